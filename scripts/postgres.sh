@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts a throwaway PostgreSQL cluster on loopback for the tests and prints the
+# environment that points the tests at it. Usage:
+#   eval "$(scripts/postgres.sh start <folder>)"   ...   scripts/postgres.sh stop <folder>
+set -euo pipefail
+action="$1"
+folder="$2"
+bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
+port="${QUINTARA_PG_PORT:-54329}"
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+case "$action" in
+  start)
+    mkdir -p "$folder"
+    [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$folder"
+    as_owner "$bin/initdb" -D "$folder/data" -A trust -U postgres >"$folder/initdb.log" 2>&1
+    as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c full_page_writes=off -c max_connections=200" \
+      start >/dev/null
+    echo "export QUINTARA_PG_HOST=127.0.0.1 QUINTARA_PG_PORT=$port QUINTARA_PG_USER=postgres"
+    ;;
+  stop)
+    as_owner "$bin/pg_ctl" -D "$folder/data" -m fast stop >/dev/null 2>&1 || true
+    rm -rf "$folder"
+    ;;
+esac

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and starts Quintara on the demo SQLite database.
+# The demo configuration file is put beside the program when it is missing; the program
+# creates the demo database on its first start.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/packages.sh"
+"$root/scripts/build.sh"
+bin="$root/build/bin"
+[ -f "$bin/Quintara_Config.INI" ] || cp "$root/config/Quintara_Config.demo.INI" "$bin/Quintara_Config.INI"
+exec "$bin/quintara" "$@"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs the whole test suite: rule and window tests,
+# and every database test on SQLite and on PostgreSQL (a throwaway cluster on loopback,
+# unless QUINTARA_PG_HOST already names a server).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/packages.sh"
+"$root/scripts/build.sh"
+
+if [ -z "${QUINTARA_PG_HOST:-}" ]; then
+  pg_folder="$(mktemp -d /tmp/quintara-pg.XXXXXX)"
+  trap '"$root/scripts/postgres.sh" stop "$pg_folder"' EXIT
+  eval "$("$root/scripts/postgres.sh" start "$pg_folder")"
+fi
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"

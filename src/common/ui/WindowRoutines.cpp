@@ -1,0 +1,106 @@
+#include "common/ui/WindowRoutines.h"
+
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListView.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+namespace common {
+
+namespace {
+
+// Rounds to the nearest whole number, halves to the even one, within 32 bits.
+std::optional<std::int32_t> roundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    double whole = std::floor(value);
+    const double fraction = value - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    if (whole < std::numeric_limits<std::int32_t>::min() || whole > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(whole);
+}
+
+std::optional<int> spareShare(double parentSize, double childSize, std::int32_t divisor)
+{
+    const auto difference = roundHalfEven(parentSize - childSize);
+    if (!difference)
+        return std::nullopt;
+    const std::int32_t quotient = *difference / divisor;
+    if (quotient < std::numeric_limits<std::int16_t>::min() || quotient > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return quotient;
+}
+
+} // namespace
+
+std::optional<QPoint> centredPosition(double parentWidth, double parentHeight, double childWidth, double childHeight)
+{
+    const auto top = spareShare(parentHeight, childHeight, 4);
+    if (!top)
+        return std::nullopt;
+    const auto left = spareShare(parentWidth, childWidth, 2);
+    if (!left)
+        return std::nullopt;
+    return QPoint(*left, *top);
+}
+
+void CENTRALIZA_FORM(QWidget* parent, QWidget* child)
+{
+    if (!parent || !child)
+        return;
+    QWidget* moved = child;
+    if (auto* subWindow = qobject_cast<QMdiSubWindow*>(child->parentWidget()); subWindow && !child->isWindow())
+        moved = subWindow;
+    const auto position = centredPosition(parent->width(), parent->height(), moved->width(), moved->height());
+    if (!position)
+        return;
+    if (moved->isWindow() && moved != parent->window())
+        moved->move(parent->mapToGlobal(QPoint(0, 0)) + *position);
+    else
+        moved->move(*position);
+}
+
+short LOCALIZA_NA_LISTA(platform::ListView* list, QString& text, int& criterion)
+{
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    if (criterion < 0 || criterion > 2)
+        throw std::invalid_argument("LOCALIZA_NA_LISTA: critério de busca inválido");
+    const int row = list->findRow(text, static_cast<platform::FindCriterion>(criterion));
+    if (row < 0) {
+        (void)platform::dialogs().message({.text = QStringLiteral("Nenhum Registro Encontrado"),
+                                           .title = QStringLiteral(" "),
+                                           .icon = platform::MessageIcon::Exclamation,
+                                           .buttons = platform::MessageButtons::Ok});
+    } else {
+        list->scrollToAndSelect(row);
+    }
+    return 0;
+}
+
+void MARCA_TELA_EM_DESENVOLVIMENTO(QWidget* window, bool development, bool approval)
+{
+    if (development)
+        window->setWindowTitle(window->windowTitle() + QStringLiteral(" <<< EM DESENVOLVIMENTO >>> "));
+    if (approval)
+        window->setWindowTitle(window->windowTitle() + QStringLiteral(" <<< EM HOMOLOGAÇÃO >>> "));
+}
+
+QString FILTRO_ARQUIVOS_IMAGEM()
+{
+    return platform::dialogs().openFile(
+        {.filter = QStringLiteral("All Picture Files|*.bmp;*.jpg;*.gif;*.png|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|"
+                                  "Graphics Interchange Format (*.gif)|*.gif|Portable Network Graphic (*.png)|*.png"),
+         .fileName = QString()});
+}
+
+} // namespace common

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+class ListView;
+}
+
+namespace common {
+
+// Where CENTRALIZA_FORM puts a child: centred across, a quarter of the spare height down.
+// Each difference is rounded to a whole number (halves to the even one) and divided with
+// truncation toward zero. Nothing when a coordinate does not fit a 16-bit signed integer:
+// the window then stays where it is.
+[[nodiscard]] std::optional<QPoint> centredPosition(double parentWidth, double parentHeight, double childWidth,
+                                                    double childHeight);
+
+// Places child over parent with its size unchanged. A child shown in an MDI subwindow moves
+// its subwindow inside the MDI area; a top-level child is placed relative to the parent's
+// top-left corner on the screen.
+void CENTRALIZA_FORM(QWidget* parent, QWidget* child);
+
+// Finds text in the list (criterion 0: the rows' own texts, 1: their sub-items, 2: their
+// tags; whole text, ignoring case), shows and selects the row, or says that nothing was
+// found. An empty text is searched as "0" and left so in the caller's variable. Always 0.
+// A criterion outside 0..2 throws std::invalid_argument.
+short LOCALIZA_NA_LISTA(platform::ListView* list, QString& text, int& criterion);
+
+// Marks the caption of a window that is not finished.
+void MARCA_TELA_EM_DESENVOLVIMENTO(QWidget* window, bool development, bool approval);
+
+// Lets the user pick a picture file: its full path, or the empty text when cancelled.
+[[nodiscard]] QString FILTRO_ARQUIVOS_IMAGEM();
+
+} // namespace common

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Where the company database lives. For SQLite only `database` (the file) matters.
+struct ConnectionSettings {
+    QString driver = QStringLiteral("QSQLITE");
+    QString host;
+    int port = 0; // 0: the driver's default
+    QString database;
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 10;
+    int statementTimeoutSeconds = 10;
+};
+
+} // namespace platform

@@ -1,0 +1,320 @@
+#include "platform/data/Database.h"
+
+#include "platform/data/DatabaseError.h"
+#include "platform/text/Decimal.h"
+
+#include <QAtomicInteger>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace platform {
+
+// SQLite has no statement time-out of its own: a progress handler interrupts a statement
+// that runs past the limit.
+struct Database::TimeoutState {
+    QElapsedTimer clock;
+    qint64 limitMs = 0;
+    bool armed = false;
+};
+
+namespace {
+
+QAtomicInteger<quint64> connectionCounter;
+
+int sqliteProgress(void* state)
+{
+    const auto* timeout = static_cast<const Database::TimeoutState*>(state);
+    return timeout->armed && timeout->clock.elapsed() > timeout->limitMs ? 1 : 0;
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(handle.data());
+    return nullptr;
+}
+
+std::optional<Engine> engineOf(const QString& driver)
+{
+    if (driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0)
+        return Engine::Sqlite;
+    if (driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0)
+        return Engine::Postgres;
+    return std::nullopt;
+}
+
+QVariant bindable(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return value.value<Decimal>().toSql();
+    return value;
+}
+
+QString joined(const ColumnValues& values, const QString& suffix, const QString& separator)
+{
+    QStringList parts;
+    for (const auto& [column, value] : values)
+        parts << sqlIdentifier(column) + suffix;
+    return parts.join(separator);
+}
+
+QVariantList valuesOf(const ColumnValues& values)
+{
+    QVariantList list;
+    for (const auto& entry : values)
+        list << entry.second;
+    return list;
+}
+
+} // namespace
+
+const QString& checkedIdentifier(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch())
+        throw DatabaseError::usage(QStringLiteral("Nome de tabela inválido: %1").arg(name));
+    return name;
+}
+
+const QString& checkedColumnName(const QString& name)
+{
+    static const QRegularExpression words(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*( [A-Za-z0-9_]+)*$"));
+    if (!words.match(name).hasMatch())
+        throw DatabaseError::usage(QStringLiteral("Nome de coluna inválido: %1").arg(name));
+    return name;
+}
+
+QString sqlIdentifier(const QString& name)
+{
+    checkedColumnName(name);
+    return name.contains(QLatin1Char(' ')) ? QLatin1Char('"') + name + QLatin1Char('"') : name;
+}
+
+Database::Database(ConnectionSettings settings, const Dialect& dialect, QString connectionName)
+    : m_settings(std::move(settings))
+    , m_dialect(&dialect)
+    , m_connectionName(std::move(connectionName))
+    , m_timeout(std::make_unique<TimeoutState>())
+{
+    m_timeout->limitMs = qint64(m_settings.statementTimeoutSeconds) * 1000;
+}
+
+std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
+{
+    const std::optional<Engine> engine = engineOf(settings.driver);
+    if (!engine)
+        throw DatabaseError::usage(QStringLiteral("Provedor de banco de dados desconhecido: \"%1\". Use QSQLITE ou QPSQL.").arg(settings.driver));
+    const Dialect& dialect = Dialect::forEngine(*engine);
+    if (!QSqlDatabase::isDriverAvailable(dialect.qtDriver))
+        throw DatabaseError::usage(QStringLiteral("O driver %1 do Qt SQL não está instalado.").arg(dialect.qtDriver));
+
+    const QString name = QStringLiteral("quintara_%1").arg(++connectionCounter);
+    std::unique_ptr<Database> db(new Database(settings, dialect, name));
+    db->m_db = QSqlDatabase::addDatabase(dialect.qtDriver, name);
+    db->m_db.setDatabaseName(settings.database);
+    if (*engine == Engine::Sqlite) {
+        db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connectTimeoutSeconds * 1000));
+    } else {
+        db->m_db.setHostName(settings.host);
+        if (settings.port > 0)
+            db->m_db.setPort(settings.port);
+        db->m_db.setUserName(settings.user);
+        db->m_db.setPassword(settings.password);
+        db->m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds));
+    }
+    if (!db->m_db.open())
+        throw DatabaseError::fromSqlError(db->m_db.lastError());
+
+    if (*engine == Engine::Sqlite) {
+        if (sqlite3* handle = sqliteHandle(db->m_db))
+            sqlite3_progress_handler(handle, 10000, &sqliteProgress, db->m_timeout.get());
+        db->executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));
+    } else {
+        db->executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(settings.statementTimeoutSeconds * 1000));
+        db->executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+    return db;
+}
+
+Database::~Database()
+{
+    if (m_db.isValid()) {
+        if (m_db.isOpen() && sqliteHandle(m_db))
+            sqlite3_progress_handler(sqliteHandle(m_db), 0, nullptr, nullptr);
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::armTimeout()
+{
+    m_timeout->clock.start();
+    m_timeout->armed = true;
+}
+
+void Database::disarmTimeout()
+{
+    m_timeout->armed = false;
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(sql))
+        throw DatabaseError::fromSqlError(query.lastError(), sql);
+    for (const QVariant& value : params)
+        query.addBindValue(bindable(value));
+    armTimeout();
+    const bool ok = query.exec();
+    disarmTimeout();
+    if (!ok)
+        throw DatabaseError::fromSqlError(query.lastError(), sql);
+    return query;
+}
+
+void Database::executeUnprepared(const QString& sql)
+{
+    QSqlQuery query(m_db);
+    armTimeout();
+    const bool ok = query.exec(sql);
+    disarmTimeout();
+    if (!ok)
+        throw DatabaseError::fromSqlError(query.lastError(), sql);
+}
+
+Query Database::select(const QString& sql, const QVariantList& params)
+{
+    return Query(run(sql, params));
+}
+
+std::optional<Row> Database::selectOne(const QString& sql, const QVariantList& params)
+{
+    Query query = select(sql, params);
+    if (!query.next())
+        return std::nullopt;
+    return query.row();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query = run(sql, params);
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw DatabaseError::fromSqlError(query.lastError(), sql);
+        return {};
+    }
+    return query.value(0);
+}
+
+int Database::execute(const QString& sql, const QVariantList& params)
+{
+    return run(sql, params).numRowsAffected();
+}
+
+qint64 Database::insert(const QString& table, const QString& keyColumn, const ColumnValues& values)
+{
+    QString sql = QStringLiteral("INSERT INTO ") + checkedIdentifier(table);
+    if (values.empty())
+        sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + joined(values, QString(), QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+            + QStringList(qsizetype(values.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    sql += QStringLiteral(" RETURNING ") + sqlIdentifier(keyColumn);
+    const QVariant key = scalar(sql, valuesOf(values));
+    if (key.isNull())
+        throw DatabaseError::usage(QStringLiteral("O banco não devolveu a chave do registro incluído em %1").arg(table));
+    return key.toLongLong();
+}
+
+void Database::insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows)
+{
+    if (columns.isEmpty() || rows.empty())
+        return;
+    QStringList names;
+    for (const QString& column : columns)
+        names << sqlIdentifier(column);
+    const QString head = QStringLiteral("INSERT INTO ") + checkedIdentifier(table) + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES ");
+    const QString tuple = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    // SQLite binds at most 32,766 values per statement.
+    const size_t perStatement = std::max<size_t>(1, std::min<size_t>(500, 30000 / size_t(columns.size())));
+    for (size_t first = 0; first < rows.size(); first += perStatement) {
+        const size_t count = std::min(perStatement, rows.size() - first);
+        QVariantList params;
+        params.reserve(qsizetype(count * size_t(columns.size())));
+        for (size_t r = first; r < first + count; ++r) {
+            if (rows[r].size() != columns.size())
+                throw DatabaseError::usage(QStringLiteral("Linha com %1 valores para %2 colunas em %3").arg(rows[r].size()).arg(columns.size()).arg(table));
+            params += rows[r];
+        }
+        execute(head + QStringList(qsizetype(count), tuple).join(QStringLiteral(", ")), params);
+    }
+}
+
+int Database::update(const QString& table, const QString& keyColumn, qint64 key, const ColumnValues& values)
+{
+    if (values.empty())
+        return 0;
+    const QString sql = QStringLiteral("UPDATE ") + checkedIdentifier(table) + QStringLiteral(" SET ")
+        + joined(values, QStringLiteral(" = ?"), QStringLiteral(", ")) + QStringLiteral(" WHERE ")
+        + sqlIdentifier(keyColumn) + QStringLiteral(" = ?");
+    QVariantList params = valuesOf(values);
+    params << key;
+    return execute(sql, params);
+}
+
+int Database::remove(const QString& table, const QString& keyColumn, qint64 key)
+{
+    return execute(QStringLiteral("DELETE FROM ") + checkedIdentifier(table) + QStringLiteral(" WHERE ")
+            + sqlIdentifier(keyColumn) + QStringLiteral(" = ?"),
+        {key});
+}
+
+std::optional<QByteArray> Database::readBlob(const QString& table, const QString& column, const QString& keyColumn, qint64 key)
+{
+    const std::optional<Row> row = selectOne(QStringLiteral("SELECT ") + sqlIdentifier(column) + QStringLiteral(" FROM ")
+            + checkedIdentifier(table) + QStringLiteral(" WHERE ") + sqlIdentifier(keyColumn) + QStringLiteral(" = ?"),
+        {key});
+    if (!row)
+        return std::nullopt;
+    return row->blob(column);
+}
+
+void Database::writeBlob(const QString& table, const QString& column, const QString& keyColumn, qint64 key, const QByteArray& bytes)
+{
+    if (update(table, keyColumn, key, {{column, bytes}}) != 1)
+        throw DatabaseError::usage(QStringLiteral("Registro %1 não encontrado em %2").arg(key).arg(table));
+}
+
+bool Database::tableExists(const QString& table)
+{
+    return !scalar(m_dialect->tableExistsQuery, {table.toUpper()}).isNull();
+}
+
+bool Database::viewExists(const QString& view)
+{
+    return !scalar(m_dialect->viewExistsQuery, {view.toUpper()}).isNull();
+}
+
+bool Database::columnExists(const QString& table, const QString& column)
+{
+    return !scalar(m_dialect->columnExistsQuery, {table.toUpper(), column.toUpper()}).isNull();
+}
+
+QDate Database::currentDate()
+{
+    const std::optional<Row> row = selectOne(QStringLiteral("SELECT ") + m_dialect->currentDate + QStringLiteral(" AS today"));
+    return row ? row->date(QStringLiteral("today")) : QDate();
+}
+
+} // namespace platform

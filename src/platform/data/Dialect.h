@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+enum class Engine { Sqlite, Postgres };
+
+// Everything that differs between the two engines, in one place. No other code asks
+// which engine it runs on; it asks the dialect for the piece of SQL it needs.
+struct Dialect {
+    Engine engine;
+    QString name;            // "sqlite" / "postgres", as test output and messages name them
+    QString qtDriver;        // Qt SQL driver
+    QString keyColumnType;   // generated 64-bit primary key
+    QString blobType;
+    QString currentDate;     // expression for the server's current local date
+    QString caseInsensitiveLike;
+    QString tableExistsQuery; // one bound parameter: the table name in upper case
+    QString viewExistsQuery;  // one bound parameter: the view name in upper case
+    QString columnExistsQuery; // two bound parameters: table and column names in upper case
+
+    static const Dialect& forEngine(Engine engine);
+};
+
+} // namespace platform

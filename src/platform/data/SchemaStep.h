@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class SchemaWriter;
+
+// One numbered change of the database. Steps run in ascending order, each in its own
+// transaction, and each exactly once per database.
+struct SchemaStep {
+    int version = 0;
+    QString description;
+    std::function<void(SchemaWriter&)> apply;
+};
+
+using SchemaSteps = std::vector<SchemaStep>;
+
+} // namespace platform

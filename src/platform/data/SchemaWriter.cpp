@@ -1,0 +1,113 @@
+#include "platform/data/SchemaWriter.h"
+
+#include "platform/data/DatabaseError.h"
+
+namespace platform {
+
+SchemaWriter::SchemaWriter(Database& db)
+    : m_db(db)
+{
+}
+
+QString SchemaWriter::columnSql(const ColumnDef& column) const
+{
+    const Dialect& dialect = m_db.dialect();
+    QString type;
+    switch (column.kind) {
+    case ColumnKind::Key:
+        return sqlIdentifier(column.name) + QLatin1Char(' ') + dialect.keyColumnType;
+    case ColumnKind::Id:
+        type = QStringLiteral("BIGINT");
+        break;
+    case ColumnKind::Integer:
+        type = QStringLiteral("INTEGER");
+        break;
+    case ColumnKind::Boolean:
+        type = QStringLiteral("BOOLEAN");
+        break;
+    case ColumnKind::Text:
+        type = column.length > 0 ? QStringLiteral("VARCHAR(%1)").arg(column.length) : QStringLiteral("TEXT");
+        break;
+    case ColumnKind::Memo:
+        type = QStringLiteral("TEXT");
+        break;
+    case ColumnKind::Decimal:
+        type = QStringLiteral("NUMERIC(%1,%2)").arg(column.precision).arg(column.scale);
+        break;
+    case ColumnKind::Date:
+        type = QStringLiteral("DATE");
+        break;
+    case ColumnKind::Time:
+        type = QStringLiteral("TIME");
+        break;
+    case ColumnKind::DateTime:
+        type = QStringLiteral("TIMESTAMP");
+        break;
+    case ColumnKind::Blob:
+        type = dialect.blobType;
+        break;
+    }
+    QString sql = sqlIdentifier(column.name) + QLatin1Char(' ') + type;
+    if (column.notNull)
+        sql += QStringLiteral(" NOT NULL");
+    if (!column.defaultSql.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + column.defaultSql;
+    if (!column.referencedTable.isEmpty())
+        sql += QStringLiteral(" REFERENCES %1(%2)").arg(column.referencedTable, column.referencedColumn);
+    return sql;
+}
+
+QString SchemaWriter::createTableSql(const TableDef& table) const
+{
+    QStringList columns;
+    for (const ColumnDef& column : table.columns())
+        columns << columnSql(column);
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(table.name(), columns.join(QStringLiteral(",\n  ")));
+}
+
+void SchemaWriter::createTable(const TableDef& table)
+{
+    if (table.keyColumn().isEmpty())
+        throw DatabaseError::usage(QStringLiteral("A tabela %1 não declara chave").arg(table.name()));
+    execute(createTableSql(table));
+    for (const IndexDef& index : table.indexes())
+        createIndex(table.name(), index);
+}
+
+void SchemaWriter::addColumns(const TableDef& table, const QStringList& columns)
+{
+    for (const QString& name : columns) {
+        const ColumnDef* column = table.column(name);
+        if (!column)
+            throw DatabaseError::usage(QStringLiteral("Coluna %1 não declarada em %2").arg(name, table.name()));
+        execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name(), columnSql(*column)));
+    }
+}
+
+void SchemaWriter::createIndex(const QString& table, const IndexDef& index)
+{
+    QStringList columns;
+    for (const QString& column : index.columns)
+        columns << sqlIdentifier(column);
+    execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), checkedIdentifier(index.name),
+                    checkedIdentifier(table), columns.join(QStringLiteral(", "))));
+}
+
+void SchemaWriter::createView(const ViewDef& view)
+{
+    dropView(view.name);
+    execute(QStringLiteral("CREATE VIEW %1 AS\n%2").arg(checkedIdentifier(view.name), view.select));
+}
+
+void SchemaWriter::dropView(const QString& name)
+{
+    execute(QStringLiteral("DROP VIEW IF EXISTS %1").arg(checkedIdentifier(name)));
+}
+
+void SchemaWriter::execute(const QString& ddl)
+{
+    m_db.executeUnprepared(ddl);
+}
+
+} // namespace platform

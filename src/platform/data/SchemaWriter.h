@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/data/Database.h"
+#include "platform/data/TableDef.h"
+#include "platform/data/ViewDef.h"
+
+namespace platform {
+
+// Turns table, index and view declarations into the engine's DDL. Used by the schema
+// steps; every statement runs in the step's transaction.
+class SchemaWriter {
+public:
+    explicit SchemaWriter(Database& db);
+
+    Database& database() { return m_db; }
+
+    // CREATE TABLE with its keys and defaults, then its indexes.
+    void createTable(const TableDef& table);
+    // Adds the named columns of the declaration to a table that exists already.
+    void addColumns(const TableDef& table, const QStringList& columns);
+    void createIndex(const QString& table, const IndexDef& index);
+    // A view in the common SQL of both engines; an older definition is replaced.
+    void createView(const ViewDef& view);
+    void dropView(const QString& name);
+    // A statement without values, for the rare change the helpers above do not cover.
+    void execute(const QString& ddl);
+
+    QString columnSql(const ColumnDef& column) const;
+    QString createTableSql(const TableDef& table) const;
+
+private:
+    Database& m_db;
+};
+
+} // namespace platform

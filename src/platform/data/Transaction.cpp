@@ -1,0 +1,68 @@
+#include "platform/data/Transaction.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+
+#include <QDebug>
+
+namespace platform {
+
+namespace {
+QString savepoint(int level)
+{
+    return QStringLiteral("sp_quintara_%1").arg(level);
+}
+} // namespace
+
+Transaction::Transaction(Database& db)
+    : m_db(db)
+    , m_level(db.m_transactionDepth + 1)
+{
+    if (m_level == 1)
+        m_db.executeUnprepared(m_db.engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        m_db.executeUnprepared(QStringLiteral("SAVEPOINT ") + savepoint(m_level));
+    m_db.m_transactionDepth = m_level;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        rollback();
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        throw DatabaseError::usage(QStringLiteral("Transação já encerrada"));
+    if (m_db.m_transactionDepth != m_level)
+        throw DatabaseError::usage(QStringLiteral("Transação interna ainda aberta"));
+    try {
+        m_db.executeUnprepared(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    m_done = true;
+    m_db.m_transactionDepth = m_level - 1;
+}
+
+void Transaction::rollback() noexcept
+{
+    m_done = true;
+    m_db.m_transactionDepth = m_level - 1;
+    try {
+        if (m_level == 1) {
+            m_db.executeUnprepared(QStringLiteral("ROLLBACK"));
+        } else {
+            m_db.executeUnprepared(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint(m_level));
+            m_db.executeUnprepared(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
+        }
+    } catch (const DatabaseError& error) {
+        // A rollback that fails leaves nothing to undo: the server has already ended the
+        // transaction (a lost connection); the original error is what the caller reports.
+        qWarning() << "rollback failed:" << error.what();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,208 @@
+#include "platform/text/NumberFormat.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool allDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), isAsciiDigit);
+}
+
+// A display mask taken apart: literal text around one run of placeholders.
+struct NumberMask {
+    QString prefix;
+    QString suffix;
+    int integerRequired = 0;
+    int fractionRequired = 0;
+    int fractionTotal = 0;
+    bool grouping = false;
+};
+
+// Copies literal mask text, turning "\x" into x.
+QString unescape(QStringView text)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size())
+            ++i;
+        result.append(text[i]);
+    }
+    return result;
+}
+
+NumberMask parseMask(QStringView mask)
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        if (mask[i] == u'\\') {
+            ++i;
+            continue;
+        }
+        if (mask[i] == u'0' || mask[i] == u'#') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    NumberMask parsed;
+    if (first < 0) {
+        parsed.prefix = unescape(mask);
+        return parsed;
+    }
+    // A mask such as ".00" starts at its decimal point.
+    if (first > 0 && mask[first - 1] == u'.' && (first < 2 || mask[first - 2] != u'\\'))
+        --first;
+    parsed.prefix = unescape(mask.first(first));
+    parsed.suffix = unescape(mask.sliced(last + 1));
+
+    bool inFraction = false;
+    for (qsizetype i = first; i <= last; ++i) {
+        const QChar c = mask[i];
+        if (c == u'\\') {
+            ++i;
+        } else if (c == u'.') {
+            inFraction = true;
+        } else if (c == u',') {
+            parsed.grouping = parsed.grouping || !inFraction;
+        } else if (c == u'0') {
+            ++(inFraction ? parsed.fractionRequired : parsed.integerRequired);
+            parsed.fractionTotal += inFraction ? 1 : 0;
+        } else if (c == u'#' && inFraction) {
+            ++parsed.fractionTotal;
+        }
+    }
+    parsed.fractionTotal = std::min(parsed.fractionTotal, Decimal::kMaxScale);
+    parsed.fractionRequired = std::min(parsed.fractionRequired, parsed.fractionTotal);
+    return parsed;
+}
+
+QString groupThousands(const QString& digits)
+{
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped.append(u'.');
+        grouped.append(digits[i]);
+    }
+    return grouped;
+}
+
+} // namespace
+
+QString formatNumber(const Decimal& value, QStringView mask)
+{
+    const NumberMask parsed = parseMask(mask);
+    const Decimal shown = value.rounded(parsed.fractionTotal);
+
+    const QString machine = shown.abs().toSql();
+    const qsizetype point = machine.indexOf(u'.');
+    QString integerDigits = point < 0 ? machine : machine.first(point);
+    QString fractionDigits = point < 0 ? QString() : machine.sliced(point + 1);
+
+    if (integerDigits == u"0" && parsed.integerRequired == 0)
+        integerDigits.clear();
+    if (integerDigits.size() < parsed.integerRequired)
+        integerDigits.prepend(QString(parsed.integerRequired - integerDigits.size(), u'0'));
+    if (parsed.grouping)
+        integerDigits = groupThousands(integerDigits);
+    while (fractionDigits.size() > parsed.fractionRequired && fractionDigits.endsWith(u'0'))
+        fractionDigits.chop(1);
+
+    QString text;
+    if (shown.isNegative())
+        text.append(u'-');
+    text.append(parsed.prefix);
+    text.append(integerDigits);
+    if (!fractionDigits.isEmpty()) {
+        text.append(u',');
+        text.append(fractionDigits);
+    }
+    text.append(parsed.suffix);
+    return text;
+}
+
+std::optional<Decimal> parseNumber(QStringView text)
+{
+    QStringView rest = text.trimmed();
+    if (rest.isEmpty())
+        return Decimal::fromInt(0);
+
+    QString machine;
+    if (rest.front() == u'-' || rest.front() == u'+') {
+        if (rest.front() == u'-')
+            machine.append(u'-');
+        rest = rest.sliced(1);
+    }
+
+    const qsizetype comma = rest.indexOf(u',');
+    const QStringView integerPart = comma < 0 ? rest : rest.first(comma);
+    const QStringView fractionPart = comma < 0 ? QStringView() : rest.sliced(comma + 1);
+    if (integerPart.isEmpty() && fractionPart.isEmpty())
+        return std::nullopt;
+    if (!allDigits(fractionPart) || fractionPart.size() > Decimal::kMaxScale)
+        return std::nullopt;
+
+    if (integerPart.contains(u'.')) {
+        // Thousands groups: 1 to 3 digits, then groups of exactly 3.
+        const auto groups = integerPart.split(u'.');
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const bool sizeOk = i == 0 ? groups[i].size() >= 1 && groups[i].size() <= 3
+                                       : groups[i].size() == 3;
+            if (!sizeOk || !allDigits(groups[i]))
+                return std::nullopt;
+            machine.append(groups[i]);
+        }
+    } else {
+        if (!allDigits(integerPart))
+            return std::nullopt;
+        machine.append(integerPart.isEmpty() ? QStringView(u"0") : integerPart);
+    }
+    if (!fractionPart.isEmpty()) {
+        machine.append(u'.');
+        machine.append(fractionPart);
+    }
+    return Decimal::fromSql(machine);
+}
+
+QString formatFileNumber(const Decimal& value, int places)
+{
+    return value.rounded(places).toSql();
+}
+
+QString formatWithMask(QStringView text, QStringView mask)
+{
+    qsizetype placeholders = 0;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        if (mask[i] == u'\\')
+            ++i;
+        else if (mask[i] == u'0')
+            ++placeholders;
+    }
+    if (text.size() > placeholders)
+        return text.toString();
+
+    QString filled(placeholders - text.size(), u'0');
+    filled.append(text);
+    QString result;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        if (mask[i] == u'\\' && i + 1 < mask.size())
+            result.append(mask[++i]);
+        else if (mask[i] == u'0')
+            result.append(filled[next++]);
+        else
+            result.append(mask[i]);
+    }
+    return result;
+}
+
+} // namespace platform

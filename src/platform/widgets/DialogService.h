@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+enum class MessageIcon { None, Critical, Question, Exclamation, Information };
+enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class DialogAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+
+// The request members all have defaults, so a request names only what it sets.
+
+// A message box as the windows word it: text, title, icon, buttons and which of the
+// buttons (1, 2 or 3, left to right) is the default.
+struct MessageRequest {
+    QString text{};
+    QString title{};
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    int defaultButton = 1;
+
+    bool operator==(const MessageRequest&) const = default;
+};
+
+// An input box: prompt, title and the proposed answer.
+struct InputRequest {
+    QString prompt{};
+    QString title{};
+    QString proposed{};
+
+    bool operator==(const InputRequest&) const = default;
+};
+
+// A file dialog. The filter uses the "Description|*.a;*.b|Other|*.c" form the windows
+// are written with; the dialog service translates it for Qt.
+struct FileRequest {
+    QString title{};
+    QString filter{};
+    QString folder{};
+    QString fileName{};
+
+    bool operator==(const FileRequest&) const = default;
+};
+
+// Every question the program asks the user goes through one service, so that tests can
+// script the answers and read back what was asked.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual DialogAnswer message(const MessageRequest& request) = 0;
+    // The typed text, or nothing when the user cancelled.
+    virtual std::optional<QString> input(const InputRequest& request) = 0;
+    // The chosen path, or the empty text when the user cancelled.
+    virtual QString openFile(const FileRequest& request) = 0;
+    virtual QString saveFile(const FileRequest& request) = 0;
+};
+
+// The service in use: the Qt one unless a test installed its own.
+DialogService& dialogs();
+// Installs a service (not owned); nullptr restores the Qt one.
+void setDialogs(DialogService* service);
+
+} // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/widgets/FormBase.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace platform {
+
+namespace {
+
+bool isMultiLineEditor(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
+FormBase::FormBase(QWidget* parent)
+    : QWidget(parent)
+{
+    installEventFilter(this);
+}
+
+void FormBase::escapePressed() { }
+
+void FormBase::childEvent(QChildEvent* event)
+{
+    if (event->added())
+        watch(event->child());
+    QWidget::childEvent(event);
+}
+
+// Controls can be created at any depth and at any time, so every widget below the window
+// is watched as soon as it joins, and watches its own children joining later.
+void FormBase::watch(QObject* object)
+{
+    if (!object->isWidgetType())
+        return;
+    object->installEventFilter(this);
+    const auto descendants = object->findChildren<QWidget*>();
+    for (QWidget* child : descendants)
+        child->installEventFilter(this);
+}
+
+bool FormBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded && watched != this)
+        watch(static_cast<QChildEvent*>(event)->child());
+    else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+        return previewKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
+{
+    // Popups (a combo's list, a calendar) handle their own keys.
+    if (target->window() != window())
+        return false;
+    // A key a control ignored travels up to its parents: it was previewed already.
+    if (const QWidget* focused = QApplication::focusWidget();
+        focused && focused != target && target->isAncestorOf(focused))
+        return false;
+
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isMultiLineEditor(target))
+            return false;
+        if (auto* button = qobject_cast<QPushButton*>(target)) {
+            button->click();
+            return true;
+        }
+        focusNextChild();
+        return true;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: {
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &backspace);
+        return true;
+    }
+    case Qt::Key_Escape:
+        escapePressed();
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace platform

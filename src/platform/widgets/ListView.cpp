@@ -1,0 +1,104 @@
+#include "platform/widgets/ListView.h"
+
+#include <QHeaderView>
+
+namespace platform {
+
+ListView::ListView(QWidget* parent)
+    : QTreeView(parent)
+    , m_model(new ListModel(this))
+{
+    setModel(m_model);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsClickable(true);
+    // No sort until the user clicks a header: rows first show in the order they came.
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+}
+
+void ListView::addColumn(const QString& caption, int width)
+{
+    m_model->addColumn(caption);
+    setColumnWidth(m_model->columnCount() - 1, width);
+}
+
+void ListView::clearColumns()
+{
+    m_model->clearColumns();
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void ListView::setCheckable(bool checkable)
+{
+    m_model->setCheckable(checkable);
+}
+
+void ListView::appendRow(ListRow row)
+{
+    m_model->appendRow(std::move(row));
+}
+
+void ListView::appendRows(std::vector<ListRow> rows)
+{
+    m_model->appendRows(std::move(rows));
+}
+
+void ListView::clear()
+{
+    m_model->clear();
+}
+
+int ListView::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+qint64 ListView::key(int row) const
+{
+    return m_model->key(row);
+}
+
+int ListView::currentRow() const
+{
+    // Qt gives a focused view a current index even when no row is highlighted.
+    const QModelIndex current = currentIndex();
+    return current.isValid() && selectionModel()->isRowSelected(current.row(), {}) ? current.row() : -1;
+}
+
+qint64 ListView::currentKey() const
+{
+    return m_model->key(currentRow());
+}
+
+bool ListView::isChecked(int row) const
+{
+    return m_model->isChecked(row);
+}
+
+void ListView::setChecked(int row, bool checked)
+{
+    m_model->setChecked(row, checked);
+}
+
+int ListView::findRow(const QString& text, FindCriterion criterion) const
+{
+    return m_model->findRow(text, criterion);
+}
+
+void ListView::scrollToAndSelect(int row)
+{
+    const QModelIndex index = m_model->index(row, 0);
+    if (!index.isValid())
+        return;
+    scrollTo(index);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/widgets/ListModel.h"
+
+#include <QTreeView>
+
+namespace platform {
+
+// The list component of the windows: whole-row selection, no tree decoration, columns
+// sorted by clicking their header. It owns its ListModel; the row operations below are
+// shortcuts to it.
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    [[nodiscard]] ListModel* listModel() const { return m_model; }
+
+    // Width in pixels.
+    void addColumn(const QString& caption, int width);
+    void clearColumns();
+    void setCheckable(bool checkable);
+
+    void appendRow(ListRow row);
+    void appendRows(std::vector<ListRow> rows);
+    void clear();
+    [[nodiscard]] int rowCount() const;
+
+    [[nodiscard]] qint64 key(int row) const;
+    // The selected current row, -1 when there is none.
+    [[nodiscard]] int currentRow() const;
+    // The key of the current row, 0 when there is none.
+    [[nodiscard]] qint64 currentKey() const;
+    [[nodiscard]] bool isChecked(int row) const;
+    void setChecked(int row, bool checked);
+
+    [[nodiscard]] int findRow(const QString& text, FindCriterion criterion) const;
+    void scrollToAndSelect(int row);
+
+private:
+    ListModel* m_model;
+};
+
+} // namespace platform

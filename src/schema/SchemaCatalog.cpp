@@ -1,0 +1,10 @@
+#include "schema/SchemaCatalog.h"
+
+namespace schema {
+
+platform::SchemaSteps allSchemaSteps()
+{
+    return {};
+}
+
+} // namespace schema

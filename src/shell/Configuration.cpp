@@ -1,0 +1,104 @@
+#include "shell/Configuration.h"
+
+#include "platform/config/IniFile.h"
+#include "platform/data/DatabaseError.h"
+#include "shell/StartupError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace shell {
+
+namespace {
+const QString serverSection = QStringLiteral("Servidor_SQL_Server");
+const QString userSection = QStringLiteral("Usuario_SQL");
+
+// "host", "host:port" or "host,port" (the form SQL Server installations write).
+std::pair<QString, int> hostAndPort(const QString& server)
+{
+    const qsizetype separator = server.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
+    if (separator > 0) {
+        bool ok = false;
+        const int port = server.mid(separator + 1).trimmed().toInt(&ok);
+        if (ok && port > 0 && port < 65536)
+            return {server.left(separator).trimmed(), port};
+    }
+    return {server, 0};
+}
+} // namespace
+
+QString configurationFilePath(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("Quintara_Config.INI"));
+}
+
+QString LER_INI(const QString& section, const QString& key, const QString& file)
+{
+    return platform::IniFile::read(file, section, key);
+}
+
+bool GRAVAR_INI(const QString& section, const QString& key, const QString& value, const QString& file)
+{
+    return platform::IniFile::write(file, section, key, value);
+}
+
+Configuration LE_CONFIGURACAO(const QString& programFolder)
+{
+    Configuration c;
+    c.filePath = configurationFilePath(programFolder);
+    c.INI_PROVEDOR = LER_INI(serverSection, QStringLiteral("Provedor"), c.filePath).trimmed();
+    c.INI_SERVIDOR_SQL = LER_INI(serverSection, QStringLiteral("SERVIDOR_SQL"), c.filePath).trimmed();
+    c.INI_NOME_BANCO = LER_INI(serverSection, QStringLiteral("Nome_Banco"), c.filePath).trimmed();
+    c.INI_USUARIO_SQL = LER_INI(userSection, QStringLiteral("Usuario"), c.filePath).trimmed();
+    c.INI_SENHA_SQL = LER_INI(userSection, QStringLiteral("Senha"), c.filePath).trimmed();
+    c.CAMINHO_RELATORIOS = QDir(programFolder).filePath(QStringLiteral("RELATORIOS"));
+    c.CAMINHO_PLANO_FUNDO_INI = LER_INI(QStringLiteral("Plano_de_fundo"), QStringLiteral("Caminho"), c.filePath);
+    c.URL_ATUALIZACAO = LER_INI(QStringLiteral("Atualizacao"), QStringLiteral("URL"), c.filePath).trimmed();
+    return c;
+}
+
+platform::ConnectionSettings connectionSettings(const Configuration& configuration, const QString& programFolder)
+{
+    platform::ConnectionSettings settings;
+    settings.driver = configuration.INI_PROVEDOR.isEmpty() ? QStringLiteral("QSQLITE") : configuration.INI_PROVEDOR.toUpper();
+    if (settings.driver != QLatin1String("QSQLITE") && settings.driver != QLatin1String("QPSQL"))
+        throw StartupError(QStringLiteral("O provedor \"%1\" da chave Provedor do arquivo de configuração não é conhecido.\n"
+                                          "Use QSQLITE (banco local, o padrão quando a chave está vazia) ou QPSQL (PostgreSQL).\n\n%2")
+                               .arg(configuration.INI_PROVEDOR, configuration.filePath));
+    if (configuration.INI_NOME_BANCO.isEmpty())
+        throw StartupError(QStringLiteral("A chave Nome_Banco do arquivo de configuração está vazia.\n\n%1").arg(configuration.filePath));
+
+    if (settings.driver == QLatin1String("QSQLITE")) {
+        const QFileInfo file(QDir(programFolder), configuration.INI_NOME_BANCO);
+        if (!file.absoluteDir().exists())
+            throw StartupError(QStringLiteral("A pasta do banco de dados não existe:\n%1\n\nVerifique a chave Nome_Banco do arquivo "
+                                              "de configuração:\n%2")
+                                   .arg(QDir::toNativeSeparators(file.absolutePath()), configuration.filePath));
+        if (file.exists() && !file.isFile())
+            throw StartupError(QStringLiteral("O banco de dados indicado não é um arquivo:\n%1").arg(file.absoluteFilePath()));
+        settings.database = file.absoluteFilePath();
+        return settings;
+    }
+
+    const auto [host, port] = hostAndPort(configuration.INI_SERVIDOR_SQL);
+    settings.host = host;
+    settings.port = port;
+    settings.database = configuration.INI_NOME_BANCO;
+    settings.user = configuration.INI_USUARIO_SQL;
+    settings.password = configuration.INI_SENHA_SQL;
+    return settings;
+}
+
+std::unique_ptr<platform::Database> ABRE_BANCO(const Configuration& configuration, const QString& programFolder)
+{
+    const platform::ConnectionSettings settings = connectionSettings(configuration, programFolder);
+    try {
+        return platform::Database::open(settings);
+    } catch (const platform::DatabaseError& error) {
+        throw StartupError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\n\n%2")
+                               .arg(configuration.INI_NOME_BANCO, error.userText()));
+    }
+}
+
+} // namespace shell

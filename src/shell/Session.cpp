@@ -1,0 +1,49 @@
+#include "shell/Session.h"
+
+#include "platform/text/DateText.h"
+
+#include <stdexcept>
+
+namespace shell {
+
+namespace {
+Session* installed = nullptr;
+}
+
+Session::Session(Configuration configuration, std::unique_ptr<platform::Database> database, QString programFolder)
+    : CAMINHO_APLICACAO(std::move(programFolder))
+    , m_configuration(std::move(configuration))
+    , m_database(std::move(database))
+{
+}
+
+void Session::INICIA_GLOBAIS()
+{
+    CAMINHO_RELATORIOS = m_configuration.CAMINHO_RELATORIOS;
+    URL_ATUALIZACAO = m_configuration.URL_ATUALIZACAO;
+    DATA_SERVIDOR = m_database->currentDate();
+}
+
+QString Session::dataServidorText() const
+{
+    return platform::formatDate(DATA_SERVIDOR);
+}
+
+Session& currentSession()
+{
+    if (!installed)
+        throw std::logic_error("no session installed");
+    return *installed;
+}
+
+bool hasCurrentSession()
+{
+    return installed != nullptr;
+}
+
+void setCurrentSession(Session* session)
+{
+    installed = session;
+}
+
+} // namespace shell

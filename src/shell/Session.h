@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/data/Database.h"
+#include "shell/Configuration.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+namespace shell {
+
+// Who is logged in, to which company. Empty until the login window fills it; it survives a
+// log-off and is overwritten by the next login.
+struct LoginState {
+    qint64 ID_EMPRESA_LOGADA = 0;
+    qint64 ID_ENTIDADE_EMPRESA_LOGADA = 0;
+    QString UF_EMPRESA_LOGADA;
+    QString USUARIO_LOGADO;
+    qint64 ID_USUARIO_LOGADO = 0;
+};
+
+// Everything a run of the program shares: the configuration, the connection, the values
+// fixed at start-up and the login state.
+class Session {
+public:
+    Session(Configuration configuration, std::unique_ptr<platform::Database> database, QString programFolder);
+
+    platform::Database& database() { return *m_database; }
+    const Configuration& configuration() const { return m_configuration; }
+
+    // Fills the values fixed for the whole run; DATA_SERVIDOR is the server's date, read once.
+    void INICIA_GLOBAIS();
+
+    QString CAMINHO_APLICACAO;
+    QString CAMINHO_RELATORIOS;
+    QString URL_ATUALIZACAO;
+    QDate DATA_SERVIDOR;
+    // DATA_SERVIDOR as "dd/mm/yyyy".
+    QString dataServidorText() const;
+
+    LoginState login;
+
+private:
+    Configuration m_configuration;
+    std::unique_ptr<platform::Database> m_database;
+};
+
+// The session of this run, installed by the start-up (or by a test).
+Session& currentSession();
+bool hasCurrentSession();
+void setCurrentSession(Session* session);
+
+} // namespace shell

@@ -1,0 +1,208 @@
+#include "TestDatabase.h"
+
+#include "platform/data/DatabaseError.h"
+#include "platform/data/SchemaWriter.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/Decimal.h"
+
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::DatabaseError;
+using platform::Decimal;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::SchemaWriter(db()).createTable(platform::TableDef(QStringLiteral("SAMPLE"))
+                                                     .key(QStringLiteral("ID_SAMPLE"))
+                                                     .text(QStringLiteral("Nome"), 100)
+                                                     .memo(QStringLiteral("Observacao"))
+                                                     .money(QStringLiteral("Valor"))
+                                                     .quantity(QStringLiteral("Quantidade"))
+                                                     .unitValue(QStringLiteral("Unitario"))
+                                                     .date(QStringLiteral("Dia"))
+                                                     .time(QStringLiteral("Hora"))
+                                                     .flag(QStringLiteral("EXCLUIDO"))
+                                                     .blob(QStringLiteral("Documento"))
+                                                     .id(QStringLiteral("ID_SAMPLE_ITEM")));
+    }
+    Database& db() { return m_database.db(); }
+
+    testing_support::TestDatabase m_database;
+};
+
+TEST_F(DatabaseTest, HostileAndLongTextsRoundTripUnchanged)
+{
+    const QStringList texts {QStringLiteral("D'Ávila'; DROP TABLE ENTIDADE; --"), QString(10000, QLatin1Char('x')),
+        QStringLiteral("São João ção \"aspas\" \\ %_ ?"), QString()};
+    for (const QString& text : texts) {
+        const qint64 id = db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Observacao"), text}});
+        const auto row = db().selectOne(QStringLiteral("SELECT Observacao FROM SAMPLE WHERE ID_SAMPLE = ?"), {id});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->text(QStringLiteral("Observacao")), text);
+        // The same text works as a bound filter too.
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE WHERE Observacao = ?"), {text}).toInt(), text.isNull() ? 0 : 1);
+    }
+}
+
+TEST_F(DatabaseTest, DecimalsReadBackAtTheColumnScale)
+{
+    struct Case {
+        const char* column;
+        const char* value;
+    };
+    const Case cases[] = {{"Valor", "1234567.89"}, {"Valor", "0.30"}, {"Valor", "-12.35"}, {"Valor", "9999999999999.99"},
+        {"Quantidade", "16777217.0000"}, {"Quantidade", "0.0001"}, {"Unitario", "12345.1234567891"}, {"Unitario", "0.0000000001"}};
+    for (const Case& c : cases) {
+        const Decimal value = *Decimal::fromSql(QString::fromLatin1(c.value));
+        const QString column = QString::fromLatin1(c.column);
+        const qint64 id = db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{column, QVariant::fromValue(value)}});
+        const auto row = db().selectOne(QStringLiteral("SELECT %1 FROM SAMPLE WHERE ID_SAMPLE = ?").arg(column), {id});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->decimal(column), value) << c.column << " " << c.value << " read " << row->text(column).toStdString();
+    }
+}
+
+TEST_F(DatabaseTest, SumOverManyRowsIsExactToTheCent)
+{
+    db().execute(QStringLiteral("INSERT INTO SAMPLE (Valor) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 100000) SELECT (i % 997) * 1.01 + 0.07 FROM n"));
+    Decimal expected;
+    for (int i = 1; i <= 100000; ++i)
+        expected = expected + Decimal::fromInt(i % 997) * *Decimal::fromSql(u"1.01") + *Decimal::fromSql(u"0.07");
+    const auto row = db().selectOne(QStringLiteral("SELECT SUM(Valor) AS total FROM SAMPLE"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->decimal(QStringLiteral("total")).rounded(2), expected);
+}
+
+TEST_F(DatabaseTest, KeysAreSixtyFourBit)
+{
+    const qint64 big = 5'000'000'000LL;
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("ID_SAMPLE"), big}, {QStringLiteral("ID_SAMPLE_ITEM"), big + 1}});
+    const auto row = db().selectOne(QStringLiteral("SELECT ID_SAMPLE, ID_SAMPLE_ITEM FROM SAMPLE WHERE ID_SAMPLE_ITEM = ?"), {big + 1});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->int64(QStringLiteral("ID_SAMPLE")), big);
+    EXPECT_EQ(row->int64(QStringLiteral("id_sample_item")), big + 1); // names match without regard to case
+}
+
+TEST_F(DatabaseTest, InsertUpdateAndDeleteByKey)
+{
+    const qint64 first = db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Nome"), QStringLiteral("a")}});
+    const qint64 second = db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Nome"), QStringLiteral("b")}});
+    EXPECT_GT(first, 0);
+    EXPECT_NE(first, second);
+
+    EXPECT_EQ(db().update(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), second, {{QStringLiteral("Nome"), QStringLiteral("c")}}), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nome FROM SAMPLE WHERE ID_SAMPLE = ?"), {first}).toString(), QStringLiteral("a"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nome FROM SAMPLE WHERE ID_SAMPLE = ?"), {second}).toString(), QStringLiteral("c"));
+
+    EXPECT_EQ(db().remove(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), first), 1);
+    EXPECT_EQ(db().remove(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), first), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE")).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, DatesAndTimesAreBoundAsValues)
+{
+    const QDate march5(2024, 3, 5);
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"),
+        {{QStringLiteral("Dia"), march5}, {QStringLiteral("Hora"), QTime(23, 59, 58)}});
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Dia"), QDate(2024, 5, 3)}});
+    const auto row = db().selectOne(QStringLiteral("SELECT Dia, Hora FROM SAMPLE WHERE Dia < ?"), {QDate(2024, 4, 1)});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->date(QStringLiteral("Dia")), march5);
+    EXPECT_EQ(row->time(QStringLiteral("Hora")), QTime(23, 59, 58));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE WHERE Dia BETWEEN ? AND ?"), {QDate(2024, 3, 1), QDate(2024, 3, 31)}).toInt(), 1);
+}
+
+TEST_F(DatabaseTest, FlagsDefaultToFalseAndBindAsBooleans)
+{
+    const qint64 id = db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Nome"), QStringLiteral("x")}});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE WHERE EXCLUIDO = FALSE")).toInt(), 1);
+    db().update(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), id, {{QStringLiteral("EXCLUIDO"), true}});
+    const auto row = db().selectOne(QStringLiteral("SELECT EXCLUIDO FROM SAMPLE WHERE EXCLUIDO = ?"), {true});
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->flag(QStringLiteral("EXCLUIDO")));
+}
+
+TEST_F(DatabaseTest, BlobsKeepTheirExactBytes)
+{
+    QByteArray bytes;
+    for (int round = 0; round < 200; ++round)
+        for (int b = 0; b < 256; ++b)
+            bytes.append(char(b));
+    const qint64 id = db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {});
+    db().writeBlob(QStringLiteral("SAMPLE"), QStringLiteral("Documento"), QStringLiteral("ID_SAMPLE"), id, bytes);
+    EXPECT_EQ(db().readBlob(QStringLiteral("SAMPLE"), QStringLiteral("Documento"), QStringLiteral("ID_SAMPLE"), id), bytes);
+    EXPECT_FALSE(db().readBlob(QStringLiteral("SAMPLE"), QStringLiteral("Documento"), QStringLiteral("ID_SAMPLE"), id + 1));
+    EXPECT_THROW(db().writeBlob(QStringLiteral("SAMPLE"), QStringLiteral("Documento"), QStringLiteral("ID_SAMPLE"), id + 1, bytes), DatabaseError);
+}
+
+TEST_F(DatabaseTest, ErrorsCarryTheDriversText)
+{
+    try {
+        db().execute(QStringLiteral("INSERT INTO MISSING_TABLE (X) VALUES (?)"), {1});
+        FAIL() << "expected an error";
+    } catch (const DatabaseError& error) {
+        EXPECT_FALSE(error.databaseText().isEmpty() && error.driverText().isEmpty());
+        EXPECT_TRUE(error.userText().startsWith(QStringLiteral("Erro ")));
+        EXPECT_TRUE(error.userText().contains(QStringLiteral("missing_table"), Qt::CaseInsensitive)) << error.what();
+    }
+}
+
+TEST_F(DatabaseTest, NamesThatAreNotPlainIdentifiersAreRefused)
+{
+    EXPECT_THROW(db().insert(QStringLiteral("SAMPLE; DROP TABLE SAMPLE"), QStringLiteral("ID_SAMPLE"), {}), DatabaseError);
+    EXPECT_THROW(db().update(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), 1, {{QStringLiteral("Nome = 'x' --"), 1}}), DatabaseError);
+    EXPECT_TRUE(db().tableExists(QStringLiteral("SAMPLE")));
+}
+
+TEST_F(DatabaseTest, UnknownColumnInAResultIsAnError)
+{
+    auto row = db().selectOne(QStringLiteral("SELECT 1 AS one"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->int64(QStringLiteral("ONE")), 1);
+    EXPECT_THROW((void)row->int64(QStringLiteral("two")), DatabaseError);
+}
+
+TEST_F(DatabaseTest, TheServerDateIsToday)
+{
+    const QDate today = db().currentDate();
+    EXPECT_LE(qAbs(today.daysTo(QDate::currentDate())), 1);
+}
+
+TEST_F(DatabaseTest, CatalogQueriesSeeTablesAndColumns)
+{
+    EXPECT_TRUE(db().tableExists(QStringLiteral("sample")));
+    EXPECT_FALSE(db().tableExists(QStringLiteral("NOPE")));
+    EXPECT_TRUE(db().columnExists(QStringLiteral("SAMPLE"), QStringLiteral("nome")));
+    EXPECT_FALSE(db().columnExists(QStringLiteral("SAMPLE"), QStringLiteral("Other")));
+}
+
+TEST(DatabaseStatementTimeout, ALongStatementIsStoppedAtTheLimit)
+{
+    testing_support::TestDatabase database;
+    platform::ConnectionSettings settings = database.settings();
+    settings.statementTimeoutSeconds = 1;
+    auto db = Database::open(settings);
+    EXPECT_THROW(db->scalar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT COUNT(*) FROM n")),
+        DatabaseError);
+    // The connection is still usable afterwards.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 2")).toInt(), 2);
+}
+
+TEST(DatabaseOpen, UnknownDriversAndUnreachableServersAreReported)
+{
+    platform::ConnectionSettings unknown;
+    unknown.driver = QStringLiteral("SQLOLEDB");
+    EXPECT_THROW(Database::open(unknown), DatabaseError);
+
+    platform::ConnectionSettings missingFolder;
+    missingFolder.database = QStringLiteral("/nonexistent-folder-of-quintara/x.db");
+    EXPECT_THROW(Database::open(missingFolder), DatabaseError);
+}
+
+} // namespace

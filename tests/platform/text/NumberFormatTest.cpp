@@ -1,0 +1,174 @@
+#include "platform/text/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <stdexcept>
+
+using platform::Decimal;
+
+namespace {
+
+Decimal dec(const char* machineText)
+{
+    const auto value = Decimal::fromSql(QString::fromLatin1(machineText));
+    if (!value)
+        throw std::invalid_argument(machineText);
+    return *value;
+}
+
+struct FormatCase {
+    const char* value; // machine text
+    const char* mask;
+    const char* expected;
+};
+
+TEST(NumberFormatTest, FormatsThroughDisplayMasks)
+{
+    const FormatCase cases[] = {
+        {"1234567.89", "###,##0.00", "1.234.567,89"},
+        {"0.3", "###,##0.00", "0,30"},
+        {"0", "###,##0.00", "0,00"},
+        {"2.345", "###,##0.00", "2,35"},
+        {"-2.345", "###,##0.00", "-2,35"},
+        {"-1234567.891", "###,##0.00", "-1.234.567,89"},
+        {"-0.001", "###,##0.00", "0,00"},
+        {"999.995", "###,##0.00", "1.000,00"},
+        {"123", "###,##0.00", "123,00"},
+        {"1234", "###,##0.00", "1.234,00"},
+        {"5.12345", "###,##0.0000", "5,1235"},
+        {"12.3456785", "###,##0.000000", "12,345679"},
+        {"1.5", "###,##0.00#######", "1,50"},
+        {"1.2345678901", "###,##0.00#######", "1,23456789"},
+        {"1.23456789951", "###,##0.00#######", "1,2345679"},
+        {"1.234567891", "###,##0.00#######", "1,234567891"},
+        {"-0.0000000004", "###,##0.00#######", "0,00"},
+        {"1234.5", "0.00", "1234,50"},
+        {"1234.5", "0", "1235"},
+        {"-1234.5", "0", "-1235"},
+        {"1234567", "#,##0", "1.234.567"},
+        {"999", "#,##0", "999"},
+        {"7", "000", "007"},
+        {"10", "R$ ###,##0.00", "R$ 10,00"},
+        {"12.5", "0.0\\%", "12,5%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " with " + c.mask);
+        EXPECT_EQ(platform::formatNumber(dec(c.value), QString::fromLatin1(c.mask)),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
+struct ParseCase {
+    const char* text;
+    const char* expected; // machine text; nullptr = refused
+};
+
+TEST(NumberFormatTest, ParsesScreenTextStrictly)
+{
+    const ParseCase cases[] = {
+        {"1.234.567,89", "1234567.89"},
+        {"-12,5", "-12.5"},
+        {"  7 ", "7"},
+        {"1234,5", "1234.5"},
+        {"1.234", "1234"},
+        {"+3", "3"},
+        {",5", "0.5"},
+        {"12,", "12"},
+        {"0,000001", "0.000001"},
+        {"-0,30", "-0.30"},
+        {"", "0"},
+        {"   ", "0"},
+        {"1,2,3", nullptr},
+        {"12a", nullptr},
+        {"1.23", nullptr},
+        {"1.2345", nullptr},
+        {"12.34.567", nullptr},
+        {".123", nullptr},
+        {"1..234", nullptr},
+        {"1.234.", nullptr},
+        {"1.234,5.6", nullptr},
+        {"12 3", nullptr},
+        {"- 5", nullptr},
+        {"-", nullptr},
+        {",", nullptr},
+        {"1-", nullptr},
+        {"--1", nullptr},
+        {"1e5", nullptr},
+        {"R$ 10,00", nullptr},
+        {"0,1234567890123456789", nullptr},
+        {"999999999999999999999999999999999999999", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto value = platform::parseNumber(QString::fromLatin1(c.text));
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(value.has_value());
+        } else {
+            ASSERT_TRUE(value.has_value());
+            EXPECT_EQ(value->toSql(), QString::fromLatin1(c.expected));
+        }
+    }
+    // Digits of other scripts are not digits here.
+    EXPECT_FALSE(platform::parseNumber(u"\u0661\u0662").has_value());
+}
+
+TEST(NumberFormatTest, ScreenTextSurvivesARoundTripWhateverTheMachineLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto value = platform::parseNumber(u"1.234.567,89");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, Decimal::fromCents(123456789));
+    EXPECT_EQ(platform::formatNumber(*value, u"###,##0.00"), u"1.234.567,89");
+    QLocale::setDefault(saved);
+
+    const auto a = platform::parseNumber(u"0,1");
+    const auto b = platform::parseNumber(u"0,2");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(platform::formatNumber(*a + *b, u"###,##0.00"), u"0,30");
+
+    const auto price = platform::parseNumber(u"123,45");
+    const auto rate = platform::parseNumber(u"0,10");
+    ASSERT_TRUE(price && rate);
+    EXPECT_EQ(platform::formatNumber(*price * *rate, u"###,##0.00"), u"12,35");
+
+    const auto big = platform::parseNumber(u"16.777.216");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(platform::formatNumber(*big + Decimal::fromInt(1), u"#,##0"), u"16.777.217");
+}
+
+TEST(NumberFormatTest, FileNumbersHaveExactlyTheirPlaces)
+{
+    const struct {
+        const char* value;
+        int places;
+        const char* expected;
+    } cases[] = {
+        {"1234567.891", 2, "1234567.89"},
+        {"-2.345", 2, "-2.35"},
+        {"5", 3, "5.000"},
+        {"2.5", 0, "3"},
+        {"0.1", 10, "0.1000000000"},
+        {"-0.004", 2, "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(platform::formatFileNumber(dec(c.value), c.places), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(NumberFormatTest, FitsIdentifiersIntoMasks)
+{
+    const auto cnpj = u"00\\.000\\.000\\/0000\\-00";
+    const auto cpf = u"000\\.000\\.000\\-00";
+    EXPECT_EQ(platform::formatWithMask(u"12345678000195", cnpj), u"12.345.678/0001-95");
+    EXPECT_EQ(platform::formatWithMask(u"12ABC34501DE35", cnpj), u"12.ABC.345/01DE-35");
+    EXPECT_EQ(platform::formatWithMask(u"2345678000195", cnpj), u"02.345.678/0001-95");
+    EXPECT_EQ(platform::formatWithMask(u"123456789012345", cnpj), u"123456789012345");
+    EXPECT_EQ(platform::formatWithMask(u"12345678909", cpf), u"123.456.789-09");
+    EXPECT_EQ(platform::formatWithMask(u"1234567890", cpf), u"012.345.678-90");
+}
+
+} // namespace

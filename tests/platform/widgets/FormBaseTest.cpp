@@ -1,0 +1,135 @@
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/FormBase.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class SampleForm : public FormBase {
+public:
+    SampleForm()
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (auto* edit : {first, second})
+            layout->addWidget(edit);
+        layout->addWidget(combo);
+        layout->addWidget(notes);
+        layout->addWidget(save);
+    }
+
+    int escapes = 0;
+    QLineEdit* first = new QLineEdit(this);
+    QLineEdit* second = new QLineEdit(this);
+    ComboBox* combo = new ComboBox(this);
+    QPlainTextEdit* notes = new QPlainTextEdit(this);
+    QPushButton* save = new QPushButton(QStringLiteral("Gravar"), this);
+
+protected:
+    void escapePressed() override { ++escapes; }
+};
+
+class FormBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    void focus(QWidget* widget)
+    {
+        widget->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), widget);
+    }
+
+    SampleForm form;
+};
+
+} // namespace
+
+TEST_F(FormBaseTest, EnterMovesToTheNextControl)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        focus(form.first);
+        QTest::keyClicks(form.first, QStringLiteral("123"));
+        QTest::keyClick(form.first, key);
+        EXPECT_EQ(QApplication::focusWidget(), form.second);
+        EXPECT_EQ(form.first->text(), QStringLiteral("123"));
+        form.first->clear();
+    }
+    QTest::keyClick(form.second, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.combo);
+}
+
+TEST_F(FormBaseTest, EnterKeepsItsMeaningInMultiLineEditorsAndOnButtons)
+{
+    focus(form.notes);
+    QTest::keyClicks(form.notes, QStringLiteral("a"));
+    QTest::keyClick(form.notes, Qt::Key_Return);
+    QTest::keyClicks(form.notes, QStringLiteral("b"));
+    EXPECT_EQ(form.notes->toPlainText(), QStringLiteral("a\nb"));
+    EXPECT_EQ(QApplication::focusWidget(), form.notes);
+
+    QSignalSpy clicked(form.save, &QPushButton::clicked);
+    focus(form.save);
+    QTest::keyClick(form.save, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.save);
+}
+
+TEST_F(FormBaseTest, ApostropheErasesThePreviousCharacter)
+{
+    focus(form.first);
+    QTest::keyClicks(form.first, QStringLiteral("abc'd''"));
+    EXPECT_EQ(form.first->text(), QStringLiteral("a"));
+    QTest::keyClick(form.first, Qt::Key_QuoteDbl, Qt::ShiftModifier);
+    EXPECT_EQ(form.first->text(), QString());
+
+    focus(form.combo);
+    QTest::keyClicks(form.combo, QStringLiteral("xyz'"));
+    EXPECT_EQ(form.combo->currentText(), QStringLiteral("xy"));
+
+    focus(form.notes);
+    QTest::keyClicks(form.notes, QStringLiteral("ok'"));
+    EXPECT_EQ(form.notes->toPlainText(), QStringLiteral("o"));
+}
+
+TEST_F(FormBaseTest, ControlsAddedLaterArePreviewedToo)
+{
+    auto* frame = new QFrame;
+    auto* late = new QLineEdit(frame);
+    new QVBoxLayout(frame);
+    frame->layout()->addWidget(late);
+    form.layout()->addWidget(frame);
+    auto* later = new QLineEdit(frame);
+    frame->layout()->addWidget(later);
+    frame->show();
+
+    for (QLineEdit* edit : {late, later}) {
+        focus(edit);
+        QTest::keyClicks(edit, QStringLiteral("12'"));
+        EXPECT_EQ(edit->text(), QStringLiteral("1"));
+    }
+}
+
+TEST_F(FormBaseTest, EscapeCallsTheWindowsHookOnce)
+{
+    focus(form.second);
+    QTest::keyClick(form.second, Qt::Key_Escape);
+    EXPECT_EQ(form.escapes, 1);
+    focus(form.notes);
+    QTest::keyClick(form.notes, Qt::Key_Escape);
+    EXPECT_EQ(form.escapes, 2);
+}

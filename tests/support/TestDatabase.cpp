@@ -1,0 +1,88 @@
+#include "TestDatabase.h"
+
+#include "platform/data/DatabaseError.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+QString env(const char* name, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+QString newDatabaseName()
+{
+    return QStringLiteral("quintara_test_%1_%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate64() % 1000000000ULL);
+}
+
+} // namespace
+
+platform::ConnectionSettings postgresServerSettings(const QString& database)
+{
+    platform::ConnectionSettings settings;
+    settings.driver = QStringLiteral("QPSQL");
+    settings.host = env("QUINTARA_PG_HOST", QStringLiteral("127.0.0.1"));
+    settings.port = env("QUINTARA_PG_PORT", QStringLiteral("5432")).toInt();
+    settings.user = env("QUINTARA_PG_USER", QStringLiteral("postgres"));
+    settings.password = env("QUINTARA_PG_PASSWORD", QString());
+    settings.database = database;
+    return settings;
+}
+
+platform::Engine TestDatabase::engine()
+{
+    const QString name = env("QUINTARA_TEST_ENGINE", QStringLiteral("sqlite"));
+    if (name == QLatin1String("postgres"))
+        return platform::Engine::Postgres;
+    if (name != QLatin1String("sqlite"))
+        throw std::invalid_argument("QUINTARA_TEST_ENGINE must be sqlite or postgres");
+    return platform::Engine::Sqlite;
+}
+
+QString TestDatabase::engineName()
+{
+    return platform::Dialect::forEngine(engine()).name;
+}
+
+TestDatabase::TestDatabase()
+{
+    if (engine() == platform::Engine::Sqlite) {
+        m_settings.driver = QStringLiteral("QSQLITE");
+        m_settings.database = m_folder.filePath(QStringLiteral("test.db"));
+    } else {
+        const QString name = newDatabaseName();
+        auto admin = platform::Database::open(postgresServerSettings(QStringLiteral("postgres")));
+        admin->executeUnprepared(QStringLiteral("CREATE DATABASE ") + name);
+        m_settings = postgresServerSettings(name);
+    }
+    m_db = platform::Database::open(m_settings);
+}
+
+TestDatabase::~TestDatabase()
+{
+    m_db.reset();
+    if (m_settings.driver == QLatin1String("QPSQL")) {
+        try {
+            auto admin = platform::Database::open(postgresServerSettings(QStringLiteral("postgres")));
+            admin->executeUnprepared(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
+        } catch (const platform::DatabaseError&) {
+            // A database left behind on a throwaway server harms nothing.
+        }
+    }
+}
+
+std::unique_ptr<platform::Database> TestDatabase::openAnother() const
+{
+    return platform::Database::open(m_settings);
+}
+
+} // namespace testing_support

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/data/Database.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing_support {
+
+// A fresh, empty database for one test on the engine named by QUINTARA_TEST_ENGINE
+// ("sqlite", the default, or "postgres"), dropped when the test ends. PostgreSQL is reached
+// through QUINTARA_PG_HOST, QUINTARA_PG_PORT, QUINTARA_PG_USER and QUINTARA_PG_PASSWORD; when it
+// cannot be reached the test fails, it is never skipped.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    platform::Database& db() { return *m_db; }
+    const platform::ConnectionSettings& settings() const { return m_settings; }
+    // A second connection to the same database, as another workstation would have.
+    std::unique_ptr<platform::Database> openAnother() const;
+
+    static platform::Engine engine();
+    static QString engineName();
+
+private:
+    QTemporaryDir m_folder;
+    platform::ConnectionSettings m_settings;
+    std::unique_ptr<platform::Database> m_db;
+};
+
+// The PostgreSQL server the tests use, for tests that manage databases themselves.
+platform::ConnectionSettings postgresServerSettings(const QString& database);
+
+} // namespace testing_support
