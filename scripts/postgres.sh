@@ -6,7 +6,19 @@ set -euo pipefail
 action="$1"
 folder="$2"
 bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
-port="${QUINTARA_PG_PORT:-54329}"
+
+# The first port from 54329 on where nothing listens yet.
+free_port() {
+  local port
+  for port in $(seq 54329 54429); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$port"
+      return
+    fi
+  done
+  echo "no free port for PostgreSQL" >&2
+  return 1
+}
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
@@ -14,12 +26,13 @@ as_owner() {
 
 case "$action" in
   start)
+    port="$(free_port)"
     mkdir -p "$folder"
     [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -A trust -U postgres >"$folder/initdb.log" 2>&1
     as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c full_page_writes=off -c max_connections=200" \
-      start >/dev/null
+      start >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
     echo "export QUINTARA_PG_HOST=127.0.0.1 QUINTARA_PG_PORT=$port QUINTARA_PG_USER=postgres"
     ;;
   stop)

@@ -10,7 +10,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -z "${QUINTARA_PG_HOST:-}" ]; then
   pg_folder="$(mktemp -d /tmp/quintara-pg.XXXXXX)"
   trap '"$root/scripts/postgres.sh" stop "$pg_folder"' EXIT
-  eval "$("$root/scripts/postgres.sh" start "$pg_folder")"
+  pg_environment="$("$root/scripts/postgres.sh" start "$pg_folder")"
+  eval "$pg_environment"
+  echo "PostgreSQL for the tests: 127.0.0.1:$QUINTARA_PG_PORT"
 fi
 
 export QT_QPA_PLATFORM=offscreen
