@@ -1,10 +1,129 @@
 #include "schema/SchemaCatalog.h"
 
+#include "bookkeeping/schema/BookkeepingSchema.h"
+#include "finance/schema/FinanceSchema.h"
+#include "fiscal/schema/FiscalSchema.h"
+#include "invoicing/schema/InvoicingSchema.h"
+#include "items/schema/ItemsSchema.h"
+#include "partners/schema/PartnersSchema.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/SchemaWriter.h"
+#include "platform/data/Transaction.h"
+#include "production/schema/ProductionSchema.h"
+#include "purchasing/schema/PurchasingSchema.h"
+#include "quality/schema/QualitySchema.h"
+#include "registers/schema/RegistersSchema.h"
+#include "sales/schema/SalesSchema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <list>
+
 namespace schema {
 
-platform::SchemaSteps allSchemaSteps()
+namespace {
+
+template <typename T>
+void append(std::vector<T>& all, std::vector<T> more)
 {
-    return {};
+    all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+void createTables(platform::SchemaWriter& writer)
+{
+    for (const platform::TableDef& table : allTables())
+        writer.createTable(table);
+    sales::createSalesLineNumberIndexes(writer);
+    purchasing::createPurchasingLineNumberIndexes(writer);
+}
+
+// Views may read other views: each pass creates what it can, until all stand or a pass makes
+// no progress (then the first error is the one to report).
+void createViews(platform::SchemaWriter& writer)
+{
+    std::vector<platform::ViewDef> views = allViews();
+    std::list<const platform::ViewDef*> pending;
+    for (const platform::ViewDef& view : views)
+        pending.push_back(&view);
+    while (!pending.empty()) {
+        const size_t before = pending.size();
+        std::optional<platform::DatabaseError> firstError;
+        for (auto it = pending.begin(); it != pending.end();) {
+            try {
+                platform::Transaction attempt(writer.database());
+                writer.createView(**it);
+                attempt.commit();
+                it = pending.erase(it);
+            } catch (const platform::DatabaseError& error) {
+                if (!firstError)
+                    firstError = error;
+                ++it;
+            }
+        }
+        if (pending.size() == before)
+            throw *firstError;
+    }
+}
+
+void seedRows(platform::Database& db, const QString& referenceFolder)
+{
+    fiscal::seedFiscalReferenceRows(db, referenceFolder);
+    fiscal::seedFiscalRows(db);
+    registers::seedRegistersRows(db);
+    partners::seedPartnersRows(db);
+    items::seedItemsRows(db);
+    purchasing::seedPurchasingRows(db);
+}
+
+} // namespace
+
+QString referenceDataFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("referencia"));
+}
+
+std::vector<platform::TableDef> allTables()
+{
+    std::vector<platform::TableDef> tables;
+    append(tables, registers::registersTables());
+    append(tables, partners::partnersTables());
+    append(tables, fiscal::fiscalTables());
+    append(tables, items::itemsTables());
+    append(tables, invoicing::invoicingTables());
+    append(tables, sales::salesTables());
+    append(tables, purchasing::purchasingTables());
+    append(tables, finance::financeTables());
+    append(tables, production::productionTables());
+    append(tables, quality::qualityTables());
+    append(tables, bookkeeping::bookkeepingTables());
+    return tables;
+}
+
+std::vector<platform::ViewDef> allViews()
+{
+    std::vector<platform::ViewDef> views;
+    append(views, registers::registersViews());
+    append(views, partners::partnersViews());
+    append(views, fiscal::fiscalViews());
+    append(views, items::itemsViews());
+    append(views, invoicing::invoicingViews());
+    append(views, sales::salesViews());
+    append(views, purchasing::purchasingViews());
+    append(views, finance::financeViews());
+    append(views, production::productionViews());
+    append(views, quality::qualityViews());
+    append(views, bookkeeping::bookkeepingViews());
+    return views;
+}
+
+platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
+{
+    return {
+        {1, QStringLiteral("tables of every area"), &createTables},
+        {2, QStringLiteral("read-only lists"), &createViews},
+        {3, QStringLiteral("reference rows"), [referenceFolder](platform::SchemaWriter& writer) { seedRows(writer.database(), referenceFolder); }},
+    };
 }
 
 } // namespace schema

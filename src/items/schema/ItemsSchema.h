@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/data/Database.h"
+#include "platform/data/TableDef.h"
+#include "platform/data/ViewDef.h"
+
+#include <vector>
+
+namespace items {
+
+// Items, bills of materials, routings, specifications, warehouses and stock: items and
+// their structures are shared by every company of the database.
+std::vector<platform::TableDef> itemsTables();
+std::vector<platform::ViewDef> itemsViews();
+
+// The purposes "VENDA", "COMPRA" and "AMBOS", the live warehouse "Principal" and the one
+// row of characteristic captions. Rows already there are left alone, so it may run again.
+void seedItemsRows(platform::Database& db);
+
+} // namespace items

@@ -1,0 +1,25 @@
+#include "FiscalTestSchema.h"
+
+#include "fiscal/schema/FiscalSchema.h"
+#include "platform/data/Database.h"
+#include "platform/data/SchemaMigrator.h"
+#include "platform/data/SchemaWriter.h"
+#include "schema/SchemaCatalog.h"
+
+namespace fiscal_test {
+
+void buildWholeSchema(platform::Database& db)
+{
+    platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate();
+}
+
+void buildFiscalSchema(platform::Database& db)
+{
+    platform::SchemaWriter writer(db);
+    for (const platform::TableDef& table : fiscal::fiscalTables())
+        writer.createTable(table);
+    for (const platform::ViewDef& view : fiscal::fiscalViews())
+        writer.createView(view);
+}
+
+} // namespace fiscal_test
