@@ -20,6 +20,8 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     platform::Database& db() { return *m_db; }
+    // Hands the connection over (to a session); the database is still dropped at the end.
+    std::unique_ptr<platform::Database> takeConnection() { return std::move(m_db); }
     const platform::ConnectionSettings& settings() const { return m_settings; }
     // A second connection to the same database, as another workstation would have.
     std::unique_ptr<platform::Database> openAnother() const;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TestDatabase.h"
+
+#include "shell/Session.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing_support {
+
+// A run of the program for one test: a throwaway database with the whole schema (on the
+// engine the test runs on), a program folder of its own, and the session installed as the
+// current one. Nobody is logged in until the test says so.
+class TestSession {
+public:
+    TestSession();
+    ~TestSession();
+    TestSession(const TestSession&) = delete;
+    TestSession& operator=(const TestSession&) = delete;
+
+    shell::Session& session() { return *m_session; }
+    platform::Database& db() { return m_session->database(); }
+    QString programFolder() const { return m_program.path(); }
+
+private:
+    TestDatabase m_database;
+    QTemporaryDir m_program;
+    std::unique_ptr<shell::Session> m_session;
+};
+
+} // namespace testing_support
