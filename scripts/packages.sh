@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libzip-dev libsodium-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql fonts-dejavu-core
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "shell/Configuration.h"
 #include "shell/Session.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ TEST(Application, AMissingConfigurationIsReportedAndTheRunEnds)
         EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
 }
 
-TEST(Application, StartsOnTheEmbeddedDatabaseAndShowsTheMainWindow)
+TEST(Application, StartsOnTheEmbeddedDatabaseWithTheLoginWindowFirst)
 {
     QTemporaryDir program;
     QFile config(shell::configurationFilePath(program.path()));
@@ -41,10 +42,11 @@ TEST(Application, StartsOnTheEmbeddedDatabaseAndShowsTheMainWindow)
     platform::ScopedDialogs dialogs;
     shell::Application application(program.path(), {});
     ASSERT_TRUE(application.start());
-    EXPECT_TRUE(dialogs->messages().empty());
+    ASSERT_NE(application.loginWindow(), nullptr);
+    EXPECT_TRUE(application.loginWindow()->isVisible());
+    EXPECT_EQ(application.loginWindow()->objectName(), QStringLiteral("Form_LOGIN"));
     ASSERT_NE(application.mainWindow(), nullptr);
-    EXPECT_TRUE(application.mainWindow()->isVisible());
-    EXPECT_EQ(application.mainWindow()->objectName(), QStringLiteral("MDI"));
+    EXPECT_FALSE(application.mainWindow()->isVisible());
     EXPECT_EQ(&shell::currentSession(), application.session());
     EXPECT_TRUE(QFile::exists(program.filePath(QStringLiteral("quintara_demo.db"))));
 }

@@ -1,13 +1,19 @@
 #include "shell/ui/Application.h"
 
+#include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
+#include "shell/LoginDemoData.h"
 #include "shell/Startup.h"
 #include "shell/StartupError.h"
+#include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace shell {
+
+using namespace Qt::StringLiterals;
 
 Application::Application(QString programFolder, platform::SchemaSteps schema)
     : m_programFolder(std::move(programFolder))
@@ -17,8 +23,9 @@ Application::Application(QString programFolder, platform::SchemaSteps schema)
 
 Application::~Application()
 {
+    m_login.reset();
     m_mainWindow.reset();
-    if (hasCurrentSession() && &currentSession() == m_session.get())
+    if (m_session && hasCurrentSession() && &currentSession() == m_session.get())
         setCurrentSession(nullptr);
 }
 
@@ -30,15 +37,49 @@ bool Application::start()
         QTextStream(stderr) << error.text() << Qt::endl;
         platform::MessageRequest request;
         request.text = error.text();
-        request.title = QStringLiteral("ERRO.");
+        request.title = u"ERRO."_s;
         request.icon = platform::MessageIcon::Critical;
         platform::dialogs().message(request);
         return false;
     }
     setCurrentSession(m_session.get());
-    m_mainWindow = std::make_unique<MDI>();
-    m_mainWindow->show();
+    seedDemoData();
+    showFirstWindow();
     return true;
+}
+
+// A failure here leaves an empty demo database, which still works: the user is told.
+void Application::seedDemoData()
+{
+    try {
+        (void)seedDemoDataIfNew(m_session->database(), m_session->configuration().filePath, m_session->DATA_SERVIDOR);
+    } catch (const platform::DatabaseError& error) {
+        platform::dialogs().message({ .text = u"Não foi possível gravar os dados de demonstração.\n\n"_s + error.userText(),
+            .title = u"ERRO."_s,
+            .icon = platform::MessageIcon::Critical });
+    }
+}
+
+void Application::showFirstWindow()
+{
+    m_mainWindow = std::make_unique<MDI>();
+    m_login = std::make_unique<Form_LOGIN>();
+    MDI* mdi = m_mainWindow.get();
+    Form_LOGIN* login = m_login.get();
+
+    QObject::connect(login, &Form_LOGIN::loggedIn, mdi, [mdi, login] {
+        mdi->showLoggedIn();
+        login->hide();
+    });
+    QObject::connect(login, &Form_LOGIN::loginAttempted, mdi, [mdi] { (void)mdi->applyVersionNotice(); });
+    QObject::connect(mdi, &MDI::loggedOff, login, [login] {
+        login->logOff();
+        login->show();
+        login->raise();
+        login->activateWindow();
+    });
+    QObject::connect(login, &Form_LOGIN::closed, mdi, [] { QCoreApplication::quit(); });
+    login->show();
 }
 
 } // namespace shell

@@ -10,24 +10,36 @@ namespace shell {
 
 class Session;
 class MDI;
+class Form_LOGIN;
 
-// One run of the program: start-up, then the first window. When start-up fails the user is
-// told why (through the dialog service) and the run ends with a non-zero status.
+// One run of the program: start-up, then the login window. A successful login shows the
+// main window and hides the login; log-off brings the login back; closing the login window
+// ends the program. When start-up fails the user is told why (through the dialog service)
+// and the run ends with a non-zero status.
 class Application {
 public:
     Application(QString programFolder, platform::SchemaSteps schema);
     ~Application();
 
-    // Starts the session and shows the first window; false after reporting a failure.
+    // Starts the session (a new demo database gets its demo rows when the configuration
+    // asks for them) and shows the login; false after reporting a failure.
     [[nodiscard]] bool start();
+    // The login and the (hidden) main window on the session already installed as current;
+    // start() ends with it.
+    void showFirstWindow();
+
     Session* session() const { return m_session.get(); }
     MDI* mainWindow() const { return m_mainWindow.get(); }
+    Form_LOGIN* loginWindow() const { return m_login.get(); }
 
 private:
+    void seedDemoData();
+
     QString m_programFolder;
     platform::SchemaSteps m_schema;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<MDI> m_mainWindow;
+    std::unique_ptr<Form_LOGIN> m_login;
 };
 
 } // namespace shell

@@ -1,18 +1,441 @@
 #include "shell/ui/MDI.h"
 
+#include "shell/LoginAccess.h"
+
+#include "common/Holidays.h"
+#include "common/LookupRoutinesPartners.h"
+#include "common/ui/WindowRoutines.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+#include "shell/Configuration.h"
+#include "shell/Rights.h"
+#include "shell/Session.h"
+#include "shell/VersionNotice.h"
+#include "shell/ui/MainMenu.h"
+#include "shell/ui/SearchWindowRegistry.h"
+#include "shell/ui/UpdateWindow.h"
+#include "shell/ui/WindowRegistry.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QUrl>
 
 namespace shell {
 
+namespace {
+
+void warnBackground(const QString& text)
+{
+    platform::dialogs().message({text, QStringLiteral("ATENÇÃO !"), platform::MessageIcon::Exclamation});
+}
+
+} // namespace
+
 MDI::MDI(QWidget* parent)
+    : MDI(windowRegistry(), searchWindowRegistry(), parent)
+{
+}
+
+MDI::MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* parent)
     : QMainWindow(parent)
+    , m_windows(windows)
+    , m_searches(searches)
     , m_area(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("MDI"));
     setWindowTitle(QStringLiteral("Quintara"));
     m_area->setObjectName(QStringLiteral("MDIArea"));
+    m_plainBackground = m_area->background();
     setCentralWidget(m_area);
+    m_area->viewport()->installEventFilter(this);
+    m_menu = std::make_unique<MainMenu>(
+        menuBar(), MainMenu::Callbacks{[this](const MainMenuEntry& entry) { entryChosen(entry); },
+                                       [this](const MainMenuEntry& title, QMenu* menu) { moduleOpening(title, menu); }});
+    refreshEntries();
     resize(1024, 700);
+}
+
+MDI::~MDI() = default;
+
+QString MDI::captionFor(const QString& companyTradeName, const QString& user)
+{
+    return QStringLiteral(" | Quintara | ...::: Q U I N T A R A   E R P :::...  | ") + QStringLiteral(" EMPRESA LOGADA: ")
+        + companyTradeName + QStringLiteral(" | USUÁRIO: ") + user + QStringLiteral(" |");
+}
+
+QString MDI::outdatedVersionPrefix()
+{
+    return QStringLiteral(" ***** VERSÃO DO SISTEMA DESATUALIZADA ***** ");
+}
+
+void MDI::carrega_listas()
+{
+    m_searches.preload(this);
+}
+
+void MDI::MDI_Load()
+{
+    m_loaded = true;
+    if (!hasCurrentSession())
+        return;
+    Session& session = currentSession();
+    const QString path =
+        m_backgroundUserPath.isEmpty() ? session.configuration().CAMINHO_PLANO_FUNDO_INI : m_backgroundUserPath;
+    m_background = QPixmap();
+    if (!path.isEmpty() && !m_background.load(path)) {
+        m_background = QPixmap();
+        warnBackground(QStringLiteral("Imagem de fundo inválida ou não encontrada."));
+    }
+    paintBackground();
+
+    try {
+        common::CARREGA_FERIADOS(session.database());
+    } catch (const platform::DatabaseError& error) {
+        warnBackground(QStringLiteral("Não foi possível carregar o calendário de feriados.\n\n") + error.userText());
+    }
+}
+
+void MDI::MDI_Activate()
+{
+    if (m_firstAccessAsked || !hasCurrentSession() || loginKind() != LoginKind::FirstAccess)
+        return;
+    // Asked once per login: asking at every activation would come back after each message box.
+    m_firstAccessAsked = true;
+    const platform::DialogAnswer answer = platform::dialogs().message(
+        {QStringLiteral("Por ser o primeiro Acesso, não existe nenhum usuário cadastrado. Você gostaria de adicionar um "
+                        "Novo Usuário agora?"),
+         QStringLiteral("ATENÇÃO."), platform::MessageIcon::Question, platform::MessageButtons::YesNo, 2});
+    if (answer != platform::DialogAnswer::Yes)
+        return;
+    if (const MainMenuEntry* users = findMainMenuEntry(QStringLiteral("Usuarios")); !users || !isAvailable(*users))
+        return;
+    if (!TEM_PERMISSAO(QStringLiteral("Master")))
+        return;
+    if (QWidget* window = openWindow(QStringLiteral("form_Usuarios"))) {
+        if (auto* add = window->findChild<QAbstractButton*>(QStringLiteral("cmd_Add")))
+            add->click();
+    }
+}
+
+void MDI::refreshCaption()
+{
+    QString company;
+    QString user;
+    if (hasCurrentSession()) {
+        Session& session = currentSession();
+        user = session.login.USUARIO_LOGADO;
+        if (session.login.ID_ENTIDADE_EMPRESA_LOGADA != 0)
+            company = common::RETORNA_NOME_ENTIDADE(session.database(), session.login.ID_ENTIDADE_EMPRESA_LOGADA, 1);
+    }
+    setWindowTitle(captionFor(company, user));
+}
+
+void MDI::showLoggedIn()
+{
+    m_firstAccessAsked = false;
+    m_deniedModules.clear();
+    carrega_listas();
+    refreshCaption();
+    refreshEntries();
+    show();
+    raise();
+    activateWindow();
+}
+
+bool MDI::applyVersionNotice()
+{
+    if (!hasCurrentSession())
+        return false;
+    const Session& session = currentSession();
+    if (!VERIFICA_VERSAO_SISTEMA(session.configuration().filePath, session.CAMINHO_APLICACAO))
+        return false;
+    setWindowTitle(outdatedVersionPrefix() + windowTitle());
+    platform::dialogs().message({QStringLiteral("Existe uma nova Versão do Sistema para atualização. Contate-nos !"),
+                                 QStringLiteral("ATENÇÃO.."), platform::MessageIcon::Exclamation});
+    return true;
+}
+
+void MDI::Login_Click()
+{
+    closeBusinessWindows();
+    m_searches.hideAll();
+    hide();
+    m_firstAccessAsked = false;
+    m_deniedModules.clear();
+    emit loggedOff();
+}
+
+// Each window first gets the chance to run its own closing steps; one that refuses (an edit in
+// progress) is closed all the same, so the next user sees nothing of this one.
+void MDI::closeBusinessWindows()
+{
+    QList<QPointer<QMdiSubWindow>> frames;
+    for (QMdiSubWindow* frame : m_area->subWindowList())
+        frames << frame;
+    for (const QPointer<QMdiSubWindow>& frame : frames) {
+        if (frame)
+            frame->close();
+    }
+    // Gone now, not at the next turn of the event loop.
+    for (const QPointer<QMdiSubWindow>& frame : frames)
+        delete frame.data();
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow() && child->isVisible())
+            child->hide();
+    }
+}
+
+QWidget* MDI::openWindow(const QString& windowName)
+{
+    if (m_searches.hasWindow(windowName))
+        return m_searches.show(windowName, this);
+    return m_windows.open(windowName, m_area);
+}
+
+void MDI::refreshEntries()
+{
+    m_menu->refresh([this](const MainMenuEntry& entry) {
+        const MainMenuEntry* title = moduleTitleOf(entry);
+        const bool denied = title && title != &entry && m_deniedModules.contains(title->nameText());
+        return !denied && isAvailable(entry);
+    });
+}
+
+void MDI::setReportRunner(std::function<void(const MainMenuEntry&)> runner)
+{
+    m_reportRunner = std::move(runner);
+    refreshEntries();
+}
+
+void MDI::setExportRunner(std::function<void(const MainMenuEntry&)> runner)
+{
+    m_exportRunner = std::move(runner);
+    refreshEntries();
+}
+
+// Designed enabled, under enabled submenus, and with something behind it.
+bool MDI::isAvailable(const MainMenuEntry& entry) const
+{
+    for (const MainMenuEntry* e = &entry; e; e = e->isTopLevel() ? nullptr : findMainMenuEntry(e->parentText())) {
+        if (!e->enabled)
+            return false;
+    }
+    switch (entry.kind) {
+    case MenuKind::Window:
+        return m_windows.hasWindow(entry.targetText()) || m_searches.hasWindow(entry.targetText());
+    case MenuKind::Report:
+        return static_cast<bool>(m_reportRunner);
+    case MenuKind::Export:
+        return static_cast<bool>(m_exportRunner);
+    default:
+        return true;
+    }
+}
+
+bool MDI::moduleGranted(const MainMenuEntry& entry, bool tell)
+{
+    const MainMenuEntry* title = moduleTitleOf(entry);
+    if (!title)
+        return true;
+    if (TEM_PERMISSAO(title->targetText()))
+        return true;
+    if (tell)
+        platform::dialogs().message({QStringLiteral("ACESSO NEGADO."), QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+    return false;
+}
+
+// The right is checked at every opening; without it the module's entries cannot be chosen.
+void MDI::moduleOpening(const MainMenuEntry& title, QMenu* menu)
+{
+    const bool granted = moduleGranted(title, true);
+    if (granted)
+        m_deniedModules.remove(title.nameText());
+    else
+        m_deniedModules.insert(title.nameText());
+    refreshEntries();
+    if (!granted)
+        QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+}
+
+void MDI::entryChosen(const MainMenuEntry& entry)
+{
+    if (!isAvailable(entry) || !moduleGranted(entry, true))
+        return;
+    if (entry.masterOnly && !TEM_PERMISSAO(QStringLiteral("Master")))
+        return;
+    switch (entry.kind) {
+    case MenuKind::Window:
+        openWindowEntry(entry);
+        break;
+    case MenuKind::Report:
+        m_reportRunner(entry);
+        break;
+    case MenuKind::Export:
+        m_exportRunner(entry);
+        break;
+    case MenuKind::Action:
+        runAction(entry);
+        break;
+    default:
+        break;
+    }
+}
+
+void MDI::openWindowEntry(const MainMenuEntry& entry)
+{
+    if (qstrcmp(entry.name, "nfe") == 0 && (!hasCurrentSession() || currentSession().login.ID_EMPRESA_LOGADA == 0)) {
+        platform::dialogs().message({QStringLiteral("Nenhuma Empresa Logada.\n\nRefaça o Login ou cadastre uma Empresa."),
+                                     QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+        return;
+    }
+    openWindow(entry.targetText());
+}
+
+void MDI::runAction(const MainMenuEntry& entry)
+{
+    switch (entry.action) {
+    case MenuAction::BackgroundPicture:
+        chooseBackground();
+        break;
+    case MenuAction::ReportFilesUpdate:
+        updateReportFiles();
+        break;
+    case MenuAction::RemoteAccess:
+        Form_CONTROLES_FTP::ACESSO_REMOTO();
+        break;
+    case MenuAction::SupportPage:
+        openSupportPage();
+        break;
+    case MenuAction::ProgramUpdate:
+        updateProgram();
+        break;
+    case MenuAction::LogOff:
+        Login_Click();
+        break;
+    case MenuAction::Exit:
+        exitProgram();
+        break;
+    case MenuAction::None:
+        break;
+    }
+}
+
+void MDI::chooseBackground()
+{
+    m_backgroundUserPath = common::FILTRO_ARQUIVOS_IMAGEM();
+    if (m_backgroundUserPath.isEmpty() || !hasCurrentSession())
+        return;
+    if (!GRAVAR_INI(QStringLiteral("Plano_de_fundo"), QStringLiteral("Caminho"), m_backgroundUserPath,
+                    currentSession().configuration().filePath))
+        platform::dialogs().message({QStringLiteral("Não foi possível gravar o arquivo de configuração."),
+                                     QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+    MDI_Load();
+}
+
+// The help desk's new-ticket page, from the configuration file (section "Suporte", key
+// "Pagina"); without it the entry does nothing.
+void MDI::openSupportPage()
+{
+    if (!hasCurrentSession())
+        return;
+    const QString address =
+        LER_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), currentSession().configuration().filePath).trimmed();
+    if (!address.isEmpty())
+        QDesktopServices::openUrl(QUrl(address));
+}
+
+void MDI::updateReportFiles()
+{
+    const platform::DialogAnswer answer =
+        platform::dialogs().message({QStringLiteral("Deseja realmente Atualizar toda a base de Relatórios ?"),
+                                     QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Question,
+                                     platform::MessageButtons::YesNo, 2});
+    if (answer != platform::DialogAnswer::Yes)
+        return;
+    if (!m_waitWindow)
+        m_waitWindow = std::make_unique<UpdateWindow>(this);
+    m_waitWindow->show();
+    if (Form_CONTROLES_FTP::ATUALIZACAO_COMPLETA(m_waitWindow.get())) {
+        m_waitWindow->close();
+        platform::dialogs().message(
+            {QStringLiteral("Atualizado com sucesso."), QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Exclamation});
+    }
+}
+
+void MDI::updateProgram()
+{
+    // A reports folder that could not be moved aside is reported there; the update goes on.
+    static_cast<void>(Form_CONTROLES_FTP::ATULIZAR_PASTA_RELATORIO());
+    if (!m_waitWindow)
+        m_waitWindow = std::make_unique<UpdateWindow>(this);
+    m_waitWindow->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    static_cast<void>(Form_CONTROLES_FTP::BAIXANDO_ULTIMO_EXE(m_waitWindow.get()));
+}
+
+void MDI::exitProgram()
+{
+    if (hasCurrentSession()) {
+        currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA = 0;
+        currentSession().login.ID_EMPRESA_LOGADA = 0;
+    }
+    emit exitRequested();
+    QCoreApplication::quit();
+}
+
+void MDI::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        MDI_Activate();
+}
+
+void MDI::showEvent(QShowEvent* event)
+{
+    if (!m_loaded)
+        MDI_Load();
+    QMainWindow::showEvent(event);
+}
+
+// Closing the main window ends the program; nothing is asked.
+void MDI::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit exitRequested();
+    QCoreApplication::quit();
+}
+
+bool MDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize && !m_background.isNull())
+        paintBackground();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The picture fills the area as far as it can without being distorted, centred.
+void MDI::paintBackground()
+{
+    if (m_background.isNull()) {
+        m_area->setBackground(m_plainBackground);
+        return;
+    }
+    const QSize size = m_area->viewport()->size().expandedTo(QSize(1, 1));
+    QPixmap canvas(size);
+    canvas.fill(m_plainBackground.color());
+    const QPixmap scaled = m_background.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&canvas);
+    painter.drawPixmap((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+    painter.end();
+    m_area->setBackground(canvas);
 }
 
 } // namespace shell

@@ -1,0 +1,103 @@
+#include "common/DocumentChecks.h"
+
+#include "platform/data/Database.h"
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+bool allDigits(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool allSame(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [&](QChar c) { return c == text.front(); });
+}
+
+// A digit's value, or a letter's value in the alphanumeric CNPJ (its code minus 48).
+int valueOf(QChar c)
+{
+    return c.unicode() - u'0';
+}
+
+// Modulo 11 over the first `count` characters with weights from `firstWeight` down to 2,
+// starting again at 9 after a 2; remainders 0 and 1 give 0.
+int mod11Digit(const QString& text, int count, int firstWeight)
+{
+    int sum = 0;
+    int weight = firstWeight;
+    for (int i = 0; i < count; ++i) {
+        sum += valueOf(text.at(i)) * weight;
+        weight = weight == 2 ? 9 : weight - 1;
+    }
+    const int remainder = sum % 11;
+    return remainder < 2 ? 0 : 11 - remainder;
+}
+
+bool validLuhn8(const QString& text)
+{
+    if (!allDigits(text) || text.toLongLong() == 0)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 7; ++i) {
+        int value = valueOf(text.at(i));
+        if (i % 2 == 0)
+            value *= 2;
+        sum += value >= 10 ? value / 10 + value % 10 : value;
+    }
+    const int remainder = sum % 10;
+    const int check = remainder == 0 ? 0 : 10 - remainder;
+    return valueOf(text.at(7)) == check;
+}
+
+bool validCnpj14(const QString& text)
+{
+    const bool baseOk
+        = std::all_of(text.begin(), text.begin() + 12, [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
+    if (!baseOk || !allDigits(text.right(2)) || allSame(text))
+        return false;
+    return valueOf(text.at(12)) == mod11Digit(text, 12, 5) && valueOf(text.at(13)) == mod11Digit(text, 13, 6);
+}
+
+} // namespace
+
+bool VALIDA_CPF(const QString& text)
+{
+    if (text.size() != 11 || !allDigits(text) || allSame(text))
+        return false;
+    // CPF weights run 10..2 and 11..2; a result of 10 or 11 counts as 0.
+    auto digit = [&](int count) {
+        int sum = 0;
+        for (int i = 0; i < count; ++i)
+            sum += valueOf(text.at(i)) * (count + 1 - i);
+        const int d = 11 - sum % 11;
+        return d >= 10 ? 0 : d;
+    };
+    return valueOf(text.at(9)) == digit(9) && valueOf(text.at(10)) == digit(10);
+}
+
+bool VALIDA_CNPJ(const QString& text)
+{
+    if (text.size() == 8)
+        return validLuhn8(text);
+    if (text.size() == 14)
+        return validCnpj14(text);
+    return false;
+}
+
+bool CNPJ_JA_CADASTRADO(platform::Database& db, const QString& number, qint64 idEntidade)
+{
+    if (number.isEmpty())
+        return false;
+    return db
+        .selectOne(QStringLiteral("SELECT ID_ENTIDADE FROM ENTIDADE WHERE CNPJ = ? AND EXCLUIDO = ? "
+                                  "AND ID_ENTIDADE <> ? LIMIT 1"),
+            { number, false, idEntidade })
+        .has_value();
+}
+
+} // namespace common

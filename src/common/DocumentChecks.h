@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+// Checks of Brazilian taxpayer numbers, as typed (no punctuation is stripped).
+namespace common {
+
+// An 11-digit CPF with both check digits right. Other characters, other lengths and eleven
+// equal digits are invalid.
+[[nodiscard]] bool VALIDA_CPF(const QString& text);
+
+// A 14-character CNPJ with both check digits right, or an 8-digit number whose last digit is
+// its Luhn check digit. The CNPJ may be alphanumeric: upper-case letters or digits in the
+// first 12 places, each worth its character code minus 48, and two digits at the end.
+// Fourteen equal characters, and the 8-digit "00000000", are invalid.
+[[nodiscard]] bool VALIDA_CNPJ(const QString& text);
+
+// Whether a live partner other than idEntidade (0 for a partner not stored yet) already
+// uses exactly this number. An empty number is never taken.
+[[nodiscard]] bool CNPJ_JA_CADASTRADO(platform::Database& db, const QString& number, qint64 idEntidade);
+
+} // namespace common

@@ -1,0 +1,55 @@
+#include "common/SalesOrderTotals.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/Decimal.h"
+
+namespace common {
+
+using platform::Decimal;
+
+void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda)
+{
+    platform::Transaction transaction(db);
+    Decimal total;
+    Decimal invoiced;
+    platform::Query items = db.select(QStringLiteral("SELECT Valor_SubTotal, Quantidade_Entregue, Valor_Unitario FROM PEDIDO_VENDA_ITENS "
+                                                     "WHERE ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"),
+        { idPedidoVenda, false });
+    while (items.next()) {
+        total += items.decimal(QStringLiteral("Valor_SubTotal"));
+        invoiced += items.decimal(QStringLiteral("Quantidade_Entregue")) * items.decimal(QStringLiteral("Valor_Unitario"));
+    }
+    total = total.rounded(2);
+    invoiced = invoiced.rounded(2);
+    Decimal balance = total - invoiced;
+    if (balance.isNegative())
+        balance = Decimal::fromInt(0).rounded(2);
+
+    db.update(QStringLiteral("PEDIDO_VENDA"), QStringLiteral("ID_PEDIDO_VENDA"), idPedidoVenda,
+        { { QStringLiteral("Valor_Total_Pedido"), QVariant::fromValue(total) },
+            { QStringLiteral("Valor_Total_Faturado"), QVariant::fromValue(invoiced) },
+            { QStringLiteral("Valor_Total_Saldo"), QVariant::fromValue(balance) } });
+    transaction.commit();
+}
+
+qint64 CONTA_ITENS_PEDIDO_NO_PCP(platform::Database& db, qint64 idPedidoVenda)
+{
+    if (idPedidoVenda == 0)
+        return 0;
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA = ? AND Adicionado_PCP = ?"),
+            { idPedidoVenda, true })
+        .toLongLong();
+}
+
+bool ITEM_PEDIDO_NO_PCP(platform::Database& db, qint64 idPedidoVendaItem)
+{
+    if (idPedidoVendaItem == 0)
+        return false;
+    const auto row = db.selectOne(
+        QStringLiteral("SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"), { idPedidoVendaItem });
+    return row && row->flag(QStringLiteral("Adicionado_PCP"));
+}
+
+} // namespace common

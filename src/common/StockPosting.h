@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/text/Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+// Stock per warehouse and item (ESTOQUE_DEPOSITOS_PROD) and its movement log
+// (ESTOQUE_MOVIMENTOS). Every posting runs inside the caller's transaction (as a savepoint),
+// keeps quantities exact at the column's four places, creates the balance row of a pair
+// on its first posting, and logs one movement row per balance it changes.
+namespace common {
+
+enum class StockDirection { Out = 0, In = 1 };
+
+// The documents a posting belongs to; 0 for each one it does not name.
+struct StockDocuments {
+    qint64 idNotaFiscalEntrada = 0;
+    qint64 numNFeEntrada = 0;
+    qint64 idNotaFiscalSaida = 0;
+    qint64 numNFeSaida = 0;
+    qint64 idOpLancamento = 0; // the manufacturing order
+};
+
+// Who posts, as the log records it: the server's date of the run and the logged user.
+struct StockPostingAuthor {
+    QDate dataLancamento;
+    QString usuario;
+};
+
+// Moves the quantity of one item into or out of one warehouse and logs it. Warehouse 0
+// moves and writes nothing. The balance may become negative.
+void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem,
+    const platform::Decimal& quantidade, StockDirection direction, const StockDocuments& documents = {});
+
+// Moves every component of the item's live bill of materials by quantidade x the line's
+// Quantidade (one level; the item itself is not moved), all components or none.
+// Warehouse 0 means the live warehouse named "Principal"; without one it throws
+// DatabaseError and writes nothing.
+void MOVIMENTA_ESTOQUE_PRODUCAO(platform::Database& db, const StockPostingAuthor& author, qint64 idItem,
+    const platform::Decimal& quantidade, StockDirection direction, qint64 idDeposito, const StockDocuments& documents = {});
+
+// Whether the warehouse has a live balance row whose quantity is not zero.
+[[nodiscard]] bool DEPOSITO_TEM_SALDO(platform::Database& db, qint64 idDeposito);
+// Whether any live warehouse exists (of any company).
+[[nodiscard]] bool EXISTE_DEPOSITO(platform::Database& db);
+// The live warehouse named "Principal" (the first by key when there are several); 0 when
+// there is none.
+[[nodiscard]] qint64 RETORNA_ID_DEPOSITO_PRINCIPAL(platform::Database& db);
+// The item's live balance in the warehouse (0 means "Principal"); 0 when the item has no
+// balance row there yet, or there is no "Principal".
+[[nodiscard]] platform::Decimal RETORNA_SALDO_ESTOQUE_ITEM(platform::Database& db, qint64 idItem, qint64 idDeposito);
+
+} // namespace common

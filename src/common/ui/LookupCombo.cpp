@@ -1,0 +1,60 @@
+#include "common/ui/LookupCombo.h"
+
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/ComboBox.h"
+#include "shell/Session.h"
+
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include <vector>
+
+namespace common {
+
+platform::Database& lookupDatabase()
+{
+    return shell::currentSession().database();
+}
+
+qint64 lookupCompany()
+{
+    return shell::currentSession().login.ID_EMPRESA_LOGADA;
+}
+
+void fillCombo(platform::ComboBox& combo, platform::Database& db, const LookupSpec& spec)
+{
+    QStringList texts;
+    std::vector<qint64> ids;
+    forEachItem(db, spec, [&](const QString& text, qint64 id) {
+        texts.push_back(text);
+        ids.push_back(id);
+    });
+
+    // Clearing tells the window that the text is now empty; the entries then go in at once,
+    // without the passing selection of the first one reaching the window.
+    combo.clear();
+    combo.clearEditText();
+    const QSignalBlocker blocker(combo);
+    combo.insertItems(0, texts);
+    for (int i = 0; i < texts.size(); ++i)
+        combo.setItemData(i, QVariant::fromValue(ids[static_cast<size_t>(i)]));
+    combo.setCurrentIndex(-1);
+    combo.clearEditText();
+}
+
+void fillCombo(platform::ComboBox& combo, const LookupSpec& spec)
+{
+    fillCombo(combo, lookupDatabase(), spec);
+}
+
+void fillComboIgnoringErrors(platform::ComboBox& combo, const LookupSpec& spec)
+{
+    try {
+        fillCombo(combo, spec);
+    } catch (const platform::DatabaseError&) {
+        combo.clear();
+        combo.clearEditText();
+    }
+}
+
+} // namespace common

@@ -1,0 +1,130 @@
+#include "common/ui/LookupCombosItems.h"
+
+#include "common/LookupRoutinesItems.h"
+#include "common/ui/LookupCombo.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+
+namespace common {
+
+using namespace Qt::StringLiterals;
+
+void CARREGA_COMBO_UNIDADES(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::unidades());
+}
+
+void CARREGA_COMBO_CCUSTO(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::ccustos());
+}
+
+void CARREGA_COMBO_FINALIDADE_PRODUTO(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::finalidadesProduto());
+}
+
+void CARREGA_COMBO_GRUPO_COMPRAS(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::gruposCompras());
+}
+
+void CARREGA_COMBO_SEGMENTO_MERCADO(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::segmentosMercado());
+}
+
+void CARREGA_COMBO_ITENS(platform::ComboBox& combo, int kind, int finalidade)
+{
+    fillCombo(combo, lists::itens(kind, finalidade));
+}
+
+void CARREGA_COMBO_ROTEIROS_ITEM(platform::ComboBox& combo, qint64 idItem)
+{
+    fillCombo(combo, lists::roteirosItem(idItem));
+}
+
+void CARREGA_COMBO_OPERACOES(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::operacoes());
+}
+
+void CARREGA_COMBO_OPERACOES_ROTEIRO(platform::ComboBox& combo, qint64 idRoteiro)
+{
+    fillCombo(combo, lists::operacoesRoteiro(idRoteiro));
+}
+
+void CARREGA_COMBO_MAQUINAS(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::maquinas());
+}
+
+void CARREGA_COMBO_MOTIVO_REFUGO(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::motivosRefugo());
+}
+
+void CARREGA_COMBO_DEPOSITOS(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::depositos());
+}
+
+void CARREGA_COMBO_ENSAIOS(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::ensaios());
+}
+
+void CARREGA_COMBO_NORMAS(platform::ComboBox& combo)
+{
+    fillCombo(combo, lists::normas());
+}
+
+namespace {
+
+// A number as plain text: decimal comma, no grouping, no trailing zeros ("8", "10,12345").
+QString plainNumber(const platform::Decimal& value)
+{
+    QString text = value.toSql();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text.replace(u'.', u',');
+}
+
+} // namespace
+
+platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decimal& cost)
+{
+    platform::Database& db = lookupDatabase();
+    ItemCost stored;
+    try {
+        stored = itemCost(db, idItem);
+    } catch (const platform::DatabaseError&) {
+        // An unreadable item counts as one without a cost: the user is asked.
+    }
+    if (cost == stored.structureCost)
+        return {};
+
+    const auto answer = platform::dialogs().message({.text = u"O valor de Custo (Estrutura) lançado: "_s
+            + plainNumber(cost) + u" é diferente do valor encontrado no cadastro ("_s
+            + plainNumber(stored.structureCost) + u")!\r\n\r\nDeseja atualizar esse Valor?"_s,
+        .title = u"PREÇO DE CUSTO"_s,
+        .icon = platform::MessageIcon::Question,
+        .buttons = platform::MessageButtons::YesNo,
+        .defaultButton = 2});
+    if (answer != platform::DialogAnswer::Yes)
+        return {};
+
+    const platform::Decimal salePrice = salePriceForCost(cost, stored.markup);
+    try {
+        saveItemCost(db, idItem, cost, salePrice);
+    } catch (const platform::DatabaseError&) {
+        return {};
+    }
+    return salePrice;
+}
+
+} // namespace common

@@ -1,0 +1,81 @@
+#include "common/ui/RegisterFrameData.h"
+
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "shell/Session.h"
+
+namespace common {
+
+namespace {
+
+void stampChange(platform::ColumnValues& values, const AuditStamp& stamp)
+{
+    values.emplace_back(QStringLiteral("DATA_ULT_ALT"), stamp.date);
+    values.emplace_back(QStringLiteral("HORA_ULT_ALT"), stamp.time);
+    values.emplace_back(QStringLiteral("USUARIO_ULT_ALT"), stamp.user);
+}
+
+platform::DatabaseError rowGone()
+{
+    return platform::DatabaseError::usage(QStringLiteral("O registro não existe mais no banco de dados."));
+}
+
+} // namespace
+
+AuditStamp AuditStamp::fromSession()
+{
+    const shell::Session& session = shell::currentSession();
+    return {session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO};
+}
+
+RegisterFrameData::RegisterFrameData(platform::Database& db, QString table, QString keyColumn)
+    : m_db(db)
+    , m_table(platform::checkedIdentifier(table))
+    , m_keyColumn(platform::checkedColumnName(keyColumn))
+{
+}
+
+platform::Query RegisterFrameData::liveRows(const QString& orderBy)
+{
+    return m_db.select(QStringLiteral("SELECT * FROM %1 WHERE EXCLUIDO = FALSE ORDER BY %2")
+                           .arg(m_table, platform::sqlIdentifier(orderBy.isEmpty() ? m_keyColumn : orderBy)));
+}
+
+std::optional<platform::Row> RegisterFrameData::row(qint64 key)
+{
+    return m_db.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_table, platform::sqlIdentifier(m_keyColumn)),
+                          {key});
+}
+
+qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp,
+                               const RelatedWrites& related)
+{
+    const bool inserting = key == 0;
+    if (inserting) {
+        values.emplace_back(QStringLiteral("DATA_CADASTRO"), stamp.date);
+        values.emplace_back(QStringLiteral("USUARIO_CADASTRO"), stamp.user);
+    }
+    stampChange(values, stamp);
+
+    platform::Transaction transaction(m_db);
+    if (inserting)
+        key = m_db.insert(m_table, m_keyColumn, values);
+    else if (m_db.update(m_table, m_keyColumn, key, values) != 1)
+        throw rowGone();
+    if (related)
+        related(m_db, key, inserting);
+    transaction.commit();
+    return key;
+}
+
+void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp)
+{
+    platform::ColumnValues values{{QStringLiteral("EXCLUIDO"), true}};
+    stampChange(values, stamp);
+    platform::Transaction transaction(m_db);
+    if (m_db.update(m_table, m_keyColumn, key, values) != 1)
+        throw rowGone();
+    transaction.commit();
+}
+
+} // namespace common

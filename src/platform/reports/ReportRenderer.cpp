@@ -1,0 +1,307 @@
+#include "platform/reports/ReportRenderer.h"
+
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace platform::reports {
+
+namespace {
+
+const QColor kInk(0x20, 0x20, 0x20);
+const QColor kMuted(0x60, 0x60, 0x60);
+const QColor kRule(0x80, 0x80, 0x80);
+const QColor kCaptionFill(0xE4, 0xE8, 0xEE);
+const QColor kGroupFill(0xF0, 0xF2, 0xF5);
+const QColor kShade(0xF7, 0xF7, 0xF7);
+constexpr double kCellPadding = 2.5;
+
+QString totalText(const ColumnDefinition& c, const Decimal& sum, qint64 count)
+{
+    if (c.total == TotalKind::Count)
+        return QString::number(count);
+    const QString mask = c.kind == ValueKind::Integer ? (c.mask.isEmpty() ? QStringLiteral("###,##0") : c.mask) : c.mask;
+    return formatNumber(sum, mask.isEmpty() ? QStringLiteral("###,##0.00") : mask);
+}
+
+} // namespace
+
+// Fonts sized in points of the page, whatever the device's resolution.
+struct ReportRenderer::Fonts {
+    QFont company, title, normal, small, bold, caption, subNormal;
+    std::unique_ptr<QFontMetricsF> normalMetrics, boldMetrics, captionMetrics, subMetrics;
+
+    Fonts(double scale, QPaintDevice* device)
+    {
+        const auto make = [scale](double points, bool bold, bool italic = false) {
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setStyleHint(QFont::SansSerif);
+            f.setPointSizeF(points / scale);
+            f.setBold(bold);
+            f.setItalic(italic);
+            return f;
+        };
+        company = make(11, true);
+        title = make(14, true);
+        normal = make(7.5, false);
+        small = make(7, false);
+        bold = make(7.5, true);
+        caption = make(7.5, true);
+        subNormal = make(7, false);
+        normalMetrics = std::make_unique<QFontMetricsF>(normal, device);
+        boldMetrics = std::make_unique<QFontMetricsF>(bold, device);
+        captionMetrics = std::make_unique<QFontMetricsF>(caption, device);
+        subMetrics = std::make_unique<QFontMetricsF>(subNormal, device);
+    }
+
+    const QFontMetricsF& metricsOf(const QFont& f) const
+    {
+        if (f == bold)
+            return *boldMetrics;
+        if (f == caption)
+            return *captionMetrics;
+        if (f == subNormal)
+            return *subMetrics;
+        return *normalMetrics;
+    }
+};
+
+ReportRenderer::ReportRenderer(const ReportContent& content, ReportHeader header)
+    : m_layout(content)
+    , m_header(std::move(header))
+{
+}
+
+void ReportRenderer::paint(QPagedPaintDevice& device) const
+{
+    device.setPageLayout(m_layout.pageLayout());
+    QPainter painter(&device);
+    const double scale = device.logicalDpiX() / 72.0;
+    painter.scale(scale, scale);
+    const Fonts fonts(scale, &device);
+    for (std::size_t page = 0; page < m_layout.pages().size(); ++page) {
+        if (page > 0)
+            device.newPage();
+        paintPage(painter, fonts, page);
+    }
+}
+
+bool ReportRenderer::writePdf(const QString& path, QString* error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Quintara"));
+        writer.setTitle(m_layout.content().definition.title);
+        paint(writer);
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void ReportRenderer::paintPage(QPainter& painter, const Fonts& fonts, std::size_t page) const
+{
+    const QSizeF body = m_layout.bodySize();
+    const double width = body.width();
+    const ReportDefinition& d = m_layout.content().definition;
+
+    double y = paintPageHeader(painter, fonts, width);
+    paintCaptions(painter, fonts, d, 0, y, width, ReportLayout::kCaptions);
+    y += ReportLayout::kCaptions;
+
+    const auto [first, end] = m_layout.pages()[page];
+    for (std::size_t i = first; i < end; ++i) {
+        const Band& band = m_layout.bands()[i];
+        paintBand(painter, fonts, band, y, width);
+        y += band.height;
+    }
+
+    // Footer: report title and page number.
+    const double footerTop = body.height() - ReportLayout::kFooter + 4;
+    painter.setPen(QPen(kRule, 0.5));
+    painter.drawLine(QPointF(0, footerTop), QPointF(width, footerTop));
+    painter.setFont(fonts.small);
+    painter.setPen(kMuted);
+    const QRectF footer(0, footerTop + 2, width, ReportLayout::kFooter - 6);
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, d.title);
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página %1 de %2").arg(page + 1).arg(pageCount()));
+}
+
+double ReportRenderer::paintPageHeader(QPainter& painter, const Fonts& fonts, double width) const
+{
+    const double logoHeight = 44;
+    double textLeft = 0;
+    if (!m_header.logo.isNull()) {
+        const QSizeF size = QSizeF(m_header.logo.size()).scaled(QSizeF(110, logoHeight), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(QPointF(0, 0), size), m_header.logo);
+        textLeft = size.width() + 10;
+    }
+    painter.setPen(kInk);
+    painter.setFont(fonts.company);
+    painter.drawText(QRectF(textLeft, 0, width * 0.62 - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter, m_header.companyName);
+    painter.setFont(fonts.small);
+    painter.setPen(kMuted);
+    if (m_header.printedAt.isValid())
+        painter.drawText(QRectF(width * 0.6, 0, width * 0.4, 12), Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("Emitido em %1 %2")
+                .arg(formatDate(m_header.printedAt.date()), m_header.printedAt.time().toString(QStringLiteral("HH:mm"))));
+    painter.setPen(kInk);
+    painter.setFont(fonts.title);
+    painter.drawText(QRectF(textLeft, 20, width - textLeft, 22), Qt::AlignLeft | Qt::AlignVCenter, m_layout.content().definition.title);
+    if (!m_header.period.isEmpty()) {
+        painter.setFont(fonts.normal);
+        painter.setPen(kMuted);
+        painter.drawText(QRectF(textLeft, 44, width - textLeft, 12), Qt::AlignLeft | Qt::AlignVCenter, m_header.period);
+    }
+    const double rule = ReportLayout::kPageHeader - 8;
+    painter.setPen(QPen(kInk, 1.2));
+    painter.drawLine(QPointF(0, rule), QPointF(width, rule));
+    return ReportLayout::kPageHeader;
+}
+
+void ReportRenderer::paintCaptions(
+    QPainter& painter, const Fonts& fonts, const ReportDefinition& definition, double x, double y, double width, double height) const
+{
+    painter.fillRect(QRectF(x, y, width, height), kCaptionFill);
+    QStringList captions;
+    for (const ColumnDefinition& c : definition.columns)
+        captions << c.caption;
+    paintCells(painter, fonts, definition, captions, x, y, width, height, true);
+    painter.setPen(QPen(kRule, 0.6));
+    painter.drawLine(QPointF(x, y + height), QPointF(x + width, y + height));
+}
+
+void ReportRenderer::paintCells(QPainter& painter, const Fonts& fonts, const ReportDefinition& definition, const QStringList& texts,
+    double x, double y, double width, double height, bool bold) const
+{
+    const QFont& font = bold ? fonts.caption : (x > 0 ? fonts.subNormal : fonts.normal);
+    const QFontMetricsF& metrics = fonts.metricsOf(font);
+    painter.setFont(font);
+    painter.setPen(kInk);
+    const std::vector<double> widths = ReportLayout::columnWidths(definition, width);
+    double left = x;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const QString text = texts.value(static_cast<qsizetype>(i));
+        if (!text.isEmpty()) {
+            const double inner = widths[i] - 2 * kCellPadding;
+            const QString shown = metrics.horizontalAdvance(text) > inner ? metrics.elidedText(text, Qt::ElideRight, inner) : text;
+            painter.drawText(QRectF(left + kCellPadding, y, inner, height), definition.columns[i].alignment | Qt::AlignVCenter, shown);
+        }
+        left += widths[i];
+    }
+}
+
+void ReportRenderer::paintTotals(QPainter& painter, const Fonts& fonts, const ReportDefinition& definition, const Band& band, double x,
+    double y, double width, double height) const
+{
+    QStringList texts;
+    for (std::size_t i = 0; i < definition.columns.size(); ++i) {
+        const ColumnDefinition& c = definition.columns[i];
+        texts << (c.total == TotalKind::None ? QString() : totalText(c, band.totals.at(i), band.count));
+    }
+    // The label takes the columns left of the first total.
+    const std::vector<double> widths = ReportLayout::columnWidths(definition, width);
+    double labelWidth = 0;
+    for (std::size_t i = 0; i < definition.columns.size() && definition.columns[i].total == TotalKind::None; ++i)
+        labelWidth += widths[i];
+    if (labelWidth <= 0)
+        labelWidth = width;
+    paintCells(painter, fonts, definition, texts, x, y, width, height, true);
+    painter.setFont(fonts.bold);
+    painter.drawText(QRectF(x + kCellPadding, y, labelWidth - 2 * kCellPadding, height), Qt::AlignLeft | Qt::AlignVCenter,
+        fonts.boldMetrics->elidedText(band.text, Qt::ElideRight, labelWidth - 2 * kCellPadding));
+}
+
+void ReportRenderer::paintBand(QPainter& painter, const Fonts& fonts, const Band& band, double y, double width) const
+{
+    const ReportContent& content = m_layout.content();
+    const ReportDefinition& d = content.definition;
+    const double subX = ReportLayout::kSubIndent;
+    const double subWidth = width - subX;
+    switch (band.kind) {
+    case BandKind::Message:
+        painter.setFont(fonts.normal);
+        painter.setPen(kMuted);
+        painter.drawText(QRectF(0, y, width, band.height), Qt::AlignLeft | Qt::AlignVCenter, band.text);
+        break;
+    case BandKind::GroupHeader: {
+        const double indent = band.level * 8.0;
+        painter.fillRect(QRectF(indent, y + 2, width - indent, band.height - 3), kGroupFill);
+        painter.setFont(fonts.bold);
+        painter.setPen(kInk);
+        painter.drawText(QRectF(indent + kCellPadding, y + 2, width - indent, band.height - 3), Qt::AlignLeft | Qt::AlignVCenter,
+            fonts.boldMetrics->elidedText(band.text, Qt::ElideRight, width - indent - 2 * kCellPadding));
+        break;
+    }
+    case BandKind::Detail:
+        if (band.shaded)
+            painter.fillRect(QRectF(0, y, width, band.height), kShade);
+        paintCells(painter, fonts, d, band.row->texts, 0, y, width, band.height, false);
+        break;
+    case BandKind::GroupFooter: {
+        if (band.shaded)
+            painter.fillRect(QRectF(0, y, width, band.height), kShade);
+        if (d.showDetails || band.level + 1 < static_cast<int>(d.groups.size())) {
+            painter.setPen(QPen(kRule, 0.5));
+            painter.drawLine(QPointF(0, y + 1), QPointF(width, y + 1));
+        }
+        Band shown = band;
+        shown.text = band.text + QStringLiteral(" (%1)").arg(band.count);
+        paintTotals(painter, fonts, d, shown, 0, y + 1, width, band.height - 1);
+        break;
+    }
+    case BandKind::GrandTotal: {
+        painter.setPen(QPen(kInk, 0.8));
+        painter.drawLine(QPointF(0, y + 3), QPointF(width, y + 3));
+        painter.drawLine(QPointF(0, y + 5), QPointF(width, y + 5));
+        Band shown = band;
+        shown.text = QStringLiteral("Total geral (%1 %2)")
+                         .arg(band.count)
+                         .arg(band.count == 1 ? QStringLiteral("registro") : QStringLiteral("registros"));
+        paintTotals(painter, fonts, d, shown, 0, y + 5, width, band.height - 5);
+        break;
+    }
+    case BandKind::SubCaption:
+        painter.setFont(fonts.caption);
+        painter.setPen(kMuted);
+        painter.drawText(QRectF(subX, y, subWidth, band.height), Qt::AlignLeft | Qt::AlignBottom, band.text);
+        break;
+    case BandKind::SubHeader: {
+        const ReportDefinition& sub = content.subreports[static_cast<std::size_t>(band.level)];
+        QStringList captions;
+        for (const ColumnDefinition& c : sub.columns)
+            captions << c.caption;
+        painter.setPen(QPen(kRule, 0.4));
+        painter.drawLine(QPointF(subX, y + band.height), QPointF(width, y + band.height));
+        paintCells(painter, fonts, sub, captions, subX, y, subWidth, band.height, true);
+        break;
+    }
+    case BandKind::SubDetail:
+        paintCells(painter, fonts, content.subreports[static_cast<std::size_t>(band.level)], band.row->texts, subX, y, subWidth,
+            band.height, false);
+        break;
+    case BandKind::SubTotal:
+        painter.setPen(QPen(kRule, 0.4));
+        painter.drawLine(QPointF(subX, y + 1), QPointF(width, y + 1));
+        paintTotals(painter, fonts, content.subreports[static_cast<std::size_t>(band.level)], band, subX, y + 1, subWidth, band.height - 1);
+        break;
+    }
+}
+
+} // namespace platform::reports

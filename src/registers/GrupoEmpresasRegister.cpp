@@ -1,0 +1,71 @@
+#include "registers/GrupoEmpresasRegister.h"
+
+#include "platform/data/Transaction.h"
+#include "platform/text/NumberFormat.h"
+
+#include <algorithm>
+
+namespace registers {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString shownCnpj(const QString& stored)
+{
+    const bool digits = !stored.isEmpty() && stored.size() <= 14
+        && std::all_of(stored.begin(), stored.end(), [](QChar c) { return c.isDigit(); });
+    return digits ? platform::formatWithMask(stored, u"00\\.000\\.000\\/0000\\-00") : stored;
+}
+
+} // namespace
+
+std::vector<GrupoEmpresasRow> GrupoEmpresasRegister::list(qint64 idGrupo)
+{
+    std::vector<GrupoEmpresasRow> rows;
+    platform::Query q = m_db.select(
+        u"SELECT A.ID_GRUPO_EMPRESA, A.ID_GRUPO, A.ID_EMPRESA, C.RazaoSocial, C.CNPJ"
+        u" FROM GRUPOS_EMPRESAS_EMPRESAS A"
+        u" INNER JOIN EMPRESAS B ON A.ID_EMPRESA = B.ID_EMPRESA"
+        u" INNER JOIN ENTIDADE C ON B.ID_ENTIDADE = C.ID_ENTIDADE"
+        u" WHERE A.ID_GRUPO = ? ORDER BY C.RazaoSocial, A.ID_GRUPO_EMPRESA"_s,
+        {idGrupo});
+    while (q.next()) {
+        rows.push_back({q.int64(u"ID_GRUPO_EMPRESA"_s), q.int64(u"ID_GRUPO"_s), q.int64(u"ID_EMPRESA"_s),
+                        q.text(u"RazaoSocial"_s), shownCnpj(q.text(u"CNPJ"_s))});
+    }
+    return rows;
+}
+
+bool GrupoEmpresasRegister::contains(qint64 idGrupo, qint64 idEmpresa)
+{
+    return m_db
+        .selectOne(u"SELECT ID_GRUPO_EMPRESA FROM GRUPOS_EMPRESAS_EMPRESAS WHERE ID_GRUPO = ? AND ID_EMPRESA = ?"_s,
+                   {idGrupo, idEmpresa})
+        .has_value();
+}
+
+GrupoEmpresasRegister::Addition GrupoEmpresasRegister::add(qint64 idGrupo, qint64 idEmpresa,
+                                                           const GeneralRegisterStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    if (!m_db.selectOne(u"SELECT ID_GRUPO FROM GRUPOS_EMPRESAS WHERE ID_GRUPO = ?"_s, {idGrupo}))
+        return Addition::NoGroup;
+    if (!m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s, {idEmpresa}))
+        return Addition::NoCompany;
+    if (contains(idGrupo, idEmpresa))
+        return Addition::AlreadyMember;
+    platform::ColumnValues values = creationColumns(stamp);
+    values.emplace_back(u"ID_GRUPO"_s, idGrupo);
+    values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+    (void)m_db.insert(u"GRUPOS_EMPRESAS_EMPRESAS"_s, u"ID_GRUPO_EMPRESA"_s, values);
+    transaction.commit();
+    return Addition::Added;
+}
+
+bool GrupoEmpresasRegister::remove(qint64 idGrupoEmpresa)
+{
+    return m_db.remove(u"GRUPOS_EMPRESAS_EMPRESAS"_s, u"ID_GRUPO_EMPRESA"_s, idGrupoEmpresa) > 0;
+}
+
+} // namespace registers

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "registers/GeneralRegisterColumns.h"
+
+#include <vector>
+
+namespace registers {
+
+struct UsuarioEmpresaUserRow {
+    qint64 id = 0;
+    QString nomeCompleto;
+    QString deptoCargo;
+};
+
+// One pair of a user and a live company, as the mapping window shows it.
+struct UsuarioEmpresaPair {
+    qint64 idEmpresa = 0;
+    qint64 idUsuario = 0;
+    QString razaoSocial;
+    QString fantasia;
+    bool habilitada = false;
+};
+
+// Which companies each user may log in to (USUARIOS_EMPRESAS). The pairs come into being
+// with the users and the companies; here they are only switched on and off. Errors come as
+// DatabaseError.
+class UsuariosEmpresasRegister {
+public:
+    explicit UsuariosEmpresasRegister(platform::Database& db)
+        : m_db(db)
+    {
+    }
+
+    // The live users.
+    [[nodiscard]] std::vector<UsuarioEmpresaUserRow> users();
+    // The user's pairs with the live companies, by legal name.
+    [[nodiscard]] std::vector<UsuarioEmpresaPair> pairs(qint64 idUsuario);
+    // Writes every given pair in one transaction. The companies whose pair does not exist
+    // (nothing was written for them); the others are written all the same.
+    [[nodiscard]] std::vector<qint64> update(
+        qint64 idUsuario, const std::vector<std::pair<qint64, bool>>& habilitadas, const GeneralRegisterStamp& stamp);
+
+private:
+    platform::Database& m_db;
+};
+
+} // namespace registers

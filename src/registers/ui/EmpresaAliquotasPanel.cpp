@@ -1,0 +1,152 @@
+#include "registers/ui/EmpresaAliquotasPanel.h"
+
+#include "registers/EmpresaAliquotasRegister.h"
+#include "registers/ui/GeneralRegisterWidgets.h"
+
+#include "common/ui/WindowRoutines.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+#include "shell/Session.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace registers {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void showError(const QString& what, const QString& detail)
+{
+    platform::dialogs().message({ .text = what + u"\n\n"_s + detail, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+}
+
+} // namespace
+
+EmpresaAliquotasPanel::EmpresaAliquotasPanel(QWidget* parent)
+    : QFrame(parent)
+    , m_nomeEmpresa(new QLabel)
+{
+    setObjectName(u"frame_Aliq"_s);
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(this);
+    m_nomeEmpresa->setObjectName(u"lbl_nome_empresa"_s);
+    layout->addWidget(m_nomeEmpresa);
+    auto* boxes = new QFormLayout;
+    layout->addLayout(boxes);
+    auto add = [this, boxes](const QString& objectName, const QString& label) {
+        auto* box = new QLineEdit;
+        box->setObjectName(objectName);
+        boxes->addRow(label, box);
+        return box;
+    };
+    m_pis = add(u"txt_Aliq_PIS"_s, u"% PIS"_s);
+    m_cofins = add(u"txt_Aliq_COFINS"_s, u"% COFINS"_s);
+    m_pisSt = add(u"txt_Aliq_PIS_ST"_s, u"% PIS ST"_s);
+    m_cofinsSt = add(u"txt_Aliq_COFINS_ST"_s, u"% COFINS ST"_s);
+    m_creditoIcms = add(u"txt_cred_ICMS"_s, u"% CRED. ICMS"_s);
+    m_caminhoLogo = new QLineEdit;
+    m_caminhoLogo->setObjectName(u"txt_Caminho_Logo_Empresa"_s);
+    auto* logo = new QWidget;
+    auto* logoLayout = new QHBoxLayout(logo);
+    logoLayout->setContentsMargins(0, 0, 0, 0);
+    logoLayout->addWidget(m_caminhoLogo, 1);
+    auto* choose = new QPushButton(u"..."_s);
+    choose->setObjectName(u"cmd_Retorna_Caminho_Imagem"_s);
+    logoLayout->addWidget(choose);
+    boxes->addRow(u"Caminho Logo Empresa"_s, logo);
+
+    auto* bar = new QWidget(this);
+    bar->setLayout(new QHBoxLayout);
+    auto* voltar = addPictureButton(bar, u"cmd_Fechar"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
+    auto* confirmar = addPictureButton(bar, u"cmd_SalvarCotacao"_s, u"CONFIRMAR"_s, QStyle::SP_DialogSaveButton);
+    layout->addWidget(bar);
+
+    connect(choose, &QPushButton::clicked, this, &EmpresaAliquotasPanel::cmd_Retorna_Caminho_Imagem_Click);
+    connect(confirmar, &QPushButton::clicked, this, &EmpresaAliquotasPanel::cmd_SalvarCotacao_Click);
+    connect(voltar, &QPushButton::clicked, this, &EmpresaAliquotasPanel::cmd_Fechar_Click);
+    hide();
+}
+
+void EmpresaAliquotasPanel::open(qint64 idEmpresa, const QString& razaoSocial)
+{
+    if (idEmpresa == 0)
+        return;
+    m_idEmpresa = idEmpresa;
+    LIMPA_TEXT_ALIQUOTAS();
+    CARREGA_ALIQ_EMPRESA();
+    m_nomeEmpresa->setText(u"EMPRESA:  "_s + razaoSocial);
+    show();
+}
+
+void EmpresaAliquotasPanel::LIMPA_TEXT_ALIQUOTAS()
+{
+    for (QLineEdit* box : { m_pis, m_cofins, m_pisSt, m_cofinsSt, m_caminhoLogo, m_creditoIcms })
+        box->clear();
+}
+
+void EmpresaAliquotasPanel::CARREGA_ALIQ_EMPRESA()
+{
+    try {
+        const auto aliquotas = EmpresaAliquotasRegister(shell::currentSession().database()).load(m_idEmpresa);
+        if (!aliquotas)
+            return;
+        const EmpresaAliquotasTexts texts = aliquotasTexts(*aliquotas);
+        m_pis->setText(texts.aliqPis);
+        m_cofins->setText(texts.aliqCofins);
+        m_pisSt->setText(texts.aliqPisSt);
+        m_cofinsSt->setText(texts.aliqCofinsSt);
+        m_caminhoLogo->setText(texts.caminhoLogo);
+        m_creditoIcms->setText(texts.creditoIcmsSimples);
+    } catch (const platform::DatabaseError& error) {
+        showError(u"Não foi possível carregar as alíquotas da empresa."_s, error.userText());
+    }
+}
+
+bool EmpresaAliquotasPanel::SALVAR_ALIQ_EMPRESA()
+{
+    const EmpresaAliquotasCheck check = checkEmpresaAliquotas(
+        { m_pis->text(), m_cofins->text(), m_pisSt->text(), m_cofinsSt->text(), m_caminhoLogo->text(), m_creditoIcms->text() });
+    if (!check.aliquotas) {
+        platform::dialogs().message({ .text = check.message, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+        return false;
+    }
+    try {
+        if (!EmpresaAliquotasRegister(shell::currentSession().database()).save(m_idEmpresa, *check.aliquotas)) {
+            showError(u"As alíquotas não foram salvas."_s, u"A empresa não existe mais."_s);
+            return false;
+        }
+    } catch (const platform::DatabaseError& error) {
+        showError(u"As alíquotas não foram salvas."_s, error.userText());
+        return false;
+    }
+    return true;
+}
+
+void EmpresaAliquotasPanel::cmd_Retorna_Caminho_Imagem_Click()
+{
+    m_caminhoLogo->setText(common::FILTRO_ARQUIVOS_IMAGEM());
+}
+
+void EmpresaAliquotasPanel::cmd_SalvarCotacao_Click()
+{
+    if (!SALVAR_ALIQ_EMPRESA())
+        return;
+    LIMPA_TEXT_ALIQUOTAS();
+    hide();
+    emit finished();
+}
+
+void EmpresaAliquotasPanel::cmd_Fechar_Click()
+{
+    LIMPA_TEXT_ALIQUOTAS();
+    hide();
+    emit finished();
+}
+
+} // namespace registers

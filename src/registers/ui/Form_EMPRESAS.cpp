@@ -1,0 +1,188 @@
+#include "registers/ui/Form_EMPRESAS.h"
+
+#include "common/ui/RegisterFrameData.h"
+#include "common/ui/WindowRoutines.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListView.h"
+#include "registers/EmpresasRegister.h"
+#include "shell/Session.h"
+
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace registers {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+platform::ListRow listRow(qint64 key, QStringList texts)
+{
+    platform::ListRow row;
+    row.key = key;
+    row.texts = std::move(texts);
+    return row;
+}
+
+GeneralRegisterStamp stampNow()
+{
+    const common::AuditStamp stamp = common::AuditStamp::fromSession();
+    return { stamp.date, stamp.time, stamp.user };
+}
+
+QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setIcon(parent->style()->standardIcon(icon));
+    return button;
+}
+
+} // namespace
+
+Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
+    : FormBase(parent)
+    , m_lstvEntidade(new platform::ListView(this))
+    , m_lstvEmpresa(new platform::ListView(this))
+    , m_cmdBaixar(pictureButton(this, u"cmd_BAIXAR"_s, u"ADICIONAR EMPRESA"_s, QStyle::SP_ArrowDown))
+    , m_cmdExcluir(pictureButton(this, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
+{
+    setObjectName(u"Form_EMPRESAS"_s);
+    setWindowTitle(u"Definição de Empresas Emitentes (Multi-Empresa)"_s);
+
+    m_lstvEntidade->setObjectName(u"lstv_empresa_entidade"_s);
+    m_lstvEntidade->addColumn(u"Id"_s, 0);
+    m_lstvEntidade->addColumn(u"Razão Social"_s, 447);
+    m_lstvEntidade->addColumn(u"Fantasia"_s, 200);
+    m_lstvEntidade->addColumn(u"CNPJ"_s, 120);
+    m_lstvEntidade->setColumnHidden(0, true);
+
+    m_lstvEmpresa->setObjectName(u"lstv_empresa"_s);
+    m_lstvEmpresa->addColumn(u"ID_EMPRESA"_s, 0);
+    m_lstvEmpresa->addColumn(u"ID_ENTIDADE"_s, 0);
+    m_lstvEmpresa->addColumn(u"Razão Social"_s, 447);
+    m_lstvEmpresa->addColumn(u"Fantasia"_s, 200);
+    m_lstvEmpresa->addColumn(u"CNPJ"_s, 120);
+    m_lstvEmpresa->setColumnHidden(0, true);
+    m_lstvEmpresa->setColumnHidden(1, true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdBaixar);
+    buttons->addWidget(m_cmdExcluir);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_lstvEntidade, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(m_lstvEmpresa, 1);
+    resize(820, 520);
+
+    connect(m_cmdBaixar, &QPushButton::clicked, this, &Form_EMPRESAS::cmd_BAIXAR_Click);
+    connect(m_cmdExcluir, &QPushButton::clicked, this, &Form_EMPRESAS::cmd_EXCLUIR_Click);
+}
+
+void Form_EMPRESAS::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+        frame->move(0, 0);
+        common::CENTRALIZA_FORM(frame->mdiArea(), this);
+    }
+    CARREGA_LIST_VIEW_EMPRESA_ENTIDADE();
+    CARREGA_LIST_VIEW_EMPRESA();
+}
+
+void Form_EMPRESAS::escapePressed()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA_ENTIDADE()
+{
+    m_lstvEntidade->clear();
+    try {
+        std::vector<platform::ListRow> items;
+        for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).partners()) {
+            items.push_back(listRow(row.idEntidade, { QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
+        }
+        m_lstvEntidade->appendRows(std::move(items));
+    } catch (const platform::DatabaseError& error) {
+        showError(error.userText());
+    }
+}
+
+void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA()
+{
+    m_lstvEmpresa->clear();
+    try {
+        std::vector<platform::ListRow> items;
+        for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).companies()) {
+            items.push_back(listRow(row.idEmpresa,
+                { QString::number(row.idEmpresa), QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
+        }
+        m_lstvEmpresa->appendRows(std::move(items));
+    } catch (const platform::DatabaseError& error) {
+        showError(error.userText());
+    }
+}
+
+void Form_EMPRESAS::cmd_BAIXAR_Click()
+{
+    const qint64 idEntidade = m_lstvEntidade->currentKey();
+    if (idEntidade != 0) {
+        try {
+            const AddEmpresaResult result = EmpresasRegister(shell::currentSession().database()).add(idEntidade, stampNow());
+            if (result.outcome == AddEmpresaOutcome::AlreadyRegistered) {
+                platform::dialogs().message(
+                    { .text = u"Empresa Já Cadastrada"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+            }
+        } catch (const platform::DatabaseError& error) {
+            showError(u"A empresa não foi adicionada.\n\n"_s + error.userText());
+        }
+    }
+    CARREGA_LIST_VIEW_EMPRESA();
+}
+
+void Form_EMPRESAS::cmd_EXCLUIR_Click()
+{
+    const qint64 idEmpresa = m_lstvEmpresa->currentKey();
+    if (idEmpresa == 0)
+        return;
+    platform::dialogs().message({ .text = u"Ao Excluir empresa, todos os registro acossiados a essa empresa serão PERDIDOS.\r\n"
+                                          "Mesmo adicionando novamente a mesma empresa, os dados anteriores serão perdidos."_s,
+        .title = u"ATENÇÃO!"_s,
+        .icon = platform::MessageIcon::Exclamation });
+    const auto answer = platform::dialogs().message({ .text = u"Deseja realmente Excluir essa Empresa?"_s,
+        .title = u"EXCLUINDO"_s,
+        .icon = platform::MessageIcon::Question,
+        .buttons = platform::MessageButtons::YesNo,
+        .defaultButton = 2 });
+    if (answer != platform::DialogAnswer::Yes)
+        return;
+    try {
+        if (!EmpresasRegister(shell::currentSession().database()).remove(idEmpresa, stampNow()))
+            showError(u"A empresa não foi excluída: ela não existe mais."_s);
+    } catch (const platform::DatabaseError& error) {
+        showError(u"A empresa não foi excluída.\n\n"_s + error.userText());
+    }
+    CARREGA_LIST_VIEW_EMPRESA();
+}
+
+void Form_EMPRESAS::showError(const QString& text)
+{
+    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+}
+
+} // namespace registers

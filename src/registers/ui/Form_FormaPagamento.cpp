@@ -1,0 +1,110 @@
+#include "registers/ui/Form_FormaPagamento.h"
+
+#include "registers/FormaPagamentoCheck.h"
+
+#include "platform/widgets/DialogService.h"
+
+#include <QLineEdit>
+
+namespace registers {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+common::RegisterFrameOptions formaPagamentoOptions()
+{
+    common::RegisterFrameOptions options;
+    options.table = u"FORMA_PGTO"_s;
+    options.keyColumn = u"ID_FORMA_PGTO"_s;
+    options.listName = u"lstv_FormaPagamento"_s;
+    options.editFrameName = u"Frame_FormaPagamento"_s;
+    options.addButtonName = u"cmd_AddFormaPagamento"_s;
+    options.deleteButtonName = u"cmd_excluir_registro"_s;
+    options.saveButtonName = u"cmd_SalvarFormaPagamento"_s;
+    options.backButtonName = u"cmd_fechar_forma_pgto"_s;
+    options.saveTooltip = u"CONFIRMAR"_s;
+    options.deleteQuestion = u"Deseja realmente Excluir esse Item?"_s;
+    options.clearOnAdd = true;
+    return options;
+}
+
+QString storedText(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : QString::number(row.int64(column));
+}
+
+} // namespace
+
+Form_FormaPagamento::Form_FormaPagamento(QWidget* parent)
+    : common::RegisterFrame(formaPagamentoOptions(), parent)
+{
+    setObjectName(u"Form_FormaPagamento"_s);
+    setWindowTitle(u"  Formas de Pagamento"_s);
+    addListColumn(u"Descrição"_s, 423, u"Descricao"_s);
+    addListColumn(u"% Juros"_s, 176,
+        [](const platform::RowReader& row) { return row.isNull(u"Taxa"_s) ? QString() : formatTaxa(row.decimal(u"Taxa"_s)); });
+    addListColumn(u"Qtde. Parcelas"_s, 176, [](const platform::RowReader& row) { return storedText(row, u"Parcelas"_s); });
+    addListColumn(u"1º Vencimento"_s, 176, [](const platform::RowReader& row) { return storedText(row, u"Fator"_s); });
+    addListColumn(u"Incremental"_s, 165, [](const platform::RowReader& row) { return storedText(row, u"Incremental"_s); });
+
+    m_descricao = addTextBox(u"Descricao"_s, u"txt_DescriFormaPagamento"_s, u"Descrição da Forma de Pagamento"_s);
+    m_juros = addBox(u"txt_JurosParcela"_s, u"% de Juros por Parcela"_s);
+    addField({ u"Taxa"_s,
+        [this]() -> QVariant {
+            const auto taxa = taxaValue(m_juros->text());
+            return taxa ? QVariant::fromValue(*taxa) : QVariant();
+        },
+        [this](const QVariant& stored) { m_juros->setText(formatTaxa(platform::Decimal::fromVariant(stored))); },
+        [this] { m_juros->clear(); }, {} });
+    m_parcelas = addBox(u"txt_QtdeParcelas"_s, u"Qtde. de Parcelas"_s);
+    addWholeNumberField(u"Parcelas"_s, m_parcelas);
+    // The first due day is loaded before the interval, so an empty interval shows it.
+    m_primeiroVencimento = addBox(u"txt_PrimeiroVencimento"_s, u"1º  Venc."_s);
+    addWholeNumberField(u"Fator"_s, m_primeiroVencimento);
+    m_incremental = addBox(u"txt_Incremental"_s, u"Incremental"_s);
+    addWholeNumberField(u"Incremental"_s, m_incremental);
+    connect(m_primeiroVencimento, &QLineEdit::textChanged, this, &Form_FormaPagamento::txt_PrimeiroVencimento_Change);
+}
+
+QLineEdit* Form_FormaPagamento::addBox(const QString& objectName, const QString& label)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(objectName);
+    box->setAlignment(Qt::AlignCenter);
+    addEditControl(label, box);
+    return box;
+}
+
+void Form_FormaPagamento::addWholeNumberField(const QString& column, QLineEdit* box)
+{
+    addField({ column, [box]() -> QVariant { return box->text().trimmed().toLongLong(); },
+        [box](const QVariant& stored) { box->setText(QString::number(stored.toLongLong())); }, [box] { box->clear(); }, {} });
+}
+
+void Form_FormaPagamento::txt_PrimeiroVencimento_Change(const QString& text)
+{
+    m_incremental->setText(text);
+}
+
+bool Form_FormaPagamento::validate()
+{
+    const auto check = checkFormaPagamento(
+        { m_descricao->text(), m_juros->text(), m_parcelas->text(), m_primeiroVencimento->text(), m_incremental->text() });
+    switch (check.problem) {
+    case FormaPagamentoCheck::Problem::None:
+        return true;
+    case FormaPagamentoCheck::Problem::EmptyFields:
+        platform::dialogs().message({ .text = u"Campos Vazios ou Nulos"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+        platform::dialogs().message({ .text = u"Somente Taxa não é obrigatório. Todos os outros campos são obrigatórios."_s,
+            .title = u"ATENÇÃO"_s,
+            .icon = platform::MessageIcon::Information });
+        return false;
+    case FormaPagamentoCheck::Problem::InvalidNumber:
+        platform::dialogs().message({ .text = check.message, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+        return false;
+    }
+    return false;
+}
+
+} // namespace registers

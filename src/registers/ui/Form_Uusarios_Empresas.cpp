@@ -1,0 +1,208 @@
+#include "registers/ui/Form_Uusarios_Empresas.h"
+
+#include "common/ui/RegisterFrameData.h"
+#include "common/ui/WindowRoutines.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListView.h"
+#include "registers/UsuariosEmpresasRegister.h"
+#include "shell/Session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace registers {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor kEnabledColour(0, 64, 64); // dark cyan
+const QColor kDisabledColour(255, 0, 0);
+
+QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setIcon(parent->style()->standardIcon(icon));
+    return button;
+}
+
+} // namespace
+
+Form_Uusarios_Empresas::Form_Uusarios_Empresas(QWidget* parent)
+    : FormBase(parent)
+    , m_lstvUsuarios(new platform::ListView(this))
+    , m_companyView(new QWidget(this))
+    , m_lblNomeUser(new QLabel(m_companyView))
+    , m_lstvEmpresas(new platform::ListView(m_companyView))
+    , m_cmdAtualizar(pictureButton(m_companyView, u"cmd_ATUALIZAR"_s, u"ATUALIZAR"_s, QStyle::SP_BrowserReload))
+    , m_cmdFechar(pictureButton(m_companyView, u"cmd_FECHAR"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack))
+{
+    setObjectName(u"Form_Uusarios_Empresas"_s);
+    setWindowTitle(u"Mapeamento - Usuarios x Empresas"_s);
+
+    m_lstvUsuarios->setObjectName(u"lstv_Usuarios_Empresas"_s);
+    m_lstvUsuarios->addColumn(u"ID_USUARIO"_s, 0);
+    m_lstvUsuarios->addColumn(u"Nome Usuário"_s, 300);
+    m_lstvUsuarios->addColumn(u"Cargo / Departamento"_s, 300);
+    m_lstvUsuarios->setColumnHidden(0, true);
+
+    m_lblNomeUser->setObjectName(u"lbl_NomeUser"_s);
+    m_lstvEmpresas->setObjectName(u"LstV_Empresas"_s);
+    m_lstvEmpresas->setCheckable(true);
+    m_lstvEmpresas->addColumn(u"Habilitado"_s, 120);
+    m_lstvEmpresas->addColumn(u"ID_Empresa"_s, 0);
+    m_lstvEmpresas->addColumn(u"ID_Usuario"_s, 0);
+    m_lstvEmpresas->addColumn(u"Nome Empresa (Razão Social)"_s, 267);
+    m_lstvEmpresas->addColumn(u"Nome Empresa (Fantasia)"_s, 267);
+    m_lstvEmpresas->setColumnHidden(1, true);
+    m_lstvEmpresas->setColumnHidden(2, true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdAtualizar);
+    buttons->addWidget(m_cmdFechar);
+    auto* companies = new QVBoxLayout(m_companyView);
+    companies->addWidget(m_lblNomeUser);
+    companies->addWidget(m_lstvEmpresas, 1);
+    companies->addLayout(buttons);
+
+    auto* views = new QStackedLayout(this);
+    views->addWidget(m_lstvUsuarios);
+    views->addWidget(m_companyView);
+    views->setCurrentWidget(m_lstvUsuarios);
+    resize(660, 420);
+
+    connect(m_lstvUsuarios, &QAbstractItemView::clicked, this, &Form_Uusarios_Empresas::lstv_Usuarios_Empresas_Click);
+    connect(m_lstvUsuarios, &QAbstractItemView::doubleClicked, this, &Form_Uusarios_Empresas::lstv_Usuarios_Empresas_DblClick);
+    connect(m_cmdAtualizar, &QPushButton::clicked, this, &Form_Uusarios_Empresas::cmd_atualizar_Click);
+    connect(m_cmdFechar, &QPushButton::clicked, this, &Form_Uusarios_Empresas::cmd_FECHAR_Click);
+}
+
+void Form_Uusarios_Empresas::showEvent(QShowEvent* event)
+{
+    FormBase::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+        frame->move(0, 0);
+        common::CENTRALIZA_FORM(frame->mdiArea(), this);
+    }
+    CARREGA_LISTVIEW_USUARIOS();
+}
+
+void Form_Uusarios_Empresas::escapePressed()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void Form_Uusarios_Empresas::CARREGA_LISTVIEW_USUARIOS()
+{
+    m_lstvUsuarios->clear();
+    try {
+        std::vector<platform::ListRow> items;
+        for (const UsuarioEmpresaUserRow& row : UsuariosEmpresasRegister(shell::currentSession().database()).users()) {
+            platform::ListRow item;
+            item.key = row.id;
+            item.texts = { QString::number(row.id), row.nomeCompleto, row.deptoCargo };
+            items.push_back(std::move(item));
+        }
+        m_lstvUsuarios->appendRows(std::move(items));
+    } catch (const platform::DatabaseError& error) {
+        showError(error.userText());
+    }
+}
+
+void Form_Uusarios_Empresas::CARREGA_LISTVIEW_EMPRESAS()
+{
+    m_lstvEmpresas->clear();
+    try {
+        std::vector<platform::ListRow> items;
+        for (const UsuarioEmpresaPair& pair : UsuariosEmpresasRegister(shell::currentSession().database()).pairs(m_idUsuario)) {
+            const QColor colour = pair.habilitada ? kEnabledColour : kDisabledColour;
+            platform::ListRow item;
+            item.key = pair.idEmpresa;
+            item.texts = { QString(), QString::number(pair.idEmpresa), QString::number(pair.idUsuario), pair.razaoSocial, pair.fantasia };
+            item.checked = pair.habilitada;
+            item.foreground = { colour, colour, colour, colour, colour };
+            items.push_back(std::move(item));
+        }
+        m_lstvEmpresas->appendRows(std::move(items));
+    } catch (const platform::DatabaseError& error) {
+        showError(error.userText());
+    }
+}
+
+bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
+{
+    std::vector<std::pair<qint64, bool>> habilitadas;
+    for (int row = 0; row < m_lstvEmpresas->rowCount(); ++row)
+        habilitadas.emplace_back(m_lstvEmpresas->key(row), m_lstvEmpresas->isChecked(row));
+    const common::AuditStamp stamp = common::AuditStamp::fromSession();
+    try {
+        const std::vector<qint64> missing = UsuariosEmpresasRegister(shell::currentSession().database())
+                                                .update(m_idUsuario, habilitadas, { stamp.date, stamp.time, stamp.user });
+        if (missing.empty())
+            return true;
+        QStringList names;
+        for (int row = 0; row < m_lstvEmpresas->rowCount(); ++row) {
+            if (std::find(missing.begin(), missing.end(), m_lstvEmpresas->key(row)) != missing.end())
+                names << m_lstvEmpresas->listModel()->text(row, 3);
+        }
+        showError(u"Não foi possível atualizar as empresas:\n"_s + names.join(u'\n'));
+    } catch (const platform::DatabaseError& error) {
+        showError(u"Nada foi atualizado.\n\n"_s + error.userText());
+    }
+    return false;
+}
+
+void Form_Uusarios_Empresas::cmd_atualizar_Click()
+{
+    const bool written = ATUALIZAR_EMPRESAS();
+    CARREGA_LISTVIEW_EMPRESAS();
+    if (written) {
+        platform::dialogs().message(
+            { .text = u"Atulizado com sucesso."_s, .title = u"Quintara"_s, .icon = platform::MessageIcon::Exclamation });
+    }
+}
+
+void Form_Uusarios_Empresas::cmd_FECHAR_Click()
+{
+    static_cast<QStackedLayout*>(layout())->setCurrentWidget(m_lstvUsuarios);
+}
+
+void Form_Uusarios_Empresas::lstv_Usuarios_Empresas_Click()
+{
+    m_idUsuario = m_lstvUsuarios->currentKey();
+}
+
+void Form_Uusarios_Empresas::lstv_Usuarios_Empresas_DblClick()
+{
+    lstv_Usuarios_Empresas_Click();
+    if (m_idUsuario == 0)
+        return;
+    static_cast<QStackedLayout*>(layout())->setCurrentWidget(m_companyView);
+    const int row = m_lstvUsuarios->currentRow();
+    m_lblNomeUser->setText(u"Usuário: "_s + m_lstvUsuarios->listModel()->text(row, 1));
+    CARREGA_LISTVIEW_EMPRESAS();
+}
+
+void Form_Uusarios_Empresas::showError(const QString& text)
+{
+    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+}
+
+} // namespace registers

@@ -1,0 +1,52 @@
+#include "registers/ui/GeneralRegisterWidgets.h"
+
+#include "common/ui/WindowRoutines.h"
+#include "platform/widgets/ListView.h"
+
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace registers {
+
+QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const QString& tooltip, QStyle::StandardPixmap icon)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(tooltip);
+    button->setIcon(parent->style()->standardIcon(icon));
+    if (parent->layout())
+        parent->layout()->addWidget(button);
+    return button;
+}
+
+platform::ListView* makeKeyedList(
+    QWidget* parent, const QString& objectName, const QString& keyCaption, std::initializer_list<std::pair<QString, int>> columns)
+{
+    auto* list = new platform::ListView(parent);
+    list->setObjectName(objectName);
+    list->addColumn(keyCaption, 0);
+    list->setColumnHidden(0, true);
+    for (const auto& [caption, width] : columns)
+        list->addColumn(caption, width);
+    return list;
+}
+
+platform::ListRow keyedRow(qint64 key, QStringList texts)
+{
+    platform::ListRow row;
+    row.key = key;
+    row.texts = std::move(texts);
+    return row;
+}
+
+void placeInMainWindow(QWidget* window)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea()) {
+        frame->move(0, 0);
+        common::CENTRALIZA_FORM(frame->mdiArea(), window);
+    }
+}
+
+} // namespace registers

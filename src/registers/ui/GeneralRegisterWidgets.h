@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/widgets/ListRow.h"
+
+#include <QString>
+#include <QStyle>
+
+#include <initializer_list>
+#include <utility>
+
+class QPushButton;
+class QWidget;
+
+namespace platform {
+class ListView;
+}
+
+// Small builders shared by the group and personnel windows, which are laid out as the
+// register windows without being built on their frame.
+namespace registers {
+
+// A picture button without caption, its word as tooltip, added to the parent's layout.
+QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const QString& tooltip, QStyle::StandardPixmap icon);
+
+// A list whose first column ("ID" or "id") is the hidden key; widths in pixels.
+platform::ListView* makeKeyedList(
+    QWidget* parent, const QString& objectName, const QString& keyCaption, std::initializer_list<std::pair<QString, int>> columns);
+
+// A list row: its key, and its texts from the key column on.
+[[nodiscard]] platform::ListRow keyedRow(qint64 key, QStringList texts);
+
+// Places a window shown in an MDI subwindow as the register windows are placed on load.
+void placeInMainWindow(QWidget* window);
+
+} // namespace registers

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace shell {
+class WindowRegistry;
+}
+
+namespace registers {
+
+// Registers the windows of the general registers under their window names: cost centres,
+// payment terms, units, exchange rates, holidays, business groups and their companies, and
+// the personnel screens.
+void registerGeneralRegisterWindows(shell::WindowRegistry& registry);
+
+} // namespace registers

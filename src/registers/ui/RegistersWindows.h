@@ -1,0 +1,13 @@
+#pragma once
+
+namespace shell {
+class WindowRegistry;
+}
+
+namespace registers {
+
+// Registers the windows of companies and users by window name. The users and mapping
+// windows open only for a user holding the Master right, whatever road asks for them.
+void registerWindows(shell::WindowRegistry& registry);
+
+} // namespace registers

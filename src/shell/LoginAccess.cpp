@@ -1,0 +1,27 @@
+#include "shell/LoginAccess.h"
+
+#include "shell/Session.h"
+
+namespace shell {
+
+namespace {
+struct Recorded {
+    const Session* session = nullptr;
+    LoginKind kind = LoginKind::None;
+};
+Recorded recorded;
+} // namespace
+
+void setLoginKind(LoginKind kind)
+{
+    recorded = { hasCurrentSession() ? &currentSession() : nullptr, kind };
+}
+
+LoginKind loginKind()
+{
+    if (!hasCurrentSession() || recorded.session != &currentSession())
+        return LoginKind::None;
+    return recorded.kind;
+}
+
+} // namespace shell

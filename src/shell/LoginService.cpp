@@ -1,0 +1,110 @@
+#include "shell/LoginService.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+#include "shell/PasswordHash.h"
+
+namespace shell {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Live users enabled for the company; the caller adds the user's own condition.
+const QString kEnabledUsers = u"SELECT u.ID_USUARIO, u.Usuario, u.SenhaHash FROM USUARIOS u"
+                              " JOIN USUARIOS_EMPRESAS ue ON ue.ID_Usuario = u.ID_USUARIO"
+                              " JOIN EMPRESAS e ON e.ID_EMPRESA = ue.ID_EMPRESA"
+                              " WHERE ue.ID_EMPRESA = ? AND ue.Habilitada = TRUE AND e.EXCLUIDO = FALSE"
+                              " AND u.EXCLUIDO = FALSE"_s;
+
+const BuiltInLogin kNoLogin {};
+
+} // namespace
+
+LoginService::LoginService(platform::Database& db, LoginSettings settings)
+    : m_db(db)
+    , m_settings(std::move(settings))
+{
+}
+
+void LoginService::offerSupportLogin()
+{
+    m_onOffer = LoginKind::Support;
+}
+
+void LoginService::offerFirstAccessLogin()
+{
+    m_onOffer = LoginKind::FirstAccess;
+}
+
+const BuiltInLogin& LoginService::builtIn() const
+{
+    switch (m_onOffer) {
+    case LoginKind::Support:
+        return m_settings.support;
+    case LoginKind::FirstAccess:
+        return m_settings.firstAccess;
+    default:
+        return kNoLogin;
+    }
+}
+
+bool LoginService::isSupportName(const QString& typed) const
+{
+    return m_settings.support.exists() && typed == m_settings.support.user;
+}
+
+LoginResult LoginService::builtInLogin(const QString& user, const QString& password) const
+{
+    const BuiltInLogin& login = builtIn();
+    LoginResult result;
+    if (login.exists() && user == login.user && verifyPassword(login.passwordHash, password)) {
+        result.kind = m_onOffer;
+        result.usuario = login.user;
+    }
+    return result;
+}
+
+LoginResult LoginService::LOGIN_POR_USUARIO(const QString& user, const QString& password, qint64 idEmpresa)
+{
+    LoginResult result;
+    if (idEmpresa != 0 && !user.isEmpty()) {
+        try {
+            platform::Query q = m_db.select(kEnabledUsers + u" AND u.Usuario = ? ORDER BY u.ID_USUARIO"_s, { idEmpresa, user });
+            while (q.next()) {
+                // Names compare exactly, whatever the engine's collation.
+                if (q.text(u"Usuario"_s) == user && verifyPassword(q.text(u"SenhaHash"_s), password)) {
+                    result.kind = LoginKind::User;
+                    result.idUsuario = q.int64(u"ID_USUARIO"_s);
+                    result.usuario = q.text(u"Usuario"_s);
+                    return result;
+                }
+            }
+        } catch (const platform::DatabaseError& error) {
+            result.errorText = error.userText();
+        }
+    }
+    LoginResult builtIn = builtInLogin(user, password);
+    builtIn.errorText = result.errorText;
+    return builtIn;
+}
+
+LoginResult LoginService::LOGIN_POR_ID(qint64 idUsuario, const QString& password, qint64 idEmpresa)
+{
+    LoginResult result;
+    if (idUsuario == 0 || idEmpresa == 0)
+        return result;
+    try {
+        const auto row = m_db.selectOne(kEnabledUsers + u" AND u.ID_USUARIO = ?"_s, { idEmpresa, idUsuario });
+        if (row && verifyPassword(row->text(u"SenhaHash"_s), password)) {
+            result.kind = LoginKind::User;
+            result.idUsuario = idUsuario;
+            result.usuario = row->text(u"Usuario"_s);
+        }
+    } catch (const platform::DatabaseError& error) {
+        result.errorText = error.userText();
+    }
+    return result;
+}
+
+} // namespace shell

@@ -1,0 +1,29 @@
+#include "shell/LoginSettings.h"
+
+#include "shell/Configuration.h"
+
+namespace shell {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kSection = u"Acesso"_s;
+}
+
+QString firstAccessUserName()
+{
+    return u"Acesso"_s;
+}
+
+LoginSettings LoginSettings::read(const QString& configurationFile)
+{
+    LoginSettings settings;
+    settings.support.user = LER_INI(kSection, u"Usuario_Suporte"_s, configurationFile).trimmed();
+    settings.support.passwordHash = LER_INI(kSection, u"Senha_Suporte"_s, configurationFile).trimmed();
+    settings.firstAccess.passwordHash = LER_INI(kSection, u"Senha_Primeiro_Acesso"_s, configurationFile).trimmed();
+    if (!settings.firstAccess.passwordHash.isEmpty())
+        settings.firstAccess.user = firstAccessUserName();
+    return settings;
+}
+
+} // namespace shell

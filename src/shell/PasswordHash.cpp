@@ -1,0 +1,67 @@
+#include "shell/PasswordHash.h"
+
+#include <sodium.h>
+
+#include <QByteArray>
+
+#include <array>
+#include <mutex>
+#include <stdexcept>
+
+namespace shell {
+
+namespace {
+
+void startSodium()
+{
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] { ready = sodium_init() >= 0; });
+    if (!ready)
+        throw std::runtime_error("libsodium could not start");
+}
+
+// Wipes the bytes of a password copy when it goes out of scope.
+class SecretBytes {
+public:
+    explicit SecretBytes(const QString& text)
+        : m_bytes(text.toUtf8())
+    {
+    }
+    ~SecretBytes() { sodium_memzero(m_bytes.data(), static_cast<size_t>(m_bytes.size())); }
+    SecretBytes(const SecretBytes&) = delete;
+    SecretBytes& operator=(const SecretBytes&) = delete;
+    const char* data() const { return m_bytes.constData(); }
+    unsigned long long size() const { return static_cast<unsigned long long>(m_bytes.size()); }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+QString hashPassword(const QString& password)
+{
+    startSodium();
+    const SecretBytes secret(password);
+    std::array<char, crypto_pwhash_STRBYTES> out {};
+    if (crypto_pwhash_str_alg(out.data(), secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+            crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        throw std::runtime_error("password hashing ran out of memory");
+    return QString::fromLatin1(out.data());
+}
+
+bool verifyPassword(const QString& storedHash, const QString& password)
+{
+    // Only Argon2id strings count: anything else in the column (a stray clear text) never
+    // matches.
+    if (!storedHash.startsWith(QLatin1String("$argon2id$")) || storedHash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    startSodium();
+    const QByteArray hash = storedHash.toLatin1();
+    const SecretBytes secret(password);
+    return crypto_pwhash_str_verify(hash.constData(), secret.data(), secret.size()) == 0;
+}
+
+} // namespace shell

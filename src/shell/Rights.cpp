@@ -1,0 +1,56 @@
+#include "shell/Rights.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+#include "shell/LoginAccess.h"
+#include "shell/Session.h"
+
+#include <QStringList>
+#include <QtDebug>
+
+namespace shell {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The right columns of USUARIOS. A name outside the list is granted by Master alone, and
+// only a name from the list ever reaches the SQL text.
+const QStringList& rightColumns()
+{
+    static const QStringList columns { u"Master"_s, u"Gestao_Cadastros"_s, u"Gestao_Recebimento_Nota"_s, u"Gestao_Estoque"_s,
+        u"Gestao_Compras"_s, u"Gestao_Vendas"_s, u"Gestao_Faturamento"_s, u"Gestao_Financeira"_s, u"Gestao_PPCP"_s, u"Gestao_Qualidade"_s,
+        u"Gestao_BI"_s, u"Aprovar_Cotacao"_s };
+    return columns;
+}
+
+} // namespace
+
+bool TEM_PERMISSAO(const QString& rightColumn)
+{
+    switch (loginKind()) {
+    case LoginKind::Support:
+    case LoginKind::FirstAccess:
+        return true;
+    case LoginKind::None:
+        return false;
+    case LoginKind::User:
+        break;
+    }
+
+    Session& session = currentSession();
+    const qsizetype known = rightColumns().indexOf(rightColumn);
+    const QString column = known >= 0 ? rightColumns().at(known) : u"Master"_s;
+    try {
+        // Read afresh at every check: a right taken away, or a user deleted, counts at once.
+        const auto row = session.database().selectOne(
+            u"SELECT Master, "_s + column + u" AS Granted FROM USUARIOS WHERE ID_USUARIO = ? AND EXCLUIDO = FALSE"_s,
+            { session.login.ID_USUARIO_LOGADO });
+        return row && (row->flag(u"Master"_s) || row->flag(u"Granted"_s));
+    } catch (const platform::DatabaseError& error) {
+        qWarning().noquote() << "TEM_PERMISSAO:" << error.userText();
+        return false;
+    }
+}
+
+} // namespace shell

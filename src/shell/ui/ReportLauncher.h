@@ -1,0 +1,59 @@
+#pragma once
+
+#include "shell/ReportRequest.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace platform::reports {
+class ReportPreview;
+}
+
+namespace shell {
+
+// How a run of the launcher ended.
+enum class ReportRunResult {
+    Shown, // a new preview window is open
+    Printed, // the pages went to the printer, no window
+    Failed, // the user was told why; no window
+    Refused, // another run was still loading
+};
+
+// Runs the reports of the catalogue: finds the key, opens its definition (fetched first when it
+// is missing) and its subreports, checks that their tables can be read, reads the data and shows
+// it in a new "Visualizando Relatório" window. Windows of earlier runs stay open. One run at a
+// time: a run asked for while another is loading is refused.
+class ReportLauncher : public QObject {
+    Q_OBJECT
+public:
+    static ReportLauncher& instance();
+
+    ReportRunResult run(const ReportRequest& request);
+    bool isRunning() const { return m_running; }
+
+    // Where the print flag sends the pages: the system's default printer unless set.
+    void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
+
+    // The zoom a caller's value gives: the nearest whole number, a half to the even neighbour.
+    [[nodiscard]] static int zoomLevel(double zoom);
+
+signals:
+    void previewShown(platform::reports::ReportPreview* preview);
+
+private:
+    ReportLauncher() = default;
+    ReportRunResult runChecked(const ReportRequest& request);
+
+    bool m_running = false;
+    std::function<std::unique_ptr<QPrinter>()> m_printerFactory;
+};
+
+// The one routine every window and menu entry prints with.
+void IMPRIMIR_RELATORIO(const QString& key, const QDate& startDate, const QDate& endDate, bool payables, const QString& identifiers,
+    double recordId, double zoom, bool print, double documentId, bool spare);
+
+} // namespace shell

@@ -1,0 +1,139 @@
+#include "shell/ui/UpdateWindow.h"
+
+#include "common/ui/WindowRoutines.h"
+#include "platform/widgets/DialogService.h"
+#include "shell/ProgramUpdate.h"
+#include "shell/ReportFiles.h"
+#include "shell/Session.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace shell {
+
+UpdateWindow::UpdateWindow(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Dialog)
+    , m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("Form_Aguarde"));
+    setWindowTitle(QStringLiteral("ATUALIZANDO...."));
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(64, 64));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(picture);
+    setFixedSize(260, 120);
+}
+
+void UpdateWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_mainWindow)
+        common::CENTRALIZA_FORM(m_mainWindow, this);
+}
+
+namespace Form_CONTROLES_FTP {
+
+namespace {
+
+bool busy = false;
+
+// Marks a download as running for the life of one call.
+class BusyGuard {
+public:
+    BusyGuard() { busy = true; }
+    ~BusyGuard() { busy = false; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+};
+
+bool refuseWhileBusy()
+{
+    if (!busy)
+        return false;
+    platform::dialogs().message(
+        { QStringLiteral("Uma atualização já está em andamento."), QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Information });
+    return true;
+}
+
+UpdateSources sources()
+{
+    UpdateSources sources = UpdateSources::fromSession(currentSession());
+    // Repaint the wait window, but let no click start anything while a download runs.
+    sources.progress = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return sources;
+}
+
+void showError(const QString& text, platform::MessageIcon icon = platform::MessageIcon::Critical)
+{
+    platform::dialogs().message({ text, QStringLiteral("ERRO."), icon });
+}
+
+void closeWaitWindow(QWidget* waitWindow)
+{
+    if (waitWindow)
+        waitWindow->close();
+}
+
+} // namespace
+
+bool VERIFICIAR_RELATORIO_PASTA(const QString& path)
+{
+    if (refuseWhileBusy())
+        return false;
+    const BusyGuard guard;
+    const UpdateOutcome outcome = ReportFiles(sources()).VERIFICIAR_RELATORIO_PASTA(path);
+    if (!outcome.ok)
+        showError(outcome.description);
+    return outcome.ok;
+}
+
+bool ATUALIZACAO_COMPLETA(QWidget* waitWindow)
+{
+    if (refuseWhileBusy())
+        return false;
+    const BusyGuard guard;
+    const UpdateOutcome outcome = ReportFiles(sources()).ATUALIZACAO_COMPLETA();
+    if (!outcome.ok) {
+        closeWaitWindow(waitWindow);
+        showError(outcome.description, outcome.noConnection ? platform::MessageIcon::Information : platform::MessageIcon::Critical);
+    }
+    return outcome.ok;
+}
+
+bool ATULIZAR_PASTA_RELATORIO()
+{
+    if (refuseWhileBusy())
+        return false;
+    const UpdateOutcome outcome = ReportFiles(sources()).ATULIZAR_PASTA_RELATORIO();
+    if (!outcome.ok)
+        showError(outcome.description);
+    return outcome.ok;
+}
+
+bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow)
+{
+    if (refuseWhileBusy())
+        return false;
+    const BusyGuard guard;
+    const UpdateOutcome outcome = ProgramUpdate(sources()).BAIXANDO_ULTIMO_EXE([] {
+        platform::dialogs().message({ QStringLiteral("Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."),
+            QStringLiteral("ATUALIZANDO..."), platform::MessageIcon::Exclamation });
+    });
+    if (!outcome.ok) {
+        closeWaitWindow(waitWindow);
+        showError(outcome.description);
+        return false;
+    }
+    QCoreApplication::quit();
+    return true;
+}
+
+void ACESSO_REMOTO() { }
+
+} // namespace Form_CONTROLES_FTP
+
+} // namespace shell

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace shell {
+
+// The wait window "Form_Aguarde" shown while report files or a program update download: a
+// caption and a fixed picture, nothing else. It centres itself in the main window when shown.
+class UpdateWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpdateWindow(QWidget* mainWindow = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* m_mainWindow;
+};
+
+// The report-file and program-update routines as the launcher and the menu call them: they work
+// on the current session and tell the user of every failure themselves. A waitWindow given is
+// closed before a failure is shown. While one of them downloads, the windows repaint but take
+// no input, and a second call is refused.
+namespace Form_CONTROLES_FTP {
+
+// True when the report file is there (it was, or it has just been fetched).
+[[nodiscard]] bool VERIFICIAR_RELATORIO_PASTA(const QString& path);
+
+// True when the reports folder was replaced by the archive's content.
+[[nodiscard]] bool ATUALIZACAO_COMPLETA(QWidget* waitWindow);
+
+// True when the reports folder was moved aside or was not there.
+[[nodiscard]] bool ATULIZAR_PASTA_RELATORIO();
+
+// True when the checked update step was started; the program is then asked to end.
+[[nodiscard]] bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow);
+
+// Remote access: nothing to do.
+void ACESSO_REMOTO();
+
+} // namespace Form_CONTROLES_FTP
+
+} // namespace shell

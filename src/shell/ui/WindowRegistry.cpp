@@ -1,0 +1,99 @@
+#include "shell/ui/WindowRegistry.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace shell {
+
+namespace {
+
+// A business window that closes itself (Esc, its own close button) takes its frame in the
+// MDI area with it, so that nothing empty is left behind and the next open loads it anew.
+class CloseWithFrame : public QObject {
+public:
+    explicit CloseWithFrame(QMdiSubWindow* frame)
+        : QObject(frame)
+        , m_frame(frame)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The window may still refuse the close: look once it has answered.
+        if (event->type() == QEvent::Close && watched == m_frame->widget()) {
+            QMetaObject::invokeMethod(
+                m_frame,
+                [frame = m_frame] {
+                    if (frame->isVisible() && frame->widget() && !frame->widget()->isVisible())
+                        frame->close();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QMdiSubWindow* m_frame;
+};
+
+} // namespace
+
+void WindowRegistry::registerWindow(const QString& name, Factory factory)
+{
+    m_factories.insert(name, std::move(factory));
+}
+
+bool WindowRegistry::hasWindow(const QString& name) const
+{
+    return m_factories.contains(name);
+}
+
+QStringList WindowRegistry::windowNames() const
+{
+    return m_factories.keys();
+}
+
+QWidget* WindowRegistry::open(const QString& name, QMdiArea* area)
+{
+    QMdiSubWindow* frame = m_open.value(name);
+    // A closed frame waits for its deletion: it is no longer the window's instance.
+    if (frame && frame->isHidden())
+        frame = nullptr;
+    if (!frame) {
+        const auto factory = m_factories.constFind(name);
+        if (factory == m_factories.constEnd() || !area)
+            return nullptr;
+        QWidget* window = (*factory)();
+        if (!window)
+            return nullptr;
+        if (window->objectName().isEmpty())
+            window->setObjectName(name);
+        frame = area->addSubWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->setObjectName(name + QStringLiteral("_frame"));
+        window->installEventFilter(new CloseWithFrame(frame));
+        m_open.insert(name, frame);
+    }
+    frame->widget()->show();
+    frame->show();
+    frame->raise();
+    if (QMdiArea* owner = frame->mdiArea())
+        owner->setActiveSubWindow(frame);
+    return frame->widget();
+}
+
+QWidget* WindowRegistry::instance(const QString& name) const
+{
+    const QMdiSubWindow* frame = m_open.value(name);
+    return frame && !frame->isHidden() ? frame->widget() : nullptr;
+}
+
+WindowRegistry& windowRegistry()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+} // namespace shell

@@ -1,0 +1,46 @@
+#include "common/DocumentChecks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NumberCase {
+    const char* text;
+    bool valid;
+};
+
+class CpfCheck : public testing::TestWithParam<NumberCase> { };
+
+TEST_P(CpfCheck, AcceptsOnlyElevenDigitsWithRightCheckDigits)
+{
+    EXPECT_EQ(common::VALIDA_CPF(QString::fromUtf8(GetParam().text)), GetParam().valid) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CpfCheck,
+    testing::Values(NumberCase { "52998224725", true }, NumberCase { "11144477735", true },
+        NumberCase { "12345678909", true }, // remainder 0 or 1: first check digit 0
+        NumberCase { "52998224715", false }, // first check digit wrong
+        NumberCase { "52998224726", false }, // second check digit wrong
+        NumberCase { "529.982.247-25", false }, NumberCase { "5299822472", false }, NumberCase { "", false },
+        NumberCase { "00000000000", false }, NumberCase { "11111111111", false }, NumberCase { "5299822472A", false },
+        NumberCase { "52998 24725", false }));
+
+class CnpjCheck : public testing::TestWithParam<NumberCase> { };
+
+TEST_P(CnpjCheck, AcceptsCnpjAndEightDigitLuhnForms)
+{
+    EXPECT_EQ(common::VALIDA_CNPJ(QString::fromUtf8(GetParam().text)), GetParam().valid) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CnpjCheck,
+    testing::Values(NumberCase { "11222333000181", true }, NumberCase { "11444777000161", true },
+        NumberCase { "00000000000191", true }, // remainder 2 gives check digit 9
+        NumberCase { "11222333000182", false }, NumberCase { "11222333000191", false }, NumberCase { "00000000000000", false },
+        NumberCase { "11111111111111", false }, NumberCase { "11.222.333/0001-81", false }, NumberCase { "1122233300018", false },
+        NumberCase { "12ABC34501DE35", true }, // alphanumeric: letters worth their code minus 48
+        NumberCase { "12ABC34501DE36", false }, NumberCase { "12abc34501de35", false }, NumberCase { "12ABC34501DE3A", false },
+        NumberCase { "12ABC-4501DE35", false }, NumberCase { "12345674", true }, // Luhn: doubled 10 and 14 add 1 and 5, sum 26
+        NumberCase { "12345670", false }, NumberCase { "00000018", true }, NumberCase { "00000000", false },
+        NumberCase { "1234567A", false }, NumberCase { "", false }));
+
+} // namespace

@@ -1,0 +1,297 @@
+#include "TestSession.h"
+
+#include "common/ui/RegisterFrame.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/ScopedDialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A register over CCUSTO, as the cost-centre window is built on the frame.
+class CostCentres : public common::RegisterFrame {
+public:
+    explicit CostCentres(common::RegisterFrameOptions options)
+        : common::RegisterFrame(std::move(options))
+    {
+        addListColumn(QStringLiteral("Centro de Custo"), 300, QStringLiteral("Descricao"));
+        addTextBox(QStringLiteral("Descricao"), QStringLiteral("txt_DescriUnidadeMedida"), QStringLiteral("Descrição"), 100);
+    }
+
+    std::function<void(platform::Database&, qint64)> related;
+
+protected:
+    void saveRelated(platform::Database& db, qint64 key, bool) override
+    {
+        if (related)
+            related(db, key);
+    }
+};
+
+common::RegisterFrameOptions costCentreOptions()
+{
+    common::RegisterFrameOptions o;
+    o.table = QStringLiteral("CCUSTO");
+    o.keyColumn = QStringLiteral("ID_CCusto");
+    o.orderBy = QStringLiteral("Descricao");
+    o.listName = QStringLiteral("lstv_CentroCusto");
+    o.editFrameName = QStringLiteral("Frame_CentrodeCusto");
+    o.addButtonName = QStringLiteral("cmd_AddCentroCusto");
+    o.deleteButtonName = QStringLiteral("cmd_fechar_excluir");
+    o.saveButtonName = QStringLiteral("cmd_SalvarCentrodeCusto");
+    o.backButtonName = QStringLiteral("cmd_fechar_registro");
+    o.deleteQuestion = QStringLiteral("Deseja realmente Excluir esse Centro de Custo?");
+    return o;
+}
+
+class RegisterFrameWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_run.session().DATA_SERVIDOR = QDate(2025, 3, 14);
+        m_run.session().login.USUARIO_LOGADO = QStringLiteral("ana");
+    }
+
+    std::unique_ptr<CostCentres> open(common::RegisterFrameOptions options = costCentreOptions())
+    {
+        auto window = std::make_unique<CostCentres>(std::move(options));
+        window->resize(500, 400);
+        window->show();
+        return window;
+    }
+
+    qint64 addRow(const QString& description)
+    {
+        return m_run.db().insert(QStringLiteral("CCUSTO"), QStringLiteral("ID_CCusto"), {{QStringLiteral("Descricao"), description}});
+    }
+
+    platform::Row row(qint64 key)
+    {
+        return *m_run.db().selectOne(QStringLiteral("SELECT * FROM CCUSTO WHERE ID_CCusto = ?"), {key});
+    }
+
+    template <typename T>
+    T* find(QWidget& window, const char* name)
+    {
+        T* control = window.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+
+    QPoint rowCentre(platform::ListView* list, qint64 key)
+    {
+        const int row = list->listModel()->findRow(QString::number(key), platform::FindCriterion::Text);
+        EXPECT_GE(row, 0);
+        return list->visualRect(list->model()->index(row, 1)).center();
+    }
+
+    void click(platform::ListView* list, qint64 key) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, key)); }
+
+    void doubleClick(platform::ListView* list, qint64 key)
+    {
+        click(list, key);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, key));
+    }
+
+    QStringList listed(platform::ListView* list)
+    {
+        QStringList texts;
+        for (int r = 0; r < list->rowCount(); ++r)
+            texts << list->listModel()->text(r, 1);
+        return texts;
+    }
+
+    testing_support::TestSession m_run;
+    platform::ScopedDialogs m_dialogs;
+};
+
+TEST_F(RegisterFrameWindow, ListsTheLiveRowsInTheWindowsOrderWithTheKeyHidden)
+{
+    addRow(QStringLiteral("Produção"));
+    const qint64 deleted = addRow(QStringLiteral("Antigo"));
+    m_run.db().update(QStringLiteral("CCUSTO"), QStringLiteral("ID_CCusto"), deleted, {{QStringLiteral("EXCLUIDO"), true}});
+    addRow(QStringLiteral("Administração"));
+
+    auto window = open();
+    auto* list = find<platform::ListView>(*window, "lstv_CentroCusto");
+    EXPECT_EQ(listed(list), (QStringList{"Administração", "Produção"}));
+    EXPECT_TRUE(list->isColumnHidden(0));
+    EXPECT_FALSE(find<QWidget>(*window, "Frame_CentrodeCusto")->isVisible());
+    EXPECT_TRUE(find<QWidget>(*window, "frame_Controles")->isVisible());
+    EXPECT_EQ(find<QPushButton>(*window, "cmd_SalvarCentrodeCusto")->toolTip(), QStringLiteral("CONFIRMAR"));
+    EXPECT_EQ(find<QPushButton>(*window, "cmd_AddCentroCusto")->toolTip(), QStringLiteral("ADICIONAR"));
+}
+
+TEST_F(RegisterFrameWindow, ASaveWritesTheRowThatWasOpenedNeverTheOneClickedAfterwards)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    const qint64 b = addRow(QStringLiteral("B"));
+    auto window = open();
+    auto* list = find<platform::ListView>(*window, "lstv_CentroCusto");
+    auto* box = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+
+    doubleClick(list, a);
+    ASSERT_EQ(window->mode(), common::RegisterFrame::Mode::Editing);
+    EXPECT_EQ(box->text(), QStringLiteral("A"));
+    EXPECT_FALSE(list->isEnabled()) << "the list is locked while a row is edited";
+
+    click(list, b);
+    list->setCurrentIndex(list->model()->index(1, 1)); // even a selection made by program
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, b));
+    box->setText(QStringLiteral("A alterado"));
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_SalvarCentrodeCusto"), Qt::LeftButton);
+
+    EXPECT_EQ(row(a).text(QStringLiteral("Descricao")), QStringLiteral("A alterado"));
+    EXPECT_EQ(row(b).text(QStringLiteral("Descricao")), QStringLiteral("B"));
+    EXPECT_TRUE(row(b).isNull(QStringLiteral("DATA_ULT_ALT")));
+    EXPECT_EQ(window->mode(), common::RegisterFrame::Mode::Browsing);
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(listed(list), (QStringList{"A alterado", "B"}));
+}
+
+TEST_F(RegisterFrameWindow, SavesStampTheAuditColumnsFromTheSession)
+{
+    auto window = open();
+    auto* box = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_AddCentroCusto"), Qt::LeftButton);
+    EXPECT_TRUE(find<QWidget>(*window, "Frame_CentrodeCusto")->isVisible());
+    EXPECT_FALSE(find<QWidget>(*window, "frame_Controles")->isVisible());
+    QTest::keyClicks(box, QStringLiteral("  Vendas "));
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_SalvarCentrodeCusto"), Qt::LeftButton);
+
+    const auto key = m_run.db().scalar(QStringLiteral("SELECT MAX(ID_CCusto) FROM CCUSTO")).toLongLong();
+    platform::Row inserted = row(key);
+    EXPECT_EQ(inserted.text(QStringLiteral("Descricao")), QStringLiteral("  Vendas ")) << "kept as typed";
+    EXPECT_FALSE(inserted.flag(QStringLiteral("EXCLUIDO")));
+    EXPECT_EQ(inserted.date(QStringLiteral("DATA_CADASTRO")), QDate(2025, 3, 14));
+    EXPECT_EQ(inserted.text(QStringLiteral("USUARIO_CADASTRO")), QStringLiteral("ana"));
+    EXPECT_EQ(inserted.date(QStringLiteral("DATA_ULT_ALT")), QDate(2025, 3, 14));
+    EXPECT_FALSE(inserted.isNull(QStringLiteral("HORA_ULT_ALT")));
+    EXPECT_EQ(inserted.text(QStringLiteral("USUARIO_ULT_ALT")), QStringLiteral("ana"));
+
+    // Another user changes it the next day: the creation stamp stays.
+    m_run.session().DATA_SERVIDOR = QDate(2025, 3, 15);
+    m_run.session().login.USUARIO_LOGADO = QStringLiteral("rui");
+    doubleClick(window->list(), key);
+    box->clear(); // an emptied box writes null
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_SalvarCentrodeCusto"), Qt::LeftButton);
+    platform::Row changed = row(key);
+    EXPECT_TRUE(changed.isNull(QStringLiteral("Descricao")));
+    EXPECT_EQ(changed.date(QStringLiteral("DATA_CADASTRO")), QDate(2025, 3, 14));
+    EXPECT_EQ(changed.text(QStringLiteral("USUARIO_CADASTRO")), QStringLiteral("ana"));
+    EXPECT_EQ(changed.date(QStringLiteral("DATA_ULT_ALT")), QDate(2025, 3, 15));
+    EXPECT_EQ(changed.text(QStringLiteral("USUARIO_ULT_ALT")), QStringLiteral("rui"));
+}
+
+TEST_F(RegisterFrameWindow, DeletingOnlyMarksTheRowAfterTheQuestion)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    addRow(QStringLiteral("B"));
+    auto window = open();
+    auto* list = window->list();
+    auto* remove = find<QPushButton>(*window, "cmd_fechar_excluir");
+
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_TRUE(m_dialogs->messages().empty()) << "no row chosen: nothing is asked";
+
+    click(list, a);
+    m_dialogs->answerMessage(platform::DialogAnswer::No);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_FALSE(row(a).flag(QStringLiteral("EXCLUIDO")));
+
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs->messages().size(), 2u);
+    const platform::MessageRequest& asked = m_dialogs->messages().back();
+    EXPECT_EQ(asked.text, QStringLiteral("Deseja realmente Excluir esse Centro de Custo?"));
+    EXPECT_EQ(asked.title, QStringLiteral("EXCLUINDO"));
+    EXPECT_EQ(asked.buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(asked.defaultButton, 2);
+    EXPECT_TRUE(row(a).flag(QStringLiteral("EXCLUIDO")));
+    EXPECT_EQ(row(a).text(QStringLiteral("USUARIO_ULT_ALT")), QStringLiteral("ana"));
+    EXPECT_EQ(listed(list), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(window->currentRowId(), 0);
+}
+
+TEST_F(RegisterFrameWindow, TheVariationPointsChangeAddClearAndDelete)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    common::RegisterFrameOptions options = costCentreOptions();
+    options.clearOnAdd = false;
+    options.clearResetsCurrentRow = true;
+    options.askDeleteWithoutRow = true;
+    options.saveTooltip = QStringLiteral("SALVAR");
+    auto window = open(options);
+    auto* box = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+    EXPECT_EQ(find<QPushButton>(*window, "cmd_SalvarCentrodeCusto")->toolTip(), QStringLiteral("SALVAR"));
+
+    // The loaded text stays for a new row, and the loaded row is left as it was.
+    doubleClick(window->list(), a);
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_AddCentroCusto"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_fechar_registro"), Qt::LeftButton);
+    EXPECT_EQ(window->currentRowId(), 0) << "the clear routine forgets the row";
+    doubleClick(window->list(), a);
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_fechar_registro"), Qt::LeftButton);
+    window->add();
+    EXPECT_TRUE(box->text().isEmpty()) << "VOLTAR emptied the box";
+    box->setText(QStringLiteral("Nova"));
+    window->back();
+    doubleClick(window->list(), a);
+    EXPECT_EQ(box->text(), QStringLiteral("A"));
+    window->add();
+    EXPECT_EQ(box->text(), QStringLiteral("A"));
+    ASSERT_TRUE(window->save());
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO WHERE Descricao = ?"), {QStringLiteral("A")}).toInt(), 2);
+
+    // No row chosen: asked, and Yes only refreshes.
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    window->remove();
+    EXPECT_EQ(m_dialogs->messages().size(), 1u);
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO WHERE EXCLUIDO = TRUE")).toInt(), 0);
+}
+
+TEST_F(RegisterFrameWindow, AFailedSaveWritesNothingAndKeepsWhatWasTyped)
+{
+    auto window = open();
+    window->related = [](platform::Database& db, qint64 key) {
+        db.execute(QStringLiteral("UPDATE CCUSTO SET Descricao = ? WHERE ID_CCusto = ?"), {QStringLiteral("meio"), key});
+        throw platform::DatabaseError::usage(QStringLiteral("falha de teste"));
+    };
+    window->add();
+    auto* box = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+    box->setText(QStringLiteral("Compras"));
+    EXPECT_FALSE(window->save());
+
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO")).toInt(), 0);
+    ASSERT_EQ(m_dialogs->messages().size(), 1u);
+    EXPECT_EQ(m_dialogs->messages()[0].title, QStringLiteral("ERRO."));
+    EXPECT_TRUE(m_dialogs->messages()[0].text.contains(QStringLiteral("não foi salvo")));
+    EXPECT_EQ(window->mode(), common::RegisterFrame::Mode::Adding);
+    EXPECT_EQ(box->text(), QStringLiteral("Compras"));
+}
+
+TEST_F(RegisterFrameWindow, EscapeClosesTheWindowWithoutSaving)
+{
+    QMdiArea area;
+    auto* window = new CostCentres(costCentreOptions());
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    area.show();
+    frame->show();
+    window->add();
+    auto* box = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+    box->setText(QStringLiteral("Perdido"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO")).toInt(), 0);
+}
+
+} // namespace

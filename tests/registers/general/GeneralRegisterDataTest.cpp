@@ -1,0 +1,89 @@
+#include "registers/EmpresaAliquotasRegister.h"
+#include "registers/GrupoEmpresarialRegister.h"
+#include "registers/GrupoEmpresasRegister.h"
+
+#include "TestSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace registers;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class GeneralRegisterData : public ::testing::Test {
+protected:
+    testing_support::TestSession m_session;
+    platform::Database& db() { return m_session.db(); }
+    const GeneralRegisterStamp m_created{QDate(2024, 3, 15), QTime(9, 30, 5), u"ANA"_s};
+
+    qint64 addCompany(const QString& razaoSocial, const QString& cnpj)
+    {
+        const qint64 entidade = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+                                            {{u"RazaoSocial"_s, razaoSocial}, {u"CNPJ"_s, cnpj}});
+        return db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, {{u"ID_ENTIDADE"_s, entidade}});
+    }
+};
+
+} // namespace
+
+TEST_F(GeneralRegisterData, AGroupWithCompaniesIsNotDeleted)
+{
+    GrupoEmpresarialRegister groups(db());
+    GrupoEmpresasRegister members(db());
+    const qint64 group = groups.save(0, u"Grupo Sul"_s, m_created);
+    const qint64 other = groups.save(0, u"Grupo Norte"_s, m_created);
+    const qint64 company = addCompany(u"Metalúrgica Alfa"_s, u"1234567000189"_s);
+
+    const auto row = db().selectOne(u"SELECT * FROM GRUPOS_EMPRESAS WHERE ID_GRUPO = ?"_s, {group});
+    EXPECT_EQ(row->text(u"USUARIO_CADASTRO"_s), u"ANA"_s);
+    EXPECT_EQ(groups.list().front().id, other) << "by description";
+
+    EXPECT_EQ(members.add(group, company, m_created), GrupoEmpresasRegister::Addition::Added);
+    EXPECT_EQ(members.add(group, company, m_created), GrupoEmpresasRegister::Addition::AlreadyMember);
+    EXPECT_EQ(members.add(other, company, m_created), GrupoEmpresasRegister::Addition::Added);
+    EXPECT_EQ(members.add(group + other + 100, company, m_created), GrupoEmpresasRegister::Addition::NoGroup);
+    EXPECT_EQ(members.add(group, company + 100, m_created), GrupoEmpresasRegister::Addition::NoCompany);
+
+    const auto list = members.list(group);
+    ASSERT_EQ(list.size(), 1U);
+    EXPECT_EQ(list[0].razaoSocial, u"Metalúrgica Alfa"_s);
+    EXPECT_EQ(list[0].cnpj, u"01.234.567/0001-89"_s);
+
+    EXPECT_EQ(groups.remove(group), GrupoEmpresarialRegister::Removal::HasCompanies);
+    EXPECT_TRUE(groups.load(group));
+    EXPECT_EQ(members.list(group).size(), 1U);
+
+    ASSERT_TRUE(members.remove(list[0].id));
+    EXPECT_FALSE(members.remove(list[0].id));
+    EXPECT_EQ(groups.remove(group), GrupoEmpresarialRegister::Removal::Removed);
+    EXPECT_EQ(groups.remove(group), GrupoEmpresarialRegister::Removal::NotFound);
+    EXPECT_FALSE(groups.load(group));
+    EXPECT_EQ(members.list(other).size(), 1U) << "another group's companies are not touched";
+}
+
+TEST_F(GeneralRegisterData, CompanyRatesRoundTripAndAnEmptyCreditIsNull)
+{
+    EmpresaAliquotasRegister reg(db());
+    const qint64 company = addCompany(u"Alfa"_s, u"11222333000181"_s);
+    const auto typed = checkEmpresaAliquotas({u"1,65"_s, u"7,6"_s, u"0,65"_s, u"3"_s, u"/logos/alfa.png"_s, u"1,2345"_s});
+    ASSERT_TRUE(typed.aliquotas);
+    ASSERT_TRUE(reg.save(company, *typed.aliquotas));
+    const auto loaded = reg.load(company);
+    ASSERT_TRUE(loaded);
+    const auto texts = aliquotasTexts(*loaded);
+    EXPECT_EQ(texts.aliqPis, u"1,65"_s);
+    EXPECT_EQ(texts.aliqCofins, u"7,6"_s);
+    EXPECT_EQ(texts.aliqPisSt, u"0,65"_s);
+    EXPECT_EQ(texts.aliqCofinsSt, u"3"_s);
+    EXPECT_EQ(texts.caminhoLogo, u"/logos/alfa.png"_s);
+    EXPECT_EQ(texts.creditoIcmsSimples, u"1,2345"_s);
+
+    ASSERT_TRUE(reg.save(company, *checkEmpresaAliquotas({}).aliquotas));
+    const auto row = db().selectOne(u"SELECT * FROM EMPRESAS WHERE ID_EMPRESA = ?"_s, {company});
+    EXPECT_TRUE(row->decimal(u"ALIQ_PIS"_s).isZero());
+    EXPECT_TRUE(row->isNull(u"CREDITO_ICMS_SIMPLES"_s));
+    EXPECT_TRUE(row->isNull(u"CAMINHO_LOGO"_s));
+    EXPECT_TRUE(row->isNull(u"DATA_ULT_ALT"_s)) << "the rates panel writes no audit column";
+    EXPECT_FALSE(reg.save(company + 100, *typed.aliquotas));
+}

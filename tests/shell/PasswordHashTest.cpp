@@ -1,0 +1,46 @@
+#include "shell/PasswordHash.h"
+#include "shell/Configuration.h"
+#include "shell/LoginSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(PasswordHash, HashesAreSaltedArgon2idAndVerifyOnlyTheSamePassword)
+{
+    const QString password = u"Sênha com ' aspas e ç"_s;
+    const QString first = shell::hashPassword(password);
+    const QString second = shell::hashPassword(password);
+    EXPECT_TRUE(first.startsWith(u"$argon2id$"_s));
+    EXPECT_NE(first, second) << "each hash has its own salt";
+    EXPECT_FALSE(first.contains(password));
+    EXPECT_TRUE(shell::verifyPassword(first, password));
+    EXPECT_TRUE(shell::verifyPassword(second, password));
+
+    for (const QString& other : { u"Sênha com  aspas e ç"_s, u"sênha com ' aspas e ç"_s, QString(), password + u" "_s })
+        EXPECT_FALSE(shell::verifyPassword(first, other)) << other.toStdString();
+}
+
+TEST(PasswordHash, ANonHashNeverMatches)
+{
+    for (const QString& stored :
+        { QString(), u"segredo"_s, u"$argon2i$v=19$m=4096,t=3,p=1$abc$def"_s, u"$argon2id$"_s, u"$argon2id$"_s + QString(200, u'a') })
+        EXPECT_FALSE(shell::verifyPassword(stored, stored)) << stored.toStdString();
+}
+
+// The demo configuration carries the hashes of the documented passwords.
+TEST(PasswordHash, TheDemoConfigurationHoldsHashesOfTheDocumentedLogins)
+{
+    const QString file = QStringLiteral(QUINTARA_DEMO_CONFIG);
+    const shell::LoginSettings settings = shell::LoginSettings::read(file);
+    EXPECT_EQ(settings.support.user, u"Quintara"_s);
+    EXPECT_TRUE(shell::verifyPassword(settings.support.passwordHash, u"@3197Qm58@"_s));
+    EXPECT_TRUE(shell::verifyPassword(settings.firstAccess.passwordHash, u"315"_s));
+    EXPECT_EQ(shell::LER_INI(u"Demonstracao"_s, u"Dados"_s, file), u"1"_s);
+    EXPECT_EQ(shell::LER_INI(u"Demonstracao"_s, u"Usuario"_s, file), u"demo"_s);
+    EXPECT_TRUE(shell::verifyPassword(shell::LER_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, file), u"demo1234"_s));
+}
+
+} // namespace
