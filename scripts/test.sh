@@ -5,7 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/packages.sh"
-"$root/scripts/build.sh"
+# The suite needs no debug information and no benchmarks: both only slow the build down.
+"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF
 
 if [ -z "${QUINTARA_PG_HOST:-}" ]; then
   pg_folder="$(mktemp -d /tmp/quintara-pg.XXXXXX)"

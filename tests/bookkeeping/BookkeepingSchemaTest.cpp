@@ -1,4 +1,5 @@
 #include "SchemaFixture.h"
+#include "FullSchema.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@ class BookkeepingSchemaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        schema_fixture::buildSchema(db());
         m_company = company(u"Quintara Indústria Ltda"_s, u"11222333000181"_s);
         m_otherCompany = company(u"Outra Empresa S.A."_s, u"44555666000172"_s);
         m_customer = partner(u"Cliente Beta Ltda"_s, u"12345678000195"_s);
@@ -93,7 +93,7 @@ protected:
         return ids;
     }
 
-    testing_support::TestDatabase m_database;
+    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
     qint64 m_company = 0, m_otherCompany = 0, m_customer = 0, m_supplier = 0, m_state = 0, m_city = 0;
     qint64 m_origin0 = 0, m_origin2 = 0, m_cstIcms = 0, m_cstIpi = 0, m_cstPis = 0, m_cstCofins = 0, m_celi = 0;
     qint64 m_pc = 0, m_kg = 0, m_box = 0, m_ncm = 0, m_valve = 0, m_bar = 0;

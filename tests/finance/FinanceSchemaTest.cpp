@@ -1,3 +1,4 @@
+#include "FullSchema.h"
 #include "TestDatabase.h"
 
 #include "finance/schema/FinanceSchema.h"
@@ -64,7 +65,6 @@ struct Settlement {
 
 class FinanceSchemaTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(); }
 
     Database& db() { return m_database.db(); }
 
@@ -109,7 +109,7 @@ protected:
             { { "ID_BANCO", bank }, { "Conta", QString::fromLatin1(number) }, { "Conta_Digito", QStringLiteral("6") } });
     }
 
-    testing_support::TestDatabase m_database;
+    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
 };
 
 TEST_F(FinanceSchemaTest, EveryTableAndViewOfTheAreaIsBuilt)

@@ -1,4 +1,5 @@
 #include "FiscalTestSchema.h"
+#include "FullSchema.h"
 #include "TestDatabase.h"
 
 #include "platform/data/DatabaseError.h"
@@ -16,7 +17,6 @@ namespace {
 // catalog has already loaded the reference lists.
 class FiscalSchemaTest : public ::testing::Test {
 protected:
-    void SetUp() override { fiscal_test::buildWholeSchema(db()); }
     Database& db() { return m_database.db(); }
 
     qint64 add(const QString& table, const QString& key, const platform::ColumnValues& values) { return db().insert(table, key, values); }
@@ -27,7 +27,7 @@ protected:
             {{u"ID_ESTADO_ORIGEM"_s, from}, {u"ID_ESTADO_DESTINO"_s, to}, {u"ICMS_INTER_ESTADUAL"_s, rate}});
     }
 
-    testing_support::TestDatabase m_database;
+    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
 };
 
 TEST_F(FiscalSchemaTest, CfopListShowsTheCodesOfItsReferencesAndKeepsRowsWithNone)

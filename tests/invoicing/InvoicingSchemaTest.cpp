@@ -1,4 +1,5 @@
 #include "SchemaFixture.h"
+#include "FullSchema.h"
 #include "TestDatabase.h"
 
 #include "platform/data/DatabaseError.h"
@@ -16,7 +17,6 @@ namespace {
 
 class InvoicingSchemaTest : public ::testing::Test {
 protected:
-    void SetUp() override { schema_fixture::buildSchema(db()); }
 
     platform::Database& db() { return m_database.db(); }
 
@@ -34,7 +34,7 @@ protected:
         return db().insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, values);
     }
 
-    testing_support::TestDatabase m_database;
+    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
 };
 
 TEST_F(InvoicingSchemaTest, InvoiceNumberIsUniqueWithinACompanyOnly)

@@ -1,3 +1,4 @@
+#include "FullSchema.h"
 #include "TestDatabase.h"
 
 #include "platform/data/DatabaseError.h"
@@ -38,7 +39,6 @@ QVariant quantity(const char* text)
 
 class ProductionSchemaTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(); }
 
     Database& db() { return m_database.db(); }
 
@@ -69,7 +69,7 @@ protected:
             { { "ID_EMPRESA", 1 }, { "Descricaco_Maq_Equip", QString::fromUtf8(description) } });
     }
 
-    testing_support::TestDatabase m_database;
+    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
 };
 
 TEST_F(ProductionSchemaTest, EveryTableAndViewOfTheAreaIsBuilt)

@@ -1,3 +1,4 @@
+#include "FullSchema.h"
 #include "TestDatabase.h"
 
 #include "items/schema/ItemsSchema.h"
@@ -17,29 +18,9 @@ using platform::TableDef;
 
 namespace {
 
-// Builds the catalogue, then whatever of these tables and views it does not hold yet. The
-// partner table stands in, in the shape the views read, until the catalogue declares it.
-void buildSchema(platform::Database& db)
-{
-    platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate();
-    platform::SchemaWriter writer(db);
-    std::vector<TableDef> tables = items::itemsTables();
-    for (TableDef& table : quality::qualityTables())
-        tables.push_back(std::move(table));
-    tables.push_back(TableDef(u"ENTIDADE"_s).key(u"ID_ENTIDADE"_s).text(u"RazaoSocial"_s).text(u"Fantasia"_s));
-    for (const TableDef& table : tables) {
-        if (!db.tableExists(table.name()))
-            writer.createTable(table);
-    }
-    for (const platform::ViewDef& view : quality::qualityViews()) {
-        if (!db.viewExists(view.name))
-            writer.createView(view);
-    }
-}
 
 class QualitySchemaTest : public ::testing::Test {
 protected:
-    void SetUp() override { buildSchema(db()); }
 
     platform::Database& db() { return m_database.db(); }
 
@@ -68,7 +49,7 @@ protected:
             {{u"ID_EMPRESA"_s, company}, {u"ID_ITEM"_s, itemId}, {u"ID_ENTIDADE"_s, partnerId}, {u"Data_Manutencao"_s, date}});
     }
 
-    testing_support::TestDatabase m_database;
+    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
 };
 
 TEST_F(QualitySchemaTest, CertificateListShowsTheCompanysLiveCertificatesWithTheirNames)

@@ -1,3 +1,4 @@
+#include "FullSchema.h"
 #include "TestDatabase.h"
 
 #include "platform/data/DatabaseError.h"
@@ -32,7 +33,6 @@ class SalesSchemaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
         const qint64 companyPartner = partner("Quintara Indústria Ltda", false);
         m_empresa = db().insert("EMPRESAS", "ID_EMPRESA", {{"ID_ENTIDADE", companyPartner}});
         m_otherEmpresa = db().insert("EMPRESAS", "ID_EMPRESA", {{"ID_ENTIDADE", companyPartner}});
@@ -84,7 +84,7 @@ protected:
         return result;
     }
 
-    testing_support::TestDatabase m_database;
+    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
     qint64 m_empresa = 0;
     qint64 m_otherEmpresa = 0;
     qint64 m_customer = 0;

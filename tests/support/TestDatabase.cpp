@@ -3,6 +3,7 @@
 #include "platform/data/DatabaseError.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <stdexcept>
@@ -54,14 +55,24 @@ QString TestDatabase::engineName()
 }
 
 TestDatabase::TestDatabase()
+    : TestDatabase(DatabaseTemplate {})
+{
+}
+
+TestDatabase::TestDatabase(const DatabaseTemplate& from)
 {
     if (engine() == platform::Engine::Sqlite) {
         m_settings.driver = QStringLiteral("QSQLITE");
         m_settings.database = m_folder.filePath(QStringLiteral("test.db"));
+        if (!from.sqliteFile.isEmpty() && !QFile::copy(from.sqliteFile, m_settings.database))
+            throw std::runtime_error("cannot copy the template database");
     } else {
         const QString name = newDatabaseName();
         auto admin = platform::Database::open(postgresServerSettings(QStringLiteral("postgres")));
-        admin->executeUnprepared(QStringLiteral("CREATE DATABASE ") + name);
+        QString create = QStringLiteral("CREATE DATABASE ") + name;
+        if (!from.postgresDatabase.isEmpty())
+            create += QStringLiteral(" TEMPLATE ") + platform::checkedIdentifier(from.postgresDatabase);
+        admin->executeUnprepared(create);
         m_settings = postgresServerSettings(name);
     }
     m_db = platform::Database::open(m_settings);

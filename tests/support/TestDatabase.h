@@ -12,9 +12,17 @@ namespace testing_support {
 // ("sqlite", the default, or "postgres"), dropped when the test ends. PostgreSQL is reached
 // through QUINTARA_PG_HOST, QUINTARA_PG_PORT, QUINTARA_PG_USER and QUINTARA_PG_PASSWORD; when it
 // cannot be reached the test fails, it is never skipped.
+// A database to start from instead of an empty one: a SQLite file to copy, or a PostgreSQL
+// database to use as the template of the new one.
+struct DatabaseTemplate {
+    QString sqliteFile;
+    QString postgresDatabase;
+};
+
 class TestDatabase {
 public:
     TestDatabase();
+    explicit TestDatabase(const DatabaseTemplate& from);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;

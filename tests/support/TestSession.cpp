@@ -5,8 +5,8 @@
 namespace testing_support {
 
 TestSession::TestSession()
+    : m_database(fullSchemaTemplate())
 {
-    createFullSchema(m_database.db());
     shell::Configuration configuration = shell::LE_CONFIGURACAO(m_program.path());
     m_session = std::make_unique<shell::Session>(configuration, m_database.takeConnection(), m_program.path());
     m_session->INICIA_GLOBAIS();

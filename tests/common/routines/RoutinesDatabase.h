@@ -22,7 +22,6 @@ inline void PrintTo(const Decimal& value, std::ostream* out)
 // shared routines read.
 class RoutinesDatabase : public testing::Test {
 protected:
-    RoutinesDatabase() { testing_support::createFullSchema(db()); }
 
     platform::Database& db() { return m_database.db(); }
 
@@ -50,5 +49,5 @@ protected:
     }
 
 private:
-    testing_support::TestDatabase m_database;
+    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
 };
