@@ -2,16 +2,9 @@
 
 #include "fiscal/schema/FiscalSchema.h"
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/data/SchemaWriter.h"
-#include "schema/SchemaCatalog.h"
 
 namespace fiscal_test {
-
-void buildWholeSchema(platform::Database& db)
-{
-    platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate();
-}
 
 void buildFiscalSchema(platform::Database& db)
 {

@@ -6,8 +6,6 @@ class Database;
 
 namespace fiscal_test {
 
-// The whole schema of the program, reference rows included.
-void buildWholeSchema(platform::Database& db);
 // The fiscal tables and views alone, empty, for the seed tests.
 void buildFiscalSchema(platform::Database& db);
 

@@ -1,16 +1,9 @@
 #include "SchemaFixture.h"
 
-#include "platform/data/SchemaMigrator.h"
-#include "schema/SchemaCatalog.h"
 
 using namespace Qt::StringLiterals;
 
 namespace schema_fixture {
-
-void buildSchema(platform::Database& db)
-{
-    platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate();
-}
 
 qint64 upsert(platform::Database& db, const QString& table, const QString& key, const QString& column, const QVariant& value,
     const platform::ColumnValues& values)

@@ -5,9 +5,6 @@
 
 namespace schema_fixture {
 
-// Brings a fresh database to the whole schema the program creates, reference rows included.
-void buildSchema(platform::Database& db);
-
 // The key of the row of `table` whose `column` equals `value`, after writing `values` into it;
 // the row is added when there is none. Reference lists come seeded, so fixtures reuse their
 // rows instead of adding a second one with the same code.
