@@ -1,18 +1,29 @@
+#include "items/ui/ItemWindows.h"
+#include "items/ui/StockWindows.h"
+#include "partners/ui/PartnersWindows.h"
 #include "registers/ui/GeneralRegisterWindows.h"
 #include "registers/ui/RegistersWindows.h"
 #include "schema/SchemaCatalog.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/SearchWindowRegistry.h"
 #include "shell/ui/WindowRegistry.h"
 
 #include <QApplication>
 
 namespace {
 
-// Every business window the menu can open, by the name its entry targets.
-void registerWindows(shell::WindowRegistry& registry)
+// Every business window the menu can open, by the name its entry targets, and the search
+// windows preloaded at login.
+void registerWindows(shell::WindowRegistry& windows, shell::SearchWindowRegistry& searches)
 {
-    registers::registerWindows(registry);
-    registers::registerGeneralRegisterWindows(registry);
+    registers::registerWindows(windows);
+    registers::registerGeneralRegisterWindows(windows);
+    partners::registerWindows(windows);
+    items::registerItemWindows(windows);
+    items::registerStockWindows(windows);
+
+    partners::registerSearchWindows(searches);
+    items::registerSearchWindows(searches);
 }
 
 } // namespace
@@ -23,7 +34,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quintara"));
     QApplication::setOrganizationName(QStringLiteral("Quintara"));
 
-    registerWindows(shell::windowRegistry());
+    registerWindows(shell::windowRegistry(), shell::searchWindowRegistry());
     // The configuration file is looked for beside the program, never in the working folder.
     shell::Application quintara(QCoreApplication::applicationDirPath(), schema::allSchemaSteps());
     if (!quintara.start())

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "registers/GeneralRegisterColumns.h"
+#include "platform/data/Database.h"
 
-#include <optional>
+#include <QString>
+
 #include <vector>
 
 namespace registers {
@@ -12,23 +13,19 @@ struct GrupoEmpresarialRow {
     QString descricao;
 };
 
-// The business groups (GRUPOS_EMPRESAS) of the installation. A group keeps only its creation
-// stamp, and is deleted outright; the database refuses that while companies belong to it.
-// Errors come as DatabaseError.
+// The reads of the business groups (GRUPOS_EMPRESAS) besides their register window: the
+// group list of the companies-of-a-group window, and the member count that tells why the
+// database refused a group's delete. Errors come as DatabaseError.
 class GrupoEmpresarialRegister {
 public:
-    enum class Removal { Removed, NotFound, HasCompanies };
-
-    explicit GrupoEmpresarialRegister(platform::Database& db) : m_db(db) {}
+    explicit GrupoEmpresarialRegister(platform::Database& db)
+        : m_db(db)
+    {
+    }
 
     // Live groups by description.
     [[nodiscard]] std::vector<GrupoEmpresarialRow> list();
-    [[nodiscard]] std::optional<GrupoEmpresarialRow> load(qint64 id);
-    // Adds a group when id is 0 (with DATA_CADASTRO and USUARIO_CADASTRO), else rewrites its
-    // description only; the group's key, or 0 when the group to rewrite no longer exists.
-    [[nodiscard]] qint64 save(qint64 id, const QString& descricao, const GeneralRegisterStamp& stamp);
-    // Deletes the group unless companies belong to it; any other failure is thrown.
-    [[nodiscard]] Removal remove(qint64 id);
+    // How many companies belong to the group.
     [[nodiscard]] qint64 companyCount(qint64 id);
 
 private:

@@ -8,6 +8,7 @@
 #include "shell/Session.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,6 +43,12 @@ bool isNullOrEmpty(const QVariant& value)
 
 } // namespace
 
+AuditStamp sessionAuditStamp()
+{
+    const shell::Session& session = shell::currentSession();
+    return {session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO};
+}
+
 RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     : platform::FormBase(parent)
     , m_options(std::move(options))
@@ -55,6 +62,7 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     m_list->setColumnHidden(0, true);
     connect(m_list, &QAbstractItemView::clicked, this, &RegisterFrame::listClicked);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &RegisterFrame::listDoubleClicked);
+    m_list->viewport()->installEventFilter(this); // a click where no row is
 
     m_buttonBar->setObjectName(m_options.buttonBarName);
     m_buttonBar->setFrameShape(QFrame::NoFrame);
@@ -96,7 +104,8 @@ QPushButton* RegisterFrame::addButton(QWidget* parent, const QString& name, cons
 RegisterFrameData& RegisterFrame::data()
 {
     if (!m_data)
-        m_data = std::make_unique<RegisterFrameData>(shell::currentSession().database(), m_options.table, m_options.keyColumn);
+        m_data = std::make_unique<RegisterFrameData>(shell::currentSession().database(), m_options.table, m_options.keyColumn,
+                                                     m_options.auditColumns);
     return *m_data;
 }
 
@@ -142,6 +151,13 @@ void RegisterFrame::saveRelated(platform::Database&, qint64, bool) { }
 void RegisterFrame::afterSave(qint64, bool) { }
 
 void RegisterFrame::afterLoad(const platform::RowReader&) { }
+
+bool RegisterFrame::explainFailedDelete(qint64, const platform::DatabaseError&)
+{
+    return false;
+}
+
+void RegisterFrame::afterDelete(qint64) { }
 
 platform::ListRow RegisterFrame::listRow(const platform::RowReader& row) const
 {
@@ -220,6 +236,8 @@ void RegisterFrame::add()
 {
     if (m_options.clearOnAdd)
         clearFields();
+    if (m_options.addResetsCurrentRow)
+        m_currentRowId = 0;
     m_editedRowId = 0;
     openEditFrame(Mode::Adding);
     prepareNew();
@@ -266,7 +284,7 @@ bool RegisterFrame::save()
 
     qint64 key = 0;
     try {
-        key = data().save(inserting ? 0 : m_editedRowId, std::move(values), AuditStamp::fromSession(),
+        key = data().save(inserting ? 0 : m_editedRowId, std::move(values), sessionAuditStamp(),
                           [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); });
     } catch (const platform::DatabaseError& error) {
         showError(QStringLiteral("O registro não foi salvo."), error.userText());
@@ -301,15 +319,21 @@ void RegisterFrame::remove()
     }
     if (platform::dialogs().message(question) != platform::DialogAnswer::Yes)
         return;
+    const qint64 key = m_currentRowId;
     try {
-        data().softDelete(m_currentRowId, AuditStamp::fromSession());
+        if (m_options.hardDelete)
+            static_cast<void>(data().remove(key)); // a row already gone is as good as deleted
+        else
+            data().softDelete(key, sessionAuditStamp());
     } catch (const platform::DatabaseError& error) {
-        showError(QStringLiteral("O registro não foi excluído."), error.userText());
+        if (!explainFailedDelete(key, error))
+            showError(QStringLiteral("O registro não foi excluído."), error.userText());
         return;
     }
     // The deleted row is no longer in the list, so it can no longer be the chosen one.
     m_currentRowId = 0;
     loadList();
+    afterDelete(key);
 }
 
 void RegisterFrame::escapePressed()
@@ -318,6 +342,15 @@ void RegisterFrame::escapePressed()
         frame->close();
     else
         close();
+}
+
+bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport() && m_list->rowCount() == 0
+        && !m_options.emptyListClickMessage.isEmpty()) {
+        platform::dialogs().message({m_options.emptyListClickMessage, QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+    }
+    return platform::FormBase::eventFilter(watched, event);
 }
 
 void RegisterFrame::showEvent(QShowEvent* event)

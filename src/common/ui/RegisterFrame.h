@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/RegisterFrameData.h"
+#include "common/RegisterFrameData.h"
 #include "common/ui/RegisterFrameField.h"
 #include "platform/widgets/FormBase.h"
 #include "platform/widgets/ListRow.h"
@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace platform {
+class DatabaseError;
 class ListView;
 class RowReader;
 }
@@ -42,19 +43,32 @@ struct RegisterFrameOptions {
     QString saveTooltip = QStringLiteral("CONFIRMAR"); // or "SALVAR"
     QString deleteQuestion;                            // "Deseja realmente Excluir ...?"
 
-    bool clearOnAdd = true;            // "ADICIONAR" empties the boxes first
+    // Shown when the list is clicked while it holds no row; empty: nothing is shown.
+    QString emptyListClickMessage;
+
+    bool clearOnAdd = true;             // "ADICIONAR" empties the boxes first
+    bool addResetsCurrentRow = false;   // "ADICIONAR" also forgets the chosen row
     bool clearResetsCurrentRow = false; // the clear routine also forgets the chosen row
-    bool askDeleteWithoutRow = false;  // "EXCLUIR" with no row chosen asks (Yes refreshes)
-    bool clearBeforeLoad = false;      // a double-click empties the boxes before loading
-    bool lockListWhileAdding = true;   // the list is always locked while a row is edited
+    bool askDeleteWithoutRow = false;   // "EXCLUIR" with no row chosen asks (Yes refreshes)
+    bool clearBeforeLoad = false;       // a double-click empties the boxes before loading
+    bool lockListWhileAdding = true;    // locked while adding too (always while editing)
+    // The audit columns the table has; the saves and deletes write only those.
+    AuditColumns auditColumns = AuditColumns::CreationAndChange;
+    // "EXCLUIR" deletes the row outright instead of marking it EXCLUIDO.
+    bool hardDelete = false;
 };
+
+// The audit stamp of a write made now: the session's server date and user, the
+// workstation's time.
+[[nodiscard]] AuditStamp sessionAuditStamp();
 
 // The frame of the register windows: the list of the table's live rows, the button bar
 // ("ADICIONAR", "EXCLUIR") and the edit frame ("VOLTAR", save) in the strip below it.
-// A double-click edits a row; while the edit frame is open the list is locked, and a save
-// writes the row that was opened, whatever happened to the list meanwhile. Saves stamp the
+// A double-click edits a row; while a row is edited the list is locked, and a save writes
+// the row that was opened, whatever happened to the list meanwhile. Saves stamp the
 // audit columns from the session and run in one transaction with the window's related
-// writes; deletion only marks the row EXCLUIDO. Esc closes the window without saving.
+// writes; deletion marks the row EXCLUIDO, or removes it where the table keeps no deleted
+// rows. Esc closes the window without saving.
 class RegisterFrame : public platform::FormBase {
     Q_OBJECT
 public:
@@ -107,11 +121,17 @@ protected:
     virtual void afterSave(qint64 key, bool inserted);
     // After a row was loaded into the edit frame.
     virtual void afterLoad(const platform::RowReader& row);
+    // A delete the database refused: the window may tell the user why in its own words and
+    // return true; false leaves the frame to show the database's error.
+    virtual bool explainFailedDelete(qint64 key, const platform::DatabaseError& error);
+    // After a row was deleted and the list rebuilt.
+    virtual void afterDelete(qint64 key);
     // The list row of a table row.
     virtual platform::ListRow listRow(const platform::RowReader& row) const;
 
     void escapePressed() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct ListColumn {

@@ -1,19 +1,21 @@
 #include "registers/ui/Form_EMPRESAS.h"
 
-#include "common/ui/RegisterFrameData.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 #include "registers/EmpresasRegister.h"
+#include "registers/ui/EmpresaAliquotasPanel.h"
+#include "registers/ui/GeneralRegisterWidgets.h"
 #include "shell/Session.h"
 
 #include <QHBoxLayout>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace registers {
@@ -22,28 +24,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 GeneralRegisterStamp stampNow()
 {
-    const common::AuditStamp stamp = common::AuditStamp::fromSession();
-    return { stamp.date, stamp.time, stamp.user };
+    const shell::Session& session = shell::currentSession();
+    return { session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO };
 }
 
-QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
+constexpr int kRazaoSocialColumn = 2;
 
 } // namespace
 
@@ -51,8 +38,9 @@ Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
     : FormBase(parent)
     , m_lstvEntidade(new platform::ListView(this))
     , m_lstvEmpresa(new platform::ListView(this))
-    , m_cmdBaixar(pictureButton(this, u"cmd_BAIXAR"_s, u"ADICIONAR EMPRESA"_s, QStyle::SP_ArrowDown))
-    , m_cmdExcluir(pictureButton(this, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
+    , m_cmdBaixar(addPictureButton(this, u"cmd_BAIXAR"_s, u"ADICIONAR EMPRESA"_s, QStyle::SP_ArrowDown))
+    , m_cmdExcluir(addPictureButton(this, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
+    , m_frameAliq(new EmpresaAliquotasPanel(this))
 {
     setObjectName(u"Form_EMPRESAS"_s);
     setWindowTitle(u"Definição de Empresas Emitentes (Multi-Empresa)"_s);
@@ -81,10 +69,13 @@ Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
     layout->addWidget(m_lstvEntidade, 1);
     layout->addLayout(buttons);
     layout->addWidget(m_lstvEmpresa, 1);
-    resize(820, 520);
+    layout->addWidget(m_frameAliq);
+    resize(820, 620);
 
     connect(m_cmdBaixar, &QPushButton::clicked, this, &Form_EMPRESAS::cmd_BAIXAR_Click);
     connect(m_cmdExcluir, &QPushButton::clicked, this, &Form_EMPRESAS::cmd_EXCLUIR_Click);
+    connect(m_lstvEmpresa, &QAbstractItemView::doubleClicked, this, &Form_EMPRESAS::lstv_empresa_DblClick);
+    connect(m_frameAliq, &EmpresaAliquotasPanel::finished, this, [this] { m_lstvEmpresa->setEnabled(true); });
 }
 
 void Form_EMPRESAS::showEvent(QShowEvent* event)
@@ -93,10 +84,7 @@ void Form_EMPRESAS::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
-        frame->move(0, 0);
-        common::CENTRALIZA_FORM(frame->mdiArea(), this);
-    }
+    placeInMainWindow(this);
     CARREGA_LIST_VIEW_EMPRESA_ENTIDADE();
     CARREGA_LIST_VIEW_EMPRESA();
 }
@@ -115,7 +103,7 @@ void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA_ENTIDADE()
     try {
         std::vector<platform::ListRow> items;
         for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).partners()) {
-            items.push_back(listRow(row.idEntidade, { QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
+            items.push_back(keyedRow(row.idEntidade, { QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
         }
         m_lstvEntidade->appendRows(std::move(items));
     } catch (const platform::DatabaseError& error) {
@@ -129,7 +117,7 @@ void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA()
     try {
         std::vector<platform::ListRow> items;
         for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).companies()) {
-            items.push_back(listRow(row.idEmpresa,
+            items.push_back(keyedRow(row.idEmpresa,
                 { QString::number(row.idEmpresa), QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
         }
         m_lstvEmpresa->appendRows(std::move(items));
@@ -178,6 +166,24 @@ void Form_EMPRESAS::cmd_EXCLUIR_Click()
         showError(u"A empresa não foi excluída.\n\n"_s + error.userText());
     }
     CARREGA_LIST_VIEW_EMPRESA();
+}
+
+void Form_EMPRESAS::lstv_empresa_DblClick()
+{
+    const qint64 idEmpresa = m_lstvEmpresa->currentKey();
+    if (idEmpresa == 0)
+        return;
+    const int row = m_lstvEmpresa->currentRow();
+    m_lstvEmpresa->setEnabled(false);
+    m_frameAliq->open(idEmpresa, row < 0 ? QString() : m_lstvEmpresa->listModel()->text(row, kRazaoSocialColumn));
+}
+
+void Form_EMPRESAS::ADICIONADO_APROVEITAMENTO_DIRETO_DA_NOTA()
+{
+    QString text = QString::number(shell::currentSession().login.ID_EMPRESA_LOGADA);
+    int criterion = 0; // the hidden ID_EMPRESA column, matched whole
+    static_cast<void>(common::LOCALIZA_NA_LISTA(m_lstvEmpresa, text, criterion));
+    lstv_empresa_DblClick();
 }
 
 void Form_EMPRESAS::showError(const QString& text)

@@ -9,7 +9,6 @@
 #include "shell/Session.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace registers {
 
@@ -33,7 +32,10 @@ common::RegisterFrameOptions feriadosOptions()
     options.saveTooltip = u"CONFIRMAR"_s;
     options.deleteQuestion = u"Deseja realmente Excluir esse Feriado?"_s;
     options.clearOnAdd = true;
+    options.addResetsCurrentRow = true;
     options.clearBeforeLoad = true;
+    // While a holiday is added the list stays usable: a double-click switches to editing.
+    options.lockListWhileAdding = false;
     return options;
 }
 
@@ -77,10 +79,6 @@ Form_Feriados::Form_Feriados(QWidget* parent)
         [this]() -> QVariant { return m_abrangencia->currentText().isEmpty() ? QVariant() : QVariant(m_abrangencia->currentText()); },
         [this](const QVariant& stored) { m_abrangencia->setEditText(stored.toString()); },
         [this] { m_abrangencia->setEditText(QString()); }, {} });
-
-    // The frame's own handler marks the row deleted first; the calendar follows it.
-    if (auto* excluir = findChild<QPushButton*>(u"cmd_excluir_registro"_s))
-        connect(excluir, &QPushButton::clicked, this, &Form_Feriados::reloadCalendar);
 }
 
 QLineEdit* Form_Feriados::addBox(const QString& objectName, const QString& label)
@@ -103,6 +101,11 @@ bool Form_Feriados::validate()
 }
 
 void Form_Feriados::afterSave(qint64, bool)
+{
+    reloadCalendar();
+}
+
+void Form_Feriados::afterDelete(qint64)
 {
     reloadCalendar();
 }

@@ -21,6 +21,7 @@ public:
 protected:
     bool validate() override;
     void afterSave(qint64 key, bool inserted) override;
+    void afterDelete(qint64 key) override;
 
 private:
     QLineEdit* addBox(const QString& objectName, const QString& label);

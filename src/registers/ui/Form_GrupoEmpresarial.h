@@ -1,51 +1,30 @@
 #pragma once
 
-#include "platform/widgets/FormBase.h"
+#include "common/ui/RegisterFrame.h"
 
-class QFrame;
 class QLineEdit;
-
-namespace platform {
-class ListView;
-}
 
 namespace registers {
 
-// The business groups (GRUPOS_EMPRESAS). Laid out as the register windows, but a group keeps
-// only its creation stamp and is deleted outright, which the database refuses while
-// companies belong to it. The list is locked while a group is edited.
-class Form_GrupoEmpresarial : public platform::FormBase {
+// The business groups (GRUPOS_EMPRESAS) of the installation, shared by every company. A
+// group keeps only its creation stamp and is deleted outright, which the database refuses
+// while companies belong to it. The list is locked while a group is added or edited.
+class Form_GrupoEmpresarial : public common::RegisterFrame {
     Q_OBJECT
 public:
     explicit Form_GrupoEmpresarial(QWidget* parent = nullptr);
 
-    // The group last clicked; 0 when none.
-    [[nodiscard]] qint64 ID_GRUPO() const { return m_idGrupo; }
-
-    void CARREGA_LISTVIEW_GRUPOS();
+    // The group last clicked; 0 when none, and after "ADICIONAR".
+    [[nodiscard]] qint64 ID_GRUPO() const { return currentRowId(); }
 
 protected:
-    void escapePressed() override;
-    void showEvent(QShowEvent* event) override;
+    bool validate() override;
+    void prepareNew() override;
+    void afterLoad(const platform::RowReader& row) override;
+    bool explainFailedDelete(qint64 key, const platform::DatabaseError& error) override;
 
 private:
-    void lstv_GrupoEmpesarial_Click();
-    void lstv_GrupoEmpesarial_DblClick();
-    void cmd_AddGrupo_Click();
-    void cmd_SalvarGrupo_Click();
-    void cmd_fechar_registro_Click();
-    void cmd_exlcuir_Grupo_Click();
-    void openEditFrame();
-    void closeEditFrame();
-    void showError(const QString& what, const QString& detail);
-
-    platform::ListView* m_list;
-    QFrame* m_buttonBar;
-    QFrame* m_editFrame;
     QLineEdit* m_descricao;
-    qint64 m_idGrupo = 0;
-    bool m_alterando = false;
-    bool m_loaded = false;
 };
 
 } // namespace registers

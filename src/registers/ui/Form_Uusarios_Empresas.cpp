@@ -1,6 +1,6 @@
 #include "registers/ui/Form_Uusarios_Empresas.h"
 
-#include "common/ui/RegisterFrameData.h"
+#include "common/ui/RegisterFrame.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
@@ -151,7 +151,7 @@ bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
     std::vector<std::pair<qint64, bool>> habilitadas;
     for (int row = 0; row < m_lstvEmpresas->rowCount(); ++row)
         habilitadas.emplace_back(m_lstvEmpresas->key(row), m_lstvEmpresas->isChecked(row));
-    const common::AuditStamp stamp = common::AuditStamp::fromSession();
+    const common::AuditStamp stamp = common::sessionAuditStamp();
     try {
         const std::vector<qint64> missing = UsuariosEmpresasRegister(shell::currentSession().database())
                                                 .update(m_idUsuario, habilitadas, { stamp.date, stamp.time, stamp.user });

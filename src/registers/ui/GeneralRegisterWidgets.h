@@ -15,8 +15,8 @@ namespace platform {
 class ListView;
 }
 
-// Small builders shared by the group and personnel windows, which are laid out as the
-// register windows without being built on their frame.
+// Small builders shared by the windows of this area that are laid out as the register
+// windows without being built on their frame (companies of a group, personnel, rates panel).
 namespace registers {
 
 // A picture button without caption, its word as tooltip, added to the parent's layout.

@@ -1,6 +1,6 @@
 #include "registers/ui/form_Usuarios.h"
 
-#include "common/ui/RegisterFrameData.h"
+#include "common/ui/RegisterFrame.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
 #include "registers/UserCompanyPairs.h"
@@ -166,7 +166,7 @@ void form_Usuarios::saveRelated(platform::Database& db, qint64 key, bool inserte
 {
     if (!inserted)
         return;
-    const common::AuditStamp stamp = common::AuditStamp::fromSession();
+    const common::AuditStamp stamp = common::sessionAuditStamp();
     addPairsForNewUser(db, key, shell::currentSession().login.ID_EMPRESA_LOGADA, { stamp.date, stamp.time, stamp.user });
 }
 

@@ -7,6 +7,7 @@
 #include "shell/StartupError.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
+#include "shell/ui/ReportMenu.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -66,6 +67,8 @@ void Application::showFirstWindow()
     m_login = std::make_unique<Form_LOGIN>();
     MDI* mdi = m_mainWindow.get();
     Form_LOGIN* login = m_login.get();
+    auto* reports = new ReportMenu(mdi); // a child of the main window: its report dates last as long as it
+    mdi->setReportRunner([reports](const MainMenuEntry& entry) { reports->runReport(entry); });
 
     QObject::connect(login, &Form_LOGIN::loggedIn, mdi, [mdi, login] {
         mdi->showLoggedIn();

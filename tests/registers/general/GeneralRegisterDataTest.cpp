@@ -4,6 +4,9 @@
 
 #include "TestSession.h"
 
+#include "common/RegisterFrameData.h"
+#include "platform/data/DatabaseError.h"
+
 #include <gtest/gtest.h>
 
 using namespace registers;
@@ -27,18 +30,25 @@ protected:
 
 } // namespace
 
-TEST_F(GeneralRegisterData, AGroupWithCompaniesIsNotDeleted)
+// The business-group window writes through the register frame's data with the creation
+// stamp only and deletes outright; the members' foreign key refuses a group with companies.
+TEST_F(GeneralRegisterData, AGroupKeepsItsCreationStampOnlyAndIsNotDeletedWhileItHasCompanies)
 {
-    GrupoEmpresarialRegister groups(db());
+    common::RegisterFrameData groups(db(), u"GRUPOS_EMPRESAS"_s, u"ID_GRUPO"_s, common::AuditColumns::CreationOnly);
+    GrupoEmpresarialRegister reads(db());
     GrupoEmpresasRegister members(db());
-    const qint64 group = groups.save(0, u"Grupo Sul"_s, m_created);
-    const qint64 other = groups.save(0, u"Grupo Norte"_s, m_created);
-    const qint64 company = addCompany(u"Metalúrgica Alfa"_s, u"1234567000189"_s);
-
+    const common::AuditStamp created{m_created.date, m_created.time, m_created.user};
+    const qint64 group = groups.save(0, {{u"Descricao_Grupo"_s, u"Grupo Sul"_s}}, created);
+    const qint64 other = groups.save(0, {{u"Descricao_Grupo"_s, u"Grupo Norte"_s}}, created);
+    EXPECT_EQ(groups.save(group, {{u"Descricao_Grupo"_s, u"Grupo Sul e Sudeste"_s}}, {QDate(2024, 4, 1), QTime(8, 0), u"RUI"_s}),
+              group);
     const auto row = db().selectOne(u"SELECT * FROM GRUPOS_EMPRESAS WHERE ID_GRUPO = ?"_s, {group});
-    EXPECT_EQ(row->text(u"USUARIO_CADASTRO"_s), u"ANA"_s);
-    EXPECT_EQ(groups.list().front().id, other) << "by description";
+    EXPECT_EQ(row->text(u"Descricao_Grupo"_s), u"Grupo Sul e Sudeste"_s);
+    EXPECT_EQ(row->text(u"USUARIO_CADASTRO"_s), u"ANA"_s) << "an update leaves the creation stamp";
+    EXPECT_EQ(row->date(u"DATA_CADASTRO"_s), QDate(2024, 3, 15));
+    EXPECT_EQ(reads.list().front().id, other) << "by description";
 
+    const qint64 company = addCompany(u"Metalúrgica Alfa"_s, u"1234567000189"_s);
     EXPECT_EQ(members.add(group, company, m_created), GrupoEmpresasRegister::Addition::Added);
     EXPECT_EQ(members.add(group, company, m_created), GrupoEmpresasRegister::Addition::AlreadyMember);
     EXPECT_EQ(members.add(other, company, m_created), GrupoEmpresasRegister::Addition::Added);
@@ -50,15 +60,16 @@ TEST_F(GeneralRegisterData, AGroupWithCompaniesIsNotDeleted)
     EXPECT_EQ(list[0].razaoSocial, u"Metalúrgica Alfa"_s);
     EXPECT_EQ(list[0].cnpj, u"01.234.567/0001-89"_s);
 
-    EXPECT_EQ(groups.remove(group), GrupoEmpresarialRegister::Removal::HasCompanies);
-    EXPECT_TRUE(groups.load(group));
-    EXPECT_EQ(members.list(group).size(), 1U);
+    EXPECT_THROW(static_cast<void>(groups.remove(group)), platform::DatabaseError);
+    EXPECT_TRUE(groups.row(group));
+    EXPECT_EQ(reads.companyCount(group), 1);
 
     ASSERT_TRUE(members.remove(list[0].id));
     EXPECT_FALSE(members.remove(list[0].id));
-    EXPECT_EQ(groups.remove(group), GrupoEmpresarialRegister::Removal::Removed);
-    EXPECT_EQ(groups.remove(group), GrupoEmpresarialRegister::Removal::NotFound);
-    EXPECT_FALSE(groups.load(group));
+    EXPECT_EQ(reads.companyCount(group), 0);
+    EXPECT_TRUE(groups.remove(group));
+    EXPECT_FALSE(groups.remove(group)) << "already gone";
+    EXPECT_FALSE(groups.row(group));
     EXPECT_EQ(members.list(other).size(), 1U) << "another group's companies are not touched";
 }
 

@@ -1,5 +1,6 @@
 #include "registers/ui/Form_CentroCusto.h"
 #include "registers/ui/Form_CotacaoCambial.h"
+#include "registers/ui/Form_EMPRESAS.h"
 #include "registers/ui/Form_Feriados.h"
 #include "registers/ui/Form_FormaPagamento.h"
 #include "registers/ui/Form_GrupoEmpresarial.h"
@@ -17,6 +18,7 @@
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/WindowRegistry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -326,8 +328,12 @@ TEST_F(GeneralRegisterWindows, AGroupWithCompaniesIsKeptAndACompanyJoinsAGroupOn
     clickRow(groups, u"lstv_GrupoEmpesarial"_s, 0);
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(groups, u"cmd_exlcuir_Grupo"_s);
-    EXPECT_TRUE(messages().back().startsWith(u"Já existe pelo menos uma empresa cadastrada nesse Grupo."_s));
+    EXPECT_EQ(messages().back(), u"Já existe pelo menos uma empresa cadastrada nesse Grupo. Apague todas as empresas "
+                                 u"cadastradas e tente novamente."_s);
+    EXPECT_EQ(m_dialogs->messages().back().title, u"ERRO."_s);
+    EXPECT_EQ(m_dialogs->messages().back().icon, platform::MessageIcon::Critical);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM GRUPOS_EMPRESAS"_s), 1);
+    EXPECT_EQ(listRows(groups, u"lstv_GrupoEmpesarial"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM GRUPOS_EMPRESAS_EMPRESAS"_s), 1);
 
     clickRow(members, u"List_EmpresasGrupo"_s, 0);
@@ -340,6 +346,148 @@ TEST_F(GeneralRegisterWindows, AGroupWithCompaniesIsKeptAndACompanyJoinsAGroupOn
     click(groups, u"cmd_exlcuir_Grupo"_s);
     EXPECT_EQ(m_dialogs->messages().size(), before + 1) << "only the question: the group is gone";
     EXPECT_EQ(listRows(groups, u"lstv_GrupoEmpesarial"_s), 0);
+}
+
+TEST_F(GeneralRegisterWindows, AGroupKeepsOnlyItsCreationStampAndTheListIsLockedWhileEditing)
+{
+    Form_GrupoEmpresarial groups;
+    groups.show();
+    QTest::mouseClick(child<platform::ListView>(groups, u"lstv_GrupoEmpesarial"_s)->viewport(), Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{u"Nada para selecionar."_s});
+    EXPECT_EQ(m_dialogs->messages().back().title, u"ERRO."_s);
+
+    // The table has no last-change columns: a save that wrote them would fail.
+    click(groups, u"cmd_AddGrupo"_s);
+    EXPECT_FALSE(child<platform::ListView>(groups, u"lstv_GrupoEmpesarial"_s)->isEnabled());
+    type(groups, u"txt_DescrGrupo"_s, u"Grupo Sul"_s);
+    click(groups, u"cmd_SalvarGrupo"_s);
+    EXPECT_EQ(messages().size(), 1) << "saved without an error";
+    const auto saved = m_session.db().selectOne(u"SELECT * FROM GRUPOS_EMPRESAS"_s);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->date(u"DATA_CADASTRO"_s), m_session.session().DATA_SERVIDOR);
+    EXPECT_EQ(saved->text(u"USUARIO_CADASTRO"_s), u"ANA"_s);
+    EXPECT_EQ(groups.ID_GRUPO(), 0) << "ADICIONAR forgot the chosen group";
+
+    m_session.session().login.USUARIO_LOGADO = u"RUI"_s;
+    clickRow(groups, u"lstv_GrupoEmpesarial"_s, 0, true);
+    EXPECT_FALSE(child<platform::ListView>(groups, u"lstv_GrupoEmpesarial"_s)->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(groups, u"txt_DescrGrupo"_s)->text(), u"Grupo Sul"_s);
+    type(groups, u"txt_DescrGrupo"_s, u"Grupo Sul e Sudeste"_s);
+    click(groups, u"cmd_SalvarGrupo"_s);
+    EXPECT_EQ(messages().size(), 1);
+    const auto edited = m_session.db().selectOne(u"SELECT * FROM GRUPOS_EMPRESAS"_s);
+    EXPECT_EQ(edited->text(u"Descricao_Grupo"_s), u"Grupo Sul e Sudeste"_s);
+    EXPECT_EQ(edited->text(u"USUARIO_CADASTRO"_s), u"ANA"_s);
+    EXPECT_TRUE(child<platform::ListView>(groups, u"lstv_GrupoEmpesarial"_s)->isEnabled());
+    EXPECT_EQ(groups.ID_GRUPO(), edited->int64(u"ID_GRUPO"_s)) << "the edited group stays chosen";
+}
+
+TEST_F(GeneralRegisterWindows, AGroupDeleteRefusedForAnotherReasonShowsTheDatabaseError)
+{
+    // Another table naming the group, not a member company, makes the database refuse.
+    m_session.db().executeUnprepared(u"CREATE TABLE TESTE_REF_GRUPO (ID_GRUPO BIGINT REFERENCES GRUPOS_EMPRESAS (ID_GRUPO))"_s);
+    const qint64 group = m_session.db().insert(u"GRUPOS_EMPRESAS"_s, u"ID_GRUPO"_s, {{u"Descricao_Grupo"_s, u"Grupo Sul"_s}});
+    m_session.db().execute(u"INSERT INTO TESTE_REF_GRUPO (ID_GRUPO) VALUES (?)"_s, {group});
+    Form_GrupoEmpresarial groups;
+    groups.show();
+    clickRow(groups, u"lstv_GrupoEmpesarial"_s, 0);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(groups, u"cmd_exlcuir_Grupo"_s);
+    ASSERT_EQ(m_dialogs->messages().size(), 2U);
+    const platform::MessageRequest& shown = m_dialogs->messages().back();
+    EXPECT_TRUE(shown.text.startsWith(u"O registro não foi excluído."_s)) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(u"Erro "_s)) << "the database's own words";
+    EXPECT_FALSE(shown.text.contains(u"Já existe pelo menos uma empresa"_s));
+    EXPECT_EQ(shown.title, u"ERRO."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM GRUPOS_EMPRESAS"_s), 1);
+    EXPECT_EQ(listRows(groups, u"lstv_GrupoEmpesarial"_s), 1);
+}
+
+TEST_F(GeneralRegisterWindows, HolidayListStaysUsableWhileAddingAndADeleteAnsweredNoKeepsTheCalendar)
+{
+    m_session.db().insert(u"FERIADOS"_s, u"ID_FERIADO"_s, {{u"Data_Feriado"_s, QDate(2000, 4, 21)}, {u"Nome_Feriado"_s, u"Tiradentes"_s}});
+    common::CARREGA_FERIADOS(m_session.db());
+    Form_Feriados window;
+    window.show();
+    click(window, u"cmd_AddFormaPagamento"_s);
+    EXPECT_TRUE(child<platform::ListView>(window, u"lstv_Feriados"_s)->isEnabled());
+    clickRow(window, u"lstv_Feriados"_s, 0, true);
+    EXPECT_FALSE(child<platform::ListView>(window, u"lstv_Feriados"_s)->isEnabled()) << "locked while the row is edited";
+    EXPECT_EQ(child<QLineEdit>(window, u"txt_Descricao"_s)->text(), u"Tiradentes"_s);
+    type(window, u"txt_Dia"_s, u"22"_s);
+    click(window, u"cmd_SalvarFormaPagamento"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM FERIADOS"_s), 1) << "the double-click turned the addition into an edit";
+    EXPECT_TRUE(common::VERIFICA_FERIADO(QDate(2031, 4, 22)));
+    EXPECT_FALSE(common::VERIFICA_FERIADO(QDate(2031, 4, 21)));
+
+    clickRow(window, u"lstv_Feriados"_s, 0);
+    m_dialogs->answerMessage(DialogAnswer::No);
+    click(window, u"cmd_excluir_registro"_s);
+    EXPECT_EQ(m_dialogs->messages().back().text, u"Deseja realmente Excluir esse Feriado?"_s);
+    EXPECT_TRUE(common::VERIFICA_FERIADO(QDate(2031, 4, 22)));
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(window, u"cmd_excluir_registro"_s);
+    EXPECT_FALSE(common::VERIFICA_FERIADO(QDate(2031, 4, 22))) << "the delete reloaded the calendar";
+}
+
+TEST_F(GeneralRegisterWindows, CompanyRatesPanelOpensOnADoubleClickAndOnTheLoggedCompany)
+{
+    const qint64 alfa = addCompany(u"ALFA LTDA"_s, u"11222333000181"_s);
+    const qint64 beta = addCompany(u"BETA SA"_s, u"11444777000161"_s);
+    Form_EMPRESAS window;
+    window.show();
+    auto* companies = child<platform::ListView>(window, u"lstv_empresa"_s);
+    auto* panel = child<QWidget>(window, u"frame_Aliq"_s);
+    EXPECT_FALSE(panel->isVisible());
+
+    const int alfaRow = companies->listModel()->findRow(QString::number(alfa), platform::FindCriterion::Text);
+    clickRow(window, u"lstv_empresa"_s, alfaRow, true);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_FALSE(companies->isEnabled());
+    EXPECT_EQ(child<QLabel>(window, u"lbl_nome_empresa"_s)->text(), u"EMPRESA:  ALFA LTDA"_s);
+    EXPECT_TRUE(child<QPushButton>(window, u"cmd_BAIXAR"_s)->isEnabled()) << "the other controls stay usable";
+    type(window, u"txt_Aliq_PIS"_s, u"1,65"_s);
+    type(window, u"txt_Aliq_COFINS"_s, u"7,6"_s);
+    type(window, u"txt_cred_ICMS"_s, u"0"_s);
+    m_dialogs->answerFile(u"/logos/alfa.png"_s);
+    click(window, u"cmd_Retorna_Caminho_Imagem"_s);
+    EXPECT_EQ(child<QLineEdit>(window, u"txt_Caminho_Logo_Empresa"_s)->text(), u"/logos/alfa.png"_s);
+    click(window, u"cmd_SalvarCotacao"_s);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(companies->isEnabled());
+    const auto row = m_session.db().selectOne(u"SELECT * FROM EMPRESAS WHERE ID_EMPRESA = ?"_s, {alfa});
+    EXPECT_EQ(row->decimal(u"ALIQ_PIS"_s), platform::Decimal::fromCents(165));
+    EXPECT_EQ(row->decimal(u"ALIQ_COFINS"_s), platform::Decimal::fromCents(760));
+    EXPECT_TRUE(row->decimal(u"ALIQ_PIS_ST"_s).isZero());
+    EXPECT_FALSE(row->isNull(u"CREDITO_ICMS_SIMPLES"_s)) << "0 is a registered credit rate";
+    EXPECT_TRUE(row->decimal(u"CREDITO_ICMS_SIMPLES"_s).isZero());
+    EXPECT_EQ(row->text(u"CAMINHO_LOGO"_s), u"/logos/alfa.png"_s);
+    EXPECT_TRUE(row->isNull(u"DATA_ULT_ALT"_s)) << "the rates write no audit column";
+
+    // The invoice's missing credit rate opens the panel on the logged company.
+    m_session.session().login.ID_EMPRESA_LOGADA = beta;
+    window.ADICIONADO_APROVEITAMENTO_DIRETO_DA_NOTA();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(child<QLabel>(window, u"lbl_nome_empresa"_s)->text(), u"EMPRESA:  BETA SA"_s);
+    EXPECT_TRUE(child<QLineEdit>(window, u"txt_cred_ICMS"_s)->text().isEmpty());
+    m_dialogs->answerFile(QString());
+    type(window, u"txt_Caminho_Logo_Empresa"_s, u"/tmp/x.png"_s);
+    click(window, u"cmd_Retorna_Caminho_Imagem"_s);
+    EXPECT_TRUE(child<QLineEdit>(window, u"txt_Caminho_Logo_Empresa"_s)->text().isEmpty()) << "a cancelled dialog empties the path";
+    type(window, u"txt_Aliq_PIS"_s, u"9"_s);
+    click(window, u"cmd_Fechar"_s);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(companies->isEnabled());
+    EXPECT_TRUE(m_session.db().selectOne(u"SELECT * FROM EMPRESAS WHERE ID_EMPRESA = ?"_s, {beta})->decimal(u"ALIQ_PIS"_s).isZero())
+        << "VOLTAR writes nothing";
+
+    // The logged company is not listed: the user is told, and the selected row opens.
+    m_session.session().login.ID_EMPRESA_LOGADA = beta + alfa + 100;
+    const auto before = m_dialogs->messages().size();
+    window.ADICIONADO_APROVEITAMENTO_DIRETO_DA_NOTA();
+    ASSERT_EQ(m_dialogs->messages().size(), before + 1);
+    EXPECT_EQ(m_dialogs->messages().back().text, u"Nenhum Registro Encontrado"_s);
+    EXPECT_EQ(child<QLabel>(window, u"lbl_nome_empresa"_s)->text(), u"EMPRESA:  BETA SA"_s);
 }
 
 TEST_F(GeneralRegisterWindows, EveryMenuEntryOfTheseWindowsOpensItsWindow)

@@ -1,19 +1,11 @@
-#include "common/ui/RegisterFrameData.h"
+#include "common/RegisterFrameData.h"
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
-#include "shell/Session.h"
 
 namespace common {
 
 namespace {
-
-void stampChange(platform::ColumnValues& values, const AuditStamp& stamp)
-{
-    values.emplace_back(QStringLiteral("DATA_ULT_ALT"), stamp.date);
-    values.emplace_back(QStringLiteral("HORA_ULT_ALT"), stamp.time);
-    values.emplace_back(QStringLiteral("USUARIO_ULT_ALT"), stamp.user);
-}
 
 platform::DatabaseError rowGone()
 {
@@ -22,17 +14,21 @@ platform::DatabaseError rowGone()
 
 } // namespace
 
-AuditStamp AuditStamp::fromSession()
-{
-    const shell::Session& session = shell::currentSession();
-    return {session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO};
-}
-
-RegisterFrameData::RegisterFrameData(platform::Database& db, QString table, QString keyColumn)
+RegisterFrameData::RegisterFrameData(platform::Database& db, QString table, QString keyColumn, AuditColumns audit)
     : m_db(db)
     , m_table(platform::checkedIdentifier(table))
     , m_keyColumn(platform::checkedColumnName(keyColumn))
+    , m_audit(audit)
 {
+}
+
+void RegisterFrameData::stampChange(platform::ColumnValues& values, const AuditStamp& stamp) const
+{
+    if (m_audit != AuditColumns::CreationAndChange)
+        return;
+    values.emplace_back(QStringLiteral("DATA_ULT_ALT"), stamp.date);
+    values.emplace_back(QStringLiteral("HORA_ULT_ALT"), stamp.time);
+    values.emplace_back(QStringLiteral("USUARIO_ULT_ALT"), stamp.user);
 }
 
 platform::Query RegisterFrameData::liveRows(const QString& orderBy)
@@ -43,12 +39,10 @@ platform::Query RegisterFrameData::liveRows(const QString& orderBy)
 
 std::optional<platform::Row> RegisterFrameData::row(qint64 key)
 {
-    return m_db.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_table, platform::sqlIdentifier(m_keyColumn)),
-                          {key});
+    return m_db.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_table, platform::sqlIdentifier(m_keyColumn)), { key });
 }
 
-qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp,
-                               const RelatedWrites& related)
+qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related)
 {
     const bool inserting = key == 0;
     if (inserting) {
@@ -70,12 +64,17 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
 
 void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp)
 {
-    platform::ColumnValues values{{QStringLiteral("EXCLUIDO"), true}};
+    platform::ColumnValues values { { QStringLiteral("EXCLUIDO"), true } };
     stampChange(values, stamp);
     platform::Transaction transaction(m_db);
     if (m_db.update(m_table, m_keyColumn, key, values) != 1)
         throw rowGone();
     transaction.commit();
+}
+
+bool RegisterFrameData::remove(qint64 key)
+{
+    return m_db.remove(m_table, m_keyColumn, key) > 0;
 }
 
 } // namespace common

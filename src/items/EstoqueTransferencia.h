@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/text/Decimal.h"
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+namespace items {
+
+// A quantity of one item leaving one warehouse for another.
+struct TransferenciaEstoque {
+    qint64 idItem = 0;
+    qint64 idDepositoEntrada = 0; // receives
+    qint64 idDepositoSaida = 0; // sends
+    platform::Decimal quantidade;
+};
+
+enum class RecusaTransferencia {
+    Nenhuma,
+    SemDeposito, // an end (or the item) is missing
+    DepositosIguais, // both ends are the same warehouse
+    QuantidadeNaoPositiva, // zero or negative
+};
+
+[[nodiscard]] RecusaTransferencia verificaTransferencia(const TransferenciaEstoque& transferencia);
+// The message that tells the user why; empty for Nenhuma.
+[[nodiscard]] QString textoRecusa(RecusaTransferencia recusa);
+
+// Who moves: the logged user's identifier and name.
+struct AutorTransferencia {
+    qint64 idUsuario = 0;
+    QString usuario;
+};
+
+// Moves the quantity: the sending balance goes down and the receiving one up (its row is
+// created when the item has none there yet), each with its movement row, and one
+// ESTOQUE_DEPOSITOS_MOV_HISTORICO row records the move with the server's date of the moment
+// and the workstation's time. All of it or nothing: it joins the caller's transaction, and
+// any failure throws DatabaseError with nothing written. A refused transfer throws
+// DatabaseError with the refusal's text. The sending balance may become negative.
+void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& autor, const TransferenciaEstoque& transferencia);
+
+} // namespace items

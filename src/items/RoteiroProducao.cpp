@@ -1,0 +1,89 @@
+#include "items/RoteiroProducao.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+
+namespace items {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+QVariant decimalOrNull(const std::optional<platform::Decimal>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant(QMetaType::fromType<QString>());
+}
+
+} // namespace
+
+RoteiroProducao::RoteiroProducao(platform::Database& db, common::AuditStamp stamp)
+    : m_db(db)
+    , m_stamp(std::move(stamp))
+    , m_roteiros(db, u"ITEM_ROTEIROS"_s, u"ID_ITEM_ROTEIRO"_s)
+    , m_operacoes(db, u"ITEM_ROTEIROS_OPERACOES"_s, u"ID_ITEM_ROTEIRO_OPERACAO"_s)
+{
+}
+
+platform::Query RoteiroProducao::roteiros(qint64 idItem)
+{
+    return m_db.select(u"SELECT ID_ITEM_ROTEIRO, Roteiro_Nome, OBS FROM ITEM_ROTEIROS "
+                       u"WHERE ID_ITEM = ? AND EXCLUIDO = ? ORDER BY ID_ITEM_ROTEIRO"_s,
+        { idItem, false });
+}
+
+platform::Query RoteiroProducao::operacoes(qint64 idRoteiro)
+{
+    return m_db.select(u"SELECT * FROM ITEM_ROTEIROS_OPERACOES WHERE ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ? "
+                       u"ORDER BY Sequencia, ID_ITEM_ROTEIRO_OPERACAO"_s,
+        { idRoteiro, false });
+}
+
+std::optional<platform::Row> RoteiroProducao::roteiro(qint64 idRoteiro)
+{
+    return m_roteiros.row(idRoteiro);
+}
+
+std::optional<platform::Row> RoteiroProducao::operacao(qint64 idOperacao)
+{
+    return m_operacoes.row(idOperacao);
+}
+
+qint64 RoteiroProducao::salvarRoteiro(qint64 idRoteiro, qint64 idItem, const QString& nome, const QString& obs)
+{
+    return m_roteiros.save(
+        idRoteiro, { { u"ID_ITEM"_s, idItem }, { u"Roteiro_Nome"_s, textOrNull(nome) }, { u"OBS"_s, textOrNull(obs) } }, m_stamp);
+}
+
+qint64 RoteiroProducao::salvarOperacao(qint64 idOperacao, const RoteiroOperacao& step)
+{
+    return m_operacoes.save(idOperacao,
+        { { u"ID_ITEM"_s, step.idItem }, { u"ID_ITEM_ROTEIRO"_s, step.idRoteiro }, { u"Sequencia"_s, textOrNull(step.sequencia) },
+            { u"ID_OPERACOES"_s, step.idOperacao }, { u"Valor"_s, decimalOrNull(step.valor) }, { u"ID_Unidade"_s, step.idUnidade },
+            { u"Valor_Min"_s, decimalOrNull(step.valorMin) }, { u"Valor_Max"_s, decimalOrNull(step.valorMax) },
+            { u"Setup"_s, decimalOrNull(step.setup) }, { u"PC_Hora"_s, decimalOrNull(step.pcHora) }, { u"OBS"_s, textOrNull(step.obs) },
+            { u"Ultima_Etapa"_s, step.ultimaEtapa } },
+        m_stamp);
+}
+
+// A deleted routing must not leave live steps behind: production would still offer them.
+void RoteiroProducao::excluirRoteiro(qint64 idRoteiro)
+{
+    platform::Transaction transaction(m_db);
+    m_roteiros.softDelete(idRoteiro, m_stamp);
+    m_db.execute(u"UPDATE ITEM_ROTEIROS_OPERACOES SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
+                 u"WHERE ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
+        { true, m_stamp.date, m_stamp.time, m_stamp.user, idRoteiro, false });
+    transaction.commit();
+}
+
+void RoteiroProducao::excluirOperacao(qint64 idOperacao)
+{
+    m_operacoes.softDelete(idOperacao, m_stamp);
+}
+
+} // namespace items

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/RegisterFrameData.h"
+#include "platform/data/Database.h"
+#include "platform/text/Decimal.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace items {
+
+// One step of a routing as the step frame gives it. Numbers are exact; an empty box is
+// nothing (null). Identifiers hold 0 for "none".
+struct RoteiroOperacao {
+    qint64 idItem = 0;
+    qint64 idRoteiro = 0;
+    QString sequencia {};
+    qint64 idOperacao = 0;
+    std::optional<platform::Decimal> valor {};
+    qint64 idUnidade = 0;
+    std::optional<platform::Decimal> valorMin {};
+    std::optional<platform::Decimal> valorMax {};
+    std::optional<platform::Decimal> setup {};
+    std::optional<platform::Decimal> pcHora {};
+    QString obs {};
+    bool ultimaEtapa = false;
+};
+
+// The routings of an item (ITEM_ROTEIROS) and their ordered steps (ITEM_ROTEIROS_OPERACOES).
+// Every write stamps the audit columns; rows are only ever marked EXCLUIDO, and a routing
+// takes its steps with it.
+class RoteiroProducao {
+public:
+    RoteiroProducao(platform::Database& db, common::AuditStamp stamp);
+
+    // The item's live routings, by key.
+    [[nodiscard]] platform::Query roteiros(qint64 idItem);
+    // The routing's live steps, by Sequencia (text order), then by key.
+    [[nodiscard]] platform::Query operacoes(qint64 idRoteiro);
+    [[nodiscard]] std::optional<platform::Row> roteiro(qint64 idRoteiro);
+    [[nodiscard]] std::optional<platform::Row> operacao(qint64 idOperacao);
+
+    // Key 0 inserts; any other key updates that row. Empty texts are stored as null.
+    // Returns the row's key; throws DatabaseError (writing nothing) when the row is gone.
+    qint64 salvarRoteiro(qint64 idRoteiro, qint64 idItem, const QString& nome, const QString& obs);
+    qint64 salvarOperacao(qint64 idOperacao, const RoteiroOperacao& step);
+
+    // Marks the routing and all its live steps deleted, together. Both throw DatabaseError
+    // (writing nothing) when the row is gone.
+    void excluirRoteiro(qint64 idRoteiro);
+    void excluirOperacao(qint64 idOperacao);
+
+private:
+    platform::Database& m_db;
+    common::AuditStamp m_stamp;
+    common::RegisterFrameData m_roteiros;
+    common::RegisterFrameData m_operacoes;
+};
+
+} // namespace items

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "items/ui/ItemTabPanel.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform {
+class ComboBox;
+class ListView;
+}
+
+namespace items {
+
+// The tab "Estrutura do Produto": the bill of materials of the item open in the item window
+// (one line per component, with quantity, unit, note and three characteristic values) and
+// the editor of the three characteristic captions shared by every item.
+class EstruturaPanel : public ItemTabPanel {
+    Q_OBJECT
+public:
+    explicit EstruturaPanel(QWidget* parent = nullptr);
+
+    // The combo lists, once when the item window loads.
+    void fillCombos();
+
+    void lockButtons(bool enabled) override;
+    void clearList() override;
+    void loadList() override;
+    void closeFrames() override;
+    void itemSaved() override;
+
+    // CARREGA_LBL_CARAC: the captions above the characteristic boxes.
+    void CARREGA_LBL_CARAC();
+
+private:
+    void LIMPA_TEXT_ESTRUTURA();
+    void LIMPA_DADOS_PRODUTO_ESTRUTURA();
+    void LOAD_COMBO_ITEM_ESTRUTURA();
+    void CARREGA_DADOS_PRODUTO_ESTRUTURA();
+    void CARREGA_ESTRUTURA_EDITANDO();
+    void cmd_AdicionarEstrutura_Click();
+    void cmd_ExcluirEstrutura_Click();
+    void cmd_SalvarEstrutura_Click();
+    void cmd_fecha_estrutura_Click();
+    void lstv_Estrutura_Click();
+    void lstv_Estrutura_DblClick();
+    void componentTextChanged(const QString& text);
+    void cmd_EDITAR_Carac_Click();
+    void cmd_CONFIRMAR_carac_Click();
+    void cmd_FECHAR_carac_Click();
+    void buildEditFrame();
+    void buildCaptionEditor();
+
+    platform::ListView* m_list;
+    QPushButton* m_cmdAdicionar;
+    QPushButton* m_cmdExcluir;
+    QGroupBox* m_frame;
+    QRadioButton* m_optExterna;
+    QRadioButton* m_optInterna;
+    platform::ComboBox* m_cboProduto;
+    platform::ComboBox* m_cboCodigo;
+    QLineEdit* m_txtQtde;
+    platform::ComboBox* m_cboUnidade;
+    QLineEdit* m_txtObs;
+    QLineEdit* m_txtCarac[3];
+    QLabel* m_lblCarac[3];
+    QPushButton* m_cmdEditarCarac;
+    QGroupBox* m_frmCarac;
+    QLineEdit* m_txtCaracEdit[3];
+
+    bool m_alterandoEstrutura = false;
+    qint64 m_idEstruturaAtual = 0;
+    qint64 m_idProdutoSel = 0;
+    qint64 m_idUnidadeSel = 0;
+    bool m_clearingComponent = false;
+};
+
+} // namespace items

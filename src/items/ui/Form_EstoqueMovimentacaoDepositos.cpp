@@ -1,0 +1,314 @@
+#include "items/ui/Form_EstoqueMovimentacaoDepositos.h"
+
+#include "common/StockPosting.h"
+#include "common/ui/LookupCombosItems.h"
+#include "common/ui/WindowRoutines.h"
+#include "items/EstoqueConsulta.h"
+#include "items/EstoqueTransferencia.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListView.h"
+#include "shell/Session.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace items {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kMask = u"###,##0.00"_s;
+
+enum PaneColumn { ColId = 0, ColItem = 1, ColDeposito = 2, ColDescricao = 3, ColQtde = 4, ColReservado = 5, ColEstoque = 6 };
+
+platform::ListView* makePane(QWidget* parent, const QString& name)
+{
+    auto* pane = new platform::ListView(parent);
+    pane->setObjectName(name);
+    const std::pair<QString, int> columns[] = { { u"ID"_s, 0 }, { u"ID_ITEM"_s, 0 }, { u"ID_DEPOSITO"_s, 0 },
+        { u"Descrição do Produto"_s, 400 }, { u"Qtde"_s, 80 }, { u"Reservado"_s, 0 }, { u"Estoque"_s, 0 } };
+    for (const auto& [caption, width] : columns) {
+        pane->addColumn(caption, width);
+        if (width == 0)
+            pane->setColumnHidden(pane->listModel()->columnCount() - 1, true);
+    }
+    return pane;
+}
+
+void message(const QString& text, const QString& title, platform::MessageIcon icon)
+{
+    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
+}
+
+bool ask(const QString& text)
+{
+    return platform::dialogs().message({ .text = text,
+               .title = u"Estoque."_s,
+               .icon = platform::MessageIcon::Question,
+               .buttons = platform::MessageButtons::YesNo,
+               .defaultButton = 2 })
+        == platform::DialogAnswer::Yes;
+}
+
+QString shownNumber(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), kMask);
+}
+
+} // namespace
+
+Form_EstoqueMovimentacaoDepositos::Form_EstoqueMovimentacaoDepositos(QWidget* parent)
+    : platform::FormBase(parent)
+    , m_itemSelecionado(new QLabel(this))
+    , m_quantidade(new QLineEdit(this))
+{
+    setObjectName(u"Form_EstoqueMovimentacaoDepositos"_s);
+    setWindowTitle(u"Movimentação Entre Depósitos"_s);
+
+    m_origem.combo = new platform::ComboBox(this);
+    m_origem.combo->setObjectName(u"cbo_deposito_1_origem"_s);
+    m_destino.combo = new platform::ComboBox(this);
+    m_destino.combo->setObjectName(u"cbo_deposito_2_destino"_s);
+    m_origem.pane = makePane(this, u"ListV_Item_Deposito_Orig"_s);
+    m_destino.pane = makePane(this, u"ListV_Item_Deposito_Dest"_s);
+
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(u"frm_Movimentacao"_s);
+    m_itemSelecionado->setObjectName(u"lbl_Item_Selecionado"_s);
+    m_itemSelecionado->setWordWrap(true);
+    m_quantidade->setObjectName(u"txt_qtd_movimento"_s);
+    m_origem.arrow = new QPushButton(u">>"_s, frame);
+    m_origem.arrow->setObjectName(u"cmd_Direita"_s);
+    m_destino.arrow = new QPushButton(u"<<"_s, frame);
+    m_destino.arrow->setObjectName(u"cmd_Esquerda"_s);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(m_itemSelecionado);
+    frameLayout->addWidget(new QLabel(u"Quantidade"_s, frame));
+    frameLayout->addWidget(m_quantidade);
+    frameLayout->addWidget(m_destino.arrow);
+    frameLayout->addWidget(m_origem.arrow);
+    frameLayout->addStretch();
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(u"Depósito"_s, this), 0, 0);
+    layout->addWidget(m_origem.combo, 1, 0);
+    layout->addWidget(m_origem.pane, 2, 0);
+    layout->addWidget(frame, 2, 1);
+    layout->addWidget(new QLabel(u"Depósito"_s, this), 0, 2);
+    layout->addWidget(m_destino.combo, 1, 2);
+    layout->addWidget(m_destino.pane, 2, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(2, 1);
+
+    m_origem.arrow->hide();
+    m_destino.arrow->hide();
+
+    for (Side* side : { &m_origem, &m_destino }) {
+        connect(side->combo, &platform::ComboBox::clicked, this, [this, side](int index) { comboClicked(*side, index); });
+        connect(side->combo, &platform::ComboBox::changed, this, [this, side](const QString& text) { comboChanged(*side, text); });
+        connect(side->pane, &QAbstractItemView::clicked, this, [this, side] { pickLine(*side); });
+        side->pane->viewport()->installEventFilter(this);
+    }
+    connect(m_origem.arrow, &QPushButton::clicked, this, &Form_EstoqueMovimentacaoDepositos::cmd_Direita_Click);
+    connect(m_destino.arrow, &QPushButton::clicked, this, &Form_EstoqueMovimentacaoDepositos::cmd_Esquerda_Click);
+    connect(m_origem.pane, &QAbstractItemView::doubleClicked, this, &Form_EstoqueMovimentacaoDepositos::cmd_Direita_Click);
+    connect(m_destino.pane, &QAbstractItemView::doubleClicked, this, &Form_EstoqueMovimentacaoDepositos::cmd_Esquerda_Click);
+}
+
+void Form_EstoqueMovimentacaoDepositos::showEvent(QShowEvent* event)
+{
+    platform::FormBase::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+        frame->move(0, 0);
+        common::CENTRALIZA_FORM(frame->mdiArea(), this);
+    }
+    try {
+        common::CARREGA_COMBO_DEPOSITOS(*m_origem.combo);
+        common::CARREGA_COMBO_DEPOSITOS(*m_destino.combo);
+    } catch (const platform::DatabaseError& error) {
+        message(u"Não foi possível carregar os depósitos.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+    }
+}
+
+// A key released in a pane picks its line, as a click does, so the arrow keys prepare moves.
+bool Form_EstoqueMovimentacaoDepositos::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = platform::FormBase::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+        for (Side* side : { &m_origem, &m_destino }) {
+            if (watched == side->pane || watched == side->pane->viewport())
+                pickLine(*side);
+        }
+    }
+    return handled;
+}
+
+void Form_EstoqueMovimentacaoDepositos::escapePressed()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+// A pick from the list sets the side's warehouse; the same warehouse on both sides is refused.
+void Form_EstoqueMovimentacaoDepositos::comboClicked(Side& side, int index)
+{
+    side.idDeposito = 0;
+    const qint64 id = side.combo->idAt(index);
+    if (id != 0 && id == other(side).idDeposito) {
+        message(textoRecusa(RecusaTransferencia::DepositosIguais), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        side.pane->clear();
+        return;
+    }
+    side.idDeposito = id;
+    fillPane(side);
+}
+
+void Form_EstoqueMovimentacaoDepositos::comboChanged(Side& side, const QString& text)
+{
+    if (!text.isEmpty())
+        return;
+    side.idDeposito = 0;
+    side.pane->clear();
+}
+
+void Form_EstoqueMovimentacaoDepositos::fillPane(Side& side)
+{
+    side.pane->clear();
+    if (side.idDeposito == 0)
+        return;
+    try {
+        platform::Query rows = saldosDoDeposito(shell::currentSession().database(), side.idDeposito);
+        std::vector<platform::ListRow> lines;
+        while (rows.next()) {
+            platform::ListRow line;
+            line.key = rows.int64(u"ID_ESTOQUE_DEPOSITO_PROD"_s);
+            line.texts << QString::number(line.key) << QString::number(rows.int64(u"ID_ITEM"_s))
+                       << QString::number(rows.int64(u"ID_ESTOQUE_DEPOSITO"_s)) << rows.text(u"DESCRI_EXT_ITEM"_s)
+                       << shownNumber(rows, u"QUANTIDADE"_s) << shownNumber(rows, u"Estoque_Reservado"_s)
+                       << shownNumber(rows, u"Estoque_Atual"_s);
+            lines.push_back(std::move(line));
+        }
+        side.pane->appendRows(std::move(lines));
+    } catch (const platform::DatabaseError& error) {
+        message(u"Não foi possível carregar a lista.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+    }
+}
+
+void Form_EstoqueMovimentacaoDepositos::pickLine(Side& side)
+{
+    side.idLinha = side.pane->currentKey();
+    if (side.idLinha == 0)
+        return;
+    if (other(side).idDeposito == 0) {
+        message(textoRecusa(RecusaTransferencia::SemDeposito), u"ERRO."_s, platform::MessageIcon::Critical);
+        return;
+    }
+    m_itemSelecionado->clear();
+    m_quantidade->clear();
+    prepareMove(side);
+}
+
+// Shows the picked line and its whole balance as the quantity to move, and finds the same
+// item on the other side.
+void Form_EstoqueMovimentacaoDepositos::prepareMove(Side& from)
+{
+    const int row = from.pane->currentRow();
+    const platform::ListModel* model = from.pane->listModel();
+    const bool rightwards = &from == &m_origem;
+    const QString descricao = model->text(row, ColDescricao);
+    m_itemSelecionado->setText(u" "_s + descricao + (rightwards ? u" >> Estoque Reservado: "_s : u" << Estoque Reservado: "_s)
+        + model->text(row, ColReservado) + (rightwards ? u" >> Estoque Disponivel: "_s : u"  << Estoque Disponivel: "_s)
+        + model->text(row, ColEstoque));
+    m_quantidade->setText(model->text(row, ColQtde));
+    other(from).arrow->hide();
+    from.arrow->show();
+
+    QString search = descricao;
+    int criterion = 1;
+    common::LOCALIZA_NA_LISTA(other(from).pane, search, criterion);
+    from.pane->setFocus();
+}
+
+void Form_EstoqueMovimentacaoDepositos::cmd_Direita_Click()
+{
+    move(m_origem);
+}
+
+void Form_EstoqueMovimentacaoDepositos::cmd_Esquerda_Click()
+{
+    move(m_destino);
+}
+
+void Form_EstoqueMovimentacaoDepositos::move(Side& from)
+{
+    const Side& to = other(from);
+    const int row = from.idLinha == 0 ? -1 : from.pane->listModel()->findRow(QString::number(from.idLinha), platform::FindCriterion::Text);
+    if (from.idDeposito == 0 || to.idDeposito == 0 || row < 0) {
+        message(textoRecusa(RecusaTransferencia::SemDeposito), u"ERRO."_s, platform::MessageIcon::Critical);
+        return;
+    }
+    const platform::ListModel* model = from.pane->listModel();
+    const std::optional<platform::Decimal> shown = platform::parseNumber(model->text(row, ColQtde));
+    if (!shown || *shown <= platform::Decimal()) {
+        message(u"Depósito com Saldo igual ou menor que Zero"_s, u"teste"_s, platform::MessageIcon::Critical);
+        return;
+    }
+    const qint64 idItem = model->text(row, ColItem).toLongLong();
+    moveQuantity(from, idItem);
+
+    // Both panes show the stored balances again, with the moved line picked anew.
+    fillPane(m_origem);
+    fillPane(m_destino);
+    QString search = QString::number(from.idLinha);
+    int criterion = 0;
+    common::LOCALIZA_NA_LISTA(from.pane, search, criterion);
+    pickLine(from);
+}
+
+// Asks its questions first, then moves in one go; the user hears of a failure, never of a
+// success that did not happen.
+void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
+{
+    const std::optional<platform::Decimal> quantidade = platform::parseNumber(m_quantidade->text());
+    if (!quantidade) {
+        message(u"Quantidade inválida. Informe um número."_s, u"Estoque."_s, platform::MessageIcon::Exclamation);
+        return;
+    }
+    const TransferenciaEstoque transferencia { idItem, other(from).idDeposito, from.idDeposito, *quantidade };
+    if (const RecusaTransferencia recusa = verificaTransferencia(transferencia); recusa != RecusaTransferencia::Nenhuma) {
+        message(textoRecusa(recusa), u"Estoque."_s, platform::MessageIcon::Exclamation);
+        return;
+    }
+    if (!ask(u"CONFIRMA O ENVIO DESSA QUANTIDADE?"_s))
+        return;
+
+    shell::Session& session = shell::currentSession();
+    try {
+        const platform::Decimal saldo = common::RETORNA_SALDO_ESTOQUE_ITEM(session.database(), idItem, transferencia.idDepositoSaida);
+        if (transferencia.quantidade > saldo && !ask(u"Quantidade Superior a Quantidade em Estoque\r\n\r\nDESEJA PROSSEGUIR?"_s))
+            return;
+        MOVIMENTACAO_ESTOQUE(session.database(), { session.login.ID_USUARIO_LOGADO, session.login.USUARIO_LOGADO }, transferencia);
+    } catch (const platform::DatabaseError& error) {
+        message(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+        return;
+    }
+    message(u"ENVIADO"_s, u"Estoque"_s, platform::MessageIcon::Information);
+}
+
+} // namespace items

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/widgets/FormBase.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class ComboBox;
+class ListView;
+} // namespace platform
+
+namespace items {
+
+// "Movimentação Entre Depósitos": an origin warehouse on the left, a destination on the
+// right, each listing the items it holds. Picking a line prepares a move towards the other
+// side; the arrow (or a double-click on the line) moves the typed quantity after a
+// confirmation, all of it or nothing.
+class Form_EstoqueMovimentacaoDepositos : public platform::FormBase {
+    Q_OBJECT
+public:
+    explicit Form_EstoqueMovimentacaoDepositos(QWidget* parent = nullptr);
+
+    void cmd_Direita_Click();
+    void cmd_Esquerda_Click();
+
+protected:
+    void escapePressed() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One side of the window: its warehouse combo, its pane and what was chosen there.
+    struct Side {
+        platform::ComboBox* combo = nullptr;
+        platform::ListView* pane = nullptr;
+        QPushButton* arrow = nullptr; // the arrow that moves from this side
+        qint64 idDeposito = 0;
+        qint64 idLinha = 0;
+    };
+
+    void comboClicked(Side& side, int index);
+    void comboChanged(Side& side, const QString& text);
+    void fillPane(Side& side);
+    void pickLine(Side& side);
+    void prepareMove(Side& from);
+    void move(Side& from);
+    void moveQuantity(Side& from, qint64 idItem);
+    [[nodiscard]] Side& other(const Side& side) { return &side == &m_origem ? m_destino : m_origem; }
+
+    Side m_origem;
+    Side m_destino;
+    QLabel* m_itemSelecionado;
+    QLineEdit* m_quantidade;
+    bool m_loaded = false;
+};
+
+} // namespace items

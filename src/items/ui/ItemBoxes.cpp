@@ -1,0 +1,517 @@
+#include "items/ui/ItemBoxes.h"
+
+#include "common/LookupRoutinesFiscal.h"
+#include "common/LookupRoutinesItems.h"
+#include "common/ui/LookupCombosFiscal.h"
+#include "common/ui/LookupCombosItems.h"
+#include "common/ui/LookupCombosTrade.h"
+#include "items/ItemSaleValue.h"
+#include "items/ItemTypedValues.h"
+#include "platform/data/RowReader.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
+#include "shell/Session.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace items {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kPlainNumber = u"0.##########"_s;
+const QString kSemGtin = u"SEM GTIN"_s;
+
+platform::Database& database()
+{
+    return shell::currentSession().database();
+}
+
+// Label and control pairs, four to a row.
+class PairGrid {
+public:
+    explicit PairGrid(QGridLayout* grid) : m_grid(grid) { }
+    void add(const QString& label, QWidget* control, int span = 1)
+    {
+        if (m_column + span > 4) {
+            ++m_row;
+            m_column = 0;
+        }
+        m_grid->addWidget(new QLabel(label, control->parentWidget()), m_row, m_column * 2);
+        m_grid->addWidget(control, m_row, m_column * 2 + 1, 1, span * 2 - 1);
+        m_column += span;
+    }
+
+private:
+    QGridLayout* m_grid;
+    int m_row = 0;
+    int m_column = 0;
+};
+
+// A stored value in the plain text form (12,5) or through a mask; a null value leaves the box.
+void showNumber(QLineEdit* box, const platform::RowReader& row, const QString& column, const QString& mask = kPlainNumber)
+{
+    if (const auto value = platform::Decimal::fromVariant(row.value(column)))
+        box->setText(platform::formatNumber(*value, mask));
+}
+
+void showText(QLineEdit* box, const platform::RowReader& row, const QString& column)
+{
+    const QString text = row.text(column);
+    if (!text.isEmpty())
+        box->setText(text);
+}
+
+} // namespace
+
+ItemBoxes::ItemBoxes(QWidget* itemArea, QWidget* commercialPage, QWidget* notesPage)
+    : QObject(itemArea)
+{
+    buildItemArea(itemArea);
+    buildCommercialPage(commercialPage);
+    m_txtObs = new QPlainTextEdit(notesPage);
+    m_txtObs->setObjectName(u"txt_Obs"_s);
+    auto* notes = new QVBoxLayout(notesPage);
+    notes->addWidget(m_txtObs);
+
+    for (Reference* reference : {&m_unidade, &m_aplicacao, &m_finalidade, &m_grupoCompras, &m_origem})
+        connectReference(*reference);
+    connect(m_cboNcmAlias, &platform::ComboBox::clicked, this, &ItemBoxes::cbo_ncm_alias_Click);
+    connect(m_cboNcm, &platform::ComboBox::changed, this, [this](const QString& text) { ncmTextChanged(m_cboNcmAlias, text); });
+    connect(m_cboNcmAlias, &platform::ComboBox::changed, this, [this](const QString& text) { ncmTextChanged(m_cboNcm, text); });
+    m_cboNcm->installEventFilter(this);
+    m_txtMarkUp->installEventFilter(this);
+    connect(m_txtPrecoEstrutura, &QLineEdit::textChanged, this, &ItemBoxes::recomputeSaleValue);
+    connect(m_txtDescricaoComercial, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_copyCommercial)
+            m_txtDescricaoInterna->setText(text);
+    });
+    connect(m_txtDesenhoComercial, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_copyCommercial)
+            m_txtDesenhoInterno->setText(text);
+    });
+}
+
+QLineEdit* ItemBoxes::lineEdit(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+platform::ComboBox* ItemBoxes::combo(QWidget* parent, const char* name)
+{
+    auto* box = new platform::ComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QCheckBox* ItemBoxes::check(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+void ItemBoxes::buildItemArea(QWidget* area)
+{
+    m_txtDescricaoComercial = lineEdit(area, "txt_DescricaoComercial");
+    m_txtDesenhoComercial = lineEdit(area, "txt_DesenhoComercial");
+    m_txtDescricaoInterna = lineEdit(area, "txt_DescricaoInterna");
+    m_txtDesenhoInterno = lineEdit(area, "txt_DesenhoInterno");
+    m_txtRevisaoDesenho = lineEdit(area, "txt_RevisaoDesenho");
+    m_cboStatus = combo(area, "cbo_Status");
+    m_cboStatus->addItem(u"Ativo"_s, 0);
+    m_cboStatus->addItem(u"Inativo"_s, 0);
+    m_unidade.combo = combo(area, "cbo_UnMedida");
+    m_finalidade.combo = combo(area, "cbo_FinalidadeProduto");
+    m_aplicacao.combo = combo(area, "cbo_Aplicacao");
+    m_grupoCompras.combo = combo(area, "cbo_ClasseProduto");
+    m_cboNcm = combo(area, "cbo_NCM");
+    m_cboNcmAlias = combo(area, "cbo_ncm_alias");
+    m_txtAltura = lineEdit(area, "txt_Altura");
+    m_txtLargura = lineEdit(area, "txt_Largura");
+    m_txtProfundidade = lineEdit(area, "txt_Profundidade");
+    m_txtDiametroInterno = lineEdit(area, "txt_DiametroInterno");
+    m_txtDiametroExterno = lineEdit(area, "txt_DiametroExterno");
+    m_txtDtCadastro = lineEdit(area, "txt_DtCadastro");
+    m_txtDtCadastro->setReadOnly(true);
+    m_txtQtEmbalagem = lineEdit(area, "txt_qt_embalagem");
+    m_txtVidaUtil = lineEdit(area, "txt_vida_util");
+    m_txtPesoAcabado = lineEdit(area, "txt_PesoAcabado");
+    m_txtEstoqueMinimo = lineEdit(area, "txt_EstoqueMinimo");
+    m_txtEstoqueMaximo = lineEdit(area, "txt_EstoqueMaximo");
+    m_txtEstoqueAtual = lineEdit(area, "txt_EstoqueAtual");
+    m_txtLocalizacaoRua = lineEdit(area, "txt_localizacao_rua");
+    m_txtLocalizacaoNivel = lineEdit(area, "txt_localizacao_nivel");
+    m_txtLocalizacaoColuna = lineEdit(area, "txt_localizacao_coluna");
+    m_txtMarcaFabricante = lineEdit(area, "txt_marca_fabricante");
+    m_txtEanGtin = lineEdit(area, "txt_EAN_GTIN");
+    m_txtEanTribGtin = lineEdit(area, "txt_EAN_Trib_GTIN");
+    m_txtComissao = lineEdit(area, "txt_Comissao");
+    m_cboRepresentante = combo(area, "cbo_Representante");
+    m_chkControlarEstoque = check(area, "chk_controlar_estoque", u"Controlar Estoque"_s);
+    m_chkCalcMrp = check(area, "chk_calc_mrp", u"Calcular MRP"_s);
+    m_chkNecessidadeCte = check(area, "chk_necessidade_cte", u"Item de Necessidade Constante"_s);
+    m_chkCongelarPreco = check(area, "chk_Congelar_Preco", u"Congelar Preço"_s);
+    m_chkEnviarCodInterno = check(area, "chk_Enviar_CodInterno_NFe", u"Levar para NF-e / XML"_s);
+    m_chkEnviarCodInterno->setToolTip(u"CASO QUEIRA USAR ESSE CÓDIGO NA NF-e"_s);
+
+    auto* grid = new QGridLayout(area);
+    PairGrid pairs(grid);
+    pairs.add(u"Descrição Comercial"_s, m_txtDescricaoComercial, 2);
+    pairs.add(u"Desenho / Código Comercial"_s, m_txtDesenhoComercial, 2);
+    pairs.add(u"Descrição Interna"_s, m_txtDescricaoInterna, 2);
+    pairs.add(u"Desenho / Código Interno"_s, m_txtDesenhoInterno);
+    pairs.add(u"Rev."_s, m_txtRevisaoDesenho);
+    pairs.add(u"Status do Item"_s, m_cboStatus);
+    pairs.add(u"Un.Medida"_s, m_unidade.combo);
+    pairs.add(u"Finalidade do Produto"_s, m_finalidade.combo);
+    pairs.add(u"Aplicação do Produto"_s, m_aplicacao.combo);
+    pairs.add(u"Grupo do Compras"_s, m_grupoCompras.combo);
+    pairs.add(u"NCM"_s, m_cboNcm);
+    pairs.add(u"NCM (ALIAS)"_s, m_cboNcmAlias);
+    pairs.add(u"Dt. Cadastro"_s, m_txtDtCadastro);
+    pairs.add(u"Alt.mm"_s, m_txtAltura);
+    pairs.add(u"Larg.mm"_s, m_txtLargura);
+    pairs.add(u"Prof.mm"_s, m_txtProfundidade);
+    pairs.add(u"Ø Int."_s, m_txtDiametroInterno);
+    pairs.add(u"Ø Ext."_s, m_txtDiametroExterno);
+    pairs.add(u"Qtde.Embalagem"_s, m_txtQtEmbalagem);
+    pairs.add(u"Vida Útil Meses"_s, m_txtVidaUtil);
+    pairs.add(u"Peso Acabado (KG)"_s, m_txtPesoAcabado);
+    pairs.add(u"Estoque Mín."_s, m_txtEstoqueMinimo);
+    pairs.add(u"Estoque Max"_s, m_txtEstoqueMaximo);
+    pairs.add(u"Estoque Atual"_s, m_txtEstoqueAtual);
+    pairs.add(u"RUA"_s, m_txtLocalizacaoRua);
+    pairs.add(u"NÍVEL"_s, m_txtLocalizacaoNivel);
+    pairs.add(u"COLUNA"_s, m_txtLocalizacaoColuna);
+    pairs.add(u"Marca/Fabricante"_s, m_txtMarcaFabricante);
+    pairs.add(u"EAN  (GTIN)"_s, m_txtEanGtin);
+    pairs.add(u"EAN Trib. (GTIN)"_s, m_txtEanTribGtin);
+    pairs.add(u"Comissão"_s, m_txtComissao);
+    pairs.add(u"Representante"_s, m_cboRepresentante);
+    const int row = grid->rowCount();
+    int column = 0;
+    for (QCheckBox* box : {m_chkControlarEstoque, m_chkCalcMrp, m_chkNecessidadeCte, m_chkCongelarPreco, m_chkEnviarCodInterno})
+        grid->addWidget(box, row, column++ * 2, 1, 2);
+}
+
+void ItemBoxes::buildCommercialPage(QWidget* page)
+{
+    m_txtPrecoEstrutura = lineEdit(page, "txt_Preco_Estrutura");
+    m_txtMarkUp = lineEdit(page, "txt_MarkUp");
+    m_txtValorVenda = lineEdit(page, "txt_Valor_Venda");
+    m_cboMoeda = combo(page, "cbo_Moeda_Preco_Estrutura");
+    m_origem.combo = combo(page, "cbo_OrigemMaterial");
+    m_txtIpi = lineEdit(page, "txt_IPI");
+    m_txtIcms = lineEdit(page, "txt_ICMS");
+    m_txtVst = lineEdit(page, "txt_VST");
+
+    auto* grid = new QGridLayout(page);
+    PairGrid pairs(grid);
+    pairs.add(u"Preço da Estrutura"_s, m_txtPrecoEstrutura);
+    pairs.add(u"MarkUp"_s, m_txtMarkUp);
+    pairs.add(u"Valor de Venda"_s, m_txtValorVenda);
+    pairs.add(u"Moeda Estrut."_s, m_cboMoeda);
+    pairs.add(u"Origem do Material (Padrão)"_s, m_origem.combo, 2);
+    pairs.add(u"% IPI"_s, m_txtIpi);
+    pairs.add(u"% ICMS"_s, m_txtIcms);
+    pairs.add(u"Valor de Serviço de Terceiros"_s, m_txtVst);
+    grid->setRowStretch(grid->rowCount(), 1);
+}
+
+// A pick from the list sets the identifier; emptying the text forgets it; typing alone
+// changes nothing.
+void ItemBoxes::connectReference(Reference& reference)
+{
+    Reference* target = &reference;
+    connect(reference.combo, &platform::ComboBox::clicked, this,
+        [target](int index) { target->id = target->combo->idAt(index); });
+    connect(reference.combo, &platform::ComboBox::changed, this, [target](const QString& text) {
+        if (text.isEmpty())
+            target->id = 0;
+    });
+}
+
+void ItemBoxes::fillCombos()
+{
+    common::CARREGA_COMBO_UNIDADES(*m_unidade.combo);
+    common::CARREGA_COMBO_SEGMENTO_MERCADO(*m_aplicacao.combo);
+    common::CARREGA_COMBO_FINALIDADE_PRODUTO(*m_finalidade.combo);
+    common::CARREGA_COMBO_GRUPO_COMPRAS(*m_grupoCompras.combo);
+    common::CARREGA_COMBO_ORIGEM(*m_origem.combo);
+    common::CARREGA_COMBO_NCM(*m_cboNcmAlias, true);
+    common::CARREGA_COMBO_MOEDAS(*m_cboMoeda);
+}
+
+void ItemBoxes::LIMPA_TEXT_ITEM()
+{
+    for (Reference* reference : {&m_unidade, &m_aplicacao, &m_finalidade, &m_grupoCompras, &m_origem})
+        reference->id = 0;
+    m_idNcm = 0;
+    for (QLineEdit* box : {m_txtDescricaoInterna, m_txtDesenhoInterno, m_txtRevisaoDesenho})
+        box->clear();
+    m_unidade.combo->setEditText({});
+    m_cboStatus->setEditText(u"Ativo"_s);
+    for (QLineEdit* box : {m_txtDescricaoComercial, m_txtDesenhoComercial, m_txtAltura, m_txtLargura, m_txtProfundidade,
+             m_txtDiametroInterno, m_txtDiametroExterno})
+        box->clear();
+    m_cboNcm->setEditText({});
+    m_txtIcms->clear();
+    m_txtIpi->clear();
+    for (Reference* reference : {&m_aplicacao, &m_finalidade, &m_grupoCompras, &m_origem})
+        reference->combo->setEditText({});
+    for (QLineEdit* box : {m_txtDtCadastro, m_txtQtEmbalagem, m_txtVidaUtil, m_txtEstoqueMinimo, m_txtEstoqueMaximo,
+             m_txtEstoqueAtual, m_txtPesoAcabado})
+        box->clear();
+    for (QCheckBox* box : {m_chkControlarEstoque, m_chkCalcMrp, m_chkNecessidadeCte})
+        box->setChecked(false);
+    for (QLineEdit* box : {m_txtLocalizacaoRua, m_txtLocalizacaoNivel, m_txtLocalizacaoColuna, m_txtMarcaFabricante})
+        box->clear();
+    m_txtObs->clear();
+    m_cboNcmAlias->setEditText({});
+    m_txtEanTribGtin->clear();
+    m_txtEanGtin->clear();
+    m_txtPrecoEstrutura->clear();
+    m_txtMarkUp->setText(u"0"_s);
+    m_txtValorVenda->clear();
+    m_chkCongelarPreco->setChecked(false);
+    m_cboMoeda->setEditText({});
+    m_chkEnviarCodInterno->setChecked(false);
+    m_txtVst->clear();
+}
+
+void ItemBoxes::proposeNew(const QString& dataCadastro)
+{
+    m_txtDtCadastro->setText(dataCadastro);
+    m_cboMoeda->setEditText(u"Real"_s);
+}
+
+void ItemBoxes::showReference(Reference& reference, qint64 id, const QString& text)
+{
+    reference.id = id;
+    if (id != 0)
+        reference.combo->setEditText(text);
+}
+
+void ItemBoxes::CARREGA_ITEM_EDITANDO(const platform::RowReader& row)
+{
+    platform::Database& db = database();
+    showText(m_txtDescricaoInterna, row, u"DESCRI_INT_ITEM"_s);
+    showText(m_txtDesenhoInterno, row, u"COD_INT_ITEM"_s);
+    showText(m_txtRevisaoDesenho, row, u"Revisao"_s);
+    const qint64 idUnidade = row.int64(u"ID_Unidade"_s);
+    showReference(m_unidade, idUnidade, common::RETORNA_UNIDADE(db, idUnidade));
+    m_cboStatus->setEditText(row.flag(u"Inativo"_s) ? u"Inativo"_s : u"Ativo"_s);
+    showText(m_txtDescricaoComercial, row, u"DESCRI_EXT_ITEM"_s);
+    showText(m_txtDesenhoComercial, row, u"COD_EXT_ITEM"_s);
+    showNumber(m_txtAltura, row, u"Altura"_s);
+    showNumber(m_txtLargura, row, u"Largura"_s);
+    showNumber(m_txtProfundidade, row, u"Profundidade"_s);
+    showNumber(m_txtDiametroInterno, row, u"Diam_Interno"_s);
+    showNumber(m_txtDiametroExterno, row, u"Diam_Externo"_s);
+    m_idNcm = row.int64(u"ID_NCM"_s);
+    if (m_idNcm != 0) {
+        m_settingNcm = true;
+        m_cboNcm->setEditText(common::RETORNA_NCM(db, m_idNcm, 0));
+        m_cboNcmAlias->setEditText(common::RETORNA_NCM(db, m_idNcm, 1));
+        m_settingNcm = false;
+    }
+    showNumber(m_txtIcms, row, u"ALIQ_ICMS"_s);
+    showNumber(m_txtIpi, row, u"ALIQ_IPI"_s);
+    const qint64 idSegmento = row.int64(u"ID_SEG_MERCADO"_s);
+    showReference(m_aplicacao, idSegmento, common::RETORNA_SEGMENTO_MERCADO(db, idSegmento));
+    const qint64 idFinalidade = row.int64(u"ID_FINALIDADE_PROD"_s);
+    showReference(m_finalidade, idFinalidade, common::RETORNA_FINALIDADE_PRODUTO(db, idFinalidade));
+    const qint64 idGrupo = row.int64(u"ID_GRUPO_COMPRAS"_s);
+    showReference(m_grupoCompras, idGrupo, common::RETORNA_GRUPO_COMPRAS(db, idGrupo));
+    const qint64 idOrigem = row.int64(u"ID_ORIGEM"_s);
+    showReference(m_origem, idOrigem, common::RETORNA_ORIGEM(db, idOrigem));
+    m_txtDtCadastro->setText(platform::formatDate(row.date(u"DATA_CADASTRO"_s)));
+    showNumber(m_txtQtEmbalagem, row, u"Quant_em_Embalagem"_s);
+    showNumber(m_txtVidaUtil, row, u"Vida_Util"_s);
+    showText(m_txtLocalizacaoRua, row, u"Localizacao"_s);
+    showNumber(m_txtEstoqueMinimo, row, u"Estoque_Min"_s);
+    showNumber(m_txtEstoqueMaximo, row, u"Estoque_Max"_s);
+    showNumber(m_txtEstoqueAtual, row, u"Estoque_Atual"_s);
+    showNumber(m_txtPesoAcabado, row, u"Peso_Acabado"_s);
+    showText(m_txtLocalizacaoNivel, row, u"Localizacao_Nivel"_s);
+    showText(m_txtLocalizacaoColuna, row, u"Localizacao_Coluna"_s);
+    showText(m_txtMarcaFabricante, row, u"Marca_Fabricante"_s);
+    if (const QString obs = row.text(u"OBS"_s); !obs.isEmpty())
+        m_txtObs->setPlainText(obs);
+    m_chkControlarEstoque->setChecked(row.flag(u"Controlar_Estoque"_s));
+    m_chkCalcMrp->setChecked(row.flag(u"Calcular_MRP"_s));
+    m_chkNecessidadeCte->setChecked(row.flag(u"Necessidade_Constante"_s));
+    m_txtEanGtin->setText(row.text(u"EAN_GTIN"_s));
+    m_txtEanTribGtin->setText(row.text(u"EAN_Trib_GTIN"_s));
+    m_txtPrecoEstrutura->setText(platform::formatNumber(row.decimal(u"PRECO_ESTRUTURA"_s), u"###,##0.0000"_s));
+    showNumber(m_txtMarkUp, row, u"MARKUP"_s, u"###,##0.00"_s);
+    // After the price and the mark-up: the stored sale value wins over the recomputed one.
+    m_txtValorVenda->setText(platform::formatNumber(row.decimal(u"VALOR_VENDA"_s), u"###,##0.0000"_s));
+    m_chkCongelarPreco->setChecked(row.flag(u"CONGELAR_PRECO"_s));
+    if (const QString moeda = row.text(u"MOEDA"_s); !moeda.isEmpty())
+        m_cboMoeda->setEditText(moeda);
+    m_chkEnviarCodInterno->setChecked(row.flag(u"Enviar_CodInterno_NFe"_s));
+    m_txtVst->setText(platform::formatNumber(row.decimal(u"VST"_s), u"###,##0.00##"_s));
+}
+
+bool ItemBoxes::hasDescriptions() const
+{
+    return !m_txtDescricaoComercial->text().isEmpty() && !m_txtDesenhoComercial->text().isEmpty()
+        && !m_txtDescricaoInterna->text().isEmpty() && !m_txtDesenhoInterno->text().isEmpty();
+}
+
+bool ItemBoxes::hasPurpose() const
+{
+    return !m_finalidade.combo->currentText().isEmpty();
+}
+
+QString ItemBoxes::descricaoInterna() const
+{
+    return m_txtDescricaoInterna->text();
+}
+
+std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) const
+{
+    platform::ColumnValues values;
+    bool ok = true;
+    const auto text = [&](const QString& column, const QString& typed) {
+        values.emplace_back(column, typed.isEmpty() ? QVariant() : QVariant(typed));
+    };
+    const auto number = [&](const QString& column, QLineEdit* box, std::optional<QVariant> (*convert)(const QString&)) {
+        const auto value = convert(box->text());
+        if (!value) {
+            if (ok)
+                problem = u"Valor inválido: %1"_s.arg(box->text());
+            ok = false;
+            return;
+        }
+        values.emplace_back(column, *value);
+    };
+    const auto reference = [&](const QString& column, qint64 id) { values.emplace_back(column, id > 0 ? id : 0); };
+
+    text(u"DESCRI_INT_ITEM"_s, m_txtDescricaoInterna->text());
+    text(u"COD_INT_ITEM"_s, m_txtDesenhoInterno->text());
+    text(u"Revisao"_s, m_txtRevisaoDesenho->text());
+    reference(u"ID_Unidade"_s, m_unidade.id);
+    values.emplace_back(u"Inativo"_s, m_cboStatus->currentText() == u"Inativo"_s);
+    text(u"DESCRI_EXT_ITEM"_s, m_txtDescricaoComercial->text());
+    text(u"COD_EXT_ITEM"_s, m_txtDesenhoComercial->text());
+    number(u"Altura"_s, m_txtAltura, numberOrZero);
+    number(u"Largura"_s, m_txtLargura, numberOrZero);
+    number(u"Profundidade"_s, m_txtProfundidade, numberOrZero);
+    number(u"Diam_Interno"_s, m_txtDiametroInterno, numberOrZero);
+    number(u"Diam_Externo"_s, m_txtDiametroExterno, numberOrZero);
+    reference(u"ID_NCM"_s, m_idNcm);
+    number(u"ALIQ_ICMS"_s, m_txtIcms, numberOrNull);
+    number(u"ALIQ_IPI"_s, m_txtIpi, numberOrNull);
+    reference(u"ID_SEG_MERCADO"_s, m_aplicacao.id);
+    reference(u"ID_FINALIDADE_PROD"_s, m_finalidade.id);
+    reference(u"ID_GRUPO_COMPRAS"_s, m_grupoCompras.id);
+    reference(u"ID_ORIGEM"_s, m_origem.id);
+    number(u"Quant_em_Embalagem"_s, m_txtQtEmbalagem, numberOrNull);
+    number(u"Vida_Util"_s, m_txtVidaUtil, wholeOrNull);
+    text(u"Localizacao"_s, m_txtLocalizacaoRua->text());
+    number(u"Estoque_Min"_s, m_txtEstoqueMinimo, numberOrZero);
+    number(u"Estoque_Max"_s, m_txtEstoqueMaximo, numberOrZero);
+    number(u"Estoque_Atual"_s, m_txtEstoqueAtual, numberOrZero);
+    number(u"Peso_Acabado"_s, m_txtPesoAcabado, numberOrNull);
+    text(u"Localizacao_Nivel"_s, m_txtLocalizacaoNivel->text());
+    text(u"Localizacao_Coluna"_s, m_txtLocalizacaoColuna->text());
+    text(u"Marca_Fabricante"_s, m_txtMarcaFabricante->text());
+    text(u"OBS"_s, m_txtObs->toPlainText());
+    values.emplace_back(u"Controlar_Estoque"_s, m_chkControlarEstoque->isChecked());
+    values.emplace_back(u"Calcular_MRP"_s, m_chkCalcMrp->isChecked());
+    values.emplace_back(u"Necessidade_Constante"_s, m_chkNecessidadeCte->isChecked());
+    // The NF-e layout takes "SEM GTIN" for an item without a barcode: never null.
+    values.emplace_back(u"EAN_GTIN"_s, m_txtEanGtin->text().isEmpty() ? kSemGtin : m_txtEanGtin->text());
+    values.emplace_back(u"EAN_Trib_GTIN"_s, m_txtEanTribGtin->text().isEmpty() ? kSemGtin : m_txtEanTribGtin->text());
+    number(u"PRECO_ESTRUTURA"_s, m_txtPrecoEstrutura, numberOrZero);
+    number(u"MARKUP"_s, m_txtMarkUp, numberOrZero);
+    number(u"VALOR_VENDA"_s, m_txtValorVenda, numberOrZero);
+    values.emplace_back(u"CONGELAR_PRECO"_s, m_chkCongelarPreco->isChecked());
+    text(u"MOEDA"_s, m_cboMoeda->currentText());
+    values.emplace_back(u"Enviar_CodInterno_NFe"_s, m_chkEnviarCodInterno->isChecked());
+    number(u"VST"_s, m_txtVst, numberOrZero);
+    if (!ok)
+        return std::nullopt;
+    return values;
+}
+
+void ItemBoxes::showIpiRate()
+{
+    const platform::Decimal rate = common::RETORNA_ALIQUOTA_IPI_NCM(database(), m_idNcm);
+    if (!rate.isNegative() && !rate.isZero())
+        m_txtIpi->setText(platform::formatNumber(rate, kPlainNumber));
+}
+
+void ItemBoxes::cbo_NCM_LostFocus()
+{
+    platform::Database& db = database();
+    m_idNcm = common::RETORNA_ID_NCM(db, m_cboNcm->currentText(), 0);
+    showIpiRate();
+    if (m_idNcm != 0) {
+        m_settingNcm = true;
+        m_cboNcmAlias->setEditText(common::RETORNA_NCM(db, m_idNcm, 1));
+        m_settingNcm = false;
+        return;
+    }
+    platform::dialogs().message({.text = u"Código do NCM não encontrado no cadastro. Verifique."_s,
+        .title = u"ATENÇÃO"_s,
+        .icon = platform::MessageIcon::Exclamation});
+}
+
+void ItemBoxes::cbo_ncm_alias_Click()
+{
+    platform::Database& db = database();
+    m_idNcm = common::RETORNA_ID_NCM(db, m_cboNcmAlias->currentText(), 1);
+    m_settingNcm = true;
+    m_cboNcm->setEditText(common::RETORNA_NCM(db, m_idNcm, 0));
+    m_settingNcm = false;
+    showIpiRate();
+}
+
+// Emptying either NCM box forgets the NCM and empties the other box.
+void ItemBoxes::ncmTextChanged(platform::ComboBox* other, const QString& text)
+{
+    if (!text.isEmpty() || m_settingNcm)
+        return;
+    m_idNcm = 0;
+    m_settingNcm = true;
+    other->setEditText({});
+    m_settingNcm = false;
+}
+
+void ItemBoxes::recomputeSaleValue()
+{
+    if (const auto sale = saleValueText(m_txtMarkUp->text(), m_txtPrecoEstrutura->text()))
+        m_txtValorVenda->setText(*sale);
+}
+
+bool ItemBoxes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // A message box or a list popping up is not the user leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == m_cboNcm)
+                cbo_NCM_LostFocus();
+            else if (watched == m_txtMarkUp)
+                recomputeSaleValue();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace items

@@ -1,0 +1,27 @@
+#include "items/ui/ItemWindows.h"
+
+#include "items/ui/Form_ITENS_PESQUISA.h"
+#include "items/ui/form_ITEM.h"
+#include "shell/ui/SearchWindowRegistry.h"
+#include "shell/ui/WindowRegistry.h"
+
+namespace items {
+
+using namespace Qt::StringLiterals;
+
+void registerItemWindows(shell::WindowRegistry& registry)
+{
+    registry.registerWindow(u"form_ITEM"_s, [] { return new form_ITEM; });
+}
+
+void registerSearchWindows(shell::SearchWindowRegistry& registry)
+{
+    registry.registerSearchWindow(
+        u"Form_ITENS_PESQUISA"_s, [] { return new Form_ITENS_PESQUISA; },
+        [](QWidget* window) {
+            if (auto* search = qobject_cast<Form_ITENS_PESQUISA*>(window))
+                search->CARREGA_LISTVIEW_ITENS();
+        });
+}
+
+} // namespace items

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "partners/PartnerRecord.h"
+#include "partners/RecordStamp.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+namespace partners {
+
+// The column a partner list is searched and ordered by.
+enum class PartnerSearchColumn { RazaoSocial, Fantasia, Cnpj };
+
+// What a partner list shows: the live partners whose column matches the text (ignoring
+// letter case; "%" and "_" are the database's wildcards), ordered by that column, at most
+// limit rows (0: all). Without text the list is ordered by RazaoSocial.
+struct PartnerListQuery {
+    PartnerSearchColumn column = PartnerSearchColumn::RazaoSocial;
+    QString text;
+    bool anywhere = false; // false: the column starts with the text
+    qint64 limit = 0;
+};
+
+struct PartnerListRow {
+    qint64 id = 0;
+    QString razaoSocial;
+    QString fantasia;
+    QString cnpj;
+    QString telefone;
+    QString emailNfe;
+};
+
+// Reads and writes of ENTIDADE. Every value is bound; errors are thrown as DatabaseError.
+class PartnerRepository {
+public:
+    explicit PartnerRepository(platform::Database& db);
+
+    // Key 0 inserts a row (stamping DATA_CADASTRO and USUARIO_CADASTRO), any other key
+    // rewrites that row whole; both stamp the last change. Returns the row's key. Throws
+    // (and writes nothing) when the row to rewrite no longer exists.
+    qint64 save(qint64 key, const PartnerRecord& record, const RecordStamp& stamp);
+    // The row, deleted or not; nothing when there is no such row.
+    [[nodiscard]] std::optional<PartnerRecord> load(qint64 key);
+    // Marks the row deleted and stamps the change; its addresses and contacts stay.
+    void softDelete(qint64 key, const RecordStamp& stamp);
+
+    [[nodiscard]] qint64 countLive();
+    [[nodiscard]] std::vector<PartnerListRow> list(const PartnerListQuery& query);
+
+    // The partner's commercial note, deleted partner or not; empty for none.
+    [[nodiscard]] QString observacaoComercial(qint64 key);
+
+private:
+    platform::Database& m_db;
+};
+
+// A typed row limit: a plain whole number; anything else (blank, letters, "1.000", "5,5",
+// negative) means no limit.
+[[nodiscard]] qint64 rowLimitFromText(const QString& text);
+
+} // namespace partners

@@ -1,0 +1,166 @@
+#include "partners/ui/Form_ENTIDADE_PESQUISA.h"
+
+#include "partners/PartnerChecks.h"
+#include "partners/PartnerRepository.h"
+#include "partners/PartnerSearchProtocol.h"
+
+#include "common/RegisterChecks.h"
+#include "common/ui/WindowRoutines.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListView.h"
+#include "shell/Session.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace partners {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+platform::ListRow listRow(qint64 key, QStringList texts)
+{
+    platform::ListRow row;
+    row.key = key;
+    row.texts = std::move(texts);
+    return row;
+}
+
+} // namespace
+
+Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
+    : platform::FormBase(parent)
+{
+    setObjectName(u"Form_ENTIDADE_PESQUISA"_s);
+    setWindowTitle(u"ENTIDADES"_s);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(719, 328);
+
+    m_optRazaoSocial = new QRadioButton(u"Pesquisar por Razão Social"_s);
+    m_optRazaoSocial->setObjectName(u"opt_razaosocial"_s);
+    m_optRazaoSocial->setChecked(true);
+    m_optFantasia = new QRadioButton(u"Pesquisar por Fantasia"_s);
+    m_optFantasia->setObjectName(u"opt_fantasia"_s);
+    m_optCnpj = new QRadioButton(u"Pesquisar por CNPJ (somente Numero)"_s);
+    m_optCnpj->setObjectName(u"opt_cnpj"_s);
+
+    m_pesquisa = new QLineEdit;
+    m_pesquisa->setObjectName(u"txt_pesquisaentidade"_s);
+
+    m_list = new platform::ListView;
+    m_list->setObjectName(u"lstv_Entidades_busca"_s);
+    m_list->addColumn(u"Id"_s, 0);
+    m_list->addColumn(u"Razão Social"_s, 300);
+    m_list->addColumn(u"Fantasia"_s, 200);
+    m_list->addColumn(u"CNPJ"_s, 150);
+    m_list->setColumnHidden(0, true);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(m_optRazaoSocial);
+    options->addWidget(m_optFantasia);
+    options->addWidget(m_optCnpj);
+    options->addStretch();
+    auto* hint = new QLabel(u"*click duplo para carregar a pesquisa"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(options);
+    layout->addWidget(m_pesquisa);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(hint, 0, Qt::AlignRight);
+    setTabOrder(m_pesquisa, m_list);
+
+    connect(m_pesquisa, &QLineEdit::textChanged, this, &Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change);
+    for (QRadioButton* option : {m_optRazaoSocial, m_optFantasia, m_optCnpj})
+        connect(option, &QRadioButton::clicked, this, &Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA);
+    connect(m_list, &QAbstractItemView::clicked, this, &Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_Click);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick);
+}
+
+void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
+{
+    m_filled = true;
+    m_list->clear();
+    m_chosenId = 0;
+    PartnerListQuery query;
+    query.text = m_Pesquisa_Entidae;
+    if (m_optFantasia->isChecked())
+        query.column = PartnerSearchColumn::Fantasia;
+    else if (m_optCnpj->isChecked())
+        query.column = PartnerSearchColumn::Cnpj;
+    query.anywhere = query.column != PartnerSearchColumn::Cnpj;
+    try {
+        const std::vector<PartnerListRow> partners = PartnerRepository(shell::currentSession().database()).list(query);
+        std::vector<platform::ListRow> rows;
+        rows.reserve(partners.size());
+        for (const PartnerListRow& p : partners)
+            rows.push_back(listRow(p.id, {QString::number(p.id), p.razaoSocial, p.fantasia, documentForList(p.cnpj)}));
+        m_list->appendRows(std::move(rows));
+    } catch (const platform::DatabaseError&) {
+        // A list that cannot be read stays empty; the next keystroke tries again.
+    }
+}
+
+void Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change(const QString& text)
+{
+    if (text.contains(u'\'')) {
+        QString cleaned = text;
+        m_pesquisa->setText(cleaned.remove(u'\'')); // comes back here with the cleaned text
+        return;
+    }
+    m_Pesquisa_Entidae = text;
+    CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
+}
+
+void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_Click()
+{
+    m_chosenId = m_list->currentKey();
+}
+
+void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick()
+{
+    lstv_Entidades_busca_Click();
+    PartnerSearchProtocol& protocol = partnerSearchProtocol();
+    protocol.setPickedId(m_chosenId);
+    try {
+        if (common::VERIFICA_ENTIDADE_BLOQUEADA(shell::currentSession().database(), platform::dialogs(), m_chosenId))
+            return; // refused: the search stays for another choice
+        protocol.callOpener();
+    } catch (const platform::DatabaseError& error) {
+        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + error.userText(),
+            .title = u"ERRO."_s,
+            .icon = platform::MessageIcon::Critical});
+    } catch (const std::exception& error) {
+        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + QString::fromUtf8(error.what()),
+            .title = u"ERRO."_s,
+            .icon = platform::MessageIcon::Critical});
+    }
+    hide();
+}
+
+void Form_ENTIDADE_PESQUISA::escapePressed()
+{
+    hide();
+}
+
+void Form_ENTIDADE_PESQUISA::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void Form_ENTIDADE_PESQUISA::showEvent(QShowEvent* event)
+{
+    platform::FormBase::showEvent(event);
+    if (!m_filled)
+        CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
+    if (parentWidget())
+        common::CENTRALIZA_FORM(parentWidget(), this);
+    m_pesquisa->setFocus();
+}
+
+} // namespace partners

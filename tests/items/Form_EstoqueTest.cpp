@@ -1,0 +1,104 @@
+#include "StockWindowsTestSupport.h"
+
+#include "items/ui/Form_Estoque.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ListView.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace stock_test;
+
+class StockWindow : public StockWindowTest {
+protected:
+    StockWindow()
+    {
+        item = addItem(db(), u"ARRUELA"_s);
+        addItem(db(), u"PARAFUSO"_s);
+        principal = addDeposito(db(), u"Central"_s);
+        receive(db(), principal, item, dec("10"));
+        receive(db(), addDeposito(db(), u"Expedição"_s), item, dec("1.5"));
+        window.show();
+        itens = find<platform::ListView>(&window, u"ListV_Estoque"_s);
+        depositos = find<platform::ListView>(&window, u"ListV_Depositos"_s);
+        frame = find<QGroupBox>(&window, u"frm_lancamento_estoque"_s);
+        box = find<QLineEdit>(&window, u"txt_Quantidade"_s);
+    }
+
+    void openCorrection(const QString& deposito)
+    {
+        doubleClickRow(depositos, rowWith(depositos, 3, deposito));
+        ASSERT_TRUE(frame->isVisible());
+    }
+
+    items::Form_Estoque window;
+    platform::ListView* itens = nullptr;
+    platform::ListView* depositos = nullptr;
+    QGroupBox* frame = nullptr;
+    QLineEdit* box = nullptr;
+    qint64 item = 0;
+    qint64 principal = 0;
+};
+
+TEST_F(StockWindow, AHandCorrectionWritesAMovementSoTheBalanceIsTheSumOfItsMovements)
+{
+    ASSERT_EQ(column(itens, 1), (QStringList { u"ARRUELA"_s, u"PARAFUSO"_s }));
+    EXPECT_EQ(find<QLineEdit>(&window, u"txt_tt_Registros"_s)->text(), u"2"_s);
+    // The first item's warehouses are listed, by name.
+    EXPECT_EQ(column(depositos, 3), (QStringList { u"Central"_s, u"Expedição"_s }));
+    EXPECT_EQ(column(depositos, 4), (QStringList { u"10,00"_s, u"1,50"_s }));
+
+    openCorrection(u"Central"_s);
+    EXPECT_EQ(find<QLineEdit>(&window, u"txt_Deposito"_s)->text(), u"Central"_s);
+    EXPECT_EQ(find<QLineEdit>(&window, u"txt_Item"_s)->text(), u"ARRUELA INT"_s);
+    EXPECT_EQ(box->text(), u"10,00"_s);
+    EXPECT_FALSE(itens->isEnabled());
+
+    box->setText(u"7,5"_s);
+    click(&window, u"cmd_Salvar_Mov_estoque"_s);
+
+    EXPECT_EQ(balance(db(), principal, item), dec("7.5"));
+    EXPECT_EQ(movementSum(db(), principal, item), dec("7.5"));
+    const auto last = db().selectOne(u"SELECT * FROM ESTOQUE_MOVIMENTOS WHERE ID_ESTOQUE_DEPOSITO = ? "
+                                     u"ORDER BY ID_ESTOQUE_MOVIMENTO DESC"_s,
+        { principal });
+    EXPECT_EQ(last->decimal(u"QUANTIDADE_ORIGINAL"_s), dec("10"));
+    EXPECT_EQ(last->decimal(u"QUANTIDADE_ALTERADA"_s), dec("7.5"));
+    EXPECT_EQ(last->text(u"USUARIO_CADASTRO"_s), u"ana"_s);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(itens->isEnabled());
+    EXPECT_EQ(itens->currentKey(), item);
+    EXPECT_EQ(column(depositos, 4), (QStringList { u"7,50"_s, u"1,50"_s }));
+}
+
+TEST_F(StockWindow, AnUnreadableQuantityKeepsTheFrameOpenAndWritesNothing)
+{
+    openCorrection(u"Expedição"_s);
+    box->setText(u"sete"_s);
+    click(&window, u"cmd_Salvar_Mov_estoque"_s);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, u"Quantidade inválida. Informe um número."_s);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), 2);
+
+    click(&window, u"cmd_fechar_Moviemento_Estoque"_s);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(itens->isEnabled());
+}
+
+TEST_F(StockWindow, TheSearchFindsItemsByTheBeginningOfTheChosenColumnIgnoringCase)
+{
+    QTest::keyClicks(find<platform::ComboBox>(&window, u"cbo_item_pesquisa"_s)->lineEdit(), u"par"_s);
+    EXPECT_EQ(column(itens, 1), QStringList { u"PARAFUSO"_s });
+    EXPECT_EQ(depositos->rowCount(), 0); // the screw is in no warehouse
+
+    find<QLineEdit>(&window, u"txt_QtdeListV"_s)->setText(u"1"_s);
+    find<platform::ComboBox>(&window, u"cbo_item_pesquisa"_s)->setEditText({});
+    EXPECT_EQ(column(itens, 1), QStringList { u"ARRUELA"_s });
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "items/ItemRegisterList.h"
+#include "items/ItemSaleValue.h"
+#include "items/ItemTypedValues.h"
+#include "platform/text/Decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct SaleCase {
+    const char* markup;
+    const char* price;
+    std::optional<const char*> shown; // nothing: the sale value box keeps its text
+};
+
+class SaleValue : public ::testing::TestWithParam<SaleCase> { };
+
+TEST_P(SaleValue, FollowsTheMarkupRule)
+{
+    const SaleCase& c = GetParam();
+    const auto shown = items::saleValueText(QString::fromUtf8(c.markup), QString::fromUtf8(c.price));
+    if (!c.shown) {
+        EXPECT_FALSE(shown.has_value()) << shown.value_or(QString()).toStdString();
+        return;
+    }
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(*shown, QString::fromUtf8(*c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SaleValue,
+    ::testing::Values(SaleCase{"50", "100", "150,0000"},
+        SaleCase{"50", "10", "15,0000"},
+        SaleCase{"0", "100", "100,0000"},
+        SaleCase{"12,5", "1.234,56", "1.388,8800"},
+        // Exact decimals: no single-precision artefact in the fourth place.
+        SaleCase{"33,33", "0,3", "0,4000"},
+        SaleCase{"-5", "1234,5", "1.234,5000"},
+        SaleCase{"0", "", ""},
+        SaleCase{"0", "abc", "abc"},
+        SaleCase{"", "100", std::nullopt},
+        SaleCase{"x", "100", std::nullopt},
+        SaleCase{"50", "", std::nullopt},
+        SaleCase{"50", "abc", std::nullopt}));
+
+TEST(ItemRules, CountBoxGivesAWholeLimitOrNone)
+{
+    const std::pair<const char*, qint64> cases[] = {{"30", 30}, {" 50 ", 50}, {"", 0}, {"0", 0}, {"-3", 0}, {"2,5", 0}, {"abc", 0}};
+    for (const auto& [text, limit] : cases)
+        EXPECT_EQ(items::rowLimit(QString::fromUtf8(text)), limit) << text;
+}
+
+TEST(ItemRules, TypedNumbersKeepNullZeroAndRefuseText)
+{
+    EXPECT_TRUE(items::numberOrNull(QString())->isNull());
+    EXPECT_EQ(items::numberOrZero(QString())->value<platform::Decimal>(), platform::Decimal::fromInt(0));
+    EXPECT_EQ(items::numberOrNull(u"12,5"_s)->value<platform::Decimal>(), platform::Decimal::fromUnscaled(125, 1));
+    EXPECT_FALSE(items::numberOrZero(u"12,5,1"_s).has_value());
+    EXPECT_FALSE(items::numberOrNull(u"doze"_s).has_value());
+    EXPECT_EQ(items::wholeOrNull(u"24"_s)->toLongLong(), 24);
+    EXPECT_FALSE(items::wholeOrNull(u"2,5"_s).has_value());
+}
+
+} // namespace

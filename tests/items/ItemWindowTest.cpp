@@ -1,0 +1,253 @@
+#include "ItemWindowSupport.h"
+#include "TestSession.h"
+
+#include "items/ui/form_ITEM.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/ScopedDialogs.h"
+#include "shell/LoginAccess.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace items_test;
+
+class ItemWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        run.session().DATA_SERVIDOR = QDate(2024, 5, 10);
+        run.session().login.USUARIO_LOGADO = u"ANA"_s;
+        shell::setLoginKind(shell::LoginKind::Support);
+    }
+    void TearDown() override { shell::setLoginKind(shell::LoginKind::None); }
+
+    std::unique_ptr<items::form_ITEM> openWindow()
+    {
+        auto window = std::make_unique<items::form_ITEM>();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    // A new item with the required boxes: descriptions, codes (copied) and the purpose.
+    void fillRequired(QWidget* window)
+    {
+        click(window, u"cmd_NovoRegistro"_s);
+        type(find<QLineEdit>(window, u"txt_DescricaoComercial"_s), u"PARAFUSO M6"_s);
+        type(find<QLineEdit>(window, u"txt_DesenhoComercial"_s), u"P-06"_s);
+        pick(find<platform::ComboBox>(window, u"cbo_FinalidadeProduto"_s), u"VENDA"_s);
+    }
+
+    QStringList messageTexts()
+    {
+        QStringList texts;
+        for (const auto& m : dialogs->messages())
+            texts << m.text;
+        return texts;
+    }
+
+    testing_support::TestSession run;
+    platform::ScopedDialogs dialogs;
+};
+
+TEST_F(ItemWindow, RequiredFieldsOnlyStoreSemGtinAndTheDefaults)
+{
+    auto window = openWindow();
+    fillRequired(window.get());
+    click(window.get(), u"cmd_SalvarProduto"_s);
+    ASSERT_EQ(messageTexts(), QStringList{u"Salvo com Sucesso"_s});
+    EXPECT_EQ(dialogs->messages().back().title, u"SALVANDO"_s);
+
+    const auto row = run.db().selectOne(u"SELECT * FROM ITEM WHERE EXCLUIDO = FALSE"_s);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->text(u"EAN_GTIN"_s), u"SEM GTIN"_s);
+    EXPECT_EQ(row->text(u"EAN_Trib_GTIN"_s), u"SEM GTIN"_s);
+    // In a new item the internal texts follow the commercial ones.
+    EXPECT_EQ(row->text(u"DESCRI_INT_ITEM"_s), u"PARAFUSO M6"_s);
+    EXPECT_EQ(row->text(u"COD_INT_ITEM"_s), u"P-06"_s);
+    EXPECT_TRUE(row->isNull(u"ALIQ_IPI"_s));
+    EXPECT_TRUE(row->isNull(u"Quant_em_Embalagem"_s));
+    EXPECT_EQ(row->decimal(u"Altura"_s), platform::Decimal());
+    EXPECT_FALSE(row->isNull(u"Altura"_s));
+    EXPECT_EQ(row->text(u"MOEDA"_s), u"Real"_s);
+    EXPECT_FALSE(row->flag(u"Inativo"_s));
+    EXPECT_EQ(row->date(u"DATA_CADASTRO"_s), QDate(2024, 5, 10));
+    EXPECT_EQ(row->text(u"USUARIO_CADASTRO"_s), u"ANA"_s);
+    EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_EAN_GTIN"_s)->text(), u"SEM GTIN"_s);
+    EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_Preco_Estrutura"_s)->text(), u"0,0000"_s);
+    EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_VST"_s)->text(), u"0,00"_s);
+    EXPECT_EQ(window->ID_ITEM_ATUAL(), row->int64(u"ID_ITEM"_s));
+
+    // A second save updates the same row; the side tabs are open to the stored item.
+    EXPECT_TRUE(find<QWidget>(window.get(), u"cmd_AdicionarEstrutura"_s)->isEnabled());
+    QLineEdit* altura = find<QLineEdit>(window.get(), u"txt_Altura"_s);
+    altura->clear();
+    type(altura, u"12,5"_s);
+    click(window.get(), u"cmd_SalvarProduto"_s);
+    EXPECT_EQ(run.db().scalar(u"SELECT COUNT(*) FROM ITEM"_s).toLongLong(), 1);
+    EXPECT_EQ(run.db().selectOne(u"SELECT Altura FROM ITEM"_s)->decimal(u"Altura"_s), platform::Decimal::fromUnscaled(125, 1));
+    EXPECT_EQ(altura->text(), u"12,5"_s);
+}
+
+TEST_F(ItemWindow, SaveRefusesMissingDescriptionsOrPurpose)
+{
+    struct Case {
+        const char* clearedBox; // emptied after the required boxes were filled
+        const char* message;
+    };
+    const Case cases[] = {{"txt_DescricaoComercial", "Preencha as Descrições/Códigos do Item"},
+        {"txt_DesenhoInterno", "Preencha as Descrições/Códigos do Item"},
+        {"cbo_FinalidadeProduto", "Preencha as Finalidade do Produto"}};
+    auto window = openWindow();
+    for (const Case& c : cases) {
+        fillRequired(window.get());
+        QWidget* box = find<QWidget>(window.get(), QString::fromLatin1(c.clearedBox));
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->setEditText({});
+        else
+            qobject_cast<QLineEdit*>(box)->clear();
+        const std::size_t before = dialogs->messages().size();
+        click(window.get(), u"cmd_SalvarProduto"_s);
+        ASSERT_EQ(dialogs->messages().size(), before + 1) << c.clearedBox;
+        const auto& asked = dialogs->messages().back();
+        EXPECT_EQ(asked.text, QString::fromUtf8(c.message)) << c.clearedBox;
+        EXPECT_EQ(asked.title, u"ERRO"_s);
+        EXPECT_EQ(asked.icon, platform::MessageIcon::Critical);
+        EXPECT_EQ(run.db().scalar(u"SELECT COUNT(*) FROM ITEM"_s).toLongLong(), 0) << c.clearedBox;
+    }
+}
+
+TEST_F(ItemWindow, MarkupGivesTheSaleValueOnLeavingTheBox)
+{
+    auto window = openWindow();
+    click(window.get(), u"cmd_NovoRegistro"_s);
+    find<QTabWidget>(window.get(), u"SST_CadProduto"_s)->setCurrentWidget(
+        find<QLineEdit>(window.get(), u"txt_MarkUp"_s)->parentWidget());
+    type(find<QLineEdit>(window.get(), u"txt_Preco_Estrutura"_s), u"100"_s);
+    auto* venda = find<QLineEdit>(window.get(), u"txt_Valor_Venda"_s);
+    EXPECT_EQ(venda->text(), u"100,0000"_s);
+    auto* markup = find<QLineEdit>(window.get(), u"txt_MarkUp"_s);
+    markup->clear();
+    type(markup, u"50"_s);
+    leave(markup);
+    EXPECT_EQ(venda->text(), u"150,0000"_s);
+}
+
+TEST_F(ItemWindow, NcmCodeFillsRateAndAliasOrIsReportedMissing)
+{
+    run.db().insert(u"NCM"_s, u"ID_NCM"_s,
+        {{u"NCM"_s, u"QX000001"_s}, {u"ALIAS"_s, u"PARAFUSOS"_s},
+            {u"ALIQUOTA_IPI"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(65, 1))}, {u"EXCLUIDO"_s, false}});
+    auto window = openWindow();
+    click(window.get(), u"cmd_NovoRegistro"_s);
+    auto* ncm = find<platform::ComboBox>(window.get(), u"cbo_NCM"_s);
+
+    type(ncm, u"QX999999"_s);
+    leave(ncm);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, u"Código do NCM não encontrado no cadastro. Verifique."_s);
+    EXPECT_EQ(dialogs->messages()[0].title, u"ATENÇÃO"_s);
+    EXPECT_EQ(dialogs->messages()[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(ncm->currentText(), u"QX999999"_s);
+
+    ncm->setEditText({});
+    type(ncm, u"QX000001"_s);
+    leave(ncm);
+    EXPECT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(find<platform::ComboBox>(window.get(), u"cbo_ncm_alias"_s)->currentText(), u"PARAFUSOS"_s);
+    EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_IPI"_s)->text(), u"6,5"_s);
+
+    // Leaving the box empty is reported too.
+    ncm->setEditText({});
+    leave(ncm);
+    EXPECT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_TRUE(find<platform::ComboBox>(window.get(), u"cbo_ncm_alias"_s)->currentText().isEmpty());
+}
+
+TEST_F(ItemWindow, CommercialTabOnlyForMaster)
+{
+    const qint64 clerk = run.db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
+        {{u"Usuario"_s, u"joao"_s}, {u"Master"_s, false}, {u"Gestao_Cadastros"_s, true}, {u"EXCLUIDO"_s, false}});
+    const qint64 boss = run.db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
+        {{u"Usuario"_s, u"maria"_s}, {u"Master"_s, true}, {u"EXCLUIDO"_s, false}});
+    for (const auto& [user, visible] : {std::pair{clerk, false}, std::pair{boss, true}}) {
+        run.session().login.ID_USUARIO_LOGADO = user;
+        shell::setLoginKind(shell::LoginKind::User);
+        items::form_ITEM window;
+        auto* tabs = find<QTabWidget>(&window, u"SST_CadProduto"_s);
+        int found = 0;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == u"Comercial / Tributos"_s) {
+                ++found;
+                EXPECT_EQ(tabs->isTabVisible(i), visible) << user;
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
+}
+
+TEST_F(ItemWindow, SpecificationInUseIsTheOnlyOne)
+{
+    auto window = openWindow();
+    fillRequired(window.get());
+    click(window.get(), u"cmd_SalvarProduto"_s);
+    auto* list = find<platform::ListView>(window.get(), u"lstv_Especificacoes"_s);
+    find<QTabWidget>(window.get(), u"SST_CadProduto"_s)->setCurrentWidget(list->parentWidget());
+
+    for (const char* numero : {"1", "2"}) {
+        click(window.get(), u"cmd_AdicionarPadroes"_s);
+        type(find<QLineEdit>(window.get(), u"txt_Num_Especificacao"_s), QString::fromLatin1(numero));
+        find<QCheckBox>(window.get(), u"chk_Atual"_s)->setChecked(true);
+        click(window.get(), u"cmd_SalvarPadraoVisual"_s);
+    }
+    ASSERT_EQ(list->rowCount(), 2);
+    QStringList marks;
+    for (int row = 0; row < list->rowCount(); ++row)
+        marks << list->listModel()->text(row, 5);
+    EXPECT_EQ(marks, (QStringList{u"SIM"_s, u"NÃO"_s}));
+    EXPECT_EQ(list->listModel()->text(0, 2), u"2"_s);
+    EXPECT_EQ(run.db().scalar(u"SELECT COUNT(*) FROM ITEM_ESPECIFICACOES WHERE Especificacao_Atual = TRUE"_s).toLongLong(), 1);
+    // The proposed dates are stored as the server's date.
+    EXPECT_EQ(run.db().selectOne(u"SELECT Data_Elaboracao FROM ITEM_ESPECIFICACOES"_s)->date(u"Data_Elaboracao"_s),
+        QDate(2024, 5, 10));
+}
+
+TEST_F(ItemWindow, SheetsNeedAnItemAndPrintByReportKey)
+{
+    const qint64 id = run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+        {{u"DESCRI_INT_ITEM"_s, u"EIXO"_s}, {u"DESCRI_EXT_ITEM"_s, u"EIXO"_s}, {u"EXCLUIDO"_s, false}});
+    auto window = openWindow();
+    QStringList printed;
+    window->setReportRunner([&](const QString& key, qint64 item) { printed << u"%1:%2"_s.arg(key).arg(item); });
+    click(window.get(), u"cmd_Imprimir"_s);
+    click(window.get(), u"cmd_ImprimirFTP"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Selecione um ITEM"_s});
+    EXPECT_TRUE(printed.isEmpty());
+
+    auto* list = find<platform::ListView>(window.get(), u"lstv_Item"_s);
+    ASSERT_EQ(list->rowCount(), 1);
+    const QPoint centre = list->visualRect(list->model()->index(0, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    for (const QString& button : {u"cmd_ImprimirFTP"_s, u"cmd_ImprimirFolhaProcesso"_s, u"cmd_ImprimirFTPValorizada"_s}) {
+        click(window.get(), u"cmd_Imprimir"_s);
+        click(window.get(), button);
+    }
+    dialogs->answerMessage(platform::DialogAnswer::No);
+    click(window.get(), u"cmd_Imprimir"_s);
+    click(window.get(), u"cmd_ImprimirBarcode"_s);
+    const QString n = QString::number(id);
+    EXPECT_EQ(printed, (QStringList{u"FichaTecnicaItem:"_s + n, u"FichaTecnicaItemProcesso:"_s + n,
+                           u"Ficha_Tecnica_Estrutura_Valorizado:"_s + n, u"Etiqueta_Estoque:"_s + n}));
+}
+
+} // namespace

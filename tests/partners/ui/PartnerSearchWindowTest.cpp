@@ -1,0 +1,172 @@
+#include "PartnerTestSupport.h"
+#include "PartnerWindowSupport.h"
+#include "TestSession.h"
+
+#include "partners/PartnerSearchProtocol.h"
+#include "partners/ui/Form_Avisos.h"
+#include "partners/ui/Form_ENTIDADE_PESQUISA.h"
+#include "partners/ui/PartnersWindows.h"
+#include "platform/widgets/ScopedDialogs.h"
+#include "shell/ui/SearchWindowRegistry.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace partners_testing;
+using platform::DialogAnswer;
+
+// An invoice window as the partner search sees it: it opens the search with its tag and
+// takes the picked partner in its RECEBE_ID_BUSCA.
+class TestOpener : public QWidget {
+public:
+    explicit TestOpener(const QString& tag)
+        : m_tag(tag)
+    {
+        partners::partnerSearchProtocol().registerReceiver(tag, this, [this](qint64) { RECEBE_ID_BUSCA(); });
+    }
+    void cmd_Busca_entidade_Click() { partners::ABRIR_PESQUISA_ENTIDADE(m_tag, this); }
+    void RECEBE_ID_BUSCA()
+    {
+        received << partners::partnerSearchProtocol().ID_BUSCA_ENTIDADE();
+        searchVisibleWhileReceiving = search() && search()->isVisible();
+    }
+    static QWidget* search() { return shell::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, nullptr); }
+
+    QList<qint64> received;
+    bool searchVisibleWhileReceiving = false;
+
+private:
+    QString m_tag;
+};
+
+class PartnerSearchWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        partners::registerSearchWindows(shell::searchWindowRegistry());
+        silva = addPartner(run.db(), u"José da Silva Ltda"_s);
+        souza = addPartner(run.db(), u"Souza e Filhos"_s, {{u"CNPJ"_s, u"00012345000100"_s}});
+        blocked = addPartner(run.db(), u"SILVANO BLOQUEADO"_s, {{u"Bloqueado"_s, true}});
+        addPartner(run.db(), u"SILVA EXCLUIDO"_s, {{u"EXCLUIDO"_s, true}});
+        main.show();
+        shell::searchWindowRegistry().preload(&main);
+        search = qobject_cast<partners::Form_ENTIDADE_PESQUISA*>(TestOpener::search());
+        ASSERT_NE(search, nullptr);
+    }
+
+    void TearDown() override
+    {
+        delete search; // the next test gets a search of its own database
+        partners::partnerSearchProtocol().setOpenerTag(QString());
+    }
+
+    platform::ListView* results() { return control<platform::ListView>(search, u"lstv_Entidades_busca"_s); }
+
+    QList<qint64> keys()
+    {
+        QList<qint64> shown;
+        for (int row = 0; row < results()->rowCount(); ++row)
+            shown << results()->key(row);
+        return shown;
+    }
+
+    testing_support::TestSession run;
+    platform::ScopedDialogs dialogs;
+    QWidget main;
+    partners::Form_ENTIDADE_PESQUISA* search = nullptr;
+    qint64 silva = 0;
+    qint64 souza = 0;
+    qint64 blocked = 0;
+};
+
+TEST_F(PartnerSearchWindow, ThePreloadLeavesItHiddenAndTheSearchFindsTextAnywhere)
+{
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(keys().size(), 3);
+
+    typeInto(control<QLineEdit>(search, u"txt_pesquisaentidade"_s), u"silva"_s);
+    EXPECT_EQ(keys().size(), 2);
+    EXPECT_TRUE(keys().contains(silva) && keys().contains(blocked));
+
+    control<QRadioButton>(search, u"opt_cnpj"_s)->click();
+    typeInto(control<QLineEdit>(search, u"txt_pesquisaentidade"_s), u"0001"_s);
+    EXPECT_EQ(keys(), QList<qint64>({souza}));
+}
+
+TEST_F(PartnerSearchWindow, APickCallsBackTheOpenerNamedByTheTagAndThenHides)
+{
+    TestOpener invoice(u"Form_FATURAMENTO"_s);
+    TestOpener order(u"Form_PedidoVendas"_s);
+    order.cmd_Busca_entidade_Click();
+    invoice.cmd_Busca_entidade_Click(); // the last opener wins
+    EXPECT_TRUE(search->isVisible());
+
+    doubleClickRow(results(), static_cast<int>(keys().indexOf(silva)));
+
+    EXPECT_EQ(invoice.received, QList<qint64>({silva}));
+    EXPECT_TRUE(invoice.searchVisibleWhileReceiving); // hidden only after the call-back
+    EXPECT_TRUE(order.received.isEmpty());
+    EXPECT_FALSE(search->isVisible());
+}
+
+TEST_F(PartnerSearchWindow, ABlockedPartnerRefusedCallsNobodyAndTheSearchStays)
+{
+    TestOpener invoice(u"Form_FATURAMENTO"_s);
+    invoice.cmd_Busca_entidade_Click();
+    const int row = static_cast<int>(keys().indexOf(blocked));
+
+    dialogs->answerMessage(DialogAnswer::No);
+    doubleClickRow(results(), row);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, u"Cliente marcado como Bloqueado. Deseja continuar mesmo assim?"_s);
+    EXPECT_TRUE(invoice.received.isEmpty());
+    EXPECT_TRUE(search->isVisible());
+
+    dialogs->answerMessage(DialogAnswer::Yes);
+    doubleClickRow(results(), row);
+    EXPECT_EQ(invoice.received, QList<qint64>({blocked}));
+    EXPECT_FALSE(search->isVisible());
+}
+
+TEST_F(PartnerSearchWindow, AnUnknownTagOrAClosedOpenerOnlyHidesTheSearch)
+{
+    auto invoice = std::make_unique<TestOpener>(u"Form_FATURAMENTO"_s);
+    invoice->cmd_Busca_entidade_Click();
+    invoice.reset(); // its window is gone while the search stays open
+    doubleClickRow(results(), 0);
+    EXPECT_FALSE(search->isVisible());
+
+    partners::ABRIR_PESQUISA_ENTIDADE(u"form_faturamento"_s, &main);
+    doubleClickRow(results(), 0);
+    EXPECT_FALSE(search->isVisible());
+
+    partners::ABRIR_PESQUISA_ENTIDADE(u"Form_FATURAMENTO"_s, &main);
+    search->close(); // closing only hides
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(TestOpener::search(), search);
+}
+
+TEST_F(PartnerSearchWindow, TheCustomerNoticeShowsTheNoteOfTheCustomerItOpenedFor)
+{
+    run.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, silva, {{u"Observacao_Comercial"_s, u"Linha 1\nLinha 2"_s}});
+    run.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, souza, {{u"Observacao_Comercial"_s, u"Só à vista"_s}});
+
+    partners::Form_Avisos* notice = partners::Form_Avisos::ABRIR_AVISO_CLIENTE(silva, &main);
+    auto* text = control<QPlainTextEdit>(notice, u"txt_Avisos"_s);
+    EXPECT_EQ(text->toPlainText(), u"Linha 1\nLinha 2"_s);
+    EXPECT_FALSE(text->isEnabled());
+    EXPECT_EQ(partners::Form_Avisos::ABRIR_AVISO_CLIENTE(souza, &main), notice);
+    EXPECT_EQ(text->toPlainText(), u"Linha 1\nLinha 2"_s);
+
+    delete notice;
+    notice = partners::Form_Avisos::ABRIR_AVISO_CLIENTE(souza, &main);
+    EXPECT_EQ(control<QPlainTextEdit>(notice, u"txt_Avisos"_s)->toPlainText(), u"Só à vista"_s);
+    delete notice;
+}
+
+} // namespace
