@@ -29,14 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 const QString kTable = u"ITEM_ESPECIFICACOES"_s;
 const QString kKey = u"ID_ITEM_ESPECIFICACOES"_s;
 
@@ -152,7 +144,7 @@ void EspecificacaoPanel::loadList()
     m_list->clear();
     try {
         for (const EspecificacaoRow& row : especificacaoRows(database(), currentItem())) {
-            m_list->appendRow(listRow(row.idEspecificacao, {QString::number(row.idEspecificacao), QString::number(row.idItem), row.numero, row.revisao, row.obs,
+            m_list->appendRow(platform::ListRow::of(row.idEspecificacao, {QString::number(row.idEspecificacao), QString::number(row.idItem), row.numero, row.revisao, row.obs,
                     row.atual ? u"SIM"_s : u"NÃO"_s}));
         }
     } catch (const platform::DatabaseError& error) {

@@ -30,14 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 platform::Database& database()
 {
     return shell::currentSession().database();
@@ -217,7 +209,7 @@ void EstruturaPanel::loadList()
     m_list->clear();
     try {
         for (const EstruturaLine& line : estruturaLines(database(), currentItem())) {
-            m_list->appendRow(listRow(line.idItemEstrutura, {QString::number(line.idItemEstrutura), line.descricaoExterna, line.descricaoInterna,
+            m_list->appendRow(platform::ListRow::of(line.idItemEstrutura, {QString::number(line.idItemEstrutura), line.descricaoExterna, line.descricaoInterna,
                     quantityText(line.quantidade), line.unidade, line.obs}));
         }
     } catch (const platform::DatabaseError& error) {

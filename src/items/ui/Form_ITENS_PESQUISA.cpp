@@ -26,14 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 } // namespace
 
 Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(QWidget* parent)
@@ -112,7 +104,7 @@ void Form_ITENS_PESQUISA::CARREGA_LISTVIEW_ITENS()
         std::vector<platform::ListRow> listRows;
         listRows.reserve(rows.size());
         for (const ItemSearchRow& row : rows) {
-            listRows.push_back(listRow(row.idItem, {QString::number(row.idItem), row.descricaoExterna, row.codigoExterno, row.finalidade}));
+            listRows.push_back(platform::ListRow::of(row.idItem, {QString::number(row.idItem), row.descricaoExterna, row.codigoExterno, row.finalidade}));
         }
         m_list->appendRows(std::move(listRows));
     } catch (const platform::DatabaseError& error) {

@@ -38,14 +38,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 const QString kCommercialTab = u"Comercial / Tributos"_s;
 
 platform::Database& database()
@@ -312,7 +304,7 @@ void form_ITEM::CARREGA_LISTVIEW_ITEM()
     try {
         std::vector<platform::ListRow> rows;
         for (const ItemListRow& item : itemListRows(database(), filter)) {
-            rows.push_back(listRow(item.idItem, {QString::number(item.idItem), item.descricaoInterna, item.descricaoComercial, item.codigoInterno,
+            rows.push_back(platform::ListRow::of(item.idItem, {QString::number(item.idItem), item.descricaoInterna, item.descricaoComercial, item.codigoInterno,
                     item.inativo ? u"Inativo"_s : u"Ativo"_s}));
         }
         m_list->appendRows(std::move(rows));

@@ -35,14 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 platform::Database& db()
 {
     return shell::currentSession().database();
@@ -231,7 +223,7 @@ void Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES()
         std::vector<platform::ListRow> rows;
         rows.reserve(partners.size());
         for (const PartnerListRow& p : partners) {
-            rows.push_back(listRow(p.id, {QString::number(p.id), p.razaoSocial, p.fantasia, documentForList(p.cnpj), QString(), p.telefone, p.emailNfe}));
+            rows.push_back(platform::ListRow::of(p.id, {QString::number(p.id), p.razaoSocial, p.fantasia, documentForList(p.cnpj), QString(), p.telefone, p.emailNfe}));
         }
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError&) {

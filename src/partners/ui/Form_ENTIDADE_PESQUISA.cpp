@@ -24,14 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 } // namespace
 
 Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
@@ -98,7 +90,7 @@ void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
         std::vector<platform::ListRow> rows;
         rows.reserve(partners.size());
         for (const PartnerListRow& p : partners)
-            rows.push_back(listRow(p.id, {QString::number(p.id), p.razaoSocial, p.fantasia, documentForList(p.cnpj)}));
+            rows.push_back(platform::ListRow::of(p.id, {QString::number(p.id), p.razaoSocial, p.fantasia, documentForList(p.cnpj)}));
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError&) {
         // A list that cannot be read stays empty; the next keystroke tries again.

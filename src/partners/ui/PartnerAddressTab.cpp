@@ -31,14 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 platform::Database& db()
 {
     return shell::currentSession().database();
@@ -267,7 +259,7 @@ void PartnerAddressTab::CARREGA_LISTVIEW_ENDERECO()
     std::vector<platform::ListRow> listRows;
     for (const PartnerAddressRow& row : rows) {
         const PartnerAddress& a = row.address;
-        listRows.push_back(listRow(row.id, {QString::number(row.id), QString::number(row.idEntidade), a.TIPO_END,
+        listRows.push_back(platform::ListRow::of(row.id, {QString::number(row.id), QString::number(row.idEntidade), a.TIPO_END,
                 named(paises, a.ID_PAIS, common::RETORNA_NOME_PAIS), named(ufs, a.ID_ESTADO, common::RETORNA_UF_ESTADO),
                 named(cidades, a.ID_CIDADE, common::RETORNA_NOME_CIDADE), a.Rua, a.Numero, a.Bairro, a.Complemento, a.CEP}));
     }

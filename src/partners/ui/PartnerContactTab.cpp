@@ -21,14 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::ListRow listRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 platform::Database& db()
 {
     return shell::currentSession().database();
@@ -179,7 +171,7 @@ void PartnerContactTab::CARREGA_LISTVIEW_CONTATOS()
     std::vector<platform::ListRow> listRows;
     for (const PartnerContactRow& row : rows) {
         const PartnerContact& c = row.contact;
-        listRows.push_back(listRow(row.id, {QString::number(row.id), QString::number(row.idEntidade), c.Nome, c.Telefone, c.Celular, c.Radio, c.Skype,
+        listRows.push_back(platform::ListRow::of(row.id, {QString::number(row.id), QString::number(row.idEntidade), c.Nome, c.Telefone, c.Celular, c.Radio, c.Skype,
                 c.Departamento, c.Email}));
     }
     m_list->appendRows(std::move(listRows));

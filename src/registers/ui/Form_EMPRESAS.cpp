@@ -103,7 +103,7 @@ void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA_ENTIDADE()
     try {
         std::vector<platform::ListRow> items;
         for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).partners()) {
-            items.push_back(keyedRow(row.idEntidade, { QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
+            items.push_back(platform::ListRow::of(row.idEntidade, { QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
         }
         m_lstvEntidade->appendRows(std::move(items));
     } catch (const platform::DatabaseError& error) {
@@ -117,7 +117,7 @@ void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA()
     try {
         std::vector<platform::ListRow> items;
         for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).companies()) {
-            items.push_back(keyedRow(row.idEmpresa,
+            items.push_back(platform::ListRow::of(row.idEmpresa,
                 { QString::number(row.idEmpresa), QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
         }
         m_lstvEmpresa->appendRows(std::move(items));

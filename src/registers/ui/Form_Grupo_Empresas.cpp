@@ -135,7 +135,7 @@ void Form_Grupo_Empresas::CARREGA_LISTVIEW_GRUPOS()
     try {
         std::vector<platform::ListRow> rows;
         for (const GrupoEmpresarialRow& group : GrupoEmpresarialRegister(shell::currentSession().database()).list())
-            rows.push_back(keyedRow(group.id, { QString::number(group.id), group.descricao }));
+            rows.push_back(platform::ListRow::of(group.id, { QString::number(group.id), group.descricao }));
         m_groups->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
         showError(u"Não foi possível carregar os grupos."_s, error.userText());
@@ -148,7 +148,7 @@ void Form_Grupo_Empresas::CARREGA_LISTVIEW_EMPRESAS_GRUPO(qint64 idGrupo)
     try {
         std::vector<platform::ListRow> rows;
         for (const GrupoEmpresasRow& member : members().list(idGrupo)) {
-            rows.push_back(keyedRow(member.id,
+            rows.push_back(platform::ListRow::of(member.id,
                 { QString::number(member.id), QString::number(member.idGrupo), QString::number(member.idEmpresa), member.razaoSocial,
                     member.cnpj }));
         }

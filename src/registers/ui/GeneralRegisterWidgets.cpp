@@ -33,14 +33,6 @@ platform::ListView* makeKeyedList(
     return list;
 }
 
-platform::ListRow keyedRow(qint64 key, QStringList texts)
-{
-    platform::ListRow row;
-    row.key = key;
-    row.texts = std::move(texts);
-    return row;
-}
-
 void placeInMainWindow(QWidget* window)
 {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea()) {

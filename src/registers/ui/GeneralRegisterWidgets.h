@@ -26,9 +26,6 @@ QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const 
 platform::ListView* makeKeyedList(
     QWidget* parent, const QString& objectName, const QString& keyCaption, std::initializer_list<std::pair<QString, int>> columns);
 
-// A list row: its key, and its texts from the key column on.
-[[nodiscard]] platform::ListRow keyedRow(qint64 key, QStringList texts);
-
 // Places a window shown in an MDI subwindow as the register windows are placed on load.
 void placeInMainWindow(QWidget* window);
 
