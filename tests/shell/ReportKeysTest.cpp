@@ -191,6 +191,180 @@ protected:
         insert("ITEM_ROTEIROS", "ID_ITEM_ROTEIRO", { { s("ID_ITEM"), routed }, { s("Roteiro_Nome"), s("R1") }, { s("EXCLUIDO"), false } });
     }
 
+    // Quotations created in and out of January 2024, with one line each.
+    void quotations(const char* prefix)
+    {
+        const auto quotation = [&](const char* suffix, qint64 company, QDate created, bool deleted) {
+            const QString marker = s(prefix) + s(suffix);
+            const qint64 id = insert("ORCAMENTO", "ID_ORCAMENTO",
+                { { s("ID_EMPRESA"), company }, { s("ID_ENTIDADE"), entity(marker) }, { s("ID_ENTIDADE_REP"), entity(s("REP ") + marker) },
+                    { s("DATA_CADASTRO"), created }, { s("Status"), s("Em Aberto") }, { s("Valor_Total"), number("50") },
+                    { s("EXCLUIDO"), deleted } });
+            insert("ORCAMENTO_ITENS", "ID_ORCAMENTO_ITEM",
+                { { s("ID_ORCAMENTO"), id }, { s("DESCRI_INT_ITEM"), marker }, { s("Quantidade"), number("5") },
+                    { s("Status"), s("Em Aberto") }, { s("EXCLUIDO"), false } });
+        };
+        quotation("-SIM", m_company, QDate(2024, 1, 31), false);
+        quotation("-NAO", m_company, QDate(2024, 2, 1), false);
+        quotation("-EXC", m_company, QDate(2024, 1, 10), true);
+    }
+
+    // Production postings of January 2024 and the ones left out: another month, deleted.
+    void postings(const char* prefix)
+    {
+        const auto posting = [&](const char* suffix, QDate created, bool deleted) {
+            const QString marker = s(prefix) + s(suffix);
+            const qint64 reason = insert("MOTIVO_REFUGO", "ID_MOTIVO_REFUGO", { { s("Motivo_Refugo"), marker }, { s("EXCLUIDO"), false } });
+            insert("ORDEM_PRODUCAO_LANCAMENTO", "ID_OP_LANCAMENTO",
+                { { s("ID_ITEM"), item(marker) }, { s("ID_ENTIDADE_COLABORADOR"), entity(marker) }, { s("DATA_CADASTRO"), created },
+                    { s("Quantidade_Aprovada"), number("8") }, { s("Quantidade_Refugo"), number("1") }, { s("ID_MOTIVO_REFUGO"), reason },
+                    { s("EXCLUIDO"), deleted } });
+        };
+        posting("-SIM", QDate(2024, 1, 31), false);
+        posting("-NAO", QDate(2024, 2, 1), false);
+        posting("-EXC", QDate(2024, 1, 10), true);
+    }
+
+    // Vouchers of January 2024 and the ones left out: another month, another company, deleted
+    // voucher, deleted line.
+    void vouchers(const char* prefix)
+    {
+        const auto voucher = [&](const char* suffix, qint64 company, QDate issued, bool deleted, bool lineDeleted) {
+            const QString marker = s(prefix) + s(suffix);
+            const qint64 id = insert("VALES", "ID_VALE",
+                { { s("ID_EMPRESA"), company }, { s("NUMERO_VALE"), 5 }, { s("ID_ENTIDADE"), entity(marker) }, { s("Data_Vale"), issued },
+                    { s("EXCLUIDO"), deleted } });
+            insert("VALES_ITENS", "ID_VALE_ITEM",
+                { { s("ID_VALE"), id }, { s("ID_ITEM"), item(marker) }, { s("Quantidade"), number("2") }, { s("Valor_Unit"), number("4") },
+                    { s("Valor_SubTotal"), number("8") }, { s("EXCLUIDO"), lineDeleted } });
+        };
+        voucher("-SIM", m_company, QDate(2024, 1, 31), false, false);
+        voucher("-NAO", m_company, QDate(2024, 2, 1), false, false);
+        voucher("-OUT", m_otherCompany, QDate(2024, 1, 10), false, false);
+        voucher("-EXC", m_company, QDate(2024, 1, 10), true, false);
+        voucher("-LIN", m_company, QDate(2024, 1, 10), false, true);
+    }
+
+    // Sales orders of January 2024 and the ones left out: another month, another company, deleted.
+    void salesOrders(const char* prefix)
+    {
+        const auto order = [&](const char* suffix, qint64 company, QDate ordered, bool deleted) {
+            insert("PEDIDO_VENDA", "ID_PEDIDO_VENDA",
+                { { s("ID_EMPRESA"), company }, { s("ID_ENTIDADE"), entity(s(prefix) + s(suffix)) }, { s("Data_Pedido"), ordered },
+                    { s("Valor_Total_Pedido"), number("30") }, { s("CANCELADO"), false }, { s("ENCERRADO"), false },
+                    { s("EXCLUIDO"), deleted } });
+        };
+        order("-SIM", m_company, QDate(2024, 1, 31), false);
+        order("-NAO", m_company, QDate(2024, 2, 1), false);
+        order("-OUT", m_otherCompany, QDate(2024, 1, 10), false);
+        order("-EXC", m_company, QDate(2024, 1, 10), true);
+    }
+
+    // Settlements of titles, made in and out of January 2024, and the ones a formula may leave
+    // out: another company, deleted title, payable, deleted or cancelled settlement, settled title.
+    void settlements(const char* prefix)
+    {
+        struct Settlement {
+            const char* suffix;
+            qint64 company;
+            bool payable;
+            QDate settled;
+            const char* balance;
+            bool deleted;
+            bool settlementDeleted;
+            bool cancelled;
+        };
+        const QDate inside(2024, 1, 31);
+        for (const Settlement& row : { Settlement { "-SIM", m_company, false, inside, "50", false, false, false },
+                 Settlement { "-NAO", m_company, false, QDate(2024, 2, 1), "50", false, false, false },
+                 Settlement { "-OUT", m_otherCompany, false, inside, "50", false, false, false },
+                 Settlement { "-EXC", m_company, false, inside, "50", true, false, false },
+                 Settlement { "-PAG", m_company, true, inside, "50", false, false, false },
+                 Settlement { "-MEX", m_company, false, inside, "50", false, true, false },
+                 Settlement { "-CAN", m_company, false, inside, "50", false, false, true },
+                 Settlement { "-ZER", m_company, false, inside, "0", false, false, false } }) {
+            const QString marker = s(prefix) + s(row.suffix);
+            const qint64 title = insert("C_PAGAR_RECEBER", "ID_C_PAGAR_RECEBER",
+                { { s("ID_EMPRESA"), row.company }, { s("C_PAGAR"), row.payable }, { s("C_RECEBER"), !row.payable },
+                    { s("ID_ENTIDADE"), entity(marker) }, { s("Titulo"), marker }, { s("Data_Vencimento"), QDate(2024, 1, 15) },
+                    { s("Data_Lancamento"), QDate(2024, 1, 2) }, { s("Valor_Final"), number("100") },
+                    { s("Valor_Saldo"), number(row.balance) }, { s("CANCELADA"), false }, { s("EXCLUIDO"), row.deleted } });
+            insert("C_PAGAR_RECEBER_MOV", "ID_C_PAGAR_RECEBER_MOV",
+                { { s("ID_C_PAGAR_RECEBER"), title }, { s("Data_Baixa"), row.settled }, { s("Valor_Baixa"), number("50") },
+                    { s("EXCLUIDO"), row.settlementDeleted }, { s("CANCELADA"), row.cancelled } });
+        }
+    }
+
+    // Two quotations of the logged company: the chosen one (kept in m_document) with a live and
+    // a deleted line, and another one. The company has a main address, which the layouts join.
+    void quotationDocument(const char* prefix)
+    {
+        const qint64 companyEntity = db().scalar(s("SELECT ID_ENTIDADE FROM EMPRESAS WHERE ID_EMPRESA = ?"), { m_company }).toLongLong();
+        insert("ENTIDADE_ENDERECO", "ID_ENTIDADE_END",
+            { { s("ID_ENTIDADE"), companyEntity }, { s("TIPO_END"), s("Principal") }, { s("EXCLUIDO"), false } });
+        const auto quotation = [&](const char* client) {
+            return insert("ORCAMENTO", "ID_ORCAMENTO",
+                { { s("ID_EMPRESA"), m_company }, { s("ID_ENTIDADE"), entity(s(client)) }, { s("Status"), s("Em Aberto") },
+                    { s("EXCLUIDO"), false } });
+        };
+        const auto line = [&](qint64 quotation, const char* suffix, bool deleted) {
+            insert("ORCAMENTO_ITENS", "ID_ORCAMENTO_ITEM",
+                { { s("ID_ORCAMENTO"), quotation }, { s("DESCRI_INT_ITEM"), s(prefix) + s(suffix) }, { s("Quantidade"), number("5") },
+                    { s("EXCLUIDO"), deleted } });
+        };
+        const qint64 chosen = quotation("CLIENTE ESCOLHIDO");
+        line(chosen, "-SIM", false);
+        line(chosen, "-LEX", true);
+        line(quotation("CLIENTE OUTRO"), "-NAO", false);
+        m_document = double(chosen);
+    }
+
+    // Two purchase orders of the logged company: the chosen one (kept in m_document) with a live
+    // and a deleted line, and another one.
+    void purchaseOrderDocument(const char* prefix)
+    {
+        const auto order = [&] {
+            return insert("COMPRAS_PEDIDO", "ID_PEDIDO_COMPRA",
+                { { s("ID_EMPRESA"), m_company }, { s("ID_ENTIDADE"), entity(s("FORNECEDOR PEDIDO")) }, { s("EXCLUIDO"), false } });
+        };
+        const auto line = [&](qint64 order, int number, const char* suffix, bool deleted) {
+            insert("COMPRAS_PEDIDO_ITENS", "ID_PEDIDO_COMPRA_ITEM",
+                { { s("ID_PEDIDO_COMPRA"), order }, { s("NUM_ITEM"), number }, { s("ID_EMPRESA"), m_company },
+                    { s("ID_ITEM"), item(s(prefix) + s(suffix)) }, { s("EXCLUIDO"), deleted } });
+        };
+        const qint64 chosen = order();
+        line(chosen, 1, "-SIM", false);
+        line(chosen, 2, "-LEX", true);
+        line(order(), 1, "-NAO", false);
+        m_document = double(chosen);
+    }
+
+    // Two items; the chosen one is kept in m_document.
+    void chosenItem(const char* prefix)
+    {
+        m_document = double(item(s(prefix) + s("-SIM")));
+        item(s(prefix) + s("-NAO"));
+    }
+
+    // Two production orders of two items; the chosen order is kept in m_document.
+    void chosenProductionOrder(const char* prefix)
+    {
+        const auto order = [&](const char* suffix) {
+            return insert("ORDEM_PRODUCAO", "ID_OP", { { s("ID_ITEM"), item(s(prefix) + s(suffix)) }, { s("EXCLUIDO"), false } });
+        };
+        m_document = double(order("-SIM"));
+        order("-NAO");
+    }
+
+    // Two technical sheets, numbered by hand so the printed number tells them apart; the chosen
+    // one is kept in m_document.
+    void chosenSheet(int chosen)
+    {
+        for (const int number : { chosen, chosen + 1 })
+            db().execute(s("INSERT INTO Ficha_Tecnica (N_Ficha) VALUES (?)"), { number });
+        m_document = chosen;
+    }
+
     // Runs the key with the print flag and gives the text of every page it printed.
     QString printed(const ReportRequest& request)
     {
@@ -205,6 +379,8 @@ protected:
     QTemporaryDir m_output;
     qint64 m_company = 0;
     qint64 m_otherCompany = 0;
+    // The record a key of one document prints, set by its fixture.
+    double m_document = 0;
 };
 
 const auto none = [](ReportRequest&) {};
@@ -215,6 +391,9 @@ const auto january = [](ReportRequest& r) {
 
 TEST_F(ReportKeysTest, EveryKeyPrintsTheRowsItSelectsAndNoOthers)
 {
+    const auto document = [this](ReportRequest& r) { r.documentId = m_document; };
+    const auto record = [this](ReportRequest& r) { r.recordId = m_document; };
+    const auto cutOff = [](ReportRequest& r) { r.startDate = QDate(2024, 1, 1); };
     const std::vector<KeyCase> cases = {
         { "Cadastro_de_Produtos", none,
             [this] {
@@ -446,6 +625,123 @@ TEST_F(ReportKeysTest, EveryKeyPrintsTheRowsItSelectsAndNoOthers)
             { "K48-NAO", "K48-OUT", "K48-EXC", "K48-PAG" } },
         { "Movimentacao_Financeira_Faturamento_Grupo_Mensal_X_Anual", january, [this] { titles("K49"); }, { "K49-SIM" },
             { "K49-NAO", "K49-OUT", "K49-EXC", "K49-PAG", "K49-ZER" } },
+        { "BI_Vendas_Clientes", january, [this] { salesOrders("K50"); }, { "K50-SIM" }, { "K50-NAO", "K50-OUT", "K50-EXC" } },
+        { "BI_Vendas_Clientes_Valor", january, [this] { salesOrders("K51"); }, { "K51-SIM" }, { "K51-NAO", "K51-OUT", "K51-EXC" } },
+        { "Orcamento_Status", january, [this] { quotations("K52"); }, { "K52-SIM" }, { "K52-NAO", "K52-EXC" } },
+        { "Orcamento_Status_Item", january, [this] { quotations("K53"); }, { "K53-SIM" }, { "K53-NAO", "K53-EXC" } },
+        { "Orcamento_Status_Vendedor", january, [this] { quotations("K54"); }, { "K54-SIM" }, { "K54-NAO", "K54-EXC" } },
+        { "Orcamento_Status_Agrupado_Status", january, [this] { quotations("K55"); }, { "K55-SIM" }, { "K55-NAO", "K55-EXC" } },
+        { "OP_LANCAMENTOS_PRODUTO", january, [this] { postings("K56"); }, { "K56-SIM" }, { "K56-NAO", "K56-EXC" } },
+        { "OP_LANCAMENTOS_DIA", january, [this] { postings("K57"); }, { "K57-SIM" }, { "K57-NAO", "K57-EXC" } },
+        { "OP_LANCAMENTOS_PRODUTO_OPERADOR", january, [this] { postings("K58"); }, { "K58-SIM" }, { "K58-NAO", "K58-EXC" } },
+        { "OP_LANCAMENTOS_PRODUTO_OPERADOR_SINTETICO", january, [this] { postings("K59"); }, { "K59-SIM" }, { "K59-NAO", "K59-EXC" } },
+        { "OP_LANCAMENTOS_PRODUTO_REFUGO_RESUMO", january, [this] { postings("K60"); }, { "K60-SIM" }, { "K60-NAO", "K60-EXC" } },
+        { "Cadastro_Maquinas_Paradas", january,
+            [this] {
+                for (const auto& [marker, stopped] :
+                    { std::pair { "K61-SIM", QDate(2024, 1, 31) }, std::pair { "K61-NAO", QDate(2024, 2, 1) } }) {
+                    const qint64 machine = insert("MAQUINAS_EQUIPAMENTOS", "ID_MAQUINA_EQUIPAMENTO",
+                        { { s("Descricaco_Maq_Equip"), s(marker) }, { s("ID_EMPRESA"), m_company }, { s("EXCLUIDO"), false } });
+                    insert("MAQUINAS_EQUIPAMENTOS_MANUTENCAO", "ID_MAQUINA_EQUIPAMENTO_MANUTENCAO",
+                        { { s("ID_MAQUINA_EQUIPAMENTO"), machine }, { s("ID_EMPRESA"), m_company }, { s("Data_Parada"), stopped },
+                            { s("EXCLUIDO"), false } });
+                }
+            },
+            { "K61-SIM" }, { "K61-NAO" } },
+        { "Vales_Por_Cliente_Mes_Produto", january, [this] { vouchers("K62"); }, { "K62-SIM" },
+            { "K62-NAO", "K62-OUT", "K62-EXC", "K62-LIN" } },
+        { "Vales_Por_Cliente_Produto", january, [this] { vouchers("K63"); }, { "K63-SIM" },
+            { "K63-NAO", "K63-OUT", "K63-EXC", "K63-LIN" } },
+        { "Vales_Agrupado_Cidade_Produto", january, [this] { vouchers("K64"); }, { "K64-SIM" },
+            { "K64-NAO", "K64-OUT", "K64-EXC", "K64-LIN" } },
+        { "Vales_Por_Produto", january, [this] { vouchers("K65"); }, { "K65-SIM" }, { "K65-NAO", "K65-OUT", "K65-EXC", "K65-LIN" } },
+        { "Vales_Lista_Corrida_NumVale", january, [this] { vouchers("K66"); }, { "K66-SIM" },
+            { "K66-NAO", "K66-OUT", "K66-EXC", "K66-LIN" } },
+        { "Movimentacao_Financeira_PorDataBaixa", january, [this] { settlements("K67"); }, { "K67-SIM", "K67-PAG", "K67-ZER" },
+            { "K67-NAO", "K67-OUT", "K67-EXC", "K67-MEX", "K67-CAN" } },
+        { "Movimentacao_Financeira_Agrupado_Participante_Baixas", january, [this] { settlements("K68"); }, { "K68-SIM", "K68-ZER" },
+            { "K68-NAO", "K68-OUT", "K68-EXC", "K68-PAG", "K68-MEX", "K68-CAN" } },
+        { "Movimentacao_Financeira_Agrupado_Participante_Baixas_Parcial", january, [this] { settlements("K69"); }, { "K69-SIM" },
+            { "K69-NAO", "K69-OUT", "K69-EXC", "K69-PAG", "K69-ZER", "K69-MEX", "K69-CAN" } },
+        { "Fluxo_De_Caixa", january,
+            [this] {
+                for (const auto& [value, company, day, deleted] : { std::tuple { "4321.09", m_company, QDate(2024, 1, 31), false },
+                         std::tuple { "8765.43", m_company, QDate(2024, 2, 1), false },
+                         std::tuple { "5678.12", m_otherCompany, QDate(2024, 1, 10), false },
+                         std::tuple { "2468.13", m_company, QDate(2024, 1, 10), true } })
+                    insert("C_PAGAR_RECEBER_MOV_SALDOS", "ID_MOV_SALDOS",
+                        { { s("ID_EMPRESA"), company }, { s("DATA_SALDO"), day }, { s("VALOR_SALDO"), number(value) },
+                            { s("LANCAMENTO_MANUAL"), false }, { s("EXCLUIDO"), deleted } });
+            },
+            { "4.321,09" }, { "8.765,43", "5.678,12", "2.468,13" } },
+        { "Necessidade_Estoques_MRP_MATERIAPRIMA", none,
+            [this] {
+                const qint64 part = item(s("K70-PECA"));
+                const auto stocked = [&](const char* marker, const char* minimum, bool deleted) {
+                    return item(s(marker), deleted,
+                        { { s("Calcular_MRP"), true }, { s("Estoque_Min"), number(minimum) }, { s("Estoque_Atual"), number("3") },
+                            { s("Estoque_Reservado"), number("0") } });
+                };
+                stocked("K70-SIM", "10", false);
+                stocked("K70-NAO", "2", false);
+                stocked("K70-EXC", "10", true);
+                insert("ITEM_ESTRUTURA", "ID_ITEM_ESTRUTURA",
+                    { { s("ID_ITEM"), stocked("K70-EST", "10", false) }, { s("ID_ITEM_PRODUTO"), part }, { s("Quantidade"), number("1") },
+                        { s("EXCLUIDO"), false } });
+            },
+            { "K70-SIM" }, { "K70-NAO", "K70-EXC", "K70-EST" } },
+        { "Orcamento", document, [this] { quotationDocument("K71"); }, { "K71-SIM" }, { "K71-LEX", "K71-NAO" } },
+        { "OrcamentoSimples", document, [this] { quotationDocument("K72"); }, { "K72-SIM" }, { "K72-LEX", "K72-NAO" } },
+        { "Orcamento_Gerencial", document, [this] { quotationDocument("K73"); }, { "K73-SIM" }, { "K73-LEX", "K73-NAO" } },
+        { "PedidoOrcamento", document, [this] { quotationDocument("K74"); }, { "K74-SIM" }, { "K74-LEX", "K74-NAO" } },
+        { "Dash_Cliente_Vendas", document,
+            [this] {
+                m_document = double(entity(s("K75-SIM")));
+                entity(s("K75-NAO"));
+            },
+            { "K75-SIM" }, { "K75-NAO" } },
+        { "Pedido_Compras", document, [this] { purchaseOrderDocument("K76"); }, { "K76-SIM" }, { "K76-LEX", "K76-NAO" } },
+        { "Pedido_Compras_Interno", document, [this] { purchaseOrderDocument("K77"); }, { "K77-SIM" }, { "K77-LEX", "K77-NAO" } },
+        { "Clientes_Sem_Orcamento", cutOff,
+            [this] {
+                entity(s("K78-SIM"));
+                for (const auto& [client, company, created] :
+                    { std::tuple { "K78-ANT", m_company, QDate(2023, 12, 31) }, std::tuple { "K78-NAO", m_company, QDate(2024, 1, 1) },
+                        std::tuple { "K78-OUT", m_otherCompany, QDate(2024, 1, 10) } })
+                    insert("ORCAMENTO", "ID_ORCAMENTO",
+                        { { s("ID_EMPRESA"), company }, { s("ID_ENTIDADE"), entity(s(client)) }, { s("DATA_CADASTRO"), created },
+                            { s("EXCLUIDO"), false } });
+            },
+            { "K78-SIM", "K78-ANT", "K78-OUT" }, { "K78-NAO" } },
+        { "FichaTecnicaItem", record, [this] { chosenItem("K79"); }, { "K79-SIM" }, { "K79-NAO" } },
+        { "FichaTecnicaItemProcesso", record, [this] { chosenItem("K80"); }, { "K80-SIM" }, { "K80-NAO" } },
+        { "Ficha_Tecnica_Estrutura_Valorizado", record, [this] { chosenItem("K81"); }, { "K81-SIM" }, { "K81-NAO" } },
+        { "OF_SR", record, [this] { chosenProductionOrder("K82"); }, { "K82-SIM" }, { "K82-NAO" } },
+        { "OF_BORRACHA", record, [this] { chosenProductionOrder("K83"); }, { "K83-SIM" }, { "K83-NAO" } },
+        { "OF_INSPECAO", record, [this] { chosenProductionOrder("K84"); }, { "K84-SIM" }, { "K84-NAO" } },
+        { "Certificado_Qualidade", document,
+            [this] {
+                const auto certificate = [&](const char* number) {
+                    return insert("CERTIFICADO_MATERIAL", "ID_Certificado",
+                        { { s("ID_EMPRESA"), m_company }, { s("Numero_Certificado"), s(number) }, { s("ID_ITEM"), item(s("PRODUTO K85")) },
+                            { s("EXCLUIDO"), false } });
+                };
+                const auto line = [&](qint64 certificate, int number, const char* found, bool deleted) {
+                    insert("CERTIFICADO_MATERIAL_ITENS", "ID_CERTIFICADO_ITEM",
+                        { { s("ID_CERTIFICADO"), certificate }, { s("Item"), number }, { s("Encontrado"), s(found) },
+                            { s("EXCLUIDO"), deleted } });
+                };
+                const qint64 chosen = certificate("K85-SIM");
+                line(chosen, 1, "K85-LIN", false);
+                line(chosen, 2, "K85-LEX", true);
+                line(certificate("K85-NAO"), 1, "K85-OUT", false);
+                m_document = double(chosen);
+            },
+            { "K85-SIM", "K85-LIN" }, { "K85-LEX", "K85-NAO", "K85-OUT" } },
+        { "FichaTecnica_Reacao_Prensa", record, [this] { chosenSheet(86001); }, { "86001" }, { "86002" } },
+        { "FichaTecnica_Reacao_Injetora", record, [this] { chosenSheet(87001); }, { "87001" }, { "87002" } },
+        { "FichaTecnica_Revisao", record, [this] { chosenSheet(88001); }, { "88001" }, { "88002" } },
+        { "FichaTecnicaCompostos", record, [this] { chosenSheet(89001); }, { "89001" }, { "89002" } },
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
