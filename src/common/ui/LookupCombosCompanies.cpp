@@ -13,9 +13,8 @@ void CARREGA_COMBO_EMPRESAS(platform::ComboBox& combo)
 {
     fillCombo(combo, lists::empresas());
     if (combo.count() == 0) {
-        platform::dialogs().message({.text = u"Não existe Empresa cadastrada. Verifique."_s,
-            .title = u"ATENÇÃO"_s,
-            .icon = platform::MessageIcon::Exclamation});
+        platform::dialogs().message(
+            { .text = u"Não existe Empresa cadastrada. Verifique."_s, .title = u"ATENÇÃO"_s, .icon = platform::MessageIcon::Exclamation });
     }
 }
 
@@ -34,17 +33,13 @@ std::optional<platform::Decimal> RETORNA_CREDITO_ICMS_SIMPLES_EMPRESA(const std:
     const auto rate = RETORNA_CREDITO_ICMS_SIMPLES_EMPRESA(lookupDatabase(), lookupCompany());
     if (rate)
         return rate;
-    const auto answer = platform::dialogs().message(
-        {.text = u"Nenhum valor encontrado para Aproveitamento! \r\n\r\nDeseja Cadastrar agora?"_s,
-            .title = u"ADICIONANDO"_s,
-            .icon = platform::MessageIcon::Question,
-            .buttons = platform::MessageButtons::YesNo,
-            .defaultButton = 2});
+    const auto answer
+        = platform::askYesNo(u"Nenhum valor encontrado para Aproveitamento! \r\n\r\nDeseja Cadastrar agora?"_s, u"ADICIONANDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return platform::Decimal();
-    platform::dialogs().message({.text = u"Após cadastrar, favor selecionar novamente o CFOP!"_s,
+    platform::dialogs().message({ .text = u"Após cadastrar, favor selecionar novamente o CFOP!"_s,
         .title = u"ATENÇÃO."_s,
-        .icon = platform::MessageIcon::Exclamation});
+        .icon = platform::MessageIcon::Exclamation });
     if (openCompanyWindow)
         openCompanyWindow();
     return std::nullopt;

@@ -108,13 +108,10 @@ platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decim
     if (cost == stored.structureCost)
         return {};
 
-    const auto answer = platform::dialogs().message({.text = u"O valor de Custo (Estrutura) lançado: "_s
-            + plainNumber(cost) + u" é diferente do valor encontrado no cadastro ("_s
-            + plainNumber(stored.structureCost) + u")!\r\n\r\nDeseja atualizar esse Valor?"_s,
-        .title = u"PREÇO DE CUSTO"_s,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2});
+    const auto answer = platform::askYesNo(u"O valor de Custo (Estrutura) lançado: "_s + plainNumber(cost)
+            + u" é diferente do valor encontrado no cadastro ("_s + plainNumber(stored.structureCost)
+            + u")!\r\n\r\nDeseja atualizar esse Valor?"_s,
+        u"PREÇO DE CUSTO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return {};
 

@@ -48,7 +48,7 @@ QPushButton* iconButton(QWidget* parent, const QString& name, const QString& too
 
 void showError(const QString& text)
 {
-    platform::dialogs().message({.text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical});
+    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
 }
 
 } // namespace
@@ -144,8 +144,9 @@ void EspecificacaoPanel::loadList()
     m_list->clear();
     try {
         for (const EspecificacaoRow& row : especificacaoRows(database(), currentItem())) {
-            m_list->appendRow(platform::ListRow::of(row.idEspecificacao, {QString::number(row.idEspecificacao), QString::number(row.idItem), row.numero, row.revisao, row.obs,
-                    row.atual ? u"SIM"_s : u"NÃO"_s}));
+            m_list->appendRow(platform::ListRow::of(row.idEspecificacao,
+                { QString::number(row.idEspecificacao), QString::number(row.idItem), row.numero, row.revisao, row.obs,
+                    row.atual ? u"SIM"_s : u"NÃO"_s }));
         }
     } catch (const platform::DatabaseError& error) {
         qWarning().noquote() << "CARREGA_LISTVIEW_ITENS_ESPECIFICACOES:" << error.userText();
@@ -252,11 +253,7 @@ void EspecificacaoPanel::cmd_ExcluirPadroes_Click()
 {
     if (m_idEspecificacaoAtual == 0)
         return;
-    const auto answer = platform::dialogs().message({.text = u"Deseja realmente Excluir essa Especificação?"_s,
-        .title = u"EXCLUINDO"_s,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2});
+    const auto answer = platform::askYesNo(u"Deseja realmente Excluir essa Especificação?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {

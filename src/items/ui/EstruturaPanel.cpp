@@ -1,8 +1,8 @@
 #include "items/ui/EstruturaPanel.h"
 
 #include "common/LookupRoutinesItems.h"
-#include "common/ui/LookupCombosItems.h"
 #include "common/RegisterFrameData.h"
+#include "common/ui/LookupCombosItems.h"
 #include "common/ui/RegisterFrame.h"
 #include "items/EstruturaLines.h"
 #include "items/ItemCaptions.h"
@@ -46,7 +46,7 @@ QPushButton* iconButton(QWidget* parent, const QString& name, const QString& too
 
 void showError(const QString& text, const QString& title = u"ERRO"_s)
 {
-    platform::dialogs().message({.text = text, .title = title, .icon = platform::MessageIcon::Critical});
+    platform::dialogs().message({ .text = text, .title = title, .icon = platform::MessageIcon::Critical });
 }
 
 } // namespace
@@ -209,8 +209,9 @@ void EstruturaPanel::loadList()
     m_list->clear();
     try {
         for (const EstruturaLine& line : estruturaLines(database(), currentItem())) {
-            m_list->appendRow(platform::ListRow::of(line.idItemEstrutura, {QString::number(line.idItemEstrutura), line.descricaoExterna, line.descricaoInterna,
-                    quantityText(line.quantidade), line.unidade, line.obs}));
+            m_list->appendRow(platform::ListRow::of(line.idItemEstrutura,
+                { QString::number(line.idItemEstrutura), line.descricaoExterna, line.descricaoInterna, quantityText(line.quantidade),
+                    line.unidade, line.obs }));
         }
     } catch (const platform::DatabaseError& error) {
         qWarning().noquote() << "CARREGA_LISTVIEW_ESTRUTURA:" << error.userText();
@@ -358,14 +359,9 @@ void EstruturaPanel::cmd_SalvarEstrutura_Click()
         return;
     }
     const auto text = [](QLineEdit* box) { return box->text().isEmpty() ? QVariant() : QVariant(box->text()); };
-    platform::ColumnValues values{{u"ID_ITEM"_s, currentItem()},
-        {u"ID_ITEM_PRODUTO"_s, m_idProdutoSel},
-        {u"Quantidade"_s, *quantidade},
-        {u"ID_Unidade"_s, m_idUnidadeSel > 0 ? m_idUnidadeSel : 0},
-        {u"OBS"_s, text(m_txtObs)},
-        {u"Carac_1"_s, text(m_txtCarac[0])},
-        {u"Carac_2"_s, text(m_txtCarac[1])},
-        {u"Carac_3"_s, text(m_txtCarac[2])}};
+    platform::ColumnValues values { { u"ID_ITEM"_s, currentItem() }, { u"ID_ITEM_PRODUTO"_s, m_idProdutoSel },
+        { u"Quantidade"_s, *quantidade }, { u"ID_Unidade"_s, m_idUnidadeSel > 0 ? m_idUnidadeSel : 0 }, { u"OBS"_s, text(m_txtObs) },
+        { u"Carac_1"_s, text(m_txtCarac[0]) }, { u"Carac_2"_s, text(m_txtCarac[1]) }, { u"Carac_3"_s, text(m_txtCarac[2]) } };
     try {
         common::RegisterFrameData data(database(), u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s);
         (void)data.save(m_alterandoEstrutura ? m_idEstruturaAtual : 0, std::move(values), common::sessionAuditStamp());
@@ -389,11 +385,7 @@ void EstruturaPanel::cmd_ExcluirEstrutura_Click()
 {
     if (m_idEstruturaAtual == 0)
         return;
-    const auto answer = platform::dialogs().message({.text = u"Deseja realmente Excluir essa Estrutura?"_s,
-        .title = u"EXCLUINDO"_s,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2});
+    const auto answer = platform::askYesNo(u"Deseja realmente Excluir essa Estrutura?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
@@ -422,16 +414,13 @@ void EstruturaPanel::cmd_EDITAR_Carac_Click()
 
 void EstruturaPanel::cmd_CONFIRMAR_carac_Click()
 {
-    const auto answer = platform::dialogs().message(
-        {.text = u"Deseja mesmo Alterar as Características?\r\nAo clicar em Sim, as características em TODOS os Itens serão alteradas"_s,
-            .title = u"ALTERANDO"_s,
-            .icon = platform::MessageIcon::Question,
-            .buttons = platform::MessageButtons::YesNo,
-            .defaultButton = 2});
+    const auto answer = platform::askYesNo(
+        u"Deseja mesmo Alterar as Características?\r\nAo clicar em Sim, as características em TODOS os Itens serão alteradas"_s,
+        u"ALTERANDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
-        SALVA_CARAC(database(), {m_txtCaracEdit[0]->text(), m_txtCaracEdit[1]->text(), m_txtCaracEdit[2]->text()});
+        SALVA_CARAC(database(), { m_txtCaracEdit[0]->text(), m_txtCaracEdit[1]->text(), m_txtCaracEdit[2]->text() });
     } catch (const platform::DatabaseError& error) {
         showError(error.userText());
         return;

@@ -88,12 +88,8 @@ void Form_Depositos::cmd_fechar_excluir_Click()
     shell::Session& session = shell::currentSession();
     try {
         const QString nome = common::RETORNA_NOME_DEPOSITO(session.database(), id);
-        const auto answer = platform::dialogs().message(
-            { .text = u"Depósito: "_s + nome + u"\r\n\r\nAtenção!! Deseja realmente Excluir esse Depósito ?"_s,
-                .title = u"EXCLUINDO"_s,
-                .icon = platform::MessageIcon::Question,
-                .buttons = platform::MessageButtons::YesNo,
-                .defaultButton = 2 });
+        const auto answer
+            = platform::askYesNo(u"Depósito: "_s + nome + u"\r\n\r\nAtenção!! Deseja realmente Excluir esse Depósito ?"_s, u"EXCLUINDO"_s);
         if (answer != platform::DialogAnswer::Yes)
             return;
         const DepositoExclusao result = EXCLUIR_DEPOSITO(session.database(), id, common::sessionAuditStamp());

@@ -53,12 +53,7 @@ void message(const QString& text, const QString& title, platform::MessageIcon ic
 
 bool ask(const QString& text)
 {
-    return platform::dialogs().message({ .text = text,
-               .title = u"Estoque."_s,
-               .icon = platform::MessageIcon::Question,
-               .buttons = platform::MessageButtons::YesNo,
-               .defaultButton = 2 })
-        == platform::DialogAnswer::Yes;
+    return platform::askYesNo(text, u"Estoque."_s) == platform::DialogAnswer::Yes;
 }
 
 QString shownNumber(const platform::RowReader& row, const QString& column)

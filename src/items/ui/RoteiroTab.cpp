@@ -65,12 +65,7 @@ QString shownNumber(const platform::RowReader& row, const QString& column)
 
 bool askDelete(const QString& question)
 {
-    return platform::dialogs().message({ .text = question,
-               .title = u"EXCLUINDO"_s,
-               .icon = platform::MessageIcon::Question,
-               .buttons = platform::MessageButtons::YesNo,
-               .defaultButton = 2 })
-        == platform::DialogAnswer::Yes;
+    return platform::askYesNo(question, u"EXCLUINDO"_s) == platform::DialogAnswer::Yes;
 }
 
 // The key of the entry the box shows: the picked entry's, else the row named exactly by the

@@ -1,14 +1,14 @@
 #include "items/ui/form_ITEM.h"
 
-#include "common/ui/LookupCombosItems.h"
 #include "common/RegisterFrameData.h"
+#include "common/ui/LookupCombosItems.h"
 #include "common/ui/RegisterFrame.h"
 #include "items/EstoqueConsulta.h"
 #include "items/ItemRegisterList.h"
 #include "items/ui/EspecificacaoPanel.h"
 #include "items/ui/EstruturaPanel.h"
-#include "items/ui/ItemRoutingPanel.h"
 #include "items/ui/ItemBoxes.h"
+#include "items/ui/ItemRoutingPanel.h"
 #include "items/ui/ItemTabPanel.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
@@ -56,7 +56,7 @@ QPushButton* iconButton(QWidget* parent, const QString& name, const QString& too
 
 void message(const QString& text, const QString& title, platform::MessageIcon icon)
 {
-    platform::dialogs().message({.text = text, .title = title, .icon = icon});
+    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
 }
 
 } // namespace
@@ -135,7 +135,7 @@ void form_ITEM::buildListFrame()
     layout->addWidget(m_list, 1);
 
     connect(m_txtPesquisa, &QLineEdit::textChanged, this, &form_ITEM::txt_PesquisaItem_Change);
-    for (QRadioButton* option : {m_optDescricaoInterna, m_optDescricaoComercial, m_optCodigo})
+    for (QRadioButton* option : { m_optDescricaoInterna, m_optDescricaoComercial, m_optCodigo })
         connect(option, &QRadioButton::clicked, this, &form_ITEM::CARREGA_LISTVIEW_ITEM);
     connect(m_cboFinalidadePesquisa, &platform::ComboBox::clicked, this, [this](int index) {
         m_idFinalidadePesquisa = m_cboFinalidadePesquisa->idAt(index);
@@ -164,7 +164,7 @@ void form_ITEM::buildButtonBar()
     m_txtTotal->setObjectName(u"txt_tt_Registros"_s);
     m_txtTotal->setReadOnly(true);
     auto* layout = new QHBoxLayout(m_frameControles);
-    for (QPushButton* button : {novo, excluir, atualizar, imprimir})
+    for (QPushButton* button : { novo, excluir, atualizar, imprimir })
         layout->addWidget(button);
     layout->addStretch();
     layout->addWidget(new QLabel(u"Registros a Exibir:"_s, m_frameControles));
@@ -190,7 +190,7 @@ void form_ITEM::buildPrintFrame()
     auto* valorizada = new QPushButton(u"F.T.P. Valorizada"_s, m_frameOptPrint);
     valorizada->setObjectName(u"cmd_ImprimirFTPValorizada"_s);
     auto* layout = new QHBoxLayout(m_frameOptPrint);
-    for (QPushButton* button : {barcode, ftp, processo, valorizada})
+    for (QPushButton* button : { barcode, ftp, processo, valorizada })
         layout->addWidget(button);
 
     connect(barcode, &QPushButton::clicked, this, &form_ITEM::cmd_ImprimirBarcode_Click);
@@ -304,8 +304,9 @@ void form_ITEM::CARREGA_LISTVIEW_ITEM()
     try {
         std::vector<platform::ListRow> rows;
         for (const ItemListRow& item : itemListRows(database(), filter)) {
-            rows.push_back(platform::ListRow::of(item.idItem, {QString::number(item.idItem), item.descricaoInterna, item.descricaoComercial, item.codigoInterno,
-                    item.inativo ? u"Inativo"_s : u"Ativo"_s}));
+            rows.push_back(platform::ListRow::of(item.idItem,
+                { QString::number(item.idItem), item.descricaoInterna, item.descricaoComercial, item.codigoInterno,
+                    item.inativo ? u"Inativo"_s : u"Ativo"_s }));
         }
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
@@ -449,12 +450,8 @@ void form_ITEM::cmd_EXCLUIR_Click()
     if (m_idItemAtual == 0 || row < 0)
         return;
     const QString descricao = m_list->listModel()->text(row, 1);
-    const auto answer = platform::dialogs().message(
-        {.text = u"Item: "_s + descricao + u"\r\n\r\nAtenção!! Deseja realmente Excluir esse Item ?"_s,
-            .title = u"EXCLUINDO"_s,
-            .icon = platform::MessageIcon::Question,
-            .buttons = platform::MessageButtons::YesNo,
-            .defaultButton = 2});
+    const auto answer
+        = platform::askYesNo(u"Item: "_s + descricao + u"\r\n\r\nAtenção!! Deseja realmente Excluir esse Item ?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
@@ -477,14 +474,14 @@ void form_ITEM::printSheet(const QString& key)
 
 void form_ITEM::cmd_ImprimirBarcode_Click()
 {
-    const auto answer = platform::dialogs().message({.text = u"Desja Imprimir a Etiquetas de Todos os ITENS ?\r\n\r\n"
-                                                             "- Sim : Imprime Todos os Itens.\r\n"
-                                                             "- Não : Imprime Apenas o Item Selecionado.\r\n"
-                                                             "- Cancelar : Sair da Função."_s,
+    const auto answer = platform::dialogs().message({ .text = u"Desja Imprimir a Etiquetas de Todos os ITENS ?\r\n\r\n"
+                                                              "- Sim : Imprime Todos os Itens.\r\n"
+                                                              "- Não : Imprime Apenas o Item Selecionado.\r\n"
+                                                              "- Cancelar : Sair da Função."_s,
         .title = u"IMPRIMINDO ETIQUETAS."_s,
         .icon = platform::MessageIcon::Question,
         .buttons = platform::MessageButtons::YesNoCancel,
-        .defaultButton = 3});
+        .defaultButton = 3 });
     if (answer == platform::DialogAnswer::Cancel)
         return;
     m_reportRunner(u"Etiqueta_Estoque"_s, answer == platform::DialogAnswer::Yes ? 0 : m_idItemAtual);

@@ -1,7 +1,7 @@
 #include "partners/ui/Form_ENTIDADE.h"
 
-#include "partners/PartnerRepository.h"
 #include "partners/PartnerChecks.h"
+#include "partners/PartnerRepository.h"
 #include "partners/WebFillIn.h"
 #include "partners/ui/PartnerAddressTab.h"
 #include "partners/ui/PartnerContactTab.h"
@@ -50,16 +50,12 @@ QPushButton* actionButton(const QString& objectName, const QString& tooltip)
 
 platform::DialogAnswer ask(const QString& text, const QString& title)
 {
-    return platform::dialogs().message({.text = text,
-        .title = title,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2});
+    return platform::askYesNo(text, title);
 }
 
 void tell(const QString& text, const QString& title, platform::MessageIcon icon)
 {
-    platform::dialogs().message({.text = text, .title = title, .icon = icon});
+    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
 }
 
 void tellFailure(const QString& what, const platform::DatabaseError& error)
@@ -90,12 +86,12 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_pesquisa->setObjectName(u"txt_pesquisaentidade"_s);
     m_list = new platform::ListView;
     m_list->setObjectName(u"lstv_Entidades"_s);
-    const std::pair<const char16_t*, int> columns[] = {{u"Id", 40}, {u"Razão Social", 280}, {u"Fantasia", 180}, {u"CNPJ", 130},
-        {u"Cidade", 100}, {u"Telefone", 100}, {u"Email NFe", 160}};
+    const std::pair<const char16_t*, int> columns[] = { { u"Id", 40 }, { u"Razão Social", 280 }, { u"Fantasia", 180 }, { u"CNPJ", 130 },
+        { u"Cidade", 100 }, { u"Telefone", 100 }, { u"Email NFe", 160 } };
     for (const auto& [caption, width] : columns)
         m_list->addColumn(QString::fromUtf16(caption), width);
     auto* searchRow = new QHBoxLayout;
-    for (QRadioButton* option : {m_optRazaoSocial, m_optFantasia, m_optCnpj})
+    for (QRadioButton* option : { m_optRazaoSocial, m_optFantasia, m_optCnpj })
         searchRow->addWidget(option);
     searchRow->addWidget(m_pesquisa, 1);
     auto* searchLayout = new QVBoxLayout(m_framePesquisa);
@@ -156,7 +152,7 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
 
     m_fields->cnpjBox()->installEventFilter(this);
     connect(m_pesquisa, &QLineEdit::textChanged, this, &Form_ENTIDADE::txt_pesquisaentidade_Change);
-    for (QRadioButton* option : {m_optRazaoSocial, m_optFantasia, m_optCnpj})
+    for (QRadioButton* option : { m_optRazaoSocial, m_optFantasia, m_optCnpj })
         connect(option, &QRadioButton::clicked, this, &Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES);
     connect(m_atualizar, &QPushButton::clicked, this, &Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES);
     connect(m_list, &QAbstractItemView::clicked, this, &Form_ENTIDADE::lstv_Entidades_Click);
@@ -223,7 +219,8 @@ void Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES()
         std::vector<platform::ListRow> rows;
         rows.reserve(partners.size());
         for (const PartnerListRow& p : partners) {
-            rows.push_back(platform::ListRow::of(p.id, {QString::number(p.id), p.razaoSocial, p.fantasia, documentForList(p.cnpj), QString(), p.telefone, p.emailNfe}));
+            rows.push_back(platform::ListRow::of(
+                p.id, { QString::number(p.id), p.razaoSocial, p.fantasia, documentForList(p.cnpj), QString(), p.telefone, p.emailNfe }));
         }
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError&) {
@@ -294,7 +291,7 @@ void Form_ENTIDADE::setListFace(bool list)
 {
     m_framePesquisa->setVisible(list);
     m_record->setVisible(!list);
-    for (QPushButton* button : {m_novo, m_excluir, m_atualizar})
+    for (QPushButton* button : { m_novo, m_excluir, m_atualizar })
         button->setEnabled(list);
 }
 

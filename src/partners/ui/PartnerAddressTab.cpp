@@ -56,7 +56,7 @@ template <typename T, typename F> T orDefault(F&& lookup)
 
 void tell(const QString& text, const QString& title, platform::MessageIcon icon)
 {
-    platform::dialogs().message({.text = text, .title = title, .icon = icon});
+    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
 }
 
 void tellFailure(const QString& what, const platform::DatabaseError& error)
@@ -72,9 +72,9 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
 {
     m_list = new platform::ListView;
     m_list->setObjectName(u"lstv_Enderecos"_s);
-    const std::pair<const char16_t*, int> columns[] = {{u"ID_Endereco", 0}, {u"ID_Entidade", 0}, {u"Tipo do Endereço", 167},
-        {u"País", 96}, {u"UF", 40}, {u"Municipio", 96}, {u"Logradouro", 200}, {u"Nº", 47}, {u"Bairro", 133},
-        {u"Complemento", 96}, {u"CEP", 96}};
+    const std::pair<const char16_t*, int> columns[]
+        = { { u"ID_Endereco", 0 }, { u"ID_Entidade", 0 }, { u"Tipo do Endereço", 167 }, { u"País", 96 }, { u"UF", 40 },
+              { u"Municipio", 96 }, { u"Logradouro", 200 }, { u"Nº", 47 }, { u"Bairro", 133 }, { u"Complemento", 96 }, { u"CEP", 96 } };
     for (const auto& [caption, width] : columns)
         m_list->addColumn(QString::fromUtf16(caption), width);
     m_list->setColumnHidden(0, true);
@@ -87,7 +87,7 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     m_frame->setObjectName(u"Frame_Enderecos"_s);
     m_tipo = new platform::ComboBox;
     m_tipo->setObjectName(u"cbo_TipoEndereco"_s);
-    for (const QString& tipo : {u"Principal"_s, u"Entrega"_s, u"Cobrança"_s, u"Retirada"_s})
+    for (const QString& tipo : { u"Principal"_s, u"Entrega"_s, u"Cobrança"_s, u"Retirada"_s })
         m_tipo->addItem(tipo, 0);
     m_tipo->setEditText(QString());
     m_pais = new platform::ComboBox;
@@ -110,10 +110,10 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     auto* back = actionButton(u"cmd_fechar_endereco"_s, u"VOLTAR"_s);
 
     auto* grid = new QGridLayout(m_frame);
-    const std::pair<const char16_t*, QWidget*> fields[] = {{u"Tipo do Endereço", m_tipo}, {u"CEP", m_cep}, {u"País", m_pais},
-        {u"Cód.País", m_codigoPais}, {u"UF", m_uf}, {u"Cód.UF", m_codigoUf}, {u"Município", m_municipio},
-        {u"Cód.Municipio", m_codigoMunicipio}, {u"Logradouro", m_logradouro}, {u"Número", m_numero}, {u"Bairro", m_bairro},
-        {u"Complemento", m_complemento}, {u"Observações", m_obs}, {u"I.E.", m_ie}};
+    const std::pair<const char16_t*, QWidget*> fields[] = { { u"Tipo do Endereço", m_tipo }, { u"CEP", m_cep }, { u"País", m_pais },
+        { u"Cód.País", m_codigoPais }, { u"UF", m_uf }, { u"Cód.UF", m_codigoUf }, { u"Município", m_municipio },
+        { u"Cód.Municipio", m_codigoMunicipio }, { u"Logradouro", m_logradouro }, { u"Número", m_numero }, { u"Bairro", m_bairro },
+        { u"Complemento", m_complemento }, { u"Observações", m_obs }, { u"I.E.", m_ie } };
     int position = 0;
     for (const auto& [label, control] : fields) {
         const int row = (position / 4) * 2;
@@ -208,28 +208,27 @@ void PartnerAddressTab::LIMPA_TEXT_END()
     m_ID_PAIS = 0;
     m_ID_ESTADO = 0;
     m_ID_CIDADE = 0;
-    for (platform::ComboBox* combo : {m_tipo, m_pais})
+    for (platform::ComboBox* combo : { m_tipo, m_pais })
         combo->setEditText(QString());
     m_codigoPais->clear();
     m_uf->setEditText(QString());
     m_codigoUf->clear();
     m_municipio->setEditText(QString());
-    for (QLineEdit* box : {m_codigoMunicipio, m_cep, m_logradouro, m_numero, m_bairro, m_complemento, m_obs, m_ie})
+    for (QLineEdit* box : { m_codigoMunicipio, m_cep, m_logradouro, m_numero, m_bairro, m_complemento, m_obs, m_ie })
         box->clear();
 }
 
 PartnerAddress PartnerAddressTab::frameAddress() const
 {
-    return {m_tipo->currentText(), m_ID_PAIS, m_codigoPais->text(), m_ID_ESTADO, m_codigoUf->text(), m_ID_CIDADE,
+    return { m_tipo->currentText(), m_ID_PAIS, m_codigoPais->text(), m_ID_ESTADO, m_codigoUf->text(), m_ID_CIDADE,
         m_codigoMunicipio->text(), m_cep->text(), m_logradouro->text(), m_numero->text(), m_bairro->text(), m_complemento->text(),
-        m_obs->text(), m_ie->text()};
+        m_obs->text(), m_ie->text() };
 }
 
 bool PartnerAddressTab::SALVAR_ENDERECO()
 {
     try {
-        AddressRepository(db()).save(
-            m_Alterando_Endereco ? m_editedAddress : 0, m_codEntidade, frameAddress(), RecordStamp::fromSession());
+        AddressRepository(db()).save(m_Alterando_Endereco ? m_editedAddress : 0, m_codEntidade, frameAddress(), RecordStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O endereço NÃO foi salvo."_s, error);
         return false;
@@ -259,9 +258,10 @@ void PartnerAddressTab::CARREGA_LISTVIEW_ENDERECO()
     std::vector<platform::ListRow> listRows;
     for (const PartnerAddressRow& row : rows) {
         const PartnerAddress& a = row.address;
-        listRows.push_back(platform::ListRow::of(row.id, {QString::number(row.id), QString::number(row.idEntidade), a.TIPO_END,
-                named(paises, a.ID_PAIS, common::RETORNA_NOME_PAIS), named(ufs, a.ID_ESTADO, common::RETORNA_UF_ESTADO),
-                named(cidades, a.ID_CIDADE, common::RETORNA_NOME_CIDADE), a.Rua, a.Numero, a.Bairro, a.Complemento, a.CEP}));
+        listRows.push_back(platform::ListRow::of(row.id,
+            { QString::number(row.id), QString::number(row.idEntidade), a.TIPO_END, named(paises, a.ID_PAIS, common::RETORNA_NOME_PAIS),
+                named(ufs, a.ID_ESTADO, common::RETORNA_UF_ESTADO), named(cidades, a.ID_CIDADE, common::RETORNA_NOME_CIDADE), a.Rua,
+                a.Numero, a.Bairro, a.Complemento, a.CEP }));
     }
     m_list->appendRows(std::move(listRows));
 }
@@ -324,7 +324,7 @@ void PartnerAddressTab::CARREGAR_DADOS_PELO_CEP(const QString& cep)
         tell(fill.message, u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
-    for (QLineEdit* box : {m_logradouro, m_numero, m_bairro, m_complemento})
+    for (QLineEdit* box : { m_logradouro, m_numero, m_bairro, m_complemento })
         box->clear();
     m_uf->setEditText(QString());
     m_municipio->setEditText(QString());
@@ -351,11 +351,7 @@ void PartnerAddressTab::cmd_add_endereco_Click()
     static const QRegularExpression number(u"^[0-9]+$"_s);
     if (!number.match(m_cepBuscaCnpj).hasMatch())
         return;
-    const auto answer = platform::dialogs().message({.text = u"Deseja carregar endereço do cpnj cadastrado?"_s,
-        .title = u"ENDEREÇO"_s,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2});
+    const auto answer = platform::askYesNo(u"Deseja carregar endereço do cpnj cadastrado?"_s, u"ENDEREÇO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     CARREGAR_DADOS_PELO_CEP(m_cepBuscaCnpj);
@@ -395,11 +391,7 @@ void PartnerAddressTab::cmd_exlcuir_end_Click()
 {
     if (m_COD_ENDERECO == 0)
         return;
-    const auto answer = platform::dialogs().message({.text = u"Deseja realmente Excluir esse Endereço?"_s,
-        .title = u"EXCLUINDO"_s,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2});
+    const auto answer = platform::askYesNo(u"Deseja realmente Excluir esse Endereço?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     EXCLUIR_ENDERECO();
@@ -464,11 +456,7 @@ void PartnerAddressTab::cbo_Municipio_Click()
 
 void PartnerAddressTab::txt_CEP_LostFocus()
 {
-    const auto answer = platform::dialogs().message({.text = u"Deseja pesquisar esse CEP na Internet ?"_s,
-        .title = u"CEP"_s,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2});
+    const auto answer = platform::askYesNo(u"Deseja pesquisar esse CEP na Internet ?"_s, u"CEP"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     CARREGAR_DADOS_PELO_CEP(m_cep->text());

@@ -37,7 +37,7 @@ QPushButton* actionButton(const QString& objectName, const QString& tooltip)
 void tellFailure(const QString& what, const platform::DatabaseError& error)
 {
     platform::dialogs().message(
-        {.text = what + u"\n\n"_s + error.userText(), .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical});
+        { .text = what + u"\n\n"_s + error.userText(), .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
 }
 
 } // namespace
@@ -47,8 +47,8 @@ PartnerContactTab::PartnerContactTab(QWidget* parent)
 {
     m_list = new platform::ListView;
     m_list->setObjectName(u"lstv_Contatos"_s);
-    const std::pair<const char16_t*, int> columns[] = {{u"ID_Contato ", 0}, {u"ID_Entidade", 0}, {u"Nome do Contato", 233},
-        {u"Telefone", 133}, {u"Celular", 133}, {u"ID Rádio", 96}, {u"Skype", 96}, {u"Departamento", 133}, {u"e-mail", 140}};
+    const std::pair<const char16_t*, int> columns[] = { { u"ID_Contato ", 0 }, { u"ID_Entidade", 0 }, { u"Nome do Contato", 233 },
+        { u"Telefone", 133 }, { u"Celular", 133 }, { u"ID Rádio", 96 }, { u"Skype", 96 }, { u"Departamento", 133 }, { u"e-mail", 140 } };
     for (const auto& [caption, width] : columns)
         m_list->addColumn(QString::fromUtf16(caption), width);
     m_list->setColumnHidden(0, true);
@@ -134,21 +134,20 @@ void PartnerContactTab::hideFrame()
 
 void PartnerContactTab::LIMPA_TEXT_CONTATOS()
 {
-    for (QLineEdit* box : {m_nome, m_departamento, m_cargo, m_email, m_skype, m_telefone, m_celular, m_radio, m_fax})
+    for (QLineEdit* box : { m_nome, m_departamento, m_cargo, m_email, m_skype, m_telefone, m_celular, m_radio, m_fax })
         box->clear();
 }
 
 PartnerContact PartnerContactTab::frameContact() const
 {
-    return {m_nome->text(), m_departamento->text(), m_cargo->text(), m_email->text(), m_skype->text(), m_telefone->text(),
-        m_celular->text(), m_radio->text(), m_fax->text()};
+    return { m_nome->text(), m_departamento->text(), m_cargo->text(), m_email->text(), m_skype->text(), m_telefone->text(),
+        m_celular->text(), m_radio->text(), m_fax->text() };
 }
 
 bool PartnerContactTab::SALVAR_CONTATO()
 {
     try {
-        ContactRepository(db()).save(
-            m_Alterando_Contato ? m_editedContact : 0, m_codEntidade, frameContact(), RecordStamp::fromSession());
+        ContactRepository(db()).save(m_Alterando_Contato ? m_editedContact : 0, m_codEntidade, frameContact(), RecordStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O contato NÃO foi salvo."_s, error);
         return false;
@@ -171,8 +170,9 @@ void PartnerContactTab::CARREGA_LISTVIEW_CONTATOS()
     std::vector<platform::ListRow> listRows;
     for (const PartnerContactRow& row : rows) {
         const PartnerContact& c = row.contact;
-        listRows.push_back(platform::ListRow::of(row.id, {QString::number(row.id), QString::number(row.idEntidade), c.Nome, c.Telefone, c.Celular, c.Radio, c.Skype,
-                c.Departamento, c.Email}));
+        listRows.push_back(platform::ListRow::of(row.id,
+            { QString::number(row.id), QString::number(row.idEntidade), c.Nome, c.Telefone, c.Celular, c.Radio, c.Skype, c.Departamento,
+                c.Email }));
     }
     m_list->appendRows(std::move(listRows));
 }
@@ -226,7 +226,7 @@ void PartnerContactTab::cmd_SalvarContato_Click()
 {
     if (m_nome->text().isEmpty()) {
         platform::dialogs().message(
-            {.text = u"Preencha o campo Nome."_s, .title = u"Atenção!"_s, .icon = platform::MessageIcon::Exclamation});
+            { .text = u"Preencha o campo Nome."_s, .title = u"Atenção!"_s, .icon = platform::MessageIcon::Exclamation });
         return;
     }
     if (!SALVAR_CONTATO())
@@ -250,11 +250,7 @@ void PartnerContactTab::cmd_excluir_contato_Click()
 {
     if (m_COD_CONTATO == 0)
         return;
-    const auto answer = platform::dialogs().message({.text = u"Deseja realmente Excluir esse Contato?"_s,
-        .title = u"EXCLUINDO"_s,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2});
+    const auto answer = platform::askYesNo(u"Deseja realmente Excluir esse Contato?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     EXCLUIR_CONTATO();

@@ -19,4 +19,15 @@ void setDialogs(DialogService* service)
     g_installed = service;
 }
 
+DialogAnswer askYesNo(const QString& text, const QString& title)
+{
+    MessageRequest request;
+    request.text = text;
+    request.title = title;
+    request.icon = MessageIcon::Question;
+    request.buttons = MessageButtons::YesNo;
+    request.defaultButton = 2;
+    return dialogs().message(request);
+}
+
 } // namespace platform

@@ -18,8 +18,8 @@ enum class DialogAnswer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
 // A message box as the windows word it: text, title, icon, buttons and which of the
 // buttons (1, 2 or 3, left to right) is the default.
 struct MessageRequest {
-    QString text{};
-    QString title{};
+    QString text {};
+    QString title {};
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     int defaultButton = 1;
@@ -29,9 +29,9 @@ struct MessageRequest {
 
 // An input box: prompt, title and the proposed answer.
 struct InputRequest {
-    QString prompt{};
-    QString title{};
-    QString proposed{};
+    QString prompt {};
+    QString title {};
+    QString proposed {};
 
     bool operator==(const InputRequest&) const = default;
 };
@@ -39,10 +39,10 @@ struct InputRequest {
 // A file dialog. The filter uses the "Description|*.a;*.b|Other|*.c" form the windows
 // are written with; the dialog service translates it for Qt.
 struct FileRequest {
-    QString title{};
-    QString filter{};
-    QString folder{};
-    QString fileName{};
+    QString title {};
+    QString filter {};
+    QString folder {};
+    QString fileName {};
 
     bool operator==(const FileRequest&) const = default;
 };
@@ -64,5 +64,8 @@ public:
 DialogService& dialogs();
 // Installs a service (not owned); nullptr restores the Qt one.
 void setDialogs(DialogService* service);
+
+// The windows' usual confirmation: a question with Yes and No, No being the default.
+DialogAnswer askYesNo(const QString& text, const QString& title);
 
 } // namespace platform

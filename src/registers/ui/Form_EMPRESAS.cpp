@@ -103,7 +103,8 @@ void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA_ENTIDADE()
     try {
         std::vector<platform::ListRow> items;
         for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).partners()) {
-            items.push_back(platform::ListRow::of(row.idEntidade, { QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
+            items.push_back(
+                platform::ListRow::of(row.idEntidade, { QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
         }
         m_lstvEntidade->appendRows(std::move(items));
     } catch (const platform::DatabaseError& error) {
@@ -152,11 +153,7 @@ void Form_EMPRESAS::cmd_EXCLUIR_Click()
                                           "Mesmo adicionando novamente a mesma empresa, os dados anteriores serão perdidos."_s,
         .title = u"ATENÇÃO!"_s,
         .icon = platform::MessageIcon::Exclamation });
-    const auto answer = platform::dialogs().message({ .text = u"Deseja realmente Excluir essa Empresa?"_s,
-        .title = u"EXCLUINDO"_s,
-        .icon = platform::MessageIcon::Question,
-        .buttons = platform::MessageButtons::YesNo,
-        .defaultButton = 2 });
+    const auto answer = platform::askYesNo(u"Deseja realmente Excluir essa Empresa?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {

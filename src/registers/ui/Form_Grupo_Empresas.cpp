@@ -273,11 +273,7 @@ void Form_Grupo_Empresas::cmd_exlcuir_EmpresaGrupo_Click()
     if (m_idGrupoEmpresa == 0)
         return;
     const auto answer
-        = platform::dialogs().message({ .text = u"Deseja realmente Excluir essa Empresa do Grupo "_s + selectedGroupDescription() + u"?"_s,
-            .title = u"EXCLUINDO"_s,
-            .icon = platform::MessageIcon::Question,
-            .buttons = platform::MessageButtons::YesNo,
-            .defaultButton = 2 });
+        = platform::askYesNo(u"Deseja realmente Excluir essa Empresa do Grupo "_s + selectedGroupDescription() + u"?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
