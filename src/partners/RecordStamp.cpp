@@ -1,6 +1,6 @@
 #include "partners/RecordStamp.h"
 
-#include "shell/Session.h"
+#include "common/Session.h"
 
 namespace partners {
 
@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 RecordStamp RecordStamp::fromSession()
 {
-    const shell::Session& session = shell::currentSession();
+    const common::Session& session = common::currentSession();
     return {session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO};
 }
 

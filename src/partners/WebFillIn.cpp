@@ -4,8 +4,8 @@
 #include "common/JsonValue.h"
 #include "common/TextRoutines.h"
 #include "common/WebLookups.h"
-#include "shell/Configuration.h"
-#include "shell/Session.h"
+#include "common/Configuration.h"
+#include "common/Session.h"
 
 namespace partners {
 
@@ -15,10 +15,10 @@ namespace {
 
 QString configuredUrl(const char16_t* key)
 {
-    if (!shell::hasCurrentSession())
+    if (!common::hasCurrentSession())
         return {};
-    return shell::LER_INI(QString::fromUtf16(common::kWebServicesSection), QString::fromUtf16(key),
-        shell::currentSession().configuration().filePath);
+    return common::LER_INI(QString::fromUtf16(common::kWebServicesSection), QString::fromUtf16(key),
+        common::currentSession().configuration().filePath);
 }
 
 // A member's text; a number or a boolean as its text, anything else (missing, null, an

@@ -1,8 +1,12 @@
 #include "shell/LoginAccess.h"
 
-#include "shell/Session.h"
+#include "common/Session.h"
 
 namespace shell {
+
+using common::Session;
+using common::currentSession;
+using common::hasCurrentSession;
 
 namespace {
 struct Recorded {

@@ -2,11 +2,13 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 
 #include <QTime>
 
 namespace shell {
+
+using common::LER_INI;
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,10 @@
 #include "shell/LoginSettings.h"
 
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 
 namespace shell {
+
+using common::LER_INI;
 
 using namespace Qt::StringLiterals;
 

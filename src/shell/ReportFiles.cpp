@@ -3,8 +3,8 @@
 #include "platform/net/FileTransfer.h"
 #include "platform/net/ZipArchive.h"
 #include "platform/text/DateText.h"
-#include "shell/Configuration.h"
-#include "shell/Session.h"
+#include "common/Configuration.h"
+#include "common/Session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +12,9 @@
 #include <QUrl>
 
 namespace shell {
+
+using common::Session;
+using common::LER_INI;
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include <functional>
 
-namespace shell {
-
+namespace common {
 class Session;
+}
+
+namespace shell {
 
 // Where report files and program updates come from and where they go. The addresses and the
 // FTP account are settings of section "Atualizacao" of the configuration file.
@@ -28,7 +30,7 @@ struct UpdateSources {
     // Lets a wait window repaint while a download runs.
     std::function<void()> progress {};
 
-    static UpdateSources fromSession(const Session& session);
+    static UpdateSources fromSession(const common::Session& session);
 };
 
 // How a routine ended. A failure carries the description the user is shown.

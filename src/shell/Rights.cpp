@@ -3,12 +3,15 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "shell/LoginAccess.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QStringList>
 #include <QtDebug>
 
 namespace shell {
+
+using common::Session;
+using common::currentSession;
 
 using namespace Qt::StringLiterals;
 

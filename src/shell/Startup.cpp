@@ -2,12 +2,19 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
-#include "shell/StartupError.h"
+#include "common/StartupError.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace shell {
+
+using common::Session;
+using common::Configuration;
+using common::LE_CONFIGURACAO;
+using common::ABRE_BANCO;
+using common::configurationFilePath;
+using common::StartupError;
 
 std::unique_ptr<Session> startSession(const QString& programFolder, const platform::SchemaSteps& schema)
 {

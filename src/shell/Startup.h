@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/SchemaStep.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <memory>
 
@@ -10,6 +10,6 @@ namespace shell {
 // The start-up road: the configuration file in the program folder, the connection, the
 // schema brought up to date, then the values fixed for the run. Throws StartupError with
 // the text to show when any of them fails.
-std::unique_ptr<Session> startSession(const QString& programFolder, const platform::SchemaSteps& schema);
+std::unique_ptr<common::Session> startSession(const QString& programFolder, const platform::SchemaSteps& schema);
 
 } // namespace shell

@@ -2,7 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +15,8 @@
 #endif
 
 namespace shell {
+
+using common::LER_INI;
 
 namespace {
 

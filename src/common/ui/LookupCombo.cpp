@@ -2,7 +2,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QSignalBlocker>
 #include <QStringList>
@@ -13,12 +13,12 @@ namespace common {
 
 platform::Database& lookupDatabase()
 {
-    return shell::currentSession().database();
+    return common::currentSession().database();
 }
 
 qint64 lookupCompany()
 {
-    return shell::currentSession().login.ID_EMPRESA_LOGADA;
+    return common::currentSession().login.ID_EMPRESA_LOGADA;
 }
 
 void fillCombo(platform::ComboBox& combo, platform::Database& db, const LookupSpec& spec)

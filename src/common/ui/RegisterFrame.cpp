@@ -5,7 +5,7 @@
 #include "platform/text/DateText.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QDate>
 #include <QEvent>
@@ -45,7 +45,7 @@ bool isNullOrEmpty(const QVariant& value)
 
 AuditStamp sessionAuditStamp()
 {
-    const shell::Session& session = shell::currentSession();
+    const common::Session& session = common::currentSession();
     return {session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO};
 }
 
@@ -104,7 +104,7 @@ QPushButton* RegisterFrame::addButton(QWidget* parent, const QString& name, cons
 RegisterFrameData& RegisterFrame::data()
 {
     if (!m_data)
-        m_data = std::make_unique<RegisterFrameData>(shell::currentSession().database(), m_options.table, m_options.keyColumn,
+        m_data = std::make_unique<RegisterFrameData>(common::currentSession().database(), m_options.table, m_options.keyColumn,
                                                      m_options.auditColumns);
     return *m_data;
 }

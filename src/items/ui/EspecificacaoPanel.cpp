@@ -9,7 +9,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -34,7 +34,7 @@ const QString kKey = u"ID_ITEM_ESPECIFICACOES"_s;
 
 platform::Database& database()
 {
-    return shell::currentSession().database();
+    return common::currentSession().database();
 }
 
 QPushButton* iconButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
@@ -160,7 +160,7 @@ void EspecificacaoPanel::closeFrames()
 
 void EspecificacaoPanel::LIMPA_TEXT_ITENS_ESPECIFICACOES()
 {
-    const QString today = shell::currentSession().dataServidorText();
+    const QString today = common::currentSession().dataServidorText();
     m_idElaboradoSel = 0;
     m_idRevisadoSel = 0;
     m_txtNumero->clear();

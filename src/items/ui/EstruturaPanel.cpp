@@ -11,7 +11,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,7 +32,7 @@ namespace {
 
 platform::Database& database()
 {
-    return shell::currentSession().database();
+    return common::currentSession().database();
 }
 
 QPushButton* iconButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)

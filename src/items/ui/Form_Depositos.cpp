@@ -5,7 +5,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -77,7 +77,7 @@ void Form_Depositos::prepareNew()
 void Form_Depositos::addColumns(platform::ColumnValues& values, bool inserting)
 {
     if (inserting)
-        values.emplace_back(u"ID_EMPRESA"_s, shell::currentSession().login.ID_EMPRESA_LOGADA);
+        values.emplace_back(u"ID_EMPRESA"_s, common::currentSession().login.ID_EMPRESA_LOGADA);
 }
 
 void Form_Depositos::cmd_fechar_excluir_Click()
@@ -85,7 +85,7 @@ void Form_Depositos::cmd_fechar_excluir_Click()
     const qint64 id = currentRowId();
     if (mode() != Mode::Browsing || id == 0)
         return;
-    shell::Session& session = shell::currentSession();
+    common::Session& session = common::currentSession();
     try {
         const QString nome = common::RETORNA_NOME_DEPOSITO(session.database(), id);
         const auto answer

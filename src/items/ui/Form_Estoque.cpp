@@ -10,7 +10,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -36,7 +36,7 @@ const QString kBoxMask = u"###,##0.00##"_s;
 
 platform::Database& database()
 {
-    return shell::currentSession().database();
+    return common::currentSession().database();
 }
 
 QString shown(const platform::RowReader& row, const QString& column)
@@ -347,7 +347,7 @@ void Form_Estoque::cmd_Salvar_Mov_estoque_Click()
             { .text = u"Quantidade inválida. Informe um número."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
         return;
     }
-    shell::Session& session = shell::currentSession();
+    common::Session& session = common::currentSession();
     qint64 idItem = 0;
     try {
         const std::optional<platform::Row> row = saldo(session.database(), m_linhaEstoque);

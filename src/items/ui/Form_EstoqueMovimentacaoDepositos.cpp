@@ -10,7 +10,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -188,7 +188,7 @@ void Form_EstoqueMovimentacaoDepositos::fillPane(Side& side)
     if (side.idDeposito == 0)
         return;
     try {
-        platform::Query rows = saldosDoDeposito(shell::currentSession().database(), side.idDeposito);
+        platform::Query rows = saldosDoDeposito(common::currentSession().database(), side.idDeposito);
         std::vector<platform::ListRow> lines;
         while (rows.next()) {
             platform::ListRow line;
@@ -293,7 +293,7 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
     if (!ask(u"CONFIRMA O ENVIO DESSA QUANTIDADE?"_s))
         return;
 
-    shell::Session& session = shell::currentSession();
+    common::Session& session = common::currentSession();
     try {
         const platform::Decimal saldo = common::RETORNA_SALDO_ESTOQUE_ITEM(session.database(), idItem, transferencia.idDepositoSaida);
         if (transferencia.quantidade > saldo && !ask(u"Quantidade Superior a Quantidade em Estoque\r\n\r\nDESEJA PROSSEGUIR?"_s))

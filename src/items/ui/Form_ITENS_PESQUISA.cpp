@@ -7,7 +7,7 @@
 #include "items/ui/ItemSearchCallbacks.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -100,7 +100,7 @@ void Form_ITENS_PESQUISA::CARREGA_LISTVIEW_ITENS()
         : m_optCodExterno->isChecked()                        ? ItemSearchField::CodigoExterno
                                                               : ItemSearchField::Codigo;
     try {
-        const auto rows = searchItems(shell::currentSession().database(), m_pesquisaItem, field, rowLimit(m_txtQtdeListV->text()));
+        const auto rows = searchItems(common::currentSession().database(), m_pesquisaItem, field, rowLimit(m_txtQtdeListV->text()));
         std::vector<platform::ListRow> listRows;
         listRows.reserve(rows.size());
         for (const ItemSearchRow& row : rows) {
@@ -117,7 +117,7 @@ void Form_ITENS_PESQUISA::Form_Activate()
     if (parentWidget())
         common::CENTRALIZA_FORM(parentWidget(), this);
     m_txtTotal->clear();
-    m_txtTotal->setText(MOSTRAR_QTDE_REGISTROS(shell::currentSession().database()));
+    m_txtTotal->setText(MOSTRAR_QTDE_REGISTROS(common::currentSession().database()));
 }
 
 // With the identifier option the list follows every keystroke; the others wait for the button.

@@ -12,7 +12,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -33,7 +33,7 @@ const QString kSemGtin = u"SEM GTIN"_s;
 
 platform::Database& database()
 {
-    return shell::currentSession().database();
+    return common::currentSession().database();
 }
 
 // Label and control pairs, four to a row.

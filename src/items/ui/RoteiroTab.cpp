@@ -9,7 +9,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -198,7 +198,7 @@ void RoteiroTab::buildStepPart()
 
 RoteiroProducao RoteiroTab::data() const
 {
-    return RoteiroProducao(shell::currentSession().database(), common::sessionAuditStamp());
+    return RoteiroProducao(common::currentSession().database(), common::sessionAuditStamp());
 }
 
 void RoteiroTab::showError(const QString& what, const QString& detail)
@@ -344,7 +344,7 @@ void RoteiroTab::cmd_ExcluirRoteiro_Click()
     if (m_idRoteiro == 0 || m_idItem == 0)
         return;
     try {
-        const QString nome = common::RETORNA_NOME_ROTEIRO_ITEM(shell::currentSession().database(), m_idRoteiro);
+        const QString nome = common::RETORNA_NOME_ROTEIRO_ITEM(common::currentSession().database(), m_idRoteiro);
         if (!askDelete(u"Roteiro: "_s + nome + u"\r\n\r\nAtenção!! Deseja realmente Excluir esse Roteiro ?"_s))
             return;
         data().excluirRoteiro(m_idRoteiro);
@@ -365,7 +365,7 @@ void RoteiroTab::CARREGA_LISTVIEW_OPERACOES()
     if (m_idRoteiro == 0)
         return;
     try {
-        platform::Database& db = shell::currentSession().database();
+        platform::Database& db = common::currentSession().database();
         std::vector<platform::Row> rows;
         {
             platform::Query query = data().operacoes(m_idRoteiro);
@@ -432,7 +432,7 @@ void RoteiroTab::LIMPA_TEXT_OPERACOES()
 void RoteiroTab::CARREGA_OPERACOES_EDITANDO()
 {
     try {
-        platform::Database& db = shell::currentSession().database();
+        platform::Database& db = common::currentSession().database();
         const auto row = data().operacao(m_operacaoEditada);
         if (!row)
             return;
@@ -464,7 +464,7 @@ void RoteiroTab::cmd_AdicionarOperacao_Click()
     m_roteiroDaOperacao = m_idRoteiro;
     LIMPA_TEXT_OPERACOES();
     try {
-        m_operacaoRoteiro->setText(common::RETORNA_NOME_ROTEIRO_ITEM(shell::currentSession().database(), m_idRoteiro));
+        m_operacaoRoteiro->setText(common::RETORNA_NOME_ROTEIRO_ITEM(common::currentSession().database(), m_idRoteiro));
     } catch (const platform::DatabaseError& error) {
         showError(u"Não foi possível carregar o roteiro."_s, error.userText());
     }
@@ -490,7 +490,7 @@ void RoteiroTab::cmd_SalvarOperacao_Click()
         }
     }
     try {
-        platform::Database& db = shell::currentSession().database();
+        platform::Database& db = common::currentSession().database();
         step.idItem = m_idItem;
         step.idRoteiro = m_roteiroDaOperacao;
         step.sequencia = m_sequencia->currentText();

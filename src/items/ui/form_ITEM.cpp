@@ -15,7 +15,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "shell/Rights.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QFrame>
@@ -42,7 +42,7 @@ const QString kCommercialTab = u"Comercial / Tributos"_s;
 
 platform::Database& database()
 {
-    return shell::currentSession().database();
+    return common::currentSession().database();
 }
 
 QPushButton* iconButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
@@ -352,7 +352,7 @@ void form_ITEM::cmd_NovoRegistro_Click()
     m_boxes->setCopyCommercialTexts(true);
     m_boxes->LIMPA_TEXT_ITEM();
     m_idItemAtual = 0;
-    m_boxes->proposeNew(shell::currentSession().dataServidorText());
+    m_boxes->proposeNew(common::currentSession().dataServidorText());
     TRAVA_BOTOES();
     LIMPA_LIST_ADICIONAIS();
     FECHAR_FRAMES_ADICIONAIS();

@@ -4,7 +4,7 @@
 
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -59,7 +59,7 @@ void Form_Avisos::CARREGA_AVISO_CLIENTE()
 {
     m_avisos->clear();
     try {
-        m_avisos->setPlainText(PartnerRepository(shell::currentSession().database()).observacaoComercial(m_idCliente));
+        m_avisos->setPlainText(PartnerRepository(common::currentSession().database()).observacaoComercial(m_idCliente));
     } catch (const platform::DatabaseError& error) {
         m_avisos->setPlainText(u"Não foi possível ler as observações comerciais.\n"_s + error.userText());
     }

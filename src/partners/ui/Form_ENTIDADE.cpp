@@ -14,7 +14,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -37,7 +37,7 @@ namespace {
 
 platform::Database& db()
 {
-    return shell::currentSession().database();
+    return common::currentSession().database();
 }
 
 QPushButton* actionButton(const QString& objectName, const QString& tooltip)

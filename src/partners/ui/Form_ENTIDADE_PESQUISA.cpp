@@ -9,7 +9,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -86,7 +86,7 @@ void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
         query.column = PartnerSearchColumn::Cnpj;
     query.anywhere = query.column != PartnerSearchColumn::Cnpj;
     try {
-        const std::vector<PartnerListRow> partners = PartnerRepository(shell::currentSession().database()).list(query);
+        const std::vector<PartnerListRow> partners = PartnerRepository(common::currentSession().database()).list(query);
         std::vector<platform::ListRow> rows;
         rows.reserve(partners.size());
         for (const PartnerListRow& p : partners)
@@ -119,7 +119,7 @@ void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick()
     PartnerSearchProtocol& protocol = partnerSearchProtocol();
     protocol.setPickedId(m_chosenId);
     try {
-        if (common::VERIFICA_ENTIDADE_BLOQUEADA(shell::currentSession().database(), platform::dialogs(), m_chosenId))
+        if (common::VERIFICA_ENTIDADE_BLOQUEADA(common::currentSession().database(), platform::dialogs(), m_chosenId))
             return; // refused: the search stays for another choice
         protocol.callOpener();
     } catch (const platform::DatabaseError& error) {

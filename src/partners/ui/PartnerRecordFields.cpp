@@ -16,7 +16,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -36,7 +36,7 @@ namespace {
 
 platform::Database& db()
 {
-    return shell::currentSession().database();
+    return common::currentSession().database();
 }
 
 // A display text of a stored identifier; a lookup that fails leaves the box empty.

@@ -6,7 +6,7 @@
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -93,7 +93,7 @@ void EmpresaAliquotasPanel::LIMPA_TEXT_ALIQUOTAS()
 void EmpresaAliquotasPanel::CARREGA_ALIQ_EMPRESA()
 {
     try {
-        const auto aliquotas = EmpresaAliquotasRegister(shell::currentSession().database()).load(m_idEmpresa);
+        const auto aliquotas = EmpresaAliquotasRegister(common::currentSession().database()).load(m_idEmpresa);
         if (!aliquotas)
             return;
         const EmpresaAliquotasTexts texts = aliquotasTexts(*aliquotas);
@@ -117,7 +117,7 @@ bool EmpresaAliquotasPanel::SALVAR_ALIQ_EMPRESA()
         return false;
     }
     try {
-        if (!EmpresaAliquotasRegister(shell::currentSession().database()).save(m_idEmpresa, *check.aliquotas)) {
+        if (!EmpresaAliquotasRegister(common::currentSession().database()).save(m_idEmpresa, *check.aliquotas)) {
             showError(u"As alíquotas não foram salvas."_s, u"A empresa não existe mais."_s);
             return false;
         }

@@ -9,8 +9,8 @@
 #include "platform/text/DateText.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Configuration.h"
-#include "shell/Session.h"
+#include "common/Configuration.h"
+#include "common/Session.h"
 
 #include <QLineEdit>
 
@@ -45,8 +45,8 @@ QString listRate(const platform::RowReader& row, const QString& column)
 
 QString cotacaoBaseUrl()
 {
-    return shell::LER_INI(QString::fromUtf16(common::kWebServicesSection), QString::fromUtf16(common::kUrlCotacaoKey),
-        shell::currentSession().configuration().filePath);
+    return common::LER_INI(QString::fromUtf16(common::kWebServicesSection), QString::fromUtf16(common::kUrlCotacaoKey),
+        common::currentSession().configuration().filePath);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ void Form_CotacaoCambial::showEvent(QShowEvent* event)
 
 void Form_CotacaoCambial::prepareNew()
 {
-    m_data->setText(shell::currentSession().dataServidorText());
+    m_data->setText(common::currentSession().dataServidorText());
 }
 
 void Form_CotacaoCambial::cbo_Moeda_Click(int index)

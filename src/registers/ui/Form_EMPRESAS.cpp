@@ -8,7 +8,7 @@
 #include "registers/EmpresasRegister.h"
 #include "registers/ui/EmpresaAliquotasPanel.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -26,7 +26,7 @@ namespace {
 
 GeneralRegisterStamp stampNow()
 {
-    const shell::Session& session = shell::currentSession();
+    const common::Session& session = common::currentSession();
     return { session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO };
 }
 
@@ -102,7 +102,7 @@ void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA_ENTIDADE()
     m_lstvEntidade->clear();
     try {
         std::vector<platform::ListRow> items;
-        for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).partners()) {
+        for (const EmpresaEntidadeRow& row : EmpresasRegister(common::currentSession().database()).partners()) {
             items.push_back(
                 platform::ListRow::of(row.idEntidade, { QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
         }
@@ -117,7 +117,7 @@ void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA()
     m_lstvEmpresa->clear();
     try {
         std::vector<platform::ListRow> items;
-        for (const EmpresaEntidadeRow& row : EmpresasRegister(shell::currentSession().database()).companies()) {
+        for (const EmpresaEntidadeRow& row : EmpresasRegister(common::currentSession().database()).companies()) {
             items.push_back(platform::ListRow::of(row.idEmpresa,
                 { QString::number(row.idEmpresa), QString::number(row.idEntidade), row.razaoSocial, row.fantasia, row.cnpj }));
         }
@@ -132,7 +132,7 @@ void Form_EMPRESAS::cmd_BAIXAR_Click()
     const qint64 idEntidade = m_lstvEntidade->currentKey();
     if (idEntidade != 0) {
         try {
-            const AddEmpresaResult result = EmpresasRegister(shell::currentSession().database()).add(idEntidade, stampNow());
+            const AddEmpresaResult result = EmpresasRegister(common::currentSession().database()).add(idEntidade, stampNow());
             if (result.outcome == AddEmpresaOutcome::AlreadyRegistered) {
                 platform::dialogs().message(
                     { .text = u"Empresa Já Cadastrada"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
@@ -157,7 +157,7 @@ void Form_EMPRESAS::cmd_EXCLUIR_Click()
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
-        if (!EmpresasRegister(shell::currentSession().database()).remove(idEmpresa, stampNow()))
+        if (!EmpresasRegister(common::currentSession().database()).remove(idEmpresa, stampNow()))
             showError(u"A empresa não foi excluída: ela não existe mais."_s);
     } catch (const platform::DatabaseError& error) {
         showError(u"A empresa não foi excluída.\n\n"_s + error.userText());
@@ -177,7 +177,7 @@ void Form_EMPRESAS::lstv_empresa_DblClick()
 
 void Form_EMPRESAS::ADICIONADO_APROVEITAMENTO_DIRETO_DA_NOTA()
 {
-    QString text = QString::number(shell::currentSession().login.ID_EMPRESA_LOGADA);
+    QString text = QString::number(common::currentSession().login.ID_EMPRESA_LOGADA);
     int criterion = 0; // the hidden ID_EMPRESA column, matched whole
     static_cast<void>(common::LOCALIZA_NA_LISTA(m_lstvEmpresa, text, criterion));
     lstv_empresa_DblClick();

@@ -6,7 +6,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QLineEdit>
 
@@ -113,7 +113,7 @@ void Form_Feriados::afterDelete(qint64)
 void Form_Feriados::reloadCalendar()
 {
     try {
-        common::CARREGA_FERIADOS(shell::currentSession().database());
+        common::CARREGA_FERIADOS(common::currentSession().database());
     } catch (const platform::DatabaseError& error) {
         platform::dialogs().message({ .text = u"O calendário de feriados não foi atualizado.\n\n"_s + error.userText(),
             .title = u"ERRO."_s,

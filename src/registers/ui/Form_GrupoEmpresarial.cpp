@@ -4,7 +4,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QLineEdit>
 
@@ -73,7 +73,7 @@ void Form_GrupoEmpresarial::afterLoad(const platform::RowReader&)
 bool Form_GrupoEmpresarial::explainFailedDelete(qint64 key, const platform::DatabaseError&)
 {
     try {
-        if (GrupoEmpresarialRegister(shell::currentSession().database()).companyCount(key) == 0)
+        if (GrupoEmpresarialRegister(common::currentSession().database()).companyCount(key) == 0)
             return false;
     } catch (const platform::DatabaseError&) {
         return false;

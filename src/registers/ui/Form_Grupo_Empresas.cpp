@@ -9,7 +9,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -27,7 +27,7 @@ namespace {
 
 GrupoEmpresasRegister members()
 {
-    return GrupoEmpresasRegister(shell::currentSession().database());
+    return GrupoEmpresasRegister(common::currentSession().database());
 }
 
 void nothingToSelect(const QString& text)
@@ -134,7 +134,7 @@ void Form_Grupo_Empresas::CARREGA_LISTVIEW_GRUPOS()
     m_groups->clear();
     try {
         std::vector<platform::ListRow> rows;
-        for (const GrupoEmpresarialRow& group : GrupoEmpresarialRegister(shell::currentSession().database()).list())
+        for (const GrupoEmpresarialRow& group : GrupoEmpresarialRegister(common::currentSession().database()).list())
             rows.push_back(platform::ListRow::of(group.id, { QString::number(group.id), group.descricao }));
         m_groups->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
@@ -235,7 +235,7 @@ void Form_Grupo_Empresas::cmd_SalvarApontamento_Click()
             .icon = platform::MessageIcon::Critical });
         return;
     }
-    const shell::Session& session = shell::currentSession();
+    const common::Session& session = common::currentSession();
     GrupoEmpresasRegister::Addition addition {};
     try {
         addition = members().add(m_idGrupo, m_idEmpresa, { session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO });

@@ -6,7 +6,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "registers/UsuariosEmpresasRegister.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,7 +114,7 @@ void Form_Uusarios_Empresas::CARREGA_LISTVIEW_USUARIOS()
     m_lstvUsuarios->clear();
     try {
         std::vector<platform::ListRow> items;
-        for (const UsuarioEmpresaUserRow& row : UsuariosEmpresasRegister(shell::currentSession().database()).users()) {
+        for (const UsuarioEmpresaUserRow& row : UsuariosEmpresasRegister(common::currentSession().database()).users()) {
             platform::ListRow item;
             item.key = row.id;
             item.texts = { QString::number(row.id), row.nomeCompleto, row.deptoCargo };
@@ -131,7 +131,7 @@ void Form_Uusarios_Empresas::CARREGA_LISTVIEW_EMPRESAS()
     m_lstvEmpresas->clear();
     try {
         std::vector<platform::ListRow> items;
-        for (const UsuarioEmpresaPair& pair : UsuariosEmpresasRegister(shell::currentSession().database()).pairs(m_idUsuario)) {
+        for (const UsuarioEmpresaPair& pair : UsuariosEmpresasRegister(common::currentSession().database()).pairs(m_idUsuario)) {
             const QColor colour = pair.habilitada ? kEnabledColour : kDisabledColour;
             platform::ListRow item;
             item.key = pair.idEmpresa;
@@ -153,7 +153,7 @@ bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
         habilitadas.emplace_back(m_lstvEmpresas->key(row), m_lstvEmpresas->isChecked(row));
     const common::AuditStamp stamp = common::sessionAuditStamp();
     try {
-        const std::vector<qint64> missing = UsuariosEmpresasRegister(shell::currentSession().database())
+        const std::vector<qint64> missing = UsuariosEmpresasRegister(common::currentSession().database())
                                                 .update(m_idUsuario, habilitadas, { stamp.date, stamp.time, stamp.user });
         if (missing.empty())
             return true;

@@ -5,7 +5,7 @@
 #include "platform/widgets/DialogService.h"
 #include "registers/UserCompanyPairs.h"
 #include "registers/UsuarioColumns.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -167,7 +167,7 @@ void form_Usuarios::saveRelated(platform::Database& db, qint64 key, bool inserte
     if (!inserted)
         return;
     const common::AuditStamp stamp = common::sessionAuditStamp();
-    addPairsForNewUser(db, key, shell::currentSession().login.ID_EMPRESA_LOGADA, { stamp.date, stamp.time, stamp.user });
+    addPairsForNewUser(db, key, common::currentSession().login.ID_EMPRESA_LOGADA, { stamp.date, stamp.time, stamp.user });
 }
 
 } // namespace registers

@@ -4,7 +4,7 @@
 #include "platform/widgets/DialogService.h"
 #include "shell/LoginDemoData.h"
 #include "shell/Startup.h"
-#include "shell/StartupError.h"
+#include "common/StartupError.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportMenu.h"
@@ -13,6 +13,11 @@
 #include <QTextStream>
 
 namespace shell {
+
+using common::currentSession;
+using common::hasCurrentSession;
+using common::setCurrentSession;
+using common::StartupError;
 
 using namespace Qt::StringLiterals;
 

@@ -6,9 +6,12 @@
 
 #include <memory>
 
+namespace common {
+class Session;
+}
+
 namespace shell {
 
-class Session;
 class MDI;
 class Form_LOGIN;
 
@@ -28,7 +31,7 @@ public:
     // start() ends with it.
     void showFirstWindow();
 
-    Session* session() const { return m_session.get(); }
+    common::Session* session() const { return m_session.get(); }
     MDI* mainWindow() const { return m_mainWindow.get(); }
     Form_LOGIN* loginWindow() const { return m_login.get(); }
 
@@ -37,7 +40,7 @@ private:
 
     QString m_programFolder;
     platform::SchemaSteps m_schema;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<common::Session> m_session;
     std::unique_ptr<MDI> m_mainWindow;
     std::unique_ptr<Form_LOGIN> m_login;
 };

@@ -6,7 +6,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 #include "shell/VersionNotice.h"
 
 #include <QCloseEvent>
@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace shell {
+
+using common::currentSession;
+using common::LoginState;
 
 using namespace Qt::StringLiterals;
 

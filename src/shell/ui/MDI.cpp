@@ -7,9 +7,9 @@
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 #include "shell/Rights.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 #include "shell/VersionNotice.h"
 #include "shell/ui/MainMenu.h"
 #include "shell/ui/SearchWindowRegistry.h"
@@ -29,6 +29,12 @@
 #include <QUrl>
 
 namespace shell {
+
+using common::Session;
+using common::currentSession;
+using common::hasCurrentSession;
+using common::LER_INI;
+using common::GRAVAR_INI;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "shell/ReportCatalogue.h"
 #include "shell/ReportCompanyHeader.h"
 #include "shell/ReportFiles.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +23,9 @@
 #include <cmath>
 
 namespace shell {
+
+using common::Session;
+using common::currentSession;
 
 namespace reports = platform::reports;
 

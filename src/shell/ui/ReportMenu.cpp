@@ -2,13 +2,15 @@
 
 #include "platform/text/DateText.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <algorithm>
 
 namespace shell {
+
+using common::currentSession;
 
 ReportMenu::ReportMenu(MDI* mainWindow, PrintRoutine print)
     : QObject(mainWindow)

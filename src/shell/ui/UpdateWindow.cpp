@@ -4,7 +4,7 @@
 #include "platform/widgets/DialogService.h"
 #include "shell/ProgramUpdate.h"
 #include "shell/ReportFiles.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace shell {
+
+using common::currentSession;
 
 UpdateWindow::UpdateWindow(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Dialog)

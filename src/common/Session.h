@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/data/Database.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 
 #include <QDate>
 #include <QString>
 
 #include <memory>
 
-namespace shell {
+namespace common {
 
 // Who is logged in, to which company. Empty until the login window fills it; it survives a
 // log-off and is overwritten by the next login.
@@ -51,4 +51,4 @@ Session& currentSession();
 bool hasCurrentSession();
 void setCurrentSession(Session* session);
 
-} // namespace shell
+} // namespace common

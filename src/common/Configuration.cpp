@@ -1,14 +1,14 @@
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 
 #include "platform/config/IniFile.h"
 #include "platform/data/DatabaseError.h"
-#include "shell/StartupError.h"
+#include "common/StartupError.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace shell {
+namespace common {
 
 namespace {
 const QString serverSection = QStringLiteral("Servidor_SQL_Server");
@@ -101,4 +101,4 @@ std::unique_ptr<platform::Database> ABRE_BANCO(const Configuration& configuratio
     }
 }
 
-} // namespace shell
+} // namespace common

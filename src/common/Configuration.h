@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace shell {
+namespace common {
 
 // The values of the configuration file "Quintara_Config.INI" in the program folder.
 struct Configuration {
@@ -40,4 +40,4 @@ platform::ConnectionSettings connectionSettings(const Configuration& configurati
 // Opens the company database; throws StartupError with the driver's number and text.
 std::unique_ptr<platform::Database> ABRE_BANCO(const Configuration& configuration, const QString& programFolder);
 
-} // namespace shell
+} // namespace common

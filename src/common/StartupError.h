@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace shell {
+namespace common {
 
 // Start-up cannot go on; the text tells the user what is wrong and where to fix it.
 class StartupError : public std::runtime_error {
@@ -20,4 +20,4 @@ private:
     QString m_text;
 };
 
-} // namespace shell
+} // namespace common

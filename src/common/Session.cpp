@@ -1,10 +1,10 @@
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include "platform/text/DateText.h"
 
 #include <stdexcept>
 
-namespace shell {
+namespace common {
 
 namespace {
 Session* installed = nullptr;
@@ -46,4 +46,4 @@ void setCurrentSession(Session* session)
     installed = session;
 }
 
-} // namespace shell
+} // namespace common
