@@ -7,8 +7,8 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "schema/SchemaCatalog.h"
-#include "shell/Configuration.h"
-#include "shell/Session.h"
+#include "common/Configuration.h"
+#include "common/Session.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
@@ -49,7 +49,7 @@ void addPartnersAndItems(platform::Database& db)
 void BM_LoginToMainWindow(benchmark::State& state)
 {
     QTemporaryDir program;
-    QFile::copy(QStringLiteral(QUINTARA_DEMO_CONFIG), shell::configurationFilePath(program.path()));
+    QFile::copy(QStringLiteral(QUINTARA_DEMO_CONFIG), common::configurationFilePath(program.path()));
     platform::ScopedDialogs dialogs;
     shell::Application application(program.path(), schema::allSchemaSteps());
     if (!application.start()) {

@@ -1,6 +1,6 @@
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/Configuration.h"
-#include "shell/Session.h"
+#include "common/Configuration.h"
+#include "common/Session.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
@@ -24,7 +24,7 @@ TEST(Application, AMissingConfigurationIsReportedAndTheRunEnds)
     const platform::MessageRequest& asked = dialogs->messages().front();
     EXPECT_EQ(asked.title, QStringLiteral("ERRO."));
     EXPECT_EQ(asked.icon, platform::MessageIcon::Critical);
-    EXPECT_TRUE(asked.text.contains(shell::configurationFilePath(program.path())));
+    EXPECT_TRUE(asked.text.contains(common::configurationFilePath(program.path())));
     // No window is left behind to keep the program running.
     EXPECT_EQ(application.mainWindow(), nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -34,7 +34,7 @@ TEST(Application, AMissingConfigurationIsReportedAndTheRunEnds)
 TEST(Application, StartsOnTheEmbeddedDatabaseWithTheLoginWindowFirst)
 {
     QTemporaryDir program;
-    QFile config(shell::configurationFilePath(program.path()));
+    QFile config(common::configurationFilePath(program.path()));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("[Servidor_SQL_Server]\r\nProvedor=QSQLITE\r\nNome_Banco=quintara_demo.db\r\n");
     config.close();
@@ -47,7 +47,7 @@ TEST(Application, StartsOnTheEmbeddedDatabaseWithTheLoginWindowFirst)
     EXPECT_EQ(application.loginWindow()->objectName(), QStringLiteral("Form_LOGIN"));
     ASSERT_NE(application.mainWindow(), nullptr);
     EXPECT_FALSE(application.mainWindow()->isVisible());
-    EXPECT_EQ(&shell::currentSession(), application.session());
+    EXPECT_EQ(&common::currentSession(), application.session());
     EXPECT_TRUE(QFile::exists(program.filePath(QStringLiteral("quintara_demo.db"))));
 }
 

@@ -1,5 +1,5 @@
-#include "shell/Configuration.h"
-#include "shell/StartupError.h"
+#include "common/Configuration.h"
+#include "common/StartupError.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using shell::Configuration;
-using shell::StartupError;
+using common::Configuration;
+using common::StartupError;
 
 namespace {
 
@@ -16,7 +16,7 @@ class ConfigurationTest : public ::testing::Test {
 protected:
     void writeConfig(const QByteArray& bytes)
     {
-        QFile file(shell::configurationFilePath(m_folder.path()));
+        QFile file(common::configurationFilePath(m_folder.path()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -27,7 +27,7 @@ TEST_F(ConfigurationTest, ConnectionValuesLoseTheirBlanksTheBackgroundPathKeepsT
 {
     writeConfig("[Servidor_SQL_Server]\r\nProvedor= QPSQL \r\nSERVIDOR_SQL= db.local:6543 \r\nNome_Banco= empresa \r\n"
                 "[Usuario_SQL]\r\nUsuario= quintara \r\nSenha= s3nha \r\n[Plano_de_fundo]\r\nCaminho= /fundo.png \r\n");
-    const Configuration c = shell::LE_CONFIGURACAO(m_folder.path());
+    const Configuration c = common::LE_CONFIGURACAO(m_folder.path());
     EXPECT_EQ(c.INI_PROVEDOR, QStringLiteral("QPSQL"));
     EXPECT_EQ(c.INI_SERVIDOR_SQL, QStringLiteral("db.local:6543"));
     EXPECT_EQ(c.INI_NOME_BANCO, QStringLiteral("empresa"));
@@ -36,7 +36,7 @@ TEST_F(ConfigurationTest, ConnectionValuesLoseTheirBlanksTheBackgroundPathKeepsT
     EXPECT_EQ(c.CAMINHO_PLANO_FUNDO_INI, QStringLiteral(" /fundo.png "));
     EXPECT_EQ(c.CAMINHO_RELATORIOS, QDir(m_folder.path()).filePath(QStringLiteral("RELATORIOS")));
 
-    const platform::ConnectionSettings settings = shell::connectionSettings(c, m_folder.path());
+    const platform::ConnectionSettings settings = common::connectionSettings(c, m_folder.path());
     EXPECT_EQ(settings.driver, QStringLiteral("QPSQL"));
     EXPECT_EQ(settings.host, QStringLiteral("db.local"));
     EXPECT_EQ(settings.port, 6543);
@@ -48,7 +48,7 @@ TEST_F(ConfigurationTest, ConnectionValuesLoseTheirBlanksTheBackgroundPathKeepsT
 TEST_F(ConfigurationTest, AFileWithoutTheBackgroundSectionGivesAnEmptyPath)
 {
     writeConfig("[Servidor_SQL_Server]\nNome_Banco=x.db\n");
-    const Configuration c = shell::LE_CONFIGURACAO(m_folder.path());
+    const Configuration c = common::LE_CONFIGURACAO(m_folder.path());
     EXPECT_TRUE(c.CAMINHO_PLANO_FUNDO_INI.isEmpty());
     EXPECT_TRUE(c.INI_PROVEDOR.isEmpty());
 }
@@ -56,7 +56,7 @@ TEST_F(ConfigurationTest, AFileWithoutTheBackgroundSectionGivesAnEmptyPath)
 TEST_F(ConfigurationTest, AnEmptyProviderMeansTheEmbeddedDatabaseBesideTheProgram)
 {
     writeConfig("[Servidor_SQL_Server]\nProvedor=\nNome_Banco=dados.db\n");
-    const auto settings = shell::connectionSettings(shell::LE_CONFIGURACAO(m_folder.path()), m_folder.path());
+    const auto settings = common::connectionSettings(common::LE_CONFIGURACAO(m_folder.path()), m_folder.path());
     EXPECT_EQ(settings.driver, QStringLiteral("QSQLITE"));
     EXPECT_EQ(settings.database, QDir(m_folder.path()).filePath(QStringLiteral("dados.db")));
 }
@@ -75,7 +75,7 @@ TEST_F(ConfigurationTest, ValuesThatCannotWorkGiveAClearMessage)
     for (const Case& c : cases) {
         writeConfig(c.file);
         try {
-            (void)shell::connectionSettings(shell::LE_CONFIGURACAO(m_folder.path()), m_folder.path());
+            (void)common::connectionSettings(common::LE_CONFIGURACAO(m_folder.path()), m_folder.path());
             ADD_FAILURE() << "no error for " << c.file.toStdString();
         } catch (const StartupError& error) {
             EXPECT_TRUE(error.text().contains(c.mustMention)) << error.text().toStdString();

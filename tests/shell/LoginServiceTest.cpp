@@ -1,7 +1,7 @@
 #include "TestSession.h"
 
 #include "platform/data/Database.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 #include "shell/LoginDemoData.h"
 #include "shell/LoginService.h"
 #include "shell/PasswordHash.h"
@@ -150,8 +150,8 @@ TEST_F(LoginServiceTest, SettingsAreReadFromSectionAcesso)
 {
     const QString file = session.session().configuration().filePath;
     const QString hash = shell::hashPassword(kSupportPassword);
-    ASSERT_TRUE(shell::GRAVAR_INI(u"Acesso"_s, u"Usuario_Suporte"_s, u"Quintara"_s, file));
-    ASSERT_TRUE(shell::GRAVAR_INI(u"Acesso"_s, u"Senha_Suporte"_s, hash, file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Usuario_Suporte"_s, u"Quintara"_s, file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Senha_Suporte"_s, hash, file));
     const shell::LoginSettings read = shell::LoginSettings::read(file);
     EXPECT_TRUE(read.support.exists());
     EXPECT_EQ(read.support.passwordHash, hash);
@@ -217,9 +217,9 @@ TEST(LoginDemoData, ANewDemoDatabaseGetsTheDemoCompanyAndUserOnce)
     const QDate today(2025, 3, 10);
     EXPECT_FALSE(shell::seedDemoDataIfNew(session.db(), file, today)) << "no demo asked for";
 
-    ASSERT_TRUE(shell::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
-    ASSERT_TRUE(shell::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-    ASSERT_TRUE(shell::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
     ASSERT_TRUE(shell::seedDemoDataIfNew(session.db(), file, today));
     EXPECT_FALSE(shell::seedDemoDataIfNew(session.db(), file, today)) << "a database with data is left alone";
 
@@ -242,9 +242,9 @@ TEST(LoginDemoData, ADatabaseThatAlreadyHasAPartnerIsNeverSeeded)
 {
     testing_support::TestSession session;
     const QString file = session.session().configuration().filePath;
-    ASSERT_TRUE(shell::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
-    ASSERT_TRUE(shell::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-    ASSERT_TRUE(shell::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
     session.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"CLIENTE REAL"_s } });
     EXPECT_FALSE(shell::seedDemoDataIfNew(session.db(), file, QDate(2025, 3, 10)));
     EXPECT_EQ(session.db().scalar(u"SELECT COUNT(*) FROM USUARIOS"_s).toInt(), 0);

@@ -1,9 +1,9 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "schema/SchemaCatalog.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 #include "shell/LoginAccess.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 TEST(LoginStart, TheDemoStartsAtTheLoginAndTheDemoUserGetsIn)
 {
     QTemporaryDir program;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUINTARA_DEMO_CONFIG), shell::configurationFilePath(program.path())));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUINTARA_DEMO_CONFIG), common::configurationFilePath(program.path())));
     platform::ScopedDialogs dialogs;
     shell::Application application(program.path(), schema::allSchemaSteps());
     ASSERT_TRUE(application.start());

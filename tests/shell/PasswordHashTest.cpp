@@ -1,5 +1,5 @@
 #include "shell/PasswordHash.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 #include "shell/LoginSettings.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +38,9 @@ TEST(PasswordHash, TheDemoConfigurationHoldsHashesOfTheDocumentedLogins)
     EXPECT_EQ(settings.support.user, u"Quintara"_s);
     EXPECT_TRUE(shell::verifyPassword(settings.support.passwordHash, u"@3197Qm58@"_s));
     EXPECT_TRUE(shell::verifyPassword(settings.firstAccess.passwordHash, u"315"_s));
-    EXPECT_EQ(shell::LER_INI(u"Demonstracao"_s, u"Dados"_s, file), u"1"_s);
-    EXPECT_EQ(shell::LER_INI(u"Demonstracao"_s, u"Usuario"_s, file), u"demo"_s);
-    EXPECT_TRUE(shell::verifyPassword(shell::LER_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, file), u"demo1234"_s));
+    EXPECT_EQ(common::LER_INI(u"Demonstracao"_s, u"Dados"_s, file), u"1"_s);
+    EXPECT_EQ(common::LER_INI(u"Demonstracao"_s, u"Usuario"_s, file), u"demo"_s);
+    EXPECT_TRUE(shell::verifyPassword(common::LER_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, file), u"demo1234"_s));
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 #include "../platform/net/FileTransferTestHttpServer.h"
 #include "../platform/net/ZipArchiveTestData.h"
 
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 #include "shell/ReportFiles.h"
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -290,10 +290,10 @@ TEST(ReportFiles, AFullRefreshWithoutAServerSettingIsReported)
 TEST(ReportFiles, TheAddressesAndTheAccountComeFromTheConfigurationFile)
 {
     QTemporaryDir program;
-    writeFile(shell::configurationFilePath(program.path()),
+    writeFile(common::configurationFilePath(program.path()),
         "[Servidor_SQL_Server]\r\nNome_Banco=x.db\r\n[Atualizacao]\r\nURL=https://atualizacao.exemplo/\r\n"
         "FTP_Servidor=ftp://ftp.exemplo\r\nFTP_Usuario=relatorios@exemplo\r\nFTP_Senha=@Trivo#8316\r\nCertificados_CA=/etc/ca.pem\r\n");
-    shell::Session session(shell::LE_CONFIGURACAO(program.path()), nullptr, program.path());
+    common::Session session(common::LE_CONFIGURACAO(program.path()), nullptr, program.path());
     session.CAMINHO_RELATORIOS = session.configuration().CAMINHO_RELATORIOS;
     session.URL_ATUALIZACAO = session.configuration().URL_ATUALIZACAO;
     session.DATA_SERVIDOR = QDate(2023, 7, 14);

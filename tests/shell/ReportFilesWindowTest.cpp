@@ -3,8 +3,8 @@
 #include "../platform/net/ZipArchiveTestData.h"
 
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/Configuration.h"
-#include "shell/Session.h"
+#include "common/Configuration.h"
+#include "common/Session.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/UpdateWindow.h"
 
@@ -36,27 +36,27 @@ class ProgramRun {
 public:
     ProgramRun(const QString& url, const QString& ftpServer, const QString& authorities = {})
     {
-        QFile config(shell::configurationFilePath(m_folder.path()));
+        QFile config(common::configurationFilePath(m_folder.path()));
         EXPECT_TRUE(config.open(QIODevice::WriteOnly));
         config.write(QStringLiteral("[Servidor_SQL_Server]\r\nNome_Banco=x.db\r\n[Atualizacao]\r\nURL=%1\r\nFTP_Servidor=%2\r\n"
                                     "FTP_Usuario=relatorios@quintara.com.br\r\nFTP_Senha=@Trivo#8316\r\nCertificados_CA=%3\r\n")
                          .arg(url, ftpServer, authorities)
                          .toUtf8());
         config.close();
-        m_session = std::make_unique<shell::Session>(shell::LE_CONFIGURACAO(m_folder.path()), nullptr, m_folder.path());
+        m_session = std::make_unique<common::Session>(common::LE_CONFIGURACAO(m_folder.path()), nullptr, m_folder.path());
         m_session->CAMINHO_RELATORIOS = m_session->configuration().CAMINHO_RELATORIOS;
         m_session->URL_ATUALIZACAO = m_session->configuration().URL_ATUALIZACAO;
         m_session->DATA_SERVIDOR = QDate(2023, 7, 14);
-        shell::setCurrentSession(m_session.get());
+        common::setCurrentSession(m_session.get());
     }
-    ~ProgramRun() { shell::setCurrentSession(nullptr); }
+    ~ProgramRun() { common::setCurrentSession(nullptr); }
 
     QString reports() const { return m_session->CAMINHO_RELATORIOS; }
     QString folder() const { return m_folder.path(); }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<shell::Session> m_session;
+    std::unique_ptr<common::Session> m_session;
 };
 
 TEST(UpdateWindow, IsTheWaitWindowWithItsPicture)

@@ -2,7 +2,7 @@
 
 #include "platform/data/SchemaWriter.h"
 #include "shell/Startup.h"
-#include "shell/StartupError.h"
+#include "common/StartupError.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using shell::StartupError;
+using common::StartupError;
 
 namespace {
 
@@ -19,7 +19,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void writeConfig(const QString& text)
     {
-        QFile file(shell::configurationFilePath(m_program.path()));
+        QFile file(common::configurationFilePath(m_program.path()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
     }
@@ -74,7 +74,7 @@ TEST_F(StartupTest, AConfigurationOnlyInTheWorkingFolderCountsAsMissing)
         ADD_FAILURE() << "started without a configuration file in the program folder";
     } catch (const StartupError& error) {
         EXPECT_TRUE(error.text().contains(QStringLiteral("Arquivo de configuração não encontrado")));
-        EXPECT_TRUE(error.text().contains(QDir::toNativeSeparators(shell::configurationFilePath(m_program.path()))));
+        EXPECT_TRUE(error.text().contains(QDir::toNativeSeparators(common::configurationFilePath(m_program.path()))));
     }
     QDir::setCurrent(previous);
 }

@@ -7,16 +7,16 @@ namespace testing_support {
 TestSession::TestSession()
     : m_database(fullSchemaTemplate())
 {
-    shell::Configuration configuration = shell::LE_CONFIGURACAO(m_program.path());
-    m_session = std::make_unique<shell::Session>(configuration, m_database.takeConnection(), m_program.path());
+    common::Configuration configuration = common::LE_CONFIGURACAO(m_program.path());
+    m_session = std::make_unique<common::Session>(configuration, m_database.takeConnection(), m_program.path());
     m_session->INICIA_GLOBAIS();
-    shell::setCurrentSession(m_session.get());
+    common::setCurrentSession(m_session.get());
 }
 
 TestSession::~TestSession()
 {
-    if (shell::hasCurrentSession() && &shell::currentSession() == m_session.get())
-        shell::setCurrentSession(nullptr);
+    if (common::hasCurrentSession() && &common::currentSession() == m_session.get())
+        common::setCurrentSession(nullptr);
     m_session.reset();
 }
 

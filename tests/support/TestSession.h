@@ -2,7 +2,7 @@
 
 #include "TestDatabase.h"
 
-#include "shell/Session.h"
+#include "common/Session.h"
 
 #include <QTemporaryDir>
 
@@ -20,14 +20,14 @@ public:
     TestSession(const TestSession&) = delete;
     TestSession& operator=(const TestSession&) = delete;
 
-    shell::Session& session() { return *m_session; }
+    common::Session& session() { return *m_session; }
     platform::Database& db() { return m_session->database(); }
     QString programFolder() const { return m_program.path(); }
 
 private:
     TestDatabase m_database;
     QTemporaryDir m_program;
-    std::unique_ptr<shell::Session> m_session;
+    std::unique_ptr<common::Session> m_session;
 };
 
 } // namespace testing_support

@@ -22,7 +22,7 @@ protected:
     }
     static QVariant dec(const char* text) { return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text))); }
     platform::Database& db() { return m_session.db(); }
-    shell::Session& session() { return m_session.session(); }
+    common::Session& session() { return m_session.session(); }
 
     testing_support::TestSession m_session;
     qint64 idSp = 0;

@@ -4,7 +4,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "registers/ui/RegistersWindows.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 #include "shell/LoginAccess.h"
 #include "shell/PasswordHash.h"
 #include "shell/Rights.h"
@@ -71,9 +71,9 @@ protected:
     void SetUp() override
     {
         const QString file = run.session().configuration().filePath;
-        ASSERT_TRUE(shell::GRAVAR_INI(u"Acesso"_s, u"Usuario_Suporte"_s, u"Quintara"_s, file));
-        ASSERT_TRUE(shell::GRAVAR_INI(u"Acesso"_s, u"Senha_Suporte"_s, shell::hashPassword(kSupportPassword), file));
-        ASSERT_TRUE(shell::GRAVAR_INI(u"Acesso"_s, u"Senha_Primeiro_Acesso"_s, shell::hashPassword(kFirstAccessPassword), file));
+        ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Usuario_Suporte"_s, u"Quintara"_s, file));
+        ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Senha_Suporte"_s, shell::hashPassword(kSupportPassword), file));
+        ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Senha_Primeiro_Acesso"_s, shell::hashPassword(kFirstAccessPassword), file));
         registers::registerWindows(shell::windowRegistry());
         shell::setLoginKind(shell::LoginKind::None);
     }

@@ -2,7 +2,7 @@
 
 #include "common/Holidays.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 #include "shell/LoginAccess.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/MDI.h"
@@ -91,7 +91,7 @@ protected:
         platform::ColumnValues values{{QStringLiteral("Usuario"), user}, {QStringLiteral("SenhaHash"), QStringLiteral("-")}};
         for (const QString& right : rights)
             values.emplace_back(right, true);
-        shell::LoginState& login = m_run.session().login;
+        common::LoginState& login = m_run.session().login;
         login.ID_USUARIO_LOGADO = m_run.db().insert(QStringLiteral("USUARIOS"), QStringLiteral("ID_USUARIO"), values);
         login.USUARIO_LOGADO = user;
         login.ID_ENTIDADE_EMPRESA_LOGADA = company(QStringLiteral("Alfa Ltda"), QStringLiteral("Alfa"));
@@ -341,7 +341,7 @@ TEST_F(MainWindow, MasterEntriesDoNothingWithoutTheMasterRight)
 
 TEST_F(MainWindow, TheFirstAccessOffersToCreateTheFirstUser)
 {
-    shell::LoginState& login = m_run.session().login;
+    common::LoginState& login = m_run.session().login;
     login.USUARIO_LOGADO = QStringLiteral("Acesso");
     shell::setLoginKind(shell::LoginKind::FirstAccess);
     m_dialogs->answerMessage(platform::DialogAnswer::Yes);
@@ -385,7 +385,7 @@ TEST_F(MainWindow, AMissingBackgroundPictureIsReportedAndTheHolidaysLoadAnyway)
     entry(*mdi, QStringLiteral("Plano_Fundo"))->trigger();
     EXPECT_EQ(m_dialogs->messages().size(), 1u);
     EXPECT_TRUE(mdi->hasBackground());
-    EXPECT_EQ(shell::LER_INI(QStringLiteral("Plano_de_fundo"), QStringLiteral("Caminho"),
+    EXPECT_EQ(common::LER_INI(QStringLiteral("Plano_de_fundo"), QStringLiteral("Caminho"),
                              m_run.session().configuration().filePath),
               picture);
 
@@ -393,7 +393,7 @@ TEST_F(MainWindow, AMissingBackgroundPictureIsReportedAndTheHolidaysLoadAnyway)
     m_dialogs->answerFile(QString());
     entry(*mdi, QStringLiteral("Plano_Fundo"))->trigger();
     EXPECT_TRUE(mdi->hasBackground());
-    EXPECT_EQ(shell::LER_INI(QStringLiteral("Plano_de_fundo"), QStringLiteral("Caminho"),
+    EXPECT_EQ(common::LER_INI(QStringLiteral("Plano_de_fundo"), QStringLiteral("Caminho"),
                              m_run.session().configuration().filePath),
               picture);
 }
@@ -424,8 +424,8 @@ TEST_F(MainWindow, APublishedNewerVersionPrefixesTheCaptionAndTellsTheUser)
         db->execute(QStringLiteral("INSERT INTO Versoes (Versao, Versao_Atual, EXCLUIDO) VALUES ('999.0.0.0', TRUE, FALSE)"));
     }
     const QString config = m_run.session().configuration().filePath;
-    ASSERT_TRUE(shell::GRAVAR_INI(QStringLiteral("Versao"), QStringLiteral("Provedor"), QStringLiteral("QSQLITE"), config));
-    ASSERT_TRUE(shell::GRAVAR_INI(QStringLiteral("Versao"), QStringLiteral("Banco"), QStringLiteral("versoes.db"), config));
+    ASSERT_TRUE(common::GRAVAR_INI(QStringLiteral("Versao"), QStringLiteral("Provedor"), QStringLiteral("QSQLITE"), config));
+    ASSERT_TRUE(common::GRAVAR_INI(QStringLiteral("Versao"), QStringLiteral("Banco"), QStringLiteral("versoes.db"), config));
 
     const QString caption = mdi->windowTitle();
     EXPECT_TRUE(mdi->applyVersionNotice());

@@ -1,5 +1,5 @@
 #include "platform/data/Database.h"
-#include "shell/Configuration.h"
+#include "common/Configuration.h"
 #include "shell/VersionNotice.h"
 
 #include <QFile>
@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        m_config = shell::configurationFilePath(m_folder.path());
+        m_config = common::configurationFilePath(m_folder.path());
         QFile file(m_config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Servidor_SQL_Server]\r\nProvedor=QSQLITE\r\n");
@@ -58,7 +58,7 @@ protected:
 
     void configure(const QString& key, const QString& value)
     {
-        ASSERT_TRUE(shell::GRAVAR_INI(QStringLiteral("Versao"), key, value, m_config));
+        ASSERT_TRUE(common::GRAVAR_INI(QStringLiteral("Versao"), key, value, m_config));
     }
 
     void publish(const std::vector<std::tuple<QString, bool, bool>>& rows)
