@@ -33,6 +33,8 @@ public:
     const Dialect& dialect() const { return *m_dialect; }
     Engine engine() const { return m_dialect->engine; }
     const ConnectionSettings& settings() const { return m_settings; }
+    // Whether a Transaction guard is open on this connection.
+    bool inTransaction() const { return m_transactionDepth > 0; }
 
     // Runs a select and returns a cursor before its first row.
     Query select(const QString& sql, const QVariantList& params = {});

@@ -16,6 +16,9 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='view' AND upper(name)=?"),
         QStringLiteral("SELECT 1 FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=? AND upper(c.name)=?"),
+        QString(),
+        // Writers queue on the busy time-out; one that waited it out is reported, not rerun.
+        QStringList(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -31,6 +34,8 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "AND upper(table_name)=?"),
         QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema=current_schema() "
                        "AND upper(table_name)=? AND upper(column_name)=?"),
+        QStringLiteral(" FOR UPDATE"),
+        { QStringLiteral("40P01"), QStringLiteral("40001") }, // deadlock_detected, serialization_failure
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -19,6 +20,13 @@ struct Dialect {
     QString tableExistsQuery; // one bound parameter: the table name in upper case
     QString viewExistsQuery;  // one bound parameter: the view name in upper case
     QString columnExistsQuery; // two bound parameters: table and column names in upper case
+    // Ends a select whose rows the transaction goes on to change, so that a second writer
+    // waits instead of working from a stale value. SQLite needs none: its transactions
+    // start as the one writer (BEGIN IMMEDIATE).
+    QString rowLockSuffix;
+    // Native error codes after which the server has rolled the whole transaction back to
+    // break a deadlock or a serialization conflict, so that running it again is safe.
+    QStringList transientErrorCodes;
 
     static const Dialect& forEngine(Engine engine);
 };
