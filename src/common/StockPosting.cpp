@@ -3,9 +3,11 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <QTime>
 
+#include <algorithm>
 #include <vector>
 
 namespace common {
@@ -41,18 +43,21 @@ std::optional<Decimal> changeBalance(platform::Database& db, qint64 idDeposito, 
 }
 
 // The pair's first posting makes its balance row. A pair holds one row at most, so a
-// deleted one is brought back, starting from zero.
+// deleted one is brought back, starting from zero. Both statements are safe when another
+// workstation does the same at the same moment: only a row still deleted is revived (never a
+// live balance someone has just posted to), and the insert yields to a row that appeared
+// meanwhile instead of failing on the pair's unique index.
 void createBalance(platform::Database& db, qint64 idDeposito, qint64 idItem)
 {
     const QVariant zero = QVariant::fromValue(Decimal::fromInt(0).rounded(kQuantityPlaces));
     const int revived = db.execute(QStringLiteral("UPDATE ESTOQUE_DEPOSITOS_PROD SET EXCLUIDO = ?, QUANTIDADE = ? "
-                                                  "WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ?"),
-        { false, zero, idDeposito, idItem });
+                                                  "WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ? AND EXCLUIDO = ?"),
+        { false, zero, idDeposito, idItem, true });
     if (revived > 0)
         return;
-    db.insert(QStringLiteral("ESTOQUE_DEPOSITOS_PROD"), QStringLiteral("ID_ESTOQUE_DEPOSITO_PROD"),
-        { { QStringLiteral("ID_ESTOQUE_DEPOSITO"), idDeposito }, { QStringLiteral("ID_ITEM"), idItem },
-            { QStringLiteral("QUANTIDADE"), zero }, { QStringLiteral("EXCLUIDO"), false } });
+    db.execute(QStringLiteral("INSERT INTO ESTOQUE_DEPOSITOS_PROD (ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE, EXCLUIDO) "
+                              "VALUES (?, ?, ?, ?) ON CONFLICT (ID_ESTOQUE_DEPOSITO, ID_ITEM) DO NOTHING"),
+        { idDeposito, idItem, zero, false });
 }
 
 // Changes one balance by delta and logs the balance before and after.
@@ -89,9 +94,11 @@ void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author,
 {
     if (idDeposito == 0)
         return;
-    platform::Transaction transaction(db);
-    post(db, author, idDeposito, idItem, signedQuantity(quantidade, direction), documents);
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        post(db, author, idDeposito, idItem, signedQuantity(quantidade, direction), documents);
+        transaction.commit();
+    });
 }
 
 void MOVIMENTA_ESTOQUE_PRODUCAO(platform::Database& db, const StockPostingAuthor& author, qint64 idItem, const Decimal& quantidade,
@@ -115,11 +122,16 @@ void MOVIMENTA_ESTOQUE_PRODUCAO(platform::Database& db, const StockPostingAuthor
         lines.push_back({ bom.int64(QStringLiteral("ID_ITEM_PRODUTO")), bom.decimal(QStringLiteral("Quantidade")) });
     if (lines.empty())
         return;
+    // Balances are locked in the order of their items, so that two postings that share
+    // components never wait for each other crosswise.
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.component < b.component; });
 
-    platform::Transaction transaction(db);
-    for (const Line& line : lines)
-        post(db, author, idDeposito, line.component, signedQuantity(quantidade * line.perUnit, direction), documents);
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        for (const Line& line : lines)
+            post(db, author, idDeposito, line.component, signedQuantity(quantidade * line.perUnit, direction), documents);
+        transaction.commit();
+    });
 }
 
 bool DEPOSITO_TEM_SALDO(platform::Database& db, qint64 idDeposito)

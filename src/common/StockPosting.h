@@ -13,6 +13,11 @@ class Database;
 // (ESTOQUE_MOVIMENTOS). Every posting runs inside the caller's transaction (as a savepoint),
 // keeps quantities exact at the column's four places, creates the balance row of a pair
 // on its first posting, and logs one movement row per balance it changes.
+//
+// Workstations post at the same time: a balance changes in one statement, the first
+// postings to a pair agree on one row, and a posting that runs in a transaction of its own
+// is run again when the server broke a deadlock with it (TransactionRetry). Inside the
+// caller's transaction the error goes to the caller, whose transaction it has spoilt.
 namespace common {
 
 enum class StockDirection { Out = 0, In = 1 };
@@ -38,7 +43,8 @@ void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author,
     const platform::Decimal& quantidade, StockDirection direction, const StockDocuments& documents = {});
 
 // Moves every component of the item's live bill of materials by quantidade x the line's
-// Quantidade (one level; the item itself is not moved), all components or none.
+// Quantidade (one level; the item itself is not moved), all components or none, in the
+// order of the components' keys.
 // Warehouse 0 means the live warehouse named "Principal"; without one it throws
 // DatabaseError and writes nothing.
 void MOVIMENTA_ESTOQUE_PRODUCAO(platform::Database& db, const StockPostingAuthor& author, qint64 idItem,

@@ -71,10 +71,11 @@ platform::Query saldosDoItem(platform::Database& db, qint64 idItem)
         { idItem, false });
 }
 
-std::optional<platform::Row> saldo(platform::Database& db, qint64 idEstoqueDepositoProd)
+std::optional<platform::Row> saldo(platform::Database& db, qint64 idEstoqueDepositoProd, bool lockForUpdate)
 {
     return db.selectOne(u"SELECT ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE FROM ESTOQUE_DEPOSITOS_PROD "
-                        u"WHERE ID_ESTOQUE_DEPOSITO_PROD = ? AND EXCLUIDO = ?"_s,
+                        u"WHERE ID_ESTOQUE_DEPOSITO_PROD = ? AND EXCLUIDO = ?"_s
+            + (lockForUpdate ? db.dialect().rowLockSuffix : QString()),
         { idEstoqueDepositoProd, false });
 }
 

@@ -33,8 +33,10 @@ struct FiltroItensEstoque {
 // The item's live balance rows, one per warehouse, ordered by the warehouse's name.
 [[nodiscard]] platform::Query saldosDoItem(platform::Database& db, qint64 idItem);
 
-// One live balance row (ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE), or nothing.
-[[nodiscard]] std::optional<platform::Row> saldo(platform::Database& db, qint64 idEstoqueDepositoProd);
+// One live balance row (ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE), or nothing. With
+// lockForUpdate, inside a transaction, other writers of the row wait until it ends, so the
+// quantity read stays the row's quantity while the transaction works from it.
+[[nodiscard]] std::optional<platform::Row> saldo(platform::Database& db, qint64 idEstoqueDepositoProd, bool lockForUpdate = false);
 
 // The warehouse's live balance rows, ordered by the item's external description.
 [[nodiscard]] platform::Query saldosDoDeposito(platform::Database& db, qint64 idDeposito);

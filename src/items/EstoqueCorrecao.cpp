@@ -3,6 +3,7 @@
 #include "items/EstoqueConsulta.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace items {
 
@@ -11,17 +12,21 @@ using namespace Qt::StringLiterals;
 CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
     platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const platform::Decimal& quantidade)
 {
-    platform::Transaction transaction(db);
-    const std::optional<platform::Row> row = saldo(db, idEstoqueDepositoProd);
-    if (!row)
-        return CorrecaoEstoque::NaoEncontrada;
-    const platform::Decimal delta = quantidade.rounded(4) - row->decimal(u"QUANTIDADE"_s);
-    if (delta.isZero())
-        return CorrecaoEstoque::SemAlteracao;
-    common::MOVIMENTA_ESTOQUE(db, author, row->int64(u"ID_ESTOQUE_DEPOSITO"_s), row->int64(u"ID_ITEM"_s), delta.abs(),
-        delta.isNegative() ? common::StockDirection::Out : common::StockDirection::In);
-    transaction.commit();
-    return CorrecaoEstoque::Gravada;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // Locked while the difference is posted: a posting of another workstation in between
+        // would otherwise end up added to the counted quantity.
+        const std::optional<platform::Row> row = saldo(db, idEstoqueDepositoProd, true);
+        if (!row)
+            return CorrecaoEstoque::NaoEncontrada;
+        const platform::Decimal delta = quantidade.rounded(4) - row->decimal(u"QUANTIDADE"_s);
+        if (delta.isZero())
+            return CorrecaoEstoque::SemAlteracao;
+        common::MOVIMENTA_ESTOQUE(db, author, row->int64(u"ID_ESTOQUE_DEPOSITO"_s), row->int64(u"ID_ITEM"_s), delta.abs(),
+            delta.isNegative() ? common::StockDirection::Out : common::StockDirection::In);
+        transaction.commit();
+        return CorrecaoEstoque::Gravada;
+    });
 }
 
 } // namespace items

@@ -4,8 +4,11 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <QTime>
+
+#include <utility>
 
 namespace items {
 
@@ -44,16 +47,29 @@ void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& auto
 
     // The history and both balances carry the same quantity, at the balances' four places.
     const platform::Decimal quantidade = transferencia.quantidade.rounded(4);
-    platform::Transaction transaction(db);
-    const common::StockPostingAuthor author { db.currentDate(), autor.usuario };
-    common::MOVIMENTA_ESTOQUE(db, author, transferencia.idDepositoSaida, transferencia.idItem, quantidade, common::StockDirection::Out);
-    common::MOVIMENTA_ESTOQUE(db, author, transferencia.idDepositoEntrada, transferencia.idItem, quantidade, common::StockDirection::In);
-    db.insert(u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s, u"ID_ESTOQUE_DEPOSITO_MOV_HISTORICO"_s,
-        { { u"DATA_LANCAMENTO"_s, author.dataLancamento }, { u"HORA_LANCAMENTO"_s, QTime::currentTime() },
-            { u"ID_USUARIO"_s, autor.idUsuario }, { u"ID_DEPOSITO_SAIDA"_s, transferencia.idDepositoSaida },
-            { u"ID_DEPOSITO_ENTRADA"_s, transferencia.idDepositoEntrada }, { u"ID_ITEM"_s, transferencia.idItem },
-            { u"Quantidade"_s, QVariant::fromValue(quantidade) } });
-    transaction.commit();
+    // The two balances are locked lower warehouse first, whatever the direction, so that
+    // moves in opposite directions queue instead of deadlocking.
+    struct Posting {
+        qint64 idDeposito;
+        common::StockDirection direction;
+    };
+    Posting first { transferencia.idDepositoSaida, common::StockDirection::Out };
+    Posting second { transferencia.idDepositoEntrada, common::StockDirection::In };
+    if (second.idDeposito < first.idDeposito)
+        std::swap(first, second);
+
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const common::StockPostingAuthor author { db.currentDate(), autor.usuario };
+        for (const Posting& posting : { first, second })
+            common::MOVIMENTA_ESTOQUE(db, author, posting.idDeposito, transferencia.idItem, quantidade, posting.direction);
+        db.insert(u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s, u"ID_ESTOQUE_DEPOSITO_MOV_HISTORICO"_s,
+            { { u"DATA_LANCAMENTO"_s, author.dataLancamento }, { u"HORA_LANCAMENTO"_s, QTime::currentTime() },
+                { u"ID_USUARIO"_s, autor.idUsuario }, { u"ID_DEPOSITO_SAIDA"_s, transferencia.idDepositoSaida },
+                { u"ID_DEPOSITO_ENTRADA"_s, transferencia.idDepositoEntrada }, { u"ID_ITEM"_s, transferencia.idItem },
+                { u"Quantidade"_s, QVariant::fromValue(quantidade) } });
+        transaction.commit();
+    });
 }
 
 } // namespace items

@@ -41,6 +41,7 @@ struct AutorTransferencia {
 // and the workstation's time. All of it or nothing: it joins the caller's transaction, and
 // any failure throws DatabaseError with nothing written. A refused transfer throws
 // DatabaseError with the refusal's text. The sending balance may become negative.
+// Run on its own, a move the server gave up to break a deadlock is run again a few times.
 void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& autor, const TransferenciaEstoque& transferencia);
 
 } // namespace items

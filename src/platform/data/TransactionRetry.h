@@ -17,8 +17,7 @@ class TransactionRetry {
 public:
     static constexpr int kMaxAttempts = 5;
 
-    template <typename Work>
-    static auto run(Database& db, Work&& work) -> decltype(work())
+    template <typename Work> static auto run(Database& db, Work&& work) -> decltype(work())
     {
         for (int attempt = 1;; ++attempt) {
             try {

@@ -28,7 +28,7 @@ protected:
         db().execute(QStringLiteral("INSERT INTO PAIRS (K, V) VALUES (1, 0), (2, 0)"));
     }
     Database& db() { return m_database.db(); }
-    int value(int k) { return db().scalar(QStringLiteral("SELECT V FROM PAIRS WHERE K = ?"), {k}).toInt(); }
+    int value(int k) { return db().scalar(QStringLiteral("SELECT V FROM PAIRS WHERE K = ?"), { k }).toInt(); }
 
     testing_support::TestDatabase m_database;
 };
@@ -40,8 +40,8 @@ TEST_F(TransactionRetryTest, CrosswiseWritersBothCommitAfterTheServerBreaksTheir
 {
     const bool rowLocks = testing_support::TestDatabase::engine() == platform::Engine::Postgres;
     std::barrier bothHoldTheirFirstRow(2);
-    std::atomic<int> attempts {0};
-    std::atomic<int> failures {0};
+    std::atomic<int> attempts { 0 };
+    std::atomic<int> failures { 0 };
     auto writer = [&](int first, int second) {
         auto own = m_database.openAnother();
         bool firstAttempt = true;
@@ -49,10 +49,10 @@ TEST_F(TransactionRetryTest, CrosswiseWritersBothCommitAfterTheServerBreaksTheir
             TransactionRetry::run(*own, [&] {
                 ++attempts;
                 Transaction transaction(*own);
-                own->execute(QStringLiteral("UPDATE PAIRS SET V = V + 1 WHERE K = ?"), {first});
+                own->execute(QStringLiteral("UPDATE PAIRS SET V = V + 1 WHERE K = ?"), { first });
                 if (rowLocks && std::exchange(firstAttempt, false))
                     bothHoldTheirFirstRow.arrive_and_wait();
-                own->execute(QStringLiteral("UPDATE PAIRS SET V = V + 1 WHERE K = ?"), {second});
+                own->execute(QStringLiteral("UPDATE PAIRS SET V = V + 1 WHERE K = ?"), { second });
                 transaction.commit();
             });
         } catch (const DatabaseError& error) {
@@ -81,12 +81,12 @@ TEST_F(TransactionRetryTest, RunsAgainOnlyAConflictOfItsOwnTransactionAndABounde
         int attempts;
     };
     std::vector<Case> cases {
-        {QStringLiteral("23505"), false, 1}, // unique violation: running again changes nothing
-        {QString(), false, 1}, // the program's own refusal
+        { QStringLiteral("23505"), false, 1 }, // unique violation: running again changes nothing
+        { QString(), false, 1 }, // the program's own refusal
     };
     for (const QString& code : db().dialect().transientErrorCodes) {
-        cases.push_back({code, false, TransactionRetry::kMaxAttempts});
-        cases.push_back({code, true, 1});
+        cases.push_back({ code, false, TransactionRetry::kMaxAttempts });
+        cases.push_back({ code, true, 1 });
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString() + (c.insideCallersTransaction ? " inside" : " alone"));
