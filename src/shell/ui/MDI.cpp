@@ -8,7 +8,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 #include "common/Configuration.h"
-#include "shell/Rights.h"
+#include "shell/ui/RightsCheck.h"
 #include "common/Session.h"
 #include "shell/VersionNotice.h"
 #include "shell/ui/MainMenu.h"

@@ -7,7 +7,7 @@
 #include "common/Configuration.h"
 #include "shell/LoginAccess.h"
 #include "shell/PasswordHash.h"
-#include "shell/Rights.h"
+#include "shell/ui/RightsCheck.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"

@@ -206,6 +206,24 @@ TEST_F(MainWindow, WithoutTheSalesRightTheSalesModuleIsDeniedAndNothingOfItOpens
     EXPECT_EQ(deniedMessages(), 3);
 }
 
+TEST_F(MainWindow, ADatabaseErrorInTheRightsCheckIsShownAndTheModuleIsDenied)
+{
+    logIn(QStringLiteral("bia"), {QStringLiteral("Gestao_Vendas")});
+    auto mdi = mainWindow();
+    m_run.db().executeUnprepared(QStringLiteral("ALTER TABLE USUARIOS RENAME TO USUARIOS_FORA"));
+
+    openTitle(*mdi, QStringLiteral("gestaodevendas"));
+
+    ASSERT_EQ(m_dialogs->messages().size(), 2u);
+    const platform::MessageRequest& error = m_dialogs->messages()[0];
+    EXPECT_EQ(error.title, QStringLiteral("ERRO."));
+    EXPECT_EQ(error.icon, platform::MessageIcon::Critical);
+    EXPECT_FALSE(error.text.isEmpty());
+    EXPECT_NE(error.text, QStringLiteral("ACESSO NEGADO."));
+    EXPECT_EQ(deniedMessages(), 1);
+    EXPECT_FALSE(entry(*mdi, QStringLiteral("pedidosvenda"))->isEnabled());
+}
+
 TEST_F(MainWindow, AMasterUserOpensEveryModuleAndEveryWindow)
 {
     logIn(QStringLiteral("mestre"), {QStringLiteral("Master")});
