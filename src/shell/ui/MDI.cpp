@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -348,15 +349,27 @@ void MDI::chooseBackground()
 }
 
 // The help desk's new-ticket page, from the configuration file (section "Suporte", key
-// "Pagina"); without it the entry does nothing.
+// "Pagina"). A page that is not set, or not a web address, is said instead of doing nothing.
 void MDI::openSupportPage()
 {
     if (!hasCurrentSession())
         return;
-    const QString address =
-        LER_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), currentSession().configuration().filePath).trimmed();
-    if (!address.isEmpty())
-        QDesktopServices::openUrl(QUrl(address));
+    const QString file = currentSession().configuration().filePath;
+    const QString address = LER_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), file).trimmed();
+    const QUrl page(address, QUrl::StrictMode);
+    const bool web = page.isValid() && (page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http"))
+        && !page.host().isEmpty();
+    QString problem;
+    if (address.isEmpty())
+        problem = QStringLiteral("A página de suporte não está configurada.\n\nInforme o endereço na seção [Suporte], chave "
+                                 "Pagina, do arquivo %1.")
+                      .arg(QDir::toNativeSeparators(file));
+    else if (!web)
+        problem = QStringLiteral("O endereço da página de suporte não é válido: %1").arg(address);
+    else if (!QDesktopServices::openUrl(page))
+        problem = QStringLiteral("Não foi possível abrir a página de suporte: %1").arg(address);
+    if (!problem.isEmpty())
+        platform::dialogs().message({problem, QStringLiteral("SUPORTE"), platform::MessageIcon::Exclamation});
 }
 
 void MDI::updateReportFiles()

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,15 @@ using shell::MainMenuEntry;
 using shell::MenuKind;
 
 const QString kSearch = QStringLiteral("Form_PlanoContas_PESQUISA");
+
+// Stands in for the browser: records the pages the program asked to open.
+class PageOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 // A business window that refuses to close, as one with an edit in progress does.
 class StubbornWindow : public QWidget {
@@ -416,6 +426,33 @@ TEST_F(MainWindow, AMissingBackgroundPictureIsReportedAndTheHolidaysLoadAnyway)
               picture);
 }
 
+TEST_F(MainWindow, TheSupportEntryOpensTheConfiguredPageOrSaysWhyNot)
+{
+    logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
+    auto mdi = mainWindow();
+    PageOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opener, "open");
+    const QString config = m_run.session().configuration().filePath;
+
+    entry(*mdi, QStringLiteral("callSuporte"))->trigger();
+    ASSERT_EQ(m_dialogs->messages().size(), 1u);
+    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(QStringLiteral("A página de suporte não está configurada.")));
+    EXPECT_TRUE(m_dialogs->messages()[0].text.contains(QStringLiteral("[Suporte]")));
+    EXPECT_EQ(m_dialogs->messages()[0].title, QStringLiteral("SUPORTE"));
+
+    ASSERT_TRUE(common::GRAVAR_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), QStringLiteral("suporte sem endereço"), config));
+    entry(*mdi, QStringLiteral("callSuporte"))->trigger();
+    ASSERT_EQ(m_dialogs->messages().size(), 2u);
+    EXPECT_EQ(m_dialogs->messages()[1].text, QStringLiteral("O endereço da página de suporte não é válido: suporte sem endereço"));
+
+    const QString page = QStringLiteral("https://suporte.example.com/novo-chamado");
+    ASSERT_TRUE(common::GRAVAR_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), page, config));
+    entry(*mdi, QStringLiteral("callSuporte"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl(page)});
+    EXPECT_EQ(m_dialogs->messages().size(), 2u);
+}
+
 TEST_F(MainWindow, ExitForgetsTheCompanyAndEndsTheProgram)
 {
     logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
@@ -459,3 +496,5 @@ TEST_F(MainWindow, APublishedNewerVersionPrefixesTheCaptionAndTellsTheUser)
 }
 
 } // namespace
+
+#include "MDITest.moc"
