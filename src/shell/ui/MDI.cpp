@@ -7,6 +7,7 @@
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/DiscardableWindow.h"
 #include "common/Configuration.h"
 #include "shell/ui/RightsCheck.h"
 #include "common/Session.h"
@@ -67,7 +68,6 @@ MDI::MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* paren
         menuBar(), MainMenu::Callbacks{[this](const MainMenuEntry& entry) { entryChosen(entry); },
                                        [this](const MainMenuEntry& title, QMenu* menu) { moduleOpening(title, menu); }});
     refreshEntries();
-    resize(1024, 700);
 }
 
 MDI::~MDI() = default;
@@ -152,7 +152,9 @@ void MDI::showLoggedIn()
     carrega_listas();
     refreshCaption();
     refreshEntries();
-    show();
+    // Maximized: at any smaller width the menu bar hides its last entries ("LOGIN", "SAIR")
+    // behind its overflow arrow.
+    showMaximized();
     raise();
     activateWindow();
 }
@@ -180,24 +182,39 @@ void MDI::Login_Click()
     emit loggedOff();
 }
 
-// Each window first gets the chance to run its own closing steps; one that refuses (an edit in
-// progress) is closed all the same, so the next user sees nothing of this one.
+// Nothing of this user stays behind for the next one. A window with an edit in progress drops
+// it through its own discard path first; every window then runs its own closing steps. One
+// that still refuses is hidden and taken out of the area, and deleted at the next turn of the
+// event loop, outside any handler of its own. Previews and other windows the main window owns
+// close too.
 void MDI::closeBusinessWindows()
 {
     QList<QPointer<QMdiSubWindow>> frames;
     for (QMdiSubWindow* frame : m_area->subWindowList())
         frames << frame;
     for (const QPointer<QMdiSubWindow>& frame : frames) {
+        if (!frame)
+            continue;
+        if (auto* discardable = dynamic_cast<platform::DiscardableWindow*>(frame->widget()))
+            discardable->discardEdit();
         if (frame)
             frame->close();
+        if (!frame)
+            continue;
+        frame->hide();
+        m_area->removeSubWindow(frame);
+        frame->deleteLater();
     }
-    // Gone now, not at the next turn of the event loop.
-    for (const QPointer<QMdiSubWindow>& frame : frames)
-        delete frame.data();
-    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
+    QList<QPointer<QWidget>> owned;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() && child->isVisible())
-            child->hide();
+            owned << child;
+    }
+    for (const QPointer<QWidget>& window : owned) {
+        if (window)
+            window->close();
+        if (window && window->isVisible())
+            window->hide();
     }
 }
 

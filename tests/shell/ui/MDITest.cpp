@@ -1,6 +1,7 @@
 #include "TestSession.h"
 
 #include "common/Holidays.h"
+#include "platform/widgets/DiscardableWindow.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "common/Configuration.h"
 #include "shell/LoginAccess.h"
@@ -17,7 +18,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -39,10 +42,35 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-// A business window that refuses to close, as one with an edit in progress does.
+// A business window that refuses to close and offers no way to drop what it holds.
 class StubbornWindow : public QWidget {
 protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// A window with an edit in progress, as the invoice window has: it refuses to close until the
+// edit is finished or dropped through its own discard path.
+class EditingWindow : public QWidget, public platform::DiscardableWindow {
+public:
+    void discardEdit() override
+    {
+        ++discarded;
+        editing = false;
+    }
+    int discarded = 0;
+    int closedItself = 0;
+    bool editing = true;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (editing) {
+            event->ignore();
+            return;
+        }
+        ++closedItself;
+        event->accept();
+    }
 };
 
 bool isUnder(const MainMenuEntry& entry, const QString& ancestor)
@@ -305,13 +333,17 @@ TEST_F(MainWindow, AnEntryWhoseWindowIsNotBuiltIsDisabledUntilItIsRegistered)
 TEST_F(MainWindow, LogOffClosesEveryBusinessWindowAndHandsBackToTheLogin)
 {
     logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
-    m_windows.registerWindow(QStringLiteral("Form_FATURAMENTO"), [] { return new StubbornWindow; });
+    QPointer<EditingWindow> invoice;
+    QPointer<StubbornWindow> stubborn;
+    m_windows.registerWindow(QStringLiteral("Form_FATURAMENTO"), [&invoice] { return invoice = new EditingWindow; });
+    m_windows.registerWindow(QStringLiteral("Form_HubTracker"), [&stubborn] { return stubborn = new StubbornWindow; });
     auto mdi = mainWindow();
     int loggedOff = 0;
     QObject::connect(mdi.get(), &shell::MDI::loggedOff, mdi.get(), [&loggedOff] { ++loggedOff; });
     for (const char* name : {"CentroCusto", "participantes", "nfe", "hubtracker", "linha3"})
         entry(*mdi, QString::fromUtf8(name))->trigger();
     ASSERT_EQ(mdi->area()->subWindowList().size(), 4);
+    ASSERT_TRUE(invoice && stubborn);
 
     entry(*mdi, QStringLiteral("Login"))->trigger();
     EXPECT_EQ(loggedOff, 1);
@@ -320,6 +352,16 @@ TEST_F(MainWindow, LogOffClosesEveryBusinessWindowAndHandsBackToTheLogin)
     for (const char* window : {"Form_CentroCusto", "Form_ENTIDADE", "Form_FATURAMENTO", "Form_HubTracker"})
         EXPECT_EQ(m_windows.instance(QString::fromUtf8(window)), nullptr) << window;
     EXPECT_FALSE(m_searches.instance(kSearch, nullptr)->isVisible());
+    // The edit was dropped through the window's own path, and then it closed itself.
+    ASSERT_TRUE(invoice);
+    EXPECT_EQ(invoice->discarded, 1);
+    EXPECT_EQ(invoice->closedItself, 1);
+    // The window that still refused is out of sight and goes at the next turn of the event loop.
+    ASSERT_TRUE(stubborn);
+    EXPECT_FALSE(stubborn->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(invoice.isNull());
+    EXPECT_TRUE(stubborn.isNull());
 
     // The next login finds an empty main window and fills the search lists again.
     const int filled = m_filled;
@@ -327,6 +369,39 @@ TEST_F(MainWindow, LogOffClosesEveryBusinessWindowAndHandsBackToTheLogin)
     EXPECT_TRUE(mdi->isVisible());
     EXPECT_TRUE(mdi->area()->subWindowList().isEmpty());
     EXPECT_EQ(m_filled, filled + 1);
+}
+
+// Maximized, the menu bar shows its last entries ("LOGIN", "SAIR"); the windows open at their
+// size and in one place, whatever was opened before.
+TEST_F(MainWindow, TheMainWindowOpensMaximizedAndItsWindowsInOnePlace)
+{
+    logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
+    for (const char* name : {"Form_CentroCusto", "Form_UnidadeMedida"}) {
+        m_windows.registerWindow(QString::fromUtf8(name), [] {
+            auto* window = new QWidget;
+            auto* layout = new QVBoxLayout(window);
+            auto* content = new QWidget(window);
+            content->setMinimumSize(300, 200);
+            layout->addWidget(content);
+            return window;
+        });
+    }
+    auto mdi = mainWindow();
+    EXPECT_TRUE(mdi->windowState() & Qt::WindowMaximized);
+    mdi->resize(1366, 768);
+
+    QList<QPoint> places;
+    for (const char* name : {"CentroCusto", "UnidadeMedida"}) {
+        entry(*mdi, QString::fromUtf8(name))->trigger();
+        QMdiSubWindow* frame = mdi->area()->activeSubWindow();
+        ASSERT_NE(frame, nullptr);
+        const QSize room = mdi->area()->viewport()->size();
+        EXPECT_EQ(frame->size(), frame->sizeHint().boundedTo(room)) << name;
+        EXPECT_EQ(frame->x(), (room.width() - frame->width()) / 2) << name;
+        EXPECT_GE(frame->y(), 0) << name;
+        places << frame->pos();
+    }
+    EXPECT_EQ(places[0], places[1]);
 }
 
 TEST_F(MainWindow, TheCaptionNamesTheCompanyAndTheUser)
