@@ -5,6 +5,7 @@
 #include "registers/ui/RegistersWindows.h"
 #include "schema/SchemaCatalog.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/QuintaraApplication.h"
 #include "shell/ui/SearchWindowRegistry.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -30,7 +31,7 @@ void registerWindows(shell::WindowRegistry& windows, shell::SearchWindowRegistry
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    shell::QuintaraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quintara"));
     QApplication::setOrganizationName(QStringLiteral("Quintara"));
 

@@ -1,6 +1,7 @@
 #include "common/DocumentChecks.h"
 
 #include "platform/data/Database.h"
+#include "platform/text/NumberFormat.h"
 
 #include <algorithm>
 
@@ -16,6 +17,18 @@ bool allDigits(const QString& text)
 bool allSame(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [&](QChar c) { return c == text.front(); });
+}
+
+// The characters of the alphanumeric CNPJ's first twelve places.
+bool isCnpjBaseCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z');
+}
+
+// 14 characters shaped as a CNPJ (letters only before the two check digits).
+bool hasCnpjShape(const QString& text)
+{
+    return text.size() == 14 && std::all_of(text.begin(), text.begin() + 12, isCnpjBaseCharacter) && allDigits(text.right(2));
 }
 
 // A digit's value, or a letter's value in the alphanumeric CNPJ (its code minus 48).
@@ -56,9 +69,7 @@ bool validLuhn8(const QString& text)
 
 bool validCnpj14(const QString& text)
 {
-    const bool baseOk
-        = std::all_of(text.begin(), text.begin() + 12, [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
-    if (!baseOk || !allDigits(text.right(2)) || allSame(text))
+    if (!hasCnpjShape(text) || allSame(text))
         return false;
     return valueOf(text.at(12)) == mod11Digit(text, 12, 5) && valueOf(text.at(13)) == mod11Digit(text, 13, 6);
 }
@@ -87,6 +98,14 @@ bool VALIDA_CNPJ(const QString& text)
     if (text.size() == 14)
         return validCnpj14(text);
     return false;
+}
+
+QString formatCpfCnpj(const QString& stored)
+{
+    if (stored.size() == 11 && allDigits(stored))
+        return platform::formatWithMask(stored, u"000\\.000\\.000\\-00");
+    const bool cnpj = ((stored.size() == 12 || stored.size() == 13) && allDigits(stored)) || hasCnpjShape(stored);
+    return cnpj ? platform::formatWithMask(stored, u"00\\.000\\.000\\/0000\\-00") : stored;
 }
 
 bool CNPJ_JA_CADASTRADO(platform::Database& db, const QString& number, qint64 idEntidade)

@@ -19,6 +19,12 @@ namespace common {
 // Fourteen equal characters, and the 8-digit "00000000", are invalid.
 [[nodiscard]] bool VALIDA_CNPJ(const QString& text);
 
+// A stored CPF or CNPJ as lists and combos show it: 11 digits in the CPF mask
+// "000.000.000-00"; 14 digits, or the alphanumeric CNPJ, in the CNPJ mask "00.000.000/0000-00";
+// 12 or 13 digits in the CNPJ mask with the leading zeros a number column lost. Anything else
+// (already punctuated, too short, too long) is shown as stored.
+[[nodiscard]] QString formatCpfCnpj(const QString& stored);
+
 // Whether a live partner other than idEntidade (0 for a partner not stored yet) already
 // uses exactly this number. An empty number is never taken.
 [[nodiscard]] bool CNPJ_JA_CADASTRADO(platform::Database& db, const QString& number, qint64 idEntidade);

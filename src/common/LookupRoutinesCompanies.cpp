@@ -1,6 +1,7 @@
 #include "common/LookupRoutinesCompanies.h"
 
 #include "platform/data/Database.h"
+#include "common/DocumentChecks.h"
 #include "platform/text/NumberFormat.h"
 
 namespace common {
@@ -83,7 +84,7 @@ QString nameAndCnpj(const platform::RowReader& row)
         if (c.isLetterOrNumber())
             digits += c;
     }
-    return row.text(u"Nome"_s) + u" / "_s + platform::formatWithMask(digits, u"00\\.000\\.000\\/0000\\-00");
+    return row.text(u"Nome"_s) + u" / "_s + formatCpfCnpj(digits);
 }
 
 } // namespace

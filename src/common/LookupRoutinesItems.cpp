@@ -145,8 +145,10 @@ platform::Decimal salePriceForCost(const platform::Decimal& cost, const platform
 
 void saveItemCost(platform::Database& db, qint64 idItem, const platform::Decimal& cost, const platform::Decimal& salePrice)
 {
-    db.update(u"ITEM"_s, u"ID_ITEM"_s, idItem,
+    const int updated = db.update(u"ITEM"_s, u"ID_ITEM"_s, idItem,
         {{u"PRECO_ESTRUTURA"_s, QVariant::fromValue(cost)}, {u"VALOR_VENDA"_s, QVariant::fromValue(salePrice)}});
+    if (updated != 1)
+        throw platform::DatabaseError::usage(u"O item não existe mais no banco de dados."_s);
 }
 
 qint64 RETORNA_ID_ROTEIRO_ITEM(platform::Database& db, const QString& nome, qint64 idItem)

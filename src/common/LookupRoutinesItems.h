@@ -44,6 +44,7 @@ struct ItemCost {
 };
 [[nodiscard]] ItemCost itemCost(platform::Database& db, qint64 idItem);
 [[nodiscard]] platform::Decimal salePriceForCost(const platform::Decimal& cost, const platform::Decimal& markup);
+// Throws DatabaseError, also when the item no longer exists.
 void saveItemCost(platform::Database& db, qint64 idItem, const platform::Decimal& cost, const platform::Decimal& salePrice);
 
 // Routings of one item; the name lookup finds deleted routings too.

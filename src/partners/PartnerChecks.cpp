@@ -1,9 +1,6 @@
 #include "partners/PartnerChecks.h"
 
 #include "common/DocumentChecks.h"
-#include "platform/text/NumberFormat.h"
-
-#include <QRegularExpression>
 
 namespace partners {
 
@@ -31,10 +28,7 @@ DocumentKind documentKind(const QString& number)
 
 QString documentForList(const QString& number)
 {
-    static const QRegularExpression plain(u"^[0-9A-Z]{1,14}$"_s);
-    if (!plain.match(number).hasMatch())
-        return number;
-    return platform::formatWithMask(number, uR"(00\.000\.000\/0000\-00)");
+    return common::formatCpfCnpj(number);
 }
 
 } // namespace partners

@@ -17,8 +17,8 @@ enum class DocumentKind { Cpf, Cnpj, Invalid };
 // (digits, or letters and digits) when its check digits are right; anything else is invalid.
 [[nodiscard]] DocumentKind documentKind(const QString& number);
 
-// The number as the partner lists show it: up to 14 digits or capital letters go through the
-// mask "00.000.000/0000-00" (a CPF is padded with zeros); any other text is shown as stored.
+// The number as the partner lists show it: a CPF in the CPF mask, a CNPJ in the CNPJ mask
+// (common::formatCpfCnpj).
 [[nodiscard]] QString documentForList(const QString& number);
 
 } // namespace partners

@@ -149,14 +149,18 @@ std::optional<PartnerRecord> PartnerRepository::load(qint64 key)
     return recordOf(*row);
 }
 
-void PartnerRepository::softDelete(qint64 key, const RecordStamp& stamp)
+PartnerDeleteOutcome PartnerRepository::softDelete(qint64 key, const RecordStamp& stamp)
 {
     platform::ColumnValues values {{u"EXCLUIDO"_s, true}};
     stamp.addChange(values);
     platform::Transaction transaction(m_db);
+    // The update holds the partner's row until the end, and the company is looked for after it.
     if (m_db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, values) != 1)
         throw platform::DatabaseError::usage(u"O participante não existe mais no banco de dados."_s);
+    if (m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_ENTIDADE = ? AND EXCLUIDO = FALSE LIMIT 1"_s, {key}))
+        return PartnerDeleteOutcome::IsCompany; // rolled back
     transaction.commit();
+    return PartnerDeleteOutcome::Deleted;
 }
 
 qint64 PartnerRepository::countLive()

@@ -36,6 +36,8 @@ struct PartnerListRow {
     QString emailNfe;
 };
 
+enum class PartnerDeleteOutcome { Deleted, IsCompany };
+
 // Reads and writes of ENTIDADE. Every value is bound; errors are thrown as DatabaseError.
 class PartnerRepository {
 public:
@@ -47,8 +49,10 @@ public:
     qint64 save(qint64 key, const PartnerRecord& record, const RecordStamp& stamp);
     // The row, deleted or not; nothing when there is no such row.
     [[nodiscard]] std::optional<PartnerRecord> load(qint64 key);
-    // Marks the row deleted and stamps the change; its addresses and contacts stay.
-    void softDelete(qint64 key, const RecordStamp& stamp);
+    // Marks the row deleted and stamps the change; its addresses and contacts stay. A partner
+    // that is a live company is refused and left as it was: the check and the write are one
+    // transaction, so a company registered since the window looked still counts.
+    [[nodiscard]] PartnerDeleteOutcome softDelete(qint64 key, const RecordStamp& stamp);
 
     [[nodiscard]] qint64 countLive();
     [[nodiscard]] std::vector<PartnerListRow> list(const PartnerListQuery& query);

@@ -42,6 +42,10 @@ AddEmpresaResult EmpresasRegister::add(qint64 idEntidade, const GeneralRegisterS
     if (idEntidade == 0)
         return { AddEmpresaOutcome::NoPartner, 0 };
     platform::Transaction transaction(m_db);
+    // Holds the partner's row to the end, as the partner delete does: a partner deleted
+    // meanwhile becomes no company, and a delete waiting behind this one sees the new company.
+    if (m_db.execute(u"UPDATE ENTIDADE SET EXCLUIDO = EXCLUIDO WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { idEntidade, false }) != 1)
+        return { AddEmpresaOutcome::NoPartner, 0 };
     if (m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { idEntidade, false }))
         return { AddEmpresaOutcome::AlreadyRegistered, 0 };
 

@@ -1,24 +1,11 @@
 #include "registers/GrupoEmpresasRegister.h"
 
+#include "common/DocumentChecks.h"
 #include "platform/data/Transaction.h"
-#include "platform/text/NumberFormat.h"
-
-#include <algorithm>
 
 namespace registers {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString shownCnpj(const QString& stored)
-{
-    const bool digits = !stored.isEmpty() && stored.size() <= 14
-        && std::all_of(stored.begin(), stored.end(), [](QChar c) { return c.isDigit(); });
-    return digits ? platform::formatWithMask(stored, u"00\\.000\\.000\\/0000\\-00") : stored;
-}
-
-} // namespace
 
 std::vector<GrupoEmpresasRow> GrupoEmpresasRegister::list(qint64 idGrupo)
 {
@@ -32,7 +19,7 @@ std::vector<GrupoEmpresasRow> GrupoEmpresasRegister::list(qint64 idGrupo)
         {idGrupo});
     while (q.next()) {
         rows.push_back({q.int64(u"ID_GRUPO_EMPRESA"_s), q.int64(u"ID_GRUPO"_s), q.int64(u"ID_EMPRESA"_s),
-                        q.text(u"RazaoSocial"_s), shownCnpj(q.text(u"CNPJ"_s))});
+                        q.text(u"RazaoSocial"_s), common::formatCpfCnpj(q.text(u"CNPJ"_s))});
     }
     return rows;
 }

@@ -6,7 +6,6 @@
 #include "common/Session.h"
 
 #include <QStringList>
-#include <QtDebug>
 
 namespace shell {
 
@@ -29,14 +28,14 @@ const QStringList& rightColumns()
 
 } // namespace
 
-bool TEM_PERMISSAO(const QString& rightColumn)
+RightCheck checkRight(const QString& rightColumn)
 {
     switch (loginKind()) {
     case LoginKind::Support:
     case LoginKind::FirstAccess:
-        return true;
+        return { .granted = true, .errorText = {} };
     case LoginKind::None:
-        return false;
+        return {};
     case LoginKind::User:
         break;
     }
@@ -49,10 +48,9 @@ bool TEM_PERMISSAO(const QString& rightColumn)
         const auto row = session.database().selectOne(
             u"SELECT Master, "_s + column + u" AS Granted FROM USUARIOS WHERE ID_USUARIO = ? AND EXCLUIDO = FALSE"_s,
             { session.login.ID_USUARIO_LOGADO });
-        return row && (row->flag(u"Master"_s) || row->flag(u"Granted"_s));
+        return { .granted = row && (row->flag(u"Master"_s) || row->flag(u"Granted"_s)), .errorText = {} };
     } catch (const platform::DatabaseError& error) {
-        qWarning().noquote() << "TEM_PERMISSAO:" << error.userText();
-        return false;
+        return { .granted = false, .errorText = error.userText() };
     }
 }
 

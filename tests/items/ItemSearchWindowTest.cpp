@@ -58,9 +58,8 @@ TEST_F(ItemSearch, DescriptionSearchWaitsForTheButtonAndMatchesInside)
     search.CARREGA_LISTVIEW_ITENS();
     auto* list = find<platform::ListView>(&search, u"lstv_ITENS_Pesquisa"_s);
     find<QRadioButton>(&search, u"opt_Descricao"_s)->setChecked(true);
-    // The apostrophe key erases as Backspace does; a pasted one stays until the search runs.
-    type(find<QLineEdit>(&search, u"txt_pesquisaentidade"_s), u"x'r"_s);
-    find<QLineEdit>(&search, u"txt_pesquisaentidade"_s)->insert(u"'c"_s);
+    // A typed apostrophe stays in the box until the search runs.
+    type(find<QLineEdit>(&search, u"txt_pesquisaentidade"_s), u"r'c"_s);
     EXPECT_EQ(find<QLineEdit>(&search, u"txt_pesquisaentidade"_s)->text(), u"r'c"_s);
     EXPECT_EQ(list->rowCount(), 5);
     click(&search, u"cmd_atualizar_list"_s);

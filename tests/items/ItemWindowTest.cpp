@@ -174,6 +174,39 @@ TEST_F(ItemWindow, NcmCodeFillsRateAndAliasOrIsReportedMissing)
     EXPECT_TRUE(find<platform::ComboBox>(window.get(), u"cbo_ncm_alias"_s)->currentText().isEmpty());
 }
 
+// A lookup that fails inside the box's own event is shown; the window goes on working.
+TEST_F(ItemWindow, ADatabaseErrorInAnNcmLookupIsShownAndTheWindowStaysUsable)
+{
+    run.db().insert(u"NCM"_s, u"ID_NCM"_s,
+        {{u"NCM"_s, u"QX000001"_s}, {u"ALIAS"_s, u"PARAFUSOS"_s}, {u"EXCLUIDO"_s, false}});
+    auto window = openWindow();
+    click(window.get(), u"cmd_NovoRegistro"_s);
+    auto* ncm = find<platform::ComboBox>(window.get(), u"cbo_NCM"_s);
+    auto* alias = find<platform::ComboBox>(window.get(), u"cbo_ncm_alias"_s);
+    run.db().executeUnprepared(u"ALTER TABLE NCM RENAME TO NCM_FORA"_s);
+
+    type(ncm, u"QX000001"_s);
+    leave(ncm);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_TRUE(dialogs->messages()[0].text.startsWith(u"Não foi possível consultar o NCM."_s));
+    EXPECT_EQ(dialogs->messages()[0].title, u"ERRO."_s);
+    EXPECT_EQ(dialogs->messages()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(ncm->currentText(), u"QX000001"_s);
+
+    const int parafusos = alias->findText(u"PARAFUSOS"_s);
+    ASSERT_GE(parafusos, 0);
+    alias->setCurrentIndex(parafusos);
+    emit alias->activated(parafusos);
+    EXPECT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[1].title, u"ERRO."_s);
+
+    run.db().executeUnprepared(u"ALTER TABLE NCM_FORA RENAME TO NCM"_s);
+    leave(ncm);
+    EXPECT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(alias->currentText(), u"PARAFUSOS"_s);
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(ItemWindow, CommercialTabOnlyForMaster)
 {
     const qint64 clerk = run.db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,

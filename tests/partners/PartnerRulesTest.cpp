@@ -45,10 +45,10 @@ TEST(PartnerChecksTest, DocumentKindsByLengthAndCheckDigits)
     EXPECT_EQ(partners::documentKind(u"11.222.333/0001-81"_s), DocumentKind::Invalid);
 }
 
-TEST(PartnerChecksTest, ListsMaskPlainNumbersAndShowOtherTextsAsStored)
+TEST(PartnerChecksTest, ListsShowACpfAndACnpjEachInItsOwnMask)
 {
     EXPECT_EQ(partners::documentForList(u"11222333000181"_s), u"11.222.333/0001-81"_s);
-    EXPECT_EQ(partners::documentForList(u"52998224725"_s), u"00.052.998/2247-25"_s);
+    EXPECT_EQ(partners::documentForList(u"52998224725"_s), u"529.982.247-25"_s);
     EXPECT_EQ(partners::documentForList(u"11.222.333/0001-81"_s), u"11.222.333/0001-81"_s);
     EXPECT_EQ(partners::documentForList(QString()), QString());
 }

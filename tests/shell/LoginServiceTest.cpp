@@ -164,37 +164,37 @@ TEST_F(LoginServiceTest, RightsAreCheckedByTheLoggedUsersIdentifier)
 {
     shell::LoginService service(session.db(), settings());
     shell::setLoginKind(LoginKind::None);
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"Gestao_Vendas"_s)) << "nobody logged in";
+    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas"_s).granted) << "nobody logged in";
 
     enter(service.LOGIN_POR_ID(rui, u"senha-do-rui"_s, companyA));
-    EXPECT_TRUE(shell::TEM_PERMISSAO(u"Gestao_Vendas"_s));
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"Gestao_Compras"_s));
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"Master"_s));
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"gestao_vendas"_s)) << "right names are exact";
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"Gestao_Vendas FROM USUARIOS --"_s));
+    EXPECT_TRUE(shell::checkRight(u"Gestao_Vendas"_s).granted);
+    EXPECT_FALSE(shell::checkRight(u"Gestao_Compras"_s).granted);
+    EXPECT_FALSE(shell::checkRight(u"Master"_s).granted);
+    EXPECT_FALSE(shell::checkRight(u"gestao_vendas"_s).granted) << "right names are exact";
+    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas FROM USUARIOS --"_s).granted);
 
     // Rights are read afresh: taken away, or the user deleted, they count at once.
     ASSERT_EQ(session.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, rui, { { u"Gestao_Vendas"_s, false } }), 1);
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"Gestao_Vendas"_s));
+    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas"_s).granted);
     ASSERT_EQ(session.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, rui, { { u"Master"_s, true } }), 1);
-    EXPECT_TRUE(shell::TEM_PERMISSAO(u"Gestao_Vendas"_s));
+    EXPECT_TRUE(shell::checkRight(u"Gestao_Vendas"_s).granted);
     ASSERT_EQ(session.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, rui, { { u"EXCLUIDO"_s, true } }), 1);
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"Gestao_Vendas"_s));
+    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas"_s).granted);
 
     enter(service.LOGIN_POR_ID(mestre, u"senha-do-mestre"_s, companyA));
     for (const QString& right : { u"Master"_s, u"Gestao_BI"_s, u"Aprovar_Cotacao"_s, u"Qualquer_Outro"_s })
-        EXPECT_TRUE(shell::TEM_PERMISSAO(right)) << right.toStdString();
+        EXPECT_TRUE(shell::checkRight(right).granted) << right.toStdString();
 
     // Another user named like the built-in login gets no built-in right by its name.
     session.session().login.USUARIO_LOGADO = u"Quintara"_s;
     session.session().login.ID_USUARIO_LOGADO = ana;
     shell::setLoginKind(LoginKind::User);
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"Gestao_Vendas"_s));
+    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas"_s).granted);
 
     enter(service.LOGIN_POR_USUARIO(u"Quintara"_s, kSupportPassword, companyA));
-    EXPECT_TRUE(shell::TEM_PERMISSAO(u"Master"_s));
+    EXPECT_TRUE(shell::checkRight(u"Master"_s).granted);
     shell::setLoginKind(LoginKind::None);
-    EXPECT_FALSE(shell::TEM_PERMISSAO(u"Master"_s)) << "log-off ends the built-in grant";
+    EXPECT_FALSE(shell::checkRight(u"Master"_s).granted) << "log-off ends the built-in grant";
 }
 
 TEST_F(LoginServiceTest, UsersHoldArgon2idHashesAndNoPasswordInTheClear)

@@ -8,6 +8,7 @@
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,8 +45,18 @@ TEST(LoginStart, TheDemoStartsAtTheLoginAndTheDemoUserGetsIn)
     ASSERT_EQ(user->count(), 1);
     user->setCurrentIndex(0);
     emit user->activated(0);
-    QTest::keyClicks(login->findChild<QLineEdit*>(u"txt_Senha"_s), u"demo1234"_s);
-    QTest::mouseClick(login->findChild<QPushButton*>(u"cmd_Entrar"_s), Qt::LeftButton);
+    // As the README tells: Enter in the password box moves to the enter button, a second Enter
+    // presses it.
+    QApplication::setActiveWindow(login);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    auto* password = login->findChild<QLineEdit*>(u"txt_Senha"_s);
+    password->setFocus();
+    QTest::keyClicks(password, u"demo1234"_s);
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(shell::loginKind(), shell::LoginKind::None);
+    auto* enter = login->findChild<QPushButton*>(u"cmd_Entrar"_s);
+    ASSERT_EQ(QApplication::focusWidget(), enter);
+    QTest::keyClick(enter, Qt::Key_Return);
 
     EXPECT_EQ(shell::loginKind(), shell::LoginKind::User);
     EXPECT_EQ(application.session()->login.USUARIO_LOGADO, u"demo"_s);
@@ -53,6 +64,8 @@ TEST(LoginStart, TheDemoStartsAtTheLoginAndTheDemoUserGetsIn)
     EXPECT_TRUE(application.mainWindow()->isVisible());
     EXPECT_FALSE(login->isVisible());
     EXPECT_TRUE(application.mainWindow()->windowTitle().contains(u"QUINTARA DEMO"_s));
+    EXPECT_TRUE(common::LER_INI(u"Suporte"_s, u"Pagina"_s, application.session()->configuration().filePath).startsWith(u"https://"_s))
+        << "the demo's support entry has a page to open";
 
     application.mainWindow()->Login_Click();
     EXPECT_TRUE(login->isVisible());

@@ -118,7 +118,11 @@ platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decim
     const platform::Decimal salePrice = salePriceForCost(cost, stored.markup);
     try {
         saveItemCost(db, idItem, cost, salePrice);
-    } catch (const platform::DatabaseError&) {
+    } catch (const platform::DatabaseError& error) {
+        // The user asked for the change: a save that did not happen is said, never passed over.
+        platform::dialogs().message({.text = u"O preço de custo NÃO foi atualizado.\n\n"_s + error.userText(),
+            .title = u"PREÇO DE CUSTO"_s,
+            .icon = platform::MessageIcon::Critical});
         return {};
     }
     return salePrice;

@@ -32,7 +32,8 @@ void CARREGA_COMBO_NORMAS(platform::ComboBox& combo);
 
 // After a supplier-invoice item is saved: when the cost entered differs from the item's
 // structure cost, asks whether to update it; on Yes stores the cost and the sale price at
-// the item's markup and gives that price. 0 when nothing was written.
+// the item's markup and gives that price. 0 when nothing was written; a save that failed
+// after Yes is shown (title "PREÇO DE CUSTO").
 platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decimal& cost);
 
 } // namespace common

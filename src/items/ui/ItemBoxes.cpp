@@ -7,6 +7,7 @@
 #include "common/ui/LookupCombosTrade.h"
 #include "items/ItemSaleValue.h"
 #include "items/ItemTypedValues.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/RowReader.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
@@ -449,22 +450,52 @@ std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) 
     return values;
 }
 
-void ItemBoxes::showIpiRate()
+// The NCM lookups run inside the boxes' own events: a database error is shown here and the
+// NCM is left unchosen, so the window stays usable and nothing escapes the event.
+bool ItemBoxes::lookUpNcm(const std::function<void(platform::Database&)>& lookup)
 {
-    const platform::Decimal rate = common::RETORNA_ALIQUOTA_IPI_NCM(database(), m_idNcm);
+    try {
+        lookup(database());
+        return true;
+    } catch (const platform::DatabaseError& error) {
+        m_idNcm = 0;
+        platform::dialogs().message({.text = u"Não foi possível consultar o NCM.\n\n"_s + error.userText(),
+            .title = u"ERRO."_s,
+            .icon = platform::MessageIcon::Critical});
+        return false;
+    }
+}
+
+void ItemBoxes::showIpiRate(const platform::Decimal& rate)
+{
     if (!rate.isNegative() && !rate.isZero())
         m_txtIpi->setText(platform::formatNumber(rate, kPlainNumber));
 }
 
+void ItemBoxes::showOtherNcmBox(platform::ComboBox* box, const QString& text)
+{
+    m_settingNcm = true;
+    box->setEditText(text);
+    m_settingNcm = false;
+}
+
 void ItemBoxes::cbo_NCM_LostFocus()
 {
-    platform::Database& db = database();
-    m_idNcm = common::RETORNA_ID_NCM(db, m_cboNcm->currentText(), 0);
-    showIpiRate();
+    qint64 id = 0;
+    QString alias;
+    platform::Decimal rate;
+    const bool read = lookUpNcm([&](platform::Database& db) {
+        id = common::RETORNA_ID_NCM(db, m_cboNcm->currentText(), 0);
+        rate = common::RETORNA_ALIQUOTA_IPI_NCM(db, id);
+        if (id != 0)
+            alias = common::RETORNA_NCM(db, id, 1);
+    });
+    if (!read)
+        return;
+    m_idNcm = id;
+    showIpiRate(rate);
     if (m_idNcm != 0) {
-        m_settingNcm = true;
-        m_cboNcmAlias->setEditText(common::RETORNA_NCM(db, m_idNcm, 1));
-        m_settingNcm = false;
+        showOtherNcmBox(m_cboNcmAlias, alias);
         return;
     }
     platform::dialogs().message({.text = u"Código do NCM não encontrado no cadastro. Verifique."_s,
@@ -474,12 +505,19 @@ void ItemBoxes::cbo_NCM_LostFocus()
 
 void ItemBoxes::cbo_ncm_alias_Click()
 {
-    platform::Database& db = database();
-    m_idNcm = common::RETORNA_ID_NCM(db, m_cboNcmAlias->currentText(), 1);
-    m_settingNcm = true;
-    m_cboNcm->setEditText(common::RETORNA_NCM(db, m_idNcm, 0));
-    m_settingNcm = false;
-    showIpiRate();
+    qint64 id = 0;
+    QString code;
+    platform::Decimal rate;
+    const bool read = lookUpNcm([&](platform::Database& db) {
+        id = common::RETORNA_ID_NCM(db, m_cboNcmAlias->currentText(), 1);
+        code = common::RETORNA_NCM(db, id, 0);
+        rate = common::RETORNA_ALIQUOTA_IPI_NCM(db, id);
+    });
+    if (!read)
+        return;
+    m_idNcm = id;
+    showOtherNcmBox(m_cboNcm, code);
+    showIpiRate(rate);
 }
 
 // Emptying either NCM box forgets the NCM and empties the other box.
@@ -488,9 +526,7 @@ void ItemBoxes::ncmTextChanged(platform::ComboBox* other, const QString& text)
     if (!text.isEmpty() || m_settingNcm)
         return;
     m_idNcm = 0;
-    m_settingNcm = true;
-    other->setEditText({});
-    m_settingNcm = false;
+    showOtherNcmBox(other, {});
 }
 
 void ItemBoxes::recomputeSaleValue()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/data/Database.h"
+#include "platform/text/Decimal.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -76,7 +78,9 @@ private:
     void connectReference(Reference& reference);
     void cbo_ncm_alias_Click();
     void ncmTextChanged(platform::ComboBox* emptied, const QString& text);
-    void showIpiRate();
+    bool lookUpNcm(const std::function<void(platform::Database&)>& lookup);
+    void showIpiRate(const platform::Decimal& rate);
+    void showOtherNcmBox(platform::ComboBox* box, const QString& text);
     void showReference(Reference& reference, qint64 id, const QString& text);
 
     QLineEdit* m_txtDescricaoInterna;

@@ -14,7 +14,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Rights.h"
+#include "shell/ui/RightsCheck.h"
 #include "common/Session.h"
 #include "shell/ui/ReportLauncher.h"
 

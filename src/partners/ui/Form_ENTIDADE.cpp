@@ -401,13 +401,18 @@ void Form_ENTIDADE::CARREGAR_DADOS_PELO_CNPJ()
     m_addresses->setRegistryAddress(fill.cep, fill.numero, fill.complemento);
 }
 
+// The company check comes before the question so that nobody is asked in vain; the delete
+// checks again inside its own transaction.
 void Form_ENTIDADE::cmd_Excluir_Entidade_Click()
 {
     if (m_COD_ENTIDADE == 0)
         return;
+    const auto refuseCompany = [this] {
+        tell(u"Ação Bloqueada.\nEntidade Cadastrada como EMPRESA."_s, u"ERRO."_s, platform::MessageIcon::Critical);
+    };
     try {
         if (common::ENTIDADE_E_EMPRESA(db(), m_COD_ENTIDADE)) {
-            tell(u"Ação Bloqueada.\nEntidade Cadastrada como EMPRESA."_s, u"ERRO."_s, platform::MessageIcon::Critical);
+            refuseCompany();
             return;
         }
     } catch (const platform::DatabaseError& error) {
@@ -417,7 +422,10 @@ void Form_ENTIDADE::cmd_Excluir_Entidade_Click()
     if (ask(u"Deseja realmente Excluir esse Participante?"_s, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
         return;
     try {
-        PartnerRepository(db()).softDelete(m_COD_ENTIDADE, RecordStamp::fromSession());
+        if (PartnerRepository(db()).softDelete(m_COD_ENTIDADE, RecordStamp::fromSession()) == PartnerDeleteOutcome::IsCompany) {
+            refuseCompany();
+            return;
+        }
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O participante NÃO foi excluído."_s, error);
         return;

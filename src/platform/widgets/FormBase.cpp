@@ -82,12 +82,6 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
         }
         focusNextChild();
         return true;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl: {
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &backspace);
-        return true;
-    }
     case Qt::Key_Escape:
         escapePressed();
         return true;

@@ -8,8 +8,9 @@ namespace platform {
 
 // Base of every business window. It previews the keys of all its controls, as the old
 // windows did: Enter moves to the next control (multi-line editors keep their new line,
-// push buttons are clicked), the apostrophe key erases like Backspace, and Esc is
-// handed to escapePressed() so each window decides what it means.
+// push buttons are clicked) and Esc is handed to escapePressed() so each window decides what
+// it means. The apostrophe and quote keys type their characters ("D'Ávila", "Pau d'Alho"):
+// every value reaches the database bound, never inside the SQL text.
 class FormBase : public QWidget {
     Q_OBJECT
 public:

@@ -131,14 +131,16 @@ void Form_CotacaoCambial::cbo_Moeda_Click(int index)
     CARREGAR_DADOS_MOEDA_DIA(m_moeda->itemText(index));
 }
 
+// The boxes are emptied first: a failed fetch must not leave the previous currency's date and
+// rates under the new currency, where CONFIRMAR would store them.
 void Form_CotacaoCambial::CARREGAR_DADOS_MOEDA_DIA(const QString& moeda)
 {
+    m_data->clear();
+    m_venda->clear();
+    m_compra->clear();
     const CotacaoCambialFetch fetch = fetchCotacaoCambialQuote(moeda, cotacaoBaseUrl());
     switch (fetch.outcome) {
     case CotacaoCambialFetch::Outcome::NotAsked:
-        m_data->clear();
-        m_venda->clear();
-        m_compra->clear();
         return;
     case CotacaoCambialFetch::Outcome::Filled:
         m_data->setText(fetch.quote->data);

@@ -17,9 +17,9 @@ class Form_CotacaoCambial : public common::RegisterFrame {
 public:
     explicit Form_CotacaoCambial(QWidget* parent = nullptr);
 
-    // Asks the service for the currency's rates of the day and shows them. A currency the
-    // service does not know empties the date and rates for the user to type; a failed
-    // request or an answer without the rates leaves the boxes as they were and says so.
+    // Empties the date and rates, then asks the service for the currency's rates of the day
+    // and shows them. A currency the service does not know leaves the boxes empty for the user
+    // to type; a failed request or an answer without the rates leaves them empty and says so.
     void CARREGAR_DADOS_MOEDA_DIA(const QString& moeda);
 
 protected:

@@ -136,6 +136,10 @@ void Form_EMPRESAS::cmd_BAIXAR_Click()
             if (result.outcome == AddEmpresaOutcome::AlreadyRegistered) {
                 platform::dialogs().message(
                     { .text = u"Empresa Já Cadastrada"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+            } else if (result.outcome == AddEmpresaOutcome::NoPartner) {
+                platform::dialogs().message({ .text = u"O participante foi excluído e não pode ser cadastrado como empresa."_s,
+                    .title = u"ERRO"_s,
+                    .icon = platform::MessageIcon::Critical });
             }
         } catch (const platform::DatabaseError& error) {
             showError(u"A empresa não foi adicionada.\n\n"_s + error.userText());

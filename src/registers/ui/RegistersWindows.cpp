@@ -3,7 +3,7 @@
 #include "registers/ui/Form_EMPRESAS.h"
 #include "registers/ui/Form_Uusarios_Empresas.h"
 #include "registers/ui/form_Usuarios.h"
-#include "shell/Rights.h"
+#include "shell/ui/RightsCheck.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace registers {

@@ -7,6 +7,7 @@
 #include "common/StartupError.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
+#include "shell/ui/ReportLauncher.h"
 #include "shell/ui/ReportMenu.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,7 @@ void Application::showFirstWindow()
     MDI* mdi = m_mainWindow.get();
     Form_LOGIN* login = m_login.get();
     auto* reports = new ReportMenu(mdi); // a child of the main window: its report dates last as long as it
+    ReportLauncher::instance().setPreviewOwner(mdi);
     mdi->setReportRunner([reports](const MainMenuEntry& entry) { reports->runReport(entry); });
 
     QObject::connect(login, &Form_LOGIN::loggedIn, mdi, [mdi, login] {

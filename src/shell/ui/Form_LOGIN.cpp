@@ -3,6 +3,7 @@
 #include "common/LookupRoutinesCompanies.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/ui/LookupCombosCompanies.h"
+#include "common/ui/LookupCombosPartners.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -129,7 +130,8 @@ void Form_LOGIN::cbo_Empresa_Click(int index)
     try {
         const qint64 idEmpresa = m_cboEmpresa->idAt(index);
         const qint64 idEntidade = common::RETORNA_ID_ENTIDADE_EMPRESA(db, idEmpresa);
-        m_ufEmpresa = common::RETORNA_UF_ENDERECO_PRINCIPAL(db, idEntidade).value_or(QString());
+        // Tells the user when the company's partner has no live main address.
+        m_ufEmpresa = common::RETORNA_UF_ENDERECO_PRINCIPAL(idEntidade);
         m_idEmpresa = idEmpresa;
         m_idEntidadeEmpresa = idEntidade;
     } catch (const platform::DatabaseError& error) {

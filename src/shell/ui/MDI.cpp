@@ -7,8 +7,9 @@
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/DiscardableWindow.h"
 #include "common/Configuration.h"
-#include "shell/Rights.h"
+#include "shell/ui/RightsCheck.h"
 #include "common/Session.h"
 #include "shell/VersionNotice.h"
 #include "shell/ui/MainMenu.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -66,7 +68,6 @@ MDI::MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* paren
         menuBar(), MainMenu::Callbacks{[this](const MainMenuEntry& entry) { entryChosen(entry); },
                                        [this](const MainMenuEntry& title, QMenu* menu) { moduleOpening(title, menu); }});
     refreshEntries();
-    resize(1024, 700);
 }
 
 MDI::~MDI() = default;
@@ -151,7 +152,9 @@ void MDI::showLoggedIn()
     carrega_listas();
     refreshCaption();
     refreshEntries();
-    show();
+    // Maximized: at any smaller width the menu bar hides its last entries ("LOGIN", "SAIR")
+    // behind its overflow arrow.
+    showMaximized();
     raise();
     activateWindow();
 }
@@ -179,24 +182,39 @@ void MDI::Login_Click()
     emit loggedOff();
 }
 
-// Each window first gets the chance to run its own closing steps; one that refuses (an edit in
-// progress) is closed all the same, so the next user sees nothing of this one.
+// Nothing of this user stays behind for the next one. A window with an edit in progress drops
+// it through its own discard path first; every window then runs its own closing steps. One
+// that still refuses is hidden and taken out of the area, and deleted at the next turn of the
+// event loop, outside any handler of its own. Previews and other windows the main window owns
+// close too.
 void MDI::closeBusinessWindows()
 {
     QList<QPointer<QMdiSubWindow>> frames;
     for (QMdiSubWindow* frame : m_area->subWindowList())
         frames << frame;
     for (const QPointer<QMdiSubWindow>& frame : frames) {
+        if (!frame)
+            continue;
+        if (auto* discardable = dynamic_cast<platform::DiscardableWindow*>(frame->widget()))
+            discardable->discardEdit();
         if (frame)
             frame->close();
+        if (!frame)
+            continue;
+        frame->hide();
+        m_area->removeSubWindow(frame);
+        frame->deleteLater();
     }
-    // Gone now, not at the next turn of the event loop.
-    for (const QPointer<QMdiSubWindow>& frame : frames)
-        delete frame.data();
-    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
+    QList<QPointer<QWidget>> owned;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() && child->isVisible())
-            child->hide();
+            owned << child;
+    }
+    for (const QPointer<QWidget>& window : owned) {
+        if (window)
+            window->close();
+        if (window && window->isVisible())
+            window->hide();
     }
 }
 
@@ -348,15 +366,27 @@ void MDI::chooseBackground()
 }
 
 // The help desk's new-ticket page, from the configuration file (section "Suporte", key
-// "Pagina"); without it the entry does nothing.
+// "Pagina"). A page that is not set, or not a web address, is said instead of doing nothing.
 void MDI::openSupportPage()
 {
     if (!hasCurrentSession())
         return;
-    const QString address =
-        LER_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), currentSession().configuration().filePath).trimmed();
-    if (!address.isEmpty())
-        QDesktopServices::openUrl(QUrl(address));
+    const QString file = currentSession().configuration().filePath;
+    const QString address = LER_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), file).trimmed();
+    const QUrl page(address, QUrl::StrictMode);
+    const bool web = page.isValid() && (page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http"))
+        && !page.host().isEmpty();
+    QString problem;
+    if (address.isEmpty())
+        problem = QStringLiteral("A página de suporte não está configurada.\n\nInforme o endereço na seção [Suporte], chave "
+                                 "Pagina, do arquivo %1.")
+                      .arg(QDir::toNativeSeparators(file));
+    else if (!web)
+        problem = QStringLiteral("O endereço da página de suporte não é válido: %1").arg(address);
+    else if (!QDesktopServices::openUrl(page))
+        problem = QStringLiteral("Não foi possível abrir a página de suporte: %1").arg(address);
+    if (!problem.isEmpty())
+        platform::dialogs().message({problem, QStringLiteral("SUPORTE"), platform::MessageIcon::Exclamation});
 }
 
 void MDI::updateReportFiles()

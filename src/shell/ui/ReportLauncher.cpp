@@ -99,6 +99,11 @@ void ReportLauncher::setPrinterFactory(std::function<std::unique_ptr<QPrinter>()
     m_printerFactory = std::move(factory);
 }
 
+void ReportLauncher::setPreviewOwner(QWidget* owner)
+{
+    m_previewOwner = owner;
+}
+
 int ReportLauncher::zoomLevel(double zoom)
 {
     const int previous = std::fegetround();
@@ -191,7 +196,7 @@ ReportRunResult ReportLauncher::runChecked(const ReportRequest& request)
     // The window system goes on while the report loads; a run asked for now is refused.
     QCoreApplication::processEvents();
 
-    auto* preview = new reports::ReportPreview(std::move(content), std::move(header));
+    auto* preview = new reports::ReportPreview(std::move(content), std::move(header), m_previewOwner.data());
     if (request.zoom > 0)
         preview->setZoomLevel(zoomLevel(request.zoom));
     if (request.print) {

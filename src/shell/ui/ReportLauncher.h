@@ -3,6 +3,8 @@
 #include "shell/ReportRequest.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -25,7 +27,8 @@ enum class ReportRunResult {
 
 // Runs the reports of the catalogue: finds the key, opens its definition (fetched first when it
 // is missing) and its subreports, checks that their tables can be read, reads the data and shows
-// it in a new "Visualizando Relatório" window. Windows of earlier runs stay open. One run at a
+// it in a new "Visualizando Relatório" window of the preview owner. Windows of earlier runs stay
+// open. One run at a
 // time: a run asked for while another is loading is refused.
 class ReportLauncher : public QObject {
     Q_OBJECT
@@ -37,6 +40,11 @@ public:
 
     // Where the print flag sends the pages: the system's default printer unless set.
     void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
+
+    // The window every preview belongs to (the main window): previews are its own windows and
+    // close with it at log-off, whichever window asked for the report. None: previews stand
+    // alone.
+    void setPreviewOwner(QWidget* owner);
 
     // The zoom a caller's value gives: the nearest whole number, a half to the even neighbour.
     [[nodiscard]] static int zoomLevel(double zoom);
@@ -50,6 +58,7 @@ private:
 
     bool m_running = false;
     std::function<std::unique_ptr<QPrinter>()> m_printerFactory;
+    QPointer<QWidget> m_previewOwner;
 };
 
 // The one routine every window and menu entry prints with.

@@ -1,8 +1,12 @@
 #include "shell/ui/WindowRegistry.h"
 
+#include "common/ui/WindowRoutines.h"
+
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <algorithm>
 
 namespace shell {
 
@@ -38,6 +42,19 @@ private:
     QMdiSubWindow* m_frame;
 };
 
+// Every window opens in the same place: at its size hint as far as the area allows, centred
+// across and a quarter of the spare height down (as CENTRALIZA_FORM puts it), and never past the
+// area's top-left corner, so its title bar can always be reached.
+void placeNewFrame(QMdiSubWindow* frame, const QMdiArea* area)
+{
+    const QSize room = area->viewport()->size();
+    const QSize hint = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    if (hint.isValid())
+        frame->resize(hint.boundedTo(room));
+    const auto centred = common::centredPosition(room.width(), room.height(), frame->width(), frame->height());
+    frame->move(centred ? QPoint(std::max(0, centred->x()), std::max(0, centred->y())) : QPoint(0, 0));
+}
+
 } // namespace
 
 void WindowRegistry::registerWindow(const QString& name, Factory factory)
@@ -61,7 +78,8 @@ QWidget* WindowRegistry::open(const QString& name, QMdiArea* area)
     // A closed frame waits for its deletion: it is no longer the window's instance.
     if (frame && frame->isHidden())
         frame = nullptr;
-    if (!frame) {
+    const bool created = !frame;
+    if (created) {
         const auto factory = m_factories.constFind(name);
         if (factory == m_factories.constEnd() || !area)
             return nullptr;
@@ -78,6 +96,8 @@ QWidget* WindowRegistry::open(const QString& name, QMdiArea* area)
     }
     frame->widget()->show();
     frame->show();
+    if (created)
+        placeNewFrame(frame, area);
     frame->raise();
     if (QMdiArea* owner = frame->mdiArea())
         owner->setActiveSubWindow(frame);

@@ -148,6 +148,16 @@ TEST_F(LookupCombosTest, UserAnswersDecideTheItemCostAndTheSimplesRate)
     EXPECT_EQ(m_dialogs->messages()[0].defaultButton, 2);
     EXPECT_EQ(itemCost(db(), itemVenda).structureCost, *Decimal::fromSql(u"10"_s));
 
+    // A save that fails after Yes is shown, and nothing is said to have changed.
+    db().executeUnprepared(u"ALTER TABLE ITEM RENAME COLUMN VALOR_VENDA TO VALOR_VENDA_FORA"_s);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    EXPECT_TRUE(VERIFICA_PRECO_CUSTO_ITEM(itemVenda, *Decimal::fromSql(u"11"_s)).isZero());
+    ASSERT_EQ(m_dialogs->messages().size(), 4u);
+    EXPECT_EQ(m_dialogs->messages()[3].title, u"PREÇO DE CUSTO"_s);
+    EXPECT_TRUE(m_dialogs->messages()[3].text.startsWith(u"O preço de custo NÃO foi atualizado."_s));
+    EXPECT_EQ(m_dialogs->messages()[3].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(itemCost(db(), itemVenda).structureCost, *Decimal::fromSql(u"10"_s));
+
     session().login.ID_EMPRESA_LOGADA = empresaDavila;
     int opened = 0;
     m_dialogs->answerMessage(DialogAnswer::No);

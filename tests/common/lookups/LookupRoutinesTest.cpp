@@ -243,6 +243,7 @@ TEST_F(LookupRoutinesTest, ItemCostGivesTheSalePriceAtTheMarkup)
     const ItemCost stored = itemCost(db(), itemVenda);
     EXPECT_EQ(stored.structureCost, d("10.123456"));
     EXPECT_TRUE(itemCost(db(), 987654).structureCost.isZero());
+    EXPECT_THROW(saveItemCost(db(), 987654, d("1"), d("1")), platform::DatabaseError) << "no item, no silent success";
 }
 
 } // namespace

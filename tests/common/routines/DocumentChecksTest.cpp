@@ -43,4 +43,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, CnpjCheck,
         NumberCase { "12345670", false }, NumberCase { "00000018", true }, NumberCase { "00000000", false },
         NumberCase { "1234567A", false }, NumberCase { "", false }));
 
+struct MaskCase {
+    const char* stored;
+    const char* shown;
+};
+
+class CpfCnpjMask : public testing::TestWithParam<MaskCase> { };
+
+TEST_P(CpfCnpjMask, EachNumberTakesItsOwnMask)
+{
+    EXPECT_EQ(common::formatCpfCnpj(QString::fromUtf8(GetParam().stored)), QString::fromUtf8(GetParam().shown)) << GetParam().stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CpfCnpjMask,
+    testing::Values(MaskCase { "52998224725", "529.982.247-25" }, // a CPF never in the CNPJ mask
+        MaskCase { "01234567890", "012.345.678-90" }, MaskCase { "11222333000181", "11.222.333/0001-81" },
+        MaskCase { "12ABC34501DE35", "12.ABC.345/01DE-35" }, // alphanumeric CNPJ
+        MaskCase { "1234567000195", "01.234.567/0001-95" }, // leading zeros lost by a number column
+        MaskCase { "191000000000", "00.191.000/0000-00" }, MaskCase { "5299822472", "5299822472" },
+        MaskCase { "123456789012345", "123456789012345" }, MaskCase { "11.222.333/0001-81", "11.222.333/0001-81" },
+        MaskCase { "529.982.247-25", "529.982.247-25" }, MaskCase { "12ABC34501DE3A", "12ABC34501DE3A" },
+        MaskCase { "12abc34501de35", "12abc34501de35" }, MaskCase { "", "" }));
+
 } // namespace

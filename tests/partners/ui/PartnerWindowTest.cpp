@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,83 @@ TEST_F(PartnerWindow, ACompanysOwnPartnerCannotBeDeleted)
     EXPECT_EQ(dialogs->messages()[0].text, u"Ação Bloqueada.\nEntidade Cadastrada como EMPRESA."_s);
     EXPECT_EQ(dialogs->messages()[0].title, u"ERRO."_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ENTIDADE WHERE EXCLUIDO = FALSE"_s), 1);
+}
+
+// Another workstation registers the partner as a company while the question is on screen.
+class CompanyRegisteredMeanwhile : public platform::ScriptedDialogs {
+public:
+    CompanyRegisteredMeanwhile(platform::Database& db, qint64 partner)
+        : m_db(db)
+        , m_partner(partner)
+    {
+    }
+    platform::DialogAnswer message(const platform::MessageRequest& request) override
+    {
+        if (request.title != u"EXCLUINDO"_s)
+            return ScriptedDialogs::message(request);
+        ScriptedDialogs::answerMessage(DialogAnswer::Yes);
+        static_cast<void>(ScriptedDialogs::message(request));
+        m_db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, {{u"ID_ENTIDADE"_s, m_partner}, {u"EXCLUIDO"_s, false}});
+        return DialogAnswer::Yes;
+    }
+
+private:
+    platform::Database& m_db;
+    qint64 m_partner;
+};
+
+TEST_F(PartnerWindow, APartnerThatBecameACompanyAfterTheCheckIsStillNotDeleted)
+{
+    const qint64 partner = addPartner(run.db(), u"FILIAL NOVA"_s);
+    open();
+    platform::ListView* partners = list(u"lstv_Entidades"_s);
+    clickRow(partners, rowOfKey(partners, partner));
+    CompanyRegisteredMeanwhile meanwhile(run.db(), partner);
+    platform::setDialogs(&meanwhile);
+
+    button(u"cmd_Excluir_Entidade"_s)->click();
+    platform::setDialogs(&*dialogs);
+
+    ASSERT_EQ(meanwhile.messages().size(), 2u);
+    EXPECT_EQ(meanwhile.messages()[1].text, u"Ação Bloqueada.\nEntidade Cadastrada como EMPRESA."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ENTIDADE WHERE EXCLUIDO = FALSE"_s), 1);
+    EXPECT_TRUE(run.db().scalar(u"SELECT DATA_ULT_ALT FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, {partner}).isNull())
+        << "nothing of the delete is kept";
+    EXPECT_GE(rowOfKey(partners, partner), 0);
+}
+
+TEST_F(PartnerWindow, APartnerIsDeletedAfterTheQuestion)
+{
+    const qint64 partner = addPartner(run.db(), u"FORNECEDOR ANTIGO"_s);
+    open();
+    platform::ListView* partners = list(u"lstv_Entidades"_s);
+    clickRow(partners, rowOfKey(partners, partner));
+    dialogs->answerMessage(DialogAnswer::Yes);
+
+    button(u"cmd_Excluir_Entidade"_s)->click();
+
+    EXPECT_EQ(messageTexts(), QStringList{u"Deseja realmente Excluir esse Participante?"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ENTIDADE WHERE EXCLUIDO = FALSE"_s), 0);
+    EXPECT_LT(rowOfKey(partners, partner), 0);
+}
+
+// The apostrophe key types its character: names like "D'Ávila" are saved as typed.
+TEST_F(PartnerWindow, ANameWithAnApostropheIsSavedAsTyped)
+{
+    open();
+    button(u"cmd_NovoRegistro"_s)->click();
+    QLineEdit* razao = box(u"txt_RazaoSocial"_s);
+    razao->setFocus();
+    QTest::keyClicks(razao, u"D'"_s);
+    QTest::sendKeyEvent(QTest::Click, razao, Qt::Key_Aacute, u"Á"_s, Qt::ShiftModifier);
+    QTest::keyClicks(razao, u"vila Ferragens"_s);
+    typeInto(box(u"txt_CNPJ"_s), u"52998224725"_s);
+    find<QCheckBox>(u"chk_Cliente"_s)->setChecked(true);
+
+    button(u"cmd_SalvarEntidade"_s)->click();
+
+    EXPECT_EQ(razao->text(), u"D'Ávila Ferragens"_s);
+    EXPECT_EQ(run.db().scalar(u"SELECT RazaoSocial FROM ENTIDADE"_s).toString(), u"D'Ávila Ferragens"_s);
 }
 
 TEST_F(PartnerWindow, TheListCountsLimitsAndSearchesByPrefix)

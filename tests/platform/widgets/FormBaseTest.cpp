@@ -89,21 +89,21 @@ TEST_F(FormBaseTest, EnterKeepsItsMeaningInMultiLineEditorsAndOnButtons)
     EXPECT_EQ(QApplication::focusWidget(), form.save);
 }
 
-TEST_F(FormBaseTest, ApostropheErasesThePreviousCharacter)
+// Names such as "D'Avila" and "Pau d'Alho" are typed as they are written, in every kind of box.
+TEST_F(FormBaseTest, ApostropheAndQuoteKeysTypeTheirCharacters)
 {
     focus(form.first);
-    QTest::keyClicks(form.first, QStringLiteral("abc'd''"));
-    EXPECT_EQ(form.first->text(), QStringLiteral("a"));
-    QTest::keyClick(form.first, Qt::Key_QuoteDbl, Qt::ShiftModifier);
-    EXPECT_EQ(form.first->text(), QString());
+    QTest::keyClicks(form.first, QStringLiteral("D'Avila"));
+    QTest::keyClick(form.first, '"', Qt::ShiftModifier);
+    EXPECT_EQ(form.first->text(), QStringLiteral("D'Avila\""));
 
     focus(form.combo);
-    QTest::keyClicks(form.combo, QStringLiteral("xyz'"));
-    EXPECT_EQ(form.combo->currentText(), QStringLiteral("xy"));
+    QTest::keyClicks(form.combo, QStringLiteral("Pau d'Alho"));
+    EXPECT_EQ(form.combo->currentText(), QStringLiteral("Pau d'Alho"));
 
     focus(form.notes);
-    QTest::keyClicks(form.notes, QStringLiteral("ok'"));
-    EXPECT_EQ(form.notes->toPlainText(), QStringLiteral("o"));
+    QTest::keyClicks(form.notes, QStringLiteral("copo d'agua"));
+    EXPECT_EQ(form.notes->toPlainText(), QStringLiteral("copo d'agua"));
 }
 
 TEST_F(FormBaseTest, ControlsAddedLaterArePreviewedToo)
@@ -119,8 +119,10 @@ TEST_F(FormBaseTest, ControlsAddedLaterArePreviewedToo)
 
     for (QLineEdit* edit : {late, later}) {
         focus(edit);
-        QTest::keyClicks(edit, QStringLiteral("12'"));
-        EXPECT_EQ(edit->text(), QStringLiteral("1"));
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), QStringLiteral("12"));
+        EXPECT_NE(QApplication::focusWidget(), edit) << "Enter moved on";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "registers/EmpresaAliquotasRegister.h"
+#include "registers/EmpresasRegister.h"
 #include "registers/GrupoEmpresarialRegister.h"
 #include "registers/GrupoEmpresasRegister.h"
 
@@ -71,6 +72,24 @@ TEST_F(GeneralRegisterData, AGroupKeepsItsCreationStampOnlyAndIsNotDeletedWhileI
     EXPECT_FALSE(groups.remove(group)) << "already gone";
     EXPECT_FALSE(groups.row(group));
     EXPECT_EQ(members.list(other).size(), 1U) << "another group's companies are not touched";
+}
+
+// The company add holds the partner's row as the partner delete does, and a deleted partner
+// never becomes a company.
+TEST_F(GeneralRegisterData, ACompanyIsAddedOnceAndNeverForADeletedPartner)
+{
+    EmpresasRegister companies(db());
+    const qint64 deleted = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, {{u"RazaoSocial"_s, u"EXCLUIDA"_s}, {u"EXCLUIDO"_s, true}});
+    const qint64 live = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, {{u"RazaoSocial"_s, u"VIVA"_s}, {u"EXCLUIDO"_s, false}});
+
+    EXPECT_EQ(companies.add(deleted, m_created).outcome, AddEmpresaOutcome::NoPartner);
+    EXPECT_EQ(companies.add(live + deleted + 100, m_created).outcome, AddEmpresaOutcome::NoPartner);
+    const AddEmpresaResult added = companies.add(live, m_created);
+    EXPECT_EQ(added.outcome, AddEmpresaOutcome::Added);
+    EXPECT_EQ(companies.add(live, m_created).outcome, AddEmpresaOutcome::AlreadyRegistered);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM EMPRESAS"_s).toLongLong(), 1);
+    EXPECT_EQ(db().scalar(u"SELECT ID_ENTIDADE FROM EMPRESAS"_s).toLongLong(), live);
+    EXPECT_FALSE(db().scalar(u"SELECT EXCLUIDO FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, {live}).toBool());
 }
 
 TEST_F(GeneralRegisterData, CompanyRatesRoundTripAndAnEmptyCreditIsNull)

@@ -223,13 +223,28 @@ TEST_F(GeneralRegisterWindows, ExchangeRateFillsInTheDollarFromTheServiceAndKeep
     EXPECT_EQ(child<QLineEdit>(window, u"txt_ValorVenda"_s)->text(), u"5,1234"_s);
     EXPECT_EQ(child<QLineEdit>(window, u"txt_ValorCompra"_s)->text(), u"5,12"_s);
 
-    // The service down: the boxes stay as they were and the user is told.
+    // The service down: the dollar's date and rates are gone, so no euro row can be stored at
+    // dollar rates, and the user is told.
     http.response = {};
     http.response.errorText = u"Não foi possível conectar."_s;
     emit moeda->clicked(moeda->findText(u"Euro"_s));
-    EXPECT_EQ(child<QLineEdit>(window, u"txt_ValorVenda"_s)->text(), u"5,1234"_s);
     EXPECT_EQ(m_dialogs->messages().back().title, u"Erro."_s);
+    for (const QString& box : {u"txt_DtCotacao"_s, u"txt_ValorVenda"_s, u"txt_ValorCompra"_s})
+        EXPECT_EQ(child<QLineEdit>(window, box)->text(), QString()) << box.toStdString();
+    click(window, u"cmd_SalvarCotacao"_s);
+    EXPECT_EQ(m_dialogs->messages().back().text, u"Preencha os Valores de Venda da Cotação"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COTACAO_CAMBIAL"_s), 0);
 
+    // An answer without the rates empties the boxes too.
+    http.response = {};
+    http.response.status = 200;
+    http.response.body = R"({"USD":{}})";
+    type(window, u"txt_ValorVenda"_s, u"9,99"_s);
+    emit moeda->clicked(dolar);
+    EXPECT_EQ(child<QLineEdit>(window, u"txt_ValorVenda"_s)->text(), QString());
+
+    http.response.body = R"({"USDBRL":{},"USD":{"bid":"5.12","ask":"5.1234","create_date":"2024-03-15 16:59:59"}})";
+    emit moeda->clicked(dolar);
     type(window, u"txt_ValorVenda"_s, u"1.234,5678"_s);
     moeda->setEditText(u"Dolar"_s);
     click(window, u"cmd_SalvarCotacao"_s);

@@ -7,7 +7,7 @@
 #include "common/Configuration.h"
 #include "shell/LoginAccess.h"
 #include "shell/PasswordHash.h"
-#include "shell/Rights.h"
+#include "shell/ui/RightsCheck.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
@@ -78,10 +78,17 @@ protected:
         shell::setLoginKind(shell::LoginKind::None);
     }
 
-    qint64 addCompany(const QString& name)
+    // A company whose partner has its main address in the state given (none: no address).
+    qint64 addCompany(const QString& name, const QString& uf = u"SP"_s)
     {
         const qint64 partner = run.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
             { { u"RazaoSocial"_s, name }, { u"Fantasia"_s, name + u" FANTASIA"_s }, { u"EXCLUIDO"_s, false } });
+        if (!uf.isEmpty()) {
+            const QVariant estado = run.db().scalar(u"SELECT ID_ESTADO FROM ESTADOS WHERE UF = ?"_s, { uf });
+            run.db().insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
+                { { u"ID_ENTIDADE"_s, partner }, { u"TIPO_END"_s, u"Principal"_s }, { u"ID_ESTADO"_s, estado },
+                    { u"EXCLUIDO"_s, false } });
+        }
         return run.db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, partner }, { u"EXCLUIDO"_s, false } });
     }
 
@@ -231,6 +238,39 @@ TEST_F(LoginWindows, TheLoginRefusesWithItsMessages)
     EXPECT_EQ(run.session().login.USUARIO_LOGADO, u"Quintara"_s);
     EXPECT_EQ(run.session().login.ID_USUARIO_LOGADO, 0);
     EXPECT_EQ(run.session().login.ID_EMPRESA_LOGADA, alfa);
+}
+
+// The company's state comes from its partner's live main address; without one the user is
+// told, and the login goes on with no state.
+TEST_F(LoginWindows, ACompanyWithoutAMainAddressIsReportedWhenPicked)
+{
+    const qint64 alfa = addCompany(u"ALFA LTDA"_s, u"PR"_s);
+    const qint64 beta = addCompany(u"BETA LTDA"_s, {});
+    const qint64 gama = addCompany(u"GAMA LTDA"_s, u"RS"_s);
+    run.db().execute(u"UPDATE ENTIDADE_ENDERECO SET EXCLUIDO = TRUE WHERE ID_ENTIDADE ="
+                     " (SELECT ID_ENTIDADE FROM EMPRESAS WHERE ID_EMPRESA = ?)"_s,
+        { gama });
+    const qint64 ana = addUser(u"ana"_s, u"senha-da-ana"_s, false);
+    for (const qint64 company : { alfa, beta, gama })
+        pair(ana, company, true);
+    app.showFirstWindow();
+
+    logIn(u"ALFA LTDA"_s, u"ana / ANA"_s, {}, u"senha-da-ana"_s);
+    EXPECT_TRUE(dialogs->messages().empty());
+    EXPECT_EQ(run.session().login.UF_EMPRESA_LOGADA, u"PR"_s);
+
+    for (const QString& company : { u"BETA LTDA"_s, u"GAMA LTDA"_s }) {
+        app.mainWindow()->Login_Click();
+        const std::size_t before = dialogs->messages().size();
+        logIn(company, u"ana / ANA"_s, {}, u"senha-da-ana"_s);
+        ASSERT_EQ(dialogs->messages().size(), before + 1) << company.toStdString();
+        const platform::MessageRequest& told = dialogs->messages().back();
+        EXPECT_EQ(told.text, u"UF NÃO encontrada."_s);
+        EXPECT_EQ(told.title, u"ATENÇÃO"_s);
+        EXPECT_EQ(told.icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(shell::loginKind(), shell::LoginKind::User);
+        EXPECT_EQ(run.session().login.UF_EMPRESA_LOGADA, QString()) << company.toStdString();
+    }
 }
 
 TEST_F(LoginWindows, TheUsersWindowNeverLoadsAPasswordAndAnEmptyBoxKeepsIt)

@@ -1,6 +1,7 @@
 #include "TestSession.h"
 
 #include "common/Holidays.h"
+#include "platform/widgets/DiscardableWindow.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "common/Configuration.h"
 #include "shell/LoginAccess.h"
@@ -12,11 +13,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +33,44 @@ using shell::MenuKind;
 
 const QString kSearch = QStringLiteral("Form_PlanoContas_PESQUISA");
 
-// A business window that refuses to close, as one with an edit in progress does.
+// Stands in for the browser: records the pages the program asked to open.
+class PageOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// A business window that refuses to close and offers no way to drop what it holds.
 class StubbornWindow : public QWidget {
 protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// A window with an edit in progress, as the invoice window has: it refuses to close until the
+// edit is finished or dropped through its own discard path.
+class EditingWindow : public QWidget, public platform::DiscardableWindow {
+public:
+    void discardEdit() override
+    {
+        ++discarded;
+        editing = false;
+    }
+    int discarded = 0;
+    int closedItself = 0;
+    bool editing = true;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (editing) {
+            event->ignore();
+            return;
+        }
+        ++closedItself;
+        event->accept();
+    }
 };
 
 bool isUnder(const MainMenuEntry& entry, const QString& ancestor)
@@ -206,6 +244,24 @@ TEST_F(MainWindow, WithoutTheSalesRightTheSalesModuleIsDeniedAndNothingOfItOpens
     EXPECT_EQ(deniedMessages(), 3);
 }
 
+TEST_F(MainWindow, ADatabaseErrorInTheRightsCheckIsShownAndTheModuleIsDenied)
+{
+    logIn(QStringLiteral("bia"), {QStringLiteral("Gestao_Vendas")});
+    auto mdi = mainWindow();
+    m_run.db().executeUnprepared(QStringLiteral("ALTER TABLE USUARIOS RENAME TO USUARIOS_FORA"));
+
+    openTitle(*mdi, QStringLiteral("gestaodevendas"));
+
+    ASSERT_EQ(m_dialogs->messages().size(), 2u);
+    const platform::MessageRequest& error = m_dialogs->messages()[0];
+    EXPECT_EQ(error.title, QStringLiteral("ERRO."));
+    EXPECT_EQ(error.icon, platform::MessageIcon::Critical);
+    EXPECT_FALSE(error.text.isEmpty());
+    EXPECT_NE(error.text, QStringLiteral("ACESSO NEGADO."));
+    EXPECT_EQ(deniedMessages(), 1);
+    EXPECT_FALSE(entry(*mdi, QStringLiteral("pedidosvenda"))->isEnabled());
+}
+
 TEST_F(MainWindow, AMasterUserOpensEveryModuleAndEveryWindow)
 {
     logIn(QStringLiteral("mestre"), {QStringLiteral("Master")});
@@ -277,13 +333,17 @@ TEST_F(MainWindow, AnEntryWhoseWindowIsNotBuiltIsDisabledUntilItIsRegistered)
 TEST_F(MainWindow, LogOffClosesEveryBusinessWindowAndHandsBackToTheLogin)
 {
     logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
-    m_windows.registerWindow(QStringLiteral("Form_FATURAMENTO"), [] { return new StubbornWindow; });
+    QPointer<EditingWindow> invoice;
+    QPointer<StubbornWindow> stubborn;
+    m_windows.registerWindow(QStringLiteral("Form_FATURAMENTO"), [&invoice] { return invoice = new EditingWindow; });
+    m_windows.registerWindow(QStringLiteral("Form_HubTracker"), [&stubborn] { return stubborn = new StubbornWindow; });
     auto mdi = mainWindow();
     int loggedOff = 0;
     QObject::connect(mdi.get(), &shell::MDI::loggedOff, mdi.get(), [&loggedOff] { ++loggedOff; });
     for (const char* name : {"CentroCusto", "participantes", "nfe", "hubtracker", "linha3"})
         entry(*mdi, QString::fromUtf8(name))->trigger();
     ASSERT_EQ(mdi->area()->subWindowList().size(), 4);
+    ASSERT_TRUE(invoice && stubborn);
 
     entry(*mdi, QStringLiteral("Login"))->trigger();
     EXPECT_EQ(loggedOff, 1);
@@ -292,6 +352,16 @@ TEST_F(MainWindow, LogOffClosesEveryBusinessWindowAndHandsBackToTheLogin)
     for (const char* window : {"Form_CentroCusto", "Form_ENTIDADE", "Form_FATURAMENTO", "Form_HubTracker"})
         EXPECT_EQ(m_windows.instance(QString::fromUtf8(window)), nullptr) << window;
     EXPECT_FALSE(m_searches.instance(kSearch, nullptr)->isVisible());
+    // The edit was dropped through the window's own path, and then it closed itself.
+    ASSERT_TRUE(invoice);
+    EXPECT_EQ(invoice->discarded, 1);
+    EXPECT_EQ(invoice->closedItself, 1);
+    // The window that still refused is out of sight and goes at the next turn of the event loop.
+    ASSERT_TRUE(stubborn);
+    EXPECT_FALSE(stubborn->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(invoice.isNull());
+    EXPECT_TRUE(stubborn.isNull());
 
     // The next login finds an empty main window and fills the search lists again.
     const int filled = m_filled;
@@ -299,6 +369,39 @@ TEST_F(MainWindow, LogOffClosesEveryBusinessWindowAndHandsBackToTheLogin)
     EXPECT_TRUE(mdi->isVisible());
     EXPECT_TRUE(mdi->area()->subWindowList().isEmpty());
     EXPECT_EQ(m_filled, filled + 1);
+}
+
+// Maximized, the menu bar shows its last entries ("LOGIN", "SAIR"); the windows open at their
+// size and in one place, whatever was opened before.
+TEST_F(MainWindow, TheMainWindowOpensMaximizedAndItsWindowsInOnePlace)
+{
+    logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
+    for (const char* name : {"Form_CentroCusto", "Form_UnidadeMedida"}) {
+        m_windows.registerWindow(QString::fromUtf8(name), [] {
+            auto* window = new QWidget;
+            auto* layout = new QVBoxLayout(window);
+            auto* content = new QWidget(window);
+            content->setMinimumSize(300, 200);
+            layout->addWidget(content);
+            return window;
+        });
+    }
+    auto mdi = mainWindow();
+    EXPECT_TRUE(mdi->windowState() & Qt::WindowMaximized);
+    mdi->resize(1366, 768);
+
+    QList<QPoint> places;
+    for (const char* name : {"CentroCusto", "UnidadeMedida"}) {
+        entry(*mdi, QString::fromUtf8(name))->trigger();
+        QMdiSubWindow* frame = mdi->area()->activeSubWindow();
+        ASSERT_NE(frame, nullptr);
+        const QSize room = mdi->area()->viewport()->size();
+        EXPECT_EQ(frame->size(), frame->sizeHint().boundedTo(room)) << name;
+        EXPECT_EQ(frame->x(), (room.width() - frame->width()) / 2) << name;
+        EXPECT_GE(frame->y(), 0) << name;
+        places << frame->pos();
+    }
+    EXPECT_EQ(places[0], places[1]);
 }
 
 TEST_F(MainWindow, TheCaptionNamesTheCompanyAndTheUser)
@@ -398,6 +501,33 @@ TEST_F(MainWindow, AMissingBackgroundPictureIsReportedAndTheHolidaysLoadAnyway)
               picture);
 }
 
+TEST_F(MainWindow, TheSupportEntryOpensTheConfiguredPageOrSaysWhyNot)
+{
+    logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
+    auto mdi = mainWindow();
+    PageOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opener, "open");
+    const QString config = m_run.session().configuration().filePath;
+
+    entry(*mdi, QStringLiteral("callSuporte"))->trigger();
+    ASSERT_EQ(m_dialogs->messages().size(), 1u);
+    EXPECT_TRUE(m_dialogs->messages()[0].text.startsWith(QStringLiteral("A página de suporte não está configurada.")));
+    EXPECT_TRUE(m_dialogs->messages()[0].text.contains(QStringLiteral("[Suporte]")));
+    EXPECT_EQ(m_dialogs->messages()[0].title, QStringLiteral("SUPORTE"));
+
+    ASSERT_TRUE(common::GRAVAR_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), QStringLiteral("suporte sem endereço"), config));
+    entry(*mdi, QStringLiteral("callSuporte"))->trigger();
+    ASSERT_EQ(m_dialogs->messages().size(), 2u);
+    EXPECT_EQ(m_dialogs->messages()[1].text, QStringLiteral("O endereço da página de suporte não é válido: suporte sem endereço"));
+
+    const QString page = QStringLiteral("https://suporte.example.com/novo-chamado");
+    ASSERT_TRUE(common::GRAVAR_INI(QStringLiteral("Suporte"), QStringLiteral("Pagina"), page, config));
+    entry(*mdi, QStringLiteral("callSuporte"))->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl(page)});
+    EXPECT_EQ(m_dialogs->messages().size(), 2u);
+}
+
 TEST_F(MainWindow, ExitForgetsTheCompanyAndEndsTheProgram)
 {
     logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
@@ -441,3 +571,5 @@ TEST_F(MainWindow, APublishedNewerVersionPrefixesTheCaptionAndTellsTheUser)
 }
 
 } // namespace
+
+#include "MDITest.moc"

@@ -5,6 +5,7 @@
 #include "shell/LoginAccess.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/Application.h"
+#include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportLauncher.h"
 #include "shell/ui/ReportMenu.h"
@@ -441,6 +442,32 @@ TEST_F(ReportMenuProgramTest, AChosenReportShowsThePeriodsRowsAndACancelledOneSh
     EXPECT_EQ(m_previews.size(), 2);
     EXPECT_EQ(m_dialogs->inputs().size(), asked);
     EXPECT_TRUE(m_dialogs->messages().empty());
+}
+
+// A preview shows company data: it belongs to the main window and is gone after log-off, so the
+// next person at the login window sees nothing of it.
+TEST_F(ReportMenuProgramTest, LogOffClosesEveryReportPreview)
+{
+    requisition(QDate(2024, 3, 1), QStringLiteral("PRIMEIRO DIA"));
+    action("relatoriocotacaocambial")->trigger();
+    m_dialogs->answerInput(QStringLiteral("01/03/2024"));
+    m_dialogs->answerInput(QStringLiteral("31/03/2024"));
+    action("relatoriostatusrequisicao")->trigger();
+    ASSERT_EQ(m_previews.size(), 2);
+    for (const QPointer<platform::reports::ReportPreview>& preview : m_previews) {
+        ASSERT_FALSE(preview.isNull());
+        EXPECT_EQ(preview->parentWidget(), m_application.mainWindow());
+        EXPECT_TRUE(preview->isWindow());
+        EXPECT_TRUE(preview->isVisible());
+    }
+
+    action("Login")->trigger();
+    EXPECT_TRUE(m_application.loginWindow()->isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->objectName() == QStringLiteral("form_Preview_Relat"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<platform::reports::ReportPreview>& preview : m_previews)
+        EXPECT_TRUE(preview.isNull());
 }
 
 TEST_F(ReportMenuProgramTest, TheExportEntriesStayDisabledWhileNoExportIsRegistered)
