@@ -47,9 +47,12 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(reports());
-        // The definitions as they are kept beside the sources.
-        const QDir sources(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../reports")));
-        for (const QFileInfo& file : sources.entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files))
+        // The definitions as they are kept beside the sources (not __FILE__: the compiler cache
+        // makes it relative to the build folder).
+        const QFileInfoList definitions
+            = QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files);
+        ASSERT_FALSE(definitions.isEmpty()) << QUINTARA_REPORTS_SOURCE;
+        for (const QFileInfo& file : definitions)
             ASSERT_TRUE(QFile::copy(file.filePath(), QDir(reports()).filePath(file.fileName())));
         m_company = company(s("EMPRESA LOGADA LTDA"));
         m_otherCompany = company(s("OUTRA EMPRESA SA"));
