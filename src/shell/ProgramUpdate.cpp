@@ -107,7 +107,7 @@ UpdateOutcome ProgramUpdate::fetchChecked(const QString& name, const QString& fo
     return UpdateOutcome::success();
 }
 
-UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart) const
+UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart, bool withTime) const
 {
     if (m_sources.URL_ATUALIZACAO.isEmpty())
         return UpdateOutcome::failure(
@@ -141,7 +141,8 @@ UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& be
 
     if (beforeRestart)
         beforeRestart();
-    if (UpdateOutcome moved = ReportFiles(m_sources).RENOMEAR_PASTA_RELATORIOS(); !moved.ok)
+    const ReportFiles reports(m_sources);
+    if (UpdateOutcome moved = withTime ? reports.ATULIZAR_PASTA_RELATORIO() : reports.RENOMEAR_PASTA_RELATORIOS(); !moved.ok)
         return UpdateOutcome::failure(moved.description + notRun);
     return Executando_Atualizacao(stepDigest);
 }

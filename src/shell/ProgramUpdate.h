@@ -25,12 +25,13 @@ public:
     [[nodiscard]] QString tempFolder() const;
 
     // Downloads and checks both files; when they match, calls beforeRestart (the user is told),
-    // moves the reports folder aside under the name with the date and starts the update step
-    // with /bin/sh, giving it the program folder and this process's id so it can wait for the
-    // program to end. On success the caller ends the program. A failure runs nothing and leaves
-    // no partial file; files of an earlier update with the same names are replaced only by
-    // checked ones.
-    [[nodiscard]] UpdateOutcome BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart) const;
+    // moves the reports folder aside (under the name with date and time when withTime, else
+    // with the date alone) and starts the update step with /bin/sh, giving it the program
+    // folder and this process's id so it can wait for the program to end. On success the caller
+    // ends the program. A failure runs nothing, leaves the reports folder where it is and no
+    // partial file; files of an earlier update with the same names are replaced only by checked
+    // ones.
+    [[nodiscard]] UpdateOutcome BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart, bool withTime = false) const;
 
     // Lower-case hex SHA-256 of a file; empty when it cannot be read.
     [[nodiscard]] static QString sha256OfFile(const QString& path);
