@@ -2,7 +2,6 @@
 
 #include "shell/ReportFiles.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -17,7 +16,6 @@ class ProgramUpdate {
 public:
     static constexpr const char* programFileName = "quintara";
     static constexpr const char* updateStepFileName = "Atualiza.sh";
-    static constexpr const char* checksumSuffix = ".sha256";
 
     explicit ProgramUpdate(UpdateSources sources);
 
@@ -32,13 +30,6 @@ public:
     // partial file; files of an earlier update with the same names are replaced only by checked
     // ones.
     [[nodiscard]] UpdateOutcome BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart, bool withTime = false) const;
-
-    // Lower-case hex SHA-256 of a file; empty when it cannot be read.
-    [[nodiscard]] static QString sha256OfFile(const QString& path);
-
-    // The digest a checksum file publishes: its first word, 64 hex digits, as "sha256sum" writes
-    // it. Empty when the text holds no such digest.
-    [[nodiscard]] static QString parseChecksum(const QByteArray& text);
 
 private:
     [[nodiscard]] UpdateOutcome fetchChecked(const QString& name, const QString& folder, qint64 maxBytes, QString& digest) const;

@@ -46,8 +46,7 @@ protected:
             delete socket;
             return;
         }
-        socket->setLocalCertificate(QSslCertificate(QByteArray(certificatePem)));
-        socket->setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
+        useTestCertificate(*socket);
         addPendingConnection(socket);
         socket->startServerEncryption();
     }
@@ -66,6 +65,17 @@ QByteArray reason(int status)
 }
 
 } // namespace
+
+const char* testCertificatePem()
+{
+    return certificatePem;
+}
+
+void useTestCertificate(QSslSocket& socket)
+{
+    socket.setLocalCertificate(QSslCertificate(QByteArray(certificatePem)));
+    socket.setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
+}
 
 TestHttpServer::TestHttpServer(Security security)
     : m_security(security)

@@ -11,7 +11,14 @@
 #include <mutex>
 #include <thread>
 
+class QSslSocket;
+
 namespace net_testing {
+
+// The tests' self-signed certificate for IP 127.0.0.1 (PEM), and a socket set up to speak TLS
+// with it as the server side.
+const char* testCertificatePem();
+void useTestCertificate(QSslSocket& socket);
 
 // A tiny HTTP (or HTTPS) server for the tests, on 127.0.0.1 and a free port, answering one
 // request per connection from a table of paths on its own thread. Paths not in the table
