@@ -34,9 +34,7 @@ class ProgramUpdateEntry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QDir().mkpath(reports());
-        for (const QFileInfo& file : QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files))
-            ASSERT_TRUE(QFile::copy(file.filePath(), QDir(reports()).filePath(file.fileName())));
+        ASSERT_TRUE(m_session.installReportDefinitions());
         m_session.session().login.ID_EMPRESA_LOGADA
             = m_session.db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("EXCLUIDO"), false } });
         shell::setLoginKind(shell::LoginKind::Support);
@@ -55,7 +53,6 @@ protected:
         shell::setLoginKind(shell::LoginKind::None);
     }
 
-    QString reports() { return m_session.session().CAMINHO_RELATORIOS; }
 
     // The update address and the authority its certificate comes from, as the configuration
     // file holds them.
@@ -132,10 +129,8 @@ TEST_F(ProgramUpdateEntry, ACheckedUpdateMovesTheFolderAsideLast)
     const QByteArray program = "programa";
     const QByteArray step = "#!/bin/sh\nexit 0\n";
     TestHttpServer server(TestHttpServer::Security::Tls);
-    server.serve(QStringLiteral("/quintara"), 200, program);
-    server.serve(QStringLiteral("/quintara.sha256"), 200, QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex());
-    server.serve(QStringLiteral("/Atualiza.sh"), 200, step);
-    server.serve(QStringLiteral("/Atualiza.sh.sha256"), 200, QCryptographicHash::hash(step, QCryptographicHash::Sha256).toHex());
+    server.publishWithChecksum(QStringLiteral("/quintara"), program);
+    server.publishWithChecksum(QStringLiteral("/Atualiza.sh"), step);
     configure(server.baseUrl(), server.certificateFile());
     chooseUpdate();
     ASSERT_EQ(m_dialogs->messages().size(), 1u);

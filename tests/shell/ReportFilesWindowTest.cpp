@@ -125,7 +125,7 @@ TEST(ReportFilesWindow, AFullRefreshReplacesTheFolderWithoutAMessage)
     const QByteArray archive = readAll(archives.filePath(QStringLiteral("r.zip")));
     server.serve(QStringLiteral("RELAT_ZIP/RELATORIOS.zip"), archive);
     TestHttpServer checksums(TestHttpServer::Security::Tls);
-    checksums.serve(QStringLiteral("/RELATORIOS.zip.sha256"), 200, QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
+    checksums.publishWithChecksum(QStringLiteral("/RELATORIOS.zip"), archive);
     ProgramRun run(checksums.baseUrl(), server.url(), checksums.certificateFile());
     platform::ScopedDialogs dialogs;
     shell::UpdateWindow wait;
@@ -163,10 +163,8 @@ TEST(ReportFilesWindow, ACheckedUpdateTellsTheUserBeforeRestarting)
     const QByteArray program = "programa";
     const QByteArray step = "#!/bin/sh\nexit 0\n";
     TestHttpServer server(TestHttpServer::Security::Tls);
-    server.serve(QStringLiteral("/quintara"), 200, program);
-    server.serve(QStringLiteral("/quintara.sha256"), 200, QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex());
-    server.serve(QStringLiteral("/Atualiza.sh"), 200, step);
-    server.serve(QStringLiteral("/Atualiza.sh.sha256"), 200, QCryptographicHash::hash(step, QCryptographicHash::Sha256).toHex());
+    server.publishWithChecksum(QStringLiteral("/quintara"), program);
+    server.publishWithChecksum(QStringLiteral("/Atualiza.sh"), step);
     ProgramRun run(server.baseUrl(), QString(), server.certificateFile());
     platform::ScopedDialogs dialogs;
 

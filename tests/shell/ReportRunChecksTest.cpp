@@ -24,10 +24,7 @@ class ReportRunChecks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString folder = m_session.session().CAMINHO_RELATORIOS;
-        QDir().mkpath(folder);
-        for (const QFileInfo& file : QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files))
-            ASSERT_TRUE(QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName())));
+        ASSERT_TRUE(m_session.installReportDefinitions());
         m_session.session().login.ID_EMPRESA_LOGADA
             = m_session.db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("EXCLUIDO"), false } });
     }

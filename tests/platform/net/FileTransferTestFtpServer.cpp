@@ -27,21 +27,6 @@ QString joined(const QString& folder, const QString& name)
     return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
-// Hands out sockets that can turn to TLS later, as FTP's do.
-class SslCapableServer : public QTcpServer {
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        useTestCertificate(*socket);
-        addPendingConnection(socket);
-    }
-};
-
 bool startTls(QSslSocket& socket)
 {
     socket.startServerEncryption();
@@ -106,7 +91,7 @@ bool TestFtpServer::file(const QString& path, QByteArray& body) const
 
 void TestFtpServer::run(std::promise<quint16>* ready)
 {
-    SslCapableServer server;
+    TestSslServer server(TestSslServer::Start::Plain);
     server.listen(QHostAddress::LocalHost, 0);
     ready->set_value(server.serverPort());
     while (!m_stop) {
@@ -188,7 +173,7 @@ void TestFtpServer::session(QSslSocket& control)
                 reply(control, "550 No such directory");
             }
         } else if (command == QLatin1String("EPSV") || command == QLatin1String("PASV")) {
-            passive = std::make_unique<SslCapableServer>();
+            passive = std::make_unique<TestSslServer>(TestSslServer::Start::Plain);
             passive->listen(QHostAddress::LocalHost, 0);
             const quint16 port = passive->serverPort();
             if (command == QLatin1String("EPSV"))

@@ -390,10 +390,7 @@ class ReportMenuProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString folder = m_run.session().CAMINHO_RELATORIOS;
-        QDir().mkpath(folder);
-        for (const QFileInfo& file : QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files))
-            ASSERT_TRUE(QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName())));
+        ASSERT_TRUE(m_run.installReportDefinitions());
         m_run.session().DATA_SERVIDOR = kServerDate;
         m_company = m_run.db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("EXCLUIDO"), false } });
         m_run.session().login.ID_EMPRESA_LOGADA = m_company;
