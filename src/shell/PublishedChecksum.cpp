@@ -13,7 +13,8 @@ namespace {
 constexpr qint64 maxChecksumBytes = 4096;
 }
 
-UpdateOutcome PublishedChecksum::fetch(const QUrl& url, const QString& folder, const QString& forName, const UpdateSources& sources, QString& digest)
+UpdateOutcome PublishedChecksum::fetch(
+    const QUrl& url, const QString& folder, const QString& forName, const UpdateSources& sources, QString& digest)
 {
     platform::TransferOptions options;
     options.certificateAuthorities = sources.certificateAuthorities;
@@ -23,7 +24,8 @@ UpdateOutcome PublishedChecksum::fetch(const QUrl& url, const QString& folder, c
     const QString file = QDir(folder).filePath(forName + QLatin1String(suffix));
     const platform::TransferResult fetched = platform::FileTransfer::download(url, file, options);
     if (!fetched.ok())
-        return UpdateOutcome::failure(QStringLiteral("Não foi possível obter a soma de verificação de %1.\n%2").arg(forName, fetched.description),
+        return UpdateOutcome::failure(
+            QStringLiteral("Não foi possível obter a soma de verificação de %1.\n%2").arg(forName, fetched.description),
             fetched.error == platform::TransferError::NoConnection);
     QFile published(file);
     digest = published.open(QIODevice::ReadOnly) ? parse(published.readAll()) : QString();

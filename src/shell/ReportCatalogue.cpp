@@ -335,7 +335,8 @@ std::optional<QString> ReportCatalogue::formula(const ReportEntry& entry, const 
     if (text.contains(QLatin1String("<identifier list>"))) {
         const std::optional<QString> identifiers = identifierList(request.identifiers);
         if (!identifiers) {
-            const QString shown = request.identifiers.size() > 80 ? request.identifiers.left(80) + QStringLiteral("...") : request.identifiers;
+            const QString shown
+                = request.identifiers.size() > 80 ? request.identifiers.left(80) + QStringLiteral("...") : request.identifiers;
             throw std::invalid_argument(QStringLiteral("A lista de identificadores \"%1\" não é válida: são aceitos apenas números "
                                                        "inteiros separados por vírgulas.")
                                             .arg(shown)

@@ -38,7 +38,8 @@ QString notRefreshed(const QString& reason)
     return QStringLiteral("Não foi possivel Atualizar Relatórios.\n%1").arg(reason);
 }
 
-const QString noUpdateAddress = QStringLiteral("o endereço de atualização não está configurado (chave URL da seção Atualizacao do arquivo de configuração)");
+const QString noUpdateAddress
+    = QStringLiteral("o endereço de atualização não está configurado (chave URL da seção Atualizacao do arquivo de configuração)");
 
 // URL_ATUALIZACAO + relative, the base ending with "/".
 QUrl below(QString base, const QString& relative)
@@ -164,8 +165,8 @@ UpdateOutcome ReportFiles::ATUALIZACAO_COMPLETA() const
     // The archive holds the SQL the reports run: it is unpacked only when it matches the digest
     // published over HTTPS.
     if (m_sources.URL_ATUALIZACAO.isEmpty())
-        return UpdateOutcome::failure(notRefreshed(QStringLiteral("Sem a soma de verificação do arquivo %1: %2.")
-                                                       .arg(QLatin1String(archiveName), noUpdateAddress)));
+        return UpdateOutcome::failure(
+            notRefreshed(QStringLiteral("Sem a soma de verificação do arquivo %1: %2.").arg(QLatin1String(archiveName), noUpdateAddress)));
     const QString name = QLatin1String(archiveName);
     platform::TransferOptions options;
     options.user = m_sources.ftpUser;
@@ -185,8 +186,8 @@ UpdateOutcome ReportFiles::ATUALIZACAO_COMPLETA() const
         !published.ok)
         return UpdateOutcome::failure(notRefreshed(published.description), published.noConnection);
     if (PublishedChecksum::sha256OfFile(archive) != expected)
-        return UpdateOutcome::failure(notRefreshed(
-            QStringLiteral("O arquivo %1 baixado não confere com a soma de verificação publicada (SHA-256).").arg(name)));
+        return UpdateOutcome::failure(
+            notRefreshed(QStringLiteral("O arquivo %1 baixado não confere com a soma de verificação publicada (SHA-256).").arg(name)));
 
     const QString staging = work.filePath(QStringLiteral("RELATORIOS"));
     if (!QDir().mkdir(staging))

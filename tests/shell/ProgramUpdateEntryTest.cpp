@@ -53,7 +53,6 @@ protected:
         shell::setLoginKind(shell::LoginKind::None);
     }
 
-
     // The update address and the authority its certificate comes from, as the configuration
     // file holds them.
     void configure(const QString& url, const QString& authorities)
@@ -137,8 +136,8 @@ TEST_F(ProgramUpdateEntry, ACheckedUpdateMovesTheFolderAsideLast)
     EXPECT_EQ(m_dialogs->messages()[0].title, QStringLiteral("ATUALIZANDO..."));
     const QStringList folders = QDir(m_session.programFolder()).entryList({ QStringLiteral("RELATORIOS*") }, QDir::Dirs);
     ASSERT_EQ(folders.size(), 1);
-    EXPECT_TRUE(folders[0].startsWith(QStringLiteral("RELATORIOS_OLD_%1_").arg(
-        m_session.session().DATA_SERVIDOR.toString(QStringLiteral("dd-MM-yyyy")))))
+    EXPECT_TRUE(folders[0].startsWith(
+        QStringLiteral("RELATORIOS_OLD_%1_").arg(m_session.session().DATA_SERVIDOR.toString(QStringLiteral("dd-MM-yyyy")))))
         << folders[0].toStdString();
 }
 

@@ -59,7 +59,8 @@ TEST_F(ReportRunChecks, AnIdentifierListThatIsNotNumbersFailsTheRunWithAMessage)
     EXPECT_EQ(previews(), 0);
     ASSERT_EQ(m_dialogs->messages().size(), 1u);
     EXPECT_EQ(m_dialogs->messages()[0].title, QStringLiteral("Atenção. Entre em contato com suporte"));
-    EXPECT_TRUE(m_dialogs->messages()[0].text.contains(QStringLiteral("lista de identificadores"))) << m_dialogs->messages()[0].text.toStdString();
+    EXPECT_TRUE(m_dialogs->messages()[0].text.contains(QStringLiteral("lista de identificadores")))
+        << m_dialogs->messages()[0].text.toStdString();
 
     r.identifiers = QStringLiteral("0, 12,15");
     EXPECT_EQ(ReportLauncher::instance().run(r), ReportRunResult::Shown);

@@ -19,8 +19,7 @@ TestSession::TestSession()
 bool TestSession::installReportDefinitions()
 {
     const QString folder = m_session->CAMINHO_RELATORIOS;
-    const QFileInfoList definitions
-        = QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files);
+    const QFileInfoList definitions = QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files);
     if (definitions.isEmpty() || !QDir().mkpath(folder))
         return false;
     for (const QFileInfo& file : definitions) {

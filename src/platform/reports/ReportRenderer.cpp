@@ -5,8 +5,8 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QPagedPaintDevice>
 #include <QPageRanges>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>

@@ -111,7 +111,8 @@ int ReportLauncher::zoomLevel(double zoom)
 ReportRunResult ReportLauncher::run(const ReportRequest& request)
 {
     if (m_running) {
-        platform::dialogs().message({ QStringLiteral("Aguarde: outro relatório ainda está sendo carregado."), programTitle(), platform::MessageIcon::Information });
+        platform::dialogs().message(
+            { QStringLiteral("Aguarde: outro relatório ainda está sendo carregado."), programTitle(), platform::MessageIcon::Information });
         return ReportRunResult::Refused;
     }
     m_running = true;

@@ -28,9 +28,12 @@ PeriodOutcome ReportMenu::askPeriod(const MainMenuEntry& entry)
 {
     const AskedPeriod period = m_dates.ask(
         entry, currentSession().DATA_SERVIDOR,
-        [](const DateQuestion& question) { return platform::dialogs().input({ question.prompt, question.title, question.proposed }); },
+        [](const DateQuestion& question) {
+            return platform::dialogs().input({ question.prompt, question.title, question.proposed });
+        },
         [](const DateQuestion&) {
-            platform::dialogs().message({ QStringLiteral("Data inválida."), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation });
+            platform::dialogs().message(
+                { QStringLiteral("Data inválida."), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation });
         });
     if (period.outcome == PeriodOutcome::StartAfterEnd)
         platform::dialogs().message(

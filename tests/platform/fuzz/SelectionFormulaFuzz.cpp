@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fprintf(stderr, "%s: %lld values\n", qPrintable(condition.sql), static_cast<long long>(condition.values.size()));
             std::abort();
         }
-        if (condition.sql.contains(QLatin1Char('\'')) || condition.sql.contains(QLatin1Char('"')) || condition.sql.contains(QLatin1Char(';'))) {
+        if (condition.sql.contains(QLatin1Char('\'')) || condition.sql.contains(QLatin1Char('"'))
+            || condition.sql.contains(QLatin1Char(';'))) {
             std::fprintf(stderr, "text in the SQL: %s\n", qPrintable(condition.sql));
             std::abort();
         }

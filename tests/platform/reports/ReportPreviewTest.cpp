@@ -1,5 +1,5 @@
-#include "platform/reports/DefinitionReader.h"
 #include "platform/reports/ui/ReportPreview.h"
+#include "platform/reports/DefinitionReader.h"
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,8 @@ TEST_F(ReportPreviewTest, APrinterThatCannotStartIsReportedAndNothingCountsAsPri
     trigger("cmd_Imprimir");
     ASSERT_EQ(m_dialogs->messages().size(), 1u);
     EXPECT_EQ(m_dialogs->messages()[0].title, QStringLiteral("IMPRESSÃO"));
-    EXPECT_TRUE(m_dialogs->messages()[0].text.endsWith(QStringLiteral("O relatório não foi impresso."))) << m_dialogs->messages()[0].text.toStdString();
+    EXPECT_TRUE(m_dialogs->messages()[0].text.endsWith(QStringLiteral("O relatório não foi impresso.")))
+        << m_dialogs->messages()[0].text.toStdString();
 
     QPrinter unwritable(QPrinter::HighResolution);
     unwritable.setOutputFormat(QPrinter::PdfFormat);

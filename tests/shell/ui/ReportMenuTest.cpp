@@ -279,7 +279,8 @@ TEST_F(ReportMenuTest, AnAnswerThatIsNotADateIsToldAndAskedAgain)
 {
     const QString wrong[] = { QString(), QStringLiteral("31/02/2024"), QStringLiteral("29/02/2023"), QStringLiteral("1/3/2024"),
         QStringLiteral("2024-03-01"), QStringLiteral("hoje") };
-    const platform::MessageRequest invalid { QStringLiteral("Data inválida."), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation };
+    const platform::MessageRequest invalid { QStringLiteral("Data inválida."), QStringLiteral("ATENÇÃO."),
+        platform::MessageIcon::Exclamation };
     for (const QString& answer : wrong) {
         SCOPED_TRACE(answer.toStdString());
         const std::size_t asked = m_dialogs->inputs().size();
