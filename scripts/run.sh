@@ -7,5 +7,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/packages.sh"
 "$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-g -DQUINTARA_BUILD_BENCHMARKS=ON
 bin="$root/build/bin"
-[ -f "$bin/Quintara_Config.INI" ] || cp "$root/config/Quintara_Config.demo.INI" "$bin/Quintara_Config.INI"
+# The configuration holds the database password: readable by its owner only.
+[ -f "$bin/Quintara_Config.INI" ] || install -m 600 "$root/config/Quintara_Config.demo.INI" "$bin/Quintara_Config.INI"
 exec "$bin/quintara" "$@"

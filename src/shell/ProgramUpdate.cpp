@@ -1,14 +1,13 @@
 #include "shell/ProgramUpdate.h"
 
 #include "platform/net/FileTransfer.h"
+#include "shell/PublishedChecksum.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -19,7 +18,6 @@ namespace shell {
 
 namespace {
 
-constexpr qint64 maxChecksumBytes = 4096;
 constexpr qint64 maxProgramBytes = qint64(512) << 20;
 constexpr qint64 maxUpdateStepBytes = qint64(1) << 20;
 
@@ -50,64 +48,36 @@ QString ProgramUpdate::tempFolder() const
     return QDir(m_sources.CAMINHO_APLICACAO).filePath(QStringLiteral("Temp"));
 }
 
-QString ProgramUpdate::sha256OfFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
-}
-
-QString ProgramUpdate::parseChecksum(const QByteArray& text)
-{
-    static const QRegularExpression digest(QStringLiteral("^\\s*([0-9A-Fa-f]{64})(\\s|$)"));
-    const QRegularExpressionMatch match = digest.match(QString::fromLatin1(text));
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
-}
-
 UpdateOutcome ProgramUpdate::fetchChecked(const QString& name, const QString& folder, qint64 maxBytes, QString& digest) const
 {
     QString base = m_sources.URL_ATUALIZACAO;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     const QUrl fileUrl(base + name, QUrl::StrictMode);
-    const QUrl checksumUrl(base + name + QLatin1String(checksumSuffix), QUrl::StrictMode);
+    const QUrl checksumUrl(base + name + QLatin1String(PublishedChecksum::suffix), QUrl::StrictMode);
 
     // The published digest first: it is what the trust rests on, so it comes over HTTPS only.
+    QString expected;
+    if (UpdateOutcome published = PublishedChecksum::fetch(checksumUrl, folder, name, m_sources, expected); !published.ok)
+        return UpdateOutcome::failure(published.description + notRun, published.noConnection);
+
     platform::TransferOptions options;
     options.certificateAuthorities = m_sources.certificateAuthorities;
     options.progress = m_sources.progress;
-    options.httpsOnly = true;
-    options.maxBytes = maxChecksumBytes;
-    const QString checksumFile = QDir(folder).filePath(name + QLatin1String(checksumSuffix));
-    const platform::TransferResult checksum = platform::FileTransfer::download(checksumUrl, checksumFile, options);
-    if (!checksum.ok())
-        return UpdateOutcome::failure(
-            QStringLiteral("Não foi possível obter a soma de verificação de %1.\n%2").arg(name, checksum.description) + notRun,
-            checksum.error == platform::TransferError::NoConnection);
-    QFile published(checksumFile);
-    const QString expected = published.open(QIODevice::ReadOnly) ? parseChecksum(published.readAll()) : QString();
-    if (expected.isEmpty())
-        return UpdateOutcome::failure(QStringLiteral("A soma de verificação publicada para %1 não é válida.").arg(name) + notRun);
-
-    options.httpsOnly = false;
     options.maxBytes = maxBytes;
     const QString file = QDir(folder).filePath(name);
     const platform::TransferResult fetched = platform::FileTransfer::download(fileUrl, file, options);
     if (!fetched.ok())
         return UpdateOutcome::failure(QStringLiteral("Não foi possível baixar %1.\n%2").arg(name, fetched.description) + notRun,
             fetched.error == platform::TransferError::NoConnection);
-    digest = sha256OfFile(file);
+    digest = PublishedChecksum::sha256OfFile(file);
     if (digest != expected)
         return UpdateOutcome::failure(
             QStringLiteral("O arquivo %1 baixado não confere com a soma de verificação publicada (SHA-256).").arg(name) + notRun);
     return UpdateOutcome::success();
 }
 
-UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart) const
+UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart, bool withTime) const
 {
     if (m_sources.URL_ATUALIZACAO.isEmpty())
         return UpdateOutcome::failure(
@@ -141,7 +111,8 @@ UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& be
 
     if (beforeRestart)
         beforeRestart();
-    if (UpdateOutcome moved = ReportFiles(m_sources).RENOMEAR_PASTA_RELATORIOS(); !moved.ok)
+    const ReportFiles reports(m_sources);
+    if (UpdateOutcome moved = withTime ? reports.ATULIZAR_PASTA_RELATORIO() : reports.RENOMEAR_PASTA_RELATORIOS(); !moved.ok)
         return UpdateOutcome::failure(moved.description + notRun);
     return Executando_Atualizacao(stepDigest);
 }
@@ -149,7 +120,7 @@ UpdateOutcome ProgramUpdate::BAIXANDO_ULTIMO_EXE(const std::function<void()>& be
 UpdateOutcome ProgramUpdate::Executando_Atualizacao(const QString& digest) const
 {
     const QString step = QDir(tempFolder()).filePath(QLatin1String(updateStepFileName));
-    if (digest.isEmpty() || sha256OfFile(step) != digest)
+    if (digest.isEmpty() || PublishedChecksum::sha256OfFile(step) != digest)
         return UpdateOutcome::failure(QStringLiteral("O arquivo %1 mudou depois de conferido.").arg(native(step)) + notRun);
     const QStringList arguments { step, m_sources.CAMINHO_APLICACAO, QString::number(QCoreApplication::applicationPid()) };
     if (!QProcess::startDetached(QStringLiteral("/bin/sh"), arguments, m_sources.CAMINHO_APLICACAO))

@@ -2,7 +2,6 @@
 
 #include "shell/ReportFiles.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -17,7 +16,6 @@ class ProgramUpdate {
 public:
     static constexpr const char* programFileName = "quintara";
     static constexpr const char* updateStepFileName = "Atualiza.sh";
-    static constexpr const char* checksumSuffix = ".sha256";
 
     explicit ProgramUpdate(UpdateSources sources);
 
@@ -25,19 +23,13 @@ public:
     [[nodiscard]] QString tempFolder() const;
 
     // Downloads and checks both files; when they match, calls beforeRestart (the user is told),
-    // moves the reports folder aside under the name with the date and starts the update step
-    // with /bin/sh, giving it the program folder and this process's id so it can wait for the
-    // program to end. On success the caller ends the program. A failure runs nothing and leaves
-    // no partial file; files of an earlier update with the same names are replaced only by
-    // checked ones.
-    [[nodiscard]] UpdateOutcome BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart) const;
-
-    // Lower-case hex SHA-256 of a file; empty when it cannot be read.
-    [[nodiscard]] static QString sha256OfFile(const QString& path);
-
-    // The digest a checksum file publishes: its first word, 64 hex digits, as "sha256sum" writes
-    // it. Empty when the text holds no such digest.
-    [[nodiscard]] static QString parseChecksum(const QByteArray& text);
+    // moves the reports folder aside (under the name with date and time when withTime, else
+    // with the date alone) and starts the update step with /bin/sh, giving it the program
+    // folder and this process's id so it can wait for the program to end. On success the caller
+    // ends the program. A failure runs nothing, leaves the reports folder where it is and no
+    // partial file; files of an earlier update with the same names are replaced only by checked
+    // ones.
+    [[nodiscard]] UpdateOutcome BAIXANDO_ULTIMO_EXE(const std::function<void()>& beforeRestart, bool withTime = false) const;
 
 private:
     [[nodiscard]] UpdateOutcome fetchChecked(const QString& name, const QString& folder, qint64 maxBytes, QString& digest) const;

@@ -2,8 +2,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <stdexcept>
 
 namespace shell {
 
@@ -330,8 +332,35 @@ std::optional<QString> ReportCatalogue::formula(const ReportEntry& entry, const 
     text.replace(QLatin1String("<company>"), QString::number(company));
     text.replace(QLatin1String("<record identifier>"), formulaNumber(request.recordId));
     text.replace(QLatin1String("<document identifier>"), formulaNumber(request.documentId));
-    text.replace(QLatin1String("<identifier list>"), request.identifiers);
+    if (text.contains(QLatin1String("<identifier list>"))) {
+        const std::optional<QString> identifiers = identifierList(request.identifiers);
+        if (!identifiers) {
+            const QString shown
+                = request.identifiers.size() > 80 ? request.identifiers.left(80) + QStringLiteral("...") : request.identifiers;
+            throw std::invalid_argument(QStringLiteral("A lista de identificadores \"%1\" não é válida: são aceitos apenas números "
+                                                       "inteiros separados por vírgulas.")
+                                            .arg(shown)
+                                            .toStdString());
+        }
+        text.replace(QLatin1String("<identifier list>"), *identifiers);
+    }
     return text;
+}
+
+std::optional<QString> ReportCatalogue::identifierList(const QString& text)
+{
+    QStringList numbers;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const QString digits = part.trimmed();
+        if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        bool ok = false;
+        const qint64 value = digits.toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        numbers << QString::number(value);
+    }
+    return numbers.join(QLatin1Char(','));
 }
 
 } // namespace shell

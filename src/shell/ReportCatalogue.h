@@ -41,8 +41,12 @@ public:
     [[nodiscard]] static const std::vector<ReportEntry>& entries();
     [[nodiscard]] static const ReportEntry* find(const QString& key);
     // The selection formula of a run, as the report engine reads it; nothing when the report
-    // runs without a formula.
+    // runs without a formula. An identifier list that is not whole numbers separated by commas
+    // throws std::invalid_argument with the user's message (UTF-8): it is spliced into the
+    // formula, so anything else could change what the report selects.
     [[nodiscard]] static std::optional<QString> formula(const ReportEntry& entry, const ReportRequest& request, qint64 company);
+    // "0, 12,15" as "0,12,15"; nothing when the text is not whole numbers separated by commas.
+    [[nodiscard]] static std::optional<QString> identifierList(const QString& text);
     // A date as formulas write it: #MM/dd/yyyy# without the # signs.
     [[nodiscard]] static QString formulaDate(const QDate& date);
     // An identifier as formulas write it: a plain whole number.

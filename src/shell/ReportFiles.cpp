@@ -3,6 +3,7 @@
 #include "platform/net/FileTransfer.h"
 #include "platform/net/ZipArchive.h"
 #include "platform/text/DateText.h"
+#include "shell/PublishedChecksum.h"
 #include "common/Configuration.h"
 #include "common/Session.h"
 
@@ -35,6 +36,17 @@ bool existsOrLinks(const QString& path)
 QString notRefreshed(const QString& reason)
 {
     return QStringLiteral("Não foi possivel Atualizar Relatórios.\n%1").arg(reason);
+}
+
+const QString noUpdateAddress
+    = QStringLiteral("o endereço de atualização não está configurado (chave URL da seção Atualizacao do arquivo de configuração)");
+
+// URL_ATUALIZACAO + relative, the base ending with "/".
+QUrl below(QString base, const QString& relative)
+{
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return QUrl(base + relative, QUrl::StrictMode);
 }
 
 } // namespace
@@ -114,17 +126,13 @@ UpdateOutcome ReportFiles::VERIFICIAR_RELATORIO_PASTA(const QString& path) const
     if (file.exists())
         return UpdateOutcome::success();
 
-    QString base = m_sources.URL_ATUALIZACAO;
-    if (base.isEmpty())
+    if (m_sources.URL_ATUALIZACAO.isEmpty())
         return UpdateOutcome::failure(
-            QStringLiteral("O arquivo de relatório %1 não existe e o endereço de atualização não está configurado "
-                           "(chave URL da seção Atualizacao do arquivo de configuração).")
-                .arg(native(file.filePath())));
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    const QUrl url(base + QStringLiteral("RELATORIOS/") + QString::fromLatin1(QUrl::toPercentEncoding(name)), QUrl::StrictMode);
+            QStringLiteral("O arquivo de relatório %1 não existe e %2.").arg(native(file.filePath()), noUpdateAddress));
+    const QUrl url = below(m_sources.URL_ATUALIZACAO, QStringLiteral("RELATORIOS/") + QString::fromLatin1(QUrl::toPercentEncoding(name)));
 
     platform::TransferOptions options;
+    options.httpsOnly = true;
     options.maxBytes = maxReportFileBytes;
     options.certificateAuthorities = m_sources.certificateAuthorities;
     options.progress = m_sources.progress;
@@ -154,17 +162,32 @@ UpdateOutcome ReportFiles::ATUALIZACAO_COMPLETA() const
         return UpdateOutcome::failure(
             notRefreshed(QStringLiteral("Não foi possível criar uma pasta temporária em %1.").arg(native(program))));
 
+    // The archive holds the SQL the reports run: it is unpacked only when it matches the digest
+    // published over HTTPS.
+    if (m_sources.URL_ATUALIZACAO.isEmpty())
+        return UpdateOutcome::failure(
+            notRefreshed(QStringLiteral("Sem a soma de verificação do arquivo %1: %2.").arg(QLatin1String(archiveName), noUpdateAddress)));
+    const QString name = QLatin1String(archiveName);
     platform::TransferOptions options;
     options.user = m_sources.ftpUser;
     options.password = m_sources.ftpPassword;
+    options.certificateAuthorities = m_sources.certificateAuthorities;
     options.progress = m_sources.progress;
-    const QString archive = work.filePath(QStringLiteral("RELATORIOS.zip"));
+    const QString archive = work.filePath(name);
     const platform::TransferResult fetched = platform::FileTransfer::download(server, archive, options);
     if (fetched.error == platform::TransferError::NoConnection)
         return UpdateOutcome::failure(
             QStringLiteral("Sem conexão com o Servidor de Atualização.\nNão foi possivel Atualizar Relatórios."), true);
     if (!fetched.ok())
         return UpdateOutcome::failure(notRefreshed(fetched.description));
+    QString expected;
+    if (const UpdateOutcome published = PublishedChecksum::fetch(
+            below(m_sources.URL_ATUALIZACAO, name + QLatin1String(PublishedChecksum::suffix)), work.path(), name, m_sources, expected);
+        !published.ok)
+        return UpdateOutcome::failure(notRefreshed(published.description), published.noConnection);
+    if (PublishedChecksum::sha256OfFile(archive) != expected)
+        return UpdateOutcome::failure(
+            notRefreshed(QStringLiteral("O arquivo %1 baixado não confere com a soma de verificação publicada (SHA-256).").arg(name)));
 
     const QString staging = work.filePath(QStringLiteral("RELATORIOS"));
     if (!QDir().mkdir(staging))

@@ -51,18 +51,22 @@ struct UpdateOutcome {
 class ReportFiles {
 public:
     static constexpr const char* archivePath = "RELAT_ZIP/RELATORIOS.zip";
+    static constexpr const char* archiveName = "RELATORIOS.zip";
 
     explicit ReportFiles(UpdateSources sources);
 
     // The workstation's clock, for the names of the folders moved aside.
     void setClock(std::function<QTime()> clock);
 
-    // Fetches URL_ATUALIZACAO + "RELATORIOS/" + file name when the file at path (a file directly
-    // in the reports folder) is missing. An existing file is never replaced.
+    // Fetches URL_ATUALIZACAO + "RELATORIOS/" + file name, over HTTPS only (a definition holds the
+    // SQL the engine runs), when the file at path (a file directly in the reports folder) is
+    // missing. An existing file is never replaced.
     [[nodiscard]] UpdateOutcome VERIFICIAR_RELATORIO_PASTA(const QString& path) const;
 
-    // Fetches the archive over FTP, unpacks it and puts it in place of the reports folder,
-    // which is kept as RELATORIOS_OLD_dd-mm-yyyy_HH-MM-SS. A failure leaves the folder as it was.
+    // Fetches the archive over FTP with TLS, checks it against the SHA-256 published at
+    // URL_ATUALIZACAO + "RELATORIOS.zip.sha256" (fetched over HTTPS), unpacks it and puts it in
+    // place of the reports folder, which is kept as RELATORIOS_OLD_dd-mm-yyyy_HH-MM-SS. A failure
+    // leaves the folder as it was.
     [[nodiscard]] UpdateOutcome ATUALIZACAO_COMPLETA() const;
 
     // Moves the reports folder aside under the name with date and time; nothing when it is missing.

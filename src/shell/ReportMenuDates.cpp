@@ -154,18 +154,24 @@ std::vector<DateQuestion> ReportMenuDates::questions(const MainMenuEntry& entry,
         { QString::fromUtf8(p->questions->second), secondTitle, proposed } };
 }
 
-AskedPeriod ReportMenuDates::ask(const MainMenuEntry& entry, const QDate& serverDate, const Ask& askUser)
+AskedPeriod ReportMenuDates::ask(const MainMenuEntry& entry, const QDate& serverDate, const Ask& askUser, const TellInvalid& tellInvalid)
 {
     const std::vector<DateQuestion> asked = questions(entry, serverDate);
     if (asked.empty())
         return {};
     std::vector<QDate> dates;
-    for (const DateQuestion& question : asked) {
-        const std::optional<QString> answer = askUser(question);
-        const std::optional<QDate> date = answer ? platform::parseDate(*answer) : std::nullopt;
-        if (!date)
-            return { PeriodOutcome::Abandoned, {}, {} };
-        dates.push_back(*date);
+    for (DateQuestion question : asked) {
+        for (;;) {
+            const std::optional<QString> answer = askUser(question);
+            if (!answer)
+                return { PeriodOutcome::Abandoned, {}, {} };
+            if (const std::optional<QDate> date = platform::parseDate(*answer)) {
+                dates.push_back(*date);
+                break;
+            }
+            tellInvalid(question);
+            question.proposed = *answer;
+        }
     }
     const QDate start = dates.front();
     const QDate end = dates.size() > 1 ? dates[1] : serverDate;

@@ -25,7 +25,7 @@ struct DateQuestion {
 enum class PeriodOutcome {
     Undated, // the entry asks nothing; the shared dates are not touched
     Accepted, // every answer was a date and the start is not after the end: the shared dates hold them
-    Abandoned, // a question was cancelled or answered with something that is not a date
+    Abandoned, // a question was cancelled
     StartAfterEnd, // refused; the shared dates keep their values
 };
 
@@ -49,8 +49,12 @@ public:
     // from the server's date; empty for an undated entry.
     [[nodiscard]] static std::vector<DateQuestion> questions(const MainMenuEntry& entry, const QDate& serverDate);
 
-    // Asks the entry's questions in turn and stops at the first answer that is not a date.
-    [[nodiscard]] AskedPeriod ask(const MainMenuEntry& entry, const QDate& serverDate, const Ask& askUser);
+    // Tells the user an answer is not a date.
+    using TellInvalid = std::function<void(const DateQuestion&)>;
+
+    // Asks the entry's questions in turn and stops at the first one cancelled. An answer that is
+    // not a date is told and asked again, proposing the text typed.
+    [[nodiscard]] AskedPeriod ask(const MainMenuEntry& entry, const QDate& serverDate, const Ask& askUser, const TellInvalid& tellInvalid);
 
     // The zero date (30/12/1899) until a period is accepted.
     [[nodiscard]] const QDate& DATA_INICIAL_RELATORIO() const { return m_start; }

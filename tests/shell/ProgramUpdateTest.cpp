@@ -1,6 +1,7 @@
 #include "../platform/net/FileTransferTestHttpServer.h"
 
 #include "shell/ProgramUpdate.h"
+#include "shell/PublishedChecksum.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,6 +18,7 @@ namespace {
 
 using net_testing::TestHttpServer;
 using shell::ProgramUpdate;
+using shell::PublishedChecksum;
 using shell::UpdateSources;
 
 QByteArray readAll(const QString& path)
@@ -219,11 +221,11 @@ TEST(ProgramUpdate, PublishedChecksums)
         { "", QString() },
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(ProgramUpdate::parseChecksum(text), expected) << text.toStdString();
+        EXPECT_EQ(PublishedChecksum::parse(text), expected) << text.toStdString();
     QTemporaryDir folder;
     writeFile(folder.filePath(QStringLiteral("f")), "x");
-    EXPECT_EQ(ProgramUpdate::sha256OfFile(folder.filePath(QStringLiteral("f"))), digest);
-    EXPECT_TRUE(ProgramUpdate::sha256OfFile(folder.filePath(QStringLiteral("missing"))).isEmpty());
+    EXPECT_EQ(PublishedChecksum::sha256OfFile(folder.filePath(QStringLiteral("f"))), digest);
+    EXPECT_TRUE(PublishedChecksum::sha256OfFile(folder.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
 } // namespace

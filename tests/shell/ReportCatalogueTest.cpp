@@ -4,6 +4,10 @@
 
 #include <QSet>
 
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
 using shell::FormulaRule;
 using shell::ReportCatalogue;
 using shell::ReportRequest;
@@ -163,6 +167,47 @@ TEST(ReportCatalogue, SameArgumentsGiveTheSameFormulaAndChangeNothing)
     EXPECT_EQ(formulaOf(QStringLiteral("Estoque_Movimentos_BETA_2"), request), first);
     EXPECT_EQ(request.startDate, copy.startDate);
     EXPECT_EQ(request.endDate, copy.endDate);
+}
+
+// The identifier list goes into the formula as text, so only whole numbers and commas pass.
+TEST(ReportCatalogue, TheIdentifierListIsWholeNumbersSeparatedByCommasOrTheRunFails)
+{
+    const std::vector<std::pair<QString, std::optional<QString>>> lists {
+        { QStringLiteral("0,12,15"), QStringLiteral("0,12,15") },
+        { QStringLiteral(" 7 , 8,9 "), QStringLiteral("7,8,9") },
+        { QStringLiteral("42"), QStringLiteral("42") },
+        { QStringLiteral("9223372036854775807"), QStringLiteral("9223372036854775807") },
+        { QStringLiteral("0] OR {COMPRAS_REQUISICAO.EXCLUIDO}=True OR {COMPRAS_REQUISICAO.ID_REQUISICAO} in [0"), std::nullopt },
+        { QString(), std::nullopt },
+        { QStringLiteral("1,,2"), std::nullopt },
+        { QStringLiteral("1,2,"), std::nullopt },
+        { QStringLiteral("-1"), std::nullopt },
+        { QStringLiteral("+1"), std::nullopt },
+        { QStringLiteral("1.5"), std::nullopt },
+        { QStringLiteral("1;2"), std::nullopt },
+        { QStringLiteral("'1'"), std::nullopt },
+        { QStringLiteral("1 2"), std::nullopt },
+        { QStringLiteral("\u0661"), std::nullopt }, // a digit of another script
+        { QStringLiteral("99999999999999999999"), std::nullopt },
+    };
+    const auto* entry = ReportCatalogue::find(QStringLiteral("Itens_Cotacao"));
+    ASSERT_NE(entry, nullptr);
+    for (const auto& [text, expected] : lists) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(ReportCatalogue::identifierList(text), expected);
+        ReportRequest r;
+        r.identifiers = text;
+        if (expected) {
+            EXPECT_EQ(ReportCatalogue::formula(*entry, r, 1),
+                QStringLiteral("{COMPRAS_REQUISICAO.ID_REQUISICAO} in [%1] AND {COMPRAS_REQUISICAO.ID_EMPRESA}=1").arg(*expected));
+        } else {
+            EXPECT_THROW(static_cast<void>(ReportCatalogue::formula(*entry, r, 1)), std::invalid_argument);
+        }
+    }
+    // The other keys do not read the list.
+    ReportRequest other;
+    other.identifiers = QStringLiteral("nada");
+    EXPECT_NO_THROW(static_cast<void>(ReportCatalogue::formula(*ReportCatalogue::find(QStringLiteral("Requisicoes")), other, 1)));
 }
 
 TEST(ReportCatalogue, SubreportsInTheirOrder)

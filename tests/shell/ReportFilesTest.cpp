@@ -6,6 +6,7 @@
 #include "shell/ReportFiles.h"
 #include "common/Session.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -78,10 +79,11 @@ struct Fixture {
 
 TEST(ReportFiles, AMissingReportFileIsFetchedIntoANewReportsFolder)
 {
-    TestHttpServer server;
+    TestHttpServer server(TestHttpServer::Security::Tls);
     server.serve(QStringLiteral("/RELATORIOS/Cotacao_Cambial.rpt"), 200, QByteArrayLiteral("<relatorio nome=\"Cotacao_Cambial\"/>"));
     Fixture f;
     f.sources.URL_ATUALIZACAO = server.baseUrl();
+    f.sources.certificateAuthorities = server.certificateFile();
 
     const auto outcome = f.files().VERIFICIAR_RELATORIO_PASTA(f.reports + QStringLiteral("/Cotacao_Cambial.rpt"));
     ASSERT_TRUE(outcome.ok) << outcome.description.toStdString();
@@ -92,10 +94,11 @@ TEST(ReportFiles, AMissingReportFileIsFetchedIntoANewReportsFolder)
 
 TEST(ReportFiles, AnExistingReportFileIsOpenedAsItIsWithoutAnyDownload)
 {
-    TestHttpServer server;
+    TestHttpServer server(TestHttpServer::Security::Tls);
     server.serve(QStringLiteral("/RELATORIOS/Cotacao_Cambial.rpt"), 200, QByteArrayLiteral("novo"));
     Fixture f;
     f.sources.URL_ATUALIZACAO = server.baseUrl();
+    f.sources.certificateAuthorities = server.certificateFile();
     writeFile(f.reports + QStringLiteral("/Cotacao_Cambial.rpt"), "antigo");
 
     EXPECT_TRUE(f.files().VERIFICIAR_RELATORIO_PASTA(f.reports + QStringLiteral("/Cotacao_Cambial.rpt")).ok);
@@ -107,10 +110,12 @@ TEST(ReportFiles, AnExistingReportFileIsOpenedAsItIsWithoutAnyDownload)
 TEST(ReportFiles, AFailedFetchIsReportedAndLeavesNoFile)
 {
     for (const int status : { 404, 500, 0 }) {
-        TestHttpServer server;
+        TestHttpServer server(TestHttpServer::Security::Tls);
         server.serve(QStringLiteral("/RELATORIOS/Cotacao_Cambial.rpt"), status, QByteArrayLiteral("erro"));
         Fixture f;
-        f.sources.URL_ATUALIZACAO = status == 0 ? TestHttpServer::deadBaseUrl() : server.baseUrl();
+        f.sources.URL_ATUALIZACAO
+            = status == 0 ? TestHttpServer::deadBaseUrl().replace(QStringLiteral("http:"), QStringLiteral("https:")) : server.baseUrl();
+        f.sources.certificateAuthorities = server.certificateFile();
 
         const auto outcome = f.files().VERIFICIAR_RELATORIO_PASTA(f.reports + QStringLiteral("/Cotacao_Cambial.rpt"));
         EXPECT_FALSE(outcome.ok) << status;
@@ -127,6 +132,7 @@ TEST(ReportFiles, OnlyFilesDirectlyInTheReportsFolderAreFetched)
     TestHttpServer server;
     Fixture f;
     f.sources.URL_ATUALIZACAO = server.baseUrl();
+    f.sources.certificateAuthorities = server.certificateFile();
     for (const QString& path : { f.program + QStringLiteral("/Cotacao_Cambial.rpt"), f.reports + QStringLiteral("/../x.rpt"),
              f.reports + QStringLiteral("/sub/x.rpt"), f.reports + QStringLiteral("_OLD/x.rpt"), f.reports, QStringLiteral("x.rpt") }) {
         const auto outcome = f.files().VERIFICIAR_RELATORIO_PASTA(path);
@@ -134,6 +140,20 @@ TEST(ReportFiles, OnlyFilesDirectlyInTheReportsFolderAreFetched)
     }
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(tree(f.sandbox.path()), QStringList { QStringLiteral("Quintara") });
+}
+
+// A definition holds the SQL the engine runs: it never comes over plain HTTP.
+TEST(ReportFiles, ASingleFetchRefusesPlainHttp)
+{
+    TestHttpServer server;
+    server.serve(QStringLiteral("/RELATORIOS/Cotacao_Cambial.rpt"), 200, QByteArrayLiteral("definicao"));
+    Fixture f;
+    f.sources.URL_ATUALIZACAO = server.baseUrl();
+    const auto outcome = f.files().VERIFICIAR_RELATORIO_PASTA(f.reports + QStringLiteral("/Cotacao_Cambial.rpt"));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.description.contains(QStringLiteral("HTTPS"))) << outcome.description.toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(tree(f.reports).isEmpty());
 }
 
 TEST(ReportFiles, WithoutAnUpdateAddressAMissingFileIsReported)
@@ -147,10 +167,11 @@ TEST(ReportFiles, WithoutAnUpdateAddressAMissingFileIsReported)
 
 TEST(ReportFiles, FileNamesAreSentEncodedInTheAddress)
 {
-    TestHttpServer server;
+    TestHttpServer server(TestHttpServer::Security::Tls);
     server.serve(QStringLiteral("/RELATORIOS/Pedido%20de%20Venda%23.rpt"), 200, QByteArrayLiteral("p"));
     Fixture f;
     f.sources.URL_ATUALIZACAO = server.baseUrl();
+    f.sources.certificateAuthorities = server.certificateFile();
     EXPECT_TRUE(f.files().VERIFICIAR_RELATORIO_PASTA(f.reports + QStringLiteral("/Pedido de Venda#.rpt")).ok);
     EXPECT_EQ(readAll(f.reports + QStringLiteral("/Pedido de Venda#.rpt")), QByteArrayLiteral("p"));
 }
@@ -190,17 +211,27 @@ TEST(ReportFiles, AFolderOfTheNewNameThatExistsAlreadyIsAFailureAndNothingMoves)
 
 // ---- the whole reports folder from the archive ----
 
+// The archive on the FTP server (over TLS) and its SHA-256 published on the update server.
 struct FtpFixture : Fixture {
     TestFtpServer server { ftpUser, ftpPassword };
+    TestHttpServer checksums { TestHttpServer::Security::Tls };
     QTemporaryDir archives;
 
-    FtpFixture() { sources.ftpServer = server.url(); }
+    FtpFixture()
+    {
+        sources.ftpServer = server.url();
+        sources.URL_ATUALIZACAO = checksums.baseUrl();
+        sources.certificateAuthorities = checksums.certificateFile();
+    }
 
     void publish(const std::vector<net_testing::ZipEntry>& entries)
     {
         const QString path = archives.filePath(QStringLiteral("RELATORIOS.zip"));
         ASSERT_TRUE(net_testing::writeZip(path, entries));
-        server.serve(QStringLiteral("RELAT_ZIP/RELATORIOS.zip"), readAll(path));
+        const QByteArray archive = readAll(path);
+        server.serve(QStringLiteral("RELAT_ZIP/RELATORIOS.zip"), archive);
+        checksums.serve(QStringLiteral("/RELATORIOS.zip.sha256"), 200,
+            QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex() + "  RELATORIOS.zip\n");
     }
 };
 
@@ -224,6 +255,8 @@ TEST(ReportFiles, AFullRefreshReplacesTheFolderAndKeepsTheOldOne)
     EXPECT_TRUE(commands.contains(QStringLiteral("USER ") + ftpUser));
     EXPECT_TRUE(commands.contains(QStringLiteral("CWD RELAT_ZIP")));
     EXPECT_TRUE(commands.contains(QStringLiteral("RETR RELATORIOS.zip")));
+    EXPECT_TRUE(commands.contains(QStringLiteral("AUTH TLS"))) << "the account goes over TLS only";
+    EXPECT_EQ(f.checksums.requests(), QStringList { QStringLiteral("/RELATORIOS.zip.sha256") });
 }
 
 TEST(ReportFiles, AFullRefreshWithoutAReportsFolderCreatesIt)
@@ -243,6 +276,8 @@ TEST(ReportFiles, AFailedRefreshLeavesTheReportsFolderAsItWas)
         std::vector<net_testing::ZipEntry> archive; // empty: nothing published
         QString password;
         bool serverDown = false;
+        const char* checksum = nullptr; // a digest of other bytes; "" for none published
+        bool noAddress = false;
     };
     const std::vector<Case> cases {
         { "entry outside the folder", { { QStringLiteral("MRP.rpt"), "mrp" }, { QStringLiteral("../x"), "fora" } }, ftpPassword },
@@ -251,6 +286,9 @@ TEST(ReportFiles, AFailedRefreshLeavesTheReportsFolderAsItWas)
         { "archive missing", {}, ftpPassword },
         { "wrong password", { { QStringLiteral("MRP.rpt"), "mrp" } }, QStringLiteral("errada") },
         { "server down", { { QStringLiteral("MRP.rpt"), "mrp" } }, ftpPassword, true },
+        { "archive not the one published", { { QStringLiteral("MRP.rpt"), "mrp" } }, ftpPassword, false, "outro" },
+        { "no checksum published", { { QStringLiteral("MRP.rpt"), "mrp" } }, ftpPassword, false, "" },
+        { "no update address", { { QStringLiteral("MRP.rpt"), "mrp" } }, ftpPassword, false, nullptr, true },
     };
     for (const Case& c : cases) {
         FtpFixture f;
@@ -258,6 +296,11 @@ TEST(ReportFiles, AFailedRefreshLeavesTheReportsFolderAsItWas)
             f.publish(c.archive);
         else
             f.server.serve(QStringLiteral("RELAT_ZIP/outro.zip"), "x");
+        if (c.checksum)
+            f.checksums.serve(QStringLiteral("/RELATORIOS.zip.sha256"), *c.checksum ? 200 : 404,
+                QCryptographicHash::hash(c.checksum, QCryptographicHash::Sha256).toHex());
+        if (c.noAddress)
+            f.sources.URL_ATUALIZACAO.clear();
         f.sources.ftpPassword = c.password;
         if (c.serverDown)
             f.sources.ftpServer = TestHttpServer::deadBaseUrl().replace(QStringLiteral("http://"), QStringLiteral("ftp://"));

@@ -75,9 +75,9 @@ TEST(UpdateWindow, IsTheWaitWindowWithItsPicture)
 
 TEST(ReportFilesWindow, AMissingReportFileIsFetchedSilently)
 {
-    TestHttpServer server;
+    TestHttpServer server(TestHttpServer::Security::Tls);
     server.serve(QStringLiteral("/RELATORIOS/Cotacao_Cambial.rpt"), 200, QByteArrayLiteral("definicao"));
-    ProgramRun run(server.baseUrl(), QString());
+    ProgramRun run(server.baseUrl(), QString(), server.certificateFile());
     platform::ScopedDialogs dialogs;
     EXPECT_TRUE(ftp::VERIFICIAR_RELATORIO_PASTA(run.reports() + QStringLiteral("/Cotacao_Cambial.rpt")));
     EXPECT_TRUE(dialogs->messages().empty());
@@ -86,8 +86,8 @@ TEST(ReportFilesWindow, AMissingReportFileIsFetchedSilently)
 
 TEST(ReportFilesWindow, AFetchThatFailsIsShownAsAnError)
 {
-    TestHttpServer server;
-    ProgramRun run(server.baseUrl(), QString());
+    TestHttpServer server(TestHttpServer::Security::Tls);
+    ProgramRun run(server.baseUrl(), QString(), server.certificateFile());
     platform::ScopedDialogs dialogs;
     EXPECT_FALSE(ftp::VERIFICIAR_RELATORIO_PASTA(run.reports() + QStringLiteral("/Cotacao_Cambial.rpt")));
     ASSERT_EQ(dialogs->messages().size(), 1u);
@@ -99,7 +99,8 @@ TEST(ReportFilesWindow, AFetchThatFailsIsShownAsAnError)
 TEST(ReportFilesWindow, AFullRefreshWithoutConnectionClosesTheWaitWindowAndSaysSo)
 {
     QString dead = TestHttpServer::deadBaseUrl();
-    ProgramRun run(QString(), dead.replace(QStringLiteral("http://"), QStringLiteral("ftp://")));
+    ProgramRun run(QString(dead).replace(QStringLiteral("http://"), QStringLiteral("https://")),
+        dead.replace(QStringLiteral("http://"), QStringLiteral("ftp://")));
     QDir().mkpath(run.reports());
     platform::ScopedDialogs dialogs;
     shell::UpdateWindow wait;
@@ -121,8 +122,11 @@ TEST(ReportFilesWindow, AFullRefreshReplacesTheFolderWithoutAMessage)
     QTemporaryDir archives;
     ASSERT_TRUE(
         net_testing::writeZip(archives.filePath(QStringLiteral("r.zip")), { { QStringLiteral("MRP.rpt"), QByteArrayLiteral("mrp") } }));
-    server.serve(QStringLiteral("RELAT_ZIP/RELATORIOS.zip"), readAll(archives.filePath(QStringLiteral("r.zip"))));
-    ProgramRun run(QString(), server.url());
+    const QByteArray archive = readAll(archives.filePath(QStringLiteral("r.zip")));
+    server.serve(QStringLiteral("RELAT_ZIP/RELATORIOS.zip"), archive);
+    TestHttpServer checksums(TestHttpServer::Security::Tls);
+    checksums.publishWithChecksum(QStringLiteral("/RELATORIOS.zip"), archive);
+    ProgramRun run(checksums.baseUrl(), server.url(), checksums.certificateFile());
     platform::ScopedDialogs dialogs;
     shell::UpdateWindow wait;
     wait.show();
@@ -159,10 +163,8 @@ TEST(ReportFilesWindow, ACheckedUpdateTellsTheUserBeforeRestarting)
     const QByteArray program = "programa";
     const QByteArray step = "#!/bin/sh\nexit 0\n";
     TestHttpServer server(TestHttpServer::Security::Tls);
-    server.serve(QStringLiteral("/quintara"), 200, program);
-    server.serve(QStringLiteral("/quintara.sha256"), 200, QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex());
-    server.serve(QStringLiteral("/Atualiza.sh"), 200, step);
-    server.serve(QStringLiteral("/Atualiza.sh.sha256"), 200, QCryptographicHash::hash(step, QCryptographicHash::Sha256).toHex());
+    server.publishWithChecksum(QStringLiteral("/quintara"), program);
+    server.publishWithChecksum(QStringLiteral("/Atualiza.sh"), step);
     ProgramRun run(server.baseUrl(), QString(), server.certificateFile());
     platform::ScopedDialogs dialogs;
 

@@ -46,14 +46,7 @@ class ReportKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QDir().mkpath(reports());
-        // The definitions as they are kept beside the sources (not found from __FILE__, which a
-        // compiler cache may leave relative to another folder).
-        const QFileInfoList definitions
-            = QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files);
-        ASSERT_FALSE(definitions.isEmpty()) << QUINTARA_REPORTS_SOURCE;
-        for (const QFileInfo& file : definitions)
-            ASSERT_TRUE(QFile::copy(file.filePath(), QDir(reports()).filePath(file.fileName())));
+        ASSERT_TRUE(m_session.installReportDefinitions());
         m_company = company(s("EMPRESA LOGADA LTDA"));
         m_otherCompany = company(s("OUTRA EMPRESA SA"));
         m_session.session().login.ID_EMPRESA_LOGADA = m_company;
@@ -68,7 +61,6 @@ protected:
     void TearDown() override { ReportLauncher::instance().setPrinterFactory({}); }
 
     platform::Database& db() { return m_session.db(); }
-    QString reports() { return m_session.session().CAMINHO_RELATORIOS; }
     QString pdf() { return m_output.filePath(QStringLiteral("relatorio.pdf")); }
 
     qint64 insert(const char* table, const char* key, const QVariantMap& values)

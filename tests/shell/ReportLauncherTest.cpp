@@ -423,7 +423,7 @@ TEST_F(ReportLauncherTest, IdentifierListSelectsThoseRequisitionsAndCannotCarryS
     EXPECT_EQ(m_previews.size(), before);
     ASSERT_FALSE(m_dialogs->messages().empty());
     EXPECT_EQ(m_dialogs->messages().back().title, QStringLiteral("Atenção. Entre em contato com suporte"));
-    EXPECT_TRUE(m_dialogs->messages().back().text.startsWith(QStringLiteral("Fórmula de seleção inválida")));
+    EXPECT_TRUE(m_dialogs->messages().back().text.startsWith(QStringLiteral("A lista de identificadores")));
 }
 
 // A key outside the catalogue, a definition that is missing and cannot be fetched, or one that

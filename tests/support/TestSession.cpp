@@ -2,6 +2,9 @@
 
 #include "FullSchema.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace testing_support {
 
 TestSession::TestSession()
@@ -11,6 +14,19 @@ TestSession::TestSession()
     m_session = std::make_unique<common::Session>(configuration, m_database.takeConnection(), m_program.path());
     m_session->INICIA_GLOBAIS();
     common::setCurrentSession(m_session.get());
+}
+
+bool TestSession::installReportDefinitions()
+{
+    const QString folder = m_session->CAMINHO_RELATORIOS;
+    const QFileInfoList definitions = QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files);
+    if (definitions.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    for (const QFileInfo& file : definitions) {
+        if (!QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName())))
+            return false;
+    }
+    return true;
 }
 
 TestSession::~TestSession()

@@ -23,6 +23,9 @@ public:
     common::Session& session() { return *m_session; }
     platform::Database& db() { return m_session->database(); }
     QString programFolder() const { return m_program.path(); }
+    // Copies the report definitions kept beside the sources into the session's reports folder;
+    // false when none could be copied.
+    [[nodiscard]] bool installReportDefinitions();
 
 private:
     TestDatabase m_database;

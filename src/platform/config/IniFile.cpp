@@ -17,20 +17,33 @@ struct Line {
     qsizetype end = 0;        // first byte after its line break
 };
 
+// A line ends at CR LF, LF or a lone CR, as files written on any system do.
 std::vector<Line> splitLines(const QByteArray& bytes)
 {
     std::vector<Line> lines;
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype newline = bytes.indexOf('\n', start);
-        const qsizetype end = newline < 0 ? bytes.size() : newline + 1;
-        qsizetype contentEnd = newline < 0 ? bytes.size() : newline;
-        if (contentEnd > start && bytes.at(contentEnd - 1) == '\r')
-            --contentEnd;
+    const qsizetype size = bytes.size();
+    while (start < size) {
+        qsizetype contentEnd = start;
+        while (contentEnd < size && bytes.at(contentEnd) != '\n' && bytes.at(contentEnd) != '\r')
+            ++contentEnd;
+        qsizetype end = contentEnd;
+        if (end < size)
+            end += bytes.at(end) == '\r' && end + 1 < size && bytes.at(end + 1) == '\n' ? 2 : 1;
         lines.push_back({start, contentEnd, end});
         start = end;
     }
     return lines;
+}
+
+// The line break the file's lines end with (its first one); CR LF for a file without any.
+QByteArray lineBreakOf(const QByteArray& bytes, const std::vector<Line>& lines)
+{
+    for (const Line& line : lines) {
+        if (line.end > line.contentEnd)
+            return bytes.mid(line.contentEnd, line.end - line.contentEnd);
+    }
+    return QByteArrayLiteral("\r\n");
 }
 
 // Files written on Windows workstations may be in the ANSI code page rather than UTF-8.
@@ -109,7 +122,11 @@ QString IniFile::read(const QString& path, const QString& section, const QString
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
+    return readFrom(file.readAll(), section, key);
+}
+
+QString IniFile::readFrom(const QByteArray& bytes, const QString& section, const QString& key)
+{
     const std::vector<Line> lines = splitLines(bytes);
     const Found found = locate(bytes, lines, section, key);
     if (!found.key)
@@ -119,22 +136,15 @@ QString IniFile::read(const QString& path, const QString& section, const QString
     return decode(content.mid(content.indexOf('=') + 1));
 }
 
-bool IniFile::write(const QString& path, const QString& section, const QString& key, const QString& value)
+std::optional<QByteArray> IniFile::withValue(const QByteArray& bytes, const QString& section, const QString& key, const QString& value)
 {
-    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) || key.contains(QLatin1Char('='))
+    const auto breaksLines = [](const QString& text) { return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')); };
+    if (breaksLines(value) || breaksLines(key) || breaksLines(section) || key.contains(QLatin1Char('='))
         || section.contains(QLatin1Char(']')))
-        return false;
+        return std::nullopt;
 
-    QByteArray bytes;
-    QFile existing(path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            return false;
-        bytes = existing.readAll();
-        existing.close();
-    }
-    const QByteArray eol = bytes.contains("\r\n") || bytes.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
     const std::vector<Line> lines = splitLines(bytes);
+    const QByteArray eol = lineBreakOf(bytes, lines);
     const Found found = locate(bytes, lines, section, key);
 
     QByteArray result;
@@ -151,19 +161,38 @@ bool IniFile::write(const QString& path, const QString& section, const QString& 
         result = head + key.toUtf8() + '=' + value.toUtf8() + eol + bytes.mid(after.end);
     } else {
         result = bytes;
-        if (!result.isEmpty() && !result.endsWith('\n'))
+        if (!lines.empty() && lines.back().end == lines.back().contentEnd)
             result += eol;
         result += '[' + section.toUtf8() + ']' + eol + key.toUtf8() + '=' + value.toUtf8() + eol;
     }
+    // Whatever the file held, the write is good only when it reads back as given.
+    if (readFrom(result, section, key) != value)
+        return std::nullopt;
+    return result;
+}
+
+bool IniFile::write(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    QByteArray bytes;
+    QFile existing(path);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return false;
+        bytes = existing.readAll();
+        existing.close();
+    }
+    const std::optional<QByteArray> result = withValue(bytes, section, key, value);
+    if (!result)
+        return false;
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(result) != result.size()) {
+    if (file.write(*result) != result->size()) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file.commit() && read(path, section, key) == value;
 }
 
 } // namespace platform

@@ -102,6 +102,9 @@ TransferResult fromCurl(CURLcode code, CURL* curl, const Sink& sink, const QUrl&
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED:
         return failure(TransferError::NotFound, status, QStringLiteral("O arquivo %1 não foi encontrado no servidor.").arg(shown(url)));
+    case CURLE_USE_SSL_FAILED:
+        return failure(TransferError::NotAllowed, status,
+            QStringLiteral("O servidor %1 não aceita conexão segura (TLS); o usuário e a senha não foram enviados.").arg(host));
     case CURLE_UNSUPPORTED_PROTOCOL:
         return failure(TransferError::NotAllowed, status, QStringLiteral("O endereço %1 usa um protocolo não permitido.").arg(shown(url)));
     default:
@@ -116,7 +119,8 @@ TransferResult FileTransfer::download(const QUrl& url, const QString& targetPath
 {
     const QString scheme = url.scheme().toLower();
     const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    const bool allowed = options.httpsOnly ? scheme == QLatin1String("https") : http || scheme == QLatin1String("ftp");
+    const bool ftp = scheme == QLatin1String("ftp") || scheme == QLatin1String("ftps");
+    const bool allowed = options.httpsOnly ? scheme == QLatin1String("https") : http || ftp;
     if (!url.isValid() || url.host().isEmpty() || !allowed)
         return failure(TransferError::NotAllowed, 0,
             options.httpsOnly ? QStringLiteral("O endereço %1 não usa HTTPS.").arg(shown(url))
@@ -138,7 +142,7 @@ TransferResult FileTransfer::download(const QUrl& url, const QString& targetPath
     sink.progress = &options.progress;
 
     const QByteArray address = url.toEncoded(QUrl::RemoveUserInfo);
-    const QByteArray protocols = options.httpsOnly ? QByteArrayLiteral("https") : QByteArrayLiteral("http,https,ftp");
+    const QByteArray protocols = options.httpsOnly ? QByteArrayLiteral("https") : QByteArrayLiteral("http,https,ftp,ftps");
     const QByteArray redirects = options.httpsOnly ? QByteArrayLiteral("https") : QByteArrayLiteral("http,https");
     const QByteArray user = options.user.toUtf8();
     const QByteArray password = options.password.toUtf8();
@@ -159,6 +163,9 @@ TransferResult FileTransfer::download(const QUrl& url, const QString& targetPath
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &reportProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    // Plain FTP would send the account's password in clear.
+    if (ftp)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     if (options.maxBytes > 0)
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
     if (!user.isEmpty()) {

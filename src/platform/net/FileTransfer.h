@@ -14,7 +14,7 @@ enum class TransferError {
     NotFound, // HTTP 404/410, or the FTP folder or file is not there
     ServerError, // any other HTTP status outside 2xx
     LoginDenied, // the FTP server refused the account
-    NotAllowed, // the address uses a protocol this transfer may not use
+    NotAllowed, // the address uses a protocol this transfer may not use, or the FTP server offers no TLS
     TooLarge, // the body passed the caller's limit
     WriteFailed, // the local file could not be written
     Failed, // anything else the transfer library reports
@@ -46,7 +46,9 @@ struct TransferResult {
 };
 
 // Downloads over HTTP(S) and FTP with libcurl: 10 s to connect, 10 s without a byte ends a
-// stalled transfer, the HTTP status checked. The body is written under a temporary name
+// stalled transfer, the HTTP status checked. FTP runs over TLS only (AUTH TLS on "ftp://",
+// implicit on "ftps://"), control and data: a server that offers no TLS is refused before the
+// account's password is sent. The body is written under a temporary name
 // beside the target and renamed onto it only when complete, so a failure leaves the target
 // as it was and no partial file.
 class FileTransfer {

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPageRanges>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -78,18 +79,26 @@ ReportRenderer::ReportRenderer(const ReportContent& content, ReportHeader header
 {
 }
 
-void ReportRenderer::paint(QPagedPaintDevice& device) const
+bool ReportRenderer::paint(QPagedPaintDevice& device) const
 {
     device.setPageLayout(m_layout.pageLayout());
-    QPainter painter(&device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
     const double scale = device.logicalDpiX() / 72.0;
     painter.scale(scale, scale);
     const Fonts fonts(scale, &device);
+    const QPageRanges ranges = device.pageRanges();
+    bool first = true;
     for (std::size_t page = 0; page < m_layout.pages().size(); ++page) {
-        if (page > 0)
-            device.newPage();
+        if (!ranges.isEmpty() && !ranges.contains(static_cast<int>(page) + 1))
+            continue;
+        if (!first && !device.newPage())
+            return false;
+        first = false;
         paintPage(painter, fonts, page);
     }
+    return painter.end();
 }
 
 bool ReportRenderer::writePdf(const QString& path, QString* error) const
@@ -105,7 +114,12 @@ bool ReportRenderer::writePdf(const QString& path, QString* error) const
         writer.setResolution(600);
         writer.setCreator(QStringLiteral("Quintara"));
         writer.setTitle(m_layout.content().definition.title);
-        paint(writer);
+        if (!paint(writer)) {
+            file.cancelWriting();
+            if (error)
+                *error = QStringLiteral("Não foi possível gerar o PDF.");
+            return false;
+        }
     }
     if (!file.commit()) {
         if (error)

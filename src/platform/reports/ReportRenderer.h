@@ -18,8 +18,10 @@ public:
     const ReportLayout& layout() const { return m_layout; }
     QPageLayout pageLayout() const { return m_layout.pageLayout(); }
 
-    // Sets the device's page layout and paints every page.
-    void paint(QPagedPaintDevice& device) const;
+    // Sets the device's page layout and paints the pages the device asks for (all unless it
+    // names a range). False when the device could not start or finish, as a printer that is not
+    // there.
+    [[nodiscard]] bool paint(QPagedPaintDevice& device) const;
     // Writes the report as PDF: to a temporary name first, renamed when complete. The error
     // text is filled when it fails.
     [[nodiscard]] bool writePdf(const QString& path, QString* error = nullptr) const;

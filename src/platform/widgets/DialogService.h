@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -47,6 +48,15 @@ struct FileRequest {
     bool operator==(const FileRequest&) const = default;
 };
 
+// A print dialog for a document of pageCount pages: the user picks a printer (or printing to a
+// PDF file) and the pages, and the printer given is set up as chosen.
+struct PrintRequest {
+    QString document {};
+    int pageCount = 0;
+
+    bool operator==(const PrintRequest&) const = default;
+};
+
 // Every question the program asks the user goes through one service, so that tests can
 // script the answers and read back what was asked.
 class DialogService {
@@ -58,6 +68,8 @@ public:
     // The chosen path, or the empty text when the user cancelled.
     virtual QString openFile(const FileRequest& request) = 0;
     virtual QString saveFile(const FileRequest& request) = 0;
+    // True when the user chose to print; false when cancelled.
+    virtual bool print(QPrinter& printer, const PrintRequest& request) = 0;
 };
 
 // The service in use: the Qt one unless a test installed its own.

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <utility>
 #include <vector>
@@ -122,6 +124,15 @@ QString QtDialogService::saveFile(const FileRequest& request)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
                                         translateFilter(request.filter));
+}
+
+bool QtDialogService::print(QPrinter& printer, const PrintRequest& request)
+{
+    printer.setDocName(request.document);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (request.pageCount > 0)
+        dialog.setMinMax(1, request.pageCount);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QString QtDialogService::translateFilter(const QString& filter)

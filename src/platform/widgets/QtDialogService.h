@@ -12,6 +12,7 @@ public:
     std::optional<QString> input(const InputRequest& request) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
+    bool print(QPrinter& printer, const PrintRequest& request) override;
 
     // "Desc|*.a;*.b|Other|*.c" becomes "Desc (*.a *.b);;Other (*.c)". A description that
     // already ends with its patterns in brackets ("JPEG (*.jpg)") is not given them twice.

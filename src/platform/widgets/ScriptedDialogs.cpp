@@ -1,5 +1,7 @@
 #include "platform/widgets/ScriptedDialogs.h"
 
+#include <QPrinter>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -49,6 +51,11 @@ void ScriptedDialogs::answerFile(const QString& path)
     m_fileAnswers.push_back(path);
 }
 
+void ScriptedDialogs::answerPrint(std::optional<QString> pdfFile)
+{
+    m_printAnswers.push_back(std::move(pdfFile));
+}
+
 DialogAnswer ScriptedDialogs::message(const MessageRequest& request)
 {
     m_messages.push_back(request);
@@ -86,6 +93,22 @@ QString ScriptedDialogs::saveFile(const FileRequest& request)
     return nextFile("unscripted save-file dialog", request);
 }
 
+bool ScriptedDialogs::print(QPrinter& printer, const PrintRequest& request)
+{
+    m_printRequests.push_back(request);
+    if (m_printAnswers.empty())
+        unexpected("unscripted print dialog", request.document);
+    const std::optional<QString> answer = std::move(m_printAnswers.front());
+    m_printAnswers.pop_front();
+    if (!answer)
+        return false;
+    if (!answer->isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*answer);
+    }
+    return true;
+}
+
 QString ScriptedDialogs::nextFile(const char* kind, const FileRequest& request)
 {
     if (m_fileAnswers.empty())
@@ -97,7 +120,7 @@ QString ScriptedDialogs::nextFile(const char* kind, const FileRequest& request)
 
 std::size_t ScriptedDialogs::pendingAnswers() const
 {
-    return m_messageAnswers.size() + m_inputAnswers.size() + m_fileAnswers.size();
+    return m_messageAnswers.size() + m_inputAnswers.size() + m_fileAnswers.size() + m_printAnswers.size();
 }
 
 } // namespace platform

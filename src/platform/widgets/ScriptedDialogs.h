@@ -19,16 +19,21 @@ public:
     void answerInput(std::optional<QString> answer);
     // Serves the open and the save dialogs in the order asked; the empty text is a cancel.
     void answerFile(const QString& path);
+    // The print dialog: std::nullopt cancels it, the empty text prints on the printer it was
+    // given, a path prints to that PDF file (the dialog's "print to file").
+    void answerPrint(std::optional<QString> pdfFile);
 
     DialogAnswer message(const MessageRequest& request) override;
     std::optional<QString> input(const InputRequest& request) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
+    bool print(QPrinter& printer, const PrintRequest& request) override;
 
     const std::vector<MessageRequest>& messages() const { return m_messages; }
     const std::vector<InputRequest>& inputs() const { return m_inputs; }
     const std::vector<FileRequest>& openRequests() const { return m_openRequests; }
     const std::vector<FileRequest>& saveRequests() const { return m_saveRequests; }
+    const std::vector<PrintRequest>& printRequests() const { return m_printRequests; }
 
     // Scripted answers nobody asked for yet.
     [[nodiscard]] std::size_t pendingAnswers() const;
@@ -39,10 +44,12 @@ private:
     std::deque<DialogAnswer> m_messageAnswers;
     std::deque<std::optional<QString>> m_inputAnswers;
     std::deque<QString> m_fileAnswers;
+    std::deque<std::optional<QString>> m_printAnswers;
     std::vector<MessageRequest> m_messages;
     std::vector<InputRequest> m_inputs;
     std::vector<FileRequest> m_openRequests;
     std::vector<FileRequest> m_saveRequests;
+    std::vector<PrintRequest> m_printRequests;
 };
 
 } // namespace platform

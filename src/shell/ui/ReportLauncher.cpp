@@ -115,8 +115,11 @@ int ReportLauncher::zoomLevel(double zoom)
 
 ReportRunResult ReportLauncher::run(const ReportRequest& request)
 {
-    if (m_running)
+    if (m_running) {
+        platform::dialogs().message(
+            { QStringLiteral("Aguarde: outro relatório ainda está sendo carregado."), programTitle(), platform::MessageIcon::Information });
         return ReportRunResult::Refused;
+    }
     m_running = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto done = qScopeGuard([this] {
@@ -201,9 +204,9 @@ ReportRunResult ReportLauncher::runChecked(const ReportRequest& request)
         preview->setZoomLevel(zoomLevel(request.zoom));
     if (request.print) {
         std::unique_ptr<QPrinter> printer = m_printerFactory ? m_printerFactory() : std::make_unique<QPrinter>(QPrinter::HighResolution);
-        preview->printOn(*printer);
+        const bool printed = preview->printOn(*printer);
         preview->deleteLater();
-        return ReportRunResult::Printed;
+        return printed ? ReportRunResult::Printed : ReportRunResult::Failed;
     }
     preview->show();
     emit previewShown(preview);

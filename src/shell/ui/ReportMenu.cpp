@@ -26,9 +26,15 @@ QString ReportMenu::startAfterEndText(const QDate& start, const QDate& end)
 
 PeriodOutcome ReportMenu::askPeriod(const MainMenuEntry& entry)
 {
-    const AskedPeriod period = m_dates.ask(entry, currentSession().DATA_SERVIDOR, [](const DateQuestion& question) {
-        return platform::dialogs().input({ question.prompt, question.title, question.proposed });
-    });
+    const AskedPeriod period = m_dates.ask(
+        entry, currentSession().DATA_SERVIDOR,
+        [](const DateQuestion& question) {
+            return platform::dialogs().input({ question.prompt, question.title, question.proposed });
+        },
+        [](const DateQuestion&) {
+            platform::dialogs().message(
+                { QStringLiteral("Data inválida."), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation });
+        });
     if (period.outcome == PeriodOutcome::StartAfterEnd)
         platform::dialogs().message(
             { startAfterEndText(period.start, period.end), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation });

@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace shell {
 
 using common::currentSession;
@@ -42,6 +44,8 @@ namespace Form_CONTROLES_FTP {
 namespace {
 
 bool busy = false;
+// Set by ATULIZAR_PASTA_RELATORIO, taken by the program update that follows it.
+bool moveAsideWithTime = false;
 
 // Marks a download as running for the life of one call.
 class BusyGuard {
@@ -110,21 +114,22 @@ bool ATULIZAR_PASTA_RELATORIO()
 {
     if (refuseWhileBusy())
         return false;
-    const UpdateOutcome outcome = ReportFiles(sources()).ATULIZAR_PASTA_RELATORIO();
-    if (!outcome.ok)
-        showError(outcome.description);
-    return outcome.ok;
+    moveAsideWithTime = true;
+    return true;
 }
 
 bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow)
 {
+    const bool withTime = std::exchange(moveAsideWithTime, false);
     if (refuseWhileBusy())
         return false;
     const BusyGuard guard;
-    const UpdateOutcome outcome = ProgramUpdate(sources()).BAIXANDO_ULTIMO_EXE([] {
-        platform::dialogs().message({ QStringLiteral("Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."),
-            QStringLiteral("ATUALIZANDO..."), platform::MessageIcon::Exclamation });
-    });
+    const UpdateOutcome outcome = ProgramUpdate(sources()).BAIXANDO_ULTIMO_EXE(
+        [] {
+            platform::dialogs().message({ QStringLiteral("Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."),
+                QStringLiteral("ATUALIZANDO..."), platform::MessageIcon::Exclamation });
+        },
+        withTime);
     if (!outcome.ok) {
         closeWaitWindow(waitWindow);
         showError(outcome.description);

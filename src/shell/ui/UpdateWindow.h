@@ -31,7 +31,9 @@ namespace Form_CONTROLES_FTP {
 // True when the reports folder was replaced by the archive's content.
 [[nodiscard]] bool ATUALIZACAO_COMPLETA(QWidget* waitWindow);
 
-// True when the reports folder was moved aside or was not there.
+// Asks for the reports folder to be moved aside under the name with date and time by the
+// program update that follows. Nothing moves here: the folder moves only once the update was
+// fetched and checked, so an update that fails leaves every report working.
 [[nodiscard]] bool ATULIZAR_PASTA_RELATORIO();
 
 // True when the checked update step was started; the program is then asked to end.

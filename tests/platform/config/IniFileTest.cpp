@@ -104,6 +104,63 @@ TEST_F(IniFileTest, ValuesThatWouldBreakTheFileAreRefused)
     EXPECT_FALSE(IniFile::write(m_folder.filePath(QStringLiteral("no/such/folder/x.ini")), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")));
 }
 
+// Lines end in CR LF, LF or a lone CR; what a write adds ends as the file's lines do, and the
+// value reads back whatever the file's last line ends with.
+TEST_F(IniFileTest, LineEndsAreKeptAsTheFileHasThem)
+{
+    struct Case {
+        const char* label;
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        { "crlf", "[A]\r\nx=1\r\n", "[A]\r\nx=1\r\ny=2\r\n" },
+        { "lf", "[A]\nx=1\n", "[A]\nx=1\ny=2\n" },
+        { "cr", "[A]\rx=1\r", "[A]\rx=1\ry=2\r" },
+        { "ends in a bare cr", "[A]\r\nx=1\r", "[A]\r\nx=1\ry=2\r\n" },
+        { "no break at the end", "[A]\nx=1", "[A]\nx=1\ny=2\n" },
+        { "other section after", "[A]\rx=1\r[B]\rz=3\r", "[A]\rx=1\ry=2\r[B]\rz=3\r" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = write(c.before);
+        ASSERT_TRUE(IniFile::write(path, QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2")));
+        EXPECT_EQ(contents(path), c.after);
+        EXPECT_EQ(IniFile::read(path, QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("1"));
+        EXPECT_EQ(IniFile::read(path, QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("2"));
+        ASSERT_TRUE(IniFile::write(path, QStringLiteral("C"), QStringLiteral("w"), QStringLiteral("4")));
+        EXPECT_EQ(IniFile::read(path, QStringLiteral("C"), QStringLiteral("w")), QStringLiteral("4"));
+        EXPECT_EQ(IniFile::read(path, QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("2"));
+    }
+}
+
+// A write that would not read back as given is refused and leaves the file as it was.
+TEST_F(IniFileTest, AWriteThatWouldNotReadBackIsRefused)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        { "Plano_de_fundo", "Caminho", "a\rb" },
+        { "Plano_de_fundo", "Cami\nnho", "a" },
+        { "Plano\r_de_fundo", "Caminho", "a" },
+        { "Plano_de_fundo", "[Usuario_SQL", "]" },
+        { "Plano_de_fundo", ";Caminho", "a" },
+        { "Plano_de_fundo", "#Caminho", "a" },
+        { "Plano_de_fundo", " ", "a" },
+        { "Novo", "Caminho=", "a" },
+        { "Novo]", "Caminho", "a" },
+    };
+    const QString path = write(sample);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FALSE(IniFile::write(path, QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)));
+        EXPECT_EQ(contents(path), sample);
+    }
+}
+
 TEST_F(IniFileTest, AccentedTextsReadInUtf8AndInTheWindowsCodePage)
 {
     const QString utf8 = write("[Plano_de_fundo]\nCaminho=/imagens/S\xc3\xa3o Jo\xc3\xa3o.png\n");

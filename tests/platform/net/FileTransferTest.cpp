@@ -151,7 +151,14 @@ TEST(FileTransfer, HttpsChecksTheServerCertificate)
     EXPECT_EQ(readAll(target), QByteArrayLiteral("conteudo"));
 }
 
-TEST(FileTransfer, FetchesOverFtpWithTheAccountAndFromItsFolder)
+// The authority of the tests' certificate, which the FTP server uses too.
+QString testAuthority()
+{
+    static const TestHttpServer holder(TestHttpServer::Security::Tls);
+    return holder.certificateFile();
+}
+
+TEST(FileTransfer, FetchesOverFtpWithTheAccountAndFromItsFolderOverTls)
 {
     TestFtpServer server(QStringLiteral("relatorios@quintara.com.br"), QStringLiteral("@Trivo#8316"));
     server.serve(QStringLiteral("RELAT_ZIP/RELATORIOS.zip"), binaryBody());
@@ -160,6 +167,7 @@ TEST(FileTransfer, FetchesOverFtpWithTheAccountAndFromItsFolder)
     TransferOptions options;
     options.user = QStringLiteral("relatorios@quintara.com.br");
     options.password = QStringLiteral("@Trivo#8316");
+    options.certificateAuthorities = testAuthority();
 
     const auto result = FileTransfer::download(QUrl(server.url() + QStringLiteral("/RELAT_ZIP/RELATORIOS.zip")), target, options);
     ASSERT_TRUE(result.ok()) << result.description.toStdString();
@@ -170,6 +178,33 @@ TEST(FileTransfer, FetchesOverFtpWithTheAccountAndFromItsFolder)
     EXPECT_TRUE(commands.contains(QStringLiteral("PASS @Trivo#8316")));
     EXPECT_TRUE(commands.contains(QStringLiteral("CWD RELAT_ZIP")));
     EXPECT_TRUE(commands.contains(QStringLiteral("RETR RELATORIOS.zip")));
+    ASSERT_TRUE(commands.contains(QStringLiteral("AUTH TLS")));
+    EXPECT_LT(commands.indexOf(QStringLiteral("AUTH TLS")), commands.indexOf(QStringLiteral("USER relatorios@quintara.com.br")));
+    EXPECT_TRUE(commands.contains(QStringLiteral("PROT P"))) << "the data connection is protected too";
+}
+
+// Plain FTP would carry the password in clear: a server without TLS, or one whose certificate
+// is not trusted, never gets the account.
+TEST(FileTransfer, AnFtpServerWithoutTrustedTlsNeverGetsThePassword)
+{
+    for (const bool offersTls : { false, true }) {
+        TestFtpServer server(QStringLiteral("relatorios@quintara.com.br"), QStringLiteral("@Trivo#8316"),
+            offersTls ? TestFtpServer::Tls::Offered : TestFtpServer::Tls::None);
+        server.serve(QStringLiteral("RELAT_ZIP/RELATORIOS.zip"), binaryBody());
+        QTemporaryDir folder;
+        TransferOptions options;
+        options.user = QStringLiteral("relatorios@quintara.com.br");
+        options.password = QStringLiteral("@Trivo#8316");
+        const auto result = FileTransfer::download(
+            QUrl(server.url() + QStringLiteral("/RELAT_ZIP/RELATORIOS.zip")), folder.filePath(QStringLiteral("a.zip")), options);
+        EXPECT_FALSE(result.ok()) << offersTls;
+        if (!offersTls) {
+            EXPECT_EQ(result.error, TransferError::NotAllowed) << result.description.toStdString();
+        }
+        for (const QString& command : server.commands())
+            EXPECT_FALSE(command.startsWith(QStringLiteral("PASS")) || command.startsWith(QStringLiteral("USER"))) << command.toStdString();
+        EXPECT_TRUE(folderEntries(folder.path()).isEmpty());
+    }
 }
 
 TEST(FileTransfer, FtpFailuresAreReportedAndWriteNothing)
@@ -191,6 +226,7 @@ TEST(FileTransfer, FtpFailuresAreReportedAndWriteNothing)
         TransferOptions options;
         options.user = QStringLiteral("relatorios@quintara.com.br");
         options.password = c.password;
+        options.certificateAuthorities = testAuthority();
         const auto result = FileTransfer::download(QUrl(server.url() + c.path), folder.filePath(QStringLiteral("a.zip")), options);
         EXPECT_EQ(result.error, c.expected) << c.path.toStdString() << ": " << result.description.toStdString();
         EXPECT_FALSE(result.description.contains(c.password)) << "the password never reaches a message";

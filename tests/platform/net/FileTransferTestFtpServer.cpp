@@ -1,5 +1,8 @@
 #include "FileTransferTestFtpServer.h"
 
+#include "FileTransferTestHttpServer.h"
+
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -24,11 +27,18 @@ QString joined(const QString& folder, const QString& name)
     return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
+bool startTls(QSslSocket& socket)
+{
+    socket.startServerEncryption();
+    return socket.waitForEncrypted(waitMs);
+}
+
 } // namespace
 
-TestFtpServer::TestFtpServer(QString user, QString password)
+TestFtpServer::TestFtpServer(QString user, QString password, Tls tls)
     : m_user(std::move(user))
     , m_password(std::move(password))
+    , m_tls(tls)
 {
     std::promise<quint16> ready;
     std::future<quint16> port = ready.get_future();
@@ -81,24 +91,25 @@ bool TestFtpServer::file(const QString& path, QByteArray& body) const
 
 void TestFtpServer::run(std::promise<quint16>* ready)
 {
-    QTcpServer server;
+    TestSslServer server(TestSslServer::Start::Plain);
     server.listen(QHostAddress::LocalHost, 0);
     ready->set_value(server.serverPort());
     while (!m_stop) {
         if (!server.waitForNewConnection(20))
             continue;
         const std::unique_ptr<QTcpSocket> control(server.nextPendingConnection());
-        if (control)
-            session(*control);
+        if (auto* ssl = qobject_cast<QSslSocket*>(control.get()))
+            session(*ssl);
     }
 }
 
-void TestFtpServer::session(QTcpSocket& control)
+void TestFtpServer::session(QSslSocket& control)
 {
     reply(control, "220 Servidor de teste");
     QString user;
     bool loggedIn = false;
     QString folder;
+    bool protectData = false;
     std::unique_ptr<QTcpServer> passive;
     while (!m_stop) {
         if (!control.canReadLine() && !control.waitForReadyRead(waitMs))
@@ -117,6 +128,25 @@ void TestFtpServer::session(QTcpSocket& control)
         if (command == QLatin1String("QUIT")) {
             reply(control, "221 Ate logo");
             return;
+        }
+        if (command == QLatin1String("AUTH")) {
+            if (m_tls == Tls::None || argument.toUpper() != QLatin1String("TLS")) {
+                reply(control, "502 Not implemented");
+                continue;
+            }
+            reply(control, "234 AUTH TLS OK");
+            if (!startTls(control))
+                return;
+            continue;
+        }
+        if (command == QLatin1String("PBSZ")) {
+            reply(control, control.isEncrypted() ? "200 PBSZ=0" : "503 AUTH first");
+            continue;
+        }
+        if (command == QLatin1String("PROT")) {
+            protectData = control.isEncrypted() && argument.toUpper() == QLatin1String("P");
+            reply(control, control.isEncrypted() ? "200 OK" : "503 AUTH first");
+            continue;
         }
         if (command == QLatin1String("USER")) {
             user = argument;
@@ -143,7 +173,7 @@ void TestFtpServer::session(QTcpSocket& control)
                 reply(control, "550 No such directory");
             }
         } else if (command == QLatin1String("EPSV") || command == QLatin1String("PASV")) {
-            passive = std::make_unique<QTcpServer>();
+            passive = std::make_unique<TestSslServer>(TestSslServer::Start::Plain);
             passive->listen(QHostAddress::LocalHost, 0);
             const quint16 port = passive->serverPort();
             if (command == QLatin1String("EPSV"))
@@ -169,7 +199,12 @@ void TestFtpServer::session(QTcpSocket& control)
                 continue;
             }
             // The data socket is the passive server's child and goes with it.
-            QTcpSocket* data = passive->nextPendingConnection();
+            auto* data = qobject_cast<QSslSocket*>(passive->nextPendingConnection());
+            if (!data || (protectData && !startTls(*data))) {
+                passive.reset();
+                reply(control, "425 No data connection");
+                continue;
+            }
             data->write(body);
             while (data->bytesToWrite() > 0 && data->waitForBytesWritten(waitMs)) { }
             data->disconnectFromHost();

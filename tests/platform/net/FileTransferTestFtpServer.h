@@ -10,16 +10,20 @@
 #include <mutex>
 #include <thread>
 
-class QTcpSocket;
+class QSslSocket;
 
 namespace net_testing {
 
 // A tiny FTP server for the tests, on 127.0.0.1 and a free port, on its own thread: one
-// account, passive mode only, and the commands a download needs (USER, PASS, PWD, CWD, EPSV,
-// PASV, TYPE, SIZE, RETR, QUIT).
+// account, passive mode only, and the commands a download needs (AUTH TLS, PBSZ, PROT, USER,
+// PASS, PWD, CWD, EPSV, PASV, TYPE, SIZE, RETR, QUIT). With Tls::Offered it upgrades the
+// control connection on AUTH TLS and the data connections after PROT P, with the tests'
+// certificate (TestHttpServer::certificateFile() trusts it); with Tls::None it refuses AUTH.
 class TestFtpServer {
 public:
-    TestFtpServer(QString user, QString password);
+    enum class Tls { Offered, None };
+
+    TestFtpServer(QString user, QString password, Tls tls = Tls::Offered);
     ~TestFtpServer();
     TestFtpServer(const TestFtpServer&) = delete;
     TestFtpServer& operator=(const TestFtpServer&) = delete;
@@ -33,12 +37,13 @@ public:
 
 private:
     void run(std::promise<quint16>* ready);
-    void session(QTcpSocket& control);
+    void session(QSslSocket& control);
     bool hasFolder(const QString& folder) const;
     bool file(const QString& path, QByteArray& body) const;
 
     QString m_user;
     QString m_password;
+    Tls m_tls;
     quint16 m_port = 0;
     std::atomic<bool> m_stop { false };
     mutable std::mutex m_mutex;

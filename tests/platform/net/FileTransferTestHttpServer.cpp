@@ -1,5 +1,6 @@
 #include "FileTransferTestHttpServer.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -36,23 +37,6 @@ ZCJC/TWCegob/CEWd69CL+bj7YnGyDkxArDQn2KDRAERqf92uhznZ1i4
 
 constexpr int waitMs = 5000;
 
-// Hands out sockets that speak TLS as the server side.
-class TlsServer : public QTcpServer {
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        socket->setLocalCertificate(QSslCertificate(QByteArray(certificatePem)));
-        socket->setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
-        addPendingConnection(socket);
-        socket->startServerEncryption();
-    }
-};
-
 QByteArray reason(int status)
 {
     switch (status) {
@@ -66,6 +50,20 @@ QByteArray reason(int status)
 }
 
 } // namespace
+
+void TestSslServer::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(QSslCertificate(QByteArray(certificatePem)));
+    socket->setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
+    addPendingConnection(socket);
+    if (m_start == Start::Encrypted)
+        socket->startServerEncryption();
+}
 
 TestHttpServer::TestHttpServer(Security security)
     : m_security(security)
@@ -91,6 +89,12 @@ void TestHttpServer::serve(const QString& path, int status, const QByteArray& bo
 {
     const std::lock_guard lock(m_mutex);
     m_answers.insert(path, { status, body });
+}
+
+void TestHttpServer::publishWithChecksum(const QString& path, const QByteArray& body)
+{
+    serve(path, 200, body);
+    serve(path + QStringLiteral(".sha256"), 200, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
 }
 
 QString TestHttpServer::baseUrl() const
@@ -124,7 +128,8 @@ TestHttpServer::Answer TestHttpServer::answerFor(const QString& path)
 
 void TestHttpServer::run(std::promise<quint16>* ready)
 {
-    std::unique_ptr<QTcpServer> server = m_security == Security::Tls ? std::make_unique<TlsServer>() : std::make_unique<QTcpServer>();
+    std::unique_ptr<QTcpServer> server
+        = m_security == Security::Tls ? std::make_unique<TestSslServer>(TestSslServer::Start::Encrypted) : std::make_unique<QTcpServer>();
     server->listen(QHostAddress::LocalHost, 0);
     ready->set_value(server->serverPort());
     while (!m_stop) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -12,6 +13,23 @@
 #include <thread>
 
 namespace net_testing {
+
+// Hands out sockets that carry the tests' self-signed certificate for IP 127.0.0.1: speaking
+// TLS at once, or able to turn to it later (as FTP's do).
+class TestSslServer : public QTcpServer {
+public:
+    enum class Start { Encrypted, Plain };
+    explicit TestSslServer(Start start)
+        : m_start(start)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    Start m_start;
+};
 
 // A tiny HTTP (or HTTPS) server for the tests, on 127.0.0.1 and a free port, answering one
 // request per connection from a table of paths on its own thread. Paths not in the table
@@ -28,6 +46,8 @@ public:
 
     // path as requested, e.g. "/RELATORIOS/Cotacao_Cambial.rpt".
     void serve(const QString& path, int status, const QByteArray& body);
+    // body at path and its SHA-256 at path + ".sha256", as the update server publishes them.
+    void publishWithChecksum(const QString& path, const QByteArray& body);
     // "http://127.0.0.1:<port>/" or "https://...".
     QString baseUrl() const;
     // The paths requested so far, in order.

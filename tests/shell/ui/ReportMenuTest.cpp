@@ -257,27 +257,48 @@ TEST_F(ReportMenuTest, TheCutOffEntryProposesNothingAndEndsOnTheServerDate)
     EXPECT_EQ(m_dialogs->messages().front().text, QStringLiteral("A data inicial (15/03/2024) é posterior à data final (14/03/2024)."));
 }
 
-// An answer that is cancelled, empty or not a date runs nothing, says nothing, asks no more and
-// leaves the stored dates as they were.
-TEST_F(ReportMenuTest, AQuestionNotAnsweredWithADateRunsNothing)
+// A cancelled question runs nothing, says nothing, asks no more and leaves the stored dates as
+// they were.
+TEST_F(ReportMenuTest, ACancelledQuestionRunsNothing)
 {
     choose(QStringLiteral("faturamentopordata"), { QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024") });
     ASSERT_EQ(m_printed.size(), 1u);
-
-    const std::optional<QString> wrong[] = { std::nullopt, QString(), QStringLiteral("31/02/2024"), QStringLiteral("29/02/2023"),
-        QStringLiteral("1/3/2024"), QStringLiteral("2024-03-01"), QStringLiteral("hoje") };
-    for (const auto& answer : wrong) {
-        SCOPED_TRACE(answer.value_or(QStringLiteral("<cancel>")).toStdString());
-        const std::size_t asked = m_dialogs->inputs().size();
-        choose(QStringLiteral("faturamentocliente"), { answer });
-        EXPECT_EQ(m_dialogs->inputs().size(), asked + 1) << "the second question is not asked";
-        choose(QStringLiteral("faturamentocliente"), { QStringLiteral("01/01/2024"), answer });
-        EXPECT_EQ(m_dialogs->inputs().size(), asked + 3);
-    }
+    const std::size_t asked = m_dialogs->inputs().size();
+    choose(QStringLiteral("faturamentocliente"), { std::nullopt });
+    EXPECT_EQ(m_dialogs->inputs().size(), asked + 1) << "the second question is not asked";
+    choose(QStringLiteral("faturamentocliente"), { QStringLiteral("01/01/2024"), std::nullopt });
+    EXPECT_EQ(m_dialogs->inputs().size(), asked + 3);
     EXPECT_EQ(m_printed.size(), 1u);
     EXPECT_TRUE(m_dialogs->messages().empty());
     EXPECT_EQ(m_menu->dates().DATA_INICIAL_RELATORIO(), QDate(2024, 3, 1));
     EXPECT_EQ(m_menu->dates().DATA_FINAL_RELATORIO(), QDate(2024, 3, 31));
+}
+
+// An answer that is not a date is never dropped in silence: "Data inválida." and the same
+// question again, proposing what was typed.
+TEST_F(ReportMenuTest, AnAnswerThatIsNotADateIsToldAndAskedAgain)
+{
+    const QString wrong[] = { QString(), QStringLiteral("31/02/2024"), QStringLiteral("29/02/2023"), QStringLiteral("1/3/2024"),
+        QStringLiteral("2024-03-01"), QStringLiteral("hoje") };
+    const platform::MessageRequest invalid { QStringLiteral("Data inválida."), QStringLiteral("ATENÇÃO."),
+        platform::MessageIcon::Exclamation };
+    for (const QString& answer : wrong) {
+        SCOPED_TRACE(answer.toStdString());
+        const std::size_t asked = m_dialogs->inputs().size();
+        const std::size_t told = m_dialogs->messages().size();
+        choose(QStringLiteral("faturamentocliente"), { QStringLiteral("01/01/2024"), answer, std::nullopt });
+        ASSERT_EQ(m_dialogs->inputs().size(), asked + 3);
+        EXPECT_EQ(m_dialogs->inputs()[asked + 2].prompt, m_dialogs->inputs()[asked + 1].prompt);
+        EXPECT_EQ(m_dialogs->inputs()[asked + 2].proposed, answer);
+        ASSERT_EQ(m_dialogs->messages().size(), told + 1);
+        EXPECT_EQ(m_dialogs->messages().back(), invalid);
+    }
+    EXPECT_TRUE(m_printed.empty());
+
+    choose(QStringLiteral("faturamentocliente"), { QStringLiteral("hoje"), QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024") });
+    ASSERT_EQ(m_printed.size(), 1u);
+    EXPECT_EQ(m_printed.front().start, QDate(2024, 1, 1));
+    EXPECT_EQ(m_printed.front().end, QDate(2024, 1, 31));
 }
 
 TEST_F(ReportMenuTest, AStartAfterTheEndIsRefusedWithAMessage)
@@ -353,10 +374,10 @@ TEST_F(ReportMenuTest, TheExportEntriesWaitForBothRoutinesThenGetTheirPeriodAndT
 
     // Cancelled, not a date, or backwards: nothing is exported.
     choose(out, { QStringLiteral("01/02/2024"), std::nullopt });
-    choose(out, { QStringLiteral("31/02/2024") });
+    choose(out, { QStringLiteral("31/02/2024"), std::nullopt });
     choose(out, { QStringLiteral("02/02/2024"), QStringLiteral("01/02/2024") });
     EXPECT_EQ(exported.size(), 1u);
-    EXPECT_EQ(m_dialogs->messages().size(), 1u);
+    EXPECT_EQ(m_dialogs->messages().size(), 2u);
 
     choose(out, { QStringLiteral("01/03/2024"), QStringLiteral("14/03/2024") });
     ASSERT_EQ(exported.size(), 2u);
@@ -371,10 +392,7 @@ class ReportMenuProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString folder = m_run.session().CAMINHO_RELATORIOS;
-        QDir().mkpath(folder);
-        for (const QFileInfo& file : QDir(QStringLiteral(QUINTARA_REPORTS_SOURCE)).entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files))
-            ASSERT_TRUE(QFile::copy(file.filePath(), QDir(folder).filePath(file.fileName())));
+        ASSERT_TRUE(m_run.installReportDefinitions());
         m_run.session().DATA_SERVIDOR = kServerDate;
         m_company = m_run.db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("EXCLUIDO"), false } });
         m_run.session().login.ID_EMPRESA_LOGADA = m_company;

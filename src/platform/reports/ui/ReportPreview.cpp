@@ -1,8 +1,11 @@
 #include "platform/reports/ui/ReportPreview.h"
 
 #include "platform/reports/ReportRenderer.h"
+#include "platform/widgets/DialogService.h"
 
 #include <QAction>
+#include <QDir>
+#include <QKeyEvent>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
@@ -44,7 +47,8 @@ ReportPreview::ReportPreview(std::unique_ptr<ReportContent> content, ReportHeade
     add(QStringLiteral("cmd_LarguraPagina"), QStringLiteral("Largura da página"), [this] { setZoomLevel(1); });
     add(QStringLiteral("cmd_PaginaInteira"), QStringLiteral("Página inteira"), [this] { setZoomLevel(2); });
     tools->addSeparator();
-    add(QStringLiteral("cmd_Imprimir"), QStringLiteral("Imprimir"), [this] { m_viewer->print(); });
+    add(QStringLiteral("cmd_Imprimir"), QStringLiteral("Imprimir"), [this] { printWithDialog(); });
+    add(QStringLiteral("cmd_SalvarPDF"), QStringLiteral("Salvar PDF"), [this] { savePdf(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -76,14 +80,64 @@ void ReportPreview::setZoomLevel(int level)
         m_viewer->setZoomFactor(std::clamp(level, 10, 400) / 100.0);
 }
 
-void ReportPreview::printOn(QPrinter& printer) const
+bool ReportPreview::printOn(QPrinter& printer) const
 {
-    m_renderer->paint(printer);
+    if (m_renderer->paint(printer) && printer.printerState() != QPrinter::Error)
+        return true;
+    QString text;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        text = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(printer.outputFileName()));
+    else if (printer.printerName().isEmpty())
+        text = QStringLiteral("Nenhuma impressora está disponível.");
+    else
+        text = QStringLiteral("Não foi possível iniciar a impressora %1.").arg(printer.printerName());
+    dialogs().message({ text + QStringLiteral("\nO relatório não foi impresso."), QStringLiteral("IMPRESSÃO"), MessageIcon::Exclamation });
+    return false;
+}
+
+void ReportPreview::printWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(m_renderer->pageLayout());
+    printer.setDocName(documentName());
+    if (!dialogs().print(printer, { documentName(), pageCount() }))
+        return;
+    static_cast<void>(printOn(printer));
+}
+
+void ReportPreview::savePdf()
+{
+    QString path = dialogs().saveFile({ QStringLiteral("Salvar PDF"), QStringLiteral("PDF|*.pdf"), {},
+        QString(documentName()).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".pdf") });
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    QString error;
+    if (!m_renderer->writePdf(path, &error))
+        dialogs().message({ QStringLiteral("Não foi possível gravar o arquivo %1.\n%2").arg(QDir::toNativeSeparators(path), error),
+            QStringLiteral("Salvar PDF"), MessageIcon::Exclamation });
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString ReportPreview::documentName() const
+{
+    const QString title = m_content->definition.title.trimmed();
+    return title.isEmpty() ? caption() : title;
 }
 
 void ReportPreview::paintRequested(QPrinter* printer) const
 {
-    m_renderer->paint(*printer);
+    // The preview's own pages; a failure shows as an empty preview.
+    static_cast<void>(m_renderer->paint(*printer));
 }
 
 } // namespace platform::reports

@@ -14,8 +14,9 @@ namespace platform::reports {
 
 class ReportRenderer;
 
-// The window "Visualizando Relatório" of one report run: a print preview of its pages. Each run
-// gets a window of its own that deletes itself when the user closes it.
+// The window "Visualizando Relatório" of one report run: a print preview of its pages, with
+// printing through the print dialog and saving as PDF through the save dialog. Each run gets a
+// window of its own that deletes itself when the user closes it (Esc closes it too).
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
@@ -34,11 +35,21 @@ public:
     void setZoomLevel(int level);
     int zoomLevel() const { return m_zoomLevel; }
 
-    // Prints every page on the printer given.
-    void printOn(QPrinter& printer) const;
+    // Prints every page on the printer given. False, after telling the user, when the printer
+    // could not start or finish: nothing counts as printed then.
+    [[nodiscard]] bool printOn(QPrinter& printer) const;
+
+    // The print button: the print dialog on a high-resolution printer, then the pages.
+    void printWithDialog();
+    // "Salvar PDF": the save dialog, then the PDF written to the chosen file.
+    void savePdf();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintRequested(QPrinter* printer) const;
+    QString documentName() const;
 
     std::unique_ptr<ReportContent> m_content;
     std::unique_ptr<ReportRenderer> m_renderer;
