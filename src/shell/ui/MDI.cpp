@@ -409,7 +409,7 @@ void MDI::updateReportFiles()
 
 void MDI::updateProgram()
 {
-    // A reports folder that could not be moved aside is reported there; the update goes on.
+    // Only asks for the reports folder to be moved aside: it moves once the update was fetched and checked.
     static_cast<void>(Form_CONTROLES_FTP::ATULIZAR_PASTA_RELATORIO());
     if (!m_waitWindow)
         m_waitWindow = std::make_unique<UpdateWindow>(this);
