@@ -161,13 +161,14 @@ QLineEdit* RegisterFrame::addTextBox(const QString& column, const QString& objec
     return box;
 }
 
-void RegisterFrame::addEditControl(const QString& label, QWidget* control)
+QLabel* RegisterFrame::addEditControl(const QString& label, QWidget* control)
 {
     QLabel* caption = label.isEmpty() ? nullptr : new QLabel(label, m_editFrame);
     if (caption)
         caption->setBuddy(control);
     m_editControls.push_back({caption, control});
     placeEditControls();
+    return caption;
 }
 
 // Label-and-field pairs fill the rows left to right; a control without a label spans its
@@ -248,13 +249,18 @@ platform::ListRow RegisterFrame::listRow(const platform::RowReader& row) const
     return item;
 }
 
-std::vector<platform::ListRow> RegisterFrame::listRows()
+std::vector<platform::ListRow> RegisterFrame::rowsOf(platform::Query& rows) const
 {
-    platform::Query rows = data().liveRows(m_options.orderBy);
     std::vector<platform::ListRow> items;
     while (rows.next())
         items.push_back(listRow(rows));
     return items;
+}
+
+std::vector<platform::ListRow> RegisterFrame::listRows()
+{
+    platform::Query rows = data().liveRows(m_options.orderBy);
+    return rowsOf(rows);
 }
 
 void RegisterFrame::showError(const QString& what, const QString& detail)

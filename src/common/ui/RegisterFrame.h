@@ -98,8 +98,8 @@ public:
     QLineEdit* addTextBox(const QString& column, const QString& objectName, const QString& label, int maxLength = 0);
     // A labelled control in the edit frame (not bound; bind it with addField). The controls
     // fill rows of label-and-field pairs; a control without label takes a whole pair, a
-    // multi-line editor a whole row.
-    void addEditControl(const QString& label, QWidget* control);
+    // multi-line editor a whole row. Returns the label (none for an empty text).
+    QLabel* addEditControl(const QString& label, QWidget* control);
     void addField(RegisterFrameField field);
 
     [[nodiscard]] platform::ListView* list() const { return m_list; }
@@ -178,6 +178,8 @@ protected:
     virtual std::vector<platform::ListRow> listRows();
     // The list row of a table row.
     virtual platform::ListRow listRow(const platform::RowReader& row) const;
+    // The list rows of a query's rows, through listRow.
+    [[nodiscard]] std::vector<platform::ListRow> rowsOf(platform::Query& rows) const;
     // Shows a database failure of the frame or of the window's own handlers.
     void showError(const QString& what, const QString& detail);
 
