@@ -127,4 +127,27 @@ TEST_F(RoutingTab, AnUnstoredItemLocksTheButtonsAndAnEmptyNameIsRefused)
     EXPECT_FALSE(find<QGroupBox>(&tab, u"frame_RoteiroProducao"_s)->isVisible());
 }
 
+TEST_F(RoutingTab, TheKeysChooseTheRoutingAndTheStepThatIsDeleted)
+{
+    addRouting(u"Usinagem"_s);
+    addRouting(u"Pintura"_s);
+    clickRow(roteiros, rowWith(roteiros, 1, u"Pintura"_s));
+    addStep(u"10"_s, u"MM"_s);
+    addStep(u"2"_s, u"MM"_s);
+    ASSERT_EQ(column(operacoes, 2), (QStringList { u"2"_s, u"10"_s })) << "step numbers in number order";
+
+    clickRow(roteiros, rowWith(roteiros, 1, u"Usinagem"_s));
+    EXPECT_EQ(operacoes->rowCount(), 0);
+    QTest::keyClick(roteiros, Qt::Key_Down);
+    EXPECT_EQ(column(operacoes, 2), (QStringList { u"2"_s, u"10"_s })) << "the steps follow the routing the keys reached";
+
+    clickRow(operacoes, 0);
+    QTest::keyClick(operacoes, Qt::Key_Down);
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    click(&tab, u"cmd_ExcluirOperacao"_s);
+    EXPECT_EQ(dialogs->messages().back().text, u"Deseja realmente Excluir essa Operação ?"_s);
+    EXPECT_EQ(column(operacoes, 2), QStringList { u"2"_s });
+    EXPECT_EQ(db().scalar(u"SELECT Sequencia FROM ITEM_ROTEIROS_OPERACOES WHERE EXCLUIDO = ?"_s, { true }).toString(), u"10"_s);
+}
+
 } // namespace
