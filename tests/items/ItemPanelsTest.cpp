@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -79,35 +80,13 @@ protected:
     void openItem(QWidget* window, qint64 item, const QString& tab)
     {
         auto* items = find<platform::ListView>(window, u"lstv_Item"_s);
-        const int row = static_cast<int>(keys(items).indexOf(item));
-        ASSERT_GE(row, 0);
-        doubleClickRow(items, row);
+        doubleClickRow(items, static_cast<int>(keys(items).indexOf(item)));
         find<QTabWidget>(window, u"SST_CadProduto"_s)->setCurrentWidget(find<QWidget>(window, tab));
     }
     void closeItem(QWidget* window) { click(window, u"cmd_fechar_registro"_s); }
-    // The middle of the row's first shown cell.
-    QPoint rowCentre(platform::ListView* list, qint64 key)
-    {
-        const int row = static_cast<int>(keys(list).indexOf(key));
-        EXPECT_GE(row, 0);
-        int column = 0;
-        while (list->isColumnHidden(column))
-            ++column;
-        return list->visualRect(list->model()->index(row, column)).center();
-    }
-    void clickRow(platform::ListView* list, qint64 key) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, key)); }
-    void doubleClickKey(platform::ListView* list, qint64 key)
-    {
-        clickRow(list, key);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, key));
-    }
-    QStringList messageTexts()
-    {
-        QStringList texts;
-        for (const auto& m : dialogs->messages())
-            texts << m.text;
-        return texts;
-    }
+    void clickRow(platform::ListView* list, qint64 key) { items_test::clickRow(list, static_cast<int>(keys(list).indexOf(key))); }
+    void doubleClickKey(platform::ListView* list, qint64 key) { doubleClickRow(list, static_cast<int>(keys(list).indexOf(key))); }
+    QStringList messageTexts() { return items_test::messageTexts(dialogs); }
 
     testing_support::TestSession run;
     platform::ScopedDialogs dialogs;
@@ -322,6 +301,26 @@ TEST_F(ItemPanels, ConfirmingASpecificationRewritesTheOneOpenedAndDeletingReache
     EXPECT_TRUE(specification(other).flag(u"EXCLUIDO"_s));
     EXPECT_FALSE(specification(s2).flag(u"EXCLUIDO"_s));
     EXPECT_EQ(list->rowCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The tabs' edit frames are part of the item window: each tab, its edit frames open, fits
+// what a 1366×768 screen leaves under the item's own boxes.
+TEST_F(ItemPanels, EveryTabFitsUnderTheItemsBoxesOnA1366x768Screen)
+{
+    auto window = openWindow();
+    openItem(window.get(), eixo, kEstrutura);
+    auto* tabs = find<QTabWidget>(window.get(), u"SST_CadProduto"_s);
+    const int boxes = find<QWidget>(window.get(), u"frame_Item"_s)->minimumSizeHint().height() - tabs->minimumSizeHint().height();
+    const QSize room(1366, 700 - boxes - tabs->tabBar()->sizeHint().height());
+    for (const QString& name : { u"tab_RoteirosOperacoes"_s, kEstrutura, kFolha }) {
+        const QSize asked = find<QWidget>(window.get(), name)->minimumSizeHint();
+        EXPECT_LE(asked.width(), room.width()) << name.toStdString();
+        EXPECT_LE(asked.height(), room.height()) << name.toStdString();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/widgets/ListView.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDate>
 #include <QEvent>
 #include <QFrame>
@@ -34,6 +35,7 @@ namespace {
 
 // Rows the list shows at the least and when the window opens at its size hint.
 constexpr int kMinimumListRows = 4;
+constexpr int kMinimumChildListRows = 2;
 constexpr int kPreferredListRows = 10;
 
 QString displayText(const QVariant& value)
@@ -163,6 +165,11 @@ QLineEdit* RegisterFrame::addTextBox(const QString& column, const QString& objec
 
 QLabel* RegisterFrame::addEditControl(const QString& label, QWidget* control)
 {
+    // A combo is as wide as its column, not as its longest entry.
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
+    }
     QLabel* caption = label.isEmpty() ? nullptr : new QLabel(label, m_editFrame);
     if (caption)
         caption->setBuddy(control);
@@ -533,29 +540,31 @@ bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The strip under the list holds the button bar or, while a row is edited, the edit frame;
-// it is as tall as the taller of the two, so the edit frame never opens crushed.
-int RegisterFrame::stripHeight() const
-{
-    return std::max(m_buttonBar->sizeHint().height(), m_editFrame->sizeHint().height());
-}
-
+// the minimum keeps room for the edit frame, so it never opens crushed, and a child frame
+// asks for fewer list rows, leaving room to the window it is part of.
 QSize RegisterFrame::minimumSizeHint() const
 {
     const QMargins margins = layout()->contentsMargins();
     const int rowHeight = std::max(m_list->fontMetrics().height() + 6, 18);
-    const int listHeight = m_list->header()->sizeHint().height() + kMinimumListRows * rowHeight + 2 * m_list->frameWidth();
-    const int width = std::max({FormBase::minimumSizeHint().width(), m_editFrame->sizeHint().width() + margins.left() + margins.right(),
+    const int listHeight = m_list->header()->sizeHint().height() + (isChild() ? kMinimumChildListRows : kMinimumListRows) * rowHeight
+        + 2 * m_list->frameWidth();
+    const int strip = std::max(m_buttonBar->sizeHint().height(), m_editFrame->minimumSizeHint().height());
+    const int width = std::max({FormBase::minimumSizeHint().width(), m_editFrame->minimumSizeHint().width() + margins.left() + margins.right(),
                                 m_buttonBar->sizeHint().width() + margins.left() + margins.right()});
-    return {width, listHeight + layout()->spacing() + stripHeight() + margins.top() + margins.bottom()};
+    return {width, listHeight + layout()->spacing() + strip + margins.top() + margins.bottom()};
 }
 
 QSize RegisterFrame::sizeHint() const
 {
     const QSize minimum = minimumSizeHint();
+    const QMargins margins = layout()->contentsMargins();
     const int rowHeight = std::max(m_list->fontMetrics().height() + 6, 18);
     const int columnsWidth = m_list->header()->length() + 2 * m_list->frameWidth() + 24;
-    const int width = std::max(minimum.width(), std::min(columnsWidth, 1200));
-    return {width, minimum.height() + (kPreferredListRows - kMinimumListRows) * rowHeight};
+    const int width = std::max({minimum.width(), m_editFrame->sizeHint().width() + margins.left() + margins.right(),
+                                std::min(columnsWidth, 1200)});
+    const int listHeight = m_list->header()->sizeHint().height() + kPreferredListRows * rowHeight + 2 * m_list->frameWidth();
+    const int strip = std::max(m_buttonBar->sizeHint().height(), m_editFrame->sizeHint().height());
+    return {width, listHeight + layout()->spacing() + strip + margins.top() + margins.bottom()};
 }
 
 void RegisterFrame::showEvent(QShowEvent* event)

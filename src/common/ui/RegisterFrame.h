@@ -208,7 +208,6 @@ private:
     void closeEditFrame();
     bool loadRow();
     void placeEditControls();
-    [[nodiscard]] int stripHeight() const;
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, int icon);
 
     RegisterFrameOptions m_options;

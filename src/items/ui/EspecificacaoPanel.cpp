@@ -108,13 +108,7 @@ EspecificacaoPanel::EspecificacaoPanel(QWidget* parent)
     addField(common::textField(u"Revisao"_s, m_txtRevisao));
     addField(proposedDateField(u"Data_Elaboracao"_s, m_txtDtElaborado));
     addField(proposedDateField(u"Data_Revisao"_s, m_txtDtRevisado));
-    addField({ u"OBS"_s,
-        [this]() -> QVariant {
-            const QString text = m_txtEspecificacoes->toPlainText();
-            return text.isEmpty() ? QVariant() : QVariant(text);
-        },
-        [this](const QVariant& stored) { m_txtEspecificacoes->setPlainText(stored.toString()); },
-        [this] { m_txtEspecificacoes->clear(); }, {} });
+    addField(common::plainTextField(u"OBS"_s, m_txtEspecificacoes));
     addField(common::checkField(u"Especificacao_Atual"_s, m_chkAtual));
 }
 

@@ -5,7 +5,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 namespace items {
 
@@ -17,7 +17,9 @@ RoteiroTab::RoteiroTab(QWidget* parent)
     , m_operacoes(new RoutingStepFrame(this))
 {
     setObjectName(u"tab_RoteirosOperacoes"_s);
-    auto* layout = new QVBoxLayout(this);
+    // The routings beside the steps of the one chosen: the tab stays low enough for the
+    // item window under its own boxes.
+    auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_roteiros, 1);
     layout->addWidget(m_operacoes, 2);
     // The steps shown are those of the routing chosen, however it was chosen.

@@ -38,7 +38,7 @@ common::RegisterFrameOptions stepOptions()
     o.backButtonName = u"cmd_fechar_operacoes"_s;
     o.deleteQuestion = u"Deseja realmente Excluir essa Operação ?"_s;
     o.clearBeforeLoad = true;
-    o.editColumns = 3;
+    o.editColumns = 4;
     return o;
 }
 
@@ -131,13 +131,7 @@ RoutingStepFrame::RoutingStepFrame(QWidget* parent)
     caracteristicas->setObjectName(u"txt_CaracteristicasOperacoes"_s);
     caracteristicas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     addEditControl(u"Características da Operação (Obs)"_s, caracteristicas);
-    addField({ u"OBS"_s,
-        [caracteristicas]() -> QVariant {
-            const QString text = caracteristicas->toPlainText();
-            return text.isEmpty() ? QVariant() : QVariant(text);
-        },
-        [caracteristicas](const QVariant& stored) { caracteristicas->setPlainText(stored.toString()); },
-        [caracteristicas] { caracteristicas->clear(); }, {} });
+    addField(common::plainTextField(u"OBS"_s, caracteristicas));
 }
 
 void RoutingStepFrame::fillCombos()
