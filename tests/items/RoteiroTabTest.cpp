@@ -150,4 +150,26 @@ TEST_F(RoutingTab, TheKeysChooseTheRoutingAndTheStepThatIsDeleted)
     EXPECT_EQ(db().scalar(u"SELECT Sequencia FROM ITEM_ROTEIROS_OPERACOES WHERE EXCLUIDO = ?"_s, { true }).toString(), u"10"_s);
 }
 
+// An operation deleted since is no longer offered, yet an edited step keeps it.
+TEST_F(RoutingTab, AnEditedStepKeepsAnOperationNoLongerOffered)
+{
+    addRouting(u"Usinagem"_s);
+    clickRow(roteiros, 0);
+    addStep(u"1"_s, u"MM"_s);
+    const qint64 tornear = db().scalar(u"SELECT ID_OPERACOES FROM ITEM_ROTEIROS_OPERACOES"_s).toLongLong();
+    ASSERT_NE(tornear, 0);
+    db().execute(u"UPDATE OPERACOES SET EXCLUIDO = ?"_s, { true });
+    tab.CARREGA_COMBOS();
+
+    doubleClickRow(operacoes, 0);
+    EXPECT_EQ(find<platform::ComboBox>(&tab, u"cbo_Operacao_nome"_s)->currentText(), u"TORNEAR"_s);
+    auto* valor = find<QLineEdit>(&tab, u"txt_Operacao_valor"_s);
+    valor->setText(u"2,25"_s);
+    click(&tab, u"cmd_SalvarOperacao"_s);
+    const auto step = db().selectOne(u"SELECT * FROM ITEM_ROTEIROS_OPERACOES"_s);
+    EXPECT_EQ(step->int64(u"ID_OPERACOES"_s), tornear);
+    EXPECT_EQ(step->decimal(u"Valor"_s), dec("2.25"));
+    EXPECT_EQ(step->int64(u"ID_Unidade"_s), mm);
+}
+
 } // namespace

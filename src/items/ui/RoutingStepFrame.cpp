@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <memory>
+
 namespace items {
 
 using namespace Qt::StringLiterals;
@@ -60,13 +62,22 @@ common::RegisterFrameField comboTextField(const QString& column, platform::Combo
         {} };
 }
 
-// A combo of a lookup list: the key of the entry its text names, 0 for none. The text is
-// shown by afterLoad, from the names the list query joins.
+// A combo of a lookup list: the key of the entry its text names, 0 when emptied. A text that
+// names no entry keeps the key the step was loaded with (a deleted operation or unit stays),
+// as typing alone never picks one. The text is shown by afterLoad.
 common::RegisterFrameField comboKeyField(const QString& column, platform::ComboBox* combo)
 {
-    return { column, [combo]() -> QVariant { return combo->currentText().isEmpty() ? 0 : combo->currentId(); },
-        [](const QVariant&) { },
-        [combo] {
+    auto loaded = std::make_shared<qint64>(0);
+    return { column,
+        [combo, loaded]() -> QVariant {
+            if (combo->currentText().isEmpty())
+                return 0;
+            const qint64 picked = combo->currentId();
+            return picked != 0 ? picked : *loaded;
+        },
+        [loaded](const QVariant& stored) { *loaded = stored.toLongLong(); },
+        [combo, loaded] {
+            *loaded = 0;
             combo->setCurrentIndex(-1);
             combo->setEditText({});
         },
