@@ -3,6 +3,8 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 
+#include <QStringList>
+
 namespace common {
 
 namespace {
@@ -22,6 +24,13 @@ RegisterFrameData::RegisterFrameData(platform::Database& db, QString table, QStr
 {
 }
 
+RegisterFrameData::RegisterFrameData(platform::Database& db, QString table, QString keyColumn, RegisterOwner owner, AuditColumns audit)
+    : RegisterFrameData(db, std::move(table), std::move(keyColumn), audit)
+{
+    platform::checkedColumnName(owner.column);
+    m_owner = std::move(owner);
+}
+
 void RegisterFrameData::stampChange(platform::ColumnValues& values, const AuditStamp& stamp) const
 {
     if (m_audit != AuditColumns::CreationAndChange)
@@ -31,21 +40,61 @@ void RegisterFrameData::stampChange(platform::ColumnValues& values, const AuditS
     values.emplace_back(QStringLiteral("USUARIO_ULT_ALT"), stamp.user);
 }
 
+QString RegisterFrameData::rowCondition(QVariantList& params, qint64 key) const
+{
+    QString condition = platform::sqlIdentifier(m_keyColumn) + QStringLiteral(" = ?");
+    params << key;
+    if (m_owner) {
+        condition += QStringLiteral(" AND ") + platform::sqlIdentifier(m_owner->column) + QStringLiteral(" = ?");
+        params << m_owner->key;
+    }
+    return condition;
+}
+
 platform::Query RegisterFrameData::liveRows(const QString& orderBy)
 {
-    return m_db.select(QStringLiteral("SELECT * FROM %1 WHERE EXCLUIDO = FALSE ORDER BY %2")
-                           .arg(m_table, platform::sqlIdentifier(orderBy.isEmpty() ? m_keyColumn : orderBy)));
+    QVariantList params;
+    QString where = QStringLiteral("EXCLUIDO = FALSE");
+    if (m_owner) {
+        where += QStringLiteral(" AND ") + platform::sqlIdentifier(m_owner->column) + QStringLiteral(" = ?");
+        params << m_owner->key;
+    }
+    return m_db.select(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+                           .arg(m_table, where, platform::sqlIdentifier(orderBy.isEmpty() ? m_keyColumn : orderBy)),
+                       params);
 }
 
 std::optional<platform::Row> RegisterFrameData::row(qint64 key)
 {
-    return m_db.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_table, platform::sqlIdentifier(m_keyColumn)), { key });
+    QVariantList params;
+    const QString condition = rowCondition(params, key);
+    return m_db.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_table, condition), params);
+}
+
+// A row deleted meanwhile (on another workstation) stays deleted: it is not written over.
+int RegisterFrameData::updateLive(qint64 key, const platform::ColumnValues& values)
+{
+    QStringList assignments;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        assignments << platform::sqlIdentifier(column) + QStringLiteral(" = ?");
+        params << value;
+    }
+    const QString condition = rowCondition(params, key);
+    return m_db.execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND EXCLUIDO = FALSE").arg(m_table, assignments.join(QStringLiteral(", ")), condition),
+        params);
 }
 
 qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related)
 {
     const bool inserting = key == 0;
     if (inserting) {
+        if (m_owner) {
+            if (m_owner->key == 0)
+                throw platform::DatabaseError::usage(QStringLiteral("O registro não foi incluído: nenhum registro principal escolhido."));
+            values.emplace_back(m_owner->column, m_owner->key);
+        }
         values.emplace_back(QStringLiteral("DATA_CADASTRO"), stamp.date);
         values.emplace_back(QStringLiteral("USUARIO_CADASTRO"), stamp.user);
     }
@@ -54,7 +103,7 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
     platform::Transaction transaction(m_db);
     if (inserting)
         key = m_db.insert(m_table, m_keyColumn, values);
-    else if (m_db.update(m_table, m_keyColumn, key, values) != 1)
+    else if (updateLive(key, values) != 1)
         throw rowGone();
     if (related)
         related(m_db, key, inserting);
@@ -62,19 +111,23 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
     return key;
 }
 
-void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp)
+void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp, const RelatedWrites& related)
 {
     platform::ColumnValues values { { QStringLiteral("EXCLUIDO"), true } };
     stampChange(values, stamp);
     platform::Transaction transaction(m_db);
-    if (m_db.update(m_table, m_keyColumn, key, values) != 1)
+    if (updateLive(key, values) != 1)
         throw rowGone();
+    if (related)
+        related(m_db, key, false);
     transaction.commit();
 }
 
 bool RegisterFrameData::remove(qint64 key)
 {
-    return m_db.remove(m_table, m_keyColumn, key) > 0;
+    QVariantList params;
+    const QString condition = rowCondition(params, key);
+    return m_db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, condition), params) > 0;
 }
 
 } // namespace common

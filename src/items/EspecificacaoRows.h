@@ -1,30 +1,22 @@
 #pragma once
 
-#include <QString>
-
-#include <vector>
+#include <QtGlobal>
 
 namespace platform {
 class Database;
+class Query;
 }
 
 namespace items {
 
-// One live especificação of an item as its list shows it.
-struct EspecificacaoRow {
-    qint64 idEspecificacao = 0;
-    qint64 idItem = 0;
-    QString numero;
-    QString revisao;
-    QString obs;
-    bool atual = false;
-};
-
 // The live specifications of the item: the one in force first, then by number and revision.
-[[nodiscard]] std::vector<EspecificacaoRow> especificacaoRows(platform::Database& db, qint64 idItem);
+// Columns ID_ITEM_ESPECIFICACOES, ID_ITEM, Numero, Revisao, OBS and Especificacao_Atual.
+[[nodiscard]] platform::Query especificacaoRows(platform::Database& db, qint64 idItem);
 
 // Takes the mark "Em uso" from every other especificação of the item, deleted ones included,
-// so that the one just saved is the only one in force. Runs inside the save's transaction.
+// so that the one just saved is the only one in force. Runs inside the save's transaction;
+// it first takes the item's row lock, so that two workstations marking two specifications
+// of one item at once run one after the other and the later one clears the earlier.
 void clearOtherCurrentMarks(platform::Database& db, qint64 idItem, qint64 keptEspecificacao);
 
 } // namespace items

@@ -8,20 +8,14 @@ namespace items {
 
 using namespace Qt::StringLiterals;
 
-std::vector<EstruturaLine> estruturaLines(platform::Database& db, qint64 idItem)
+platform::Query estruturaLineRows(platform::Database& db, qint64 idItem)
 {
-    std::vector<EstruturaLine> lines;
-    platform::Query q = db.select(u"SELECT E.ID_ITEM_ESTRUTURA, C.DESCRI_EXT_ITEM, C.DESCRI_INT_ITEM, E.Quantidade, U.Unidade, E.OBS "
-                                  "FROM ITEM_ESTRUTURA E "
-                                  "LEFT JOIN ITEM C ON C.ID_ITEM = E.ID_ITEM_PRODUTO "
-                                  "LEFT JOIN UNIDADES U ON U.ID_Unidade = E.ID_Unidade "
-                                  "WHERE E.ID_ITEM = ? AND E.EXCLUIDO = FALSE ORDER BY E.ID_ITEM_ESTRUTURA"_s,
+    return db.select(u"SELECT E.ID_ITEM_ESTRUTURA, C.DESCRI_EXT_ITEM, C.DESCRI_INT_ITEM, E.Quantidade, U.Unidade, E.OBS "
+                     "FROM ITEM_ESTRUTURA E "
+                     "LEFT JOIN ITEM C ON C.ID_ITEM = E.ID_ITEM_PRODUTO "
+                     "LEFT JOIN UNIDADES U ON U.ID_Unidade = E.ID_Unidade "
+                     "WHERE E.ID_ITEM = ? AND E.EXCLUIDO = FALSE ORDER BY E.ID_ITEM_ESTRUTURA"_s,
         {idItem});
-    while (q.next()) {
-        lines.push_back({q.int64(u"ID_ITEM_ESTRUTURA"_s), q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"DESCRI_INT_ITEM"_s),
-            platform::Decimal::fromVariant(q.value(u"Quantidade"_s)), q.text(u"Unidade"_s), q.text(u"OBS"_s)});
-    }
-    return lines;
 }
 
 QString quantityText(const std::optional<platform::Decimal>& quantity)

@@ -5,27 +5,18 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace platform {
 class Database;
+class Query;
 }
 
 namespace items {
 
-// One live line of an item's bill of materials as the list shows it: the component's two
-// descriptions (deleted components included) and the line's unit text.
-struct EstruturaLine {
-    qint64 idItemEstrutura = 0;
-    QString descricaoExterna;
-    QString descricaoInterna;
-    std::optional<platform::Decimal> quantidade;
-    QString unidade;
-    QString obs;
-};
-
-// The live lines of the item (CARREGA_LISTVIEW_ESTRUTURA), in the order they were added.
-[[nodiscard]] std::vector<EstruturaLine> estruturaLines(platform::Database& db, qint64 idItem);
+// The live lines of the item (CARREGA_LISTVIEW_ESTRUTURA), in the order they were added, as
+// the list shows them: ID_ITEM_ESTRUTURA, the component's DESCRI_EXT_ITEM and DESCRI_INT_ITEM
+// (deleted components included), Quantidade, the unit's Unidade and OBS.
+[[nodiscard]] platform::Query estruturaLineRows(platform::Database& db, qint64 idItem);
 
 // A line's quantity as the list and the edit box show it: decimal comma, no grouping, no
 // trailing zeros; empty for null.

@@ -1,7 +1,6 @@
 #include "items/RoteiroProducao.h"
 
 #include "platform/data/Database.h"
-#include "platform/data/Transaction.h"
 
 namespace items {
 
@@ -36,10 +35,20 @@ platform::Query RoteiroProducao::roteiros(qint64 idItem)
         { idItem, false });
 }
 
+// Sequencia is text (any typed text is kept); a text of digits only is a step number. Such
+// numbers compare by their length without leading zeros, then as text: the order of their
+// values on both engines, however long.
 platform::Query RoteiroProducao::operacoes(qint64 idRoteiro)
 {
-    return m_db.select(u"SELECT * FROM ITEM_ROTEIROS_OPERACOES WHERE ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ? "
-                       u"ORDER BY Sequencia, ID_ITEM_ROTEIRO_OPERACAO"_s,
+    return m_db.select(u"SELECT O.*, R.Roteiro_Nome, P.Operacao_Nome, U.Unidade FROM ITEM_ROTEIROS_OPERACOES O "
+                       u"LEFT JOIN ITEM_ROTEIROS R ON R.ID_ITEM_ROTEIRO = O.ID_ITEM_ROTEIRO "
+                       u"LEFT JOIN OPERACOES P ON P.ID_OPERACOES = O.ID_OPERACOES "
+                       u"LEFT JOIN UNIDADES U ON U.ID_Unidade = O.ID_Unidade "
+                       u"WHERE O.ID_ITEM_ROTEIRO = ? AND O.EXCLUIDO = ? "
+                       u"ORDER BY CASE WHEN O.Sequencia <> '' AND LTRIM(O.Sequencia, '0123456789') = '' THEN 0 ELSE 1 END, "
+                       u"CASE WHEN O.Sequencia <> '' AND LTRIM(O.Sequencia, '0123456789') = '' "
+                       u"THEN LENGTH(LTRIM(O.Sequencia, '0')) ELSE 0 END, "
+                       u"CASE WHEN O.Sequencia IS NULL THEN 1 ELSE 0 END, O.Sequencia, O.ID_ITEM_ROTEIRO_OPERACAO"_s,
         { idRoteiro, false });
 }
 
@@ -73,12 +82,15 @@ qint64 RoteiroProducao::salvarOperacao(qint64 idOperacao, const RoteiroOperacao&
 // A deleted routing must not leave live steps behind: production would still offer them.
 void RoteiroProducao::excluirRoteiro(qint64 idRoteiro)
 {
-    platform::Transaction transaction(m_db);
-    m_roteiros.softDelete(idRoteiro, m_stamp);
-    m_db.execute(u"UPDATE ITEM_ROTEIROS_OPERACOES SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
-                 u"WHERE ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
-        { true, m_stamp.date, m_stamp.time, m_stamp.user, idRoteiro, false });
-    transaction.commit();
+    m_roteiros.softDelete(idRoteiro, m_stamp,
+        [this](platform::Database& db, qint64 key, bool) { excluirOperacoesDoRoteiro(db, key, m_stamp); });
+}
+
+void RoteiroProducao::excluirOperacoesDoRoteiro(platform::Database& db, qint64 idRoteiro, const common::AuditStamp& stamp)
+{
+    db.execute(u"UPDATE ITEM_ROTEIROS_OPERACOES SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
+               u"WHERE ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
+        { true, stamp.date, stamp.time, stamp.user, idRoteiro, false });
 }
 
 void RoteiroProducao::excluirOperacao(qint64 idOperacao)

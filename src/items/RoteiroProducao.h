@@ -36,7 +36,9 @@ public:
 
     // The item's live routings, by key.
     [[nodiscard]] platform::Query roteiros(qint64 idItem);
-    // The routing's live steps, by Sequencia (text order), then by key.
+    // The routing's live steps with the names of their routing, operation and unit
+    // (Roteiro_Nome, Operacao_Nome, Unidade): whole-number sequences first, in number order
+    // ("2" before "10"), then any other text, then the steps without one; ties by key.
     [[nodiscard]] platform::Query operacoes(qint64 idRoteiro);
     [[nodiscard]] std::optional<platform::Row> roteiro(qint64 idRoteiro);
     [[nodiscard]] std::optional<platform::Row> operacao(qint64 idOperacao);
@@ -50,6 +52,8 @@ public:
     // (writing nothing) when the row is gone.
     void excluirRoteiro(qint64 idRoteiro);
     void excluirOperacao(qint64 idOperacao);
+    // Marks the routing's live steps deleted (inside the routing's delete).
+    static void excluirOperacoesDoRoteiro(platform::Database& db, qint64 idRoteiro, const common::AuditStamp& stamp);
 
 private:
     platform::Database& m_db;

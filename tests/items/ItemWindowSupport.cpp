@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/ScopedDialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -45,12 +46,35 @@ void click(QWidget* window, const QString& buttonName)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+QPoint rowCentre(platform::ListView* list, int row)
+{
+    EXPECT_GE(row, 0);
+    int column = 0;
+    while (list->isColumnHidden(column))
+        ++column;
+    return list->visualRect(list->model()->index(row, column)).center();
+}
+
+void clickRow(platform::ListView* list, int row)
+{
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(list, row));
+}
+
 void doubleClickRow(platform::ListView* list, int row)
 {
     ASSERT_NE(list, nullptr);
-    const QPoint centre = list->visualRect(list->model()->index(row, 1)).center();
+    const QPoint centre = rowCentre(list, row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
+QStringList messageTexts(platform::ScopedDialogs& dialogs)
+{
+    QStringList texts;
+    for (const auto& m : dialogs->messages())
+        texts << m.text;
+    return texts;
 }
 
 QList<qint64> keys(platform::ListView* list)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 namespace platform {
 class ComboBox;
 class ListView;
+class ScopedDialogs;
 }
 
 namespace items_test {
@@ -26,8 +29,13 @@ void type(QWidget* box, const QString& text);
 // Gives the box the focus and leaves it with Tab, as the user does.
 void leave(QWidget* box);
 void click(QWidget* window, const QString& buttonName);
+// The middle of the row's first shown cell.
+QPoint rowCentre(platform::ListView* list, int row);
+void clickRow(platform::ListView* list, int row);
 void doubleClickRow(platform::ListView* list, int row);
 // The keys of the list rows, top to bottom.
 QList<qint64> keys(platform::ListView* list);
+// The texts of the messages shown, in order.
+QStringList messageTexts(platform::ScopedDialogs& dialogs);
 
 } // namespace items_test

@@ -48,13 +48,7 @@ protected:
         pick(find<platform::ComboBox>(window, u"cbo_FinalidadeProduto"_s), u"VENDA"_s);
     }
 
-    QStringList messageTexts()
-    {
-        QStringList texts;
-        for (const auto& m : dialogs->messages())
-            texts << m.text;
-        return texts;
-    }
+    QStringList messageTexts() { return items_test::messageTexts(dialogs); }
 
     testing_support::TestSession run;
     platform::ScopedDialogs dialogs;

@@ -85,4 +85,19 @@ TEST_F(Roteiros, DeletingARoutingDeletesItsStepsAndNoOthers)
     EXPECT_EQ(listed, 1);
 }
 
+// Sequencia is free text: step numbers are listed in number order, other texts after them.
+TEST_F(Roteiros, StepsAreListedWholeNumbersFirstInNumberOrder)
+{
+    const qint64 item = addItem(db(), u"EIXO"_s);
+    const qint64 roteiro = data.salvarRoteiro(0, item, u"Usinagem"_s, {});
+    for (const QString& sequencia : { u"10"_s, u"2"_s, u"Solda"_s, u"9"_s, QString(), u"100"_s, u"A"_s, u"12345678901234567890"_s })
+        data.salvarOperacao(0, { .idItem = item, .idRoteiro = roteiro, .sequencia = sequencia });
+
+    QStringList order;
+    platform::Query rows = data.operacoes(roteiro);
+    while (rows.next())
+        order << (rows.isNull(u"Sequencia"_s) ? u"(vazio)"_s : rows.text(u"Sequencia"_s));
+    EXPECT_EQ(order, (QStringList { u"2"_s, u"9"_s, u"10"_s, u"100"_s, u"12345678901234567890"_s, u"A"_s, u"Solda"_s, u"(vazio)"_s }));
+}
+
 } // namespace

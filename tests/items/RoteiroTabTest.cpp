@@ -127,4 +127,49 @@ TEST_F(RoutingTab, AnUnstoredItemLocksTheButtonsAndAnEmptyNameIsRefused)
     EXPECT_FALSE(find<QGroupBox>(&tab, u"frame_RoteiroProducao"_s)->isVisible());
 }
 
+TEST_F(RoutingTab, TheKeysChooseTheRoutingAndTheStepThatIsDeleted)
+{
+    addRouting(u"Usinagem"_s);
+    addRouting(u"Pintura"_s);
+    clickRow(roteiros, rowWith(roteiros, 1, u"Pintura"_s));
+    addStep(u"10"_s, u"MM"_s);
+    addStep(u"2"_s, u"MM"_s);
+    ASSERT_EQ(column(operacoes, 2), (QStringList { u"2"_s, u"10"_s })) << "step numbers in number order";
+
+    clickRow(roteiros, rowWith(roteiros, 1, u"Usinagem"_s));
+    EXPECT_EQ(operacoes->rowCount(), 0);
+    QTest::keyClick(roteiros, Qt::Key_Down);
+    EXPECT_EQ(column(operacoes, 2), (QStringList { u"2"_s, u"10"_s })) << "the steps follow the routing the keys reached";
+
+    clickRow(operacoes, 0);
+    QTest::keyClick(operacoes, Qt::Key_Down);
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    click(&tab, u"cmd_ExcluirOperacao"_s);
+    EXPECT_EQ(dialogs->messages().back().text, u"Deseja realmente Excluir essa Operação ?"_s);
+    EXPECT_EQ(column(operacoes, 2), QStringList { u"2"_s });
+    EXPECT_EQ(db().scalar(u"SELECT Sequencia FROM ITEM_ROTEIROS_OPERACOES WHERE EXCLUIDO = ?"_s, { true }).toString(), u"10"_s);
+}
+
+// An operation deleted since is no longer offered, yet an edited step keeps it.
+TEST_F(RoutingTab, AnEditedStepKeepsAnOperationNoLongerOffered)
+{
+    addRouting(u"Usinagem"_s);
+    clickRow(roteiros, 0);
+    addStep(u"1"_s, u"MM"_s);
+    const qint64 tornear = db().scalar(u"SELECT ID_OPERACOES FROM ITEM_ROTEIROS_OPERACOES"_s).toLongLong();
+    ASSERT_NE(tornear, 0);
+    db().execute(u"UPDATE OPERACOES SET EXCLUIDO = ?"_s, { true });
+    tab.CARREGA_COMBOS();
+
+    doubleClickRow(operacoes, 0);
+    EXPECT_EQ(find<platform::ComboBox>(&tab, u"cbo_Operacao_nome"_s)->currentText(), u"TORNEAR"_s);
+    auto* valor = find<QLineEdit>(&tab, u"txt_Operacao_valor"_s);
+    valor->setText(u"2,25"_s);
+    click(&tab, u"cmd_SalvarOperacao"_s);
+    const auto step = db().selectOne(u"SELECT * FROM ITEM_ROTEIROS_OPERACOES"_s);
+    EXPECT_EQ(step->int64(u"ID_OPERACOES"_s), tornear);
+    EXPECT_EQ(step->decimal(u"Valor"_s), dec("2.25"));
+    EXPECT_EQ(step->int64(u"ID_Unidade"_s), mm);
+}
+
 } // namespace

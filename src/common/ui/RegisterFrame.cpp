@@ -1,31 +1,42 @@
 #include "common/ui/RegisterFrame.h"
 
+#include "common/Session.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "common/Session.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDate>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace common {
 
 namespace {
+
+// Rows the list shows at the least and when the window opens at its size hint.
+constexpr int kMinimumListRows = 4;
+constexpr int kMinimumChildListRows = 2;
+constexpr int kPreferredListRows = 10;
 
 QString displayText(const QVariant& value)
 {
@@ -39,6 +50,11 @@ QString displayText(const QVariant& value)
 bool isNullOrEmpty(const QVariant& value)
 {
     return value.isNull() || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty());
+}
+
+bool isMultiLine(const QWidget* control)
+{
+    return qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
 }
 
 } // namespace
@@ -57,11 +73,16 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     , m_editFrame(new QGroupBox(m_options.editFrameCaption, this))
     , m_fieldsLayout(new QGridLayout)
 {
+    if (isChild())
+        platform::checkedColumnName(m_options.ownerColumn);
     m_list->setObjectName(m_options.listName);
     m_list->addColumn(QStringLiteral("ID"), 0);
     m_list->setColumnHidden(0, true);
     connect(m_list, &QAbstractItemView::clicked, this, &RegisterFrame::listClicked);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &RegisterFrame::listDoubleClicked);
+    // The current row follows the list however its current row moves: mouse, keys, program.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RegisterFrame::followList);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RegisterFrame::followList);
     m_list->viewport()->installEventFilter(this); // a click where no row is
 
     m_buttonBar->setObjectName(m_options.buttonBarName);
@@ -69,21 +90,30 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     auto* bar = new QHBoxLayout(m_buttonBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addStretch();
-    connect(addButton(m_buttonBar, m_options.deleteButtonName, QStringLiteral("EXCLUIR"), QStyle::SP_TrashIcon),
-            &QPushButton::clicked, this, &RegisterFrame::remove);
-    connect(addButton(m_buttonBar, m_options.addButtonName, QStringLiteral("ADICIONAR"), QStyle::SP_FileIcon),
-            &QPushButton::clicked, this, &RegisterFrame::add);
+    auto* removeButton = addButton(m_buttonBar, m_options.deleteButtonName, QStringLiteral("EXCLUIR"), QStyle::SP_TrashIcon);
+    auto* addNew = addButton(m_buttonBar, m_options.addButtonName, QStringLiteral("ADICIONAR"), QStyle::SP_FileIcon);
+    bar->addWidget(removeButton);
+    bar->addWidget(addNew);
+    connect(removeButton, &QPushButton::clicked, this, &RegisterFrame::remove);
+    connect(addNew, &QPushButton::clicked, this, &RegisterFrame::add);
 
     m_editFrame->setObjectName(m_options.editFrameName);
     auto* edit = new QHBoxLayout(m_editFrame);
     edit->addLayout(m_fieldsLayout, 1);
-    connect(addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), QStyle::SP_ArrowBack),
-            &QPushButton::clicked, this, &RegisterFrame::back);
-    connect(addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip, QStyle::SP_DialogSaveButton),
-            &QPushButton::clicked, this, [this] { static_cast<void>(save()); });
+    auto* buttons = new QVBoxLayout;
+    edit->addLayout(buttons);
+    auto* back = addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), QStyle::SP_ArrowBack);
+    auto* saveButton = addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip, QStyle::SP_DialogSaveButton);
+    buttons->addWidget(back);
+    buttons->addWidget(saveButton);
+    buttons->addStretch();
+    connect(back, &QPushButton::clicked, this, &RegisterFrame::back);
+    connect(saveButton, &QPushButton::clicked, this, [this] { static_cast<void>(save()); });
     m_editFrame->hide();
 
     auto* layout = new QVBoxLayout(this);
+    if (isChild())
+        layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_buttonBar);
     layout->addWidget(m_editFrame);
@@ -97,15 +127,17 @@ QPushButton* RegisterFrame::addButton(QWidget* parent, const QString& name, cons
     button->setObjectName(name);
     button->setToolTip(tooltip);
     button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
-    parent->layout()->addWidget(button);
     return button;
 }
 
 RegisterFrameData& RegisterFrame::data()
 {
-    if (!m_data)
-        m_data = std::make_unique<RegisterFrameData>(common::currentSession().database(), m_options.table, m_options.keyColumn,
-                                                     m_options.auditColumns);
+    if (!m_data) {
+        platform::Database& db = common::currentSession().database();
+        m_data = isChild() ? std::make_unique<RegisterFrameData>(db, m_options.table, m_options.keyColumn,
+                                                                  RegisterOwner{m_options.ownerColumn, m_owner}, m_options.auditColumns)
+                           : std::make_unique<RegisterFrameData>(db, m_options.table, m_options.keyColumn, m_options.auditColumns);
+    }
     return *m_data;
 }
 
@@ -131,12 +163,60 @@ QLineEdit* RegisterFrame::addTextBox(const QString& column, const QString& objec
     return box;
 }
 
-void RegisterFrame::addEditControl(const QString& label, QWidget* control)
+QLabel* RegisterFrame::addEditControl(const QString& label, QWidget* control)
 {
-    const int column = m_controlCount++;
-    if (!label.isEmpty())
-        m_fieldsLayout->addWidget(new QLabel(label), 0, column);
-    m_fieldsLayout->addWidget(control, 1, column);
+    // A combo is as wide as its column, not as its longest entry.
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
+    }
+    QLabel* caption = label.isEmpty() ? nullptr : new QLabel(label, m_editFrame);
+    if (caption)
+        caption->setBuddy(control);
+    m_editControls.push_back({caption, control});
+    placeEditControls();
+    return caption;
+}
+
+// Label-and-field pairs fill the rows left to right; a control without a label spans its
+// pair, a multi-line editor a whole row of its own.
+void RegisterFrame::placeEditControls()
+{
+    const int count = static_cast<int>(m_editControls.size());
+    const int pairs = m_options.editColumns > 0 ? m_options.editColumns : count <= 1 ? 1 : count <= 6 ? 2 : 3;
+    for (const EditControl& item : m_editControls) {
+        if (item.label)
+            m_fieldsLayout->removeWidget(item.label);
+        m_fieldsLayout->removeWidget(item.control);
+    }
+    int row = 0;
+    int pair = 0;
+    for (const EditControl& item : m_editControls) {
+        const bool wide = isMultiLine(item.control);
+        if (wide && pair > 0) {
+            ++row;
+            pair = 0;
+        }
+        const int column = pair * 2;
+        if (wide) {
+            if (item.label)
+                m_fieldsLayout->addWidget(item.label, row++, 0, 1, pairs * 2);
+            m_fieldsLayout->addWidget(item.control, row++, 0, 1, pairs * 2);
+            continue;
+        }
+        if (item.label) {
+            m_fieldsLayout->addWidget(item.label, row, column);
+            m_fieldsLayout->addWidget(item.control, row, column + 1);
+        } else {
+            m_fieldsLayout->addWidget(item.control, row, column, 1, 2);
+        }
+        if (++pair == pairs) {
+            ++row;
+            pair = 0;
+        }
+    }
+    for (int p = 0; p < pairs; ++p)
+        m_fieldsLayout->setColumnStretch(p * 2 + 1, 1);
 }
 
 void RegisterFrame::addField(RegisterFrameField field)
@@ -151,6 +231,13 @@ void RegisterFrame::saveRelated(platform::Database&, qint64, bool) { }
 void RegisterFrame::afterSave(qint64, bool) { }
 
 void RegisterFrame::afterLoad(const platform::RowReader&) { }
+
+QString RegisterFrame::deleteQuestion(qint64) const
+{
+    return m_options.deleteQuestion;
+}
+
+void RegisterFrame::deleteRelated(platform::Database&, qint64) { }
 
 bool RegisterFrame::explainFailedDelete(qint64, const platform::DatabaseError&)
 {
@@ -169,6 +256,20 @@ platform::ListRow RegisterFrame::listRow(const platform::RowReader& row) const
     return item;
 }
 
+std::vector<platform::ListRow> RegisterFrame::rowsOf(platform::Query& rows) const
+{
+    std::vector<platform::ListRow> items;
+    while (rows.next())
+        items.push_back(listRow(rows));
+    return items;
+}
+
+std::vector<platform::ListRow> RegisterFrame::listRows()
+{
+    platform::Query rows = data().liveRows(m_options.orderBy);
+    return rowsOf(rows);
+}
+
 void RegisterFrame::showError(const QString& what, const QString& detail)
 {
     platform::dialogs().message({what + QStringLiteral("\n\n") + detail, QStringLiteral("ERRO."), platform::MessageIcon::Critical});
@@ -176,16 +277,46 @@ void RegisterFrame::showError(const QString& what, const QString& detail)
 
 void RegisterFrame::loadList()
 {
-    m_list->clear();
+    clearList();
+    if (isChild() && m_owner == 0)
+        return;
     try {
-        platform::Query rows = data().liveRows(m_options.orderBy);
-        std::vector<platform::ListRow> items;
-        while (rows.next())
-            items.push_back(listRow(rows));
-        m_list->appendRows(std::move(items));
+        m_list->appendRows(listRows());
     } catch (const platform::DatabaseError& error) {
         showError(QStringLiteral("Não foi possível carregar a lista."), error.userText());
     }
+}
+
+void RegisterFrame::clearList()
+{
+    m_list->clear();
+    setCurrentRow(0);
+}
+
+void RegisterFrame::setOwner(qint64 owner)
+{
+    if (!isChild() || owner == m_owner)
+        return;
+    if (m_mode != Mode::Browsing)
+        back();
+    else
+        clearFields();
+    m_owner = owner;
+    m_data.reset();
+    clearList();
+}
+
+void RegisterFrame::setButtonsEnabled(bool enabled)
+{
+    for (auto* button : m_buttonBar->findChildren<QAbstractButton*>())
+        button->setEnabled(enabled);
+}
+
+void RegisterFrame::setLocked(bool locked)
+{
+    m_locked = locked;
+    m_buttonBar->setEnabled(!locked);
+    m_list->setEnabled(!locked && (m_mode == Mode::Browsing || (m_mode == Mode::Adding && !m_options.lockListWhileAdding)));
 }
 
 void RegisterFrame::clearFields()
@@ -193,34 +324,72 @@ void RegisterFrame::clearFields()
     for (const RegisterFrameField& field : m_fields)
         field.clear();
     if (m_options.clearResetsCurrentRow)
-        m_currentRowId = 0;
+        forgetCurrentRow();
+}
+
+void RegisterFrame::setCurrentRow(qint64 key)
+{
+    if (key == m_currentRowId)
+        return;
+    m_currentRowId = key;
+    emit currentRowChanged(key);
+}
+
+void RegisterFrame::followList()
+{
+    setCurrentRow(m_list->currentKey());
+}
+
+// The list shows no chosen row any more, so nothing can act on the one chosen before.
+void RegisterFrame::forgetCurrentRow()
+{
+    m_list->selectionModel()->clear();
+    setCurrentRow(0);
+}
+
+void RegisterFrame::selectRow(qint64 key)
+{
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        if (m_list->key(row) == key) {
+            m_list->scrollToAndSelect(row);
+            return;
+        }
+    }
 }
 
 void RegisterFrame::listClicked()
 {
-    m_currentRowId = m_list->currentKey();
+    followList();
 }
 
 void RegisterFrame::listDoubleClicked()
 {
-    if (m_currentRowId == 0)
-        return;
-    listClicked();
-    if (m_currentRowId == 0)
-        return;
-    m_editedRowId = m_currentRowId;
-    if (m_options.clearBeforeLoad)
-        clearFields();
-    loadRow();
-    openEditFrame(Mode::Editing);
+    followList();
+    if (m_currentRowId != 0)
+        static_cast<void>(edit(m_currentRowId));
 }
 
-void RegisterFrame::loadRow()
+bool RegisterFrame::edit(qint64 key)
+{
+    if (key == 0 || m_locked)
+        return false;
+    m_editedRowId = key;
+    if (m_options.clearBeforeLoad)
+        clearFields();
+    if (!loadRow())
+        return false;
+    openEditFrame(Mode::Editing);
+    return true;
+}
+
+bool RegisterFrame::loadRow()
 {
     try {
         const std::optional<platform::Row> row = data().row(m_editedRowId);
-        if (!row)
-            return;
+        if (!row) {
+            showError(QStringLiteral("Não foi possível carregar o registro."), QStringLiteral("O registro não existe mais no banco de dados."));
+            return false;
+        }
         for (const RegisterFrameField& field : m_fields) {
             const QVariant stored = row->value(field.column);
             if (!isNullOrEmpty(stored))
@@ -229,15 +398,23 @@ void RegisterFrame::loadRow()
         afterLoad(*row);
     } catch (const platform::DatabaseError& error) {
         showError(QStringLiteral("Não foi possível carregar o registro."), error.userText());
+        return false;
     }
+    return true;
 }
 
 void RegisterFrame::add()
 {
+    if (m_locked)
+        return;
+    if (isChild() && m_owner == 0) {
+        ownerMissing();
+        return;
+    }
     if (m_options.clearOnAdd)
         clearFields();
     if (m_options.addResetsCurrentRow)
-        m_currentRowId = 0;
+        forgetCurrentRow();
     m_editedRowId = 0;
     openEditFrame(Mode::Adding);
     prepareNew();
@@ -250,15 +427,19 @@ void RegisterFrame::openEditFrame(Mode mode)
     m_mode = mode;
     m_buttonBar->hide();
     m_editFrame->show();
-    m_list->setEnabled(mode == Mode::Adding && !m_options.lockListWhileAdding);
+    m_list->setEnabled(mode == Mode::Adding && !m_options.lockListWhileAdding && !m_locked);
+    emit editingChanged(true);
 }
 
 void RegisterFrame::closeEditFrame()
 {
+    const bool wasEditing = m_mode != Mode::Browsing;
     m_mode = Mode::Browsing;
     m_editFrame->hide();
     m_buttonBar->show();
-    m_list->setEnabled(true);
+    m_list->setEnabled(!m_locked);
+    if (wasEditing)
+        emit editingChanged(false);
 }
 
 bool RegisterFrame::save()
@@ -296,6 +477,10 @@ bool RegisterFrame::save()
     clearFields();
     loadList();
     closeEditFrame();
+    // The row just edited was the chosen one and stays chosen (unless the window's clear
+    // routine forgets it); a new row is not chosen.
+    if (!inserting && !m_options.clearResetsCurrentRow)
+        selectRow(key);
     afterSave(key, inserting);
     return true;
 }
@@ -308,30 +493,28 @@ void RegisterFrame::back()
 
 void RegisterFrame::remove()
 {
-    if (m_mode != Mode::Browsing)
+    if (m_mode != Mode::Browsing || m_locked)
         return;
-    const platform::MessageRequest question{m_options.deleteQuestion, QStringLiteral("EXCLUINDO"), platform::MessageIcon::Question,
+    const qint64 key = m_currentRowId;
+    const platform::MessageRequest question{deleteQuestion(key), QStringLiteral("EXCLUINDO"), platform::MessageIcon::Question,
                                             platform::MessageButtons::YesNo, 2};
-    if (m_currentRowId == 0) {
+    if (key == 0) {
         if (m_options.askDeleteWithoutRow && platform::dialogs().message(question) == platform::DialogAnswer::Yes)
             loadList();
         return;
     }
     if (platform::dialogs().message(question) != platform::DialogAnswer::Yes)
         return;
-    const qint64 key = m_currentRowId;
     try {
         if (m_options.hardDelete)
             static_cast<void>(data().remove(key)); // a row already gone is as good as deleted
         else
-            data().softDelete(key, sessionAuditStamp());
+            data().softDelete(key, sessionAuditStamp(), [this](platform::Database& db, qint64 deleted, bool) { deleteRelated(db, deleted); });
     } catch (const platform::DatabaseError& error) {
         if (!explainFailedDelete(key, error))
             showError(QStringLiteral("O registro não foi excluído."), error.userText());
         return;
     }
-    // The deleted row is no longer in the list, so it can no longer be the chosen one.
-    m_currentRowId = 0;
     loadList();
     afterDelete(key);
 }
@@ -350,7 +533,38 @@ bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)
         && !m_options.emptyListClickMessage.isEmpty()) {
         platform::dialogs().message({m_options.emptyListClickMessage, QStringLiteral("ERRO."), platform::MessageIcon::Critical});
     }
+    // A child frame leaves Enter and Esc to the window it is part of.
+    if (isChild() && event->type() == QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
     return platform::FormBase::eventFilter(watched, event);
+}
+
+// The strip under the list holds the button bar or, while a row is edited, the edit frame;
+// the minimum keeps room for the edit frame, so it never opens crushed, and a child frame
+// asks for fewer list rows, leaving room to the window it is part of.
+QSize RegisterFrame::minimumSizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int rowHeight = std::max(m_list->fontMetrics().height() + 6, 18);
+    const int listHeight = m_list->header()->sizeHint().height() + (isChild() ? kMinimumChildListRows : kMinimumListRows) * rowHeight
+        + 2 * m_list->frameWidth();
+    const int strip = std::max(m_buttonBar->sizeHint().height(), m_editFrame->minimumSizeHint().height());
+    const int width = std::max({FormBase::minimumSizeHint().width(), m_editFrame->minimumSizeHint().width() + margins.left() + margins.right(),
+                                m_buttonBar->sizeHint().width() + margins.left() + margins.right()});
+    return {width, listHeight + layout()->spacing() + strip + margins.top() + margins.bottom()};
+}
+
+QSize RegisterFrame::sizeHint() const
+{
+    const QSize minimum = minimumSizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    const int rowHeight = std::max(m_list->fontMetrics().height() + 6, 18);
+    const int columnsWidth = m_list->header()->length() + 2 * m_list->frameWidth() + 24;
+    const int width = std::max({minimum.width(), m_editFrame->sizeHint().width() + margins.left() + margins.right(),
+                                std::min(columnsWidth, 1200)});
+    const int listHeight = m_list->header()->sizeHint().height() + kPreferredListRows * rowHeight + 2 * m_list->frameWidth();
+    const int strip = std::max(m_buttonBar->sizeHint().height(), m_editFrame->sizeHint().height());
+    return {width, listHeight + layout()->spacing() + strip + margins.top() + margins.bottom()};
 }
 
 void RegisterFrame::showEvent(QShowEvent* event)
@@ -359,7 +573,14 @@ void RegisterFrame::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
+    if (isChild())
+        return;
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+        // Opens at its size hint, within the main window.
+        const QSize area = frame->mdiArea()->viewport()->size();
+        const QSize wanted = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+        frame->resize(std::min(wanted.width(), std::max(area.width(), frame->minimumSizeHint().width())),
+                      std::min(wanted.height(), std::max(area.height(), frame->minimumSizeHint().height())));
         frame->move(0, 0);
         CENTRALIZA_FORM(frame->mdiArea(), this);
     }

@@ -14,6 +14,7 @@
 class QFrame;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -31,6 +32,9 @@ struct RegisterFrameOptions {
     QString table;     // "CCUSTO"
     QString keyColumn; // "ID_CCusto"
     QString orderBy;   // list order; empty: by key, as the rows were added
+    // Not empty: a child register (the lines of a document, the addresses of a partner) that
+    // lists and writes only the rows whose ownerColumn holds the owner given by setOwner().
+    QString ownerColumn;
 
     QString listName = QStringLiteral("lstv_Registros");
     QString buttonBarName = QStringLiteral("frame_Controles");
@@ -56,6 +60,8 @@ struct RegisterFrameOptions {
     AuditColumns auditColumns = AuditColumns::CreationAndChange;
     // "EXCLUIR" deletes the row outright instead of marking it EXCLUIDO.
     bool hardDelete = false;
+    // Label-and-field pairs per row of the edit frame; 0 chooses by the number of controls.
+    int editColumns = 0;
 };
 
 // The audit stamp of a write made now: the session's server date and user, the
@@ -64,11 +70,18 @@ struct RegisterFrameOptions {
 
 // The frame of the register windows: the list of the table's live rows, the button bar
 // ("ADICIONAR", "EXCLUIR") and the edit frame ("VOLTAR", save) in the strip below it.
-// A double-click edits a row; while a row is edited the list is locked, and a save writes
-// the row that was opened, whatever happened to the list meanwhile. Saves stamp the
-// audit columns from the session and run in one transaction with the window's related
-// writes; deletion marks the row EXCLUIDO, or removes it where the table keeps no deleted
-// rows. Esc closes the window without saving.
+// The current row is the list's current row, however it was reached (mouse or keys), and
+// is forgotten whenever the list is refilled. A double-click edits a row; while a row is
+// edited the list is locked, and a save writes the row that was opened, whatever happened
+// to the list meanwhile. Saves stamp the audit columns from the session and run in one
+// transaction with the window's related writes; deletion marks the row EXCLUIDO, or removes
+// it where the table keeps no deleted rows. Esc closes the window without saving.
+//
+// In child mode (RegisterFrameOptions::ownerColumn) the frame is a panel of a larger
+// window: it shows the rows of the owner it was given, writes the owner into every row it
+// adds and only ever changes or deletes a row of that owner; a new owner closes the edit
+// frame unsaved, empties the list and forgets the current row. The enclosing window keeps
+// its own keys (Enter, Esc).
 class RegisterFrame : public platform::FormBase {
     Q_OBJECT
 public:
@@ -83,8 +96,10 @@ public:
     void addListColumn(const QString& caption, int width, std::function<QString(const platform::RowReader&)> text);
     // A labelled text box in the edit frame, bound to the column as typed text.
     QLineEdit* addTextBox(const QString& column, const QString& objectName, const QString& label, int maxLength = 0);
-    // A labelled control in the edit frame (not bound; bind it with addField).
-    void addEditControl(const QString& label, QWidget* control);
+    // A labelled control in the edit frame (not bound; bind it with addField). The controls
+    // fill rows of label-and-field pairs; a control without label takes a whole pair, a
+    // multi-line editor a whole row. Returns the label (none for an empty text).
+    QLabel* addEditControl(const QString& label, QWidget* control);
     void addField(RegisterFrameField field);
 
     [[nodiscard]] platform::ListView* list() const { return m_list; }
@@ -96,14 +111,41 @@ public:
     // The row the edit frame writes; 0 while adding.
     [[nodiscard]] qint64 editedRowId() const { return m_mode == Mode::Editing ? m_editedRowId : 0; }
 
+    // Child mode.
+    [[nodiscard]] bool isChild() const { return !m_options.ownerColumn.isEmpty(); }
+    [[nodiscard]] qint64 owner() const { return m_owner; }
+    // The owner whose rows the frame shows and writes (0: none; the list stays empty and
+    // nothing can be added). Another owner than the current one closes the edit frame
+    // without saving, empties the boxes and the list and forgets the current row; the list
+    // is filled by loadList().
+    void setOwner(qint64 owner);
+    // Empties the list (and forgets the current row) without reading anything.
+    void clearList();
+    // "ADICIONAR" and "EXCLUIR" usable or not (the enclosing window's rights and state).
+    void setButtonsEnabled(bool enabled);
+    // Locks the list and the button bar while another editor of the window works on the
+    // current row (a child frame editing a line of it).
+    void setLocked(bool locked);
+
     // The routines, public so a window's own buttons and the main window can call them.
     void loadList();
     void clearFields();
     void add();
+    // Opens the edit frame on the row (the double-click); false when the row cannot be read.
+    bool edit(qint64 key);
     // Validates and writes; false when nothing was written (the frame stays open).
     bool save();
     void back();
     void remove();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // The current row changed (0: none), by the user or because the list was refilled.
+    void currentRowChanged(qint64 key);
+    // The edit frame opened (true) or closed (false).
+    void editingChanged(bool editing);
 
 protected:
     const RegisterFrameOptions& options() const { return m_options; }
@@ -113,6 +155,8 @@ protected:
     virtual bool validate() { return true; }
     // After "ADICIONAR" opened the edit frame.
     virtual void prepareNew() { }
+    // "ADICIONAR" in child mode while no owner is given; the window may say why nothing opens.
+    virtual void ownerMissing() { }
     // Columns the window writes besides its fields.
     virtual void addColumns(platform::ColumnValues& values, bool inserting);
     // Writes of other tables that belong to the save, inside its transaction.
@@ -121,13 +165,23 @@ protected:
     virtual void afterSave(qint64 key, bool inserted);
     // After a row was loaded into the edit frame.
     virtual void afterLoad(const platform::RowReader& row);
+    // The question "EXCLUIR" asks about the row.
+    virtual QString deleteQuestion(qint64 key) const;
+    // Writes of other tables that belong to a soft delete, inside its transaction.
+    virtual void deleteRelated(platform::Database& db, qint64 key);
     // A delete the database refused: the window may tell the user why in its own words and
     // return true; false leaves the frame to show the database's error.
     virtual bool explainFailedDelete(qint64 key, const platform::DatabaseError& error);
     // After a row was deleted and the list rebuilt.
     virtual void afterDelete(qint64 key);
+    // The rows of the list; by default the table's live rows (of the owner) through listRow.
+    virtual std::vector<platform::ListRow> listRows();
     // The list row of a table row.
     virtual platform::ListRow listRow(const platform::RowReader& row) const;
+    // The list rows of a query's rows, through listRow.
+    [[nodiscard]] std::vector<platform::ListRow> rowsOf(platform::Query& rows) const;
+    // Shows a database failure of the frame or of the window's own handlers.
+    void showError(const QString& what, const QString& detail);
 
     void escapePressed() override;
     void showEvent(QShowEvent* event) override;
@@ -139,28 +193,38 @@ private:
         int width;
         std::function<QString(const platform::RowReader&)> text;
     };
+    struct EditControl {
+        QLabel* label;
+        QWidget* control;
+    };
 
     void listClicked();
     void listDoubleClicked();
+    void followList();
+    void setCurrentRow(qint64 key);
+    void forgetCurrentRow();
+    void selectRow(qint64 key);
     void openEditFrame(Mode mode);
     void closeEditFrame();
-    void loadRow();
-    void showError(const QString& what, const QString& detail);
+    bool loadRow();
+    void placeEditControls();
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, int icon);
 
     RegisterFrameOptions m_options;
     std::unique_ptr<RegisterFrameData> m_data;
     std::vector<ListColumn> m_columns;
     std::vector<RegisterFrameField> m_fields;
+    std::vector<EditControl> m_editControls;
     platform::ListView* m_list;
     QFrame* m_buttonBar;
     QGroupBox* m_editFrame;
     QGridLayout* m_fieldsLayout;
     Mode m_mode = Mode::Browsing;
+    qint64 m_owner = 0;
     qint64 m_currentRowId = 0;
     qint64 m_editedRowId = 0;
-    int m_controlCount = 0;
     bool m_loaded = false;
+    bool m_locked = false;
 };
 
 } // namespace common

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace common {
 
@@ -15,6 +16,18 @@ RegisterFrameField textField(const QString& column, QLineEdit* box)
     return {column,
             [box]() -> QVariant { return box->text().isEmpty() ? QVariant() : QVariant(box->text()); },
             [box](const QVariant& stored) { box->setText(stored.toString()); },
+            [box] { box->clear(); },
+            {}};
+}
+
+RegisterFrameField plainTextField(const QString& column, QPlainTextEdit* box)
+{
+    return {column,
+            [box]() -> QVariant {
+                const QString text = box->toPlainText();
+                return text.isEmpty() ? QVariant() : QVariant(text);
+            },
+            [box](const QVariant& stored) { box->setPlainText(stored.toString()); },
             [box] { box->clear(); },
             {}};
 }

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace common {
 
@@ -26,6 +27,8 @@ struct RegisterFrameField {
 
 // Text as typed (no trimming); an empty box writes null.
 [[nodiscard]] RegisterFrameField textField(const QString& column, QLineEdit* box);
+// Several lines of text as typed; empty writes null.
+[[nodiscard]] RegisterFrameField plainTextField(const QString& column, QPlainTextEdit* box);
 // An exact decimal typed in pt-BR ("1.234,56"), shown with the mask; empty writes null.
 [[nodiscard]] RegisterFrameField decimalField(const QString& column, QLineEdit* box, const QString& mask);
 // A date typed "dd/mm/yyyy"; empty writes null.

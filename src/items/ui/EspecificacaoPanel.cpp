@@ -1,27 +1,16 @@
 #include "items/ui/EspecificacaoPanel.h"
 
 #include "common/LookupRoutinesPartners.h"
-#include "common/RegisterFrameData.h"
-#include "common/ui/RegisterFrame.h"
+#include "common/Session.h"
 #include "items/EspecificacaoRows.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/text/DateText.h"
 #include "platform/widgets/ComboBox.h"
-#include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "common/Session.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QVBoxLayout>
-#include <QtDebug>
 
 namespace items {
 
@@ -29,53 +18,67 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTable = u"ITEM_ESPECIFICACOES"_s;
-const QString kKey = u"ID_ITEM_ESPECIFICACOES"_s;
-
-platform::Database& database()
+common::RegisterFrameOptions especificacaoOptions()
 {
-    return common::currentSession().database();
+    common::RegisterFrameOptions o;
+    o.table = u"ITEM_ESPECIFICACOES"_s;
+    o.keyColumn = u"ID_ITEM_ESPECIFICACOES"_s;
+    o.ownerColumn = u"ID_ITEM"_s;
+    o.listName = u"lstv_Especificacoes"_s;
+    o.buttonBarName = u"frame_ControlesEspecificacoes"_s;
+    o.editFrameName = u"frame_PadroesVisuais"_s;
+    o.addButtonName = u"cmd_AdicionarPadroes"_s;
+    o.deleteButtonName = u"cmd_ExcluirPadroes"_s;
+    o.saveButtonName = u"cmd_SalvarPadraoVisual"_s;
+    o.backButtonName = u"cmd_FecharEspecificacao"_s;
+    o.deleteQuestion = u"Deseja realmente Excluir essa Especificação?"_s;
+    o.addResetsCurrentRow = true;
+    o.clearBeforeLoad = true;
+    o.editColumns = 2;
+    return o;
 }
 
-QPushButton* iconButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
+// The drawn-up and revised dates are proposed as the server's date.
+common::RegisterFrameField proposedDateField(const QString& column, QLineEdit* box)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
+    common::RegisterFrameField field = common::dateField(column, box);
+    field.clear = [box] { box->setText(common::currentSession().dataServidorText()); };
+    return field;
 }
 
-void showError(const QString& text)
+// A partner shown by name: the key is kept as loaded (no list to pick from); 0 for none.
+common::RegisterFrameField partnerField(const QString& column, platform::ComboBox* combo, qint64& id)
 {
-    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    return { column, [&id]() -> QVariant { return id > 0 ? id : 0; }, [](const QVariant&) { },
+        [combo, &id] {
+            id = 0;
+            combo->setEditText({});
+        },
+        {} };
 }
 
 } // namespace
 
 EspecificacaoPanel::EspecificacaoPanel(QWidget* parent)
-    : ItemTabPanel(parent)
-    , m_list(new platform::ListView(this))
-    , m_cmdAdicionar(iconButton(this, u"cmd_AdicionarPadroes"_s, u"ADICIONAR"_s, QStyle::SP_FileDialogNewFolder))
-    , m_cmdExcluir(iconButton(this, u"cmd_ExcluirPadroes"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
-    , m_frame(new QGroupBox(this))
-    , m_txtNumero(new QLineEdit(m_frame))
-    , m_txtRevisao(new QLineEdit(m_frame))
-    , m_cboElaborado(new platform::ComboBox(m_frame))
-    , m_txtDtElaborado(new QLineEdit(m_frame))
-    , m_cboRevisado(new platform::ComboBox(m_frame))
-    , m_txtDtRevisado(new QLineEdit(m_frame))
-    , m_chkAtual(new QCheckBox(u"Em uso"_s, m_frame))
-    , m_txtEspecificacoes(new QPlainTextEdit(m_frame))
+    : common::RegisterFrame(especificacaoOptions(), parent)
+    , m_txtNumero(new QLineEdit(this))
+    , m_txtRevisao(new QLineEdit(this))
+    , m_cboElaborado(new platform::ComboBox(this))
+    , m_txtDtElaborado(new QLineEdit(this))
+    , m_cboRevisado(new platform::ComboBox(this))
+    , m_txtDtRevisado(new QLineEdit(this))
+    , m_chkAtual(new QCheckBox(u"Em uso"_s, this))
+    , m_txtEspecificacoes(new QPlainTextEdit(this))
 {
-    m_list->setObjectName(u"lstv_Especificacoes"_s);
-    m_list->addColumn(u"id_FolhadeProcessos"_s, 0);
-    m_list->addColumn(u"ID_Item"_s, 0);
-    m_list->addColumn(u"Nº"_s, 60);
-    m_list->addColumn(u"Rev."_s, 60);
-    m_list->addColumn(u"Detalhes da Folha de Processos"_s, 420);
-    m_list->addColumn(u"Em uso"_s, 70);
-    m_frame->setObjectName(u"frame_PadroesVisuais"_s);
+    setObjectName(u"tab_FolhaProcessos"_s);
+    addListColumn(u"ID_Item"_s, 0, u"ID_ITEM"_s);
+    list()->setColumnHidden(1, true);
+    addListColumn(u"Nº"_s, 60, u"Numero"_s);
+    addListColumn(u"Rev."_s, 60, u"Revisao"_s);
+    addListColumn(u"Detalhes da Folha de Processos"_s, 420, u"OBS"_s);
+    addListColumn(u"Em uso"_s, 70,
+        [](const platform::RowReader& row) { return row.flag(u"Especificacao_Atual"_s) ? u"SIM"_s : u"NÃO"_s; });
+
     m_txtNumero->setObjectName(u"txt_Num_Especificacao"_s);
     m_txtRevisao->setObjectName(u"txt_Revisao"_s);
     m_cboElaborado->setObjectName(u"cbo_Entidade_Elaborado"_s);
@@ -84,223 +87,80 @@ EspecificacaoPanel::EspecificacaoPanel(QWidget* parent)
     m_txtDtRevisado->setObjectName(u"txt_Dt_Revisado"_s);
     m_chkAtual->setObjectName(u"chk_Atual"_s);
     m_txtEspecificacoes->setObjectName(u"txt_Especificacoes"_s);
-    auto* caminho = new QPushButton(u"Adicionar Caminho"_s, m_frame);
+    // No column holds a path: the button stays without action.
+    auto* caminho = new QPushButton(u"Adicionar Caminho"_s, this);
     caminho->setObjectName(u"cmd_AdicionarCaminho"_s);
     caminho->setEnabled(false);
-    auto* salvar = iconButton(m_frame, u"cmd_SalvarPadraoVisual"_s, u"CONFIRMAR"_s, QStyle::SP_DialogApplyButton);
-    auto* fechar = iconButton(m_frame, u"cmd_FecharEspecificacao"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
 
-    auto* grid = new QGridLayout(m_frame);
-    grid->addWidget(new QLabel(u"N°"_s, m_frame), 0, 0);
-    grid->addWidget(m_txtNumero, 0, 1);
-    grid->addWidget(new QLabel(u"Rev"_s, m_frame), 0, 2);
-    grid->addWidget(m_txtRevisao, 0, 3);
-    grid->addWidget(m_chkAtual, 0, 4);
-    grid->addWidget(new QLabel(u"Elaborado por"_s, m_frame), 1, 0);
-    grid->addWidget(m_cboElaborado, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(u"Data Elaboração"_s, m_frame), 1, 3);
-    grid->addWidget(m_txtDtElaborado, 1, 4);
-    grid->addWidget(new QLabel(u"Revisado por"_s, m_frame), 2, 0);
-    grid->addWidget(m_cboRevisado, 2, 1, 1, 2);
-    grid->addWidget(new QLabel(u"Data Revisão"_s, m_frame), 2, 3);
-    grid->addWidget(m_txtDtRevisado, 2, 4);
-    grid->addWidget(new QLabel(u"Observações"_s, m_frame), 3, 0);
-    grid->addWidget(m_txtEspecificacoes, 4, 0, 1, 5);
-    grid->addWidget(caminho, 5, 0);
-    grid->addWidget(salvar, 5, 3);
-    grid->addWidget(fechar, 5, 4);
+    addEditControl(u"N°"_s, m_txtNumero);
+    addEditControl(u"Rev"_s, m_txtRevisao);
+    addEditControl(u"Elaborado por"_s, m_cboElaborado);
+    addEditControl(u"Data Elaboração"_s, m_txtDtElaborado);
+    addEditControl(u"Revisado por"_s, m_cboRevisado);
+    addEditControl(u"Data Revisão"_s, m_txtDtRevisado);
+    addEditControl({}, m_chkAtual);
+    addEditControl({}, caminho);
+    addEditControl(u"Observações"_s, m_txtEspecificacoes);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_cmdAdicionar);
-    buttons->addWidget(m_cmdExcluir);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(m_frame);
-    m_frame->hide();
+    addField(partnerField(u"ID_ENTIDADE_ELABORADO"_s, m_cboElaborado, m_idElaboradoSel));
+    addField(partnerField(u"ID_ENTIDADE_REVISADO"_s, m_cboRevisado, m_idRevisadoSel));
+    addField(common::textField(u"Numero"_s, m_txtNumero));
+    addField(common::textField(u"Revisao"_s, m_txtRevisao));
+    addField(proposedDateField(u"Data_Elaboracao"_s, m_txtDtElaborado));
+    addField(proposedDateField(u"Data_Revisao"_s, m_txtDtRevisado));
+    addField(common::plainTextField(u"OBS"_s, m_txtEspecificacoes));
+    addField(common::checkField(u"Especificacao_Atual"_s, m_chkAtual));
+}
 
-    connect(m_cmdAdicionar, &QPushButton::clicked, this, &EspecificacaoPanel::cmd_AdicionarPadroes_Click);
-    connect(m_cmdExcluir, &QPushButton::clicked, this, &EspecificacaoPanel::cmd_ExcluirPadroes_Click);
-    connect(salvar, &QPushButton::clicked, this, &EspecificacaoPanel::cmd_SalvarPadraoVisual_Click);
-    connect(fechar, &QPushButton::clicked, this, &EspecificacaoPanel::cmd_FecharEspecificacao_Click);
-    connect(m_list, &platform::ListView::clicked, this, &EspecificacaoPanel::lstv_Especificacoes_Click);
-    connect(m_list, &platform::ListView::doubleClicked, this, &EspecificacaoPanel::lstv_Especificacoes_DblClick);
+void EspecificacaoPanel::currentItemChanged()
+{
+    setOwner(storedItem());
 }
 
 void EspecificacaoPanel::lockButtons(bool enabled)
 {
-    m_cmdAdicionar->setEnabled(enabled);
-    m_cmdExcluir->setEnabled(enabled);
+    setButtonsEnabled(enabled);
 }
 
 void EspecificacaoPanel::clearList()
 {
-    m_list->clear();
+    RegisterFrame::clearList();
 }
 
 void EspecificacaoPanel::loadList()
 {
-    m_list->clear();
-    try {
-        for (const EspecificacaoRow& row : especificacaoRows(database(), currentItem())) {
-            m_list->appendRow(platform::ListRow::of(row.idEspecificacao,
-                { QString::number(row.idEspecificacao), QString::number(row.idItem), row.numero, row.revisao, row.obs,
-                    row.atual ? u"SIM"_s : u"NÃO"_s }));
-        }
-    } catch (const platform::DatabaseError& error) {
-        qWarning().noquote() << "CARREGA_LISTVIEW_ITENS_ESPECIFICACOES:" << error.userText();
-    }
+    RegisterFrame::loadList();
 }
 
 void EspecificacaoPanel::closeFrames()
 {
-    m_frame->hide();
+    if (mode() != Mode::Browsing)
+        back();
 }
 
-void EspecificacaoPanel::LIMPA_TEXT_ITENS_ESPECIFICACOES()
+std::vector<platform::ListRow> EspecificacaoPanel::listRows()
 {
-    const QString today = common::currentSession().dataServidorText();
-    m_idElaboradoSel = 0;
-    m_idRevisadoSel = 0;
-    m_txtNumero->clear();
-    m_txtRevisao->clear();
-    m_cboElaborado->setEditText({});
-    m_txtDtElaborado->setText(today);
-    m_cboRevisado->setEditText({});
-    m_txtDtRevisado->setText(today);
-    m_txtEspecificacoes->clear();
-    m_chkAtual->setChecked(false);
+    platform::Query rows = especificacaoRows(common::currentSession().database(), owner());
+    return rowsOf(rows);
 }
 
-void EspecificacaoPanel::CARREGA_ITENS_ESPECIFICACOES_EDITANDO()
+void EspecificacaoPanel::afterLoad(const platform::RowReader& row)
 {
-    platform::Database& db = database();
-    const auto row = common::RegisterFrameData(db, kTable, kKey).row(m_idEspecificacaoAtual);
-    if (!row)
-        return;
-    if (const qint64 id = row->int64(u"ID_ENTIDADE_ELABORADO"_s); id > 0)
+    platform::Database& db = common::currentSession().database();
+    if (const qint64 id = row.int64(u"ID_ENTIDADE_ELABORADO"_s); id > 0)
         m_idElaboradoSel = id;
-    if (const qint64 id = row->int64(u"ID_ENTIDADE_REVISADO"_s); id > 0)
+    if (const qint64 id = row.int64(u"ID_ENTIDADE_REVISADO"_s); id > 0)
         m_idRevisadoSel = id;
-    m_txtNumero->setText(row->text(u"Numero"_s));
-    m_txtRevisao->setText(row->text(u"Revisao"_s));
     m_cboElaborado->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idElaboradoSel, 0));
-    if (!row->isNull(u"Data_Elaboracao"_s))
-        m_txtDtElaborado->setText(platform::formatDate(row->date(u"Data_Elaboracao"_s)));
     m_cboRevisado->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idRevisadoSel, 0));
-    if (!row->isNull(u"Data_Revisao"_s))
-        m_txtDtRevisado->setText(platform::formatDate(row->date(u"Data_Revisao"_s)));
-    m_txtEspecificacoes->setPlainText(row->text(u"OBS"_s));
-    m_chkAtual->setChecked(row->flag(u"Especificacao_Atual"_s));
+    m_chkAtual->setChecked(row.flag(u"Especificacao_Atual"_s));
 }
 
-bool EspecificacaoPanel::SALVAR_ITENS_ESPECIFICACOES()
+// The mark moves in the same transaction as the row, so exactly one stays in force.
+void EspecificacaoPanel::saveRelated(platform::Database& db, qint64 key, bool)
 {
-    const auto date = [](QLineEdit* box) -> std::optional<QVariant> {
-        if (box->text().isEmpty())
-            return QVariant();
-        const auto parsed = platform::parseDate(box->text());
-        return parsed ? std::optional<QVariant>(QVariant(*parsed)) : std::nullopt;
-    };
-    const auto elaborado = date(m_txtDtElaborado);
-    const auto revisado = date(m_txtDtRevisado);
-    if (!elaborado || !revisado) {
-        showError(u"Data inválida: %1"_s.arg(!elaborado ? m_txtDtElaborado->text() : m_txtDtRevisado->text()));
-        return false;
-    }
-    const auto text = [](const QString& typed) { return typed.isEmpty() ? QVariant() : QVariant(typed); };
-    const bool atual = m_chkAtual->isChecked();
-    const bool inserting = !m_alterandoEspecificacao;
-    platform::ColumnValues values;
-    if (inserting)
-        values.emplace_back(u"ID_ITEM"_s, currentItem());
-    values.emplace_back(u"ID_ENTIDADE_ELABORADO"_s, m_idElaboradoSel > 0 ? m_idElaboradoSel : 0);
-    values.emplace_back(u"ID_ENTIDADE_REVISADO"_s, m_idRevisadoSel > 0 ? m_idRevisadoSel : 0);
-    values.emplace_back(u"Numero"_s, text(m_txtNumero->text()));
-    values.emplace_back(u"Revisao"_s, text(m_txtRevisao->text()));
-    values.emplace_back(u"Data_Elaboracao"_s, *elaborado);
-    values.emplace_back(u"Data_Revisao"_s, *revisado);
-    values.emplace_back(u"OBS"_s, text(m_txtEspecificacoes->toPlainText()));
-    values.emplace_back(u"Especificacao_Atual"_s, atual);
-    const qint64 idItem = currentItem();
-    try {
-        common::RegisterFrameData data(database(), kTable, kKey);
-        // The mark moves in the same transaction as the row, so exactly one stays in force.
-        (void)data.save(inserting ? 0 : m_idEspecificacaoAtual, std::move(values), common::sessionAuditStamp(),
-            [atual, idItem](platform::Database& db, qint64 key, bool) {
-                if (atual)
-                    clearOtherCurrentMarks(db, idItem, key);
-            });
-    } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
-        return false;
-    }
-    m_alterandoEspecificacao = false;
-    return true;
-}
-
-void EspecificacaoPanel::cmd_AdicionarPadroes_Click()
-{
-    m_alterandoEspecificacao = false;
-    m_idEspecificacaoAtual = 0;
-    LIMPA_TEXT_ITENS_ESPECIFICACOES();
-    m_frame->show();
-}
-
-// An especificação is only marked deleted, after the question.
-void EspecificacaoPanel::cmd_ExcluirPadroes_Click()
-{
-    if (m_idEspecificacaoAtual == 0)
-        return;
-    const auto answer = platform::askYesNo(u"Deseja realmente Excluir essa Especificação?"_s, u"EXCLUINDO"_s);
-    if (answer != platform::DialogAnswer::Yes)
-        return;
-    try {
-        common::RegisterFrameData(database(), kTable, kKey).softDelete(m_idEspecificacaoAtual, common::sessionAuditStamp());
-    } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
-    }
-    m_idEspecificacaoAtual = 0;
-    m_frame->hide();
-    loadList();
-}
-
-void EspecificacaoPanel::cmd_SalvarPadraoVisual_Click()
-{
-    if (!SALVAR_ITENS_ESPECIFICACOES())
-        return;
-    LIMPA_TEXT_ITENS_ESPECIFICACOES();
-    loadList();
-    m_frame->hide();
-}
-
-void EspecificacaoPanel::cmd_FecharEspecificacao_Click()
-{
-    LIMPA_TEXT_ITENS_ESPECIFICACOES();
-    m_frame->hide();
-}
-
-void EspecificacaoPanel::lstv_Especificacoes_Click()
-{
-    m_idEspecificacaoAtual = 0;
-    m_idEspecificacaoAtual = m_list->currentKey();
-}
-
-void EspecificacaoPanel::lstv_Especificacoes_DblClick()
-{
-    lstv_Especificacoes_Click();
-    if (m_idEspecificacaoAtual == 0)
-        return;
-    m_alterandoEspecificacao = true;
-    LIMPA_TEXT_ITENS_ESPECIFICACOES();
-    try {
-        CARREGA_ITENS_ESPECIFICACOES_EDITANDO();
-    } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
-        return;
-    }
-    m_frame->show();
+    if (m_chkAtual->isChecked())
+        clearOtherCurrentMarks(db, owner(), key);
 }
 
 } // namespace items

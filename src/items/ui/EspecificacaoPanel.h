@@ -1,23 +1,22 @@
 #pragma once
 
+#include "common/ui/RegisterFrame.h"
 #include "items/ui/ItemTabPanel.h"
 
 class QCheckBox;
-class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace platform {
 class ComboBox;
-class ListView;
 }
 
 namespace items {
 
 // The tab "Folha de Processos": the numbered and revised specifications of the item open in
-// the item window, of which at most one is marked "Em uso".
-class EspecificacaoPanel : public ItemTabPanel {
+// the item window, of which at most one is marked "Em uso". A child register of the item: a
+// save writes the specification that was opened, and "EXCLUIR" marks the chosen one deleted.
+class EspecificacaoPanel : public common::RegisterFrame, public ItemTabPanel {
     Q_OBJECT
 public:
     explicit EspecificacaoPanel(QWidget* parent = nullptr);
@@ -27,21 +26,13 @@ public:
     void loadList() override;
     void closeFrames() override;
 
-private:
-    void LIMPA_TEXT_ITENS_ESPECIFICACOES();
-    void CARREGA_ITENS_ESPECIFICACOES_EDITANDO();
-    [[nodiscard]] bool SALVAR_ITENS_ESPECIFICACOES();
-    void cmd_AdicionarPadroes_Click();
-    void cmd_ExcluirPadroes_Click();
-    void cmd_SalvarPadraoVisual_Click();
-    void cmd_FecharEspecificacao_Click();
-    void lstv_Especificacoes_Click();
-    void lstv_Especificacoes_DblClick();
+protected:
+    void currentItemChanged() override;
+    std::vector<platform::ListRow> listRows() override;
+    void afterLoad(const platform::RowReader& row) override;
+    void saveRelated(platform::Database& db, qint64 key, bool inserted) override;
 
-    platform::ListView* m_list;
-    QPushButton* m_cmdAdicionar;
-    QPushButton* m_cmdExcluir;
-    QGroupBox* m_frame;
+private:
     QLineEdit* m_txtNumero;
     QLineEdit* m_txtRevisao;
     platform::ComboBox* m_cboElaborado;
@@ -51,8 +42,6 @@ private:
     QCheckBox* m_chkAtual;
     QPlainTextEdit* m_txtEspecificacoes;
 
-    bool m_alterandoEspecificacao = false;
-    qint64 m_idEspecificacaoAtual = 0;
     qint64 m_idElaboradoSel = 0;
     qint64 m_idRevisadoSel = 0;
 };

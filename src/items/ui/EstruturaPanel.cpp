@@ -1,17 +1,14 @@
 #include "items/ui/EstruturaPanel.h"
 
 #include "common/LookupRoutinesItems.h"
-#include "common/RegisterFrameData.h"
+#include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
-#include "common/ui/RegisterFrame.h"
 #include "items/EstruturaLines.h"
 #include "items/ItemCaptions.h"
-#include "items/ItemTypedValues.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "common/Session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,7 +19,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QtDebug>
 
 namespace items {
 
@@ -35,142 +31,120 @@ platform::Database& database()
     return common::currentSession().database();
 }
 
-QPushButton* iconButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
+const QString kQuantityMask = u"0.##########"_s;
 
-void showError(const QString& text, const QString& title = u"ERRO"_s)
+common::RegisterFrameOptions estruturaOptions()
 {
-    platform::dialogs().message({ .text = text, .title = title, .icon = platform::MessageIcon::Critical });
+    common::RegisterFrameOptions o;
+    o.table = u"ITEM_ESTRUTURA"_s;
+    o.keyColumn = u"ID_ITEM_ESTRUTURA"_s;
+    o.ownerColumn = u"ID_ITEM"_s;
+    o.listName = u"lstv_Estrutura"_s;
+    o.buttonBarName = u"frame_ControlesEstrutura"_s;
+    o.editFrameName = u"frame_Estrutura"_s;
+    o.addButtonName = u"cmd_AdicionarEstrutura"_s;
+    o.deleteButtonName = u"cmd_ExcluirEstrutura"_s;
+    o.saveButtonName = u"cmd_SalvarEstrutura"_s;
+    o.backButtonName = u"cmd_fecha_estrutura"_s;
+    o.deleteQuestion = u"Deseja realmente Excluir essa Estrutura?"_s;
+    o.clearBeforeLoad = true;
+    o.editColumns = 3;
+    return o;
 }
 
 } // namespace
 
 EstruturaPanel::EstruturaPanel(QWidget* parent)
-    : ItemTabPanel(parent)
-    , m_list(new platform::ListView(this))
-    , m_cmdAdicionar(iconButton(this, u"cmd_AdicionarEstrutura"_s, u"ADICIONAR"_s, QStyle::SP_FileDialogNewFolder))
-    , m_cmdExcluir(iconButton(this, u"cmd_ExcluirEstrutura"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
-    , m_frame(new QGroupBox(this))
+    : common::RegisterFrame(estruturaOptions(), parent)
     , m_frmCarac(new QGroupBox(u"Nomes das Características (PARA TODOS OS ITENS)"_s, this))
 {
-    m_list->setObjectName(u"lstv_Estrutura"_s);
-    m_list->addColumn(u"id"_s, 0);
-    m_list->addColumn(u"Produto (Descri. Externo)"_s, 260);
-    m_list->addColumn(u"Produto (Descr. Interno)"_s, 260);
-    m_list->addColumn(u"Qtde"_s, 80);
-    m_list->addColumn(u"Unidade"_s, 70);
-    m_list->addColumn(u"Observações"_s, 200);
-    m_frame->setObjectName(u"frame_Estrutura"_s);
-    m_frmCarac->setObjectName(u"frm_carac_opt"_s);
+    setObjectName(u"tab_EstruturaProduto"_s);
+    addListColumn(u"Produto (Descri. Externo)"_s, 260, u"DESCRI_EXT_ITEM"_s);
+    addListColumn(u"Produto (Descr. Interno)"_s, 260, u"DESCRI_INT_ITEM"_s);
+    addListColumn(u"Qtde"_s, 80,
+        [](const platform::RowReader& row) { return quantityText(platform::Decimal::fromVariant(row.value(u"Quantidade"_s))); });
+    addListColumn(u"Unidade"_s, 70, u"Unidade"_s);
+    addListColumn(u"Observações"_s, 200, u"OBS"_s);
     buildEditFrame();
     buildCaptionEditor();
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_cmdAdicionar);
-    buttons->addWidget(m_cmdExcluir);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(m_frame);
-    layout->addWidget(m_frmCarac);
-    m_frame->hide();
+    layout()->addWidget(m_frmCarac);
     m_frmCarac->hide();
-
-    connect(m_cmdAdicionar, &QPushButton::clicked, this, &EstruturaPanel::cmd_AdicionarEstrutura_Click);
-    connect(m_cmdExcluir, &QPushButton::clicked, this, &EstruturaPanel::cmd_ExcluirEstrutura_Click);
-    connect(m_list, &platform::ListView::clicked, this, &EstruturaPanel::lstv_Estrutura_Click);
-    connect(m_list, &platform::ListView::doubleClicked, this, &EstruturaPanel::lstv_Estrutura_DblClick);
 }
 
 void EstruturaPanel::buildEditFrame()
 {
-    m_optExterna = new QRadioButton(u"Descrição Externa"_s, m_frame);
+    QWidget* frame = editFrame();
+    auto* options = new QWidget(frame);
+    auto* optionsLayout = new QHBoxLayout(options);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    m_optExterna = new QRadioButton(u"Descrição Externa"_s, options);
     m_optExterna->setObjectName(u"opt_Descr_Externa"_s);
     m_optExterna->setChecked(true);
-    m_optInterna = new QRadioButton(u"Descrição Interna"_s, m_frame);
+    m_optInterna = new QRadioButton(u"Descrição Interna"_s, options);
     m_optInterna->setObjectName(u"opt_Descr_Interna"_s);
-    m_cboProduto = new platform::ComboBox(m_frame);
+    optionsLayout->addWidget(m_optExterna);
+    optionsLayout->addWidget(m_optInterna);
+    optionsLayout->addStretch();
+    m_cboProduto = new platform::ComboBox(frame);
     m_cboProduto->setObjectName(u"cbo_ProdutoEstrutura"_s);
-    m_cboCodigo = new platform::ComboBox(m_frame);
+    m_cboCodigo = new platform::ComboBox(frame);
     m_cboCodigo->setObjectName(u"cbo_codigo_estrutura"_s);
-    m_txtQtde = new QLineEdit(m_frame);
+    m_txtQtde = new QLineEdit(frame);
     m_txtQtde->setObjectName(u"txt_QtdeEstrutura"_s);
-    m_cboUnidade = new platform::ComboBox(m_frame);
+    m_cboUnidade = new platform::ComboBox(frame);
     m_cboUnidade->setObjectName(u"cbo_unidade_estrutura"_s);
-    m_txtObs = new QLineEdit(m_frame);
+    m_txtObs = new QLineEdit(frame);
     m_txtObs->setObjectName(u"txt_ObsEstrutura"_s);
-    m_cmdEditarCarac = new QPushButton(u"Mudar Label"_s, m_frame);
+    m_cmdEditarCarac = new QPushButton(u"Mudar Label"_s, frame);
     m_cmdEditarCarac->setObjectName(u"cmd_EDITAR_Carac"_s);
     m_cmdEditarCarac->setToolTip(u"NOMEAR LABELS"_s);
-    auto* salvar = iconButton(m_frame, u"cmd_SalvarEstrutura"_s, u"CONFIRMAR"_s, QStyle::SP_DialogApplyButton);
-    auto* fechar = iconButton(m_frame, u"cmd_fecha_estrutura"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
 
-    auto* grid = new QGridLayout(m_frame);
-    grid->addWidget(m_optExterna, 0, 0);
-    grid->addWidget(m_optInterna, 0, 1);
-    grid->addWidget(new QLabel(u"Produto"_s, m_frame), 1, 0);
-    grid->addWidget(m_cboProduto, 1, 1, 1, 3);
-    grid->addWidget(new QLabel(u"Código"_s, m_frame), 1, 4);
-    grid->addWidget(m_cboCodigo, 1, 5);
-    grid->addWidget(new QLabel(u"Qtde"_s, m_frame), 2, 0);
-    grid->addWidget(m_txtQtde, 2, 1);
-    grid->addWidget(new QLabel(u"Unidade"_s, m_frame), 2, 2);
-    grid->addWidget(m_cboUnidade, 2, 3);
-    grid->addWidget(new QLabel(u"Observações"_s, m_frame), 2, 4);
-    grid->addWidget(m_txtObs, 2, 5);
+    addEditControl({}, options);
+    addEditControl(u"Produto"_s, m_cboProduto);
+    addEditControl(u"Código"_s, m_cboCodigo);
+    addEditControl(u"Qtde"_s, m_txtQtde);
+    addEditControl(u"Unidade"_s, m_cboUnidade);
+    addEditControl(u"Observações"_s, m_txtObs);
     for (int i = 0; i < 3; ++i) {
-        m_lblCarac[i] = new QLabel(m_frame);
-        m_lblCarac[i]->setObjectName(u"lbl_carac_%1"_s.arg(i + 1));
-        m_txtCarac[i] = new QLineEdit(m_frame);
+        m_txtCarac[i] = new QLineEdit(frame);
         m_txtCarac[i]->setObjectName(u"txt_carac_%1"_s.arg(i + 1));
-        grid->addWidget(m_lblCarac[i], 3, i * 2);
-        grid->addWidget(m_txtCarac[i], 4, i * 2, 1, 2);
+        m_lblCarac[i] = addEditControl(u"Caracaterística %1"_s.arg(i + 1), m_txtCarac[i]);
+        m_lblCarac[i]->setObjectName(u"lbl_carac_%1"_s.arg(i + 1));
     }
-    grid->addWidget(m_cmdEditarCarac, 5, 0);
-    grid->addWidget(salvar, 5, 4);
-    grid->addWidget(fechar, 5, 5);
+    addEditControl({}, m_cmdEditarCarac);
 
-    connect(m_optExterna, &QRadioButton::clicked, this, [this] {
-        LIMPA_DADOS_PRODUTO_ESTRUTURA();
-        LOAD_COMBO_ITEM_ESTRUTURA();
-    });
-    connect(m_optInterna, &QRadioButton::clicked, this, [this] {
-        LIMPA_DADOS_PRODUTO_ESTRUTURA();
-        LOAD_COMBO_ITEM_ESTRUTURA();
-    });
+    // The component and its unit are chosen from the lists; the line keeps their keys.
+    addField({u"ID_ITEM_PRODUTO"_s, [this]() -> QVariant { return m_idProdutoSel; }, [](const QVariant&) { },
+        [this] { LIMPA_DADOS_PRODUTO_ESTRUTURA(); }, {}});
+    addField(common::decimalField(u"Quantidade"_s, m_txtQtde, kQuantityMask));
+    addField({u"ID_Unidade"_s, [this]() -> QVariant { return m_idUnidadeSel > 0 ? m_idUnidadeSel : 0; }, [](const QVariant&) { },
+        [] { }, {}});
+    addField(common::textField(u"OBS"_s, m_txtObs));
+    for (int i = 0; i < 3; ++i)
+        addField(common::textField(u"Carac_%1"_s.arg(i + 1), m_txtCarac[i]));
+
+    for (QRadioButton* option : { m_optExterna, m_optInterna }) {
+        connect(option, &QRadioButton::clicked, this, [this] {
+            LIMPA_DADOS_PRODUTO_ESTRUTURA();
+            LOAD_COMBO_ITEM_ESTRUTURA();
+        });
+    }
     connect(m_cboProduto, &platform::ComboBox::changed, this, &EstruturaPanel::componentTextChanged);
     connect(m_cboCodigo, &platform::ComboBox::changed, this, &EstruturaPanel::componentTextChanged);
-    connect(m_cboProduto, &platform::ComboBox::clicked, this, [this] {
-        m_idProdutoSel = common::RETORNA_ID_ITEM(database(), m_cboProduto->currentText(), m_optInterna->isChecked() ? 2 : 3);
-        CARREGA_DADOS_PRODUTO_ESTRUTURA();
-    });
-    connect(m_cboCodigo, &platform::ComboBox::clicked, this, [this] {
-        m_idProdutoSel = 0;
-        m_idProdutoSel = common::RETORNA_ID_ITEM(database(), m_cboCodigo->currentText(), 0);
-        CARREGA_DADOS_PRODUTO_ESTRUTURA();
-    });
+    connect(m_cboProduto, &platform::ComboBox::clicked, this,
+        [this] { componentPicked(m_cboProduto, m_optInterna->isChecked() ? 2 : 3); });
+    connect(m_cboCodigo, &platform::ComboBox::clicked, this, [this] { componentPicked(m_cboCodigo, 0); });
     connect(m_cboUnidade, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (text.isEmpty())
             m_idUnidadeSel = 0;
     });
-    connect(m_cboUnidade, &platform::ComboBox::clicked, this, [this] {
-        m_idUnidadeSel = 0;
-        m_idUnidadeSel = common::RETORNA_ID_UNIDADE(database(), m_cboUnidade->currentText());
-    });
-    connect(salvar, &QPushButton::clicked, this, &EstruturaPanel::cmd_SalvarEstrutura_Click);
-    connect(fechar, &QPushButton::clicked, this, &EstruturaPanel::cmd_fecha_estrutura_Click);
+    connect(m_cboUnidade, &platform::ComboBox::clicked, this, &EstruturaPanel::unitPicked);
     connect(m_cmdEditarCarac, &QPushButton::clicked, this, &EstruturaPanel::cmd_EDITAR_Carac_Click);
 }
 
 void EstruturaPanel::buildCaptionEditor()
 {
+    m_frmCarac->setObjectName(u"frm_carac_opt"_s);
     auto* grid = new QGridLayout(m_frmCarac);
     for (int i = 0; i < 3; ++i) {
         m_txtCaracEdit[i] = new QLineEdit(m_frmCarac);
@@ -178,8 +152,14 @@ void EstruturaPanel::buildCaptionEditor()
         grid->addWidget(new QLabel(u"Característica %1"_s.arg(i + 1), m_frmCarac), 0, i);
         grid->addWidget(m_txtCaracEdit[i], 1, i);
     }
-    auto* confirmar = iconButton(m_frmCarac, u"cmd_CONFIRMAR_carac"_s, u"CONFIRMAR"_s, QStyle::SP_DialogApplyButton);
-    auto* fechar = iconButton(m_frmCarac, u"cmd_FECHAR_carac"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
+    auto* confirmar = new QPushButton(m_frmCarac);
+    confirmar->setObjectName(u"cmd_CONFIRMAR_carac"_s);
+    confirmar->setToolTip(u"CONFIRMAR"_s);
+    confirmar->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    auto* fechar = new QPushButton(m_frmCarac);
+    fechar->setObjectName(u"cmd_FECHAR_carac"_s);
+    fechar->setToolTip(u"VOLTAR"_s);
+    fechar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     grid->addWidget(confirmar, 0, 3);
     grid->addWidget(fechar, 1, 3);
     connect(confirmar, &QPushButton::clicked, this, &EstruturaPanel::cmd_CONFIRMAR_carac_Click);
@@ -193,40 +173,47 @@ void EstruturaPanel::fillCombos()
     common::CARREGA_COMBO_ITENS(*m_cboCodigo, 0, 0);
 }
 
+void EstruturaPanel::currentItemChanged()
+{
+    setOwner(storedItem());
+}
+
 void EstruturaPanel::lockButtons(bool enabled)
 {
-    m_cmdAdicionar->setEnabled(enabled);
-    m_cmdExcluir->setEnabled(enabled);
+    setButtonsEnabled(enabled);
 }
 
 void EstruturaPanel::clearList()
 {
-    m_list->clear();
+    RegisterFrame::clearList();
 }
 
 void EstruturaPanel::loadList()
 {
-    m_list->clear();
-    try {
-        for (const EstruturaLine& line : estruturaLines(database(), currentItem())) {
-            m_list->appendRow(platform::ListRow::of(line.idItemEstrutura,
-                { QString::number(line.idItemEstrutura), line.descricaoExterna, line.descricaoInterna, quantityText(line.quantidade),
-                    line.unidade, line.obs }));
-        }
-    } catch (const platform::DatabaseError& error) {
-        qWarning().noquote() << "CARREGA_LISTVIEW_ESTRUTURA:" << error.userText();
-    }
+    RegisterFrame::loadList();
 }
 
 void EstruturaPanel::closeFrames()
 {
-    m_frame->hide();
+    if (mode() != Mode::Browsing)
+        back();
+    cmd_FECHAR_carac_Click();
 }
 
 // The list of components follows the option, and now holds the item just saved.
 void EstruturaPanel::itemSaved()
 {
-    LOAD_COMBO_ITEM_ESTRUTURA();
+    try {
+        LOAD_COMBO_ITEM_ESTRUTURA();
+    } catch (const platform::DatabaseError& error) {
+        showError(u"Não foi possível carregar a lista de itens."_s, error.userText());
+    }
+}
+
+std::vector<platform::ListRow> EstruturaPanel::listRows()
+{
+    platform::Query rows = estruturaLineRows(database(), owner());
+    return rowsOf(rows);
 }
 
 void EstruturaPanel::CARREGA_LBL_CARAC()
@@ -236,17 +223,27 @@ void EstruturaPanel::CARREGA_LBL_CARAC()
         for (int i = 0; i < 3; ++i)
             m_lblCarac[i]->setText(captions[i]);
     } catch (const platform::DatabaseError& error) {
-        qWarning().noquote() << "CARREGA_LBL_CARAC:" << error.userText();
+        showError(u"Não foi possível carregar os nomes das características."_s, error.userText());
     }
 }
 
-void EstruturaPanel::LIMPA_TEXT_ESTRUTURA()
+bool EstruturaPanel::validate()
 {
-    LIMPA_DADOS_PRODUTO_ESTRUTURA();
-    m_txtQtde->clear();
-    m_txtObs->clear();
-    for (QLineEdit* box : m_txtCarac)
-        box->clear();
+    if (m_idProdutoSel != 0)
+        return true;
+    platform::dialogs().message({ .text = u"Selecione um Item Válido."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    return false;
+}
+
+// "ADICIONAR" shows the captions as they are now, also when no item is open.
+void EstruturaPanel::prepareNew()
+{
+    CARREGA_LBL_CARAC();
+}
+
+void EstruturaPanel::ownerMissing()
+{
+    CARREGA_LBL_CARAC();
 }
 
 void EstruturaPanel::LIMPA_DADOS_PRODUTO_ESTRUTURA()
@@ -272,129 +269,65 @@ void EstruturaPanel::componentTextChanged(const QString& text)
         LIMPA_DADOS_PRODUTO_ESTRUTURA();
 }
 
+void EstruturaPanel::componentPicked(platform::ComboBox* combo, int kind)
+{
+    m_idProdutoSel = 0;
+    try {
+        m_idProdutoSel = common::RETORNA_ID_ITEM(database(), combo->currentText(), kind);
+    } catch (const platform::DatabaseError& error) {
+        showError(u"Não foi possível localizar o item."_s, error.userText());
+        return;
+    }
+    CARREGA_DADOS_PRODUTO_ESTRUTURA();
+}
+
+void EstruturaPanel::unitPicked()
+{
+    m_idUnidadeSel = 0;
+    try {
+        m_idUnidadeSel = common::RETORNA_ID_UNIDADE(database(), m_cboUnidade->currentText());
+    } catch (const platform::DatabaseError& error) {
+        showError(u"Não foi possível localizar a unidade."_s, error.userText());
+    }
+}
+
 void EstruturaPanel::CARREGA_DADOS_PRODUTO_ESTRUTURA()
 {
+    std::optional<EstruturaComponent> component;
     try {
-        const auto component = estruturaComponent(database(), m_idProdutoSel);
-        if (!component)
-            return;
-        m_idUnidadeSel = component->idUnidade;
-        m_cboUnidade->setEditText(component->unidade);
-        m_idUnidadeSel = component->idUnidade;
-        m_clearingComponent = true;
-        if (!component->descricaoExterna.isEmpty())
-            m_cboProduto->setEditText(component->descricaoExterna);
-        if (!component->codigoExterno.isEmpty())
-            m_cboCodigo->setEditText(component->codigoExterno);
-        m_clearingComponent = false;
+        component = estruturaComponent(database(), m_idProdutoSel);
     } catch (const platform::DatabaseError& error) {
-        m_clearingComponent = false;
-        qWarning().noquote() << "CARREGA_DADOS_PRODUTO_ESTRUTURA:" << error.userText();
+        showError(u"Não foi possível carregar os dados do item."_s, error.userText());
+        return;
     }
-}
-
-void EstruturaPanel::CARREGA_ESTRUTURA_EDITANDO()
-{
-    if (m_idEstruturaAtual == 0)
+    if (!component)
         return;
-    platform::Database& db = database();
-    const auto row = common::RegisterFrameData(db, u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s).row(m_idEstruturaAtual);
-    if (!row)
-        return;
-    m_idProdutoSel = row->int64(u"ID_ITEM_PRODUTO"_s);
     m_clearingComponent = true;
-    m_cboProduto->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, m_idProdutoSel, 3));
-    m_cboCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, m_idProdutoSel, 0));
+    m_cboUnidade->setEditText(component->unidade);
+    m_idUnidadeSel = component->idUnidade;
+    if (!component->descricaoExterna.isEmpty())
+        m_cboProduto->setEditText(component->descricaoExterna);
+    if (!component->codigoExterno.isEmpty())
+        m_cboCodigo->setEditText(component->codigoExterno);
     m_clearingComponent = false;
-    m_txtQtde->setText(quantityText(platform::Decimal::fromVariant(row->value(u"Quantidade"_s))));
-    m_idUnidadeSel = row->int64(u"ID_Unidade"_s);
-    m_cboUnidade->setEditText(common::RETORNA_UNIDADE(db, m_idUnidadeSel));
-    m_idUnidadeSel = row->int64(u"ID_Unidade"_s);
-    m_txtObs->setText(row->text(u"OBS"_s));
-    for (int i = 0; i < 3; ++i)
-        m_txtCarac[i]->setText(row->text(u"Carac_%1"_s.arg(i + 1)));
 }
 
-void EstruturaPanel::cmd_AdicionarEstrutura_Click()
+// The component's descriptions and the unit's text are read again: the line keeps keys.
+void EstruturaPanel::afterLoad(const platform::RowReader& row)
 {
-    CARREGA_LBL_CARAC();
-    if (!itemStored())
-        return;
-    m_alterandoEstrutura = false;
-    LIMPA_TEXT_ESTRUTURA();
-    m_frame->show();
-}
-
-void EstruturaPanel::lstv_Estrutura_Click()
-{
-    m_idEstruturaAtual = 0;
-    m_idEstruturaAtual = m_list->currentKey();
-}
-
-void EstruturaPanel::lstv_Estrutura_DblClick()
-{
-    if (m_idEstruturaAtual == 0)
-        return;
-    m_alterandoEstrutura = true;
-    LIMPA_TEXT_ESTRUTURA();
-    lstv_Estrutura_Click();
-    try {
-        CARREGA_ESTRUTURA_EDITANDO();
-    } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
-        return;
-    }
-    m_frame->show();
-}
-
-void EstruturaPanel::cmd_SalvarEstrutura_Click()
-{
-    if (m_idProdutoSel == 0) {
-        showError(u"Selecione um Item Válido."_s, u"ERRO."_s);
-        return;
-    }
-    const auto quantidade = numberOrNull(m_txtQtde->text());
-    if (!quantidade) {
-        showError(u"Valor inválido: %1"_s.arg(m_txtQtde->text()));
-        return;
-    }
-    const auto text = [](QLineEdit* box) { return box->text().isEmpty() ? QVariant() : QVariant(box->text()); };
-    platform::ColumnValues values { { u"ID_ITEM"_s, currentItem() }, { u"ID_ITEM_PRODUTO"_s, m_idProdutoSel },
-        { u"Quantidade"_s, *quantidade }, { u"ID_Unidade"_s, m_idUnidadeSel > 0 ? m_idUnidadeSel : 0 }, { u"OBS"_s, text(m_txtObs) },
-        { u"Carac_1"_s, text(m_txtCarac[0]) }, { u"Carac_2"_s, text(m_txtCarac[1]) }, { u"Carac_3"_s, text(m_txtCarac[2]) } };
-    try {
-        common::RegisterFrameData data(database(), u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s);
-        (void)data.save(m_alterandoEstrutura ? m_idEstruturaAtual : 0, std::move(values), common::sessionAuditStamp());
-    } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
-        return;
-    }
-    m_alterandoEstrutura = false;
-    LIMPA_TEXT_ESTRUTURA();
-    loadList();
-    m_frame->hide();
-}
-
-void EstruturaPanel::cmd_fecha_estrutura_Click()
-{
-    LIMPA_TEXT_ESTRUTURA();
-    m_frame->hide();
-}
-
-void EstruturaPanel::cmd_ExcluirEstrutura_Click()
-{
-    if (m_idEstruturaAtual == 0)
-        return;
-    const auto answer = platform::askYesNo(u"Deseja realmente Excluir essa Estrutura?"_s, u"EXCLUINDO"_s);
-    if (answer != platform::DialogAnswer::Yes)
-        return;
-    try {
-        common::RegisterFrameData(database(), u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s)
-            .softDelete(m_idEstruturaAtual, common::sessionAuditStamp());
-    } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
-    }
-    loadList();
+    platform::Database& db = database();
+    const qint64 component = row.int64(u"ID_ITEM_PRODUTO"_s);
+    const qint64 unit = row.int64(u"ID_Unidade"_s);
+    const QString descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, component, 3);
+    const QString codigo = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, component, 0);
+    const QString unidade = common::RETORNA_UNIDADE(db, unit);
+    m_clearingComponent = true;
+    m_cboProduto->setEditText(descricao);
+    m_cboCodigo->setEditText(codigo);
+    m_cboUnidade->setEditText(unidade);
+    m_clearingComponent = false;
+    m_idProdutoSel = component;
+    m_idUnidadeSel = unit;
 }
 
 void EstruturaPanel::cmd_EDITAR_Carac_Click()
@@ -406,7 +339,7 @@ void EstruturaPanel::cmd_EDITAR_Carac_Click()
                 m_txtCaracEdit[i]->setText(*stored[i]);
         }
     } catch (const platform::DatabaseError& error) {
-        qWarning().noquote() << "CARREGA_TXT_CARAC_EDITANDO:" << error.userText();
+        showError(u"Não foi possível carregar os nomes das características."_s, error.userText());
     }
     m_frmCarac->show();
     m_cmdEditarCarac->setEnabled(false);
@@ -422,7 +355,7 @@ void EstruturaPanel::cmd_CONFIRMAR_carac_Click()
     try {
         SALVA_CARAC(database(), { m_txtCaracEdit[0]->text(), m_txtCaracEdit[1]->text(), m_txtCaracEdit[2]->text() });
     } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
+        showError(u"Os nomes das características não foram salvos."_s, error.userText());
         return;
     }
     m_frmCarac->hide();

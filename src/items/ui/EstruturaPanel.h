@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/RegisterFrame.h"
 #include "items/ui/ItemTabPanel.h"
 
 class QGroupBox;
@@ -10,15 +11,15 @@ class QRadioButton;
 
 namespace platform {
 class ComboBox;
-class ListView;
 }
 
 namespace items {
 
 // The tab "Estrutura do Produto": the bill of materials of the item open in the item window
 // (one line per component, with quantity, unit, note and three characteristic values) and
-// the editor of the three characteristic captions shared by every item.
-class EstruturaPanel : public ItemTabPanel {
+// the editor of the three characteristic captions shared by every item. A child register of
+// the item: a save writes the line that was opened, into the item it belongs to.
+class EstruturaPanel : public common::RegisterFrame, public ItemTabPanel {
     Q_OBJECT
 public:
     explicit EstruturaPanel(QWidget* parent = nullptr);
@@ -35,29 +36,27 @@ public:
     // CARREGA_LBL_CARAC: the captions above the characteristic boxes.
     void CARREGA_LBL_CARAC();
 
+protected:
+    void currentItemChanged() override;
+    std::vector<platform::ListRow> listRows() override;
+    bool validate() override;
+    void prepareNew() override;
+    void ownerMissing() override;
+    void afterLoad(const platform::RowReader& row) override;
+
 private:
-    void LIMPA_TEXT_ESTRUTURA();
     void LIMPA_DADOS_PRODUTO_ESTRUTURA();
     void LOAD_COMBO_ITEM_ESTRUTURA();
     void CARREGA_DADOS_PRODUTO_ESTRUTURA();
-    void CARREGA_ESTRUTURA_EDITANDO();
-    void cmd_AdicionarEstrutura_Click();
-    void cmd_ExcluirEstrutura_Click();
-    void cmd_SalvarEstrutura_Click();
-    void cmd_fecha_estrutura_Click();
-    void lstv_Estrutura_Click();
-    void lstv_Estrutura_DblClick();
+    void componentPicked(platform::ComboBox* combo, int kind);
     void componentTextChanged(const QString& text);
+    void unitPicked();
     void cmd_EDITAR_Carac_Click();
     void cmd_CONFIRMAR_carac_Click();
     void cmd_FECHAR_carac_Click();
     void buildEditFrame();
     void buildCaptionEditor();
 
-    platform::ListView* m_list;
-    QPushButton* m_cmdAdicionar;
-    QPushButton* m_cmdExcluir;
-    QGroupBox* m_frame;
     QRadioButton* m_optExterna;
     QRadioButton* m_optInterna;
     platform::ComboBox* m_cboProduto;
@@ -71,8 +70,6 @@ private:
     QGroupBox* m_frmCarac;
     QLineEdit* m_txtCaracEdit[3];
 
-    bool m_alterandoEstrutura = false;
-    qint64 m_idEstruturaAtual = 0;
     qint64 m_idProdutoSel = 0;
     qint64 m_idUnidadeSel = 0;
     bool m_clearingComponent = false;

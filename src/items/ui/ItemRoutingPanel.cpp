@@ -7,7 +7,7 @@
 namespace items {
 
 ItemRoutingPanel::ItemRoutingPanel(QWidget* parent)
-    : ItemTabPanel(parent)
+    : QWidget(parent)
     , m_tab(new RoteiroTab(this))
 {
     auto* layout = new QVBoxLayout(this);

@@ -2,11 +2,6 @@
 
 namespace items {
 
-ItemTabPanel::ItemTabPanel(QWidget* parent)
-    : QWidget(parent)
-{
-}
-
 ItemTabPanel::~ItemTabPanel() = default;
 
 } // namespace items

@@ -6,6 +6,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,6 +52,40 @@ common::RegisterFrameOptions costCentreOptions()
     o.deleteQuestion = QStringLiteral("Deseja realmente Excluir esse Centro de Custo?");
     return o;
 }
+
+// A child register over ENTIDADE_CONTATO: the contacts of one partner, as the partner
+// window's contact tab is built on the frame.
+class Contacts : public common::RegisterFrame {
+public:
+    Contacts()
+        : common::RegisterFrame(contactOptions())
+    {
+        addListColumn(QStringLiteral("Nome do Contato"), 200, QStringLiteral("Nome"));
+        addTextBox(QStringLiteral("Nome"), QStringLiteral("txt_NomeContato"), QStringLiteral("Nome"));
+    }
+
+    int ownerMissingCount = 0;
+
+protected:
+    void ownerMissing() override { ++ownerMissingCount; }
+
+private:
+    static common::RegisterFrameOptions contactOptions()
+    {
+        common::RegisterFrameOptions o;
+        o.table = QStringLiteral("ENTIDADE_CONTATO");
+        o.keyColumn = QStringLiteral("ID_ENTIDADE_CONTATO");
+        o.ownerColumn = QStringLiteral("ID_ENTIDADE");
+        o.listName = QStringLiteral("lstv_Contatos");
+        o.editFrameName = QStringLiteral("Frame_Contato");
+        o.addButtonName = QStringLiteral("cmd_AdicionarContatos");
+        o.deleteButtonName = QStringLiteral("cmd_excluir_contato");
+        o.saveButtonName = QStringLiteral("cmd_SalvarContato");
+        o.backButtonName = QStringLiteral("cmd_fechar_contato");
+        o.deleteQuestion = QStringLiteral("Deseja realmente Excluir esse Contato?");
+        return o;
+    }
+};
 
 class RegisterFrameWindow : public ::testing::Test {
 protected:
@@ -107,6 +142,17 @@ protected:
         for (int r = 0; r < list->rowCount(); ++r)
             texts << list->listModel()->text(r, 1);
         return texts;
+    }
+
+    qint64 addContact(qint64 partner, const QString& name, bool deleted = false)
+    {
+        return m_run.db().insert(QStringLiteral("ENTIDADE_CONTATO"), QStringLiteral("ID_ENTIDADE_CONTATO"),
+                                 {{QStringLiteral("ID_ENTIDADE"), partner}, {QStringLiteral("Nome"), name}, {QStringLiteral("EXCLUIDO"), deleted}});
+    }
+
+    platform::Row contact(qint64 key)
+    {
+        return *m_run.db().selectOne(QStringLiteral("SELECT * FROM ENTIDADE_CONTATO WHERE ID_ENTIDADE_CONTATO = ?"), {key});
     }
 
     testing_support::TestSession m_run;
@@ -292,6 +338,173 @@ TEST_F(RegisterFrameWindow, EscapeClosesTheWindowWithoutSaving)
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO")).toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegisterFrameWindow, TheCurrentRowFollowsTheKeysAndIsForgottenWhenTheListIsRefilled)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    const qint64 b = addRow(QStringLiteral("B"));
+    auto window = open();
+    auto* list = window->list();
+
+    click(list, a);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(window->currentRowId(), b);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_fechar_excluir"), Qt::LeftButton);
+    EXPECT_FALSE(row(a).flag(QStringLiteral("EXCLUIDO"))) << "the row the mouse chose first is not the one deleted";
+    EXPECT_TRUE(row(b).flag(QStringLiteral("EXCLUIDO")));
+
+    // Chosen again, then the list is refilled: nothing is chosen any more.
+    click(list, a);
+    ASSERT_EQ(window->currentRowId(), a);
+    window->loadList();
+    EXPECT_EQ(window->currentRowId(), 0);
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_fechar_excluir"), Qt::LeftButton);
+    EXPECT_EQ(m_dialogs->messages().size(), 1u) << "EXCLUIR with no row chosen asks nothing";
+    EXPECT_FALSE(row(a).flag(QStringLiteral("EXCLUIDO")));
+}
+
+TEST_F(RegisterFrameWindow, AChildListsAndWritesOnlyTheRowsOfItsOwner)
+{
+    const qint64 ana = addContact(1, QStringLiteral("Ana"));
+    addContact(1, QStringLiteral("Antiga"), true);
+    addContact(2, QStringLiteral("Bruno"));
+    Contacts window;
+    window.resize(500, 400);
+    window.show();
+    EXPECT_EQ(window.list()->rowCount(), 0) << "no owner: nothing is listed";
+
+    // Without an owner ADICIONAR opens nothing and nothing can be written.
+    QTest::mouseClick(find<QPushButton>(window, "cmd_AdicionarContatos"), Qt::LeftButton);
+    EXPECT_EQ(window.mode(), common::RegisterFrame::Mode::Browsing);
+    EXPECT_EQ(window.ownerMissingCount, 1);
+
+    window.setOwner(1);
+    window.loadList();
+    EXPECT_EQ(listed(window.list()), QStringList{QStringLiteral("Ana")});
+    QTest::mouseClick(find<QPushButton>(window, "cmd_AdicionarContatos"), Qt::LeftButton);
+    QTest::keyClicks(find<QLineEdit>(window, "txt_NomeContato"), QStringLiteral("Carla"));
+    ASSERT_TRUE(window.save());
+    const auto added = m_run.db().selectOne(QStringLiteral("SELECT * FROM ENTIDADE_CONTATO WHERE Nome = ?"), {QStringLiteral("Carla")});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->int64(QStringLiteral("ID_ENTIDADE")), 1);
+    EXPECT_EQ(added->text(QStringLiteral("USUARIO_CADASTRO")), QStringLiteral("ana"));
+    EXPECT_EQ(listed(window.list()), (QStringList{QStringLiteral("Ana"), QStringLiteral("Carla")}));
+
+    doubleClick(window.list(), ana);
+    find<QLineEdit>(window, "txt_NomeContato")->setText(QStringLiteral("Ana Maria"));
+    ASSERT_TRUE(window.save());
+    EXPECT_EQ(contact(ana).text(QStringLiteral("Nome")), QStringLiteral("Ana Maria"));
+    EXPECT_EQ(contact(ana).int64(QStringLiteral("ID_ENTIDADE")), 1);
+}
+
+TEST_F(RegisterFrameWindow, ANewOwnerClosesTheEditFrameUnsavedAndForgetsTheCurrentRow)
+{
+    const qint64 ana = addContact(1, QStringLiteral("Ana"));
+    const qint64 bruno = addContact(2, QStringLiteral("Bruno"));
+    Contacts window;
+    window.resize(500, 400);
+    window.show();
+    std::vector<bool> editing;
+    QObject::connect(&window, &common::RegisterFrame::editingChanged, [&editing](bool open) { editing.push_back(open); });
+    window.setOwner(1);
+    window.loadList();
+
+    doubleClick(window.list(), ana);
+    ASSERT_EQ(window.mode(), common::RegisterFrame::Mode::Editing);
+    find<QLineEdit>(window, "txt_NomeContato")->setText(QStringLiteral("Perdido"));
+    window.setOwner(2);
+    EXPECT_EQ(window.mode(), common::RegisterFrame::Mode::Browsing);
+    EXPECT_FALSE(window.editFrame()->isVisible());
+    EXPECT_TRUE(find<QLineEdit>(window, "txt_NomeContato")->text().isEmpty());
+    EXPECT_EQ(window.currentRowId(), 0);
+    EXPECT_EQ(window.list()->rowCount(), 0) << "the other owner's rows are no longer shown";
+    EXPECT_EQ(editing, (std::vector<bool>{true, false}));
+    EXPECT_EQ(contact(ana).text(QStringLiteral("Nome")), QStringLiteral("Ana"));
+
+    QTest::mouseClick(find<QPushButton>(window, "cmd_excluir_contato"), Qt::LeftButton);
+    EXPECT_TRUE(m_dialogs->messages().empty()) << "nothing of the owner shown before can be deleted";
+    window.loadList();
+    EXPECT_EQ(listed(window.list()), QStringList{QStringLiteral("Bruno")});
+    EXPECT_FALSE(window.edit(ana)) << "another owner's row cannot be opened";
+    EXPECT_EQ(window.mode(), common::RegisterFrame::Mode::Browsing);
+    EXPECT_TRUE(window.edit(bruno));
+}
+
+TEST_F(RegisterFrameWindow, ALockedFrameNeitherEditsNorAddsNorDeletes)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    auto window = open();
+    click(window->list(), a);
+    window->setLocked(true);
+    EXPECT_FALSE(window->list()->isEnabled());
+    EXPECT_FALSE(window->buttonBar()->isEnabled());
+    EXPECT_FALSE(window->edit(a));
+    window->add();
+    window->remove();
+    EXPECT_EQ(window->mode(), common::RegisterFrame::Mode::Browsing);
+    EXPECT_TRUE(m_dialogs->messages().empty());
+    window->setLocked(false);
+    EXPECT_TRUE(window->list()->isEnabled());
+    EXPECT_TRUE(window->edit(a));
+}
+
+// Each write of a child names its owner and a live row: a row of another owner, or one
+// deleted meanwhile on another workstation, is never written.
+TEST_F(RegisterFrameWindow, AChildsDataNeverTouchesAnotherOwnersOrADeletedRow)
+{
+    const qint64 others = addContact(2, QStringLiteral("Bruno"));
+    const qint64 deleted = addContact(1, QStringLiteral("Antiga"), true);
+    common::RegisterFrameData data(m_run.db(), QStringLiteral("ENTIDADE_CONTATO"), QStringLiteral("ID_ENTIDADE_CONTATO"),
+                                   common::RegisterOwner{QStringLiteral("ID_ENTIDADE"), 1});
+    const common::AuditStamp stamp{QDate(2025, 3, 14), QTime(10, 0), QStringLiteral("ana")};
+    const std::vector<std::pair<const char*, std::function<void()>>> writes{
+        {"update of another owner's row", [&] { data.save(others, {{QStringLiteral("Nome"), QStringLiteral("X")}}, stamp); }},
+        {"update of a deleted row", [&] { data.save(deleted, {{QStringLiteral("Nome"), QStringLiteral("X")}}, stamp); }},
+        {"delete of another owner's row", [&] { data.softDelete(others, stamp); }},
+        {"delete of a deleted row", [&] { data.softDelete(deleted, stamp); }},
+    };
+    for (const auto& [what, write] : writes)
+        EXPECT_THROW(write(), platform::DatabaseError) << what;
+    EXPECT_FALSE(data.row(others).has_value());
+    EXPECT_FALSE(data.remove(others));
+    EXPECT_EQ(contact(others).text(QStringLiteral("Nome")), QStringLiteral("Bruno"));
+    EXPECT_FALSE(contact(others).flag(QStringLiteral("EXCLUIDO")));
+    EXPECT_TRUE(contact(others).isNull(QStringLiteral("USUARIO_ULT_ALT")));
+    EXPECT_EQ(contact(deleted).text(QStringLiteral("Nome")), QStringLiteral("Antiga"));
+    EXPECT_TRUE(contact(deleted).isNull(QStringLiteral("USUARIO_ULT_ALT")));
+
+    common::RegisterFrameData none(m_run.db(), QStringLiteral("ENTIDADE_CONTATO"), QStringLiteral("ID_ENTIDADE_CONTATO"),
+                                   common::RegisterOwner{QStringLiteral("ID_ENTIDADE"), 0});
+    EXPECT_THROW(none.save(0, {{QStringLiteral("Nome"), QStringLiteral("Sem dono")}}, stamp), platform::DatabaseError);
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ENTIDADE_CONTATO")).toInt(), 2);
+}
+
+TEST_F(RegisterFrameWindow, TheEditControlsFillRowsOfLabelAndFieldPairs)
+{
+    auto window = std::make_unique<CostCentres>(costCentreOptions());
+    std::vector<QLineEdit*> boxes;
+    for (int i = 0; i < 7; ++i) {
+        auto* box = new QLineEdit;
+        window->addEditControl(QStringLiteral("Campo %1").arg(i), box);
+        boxes.push_back(box);
+    }
+    window->show();
+    window->add();
+    QApplication::processEvents();
+    // Eight controls: three pairs a row, so three rows, each box beside its label.
+    const int firstRowTop = boxes[0]->geometry().top();
+    EXPECT_EQ(boxes[1]->geometry().top(), firstRowTop);
+    EXPECT_GT(boxes[2]->geometry().top(), firstRowTop);
+    for (QLineEdit* box : boxes)
+        EXPECT_GE(box->height(), box->sizeHint().height()) << "not crushed";
+    EXPECT_GE(window->height(), window->minimumSizeHint().height());
+    EXPECT_GE(window->minimumSizeHint().height(), window->editFrame()->sizeHint().height()) << "the minimum holds the edit frame";
 }
 
 } // namespace
