@@ -1,6 +1,7 @@
 #include "common/LookupRoutinesItems.h"
 
 #include "common/LookupTables.h"
+#include "common/SequenceOrder.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 
@@ -303,7 +304,7 @@ LookupSpec operacoesRoteiro(qint64 idRoteiro)
     LookupSpec spec = routingStepEntries();
     spec.where = u"ID_ITEM_ROTEIRO = ? AND EXCLUIDO = FALSE"_s;
     spec.params = {idRoteiro};
-    spec.orderBy = u"ID_ITEM_ROTEIRO, Sequencia"_s;
+    spec.orderBy = sequenceOrder(u"Sequencia"_s) + u", ID_ITEM_ROTEIRO_OPERACAO"_s;
     return spec;
 }
 

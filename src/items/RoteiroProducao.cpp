@@ -1,5 +1,7 @@
 #include "items/RoteiroProducao.h"
 
+#include "common/SequenceOrder.h"
+
 #include "platform/data/Database.h"
 
 namespace items {
@@ -35,9 +37,7 @@ platform::Query RoteiroProducao::roteiros(qint64 idItem)
         { idItem, false });
 }
 
-// Sequencia is text (any typed text is kept); a text of digits only is a step number. Such
-// numbers compare by their length without leading zeros, then as text: the order of their
-// values on both engines, however long.
+// Steps in the order of their step numbers (see common::sequenceOrder).
 platform::Query RoteiroProducao::operacoes(qint64 idRoteiro)
 {
     return m_db.select(u"SELECT O.*, R.Roteiro_Nome, P.Operacao_Nome, U.Unidade FROM ITEM_ROTEIROS_OPERACOES O "
@@ -45,10 +45,7 @@ platform::Query RoteiroProducao::operacoes(qint64 idRoteiro)
                        u"LEFT JOIN OPERACOES P ON P.ID_OPERACOES = O.ID_OPERACOES "
                        u"LEFT JOIN UNIDADES U ON U.ID_Unidade = O.ID_Unidade "
                        u"WHERE O.ID_ITEM_ROTEIRO = ? AND O.EXCLUIDO = ? "
-                       u"ORDER BY CASE WHEN O.Sequencia <> '' AND LTRIM(O.Sequencia, '0123456789') = '' THEN 0 ELSE 1 END, "
-                       u"CASE WHEN O.Sequencia <> '' AND LTRIM(O.Sequencia, '0123456789') = '' "
-                       u"THEN LENGTH(LTRIM(O.Sequencia, '0')) ELSE 0 END, "
-                       u"CASE WHEN O.Sequencia IS NULL THEN 1 ELSE 0 END, O.Sequencia, O.ID_ITEM_ROTEIRO_OPERACAO"_s,
+                       u"ORDER BY "_s + common::sequenceOrder(u"O.Sequencia"_s) + u", O.ID_ITEM_ROTEIRO_OPERACAO"_s,
         { idRoteiro, false });
 }
 

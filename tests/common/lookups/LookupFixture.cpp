@@ -149,6 +149,13 @@ LookupFixture::LookupFixture()
     passoCorte = add(u"ITEM_ROTEIROS_OPERACOES"_s, u"ID_ITEM_ROTEIRO_OPERACAO"_s,
         {{u"ID_ITEM"_s, itemVenda}, {u"ID_ITEM_ROTEIRO"_s, roteiro}, {u"Sequencia"_s, u"10"_s},
             {u"ID_OPERACOES"_s, operacaoCorte}, {u"EXCLUIDO"_s, false}});
+    // Step numbers sort by value ("9" before "10"), other texts after them.
+    add(u"ITEM_ROTEIROS_OPERACOES"_s, u"ID_ITEM_ROTEIRO_OPERACAO"_s,
+        {{u"ID_ITEM"_s, itemVenda}, {u"ID_ITEM_ROTEIRO"_s, roteiro}, {u"Sequencia"_s, u"A1"_s}, {u"ID_OPERACOES"_s, dobra},
+            {u"EXCLUIDO"_s, false}});
+    add(u"ITEM_ROTEIROS_OPERACOES"_s, u"ID_ITEM_ROTEIRO_OPERACAO"_s,
+        {{u"ID_ITEM"_s, itemVenda}, {u"ID_ITEM_ROTEIRO"_s, roteiro}, {u"Sequencia"_s, u"9"_s}, {u"ID_OPERACOES"_s, dobra},
+            {u"EXCLUIDO"_s, false}});
 }
 
 } // namespace lookup_tests

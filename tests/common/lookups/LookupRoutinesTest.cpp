@@ -188,7 +188,8 @@ TEST_F(LookupRoutinesTest, ListsKeepTheirFiltersAndOrder)
     EXPECT_EQ(lookupItems(d, lists::contasBanco(itau, false)),
         (std::vector<LookupItem>{{u"10-X"_s, conta10}, {u"20-1"_s, conta20}, {u"567-8"_s, conta567}}));
     EXPECT_EQ(texts(d, lists::contasBanco(itau, true)), (QStringList{u"Antiga"_s, u"Cobrança"_s, u"Principal"_s}));
-    EXPECT_EQ(texts(d, lists::operacoesRoteiro(roteiro)), (QStringList{u"10 / CORTE"_s, u"20 / DOBRA"_s}));
+    EXPECT_EQ(texts(d, lists::operacoesRoteiro(roteiro)),
+        (QStringList{u"9 / DOBRA"_s, u"10 / CORTE"_s, u"20 / DOBRA"_s, u"A1 / DOBRA"_s}));
     EXPECT_EQ(texts(d, lists::rastreios()), (QStringList{u"Lote 2"_s, u"Lote 1"_s}));
     EXPECT_EQ(texts(d, lists::listasPreco(empresaVelha, 1)), QStringList());
     EXPECT_EQ(texts(d, lists::pedidosVenda(empresaDavila)), (QStringList{QString::number(pedido)}));
