@@ -36,10 +36,8 @@ GrupoEmpresasRegister::Addition GrupoEmpresasRegister::add(qint64 idGrupo, qint6
                                                            const GeneralRegisterStamp& stamp)
 {
     platform::Transaction transaction(m_db);
-    if (!m_db.selectOne(u"SELECT ID_GRUPO FROM GRUPOS_EMPRESAS WHERE ID_GRUPO = ?"_s, {idGrupo}))
-        return Addition::NoGroup;
-    if (!m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s, {idEmpresa}))
-        return Addition::NoCompany;
+    if (const Addition missing = missingParent(idGrupo, idEmpresa); missing != Addition::Added)
+        return missing;
     if (contains(idGrupo, idEmpresa))
         return Addition::AlreadyMember;
     platform::ColumnValues values = creationColumns(stamp);
@@ -47,6 +45,15 @@ GrupoEmpresasRegister::Addition GrupoEmpresasRegister::add(qint64 idGrupo, qint6
     values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
     (void)m_db.insert(u"GRUPOS_EMPRESAS_EMPRESAS"_s, u"ID_GRUPO_EMPRESA"_s, values);
     transaction.commit();
+    return Addition::Added;
+}
+
+GrupoEmpresasRegister::Addition GrupoEmpresasRegister::missingParent(qint64 idGrupo, qint64 idEmpresa)
+{
+    if (!m_db.selectOne(u"SELECT ID_GRUPO FROM GRUPOS_EMPRESAS WHERE ID_GRUPO = ?"_s, {idGrupo}))
+        return Addition::NoGroup;
+    if (!m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s, {idEmpresa}))
+        return Addition::NoCompany;
     return Addition::Added;
 }
 

@@ -29,6 +29,9 @@ public:
     // Adds the company to the group, in one transaction with the checks that the group and
     // the company exist and that the company is not in the group yet.
     [[nodiscard]] Addition add(qint64 idGrupo, qint64 idEmpresa, const GeneralRegisterStamp& stamp);
+    // NoGroup or NoCompany when the group or the company of a new row does not exist;
+    // Added when both do. Run inside the insert's transaction.
+    [[nodiscard]] Addition missingParent(qint64 idGrupo, qint64 idEmpresa);
     // Whether a row was deleted.
     [[nodiscard]] bool remove(qint64 idGrupoEmpresa);
 

@@ -468,10 +468,10 @@ bool RegisterFrame::save()
         key = data().save(inserting ? 0 : m_editedRowId, std::move(values), sessionAuditStamp(),
                           [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); });
     } catch (const platform::DatabaseError& error) {
-        showError(QStringLiteral("O registro não foi salvo."), error.userText());
+        showError(m_options.saveFailureText, error.userText());
         return false;
     } catch (const std::exception& error) {
-        showError(QStringLiteral("O registro não foi salvo."), QString::fromUtf8(error.what()));
+        showError(m_options.saveFailureText, QString::fromUtf8(error.what()));
         return false;
     }
     clearFields();

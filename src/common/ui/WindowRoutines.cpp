@@ -3,9 +3,12 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 
+#include <QLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -101,6 +104,22 @@ QString FILTRO_ARQUIVOS_IMAGEM()
         {.filter = QStringLiteral("All Picture Files|*.bmp;*.jpg;*.gif;*.png|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|"
                                   "Graphics Interchange Format (*.gif)|*.gif|Portable Network Graphic (*.png)|*.png"),
          .fileName = QString()});
+}
+
+void fitSubWindow(QWidget* window)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame || !frame->mdiArea())
+        return;
+    if (window->layout())
+        window->layout()->activate();
+    const QSize area = frame->mdiArea()->viewport()->size();
+    const QSize chrome = frame->size() - window->size();
+    const QSize wanted = window->size().expandedTo(window->minimumSizeHint()) + chrome;
+    const QSize size = wanted.boundedTo(area).expandedTo(frame->size().boundedTo(area));
+    frame->resize(size);
+    frame->move(std::clamp(frame->x(), 0, std::max(0, area.width() - size.width())),
+                std::clamp(frame->y(), 0, std::max(0, area.height() - size.height())));
 }
 
 } // namespace common

@@ -25,6 +25,11 @@ namespace common {
 // top-left corner on the screen.
 void CENTRALIZA_FORM(QWidget* parent, QWidget* child);
 
+// Grows the MDI frame of a window whose contents changed (another face shown) until it shows
+// everything at its minimum size, within the main window's working area, and keeps the frame
+// inside that area. Nothing for a window outside an MDI area.
+void fitSubWindow(QWidget* window);
+
 // Finds text in the list (criterion 0: the rows' own texts, 1: their sub-items, 2: their
 // tags; whole text, ignoring case), shows and selects the row, or says that nothing was
 // found. An empty text is searched as "0" and left so in the caller's variable. Always 0.

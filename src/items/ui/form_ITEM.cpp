@@ -1,5 +1,7 @@
 #include "items/ui/form_ITEM.h"
 
+#include "common/ui/WindowRoutines.h"
+
 #include "common/RegisterFrameData.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/RegisterFrame.h"
@@ -287,6 +289,7 @@ void form_ITEM::showListMode(bool list)
     m_frameItem->setVisible(!list);
     if (!list)
         m_frameOptPrint->hide();
+    common::fitSubWindow(this);
 }
 
 void form_ITEM::CARREGA_LISTVIEW_ITEM()

@@ -293,6 +293,7 @@ void Form_ENTIDADE::setListFace(bool list)
     m_record->setVisible(!list);
     for (QPushButton* button : { m_novo, m_excluir, m_atualizar })
         button->setEnabled(list);
+    common::fitSubWindow(this);
 }
 
 void Form_ENTIDADE::setPartnerButtonsEnabled(bool enabled)

@@ -1,50 +1,28 @@
 #include "registers/ui/Form_Grupo_Empresas.h"
 
 #include "registers/GrupoEmpresarialRegister.h"
-#include "registers/GrupoEmpresasRegister.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
+#include "registers/ui/GroupCompaniesFrame.h"
 
-#include "common/ui/LookupCombosCompanies.h"
+#include "common/Session.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "common/Session.h"
 
 #include <QEvent>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace registers {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-GrupoEmpresasRegister members()
-{
-    return GrupoEmpresasRegister(common::currentSession().database());
-}
-
-void nothingToSelect(const QString& text)
-{
-    platform::dialogs().message({ .text = text, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
-}
-
-} // namespace
-
 Form_Grupo_Empresas::Form_Grupo_Empresas(QWidget* parent)
     : QWidget(parent)
     , m_groups(new platform::ListView(this))
-    , m_companies(new platform::ListView(this))
-    , m_buttonBar(new QFrame(this))
-    , m_panel(new QGroupBox(u"Adicionando Empresas do Grupo"_s, this))
-    , m_nomeGrupo(new QLabel)
-    , m_empresa(new platform::ComboBox)
+    , m_members(new GroupCompaniesFrame([this] { return selectedGroupDescription(); }, this))
 {
     setObjectName(u"Form_Grupo_Empresas"_s);
     setWindowTitle(u"Empresas do Grupo"_s);
@@ -53,46 +31,16 @@ Form_Grupo_Empresas::Form_Grupo_Empresas(QWidget* parent)
     m_groups->addColumn(u"ID"_s, 0);
     m_groups->setColumnHidden(0, true);
     m_groups->addColumn(u"Descrição do Grupo"_s, 300);
-    connect(m_groups, &QAbstractItemView::clicked, this, &Form_Grupo_Empresas::lstv_GrupoEmpesarial_Click);
-
-    m_companies->setObjectName(u"List_EmpresasGrupo"_s);
-    for (const QString& hidden : { u"ID_GRUPO_EMPRESA_EMPRESA"_s, u"ID_GRUPO"_s, u"ID_EMPRESA"_s })
-        m_companies->addColumn(hidden, 0);
-    for (int column = 0; column < 3; ++column)
-        m_companies->setColumnHidden(column, true);
-    m_companies->addColumn(u"Razão Social"_s, 400);
-    m_companies->addColumn(u"CNPJ"_s, 200);
-    connect(m_companies, &QAbstractItemView::clicked, this, &Form_Grupo_Empresas::List_EmpresasGrupo_Click);
-
-    m_buttonBar->setObjectName(u"frame_Controles"_s);
-    auto* bar = new QHBoxLayout(m_buttonBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->addStretch();
-    connect(addPictureButton(m_buttonBar, u"cmd_AddEmpresaGrupo"_s, u"ADICIONAR"_s, QStyle::SP_FileIcon), &QPushButton::clicked, this,
-        &Form_Grupo_Empresas::cmd_AddEmpresaGrupo_Click);
-    connect(addPictureButton(m_buttonBar, u"cmd_exlcuir_EmpresaGrupo"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon), &QPushButton::clicked, this,
-        &Form_Grupo_Empresas::cmd_exlcuir_EmpresaGrupo_Click);
-
-    m_panel->setObjectName(u"frame_AddEmpresas"_s);
-    auto* panel = new QHBoxLayout(m_panel);
-    m_nomeGrupo->setObjectName(u"lbl_NomeGrupo"_s);
-    panel->addWidget(m_nomeGrupo);
-    panel->addWidget(new QLabel(u"Adicionar Empresa"_s));
-    m_empresa->setObjectName(u"cbo_Empresa"_s);
-    panel->addWidget(m_empresa, 1);
-    connect(addPictureButton(m_panel, u"cmd_SalvarApontamento"_s, u"Salvar Cadastro"_s, QStyle::SP_DialogSaveButton), &QPushButton::clicked,
-        this, &Form_Grupo_Empresas::cmd_SalvarApontamento_Click);
-    connect(addPictureButton(m_panel, u"cmd_FecharFrame"_s, u"cancelar edição"_s, QStyle::SP_DialogCancelButton), &QPushButton::clicked,
-        this, &Form_Grupo_Empresas::cmd_FecharFrame_Click);
-    connect(m_empresa, &platform::ComboBox::clicked, this, &Form_Grupo_Empresas::cbo_Empresa_Click);
-    connect(m_empresa, &platform::ComboBox::changed, this, &Form_Grupo_Empresas::cbo_Empresa_Change);
-    m_panel->hide();
+    // The chosen group follows the list's current row, however it moved.
+    connect(m_groups->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Form_Grupo_Empresas::lstv_GrupoEmpesarial_Click);
+    connect(m_groups->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Form_Grupo_Empresas::lstv_GrupoEmpesarial_Click);
+    m_groups->viewport()->installEventFilter(this);
+    // The groups wait while a company is being added to the chosen one.
+    connect(m_members, &common::RegisterFrame::editingChanged, m_groups, [this](bool editing) { m_groups->setEnabled(!editing); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_groups, 1);
-    layout->addWidget(m_companies, 1);
-    layout->addWidget(m_buttonBar);
-    layout->addWidget(m_panel);
+    layout->addWidget(m_members, 1);
 }
 
 void Form_Grupo_Empresas::showEvent(QShowEvent* event)
@@ -103,30 +51,45 @@ void Form_Grupo_Empresas::showEvent(QShowEvent* event)
     m_placed = true;
     placeInMainWindow(this);
     Form_Activate();
+    // Only coming back from another child window counts: a message box closing or the
+    // program regaining the focus leaves the chosen group alone.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
+        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
+            if (active && active != frame) {
+                m_wasInactive = true;
+            } else if (active == frame && m_wasInactive) {
+                m_wasInactive = false;
+                Form_Activate();
+            }
+        });
+    }
 }
 
-bool Form_Grupo_Empresas::event(QEvent* event)
+bool Form_Grupo_Empresas::eventFilter(QObject* watched, QEvent* event)
 {
-    // Becoming the active window again reloads the groups and forgets the chosen one.
-    if (event->type() == QEvent::WindowActivate && m_placed)
-        Form_Activate();
-    return QWidget::event(event);
+    if (watched == m_groups->viewport() && event->type() == QEvent::MouseButtonRelease && m_groups->isEnabled()
+        && !m_groups->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid() && m_groups->currentRow() < 0) {
+        platform::dialogs().message({ .text = u"Nada para Selecionar."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void Form_Grupo_Empresas::showError(const QString& what, const QString& detail)
-{
-    platform::dialogs().message({ .text = what + u"\n\n"_s + detail, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
-}
-
+// While a company is being added its group stays chosen, so the save has the group it shows.
 void Form_Grupo_Empresas::Form_Activate()
 {
+    const bool adding = m_members->mode() != common::RegisterFrame::Mode::Browsing;
+    const qint64 chosen = m_idGrupo;
     CARREGA_LISTVIEW_GRUPOS();
-    m_idGrupo = 0;
-    try {
-        common::CARREGA_COMBO_EMPRESAS_GRUPO(*m_empresa);
-    } catch (const platform::DatabaseError& error) {
-        showError(u"Não foi possível carregar as empresas."_s, error.userText());
+    m_idGrupo = adding ? chosen : 0;
+    if (adding) {
+        for (int row = 0; row < m_groups->rowCount(); ++row) {
+            if (m_groups->key(row) == chosen)
+                m_groups->scrollToAndSelect(row);
+        }
+    } else {
+        m_members->setOwner(0);
     }
+    m_members->loadCompanies();
 }
 
 void Form_Grupo_Empresas::CARREGA_LISTVIEW_GRUPOS()
@@ -138,30 +101,10 @@ void Form_Grupo_Empresas::CARREGA_LISTVIEW_GRUPOS()
             rows.push_back(platform::ListRow::of(group.id, { QString::number(group.id), group.descricao }));
         m_groups->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
-        showError(u"Não foi possível carregar os grupos."_s, error.userText());
+        platform::dialogs().message({ .text = u"Não foi possível carregar os grupos.\n\n"_s + error.userText(),
+            .title = u"ERRO."_s,
+            .icon = platform::MessageIcon::Critical });
     }
-}
-
-void Form_Grupo_Empresas::CARREGA_LISTVIEW_EMPRESAS_GRUPO(qint64 idGrupo)
-{
-    m_companies->clear();
-    try {
-        std::vector<platform::ListRow> rows;
-        for (const GrupoEmpresasRow& member : members().list(idGrupo)) {
-            rows.push_back(platform::ListRow::of(member.id,
-                { QString::number(member.id), QString::number(member.idGrupo), QString::number(member.idEmpresa), member.razaoSocial,
-                    member.cnpj }));
-        }
-        m_companies->appendRows(std::move(rows));
-    } catch (const platform::DatabaseError& error) {
-        showError(u"Não foi possível carregar as empresas do grupo."_s, error.userText());
-    }
-}
-
-void Form_Grupo_Empresas::LIMPA_TEXT_EMPRESAS()
-{
-    m_idEmpresa = 0;
-    m_empresa->setEditText(QString());
 }
 
 QString Form_Grupo_Empresas::selectedGroupDescription() const
@@ -172,117 +115,14 @@ QString Form_Grupo_Empresas::selectedGroupDescription() const
 
 void Form_Grupo_Empresas::lstv_GrupoEmpesarial_Click()
 {
-    m_idGrupo = 0;
-    if (m_groups->currentRow() < 0) {
-        nothingToSelect(u"Nada para Selecionar."_s);
+    if (m_members->mode() != common::RegisterFrame::Mode::Browsing)
         return;
-    }
-    m_idGrupo = m_groups->currentKey();
-    if (m_idGrupo > 0)
-        CARREGA_LISTVIEW_EMPRESAS_GRUPO(m_idGrupo);
-}
-
-void Form_Grupo_Empresas::List_EmpresasGrupo_Click()
-{
-    m_idGrupoEmpresa = 0;
-    if (m_companies->currentRow() < 0) {
-        nothingToSelect(u"Nada para selecionar."_s);
+    const qint64 chosen = m_groups->currentRow() < 0 ? 0 : m_groups->currentKey();
+    if (chosen == m_idGrupo && chosen == m_members->owner())
         return;
-    }
-    m_idGrupoEmpresa = m_companies->currentKey();
-}
-
-void Form_Grupo_Empresas::cbo_Empresa_Click(int index)
-{
-    m_idEmpresa = m_empresa->idAt(index);
-}
-
-void Form_Grupo_Empresas::cbo_Empresa_Change(const QString& text)
-{
-    if (text.isEmpty())
-        m_idEmpresa = 0;
-}
-
-void Form_Grupo_Empresas::cmd_AddEmpresaGrupo_Click()
-{
-    if (m_idGrupo == 0)
-        return;
-    m_groups->setEnabled(false);
-    LIMPA_TEXT_EMPRESAS();
-    m_buttonBar->hide();
-    m_companies->hide();
-    m_panel->show();
-    m_nomeGrupo->setText(u"Grupo Empresarial : "_s + selectedGroupDescription());
-}
-
-void Form_Grupo_Empresas::closePanel()
-{
-    m_panel->hide();
-    m_companies->show();
-    m_buttonBar->show();
-    m_groups->setEnabled(true);
-}
-
-void Form_Grupo_Empresas::cmd_SalvarApontamento_Click()
-{
-    if (m_idEmpresa == 0) {
-        platform::dialogs().message({ .text = u"Selecione uma empresa."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
-        return;
-    }
-    if (m_idGrupo == 0) {
-        platform::dialogs().message({ .text = u"Selecione o grupo na lista antes de adicionar a empresa."_s,
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
-        return;
-    }
-    const common::Session& session = common::currentSession();
-    GrupoEmpresasRegister::Addition addition {};
-    try {
-        addition = members().add(m_idGrupo, m_idEmpresa, { session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO });
-    } catch (const platform::DatabaseError& error) {
-        showError(u"A empresa não foi adicionada ao grupo."_s, error.userText());
-        return;
-    }
-    switch (addition) {
-    case GrupoEmpresasRegister::Addition::Added:
-        break;
-    case GrupoEmpresasRegister::Addition::AlreadyMember:
-        platform::dialogs().message(
-            { .text = u"Essa empresa já está cadastrada."_s, .title = u"ANTEÇÃO."_s, .icon = platform::MessageIcon::Exclamation });
-        return;
-    case GrupoEmpresasRegister::Addition::NoGroup:
-        showError(u"A empresa não foi adicionada ao grupo."_s, u"O grupo foi excluído."_s);
-        return;
-    case GrupoEmpresasRegister::Addition::NoCompany:
-        showError(u"A empresa não foi adicionada ao grupo."_s, u"A empresa não existe mais."_s);
-        return;
-    }
-    LIMPA_TEXT_EMPRESAS();
-    CARREGA_LISTVIEW_EMPRESAS_GRUPO(m_idGrupo);
-    closePanel();
-}
-
-void Form_Grupo_Empresas::cmd_FecharFrame_Click()
-{
-    LIMPA_TEXT_EMPRESAS();
-    closePanel();
-}
-
-void Form_Grupo_Empresas::cmd_exlcuir_EmpresaGrupo_Click()
-{
-    if (m_idGrupoEmpresa == 0)
-        return;
-    const auto answer
-        = platform::askYesNo(u"Deseja realmente Excluir essa Empresa do Grupo "_s + selectedGroupDescription() + u"?"_s, u"EXCLUINDO"_s);
-    if (answer != platform::DialogAnswer::Yes)
-        return;
-    try {
-        (void)members().remove(m_idGrupoEmpresa);
-    } catch (const platform::DatabaseError& error) {
-        showError(u"A empresa não foi retirada do grupo."_s, error.userText());
-        return;
-    }
-    CARREGA_LISTVIEW_EMPRESAS_GRUPO(m_idGrupo);
+    m_idGrupo = chosen;
+    m_members->setOwner(m_idGrupo);
+    m_members->loadList();
 }
 
 } // namespace registers

@@ -33,6 +33,8 @@ common::RegisterFrameOptions usuariosOptions()
     o.saveTooltip = u"CONFIRMAR"_s;
     o.deleteQuestion = u"Deseja realmente Excluir esse Usuário?"_s;
     o.clearOnAdd = true;
+    // A user added next must not leave the one chosen before for "EXCLUIR".
+    o.addResetsCurrentRow = true;
     o.clearBeforeLoad = true;
     return o;
 }
