@@ -153,6 +153,30 @@ TEST_F(DatabaseTest, ErrorsCarryTheDriversText)
     }
 }
 
+TEST_F(DatabaseTest, ErrorsShowTheReasonWithoutTheStatement)
+{
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("ID_SAMPLE"), 1}});
+    const QString statements[] = {
+        QStringLiteral("SELEC Nome FROM SAMPLE WHERE Nome = ?"),
+        QStringLiteral("SELECT Nenhuma FROM SAMPLE WHERE Nome = ?"),
+        QStringLiteral("SELECT Nome FROM SAMPLE WHERE Nome = ? AND"),
+        QStringLiteral("INSERT INTO SAMPLE (ID_SAMPLE, Nome) VALUES (1, ?)"),
+    };
+    for (const QString& sql : statements) {
+        try {
+            db().execute(sql, {QStringLiteral("segredo")});
+            ADD_FAILURE() << "no error for " << sql.toStdString();
+        } catch (const DatabaseError& error) {
+            const QString shown = error.userText();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Erro ")) && shown.size() > 10) << shown.toStdString();
+            for (const char* word : {"SELEC", "FROM", "LINE", "INSERT", "segredo", "^", "\n"})
+                EXPECT_FALSE(shown.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) << shown.toStdString();
+            EXPECT_EQ(QString::fromUtf8(error.what()), error.reason());
+            EXPECT_EQ(error.statement(), sql) << "kept for the log";
+        }
+    }
+}
+
 TEST_F(DatabaseTest, NamesThatAreNotPlainIdentifiersAreRefused)
 {
     EXPECT_THROW(db().insert(QStringLiteral("SAMPLE; DROP TABLE SAMPLE"), QStringLiteral("ID_SAMPLE"), {}), DatabaseError);
