@@ -19,6 +19,7 @@ struct Dialect {
     QString tableExistsQuery; // one bound parameter: the table name in upper case
     QString viewExistsQuery;  // one bound parameter: the view name in upper case
     QString columnExistsQuery; // two bound parameters: table and column names in upper case
+    QString columnTypesQuery;  // one bound parameter, the table name in upper case: each column's name and declared type
 
     static const Dialect& forEngine(Engine engine);
 };

@@ -177,6 +177,33 @@ TEST_F(DatabaseTest, ErrorsShowTheReasonWithoutTheStatement)
     }
 }
 
+TEST_F(DatabaseTest, DatesReadBackAsDatesOnBothEngines)
+{
+    const QDate leapDay(2024, 2, 29);
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Dia"), leapDay}});
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Nome"), QStringLiteral("2024-03-01")}});
+    db().executeUnprepared(QStringLiteral("CREATE VIEW CON_SAMPLE AS SELECT ID_SAMPLE, Dia, Nome FROM SAMPLE"));
+
+    const auto viaTable = db().selectOne(QStringLiteral("SELECT Dia FROM SAMPLE WHERE Dia IS NOT NULL"));
+    const auto viaView = db().selectOne(QStringLiteral("SELECT Dia FROM CON_SAMPLE WHERE Dia IS NOT NULL"));
+    const auto latest = db().selectOne(QStringLiteral("SELECT MAX(Dia) AS ultimo FROM SAMPLE"));
+    ASSERT_TRUE(viaTable && viaView && latest);
+    for (const QVariant& value : {viaTable->value(QStringLiteral("Dia")), viaView->value(QStringLiteral("Dia")), latest->value(QStringLiteral("ultimo"))}) {
+        EXPECT_EQ(value.metaType().id(), QMetaType::QDate) << value.metaType().name();
+        EXPECT_EQ(value.toDate(), leapDay);
+    }
+    auto query = db().select(QStringLiteral("SELECT Dia, Nome FROM CON_SAMPLE ORDER BY ID_SAMPLE"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(QStringLiteral("Dia")).metaType().id(), QMetaType::QDate);
+    EXPECT_EQ(query.date(QStringLiteral("Dia")), leapDay);
+    EXPECT_EQ(query.text(QStringLiteral("Dia")), QStringLiteral("2024-02-29"));
+    ASSERT_TRUE(query.next());
+    EXPECT_TRUE(query.isNull(QStringLiteral("Dia")));
+    EXPECT_FALSE(query.date(QStringLiteral("Dia")).isValid());
+    // A text column keeps its text even when it looks like a date.
+    EXPECT_EQ(query.value(QStringLiteral("Nome")).metaType().id(), QMetaType::QString);
+}
+
 TEST_F(DatabaseTest, NamesThatAreNotPlainIdentifiersAreRefused)
 {
     EXPECT_THROW(db().insert(QStringLiteral("SAMPLE; DROP TABLE SAMPLE"), QStringLiteral("ID_SAMPLE"), {}), DatabaseError);
