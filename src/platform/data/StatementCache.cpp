@@ -149,9 +149,13 @@ void StatementCache::dropRetired() noexcept
     m_retired.clear();
 }
 
-void StatementCache::clear()
+void StatementCache::dropEntries(const std::function<bool(const Entry&)>& which)
 {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (!which(*it->second)) {
+            ++it;
+            continue;
+        }
         std::unique_ptr<Entry> entry = std::move(it->second);
         it = m_entries.erase(it);
         if (entry->onLoan) {
@@ -163,6 +167,11 @@ void StatementCache::clear()
     }
 }
 
+void StatementCache::clear()
+{
+    dropEntries([](const Entry&) { return true; });
+}
+
 void StatementCache::transactionStarted()
 {
     m_transaction = ++m_lastTransaction;
@@ -171,20 +180,8 @@ void StatementCache::transactionStarted()
 void StatementCache::transactionEnded(bool rolledBack)
 {
     if (rolledBack) {
-        for (auto it = m_entries.begin(); it != m_entries.end();) {
-            if (it->second->transaction != m_transaction) {
-                ++it;
-                continue;
-            }
-            std::unique_ptr<Entry> entry = std::move(it->second);
-            it = m_entries.erase(it);
-            if (entry->onLoan) {
-                entry->kept = false;
-                m_detached.push_back(std::move(entry));
-            } else {
-                m_retired.push_back(std::move(entry));
-            }
-        }
+        const quint64 failed = m_transaction;
+        dropEntries([failed](const Entry& entry) { return entry.transaction == failed; });
     } else {
         for (auto& [sql, entry] : m_entries) {
             if (entry->transaction == m_transaction)

@@ -63,6 +63,8 @@ public:
 
 private:
     void giveBack(Entry* entry) noexcept;
+    // Takes the entries out; those on loan go when they come back.
+    void dropEntries(const std::function<bool(const Entry&)>& which);
     void retire(std::unique_ptr<Entry> entry);
     void dropRetired() noexcept;
     void evictIfFull();
