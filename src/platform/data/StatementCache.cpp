@@ -23,15 +23,17 @@ StatementCache::StatementCache(Prepare prepare, size_t capacity)
 
 StatementCache::~StatementCache() = default;
 
-StatementCache::Lease::Lease(std::shared_ptr<StatementCache> cache, Entry* entry)
+StatementCache::Lease::Lease(std::shared_ptr<StatementCache> cache, Entry* entry, Statement* statement)
     : m_cache(std::move(cache))
     , m_entry(entry)
+    , m_statement(statement)
 {
 }
 
 StatementCache::Lease::Lease(Lease&& other) noexcept
     : m_cache(std::move(other.m_cache))
     , m_entry(std::exchange(other.m_entry, nullptr))
+    , m_statement(std::exchange(other.m_statement, nullptr))
 {
 }
 
@@ -41,6 +43,7 @@ StatementCache::Lease& StatementCache::Lease::operator=(Lease&& other) noexcept
         giveBack();
         m_cache = std::move(other.m_cache);
         m_entry = std::exchange(other.m_entry, nullptr);
+        m_statement = std::exchange(other.m_statement, nullptr);
     }
     return *this;
 }
@@ -50,16 +53,12 @@ StatementCache::Lease::~Lease()
     giveBack();
 }
 
-Statement* StatementCache::Lease::operator->() const
-{
-    return m_entry->statement.get();
-}
-
 void StatementCache::Lease::giveBack() noexcept
 {
     if (m_entry && m_cache)
         m_cache->giveBack(m_entry);
     m_entry = nullptr;
+    m_statement = nullptr;
     m_cache.reset();
 }
 
@@ -73,7 +72,7 @@ StatementCache::Lease StatementCache::acquire(const std::shared_ptr<StatementCac
         Entry* entry = found->second.get();
         entry->onLoan = true;
         entry->lastUse = ++self.m_clock;
-        return Lease(cache, entry);
+        return Lease(cache, entry, entry->statement.get());
     }
     if (!self.m_prepare)
         throw DatabaseError::usage(QStringLiteral("A conexão com o banco de dados foi fechada."));
@@ -92,7 +91,7 @@ StatementCache::Lease StatementCache::acquire(const std::shared_ptr<StatementCac
         self.evictIfFull();
         self.m_entries.emplace(sql, std::move(entry));
     }
-    return Lease(cache, lent);
+    return Lease(cache, lent, lent->statement.get());
 }
 
 void StatementCache::evictIfFull()

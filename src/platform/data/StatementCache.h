@@ -37,16 +37,17 @@ public:
         Lease(Lease&& other) noexcept;
         Lease& operator=(Lease&& other) noexcept;
         ~Lease();
-        Statement* operator->() const;
-        Statement& operator*() const { return *operator->(); }
+        Statement* operator->() const { return m_statement; }
+        Statement& operator*() const { return *m_statement; }
 
     private:
         friend class StatementCache;
-        Lease(std::shared_ptr<StatementCache> cache, Entry* entry);
+        Lease(std::shared_ptr<StatementCache> cache, Entry* entry, Statement* statement);
         void giveBack() noexcept;
 
         std::shared_ptr<StatementCache> m_cache;
         Entry* m_entry = nullptr;
+        Statement* m_statement = nullptr; // the entry's, at hand for every row read
     };
 
     // Throws DatabaseError when the statement cannot be prepared.
