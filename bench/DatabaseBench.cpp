@@ -158,21 +158,29 @@ void BM_RawRead(benchmark::State& state)
 }
 
 // Order matters: the raw insert writes the file both readers use.
-BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LayerInsertHelper)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_LayerInsertHelper)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_LayerRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps each benchmark's CPU time per iteration to print the ratio at the end: on a shared
-// machine the wall-clock time measures the other users as much as the code.
+// Keeps each benchmark's best CPU time per iteration over its repetitions to print the
+// ratios at the end: on a shared machine the wall-clock time measures the other users as
+// much as the code, and the best repetition the code alone.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedCPUTime();
+            const auto known = times.find(name);
+            if (known == times.end() || time < known->second)
+                times[name] = time;
+        }
     }
     std::map<std::string, double> times;
 };
@@ -186,13 +194,9 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* layer, const char* raw) {
-        const auto l = reporter.times.find(layer + std::string("/iterations:3"));
-        const auto r = reporter.times.find(raw + std::string("/iterations:3"));
-        if (l != reporter.times.end() && r != reporter.times.end())
-            return l->second / r->second;
-        const auto l2 = reporter.times.find(layer);
-        const auto r2 = reporter.times.find(raw);
-        return l2 != reporter.times.end() && r2 != reporter.times.end() ? l2->second / r2->second : 0.0;
+        const auto l = reporter.times.find(layer);
+        const auto r = reporter.times.find(raw);
+        return l != reporter.times.end() && r != reporter.times.end() ? l->second / r->second : 0.0;
     };
     std::printf("\ninsert ratio (layer / raw SQLite): %.2f (target: at most 2.00)\n", ratio("BM_LayerInsert", "BM_RawInsert"));
     std::printf("insert helper ratio (layer / raw SQLite): %.2f\n", ratio("BM_LayerInsertHelper", "BM_RawInsert"));
