@@ -1,6 +1,7 @@
 // The database layer against the raw SQLite C API on the same kind of file: 100,000 rows
-// inserted in one transaction, then read back. Prints the read ratio (layer / raw); the
-// layer should stay within 1.5x of the raw reads.
+// inserted in one transaction, then read back into the same types (a 64-bit key, a text and
+// an exact decimal). Prints the ratios layer / raw; the layer should stay within 1.3x of the
+// raw reads and 2x of the raw inserts.
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -56,6 +58,24 @@ void BM_LayerInsert(benchmark::State& state)
         for (int i = 1; i <= rowCount; ++i)
             db->execute(QStringLiteral("INSERT INTO BENCH (ID, Nome, Valor) VALUES (?, ?, ?)"),
                 {i, nameOf(i), QVariant::fromValue(platform::Decimal::fromCents(i * 7))});
+        transaction.commit();
+    }
+}
+
+// Through the insert helper: the generated key returned, every value checked against the
+// column's declaration.
+void BM_LayerInsertHelper(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(filePath("helper.db"));
+        auto db = openLayer(filePath("helper.db"));
+        db->executeUnprepared(QString::fromLatin1(createSql));
+        state.ResumeTiming();
+        platform::Transaction transaction(*db);
+        for (int i = 1; i <= rowCount; ++i)
+            db->insert(QStringLiteral("BENCH"), QStringLiteral("ID"),
+                {{QStringLiteral("Nome"), nameOf(i)}, {QStringLiteral("Valor"), QVariant::fromValue(platform::Decimal::fromCents(i * 7))}});
         transaction.commit();
     }
 }
@@ -122,7 +142,12 @@ void BM_RawRead(benchmark::State& state)
         while (sqlite3_step(select) == SQLITE_ROW) {
             ids += sqlite3_column_int64(select, 0);
             characters += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)), sqlite3_column_bytes(select, 1)).size();
-            total += *platform::Decimal::fromSql(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 2))));
+            // NUMERIC(18,2) holds whole amounts as integers and the others as doubles; the
+            // cents are the double scaled and rounded, exact at up to 15 digits.
+            if (sqlite3_column_type(select, 2) == SQLITE_INTEGER)
+                total += platform::Decimal::fromInt(sqlite3_column_int64(select, 2));
+            else
+                total += platform::Decimal::fromUnscaled(std::llround(sqlite3_column_double(select, 2) * 100), 2);
         }
         sqlite3_finalize(select);
         benchmark::DoNotOptimize(ids);
@@ -133,19 +158,29 @@ void BM_RawRead(benchmark::State& state)
 }
 
 // Order matters: the raw insert writes the file both readers use.
-BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LayerRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_LayerInsertHelper)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_LayerRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
+// Keeps each benchmark's best CPU time per iteration over its repetitions to print the
+// ratios at the end: on a shared machine the wall-clock time measures the other users as
+// much as the code, and the best repetition the code alone.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedCPUTime();
+            const auto known = times.find(name);
+            if (known == times.end() || time < known->second)
+                times[name] = time;
+        }
     }
     std::map<std::string, double> times;
 };
@@ -159,16 +194,13 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* layer, const char* raw) {
-        const auto l = reporter.times.find(layer + std::string("/iterations:3"));
-        const auto r = reporter.times.find(raw + std::string("/iterations:3"));
-        if (l != reporter.times.end() && r != reporter.times.end())
-            return l->second / r->second;
-        const auto l2 = reporter.times.find(layer);
-        const auto r2 = reporter.times.find(raw);
-        return l2 != reporter.times.end() && r2 != reporter.times.end() ? l2->second / r2->second : 0.0;
+        const auto l = reporter.times.find(layer);
+        const auto r = reporter.times.find(raw);
+        return l != reporter.times.end() && r != reporter.times.end() ? l->second / r->second : 0.0;
     };
-    std::printf("\ninsert ratio (layer / raw SQLite): %.2f\n", ratio("BM_LayerInsert", "BM_RawInsert"));
-    std::printf("read ratio   (layer / raw SQLite): %.2f (target: at most 1.50)\n", ratio("BM_LayerRead", "BM_RawRead"));
+    std::printf("\ninsert ratio (layer / raw SQLite): %.2f (target: at most 2.00)\n", ratio("BM_LayerInsert", "BM_RawInsert"));
+    std::printf("insert helper ratio (layer / raw SQLite): %.2f\n", ratio("BM_LayerInsertHelper", "BM_RawInsert"));
+    std::printf("read ratio   (layer / raw SQLite): %.2f (target: at most 1.30)\n", ratio("BM_LayerRead", "BM_RawRead"));
     benchmark::Shutdown();
     return 0;
 }

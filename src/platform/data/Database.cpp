@@ -1,11 +1,12 @@
 #include "platform/data/Database.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/QtStatement.h"
+#include "platform/data/SqliteStatement.h"
 #include "platform/text/Decimal.h"
 
 #include <QAtomicInteger>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -50,11 +51,35 @@ std::optional<Engine> engineOf(const QString& driver)
     return std::nullopt;
 }
 
-QVariant bindable(const QVariant& value)
+// Enough for the statements of the windows a user keeps open; the least used goes first.
+constexpr size_t statementsKept = 200;
+
+// Letters, digits and "_" only.
+bool isWord(QStringView word)
 {
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return value.value<Decimal>().toSql();
-    return value;
+    if (word.isEmpty())
+        return false;
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_'))
+            return false;
+    }
+    return true;
+}
+
+// A word that does not start with a digit.
+bool isPlainWord(QStringView word)
+{
+    return isWord(word) && !(word.front() >= u'0' && word.front() <= u'9');
+}
+
+QStringList namesOf(const ColumnValues& values)
+{
+    QStringList names;
+    names.reserve(qsizetype(values.size()));
+    for (const auto& entry : values)
+        names << entry.first;
+    return names;
 }
 
 QString joined(const ColumnValues& values, const QString& suffix, const QString& separator)
@@ -77,16 +102,27 @@ QVariantList valuesOf(const ColumnValues& values)
 
 const QString& checkedIdentifier(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch())
+    if (!isPlainWord(name))
         throw DatabaseError::usage(QStringLiteral("Nome de tabela inválido: %1").arg(name));
     return name;
 }
 
 const QString& checkedColumnName(const QString& name)
 {
-    static const QRegularExpression words(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*( [A-Za-z0-9_]+)*$"));
-    if (!words.match(name).hasMatch())
+    // Words separated by single blanks, the first not starting with a digit.
+    qsizetype start = 0;
+    bool valid = true;
+    while (valid) {
+        qsizetype end = name.indexOf(QLatin1Char(' '), start);
+        if (end < 0)
+            end = name.size();
+        const QStringView word = QStringView(name).sliced(start, end - start);
+        valid = start == 0 ? isPlainWord(word) : isWord(word);
+        if (end == name.size())
+            break;
+        start = end + 1;
+    }
+    if (!valid)
         throw DatabaseError::usage(QStringLiteral("Nome de coluna inválido: %1").arg(name));
     return name;
 }
@@ -102,6 +138,7 @@ Database::Database(ConnectionSettings settings, const Dialect& dialect, QString 
     , m_dialect(&dialect)
     , m_connectionName(std::move(connectionName))
     , m_timeout(std::make_unique<TimeoutState>())
+    , m_catalog(*this)
 {
     m_timeout->limitMs = qint64(m_settings.statementTimeoutSeconds) * 1000;
 }
@@ -133,10 +170,17 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
         throw DatabaseError::fromSqlError(db->m_db.lastError());
 
     if (*engine == Engine::Sqlite) {
-        if (sqlite3* handle = sqliteHandle(db->m_db))
-            sqlite3_progress_handler(handle, 10000, &sqliteProgress, db->m_timeout.get());
+        sqlite3* handle = sqliteHandle(db->m_db);
+        if (!handle)
+            throw DatabaseError::usage(QStringLiteral("O driver QSQLITE não entrega a conexão SQLite."));
+        sqlite3_progress_handler(handle, 10000, &sqliteProgress, db->m_timeout.get());
+        db->m_statements = std::make_shared<StatementCache>(
+            [handle](const QString& sql) { return std::make_unique<SqliteStatement>(handle, sql); }, statementsKept);
         db->executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));
     } else {
+        const QSqlDatabase connection = db->m_db;
+        db->m_statements = std::make_shared<StatementCache>(
+            [connection](const QString& sql) { return std::make_unique<QtStatement>(connection, sql); }, statementsKept);
         db->executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(settings.statementTimeoutSeconds * 1000));
         db->executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
     }
@@ -145,6 +189,8 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
 
 Database::~Database()
 {
+    if (m_statements)
+        m_statements->close();
     if (m_db.isValid()) {
         if (m_db.isOpen() && sqliteHandle(m_db))
             sqlite3_progress_handler(sqliteHandle(m_db), 0, nullptr, nullptr);
@@ -165,24 +211,25 @@ void Database::disarmTimeout()
     m_timeout->armed = false;
 }
 
-QSqlQuery Database::run(const QString& sql, const QVariantList& params)
+StatementCache::Lease Database::run(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!query.prepare(sql))
-        throw DatabaseError::fromSqlError(query.lastError(), sql);
-    for (const QVariant& value : params)
-        query.addBindValue(bindable(value));
+    for (const QVariant& value : params) {
+        if (const QString refused = ColumnCatalog::nulRefusal(QString(), value); !refused.isEmpty())
+            throw DatabaseError::usage(refused);
+    }
+    StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
     armTimeout();
-    const bool ok = query.exec();
+    try {
+        statement->run(params);
+    } catch (...) {
+        disarmTimeout();
+        throw;
+    }
     disarmTimeout();
-    if (!ok)
-        throw DatabaseError::fromSqlError(query.lastError(), sql);
-    return query;
+    return statement;
 }
 
-void Database::executeUnprepared(const QString& sql)
+void Database::executeControl(const QString& sql)
 {
     QSqlQuery query(m_db);
     armTimeout();
@@ -190,6 +237,14 @@ void Database::executeUnprepared(const QString& sql)
     disarmTimeout();
     if (!ok)
         throw DatabaseError::fromSqlError(query.lastError(), sql);
+}
+
+void Database::executeUnprepared(const QString& sql)
+{
+    ++m_schemaChanges;
+    m_statements->clear();
+    m_catalog.forget();
+    executeControl(sql);
 }
 
 Query Database::select(const QString& sql, const QVariantList& params)
@@ -207,18 +262,35 @@ std::optional<Row> Database::selectOne(const QString& sql, const QVariantList& p
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query = run(sql, params);
-    if (!query.next()) {
-        if (query.lastError().isValid())
-            throw DatabaseError::fromSqlError(query.lastError(), sql);
+    StatementCache::Lease statement = run(sql, params);
+    if (!statement->next())
         return {};
-    }
-    return query.value(0);
+    return statement->value(0);
 }
 
 int Database::execute(const QString& sql, const QVariantList& params)
 {
-    return run(sql, params).numRowsAffected();
+    return run(sql, params)->rowsAffected();
+}
+
+std::optional<ColumnCapacity> Database::columnCapacity(const QString& table, const QString& column)
+{
+    return m_catalog.capacity(table, column);
+}
+
+QString Database::checkValue(const QString& table, const QString& column, const QVariant& value)
+{
+    if (const std::optional<ColumnCapacity> capacity = m_catalog.capacity(table, column))
+        return ColumnCatalog::refusal(*capacity, column, value);
+    return ColumnCatalog::nulRefusal(column, value);
+}
+
+void Database::checkValues(const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (const QString refused = checkValue(table, columns.at(i % columns.size()), values.at(i)); !refused.isEmpty())
+            throw DatabaseError::usage(refused);
+    }
 }
 
 qint64 Database::insert(const QString& table, const QString& keyColumn, const ColumnValues& values)
@@ -230,7 +302,9 @@ qint64 Database::insert(const QString& table, const QString& keyColumn, const Co
         sql += QStringLiteral(" (") + joined(values, QString(), QStringLiteral(", ")) + QStringLiteral(") VALUES (")
             + QStringList(qsizetype(values.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
     sql += QStringLiteral(" RETURNING ") + sqlIdentifier(keyColumn);
-    const QVariant key = scalar(sql, valuesOf(values));
+    const QVariantList params = valuesOf(values);
+    checkValues(table, namesOf(values), params);
+    const QVariant key = scalar(sql, params);
     if (key.isNull())
         throw DatabaseError::usage(QStringLiteral("O banco não devolveu a chave do registro incluído em %1").arg(table));
     return key.toLongLong();
@@ -257,6 +331,7 @@ void Database::insertRows(const QString& table, const QStringList& columns, cons
                 throw DatabaseError::usage(QStringLiteral("Linha com %1 valores para %2 colunas em %3").arg(rows[r].size()).arg(columns.size()).arg(table));
             params += rows[r];
         }
+        checkValues(table, columns, params);
         execute(head + QStringList(qsizetype(count), tuple).join(QStringLiteral(", ")), params);
     }
 }
@@ -269,6 +344,7 @@ int Database::update(const QString& table, const QString& keyColumn, qint64 key,
         + joined(values, QStringLiteral(" = ?"), QStringLiteral(", ")) + QStringLiteral(" WHERE ")
         + sqlIdentifier(keyColumn) + QStringLiteral(" = ?");
     QVariantList params = valuesOf(values);
+    checkValues(table, namesOf(values), params);
     params << key;
     return execute(sql, params);
 }

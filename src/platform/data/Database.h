@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/data/ColumnCatalog.h"
 #include "platform/data/ConnectionSettings.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
+#include "platform/data/StatementCache.h"
 
 #include <QSqlDatabase>
 #include <QVariantList>
@@ -21,6 +23,12 @@ using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 // bound; table and column names given to the helpers must be plain identifiers. Errors are
 // thrown as DatabaseError with the driver's number and text. Statements are bounded by the
 // configured time-out (10 s).
+//
+// Prepared statements are kept per connection and run again by their text. A bound text
+// holding NUL is refused on both engines (SQLite would keep it, PostgreSQL refuses it).
+// The insert and update helpers check each value against the column's declaration first,
+// so that a text too long or a decimal the column cannot hold exactly is refused alike on
+// both engines, with a message naming the column.
 class Database {
 public:
     // Opens the connection; throws DatabaseError when the driver is missing or the server
@@ -45,8 +53,9 @@ public:
     // Runs a statement that returns no rows; the count of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
 
-    // Schema, session and transaction statements (CREATE, SET, BEGIN ...), which PostgreSQL
-    // cannot prepare. They carry no values: never build one from a value.
+    // Schema and session statements (CREATE, SET ...), which PostgreSQL cannot prepare. They
+    // carry no values: never build one from a value. The kept statements and column
+    // capacities are dropped, since the schema may have changed.
     void executeUnprepared(const QString& sql);
 
     // INSERT ... RETURNING the generated key.
@@ -68,13 +77,26 @@ public:
     // The server's current local date.
     QDate currentDate();
 
+    // What a column holds as its table declares it (text length; decimal precision and
+    // scale), for windows that limit their boxes; nothing for an unknown column.
+    std::optional<ColumnCapacity> columnCapacity(const QString& table, const QString& column);
+    // The message refusing a value the column cannot hold exactly on both engines (a text
+    // too long or holding NUL, a decimal beyond the column's precision or scale or beyond
+    // 15 significant digits), naming the column; empty when the value fits.
+    QString checkValue(const QString& table, const QString& column, const QVariant& value);
+    // Prepared statements this connection keeps.
+    int preparedStatementCount() const { return m_statements->size(); }
+
     // The state behind the SQLite statement time-out.
     struct TimeoutState;
 
 private:
     friend class Transaction;
     Database(ConnectionSettings settings, const Dialect& dialect, QString connectionName);
-    QSqlQuery run(const QString& sql, const QVariantList& params);
+    StatementCache::Lease run(const QString& sql, const QVariantList& params);
+    // Transaction control, which leaves the kept statements alone.
+    void executeControl(const QString& sql);
+    void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
     void armTimeout();
     void disarmTimeout();
 
@@ -83,7 +105,10 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     int m_transactionDepth = 0;
+    quint64 m_schemaChanges = 0;
     std::unique_ptr<TimeoutState> m_timeout;
+    std::shared_ptr<StatementCache> m_statements;
+    ColumnCatalog m_catalog;
 };
 
 // Checks that a table, view or index name handed to the helpers is a plain identifier, so

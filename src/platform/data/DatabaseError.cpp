@@ -1,22 +1,40 @@
 #include "platform/data/DatabaseError.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 
 namespace platform {
 
 namespace {
-QString combinedText(const QString& driverText, const QString& databaseText)
+
+// PostgreSQL's message is "ERROR:  reason\nLINE 1: <statement>\n  ^\nDETAIL: ..." and the Qt
+// driver appends "(SQLSTATE)"; SQLite's syntax errors start with 'near "<token>": '. Only
+// the reason stays.
+QString reasonOf(const QString& text)
 {
-    if (databaseText.isEmpty())
-        return driverText;
-    if (driverText.isEmpty())
-        return databaseText;
-    return databaseText + QLatin1String(" (") + driverText + QLatin1Char(')');
+    QString reason = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC|ERRO|PÂNICO):\\s*"));
+    static const QRegularExpression sqlState(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    static const QRegularExpression sqliteNear(QStringLiteral("^near \"[^\"]*\":\\s*"));
+    static const QRegularExpression postgresNear(QStringLiteral("\\s+at or near \"[^\"]*\"|\\s+at end of input"));
+    reason.remove(severity);
+    reason.remove(sqlState);
+    reason.remove(sqliteNear);
+    reason.remove(postgresNear);
+    return reason.trimmed();
 }
+
+// Our own texts (usage errors, the driver's) are shown whole.
+QString userReason(const QString& driverText, const QString& databaseText)
+{
+    const QString reason = reasonOf(databaseText);
+    return reason.isEmpty() ? driverText : reason;
+}
+
 } // namespace
 
 DatabaseError::DatabaseError(QString nativeCode, QString driverText, QString databaseText, QString statement)
-    : std::runtime_error(combinedText(driverText, databaseText).toStdString())
+    : std::runtime_error(userReason(driverText, databaseText).toStdString())
     , m_nativeCode(std::move(nativeCode))
     , m_driverText(std::move(driverText))
     , m_databaseText(std::move(databaseText))
@@ -34,10 +52,15 @@ DatabaseError DatabaseError::usage(const QString& text)
     return DatabaseError(QString(), text, QString());
 }
 
+QString DatabaseError::reason() const
+{
+    return userReason(m_driverText, m_databaseText);
+}
+
 QString DatabaseError::userText() const
 {
     const QString code = m_nativeCode.isEmpty() ? QStringLiteral("0") : m_nativeCode;
-    return QStringLiteral("Erro %1: %2").arg(code, combinedText(m_driverText, m_databaseText));
+    return QStringLiteral("Erro %1: %2").arg(code, reason());
 }
 
 } // namespace platform

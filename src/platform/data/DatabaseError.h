@@ -8,8 +8,9 @@ class QSqlError;
 
 namespace platform {
 
-// A failed database operation, carrying the driver's error number and text so that the
-// user sees what the server said.
+// A failed database operation, carrying the driver's error number and the server's reason.
+// The statement is kept for logs and tests only: what the user sees (userText(), what())
+// never holds SQL text, nor the values the server may quote from it.
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(QString nativeCode, QString driverText, QString databaseText, QString statement = {});
@@ -20,7 +21,10 @@ public:
     const QString& driverText() const { return m_driverText; }
     const QString& databaseText() const { return m_databaseText; }
     const QString& statement() const { return m_statement; }
-    // "Erro <number>: <text>" as shown to the user.
+    // The server's reason alone: its first line, without the quoted statement, the position
+    // marker or the error number the driver appends.
+    QString reason() const;
+    // "Erro <number>: <reason>" as shown to the user.
     QString userText() const;
 
 private:

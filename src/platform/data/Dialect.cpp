@@ -16,6 +16,8 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='view' AND upper(name)=?"),
         QStringLiteral("SELECT 1 FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=? AND upper(c.name)=?"),
+        QStringLiteral("SELECT c.name, c.type FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+                       "WHERE m.type='table' AND upper(m.name)=?"),
         QString(),
         // Writers queue on the busy time-out; one that waited it out is reported, not rerun.
         QStringList(),
@@ -34,6 +36,10 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "AND upper(table_name)=?"),
         QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema=current_schema() "
                        "AND upper(table_name)=? AND upper(column_name)=?"),
+        QStringLiteral("SELECT column_name, CASE WHEN data_type = 'numeric' THEN 'NUMERIC(' || numeric_precision || ',' || numeric_scale || ')' "
+                       "WHEN character_maximum_length IS NOT NULL THEN 'VARCHAR(' || character_maximum_length || ')' "
+                       "ELSE upper(data_type) END FROM information_schema.columns "
+                       "WHERE table_schema=current_schema() AND upper(table_name)=?"),
         QStringLiteral(" FOR UPDATE"),
         { QStringLiteral("40P01"), QStringLiteral("40001") }, // deadlock_detected, serialization_failure
     };

@@ -1,21 +1,12 @@
 #include "platform/data/RowReader.h"
 
+#include "platform/data/SqlValues.h"
+
 namespace platform {
 
-bool RowReader::isNull(const QString& column) const
+qint64 RowReader::int64At(int index) const
 {
-    return value(column).isNull();
-}
-
-qint64 RowReader::int64(const QString& column) const
-{
-    const QVariant v = value(column);
-    return v.isNull() ? 0 : v.toLongLong();
-}
-
-QString RowReader::text(const QString& column) const
-{
-    return value(column).toString();
+    return sqlvalues::int64Of(valueAt(index));
 }
 
 bool RowReader::flag(const QString& column) const
@@ -24,22 +15,14 @@ bool RowReader::flag(const QString& column) const
     return !v.isNull() && v.toBool();
 }
 
-Decimal RowReader::decimal(const QString& column) const
+Decimal RowReader::decimalAt(int index) const
 {
-    return Decimal::fromVariant(value(column)).value_or(Decimal());
+    return sqlvalues::decimalOf(valueAt(index), -1).value_or(Decimal());
 }
 
-QDate RowReader::date(const QString& column) const
+QDate RowReader::dateAt(int index) const
 {
-    const QVariant v = value(column);
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    // SQLite keeps dates as ISO text.
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    return sqlvalues::dateOf(valueAt(index));
 }
 
 QTime RowReader::time(const QString& column) const

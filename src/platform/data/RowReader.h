@@ -12,24 +12,32 @@ namespace platform {
 
 // Typed access to the columns of one result row, by column name. Names are matched
 // without regard to case, since PostgreSQL folds unquoted names to lower case.
-// A null value reads as 0, the empty text, false or an invalid date.
+// A null value reads as 0, the empty text, false or an invalid date. A DATE column reads
+// back as a QDate on both engines.
 class RowReader {
 public:
     virtual ~RowReader() = default;
 
     QVariant value(const QString& column) const { return valueAt(indexOf(column)); }
-    bool isNull(const QString& column) const;
-    qint64 int64(const QString& column) const;
-    QString text(const QString& column) const;
+    bool isNull(const QString& column) const { return isNullAt(indexOf(column)); }
+    qint64 int64(const QString& column) const { return int64At(indexOf(column)); }
+    QString text(const QString& column) const { return textAt(indexOf(column)); }
     bool flag(const QString& column) const;
-    Decimal decimal(const QString& column) const;
-    QDate date(const QString& column) const;
+    Decimal decimal(const QString& column) const { return decimalAt(indexOf(column)); }
+    QDate date(const QString& column) const { return dateAt(indexOf(column)); }
     QTime time(const QString& column) const;
     QByteArray blob(const QString& column) const;
 
     // The column's position, or a DatabaseError naming the unknown column.
     virtual int indexOf(const QString& column) const = 0;
     virtual QVariant valueAt(int index) const = 0;
+    // Typed readers by position; a reader that holds the engine's own values reads them
+    // without the detour through QVariant.
+    virtual bool isNullAt(int index) const { return valueAt(index).isNull(); }
+    virtual qint64 int64At(int index) const;
+    virtual QString textAt(int index) const { return valueAt(index).toString(); }
+    virtual Decimal decimalAt(int index) const;
+    virtual QDate dateAt(int index) const;
 };
 
 } // namespace platform

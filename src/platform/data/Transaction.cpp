@@ -17,11 +17,14 @@ QString savepoint(int level)
 Transaction::Transaction(Database& db)
     : m_db(db)
     , m_level(db.m_transactionDepth + 1)
+    , m_schemaChanges(db.m_schemaChanges)
 {
-    if (m_level == 1)
-        m_db.executeUnprepared(m_db.engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
-        m_db.executeUnprepared(QStringLiteral("SAVEPOINT ") + savepoint(m_level));
+    if (m_level == 1) {
+        m_db.executeControl(m_db.engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        m_db.m_statements->transactionStarted();
+    } else {
+        m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));
+    }
     m_db.m_transactionDepth = m_level;
 }
 
@@ -38,13 +41,15 @@ void Transaction::commit()
     if (m_db.m_transactionDepth != m_level)
         throw DatabaseError::usage(QStringLiteral("Transação interna ainda aberta"));
     try {
-        m_db.executeUnprepared(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
+        m_db.executeControl(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
     } catch (...) {
         rollback();
         throw;
     }
     m_done = true;
     m_db.m_transactionDepth = m_level - 1;
+    if (m_level == 1)
+        m_db.m_statements->transactionEnded(false);
 }
 
 void Transaction::rollback() noexcept
@@ -53,16 +58,23 @@ void Transaction::rollback() noexcept
     m_db.m_transactionDepth = m_level - 1;
     try {
         if (m_level == 1) {
-            m_db.executeUnprepared(QStringLiteral("ROLLBACK"));
+            m_db.executeControl(QStringLiteral("ROLLBACK"));
         } else {
-            m_db.executeUnprepared(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint(m_level));
-            m_db.executeUnprepared(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
+            m_db.executeControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint(m_level));
+            m_db.executeControl(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
         }
     } catch (const DatabaseError& error) {
         // A rollback that fails leaves nothing to undo: the server has already ended the
         // transaction (a lost connection); the original error is what the caller reports.
         qWarning() << "rollback failed:" << error.what();
     }
+    // Statements prepared against a schema the rollback undid must not run again.
+    if (m_db.m_schemaChanges != m_schemaChanges) {
+        m_db.m_statements->clear();
+        m_db.m_catalog.forget();
+    }
+    if (m_level == 1)
+        m_db.m_statements->transactionEnded(true);
 }
 
 } // namespace platform

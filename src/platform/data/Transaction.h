@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace platform {
 
 class Database;
 
 // Writes that belong together: the guard rolls back unless commit() was called. A guard
 // opened while another is active becomes a savepoint of the outer transaction, so a routine
-// that posts stock joins its caller's transaction.
+// that posts stock joins its caller's transaction. The connection's kept statements follow:
+// those prepared in a transaction that rolls back are dropped after the rollback, and a
+// rollback that undoes a schema change drops them all.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -22,6 +26,7 @@ private:
 
     Database& m_db;
     int m_level;
+    quint64 m_schemaChanges;
     bool m_done = false;
 };
 

@@ -153,6 +153,57 @@ TEST_F(DatabaseTest, ErrorsCarryTheDriversText)
     }
 }
 
+TEST_F(DatabaseTest, ErrorsShowTheReasonWithoutTheStatement)
+{
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("ID_SAMPLE"), 1}});
+    const QString statements[] = {
+        QStringLiteral("SELEC Nome FROM SAMPLE WHERE Nome = ?"),
+        QStringLiteral("SELECT Nenhuma FROM SAMPLE WHERE Nome = ?"),
+        QStringLiteral("SELECT Nome FROM SAMPLE WHERE Nome = ? AND"),
+        QStringLiteral("INSERT INTO SAMPLE (ID_SAMPLE, Nome) VALUES (1, ?)"),
+    };
+    for (const QString& sql : statements) {
+        try {
+            db().execute(sql, {QStringLiteral("segredo")});
+            ADD_FAILURE() << "no error for " << sql.toStdString();
+        } catch (const DatabaseError& error) {
+            const QString shown = error.userText();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Erro ")) && shown.size() > 10) << shown.toStdString();
+            for (const char* word : {"SELEC", "FROM", "LINE", "INSERT", "segredo", "^", "\n"})
+                EXPECT_FALSE(shown.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) << shown.toStdString();
+            EXPECT_EQ(QString::fromUtf8(error.what()), error.reason());
+            EXPECT_EQ(error.statement(), sql) << "kept for the log";
+        }
+    }
+}
+
+TEST_F(DatabaseTest, DatesReadBackAsDatesOnBothEngines)
+{
+    const QDate leapDay(2024, 2, 29);
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Dia"), leapDay}});
+    db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Nome"), QStringLiteral("2024-03-01")}});
+    db().executeUnprepared(QStringLiteral("CREATE VIEW CON_SAMPLE AS SELECT ID_SAMPLE, Dia, Nome FROM SAMPLE"));
+
+    const auto viaTable = db().selectOne(QStringLiteral("SELECT Dia FROM SAMPLE WHERE Dia IS NOT NULL"));
+    const auto viaView = db().selectOne(QStringLiteral("SELECT Dia FROM CON_SAMPLE WHERE Dia IS NOT NULL"));
+    const auto latest = db().selectOne(QStringLiteral("SELECT MAX(Dia) AS ultimo FROM SAMPLE"));
+    ASSERT_TRUE(viaTable && viaView && latest);
+    for (const QVariant& value : {viaTable->value(QStringLiteral("Dia")), viaView->value(QStringLiteral("Dia")), latest->value(QStringLiteral("ultimo"))}) {
+        EXPECT_EQ(value.metaType().id(), QMetaType::QDate) << value.metaType().name();
+        EXPECT_EQ(value.toDate(), leapDay);
+    }
+    auto query = db().select(QStringLiteral("SELECT Dia, Nome FROM CON_SAMPLE ORDER BY ID_SAMPLE"));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(QStringLiteral("Dia")).metaType().id(), QMetaType::QDate);
+    EXPECT_EQ(query.date(QStringLiteral("Dia")), leapDay);
+    EXPECT_EQ(query.text(QStringLiteral("Dia")), QStringLiteral("2024-02-29"));
+    ASSERT_TRUE(query.next());
+    EXPECT_TRUE(query.isNull(QStringLiteral("Dia")));
+    EXPECT_FALSE(query.date(QStringLiteral("Dia")).isValid());
+    // A text column keeps its text even when it looks like a date.
+    EXPECT_EQ(query.value(QStringLiteral("Nome")).metaType().id(), QMetaType::QString);
+}
+
 TEST_F(DatabaseTest, NamesThatAreNotPlainIdentifiersAreRefused)
 {
     EXPECT_THROW(db().insert(QStringLiteral("SAMPLE; DROP TABLE SAMPLE"), QStringLiteral("ID_SAMPLE"), {}), DatabaseError);

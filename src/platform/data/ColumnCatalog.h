@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace platform {
+
+class Database;
+
+// What a column can hold, as its table declares it.
+struct ColumnCapacity {
+    enum class Kind { Text, Decimal, Other };
+    Kind kind = Kind::Other;
+    int length = 0;    // texts: most characters, 0 when unbounded
+    int precision = 0; // decimals: digits in all, 0 when unbounded
+    int scale = 0;     // decimals: digits after the point
+};
+
+// The declared capacities of the columns of each table, read from the engine's catalogue
+// once per connection and forgotten when the schema changes. The two engines differ where
+// a value does not fit (SQLite stores 10,000 characters in a VARCHAR(100) and keeps
+// decimals as binary floating point; PostgreSQL refuses the text and rounds the decimal):
+// checking values against the declaration first gives the same outcome on both.
+class ColumnCatalog {
+public:
+    // Decimals beyond this many significant digits do not survive SQLite's REAL storage.
+    static constexpr int kExactDigits = 15;
+
+    explicit ColumnCatalog(Database& db);
+
+    std::optional<ColumnCapacity> capacity(const QString& table, const QString& column);
+    void forget() { m_tables.clear(); }
+
+    // The text refusing a value the column cannot hold exactly, naming the column; empty
+    // when the value fits. A text holding NUL is refused whatever the column.
+    static QString refusal(const ColumnCapacity& capacity, const QString& column, const QVariant& value);
+    // The refusal for a text holding NUL (a character neither engine keeps alike); empty
+    // for any other value. `column` may be empty when unknown.
+    static QString nulRefusal(const QString& column, const QVariant& value);
+    // "VARCHAR(60)", "character varying(60)", "NUMERIC(18,2)" ...
+    static ColumnCapacity parseDeclaredType(const QString& type);
+
+private:
+    using Columns = QHash<QString, ColumnCapacity>;
+    Columns& columnsOf(const QString& table);
+
+    Database& m_db;
+    QHash<QString, Columns> m_tables;
+};
+
+} // namespace platform

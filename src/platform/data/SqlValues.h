@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/text/Decimal.h"
+
+#include <QDate>
+#include <QStringView>
+#include <QVariant>
+
+#include <optional>
+
+// Conversions of values as the engines hand them back, shared by the result readers.
+namespace platform::sqlvalues {
+
+qint64 int64Of(const QVariant& value);
+// A number read from a decimal column; `scale` is the column's declared scale, -1 when unknown.
+std::optional<Decimal> decimalOf(const QVariant& value, int scale);
+// SQLite keeps decimals as binary floating point: a value of at most 15 significant digits
+// comes back exactly from the nearest double, at the column's scale when it is known.
+std::optional<Decimal> decimalFromDouble(double value, int scale);
+QDate dateOf(const QVariant& value);
+// "yyyy-MM-dd", optionally followed by a time ("T..." or " ..."); an invalid date otherwise.
+QDate isoDate(QStringView text);
+
+} // namespace platform::sqlvalues
