@@ -23,13 +23,19 @@ using namespace Qt::StringLiterals;
 using namespace items_test;
 using common::SearchCallbackProtocol;
 
+// Lets the search asked for run, and its count come.
+void settle(items::Form_ITENS_PESQUISA& search)
+{
+    for (int round = 0; round < 100 && search.searchPending(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(search.searchPending());
+}
+
 // Keystrokes into the search box, then the search they ask for.
 void typeSearch(items::Form_ITENS_PESQUISA& search, const QString& text)
 {
     type(find<QLineEdit>(&search, u"txt_pesquisaentidade"_s), text);
-    for (int round = 0; round < 100 && search.searchPending(); ++round)
-        QCoreApplication::processEvents();
-    EXPECT_FALSE(search.searchPending());
+    settle(search);
 }
 
 class ItemSearch : public ::testing::Test {
@@ -180,11 +186,13 @@ TEST_F(ItemSearch, ScrollingPastTheFirstScreenfulReachesEveryItemUpToTheCount)
     EXPECT_EQ(list->rowCount(), 253);
     type(count, u"120"_s);
     click(&search, u"cmd_atualizar_list"_s);
+    settle(search);
     EXPECT_EQ(list->rowCount(), 120);
     count->clear();
     find<QRadioButton>(&search, u"opt_Descricao"_s)->setChecked(true);
     find<QLineEdit>(&search, u"txt_pesquisaentidade"_s)->setText(u"tubo"_s);
     click(&search, u"cmd_atualizar_list"_s);
+    settle(search);
     ASSERT_EQ(list->rowCount(), 250);
 
     search.show();

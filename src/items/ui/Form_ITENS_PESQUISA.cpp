@@ -109,6 +109,11 @@ void Form_ITENS_PESQUISA::CARREGA_LISTVIEW_ITENS()
     }
 }
 
+bool Form_ITENS_PESQUISA::searchPending() const
+{
+    return m_searchTimer.isActive() || m_list->listModel()->countPending();
+}
+
 void Form_ITENS_PESQUISA::Form_Activate()
 {
     if (parentWidget())

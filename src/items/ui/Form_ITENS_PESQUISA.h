@@ -35,8 +35,8 @@ public:
 
     // The row last clicked; 0 when none.
     [[nodiscard]] qint64 ID_ITEM_ESCOLHIDO() const { return m_idItemEscolhido; }
-    // Whether a search asked for by typing is still to run.
-    [[nodiscard]] bool searchPending() const { return m_searchTimer.isActive(); }
+    // Whether a search asked for is still to run, or its count still to come.
+    [[nodiscard]] bool searchPending() const;
 
 protected:
     void escapePressed() override;

@@ -92,6 +92,11 @@ void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
     }
 }
 
+bool Form_ENTIDADE_PESQUISA::searchPending() const
+{
+    return m_searchTimer.isActive() || m_list->listModel()->countPending();
+}
+
 void Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change(const QString& text)
 {
     if (text.contains(u'\'')) {

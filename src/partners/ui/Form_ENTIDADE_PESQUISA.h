@@ -27,8 +27,8 @@ public:
     // Rebuilds the list from the search text and mode: by name or trade name the text is
     // found anywhere, by CNPJ at the start; letter case never matters; no row limit.
     void CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
-    // Whether a search asked for by typing or an option click is still to run.
-    [[nodiscard]] bool searchPending() const { return m_searchTimer.isActive(); }
+    // Whether a search asked for is still to run, or its count still to come.
+    [[nodiscard]] bool searchPending() const;
 
     // The double-click's work on the chosen row.
     void lstv_Entidades_busca_DblClick();

@@ -185,6 +185,7 @@ void ListModel::dropSource()
     ++m_generation;
     m_source.reset();
     m_sourceRows = 0;
+    m_countPending = false;
     m_pages.clear();
     m_pageRead.clear();
 }
@@ -204,22 +205,28 @@ void ListModel::setSource(std::unique_ptr<ListRowSource> source)
             return;
         }
         if (source) {
-            const qint64 count = source->count();
-            m_sourceRows = static_cast<int>(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
-            const auto pages = static_cast<std::size_t>((m_sourceRows + PageSize - 1) / PageSize);
-            m_pages.resize(pages);
-            m_pageRead.resize(pages, false);
+            // The first screenful now: when it is not full it holds every row and no count is
+            // needed; when it is, the count follows once the events waiting have run.
+            std::vector<ListRow> first = source->rows(0, PageSize);
+            if (static_cast<int>(first.size()) > PageSize)
+                first.resize(PageSize);
+            m_sourceRows = static_cast<int>(first.size());
+            m_countPending = m_sourceRows == PageSize;
             m_source = std::move(source);
-            if (pages > 0) {
-                // The first screenful now, so a short read ends the list before it is shown.
-                std::vector<ListRow> first = m_source->rows(0, PageSize);
-                const int expected = std::min(PageSize, m_sourceRows);
-                if (static_cast<int>(first.size()) > expected)
-                    first.resize(static_cast<std::size_t>(expected));
-                if (static_cast<int>(first.size()) < expected)
-                    m_sourceRows = static_cast<int>(first.size());
+            if (m_sourceRows > 0) {
+                m_pages.resize(1);
+                m_pageRead.resize(1, true);
                 m_pages[0] = std::move(first);
-                m_pageRead[0] = true;
+            }
+            if (m_countPending) {
+                const quint64 generation = m_generation;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation] {
+                        if (m_generation == generation)
+                            finishCount();
+                    },
+                    Qt::QueuedConnection);
             }
         }
     } catch (...) {
@@ -229,6 +236,39 @@ void ListModel::setSource(std::unique_ptr<ListRowSource> source)
         throw;
     }
     endResetModel();
+}
+
+void ListModel::finishCount() const
+{
+    if (!m_countPending)
+        return;
+    auto* self = const_cast<ListModel*>(this);
+    self->m_countPending = false;
+    try {
+        const qint64 count = m_source->count();
+        self->resizeTo(static_cast<int>(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max())));
+    } catch (const std::exception& error) {
+        // The list keeps its first screenful; the next search tries again.
+        qWarning().noquote() << "list rows could not be counted:" << error.what();
+    }
+}
+
+void ListModel::resizeTo(int rows)
+{
+    if (rows == m_sourceRows)
+        return;
+    const auto pages = static_cast<std::size_t>((rows + PageSize - 1) / PageSize);
+    if (rows > m_sourceRows) {
+        beginInsertRows({}, m_sourceRows, rows - 1);
+        m_pages.resize(pages);
+        m_pageRead.resize(pages, false);
+        m_sourceRows = rows;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, rows, m_sourceRows - 1);
+        m_sourceRows = rows;
+        endRemoveRows();
+    }
 }
 
 void ListModel::loadPage(int page) const
@@ -274,6 +314,7 @@ void ListModel::takeAllRows()
 {
     if (!m_source)
         return;
+    finishCount();
     std::vector<ListRow> all;
     try {
         all = m_source->rows(0, m_sourceRows);
@@ -425,6 +466,8 @@ int ListModel::findRow(const QString& text, FindCriterion criterion) const
         }
         return false;
     };
+    if (m_source)
+        finishCount();
     for (int row = 0; row < rowCount(); ++row) {
         if (matches(this->row(row)))
             return row;
@@ -523,6 +566,7 @@ void ListModel::sort(int column, Qt::SortOrder order)
     if (m_sortColumn < 0)
         return;
     if (m_source) {
+        finishCount();
         bool sorted = false;
         try {
             sorted = m_source->sortBy(m_sortColumn, order);

@@ -16,10 +16,12 @@ enum class FindCriterion { Text = 0, SubItems = 1, Tag = 2 };
 // Rows of the shared list component, held as plain vectors so a list of 100,000 rows fills
 // and sorts at once. Row numbers are those shown: sorting reorders the rows themselves.
 //
-// A list can also read its rows from a ListRowSource: it then holds the source's count of
-// rows but reads them a page at a time, the first page at once and the others when they are
-// first shown or asked for, so a search over 100,000 rows costs one screenful. A page that
-// cannot be read, or comes back short because rows went away meanwhile, ends the list there.
+// A list can also read its rows from a ListRowSource: it reads them a page at a time, the
+// first page at once and the others when they are first shown or asked for, so a search over
+// 100,000 rows costs one screenful. The count of rows, which reads every match, comes from its
+// own query once the events waiting (keys typed meanwhile) have run; a newer source drops it.
+// A page that cannot be read, or comes back short because rows went away meanwhile, ends the
+// list there.
 //
 // Cells show date texts ("2024-02-29", also with a time) as dd/mm/yyyy and numbers right-aligned,
 // whatever the engine gave; a column may set its own alignment.
@@ -43,10 +45,15 @@ public:
     void appendRows(std::vector<ListRow> rows);
     void clear();
 
-    // Replaces the rows by those of source: reads its count and first page now, the rest as
-    // it is shown. A failing read leaves the list empty and is thrown.
+    // Replaces the rows by those of source: reads its first page now, and its count next when
+    // that page is full; the rest as it is shown. A failing read leaves the list empty and is
+    // thrown.
     void setSource(std::unique_ptr<ListRowSource> source);
     [[nodiscard]] bool hasSource() const { return m_source != nullptr; }
+    // Whether the source's count is still to be read (the list holds its first page only).
+    [[nodiscard]] bool countPending() const { return m_countPending; }
+    // Reads the count now rather than when the events waiting have run.
+    void finishCount() const;
 
     [[nodiscard]] const ListRow& row(int row) const;
     [[nodiscard]] qint64 key(int row) const;
@@ -88,6 +95,7 @@ private:
     [[nodiscard]] ListRow& editableRow(int row);
     void loadPage(int page) const;
     void endListAt(int rows) const;
+    void resizeTo(int rows);
     // Reads every row of the source into the plain rows and lets the source go.
     void takeAllRows();
     void dropSource();
@@ -103,7 +111,8 @@ private:
 
     std::unique_ptr<ListRowSource> m_source;
     int m_sourceRows = 0;
-    quint64 m_generation = 0; // which source a late page belongs to
+    quint64 m_generation = 0; // which source a late page or count belongs to
+    bool m_countPending = false;
     mutable std::vector<std::vector<ListRow>> m_pages;
     mutable std::vector<bool> m_pageRead;
 };

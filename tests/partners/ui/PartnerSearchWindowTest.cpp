@@ -181,6 +181,8 @@ TEST_F(PartnerSearchWindow, ScrollingPastTheFirstScreenfulReachesEveryMatchingPa
     for (int i = 1; i <= 250; ++i)
         clientes << addPartner(run.db(), u"Cliente %1"_s.arg(i));
     search->CARREGA_LISTVIEW_ENTIDADES_PESQUISA(); // as the partner window does after a save
+    EXPECT_EQ(results()->rowCount(), 100); // the first screenful; the count follows
+    settle();
     EXPECT_EQ(results()->rowCount(), 253);
 
     TestOpener invoice(u"Form_FATURAMENTO"_s);

@@ -262,16 +262,30 @@ TEST(ListModel, ASourceIsReadAPageAtATimeAsRowsAreAskedFor)
     model.addColumn(QStringLiteral("Número"));
     model.addColumn(QStringLiteral("Texto"));
     Reads reads;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     model.setSource(std::make_unique<CountingSource>(250, &reads));
+    // The first screenful at once; the count once the events waiting have run.
+    EXPECT_EQ(model.rowCount(), ListModel::PageSize);
+    EXPECT_TRUE(model.countPending());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.countPending());
     EXPECT_EQ(model.rowCount(), 250);
-    EXPECT_EQ(reads, (Reads{{0, ListModel::PageSize}})); // the first screenful only
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reads, (Reads{{0, ListModel::PageSize}})); // no other page yet
+
+    // A newer source drops the count of the older one.
+    model.setSource(std::make_unique<CountingSource>(300, &reads));
+    model.setSource(std::make_unique<CountingSource>(250, &reads));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 250);
+    reads.clear();
 
     EXPECT_EQ(model.key(99), 1099);
     EXPECT_EQ(model.data(model.index(230, 1)).toString(), QStringLiteral("Linha 230"));
     EXPECT_EQ(model.key(249), 1249);
-    EXPECT_EQ(reads, (Reads{{0, 100}, {200, 50}}));
+    EXPECT_EQ(reads, (Reads{{200, 50}}));
     EXPECT_EQ(model.findRow(QStringLiteral("Linha 150"), FindCriterion::SubItems), 150);
-    EXPECT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads.size(), 2u);
 
     // A header click lets the source reorder; the pages are read again.
     model.sort(0, Qt::DescendingOrder);
@@ -305,6 +319,7 @@ TEST(ListModel, APageThatCannotBeReadEndsTheListThere)
     auto failing = std::make_unique<CountingSource>(350, &reads);
     failing->failFrom = 200;
     model.setSource(std::move(failing));
+    QCoreApplication::processEvents();
     EXPECT_EQ(model.key(150), 1150);
     EXPECT_EQ(model.key(250), 0); // no row there to hand over
     EXPECT_EQ(model.data(model.index(260, 0)).toString(), QString());
@@ -315,16 +330,32 @@ TEST(ListModel, APageThatCannotBeReadEndsTheListThere)
     auto shrinking = std::make_unique<CountingSource>(250, &reads);
     shrinking->lost = 30;
     model.setSource(std::move(shrinking));
+    model.finishCount();
     EXPECT_EQ(model.key(219), 1219);
     QCoreApplication::processEvents();
     EXPECT_EQ(model.rowCount(), 220);
 
-    // A source whose count cannot be read leaves the list empty and says why.
+    // A first page that is not full needs no count; a count that cannot be read leaves the
+    // first screenful; a first page that cannot be read leaves the list empty and says why.
+    struct Uncountable : CountingSource {
+        using CountingSource::CountingSource;
+        qint64 count() override { throw std::logic_error("count asked for"); }
+    };
+    model.setSource(std::make_unique<Uncountable>(60, &reads));
+    EXPECT_EQ(model.rowCount(), 60);
     struct Broken : CountingSource {
         using CountingSource::CountingSource;
         qint64 count() override { throw std::runtime_error("no server"); }
     };
-    EXPECT_THROW(model.setSource(std::make_unique<Broken>(10, &reads)), std::runtime_error);
+    model.setSource(std::make_unique<Broken>(250, &reads));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), ListModel::PageSize);
+    EXPECT_FALSE(model.countPending());
+    struct Unreadable : CountingSource {
+        using CountingSource::CountingSource;
+        std::vector<ListRow> rows(qint64, int) override { throw std::runtime_error("no server"); }
+    };
+    EXPECT_THROW(model.setSource(std::make_unique<Unreadable>(10, &reads)), std::runtime_error);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.hasSource());
 }
