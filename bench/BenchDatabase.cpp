@@ -1,5 +1,7 @@
 #include "BenchDatabase.h"
 
+#include "TestDatabase.h"
+
 #include "platform/data/SchemaMigrator.h"
 #include "schema/SchemaCatalog.h"
 
@@ -9,21 +11,9 @@ namespace bench {
 
 namespace {
 
-QString env(const char* name, const QString& fallback)
-{
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
 platform::ConnectionSettings postgresSettings(const QString& database)
 {
-    platform::ConnectionSettings settings;
-    settings.driver = QStringLiteral("QPSQL");
-    settings.host = env("QUINTARA_PG_HOST", QStringLiteral("127.0.0.1"));
-    settings.port = env("QUINTARA_PG_PORT", QStringLiteral("5432")).toInt();
-    settings.user = env("QUINTARA_PG_USER", QStringLiteral("postgres"));
-    settings.password = env("QUINTARA_PG_PASSWORD", QString());
-    settings.database = database;
+    platform::ConnectionSettings settings = testing_support::postgresServerSettings(database);
     settings.statementTimeoutSeconds = 120; // the bulk fill
     return settings;
 }

@@ -9,8 +9,8 @@
 namespace bench {
 
 // A throwaway database with the whole schema for one benchmark: a SQLite file, or a new
-// database on the PostgreSQL server named by QUINTARA_PG_HOST, QUINTARA_PG_PORT,
-// QUINTARA_PG_USER and QUINTARA_PG_PASSWORD, dropped at the end.
+// database on the tests' PostgreSQL server (QUINTARA_PG_HOST, QUINTARA_PG_PORT,
+// QUINTARA_PG_USER, QUINTARA_PG_PASSWORD), dropped at the end.
 class BenchDatabase {
 public:
     explicit BenchDatabase(platform::Engine engine);
