@@ -47,8 +47,9 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(reports());
-        // The definitions as they are kept beside the sources.
-        const QDir sources(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../reports")));
+        // The definitions as they are kept beside the sources (__FILE__ may be relative to
+        // the build folder, which is not where the test runs).
+        const QDir sources(QStringLiteral(QUINTARA_REPORTS_SOURCE));
         for (const QFileInfo& file : sources.entryInfoList({ QStringLiteral("*.rpt") }, QDir::Files))
             ASSERT_TRUE(QFile::copy(file.filePath(), QDir(reports()).filePath(file.fileName())));
         m_company = company(s("EMPRESA LOGADA LTDA"));
