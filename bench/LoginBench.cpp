@@ -1,9 +1,11 @@
 // From the login window's enter button to the main window shown, with 100,000 partners and
-// 100,000 items preloaded into the search windows, on SQLite. Target: under 1 s.
+// 100,000 items of realistic width preloaded into the search windows, on SQLite. Target:
+// under 0.5 s.
+#include "BenchRows.h"
+
 #include "items/ui/ItemWindows.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/Database.h"
-#include "platform/data/Transaction.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "schema/SchemaCatalog.h"
@@ -23,28 +25,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
 
 namespace {
 
 constexpr int rowCount = 100000;
-
-void addPartnersAndItems(platform::Database& db)
-{
-    std::vector<QVariantList> partners;
-    std::vector<QVariantList> items;
-    partners.reserve(rowCount);
-    items.reserve(rowCount);
-    for (int i = 1; i <= rowCount; ++i) {
-        partners.push_back({QStringLiteral("Cliente %1 Ltda").arg(i), QStringLiteral("Cliente %1").arg(i),
-            QStringLiteral("%1").arg(i, 14, 10, QLatin1Char('0'))});
-        items.push_back({QStringLiteral("ITEM-%1").arg(i), QStringLiteral("Peça usinada %1").arg(i)});
-    }
-    platform::Transaction transaction(db);
-    db.insertRows(QStringLiteral("ENTIDADE"), {QStringLiteral("RazaoSocial"), QStringLiteral("Fantasia"), QStringLiteral("CNPJ")}, partners);
-    db.insertRows(QStringLiteral("ITEM"), {QStringLiteral("COD_INT_ITEM"), QStringLiteral("DESCRI_INT_ITEM")}, items);
-    transaction.commit();
-}
 
 void BM_LoginToMainWindow(benchmark::State& state)
 {
@@ -56,7 +40,7 @@ void BM_LoginToMainWindow(benchmark::State& state)
         state.SkipWithError("the program did not start");
         return;
     }
-    addPartnersAndItems(application.session()->database());
+    bench::addRealisticPartnersAndItems(application.session()->database(), rowCount);
 
     shell::Form_LOGIN* login = application.loginWindow();
     for (auto _ : state) {

@@ -2,36 +2,144 @@
 
 #include "platform/data/Database.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 namespace items {
 
 using namespace Qt::StringLiterals;
 
-std::vector<ItemSearchRow> searchItems(platform::Database& db, const QString& text, ItemSearchField field, qint64 limit)
+namespace {
+
+// The identifiers whose text begins with digits: [d, d], [d0, d9], [d00, d99] ... up to
+// the largest key. Ascending and disjoint; empty when the text is not plain digits.
+std::vector<std::pair<qint64, qint64>> identifierRanges(const QString& text)
 {
-    QString sql = u"SELECT ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto FROM CON_ITENS_LISTA WHERE EXCLUIDO = FALSE"_s;
-    QVariantList params;
-    if (text.isEmpty()) {
-        sql += u" ORDER BY DESCRI_EXT_ITEM, ID_ITEM"_s;
-    } else {
-        switch (field) {
-        case ItemSearchField::Codigo:
-            // The view carries the identifier as text, which LIKE needs on PostgreSQL.
-            sql += u" AND UPPER(ID_ITEM_TEXT) LIKE UPPER(?) ORDER BY ID_ITEM"_s;
-            params << text + u"%"_s;
-            break;
-        case ItemSearchField::DescricaoExterna:
-            sql += u" AND UPPER(DESCRI_EXT_ITEM) LIKE UPPER(?) ORDER BY DESCRI_EXT_ITEM, ID_ITEM"_s;
-            params << u"%"_s + text + u"%"_s;
-            break;
-        case ItemSearchField::CodigoExterno:
-            sql += u" AND UPPER(COD_EXT_ITEM) LIKE UPPER(?) ORDER BY COD_EXT_ITEM, ID_ITEM"_s;
-            params << text + u"%"_s;
-            break;
-        }
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    std::vector<std::pair<qint64, qint64>> ranges;
+    if (text.isEmpty() || text.size() > 18 || text.front() == u'0')
+        return ranges;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return ranges;
     }
-    if (limit > 0) {
-        sql += u" LIMIT ?"_s;
-        params << limit;
+    qint64 low = text.toLongLong();
+    qint64 high = low;
+    for (;;) {
+        ranges.emplace_back(low, high);
+        if (low > largest / 10)
+            break;
+        low *= 10;
+        high = high > (largest - 9) / 10 ? largest : high * 10 + 9;
+    }
+    return ranges;
+}
+
+// The WHERE of a search and its values. The identifier is matched as text: in the view it is
+// ID_ITEM_TEXT, in ITEM the cast the view makes. A prefix of digits becomes ranges of keys,
+// which both engines answer from the primary key instead of reading every item; NOT EXCLUIDO
+// then keeps the planners off the EXCLUIDO indexes.
+QString filter(const platform::Database& db, const ItemSearch& search, const QString& idText, QVariantList& params)
+{
+    if (search.text.isEmpty())
+        return u" WHERE EXCLUIDO = FALSE"_s;
+    const QString like = db.dialect().caseInsensitiveLike;
+    switch (search.field) {
+    case ItemSearchField::Codigo: {
+        const auto ranges = identifierRanges(search.text);
+        if (ranges.empty()) {
+            params << search.text + u"%"_s;
+            return u" WHERE EXCLUIDO = FALSE AND %1 %2 ?"_s.arg(idText, like);
+        }
+        QStringList between;
+        for (const auto& [low, high] : ranges) {
+            between << u"ID_ITEM BETWEEN ? AND ?"_s;
+            params << low << high;
+        }
+        return u" WHERE NOT EXCLUIDO AND ("_s + between.join(u" OR "_s) + u')';
+    }
+    case ItemSearchField::DescricaoExterna:
+        params << u"%"_s + search.text + u"%"_s;
+        return u" WHERE EXCLUIDO = FALSE AND DESCRI_EXT_ITEM %1 ?"_s.arg(like);
+    case ItemSearchField::CodigoExterno:
+        break;
+    }
+    params << search.text + u"%"_s;
+    return u" WHERE EXCLUIDO = FALSE AND COD_EXT_ITEM %1 ?"_s.arg(like);
+}
+
+ItemSearchOrder matchedOrder(const ItemSearch& search)
+{
+    if (search.text.isEmpty())
+        return ItemSearchOrder::DescricaoExterna;
+    switch (search.field) {
+    case ItemSearchField::Codigo:
+        return ItemSearchOrder::Codigo;
+    case ItemSearchField::CodigoExterno:
+        return ItemSearchOrder::CodigoExterno;
+    case ItemSearchField::DescricaoExterna:
+        break;
+    }
+    return ItemSearchOrder::DescricaoExterna;
+}
+
+QString orderColumn(ItemSearchOrder order)
+{
+    switch (order) {
+    case ItemSearchOrder::Codigo:
+        return u"ID_ITEM"_s;
+    case ItemSearchOrder::CodigoExterno:
+        return u"COD_EXT_ITEM"_s;
+    case ItemSearchOrder::Finalidade:
+        return u"Finalidade_Produto"_s;
+    case ItemSearchOrder::DescricaoExterna:
+        break;
+    }
+    return u"DESCRI_EXT_ITEM"_s;
+}
+
+} // namespace
+
+qint64 countItems(platform::Database& db, const ItemSearch& search)
+{
+    // Counted in ITEM itself: the view joins each item to at most one purpose, and ITEM's
+    // indexes answer the count without reading the rows.
+    QVariantList params;
+    QString rows = u"SELECT ID_ITEM FROM ITEM"_s + filter(db, search, u"CAST(ID_ITEM AS VARCHAR(20))"_s, params);
+    if (search.limit > 0) {
+        rows += u" LIMIT ?"_s;
+        params << search.limit;
+    }
+    return db.scalar(u"SELECT COUNT(*) FROM ("_s + rows + u") LISTA"_s, params).toLongLong();
+}
+
+std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch& search, qint64 offset, qint64 count)
+{
+    QVariantList params;
+    QString sql = u"SELECT ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto FROM CON_ITENS_LISTA"_s
+        + filter(db, search, u"ID_ITEM_TEXT"_s, params);
+    const QString order = orderColumn(search.orderBy.value_or(matchedOrder(search)));
+    const QString direction = search.descending ? u" DESC"_s : QString();
+    if (order != u"ID_ITEM"_s)
+        sql += u" ORDER BY %1%2, ID_ITEM%2"_s.arg(order, direction);
+    else if (search.field == ItemSearchField::Codigo && !identifierRanges(search.text).empty())
+        sql += u" ORDER BY +ID_ITEM%1"_s.arg(direction); // sorts the matches rather than walking every key
+    else
+        sql += u" ORDER BY ID_ITEM%1"_s.arg(direction);
+
+    // The typed limit bounds the whole list; a stretch of it never reaches past the limit.
+    qint64 take = count > 0 ? count : std::numeric_limits<qint64>::max();
+    if (search.limit > 0)
+        take = std::min(take, std::max<qint64>(search.limit - offset, 0));
+    if (take == 0)
+        return {};
+    if (take != std::numeric_limits<qint64>::max() || offset > 0) {
+        // SQLite takes an OFFSET only after a LIMIT.
+        sql += u" LIMIT ? OFFSET ?"_s;
+        params << take << offset;
     }
 
     std::vector<ItemSearchRow> rows;

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace partners {
 
 using namespace Qt::StringLiterals;
@@ -168,20 +170,33 @@ qint64 PartnerRepository::countLive()
     return m_db.scalar(u"SELECT COUNT(ID_ENTIDADE) FROM ENTIDADE WHERE EXCLUIDO = FALSE"_s).toLongLong();
 }
 
-std::vector<PartnerListRow> PartnerRepository::list(const PartnerListQuery& query)
+namespace {
+
+// The WHERE clause of a partner list and its values.
+QString listFilter(const platform::Dialect& dialect, const PartnerListQuery& query, QVariantList& params)
 {
-    QString sql = u"SELECT ID_ENTIDADE, RazaoSocial, Fantasia, CNPJ, Telefone, Email_NFe FROM ENTIDADE WHERE EXCLUIDO = FALSE"_s;
-    QVariantList params;
-    QString order = u"RazaoSocial"_s;
+    QString sql = u" FROM ENTIDADE WHERE EXCLUIDO = FALSE"_s;
     if (!query.text.isEmpty()) {
-        order = columnName(query.column);
-        sql += u" AND %1 %2 ?"_s.arg(order, m_db.dialect().caseInsensitiveLike);
+        sql += u" AND %1 %2 ?"_s.arg(columnName(query.column), dialect.caseInsensitiveLike);
         params << (query.anywhere ? u"%"_s : QString()) + query.text + u"%"_s;
     }
-    sql += u" ORDER BY %1, ID_ENTIDADE"_s.arg(order);
-    if (query.limit > 0) {
-        sql += u" LIMIT ?"_s;
-        params << query.limit;
+    return sql;
+}
+
+} // namespace
+
+std::vector<PartnerListRow> PartnerRepository::list(const PartnerListQuery& query)
+{
+    QVariantList params;
+    QString sql = u"SELECT ID_ENTIDADE, RazaoSocial, Fantasia, CNPJ, Telefone, Email_NFe"_s
+        + listFilter(m_db.dialect(), query, params);
+    const QString order = columnName(query.orderBy.value_or(query.text.isEmpty() ? PartnerSearchColumn::RazaoSocial : query.column));
+    const QString direction = query.descending ? u" DESC"_s : QString();
+    sql += u" ORDER BY %1%2, ID_ENTIDADE%2"_s.arg(order, direction);
+    if (query.limit > 0 || query.offset > 0) {
+        // SQLite takes an OFFSET only after a LIMIT.
+        sql += u" LIMIT ? OFFSET ?"_s;
+        params << (query.limit > 0 ? query.limit : std::numeric_limits<qint64>::max()) << query.offset;
     }
 
     std::vector<PartnerListRow> rows;
@@ -191,6 +206,13 @@ std::vector<PartnerListRow> PartnerRepository::list(const PartnerListQuery& quer
             q.text(u"Telefone"_s), q.text(u"Email_NFe"_s)});
     }
     return rows;
+}
+
+qint64 PartnerRepository::count(const PartnerListQuery& query)
+{
+    QVariantList params;
+    const QString sql = u"SELECT COUNT(*)"_s + listFilter(m_db.dialect(), query, params);
+    return m_db.scalar(sql, params).toLongLong();
 }
 
 QString PartnerRepository::observacaoComercial(qint64 key)

@@ -19,12 +19,17 @@ enum class PartnerSearchColumn { RazaoSocial, Fantasia, Cnpj };
 
 // What a partner list shows: the live partners whose column matches the text (ignoring
 // letter case; "%" and "_" are the database's wildcards), ordered by that column, at most
-// limit rows (0: all). Without text the list is ordered by RazaoSocial.
+// limit rows (0: all) from offset on. Without text the list is ordered by RazaoSocial. The
+// order ends on the key, so stretches read one after the other never overlap.
 struct PartnerListQuery {
     PartnerSearchColumn column = PartnerSearchColumn::RazaoSocial;
     QString text;
     bool anywhere = false; // false: the column starts with the text
     qint64 limit = 0;
+    qint64 offset = 0;
+    // Another order than the matched column's (a click on a list header).
+    std::optional<PartnerSearchColumn> orderBy;
+    bool descending = false;
 };
 
 struct PartnerListRow {
@@ -56,6 +61,8 @@ public:
 
     [[nodiscard]] qint64 countLive();
     [[nodiscard]] std::vector<PartnerListRow> list(const PartnerListQuery& query);
+    // How many partners the query finds, limit and offset aside.
+    [[nodiscard]] qint64 count(const PartnerListQuery& query);
 
     // The partner's commercial note, deleted partner or not; empty for none.
     [[nodiscard]] QString observacaoComercial(qint64 key);

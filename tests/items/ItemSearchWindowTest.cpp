@@ -1,9 +1,10 @@
 #include "ItemWindowSupport.h"
 #include "TestSession.h"
 
+#include "common/SearchCallbackProtocol.h"
 #include "items/ui/Form_ITENS_PESQUISA.h"
-#include "items/ui/ItemSearchCallbacks.h"
 #include "items/ui/ItemWindows.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "shell/ui/SearchWindowRegistry.h"
@@ -14,10 +15,28 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace Qt::StringLiterals;
 using namespace items_test;
+using common::SearchCallbackProtocol;
+
+// Lets the search asked for run, and its count come.
+void settle(items::Form_ITENS_PESQUISA& search)
+{
+    for (int round = 0; round < 100 && search.searchPending(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(search.searchPending());
+}
+
+// Keystrokes into the search box, then the search they ask for.
+void typeSearch(items::Form_ITENS_PESQUISA& search, const QString& text)
+{
+    type(find<QLineEdit>(&search, u"txt_pesquisaentidade"_s), text);
+    settle(search);
+}
 
 class ItemSearch : public ::testing::Test {
 protected:
@@ -38,22 +57,22 @@ protected:
 
 TEST_F(ItemSearch, IdentifierPrefixFollowsEveryKeystroke)
 {
-    items::ItemSearchCallbacks callbacks;
+    SearchCallbackProtocol callbacks;
     items::Form_ITENS_PESQUISA search(callbacks);
     search.CARREGA_LISTVIEW_ITENS();
     auto* list = find<platform::ListView>(&search, u"lstv_ITENS_Pesquisa"_s);
     // The login-time list: live items by commercial description.
     EXPECT_EQ(keys(list), (QList<qint64>{5, 1234, 212, 12, 120}));
 
-    type(find<QLineEdit>(&search, u"txt_pesquisaentidade"_s), u"1"_s);
+    typeSearch(search, u"1"_s);
     EXPECT_EQ(keys(list), (QList<qint64>{12, 120, 1234}));
-    type(find<QLineEdit>(&search, u"txt_pesquisaentidade"_s), u"2"_s);
+    typeSearch(search, u"2"_s);
     EXPECT_EQ(keys(list), (QList<qint64>{12, 120, 1234}));
 }
 
 TEST_F(ItemSearch, DescriptionSearchWaitsForTheButtonAndMatchesInside)
 {
-    items::ItemSearchCallbacks callbacks;
+    SearchCallbackProtocol callbacks;
     items::Form_ITENS_PESQUISA search(callbacks);
     search.CARREGA_LISTVIEW_ITENS();
     auto* list = find<platform::ListView>(&search, u"lstv_ITENS_Pesquisa"_s);
@@ -70,7 +89,7 @@ TEST_F(ItemSearch, DescriptionSearchWaitsForTheButtonAndMatchesInside)
 
 TEST_F(ItemSearch, PickCallsTheOpenerNamedInTheTagAndHides)
 {
-    items::ItemSearchCallbacks callbacks;
+    SearchCallbackProtocol callbacks;
     QList<qint64> faturamento;
     QList<qint64> recebimento;
     callbacks.registerReceiver(u"Form_FATURAMENTO"_s, [&](qint64 id) { faturamento << id; });
@@ -78,19 +97,19 @@ TEST_F(ItemSearch, PickCallsTheOpenerNamedInTheTagAndHides)
     items::Form_ITENS_PESQUISA search(callbacks);
     search.CARREGA_LISTVIEW_ITENS();
     auto* list = find<platform::ListView>(&search, u"lstv_ITENS_Pesquisa"_s);
-    type(find<QLineEdit>(&search, u"txt_pesquisaentidade"_s), u"12"_s);
+    typeSearch(search, u"12"_s);
 
-    callbacks.FORM_CHAMADOR_BUSCA_ITEM = u"Form_FATURAMENTO"_s;
+    callbacks.setOpenerTag(u"Form_FATURAMENTO"_s);
     search.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
     doubleClickRow(list, 1);
     EXPECT_EQ(faturamento, (QList<qint64>{120}));
     EXPECT_TRUE(recebimento.isEmpty());
-    EXPECT_EQ(callbacks.ID_BUSCA_ITEM, 120);
+    EXPECT_EQ(callbacks.pickedId(), 120);
     EXPECT_FALSE(search.isVisible());
 
     // A second opener with its own tag gets its own picks.
-    callbacks.FORM_CHAMADOR_BUSCA_ITEM = u"Form_RecebimentoMaterial"_s;
+    callbacks.setOpenerTag(u"Form_RecebimentoMaterial"_s);
     search.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
     doubleClickRow(list, 2);
@@ -98,7 +117,7 @@ TEST_F(ItemSearch, PickCallsTheOpenerNamedInTheTagAndHides)
     EXPECT_EQ(faturamento.size(), 1);
 
     // A tag nobody registered hands nothing over, and the search still hides.
-    callbacks.FORM_CHAMADOR_BUSCA_ITEM = u"form_faturamento"_s;
+    callbacks.setOpenerTag(u"form_faturamento"_s);
     search.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
     doubleClickRow(list, 0);
@@ -121,11 +140,12 @@ TEST_F(ItemSearch, PreloadedAtLoginShownByOpenerAndEscOnlyHides)
 
     QWidget opener(&mainWindow);
     qint64 received = 0;
-    items::itemSearchCallbacks().registerReceiver(u"Form_FATURAMENTO"_s, [&](qint64 id) { received = id; });
+    SearchCallbackProtocol& callbacks = common::searchProtocol(common::SearchKind::Item);
+    callbacks.registerReceiver(u"Form_FATURAMENTO"_s, [&](qint64 id) { received = id; });
     ASSERT_EQ(items::openItemSearch(u"Form_FATURAMENTO"_s, &opener), search);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(search));
     auto* box = find<QLineEdit>(search, u"txt_pesquisaentidade"_s);
-    type(box, u"12"_s);
+    typeSearch(*qobject_cast<items::Form_ITENS_PESQUISA*>(search), u"12"_s);
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(search->isVisible());
 
@@ -138,7 +158,83 @@ TEST_F(ItemSearch, PreloadedAtLoginShownByOpenerAndEscOnlyHides)
     EXPECT_EQ(received, 12);
     EXPECT_FALSE(search->isVisible());
     EXPECT_EQ(find<QLineEdit>(search, u"txt_tt_Registros"_s)->text(), u"5"_s);
-    items::itemSearchCallbacks().removeReceiver(u"Form_FATURAMENTO"_s);
+    callbacks.unregisterReceiver(u"Form_FATURAMENTO"_s);
+}
+
+// More items than one screenful: the count box bounds the list, and without a bound the list
+// counts every match and reads the rest as it scrolls.
+TEST_F(ItemSearch, ScrollingPastTheFirstScreenfulReachesEveryItemUpToTheCount)
+{
+    for (int i = 1; i <= 250; ++i) {
+        run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+            {{u"ID_ITEM"_s, 10000 + i}, {u"DESCRI_EXT_ITEM"_s, u"TUBO %1"_s.arg(i, 3, 10, QLatin1Char('0'))},
+                {u"EXCLUIDO"_s, false}});
+    }
+    SearchCallbackProtocol callbacks;
+    qint64 received = 0;
+    callbacks.registerReceiver(u"Form_FATURAMENTO"_s, [&](qint64 id) { received = id; });
+    callbacks.setOpenerTag(u"Form_FATURAMENTO"_s);
+    items::Form_ITENS_PESQUISA search(callbacks);
+    search.CARREGA_LISTVIEW_ITENS();
+    auto* list = find<platform::ListView>(&search, u"lstv_ITENS_Pesquisa"_s);
+    EXPECT_EQ(list->rowCount(), 50); // "Registros a Exibir:" 50
+
+    auto* count = find<QLineEdit>(&search, u"txt_QtdeListV"_s);
+    count->clear();
+    typeSearch(search, u"1"_s); // identifiers that begin with 1: 12, 120, 1234 and the 250 tubes
+    EXPECT_EQ(list->rowCount(), 253);
+    type(count, u"120"_s);
+    click(&search, u"cmd_atualizar_list"_s);
+    settle(search);
+    EXPECT_EQ(list->rowCount(), 120);
+    count->clear();
+    find<QRadioButton>(&search, u"opt_Descricao"_s)->setChecked(true);
+    find<QLineEdit>(&search, u"txt_pesquisaentidade"_s)->setText(u"tubo"_s);
+    click(&search, u"cmd_atualizar_list"_s);
+    settle(search);
+    ASSERT_EQ(list->rowCount(), 250);
+
+    search.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(list->currentRow(), 249);
+    EXPECT_EQ(list->listModel()->text(249, 1), u"TUBO 250"_s);
+    doubleClickRow(list, 249);
+    EXPECT_EQ(received, 10250);
+    for (int row = 0; row < list->rowCount(); ++row)
+        ASSERT_EQ(list->key(row), 10001 + row) << row;
+}
+
+TEST_F(ItemSearch, AnOpenerThatFailsOrClosedOnlyHidesTheSearch)
+{
+    SearchCallbackProtocol callbacks;
+    items::Form_ITENS_PESQUISA search(callbacks);
+    search.CARREGA_LISTVIEW_ITENS();
+    auto* list = find<platform::ListView>(&search, u"lstv_ITENS_Pesquisa"_s);
+
+    callbacks.registerReceiver(u"Form_RecebimentoMaterial"_s,
+        [](qint64) { throw platform::DatabaseError::usage(u"O recebimento foi encerrado."_s); });
+    callbacks.setOpenerTag(u"Form_RecebimentoMaterial"_s);
+    search.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+    doubleClickRow(list, 0);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const QString text = dialogs->messages()[0].text;
+    EXPECT_TRUE(text.startsWith(u"Não foi possível entregar o item escolhido.\n\n"_s) && text.endsWith(u"O recebimento foi encerrado."_s)) << text.toStdString();
+    EXPECT_FALSE(search.isVisible());
+
+    int calls = 0;
+    auto invoice = std::make_unique<QWidget>();
+    callbacks.registerReceiver(u"Form_FATURAMENTO"_s, invoice.get(), [&](qint64) { ++calls; });
+    callbacks.setOpenerTag(u"Form_FATURAMENTO"_s);
+    invoice.reset(); // closed while the search stayed open
+    search.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&search));
+    doubleClickRow(list, 0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_FALSE(search.isVisible());
 }
 
 } // namespace

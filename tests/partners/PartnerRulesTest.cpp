@@ -1,12 +1,7 @@
 #include "partners/PartnerChecks.h"
-#include "partners/PartnerSearchProtocol.h"
 #include "partners/WebFillIn.h"
 
-#include <QObject>
-
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -96,36 +91,6 @@ TEST(WebFillInTest, PostcodeAnswersGiveThePartsMessages)
         EXPECT_EQ(fill.outcome, c.outcome) << c.body.toStdString();
         EXPECT_EQ(fill.message, c.message) << c.body.toStdString();
     }
-}
-
-TEST(PartnerSearchProtocolTest, CallsExactlyTheReceiverOfTheTagAndForgetsDeadContexts)
-{
-    partners::PartnerSearchProtocol protocol;
-    qint64 faturamento = 0;
-    qint64 pedido = 0;
-    protocol.registerReceiver(u"Form_FATURAMENTO"_s, [&](qint64 id) { faturamento = id; });
-    protocol.registerReceiver(u"Form_PedidoVendas"_s, [&](qint64 id) { pedido = id; });
-
-    protocol.setOpenerTag(u"Form_PedidoVendas"_s);
-    protocol.setOpenerTag(u"Form_FATURAMENTO"_s); // the last opener wins
-    protocol.setPickedId(70000);
-    EXPECT_TRUE(protocol.callOpener());
-    EXPECT_EQ(faturamento, 70000);
-    EXPECT_EQ(pedido, 0);
-
-    protocol.setOpenerTag(u"form_faturamento"_s);
-    EXPECT_FALSE(protocol.callOpener());
-    protocol.setOpenerTag(QString());
-    EXPECT_FALSE(protocol.callOpener());
-
-    auto context = std::make_unique<QObject>();
-    int calls = 0;
-    protocol.registerReceiver(u"Form_VALES"_s, context.get(), [&](qint64) { ++calls; });
-    protocol.setOpenerTag(u"Form_VALES"_s);
-    EXPECT_TRUE(protocol.callOpener());
-    context.reset();
-    EXPECT_FALSE(protocol.callOpener());
-    EXPECT_EQ(calls, 1);
 }
 
 } // namespace

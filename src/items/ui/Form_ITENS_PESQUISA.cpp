@@ -1,13 +1,13 @@
 #include "items/ui/Form_ITENS_PESQUISA.h"
 
+#include "common/SearchCallbackProtocol.h"
+#include "common/Session.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
 #include "items/ItemRegisterList.h"
-#include "items/ItemSearchQuery.h"
-#include "items/ui/ItemSearchCallbacks.h"
-#include "platform/data/DatabaseError.h"
+#include "items/ui/ItemSearchRows.h"
+#include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "common/Session.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -24,16 +24,12 @@ namespace items {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-} // namespace
-
 Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(QWidget* parent)
-    : Form_ITENS_PESQUISA(itemSearchCallbacks(), parent)
+    : Form_ITENS_PESQUISA(common::searchProtocol(common::SearchKind::Item), parent)
 {
 }
 
-Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(ItemSearchCallbacks& callbacks, QWidget* parent)
+Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(common::SearchCallbackProtocol& callbacks, QWidget* parent)
     : FormBase(parent)
     , m_callbacks(callbacks)
     , m_list(new platform::ListView(this))
@@ -54,7 +50,7 @@ Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(ItemSearchCallbacks& callbacks, QWidget
     m_list->addColumn(u"Código Item"_s, 90);
     m_list->addColumn(u"Descrição Ext."_s, 360);
     m_list->addColumn(u"Código Ext."_s, 140);
-    m_list->addColumn(u"Finalidade"_s, 100);
+    m_list->addColumn(u"Finalidade"_s, 100, Qt::AlignHCenter);
     m_txtPesquisa->setObjectName(u"txt_pesquisaentidade"_s);
     m_optCod->setObjectName(u"opt_cod"_s);
     m_optDescricao->setObjectName(u"opt_Descricao"_s);
@@ -87,6 +83,10 @@ Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(ItemSearchCallbacks& callbacks, QWidget
     layout->addWidget(m_list, 1);
     layout->addLayout(footer);
 
+    // Keys typed while a search runs wait in the event queue: the search runs once they are in.
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(0);
+    connect(&m_searchTimer, &QTimer::timeout, this, &Form_ITENS_PESQUISA::CARREGA_LISTVIEW_ITENS);
     connect(m_txtPesquisa, &QLineEdit::textChanged, this, &Form_ITENS_PESQUISA::txt_pesquisaentidade_Change);
     connect(m_cmdAtualizar, &QPushButton::clicked, this, &Form_ITENS_PESQUISA::cmd_atualizar_list_Click);
     connect(m_list, &platform::ListView::clicked, this, &Form_ITENS_PESQUISA::lstv_ITENS_Pesquisa_Click);
@@ -95,21 +95,23 @@ Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(ItemSearchCallbacks& callbacks, QWidget
 
 void Form_ITENS_PESQUISA::CARREGA_LISTVIEW_ITENS()
 {
-    m_list->clear();
-    const ItemSearchField field = m_optDescricao->isChecked() ? ItemSearchField::DescricaoExterna
-        : m_optCodExterno->isChecked()                        ? ItemSearchField::CodigoExterno
-                                                              : ItemSearchField::Codigo;
+    m_searchTimer.stop();
+    ItemSearch search;
+    search.text = m_pesquisaItem;
+    search.field = m_optDescricao->isChecked() ? ItemSearchField::DescricaoExterna
+        : m_optCodExterno->isChecked()         ? ItemSearchField::CodigoExterno
+                                               : ItemSearchField::Codigo;
+    search.limit = rowLimit(m_txtQtdeListV->text());
     try {
-        const auto rows = searchItems(common::currentSession().database(), m_pesquisaItem, field, rowLimit(m_txtQtdeListV->text()));
-        std::vector<platform::ListRow> listRows;
-        listRows.reserve(rows.size());
-        for (const ItemSearchRow& row : rows) {
-            listRows.push_back(platform::ListRow::of(row.idItem, {QString::number(row.idItem), row.descricaoExterna, row.codigoExterno, row.finalidade}));
-        }
-        m_list->appendRows(std::move(listRows));
-    } catch (const platform::DatabaseError& error) {
-        qWarning().noquote() << "CARREGA_LISTVIEW_ITENS:" << error.userText();
+        m_list->setSource(std::make_unique<ItemSearchRows>(search));
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "CARREGA_LISTVIEW_ITENS:" << error.what();
     }
+}
+
+bool Form_ITENS_PESQUISA::searchPending() const
+{
+    return m_searchTimer.isActive() || m_list->listModel()->countPending();
 }
 
 void Form_ITENS_PESQUISA::Form_Activate()
@@ -126,7 +128,7 @@ void Form_ITENS_PESQUISA::txt_pesquisaentidade_Change()
     if (!m_optCod->isChecked())
         return;
     m_pesquisaItem = m_txtPesquisa->text();
-    CARREGA_LISTVIEW_ITENS();
+    m_searchTimer.start();
 }
 
 void Form_ITENS_PESQUISA::cmd_atualizar_list_Click()
@@ -149,7 +151,11 @@ void Form_ITENS_PESQUISA::lstv_ITENS_Pesquisa_DblClick()
     lstv_ITENS_Pesquisa_Click();
     if (m_idItemEscolhido == 0)
         return;
-    m_callbacks.deliver(m_idItemEscolhido);
+    if (m_callbacks.deliver(m_idItemEscolhido) == common::SearchCallbackProtocol::Delivery::Failed) {
+        platform::dialogs().message({.text = u"Não foi possível entregar o item escolhido.\n\n"_s + m_callbacks.failure(),
+            .title = u"ERRO."_s,
+            .icon = platform::MessageIcon::Critical});
+    }
     hide();
 }
 

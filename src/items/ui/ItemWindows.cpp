@@ -1,9 +1,12 @@
 #include "items/ui/ItemWindows.h"
 
+#include "common/SearchCallbackProtocol.h"
 #include "items/ui/Form_ITENS_PESQUISA.h"
 #include "items/ui/form_ITEM.h"
 #include "shell/ui/SearchWindowRegistry.h"
 #include "shell/ui/WindowRegistry.h"
+
+#include <QWidget>
 
 namespace items {
 
@@ -22,6 +25,12 @@ void registerSearchWindows(shell::SearchWindowRegistry& registry)
             if (auto* search = qobject_cast<Form_ITENS_PESQUISA*>(window))
                 search->CARREGA_LISTVIEW_ITENS();
         });
+}
+
+QWidget* openItemSearch(const QString& tag, QWidget* opener)
+{
+    common::searchProtocol(common::SearchKind::Item).setOpenerTag(tag);
+    return shell::searchWindowRegistry().show(u"Form_ITENS_PESQUISA"_s, opener ? opener->window() : nullptr);
 }
 
 } // namespace items

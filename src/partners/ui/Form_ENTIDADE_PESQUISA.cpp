@@ -1,10 +1,10 @@
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 
-#include "partners/PartnerChecks.h"
 #include "partners/PartnerRepository.h"
-#include "partners/PartnerSearchProtocol.h"
+#include "partners/ui/PartnerSearchRows.h"
 
 #include "common/RegisterChecks.h"
+#include "common/SearchCallbackProtocol.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
@@ -21,10 +21,6 @@
 namespace partners {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-} // namespace
 
 Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
     : platform::FormBase(parent)
@@ -66,17 +62,21 @@ Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
     layout->addWidget(hint, 0, Qt::AlignRight);
     setTabOrder(m_pesquisa, m_list);
 
+    // Keys typed while a search runs wait in the event queue: the search runs once they are in.
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(0);
+    connect(&m_searchTimer, &QTimer::timeout, this, &Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA);
     connect(m_pesquisa, &QLineEdit::textChanged, this, &Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change);
     for (QRadioButton* option : {m_optRazaoSocial, m_optFantasia, m_optCnpj})
-        connect(option, &QRadioButton::clicked, this, &Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA);
+        connect(option, &QRadioButton::clicked, &m_searchTimer, qOverload<>(&QTimer::start));
     connect(m_list, &QAbstractItemView::clicked, this, &Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_Click);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick);
 }
 
 void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
 {
+    m_searchTimer.stop();
     m_filled = true;
-    m_list->clear();
     m_chosenId = 0;
     PartnerListQuery query;
     query.text = m_Pesquisa_Entidae;
@@ -86,15 +86,15 @@ void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
         query.column = PartnerSearchColumn::Cnpj;
     query.anywhere = query.column != PartnerSearchColumn::Cnpj;
     try {
-        const std::vector<PartnerListRow> partners = PartnerRepository(common::currentSession().database()).list(query);
-        std::vector<platform::ListRow> rows;
-        rows.reserve(partners.size());
-        for (const PartnerListRow& p : partners)
-            rows.push_back(platform::ListRow::of(p.id, {QString::number(p.id), p.razaoSocial, p.fantasia, documentForList(p.cnpj)}));
-        m_list->appendRows(std::move(rows));
-    } catch (const platform::DatabaseError&) {
+        m_list->setSource(std::make_unique<PartnerSearchRows>(query));
+    } catch (const std::exception&) {
         // A list that cannot be read stays empty; the next keystroke tries again.
     }
+}
+
+bool Form_ENTIDADE_PESQUISA::searchPending() const
+{
+    return m_searchTimer.isActive() || m_list->listModel()->countPending();
 }
 
 void Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change(const QString& text)
@@ -105,7 +105,7 @@ void Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change(const QString& text)
         return;
     }
     m_Pesquisa_Entidae = text;
-    CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
+    m_searchTimer.start();
 }
 
 void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_Click()
@@ -116,18 +116,20 @@ void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_Click()
 void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick()
 {
     lstv_Entidades_busca_Click();
-    PartnerSearchProtocol& protocol = partnerSearchProtocol();
-    protocol.setPickedId(m_chosenId);
+    common::SearchCallbackProtocol& protocol = common::searchProtocol(common::SearchKind::Partner);
+    QString failure;
     try {
         if (common::VERIFICA_ENTIDADE_BLOQUEADA(common::currentSession().database(), platform::dialogs(), m_chosenId))
             return; // refused: the search stays for another choice
-        protocol.callOpener();
+        if (protocol.deliver(m_chosenId) == common::SearchCallbackProtocol::Delivery::Failed)
+            failure = protocol.failure();
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        failure = error.userText();
     } catch (const std::exception& error) {
-        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + QString::fromUtf8(error.what()),
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!failure.isEmpty()) {
+        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + failure,
             .title = u"ERRO."_s,
             .icon = platform::MessageIcon::Critical});
     }

@@ -2,6 +2,8 @@
 
 #include "platform/widgets/FormBase.h"
 
+#include <QTimer>
+
 class QLineEdit;
 class QRadioButton;
 
@@ -14,7 +16,9 @@ namespace partners {
 // The partner search ("ENTIDADES") every window picks its partner in. It is created once
 // per run, filled at login and only ever hidden, so its search text and mode survive
 // between uses. A double-click hands the partner to the window whose tag the opener left
-// (PartnerSearchProtocol), after the blocked-partner question, and hides the search.
+// (common::SearchCallbackProtocol), after the blocked-partner question, and hides the search.
+// The list reads its rows as they are shown; typing runs one search once the keys already
+// typed are in, so a search that a newer key made stale is never run.
 class Form_ENTIDADE_PESQUISA : public platform::FormBase {
     Q_OBJECT
 public:
@@ -23,6 +27,8 @@ public:
     // Rebuilds the list from the search text and mode: by name or trade name the text is
     // found anywhere, by CNPJ at the start; letter case never matters; no row limit.
     void CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
+    // Whether a search asked for is still to run, or its count still to come.
+    [[nodiscard]] bool searchPending() const;
 
     // The double-click's work on the chosen row.
     void lstv_Entidades_busca_DblClick();
@@ -44,6 +50,7 @@ private:
     QString m_Pesquisa_Entidae;
     qint64 m_chosenId = 0;
     bool m_filled = false;
+    QTimer m_searchTimer;
 };
 
 } // namespace partners

@@ -1,9 +1,9 @@
 #include "partners/ui/PartnersWindows.h"
 
-#include "partners/PartnerSearchProtocol.h"
 #include "partners/ui/Form_ENTIDADE.h"
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 
+#include "common/SearchCallbackProtocol.h"
 #include "shell/ui/SearchWindowRegistry.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -34,7 +34,7 @@ void registerSearchWindows(shell::SearchWindowRegistry& registry)
 
 void ABRIR_PESQUISA_ENTIDADE(const QString& tag, QWidget* owner)
 {
-    partnerSearchProtocol().setOpenerTag(tag);
+    common::searchProtocol(common::SearchKind::Partner).setOpenerTag(tag);
     shell::searchWindowRegistry().show(kSearchWindow, owner ? owner->window() : nullptr);
 }
 

@@ -23,9 +23,9 @@ ListView::ListView(QWidget* parent)
     setSortingEnabled(true);
 }
 
-void ListView::addColumn(const QString& caption, int width)
+void ListView::addColumn(const QString& caption, int width, Qt::Alignment alignment)
 {
-    m_model->addColumn(caption);
+    m_model->addColumn(caption, alignment);
     setColumnWidth(m_model->columnCount() - 1, width);
 }
 
@@ -53,6 +53,11 @@ void ListView::appendRows(std::vector<ListRow> rows)
 void ListView::clear()
 {
     m_model->clear();
+}
+
+void ListView::setSource(std::unique_ptr<ListRowSource> source)
+{
+    m_model->setSource(std::move(source));
 }
 
 int ListView::rowCount() const

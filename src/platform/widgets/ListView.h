@@ -16,14 +16,16 @@ public:
 
     [[nodiscard]] ListModel* listModel() const { return m_model; }
 
-    // Width in pixels.
-    void addColumn(const QString& caption, int width);
+    // Width in pixels; an empty alignment puts numbers right and other texts left.
+    void addColumn(const QString& caption, int width, Qt::Alignment alignment = {});
     void clearColumns();
     void setCheckable(bool checkable);
 
     void appendRow(ListRow row);
     void appendRows(std::vector<ListRow> rows);
     void clear();
+    // Rows read from source as they are shown (see ListModel::setSource).
+    void setSource(std::unique_ptr<ListRowSource> source);
     [[nodiscard]] int rowCount() const;
 
     [[nodiscard]] qint64 key(int row) const;

@@ -2,10 +2,11 @@
 #include "PartnerWindowSupport.h"
 #include "TestSession.h"
 
-#include "partners/PartnerSearchProtocol.h"
+#include "common/SearchCallbackProtocol.h"
 #include "partners/ui/Form_Avisos.h"
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "partners/ui/PartnersWindows.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "shell/ui/SearchWindowRegistry.h"
 
@@ -14,11 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::StringLiterals;
 using namespace partners_testing;
 using platform::DialogAnswer;
+
+common::SearchCallbackProtocol& protocol()
+{
+    return common::searchProtocol(common::SearchKind::Partner);
+}
 
 // An invoice window as the partner search sees it: it opens the search with its tag and
 // takes the picked partner in its RECEBE_ID_BUSCA.
@@ -27,12 +35,12 @@ public:
     explicit TestOpener(const QString& tag)
         : m_tag(tag)
     {
-        partners::partnerSearchProtocol().registerReceiver(tag, this, [this](qint64) { RECEBE_ID_BUSCA(); });
+        protocol().registerReceiver(tag, this, [this](qint64) { RECEBE_ID_BUSCA(); });
     }
     void cmd_Busca_entidade_Click() { partners::ABRIR_PESQUISA_ENTIDADE(m_tag, this); }
     void RECEBE_ID_BUSCA()
     {
-        received << partners::partnerSearchProtocol().ID_BUSCA_ENTIDADE();
+        received << protocol().pickedId();
         searchVisibleWhileReceiving = search() && search()->isVisible();
     }
     static QWidget* search() { return shell::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, nullptr); }
@@ -62,10 +70,24 @@ protected:
     void TearDown() override
     {
         delete search; // the next test gets a search of its own database
-        partners::partnerSearchProtocol().setOpenerTag(QString());
+        protocol().setOpenerTag(QString());
     }
 
     platform::ListView* results() { return control<platform::ListView>(search, u"lstv_Entidades_busca"_s); }
+
+    // Types into the search box and lets the search it asks for run.
+    void typeSearch(const QString& text)
+    {
+        typeInto(control<QLineEdit>(search, u"txt_pesquisaentidade"_s), text);
+        settle();
+    }
+
+    void settle()
+    {
+        for (int round = 0; round < 100 && search->searchPending(); ++round)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(search->searchPending());
+    }
 
     QList<qint64> keys()
     {
@@ -89,12 +111,12 @@ TEST_F(PartnerSearchWindow, ThePreloadLeavesItHiddenAndTheSearchFindsTextAnywher
     EXPECT_FALSE(search->isVisible());
     EXPECT_EQ(keys().size(), 3);
 
-    typeInto(control<QLineEdit>(search, u"txt_pesquisaentidade"_s), u"silva"_s);
+    typeSearch(u"silva"_s);
     EXPECT_EQ(keys().size(), 2);
     EXPECT_TRUE(keys().contains(silva) && keys().contains(blocked));
 
     control<QRadioButton>(search, u"opt_cnpj"_s)->click();
-    typeInto(control<QLineEdit>(search, u"txt_pesquisaentidade"_s), u"0001"_s);
+    typeSearch(u"0001"_s);
     EXPECT_EQ(keys(), QList<qint64>({souza}));
 }
 
@@ -149,6 +171,84 @@ TEST_F(PartnerSearchWindow, AnUnknownTagOrAClosedOpenerOnlyHidesTheSearch)
     search->close(); // closing only hides
     EXPECT_FALSE(search->isVisible());
     EXPECT_EQ(TestOpener::search(), search);
+}
+
+// More partners than one screenful: the list counts them all and reads the rest as it
+// scrolls, in the search's order.
+TEST_F(PartnerSearchWindow, ScrollingPastTheFirstScreenfulReachesEveryMatchingPartner)
+{
+    QList<qint64> clientes; // "Cliente 1" ... "Cliente 250"
+    for (int i = 1; i <= 250; ++i)
+        clientes << addPartner(run.db(), u"Cliente %1"_s.arg(i));
+    search->CARREGA_LISTVIEW_ENTIDADES_PESQUISA(); // as the partner window does after a save
+    EXPECT_EQ(results()->rowCount(), 100); // the first screenful; the count follows
+    settle();
+    EXPECT_EQ(results()->rowCount(), 253);
+
+    TestOpener invoice(u"Form_FATURAMENTO"_s);
+    invoice.cmd_Busca_entidade_Click();
+    typeSearch(u"cliente 1"_s); // 1, 10-19, 100-199
+    ASSERT_EQ(results()->rowCount(), 111);
+
+    results()->setFocus();
+    QTest::keyClick(results(), Qt::Key_End);
+    const int last = results()->rowCount() - 1;
+    EXPECT_EQ(results()->currentRow(), last);
+    EXPECT_EQ(results()->listModel()->text(last, 1), u"Cliente 199"_s);
+    doubleClickRow(results(), last);
+    EXPECT_EQ(invoice.received, QList<qint64>({clientes[198]}));
+
+    // Every row read, once, in the order of the name (then the key).
+    QStringList names;
+    for (int row = 0; row < results()->rowCount(); ++row)
+        names << results()->listModel()->text(row, 1);
+    QStringList expected;
+    for (int i = 1; i <= 250; ++i) {
+        if (QString::number(i).startsWith(u'1'))
+            expected << u"Cliente %1"_s.arg(i);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(PartnerSearchWindow, KeysTypedBeforeTheSearchRunsGiveOneSearchForTheLastText)
+{
+    TestOpener invoice(u"Form_FATURAMENTO"_s);
+    invoice.cmd_Busca_entidade_Click();
+    auto* box = control<QLineEdit>(search, u"txt_pesquisaentidade"_s);
+    QTest::keyClicks(box, u"sil"_s);
+    EXPECT_TRUE(search->searchPending());
+    EXPECT_EQ(keys().size(), 3); // still the list of before
+    QTest::keyClicks(box, u"vano"_s);
+    settle();
+    EXPECT_EQ(keys(), QList<qint64>({blocked}));
+}
+
+// An opener whose call-back fails, as one that can no longer load the partner.
+class FailingOpener : public QWidget {
+public:
+    FailingOpener()
+    {
+        protocol().registerReceiver(u"Form_Cotacao"_s, this,
+            [](qint64) { throw platform::DatabaseError::usage(u"A cotação foi excluída."_s); });
+    }
+};
+
+TEST_F(PartnerSearchWindow, AnOpenerThatFailsIsReportedAndTheSearchKeepsWorking)
+{
+    FailingOpener quotation;
+    partners::ABRIR_PESQUISA_ENTIDADE(u"Form_Cotacao"_s, &main);
+    doubleClickRow(results(), static_cast<int>(keys().indexOf(silva)));
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    const QString text = dialogs->messages()[0].text;
+    EXPECT_TRUE(text.startsWith(u"Não foi possível entregar o participante escolhido.\n\n"_s) && text.endsWith(u"A cotação foi excluída."_s)) << text.toStdString();
+    EXPECT_EQ(dialogs->messages()[0].title, u"ERRO."_s);
+    EXPECT_FALSE(search->isVisible());
+
+    TestOpener invoice(u"Form_FATURAMENTO"_s);
+    invoice.cmd_Busca_entidade_Click();
+    doubleClickRow(results(), static_cast<int>(keys().indexOf(souza)));
+    EXPECT_EQ(invoice.received, QList<qint64>({souza}));
 }
 
 TEST_F(PartnerSearchWindow, TheCustomerNoticeShowsTheNoteOfTheCustomerItOpenedFor)

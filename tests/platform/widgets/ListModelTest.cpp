@@ -1,11 +1,14 @@
 #include "platform/widgets/BgrColour.h"
 #include "platform/widgets/ListModel.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 using namespace platform;
 
@@ -203,4 +206,206 @@ TEST(ListModel, EditsAndRemovesRows)
     EXPECT_FALSE(model.removeRows(2, 5));
     EXPECT_EQ(model.key(-1), 0);
     EXPECT_EQ(model.key(3), 0);
+}
+
+namespace {
+
+// A source of numbered rows that records what it was asked, and can be told to fail or to
+// lose rows as if another workstation deleted them.
+class CountingSource : public ListRowSource {
+public:
+    CountingSource(int rows, std::vector<std::pair<qint64, int>>* reads)
+        : m_rows(rows)
+        , m_reads(reads)
+    {
+    }
+
+    qint64 count() override { return m_rows; }
+
+    std::vector<ListRow> rows(qint64 offset, int limit) override
+    {
+        m_reads->emplace_back(offset, limit);
+        if (failFrom >= 0 && offset + limit > failFrom)
+            throw std::runtime_error("connection lost");
+        std::vector<ListRow> result;
+        for (qint64 i = offset; i < std::min<qint64>(offset + limit, m_rows - lost); ++i) {
+            const qint64 n = m_descending ? m_rows - 1 - i : i;
+            result.push_back(makeRow(1000 + n, {QString::number(n), QStringLiteral("Linha %1").arg(n)}));
+        }
+        return result;
+    }
+
+    bool sortBy(int column, Qt::SortOrder order) override
+    {
+        if (column != 0)
+            return false;
+        m_descending = order == Qt::DescendingOrder;
+        return true;
+    }
+
+    int failFrom = -1;
+    int lost = 0;
+
+private:
+    int m_rows;
+    std::vector<std::pair<qint64, int>>* m_reads;
+    bool m_descending = false;
+};
+
+using Reads = std::vector<std::pair<qint64, int>>;
+
+} // namespace
+
+TEST(ListModel, ASourceIsReadAPageAtATimeAsRowsAreAskedFor)
+{
+    ListModel model;
+    model.addColumn(QStringLiteral("Número"));
+    model.addColumn(QStringLiteral("Texto"));
+    Reads reads;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.setSource(std::make_unique<CountingSource>(250, &reads));
+    // The first screenful at once; the count once the events waiting have run.
+    EXPECT_EQ(model.rowCount(), ListModel::PageSize);
+    EXPECT_TRUE(model.countPending());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.countPending());
+    EXPECT_EQ(model.rowCount(), 250);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reads, (Reads{{0, ListModel::PageSize}})); // no other page yet
+
+    // A newer source drops the count of the older one.
+    model.setSource(std::make_unique<CountingSource>(300, &reads));
+    model.setSource(std::make_unique<CountingSource>(250, &reads));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 250);
+    reads.clear();
+
+    EXPECT_EQ(model.key(99), 1099);
+    EXPECT_EQ(model.data(model.index(230, 1)).toString(), QStringLiteral("Linha 230"));
+    EXPECT_EQ(model.key(249), 1249);
+    EXPECT_EQ(reads, (Reads{{200, 50}}));
+    EXPECT_EQ(model.findRow(QStringLiteral("Linha 150"), FindCriterion::SubItems), 150);
+    EXPECT_EQ(reads.size(), 2u);
+
+    // A header click lets the source reorder; the pages are read again.
+    model.sort(0, Qt::DescendingOrder);
+    EXPECT_EQ(model.rowCount(), 250);
+    EXPECT_EQ(model.key(0), 1249);
+    EXPECT_EQ(model.key(249), 1000);
+
+    // A column the source cannot order by: every row is read once and sorted here.
+    reads.clear();
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(reads, (Reads{{0, 250}}));
+    EXPECT_FALSE(model.hasSource());
+    EXPECT_EQ(model.text(0, 1), QStringLiteral("Linha 0"));
+    EXPECT_EQ(model.text(1, 1), QStringLiteral("Linha 1"));
+    EXPECT_EQ(model.text(2, 1), QStringLiteral("Linha 10"));
+
+    // Rows appended to a list on a source go after all of its rows.
+    model.sort(-1);
+    model.setSource(std::make_unique<CountingSource>(150, &reads));
+    model.appendRow(makeRow(5, {"extra", "fim"}));
+    ASSERT_EQ(model.rowCount(), 151);
+    EXPECT_EQ(model.key(149), 1149);
+    EXPECT_EQ(model.key(150), 5);
+}
+
+TEST(ListModel, APageThatCannotBeReadEndsTheListThere)
+{
+    ListModel model;
+    model.addColumn(QStringLiteral("Número"));
+    Reads reads;
+    auto failing = std::make_unique<CountingSource>(350, &reads);
+    failing->failFrom = 200;
+    model.setSource(std::move(failing));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.key(150), 1150);
+    EXPECT_EQ(model.key(250), 0); // no row there to hand over
+    EXPECT_EQ(model.data(model.index(260, 0)).toString(), QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 200);
+
+    // Rows deleted elsewhere since the count: the list ends at the last row there is.
+    auto shrinking = std::make_unique<CountingSource>(250, &reads);
+    shrinking->lost = 30;
+    model.setSource(std::move(shrinking));
+    model.finishCount();
+    EXPECT_EQ(model.key(219), 1219);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 220);
+
+    // A first page that is not full needs no count; a count that cannot be read leaves the
+    // first screenful; a first page that cannot be read leaves the list empty and says why.
+    struct Uncountable : CountingSource {
+        using CountingSource::CountingSource;
+        qint64 count() override { throw std::logic_error("count asked for"); }
+    };
+    model.setSource(std::make_unique<Uncountable>(60, &reads));
+    EXPECT_EQ(model.rowCount(), 60);
+    struct Broken : CountingSource {
+        using CountingSource::CountingSource;
+        qint64 count() override { throw std::runtime_error("no server"); }
+    };
+    model.setSource(std::make_unique<Broken>(250, &reads));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), ListModel::PageSize);
+    EXPECT_FALSE(model.countPending());
+    struct Unreadable : CountingSource {
+        using CountingSource::CountingSource;
+        std::vector<ListRow> rows(qint64, int) override { throw std::runtime_error("no server"); }
+    };
+    EXPECT_THROW(model.setSource(std::make_unique<Unreadable>(10, &reads)), std::runtime_error);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.hasSource());
+}
+
+TEST(ListModel, DatesShowAsDayMonthYearAndNumbersAlignRight)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+        bool number;
+    } cases[] = {
+        {"2024-02-29", "29/02/2024", false},
+        {"2024-02-30", "2024-02-30", false}, // not a date: left as it is
+        {"2024-02-29T00:00:00", "29/02/2024", false},
+        {"2024-02-29T13:45:10.000", "29/02/2024 13:45:10", false},
+        {"2024-02-29 13:45:10", "29/02/2024 13:45:10", false},
+        {"29/02/2024", "29/02/2024", false},
+        {"12", "12", true},
+        {"-1.234,56", "-1.234,56", true},
+        {"1.234.567,8900", "1.234.567,8900", true},
+        {"0,5", "0,5", true},
+        {"1.23", "1.23", false},
+        {"12,", "12,", false},
+        {"12.345.678/0001-90", "12.345.678/0001-90", false},
+        {"P-12", "P-12", false},
+        {"", "", false},
+    };
+    ListModel model;
+    model.addColumn(QStringLiteral("Valor"));
+    model.addColumn(QStringLiteral("Finalidade"), Qt::AlignHCenter);
+    for (const auto& c : cases)
+        model.appendRow(makeRow(1, {QString::fromUtf8(c.text), QStringLiteral("10")}));
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto& c = cases[row];
+        EXPECT_EQ(model.data(model.index(row, 0)).toString(), QString::fromUtf8(c.shown)) << c.text;
+        EXPECT_EQ(model.text(row, 0), QString::fromUtf8(c.text)) << c.text;
+        const QVariant alignment = model.data(model.index(row, 0), Qt::TextAlignmentRole);
+        EXPECT_EQ(alignment.isValid() && (alignment.value<Qt::Alignment>() & Qt::AlignRight), c.number) << c.text;
+        // A column's own alignment wins.
+        EXPECT_EQ(model.data(model.index(row, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+                  Qt::AlignHCenter);
+    }
+}
+
+TEST(ListModel, DatesSortByDate)
+{
+    ListModel model;
+    model.addColumn(QStringLiteral("Data"));
+    model.appendRows({makeRow(1, {"10/01/2025"}), makeRow(2, {"31/12/2024"}), makeRow(3, {"2024-02-29"}),
+        makeRow(4, {"01/03/2024"})});
+    model.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(keys(model), (std::vector<qint64>{3, 4, 2, 1}));
 }

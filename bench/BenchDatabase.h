@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/data/Database.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace bench {
+
+// A throwaway database with the whole schema for one benchmark: a SQLite file, or a new
+// database on the tests' PostgreSQL server (QUINTARA_PG_HOST, QUINTARA_PG_PORT,
+// QUINTARA_PG_USER, QUINTARA_PG_PASSWORD), dropped at the end.
+class BenchDatabase {
+public:
+    explicit BenchDatabase(platform::Engine engine);
+    ~BenchDatabase();
+    BenchDatabase(const BenchDatabase&) = delete;
+    BenchDatabase& operator=(const BenchDatabase&) = delete;
+
+    // Whether QUINTARA_PG_HOST names a server to run the PostgreSQL benchmarks on.
+    static bool postgresConfigured();
+
+    platform::Database& db() { return *m_db; }
+    // Hands the connection over (to a session); the database is still dropped at the end.
+    std::unique_ptr<platform::Database> takeConnection() { return std::move(m_db); }
+    // Brings the planner's statistics up to date after a bulk fill, as the server's own
+    // maintenance does on a database in use.
+    void analyze();
+    const QString& folder() const { return m_folderPath; }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_folderPath;
+    platform::ConnectionSettings m_settings;
+    std::unique_ptr<platform::Database> m_db;
+};
+
+} // namespace bench

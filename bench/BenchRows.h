@@ -1,0 +1,14 @@
+#pragma once
+
+namespace platform {
+class Database;
+}
+
+namespace bench {
+
+// Fills ENTIDADE and ITEM with count rows each, of the widths real registers have: company
+// names, trade names, addresses, e-mails and notes for the partners; long commercial and
+// internal descriptions, codes, makers and notes for the items. The same rows every run.
+void addRealisticPartnersAndItems(platform::Database& db, int count);
+
+} // namespace bench

@@ -1,0 +1,189 @@
+// One keystroke in the partner search and in the item search, through the real windows, with
+// 100,000 partners and 100,000 items of realistic width: from the key to the list showing
+// its first screenful (the time measured; median and worst printed), and on to the count of
+// every matching row (counted_*). On SQLite, and on PostgreSQL when QUINTARA_PG_HOST is set.
+// Target: under 50 ms per keystroke. vs_queries: the time to the count against running the
+// window's two queries (first page and count) directly.
+#include "BenchDatabase.h"
+#include "BenchRows.h"
+
+#include "common/Configuration.h"
+#include "common/Session.h"
+#include "items/ItemSearchQuery.h"
+#include "items/ui/Form_ITENS_PESQUISA.h"
+#include "partners/PartnerRepository.h"
+#include "partners/ui/Form_ENTIDADE_PESQUISA.h"
+#include "platform/widgets/ListModel.h"
+#include "platform/widgets/ListView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int rowCount = 100000;
+
+// Typing a word, erasing it, typing another: prefixes from one letter to none.
+struct Stroke {
+    Qt::Key key;
+    char letter;
+};
+const std::vector<Stroke> nameStrokes = {{Qt::Key_S, 's'}, {Qt::Key_I, 'i'}, {Qt::Key_L, 'l'}, {Qt::Key_V, 'v'},
+    {Qt::Key_A, 'a'}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0},
+    {Qt::Key_Backspace, 0}, {Qt::Key_U, 'u'}, {Qt::Key_S, 's'}, {Qt::Key_I, 'i'}, {Qt::Key_Backspace, 0},
+    {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}};
+const std::vector<Stroke> codeStrokes = {{Qt::Key_1, '1'}, {Qt::Key_2, '2'}, {Qt::Key_3, '3'}, {Qt::Key_Backspace, 0},
+    {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_7, '7'}, {Qt::Key_Backspace, 0}};
+
+// One engine's database, filled once, with a session the windows read it through.
+struct Engine {
+    explicit Engine(platform::Engine engine)
+        : database(engine)
+    {
+        bench::addRealisticPartnersAndItems(database.db(), rowCount);
+        database.analyze();
+        session = std::make_unique<common::Session>(common::LE_CONFIGURACAO(database.folder()), database.takeConnection(),
+            database.folder());
+        session->INICIA_GLOBAIS();
+    }
+    ~Engine()
+    {
+        if (common::hasCurrentSession() && &common::currentSession() == session.get())
+            common::setCurrentSession(nullptr);
+    }
+
+    bench::BenchDatabase database;
+    std::unique_ptr<common::Session> session;
+};
+
+double milliseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Types the strokes into the box over and over, one per iteration, each timed until the
+// search it asked for has run and the list has painted its first screenful; the time until
+// the count of every match has come too is kept beside it.
+template <typename Window> void typeStrokes(benchmark::State& state, Window& window, QLineEdit* box,
+    platform::ListView* list, const std::vector<Stroke>& strokes, const std::function<double(const QString&)>& queries)
+{
+    std::vector<double> times;
+    std::vector<double> counted;
+    std::vector<double> rawTimes;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Stroke stroke = strokes[next++ % strokes.size()];
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(box, stroke.key, Qt::NoModifier);
+        while (window.searchPending() && !list->listModel()->countPending())
+            QCoreApplication::processEvents();
+        list->viewport()->repaint();
+        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(elapsed / 1000.0);
+        times.push_back(elapsed);
+        state.PauseTiming();
+        while (window.searchPending())
+            QCoreApplication::processEvents();
+        counted.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+        rawTimes.push_back(queries(box->text()));
+        state.ResumeTiming();
+    }
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    std::sort(counted.begin(), counted.end());
+    std::sort(rawTimes.begin(), rawTimes.end());
+    const double median = times[times.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = times.back();
+    state.counters["counted_median_ms"] = counted[counted.size() / 2];
+    state.counters["counted_worst_ms"] = counted.back();
+    state.counters["rows"] = list->rowCount();
+    state.counters["vs_queries"] = counted[counted.size() / 2] / std::max(rawTimes[rawTimes.size() / 2], 0.001);
+}
+
+void partnerKeystroke(benchmark::State& state, Engine* engine)
+{
+    common::setCurrentSession(engine->session.get());
+    partners::Form_ENTIDADE_PESQUISA search;
+    search.show();
+    search.CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
+    auto* box = search.findChild<QLineEdit*>(u"txt_pesquisaentidade"_s);
+    auto* list = search.findChild<platform::ListView*>(u"lstv_Entidades_busca"_s);
+    partners::PartnerRepository repository(engine->session->database());
+    typeStrokes(state, search, box, list, nameStrokes, [&](const QString& text) {
+        partners::PartnerListQuery query;
+        query.text = text;
+        query.anywhere = true;
+        query.limit = platform::ListModel::PageSize;
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(repository.count(query));
+        benchmark::DoNotOptimize(repository.list(query));
+        return milliseconds(std::chrono::steady_clock::now() - start);
+    });
+    if (list->rowCount() != rowCount)
+        state.SkipWithError("the search did not end on every partner");
+}
+
+void itemKeystroke(benchmark::State& state, Engine* engine)
+{
+    common::setCurrentSession(engine->session.get());
+    items::Form_ITENS_PESQUISA search;
+    search.show();
+    // No row limit: every matching item is counted and scrollable.
+    search.findChild<QLineEdit*>(u"txt_QtdeListV"_s)->clear();
+    search.CARREGA_LISTVIEW_ITENS();
+    auto* box = search.findChild<QLineEdit*>(u"txt_pesquisaentidade"_s);
+    auto* list = search.findChild<platform::ListView*>(u"lstv_ITENS_Pesquisa"_s);
+    platform::Database& db = engine->session->database();
+    typeStrokes(state, search, box, list, codeStrokes, [&](const QString& text) {
+        items::ItemSearch query;
+        query.text = text;
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(items::countItems(db, query));
+        benchmark::DoNotOptimize(items::searchItems(db, query, 0, platform::ListModel::PageSize));
+        return milliseconds(std::chrono::steady_clock::now() - start);
+    });
+    if (list->rowCount() != rowCount)
+        state.SkipWithError("the search did not end on every item");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    std::vector<std::unique_ptr<Engine>> engines;
+    engines.push_back(std::make_unique<Engine>(platform::Engine::Sqlite));
+    if (bench::BenchDatabase::postgresConfigured())
+        engines.push_back(std::make_unique<Engine>(platform::Engine::Postgres));
+    for (const auto& engine : engines) {
+        const std::string name = engine->session->database().dialect().name.toStdString();
+        // Whole rounds of strokes, so every run ends on the empty search.
+        benchmark::RegisterBenchmark(("BM_PartnerSearchKeystroke/" + name).c_str(), partnerKeystroke, engine.get())
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(static_cast<benchmark::IterationCount>(nameStrokes.size() * 4));
+        benchmark::RegisterBenchmark(("BM_ItemSearchKeystroke/" + name).c_str(), itemKeystroke, engine.get())
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(static_cast<benchmark::IterationCount>(codeStrokes.size() * 6));
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    engines.clear();
+    return 0;
+}
