@@ -1,5 +1,6 @@
 #include "common/RegisterFrameData.h"
 
+#include "common/LiveRows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 
@@ -22,15 +23,6 @@ RegisterFrameData::RegisterFrameData(platform::Database& db, QString table, QStr
 {
 }
 
-void RegisterFrameData::stampChange(platform::ColumnValues& values, const AuditStamp& stamp) const
-{
-    if (m_audit != AuditColumns::CreationAndChange)
-        return;
-    values.emplace_back(QStringLiteral("DATA_ULT_ALT"), stamp.date);
-    values.emplace_back(QStringLiteral("HORA_ULT_ALT"), stamp.time);
-    values.emplace_back(QStringLiteral("USUARIO_ULT_ALT"), stamp.user);
-}
-
 platform::Query RegisterFrameData::liveRows(const QString& orderBy)
 {
     return m_db.select(QStringLiteral("SELECT * FROM %1 WHERE EXCLUIDO = FALSE ORDER BY %2")
@@ -45,11 +37,7 @@ std::optional<platform::Row> RegisterFrameData::row(qint64 key)
 qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related)
 {
     const bool inserting = key == 0;
-    if (inserting) {
-        values.emplace_back(QStringLiteral("DATA_CADASTRO"), stamp.date);
-        values.emplace_back(QStringLiteral("USUARIO_CADASTRO"), stamp.user);
-    }
-    stampChange(values, stamp);
+    stamp.addTo(values, inserting ? AuditWrite::Insert : AuditWrite::Change, m_audit);
 
     platform::Transaction transaction(m_db);
     if (inserting)
@@ -64,10 +52,8 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
 
 void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp)
 {
-    platform::ColumnValues values { { QStringLiteral("EXCLUIDO"), true } };
-    stampChange(values, stamp);
     platform::Transaction transaction(m_db);
-    if (m_db.update(m_table, m_keyColumn, key, values) != 1)
+    if (common::softDelete(m_db, LiveRows::byKey(m_table, m_keyColumn, key), stamp, m_audit) != 1)
         throw rowGone();
     transaction.commit();
 }

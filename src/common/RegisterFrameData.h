@@ -1,28 +1,14 @@
 #pragma once
 
+#include "common/AuditStamp.h"
 #include "platform/data/Database.h"
 
-#include <QDate>
 #include <QString>
-#include <QTime>
 
 #include <functional>
 #include <optional>
 
 namespace common {
-
-// Who changed a register row and when: the server's date of the run, the workstation's time
-// and the logged user. The windows take it from the session.
-struct AuditStamp {
-    QDate date;
-    QTime time;
-    QString user;
-};
-
-// Which audit columns a register table has: every table has DATA_CADASTRO and
-// USUARIO_CADASTRO; most also DATA_ULT_ALT, HORA_ULT_ALT and USUARIO_ULT_ALT, which a table
-// without them must never be sent.
-enum class AuditColumns { CreationAndChange, CreationOnly };
 
 // The reads and writes of a register window over one table with a generated key, the
 // soft-delete flag EXCLUIDO and the audit columns.
@@ -48,8 +34,8 @@ public:
     // (and writes nothing) when any step fails or the row is gone.
     qint64 save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related = {});
 
-    // Marks the row deleted (EXCLUIDO = TRUE) and stamps the change where the table keeps
-    // it. Throws DatabaseError, also when the row is gone.
+    // Marks the live row deleted (EXCLUIDO = TRUE) and stamps the change where the table
+    // keeps it. Throws DatabaseError, also when the row is gone or deleted already.
     void softDelete(qint64 key, const AuditStamp& stamp);
     // Deletes the row outright, for the tables that keep no deleted rows. Whether a row was
     // deleted (false: it was already gone). Throws DatabaseError when the database refuses,
@@ -57,8 +43,6 @@ public:
     [[nodiscard]] bool remove(qint64 key);
 
 private:
-    void stampChange(platform::ColumnValues& values, const AuditStamp& stamp) const;
-
     platform::Database& m_db;
     QString m_table;
     QString m_keyColumn;

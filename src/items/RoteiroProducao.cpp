@@ -1,5 +1,7 @@
 #include "items/RoteiroProducao.h"
 
+#include "common/LiveRows.h"
+#include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 
@@ -7,19 +9,8 @@ namespace items {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
-QVariant decimalOrNull(const std::optional<platform::Decimal>& value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant(QMetaType::fromType<QString>());
-}
-
-} // namespace
+using common::decimalOrNull;
+using common::textOrNull;
 
 RoteiroProducao::RoteiroProducao(platform::Database& db, common::AuditStamp stamp)
     : m_db(db)
@@ -75,9 +66,7 @@ void RoteiroProducao::excluirRoteiro(qint64 idRoteiro)
 {
     platform::Transaction transaction(m_db);
     m_roteiros.softDelete(idRoteiro, m_stamp);
-    m_db.execute(u"UPDATE ITEM_ROTEIROS_OPERACOES SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
-                 u"WHERE ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
-        { true, m_stamp.date, m_stamp.time, m_stamp.user, idRoteiro, false });
+    (void)common::softDelete(m_db, { u"ITEM_ROTEIROS_OPERACOES"_s, { { u"ID_ITEM_ROTEIRO"_s, idRoteiro } } }, m_stamp);
     transaction.commit();
 }
 

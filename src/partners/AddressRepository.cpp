@@ -1,8 +1,8 @@
 #include "partners/AddressRepository.h"
 
-#include "platform/data/Database.h"
+#include "common/NullableValues.h"
 #include "partners/OwnedRows.h"
-#include "platform/data/Transaction.h"
+#include "platform/data/Database.h"
 
 namespace partners {
 
@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kGone = u"Esse endereço foi excluído ou não pertence mais a este participante."_s;
+const OwnedTable kAddresses {u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
+    u"Esse endereço foi excluído ou não pertence mais a este participante."_s};
 
 PartnerAddress addressOf(const platform::RowReader& row)
 {
@@ -67,14 +68,9 @@ std::optional<PartnerAddress> AddressRepository::load(qint64 id, qint64 idEntida
     return addressOf(*row);
 }
 
-qint64 AddressRepository::save(qint64 id, qint64 idEntidade, const PartnerAddress& a, const RecordStamp& stamp)
+qint64 AddressRepository::save(qint64 id, qint64 idEntidade, const PartnerAddress& a, const common::AuditStamp& stamp)
 {
-    platform::ColumnValues values;
-    if (id == 0) {
-        stamp.addCreation(values);
-        values.emplace_back(u"ID_ENTIDADE"_s, idEntidade);
-    }
-    stamp.addChange(values);
+    using common::textOrNull;
     const platform::ColumnValues columns {
         {u"TIPO_END"_s, textOrNull(a.TIPO_END)},
         {u"ID_PAIS"_s, a.ID_PAIS > 0 ? a.ID_PAIS : 0},
@@ -91,26 +87,12 @@ qint64 AddressRepository::save(qint64 id, qint64 idEntidade, const PartnerAddres
         {u"OBS"_s, textOrNull(a.OBS)},
         {u"IE"_s, textOrNull(a.IE)},
     };
-    values.insert(values.end(), columns.begin(), columns.end());
-
-    platform::Transaction transaction(m_db);
-    if (id == 0) {
-        values.emplace_back(u"EXCLUIDO"_s, false);
-        id = m_db.insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, values);
-    } else {
-        updateLiveOwnedRow(m_db, u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, id, idEntidade, values, kGone);
-    }
-    transaction.commit();
-    return id;
+    return saveOwnedRow(m_db, kAddresses, id, idEntidade, columns, stamp);
 }
 
-void AddressRepository::softDelete(qint64 id, qint64 idEntidade, const RecordStamp& stamp)
+void AddressRepository::softDelete(qint64 id, qint64 idEntidade, const common::AuditStamp& stamp)
 {
-    platform::ColumnValues values {{u"EXCLUIDO"_s, true}};
-    stamp.addChange(values);
-    platform::Transaction transaction(m_db);
-    updateLiveOwnedRow(m_db, u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, id, idEntidade, values, kGone);
-    transaction.commit();
+    softDeleteOwnedRow(m_db, kAddresses, id, idEntidade, stamp);
 }
 
 } // namespace partners

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "partners/RecordStamp.h"
+#include "common/AuditStamp.h"
 
 #include <QString>
 
@@ -53,9 +53,9 @@ public:
     [[nodiscard]] std::optional<PartnerAddress> load(qint64 id, qint64 idEntidade);
     // Key 0 adds a live address; any other key rewrites that live address of the partner.
     // A row deleted meanwhile is not brought back: the save throws and writes nothing.
-    qint64 save(qint64 id, qint64 idEntidade, const PartnerAddress& address, const RecordStamp& stamp);
+    qint64 save(qint64 id, qint64 idEntidade, const PartnerAddress& address, const common::AuditStamp& stamp);
     // Throws when the row is not a live address of the partner.
-    void softDelete(qint64 id, qint64 idEntidade, const RecordStamp& stamp);
+    void softDelete(qint64 id, qint64 idEntidade, const common::AuditStamp& stamp);
 
 private:
     platform::Database& m_db;

@@ -1,8 +1,8 @@
 #include "partners/ContactRepository.h"
 
+#include "common/NullableValues.h"
 #include "partners/OwnedRows.h"
 #include "platform/data/Database.h"
-#include "platform/data/Transaction.h"
 
 namespace partners {
 
@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kGone = u"Esse contato foi excluído ou não pertence mais a este participante."_s;
+const OwnedTable kContacts {u"ENTIDADE_CONTATO"_s, u"ID_ENTIDADE_CONTATO"_s,
+    u"Esse contato foi excluído ou não pertence mais a este participante."_s};
 
 PartnerContact contactOf(const platform::RowReader& row)
 {
@@ -44,14 +45,9 @@ std::optional<PartnerContact> ContactRepository::load(qint64 id, qint64 idEntida
     return contactOf(*row);
 }
 
-qint64 ContactRepository::save(qint64 id, qint64 idEntidade, const PartnerContact& c, const RecordStamp& stamp)
+qint64 ContactRepository::save(qint64 id, qint64 idEntidade, const PartnerContact& c, const common::AuditStamp& stamp)
 {
-    platform::ColumnValues values;
-    if (id == 0) {
-        stamp.addCreation(values);
-        values.emplace_back(u"ID_ENTIDADE"_s, idEntidade);
-    }
-    stamp.addChange(values);
+    using common::textOrNull;
     const platform::ColumnValues columns {
         {u"Nome"_s, textOrNull(c.Nome)},
         {u"Departamento"_s, textOrNull(c.Departamento)},
@@ -63,24 +59,12 @@ qint64 ContactRepository::save(qint64 id, qint64 idEntidade, const PartnerContac
         {u"Radio"_s, textOrNull(c.Radio)},
         {u"Fax"_s, textOrNull(c.Fax)},
     };
-    values.insert(values.end(), columns.begin(), columns.end());
-
-    platform::Transaction transaction(m_db);
-    if (id == 0)
-        id = m_db.insert(u"ENTIDADE_CONTATO"_s, u"ID_ENTIDADE_CONTATO"_s, values);
-    else
-        updateLiveOwnedRow(m_db, u"ENTIDADE_CONTATO"_s, u"ID_ENTIDADE_CONTATO"_s, id, idEntidade, values, kGone);
-    transaction.commit();
-    return id;
+    return saveOwnedRow(m_db, kContacts, id, idEntidade, columns, stamp);
 }
 
-void ContactRepository::softDelete(qint64 id, qint64 idEntidade, const RecordStamp& stamp)
+void ContactRepository::softDelete(qint64 id, qint64 idEntidade, const common::AuditStamp& stamp)
 {
-    platform::ColumnValues values {{u"EXCLUIDO"_s, true}};
-    stamp.addChange(values);
-    platform::Transaction transaction(m_db);
-    updateLiveOwnedRow(m_db, u"ENTIDADE_CONTATO"_s, u"ID_ENTIDADE_CONTATO"_s, id, idEntidade, values, kGone);
-    transaction.commit();
+    softDeleteOwnedRow(m_db, kContacts, id, idEntidade, stamp);
 }
 
 } // namespace partners

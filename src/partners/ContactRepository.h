@@ -1,6 +1,6 @@
 #pragma once
 
-#include "partners/RecordStamp.h"
+#include "common/AuditStamp.h"
 
 #include <QString>
 
@@ -44,8 +44,8 @@ public:
     [[nodiscard]] std::optional<PartnerContact> load(qint64 id, qint64 idEntidade);
     // Key 0 adds a contact (live by the column's default); any other key rewrites that live
     // contact of the partner, or throws when it is gone.
-    qint64 save(qint64 id, qint64 idEntidade, const PartnerContact& contact, const RecordStamp& stamp);
-    void softDelete(qint64 id, qint64 idEntidade, const RecordStamp& stamp);
+    qint64 save(qint64 id, qint64 idEntidade, const PartnerContact& contact, const common::AuditStamp& stamp);
+    void softDelete(qint64 id, qint64 idEntidade, const common::AuditStamp& stamp);
 
 private:
     platform::Database& m_db;

@@ -1,32 +1,49 @@
 #include "partners/OwnedRows.h"
 
+#include "common/LiveRows.h"
 #include "platform/data/DatabaseError.h"
-
-#include <QStringList>
+#include "platform/data/Transaction.h"
 
 namespace partners {
 
 using namespace Qt::StringLiterals;
 
-QVariant textOrNull(const QString& text)
+namespace {
+
+common::LiveRows ownedRow(const OwnedTable& owned, qint64 id, qint64 idEntidade)
 {
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    return common::LiveRows::byKey(owned.table, owned.keyColumn, id).where(u"ID_ENTIDADE"_s, idEntidade);
 }
 
-void updateLiveOwnedRow(platform::Database& db, const QString& table, const QString& keyColumn, qint64 id, qint64 idEntidade,
-    const platform::ColumnValues& values, const QString& goneText)
+} // namespace
+
+qint64 saveOwnedRow(platform::Database& db, const OwnedTable& owned, qint64 id, qint64 idEntidade,
+                    const platform::ColumnValues& columns, const common::AuditStamp& stamp)
 {
-    QStringList assignments;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        assignments << platform::sqlIdentifier(platform::checkedColumnName(column)) + u" = ?"_s;
-        params << value;
+    platform::ColumnValues values;
+    if (id == 0) {
+        values.emplace_back(u"ID_ENTIDADE"_s, idEntidade);
+        values.emplace_back(u"EXCLUIDO"_s, false);
     }
-    params << id << idEntidade;
-    const QString sql = u"UPDATE %1 SET %2 WHERE %3 = ? AND ID_ENTIDADE = ? AND EXCLUIDO = FALSE"_s.arg(
-        platform::checkedIdentifier(table), assignments.join(u", "_s), platform::sqlIdentifier(platform::checkedColumnName(keyColumn)));
-    if (db.execute(sql, params) != 1)
-        throw platform::DatabaseError::usage(goneText);
+    stamp.addTo(values, id == 0 ? common::AuditWrite::Insert : common::AuditWrite::Change);
+    values.insert(values.end(), columns.begin(), columns.end());
+
+    platform::Transaction transaction(db);
+    if (id == 0)
+        id = db.insert(owned.table, owned.keyColumn, values);
+    else if (common::updateLiveRows(db, ownedRow(owned, id, idEntidade), values) != 1)
+        throw platform::DatabaseError::usage(owned.goneText);
+    transaction.commit();
+    return id;
+}
+
+void softDeleteOwnedRow(platform::Database& db, const OwnedTable& owned, qint64 id, qint64 idEntidade,
+                        const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(db);
+    if (common::softDelete(db, ownedRow(owned, id, idEntidade), stamp) != 1)
+        throw platform::DatabaseError::usage(owned.goneText);
+    transaction.commit();
 }
 
 } // namespace partners

@@ -43,12 +43,6 @@ bool isNullOrEmpty(const QVariant& value)
 
 } // namespace
 
-AuditStamp sessionAuditStamp()
-{
-    const common::Session& session = common::currentSession();
-    return {session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO};
-}
-
 RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     : platform::FormBase(parent)
     , m_options(std::move(options))
@@ -284,7 +278,7 @@ bool RegisterFrame::save()
 
     qint64 key = 0;
     try {
-        key = data().save(inserting ? 0 : m_editedRowId, std::move(values), sessionAuditStamp(),
+        key = data().save(inserting ? 0 : m_editedRowId, std::move(values), AuditStamp::fromSession(),
                           [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); });
     } catch (const platform::DatabaseError& error) {
         showError(QStringLiteral("O registro não foi salvo."), error.userText());
@@ -324,7 +318,7 @@ void RegisterFrame::remove()
         if (m_options.hardDelete)
             static_cast<void>(data().remove(key)); // a row already gone is as good as deleted
         else
-            data().softDelete(key, sessionAuditStamp());
+            data().softDelete(key, AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         if (!explainFailedDelete(key, error))
             showError(QStringLiteral("O registro não foi excluído."), error.userText());

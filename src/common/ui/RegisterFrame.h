@@ -58,10 +58,6 @@ struct RegisterFrameOptions {
     bool hardDelete = false;
 };
 
-// The audit stamp of a write made now: the session's server date and user, the
-// workstation's time.
-[[nodiscard]] AuditStamp sessionAuditStamp();
-
 // The frame of the register windows: the list of the table's live rows, the button bar
 // ("ADICIONAR", "EXCLUIR") and the edit frame ("VOLTAR", save) in the strip below it.
 // A double-click edits a row; while a row is edited the list is locked, and a save writes

@@ -1,5 +1,6 @@
 #include "common/ui/RegisterFrameField.h"
 
+#include "common/NullableValues.h"
 #include "platform/text/DateText.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/NumberFormat.h"
@@ -13,7 +14,7 @@ namespace common {
 RegisterFrameField textField(const QString& column, QLineEdit* box)
 {
     return {column,
-            [box]() -> QVariant { return box->text().isEmpty() ? QVariant() : QVariant(box->text()); },
+            [box]() -> QVariant { return textOrNull(box->text()); },
             [box](const QVariant& stored) { box->setText(stored.toString()); },
             [box] { box->clear(); },
             {}};

@@ -1,5 +1,6 @@
 #include "items/ui/EspecificacaoPanel.h"
 
+#include "common/NullableValues.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/RegisterFrameData.h"
 #include "common/ui/RegisterFrame.h"
@@ -209,7 +210,7 @@ bool EspecificacaoPanel::SALVAR_ITENS_ESPECIFICACOES()
         showError(u"Data inválida: %1"_s.arg(!elaborado ? m_txtDtElaborado->text() : m_txtDtRevisado->text()));
         return false;
     }
-    const auto text = [](const QString& typed) { return typed.isEmpty() ? QVariant() : QVariant(typed); };
+    const auto text = common::textOrNull;
     const bool atual = m_chkAtual->isChecked();
     const bool inserting = !m_alterandoEspecificacao;
     platform::ColumnValues values;
@@ -227,7 +228,7 @@ bool EspecificacaoPanel::SALVAR_ITENS_ESPECIFICACOES()
     try {
         common::RegisterFrameData data(database(), kTable, kKey);
         // The mark moves in the same transaction as the row, so exactly one stays in force.
-        (void)data.save(inserting ? 0 : m_idEspecificacaoAtual, std::move(values), common::sessionAuditStamp(),
+        (void)data.save(inserting ? 0 : m_idEspecificacaoAtual, std::move(values), common::AuditStamp::fromSession(),
             [atual, idItem](platform::Database& db, qint64 key, bool) {
                 if (atual)
                     clearOtherCurrentMarks(db, idItem, key);
@@ -257,7 +258,7 @@ void EspecificacaoPanel::cmd_ExcluirPadroes_Click()
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
-        common::RegisterFrameData(database(), kTable, kKey).softDelete(m_idEspecificacaoAtual, common::sessionAuditStamp());
+        common::RegisterFrameData(database(), kTable, kKey).softDelete(m_idEspecificacaoAtual, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         showError(error.userText());
     }

@@ -1,5 +1,6 @@
 #include "items/ui/EstruturaPanel.h"
 
+#include "common/NullableValues.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterFrameData.h"
 #include "common/ui/LookupCombosItems.h"
@@ -358,13 +359,13 @@ void EstruturaPanel::cmd_SalvarEstrutura_Click()
         showError(u"Valor inválido: %1"_s.arg(m_txtQtde->text()));
         return;
     }
-    const auto text = [](QLineEdit* box) { return box->text().isEmpty() ? QVariant() : QVariant(box->text()); };
+    const auto text = [](QLineEdit* box) { return common::textOrNull(box->text()); };
     platform::ColumnValues values { { u"ID_ITEM"_s, currentItem() }, { u"ID_ITEM_PRODUTO"_s, m_idProdutoSel },
         { u"Quantidade"_s, *quantidade }, { u"ID_Unidade"_s, m_idUnidadeSel > 0 ? m_idUnidadeSel : 0 }, { u"OBS"_s, text(m_txtObs) },
         { u"Carac_1"_s, text(m_txtCarac[0]) }, { u"Carac_2"_s, text(m_txtCarac[1]) }, { u"Carac_3"_s, text(m_txtCarac[2]) } };
     try {
         common::RegisterFrameData data(database(), u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s);
-        (void)data.save(m_alterandoEstrutura ? m_idEstruturaAtual : 0, std::move(values), common::sessionAuditStamp());
+        (void)data.save(m_alterandoEstrutura ? m_idEstruturaAtual : 0, std::move(values), common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         showError(error.userText());
         return;
@@ -390,7 +391,7 @@ void EstruturaPanel::cmd_ExcluirEstrutura_Click()
         return;
     try {
         common::RegisterFrameData(database(), u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s)
-            .softDelete(m_idEstruturaAtual, common::sessionAuditStamp());
+            .softDelete(m_idEstruturaAtual, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         showError(error.userText());
     }

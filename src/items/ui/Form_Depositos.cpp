@@ -92,7 +92,7 @@ void Form_Depositos::cmd_fechar_excluir_Click()
             = platform::askYesNo(u"Depósito: "_s + nome + u"\r\n\r\nAtenção!! Deseja realmente Excluir esse Depósito ?"_s, u"EXCLUINDO"_s);
         if (answer != platform::DialogAnswer::Yes)
             return;
-        const DepositoExclusao result = EXCLUIR_DEPOSITO(session.database(), id, common::sessionAuditStamp());
+        const DepositoExclusao result = EXCLUIR_DEPOSITO(session.database(), id, common::AuditStamp::fromSession());
         if (result == DepositoExclusao::TemSaldo) {
             platform::dialogs().message({ .text = u"O Estoque Selecionado possui movimentos.\r\n\r\n"
                                                   u"Remova todos os movimentos e tente novamente."_s,

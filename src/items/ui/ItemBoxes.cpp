@@ -1,5 +1,6 @@
 #include "items/ui/ItemBoxes.h"
 
+#include "common/NullableValues.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosFiscal.h"
@@ -387,7 +388,7 @@ std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) 
     platform::ColumnValues values;
     bool ok = true;
     const auto text = [&](const QString& column, const QString& typed) {
-        values.emplace_back(column, typed.isEmpty() ? QVariant() : QVariant(typed));
+        values.emplace_back(column, common::textOrNull(typed));
     };
     const auto number = [&](const QString& column, QLineEdit* box, std::optional<QVariant> (*convert)(const QString&)) {
         const auto value = convert(box->text());

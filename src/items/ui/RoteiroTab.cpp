@@ -198,7 +198,7 @@ void RoteiroTab::buildStepPart()
 
 RoteiroProducao RoteiroTab::data() const
 {
-    return RoteiroProducao(common::currentSession().database(), common::sessionAuditStamp());
+    return RoteiroProducao(common::currentSession().database(), common::AuditStamp::fromSession());
 }
 
 void RoteiroTab::showError(const QString& what, const QString& detail)

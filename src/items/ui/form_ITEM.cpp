@@ -412,7 +412,7 @@ void form_ITEM::cmd_SalvarProduto_Click()
     }
     try {
         common::RegisterFrameData data(database(), u"ITEM"_s, u"ID_ITEM"_s);
-        m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::sessionAuditStamp());
+        m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         // Nothing was written; the window stays in its mode with what was typed.
         message(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
@@ -455,7 +455,7 @@ void form_ITEM::cmd_EXCLUIR_Click()
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
-        common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).softDelete(m_idItemAtual, common::sessionAuditStamp());
+        common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).softDelete(m_idItemAtual, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         message(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
     }

@@ -210,6 +210,8 @@ void Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES()
     PartnerListQuery query;
     query.text = m_Pesquisa_Entidae;
     query.limit = rowLimitFromText(m_qtdeListV->text());
+    // This window has always let "%" and "_" act as wildcards.
+    query.wildcards = common::Wildcards::Kept;
     if (m_optFantasia->isChecked())
         query.column = PartnerSearchColumn::Fantasia;
     else if (m_optCnpj->isChecked())
@@ -345,7 +347,7 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
     }
     qint64 key = 0;
     try {
-        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, RecordStamp::fromSession());
+        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O participante NÃO foi salvo."_s, error);
         return false;
@@ -417,7 +419,7 @@ void Form_ENTIDADE::cmd_Excluir_Entidade_Click()
     if (ask(u"Deseja realmente Excluir esse Participante?"_s, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
         return;
     try {
-        PartnerRepository(db()).softDelete(m_COD_ENTIDADE, RecordStamp::fromSession());
+        PartnerRepository(db()).softDelete(m_COD_ENTIDADE, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O participante NÃO foi excluído."_s, error);
         return;

@@ -84,7 +84,7 @@ void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
         query.column = PartnerSearchColumn::Fantasia;
     else if (m_optCnpj->isChecked())
         query.column = PartnerSearchColumn::Cnpj;
-    query.anywhere = query.column != PartnerSearchColumn::Cnpj;
+    query.at = query.column == PartnerSearchColumn::Cnpj ? common::MatchAt::Start : common::MatchAt::Anywhere;
     try {
         const std::vector<PartnerListRow> partners = PartnerRepository(common::currentSession().database()).list(query);
         std::vector<platform::ListRow> rows;

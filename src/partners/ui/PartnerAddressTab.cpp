@@ -228,7 +228,7 @@ PartnerAddress PartnerAddressTab::frameAddress() const
 bool PartnerAddressTab::SALVAR_ENDERECO()
 {
     try {
-        AddressRepository(db()).save(m_Alterando_Endereco ? m_editedAddress : 0, m_codEntidade, frameAddress(), RecordStamp::fromSession());
+        AddressRepository(db()).save(m_Alterando_Endereco ? m_editedAddress : 0, m_codEntidade, frameAddress(), common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O endereço NÃO foi salvo."_s, error);
         return false;
@@ -311,7 +311,7 @@ void PartnerAddressTab::EXCLUIR_ENDERECO()
     if (m_COD_ENDERECO == 0)
         return;
     try {
-        AddressRepository(db()).softDelete(m_COD_ENDERECO, m_codEntidade, RecordStamp::fromSession());
+        AddressRepository(db()).softDelete(m_COD_ENDERECO, m_codEntidade, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O endereço NÃO foi excluído."_s, error);
     }

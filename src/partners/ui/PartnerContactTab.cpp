@@ -147,7 +147,7 @@ PartnerContact PartnerContactTab::frameContact() const
 bool PartnerContactTab::SALVAR_CONTATO()
 {
     try {
-        ContactRepository(db()).save(m_Alterando_Contato ? m_editedContact : 0, m_codEntidade, frameContact(), RecordStamp::fromSession());
+        ContactRepository(db()).save(m_Alterando_Contato ? m_editedContact : 0, m_codEntidade, frameContact(), common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O contato NÃO foi salvo."_s, error);
         return false;
@@ -207,7 +207,7 @@ void PartnerContactTab::EXCLUIR_CONTATO()
     if (m_COD_CONTATO == 0)
         return;
     try {
-        ContactRepository(db()).softDelete(m_COD_CONTATO, m_codEntidade, RecordStamp::fromSession());
+        ContactRepository(db()).softDelete(m_COD_CONTATO, m_codEntidade, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         tellFailure(u"O contato NÃO foi excluído."_s, error);
     }

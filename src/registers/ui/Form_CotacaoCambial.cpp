@@ -1,5 +1,6 @@
 #include "registers/ui/Form_CotacaoCambial.h"
 
+#include "common/NullableValues.h"
 #include "registers/CotacaoCambialCheck.h"
 #include "registers/CotacaoCambialQuote.h"
 
@@ -78,7 +79,7 @@ Form_CotacaoCambial::Form_CotacaoCambial(QWidget* parent)
     addRateField(u"Valor_Venda"_s, m_venda);
     addRateField(u"Valor_Compra"_s, m_compra);
     addField(
-        { u"Moeda"_s, [this]() -> QVariant { return m_moeda->currentText().isEmpty() ? QVariant() : QVariant(m_moeda->currentText()); },
+        { u"Moeda"_s, [this]() -> QVariant { return common::textOrNull(m_moeda->currentText()); },
             [this](const QVariant& stored) { m_moeda->setEditText(stored.toString()); }, [this] { m_moeda->setEditText(QString()); }, {} });
     connect(m_moeda, &platform::ComboBox::clicked, this, &Form_CotacaoCambial::cbo_Moeda_Click);
 }

@@ -24,12 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-GeneralRegisterStamp stampNow()
-{
-    const common::Session& session = common::currentSession();
-    return { session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO };
-}
-
 constexpr int kRazaoSocialColumn = 2;
 
 } // namespace
@@ -132,7 +126,7 @@ void Form_EMPRESAS::cmd_BAIXAR_Click()
     const qint64 idEntidade = m_lstvEntidade->currentKey();
     if (idEntidade != 0) {
         try {
-            const AddEmpresaResult result = EmpresasRegister(common::currentSession().database()).add(idEntidade, stampNow());
+            const AddEmpresaResult result = EmpresasRegister(common::currentSession().database()).add(idEntidade, common::AuditStamp::fromSession());
             if (result.outcome == AddEmpresaOutcome::AlreadyRegistered) {
                 platform::dialogs().message(
                     { .text = u"Empresa Já Cadastrada"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
@@ -157,7 +151,7 @@ void Form_EMPRESAS::cmd_EXCLUIR_Click()
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
-        if (!EmpresasRegister(common::currentSession().database()).remove(idEmpresa, stampNow()))
+        if (!EmpresasRegister(common::currentSession().database()).remove(idEmpresa, common::AuditStamp::fromSession()))
             showError(u"A empresa não foi excluída: ela não existe mais."_s);
     } catch (const platform::DatabaseError& error) {
         showError(u"A empresa não foi excluída.\n\n"_s + error.userText());

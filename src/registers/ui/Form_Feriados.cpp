@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Feriados.h"
 
+#include "common/NullableValues.h"
 #include "registers/FeriadosCheck.h"
 
 #include "common/Holidays.h"
@@ -76,7 +77,7 @@ Form_Feriados::Form_Feriados(QWidget* parent)
     m_abrangencia->setEditText(QString());
     addEditControl(u"Abrangência"_s, m_abrangencia);
     addField({ u"Tipo_Feriado"_s,
-        [this]() -> QVariant { return m_abrangencia->currentText().isEmpty() ? QVariant() : QVariant(m_abrangencia->currentText()); },
+        [this]() -> QVariant { return common::textOrNull(m_abrangencia->currentText()); },
         [this](const QVariant& stored) { m_abrangencia->setEditText(stored.toString()); },
         [this] { m_abrangencia->setEditText(QString()); }, {} });
 }

@@ -151,10 +151,10 @@ bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
     std::vector<std::pair<qint64, bool>> habilitadas;
     for (int row = 0; row < m_lstvEmpresas->rowCount(); ++row)
         habilitadas.emplace_back(m_lstvEmpresas->key(row), m_lstvEmpresas->isChecked(row));
-    const common::AuditStamp stamp = common::sessionAuditStamp();
+    const common::AuditStamp stamp = common::AuditStamp::fromSession();
     try {
         const std::vector<qint64> missing = UsuariosEmpresasRegister(common::currentSession().database())
-                                                .update(m_idUsuario, habilitadas, { stamp.date, stamp.time, stamp.user });
+                                                .update(m_idUsuario, habilitadas, stamp);
         if (missing.empty())
             return true;
         QStringList names;
