@@ -51,6 +51,7 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     , m_editFrame(new QGroupBox(m_options.editFrameCaption, this))
     , m_fieldsLayout(new QGridLayout)
 {
+    setClosesOnEscape(true);
     m_list->setObjectName(m_options.listName);
     m_list->addColumn(QStringLiteral("ID"), 0);
     m_list->setColumnHidden(0, true);
@@ -328,14 +329,6 @@ void RegisterFrame::remove()
     m_currentRowId = 0;
     loadList();
     afterDelete(key);
-}
-
-void RegisterFrame::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)

@@ -125,7 +125,6 @@ protected:
     // The list row of a table row.
     virtual platform::ListRow listRow(const platform::RowReader& row) const;
 
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -92,6 +92,7 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     , m_item(makeBox(m_frame, u"txt_Item"_s, true))
     , m_quantidade(makeBox(m_frame, u"txt_Quantidade"_s, false))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_Estoque"_s);
     setWindowTitle(u"Estoque"_s);
 
@@ -185,14 +186,6 @@ bool Form_Estoque::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyRelease && watched == m_itens)
         ListV_Estoque_Click();
     return handled;
-}
-
-void Form_Estoque::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 void Form_Estoque::showError(const QString& what, const QString& detail)

@@ -68,6 +68,7 @@ Form_EstoqueMovimentacaoDepositos::Form_EstoqueMovimentacaoDepositos(QWidget* pa
     , m_itemSelecionado(new QLabel(this))
     , m_quantidade(new QLineEdit(this))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_EstoqueMovimentacaoDepositos"_s);
     setWindowTitle(u"Movimentação Entre Depósitos"_s);
 
@@ -150,14 +151,6 @@ bool Form_EstoqueMovimentacaoDepositos::eventFilter(QObject* watched, QEvent* ev
         }
     }
     return handled;
-}
-
-void Form_EstoqueMovimentacaoDepositos::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 // A pick from the list sets the side's warehouse; the same warehouse on both sides is refused.

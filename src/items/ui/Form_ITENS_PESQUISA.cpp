@@ -45,6 +45,7 @@ Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(ItemSearchCallbacks& callbacks, QWidget
     , m_txtQtdeListV(new QLineEdit(u"50"_s, this))
     , m_txtTotal(new QLineEdit(this))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_ITENS_PESQUISA"_s);
     setWindowTitle(u"PESQUISA ITEM"_s);
     setWindowFlags(windowFlags() | Qt::Window);
@@ -150,11 +151,6 @@ void Form_ITENS_PESQUISA::lstv_ITENS_Pesquisa_DblClick()
     if (m_idItemEscolhido == 0)
         return;
     m_callbacks.deliver(m_idItemEscolhido);
-    hide();
-}
-
-void Form_ITENS_PESQUISA::escapePressed()
-{
     hide();
 }
 

@@ -71,6 +71,7 @@ form_ITEM::form_ITEM(QWidget* parent)
         shell::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, static_cast<double>(idItem), 0, false, 0, false);
     })
 {
+    setClosesOnEscape(true);
     setObjectName(u"form_ITEM"_s);
     setWindowTitle(u"  Cadastro / Ficha Técnica do Produto"_s);
     resize(1100, 720);
@@ -270,14 +271,6 @@ void form_ITEM::showEvent(QShowEvent* event)
     FormBase::showEvent(event);
     if (m_frameItemList->isVisible())
         Form_Activate();
-}
-
-void form_ITEM::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 void form_ITEM::showListMode(bool list)

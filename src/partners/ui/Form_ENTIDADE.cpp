@@ -68,6 +68,7 @@ void tellFailure(const QString& what, const platform::DatabaseError& error)
 Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     : platform::FormBase(parent)
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_ENTIDADE"_s);
     setWindowTitle(u"Cadastro de Participantes"_s);
     resize(1008, 597);
@@ -442,14 +443,6 @@ void Form_ENTIDADE::RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO(qint64 ID_BUSCA_PLANO
 void Form_ENTIDADE::reloadPartnerSearch()
 {
     CARREGA_LISTVIEW_ENTIDADES_PESQUISA(window());
-}
-
-void Form_ENTIDADE::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 bool Form_ENTIDADE::eventFilter(QObject* watched, QEvent* event)

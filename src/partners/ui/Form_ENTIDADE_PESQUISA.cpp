@@ -29,6 +29,7 @@ namespace {
 Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
     : platform::FormBase(parent)
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_ENTIDADE_PESQUISA"_s);
     setWindowTitle(u"ENTIDADES"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -131,11 +132,6 @@ void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick()
             .title = u"ERRO."_s,
             .icon = platform::MessageIcon::Critical});
     }
-    hide();
-}
-
-void Form_ENTIDADE_PESQUISA::escapePressed()
-{
     hide();
 }
 

@@ -8,16 +8,20 @@ namespace platform {
 
 // Base of every business window. It previews the keys of all its controls, as the old
 // windows did: Enter moves to the next control (multi-line editors keep their new line,
-// push buttons are clicked), the apostrophe key erases like Backspace, and Esc is
-// handed to escapePressed() so each window decides what it means.
+// push buttons are clicked), the apostrophe key erases like Backspace, and Esc closes the
+// window where the window says so. Its text boxes never hold a NUL character: one typed,
+// pasted or set by the program is dropped, so no stored text is cut short by it.
 class FormBase : public QWidget {
     Q_OBJECT
 public:
     explicit FormBase(QWidget* parent = nullptr);
 
+    // Closes the window: the MDI subwindow that shows it, or the window itself.
+    void closeWindow();
+
 protected:
-    // Does nothing unless the window gives Esc a meaning.
-    virtual void escapePressed();
+    // Esc closes the window (nothing is asked, nothing is saved); off unless set.
+    void setClosesOnEscape(bool closes) { m_closesOnEscape = closes; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
@@ -25,6 +29,8 @@ protected:
 private:
     void watch(QObject* object);
     [[nodiscard]] bool previewKey(QWidget* target, QKeyEvent* event);
+
+    bool m_closesOnEscape = false;
 };
 
 } // namespace platform

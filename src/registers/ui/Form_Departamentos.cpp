@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Departamentos.h"
 
+#include "platform/widgets/NulFreeText.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
 #include "platform/widgets/ComboBox.h"
@@ -65,6 +66,8 @@ Form_Departamentos::Form_Departamentos(QWidget* parent)
     connect(adicionar, &QPushButton::clicked, departamento, &QWidget::show);
     connect(fechar, &QPushButton::clicked, departamento, &QWidget::hide);
     connect(adicionarCompetencia, &QPushButton::clicked, competencia, &QWidget::show);
+    // No key preview here, but its boxes keep NUL out like every other window's.
+    platform::dropNulCharactersBelow(this);
 }
 
 } // namespace registers

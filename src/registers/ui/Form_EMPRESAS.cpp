@@ -36,6 +36,7 @@ Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
     , m_cmdExcluir(addPictureButton(this, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
     , m_frameAliq(new EmpresaAliquotasPanel(this))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_EMPRESAS"_s);
     setWindowTitle(u"Definição de Empresas Emitentes (Multi-Empresa)"_s);
 
@@ -81,14 +82,6 @@ void Form_EMPRESAS::showEvent(QShowEvent* event)
     placeInMainWindow(this);
     CARREGA_LIST_VIEW_EMPRESA_ENTIDADE();
     CARREGA_LIST_VIEW_EMPRESA();
-}
-
-void Form_EMPRESAS::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA_ENTIDADE()

@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Grupo_Empresas.h"
 
+#include "platform/widgets/NulFreeText.h"
 #include "registers/GrupoEmpresarialRegister.h"
 #include "registers/GrupoEmpresasRegister.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
@@ -93,6 +94,8 @@ Form_Grupo_Empresas::Form_Grupo_Empresas(QWidget* parent)
     layout->addWidget(m_companies, 1);
     layout->addWidget(m_buttonBar);
     layout->addWidget(m_panel);
+    // No key preview here, but its boxes keep NUL out like every other window's.
+    platform::dropNulCharactersBelow(this);
 }
 
 void Form_Grupo_Empresas::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "registers/ui/Form_MatrizCompetencia.h"
 
+#include "platform/widgets/NulFreeText.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
 #include "platform/widgets/ComboBox.h"
@@ -92,6 +93,8 @@ Form_MatrizCompetencia::Form_MatrizCompetencia(QWidget* parent)
     connect(adicionarCompetencia, &QPushButton::clicked, competencia, &QWidget::show);
     connect(fecharCompetencia, &QPushButton::clicked, competencia, &QWidget::hide);
     connect(voltar, &QPushButton::clicked, status, &QWidget::hide);
+    // No key preview here, but its boxes keep NUL out like every other window's.
+    platform::dropNulCharactersBelow(this);
 }
 
 } // namespace registers

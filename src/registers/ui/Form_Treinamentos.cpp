@@ -23,6 +23,7 @@ Form_Treinamentos::Form_Treinamentos(QWidget* parent)
     , m_curso(new QGroupBox(this))
     , m_colaborador(new QGroupBox(m_curso))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_Treinamentos"_s);
     setWindowTitle(u"  Cursos e Treinamentos"_s);
     auto* layout = new QVBoxLayout(this);
@@ -83,14 +84,6 @@ void Form_Treinamentos::showEvent(QShowEvent* event)
         m_placed = true;
         placeInMainWindow(this);
     }
-}
-
-void Form_Treinamentos::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 } // namespace registers

@@ -47,6 +47,7 @@ Form_Uusarios_Empresas::Form_Uusarios_Empresas(QWidget* parent)
     , m_cmdAtualizar(pictureButton(m_companyView, u"cmd_ATUALIZAR"_s, u"ATUALIZAR"_s, QStyle::SP_BrowserReload))
     , m_cmdFechar(pictureButton(m_companyView, u"cmd_FECHAR"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_Uusarios_Empresas"_s);
     setWindowTitle(u"Mapeamento - Usuarios x Empresas"_s);
 
@@ -99,14 +100,6 @@ void Form_Uusarios_Empresas::showEvent(QShowEvent* event)
         common::CENTRALIZA_FORM(frame->mdiArea(), this);
     }
     CARREGA_LISTVIEW_USUARIOS();
-}
-
-void Form_Uusarios_Empresas::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 void Form_Uusarios_Empresas::CARREGA_LISTVIEW_USUARIOS()
