@@ -64,17 +64,18 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     auto* bar = new QHBoxLayout(m_buttonBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addStretch();
-    connect(addButton(m_buttonBar, m_options.deleteButtonName, QStringLiteral("EXCLUIR"), QStyle::SP_TrashIcon),
+    connect(addButton(m_buttonBar, m_options.deleteButtonName, QStringLiteral("EXCLUIR"), platform::ButtonAction::Delete),
             &QPushButton::clicked, this, &RegisterFrame::remove);
-    connect(addButton(m_buttonBar, m_options.addButtonName, QStringLiteral("ADICIONAR"), QStyle::SP_FileIcon),
+    connect(addButton(m_buttonBar, m_options.addButtonName, QStringLiteral("ADICIONAR"), platform::ButtonAction::Add),
             &QPushButton::clicked, this, &RegisterFrame::add);
 
     m_editFrame->setObjectName(m_options.editFrameName);
     auto* edit = new QHBoxLayout(m_editFrame);
     edit->addLayout(m_fieldsLayout, 1);
-    connect(addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), QStyle::SP_ArrowBack),
+    connect(addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), platform::ButtonAction::Back),
             &QPushButton::clicked, this, &RegisterFrame::back);
-    connect(addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip, QStyle::SP_DialogSaveButton),
+    connect(addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip,
+                      m_options.saveTooltip == QStringLiteral("SALVAR") ? platform::ButtonAction::Save : platform::ButtonAction::Confirm),
             &QPushButton::clicked, this, [this] { static_cast<void>(save()); });
     m_editFrame->hide();
 
@@ -86,12 +87,9 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
 
 RegisterFrame::~RegisterFrame() = default;
 
-QPushButton* RegisterFrame::addButton(QWidget* parent, const QString& name, const QString& tooltip, int icon)
+QPushButton* RegisterFrame::addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    QPushButton* button = platform::makeActionButton(parent, name, action, tooltip);
     parent->layout()->addWidget(button);
     return button;
 }
@@ -166,7 +164,7 @@ platform::ListRow RegisterFrame::listRow(const platform::RowReader& row) const
 
 void RegisterFrame::showError(const QString& what, const QString& detail)
 {
-    platform::dialogs().message({what + QStringLiteral("\n\n") + detail, QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+    platform::tellFailure(what, detail);
 }
 
 void RegisterFrame::loadList()

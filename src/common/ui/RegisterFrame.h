@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/RegisterFrameData.h"
+
+#include "platform/widgets/ActionButton.h"
 #include "common/ui/RegisterFrameField.h"
 #include "platform/widgets/FormBase.h"
 #include "platform/widgets/ListRow.h"
@@ -141,7 +143,7 @@ private:
     void closeEditFrame();
     void loadRow();
     void showError(const QString& what, const QString& detail);
-    QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, int icon);
+    QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action);
 
     RegisterFrameOptions m_options;
     std::unique_ptr<RegisterFrameData> m_data;

@@ -1,5 +1,6 @@
 #include "items/ui/EspecificacaoPanel.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/NullableValues.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/RegisterFrameData.h"
@@ -38,27 +39,13 @@ platform::Database& database()
     return common::currentSession().database();
 }
 
-QPushButton* iconButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
-void showError(const QString& text)
-{
-    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
-}
-
 } // namespace
 
 EspecificacaoPanel::EspecificacaoPanel(QWidget* parent)
     : ItemTabPanel(parent)
     , m_list(new platform::ListView(this))
-    , m_cmdAdicionar(iconButton(this, u"cmd_AdicionarPadroes"_s, u"ADICIONAR"_s, QStyle::SP_FileDialogNewFolder))
-    , m_cmdExcluir(iconButton(this, u"cmd_ExcluirPadroes"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
+    , m_cmdAdicionar(platform::makeActionButton(this, u"cmd_AdicionarPadroes"_s, platform::ButtonAction::Add, u"ADICIONAR"_s))
+    , m_cmdExcluir(platform::makeActionButton(this, u"cmd_ExcluirPadroes"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s))
     , m_frame(new QGroupBox(this))
     , m_txtNumero(new QLineEdit(m_frame))
     , m_txtRevisao(new QLineEdit(m_frame))
@@ -88,8 +75,8 @@ EspecificacaoPanel::EspecificacaoPanel(QWidget* parent)
     auto* caminho = new QPushButton(u"Adicionar Caminho"_s, m_frame);
     caminho->setObjectName(u"cmd_AdicionarCaminho"_s);
     caminho->setEnabled(false);
-    auto* salvar = iconButton(m_frame, u"cmd_SalvarPadraoVisual"_s, u"CONFIRMAR"_s, QStyle::SP_DialogApplyButton);
-    auto* fechar = iconButton(m_frame, u"cmd_FecharEspecificacao"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
+    auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarPadraoVisual"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* fechar = platform::makeActionButton(m_frame, u"cmd_FecharEspecificacao"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
 
     auto* grid = new QGridLayout(m_frame);
     grid->addWidget(new QLabel(u"N°"_s, m_frame), 0, 0);
@@ -207,7 +194,7 @@ bool EspecificacaoPanel::SALVAR_ITENS_ESPECIFICACOES()
     const auto elaborado = date(m_txtDtElaborado);
     const auto revisado = date(m_txtDtRevisado);
     if (!elaborado || !revisado) {
-        showError(u"Data inválida: %1"_s.arg(!elaborado ? m_txtDtElaborado->text() : m_txtDtRevisado->text()));
+        platform::tellError(u"Data inválida: %1"_s.arg(!elaborado ? m_txtDtElaborado->text() : m_txtDtRevisado->text()), u"ERRO"_s);
         return false;
     }
     const auto text = common::textOrNull;
@@ -234,7 +221,7 @@ bool EspecificacaoPanel::SALVAR_ITENS_ESPECIFICACOES()
                     clearOtherCurrentMarks(db, idItem, key);
             });
     } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
+        platform::tellError(error.userText(), u"ERRO"_s);
         return false;
     }
     m_alterandoEspecificacao = false;
@@ -260,7 +247,7 @@ void EspecificacaoPanel::cmd_ExcluirPadroes_Click()
     try {
         common::RegisterFrameData(database(), kTable, kKey).softDelete(m_idEspecificacaoAtual, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
+        platform::tellError(error.userText(), u"ERRO"_s);
     }
     m_idEspecificacaoAtual = 0;
     m_frame->hide();
@@ -298,7 +285,7 @@ void EspecificacaoPanel::lstv_Especificacoes_DblClick()
     try {
         CARREGA_ITENS_ESPECIFICACOES_EDITANDO();
     } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
+        platform::tellError(error.userText(), u"ERRO"_s);
         return;
     }
     m_frame->show();

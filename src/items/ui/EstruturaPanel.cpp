@@ -1,5 +1,6 @@
 #include "items/ui/EstruturaPanel.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/NullableValues.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterFrameData.h"
@@ -36,27 +37,13 @@ platform::Database& database()
     return common::currentSession().database();
 }
 
-QPushButton* iconButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
-void showError(const QString& text, const QString& title = u"ERRO"_s)
-{
-    platform::dialogs().message({ .text = text, .title = title, .icon = platform::MessageIcon::Critical });
-}
-
 } // namespace
 
 EstruturaPanel::EstruturaPanel(QWidget* parent)
     : ItemTabPanel(parent)
     , m_list(new platform::ListView(this))
-    , m_cmdAdicionar(iconButton(this, u"cmd_AdicionarEstrutura"_s, u"ADICIONAR"_s, QStyle::SP_FileDialogNewFolder))
-    , m_cmdExcluir(iconButton(this, u"cmd_ExcluirEstrutura"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
+    , m_cmdAdicionar(platform::makeActionButton(this, u"cmd_AdicionarEstrutura"_s, platform::ButtonAction::Add, u"ADICIONAR"_s))
+    , m_cmdExcluir(platform::makeActionButton(this, u"cmd_ExcluirEstrutura"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s))
     , m_frame(new QGroupBox(this))
     , m_frmCarac(new QGroupBox(u"Nomes das Características (PARA TODOS OS ITENS)"_s, this))
 {
@@ -110,8 +97,8 @@ void EstruturaPanel::buildEditFrame()
     m_cmdEditarCarac = new QPushButton(u"Mudar Label"_s, m_frame);
     m_cmdEditarCarac->setObjectName(u"cmd_EDITAR_Carac"_s);
     m_cmdEditarCarac->setToolTip(u"NOMEAR LABELS"_s);
-    auto* salvar = iconButton(m_frame, u"cmd_SalvarEstrutura"_s, u"CONFIRMAR"_s, QStyle::SP_DialogApplyButton);
-    auto* fechar = iconButton(m_frame, u"cmd_fecha_estrutura"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
+    auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarEstrutura"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* fechar = platform::makeActionButton(m_frame, u"cmd_fecha_estrutura"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
 
     auto* grid = new QGridLayout(m_frame);
     grid->addWidget(m_optExterna, 0, 0);
@@ -179,8 +166,8 @@ void EstruturaPanel::buildCaptionEditor()
         grid->addWidget(new QLabel(u"Característica %1"_s.arg(i + 1), m_frmCarac), 0, i);
         grid->addWidget(m_txtCaracEdit[i], 1, i);
     }
-    auto* confirmar = iconButton(m_frmCarac, u"cmd_CONFIRMAR_carac"_s, u"CONFIRMAR"_s, QStyle::SP_DialogApplyButton);
-    auto* fechar = iconButton(m_frmCarac, u"cmd_FECHAR_carac"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
+    auto* confirmar = platform::makeActionButton(m_frmCarac, u"cmd_CONFIRMAR_carac"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* fechar = platform::makeActionButton(m_frmCarac, u"cmd_FECHAR_carac"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     grid->addWidget(confirmar, 0, 3);
     grid->addWidget(fechar, 1, 3);
     connect(confirmar, &QPushButton::clicked, this, &EstruturaPanel::cmd_CONFIRMAR_carac_Click);
@@ -342,7 +329,7 @@ void EstruturaPanel::lstv_Estrutura_DblClick()
     try {
         CARREGA_ESTRUTURA_EDITANDO();
     } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
+        platform::tellError(error.userText(), u"ERRO"_s);
         return;
     }
     m_frame->show();
@@ -351,12 +338,12 @@ void EstruturaPanel::lstv_Estrutura_DblClick()
 void EstruturaPanel::cmd_SalvarEstrutura_Click()
 {
     if (m_idProdutoSel == 0) {
-        showError(u"Selecione um Item Válido."_s, u"ERRO."_s);
+        platform::tellError(u"Selecione um Item Válido."_s);
         return;
     }
     const auto quantidade = numberOrNull(m_txtQtde->text());
     if (!quantidade) {
-        showError(u"Valor inválido: %1"_s.arg(m_txtQtde->text()));
+        platform::tellError(u"Valor inválido: %1"_s.arg(m_txtQtde->text()), u"ERRO"_s);
         return;
     }
     const auto text = [](QLineEdit* box) { return common::textOrNull(box->text()); };
@@ -367,7 +354,7 @@ void EstruturaPanel::cmd_SalvarEstrutura_Click()
         common::RegisterFrameData data(database(), u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s);
         (void)data.save(m_alterandoEstrutura ? m_idEstruturaAtual : 0, std::move(values), common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
+        platform::tellError(error.userText(), u"ERRO"_s);
         return;
     }
     m_alterandoEstrutura = false;
@@ -393,7 +380,7 @@ void EstruturaPanel::cmd_ExcluirEstrutura_Click()
         common::RegisterFrameData(database(), u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s)
             .softDelete(m_idEstruturaAtual, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
+        platform::tellError(error.userText(), u"ERRO"_s);
     }
     loadList();
 }
@@ -423,7 +410,7 @@ void EstruturaPanel::cmd_CONFIRMAR_carac_Click()
     try {
         SALVA_CARAC(database(), { m_txtCaracEdit[0]->text(), m_txtCaracEdit[1]->text(), m_txtCaracEdit[2]->text() });
     } catch (const platform::DatabaseError& error) {
-        showError(error.userText());
+        platform::tellError(error.userText(), u"ERRO"_s);
         return;
     }
     m_frmCarac->hide();

@@ -190,7 +190,7 @@ bool Form_Estoque::eventFilter(QObject* watched, QEvent* event)
 
 void Form_Estoque::showError(const QString& what, const QString& detail)
 {
-    platform::dialogs().message({ .text = what + u"\n\n"_s + detail, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellFailure(what, detail);
 }
 
 void Form_Estoque::showCount()

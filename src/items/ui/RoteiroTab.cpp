@@ -1,5 +1,6 @@
 #include "items/ui/RoteiroTab.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/RegisterFrame.h"
@@ -43,13 +44,6 @@ platform::ListView* makeList(QWidget* parent, const QString& name, const std::ve
             list->setColumnHidden(list->listModel()->columnCount() - 1, true);
     }
     return list;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
 }
 
 template <typename T> T* named(T* widget, const QString& name)
@@ -97,13 +91,13 @@ RoteiroTab::~RoteiroTab() = default;
 void RoteiroTab::buildRoutingPart()
 {
     m_roteiros = makeList(this, u"ListV_RoteiroProducao"_s, { { u"ID_ROTEIRO"_s, 0 }, { u"Roteiro"_s, 300 }, { u"Observações"_s, 667 } });
-    m_adicionarRoteiro = makeButton(this, u"cmd_AdicionarRoteiro"_s, u"ADICIONAR"_s);
-    m_excluirRoteiro = makeButton(this, u"cmd_ExcluirRoteiro"_s, u"EXCLUIR"_s);
+    m_adicionarRoteiro = platform::makeActionButton(this, u"cmd_AdicionarRoteiro"_s, platform::ButtonAction::Add, u"ADICIONAR"_s, platform::ButtonText::Shown);
+    m_excluirRoteiro = platform::makeActionButton(this, u"cmd_ExcluirRoteiro"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s, platform::ButtonText::Shown);
     m_frameRoteiro = named(new QGroupBox(this), u"frame_RoteiroProducao"_s);
     m_roteiroNome = named(new QLineEdit(m_frameRoteiro), u"txt_Roteiro_Nome"_s);
     m_roteiroObs = named(new QLineEdit(m_frameRoteiro), u"txt_Roteiro_Obs"_s);
-    auto* salvar = makeButton(m_frameRoteiro, u"cmd_SalvarRoteiro"_s, u"CONFIRMAR"_s);
-    auto* voltar = makeButton(m_frameRoteiro, u"cmd_FecharFrame"_s, u"VOLTAR"_s);
+    auto* salvar = platform::makeActionButton(m_frameRoteiro, u"cmd_SalvarRoteiro"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* voltar = platform::makeActionButton(m_frameRoteiro, u"cmd_FecharFrame"_s, platform::ButtonAction::Back, u"VOLTAR"_s, platform::ButtonText::Shown);
 
     auto* frame = new QGridLayout(m_frameRoteiro);
     frame->addWidget(new QLabel(u"Nome do Roteiro"_s, m_frameRoteiro), 0, 0);
@@ -139,8 +133,8 @@ void RoteiroTab::buildStepPart()
         { { u"id"_s, 0 }, { u"Roteiro"_s, 96 }, { u"Sequência"_s, 96 }, { u"Operação"_s, 0 }, { u"Descrição da Operação"_s, 333 },
             { u"Valor"_s, 73 }, { u"Un."_s, 80 }, { u"Tol.Min."_s, 80 }, { u"Tol.Max"_s, 80 }, { u"T.Setup"_s, 80 }, { u"Pç/Hora"_s, 73 },
             { u"Características"_s, 600 } });
-    m_adicionarOperacao = makeButton(this, u"cmd_AdicionarOperacao"_s, u"ADICIONAR"_s);
-    m_excluirOperacao = makeButton(this, u"cmd_ExcluirOperacao"_s, u"EXCLUIR"_s);
+    m_adicionarOperacao = platform::makeActionButton(this, u"cmd_AdicionarOperacao"_s, platform::ButtonAction::Add, u"ADICIONAR"_s, platform::ButtonText::Shown);
+    m_excluirOperacao = platform::makeActionButton(this, u"cmd_ExcluirOperacao"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s, platform::ButtonText::Shown);
 
     m_frameOperacao = named(new QGroupBox(u"Operações e Caracteristicas"_s, this), u"Frame_Operacoes"_s);
     QWidget* f = m_frameOperacao;
@@ -160,8 +154,8 @@ void RoteiroTab::buildStepPart()
     m_caracteristicas = named(new QPlainTextEdit(f), u"txt_CaracteristicasOperacoes"_s);
     m_caracteristicas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_ultimaEtapa = named(new QCheckBox(u"Última Etapa"_s, f), u"chk_ultima_etapa"_s);
-    auto* salvar = makeButton(f, u"cmd_SalvarOperacao"_s, u"CONFIRMAR"_s);
-    auto* voltar = makeButton(f, u"cmd_fechar_operacoes"_s, u"VOLTAR"_s);
+    auto* salvar = platform::makeActionButton(f, u"cmd_SalvarOperacao"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* voltar = platform::makeActionButton(f, u"cmd_fechar_operacoes"_s, platform::ButtonAction::Back, u"VOLTAR"_s, platform::ButtonText::Shown);
 
     auto* grid = new QGridLayout(f);
     const std::pair<QString, QWidget*> boxes[] = { { u"Roteiro"_s, m_operacaoRoteiro }, { u"Operação (Seq)"_s, m_sequencia },
@@ -203,7 +197,7 @@ RoteiroProducao RoteiroTab::data() const
 
 void RoteiroTab::showError(const QString& what, const QString& detail)
 {
-    platform::dialogs().message({ .text = what + u"\n\n"_s + detail, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellFailure(what, detail);
 }
 
 void RoteiroTab::showEvent(QShowEvent* event)

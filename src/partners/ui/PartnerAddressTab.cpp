@@ -1,5 +1,6 @@
 #include "partners/ui/PartnerAddressTab.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "partners/AddressRepository.h"
 #include "partners/WebFillIn.h"
 
@@ -36,14 +37,6 @@ platform::Database& db()
     return common::currentSession().database();
 }
 
-QPushButton* actionButton(const QString& objectName, const QString& tooltip)
-{
-    auto* button = new QPushButton(tooltip);
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    return button;
-}
-
 // A lookup step that fails is passed over: the box stays empty and the key 0.
 template <typename T, typename F> T orDefault(F&& lookup)
 {
@@ -52,16 +45,6 @@ template <typename T, typename F> T orDefault(F&& lookup)
     } catch (const platform::DatabaseError&) {
         return T {};
     }
-}
-
-void tell(const QString& text, const QString& title, platform::MessageIcon icon)
-{
-    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
-}
-
-void tellFailure(const QString& what, const platform::DatabaseError& error)
-{
-    tell(what + u"\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
 }
 
 } // namespace
@@ -80,8 +63,8 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     m_list->setColumnHidden(0, true);
     m_list->setColumnHidden(1, true);
 
-    m_add = actionButton(u"cmd_add_endereco"_s, u"ADICIONAR"_s);
-    m_delete = actionButton(u"cmd_exlcuir_end"_s, u"EXCLUIR"_s);
+    m_add = platform::makeActionButton(nullptr, u"cmd_add_endereco"_s, platform::ButtonAction::Add, u"ADICIONAR"_s, platform::ButtonText::Shown);
+    m_delete = platform::makeActionButton(nullptr, u"cmd_exlcuir_end"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s, platform::ButtonText::Shown);
 
     m_frame = new QGroupBox;
     m_frame->setObjectName(u"Frame_Enderecos"_s);
@@ -106,8 +89,8 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     m_complemento = addBox(u"txt_Complemento"_s);
     m_obs = addBox(u"txt_ObsEndereco"_s);
     m_ie = addBox(u"txt_IE_Endereco"_s);
-    auto* save = actionButton(u"cmd_SalvarEndereco"_s, u"CONFIRMAR"_s);
-    auto* back = actionButton(u"cmd_fechar_endereco"_s, u"VOLTAR"_s);
+    auto* save = platform::makeActionButton(nullptr, u"cmd_SalvarEndereco"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* back = platform::makeActionButton(nullptr, u"cmd_fechar_endereco"_s, platform::ButtonAction::Back, u"VOLTAR"_s, platform::ButtonText::Shown);
 
     auto* grid = new QGridLayout(m_frame);
     const std::pair<const char16_t*, QWidget*> fields[] = { { u"Tipo do Endereço", m_tipo }, { u"CEP", m_cep }, { u"País", m_pais },
@@ -164,7 +147,7 @@ void PartnerAddressTab::loadReferenceLists()
         common::CARREGA_COMBO_PAIS(*m_pais);
         common::CARREGA_COMBO_ESTADOS(*m_uf);
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"Não foi possível carregar os países e estados."_s, error);
+        platform::tellFailure(u"Não foi possível carregar os países e estados."_s, error.userText());
     }
 }
 
@@ -230,7 +213,7 @@ bool PartnerAddressTab::SALVAR_ENDERECO()
     try {
         AddressRepository(db()).save(m_Alterando_Endereco ? m_editedAddress : 0, m_codEntidade, frameAddress(), common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"O endereço NÃO foi salvo."_s, error);
+        platform::tellFailure(u"O endereço NÃO foi salvo."_s, error.userText());
         return false;
     }
     m_Alterando_Endereco = false;
@@ -244,7 +227,7 @@ void PartnerAddressTab::CARREGA_LISTVIEW_ENDERECO()
     m_COD_ENDERECO = 0;
     AddressRepository addresses(db());
     if (!orDefault<bool>([&] { return addresses.hasMainAddress(m_codEntidade); }))
-        tell(u"Cadastre o Endereço Principal."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Cadastre o Endereço Principal."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 
     const auto rows = orDefault<std::vector<PartnerAddressRow>>([&] { return addresses.list(m_codEntidade); });
     QHash<qint64, QString> paises;
@@ -274,7 +257,7 @@ void PartnerAddressTab::CARREGA_ENDERECO_EDITANDO()
     try {
         address = AddressRepository(db()).load(m_editedAddress, m_codEntidade);
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"Não foi possível carregar o endereço."_s, error);
+        platform::tellFailure(u"Não foi possível carregar o endereço."_s, error.userText());
         return;
     }
     if (!address)
@@ -313,7 +296,7 @@ void PartnerAddressTab::EXCLUIR_ENDERECO()
     try {
         AddressRepository(db()).softDelete(m_COD_ENDERECO, m_codEntidade, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"O endereço NÃO foi excluído."_s, error);
+        platform::tellFailure(u"O endereço NÃO foi excluído."_s, error.userText());
     }
 }
 
@@ -321,7 +304,7 @@ void PartnerAddressTab::CARREGAR_DADOS_PELO_CEP(const QString& cep)
 {
     const CepFillIn fill = CONSULTA_CEP_ENDERECO(cep);
     if (fill.outcome != CepFillIn::Outcome::Filled) {
-        tell(fill.message, u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(fill.message, u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
     for (QLineEdit* box : { m_logradouro, m_numero, m_bairro, m_complemento })
@@ -363,11 +346,11 @@ void PartnerAddressTab::cmd_add_endereco_Click()
 void PartnerAddressTab::cmd_SalvarEndereco_Click()
 {
     if (m_tipo->currentText().isEmpty()) {
-        tell(u"Escolha ou preencha o Tipo de Endereço."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Escolha ou preencha o Tipo de Endereço."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return;
     }
     if (m_logradouro->text().isEmpty()) {
-        tell(u"Preencha o campo Logradouro."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Preencha o campo Logradouro."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return;
     }
     if (!SALVAR_ENDERECO())

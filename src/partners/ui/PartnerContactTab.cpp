@@ -1,5 +1,6 @@
 #include "partners/ui/PartnerContactTab.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "partners/ContactRepository.h"
 
 #include "platform/data/DatabaseError.h"
@@ -26,20 +27,6 @@ platform::Database& db()
     return common::currentSession().database();
 }
 
-QPushButton* actionButton(const QString& objectName, const QString& tooltip)
-{
-    auto* button = new QPushButton(tooltip);
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    return button;
-}
-
-void tellFailure(const QString& what, const platform::DatabaseError& error)
-{
-    platform::dialogs().message(
-        { .text = what + u"\n\n"_s + error.userText(), .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
-}
-
 } // namespace
 
 PartnerContactTab::PartnerContactTab(QWidget* parent)
@@ -54,8 +41,8 @@ PartnerContactTab::PartnerContactTab(QWidget* parent)
     m_list->setColumnHidden(0, true);
     m_list->setColumnHidden(1, true);
 
-    m_add = actionButton(u"cmd_AdicionarContatos"_s, u"ADICIONAR"_s);
-    m_delete = actionButton(u"cmd_excluir_contato"_s, u"EXCLUIR"_s);
+    m_add = platform::makeActionButton(nullptr, u"cmd_AdicionarContatos"_s, platform::ButtonAction::Add, u"ADICIONAR"_s, platform::ButtonText::Shown);
+    m_delete = platform::makeActionButton(nullptr, u"cmd_excluir_contato"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s, platform::ButtonText::Shown);
 
     m_frame = new QGroupBox;
     m_frame->setObjectName(u"Frame_Contato"_s);
@@ -77,8 +64,8 @@ PartnerContactTab::PartnerContactTab(QWidget* parent)
     m_celular = box(u"txt_CelularContato"_s, u"Celular"_s, 6);
     m_radio = box(u"txt_Nextel"_s, u"ID Rádio"_s, 7);
     m_fax = box(u"txt_fax_contato"_s, u"Fax"_s, 8);
-    auto* save = actionButton(u"cmd_SalvarContato"_s, u"CONFIRMAR"_s);
-    auto* back = actionButton(u"cmd_fechar_contato"_s, u"VOLTAR"_s);
+    auto* save = platform::makeActionButton(nullptr, u"cmd_SalvarContato"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* back = platform::makeActionButton(nullptr, u"cmd_fechar_contato"_s, platform::ButtonAction::Back, u"VOLTAR"_s, platform::ButtonText::Shown);
     auto* frameButtons = new QHBoxLayout;
     frameButtons->addStretch();
     frameButtons->addWidget(back);
@@ -149,7 +136,7 @@ bool PartnerContactTab::SALVAR_CONTATO()
     try {
         ContactRepository(db()).save(m_Alterando_Contato ? m_editedContact : 0, m_codEntidade, frameContact(), common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"O contato NÃO foi salvo."_s, error);
+        platform::tellFailure(u"O contato NÃO foi salvo."_s, error.userText());
         return false;
     }
     m_Alterando_Contato = false;
@@ -186,7 +173,7 @@ void PartnerContactTab::CARREGA_CONTATO_EDITANDO()
     try {
         contact = ContactRepository(db()).load(m_editedContact, m_codEntidade);
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"Não foi possível carregar o contato."_s, error);
+        platform::tellFailure(u"Não foi possível carregar o contato."_s, error.userText());
         return;
     }
     if (!contact)
@@ -209,7 +196,7 @@ void PartnerContactTab::EXCLUIR_CONTATO()
     try {
         ContactRepository(db()).softDelete(m_COD_CONTATO, m_codEntidade, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"O contato NÃO foi excluído."_s, error);
+        platform::tellFailure(u"O contato NÃO foi excluído."_s, error.userText());
     }
 }
 

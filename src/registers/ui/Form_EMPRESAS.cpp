@@ -1,5 +1,6 @@
 #include "registers/ui/Form_EMPRESAS.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
@@ -32,8 +33,8 @@ Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
     : FormBase(parent)
     , m_lstvEntidade(new platform::ListView(this))
     , m_lstvEmpresa(new platform::ListView(this))
-    , m_cmdBaixar(addPictureButton(this, u"cmd_BAIXAR"_s, u"ADICIONAR EMPRESA"_s, QStyle::SP_ArrowDown))
-    , m_cmdExcluir(addPictureButton(this, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
+    , m_cmdBaixar(addPictureButton(this, u"cmd_BAIXAR"_s, u"ADICIONAR EMPRESA"_s, platform::ButtonAction::Add))
+    , m_cmdExcluir(addPictureButton(this, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, platform::ButtonAction::Delete))
     , m_frameAliq(new EmpresaAliquotasPanel(this))
 {
     setClosesOnEscape(true);
@@ -172,7 +173,7 @@ void Form_EMPRESAS::ADICIONADO_APROVEITAMENTO_DIRETO_DA_NOTA()
 
 void Form_EMPRESAS::showError(const QString& text)
 {
-    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(text, u"ERRO"_s);
 }
 
 } // namespace registers

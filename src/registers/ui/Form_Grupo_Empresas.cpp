@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Grupo_Empresas.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "platform/widgets/NulFreeText.h"
 #include "registers/GrupoEmpresarialRegister.h"
 #include "registers/GrupoEmpresasRegister.h"
@@ -33,7 +34,7 @@ GrupoEmpresasRegister members()
 
 void nothingToSelect(const QString& text)
 {
-    platform::dialogs().message({ .text = text, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(text);
 }
 
 } // namespace
@@ -69,9 +70,9 @@ Form_Grupo_Empresas::Form_Grupo_Empresas(QWidget* parent)
     auto* bar = new QHBoxLayout(m_buttonBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addStretch();
-    connect(addPictureButton(m_buttonBar, u"cmd_AddEmpresaGrupo"_s, u"ADICIONAR"_s, QStyle::SP_FileIcon), &QPushButton::clicked, this,
+    connect(addPictureButton(m_buttonBar, u"cmd_AddEmpresaGrupo"_s, u"ADICIONAR"_s, platform::ButtonAction::Add), &QPushButton::clicked, this,
         &Form_Grupo_Empresas::cmd_AddEmpresaGrupo_Click);
-    connect(addPictureButton(m_buttonBar, u"cmd_exlcuir_EmpresaGrupo"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon), &QPushButton::clicked, this,
+    connect(addPictureButton(m_buttonBar, u"cmd_exlcuir_EmpresaGrupo"_s, u"EXCLUIR"_s, platform::ButtonAction::Delete), &QPushButton::clicked, this,
         &Form_Grupo_Empresas::cmd_exlcuir_EmpresaGrupo_Click);
 
     m_panel->setObjectName(u"frame_AddEmpresas"_s);
@@ -81,9 +82,9 @@ Form_Grupo_Empresas::Form_Grupo_Empresas(QWidget* parent)
     panel->addWidget(new QLabel(u"Adicionar Empresa"_s));
     m_empresa->setObjectName(u"cbo_Empresa"_s);
     panel->addWidget(m_empresa, 1);
-    connect(addPictureButton(m_panel, u"cmd_SalvarApontamento"_s, u"Salvar Cadastro"_s, QStyle::SP_DialogSaveButton), &QPushButton::clicked,
+    connect(addPictureButton(m_panel, u"cmd_SalvarApontamento"_s, u"Salvar Cadastro"_s, platform::ButtonAction::Save), &QPushButton::clicked,
         this, &Form_Grupo_Empresas::cmd_SalvarApontamento_Click);
-    connect(addPictureButton(m_panel, u"cmd_FecharFrame"_s, u"cancelar edição"_s, QStyle::SP_DialogCancelButton), &QPushButton::clicked,
+    connect(addPictureButton(m_panel, u"cmd_FecharFrame"_s, u"cancelar edição"_s, platform::ButtonAction::Cancel), &QPushButton::clicked,
         this, &Form_Grupo_Empresas::cmd_FecharFrame_Click);
     connect(m_empresa, &platform::ComboBox::clicked, this, &Form_Grupo_Empresas::cbo_Empresa_Click);
     connect(m_empresa, &platform::ComboBox::changed, this, &Form_Grupo_Empresas::cbo_Empresa_Change);
@@ -118,7 +119,7 @@ bool Form_Grupo_Empresas::event(QEvent* event)
 
 void Form_Grupo_Empresas::showError(const QString& what, const QString& detail)
 {
-    platform::dialogs().message({ .text = what + u"\n\n"_s + detail, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellFailure(what, detail);
 }
 
 void Form_Grupo_Empresas::Form_Activate()

@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Uusarios_Empresas.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/ui/RegisterFrame.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
@@ -27,15 +28,6 @@ namespace {
 const QColor kEnabledColour(0, 64, 64); // dark cyan
 const QColor kDisabledColour(255, 0, 0);
 
-QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
 } // namespace
 
 Form_Uusarios_Empresas::Form_Uusarios_Empresas(QWidget* parent)
@@ -44,8 +36,8 @@ Form_Uusarios_Empresas::Form_Uusarios_Empresas(QWidget* parent)
     , m_companyView(new QWidget(this))
     , m_lblNomeUser(new QLabel(m_companyView))
     , m_lstvEmpresas(new platform::ListView(m_companyView))
-    , m_cmdAtualizar(pictureButton(m_companyView, u"cmd_ATUALIZAR"_s, u"ATUALIZAR"_s, QStyle::SP_BrowserReload))
-    , m_cmdFechar(pictureButton(m_companyView, u"cmd_FECHAR"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack))
+    , m_cmdAtualizar(platform::makeActionButton(m_companyView, u"cmd_ATUALIZAR"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s))
+    , m_cmdFechar(platform::makeActionButton(m_companyView, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s))
 {
     setClosesOnEscape(true);
     setObjectName(u"Form_Uusarios_Empresas"_s);
@@ -195,7 +187,7 @@ void Form_Uusarios_Empresas::lstv_Usuarios_Empresas_DblClick()
 
 void Form_Uusarios_Empresas::showError(const QString& text)
 {
-    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(text, u"ERRO"_s);
 }
 
 } // namespace registers

@@ -69,11 +69,6 @@ UpdateSources sources()
     return sources;
 }
 
-void showError(const QString& text, platform::MessageIcon icon = platform::MessageIcon::Critical)
-{
-    platform::dialogs().message({ text, QStringLiteral("ERRO."), icon });
-}
-
 void closeWaitWindow(QWidget* waitWindow)
 {
     if (waitWindow)
@@ -89,7 +84,7 @@ bool VERIFICIAR_RELATORIO_PASTA(const QString& path)
     const BusyGuard guard;
     const UpdateOutcome outcome = ReportFiles(sources()).VERIFICIAR_RELATORIO_PASTA(path);
     if (!outcome.ok)
-        showError(outcome.description);
+        platform::tellError(outcome.description);
     return outcome.ok;
 }
 
@@ -101,7 +96,7 @@ bool ATUALIZACAO_COMPLETA(QWidget* waitWindow)
     const UpdateOutcome outcome = ReportFiles(sources()).ATUALIZACAO_COMPLETA();
     if (!outcome.ok) {
         closeWaitWindow(waitWindow);
-        showError(outcome.description, outcome.noConnection ? platform::MessageIcon::Information : platform::MessageIcon::Critical);
+        platform::tell(outcome.description, QStringLiteral("ERRO."), outcome.noConnection ? platform::MessageIcon::Information : platform::MessageIcon::Critical);
     }
     return outcome.ok;
 }
@@ -112,7 +107,7 @@ bool ATULIZAR_PASTA_RELATORIO()
         return false;
     const UpdateOutcome outcome = ReportFiles(sources()).ATULIZAR_PASTA_RELATORIO();
     if (!outcome.ok)
-        showError(outcome.description);
+        platform::tellError(outcome.description);
     return outcome.ok;
 }
 
@@ -127,7 +122,7 @@ bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow)
     });
     if (!outcome.ok) {
         closeWaitWindow(waitWindow);
-        showError(outcome.description);
+        platform::tellError(outcome.description);
         return false;
     }
     QCoreApplication::quit();
