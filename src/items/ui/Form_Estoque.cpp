@@ -336,8 +336,7 @@ void Form_Estoque::cmd_Salvar_Mov_estoque_Click()
         return;
     const std::optional<platform::Decimal> quantidade = platform::parseNumber(m_quantidade->text());
     if (!quantidade) {
-        platform::dialogs().message(
-            { .text = u"Quantidade inválida. Informe um número."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(u"Quantidade inválida. Informe um número."_s);
         return;
     }
     common::Session& session = common::currentSession();

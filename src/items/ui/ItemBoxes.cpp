@@ -468,9 +468,7 @@ void ItemBoxes::cbo_NCM_LostFocus()
         m_settingNcm = false;
         return;
     }
-    platform::dialogs().message({.text = u"Código do NCM não encontrado no cadastro. Verifique."_s,
-        .title = u"ATENÇÃO"_s,
-        .icon = platform::MessageIcon::Exclamation});
+    platform::tell(u"Código do NCM não encontrado no cadastro. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 void ItemBoxes::cbo_ncm_alias_Click()

@@ -310,9 +310,7 @@ void RoteiroTab::cmd_AdicionarRoteiro_Click()
 void RoteiroTab::cmd_SalvarRoteiro_Click()
 {
     if (m_roteiroNome->text().isEmpty()) {
-        platform::dialogs().message({ .text = u"Nome do Roteiro em branco. Adicione um nome para o Roteiro."_s,
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellError(u"Nome do Roteiro em branco. Adicione um nome para o Roteiro."_s);
         return;
     }
     try {
@@ -450,7 +448,7 @@ void RoteiroTab::CARREGA_OPERACOES_EDITANDO()
 void RoteiroTab::cmd_AdicionarOperacao_Click()
 {
     if (m_idRoteiro == 0) {
-        platform::dialogs().message({ .text = u"SELECIONE UM ROTEIRO"_s, .title = u"ROTEIRO"_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(u"SELECIONE UM ROTEIRO"_s, u"ROTEIRO"_s);
         return;
     }
     m_roteiros->setEnabled(false);
@@ -476,9 +474,7 @@ void RoteiroTab::cmd_SalvarOperacao_Click()
             continue;
         *value = platform::parseNumber(box->text());
         if (!*value) {
-            platform::dialogs().message({ .text = u"Número inválido: \""_s + box->text() + u"\". Verifique."_s,
-                .title = u"ERRO."_s,
-                .icon = platform::MessageIcon::Critical });
+            platform::tellError(u"Número inválido: \""_s + box->text() + u"\". Verifique."_s);
             box->setFocus();
             return;
         }

@@ -124,13 +124,9 @@ void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick()
             return; // refused: the search stays for another choice
         protocol.callOpener();
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellFailure(u"Não foi possível entregar o participante escolhido."_s, error.userText());
     } catch (const std::exception& error) {
-        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + QString::fromUtf8(error.what()),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellFailure(u"Não foi possível entregar o participante escolhido."_s, QString::fromUtf8(error.what()));
     }
     hide();
 }

@@ -212,8 +212,7 @@ void PartnerContactTab::cmd_AdicionarContatos_Click()
 void PartnerContactTab::cmd_SalvarContato_Click()
 {
     if (m_nome->text().isEmpty()) {
-        platform::dialogs().message(
-            { .text = u"Preencha o campo Nome."_s, .title = u"Atenção!"_s, .icon = platform::MessageIcon::Exclamation });
+        platform::tell(u"Preencha o campo Nome."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return;
     }
     if (!SALVAR_CONTATO())

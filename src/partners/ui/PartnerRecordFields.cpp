@@ -231,9 +231,7 @@ void PartnerRecordFields::loadCombos()
     fill(u"regimes tributários"_s, [this] { common::CARREGA_COMBO_CRT(*m_regTributario); });
     fill(u"segmentos de mercado"_s, [this] { common::CARREGA_COMBO_SEGMENTO_MERCADO(*m_segmento); });
     if (!failed.isEmpty()) {
-        platform::dialogs().message({.text = u"Não foi possível carregar: "_s + failed.join(u", "_s) + u"."_s,
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellError(u"Não foi possível carregar: "_s + failed.join(u", "_s) + u"."_s);
     }
 }
 

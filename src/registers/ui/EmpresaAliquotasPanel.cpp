@@ -109,7 +109,7 @@ bool EmpresaAliquotasPanel::SALVAR_ALIQ_EMPRESA()
     const EmpresaAliquotasCheck check = checkEmpresaAliquotas(
         { m_pis->text(), m_cofins->text(), m_pisSt->text(), m_cofinsSt->text(), m_caminhoLogo->text(), m_creditoIcms->text() });
     if (!check.aliquotas) {
-        platform::dialogs().message({ .text = check.message, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(check.message, u"ERRO"_s);
         return false;
     }
     try {

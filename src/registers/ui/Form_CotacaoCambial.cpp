@@ -116,9 +116,7 @@ void Form_CotacaoCambial::showEvent(QShowEvent* event)
     try {
         common::CARREGA_COMBO_MOEDAS(*m_moeda);
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({ .text = u"Não foi possível carregar as moedas.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"Não foi possível carregar as moedas."_s, error.userText());
     }
 }
 
@@ -147,12 +145,10 @@ void Form_CotacaoCambial::CARREGAR_DADOS_MOEDA_DIA(const QString& moeda)
         m_compra->setText(fetch.quote->compra);
         return;
     case CotacaoCambialFetch::Outcome::Failed:
-        platform::dialogs().message({ .text = fetch.errorText, .title = u"Erro."_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(fetch.errorText, u"Erro."_s);
         return;
     case CotacaoCambialFetch::Outcome::Unreadable:
-        platform::dialogs().message({ .text = u"A cotação recebida não traz a data e os valores de %1. Informe-os."_s.arg(moeda),
-            .title = u"Erro."_s,
-            .icon = platform::MessageIcon::Exclamation });
+        platform::tell(u"A cotação recebida não traz a data e os valores de %1. Informe-os."_s.arg(moeda), u"Erro."_s, platform::MessageIcon::Exclamation);
         return;
     }
 }
@@ -162,7 +158,7 @@ bool Form_CotacaoCambial::validate()
     const auto check = checkCotacaoCambial({ m_moeda->currentText(), m_data->text(), m_venda->text(), m_compra->text() });
     if (check.record)
         return true;
-    platform::dialogs().message({ .text = check.message, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(check.message, u"ERRO"_s);
     return false;
 }
 

@@ -122,8 +122,7 @@ void Form_EMPRESAS::cmd_BAIXAR_Click()
         try {
             const AddEmpresaResult result = EmpresasRegister(common::currentSession().database()).add(idEntidade, common::AuditStamp::fromSession());
             if (result.outcome == AddEmpresaOutcome::AlreadyRegistered) {
-                platform::dialogs().message(
-                    { .text = u"Empresa Já Cadastrada"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+                platform::tellError(u"Empresa Já Cadastrada"_s, u"ERRO"_s);
             }
         } catch (const platform::DatabaseError& error) {
             showError(u"A empresa não foi adicionada.\n\n"_s + error.userText());
@@ -137,10 +136,8 @@ void Form_EMPRESAS::cmd_EXCLUIR_Click()
     const qint64 idEmpresa = m_lstvEmpresa->currentKey();
     if (idEmpresa == 0)
         return;
-    platform::dialogs().message({ .text = u"Ao Excluir empresa, todos os registro acossiados a essa empresa serão PERDIDOS.\r\n"
-                                          "Mesmo adicionando novamente a mesma empresa, os dados anteriores serão perdidos."_s,
-        .title = u"ATENÇÃO!"_s,
-        .icon = platform::MessageIcon::Exclamation });
+    platform::tell(u"Ao Excluir empresa, todos os registro acossiados a essa empresa serão PERDIDOS.\r\n"
+                                          "Mesmo adicionando novamente a mesma empresa, os dados anteriores serão perdidos."_s, u"ATENÇÃO!"_s, platform::MessageIcon::Exclamation);
     const auto answer = platform::askYesNo(u"Deseja realmente Excluir essa Empresa?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;

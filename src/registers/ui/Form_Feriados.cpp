@@ -95,9 +95,7 @@ bool Form_Feriados::validate()
 {
     if (feriadoDate(m_dia->text(), m_mes->text()))
         return true;
-    platform::dialogs().message({ .text = u"Dia e mês não formam uma data válida (por exemplo 21/04 ou 29/02)."_s,
-        .title = u"ERRO"_s,
-        .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Dia e mês não formam uma data válida (por exemplo 21/04 ou 29/02)."_s, u"ERRO"_s);
     return false;
 }
 
@@ -116,9 +114,7 @@ void Form_Feriados::reloadCalendar()
     try {
         common::CARREGA_FERIADOS(common::currentSession().database());
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({ .text = u"O calendário de feriados não foi atualizado.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"O calendário de feriados não foi atualizado."_s, error.userText());
     }
 }
 

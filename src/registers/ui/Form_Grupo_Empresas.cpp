@@ -230,13 +230,11 @@ void Form_Grupo_Empresas::closePanel()
 void Form_Grupo_Empresas::cmd_SalvarApontamento_Click()
 {
     if (m_idEmpresa == 0) {
-        platform::dialogs().message({ .text = u"Selecione uma empresa."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(u"Selecione uma empresa."_s);
         return;
     }
     if (m_idGrupo == 0) {
-        platform::dialogs().message({ .text = u"Selecione o grupo na lista antes de adicionar a empresa."_s,
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellError(u"Selecione o grupo na lista antes de adicionar a empresa."_s);
         return;
     }
     const common::Session& session = common::currentSession();
@@ -251,8 +249,7 @@ void Form_Grupo_Empresas::cmd_SalvarApontamento_Click()
     case GrupoEmpresasRegister::Addition::Added:
         break;
     case GrupoEmpresasRegister::Addition::AlreadyMember:
-        platform::dialogs().message(
-            { .text = u"Essa empresa já está cadastrada."_s, .title = u"ANTEÇÃO."_s, .icon = platform::MessageIcon::Exclamation });
+        platform::tell(u"Essa empresa já está cadastrada."_s, u"ANTEÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
     case GrupoEmpresasRegister::Addition::NoGroup:
         showError(u"A empresa não foi adicionada ao grupo."_s, u"O grupo foi excluído."_s);

@@ -159,8 +159,7 @@ void Form_Uusarios_Empresas::cmd_atualizar_Click()
     const bool written = ATUALIZAR_EMPRESAS();
     CARREGA_LISTVIEW_EMPRESAS();
     if (written) {
-        platform::dialogs().message(
-            { .text = u"Atulizado com sucesso."_s, .title = u"Quintara"_s, .icon = platform::MessageIcon::Exclamation });
+        platform::tell(u"Atulizado com sucesso."_s, u"Quintara"_s, platform::MessageIcon::Exclamation);
     }
 }
 
