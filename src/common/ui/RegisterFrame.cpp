@@ -262,7 +262,7 @@ bool RegisterFrame::save()
         if (!field.problem)
             continue;
         if (const QString problem = field.problem(); !problem.isEmpty()) {
-            platform::dialogs().message({problem, QStringLiteral("ERRO"), platform::MessageIcon::Critical});
+            platform::tellError(problem, QStringLiteral("ERRO"));
             return false;
         }
     }
@@ -333,7 +333,7 @@ bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport() && m_list->rowCount() == 0
         && !m_options.emptyListClickMessage.isEmpty()) {
-        platform::dialogs().message({m_options.emptyListClickMessage, QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+        platform::tellError(m_options.emptyListClickMessage);
     }
     return platform::FormBase::eventFilter(watched, event);
 }

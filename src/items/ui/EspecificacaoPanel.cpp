@@ -72,8 +72,8 @@ EspecificacaoPanel::EspecificacaoPanel(QWidget* parent)
     m_txtDtRevisado->setObjectName(u"txt_Dt_Revisado"_s);
     m_chkAtual->setObjectName(u"chk_Atual"_s);
     m_txtEspecificacoes->setObjectName(u"txt_Especificacoes"_s);
-    auto* caminho = new QPushButton(u"Adicionar Caminho"_s, m_frame);
-    caminho->setObjectName(u"cmd_AdicionarCaminho"_s);
+    auto* caminho = platform::makeActionButton(m_frame, u"cmd_AdicionarCaminho"_s, platform::ButtonAction::Open,
+                                               u"Adicionar Caminho"_s, platform::ButtonText::Shown);
     caminho->setEnabled(false);
     auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarPadraoVisual"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     auto* fechar = platform::makeActionButton(m_frame, u"cmd_FecharEspecificacao"_s, platform::ButtonAction::Back, u"VOLTAR"_s);

@@ -94,9 +94,9 @@ void EstruturaPanel::buildEditFrame()
     m_cboUnidade->setObjectName(u"cbo_unidade_estrutura"_s);
     m_txtObs = new QLineEdit(m_frame);
     m_txtObs->setObjectName(u"txt_ObsEstrutura"_s);
-    m_cmdEditarCarac = new QPushButton(u"Mudar Label"_s, m_frame);
-    m_cmdEditarCarac->setObjectName(u"cmd_EDITAR_Carac"_s);
-    m_cmdEditarCarac->setToolTip(u"NOMEAR LABELS"_s);
+    m_cmdEditarCarac = platform::makeActionButton(m_frame, u"cmd_EDITAR_Carac"_s, platform::ButtonAction::Edit,
+                                                  u"NOMEAR LABELS"_s);
+    m_cmdEditarCarac->setText(u"Mudar Label"_s);
     auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarEstrutura"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     auto* fechar = platform::makeActionButton(m_frame, u"cmd_fecha_estrutura"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
 

@@ -1,5 +1,6 @@
 #include "items/ui/Form_Estoque.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
@@ -107,8 +108,8 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     m_qtdeListV->setAlignment(Qt::AlignCenter);
     m_totalRegistros->setAlignment(Qt::AlignCenter);
     m_quantidade->setAlignment(Qt::AlignCenter);
-    auto* atualizar = new QPushButton(u"ATUALIZAR"_s, this);
-    atualizar->setObjectName(u"cmd_atualizar"_s);
+    auto* atualizar = platform::makeActionButton(this, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s,
+                                                 platform::ButtonText::Shown);
 
     auto* options = new QHBoxLayout;
     for (QRadioButton* option : { m_descExterna, m_descInterna, m_codExterno, m_codInterno }) {
@@ -123,10 +124,10 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     options->addWidget(atualizar);
 
     m_frame->setObjectName(u"frm_lancamento_estoque"_s);
-    auto* salvar = new QPushButton(u"CONFIRMAR"_s, m_frame);
-    salvar->setObjectName(u"cmd_Salvar_Mov_estoque"_s);
-    auto* voltar = new QPushButton(u"VOLTAR"_s, m_frame);
-    voltar->setObjectName(u"cmd_fechar_Moviemento_Estoque"_s);
+    auto* salvar = platform::makeActionButton(m_frame, u"cmd_Salvar_Mov_estoque"_s, platform::ButtonAction::Confirm,
+                                              u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* voltar = platform::makeActionButton(m_frame, u"cmd_fechar_Moviemento_Estoque"_s, platform::ButtonAction::Back,
+                                              u"VOLTAR"_s, platform::ButtonText::Shown);
     auto* frameLayout = new QGridLayout(m_frame);
     frameLayout->addWidget(new QLabel(u"Depósito"_s, m_frame), 0, 0);
     frameLayout->addWidget(m_deposito, 1, 0);

@@ -169,14 +169,13 @@ void form_ITEM::buildButtonBar()
 void form_ITEM::buildPrintFrame()
 {
     m_frameOptPrint->setObjectName(u"Frame_OptPrint"_s);
-    auto* barcode = new QPushButton(u"Código Barras"_s, m_frameOptPrint);
-    barcode->setObjectName(u"cmd_ImprimirBarcode"_s);
-    auto* ftp = new QPushButton(u"F.T.P."_s, m_frameOptPrint);
-    ftp->setObjectName(u"cmd_ImprimirFTP"_s);
-    auto* processo = new QPushButton(u"Folha de Processo"_s, m_frameOptPrint);
-    processo->setObjectName(u"cmd_ImprimirFolhaProcesso"_s);
-    auto* valorizada = new QPushButton(u"F.T.P. Valorizada"_s, m_frameOptPrint);
-    valorizada->setObjectName(u"cmd_ImprimirFTPValorizada"_s);
+    const auto printButton = [this](const QString& name, const QString& caption) {
+        return platform::makeActionButton(m_frameOptPrint, name, platform::ButtonAction::Print, caption, platform::ButtonText::Shown);
+    };
+    auto* barcode = printButton(u"cmd_ImprimirBarcode"_s, u"Código Barras"_s);
+    auto* ftp = printButton(u"cmd_ImprimirFTP"_s, u"F.T.P."_s);
+    auto* processo = printButton(u"cmd_ImprimirFolhaProcesso"_s, u"Folha de Processo"_s);
+    auto* valorizada = printButton(u"cmd_ImprimirFTPValorizada"_s, u"F.T.P. Valorizada"_s);
     auto* layout = new QHBoxLayout(m_frameOptPrint);
     for (QPushButton* button : { barcode, ftp, processo, valorizada })
         layout->addWidget(button);

@@ -52,8 +52,8 @@ EmpresaAliquotasPanel::EmpresaAliquotasPanel(QWidget* parent)
     auto* logoLayout = new QHBoxLayout(logo);
     logoLayout->setContentsMargins(0, 0, 0, 0);
     logoLayout->addWidget(m_caminhoLogo, 1);
-    auto* choose = new QPushButton(u"..."_s);
-    choose->setObjectName(u"cmd_Retorna_Caminho_Imagem"_s);
+    auto* choose = platform::makeActionButton(nullptr, u"cmd_Retorna_Caminho_Imagem"_s, platform::ButtonAction::Open,
+                                              u"Caminho Logo Empresa"_s);
     logoLayout->addWidget(choose);
     boxes->addRow(u"Caminho Logo Empresa"_s, logo);
 

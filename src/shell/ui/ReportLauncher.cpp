@@ -62,7 +62,7 @@ bool tablesReachable(platform::Database& db, const QStringList& tables, const QS
             ok = false;
         }
         if (!ok) {
-            platform::dialogs().message({ message, programTitle(), platform::MessageIcon::None, platform::MessageButtons::Ok, 1 });
+            platform::tell(message, programTitle(), platform::MessageIcon::None);
             return false;
         }
     }
@@ -121,12 +121,11 @@ ReportRunResult ReportLauncher::run(const ReportRequest& request)
     try {
         return runChecked(request);
     } catch (const reports::ReportError& e) {
-        platform::dialogs().message({ e.text(), kFailureTitle, platform::MessageIcon::Critical, platform::MessageButtons::Ok, 1 });
+        platform::tellError(e.text(), kFailureTitle);
     } catch (const platform::DatabaseError& e) {
-        platform::dialogs().message({ e.userText(), kFailureTitle, platform::MessageIcon::Critical, platform::MessageButtons::Ok, 1 });
+        platform::tellError(e.userText(), kFailureTitle);
     } catch (const std::exception& e) {
-        platform::dialogs().message(
-            { QString::fromUtf8(e.what()), kFailureTitle, platform::MessageIcon::Critical, platform::MessageButtons::Ok, 1 });
+        platform::tellError(QString::fromUtf8(e.what()), kFailureTitle);
     }
     return ReportRunResult::Failed;
 }

@@ -30,8 +30,7 @@ PeriodOutcome ReportMenu::askPeriod(const MainMenuEntry& entry)
         return platform::dialogs().input({ question.prompt, question.title, question.proposed });
     });
     if (period.outcome == PeriodOutcome::StartAfterEnd)
-        platform::dialogs().message(
-            { startAfterEndText(period.start, period.end), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation });
+        platform::tell(startAfterEndText(period.start, period.end), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation);
     return period.outcome;
 }
 

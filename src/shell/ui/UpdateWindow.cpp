@@ -56,8 +56,7 @@ bool refuseWhileBusy()
 {
     if (!busy)
         return false;
-    platform::dialogs().message(
-        { QStringLiteral("Uma atualização já está em andamento."), QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Information });
+    platform::tell(QStringLiteral("Uma atualização já está em andamento."), QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Information);
     return true;
 }
 
@@ -117,8 +116,7 @@ bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow)
         return false;
     const BusyGuard guard;
     const UpdateOutcome outcome = ProgramUpdate(sources()).BAIXANDO_ULTIMO_EXE([] {
-        platform::dialogs().message({ QStringLiteral("Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."),
-            QStringLiteral("ATUALIZANDO..."), platform::MessageIcon::Exclamation });
+        platform::tell(QStringLiteral("Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."), QStringLiteral("ATUALIZANDO..."), platform::MessageIcon::Exclamation);
     });
     if (!outcome.ok) {
         closeWaitWindow(waitWindow);
