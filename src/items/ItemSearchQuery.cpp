@@ -1,5 +1,6 @@
 #include "items/ItemSearchQuery.h"
 
+#include "common/TextSearch.h"
 #include "platform/data/Database.h"
 
 namespace items {
@@ -10,22 +11,24 @@ std::vector<ItemSearchRow> searchItems(platform::Database& db, const QString& te
 {
     QString sql = u"SELECT ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto FROM CON_ITENS_LISTA WHERE EXCLUIDO = FALSE"_s;
     QVariantList params;
+    const auto filter = [&](const QString& column, common::MatchAt at, const QString& order) {
+        const common::TextSearch search = common::textSearch(db.dialect(), column, text, at);
+        sql += u" AND "_s + search.sql + u" ORDER BY "_s + order;
+        params << search.pattern;
+    };
     if (text.isEmpty()) {
         sql += u" ORDER BY DESCRI_EXT_ITEM, ID_ITEM"_s;
     } else {
         switch (field) {
         case ItemSearchField::Codigo:
             // The view carries the identifier as text, which LIKE needs on PostgreSQL.
-            sql += u" AND UPPER(ID_ITEM_TEXT) LIKE UPPER(?) ORDER BY ID_ITEM"_s;
-            params << text + u"%"_s;
+            filter(u"ID_ITEM_TEXT"_s, common::MatchAt::Start, u"ID_ITEM"_s);
             break;
         case ItemSearchField::DescricaoExterna:
-            sql += u" AND UPPER(DESCRI_EXT_ITEM) LIKE UPPER(?) ORDER BY DESCRI_EXT_ITEM, ID_ITEM"_s;
-            params << u"%"_s + text + u"%"_s;
+            filter(u"DESCRI_EXT_ITEM"_s, common::MatchAt::Anywhere, u"DESCRI_EXT_ITEM, ID_ITEM"_s);
             break;
         case ItemSearchField::CodigoExterno:
-            sql += u" AND UPPER(COD_EXT_ITEM) LIKE UPPER(?) ORDER BY COD_EXT_ITEM, ID_ITEM"_s;
-            params << text + u"%"_s;
+            filter(u"COD_EXT_ITEM"_s, common::MatchAt::Start, u"COD_EXT_ITEM, ID_ITEM"_s);
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "items/ui/Form_ITENS_PESQUISA.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
 #include "items/ItemRegisterList.h"
@@ -45,6 +46,7 @@ Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(ItemSearchCallbacks& callbacks, QWidget
     , m_txtQtdeListV(new QLineEdit(u"50"_s, this))
     , m_txtTotal(new QLineEdit(this))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_ITENS_PESQUISA"_s);
     setWindowTitle(u"PESQUISA ITEM"_s);
     setWindowFlags(windowFlags() | Qt::Window);
@@ -61,7 +63,8 @@ Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(ItemSearchCallbacks& callbacks, QWidget
     m_optCodExterno->setObjectName(u"opt_cod_externo"_s);
     m_optCod->setChecked(true);
     m_cmdAtualizar->setObjectName(u"cmd_atualizar_list"_s);
-    m_cmdAtualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_cmdAtualizar->setIcon(platform::actionIcon(platform::ButtonAction::Refresh));
+    m_cmdAtualizar->setToolTip(u"ATUALIZAR"_s);
     m_txtQtdeListV->setObjectName(u"txt_QtdeListV"_s);
     m_txtTotal->setObjectName(u"txt_tt_Registros"_s);
     m_txtTotal->setReadOnly(true);
@@ -150,11 +153,6 @@ void Form_ITENS_PESQUISA::lstv_ITENS_Pesquisa_DblClick()
     if (m_idItemEscolhido == 0)
         return;
     m_callbacks.deliver(m_idItemEscolhido);
-    hide();
-}
-
-void Form_ITENS_PESQUISA::escapePressed()
-{
     hide();
 }
 

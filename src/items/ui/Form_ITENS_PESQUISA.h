@@ -32,7 +32,6 @@ public:
     [[nodiscard]] qint64 ID_ITEM_ESCOLHIDO() const { return m_idItemEscolhido; }
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

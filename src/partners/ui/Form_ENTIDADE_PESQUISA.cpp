@@ -29,6 +29,7 @@ namespace {
 Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
     : platform::FormBase(parent)
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_ENTIDADE_PESQUISA"_s);
     setWindowTitle(u"ENTIDADES"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -84,7 +85,7 @@ void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
         query.column = PartnerSearchColumn::Fantasia;
     else if (m_optCnpj->isChecked())
         query.column = PartnerSearchColumn::Cnpj;
-    query.anywhere = query.column != PartnerSearchColumn::Cnpj;
+    query.at = query.column == PartnerSearchColumn::Cnpj ? common::MatchAt::Start : common::MatchAt::Anywhere;
     try {
         const std::vector<PartnerListRow> partners = PartnerRepository(common::currentSession().database()).list(query);
         std::vector<platform::ListRow> rows;
@@ -123,19 +124,10 @@ void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick()
             return; // refused: the search stays for another choice
         protocol.callOpener();
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellFailure(u"Não foi possível entregar o participante escolhido."_s, error.userText());
     } catch (const std::exception& error) {
-        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + QString::fromUtf8(error.what()),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellFailure(u"Não foi possível entregar o participante escolhido."_s, QString::fromUtf8(error.what()));
     }
-    hide();
-}
-
-void Form_ENTIDADE_PESQUISA::escapePressed()
-{
     hide();
 }
 
