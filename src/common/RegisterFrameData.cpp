@@ -1,5 +1,6 @@
 #include "common/RegisterFrameData.h"
 
+#include "common/LiveRows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 
@@ -31,13 +32,12 @@ RegisterFrameData::RegisterFrameData(platform::Database& db, QString table, QStr
     m_owner = std::move(owner);
 }
 
-void RegisterFrameData::stampChange(platform::ColumnValues& values, const AuditStamp& stamp) const
+LiveRows RegisterFrameData::liveRow(qint64 key) const
 {
-    if (m_audit != AuditColumns::CreationAndChange)
-        return;
-    values.emplace_back(QStringLiteral("DATA_ULT_ALT"), stamp.date);
-    values.emplace_back(QStringLiteral("HORA_ULT_ALT"), stamp.time);
-    values.emplace_back(QStringLiteral("USUARIO_ULT_ALT"), stamp.user);
+    LiveRows rows = LiveRows::byKey(m_table, m_keyColumn, key);
+    if (m_owner)
+        rows = rows.where(m_owner->column, m_owner->key);
+    return rows;
 }
 
 QString RegisterFrameData::rowCondition(QVariantList& params, qint64 key) const
@@ -74,31 +74,18 @@ std::optional<platform::Row> RegisterFrameData::row(qint64 key)
 // A row deleted meanwhile (on another workstation) stays deleted: it is not written over.
 int RegisterFrameData::updateLive(qint64 key, const platform::ColumnValues& values)
 {
-    QStringList assignments;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        assignments << platform::sqlIdentifier(column) + QStringLiteral(" = ?");
-        params << value;
-    }
-    const QString condition = rowCondition(params, key);
-    return m_db.execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND EXCLUIDO = FALSE").arg(m_table, assignments.join(QStringLiteral(", ")), condition),
-        params);
+    return updateLiveRows(m_db, liveRow(key), values);
 }
 
 qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related)
 {
     const bool inserting = key == 0;
-    if (inserting) {
-        if (m_owner) {
-            if (m_owner->key == 0)
-                throw platform::DatabaseError::usage(QStringLiteral("O registro não foi incluído: nenhum registro principal escolhido."));
-            values.emplace_back(m_owner->column, m_owner->key);
-        }
-        values.emplace_back(QStringLiteral("DATA_CADASTRO"), stamp.date);
-        values.emplace_back(QStringLiteral("USUARIO_CADASTRO"), stamp.user);
+    if (inserting && m_owner) {
+        if (m_owner->key == 0)
+            throw platform::DatabaseError::usage(QStringLiteral("O registro não foi incluído: nenhum registro principal escolhido."));
+        values.emplace_back(m_owner->column, m_owner->key);
     }
-    stampChange(values, stamp);
+    stamp.addTo(values, inserting ? AuditWrite::Insert : AuditWrite::Change, m_audit);
 
     platform::Transaction transaction(m_db);
     if (inserting)
@@ -113,10 +100,8 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
 
 void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp, const RelatedWrites& related)
 {
-    platform::ColumnValues values { { QStringLiteral("EXCLUIDO"), true } };
-    stampChange(values, stamp);
     platform::Transaction transaction(m_db);
-    if (updateLive(key, values) != 1)
+    if (common::softDelete(m_db, liveRow(key), stamp, m_audit) != 1)
         throw rowGone();
     if (related)
         related(m_db, key, false);

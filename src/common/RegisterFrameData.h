@@ -1,28 +1,15 @@
 #pragma once
 
+#include "common/AuditStamp.h"
+#include "common/LiveRows.h"
 #include "platform/data/Database.h"
 
-#include <QDate>
 #include <QString>
-#include <QTime>
 
 #include <functional>
 #include <optional>
 
 namespace common {
-
-// Who changed a register row and when: the server's date of the run, the workstation's time
-// and the logged user. The windows take it from the session.
-struct AuditStamp {
-    QDate date;
-    QTime time;
-    QString user;
-};
-
-// Which audit columns a register table has: every table has DATA_CADASTRO and
-// USUARIO_CADASTRO; most also DATA_ULT_ALT, HORA_ULT_ALT and USUARIO_ULT_ALT, which a table
-// without them must never be sent.
-enum class AuditColumns { CreationAndChange, CreationOnly };
 
 // The row a child register hangs off: the column of the child table that names it and its
 // key (the item of a bill-of-materials line, the partner of an address).
@@ -71,7 +58,8 @@ public:
     [[nodiscard]] bool remove(qint64 key);
 
 private:
-    void stampChange(platform::ColumnValues& values, const AuditStamp& stamp) const;
+    // The live row of this key, and of its owner in a child.
+    [[nodiscard]] LiveRows liveRow(qint64 key) const;
     // The condition naming one row of this register: its key, and its owner in a child.
     [[nodiscard]] QString rowCondition(QVariantList& params, qint64 key) const;
     // UPDATE of the live row; the count of rows changed.

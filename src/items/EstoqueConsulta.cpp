@@ -1,5 +1,6 @@
 #include "items/EstoqueConsulta.h"
 
+#include "common/TextSearch.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 
@@ -27,18 +28,6 @@ QString itemColumn(int kind)
     }
 }
 
-// The typed text is matched literally: its own % and _ are not wildcards.
-QString prefixPattern(const QString& text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return escaped + u'%';
-}
-
 } // namespace
 
 platform::Query itensEstoque(platform::Database& db, const FiltroItensEstoque& filtro)
@@ -52,8 +41,10 @@ platform::Query itensEstoque(platform::Database& db, const FiltroItensEstoque& f
         sql += u" AND ID_ITEM = ?"_s;
         params << filtro.idItem;
     } else if (!filtro.searchText.isEmpty()) {
-        sql += u" AND "_s + column + u' ' + db.dialect().caseInsensitiveLike + u" ? ESCAPE '\\'"_s;
-        params << prefixPattern(filtro.searchText);
+        // The typed text is matched literally: its own % and _ are not wildcards.
+        const common::TextSearch search = common::textSearch(db.dialect(), column, filtro.searchText);
+        sql += u" AND "_s + search.sql;
+        params << search.pattern;
     }
     sql += u" ORDER BY Nome, ID_ITEM"_s;
     if (filtro.limit > 0) {

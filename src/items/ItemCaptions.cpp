@@ -1,5 +1,6 @@
 #include "items/ItemCaptions.h"
 
+#include "common/NullableValues.h"
 #include "platform/data/Database.h"
 
 namespace items {
@@ -40,7 +41,7 @@ void SALVA_CARAC(platform::Database& db, const ItemCaptionTexts& captions)
 {
     QVariantList params;
     for (const QString& caption : captions)
-        params << (caption.isEmpty() ? QVariant() : QVariant(caption));
+        params << common::textOrNull(caption);
     // One statement: every row gets the captions, or none does.
     db.execute(u"UPDATE ITEM SET Label_Carac_1 = ?, Label_Carac_2 = ?, Label_Carac_3 = ?"_s, params);
 }

@@ -1,5 +1,6 @@
 #include "items/ItemRegisterList.h"
 
+#include "common/TextSearch.h"
 #include "platform/data/Database.h"
 
 namespace items {
@@ -12,20 +13,24 @@ std::vector<ItemListRow> itemListRows(platform::Database& db, const ItemListFilt
     QVariantList params;
     QString order = u"DESCRI_INT_ITEM"_s;
     if (!filter.text.isEmpty()) {
+        QString column = u"DESCRI_INT_ITEM"_s;
         switch (filter.column) {
         case ItemSearchColumn::DescricaoInterna:
-            sql += u" AND UPPER(DESCRI_INT_ITEM) LIKE UPPER(?)"_s;
             break;
         case ItemSearchColumn::DescricaoComercial:
-            sql += u" AND UPPER(DESCRI_EXT_ITEM) LIKE UPPER(?)"_s;
+            column = u"DESCRI_EXT_ITEM"_s;
             order = u"DESCRI_EXT_ITEM"_s;
             break;
         case ItemSearchColumn::CodigoInterno:
-            sql += u" AND UPPER(COD_INT_ITEM) LIKE UPPER(?)"_s;
+            column = u"COD_INT_ITEM"_s;
             order = u"DESCRI_EXT_ITEM"_s;
             break;
         }
-        params << filter.text + u"%"_s;
+        // The item register has always let "%" and "_" act as wildcards.
+        const common::TextSearch search
+            = common::textSearch(db.dialect(), column, filter.text, common::MatchAt::Start, common::Wildcards::Kept);
+        sql += u" AND "_s + search.sql;
+        params << search.pattern;
     }
     if (filter.filterPurpose) {
         sql += u" AND ID_FINALIDADE_PROD = ?"_s;

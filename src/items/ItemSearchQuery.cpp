@@ -1,5 +1,6 @@
 #include "items/ItemSearchQuery.h"
 
+#include "common/TextSearch.h"
 #include "platform/data/Database.h"
 
 #include <QStringList>
@@ -46,14 +47,16 @@ QString filter(const platform::Database& db, const ItemSearch& search, const QSt
 {
     if (search.text.isEmpty())
         return u" WHERE EXCLUIDO = FALSE"_s;
-    const QString like = db.dialect().caseInsensitiveLike;
+    const auto matching = [&](const QString& column, common::MatchAt at) {
+        const common::TextSearch found = common::textSearch(db.dialect(), column, search.text, at);
+        params << found.pattern;
+        return found.sql;
+    };
     switch (search.field) {
     case ItemSearchField::Codigo: {
         const auto ranges = identifierRanges(search.text);
-        if (ranges.empty()) {
-            params << search.text + u"%"_s;
-            return u" WHERE EXCLUIDO = FALSE AND %1 %2 ?"_s.arg(idText, like);
-        }
+        if (ranges.empty())
+            return u" WHERE EXCLUIDO = FALSE AND "_s + matching(idText, common::MatchAt::Start);
         QStringList between;
         for (const auto& [low, high] : ranges) {
             between << u"ID_ITEM BETWEEN ? AND ?"_s;
@@ -62,13 +65,11 @@ QString filter(const platform::Database& db, const ItemSearch& search, const QSt
         return u" WHERE NOT EXCLUIDO AND ("_s + between.join(u" OR "_s) + u')';
     }
     case ItemSearchField::DescricaoExterna:
-        params << u"%"_s + search.text + u"%"_s;
-        return u" WHERE EXCLUIDO = FALSE AND DESCRI_EXT_ITEM %1 ?"_s.arg(like);
+        return u" WHERE EXCLUIDO = FALSE AND "_s + matching(u"DESCRI_EXT_ITEM"_s, common::MatchAt::Anywhere);
     case ItemSearchField::CodigoExterno:
         break;
     }
-    params << search.text + u"%"_s;
-    return u" WHERE EXCLUIDO = FALSE AND COD_EXT_ITEM %1 ?"_s.arg(like);
+    return u" WHERE EXCLUIDO = FALSE AND "_s + matching(u"COD_EXT_ITEM"_s, common::MatchAt::Start);
 }
 
 ItemSearchOrder matchedOrder(const ItemSearch& search)

@@ -2,25 +2,16 @@
 
 #include "common/SequenceOrder.h"
 
+#include "common/LiveRows.h"
+#include "common/NullableValues.h"
 #include "platform/data/Database.h"
 
 namespace items {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
-QVariant decimalOrNull(const std::optional<platform::Decimal>& value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant(QMetaType::fromType<QString>());
-}
-
-} // namespace
+using common::decimalOrNull;
+using common::textOrNull;
 
 RoteiroProducao::RoteiroProducao(platform::Database& db, common::AuditStamp stamp)
     : m_db(db)
@@ -85,9 +76,7 @@ void RoteiroProducao::excluirRoteiro(qint64 idRoteiro)
 
 void RoteiroProducao::excluirOperacoesDoRoteiro(platform::Database& db, qint64 idRoteiro, const common::AuditStamp& stamp)
 {
-    db.execute(u"UPDATE ITEM_ROTEIROS_OPERACOES SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
-               u"WHERE ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
-        { true, stamp.date, stamp.time, stamp.user, idRoteiro, false });
+    (void)common::softDelete(db, { u"ITEM_ROTEIROS_OPERACOES"_s, { { u"ID_ITEM_ROTEIRO"_s, idRoteiro } } }, stamp);
 }
 
 void RoteiroProducao::excluirOperacao(qint64 idOperacao)

@@ -1,6 +1,8 @@
 #include "partners/PartnerRepository.h"
 
-#include "partners/OwnedRows.h"
+#include "common/LiveRows.h"
+#include "common/NullableValues.h"
+#include "common/TextSearch.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -15,11 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant dateOrNull(const QDate& date)
-{
-    return date.isValid() ? QVariant(date) : QVariant();
-}
-
 QVariant decimal(const platform::Decimal& value)
 {
     return QVariant::fromValue(value);
@@ -28,6 +25,8 @@ QVariant decimal(const platform::Decimal& value)
 // Every column the window writes, in the order the row is written.
 platform::ColumnValues columnsOf(const PartnerRecord& r)
 {
+    using common::dateOrNull;
+    using common::textOrNull;
     return {
         {u"RazaoSocial"_s, textOrNull(r.RazaoSocial)},
         {u"Fantasia"_s, fantasiaToStore(r.Fantasia)},
@@ -124,13 +123,10 @@ PartnerRepository::PartnerRepository(platform::Database& db)
 {
 }
 
-qint64 PartnerRepository::save(qint64 key, const PartnerRecord& record, const RecordStamp& stamp)
+qint64 PartnerRepository::save(qint64 key, const PartnerRecord& record, const common::AuditStamp& stamp)
 {
-    platform::ColumnValues values;
     const bool inserting = key == 0;
-    if (inserting)
-        stamp.addCreation(values);
-    stamp.addChange(values);
+    platform::ColumnValues values = stamp.columns(inserting ? common::AuditWrite::Insert : common::AuditWrite::Change);
     const platform::ColumnValues columns = columnsOf(record);
     values.insert(values.end(), columns.begin(), columns.end());
 
@@ -151,13 +147,11 @@ std::optional<PartnerRecord> PartnerRepository::load(qint64 key)
     return recordOf(*row);
 }
 
-PartnerDeleteOutcome PartnerRepository::softDelete(qint64 key, const RecordStamp& stamp)
+PartnerDeleteOutcome PartnerRepository::softDelete(qint64 key, const common::AuditStamp& stamp)
 {
-    platform::ColumnValues values {{u"EXCLUIDO"_s, true}};
-    stamp.addChange(values);
     platform::Transaction transaction(m_db);
     // The update holds the partner's row until the end, and the company is looked for after it.
-    if (m_db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, values) != 1)
+    if (common::softDelete(m_db, common::LiveRows::byKey(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key), stamp) != 1)
         throw platform::DatabaseError::usage(u"O participante não existe mais no banco de dados."_s);
     if (m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_ENTIDADE = ? AND EXCLUIDO = FALSE LIMIT 1"_s, {key}))
         return PartnerDeleteOutcome::IsCompany; // rolled back
@@ -177,8 +171,10 @@ QString listFilter(const platform::Dialect& dialect, const PartnerListQuery& que
 {
     QString sql = u" FROM ENTIDADE WHERE EXCLUIDO = FALSE"_s;
     if (!query.text.isEmpty()) {
-        sql += u" AND %1 %2 ?"_s.arg(columnName(query.column), dialect.caseInsensitiveLike);
-        params << (query.anywhere ? u"%"_s : QString()) + query.text + u"%"_s;
+        const common::TextSearch search
+            = common::textSearch(dialect, columnName(query.column), query.text, query.at, query.wildcards);
+        sql += u" AND "_s + search.sql;
+        params << search.pattern;
     }
     return sql;
 }

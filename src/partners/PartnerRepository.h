@@ -1,7 +1,8 @@
 #pragma once
 
 #include "partners/PartnerRecord.h"
-#include "partners/RecordStamp.h"
+#include "common/AuditStamp.h"
+#include "common/TextSearch.h"
 
 #include <QString>
 
@@ -18,13 +19,15 @@ namespace partners {
 enum class PartnerSearchColumn { RazaoSocial, Fantasia, Cnpj };
 
 // What a partner list shows: the live partners whose column matches the text (ignoring
-// letter case; "%" and "_" are the database's wildcards), ordered by that column, at most
-// limit rows (0: all) from offset on. Without text the list is ordered by RazaoSocial. The
-// order ends on the key, so stretches read one after the other never overlap.
+// letter case), ordered by that column, at most limit rows (0: all) from offset on. Without
+// text the list is ordered by RazaoSocial. The order ends on the key, so stretches read one
+// after the other never overlap.
 struct PartnerListQuery {
     PartnerSearchColumn column = PartnerSearchColumn::RazaoSocial;
     QString text;
-    bool anywhere = false; // false: the column starts with the text
+    common::MatchAt at = common::MatchAt::Start;
+    // "%" and "_" in the text: literal, unless the window keeps them as wildcards.
+    common::Wildcards wildcards = common::Wildcards::Literal;
     qint64 limit = 0;
     qint64 offset = 0;
     // Another order than the matched column's (a click on a list header).
@@ -51,13 +54,14 @@ public:
     // Key 0 inserts a row (stamping DATA_CADASTRO and USUARIO_CADASTRO), any other key
     // rewrites that row whole; both stamp the last change. Returns the row's key. Throws
     // (and writes nothing) when the row to rewrite no longer exists.
-    qint64 save(qint64 key, const PartnerRecord& record, const RecordStamp& stamp);
+    qint64 save(qint64 key, const PartnerRecord& record, const common::AuditStamp& stamp);
     // The row, deleted or not; nothing when there is no such row.
     [[nodiscard]] std::optional<PartnerRecord> load(qint64 key);
-    // Marks the row deleted and stamps the change; its addresses and contacts stay. A partner
-    // that is a live company is refused and left as it was: the check and the write are one
-    // transaction, so a company registered since the window looked still counts.
-    [[nodiscard]] PartnerDeleteOutcome softDelete(qint64 key, const RecordStamp& stamp);
+    // Marks the live row deleted and stamps the change; its addresses and contacts stay. A
+    // partner that is a live company is refused and left as it was: the check and the write
+    // are one transaction, so a company registered since the window looked still counts.
+    // Throws when the row is gone or deleted already.
+    [[nodiscard]] PartnerDeleteOutcome softDelete(qint64 key, const common::AuditStamp& stamp);
 
     [[nodiscard]] qint64 countLive();
     [[nodiscard]] std::vector<PartnerListRow> list(const PartnerListQuery& query);

@@ -1,6 +1,6 @@
 #include "registers/EmpresaAliquotasRegister.h"
 
-#include "registers/GeneralRegisterColumns.h"
+#include "common/NullableValues.h"
 
 #include "platform/text/NumberFormat.h"
 
@@ -97,8 +97,8 @@ bool EmpresaAliquotasRegister::save(qint64 idEmpresa, const EmpresaAliquotas& al
                            {u"ALIQ_COFINS"_s, QVariant::fromValue(aliquotas.aliqCofins)},
                            {u"ALIQ_PIS_ST"_s, QVariant::fromValue(aliquotas.aliqPisSt)},
                            {u"ALIQ_COFINS_ST"_s, QVariant::fromValue(aliquotas.aliqCofinsSt)},
-                           {u"CAMINHO_LOGO"_s, textOrNull(aliquotas.caminhoLogo)},
-                           {u"CREDITO_ICMS_SIMPLES"_s, decimalOrNull(aliquotas.creditoIcmsSimples)},
+                           {u"CAMINHO_LOGO"_s, common::textOrNull(aliquotas.caminhoLogo)},
+                           {u"CREDITO_ICMS_SIMPLES"_s, common::decimalOrNull(aliquotas.creditoIcmsSimples)},
                        })
         > 0;
 }

@@ -1,5 +1,6 @@
 #include "registers/EmpresasRegister.h"
 
+#include "common/LiveRows.h"
 #include "platform/data/Transaction.h"
 #include "registers/UserCompanyPairs.h"
 
@@ -37,7 +38,7 @@ std::vector<EmpresaEntidadeRow> EmpresasRegister::companies()
     return rows;
 }
 
-AddEmpresaResult EmpresasRegister::add(qint64 idEntidade, const GeneralRegisterStamp& stamp)
+AddEmpresaResult EmpresasRegister::add(qint64 idEntidade, const common::AuditStamp& stamp)
 {
     if (idEntidade == 0)
         return { AddEmpresaOutcome::NoPartner, 0 };
@@ -49,9 +50,7 @@ AddEmpresaResult EmpresasRegister::add(qint64 idEntidade, const GeneralRegisterS
     if (m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { idEntidade, false }))
         return { AddEmpresaOutcome::AlreadyRegistered, 0 };
 
-    platform::ColumnValues values = creationColumns(stamp);
-    for (auto& column : changeColumns(stamp))
-        values.push_back(std::move(column));
+    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
     values.push_back({ u"ID_ENTIDADE"_s, idEntidade });
     values.push_back({ u"EXCLUIDO"_s, false });
     const qint64 idEmpresa = m_db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, values);
@@ -61,9 +60,9 @@ AddEmpresaResult EmpresasRegister::add(qint64 idEntidade, const GeneralRegisterS
     return { AddEmpresaOutcome::Added, idEmpresa };
 }
 
-bool EmpresasRegister::remove(qint64 idEmpresa, const GeneralRegisterStamp& stamp)
+bool EmpresasRegister::remove(qint64 idEmpresa, const common::AuditStamp& stamp)
 {
-    return idEmpresa != 0 && softDelete(m_db, u"EMPRESAS"_s, u"ID_EMPRESA"_s, idEmpresa, stamp) > 0;
+    return idEmpresa != 0 && common::softDelete(m_db, common::LiveRows::byKey(u"EMPRESAS"_s, u"ID_EMPRESA"_s, idEmpresa), stamp) > 0;
 }
 
 } // namespace registers

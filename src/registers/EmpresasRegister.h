@@ -1,6 +1,7 @@
 #pragma once
 
-#include "registers/GeneralRegisterColumns.h"
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
 
 #include <vector>
 
@@ -39,9 +40,9 @@ public:
 
     // Refuses a partner that already has a live company. The company and its users' pairs
     // are written in one transaction.
-    [[nodiscard]] AddEmpresaResult add(qint64 idEntidade, const GeneralRegisterStamp& stamp);
+    [[nodiscard]] AddEmpresaResult add(qint64 idEntidade, const common::AuditStamp& stamp);
     // Marks the company deleted; its records keep their ID_EMPRESA. Whether a row was marked.
-    [[nodiscard]] bool remove(qint64 idEmpresa, const GeneralRegisterStamp& stamp);
+    [[nodiscard]] bool remove(qint64 idEmpresa, const common::AuditStamp& stamp);
 
 private:
     platform::Database& m_db;

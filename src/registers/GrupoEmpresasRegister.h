@@ -1,6 +1,7 @@
 #pragma once
 
-#include "registers/GeneralRegisterColumns.h"
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
 
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     [[nodiscard]] bool contains(qint64 idGrupo, qint64 idEmpresa);
     // Adds the company to the group, in one transaction with the checks that the group and
     // the company exist and that the company is not in the group yet.
-    [[nodiscard]] Addition add(qint64 idGrupo, qint64 idEmpresa, const GeneralRegisterStamp& stamp);
+    [[nodiscard]] Addition add(qint64 idGrupo, qint64 idEmpresa, const common::AuditStamp& stamp);
     // NoGroup or NoCompany when the group or the company of a new row does not exist;
     // Added when both do. Run inside the insert's transaction.
     [[nodiscard]] Addition missingParent(qint64 idGrupo, qint64 idEmpresa);

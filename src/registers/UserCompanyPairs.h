@@ -1,6 +1,7 @@
 #pragma once
 
-#include "registers/GeneralRegisterColumns.h"
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
 
 namespace registers {
 
@@ -9,8 +10,8 @@ namespace registers {
 // the caller's transaction.
 
 // A new user: enabled for the company logged in while creating it, disabled for the others.
-void addPairsForNewUser(platform::Database& db, qint64 idUsuario, qint64 idEmpresaLogada, const GeneralRegisterStamp& stamp);
+void addPairsForNewUser(platform::Database& db, qint64 idUsuario, qint64 idEmpresaLogada, const common::AuditStamp& stamp);
 // A new company: a disabled pair for every live user.
-void addPairsForNewCompany(platform::Database& db, qint64 idEmpresa, const GeneralRegisterStamp& stamp);
+void addPairsForNewCompany(platform::Database& db, qint64 idEmpresa, const common::AuditStamp& stamp);
 
 } // namespace registers

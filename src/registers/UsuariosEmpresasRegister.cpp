@@ -1,5 +1,6 @@
 #include "registers/UsuariosEmpresasRegister.h"
 
+#include "common/LiveRows.h"
 #include "platform/data/Transaction.h"
 
 namespace registers {
@@ -30,15 +31,15 @@ std::vector<UsuarioEmpresaPair> UsuariosEmpresasRegister::pairs(qint64 idUsuario
 }
 
 std::vector<qint64> UsuariosEmpresasRegister::update(
-    qint64 idUsuario, const std::vector<std::pair<qint64, bool>>& habilitadas, const GeneralRegisterStamp& stamp)
+    qint64 idUsuario, const std::vector<std::pair<qint64, bool>>& habilitadas, const common::AuditStamp& stamp)
 {
     std::vector<qint64> missing;
     platform::Transaction transaction(m_db);
     for (const auto& [idEmpresa, habilitada] : habilitadas) {
-        const int changed
-            = m_db.execute(u"UPDATE USUARIOS_EMPRESAS SET Habilitada = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ?"
-                           " WHERE ID_Usuario = ? AND ID_EMPRESA = ?"_s,
-                { habilitada, stamp.date, stamp.time, stamp.user, idUsuario, idEmpresa });
+        platform::ColumnValues values {{u"Habilitada"_s, habilitada}};
+        stamp.addTo(values, common::AuditWrite::Change);
+        const int changed = common::updateMatchingRows(
+            m_db, u"USUARIOS_EMPRESAS"_s, {{u"ID_Usuario"_s, idUsuario}, {u"ID_EMPRESA"_s, idEmpresa}}, values);
         if (changed == 0)
             missing.push_back(idEmpresa);
     }

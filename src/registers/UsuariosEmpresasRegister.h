@@ -1,6 +1,7 @@
 #pragma once
 
-#include "registers/GeneralRegisterColumns.h"
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
 
 #include <vector>
 
@@ -38,7 +39,7 @@ public:
     // Writes every given pair in one transaction. The companies whose pair does not exist
     // (nothing was written for them); the others are written all the same.
     [[nodiscard]] std::vector<qint64> update(
-        qint64 idUsuario, const std::vector<std::pair<qint64, bool>>& habilitadas, const GeneralRegisterStamp& stamp);
+        qint64 idUsuario, const std::vector<std::pair<qint64, bool>>& habilitadas, const common::AuditStamp& stamp);
 
 private:
     platform::Database& m_db;

@@ -50,8 +50,8 @@ protected:
     qint64 count(const QString& sql, qint64 partner) { return m_session.db().scalar(sql, { partner }).toLongLong(); }
 
     testing_support::TestSession m_session;
-    const partners::RecordStamp m_partnerStamp { QDate(2025, 3, 14), QTime(10, 0), u"ANA"_s };
-    const registers::GeneralRegisterStamp m_companyStamp { QDate(2025, 3, 14), QTime(10, 0), u"BIA"_s };
+    const common::AuditStamp m_partnerStamp { QDate(2025, 3, 14), QTime(10, 0), u"ANA"_s };
+    const common::AuditStamp m_companyStamp { QDate(2025, 3, 14), QTime(10, 0), u"BIA"_s };
     QString m_otherError;
 };
 

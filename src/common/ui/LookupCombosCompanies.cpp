@@ -13,8 +13,7 @@ void CARREGA_COMBO_EMPRESAS(platform::ComboBox& combo)
 {
     fillCombo(combo, lists::empresas());
     if (combo.count() == 0) {
-        platform::dialogs().message(
-            { .text = u"Não existe Empresa cadastrada. Verifique."_s, .title = u"ATENÇÃO"_s, .icon = platform::MessageIcon::Exclamation });
+        platform::tell(u"Não existe Empresa cadastrada. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
     }
 }
 
@@ -37,9 +36,7 @@ std::optional<platform::Decimal> RETORNA_CREDITO_ICMS_SIMPLES_EMPRESA(const std:
         = platform::askYesNo(u"Nenhum valor encontrado para Aproveitamento! \r\n\r\nDeseja Cadastrar agora?"_s, u"ADICIONANDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return platform::Decimal();
-    platform::dialogs().message({ .text = u"Após cadastrar, favor selecionar novamente o CFOP!"_s,
-        .title = u"ATENÇÃO."_s,
-        .icon = platform::MessageIcon::Exclamation });
+    platform::tell(u"Após cadastrar, favor selecionar novamente o CFOP!"_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     if (openCompanyWindow)
         openCompanyWindow();
     return std::nullopt;

@@ -12,7 +12,7 @@ namespace {
 
 void warn(const QString& text)
 {
-    platform::dialogs().message({.text = text, .title = u"ATENÇÃO."_s, .icon = platform::MessageIcon::Exclamation});
+    platform::tell(text, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
 QString codeOrWarn(const std::optional<QString>& text)

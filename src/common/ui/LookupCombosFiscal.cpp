@@ -89,9 +89,7 @@ qint64 RETORNA_CRT_EMPRESA_LOGADA(qint64 idEntidade)
         return 0;
     const qint64 crt = RETORNA_CRT_EMPRESA_LOGADA(lookupDatabase(), idEntidade);
     if (crt == 0) {
-        platform::dialogs().message({.text = u"CRT da Empresa Logada não Cadastrado"_s,
-            .title = u"ATENÇÃO"_s,
-            .icon = platform::MessageIcon::Exclamation});
+        platform::tell(u"CRT da Empresa Logada não Cadastrado"_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
     }
     return crt;
 }

@@ -120,9 +120,7 @@ platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decim
         saveItemCost(db, idItem, cost, salePrice);
     } catch (const platform::DatabaseError& error) {
         // The user asked for the change: a save that did not happen is said, never passed over.
-        platform::dialogs().message({.text = u"O preço de custo NÃO foi atualizado.\n\n"_s + error.userText(),
-            .title = u"PREÇO DE CUSTO"_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellFailure(u"O preço de custo NÃO foi atualizado."_s, error.userText(), u"PREÇO DE CUSTO"_s);
         return {};
     }
     return salePrice;

@@ -43,8 +43,7 @@ QString RETORNA_UF_ENDERECO_PRINCIPAL(qint64 idEntidade)
     const std::optional<QString> uf = RETORNA_UF_ENDERECO_PRINCIPAL(lookupDatabase(), idEntidade);
     if (uf)
         return *uf;
-    platform::dialogs().message(
-        {.text = u"UF NÃO encontrada."_s, .title = u"ATENÇÃO"_s, .icon = platform::MessageIcon::Exclamation});
+    platform::tell(u"UF NÃO encontrada."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
     return {};
 }
 

@@ -59,12 +59,6 @@ bool isMultiLine(const QWidget* control)
 
 } // namespace
 
-AuditStamp sessionAuditStamp()
-{
-    const common::Session& session = common::currentSession();
-    return {session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO};
-}
-
 RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     : platform::FormBase(parent)
     , m_options(std::move(options))
@@ -75,6 +69,7 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
 {
     if (isChild())
         platform::checkedColumnName(m_options.ownerColumn);
+    setClosesOnEscape(true);
     m_list->setObjectName(m_options.listName);
     m_list->addColumn(QStringLiteral("ID"), 0);
     m_list->setColumnHidden(0, true);
@@ -90,8 +85,8 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     auto* bar = new QHBoxLayout(m_buttonBar);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addStretch();
-    auto* removeButton = addButton(m_buttonBar, m_options.deleteButtonName, QStringLiteral("EXCLUIR"), QStyle::SP_TrashIcon);
-    auto* addNew = addButton(m_buttonBar, m_options.addButtonName, QStringLiteral("ADICIONAR"), QStyle::SP_FileIcon);
+    auto* removeButton = addButton(m_buttonBar, m_options.deleteButtonName, QStringLiteral("EXCLUIR"), platform::ButtonAction::Delete);
+    auto* addNew = addButton(m_buttonBar, m_options.addButtonName, QStringLiteral("ADICIONAR"), platform::ButtonAction::Add);
     bar->addWidget(removeButton);
     bar->addWidget(addNew);
     connect(removeButton, &QPushButton::clicked, this, &RegisterFrame::remove);
@@ -102,8 +97,9 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     edit->addLayout(m_fieldsLayout, 1);
     auto* buttons = new QVBoxLayout;
     edit->addLayout(buttons);
-    auto* back = addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), QStyle::SP_ArrowBack);
-    auto* saveButton = addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip, QStyle::SP_DialogSaveButton);
+    auto* back = addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), platform::ButtonAction::Back);
+    auto* saveButton = addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip,
+                                 m_options.saveTooltip == QStringLiteral("SALVAR") ? platform::ButtonAction::Save : platform::ButtonAction::Confirm);
     buttons->addWidget(back);
     buttons->addWidget(saveButton);
     buttons->addStretch();
@@ -121,12 +117,9 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
 
 RegisterFrame::~RegisterFrame() = default;
 
-QPushButton* RegisterFrame::addButton(QWidget* parent, const QString& name, const QString& tooltip, int icon)
+QPushButton* RegisterFrame::addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)));
+    QPushButton* button = platform::makeActionButton(parent, name, action, tooltip);
     return button;
 }
 
@@ -272,7 +265,7 @@ std::vector<platform::ListRow> RegisterFrame::listRows()
 
 void RegisterFrame::showError(const QString& what, const QString& detail)
 {
-    platform::dialogs().message({what + QStringLiteral("\n\n") + detail, QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+    platform::tellFailure(what, detail);
 }
 
 void RegisterFrame::loadList()
@@ -450,7 +443,7 @@ bool RegisterFrame::save()
         if (!field.problem)
             continue;
         if (const QString problem = field.problem(); !problem.isEmpty()) {
-            platform::dialogs().message({problem, QStringLiteral("ERRO"), platform::MessageIcon::Critical});
+            platform::tellError(problem, QStringLiteral("ERRO"));
             return false;
         }
     }
@@ -465,7 +458,7 @@ bool RegisterFrame::save()
 
     qint64 key = 0;
     try {
-        key = data().save(inserting ? 0 : m_editedRowId, std::move(values), sessionAuditStamp(),
+        key = data().save(inserting ? 0 : m_editedRowId, std::move(values), AuditStamp::fromSession(),
                           [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); });
     } catch (const platform::DatabaseError& error) {
         showError(m_options.saveFailureText, error.userText());
@@ -509,7 +502,7 @@ void RegisterFrame::remove()
         if (m_options.hardDelete)
             static_cast<void>(data().remove(key)); // a row already gone is as good as deleted
         else
-            data().softDelete(key, sessionAuditStamp(), [this](platform::Database& db, qint64 deleted, bool) { deleteRelated(db, deleted); });
+            data().softDelete(key, AuditStamp::fromSession(), [this](platform::Database& db, qint64 deleted, bool) { deleteRelated(db, deleted); });
     } catch (const platform::DatabaseError& error) {
         if (!explainFailedDelete(key, error))
             showError(QStringLiteral("O registro não foi excluído."), error.userText());
@@ -519,19 +512,11 @@ void RegisterFrame::remove()
     afterDelete(key);
 }
 
-void RegisterFrame::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
 bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport() && m_list->rowCount() == 0
         && !m_options.emptyListClickMessage.isEmpty()) {
-        platform::dialogs().message({m_options.emptyListClickMessage, QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+        platform::tellError(m_options.emptyListClickMessage);
     }
     // A child frame leaves Enter and Esc to the window it is part of.
     if (isChild() && event->type() == QEvent::KeyPress)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/RegisterFrameData.h"
+
+#include "platform/widgets/ActionButton.h"
 #include "common/ui/RegisterFrameField.h"
 #include "platform/widgets/FormBase.h"
 #include "platform/widgets/ListRow.h"
@@ -64,10 +66,6 @@ struct RegisterFrameOptions {
     // Label-and-field pairs per row of the edit frame; 0 chooses by the number of controls.
     int editColumns = 0;
 };
-
-// The audit stamp of a write made now: the session's server date and user, the
-// workstation's time.
-[[nodiscard]] AuditStamp sessionAuditStamp();
 
 // The frame of the register windows: the list of the table's live rows, the button bar
 // ("ADICIONAR", "EXCLUIR") and the edit frame ("VOLTAR", save) in the strip below it.
@@ -184,7 +182,6 @@ protected:
     // Shows a database failure of the frame or of the window's own handlers.
     void showError(const QString& what, const QString& detail);
 
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -209,7 +206,7 @@ private:
     void closeEditFrame();
     bool loadRow();
     void placeEditControls();
-    QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, int icon);
+    QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action);
 
     RegisterFrameOptions m_options;
     std::unique_ptr<RegisterFrameData> m_data;

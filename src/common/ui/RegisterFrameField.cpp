@@ -1,5 +1,6 @@
 #include "common/ui/RegisterFrameField.h"
 
+#include "common/NullableValues.h"
 #include "platform/text/DateText.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/NumberFormat.h"
@@ -14,7 +15,7 @@ namespace common {
 RegisterFrameField textField(const QString& column, QLineEdit* box)
 {
     return {column,
-            [box]() -> QVariant { return box->text().isEmpty() ? QVariant() : QVariant(box->text()); },
+            [box]() -> QVariant { return textOrNull(box->text()); },
             [box](const QVariant& stored) { box->setText(stored.toString()); },
             [box] { box->clear(); },
             {}};
@@ -23,10 +24,7 @@ RegisterFrameField textField(const QString& column, QLineEdit* box)
 RegisterFrameField plainTextField(const QString& column, QPlainTextEdit* box)
 {
     return {column,
-            [box]() -> QVariant {
-                const QString text = box->toPlainText();
-                return text.isEmpty() ? QVariant() : QVariant(text);
-            },
+            [box]() -> QVariant { return textOrNull(box->toPlainText()); },
             [box](const QVariant& stored) { box->setPlainText(stored.toString()); },
             [box] { box->clear(); },
             {}};

@@ -1,5 +1,7 @@
 #include "items/ui/EspecificacaoPanel.h"
 
+#include "platform/widgets/ActionButton.h"
+#include "common/NullableValues.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
 #include "items/EspecificacaoRows.h"
@@ -88,8 +90,8 @@ EspecificacaoPanel::EspecificacaoPanel(QWidget* parent)
     m_chkAtual->setObjectName(u"chk_Atual"_s);
     m_txtEspecificacoes->setObjectName(u"txt_Especificacoes"_s);
     // No column holds a path: the button stays without action.
-    auto* caminho = new QPushButton(u"Adicionar Caminho"_s, this);
-    caminho->setObjectName(u"cmd_AdicionarCaminho"_s);
+    auto* caminho = platform::makeActionButton(this, u"cmd_AdicionarCaminho"_s, platform::ButtonAction::Open,
+                                               u"Adicionar Caminho"_s, platform::ButtonText::Shown);
     caminho->setEnabled(false);
 
     addEditControl(u"N°"_s, m_txtNumero);

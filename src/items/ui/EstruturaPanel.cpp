@@ -1,5 +1,7 @@
 #include "items/ui/EstruturaPanel.h"
 
+#include "platform/widgets/ActionButton.h"
+#include "common/NullableValues.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
@@ -95,9 +97,9 @@ void EstruturaPanel::buildEditFrame()
     m_cboUnidade->setObjectName(u"cbo_unidade_estrutura"_s);
     m_txtObs = new QLineEdit(frame);
     m_txtObs->setObjectName(u"txt_ObsEstrutura"_s);
-    m_cmdEditarCarac = new QPushButton(u"Mudar Label"_s, frame);
-    m_cmdEditarCarac->setObjectName(u"cmd_EDITAR_Carac"_s);
-    m_cmdEditarCarac->setToolTip(u"NOMEAR LABELS"_s);
+    m_cmdEditarCarac = platform::makeActionButton(frame, u"cmd_EDITAR_Carac"_s, platform::ButtonAction::Edit,
+                                                  u"NOMEAR LABELS"_s);
+    m_cmdEditarCarac->setText(u"Mudar Label"_s);
 
     addEditControl({}, options);
     addEditControl(u"Produto"_s, m_cboProduto);
@@ -152,14 +154,8 @@ void EstruturaPanel::buildCaptionEditor()
         grid->addWidget(new QLabel(u"Característica %1"_s.arg(i + 1), m_frmCarac), 0, i);
         grid->addWidget(m_txtCaracEdit[i], 1, i);
     }
-    auto* confirmar = new QPushButton(m_frmCarac);
-    confirmar->setObjectName(u"cmd_CONFIRMAR_carac"_s);
-    confirmar->setToolTip(u"CONFIRMAR"_s);
-    confirmar->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    auto* fechar = new QPushButton(m_frmCarac);
-    fechar->setObjectName(u"cmd_FECHAR_carac"_s);
-    fechar->setToolTip(u"VOLTAR"_s);
-    fechar->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    auto* confirmar = platform::makeActionButton(m_frmCarac, u"cmd_CONFIRMAR_carac"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* fechar = platform::makeActionButton(m_frmCarac, u"cmd_FECHAR_carac"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     grid->addWidget(confirmar, 0, 3);
     grid->addWidget(fechar, 1, 3);
     connect(confirmar, &QPushButton::clicked, this, &EstruturaPanel::cmd_CONFIRMAR_carac_Click);
@@ -231,7 +227,7 @@ bool EstruturaPanel::validate()
 {
     if (m_idProdutoSel != 0)
         return true;
-    platform::dialogs().message({ .text = u"Selecione um Item Válido."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Selecione um Item Válido."_s);
     return false;
 }
 

@@ -64,8 +64,7 @@ bool Form_Depositos::validate()
 {
     if (!m_nome->text().isEmpty())
         return true;
-    platform::dialogs().message(
-        { .text = u"Adicione um Nome Válido para o Estoque"_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Adicione um Nome Válido para o Estoque"_s);
     return false;
 }
 
@@ -92,18 +91,14 @@ void Form_Depositos::cmd_fechar_excluir_Click()
             = platform::askYesNo(u"Depósito: "_s + nome + u"\r\n\r\nAtenção!! Deseja realmente Excluir esse Depósito ?"_s, u"EXCLUINDO"_s);
         if (answer != platform::DialogAnswer::Yes)
             return;
-        const DepositoExclusao result = EXCLUIR_DEPOSITO(session.database(), id, common::sessionAuditStamp());
+        const DepositoExclusao result = EXCLUIR_DEPOSITO(session.database(), id, common::AuditStamp::fromSession());
         if (result == DepositoExclusao::TemSaldo) {
-            platform::dialogs().message({ .text = u"O Estoque Selecionado possui movimentos.\r\n\r\n"
-                                                  u"Remova todos os movimentos e tente novamente."_s,
-                .title = u"ATENÇÃO."_s,
-                .icon = platform::MessageIcon::Exclamation });
+            platform::tell(u"O Estoque Selecionado possui movimentos.\r\n\r\n"
+                                                  u"Remova todos os movimentos e tente novamente."_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
             return;
         }
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({ .text = u"O Depósito não foi excluído.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"O Depósito não foi excluído."_s, error.userText());
         return;
     }
     clearFields();

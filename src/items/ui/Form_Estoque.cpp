@@ -1,5 +1,6 @@
 #include "items/ui/Form_Estoque.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
@@ -92,6 +93,7 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     , m_item(makeBox(m_frame, u"txt_Item"_s, true))
     , m_quantidade(makeBox(m_frame, u"txt_Quantidade"_s, false))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_Estoque"_s);
     setWindowTitle(u"Estoque"_s);
 
@@ -106,8 +108,8 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     m_qtdeListV->setAlignment(Qt::AlignCenter);
     m_totalRegistros->setAlignment(Qt::AlignCenter);
     m_quantidade->setAlignment(Qt::AlignCenter);
-    auto* atualizar = new QPushButton(u"ATUALIZAR"_s, this);
-    atualizar->setObjectName(u"cmd_atualizar"_s);
+    auto* atualizar = platform::makeActionButton(this, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s,
+                                                 platform::ButtonText::Shown);
 
     auto* options = new QHBoxLayout;
     for (QRadioButton* option : { m_descExterna, m_descInterna, m_codExterno, m_codInterno }) {
@@ -122,10 +124,10 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     options->addWidget(atualizar);
 
     m_frame->setObjectName(u"frm_lancamento_estoque"_s);
-    auto* salvar = new QPushButton(u"CONFIRMAR"_s, m_frame);
-    salvar->setObjectName(u"cmd_Salvar_Mov_estoque"_s);
-    auto* voltar = new QPushButton(u"VOLTAR"_s, m_frame);
-    voltar->setObjectName(u"cmd_fechar_Moviemento_Estoque"_s);
+    auto* salvar = platform::makeActionButton(m_frame, u"cmd_Salvar_Mov_estoque"_s, platform::ButtonAction::Confirm,
+                                              u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* voltar = platform::makeActionButton(m_frame, u"cmd_fechar_Moviemento_Estoque"_s, platform::ButtonAction::Back,
+                                              u"VOLTAR"_s, platform::ButtonText::Shown);
     auto* frameLayout = new QGridLayout(m_frame);
     frameLayout->addWidget(new QLabel(u"Depósito"_s, m_frame), 0, 0);
     frameLayout->addWidget(m_deposito, 1, 0);
@@ -187,17 +189,9 @@ bool Form_Estoque::eventFilter(QObject* watched, QEvent* event)
     return handled;
 }
 
-void Form_Estoque::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
 void Form_Estoque::showError(const QString& what, const QString& detail)
 {
-    platform::dialogs().message({ .text = what + u"\n\n"_s + detail, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellFailure(what, detail);
 }
 
 void Form_Estoque::showCount()
@@ -343,8 +337,7 @@ void Form_Estoque::cmd_Salvar_Mov_estoque_Click()
         return;
     const std::optional<platform::Decimal> quantidade = platform::parseNumber(m_quantidade->text());
     if (!quantidade) {
-        platform::dialogs().message(
-            { .text = u"Quantidade inválida. Informe um número."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(u"Quantidade inválida. Informe um número."_s);
         return;
     }
     common::Session& session = common::currentSession();

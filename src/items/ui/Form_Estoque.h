@@ -27,7 +27,6 @@ public:
     void cmd_fechar_Moviemento_Estoque_Click();
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

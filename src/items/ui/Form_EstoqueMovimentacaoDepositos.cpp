@@ -46,11 +46,6 @@ platform::ListView* makePane(QWidget* parent, const QString& name)
     return pane;
 }
 
-void message(const QString& text, const QString& title, platform::MessageIcon icon)
-{
-    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
-}
-
 bool ask(const QString& text)
 {
     return platform::askYesNo(text, u"Estoque."_s) == platform::DialogAnswer::Yes;
@@ -68,6 +63,7 @@ Form_EstoqueMovimentacaoDepositos::Form_EstoqueMovimentacaoDepositos(QWidget* pa
     , m_itemSelecionado(new QLabel(this))
     , m_quantidade(new QLineEdit(this))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_EstoqueMovimentacaoDepositos"_s);
     setWindowTitle(u"Movimentação Entre Depósitos"_s);
 
@@ -135,7 +131,7 @@ void Form_EstoqueMovimentacaoDepositos::showEvent(QShowEvent* event)
         common::CARREGA_COMBO_DEPOSITOS(*m_origem.combo);
         common::CARREGA_COMBO_DEPOSITOS(*m_destino.combo);
     } catch (const platform::DatabaseError& error) {
-        message(u"Não foi possível carregar os depósitos.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(u"Não foi possível carregar os depósitos.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
     }
 }
 
@@ -152,21 +148,13 @@ bool Form_EstoqueMovimentacaoDepositos::eventFilter(QObject* watched, QEvent* ev
     return handled;
 }
 
-void Form_EstoqueMovimentacaoDepositos::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
 // A pick from the list sets the side's warehouse; the same warehouse on both sides is refused.
 void Form_EstoqueMovimentacaoDepositos::comboClicked(Side& side, int index)
 {
     side.idDeposito = 0;
     const qint64 id = side.combo->idAt(index);
     if (id != 0 && id == other(side).idDeposito) {
-        message(textoRecusa(RecusaTransferencia::DepositosIguais), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        platform::tell(textoRecusa(RecusaTransferencia::DepositosIguais), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         side.pane->clear();
         return;
     }
@@ -201,7 +189,7 @@ void Form_EstoqueMovimentacaoDepositos::fillPane(Side& side)
         }
         side.pane->appendRows(std::move(lines));
     } catch (const platform::DatabaseError& error) {
-        message(u"Não foi possível carregar a lista.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(u"Não foi possível carregar a lista.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
     }
 }
 
@@ -211,7 +199,7 @@ void Form_EstoqueMovimentacaoDepositos::pickLine(Side& side)
     if (side.idLinha == 0)
         return;
     if (other(side).idDeposito == 0) {
-        message(textoRecusa(RecusaTransferencia::SemDeposito), u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(textoRecusa(RecusaTransferencia::SemDeposito), u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
     m_itemSelecionado->clear();
@@ -255,13 +243,13 @@ void Form_EstoqueMovimentacaoDepositos::move(Side& from)
     const Side& to = other(from);
     const int row = from.idLinha == 0 ? -1 : from.pane->listModel()->findRow(QString::number(from.idLinha), platform::FindCriterion::Text);
     if (from.idDeposito == 0 || to.idDeposito == 0 || row < 0) {
-        message(textoRecusa(RecusaTransferencia::SemDeposito), u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(textoRecusa(RecusaTransferencia::SemDeposito), u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
     const platform::ListModel* model = from.pane->listModel();
     const std::optional<platform::Decimal> shown = platform::parseNumber(model->text(row, ColQtde));
     if (!shown || *shown <= platform::Decimal()) {
-        message(u"Depósito com Saldo igual ou menor que Zero"_s, u"teste"_s, platform::MessageIcon::Critical);
+        platform::tell(u"Depósito com Saldo igual ou menor que Zero"_s, u"teste"_s, platform::MessageIcon::Critical);
         return;
     }
     const qint64 idItem = model->text(row, ColItem).toLongLong();
@@ -282,12 +270,12 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
 {
     const std::optional<platform::Decimal> quantidade = platform::parseNumber(m_quantidade->text());
     if (!quantidade) {
-        message(u"Quantidade inválida. Informe um número."_s, u"Estoque."_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Quantidade inválida. Informe um número."_s, u"Estoque."_s, platform::MessageIcon::Exclamation);
         return;
     }
     const TransferenciaEstoque transferencia { idItem, other(from).idDeposito, from.idDeposito, *quantidade };
     if (const RecusaTransferencia recusa = verificaTransferencia(transferencia); recusa != RecusaTransferencia::Nenhuma) {
-        message(textoRecusa(recusa), u"Estoque."_s, platform::MessageIcon::Exclamation);
+        platform::tell(textoRecusa(recusa), u"Estoque."_s, platform::MessageIcon::Exclamation);
         return;
     }
     if (!ask(u"CONFIRMA O ENVIO DESSA QUANTIDADE?"_s))
@@ -300,10 +288,10 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
             return;
         MOVIMENTACAO_ESTOQUE(session.database(), { session.login.ID_USUARIO_LOGADO, session.login.USUARIO_LOGADO }, transferencia);
     } catch (const platform::DatabaseError& error) {
-        message(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
-    message(u"ENVIADO"_s, u"Estoque"_s, platform::MessageIcon::Information);
+    platform::tell(u"ENVIADO"_s, u"Estoque"_s, platform::MessageIcon::Information);
 }
 
 } // namespace items

@@ -26,7 +26,6 @@ public:
     void cmd_Esquerda_Click();
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

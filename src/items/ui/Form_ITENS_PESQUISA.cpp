@@ -2,6 +2,7 @@
 
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "platform/widgets/ActionButton.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
 #include "items/ItemRegisterList.h"
@@ -41,6 +42,7 @@ Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(common::SearchCallbackProtocol& callbac
     , m_txtQtdeListV(new QLineEdit(u"50"_s, this))
     , m_txtTotal(new QLineEdit(this))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_ITENS_PESQUISA"_s);
     setWindowTitle(u"PESQUISA ITEM"_s);
     setWindowFlags(windowFlags() | Qt::Window);
@@ -57,7 +59,8 @@ Form_ITENS_PESQUISA::Form_ITENS_PESQUISA(common::SearchCallbackProtocol& callbac
     m_optCodExterno->setObjectName(u"opt_cod_externo"_s);
     m_optCod->setChecked(true);
     m_cmdAtualizar->setObjectName(u"cmd_atualizar_list"_s);
-    m_cmdAtualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_cmdAtualizar->setIcon(platform::actionIcon(platform::ButtonAction::Refresh));
+    m_cmdAtualizar->setToolTip(u"ATUALIZAR"_s);
     m_txtQtdeListV->setObjectName(u"txt_QtdeListV"_s);
     m_txtTotal->setObjectName(u"txt_tt_Registros"_s);
     m_txtTotal->setReadOnly(true);
@@ -152,15 +155,8 @@ void Form_ITENS_PESQUISA::lstv_ITENS_Pesquisa_DblClick()
     if (m_idItemEscolhido == 0)
         return;
     if (m_callbacks.deliver(m_idItemEscolhido) == common::SearchCallbackProtocol::Delivery::Failed) {
-        platform::dialogs().message({.text = u"Não foi possível entregar o item escolhido.\n\n"_s + m_callbacks.failure(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellFailure(u"Não foi possível entregar o item escolhido."_s, m_callbacks.failure());
     }
-    hide();
-}
-
-void Form_ITENS_PESQUISA::escapePressed()
-{
     hide();
 }
 

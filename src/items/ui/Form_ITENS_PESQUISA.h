@@ -39,7 +39,6 @@ public:
     [[nodiscard]] bool searchPending() const;
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "items/ui/ItemBoxes.h"
 
+#include "common/NullableValues.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosFiscal.h"
@@ -388,7 +389,7 @@ std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) 
     platform::ColumnValues values;
     bool ok = true;
     const auto text = [&](const QString& column, const QString& typed) {
-        values.emplace_back(column, typed.isEmpty() ? QVariant() : QVariant(typed));
+        values.emplace_back(column, common::textOrNull(typed));
     };
     const auto number = [&](const QString& column, QLineEdit* box, std::optional<QVariant> (*convert)(const QString&)) {
         const auto value = convert(box->text());
@@ -459,9 +460,7 @@ bool ItemBoxes::lookUpNcm(const std::function<void(platform::Database&)>& lookup
         return true;
     } catch (const platform::DatabaseError& error) {
         m_idNcm = 0;
-        platform::dialogs().message({.text = u"Não foi possível consultar o NCM.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellFailure(u"Não foi possível consultar o NCM."_s, error.userText());
         return false;
     }
 }
@@ -498,9 +497,7 @@ void ItemBoxes::cbo_NCM_LostFocus()
         showOtherNcmBox(m_cboNcmAlias, alias);
         return;
     }
-    platform::dialogs().message({.text = u"Código do NCM não encontrado no cadastro. Verifique."_s,
-        .title = u"ATENÇÃO"_s,
-        .icon = platform::MessageIcon::Exclamation});
+    platform::tell(u"Código do NCM não encontrado no cadastro. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 void ItemBoxes::cbo_ncm_alias_Click()

@@ -44,9 +44,7 @@ void RoteiroTab::CARREGA_COMBOS()
     try {
         m_operacoes->fillCombos();
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({ .text = u"Não foi possível carregar as operações e unidades.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"Não foi possível carregar as operações e unidades."_s, error.userText());
     }
 }
 

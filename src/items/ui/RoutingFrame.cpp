@@ -45,9 +45,7 @@ bool RoutingFrame::validate()
 {
     if (!m_nome->text().isEmpty())
         return true;
-    platform::dialogs().message({ .text = u"Nome do Roteiro em branco. Adicione um nome para o Roteiro."_s,
-        .title = u"ERRO."_s,
-        .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Nome do Roteiro em branco. Adicione um nome para o Roteiro."_s);
     return false;
 }
 
@@ -64,7 +62,7 @@ QString RoutingFrame::deleteQuestion(qint64 key) const
 // A deleted routing must not leave live steps behind: production would still offer them.
 void RoutingFrame::deleteRelated(platform::Database& db, qint64 key)
 {
-    RoteiroProducao::excluirOperacoesDoRoteiro(db, key, common::sessionAuditStamp());
+    RoteiroProducao::excluirOperacoesDoRoteiro(db, key, common::AuditStamp::fromSession());
 }
 
 } // namespace items

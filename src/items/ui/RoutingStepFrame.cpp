@@ -1,6 +1,7 @@
 #include "items/ui/RoutingStepFrame.h"
 
 #include "common/LookupRoutinesItems.h"
+#include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
 #include "items/RoteiroProducao.h"
@@ -53,7 +54,7 @@ QString shownNumber(const platform::RowReader& row, const QString& column)
 common::RegisterFrameField comboTextField(const QString& column, platform::ComboBox* combo)
 {
     return { column,
-        [combo]() -> QVariant { return combo->currentText().isEmpty() ? QVariant() : QVariant(combo->currentText()); },
+        [combo]() -> QVariant { return common::textOrNull(combo->currentText()); },
         [combo](const QVariant& stored) { combo->setEditText(stored.toString()); },
         [combo] {
             combo->setCurrentIndex(-1);
@@ -153,13 +154,13 @@ void RoutingStepFrame::fillCombos()
 
 std::vector<platform::ListRow> RoutingStepFrame::listRows()
 {
-    platform::Query rows = RoteiroProducao(common::currentSession().database(), common::sessionAuditStamp()).operacoes(owner());
+    platform::Query rows = RoteiroProducao(common::currentSession().database(), common::AuditStamp::fromSession()).operacoes(owner());
     return rowsOf(rows);
 }
 
 void RoutingStepFrame::ownerMissing()
 {
-    platform::dialogs().message({ .text = u"SELECIONE UM ROTEIRO"_s, .title = u"ROTEIRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"SELECIONE UM ROTEIRO"_s, u"ROTEIRO"_s);
 }
 
 // The step is saved into the routing its "Roteiro" box shows: the frame's owner.

@@ -1,6 +1,7 @@
 #include "items/ui/form_ITEM.h"
 
 #include "common/ui/WindowRoutines.h"
+#include "platform/widgets/ActionButton.h"
 
 #include "common/RegisterFrameData.h"
 #include "common/ui/LookupCombosItems.h"
@@ -47,20 +48,6 @@ platform::Database& database()
     return common::currentSession().database();
 }
 
-QPushButton* iconButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
-void message(const QString& text, const QString& title, platform::MessageIcon icon)
-{
-    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
-}
-
 } // namespace
 
 form_ITEM::form_ITEM(QWidget* parent)
@@ -73,6 +60,7 @@ form_ITEM::form_ITEM(QWidget* parent)
         shell::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, static_cast<double>(idItem), 0, false, 0, false);
     })
 {
+    setClosesOnEscape(true);
     setObjectName(u"form_ITEM"_s);
     setWindowTitle(u"  Cadastro / Ficha Técnica do Produto"_s);
     resize(1100, 720);
@@ -156,10 +144,10 @@ void form_ITEM::buildListFrame()
 void form_ITEM::buildButtonBar()
 {
     m_frameControles->setObjectName(u"frame_Controles"_s);
-    auto* novo = iconButton(m_frameControles, u"cmd_NovoRegistro"_s, u"ADICIONAR"_s, QStyle::SP_FileDialogNewFolder);
-    auto* excluir = iconButton(m_frameControles, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon);
-    auto* atualizar = iconButton(m_frameControles, u"cmd_atualizar"_s, u"ATUALIZAR"_s, QStyle::SP_BrowserReload);
-    auto* imprimir = iconButton(m_frameControles, u"cmd_Imprimir"_s, u"IMPRIMIR FICHA TÉCNICA"_s, QStyle::SP_FileIcon);
+    auto* novo = platform::makeActionButton(m_frameControles, u"cmd_NovoRegistro"_s, platform::ButtonAction::Add, u"ADICIONAR"_s);
+    auto* excluir = platform::makeActionButton(m_frameControles, u"cmd_EXCLUIR"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s);
+    auto* atualizar = platform::makeActionButton(m_frameControles, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s);
+    auto* imprimir = platform::makeActionButton(m_frameControles, u"cmd_Imprimir"_s, platform::ButtonAction::Print, u"IMPRIMIR FICHA TÉCNICA"_s);
     m_txtQtdeListV = new QLineEdit(m_frameControles);
     m_txtQtdeListV->setObjectName(u"txt_QtdeListV"_s);
     m_txtTotal = new QLineEdit(m_frameControles);
@@ -183,14 +171,13 @@ void form_ITEM::buildButtonBar()
 void form_ITEM::buildPrintFrame()
 {
     m_frameOptPrint->setObjectName(u"Frame_OptPrint"_s);
-    auto* barcode = new QPushButton(u"Código Barras"_s, m_frameOptPrint);
-    barcode->setObjectName(u"cmd_ImprimirBarcode"_s);
-    auto* ftp = new QPushButton(u"F.T.P."_s, m_frameOptPrint);
-    ftp->setObjectName(u"cmd_ImprimirFTP"_s);
-    auto* processo = new QPushButton(u"Folha de Processo"_s, m_frameOptPrint);
-    processo->setObjectName(u"cmd_ImprimirFolhaProcesso"_s);
-    auto* valorizada = new QPushButton(u"F.T.P. Valorizada"_s, m_frameOptPrint);
-    valorizada->setObjectName(u"cmd_ImprimirFTPValorizada"_s);
+    const auto printButton = [this](const QString& name, const QString& caption) {
+        return platform::makeActionButton(m_frameOptPrint, name, platform::ButtonAction::Print, caption, platform::ButtonText::Shown);
+    };
+    auto* barcode = printButton(u"cmd_ImprimirBarcode"_s, u"Código Barras"_s);
+    auto* ftp = printButton(u"cmd_ImprimirFTP"_s, u"F.T.P."_s);
+    auto* processo = printButton(u"cmd_ImprimirFolhaProcesso"_s, u"Folha de Processo"_s);
+    auto* valorizada = printButton(u"cmd_ImprimirFTPValorizada"_s, u"F.T.P. Valorizada"_s);
     auto* layout = new QHBoxLayout(m_frameOptPrint);
     for (QPushButton* button : { barcode, ftp, processo, valorizada })
         layout->addWidget(button);
@@ -223,8 +210,8 @@ void form_ITEM::buildItemFrame()
     m_tabs->addTab(commercial, kCommercialTab);
     m_tabs->addTab(notes, u"Observações"_s);
 
-    auto* salvar = iconButton(m_frameItem, u"cmd_SalvarProduto"_s, u"SALVAR"_s, QStyle::SP_DialogSaveButton);
-    auto* voltar = iconButton(m_frameItem, u"cmd_fechar_registro"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
+    auto* salvar = platform::makeActionButton(m_frameItem, u"cmd_SalvarProduto"_s, platform::ButtonAction::Save, u"SALVAR"_s);
+    auto* voltar = platform::makeActionButton(m_frameItem, u"cmd_fechar_registro"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(salvar);
@@ -272,14 +259,6 @@ void form_ITEM::showEvent(QShowEvent* event)
     FormBase::showEvent(event);
     if (m_frameItemList->isVisible())
         Form_Activate();
-}
-
-void form_ITEM::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 void form_ITEM::showListMode(bool list)
@@ -390,7 +369,7 @@ void form_ITEM::openCurrentItem()
         if (row)
             m_boxes->CARREGA_ITEM_EDITANDO(*row);
     } catch (const platform::DatabaseError& error) {
-        message(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
+        platform::tell(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
     }
     for (ItemTabPanel* panel : m_panels)
         panel->loadList();
@@ -400,25 +379,25 @@ void form_ITEM::openCurrentItem()
 void form_ITEM::cmd_SalvarProduto_Click()
 {
     if (!m_boxes->hasDescriptions()) {
-        message(u"Preencha as Descrições/Códigos do Item"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        platform::tell(u"Preencha as Descrições/Códigos do Item"_s, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
     if (!m_boxes->hasPurpose()) {
-        message(u"Preencha as Finalidade do Produto"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        platform::tell(u"Preencha as Finalidade do Produto"_s, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
     QString problem;
     auto values = m_boxes->columnValues(problem);
     if (!values) {
-        message(problem, u"ERRO"_s, platform::MessageIcon::Critical);
+        platform::tell(problem, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
     try {
         common::RegisterFrameData data(database(), u"ITEM"_s, u"ID_ITEM"_s);
-        m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::sessionAuditStamp());
+        m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         // Nothing was written; the window stays in its mode with what was typed.
-        message(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
+        platform::tell(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
     m_alterando = true;
@@ -430,7 +409,7 @@ void form_ITEM::cmd_SalvarProduto_Click()
     } catch (const platform::DatabaseError& error) {
         qWarning().noquote() << "CARREGA_ITEM_EDITANDO:" << error.userText();
     }
-    message(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
+    platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
     TRAVA_BOTOES();
     for (ItemTabPanel* panel : m_panels)
         panel->itemSaved();
@@ -458,9 +437,9 @@ void form_ITEM::cmd_EXCLUIR_Click()
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
-        common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).softDelete(m_idItemAtual, common::sessionAuditStamp());
+        common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).softDelete(m_idItemAtual, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        message(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
+        platform::tell(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
     }
     CARREGA_LISTVIEW_ITEM();
 }
@@ -468,7 +447,7 @@ void form_ITEM::cmd_EXCLUIR_Click()
 void form_ITEM::printSheet(const QString& key)
 {
     if (m_idItemAtual == 0) {
-        message(u"Selecione um ITEM"_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Selecione um ITEM"_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
         return;
     }
     m_reportRunner(key, m_idItemAtual);

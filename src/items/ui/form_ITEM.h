@@ -48,7 +48,6 @@ public:
     [[nodiscard]] bool Alterando() const { return m_alterando; }
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
 
 private:

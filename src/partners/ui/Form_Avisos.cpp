@@ -39,6 +39,7 @@ Form_Avisos::Form_Avisos(qint64 ID_CLIENTE_AVISO, QWidget* parent)
     : platform::FormBase(parent)
     , m_idCliente(ID_CLIENTE_AVISO)
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_Avisos"_s);
     setWindowTitle(u"   Avisos"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -63,11 +64,6 @@ void Form_Avisos::CARREGA_AVISO_CLIENTE()
     } catch (const platform::DatabaseError& error) {
         m_avisos->setPlainText(u"Não foi possível ler as observações comerciais.\n"_s + error.userText());
     }
-}
-
-void Form_Avisos::escapePressed()
-{
-    close();
 }
 
 void Form_Avisos::showEvent(QShowEvent* event)

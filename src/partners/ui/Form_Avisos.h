@@ -20,7 +20,6 @@ public:
     void CARREGA_AVISO_CLIENTE();
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "partners/ui/Form_ENTIDADE.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "partners/PartnerChecks.h"
 #include "partners/PartnerRepository.h"
 #include "partners/WebFillIn.h"
@@ -40,27 +41,9 @@ platform::Database& db()
     return common::currentSession().database();
 }
 
-QPushButton* actionButton(const QString& objectName, const QString& tooltip)
-{
-    auto* button = new QPushButton(tooltip);
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    return button;
-}
-
 platform::DialogAnswer ask(const QString& text, const QString& title)
 {
     return platform::askYesNo(text, title);
-}
-
-void tell(const QString& text, const QString& title, platform::MessageIcon icon)
-{
-    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
-}
-
-void tellFailure(const QString& what, const platform::DatabaseError& error)
-{
-    tell(what + u"\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
 }
 
 } // namespace
@@ -68,6 +51,7 @@ void tellFailure(const QString& what, const platform::DatabaseError& error)
 Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     : platform::FormBase(parent)
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_ENTIDADE"_s);
     setWindowTitle(u"Cadastro de Participantes"_s);
     resize(1008, 597);
@@ -101,8 +85,8 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     // The record face.
     m_record = new QWidget;
     m_fields = new PartnerRecordFields;
-    m_fecharRegistro = actionButton(u"cmd_fechar_registro"_s, u"VOLTAR"_s);
-    m_salvarEntidade = actionButton(u"cmd_SalvarEntidade"_s, u"CONFIRMAR"_s);
+    m_fecharRegistro = platform::makeActionButton(nullptr, u"cmd_fechar_registro"_s, platform::ButtonAction::Back, u"VOLTAR"_s, platform::ButtonText::Shown);
+    m_salvarEntidade = platform::makeActionButton(nullptr, u"cmd_SalvarEntidade"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s, platform::ButtonText::Shown);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(u"SSTab1"_s);
     m_addresses = new PartnerAddressTab([this] { return m_fields->ie(); });
@@ -126,12 +110,12 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_qtdeListV = new QLineEdit;
     m_qtdeListV->setObjectName(u"txt_QtdeListV"_s);
     m_qtdeListV->setToolTip(u"REGISTROS A EXIBIR"_s);
-    m_atualizar = actionButton(u"cmd_atualizar"_s, u"ATUALIZAR"_s);
+    m_atualizar = platform::makeActionButton(nullptr, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s, platform::ButtonText::Shown);
     m_ttRegistros = new QLineEdit;
     m_ttRegistros->setObjectName(u"txt_tt_Registros"_s);
     m_ttRegistros->setEnabled(false);
-    m_excluir = actionButton(u"cmd_Excluir_Entidade"_s, u"EXCLUIR"_s);
-    m_novo = actionButton(u"cmd_NovoRegistro"_s, u"ADICIONAR"_s);
+    m_excluir = platform::makeActionButton(nullptr, u"cmd_Excluir_Entidade"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s, platform::ButtonText::Shown);
+    m_novo = platform::makeActionButton(nullptr, u"cmd_NovoRegistro"_s, platform::ButtonAction::Add, u"ADICIONAR"_s, platform::ButtonText::Shown);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->addWidget(new QLabel(u"Registros a Exibir:"_s));
     stripLayout->addWidget(m_qtdeListV);
@@ -210,6 +194,8 @@ void Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES()
     PartnerListQuery query;
     query.text = m_Pesquisa_Entidae;
     query.limit = rowLimitFromText(m_qtdeListV->text());
+    // This window has always let "%" and "_" act as wildcards.
+    query.wildcards = common::Wildcards::Kept;
     if (m_optFantasia->isChecked())
         query.column = PartnerSearchColumn::Fantasia;
     else if (m_optCnpj->isChecked())
@@ -328,7 +314,7 @@ void Form_ENTIDADE::CARREGA_ENTIDADES_EDITANDO()
         if (const auto record = PartnerRepository(db()).load(m_COD_ENTIDADE))
             m_fields->showRecord(*record);
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"Não foi possível carregar o participante."_s, error);
+        platform::tellFailure(u"Não foi possível carregar o participante."_s, error.userText());
     }
 }
 
@@ -336,19 +322,19 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
 {
     QString problem = m_fields->saveProblem();
     if (!problem.isEmpty()) {
-        tell(problem, u"Atenção!"_s, platform::MessageIcon::Exclamation);
+        platform::tell(problem, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return false;
     }
     const auto record = m_fields->record(&problem);
     if (!record) {
-        tell(problem, u"Atenção!"_s, platform::MessageIcon::Exclamation);
+        platform::tell(problem, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return false;
     }
     qint64 key = 0;
     try {
-        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, RecordStamp::fromSession());
+        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"O participante NÃO foi salvo."_s, error);
+        platform::tellFailure(u"O participante NÃO foi salvo."_s, error.userText());
         return false;
     }
     m_COD_ENTIDADE = key;
@@ -356,7 +342,7 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
     m_fields->setCopyNameToTradeName(false);
     LIMPA_TEXT_ENTIDADE();
     CARREGA_ENTIDADES_EDITANDO();
-    tell(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
+    platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
     TRAVA_BOTOES_ENTIDADE();
     m_addresses->setPartner(m_COD_ENTIDADE);
     m_contacts->setPartner(m_COD_ENTIDADE);
@@ -379,10 +365,10 @@ void Form_ENTIDADE::txt_CNPJ_LostFocus()
             box->setFocus();
         }
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"Não foi possível verificar se o CNPJ/CPF já foi cadastrado."_s, error);
+        platform::tellFailure(u"Não foi possível verificar se o CNPJ/CPF já foi cadastrado."_s, error.userText());
     }
     if (kind == DocumentKind::Invalid) {
-        tell(u"Esse CNPJ/CPF NÃO é Válido."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Esse CNPJ/CPF NÃO é Válido."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return;
     }
     // An emptied box has nothing left to look up.
@@ -395,7 +381,7 @@ void Form_ENTIDADE::CARREGAR_DADOS_PELO_CNPJ()
 {
     const CnpjFillIn fill = CONSULTA_CNPJ_ENTIDADE(m_fields->cnpjBox()->text());
     if (fill.outcome != CnpjFillIn::Outcome::Filled) {
-        tell(fill.message, u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(fill.message, u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
     m_fields->applyRegistry(fill);
@@ -409,7 +395,7 @@ void Form_ENTIDADE::cmd_Excluir_Entidade_Click()
     if (m_COD_ENTIDADE == 0)
         return;
     const auto refuseCompany = [this] {
-        tell(u"Ação Bloqueada.\nEntidade Cadastrada como EMPRESA."_s, u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(u"Ação Bloqueada.\nEntidade Cadastrada como EMPRESA."_s, u"ERRO."_s, platform::MessageIcon::Critical);
     };
     try {
         if (common::ENTIDADE_E_EMPRESA(db(), m_COD_ENTIDADE)) {
@@ -417,18 +403,18 @@ void Form_ENTIDADE::cmd_Excluir_Entidade_Click()
             return;
         }
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"Não foi possível verificar se o participante é uma empresa. Nada foi excluído."_s, error);
+        platform::tellFailure(u"Não foi possível verificar se o participante é uma empresa. Nada foi excluído."_s, error.userText());
         return;
     }
     if (ask(u"Deseja realmente Excluir esse Participante?"_s, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
         return;
     try {
-        if (PartnerRepository(db()).softDelete(m_COD_ENTIDADE, RecordStamp::fromSession()) == PartnerDeleteOutcome::IsCompany) {
+        if (PartnerRepository(db()).softDelete(m_COD_ENTIDADE, common::AuditStamp::fromSession()) == PartnerDeleteOutcome::IsCompany) {
             refuseCompany();
             return;
         }
     } catch (const platform::DatabaseError& error) {
-        tellFailure(u"O participante NÃO foi excluído."_s, error);
+        platform::tellFailure(u"O participante NÃO foi excluído."_s, error.userText());
         return;
     }
     CARREGA_LISTVIEW_ENTIDADES();
@@ -449,14 +435,6 @@ void Form_ENTIDADE::RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO(qint64 ID_BUSCA_PLANO
 void Form_ENTIDADE::reloadPartnerSearch()
 {
     CARREGA_LISTVIEW_ENTIDADES_PESQUISA(window());
-}
-
-void Form_ENTIDADE::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 bool Form_ENTIDADE::eventFilter(QObject* watched, QEvent* event)

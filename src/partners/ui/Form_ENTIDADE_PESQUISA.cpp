@@ -25,6 +25,7 @@ using namespace Qt::StringLiterals;
 Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
     : platform::FormBase(parent)
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_ENTIDADE_PESQUISA"_s);
     setWindowTitle(u"ENTIDADES"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -84,7 +85,7 @@ void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
         query.column = PartnerSearchColumn::Fantasia;
     else if (m_optCnpj->isChecked())
         query.column = PartnerSearchColumn::Cnpj;
-    query.anywhere = query.column != PartnerSearchColumn::Cnpj;
+    query.at = query.column == PartnerSearchColumn::Cnpj ? common::MatchAt::Start : common::MatchAt::Anywhere;
     try {
         m_list->setSource(std::make_unique<PartnerSearchRows>(query));
     } catch (const std::exception&) {
@@ -129,15 +130,8 @@ void Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick()
         failure = QString::fromUtf8(error.what());
     }
     if (!failure.isEmpty()) {
-        platform::dialogs().message({.text = u"Não foi possível entregar o participante escolhido.\n\n"_s + failure,
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellFailure(u"Não foi possível entregar o participante escolhido."_s, failure);
     }
-    hide();
-}
-
-void Form_ENTIDADE_PESQUISA::escapePressed()
-{
     hide();
 }
 

@@ -34,7 +34,6 @@ public:
     void lstv_Entidades_busca_DblClick();
 
 protected:
-    void escapePressed() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "partners/ui/PartnerAddressTab.h"
 
+#include "common/NullableValues.h"
+
 #include "partners/AddressRepository.h"
 #include "partners/WebFillIn.h"
 
@@ -37,11 +39,6 @@ template <typename T, typename F> T orDefault(F&& lookup)
     }
 }
 
-void tell(const QString& text, const QString& title, platform::MessageIcon icon)
-{
-    platform::dialogs().message({ .text = text, .title = title, .icon = icon });
-}
-
 common::RegisterFrameOptions addressOptions()
 {
     common::RegisterFrameOptions o;
@@ -73,10 +70,7 @@ common::RegisterFrameField placeKeyField(const QString& column, qint64& id)
 common::RegisterFrameField comboTextField(const QString& column, platform::ComboBox* combo)
 {
     return { column,
-        [combo]() -> QVariant {
-            const QString text = combo->currentText();
-            return text.isEmpty() ? QVariant() : QVariant(text);
-        },
+        [combo]() -> QVariant { return common::textOrNull(combo->currentText()); },
         [combo](const QVariant& stored) { combo->setEditText(stored.toString()); }, [combo] { combo->setEditText(QString()); }, {} };
 }
 
@@ -180,7 +174,7 @@ void PartnerAddressTab::setRegistryAddress(const QString& cep, const QString& nu
 std::vector<platform::ListRow> PartnerAddressTab::listRows()
 {
     if (!orDefault<bool>([&] { return AddressRepository(db()).hasMainAddress(owner()); }))
-        tell(u"Cadastre o Endereço Principal."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Cadastre o Endereço Principal."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
     m_paises.clear();
     m_ufs.clear();
     m_cidades.clear();
@@ -200,11 +194,11 @@ std::vector<platform::ListRow> PartnerAddressTab::listRows()
 bool PartnerAddressTab::validate()
 {
     if (m_tipo->currentText().isEmpty()) {
-        tell(u"Escolha ou preencha o Tipo de Endereço."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Escolha ou preencha o Tipo de Endereço."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return false;
     }
     if (m_logradouro->text().isEmpty()) {
-        tell(u"Preencha o campo Logradouro."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
+        platform::tell(u"Preencha o campo Logradouro."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return false;
     }
     return true;
@@ -254,7 +248,7 @@ void PartnerAddressTab::CARREGAR_DADOS_PELO_CEP(const QString& cep)
 {
     const CepFillIn fill = CONSULTA_CEP_ENDERECO(cep);
     if (fill.outcome != CepFillIn::Outcome::Filled) {
-        tell(fill.message, u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tell(fill.message, u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
     for (QLineEdit* box : { m_logradouro, m_numero, m_bairro, m_complemento })

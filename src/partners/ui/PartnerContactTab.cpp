@@ -72,7 +72,7 @@ bool PartnerContactTab::validate()
 {
     if (!findChild<QLineEdit*>(u"txt_NomeContato"_s)->text().isEmpty())
         return true;
-    platform::dialogs().message({ .text = u"Preencha o campo Nome."_s, .title = u"Atenção!"_s, .icon = platform::MessageIcon::Exclamation });
+    platform::tell(u"Preencha o campo Nome."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
     return false;
 }
 

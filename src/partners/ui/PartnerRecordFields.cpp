@@ -1,5 +1,6 @@
 #include "partners/ui/PartnerRecordFields.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "partners/PartnerChecks.h"
 #include "partners/PartnerRecord.h"
 #include "partners/WebFillIn.h"
@@ -158,9 +159,8 @@ PartnerRecordFields::PartnerRecordFields(QWidget* parent)
     screens->addWidget(m_orcamento);
     screens->addWidget(m_pedidoVenda);
     screens->addWidget(m_faturamento);
-    m_salvarObs = new QPushButton(u"CONFIRMAR"_s);
-    m_salvarObs->setObjectName(u"cmd_salvar_ObsComerciais"_s);
-    m_salvarObs->setToolTip(u"CONFIRMAR"_s);
+    m_salvarObs = platform::makeActionButton(nullptr, u"cmd_salvar_ObsComerciais"_s, platform::ButtonAction::Confirm,
+                                             u"CONFIRMAR"_s, platform::ButtonText::Shown);
     auto* side = new QVBoxLayout;
     side->addWidget(m_ondeMostrar);
     side->addStretch();
@@ -231,9 +231,7 @@ void PartnerRecordFields::loadCombos()
     fill(u"regimes tributários"_s, [this] { common::CARREGA_COMBO_CRT(*m_regTributario); });
     fill(u"segmentos de mercado"_s, [this] { common::CARREGA_COMBO_SEGMENTO_MERCADO(*m_segmento); });
     if (!failed.isEmpty()) {
-        platform::dialogs().message({.text = u"Não foi possível carregar: "_s + failed.join(u", "_s) + u"."_s,
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical});
+        platform::tellError(u"Não foi possível carregar: "_s + failed.join(u", "_s) + u"."_s);
     }
 }
 

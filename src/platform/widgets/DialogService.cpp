@@ -30,4 +30,19 @@ DialogAnswer askYesNo(const QString& text, const QString& title)
     return dialogs().message(request);
 }
 
+void tell(const QString& text, const QString& title, MessageIcon icon)
+{
+    dialogs().message({.text = text, .title = title, .icon = icon});
+}
+
+void tellError(const QString& text, const QString& title)
+{
+    tell(text, title, MessageIcon::Critical);
+}
+
+void tellFailure(const QString& what, const QString& why, const QString& title)
+{
+    tellError(what + QStringLiteral("\n\n") + why, title);
+}
+
 } // namespace platform

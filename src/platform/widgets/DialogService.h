@@ -80,4 +80,11 @@ void setDialogs(DialogService* service);
 // The windows' usual confirmation: a question with Yes and No, No being the default.
 DialogAnswer askYesNo(const QString& text, const QString& title);
 
+// The windows' usual messages, with the OK button alone and the title the window's text
+// gives ("ERRO." where it names none).
+void tell(const QString& text, const QString& title, MessageIcon icon);
+void tellError(const QString& text, const QString& title = QStringLiteral("ERRO."));
+// A step that failed: what was not done, a blank line, and why (the database's words).
+void tellFailure(const QString& what, const QString& why, const QString& title = QStringLiteral("ERRO."));
+
 } // namespace platform

@@ -1,9 +1,12 @@
 #include "platform/widgets/FormBase.h"
 
+#include "platform/widgets/NulFreeText.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -31,7 +34,13 @@ FormBase::FormBase(QWidget* parent)
     installEventFilter(this);
 }
 
-void FormBase::escapePressed() { }
+void FormBase::closeWindow()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
 
 void FormBase::childEvent(QChildEvent* event)
 {
@@ -50,12 +59,16 @@ void FormBase::watch(QObject* object)
     const auto descendants = object->findChildren<QWidget*>();
     for (QWidget* child : descendants)
         child->installEventFilter(this);
+    dropNulCharactersBelow(static_cast<QWidget*>(object));
 }
 
 bool FormBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded && watched != this)
         watch(static_cast<QChildEvent*>(event)->child());
+    // A child joins before it is fully built, so its kind is known from its polish on.
+    else if (event->type() == QEvent::Polish && watched->isWidgetType())
+        dropNulCharacters(static_cast<QWidget*>(watched));
     else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return previewKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
@@ -83,7 +96,8 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
         focusNextChild();
         return true;
     case Qt::Key_Escape:
-        escapePressed();
+        if (m_closesOnEscape)
+            closeWindow();
         return true;
     default:
         return false;

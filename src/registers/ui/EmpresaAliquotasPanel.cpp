@@ -1,5 +1,6 @@
 #include "registers/ui/EmpresaAliquotasPanel.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "registers/EmpresaAliquotasRegister.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
@@ -20,11 +21,6 @@ namespace registers {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void showError(const QString& what, const QString& detail)
-{
-    platform::dialogs().message({ .text = what + u"\n\n"_s + detail, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
-}
 
 } // namespace
 
@@ -56,15 +52,15 @@ EmpresaAliquotasPanel::EmpresaAliquotasPanel(QWidget* parent)
     auto* logoLayout = new QHBoxLayout(logo);
     logoLayout->setContentsMargins(0, 0, 0, 0);
     logoLayout->addWidget(m_caminhoLogo, 1);
-    auto* choose = new QPushButton(u"..."_s);
-    choose->setObjectName(u"cmd_Retorna_Caminho_Imagem"_s);
+    auto* choose = platform::makeActionButton(nullptr, u"cmd_Retorna_Caminho_Imagem"_s, platform::ButtonAction::Open,
+                                              u"Caminho Logo Empresa"_s);
     logoLayout->addWidget(choose);
     boxes->addRow(u"Caminho Logo Empresa"_s, logo);
 
     auto* bar = new QWidget(this);
     bar->setLayout(new QHBoxLayout);
-    auto* voltar = addPictureButton(bar, u"cmd_Fechar"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
-    auto* confirmar = addPictureButton(bar, u"cmd_SalvarCotacao"_s, u"CONFIRMAR"_s, QStyle::SP_DialogSaveButton);
+    auto* voltar = addPictureButton(bar, u"cmd_Fechar"_s, u"VOLTAR"_s, platform::ButtonAction::Back);
+    auto* confirmar = addPictureButton(bar, u"cmd_SalvarCotacao"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     layout->addWidget(bar);
 
     connect(choose, &QPushButton::clicked, this, &EmpresaAliquotasPanel::cmd_Retorna_Caminho_Imagem_Click);
@@ -104,7 +100,7 @@ void EmpresaAliquotasPanel::CARREGA_ALIQ_EMPRESA()
         m_caminhoLogo->setText(texts.caminhoLogo);
         m_creditoIcms->setText(texts.creditoIcmsSimples);
     } catch (const platform::DatabaseError& error) {
-        showError(u"Não foi possível carregar as alíquotas da empresa."_s, error.userText());
+        platform::tellFailure(u"Não foi possível carregar as alíquotas da empresa."_s, error.userText(), u"ERRO"_s);
     }
 }
 
@@ -113,16 +109,16 @@ bool EmpresaAliquotasPanel::SALVAR_ALIQ_EMPRESA()
     const EmpresaAliquotasCheck check = checkEmpresaAliquotas(
         { m_pis->text(), m_cofins->text(), m_pisSt->text(), m_cofinsSt->text(), m_caminhoLogo->text(), m_creditoIcms->text() });
     if (!check.aliquotas) {
-        platform::dialogs().message({ .text = check.message, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(check.message, u"ERRO"_s);
         return false;
     }
     try {
         if (!EmpresaAliquotasRegister(common::currentSession().database()).save(m_idEmpresa, *check.aliquotas)) {
-            showError(u"As alíquotas não foram salvas."_s, u"A empresa não existe mais."_s);
+            platform::tellFailure(u"As alíquotas não foram salvas."_s, u"A empresa não existe mais."_s, u"ERRO"_s);
             return false;
         }
     } catch (const platform::DatabaseError& error) {
-        showError(u"As alíquotas não foram salvas."_s, error.userText());
+        platform::tellFailure(u"As alíquotas não foram salvas."_s, error.userText(), u"ERRO"_s);
         return false;
     }
     return true;

@@ -48,7 +48,7 @@ bool Form_CentroCusto::validate()
 {
     if (!m_descricao->text().isEmpty())
         return true;
-    platform::dialogs().message({ .text = u"Preencha a Descrição"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Preencha a Descrição"_s, u"ERRO"_s);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "registers/ui/Form_CotacaoCambial.h"
 
+#include "common/NullableValues.h"
 #include "registers/CotacaoCambialCheck.h"
 #include "registers/CotacaoCambialQuote.h"
 
@@ -78,7 +79,7 @@ Form_CotacaoCambial::Form_CotacaoCambial(QWidget* parent)
     addRateField(u"Valor_Venda"_s, m_venda);
     addRateField(u"Valor_Compra"_s, m_compra);
     addField(
-        { u"Moeda"_s, [this]() -> QVariant { return m_moeda->currentText().isEmpty() ? QVariant() : QVariant(m_moeda->currentText()); },
+        { u"Moeda"_s, [this]() -> QVariant { return common::textOrNull(m_moeda->currentText()); },
             [this](const QVariant& stored) { m_moeda->setEditText(stored.toString()); }, [this] { m_moeda->setEditText(QString()); }, {} });
     connect(m_moeda, &platform::ComboBox::clicked, this, &Form_CotacaoCambial::cbo_Moeda_Click);
 }
@@ -115,9 +116,7 @@ void Form_CotacaoCambial::showEvent(QShowEvent* event)
     try {
         common::CARREGA_COMBO_MOEDAS(*m_moeda);
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({ .text = u"Não foi possível carregar as moedas.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"Não foi possível carregar as moedas."_s, error.userText());
     }
 }
 
@@ -148,12 +147,10 @@ void Form_CotacaoCambial::CARREGAR_DADOS_MOEDA_DIA(const QString& moeda)
         m_compra->setText(fetch.quote->compra);
         return;
     case CotacaoCambialFetch::Outcome::Failed:
-        platform::dialogs().message({ .text = fetch.errorText, .title = u"Erro."_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(fetch.errorText, u"Erro."_s);
         return;
     case CotacaoCambialFetch::Outcome::Unreadable:
-        platform::dialogs().message({ .text = u"A cotação recebida não traz a data e os valores de %1. Informe-os."_s.arg(moeda),
-            .title = u"Erro."_s,
-            .icon = platform::MessageIcon::Exclamation });
+        platform::tell(u"A cotação recebida não traz a data e os valores de %1. Informe-os."_s.arg(moeda), u"Erro."_s, platform::MessageIcon::Exclamation);
         return;
     }
 }
@@ -163,7 +160,7 @@ bool Form_CotacaoCambial::validate()
     const auto check = checkCotacaoCambial({ m_moeda->currentText(), m_data->text(), m_venda->text(), m_compra->text() });
     if (check.record)
         return true;
-    platform::dialogs().message({ .text = check.message, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(check.message, u"ERRO"_s);
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "registers/ui/Form_Departamentos.h"
 
+#include "platform/widgets/ActionButton.h"
+#include "platform/widgets/NulFreeText.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
 #include "platform/widgets/ComboBox.h"
@@ -28,7 +30,7 @@ Form_Departamentos::Form_Departamentos(QWidget* parent)
         1);
     auto* bar = new QWidget(this);
     bar->setLayout(new QHBoxLayout);
-    auto* adicionar = addPictureButton(bar, u"cmd_AdicionarDepartamentos"_s, u"adicionar novo produto"_s, QStyle::SP_FileIcon);
+    auto* adicionar = addPictureButton(bar, u"cmd_AdicionarDepartamentos"_s, u"adicionar novo produto"_s, platform::ButtonAction::Add);
     layout->addWidget(bar);
 
     auto* departamento = new QGroupBox(this);
@@ -43,10 +45,10 @@ Form_Departamentos::Form_Departamentos(QWidget* parent)
     inner->addWidget(makeKeyedList(departamento, u"ListV_Compentencias"_s, u"id"_s, { { u"Competencias"_s, 1000 } }));
     auto* departamentoBar = new QWidget(departamento);
     departamentoBar->setLayout(new QHBoxLayout);
-    addPictureButton(departamentoBar, u"cmd_SalvarEntidade"_s, u"salvar alterações"_s, QStyle::SP_DialogSaveButton);
+    addPictureButton(departamentoBar, u"cmd_SalvarEntidade"_s, u"salvar alterações"_s, platform::ButtonAction::Save);
     auto* adicionarCompetencia
-        = addPictureButton(departamentoBar, u"cmd_AdicionarCompetencia"_s, u"adicionar novo produto"_s, QStyle::SP_FileIcon);
-    auto* fechar = addPictureButton(departamentoBar, u"Command2"_s, u"fechar janela"_s, QStyle::SP_DialogCloseButton);
+        = addPictureButton(departamentoBar, u"cmd_AdicionarCompetencia"_s, u"adicionar novo produto"_s, platform::ButtonAction::Add);
+    auto* fechar = addPictureButton(departamentoBar, u"Command2"_s, u"fechar janela"_s, platform::ButtonAction::Close);
     inner->addWidget(departamentoBar);
 
     auto* competencia = new QGroupBox(departamento);
@@ -54,9 +56,9 @@ Form_Departamentos::Form_Departamentos(QWidget* parent)
     auto* competenciaLayout = new QHBoxLayout(competencia);
     competenciaLayout->addWidget(new QLabel(u"Competencia"_s));
     competenciaLayout->addWidget(new QLineEdit, 1);
-    addPictureButton(competencia, u"Command3"_s, u"salvar alterações"_s, QStyle::SP_DialogSaveButton);
+    addPictureButton(competencia, u"Command3"_s, u"salvar alterações"_s, platform::ButtonAction::Save);
     // Its close button has no action: the panel goes only with the department panel.
-    addPictureButton(competencia, u"Command4"_s, u"fechar janela"_s, QStyle::SP_DialogCloseButton);
+    addPictureButton(competencia, u"Command4"_s, u"fechar janela"_s, platform::ButtonAction::Close);
     inner->addWidget(competencia);
     competencia->hide();
     layout->addWidget(departamento);
@@ -65,6 +67,8 @@ Form_Departamentos::Form_Departamentos(QWidget* parent)
     connect(adicionar, &QPushButton::clicked, departamento, &QWidget::show);
     connect(fechar, &QPushButton::clicked, departamento, &QWidget::hide);
     connect(adicionarCompetencia, &QPushButton::clicked, competencia, &QWidget::show);
+    // No key preview here, but its boxes keep NUL out like every other window's.
+    platform::dropNulCharactersBelow(this);
 }
 
 } // namespace registers

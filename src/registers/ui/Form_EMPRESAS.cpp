@@ -1,5 +1,6 @@
 #include "registers/ui/Form_EMPRESAS.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
@@ -24,12 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-GeneralRegisterStamp stampNow()
-{
-    const common::Session& session = common::currentSession();
-    return { session.DATA_SERVIDOR, QTime::currentTime(), session.login.USUARIO_LOGADO };
-}
-
 constexpr int kRazaoSocialColumn = 2;
 
 } // namespace
@@ -38,10 +33,11 @@ Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
     : FormBase(parent)
     , m_lstvEntidade(new platform::ListView(this))
     , m_lstvEmpresa(new platform::ListView(this))
-    , m_cmdBaixar(addPictureButton(this, u"cmd_BAIXAR"_s, u"ADICIONAR EMPRESA"_s, QStyle::SP_ArrowDown))
-    , m_cmdExcluir(addPictureButton(this, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon))
+    , m_cmdBaixar(addPictureButton(this, u"cmd_BAIXAR"_s, u"ADICIONAR EMPRESA"_s, platform::ButtonAction::Add))
+    , m_cmdExcluir(addPictureButton(this, u"cmd_EXCLUIR"_s, u"EXCLUIR"_s, platform::ButtonAction::Delete))
     , m_frameAliq(new EmpresaAliquotasPanel(this))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_EMPRESAS"_s);
     setWindowTitle(u"Definição de Empresas Emitentes (Multi-Empresa)"_s);
 
@@ -89,14 +85,6 @@ void Form_EMPRESAS::showEvent(QShowEvent* event)
     CARREGA_LIST_VIEW_EMPRESA();
 }
 
-void Form_EMPRESAS::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
 void Form_EMPRESAS::CARREGA_LIST_VIEW_EMPRESA_ENTIDADE()
 {
     m_lstvEntidade->clear();
@@ -132,14 +120,11 @@ void Form_EMPRESAS::cmd_BAIXAR_Click()
     const qint64 idEntidade = m_lstvEntidade->currentKey();
     if (idEntidade != 0) {
         try {
-            const AddEmpresaResult result = EmpresasRegister(common::currentSession().database()).add(idEntidade, stampNow());
+            const AddEmpresaResult result = EmpresasRegister(common::currentSession().database()).add(idEntidade, common::AuditStamp::fromSession());
             if (result.outcome == AddEmpresaOutcome::AlreadyRegistered) {
-                platform::dialogs().message(
-                    { .text = u"Empresa Já Cadastrada"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+                platform::tellError(u"Empresa Já Cadastrada"_s, u"ERRO"_s);
             } else if (result.outcome == AddEmpresaOutcome::NoPartner) {
-                platform::dialogs().message({ .text = u"O participante foi excluído e não pode ser cadastrado como empresa."_s,
-                    .title = u"ERRO"_s,
-                    .icon = platform::MessageIcon::Critical });
+                platform::tellError(u"O participante foi excluído e não pode ser cadastrado como empresa."_s, u"ERRO"_s);
             }
         } catch (const platform::DatabaseError& error) {
             showError(u"A empresa não foi adicionada.\n\n"_s + error.userText());
@@ -153,15 +138,13 @@ void Form_EMPRESAS::cmd_EXCLUIR_Click()
     const qint64 idEmpresa = m_lstvEmpresa->currentKey();
     if (idEmpresa == 0)
         return;
-    platform::dialogs().message({ .text = u"Ao Excluir empresa, todos os registro acossiados a essa empresa serão PERDIDOS.\r\n"
-                                          "Mesmo adicionando novamente a mesma empresa, os dados anteriores serão perdidos."_s,
-        .title = u"ATENÇÃO!"_s,
-        .icon = platform::MessageIcon::Exclamation });
+    platform::tell(u"Ao Excluir empresa, todos os registro acossiados a essa empresa serão PERDIDOS.\r\n"
+                                          "Mesmo adicionando novamente a mesma empresa, os dados anteriores serão perdidos."_s, u"ATENÇÃO!"_s, platform::MessageIcon::Exclamation);
     const auto answer = platform::askYesNo(u"Deseja realmente Excluir essa Empresa?"_s, u"EXCLUINDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
     try {
-        if (!EmpresasRegister(common::currentSession().database()).remove(idEmpresa, stampNow()))
+        if (!EmpresasRegister(common::currentSession().database()).remove(idEmpresa, common::AuditStamp::fromSession()))
             showError(u"A empresa não foi excluída: ela não existe mais."_s);
     } catch (const platform::DatabaseError& error) {
         showError(u"A empresa não foi excluída.\n\n"_s + error.userText());
@@ -189,7 +172,7 @@ void Form_EMPRESAS::ADICIONADO_APROVEITAMENTO_DIRETO_DA_NOTA()
 
 void Form_EMPRESAS::showError(const QString& text)
 {
-    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(text, u"ERRO"_s);
 }
 
 } // namespace registers

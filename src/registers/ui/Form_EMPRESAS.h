@@ -34,7 +34,6 @@ public:
     [[nodiscard]] EmpresaAliquotasPanel* aliquotasPanel() const { return m_frameAliq; }
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Feriados.h"
 
+#include "common/NullableValues.h"
 #include "registers/FeriadosCheck.h"
 
 #include "common/Holidays.h"
@@ -76,7 +77,7 @@ Form_Feriados::Form_Feriados(QWidget* parent)
     m_abrangencia->setEditText(QString());
     addEditControl(u"Abrangência"_s, m_abrangencia);
     addField({ u"Tipo_Feriado"_s,
-        [this]() -> QVariant { return m_abrangencia->currentText().isEmpty() ? QVariant() : QVariant(m_abrangencia->currentText()); },
+        [this]() -> QVariant { return common::textOrNull(m_abrangencia->currentText()); },
         [this](const QVariant& stored) { m_abrangencia->setEditText(stored.toString()); },
         [this] { m_abrangencia->setEditText(QString()); }, {} });
 }
@@ -94,9 +95,7 @@ bool Form_Feriados::validate()
 {
     if (feriadoDate(m_dia->text(), m_mes->text()))
         return true;
-    platform::dialogs().message({ .text = u"Dia e mês não formam uma data válida (por exemplo 21/04 ou 29/02)."_s,
-        .title = u"ERRO"_s,
-        .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Dia e mês não formam uma data válida (por exemplo 21/04 ou 29/02)."_s, u"ERRO"_s);
     return false;
 }
 
@@ -115,9 +114,7 @@ void Form_Feriados::reloadCalendar()
     try {
         common::CARREGA_FERIADOS(common::currentSession().database());
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({ .text = u"O calendário de feriados não foi atualizado.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"O calendário de feriados não foi atualizado."_s, error.userText());
     }
 }
 

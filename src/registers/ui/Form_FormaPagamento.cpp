@@ -95,13 +95,11 @@ bool Form_FormaPagamento::validate()
     case FormaPagamentoCheck::Problem::None:
         return true;
     case FormaPagamentoCheck::Problem::EmptyFields:
-        platform::dialogs().message({ .text = u"Campos Vazios ou Nulos"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
-        platform::dialogs().message({ .text = u"Somente Taxa não é obrigatório. Todos os outros campos são obrigatórios."_s,
-            .title = u"ATENÇÃO"_s,
-            .icon = platform::MessageIcon::Information });
+        platform::tellError(u"Campos Vazios ou Nulos"_s, u"ERRO"_s);
+        platform::tell(u"Somente Taxa não é obrigatório. Todos os outros campos são obrigatórios."_s, u"ATENÇÃO"_s, platform::MessageIcon::Information);
         return false;
     case FormaPagamentoCheck::Problem::InvalidNumber:
-        platform::dialogs().message({ .text = check.message, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(check.message, u"ERRO"_s);
         return false;
     }
     return false;

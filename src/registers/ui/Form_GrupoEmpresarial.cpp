@@ -53,8 +53,7 @@ bool Form_GrupoEmpresarial::validate()
 {
     if (!m_descricao->text().isEmpty())
         return true;
-    platform::dialogs().message(
-        { .text = u"Adicione uma Descrição válida."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Adicione uma Descrição válida."_s);
     return false;
 }
 
@@ -78,10 +77,8 @@ bool Form_GrupoEmpresarial::explainFailedDelete(qint64 key, const platform::Data
     } catch (const platform::DatabaseError&) {
         return false;
     }
-    platform::dialogs().message({ .text = u"Já existe pelo menos uma empresa cadastrada nesse Grupo. Apague todas "
-                                          u"as empresas cadastradas e tente novamente."_s,
-        .title = u"ERRO."_s,
-        .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Já existe pelo menos uma empresa cadastrada nesse Grupo. Apague todas "
+                                          u"as empresas cadastradas e tente novamente."_s);
     return true;
 }
 

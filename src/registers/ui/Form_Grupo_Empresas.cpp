@@ -1,5 +1,7 @@
 #include "registers/ui/Form_Grupo_Empresas.h"
 
+#include "platform/widgets/ActionButton.h"
+#include "platform/widgets/NulFreeText.h"
 #include "registers/GrupoEmpresarialRegister.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 #include "registers/ui/GroupCompaniesFrame.h"
@@ -41,6 +43,8 @@ Form_Grupo_Empresas::Form_Grupo_Empresas(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_groups, 1);
     layout->addWidget(m_members, 1);
+    // No key preview here, but its boxes keep NUL out like every other window's.
+    platform::dropNulCharactersBelow(this);
 }
 
 void Form_Grupo_Empresas::showEvent(QShowEvent* event)
@@ -69,7 +73,7 @@ bool Form_Grupo_Empresas::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_groups->viewport() && event->type() == QEvent::MouseButtonRelease && m_groups->isEnabled()
         && !m_groups->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid() && m_groups->currentRow() < 0) {
-        platform::dialogs().message({ .text = u"Nada para Selecionar."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(u"Nada para Selecionar."_s);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -101,9 +105,7 @@ void Form_Grupo_Empresas::CARREGA_LISTVIEW_GRUPOS()
             rows.push_back(platform::ListRow::of(group.id, { QString::number(group.id), group.descricao }));
         m_groups->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({ .text = u"Não foi possível carregar os grupos.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"Não foi possível carregar os grupos."_s, error.userText());
     }
 }
 

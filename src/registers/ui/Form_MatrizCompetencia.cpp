@@ -1,5 +1,7 @@
 #include "registers/ui/Form_MatrizCompetencia.h"
 
+#include "platform/widgets/ActionButton.h"
+#include "platform/widgets/NulFreeText.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
 #include "platform/widgets/ComboBox.h"
@@ -28,12 +30,12 @@ Form_MatrizCompetencia::Form_MatrizCompetencia(QWidget* parent)
     auto* bar = new QFrame(this);
     bar->setObjectName(u"frame_Controles"_s);
     bar->setLayout(new QHBoxLayout);
-    auto* adicionarAvaliacao = addPictureButton(bar, u"cmd_AdicionarAvalicao"_s, u"ADICIONAR"_s, QStyle::SP_FileIcon);
-    addPictureButton(bar, u"cmd_ExcluirTermoFiscal"_s, u"EXCLUIR"_s, QStyle::SP_TrashIcon);
+    auto* adicionarAvaliacao = addPictureButton(bar, u"cmd_AdicionarAvalicao"_s, u"ADICIONAR"_s, platform::ButtonAction::Add);
+    addPictureButton(bar, u"cmd_ExcluirTermoFiscal"_s, u"EXCLUIR"_s, platform::ButtonAction::Delete);
     layout->addWidget(bar);
     auto* outside = new QWidget(this);
     outside->setLayout(new QHBoxLayout);
-    addPictureButton(outside, u"cmd_AdicionarDepartamentos"_s, u"adicionar novo produto"_s, QStyle::SP_FileIcon);
+    addPictureButton(outside, u"cmd_AdicionarDepartamentos"_s, u"adicionar novo produto"_s, platform::ButtonAction::Add);
     layout->addWidget(outside);
 
     auto* avaliacao = new QGroupBox(this);
@@ -48,8 +50,8 @@ Form_MatrizCompetencia::Form_MatrizCompetencia(QWidget* parent)
     auto* avaliacaoBar = new QWidget(avaliacao);
     avaliacaoBar->setLayout(new QHBoxLayout);
     auto* adicionarCompetencia
-        = addPictureButton(avaliacaoBar, u"cmd_AdicionarCompetencia"_s, u"adicionar novo produto"_s, QStyle::SP_FileIcon);
-    auto* fecharAvaliacao = addPictureButton(avaliacaoBar, u"Command2"_s, u"fechar janela"_s, QStyle::SP_DialogCloseButton);
+        = addPictureButton(avaliacaoBar, u"cmd_AdicionarCompetencia"_s, u"adicionar novo produto"_s, platform::ButtonAction::Add);
+    auto* fecharAvaliacao = addPictureButton(avaliacaoBar, u"Command2"_s, u"fechar janela"_s, platform::ButtonAction::Close);
     avaliacaoLayout->addWidget(avaliacaoBar);
 
     auto* competencia = new QGroupBox(avaliacao);
@@ -64,9 +66,9 @@ Form_MatrizCompetencia::Form_MatrizCompetencia(QWidget* parent)
         makeKeyedList(competencia, u"lstv_CompetenciasColaborador"_s, u"id"_s, { { u"Competencias"_s, 433 }, { u"Status"_s, 300 } }));
     auto* competenciaBar = new QWidget(competencia);
     competenciaBar->setLayout(new QHBoxLayout);
-    auto* carregar = addPictureButton(competenciaBar, u"Command3"_s, u"salvar alterações"_s, QStyle::SP_DialogSaveButton);
+    auto* carregar = addPictureButton(competenciaBar, u"Command3"_s, u"salvar alterações"_s, platform::ButtonAction::Save);
     carregar->setText(u"Carregar Compentencias"_s);
-    auto* fecharCompetencia = addPictureButton(competenciaBar, u"Command4"_s, u"fechar janela"_s, QStyle::SP_DialogCloseButton);
+    auto* fecharCompetencia = addPictureButton(competenciaBar, u"Command4"_s, u"fechar janela"_s, platform::ButtonAction::Close);
     competenciaLayout->addWidget(competenciaBar);
 
     // The status panel is shown whenever its competence panel is, until "VOLTAR" hides it.
@@ -77,8 +79,8 @@ Form_MatrizCompetencia::Form_MatrizCompetencia(QWidget* parent)
     statusLayout->addRow(u"Competencia"_s, new QLineEdit);
     auto* statusBar = new QWidget(status);
     statusBar->setLayout(new QHBoxLayout);
-    addPictureButton(statusBar, u"cmd_SalvarStatus"_s, u"SALVAR"_s, QStyle::SP_DialogSaveButton);
-    auto* voltar = addPictureButton(statusBar, u"cmd_fechar_registro"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack);
+    addPictureButton(statusBar, u"cmd_SalvarStatus"_s, u"SALVAR"_s, platform::ButtonAction::Save);
+    auto* voltar = addPictureButton(statusBar, u"cmd_fechar_registro"_s, u"VOLTAR"_s, platform::ButtonAction::Back);
     statusLayout->addRow(statusBar);
     competenciaLayout->addWidget(status);
 
@@ -92,6 +94,8 @@ Form_MatrizCompetencia::Form_MatrizCompetencia(QWidget* parent)
     connect(adicionarCompetencia, &QPushButton::clicked, competencia, &QWidget::show);
     connect(fecharCompetencia, &QPushButton::clicked, competencia, &QWidget::hide);
     connect(voltar, &QPushButton::clicked, status, &QWidget::hide);
+    // No key preview here, but its boxes keep NUL out like every other window's.
+    platform::dropNulCharactersBelow(this);
 }
 
 } // namespace registers

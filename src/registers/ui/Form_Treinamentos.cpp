@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Treinamentos.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
 #include "platform/widgets/ComboBox.h"
@@ -23,6 +24,7 @@ Form_Treinamentos::Form_Treinamentos(QWidget* parent)
     , m_curso(new QGroupBox(this))
     , m_colaborador(new QGroupBox(m_curso))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_Treinamentos"_s);
     setWindowTitle(u"  Cursos e Treinamentos"_s);
     auto* layout = new QVBoxLayout(this);
@@ -32,7 +34,7 @@ Form_Treinamentos::Form_Treinamentos(QWidget* parent)
         1);
     auto* bar = new QWidget(this);
     bar->setLayout(new QHBoxLayout);
-    auto* adicionarCurso = addPictureButton(bar, u"cmd_AdicionarTreinamento"_s, u"adicionar novo produto"_s, QStyle::SP_FileIcon);
+    auto* adicionarCurso = addPictureButton(bar, u"cmd_AdicionarTreinamento"_s, u"adicionar novo produto"_s, platform::ButtonAction::Add);
     layout->addWidget(bar);
 
     m_curso->setObjectName(u"Frame_Treinamentos"_s);
@@ -48,10 +50,10 @@ Form_Treinamentos::Form_Treinamentos(QWidget* parent)
     curso->addWidget(makeKeyedList(m_curso, u"ListV_Colaboradores"_s, u"id"_s, { { u"Colaborador"_s, 433 }, { u"Observações"_s, 433 } }));
     auto* cursoBar = new QWidget(m_curso);
     cursoBar->setLayout(new QHBoxLayout);
-    addPictureButton(cursoBar, u"cmd_SalvarTreinamento"_s, u"salvar alterações"_s, QStyle::SP_DialogSaveButton);
+    addPictureButton(cursoBar, u"cmd_SalvarTreinamento"_s, u"salvar alterações"_s, platform::ButtonAction::Save);
     auto* adicionarColaborador
-        = addPictureButton(cursoBar, u"cmd_AdicionarColaborador"_s, u"adicionar novo produto"_s, QStyle::SP_FileIcon);
-    auto* fecharCurso = addPictureButton(cursoBar, u"cmd_FecharTreinamento"_s, u"fechar janela"_s, QStyle::SP_DialogCloseButton);
+        = addPictureButton(cursoBar, u"cmd_AdicionarColaborador"_s, u"adicionar novo produto"_s, platform::ButtonAction::Add);
+    auto* fecharCurso = addPictureButton(cursoBar, u"cmd_FecharTreinamento"_s, u"fechar janela"_s, platform::ButtonAction::Close);
     curso->addWidget(cursoBar);
 
     m_colaborador->setObjectName(u"frame_AdicionandoColaborador"_s);
@@ -62,8 +64,8 @@ Form_Treinamentos::Form_Treinamentos(QWidget* parent)
     colaborador->addRow(u"Observações"_s, observacoes);
     auto* colaboradorBar = new QWidget(m_colaborador);
     colaboradorBar->setLayout(new QHBoxLayout);
-    addPictureButton(colaboradorBar, u"cmd_SalvarListaProduto"_s, u"salvar informações"_s, QStyle::SP_DialogSaveButton);
-    auto* fecharColaborador = addPictureButton(colaboradorBar, u"cmd_Fechar"_s, u"fechar janela"_s, QStyle::SP_DialogCloseButton);
+    addPictureButton(colaboradorBar, u"cmd_SalvarListaProduto"_s, u"salvar informações"_s, platform::ButtonAction::Save);
+    auto* fecharColaborador = addPictureButton(colaboradorBar, u"cmd_Fechar"_s, u"fechar janela"_s, platform::ButtonAction::Close);
     colaborador->addRow(colaboradorBar);
     curso->addWidget(m_colaborador);
     layout->addWidget(m_curso);
@@ -83,14 +85,6 @@ void Form_Treinamentos::showEvent(QShowEvent* event)
         m_placed = true;
         placeInMainWindow(this);
     }
-}
-
-void Form_Treinamentos::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
 }
 
 } // namespace registers

@@ -12,7 +12,6 @@ public:
     explicit Form_Treinamentos(QWidget* parent = nullptr);
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -49,7 +49,7 @@ bool Form_UnidadeMedida::validate()
 {
     if (!m_sigla->text().isEmpty())
         return true;
-    platform::dialogs().message({ .text = u"Unidade sem Sigla"_s, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(u"Unidade sem Sigla"_s, u"ERRO"_s);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Uusarios_Empresas.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/ui/RegisterFrame.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
@@ -27,15 +28,6 @@ namespace {
 const QColor kEnabledColour(0, 64, 64); // dark cyan
 const QColor kDisabledColour(255, 0, 0);
 
-QPushButton* pictureButton(QWidget* parent, const QString& name, const QString& tooltip, QStyle::StandardPixmap icon)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
-
 } // namespace
 
 Form_Uusarios_Empresas::Form_Uusarios_Empresas(QWidget* parent)
@@ -44,9 +36,10 @@ Form_Uusarios_Empresas::Form_Uusarios_Empresas(QWidget* parent)
     , m_companyView(new QWidget(this))
     , m_lblNomeUser(new QLabel(m_companyView))
     , m_lstvEmpresas(new platform::ListView(m_companyView))
-    , m_cmdAtualizar(pictureButton(m_companyView, u"cmd_ATUALIZAR"_s, u"ATUALIZAR"_s, QStyle::SP_BrowserReload))
-    , m_cmdFechar(pictureButton(m_companyView, u"cmd_FECHAR"_s, u"VOLTAR"_s, QStyle::SP_ArrowBack))
+    , m_cmdAtualizar(platform::makeActionButton(m_companyView, u"cmd_ATUALIZAR"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s))
+    , m_cmdFechar(platform::makeActionButton(m_companyView, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s))
 {
+    setClosesOnEscape(true);
     setObjectName(u"Form_Uusarios_Empresas"_s);
     setWindowTitle(u"Mapeamento - Usuarios x Empresas"_s);
 
@@ -101,14 +94,6 @@ void Form_Uusarios_Empresas::showEvent(QShowEvent* event)
     CARREGA_LISTVIEW_USUARIOS();
 }
 
-void Form_Uusarios_Empresas::escapePressed()
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
-}
-
 void Form_Uusarios_Empresas::CARREGA_LISTVIEW_USUARIOS()
 {
     m_lstvUsuarios->clear();
@@ -151,10 +136,10 @@ bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
     std::vector<std::pair<qint64, bool>> habilitadas;
     for (int row = 0; row < m_lstvEmpresas->rowCount(); ++row)
         habilitadas.emplace_back(m_lstvEmpresas->key(row), m_lstvEmpresas->isChecked(row));
-    const common::AuditStamp stamp = common::sessionAuditStamp();
+    const common::AuditStamp stamp = common::AuditStamp::fromSession();
     try {
         const std::vector<qint64> missing = UsuariosEmpresasRegister(common::currentSession().database())
-                                                .update(m_idUsuario, habilitadas, { stamp.date, stamp.time, stamp.user });
+                                                .update(m_idUsuario, habilitadas, stamp);
         if (missing.empty())
             return true;
         QStringList names;
@@ -174,8 +159,7 @@ void Form_Uusarios_Empresas::cmd_atualizar_Click()
     const bool written = ATUALIZAR_EMPRESAS();
     CARREGA_LISTVIEW_EMPRESAS();
     if (written) {
-        platform::dialogs().message(
-            { .text = u"Atulizado com sucesso."_s, .title = u"Quintara"_s, .icon = platform::MessageIcon::Exclamation });
+        platform::tell(u"Atulizado com sucesso."_s, u"Quintara"_s, platform::MessageIcon::Exclamation);
     }
 }
 
@@ -202,7 +186,7 @@ void Form_Uusarios_Empresas::lstv_Usuarios_Empresas_DblClick()
 
 void Form_Uusarios_Empresas::showError(const QString& text)
 {
-    platform::dialogs().message({ .text = text, .title = u"ERRO"_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(text, u"ERRO"_s);
 }
 
 } // namespace registers

@@ -31,7 +31,6 @@ public:
     [[nodiscard]] qint64 selectedUser() const { return m_idUsuario; }
 
 protected:
-    void escapePressed() override;
     void showEvent(QShowEvent* event) override;
 
 private:

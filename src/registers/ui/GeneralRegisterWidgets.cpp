@@ -10,12 +10,9 @@
 
 namespace registers {
 
-QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const QString& tooltip, QStyle::StandardPixmap icon)
+QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const QString& tooltip, platform::ButtonAction action)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setToolTip(tooltip);
-    button->setIcon(parent->style()->standardIcon(icon));
+    QPushButton* button = platform::makeActionButton(parent, objectName, action, tooltip);
     if (parent->layout())
         parent->layout()->addWidget(button);
     return button;

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ListRow.h"
 
+#include "platform/widgets/ActionButton.h"
 #include <QString>
 #include <QStyle>
 
@@ -20,7 +21,7 @@ class ListView;
 namespace registers {
 
 // A picture button without caption, its word as tooltip, added to the parent's layout.
-QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const QString& tooltip, QStyle::StandardPixmap icon);
+QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const QString& tooltip, platform::ButtonAction action);
 
 // A list whose first column ("ID" or "id") is the hidden key; widths in pixels.
 platform::ListView* makeKeyedList(

@@ -111,7 +111,7 @@ void GroupCompaniesFrame::prepareNew()
 bool GroupCompaniesFrame::validate()
 {
     if (m_idEmpresa == 0) {
-        platform::dialogs().message({ .text = u"Selecione uma empresa."_s, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+        platform::tellError(u"Selecione uma empresa."_s);
         return false;
     }
     bool already = false;
@@ -123,8 +123,7 @@ bool GroupCompaniesFrame::validate()
     }
     // The unique index on group and company refuses a pair another workstation added meanwhile.
     if (already) {
-        platform::dialogs().message(
-            { .text = u"Essa empresa já está cadastrada."_s, .title = u"ANTEÇÃO."_s, .icon = platform::MessageIcon::Exclamation });
+        platform::tell(u"Essa empresa já está cadastrada."_s, u"ANTEÇÃO."_s, platform::MessageIcon::Exclamation);
         return false;
     }
     return true;

@@ -168,8 +168,7 @@ void form_Usuarios::saveRelated(platform::Database& db, qint64 key, bool inserte
 {
     if (!inserted)
         return;
-    const common::AuditStamp stamp = common::sessionAuditStamp();
-    addPairsForNewUser(db, key, common::currentSession().login.ID_EMPRESA_LOGADA, { stamp.date, stamp.time, stamp.user });
+    addPairsForNewUser(db, key, common::currentSession().login.ID_EMPRESA_LOGADA, common::AuditStamp::fromSession());
 }
 
 } // namespace registers

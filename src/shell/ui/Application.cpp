@@ -61,9 +61,7 @@ void Application::seedDemoData()
     try {
         (void)seedDemoDataIfNew(m_session->database(), m_session->configuration().filePath, m_session->DATA_SERVIDOR);
     } catch (const platform::DatabaseError& error) {
-        platform::dialogs().message({ .text = u"Não foi possível gravar os dados de demonstração.\n\n"_s + error.userText(),
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"Não foi possível gravar os dados de demonstração."_s, error.userText());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/Form_LOGIN.h"
 
+#include "platform/widgets/ActionButton.h"
 #include "common/LookupRoutinesCompanies.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/ui/LookupCombosCompanies.h"
@@ -54,7 +55,7 @@ Form_LOGIN::Form_LOGIN(QWidget* parent)
     m_txtSenha->setObjectName(u"txt_Senha"_s);
     m_txtSenha->setEchoMode(QLineEdit::Password);
     m_cmdEntrar->setObjectName(u"cmd_Entrar"_s);
-    m_cmdEntrar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_cmdEntrar->setIcon(platform::actionIcon(platform::ButtonAction::Enter));
     m_cmdEntrar->setToolTip(u"ENTRAR"_s);
 
     auto* logo = new QLabel(u"Q U I N T A R A   E R P"_s, this);
@@ -230,7 +231,7 @@ void Form_LOGIN::loginRefused()
 
 void Form_LOGIN::showError(const QString& text)
 {
-    platform::dialogs().message({ .text = text, .title = u"ERRO."_s, .icon = platform::MessageIcon::Critical });
+    platform::tellError(text);
 }
 
 } // namespace shell

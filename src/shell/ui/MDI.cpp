@@ -42,7 +42,7 @@ namespace {
 
 void warnBackground(const QString& text)
 {
-    platform::dialogs().message({text, QStringLiteral("ATENÇÃO !"), platform::MessageIcon::Exclamation});
+    platform::tell(text, QStringLiteral("ATENÇÃO !"), platform::MessageIcon::Exclamation);
 }
 
 } // namespace
@@ -116,10 +116,10 @@ void MDI::MDI_Activate()
         return;
     // Asked once per login: asking at every activation would come back after each message box.
     m_firstAccessAsked = true;
-    const platform::DialogAnswer answer = platform::dialogs().message(
-        {QStringLiteral("Por ser o primeiro Acesso, não existe nenhum usuário cadastrado. Você gostaria de adicionar um "
-                        "Novo Usuário agora?"),
-         QStringLiteral("ATENÇÃO."), platform::MessageIcon::Question, platform::MessageButtons::YesNo, 2});
+    const platform::DialogAnswer answer = platform::askYesNo(
+        QStringLiteral("Por ser o primeiro Acesso, não existe nenhum usuário cadastrado. Você gostaria de adicionar um "
+                       "Novo Usuário agora?"),
+        QStringLiteral("ATENÇÃO."));
     if (answer != platform::DialogAnswer::Yes)
         return;
     if (const MainMenuEntry* users = findMainMenuEntry(QStringLiteral("Usuarios")); !users || !isAvailable(*users))
@@ -167,8 +167,7 @@ bool MDI::applyVersionNotice()
     if (!VERIFICA_VERSAO_SISTEMA(session.configuration().filePath, session.CAMINHO_APLICACAO))
         return false;
     setWindowTitle(outdatedVersionPrefix() + windowTitle());
-    platform::dialogs().message({QStringLiteral("Existe uma nova Versão do Sistema para atualização. Contate-nos !"),
-                                 QStringLiteral("ATENÇÃO.."), platform::MessageIcon::Exclamation});
+    platform::tell(QStringLiteral("Existe uma nova Versão do Sistema para atualização. Contate-nos !"), QStringLiteral("ATENÇÃO.."), platform::MessageIcon::Exclamation);
     return true;
 }
 
@@ -273,7 +272,7 @@ bool MDI::moduleGranted(const MainMenuEntry& entry, bool tell)
     if (TEM_PERMISSAO(title->targetText()))
         return true;
     if (tell)
-        platform::dialogs().message({QStringLiteral("ACESSO NEGADO."), QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+        platform::tellError(QStringLiteral("ACESSO NEGADO."));
     return false;
 }
 
@@ -317,8 +316,7 @@ void MDI::entryChosen(const MainMenuEntry& entry)
 void MDI::openWindowEntry(const MainMenuEntry& entry)
 {
     if (qstrcmp(entry.name, "nfe") == 0 && (!hasCurrentSession() || currentSession().login.ID_EMPRESA_LOGADA == 0)) {
-        platform::dialogs().message({QStringLiteral("Nenhuma Empresa Logada.\n\nRefaça o Login ou cadastre uma Empresa."),
-                                     QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+        platform::tellError(QStringLiteral("Nenhuma Empresa Logada.\n\nRefaça o Login ou cadastre uma Empresa."));
         return;
     }
     openWindow(entry.targetText());
@@ -360,8 +358,7 @@ void MDI::chooseBackground()
         return;
     if (!GRAVAR_INI(QStringLiteral("Plano_de_fundo"), QStringLiteral("Caminho"), m_backgroundUserPath,
                     currentSession().configuration().filePath))
-        platform::dialogs().message({QStringLiteral("Não foi possível gravar o arquivo de configuração."),
-                                     QStringLiteral("ERRO."), platform::MessageIcon::Critical});
+        platform::tellError(QStringLiteral("Não foi possível gravar o arquivo de configuração."));
     MDI_Load();
 }
 
@@ -386,15 +383,13 @@ void MDI::openSupportPage()
     else if (!QDesktopServices::openUrl(page))
         problem = QStringLiteral("Não foi possível abrir a página de suporte: %1").arg(address);
     if (!problem.isEmpty())
-        platform::dialogs().message({problem, QStringLiteral("SUPORTE"), platform::MessageIcon::Exclamation});
+        platform::tell(problem, QStringLiteral("SUPORTE"), platform::MessageIcon::Exclamation);
 }
 
 void MDI::updateReportFiles()
 {
-    const platform::DialogAnswer answer =
-        platform::dialogs().message({QStringLiteral("Deseja realmente Atualizar toda a base de Relatórios ?"),
-                                     QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Question,
-                                     platform::MessageButtons::YesNo, 2});
+    const platform::DialogAnswer answer
+        = platform::askYesNo(QStringLiteral("Deseja realmente Atualizar toda a base de Relatórios ?"), QStringLiteral("ATUALIZANDO."));
     if (answer != platform::DialogAnswer::Yes)
         return;
     if (!m_waitWindow)
@@ -402,8 +397,7 @@ void MDI::updateReportFiles()
     m_waitWindow->show();
     if (Form_CONTROLES_FTP::ATUALIZACAO_COMPLETA(m_waitWindow.get())) {
         m_waitWindow->close();
-        platform::dialogs().message(
-            {QStringLiteral("Atualizado com sucesso."), QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Exclamation});
+        platform::tell(QStringLiteral("Atualizado com sucesso."), QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Exclamation);
     }
 }
 

@@ -19,9 +19,7 @@ namespace {
 void showEscapedError(const QString& detail)
 {
     try {
-        platform::dialogs().message({ .text = u"Ocorreu um erro e a operação foi interrompida.\n\n"_s + detail,
-            .title = u"ERRO."_s,
-            .icon = platform::MessageIcon::Critical });
+        platform::tellFailure(u"Ocorreu um erro e a operação foi interrompida."_s, detail);
     } catch (...) {
         // Nothing more can be shown; the program still goes on.
         qCritical().noquote() << detail;

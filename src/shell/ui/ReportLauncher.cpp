@@ -62,7 +62,7 @@ bool tablesReachable(platform::Database& db, const QStringList& tables, const QS
             ok = false;
         }
         if (!ok) {
-            platform::dialogs().message({ message, programTitle(), platform::MessageIcon::None, platform::MessageButtons::Ok, 1 });
+            platform::tell(message, programTitle(), platform::MessageIcon::None);
             return false;
         }
     }
@@ -116,8 +116,7 @@ int ReportLauncher::zoomLevel(double zoom)
 ReportRunResult ReportLauncher::run(const ReportRequest& request)
 {
     if (m_running) {
-        platform::dialogs().message(
-            { QStringLiteral("Aguarde: outro relatório ainda está sendo carregado."), programTitle(), platform::MessageIcon::Information });
+        platform::tell(QStringLiteral("Aguarde: outro relatório ainda está sendo carregado."), programTitle(), platform::MessageIcon::Information);
         return ReportRunResult::Refused;
     }
     m_running = true;
@@ -129,12 +128,11 @@ ReportRunResult ReportLauncher::run(const ReportRequest& request)
     try {
         return runChecked(request);
     } catch (const reports::ReportError& e) {
-        platform::dialogs().message({ e.text(), kFailureTitle, platform::MessageIcon::Critical, platform::MessageButtons::Ok, 1 });
+        platform::tellError(e.text(), kFailureTitle);
     } catch (const platform::DatabaseError& e) {
-        platform::dialogs().message({ e.userText(), kFailureTitle, platform::MessageIcon::Critical, platform::MessageButtons::Ok, 1 });
+        platform::tellError(e.userText(), kFailureTitle);
     } catch (const std::exception& e) {
-        platform::dialogs().message(
-            { QString::fromUtf8(e.what()), kFailureTitle, platform::MessageIcon::Critical, platform::MessageButtons::Ok, 1 });
+        platform::tellError(QString::fromUtf8(e.what()), kFailureTitle);
     }
     return ReportRunResult::Failed;
 }

@@ -32,12 +32,10 @@ PeriodOutcome ReportMenu::askPeriod(const MainMenuEntry& entry)
             return platform::dialogs().input({ question.prompt, question.title, question.proposed });
         },
         [](const DateQuestion&) {
-            platform::dialogs().message(
-                { QStringLiteral("Data inválida."), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation });
+            platform::tell(QStringLiteral("Data inválida."), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation);
         });
     if (period.outcome == PeriodOutcome::StartAfterEnd)
-        platform::dialogs().message(
-            { startAfterEndText(period.start, period.end), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation });
+        platform::tell(startAfterEndText(period.start, period.end), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation);
     return period.outcome;
 }
 

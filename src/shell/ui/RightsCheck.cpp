@@ -9,8 +9,7 @@ bool TEM_PERMISSAO(const QString& rightColumn)
 {
     const RightCheck check = checkRight(rightColumn);
     if (!check.errorText.isEmpty())
-        platform::dialogs().message(
-            { .text = check.errorText, .title = QStringLiteral("ERRO."), .icon = platform::MessageIcon::Critical });
+        platform::tellError(check.errorText);
     return check.granted;
 }
 

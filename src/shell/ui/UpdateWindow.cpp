@@ -60,8 +60,7 @@ bool refuseWhileBusy()
 {
     if (!busy)
         return false;
-    platform::dialogs().message(
-        { QStringLiteral("Uma atualização já está em andamento."), QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Information });
+    platform::tell(QStringLiteral("Uma atualização já está em andamento."), QStringLiteral("ATUALIZANDO."), platform::MessageIcon::Information);
     return true;
 }
 
@@ -71,11 +70,6 @@ UpdateSources sources()
     // Repaint the wait window, but let no click start anything while a download runs.
     sources.progress = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     return sources;
-}
-
-void showError(const QString& text, platform::MessageIcon icon = platform::MessageIcon::Critical)
-{
-    platform::dialogs().message({ text, QStringLiteral("ERRO."), icon });
 }
 
 void closeWaitWindow(QWidget* waitWindow)
@@ -93,7 +87,7 @@ bool VERIFICIAR_RELATORIO_PASTA(const QString& path)
     const BusyGuard guard;
     const UpdateOutcome outcome = ReportFiles(sources()).VERIFICIAR_RELATORIO_PASTA(path);
     if (!outcome.ok)
-        showError(outcome.description);
+        platform::tellError(outcome.description);
     return outcome.ok;
 }
 
@@ -105,7 +99,7 @@ bool ATUALIZACAO_COMPLETA(QWidget* waitWindow)
     const UpdateOutcome outcome = ReportFiles(sources()).ATUALIZACAO_COMPLETA();
     if (!outcome.ok) {
         closeWaitWindow(waitWindow);
-        showError(outcome.description, outcome.noConnection ? platform::MessageIcon::Information : platform::MessageIcon::Critical);
+        platform::tell(outcome.description, QStringLiteral("ERRO."), outcome.noConnection ? platform::MessageIcon::Information : platform::MessageIcon::Critical);
     }
     return outcome.ok;
 }
@@ -126,13 +120,13 @@ bool BAIXANDO_ULTIMO_EXE(QWidget* waitWindow)
     const BusyGuard guard;
     const UpdateOutcome outcome = ProgramUpdate(sources()).BAIXANDO_ULTIMO_EXE(
         [] {
-            platform::dialogs().message({ QStringLiteral("Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."),
-                QStringLiteral("ATUALIZANDO..."), platform::MessageIcon::Exclamation });
+            platform::tell(QStringLiteral("Sistema Atualizando.\nReiniciando o Quintara para pegar a nova Versão."),
+                QStringLiteral("ATUALIZANDO..."), platform::MessageIcon::Exclamation);
         },
         withTime);
     if (!outcome.ok) {
         closeWaitWindow(waitWindow);
-        showError(outcome.description);
+        platform::tellError(outcome.description);
         return false;
     }
     QCoreApplication::quit();

@@ -198,3 +198,19 @@ TEST(QtDialogService, InputBoxReturnsTheTextOrNothingOnCancel)
     whenModalShown([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(service.input({.prompt = QStringLiteral("Quantidade")}), std::nullopt);
 }
+
+TEST(MessageHelpers, TellTheTextWithTheWindowsTitleAndTheOkButton)
+{
+    ScopedDialogs script;
+    tellError(QStringLiteral("Preencha a Descrição"), QStringLiteral("ERRO"));
+    tellFailure(QStringLiteral("O contato NÃO foi salvo."), QStringLiteral("conexão perdida"));
+    tell(QStringLiteral("Atualizado com sucesso."), QStringLiteral("ATUALIZANDO."), MessageIcon::Exclamation);
+    const std::vector<MessageRequest> expected {
+        {.text = QStringLiteral("Preencha a Descrição"), .title = QStringLiteral("ERRO"), .icon = MessageIcon::Critical},
+        {.text = QStringLiteral("O contato NÃO foi salvo.\n\nconexão perdida"), .title = QStringLiteral("ERRO."),
+         .icon = MessageIcon::Critical},
+        {.text = QStringLiteral("Atualizado com sucesso."), .title = QStringLiteral("ATUALIZANDO."),
+         .icon = MessageIcon::Exclamation},
+    };
+    EXPECT_EQ(script->messages(), expected);
+}

@@ -2,13 +2,18 @@
 #include "platform/widgets/FormBase.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -28,15 +33,13 @@ public:
         layout->addWidget(save);
     }
 
-    int escapes = 0;
+    using FormBase::setClosesOnEscape;
+
     QLineEdit* first = new QLineEdit(this);
     QLineEdit* second = new QLineEdit(this);
     ComboBox* combo = new ComboBox(this);
     QPlainTextEdit* notes = new QPlainTextEdit(this);
     QPushButton* save = new QPushButton(QStringLiteral("Gravar"), this);
-
-protected:
-    void escapePressed() override { ++escapes; }
 };
 
 class FormBaseTest : public ::testing::Test {
@@ -126,12 +129,68 @@ TEST_F(FormBaseTest, ControlsAddedLaterArePreviewedToo)
     }
 }
 
-TEST_F(FormBaseTest, EscapeCallsTheWindowsHookOnce)
+TEST_F(FormBaseTest, EscapeClosesOnlyAWindowThatSaysSo)
 {
     focus(form.second);
     QTest::keyClick(form.second, Qt::Key_Escape);
-    EXPECT_EQ(form.escapes, 1);
+    EXPECT_TRUE(form.isVisible());
+
+    form.setClosesOnEscape(true);
     focus(form.notes);
     QTest::keyClick(form.notes, Qt::Key_Escape);
-    EXPECT_EQ(form.escapes, 2);
+    EXPECT_FALSE(form.isVisible()) << "also from a multi-line editor";
+}
+
+TEST(FormBaseInMdi, EscapeClosesTheSubwindowThatShowsTheWindow)
+{
+    QMdiArea area;
+    auto* window = new SampleForm;
+    window->setClosesOnEscape(true);
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    area.show();
+    frame->show();
+    QApplication::setActiveWindow(&area);
+    window->first->setFocus();
+    QTest::keyClick(window->first, Qt::Key_Escape);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(area.subWindowList().isEmpty() || !area.subWindowList().front()->isVisible());
+}
+
+TEST_F(FormBaseTest, TextBoxesDropNulCharactersHoweverTheyArrive)
+{
+    const QString withNul = QStringLiteral("ab") + QChar::Null + QStringLiteral("c") + QChar::Null;
+    auto* late = new QLineEdit(&form);
+    form.layout()->addWidget(late);
+    late->show();
+    struct Case {
+        const char* how;
+        std::function<void()> put;
+        std::function<QString()> read;
+    };
+    const std::vector<Case> cases {
+        {"set by the program", [&] { form.first->setText(withNul); }, [&] { return form.first->text(); }},
+        {"inserted at the cursor",
+         [&] {
+             form.second->setText(QStringLiteral("12"));
+             form.second->setCursorPosition(1);
+             form.second->insert(withNul);
+             form.second->insert(QStringLiteral("!"));
+         },
+         [&] { return form.second->text(); }},
+        {"pasted",
+         [&] {
+             QApplication::clipboard()->setText(withNul);
+             late->setFocus();
+             late->paste();
+         },
+         [&] { return late->text(); }},
+        {"in a combo box's editor", [&] { form.combo->setEditText(withNul); }, [&] { return form.combo->currentText(); }},
+        {"in a multi-line editor", [&] { form.notes->setPlainText(withNul); }, [&] { return form.notes->toPlainText(); }},
+    };
+    const std::vector<QString> expected {QStringLiteral("abc"), QStringLiteral("1abc!2"), QStringLiteral("abc"),
+                                         QStringLiteral("abc"), QStringLiteral("abc")};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        cases[i].put();
+        EXPECT_EQ(cases[i].read(), expected[i]) << cases[i].how;
+    }
 }

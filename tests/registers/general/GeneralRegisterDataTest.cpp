@@ -19,7 +19,7 @@ class GeneralRegisterData : public ::testing::Test {
 protected:
     testing_support::TestSession m_session;
     platform::Database& db() { return m_session.db(); }
-    const GeneralRegisterStamp m_created{QDate(2024, 3, 15), QTime(9, 30, 5), u"ANA"_s};
+    const common::AuditStamp m_created{QDate(2024, 3, 15), QTime(9, 30, 5), u"ANA"_s};
 
     qint64 addCompany(const QString& razaoSocial, const QString& cnpj)
     {
@@ -38,7 +38,7 @@ TEST_F(GeneralRegisterData, AGroupKeepsItsCreationStampOnlyAndIsNotDeletedWhileI
     common::RegisterFrameData groups(db(), u"GRUPOS_EMPRESAS"_s, u"ID_GRUPO"_s, common::AuditColumns::CreationOnly);
     GrupoEmpresarialRegister reads(db());
     GrupoEmpresasRegister members(db());
-    const common::AuditStamp created{m_created.date, m_created.time, m_created.user};
+    const common::AuditStamp& created = m_created;
     const qint64 group = groups.save(0, {{u"Descricao_Grupo"_s, u"Grupo Sul"_s}}, created);
     const qint64 other = groups.save(0, {{u"Descricao_Grupo"_s, u"Grupo Norte"_s}}, created);
     EXPECT_EQ(groups.save(group, {{u"Descricao_Grupo"_s, u"Grupo Sul e Sudeste"_s}}, {QDate(2024, 4, 1), QTime(8, 0), u"RUI"_s}),

@@ -91,7 +91,7 @@ bool ReportPreview::printOn(QPrinter& printer) const
         text = QStringLiteral("Nenhuma impressora está disponível.");
     else
         text = QStringLiteral("Não foi possível iniciar a impressora %1.").arg(printer.printerName());
-    dialogs().message({ text + QStringLiteral("\nO relatório não foi impresso."), QStringLiteral("IMPRESSÃO"), MessageIcon::Exclamation });
+    tell(text + QStringLiteral("\nO relatório não foi impresso."), QStringLiteral("IMPRESSÃO"), MessageIcon::Exclamation);
     return false;
 }
 
@@ -115,8 +115,7 @@ void ReportPreview::savePdf()
         path += QStringLiteral(".pdf");
     QString error;
     if (!m_renderer->writePdf(path, &error))
-        dialogs().message({ QStringLiteral("Não foi possível gravar o arquivo %1.\n%2").arg(QDir::toNativeSeparators(path), error),
-            QStringLiteral("Salvar PDF"), MessageIcon::Exclamation });
+        tell(QStringLiteral("Não foi possível gravar o arquivo %1.\n%2").arg(QDir::toNativeSeparators(path), error), QStringLiteral("Salvar PDF"), MessageIcon::Exclamation);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent* event)
