@@ -1,6 +1,13 @@
-# One helper registers every test executable.
+# One helper registers every test executable. Each area has at most one executable per
+# kind, named after the area and the kind:
+#   <area>_test            rules and files: no database, no window
+#   <area>_db_test         DATABASE
+#   <area>_window_test     WINDOW
+#   <area>_db_window_test  DATABASE WINDOW
+# A new test source joins the list of its area and kind.
 #
-#   quintara_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [DATABASE] [WINDOW])
+#   quintara_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [DATABASE] [WINDOW]
+#                     [DEFINITIONS <NAME=value...>] [INCLUDES <folders...>])
 #
 # DATABASE: the executable is registered once per engine ("<name>[sqlite]" and
 #           "<name>[postgres]"); the engine reaches the test through QUINTARA_TEST_ENGINE.
@@ -10,29 +17,42 @@ find_package(GTest REQUIRED)
 option(QUINTARA_TEST_POSTGRES "Also run the database tests on PostgreSQL" ON)
 
 function(quintara_add_test)
-  cmake_parse_arguments(T "DATABASE;WINDOW" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DATABASE;WINDOW" "NAME" "SOURCES;LIBS;DEFINITIONS;INCLUDES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  quintara_strict(${T_NAME})
   if(T_WINDOW)
     set(support quintara_test_main_widgets)
+    quintara_target(${T_NAME} test_widgets)
   else()
     set(support quintara_test_main)
+    quintara_target(${T_NAME} test)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${support} ${T_LIBS} GTest::gtest GTest::gmock)
-  set(env "QT_QPA_PLATFORM=offscreen")
+  if(T_DEFINITIONS)
+    target_compile_definitions(${T_NAME} PRIVATE ${T_DEFINITIONS})
+  endif()
+  if(T_INCLUDES)
+    target_include_directories(${T_NAME} PRIVATE ${T_INCLUDES})
+  endif()
+
+  set(engines none)
   if(T_DATABASE)
     set(engines sqlite)
     if(QUINTARA_TEST_POSTGRES)
       list(APPEND engines postgres)
     endif()
-    foreach(engine IN LISTS engines)
-      add_test(NAME "${T_NAME}[${engine}]" COMMAND ${T_NAME})
-      set_tests_properties("${T_NAME}[${engine}]" PROPERTIES
-        ENVIRONMENT "${env};QUINTARA_TEST_ENGINE=${engine}"
-        LABELS "database;${engine}")
-    endforeach()
-  else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}")
   endif()
+  foreach(engine IN LISTS engines)
+    set(name ${T_NAME})
+    set(env "QT_QPA_PLATFORM=offscreen")
+    if(NOT engine STREQUAL "none")
+      set(name "${T_NAME}[${engine}]")
+      list(APPEND env "QUINTARA_TEST_ENGINE=${engine}")
+    endif()
+    # From the build folder: under ccache with a base folder, __FILE__ is relative to it.
+    add_test(NAME ${name} COMMAND ${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    if(NOT engine STREQUAL "none")
+      set_tests_properties(${name} PROPERTIES LABELS "database;${engine}")
+    endif()
+  endforeach()
 endfunction()

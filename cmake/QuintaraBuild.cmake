@@ -1,0 +1,76 @@
+# How every target of ours is compiled: strict warnings, precompiled headers and unity
+# batches.
+#
+#   quintara_target(<target> <kind>)
+#
+# <kind> names the precompiled header the target shares: core (Qt Core and Sql, the
+# standard library), widgets (core plus Qt Widgets), test (core plus GoogleTest) or
+# test_widgets (widgets plus GoogleTest). One hidden target per kind builds the
+# header once; every target of that kind reuses it, so the kinds must not mix link
+# interfaces that change the compile flags (each kind's owner links what its users link).
+
+option(QUINTARA_PRECOMPILED_HEADERS "Share precompiled Qt and standard headers across the targets" ON)
+option(QUINTARA_UNITY_BUILD "Compile each target's sources in unity batches (fewer, larger objects)" OFF)
+set(QUINTARA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# ccache hits with precompiled headers only when it may ignore their defines and time macros.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+    ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+set(quintara_pch_core
+  <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QObject> <QRegularExpression>
+  <QSqlDatabase> <QSqlError> <QSqlQuery> <QString> <QStringList> <QTemporaryDir> <QTime> <QUrl> <QVariant>
+  <algorithm> <array> <functional> <map> <memory> <mutex> <optional> <stdexcept> <string> <utility> <vector>)
+set(quintara_pch_widgets ${quintara_pch_core}
+  <QApplication> <QCheckBox> <QComboBox> <QFormLayout> <QFrame> <QGridLayout> <QGroupBox> <QHBoxLayout>
+  <QLabel> <QLineEdit> <QMdiArea> <QMdiSubWindow> <QPlainTextEdit> <QPushButton> <QRadioButton> <QStyle>
+  <QTabWidget> <QVBoxLayout> <QWidget>)
+set(quintara_pch_test ${quintara_pch_core} <gtest/gtest.h>)
+# Qt Test stays out: its header changes with the Qt modules a test links.
+set(quintara_pch_test_widgets ${quintara_pch_widgets} <gtest/gtest.h>)
+
+# Every target of ours compiles with the same strict warnings.
+function(quintara_strict target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# The hidden target that builds the precompiled header of one kind.
+function(quintara_pch_owner kind)
+  set(owner quintara_pch_${kind})
+  if(TARGET ${owner})
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/quintara_pch/${kind}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Builds the shared precompiled header.\n")
+  endif()
+  add_library(${owner} OBJECT ${source})
+  quintara_strict(${owner})
+  set_target_properties(${owner} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  set(libraries Qt6::Core Qt6::Sql)
+  if(kind MATCHES "widgets")
+    list(APPEND libraries Qt6::Gui Qt6::Widgets)
+  endif()
+  if(kind MATCHES "test")
+    list(APPEND libraries GTest::gtest)
+  endif()
+  target_link_libraries(${owner} PRIVATE ${libraries})
+  target_precompile_headers(${owner} PRIVATE ${quintara_pch_${kind}})
+endfunction()
+
+function(quintara_target target kind)
+  if(NOT kind MATCHES "^(core|widgets|test|test_widgets)$")
+    message(FATAL_ERROR "quintara_target(${target}): unknown kind ${kind}")
+  endif()
+  quintara_strict(${target})
+  if(QUINTARA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUINTARA_UNITY_BATCH_SIZE})
+  endif()
+  if(QUINTARA_PRECOMPILED_HEADERS)
+    quintara_pch_owner(${kind})
+    target_precompile_headers(${target} REUSE_FROM quintara_pch_${kind})
+  endif()
+endfunction()
