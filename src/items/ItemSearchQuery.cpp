@@ -55,8 +55,11 @@ QString filter(const platform::Database& db, const ItemSearch& search, const QSt
     switch (search.field) {
     case ItemSearchField::Codigo: {
         const auto ranges = identifierRanges(search.text);
-        if (ranges.empty())
-            return u" WHERE EXCLUIDO = FALSE AND "_s + matching(idText, common::MatchAt::Start);
+        if (ranges.empty()) {
+            // idText is our own expression (a cast in ITEM), not a column the search may name.
+            params << common::likePattern(search.text, common::MatchAt::Start, common::Wildcards::Literal);
+            return u" WHERE EXCLUIDO = FALSE AND %1 %2 ? ESCAPE '\\'"_s.arg(idText, db.dialect().caseInsensitiveLike);
+        }
         QStringList between;
         for (const auto& [low, high] : ranges) {
             between << u"ID_ITEM BETWEEN ? AND ?"_s;

@@ -48,7 +48,8 @@ TEST_F(ItemSearchQuery, FindsTheLiveItemsOfEachFieldInTheFieldsOrderAndCountsThe
         {"9", ItemSearchField::Codigo, {9'000'000'012LL}},
         {"90000000120", ItemSearchField::Codigo, {}},
         {"0", ItemSearchField::Codigo, {}},
-        {"1_", ItemSearchField::Codigo, {12, 120, 1234}}, // "_" stands for any one character
+        {"1_", ItemSearchField::Codigo, {}}, // "_" and "%" are the characters themselves
+        {"%2", ItemSearchField::Codigo, {}},
         {"x", ItemSearchField::Codigo, {}},
         {"rc", ItemSearchField::DescricaoExterna, {120}},
         {"a", ItemSearchField::DescricaoExterna, {5, 1234, 9'000'000'012LL, 12, 120}},
