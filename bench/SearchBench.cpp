@@ -124,7 +124,7 @@ void partnerKeystroke(benchmark::State& state, Engine* engine)
     typeStrokes(state, search, box, list, nameStrokes, [&](const QString& text) {
         partners::PartnerListQuery query;
         query.text = text;
-        query.anywhere = true;
+        query.at = common::MatchAt::Anywhere;
         query.limit = platform::ListModel::PageSize;
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(repository.count(query));
