@@ -20,7 +20,7 @@
 
 #include <memory>
 
-// The bill-of-materials, caption and specification tabs of the item window, driven as a
+// The bill-of-materials, caption and process sheet tabs of the item window, driven as a
 // user drives them: which line a confirmation or a deletion reaches.
 namespace {
 
@@ -55,7 +55,7 @@ protected:
             {{u"ID_ITEM"_s, item}, {u"ID_ITEM_PRODUTO"_s, component}, {u"Quantidade"_s, quantidade}, {u"ID_Unidade"_s, kg},
                 {u"EXCLUIDO"_s, false}});
     }
-    qint64 addSpecification(qint64 item, const QString& numero)
+    qint64 addProcessSheet(qint64 item, const QString& numero)
     {
         return run.db().insert(u"ITEM_ESPECIFICACOES"_s, u"ID_ITEM_ESPECIFICACOES"_s,
             {{u"ID_ITEM"_s, item}, {u"Numero"_s, numero}, {u"Especificacao_Atual"_s, false}, {u"EXCLUIDO"_s, false}});
@@ -64,7 +64,7 @@ protected:
     {
         return *run.db().selectOne(u"SELECT * FROM ITEM_ESTRUTURA WHERE ID_ITEM_ESTRUTURA = ?"_s, {key});
     }
-    platform::Row specification(qint64 key)
+    platform::Row processSheet(qint64 key)
     {
         return *run.db().selectOne(u"SELECT * FROM ITEM_ESPECIFICACOES WHERE ID_ITEM_ESPECIFICACOES = ?"_s, {key});
     }
@@ -265,11 +265,11 @@ TEST_F(ItemPanels, TheCharacteristicCaptionsAreOneSettingForEveryItem)
     EXPECT_EQ(run.db().scalar(u"SELECT COUNT(*) FROM ITEM WHERE Label_Carac_1 = ?"_s, {u"Dureza"_s}).toLongLong(), items);
 }
 
-TEST_F(ItemPanels, ConfirmingASpecificationRewritesTheOneOpenedAndDeletingReachesTheOneChosen)
+TEST_F(ItemPanels, ConfirmingAProcessSheetRewritesTheOneOpenedAndDeletingReachesTheOneChosen)
 {
-    const qint64 s1 = addSpecification(eixo, u"1"_s);
-    const qint64 s2 = addSpecification(eixo, u"2"_s);
-    const qint64 other = addSpecification(mesa, u"9"_s);
+    const qint64 s1 = addProcessSheet(eixo, u"1"_s);
+    const qint64 s2 = addProcessSheet(eixo, u"2"_s);
+    const qint64 other = addProcessSheet(mesa, u"9"_s);
     auto window = openWindow();
     openItem(window.get(), eixo, kFolha);
     auto* list = find<platform::ListView>(window.get(), u"lstv_Especificacoes"_s);
@@ -283,9 +283,9 @@ TEST_F(ItemPanels, ConfirmingASpecificationRewritesTheOneOpenedAndDeletingReache
     EXPECT_EQ(numero->text(), u"1"_s);
     numero->setText(u"1A"_s);
     click(window.get(), u"cmd_SalvarPadraoVisual"_s);
-    EXPECT_EQ(specification(s1).text(u"Numero"_s), u"1A"_s);
-    EXPECT_EQ(specification(s2).text(u"Numero"_s), u"2"_s);
-    EXPECT_TRUE(specification(s2).isNull(u"USUARIO_ULT_ALT"_s));
+    EXPECT_EQ(processSheet(s1).text(u"Numero"_s), u"1A"_s);
+    EXPECT_EQ(processSheet(s2).text(u"Numero"_s), u"2"_s);
+    EXPECT_TRUE(processSheet(s2).isNull(u"USUARIO_ULT_ALT"_s));
 
     // The one chosen before the item was left is not chosen in another item.
     clickRow(list, s2);
@@ -298,8 +298,8 @@ TEST_F(ItemPanels, ConfirmingASpecificationRewritesTheOneOpenedAndDeletingReache
     dialogs->answerMessage(platform::DialogAnswer::Yes);
     click(window.get(), u"cmd_ExcluirPadroes"_s);
     EXPECT_EQ(messageTexts(), QStringList{u"Deseja realmente Excluir essa Especificação?"_s});
-    EXPECT_TRUE(specification(other).flag(u"EXCLUIDO"_s));
-    EXPECT_FALSE(specification(s2).flag(u"EXCLUIDO"_s));
+    EXPECT_TRUE(processSheet(other).flag(u"EXCLUIDO"_s));
+    EXPECT_FALSE(processSheet(s2).flag(u"EXCLUIDO"_s));
     EXPECT_EQ(list->rowCount(), 0);
 }
 

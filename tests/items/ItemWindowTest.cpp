@@ -223,7 +223,7 @@ TEST_F(ItemWindow, CommercialTabOnlyForMaster)
     }
 }
 
-TEST_F(ItemWindow, SpecificationInUseIsTheOnlyOne)
+TEST_F(ItemWindow, ProcessSheetInUseIsTheOnlyOne)
 {
     auto window = openWindow();
     fillRequired(window.get());

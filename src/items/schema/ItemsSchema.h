@@ -8,7 +8,7 @@
 
 namespace items {
 
-// Items, bills of materials, routings, specifications, warehouses and stock: items and
+// Items, bills of materials, routings, process sheets, warehouses and stock: items and
 // their structures are shared by every company of the database.
 std::vector<platform::TableDef> itemsTables();
 std::vector<platform::ViewDef> itemsViews();

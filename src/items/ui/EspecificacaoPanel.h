@@ -13,9 +13,9 @@ class ComboBox;
 
 namespace items {
 
-// The tab "Folha de Processos": the numbered and revised specifications of the item open in
+// The tab "Folha de Processos": the numbered and revised process sheets of the item open in
 // the item window, of which at most one is marked "Em uso". A child register of the item: a
-// save writes the specification that was opened, and "EXCLUIR" marks the chosen one deleted.
+// save writes the process sheet that was opened, and "EXCLUIR" marks the chosen one deleted.
 class EspecificacaoPanel : public common::RegisterFrame, public ItemTabPanel {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 namespace items {
 
 // A tab of the item window that hangs off the item open in it (bill of materials,
-// specifications, routings). The item window tells each tab which item is open and when to
+// process sheets, routings). The item window tells each tab which item is open and when to
 // lock its buttons, empty or fill its list and close its edit frames. The tabs are widgets
 // of their own kind; this is the part the item window talks to.
 class ItemTabPanel {

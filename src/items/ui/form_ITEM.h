@@ -25,7 +25,7 @@ class ItemTabPanel;
 
 // The item register and technical sheet ("  Cadastro / Ficha Técnica do Produto"): the list
 // of the live items with its search, and one item at a time with its own boxes and the tabs
-// that hang off it (routings, bill of materials, specifications, commercial data for Master
+// that hang off it (routings, bill of materials, process sheets, commercial data for Master
 // users only, notes). It saves, deletes (marks EXCLUIDO) and prints the item's label and
 // technical sheets.
 class form_ITEM : public platform::FormBase {
