@@ -1,3 +1,4 @@
+#include "fiscal/ui/FiscalWindows.h"
 #include "items/ui/ItemWindows.h"
 #include "items/ui/StockWindows.h"
 #include "partners/ui/PartnersWindows.h"
@@ -22,6 +23,7 @@ void registerWindows(shell::WindowRegistry& windows, shell::SearchWindowRegistry
     partners::registerWindows(windows);
     items::registerItemWindows(windows);
     items::registerStockWindows(windows);
+    fiscal::registerFiscalWindows(windows);
 
     partners::registerSearchWindows(searches);
     items::registerSearchWindows(searches);
