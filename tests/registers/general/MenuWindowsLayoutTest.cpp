@@ -3,6 +3,7 @@
 #include "TestSession.h"
 
 #include "common/ui/RegisterFrame.h"
+#include "fiscal/ui/FiscalWindows.h"
 #include "items/ui/ItemWindows.h"
 #include "items/ui/StockWindows.h"
 #include "partners/ui/PartnersWindows.h"
@@ -64,6 +65,7 @@ TEST(MenuWindowsLayout, EveryMenuWindowShowsItsEditControlsAt1366x768WithoutMaxi
     partners::registerWindows(registry);
     items::registerItemWindows(registry);
     items::registerStockWindows(registry);
+    fiscal::registerFiscalWindows(registry);
 
     QMainWindow main;
     main.menuBar()->addMenu(u"Cadastros"_s);
