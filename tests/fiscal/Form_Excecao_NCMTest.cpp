@@ -2,10 +2,12 @@
 #include "TestSession.h"
 
 #include "fiscal/NcmExcecoesEstado.h"
+#include "fiscal/ui/FiscalWindows.h"
 #include "fiscal/ui/Form_Excecao_NCM.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
+#include "shell/ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -284,6 +286,12 @@ TEST_F(ExcecaoNcmWindow, EmptyBoxesAreStoredAsZeroAndATextThatIsNoNumberIsNamed)
     EXPECT_TRUE(tableSnapshot(db()).isEmpty());
     EXPECT_TRUE(frameOpen());
 
+    // Beyond what the column holds on both engines: named as well.
+    type(u"txt_FECP"_s, u"100.000"_s);
+    click(u"cmd_SalvarUnidadeMedida"_s);
+    EXPECT_TRUE(lastMessage().text.contains(u"\"Fundo Estadual de Combate a Pobreza\""_s)) << lastMessage().text.toStdString();
+    EXPECT_TRUE(tableSnapshot(db()).isEmpty());
+
     type(u"txt_FECP"_s, u"1.234,5"_s);
     dialogs->answerMessage(DialogAnswer::No);
     click(u"cmd_SalvarUnidadeMedida"_s);
@@ -424,6 +432,28 @@ TEST_F(ExcecaoNcmWindow, TheStateAndNcmFiltersCombine)
     EXPECT_EQ(list()->rowCount(), 2);
     combo(u"cbo_Estado_Pesquisa"_s)->clearEditText();
     EXPECT_EQ(list()->rowCount(), 3);
+}
+
+TEST_F(ExcecaoNcmWindow, EscWithTheFrameOpenClosesTheWindowWithoutSaving)
+{
+    click(u"cmd_add_excecao"_s);
+    pick(u"cbo_NCM"_s, kNcm);
+    pick(u"cbo_UF_Destino"_s, u"SP"_s);
+    QTest::keyClick(box(u"txt_ICMS_Interno"_s), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(tableSnapshot(db()).isEmpty());
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+// The menu entry "Exceções por Estados" opens the window by this name.
+TEST_F(ExcecaoNcmWindow, IsRegisteredUnderTheNameItsMenuEntryOpens)
+{
+    shell::WindowRegistry registry;
+    fiscal::registerFiscalWindows(registry);
+    QMdiArea area;
+    QWidget* opened = registry.open(u"Form_Excecao_NCM"_s, &area);
+    ASSERT_NE(qobject_cast<fiscal::Form_Excecao_NCM*>(opened), nullptr);
+    EXPECT_EQ(opened->windowTitle(), u"Exceções de Aliquota por NCM"_s);
 }
 
 // In the main window of a 1366×768 screen, with the frame open, every control shows.

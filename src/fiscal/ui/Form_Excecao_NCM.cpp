@@ -130,7 +130,7 @@ Form_Excecao_NCM::Form_Excecao_NCM(QWidget* parent)
     lista->setColumnHidden(3, true);
     lista->addColumn(u"UF"_s, 40, Qt::AlignCenter);
     for (const ListedRate& rate : kListedRates)
-        lista->addColumn(QString::fromUtf16(rate.caption), 84, Qt::AlignRight | Qt::AlignVCenter);
+        lista->addColumn(QString::fromUtf16(rate.caption), 96, Qt::AlignRight | Qt::AlignVCenter);
 
     buildSearchBar();
     buildEditFrame();
@@ -154,9 +154,11 @@ Form_Excecao_NCM::Form_Excecao_NCM(QWidget* parent)
     connect(m_cboUfDestino, &platform::ComboBox::clicked, this, &Form_Excecao_NCM::cbo_UF_Destino_Click);
     connect(m_cboUfDestino, &platform::ComboBox::changed, this, &Form_Excecao_NCM::cbo_UF_Destino_Change);
     connect(m_cboEstadoPesquisa, &platform::ComboBox::clicked, this, &Form_Excecao_NCM::cbo_Estado_Pesquisa_Click);
-    connect(m_cboEstadoPesquisa, &platform::ComboBox::changed, this, &Form_Excecao_NCM::cbo_Estado_Pesquisa_Change);
+    connect(m_cboEstadoPesquisa, &platform::ComboBox::changed, this,
+            [this](const QString& text) { clearFilterWhenEmpty(m_idEstadoPesquisa, text); });
     connect(m_cboNcmPesquisa, &platform::ComboBox::clicked, this, &Form_Excecao_NCM::cbo_NCM_Pesquisa_Click);
-    connect(m_cboNcmPesquisa, &platform::ComboBox::changed, this, &Form_Excecao_NCM::cbo_NCM_Pesquisa_Change);
+    connect(m_cboNcmPesquisa, &platform::ComboBox::changed, this,
+            [this](const QString& text) { clearFilterWhenEmpty(m_idNcmPesquisa, text); });
 }
 
 // The filters and the buttons stand above the list.
@@ -308,12 +310,7 @@ bool Form_Excecao_NCM::eventFilter(QObject* watched, QEvent* event)
 
 void Form_Excecao_NCM::cbo_NCM_Click(int index)
 {
-    m_idNcmEscolhido = 0;
-    try {
-        m_idNcmEscolhido = common::RETORNA_ID_NCM(database(), m_cboNcm->itemText(index), 0);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"Não foi possível ler o NCM."_s, error.userText());
-    }
+    m_idNcmEscolhido = ncmIdOf(m_cboNcm->itemText(index)).value_or(0);
 }
 
 void Form_Excecao_NCM::cbo_NCM_Change(const QString& text)
@@ -324,25 +321,22 @@ void Form_Excecao_NCM::cbo_NCM_Change(const QString& text)
 
 void Form_Excecao_NCM::cbo_NCM_LostFocus()
 {
-    m_idNcmEscolhido = 0;
-    try {
-        m_idNcmEscolhido = common::RETORNA_ID_NCM(database(), m_cboNcm->currentText(), 0);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"Não foi possível ler o NCM."_s, error.userText());
-        return;
-    }
-    if (m_idNcmEscolhido == 0)
+    const std::optional<qint64> id = ncmIdOf(m_cboNcm->currentText());
+    m_idNcmEscolhido = id.value_or(0);
+    if (id == 0)
         platform::tell(u"NCM Não encontrado. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 // The state's own parameters fill eleven boxes; the interstate rate of a state alone is 0.
 void Form_Excecao_NCM::cbo_UF_Destino_Click(int index)
 {
-    m_idUfDestino = 0;
     const QString uf = m_cboUfDestino->itemText(index);
+    const std::optional<qint64> id = stateIdOf(uf);
+    m_idUfDestino = id.value_or(0);
+    if (!id)
+        return;
     common::REGISTRO_ALIQUOTAS_ICMS aliquotas;
     try {
-        m_idUfDestino = common::RETORNA_ID_ESTADO(database(), uf);
         aliquotas = common::ALIQUOTAS_ICMS_ESTADO(database(), uf);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível ler as alíquotas do Estado."_s, error.userText());
@@ -368,40 +362,43 @@ void Form_Excecao_NCM::cbo_UF_Destino_Change(const QString& text)
 
 void Form_Excecao_NCM::cbo_Estado_Pesquisa_Click(int index)
 {
-    m_idEstadoPesquisa = 0;
-    try {
-        m_idEstadoPesquisa = common::RETORNA_ID_ESTADO(database(), m_cboEstadoPesquisa->itemText(index));
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"Não foi possível ler o Estado."_s, error.userText());
-    }
-    loadList();
-}
-
-void Form_Excecao_NCM::cbo_Estado_Pesquisa_Change(const QString& text)
-{
-    if (!text.isEmpty())
-        return;
-    m_idEstadoPesquisa = 0;
+    m_idEstadoPesquisa = stateIdOf(m_cboEstadoPesquisa->itemText(index)).value_or(0);
     loadList();
 }
 
 void Form_Excecao_NCM::cbo_NCM_Pesquisa_Click(int index)
 {
-    m_idNcmPesquisa = 0;
-    try {
-        m_idNcmPesquisa = common::RETORNA_ID_NCM(database(), m_cboNcmPesquisa->itemText(index), 0);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"Não foi possível ler o NCM."_s, error.userText());
-    }
+    m_idNcmPesquisa = ncmIdOf(m_cboNcmPesquisa->itemText(index)).value_or(0);
     loadList();
 }
 
-void Form_Excecao_NCM::cbo_NCM_Pesquisa_Change(const QString& text)
+// Emptying a filter's text lists every exception again as far as that filter goes.
+void Form_Excecao_NCM::clearFilterWhenEmpty(qint64& filter, const QString& text)
 {
     if (!text.isEmpty())
         return;
-    m_idNcmPesquisa = 0;
+    filter = 0;
     loadList();
+}
+
+std::optional<qint64> Form_Excecao_NCM::ncmIdOf(const QString& code)
+{
+    try {
+        return common::RETORNA_ID_NCM(database(), code, 0);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"Não foi possível ler o NCM."_s, error.userText());
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> Form_Excecao_NCM::stateIdOf(const QString& uf)
+{
+    try {
+        return common::RETORNA_ID_ESTADO(database(), uf);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"Não foi possível ler o Estado."_s, error.userText());
+        return std::nullopt;
+    }
 }
 
 // The list is locked while the frame is open, and so are its filters.

@@ -46,9 +46,12 @@ private:
     void cbo_UF_Destino_Click(int index);
     void cbo_UF_Destino_Change(const QString& text);
     void cbo_Estado_Pesquisa_Click(int index);
-    void cbo_Estado_Pesquisa_Change(const QString& text);
     void cbo_NCM_Pesquisa_Click(int index);
-    void cbo_NCM_Pesquisa_Change(const QString& text);
+    void clearFilterWhenEmpty(qint64& filter, const QString& text);
+    // The identifier behind a code or UF, 0 when there is none; nothing when the database
+    // failed, which the user has been told.
+    [[nodiscard]] std::optional<qint64> ncmIdOf(const QString& code);
+    [[nodiscard]] std::optional<qint64> stateIdOf(const QString& uf);
     void setSearchEnabled(bool editing);
 
     // Writes internal minus interstate into the difference box; with onlyWhenTyped, only
