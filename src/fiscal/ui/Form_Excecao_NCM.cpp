@@ -25,6 +25,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace fiscal {
@@ -192,39 +193,10 @@ void Form_Excecao_NCM::buildSearchBar()
 
 void Form_Excecao_NCM::buildEditFrame()
 {
-    m_cboNcm = new platform::ComboBox;
-    m_cboNcm->setObjectName(u"cbo_NCM"_s);
-    addEditControl(u"NCM"_s, m_cboNcm);
-    addField({u"ID_NCM"_s, [this]() -> QVariant { return m_idNcmEscolhido; },
-              [this](const QVariant& stored) {
-                  if (const qint64 id = stored.toLongLong(); id > 0) {
-                      m_cboNcm->setEditText(common::RETORNA_NCM(database(), id, 0));
-                      m_idNcmEscolhido = id;
-                  }
-              },
-              [this] {
-                  m_cboNcm->setCurrentIndex(-1);
-                  m_cboNcm->clearEditText();
-                  m_idNcmEscolhido = 0;
-              },
-              {}});
-
-    m_cboUfDestino = new platform::ComboBox;
-    m_cboUfDestino->setObjectName(u"cbo_UF_Destino"_s);
-    addEditControl(u"UF DESTINO"_s, m_cboUfDestino);
-    addField({u"ID_ESTADO"_s, [this]() -> QVariant { return m_idUfDestino; },
-              [this](const QVariant& stored) {
-                  if (const qint64 id = stored.toLongLong(); id > 0) {
-                      m_cboUfDestino->setEditText(common::RETORNA_UF_ESTADO(database(), id));
-                      m_idUfDestino = id;
-                  }
-              },
-              [this] {
-                  m_cboUfDestino->setCurrentIndex(-1);
-                  m_cboUfDestino->clearEditText();
-                  m_idUfDestino = 0;
-              },
-              {}});
+    m_cboNcm = addReferenceCombo(u"ID_NCM"_s, u"cbo_NCM"_s, u"NCM"_s, m_idNcmEscolhido,
+                                 [](qint64 id) { return common::RETORNA_NCM(database(), id, 0); });
+    m_cboUfDestino = addReferenceCombo(u"ID_ESTADO"_s, u"cbo_UF_Destino"_s, u"UF DESTINO"_s, m_idUfDestino,
+                                       [](qint64 id) { return common::RETORNA_UF_ESTADO(database(), id); });
 
     for (int i = 0; i < kNcmExcecaoRates; ++i)
         addRateField(i);
@@ -233,6 +205,30 @@ void Form_Excecao_NCM::buildEditFrame()
     m_chkSt->setObjectName(u"chk_ST"_s);
     addEditControl({}, m_chkSt);
     addField(common::checkField(u"ST"_s, m_chkSt));
+}
+
+// A combo over a reference column: loading shows the referenced row's text and takes its
+// identifier (only one above 0); clearing empties the text, which forgets the identifier.
+platform::ComboBox* Form_Excecao_NCM::addReferenceCombo(const QString& column, const QString& objectName, const QString& label, qint64& id,
+                                                        std::function<QString(qint64)> text)
+{
+    auto* combo = new platform::ComboBox;
+    combo->setObjectName(objectName);
+    addEditControl(label, combo);
+    addField({column, [&id]() -> QVariant { return id; },
+              [combo, &id, text](const QVariant& stored) {
+                  if (const qint64 key = stored.toLongLong(); key > 0) {
+                      combo->setEditText(text(key));
+                      id = key;
+                  }
+              },
+              [combo, &id] {
+                  combo->setCurrentIndex(-1);
+                  combo->clearEditText();
+                  id = 0;
+              },
+              {}});
+    return combo;
 }
 
 // A rate box: typed and shown in pt-BR as its exact value; empty is 0.

@@ -4,6 +4,7 @@
 #include "fiscal/NcmExcecao.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -38,6 +39,8 @@ protected:
 private:
     void buildSearchBar();
     void buildEditFrame();
+    platform::ComboBox* addReferenceCombo(const QString& column, const QString& objectName, const QString& label, qint64& id,
+                                          std::function<QString(qint64)> text);
     void addRateField(int index);
 
     void cbo_NCM_Click(int index);
