@@ -197,8 +197,9 @@ TableDef estadosAliqDestino()
 
 TableDef ncmExcecoesEstado()
 {
-    // Only the window's check of new rows keeps a live (NCM, state) pair single: edits may
-    // leave two, and readers take the first.
+    // A live (NCM, state) pair holds one exception: its writers lock the NCM row, check and
+    // write in one transaction (fiscal::NcmExcecoesEstado). Rows from older versions may hold
+    // two; readers take the first.
     TableDef table(s("NCM_EXCECOES_ESTADO"));
     table.key(s("ID_NCM_EXCECAO")).id(s("ID_NCM")).id(s("ID_ESTADO"));
     stateIcmsRates(table, false);

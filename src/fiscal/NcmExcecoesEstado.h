@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "fiscal/NcmExcecao.h"
+#include "platform/data/Database.h"
+
+namespace fiscal {
+
+enum class NcmExcecaoOutcome {
+    Saved,
+    Duplicate,    // another live exception already holds the NCM and state
+    NcmMissing,   // no NCM row with that identifier
+    StateMissing, // no ESTADOS row with that identifier
+};
+
+struct NcmExcecaoSaved {
+    NcmExcecaoOutcome outcome = NcmExcecaoOutcome::Saved;
+    qint64 key = 0; // the row written, when saved
+};
+
+// The NCM exceptions by destination state, shared by every company. A live (NCM, state) pair
+// has one exception at most: every write of a pair first locks the NCM's row, then checks and
+// writes in the same transaction, so two workstations adding the same pair at once cannot
+// both succeed (the second waits for the first and is then refused).
+class NcmExcecoesEstado {
+public:
+    explicit NcmExcecoesEstado(platform::Database& db);
+
+    // The live exceptions, of one NCM and of one state where given (0: any), each with its NCM
+    // code (column NCM) and UF, in NCM code and UF order. One query, no lookups per row.
+    [[nodiscard]] platform::Query lista(qint64 idNcm, qint64 idEstado);
+
+    // Whether a live exception other than ownKey (0 for a new one) holds the NCM and state.
+    [[nodiscard]] bool VERIFICAR_EXCESSAO_CADASTRADA(qint64 idNcm, qint64 idEstado, qint64 ownKey = 0);
+
+    // Adds the exception (key 0) or changes the live row key, stamping the audit columns. An
+    // edit that keeps its own pair passes; one moved onto the pair of another live exception is
+    // refused like a new one. Throws DatabaseError when the database fails, or when the row
+    // to change is gone or deleted; nothing is written then.
+    [[nodiscard]] NcmExcecaoSaved SALVAR_NCM_EXCECAO(qint64 key, const NcmExcecao& excecao, const common::AuditStamp& stamp);
+
+    // Leaves the exception's NCM with exactly one live exception in every state, holding these
+    // values (excecao.idEstado is not used): a state's live exception is overwritten, further
+    // live ones of the same pair (left by older versions) are deleted, a state without one gets
+    // one. Every state or none: a failure throws DatabaseError and writes nothing. The number
+    // of states written; 0 when the NCM does not exist.
+    int POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(const NcmExcecao& excecao, const common::AuditStamp& stamp);
+
+private:
+    // Locks the NCM's row until the transaction ends; false when there is no such row.
+    [[nodiscard]] bool lockNcm(qint64 idNcm);
+    [[nodiscard]] platform::ColumnValues values(const NcmExcecao& excecao, qint64 idEstado) const;
+
+    platform::Database& m_db;
+};
+
+} // namespace fiscal
