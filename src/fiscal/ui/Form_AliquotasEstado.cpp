@@ -16,8 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -150,10 +148,7 @@ void Form_AliquotasEstado::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
-        frame->move(0, 0);
-        common::CENTRALIZA_FORM(frame->mdiArea(), this);
-    }
+    common::placeInMainWindow(this);
     CARREGA_LIST_VIEW_ESTADOS();
 }
 
