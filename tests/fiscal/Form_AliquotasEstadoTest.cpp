@@ -3,18 +3,13 @@
 #include "Form_AliquotasEstadoTestSupport.h"
 
 #include "fiscal/EstadoAliquotas.h"
-#include "fiscal/ui/FiscalWindows.h"
 #include "fiscal/ui/Form_AliquotasEstado.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -294,35 +289,11 @@ TEST_F(Form_AliquotasEstadoTest, EscClosesTheWindowFromAnyViewWithoutSaving)
 // control inside the window, without maximizing.
 TEST_F(Form_AliquotasEstadoTest, TheStateViewFitsA1366x768MainWindow)
 {
-    shell::WindowRegistry registry;
-    fiscal::registerFiscalWindows(registry);
-    QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1366, 768);
-    main.show();
-    QApplication::processEvents();
-    auto* window = qobject_cast<fiscal::Form_AliquotasEstado*>(registry.open(u"Form_AliquotasEstado"_s, area));
+    auto* window = qobject_cast<fiscal::Form_AliquotasEstado*>(openFromMenu(u"Form_AliquotasEstado"_s));
     ASSERT_NE(window, nullptr);
-    QApplication::processEvents();
     openState(*window, u"SP"_s);
     openPair(*window, u"RJ"_s);
-    QApplication::processEvents();
-    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->isMaximized());
-    EXPECT_LE(frame->width(), area->viewport()->width());
-    EXPECT_LE(frame->height(), area->viewport()->height());
-    int seen = 0;
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!control->isVisible() || !(qobject_cast<QLineEdit*>(control) || qobject_cast<QPushButton*>(control)))
-            continue;
-        ++seen;
-        const QRect shown(control->mapTo(window, QPoint(0, 0)), control->size());
-        EXPECT_TRUE(window->rect().contains(shown)) << control->objectName().toStdString();
-        EXPECT_GE(control->height(), control->fontMetrics().height()) << control->objectName().toStdString();
-    }
-    EXPECT_GE(seen, 17);
+    EXPECT_GE(expectFitsMainWindow(window), 17);
 }
 
 } // namespace

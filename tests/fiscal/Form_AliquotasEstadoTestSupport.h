@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 class QLineEdit;
+class QMainWindow;
+
+namespace shell {
+class WindowRegistry;
+}
 
 namespace platform {
 class ListView;
@@ -27,6 +34,7 @@ void typeInto(QLineEdit* edit, const QString& text);
 class FiscalWindowTest : public ::testing::Test {
 protected:
     FiscalWindowTest();
+    ~FiscalWindowTest() override;
 
     template <typename T> T* find(QWidget& window, const QString& name)
     {
@@ -48,9 +56,16 @@ protected:
     [[nodiscard]] qint64 count(const QString& sql, const QVariantList& params = {});
     [[nodiscard]] QStringList messageTexts();
     [[nodiscard]] const platform::MessageRequest& lastMessage();
+    // Opens the window by its menu name in a 1366x768 main window (kept by the test).
+    [[nodiscard]] QWidget* openFromMenu(const QString& name);
+    // The window fits the main window unmaximized and shows its visible boxes and buttons
+    // whole and readable; the count of controls seen.
+    int expectFitsMainWindow(QWidget* window);
 
     testing_support::TestSession m_session;
     platform::ScopedDialogs m_dialogs;
+    std::unique_ptr<QMainWindow> m_main;
+    std::unique_ptr<shell::WindowRegistry> m_registry;
 };
 
 } // namespace fiscal_test

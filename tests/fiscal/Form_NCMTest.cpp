@@ -276,4 +276,18 @@ TEST_F(Form_NCMTest, TheCodeTakesEightCharactersAndTheAliasOneHundredAndTwenty)
     EXPECT_EQ(added->text(u"ALIAS"_s), QString(120, u'A'));
 }
 
+// Opened from the menu in a 1366x768 main window, the list with the edit frame open and the
+// search frame show every control inside the window, without maximizing.
+TEST_F(Form_NCMTest, TheEditAndSearchFramesFitA1366x768MainWindow)
+{
+    QWidget* window = openFromMenu(u"Form_NCM"_s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), u"  NCM"_s);
+    click(*window, u"cmd_PESQUISAR"_s);
+    EXPECT_GE(expectFitsMainWindow(window), 5);
+    click(*window, u"cmd_Voltar_Pesquisa"_s);
+    click(*window, u"cmd_AddNCM"_s);
+    EXPECT_GE(expectFitsMainWindow(window), 7);
+}
+
 } // namespace
