@@ -106,6 +106,14 @@ QString FILTRO_ARQUIVOS_IMAGEM()
          .fileName = QString()});
 }
 
+void placeInMainWindow(QWidget* window)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea()) {
+        frame->move(0, 0);
+        CENTRALIZA_FORM(frame->mdiArea(), window);
+    }
+}
+
 void fitSubWindow(QWidget* window)
 {
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());

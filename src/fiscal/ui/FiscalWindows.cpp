@@ -1,6 +1,8 @@
 #include "fiscal/ui/FiscalWindows.h"
 
+#include "fiscal/ui/Form_AliquotasEstado.h"
 #include "fiscal/ui/Form_Excecao_NCM.h"
+#include "fiscal/ui/Form_NCM.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace fiscal {
@@ -11,6 +13,8 @@ void registerFiscalWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_Excecao_NCM"_s, [] { return new Form_Excecao_NCM; });
+    registry.registerWindow(u"Form_AliquotasEstado"_s, [] { return new Form_AliquotasEstado; });
+    registry.registerWindow(u"Form_NCM"_s, [] { return new Form_NCM; });
 }
 
 } // namespace fiscal

@@ -19,8 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -165,10 +163,7 @@ void Form_Estoque::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
-        frame->move(0, 0);
-        common::CENTRALIZA_FORM(frame->mdiArea(), this);
-    }
+    common::placeInMainWindow(this);
     CARREGA_COMBO_CONFORME_SELECAO();
     CARREGA_LISTVIEW_PROD_DEST();
 }

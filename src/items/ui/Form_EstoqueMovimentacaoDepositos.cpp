@@ -17,8 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -123,10 +121,7 @@ void Form_EstoqueMovimentacaoDepositos::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
-        frame->move(0, 0);
-        common::CENTRALIZA_FORM(frame->mdiArea(), this);
-    }
+    common::placeInMainWindow(this);
     try {
         common::CARREGA_COMBO_DEPOSITOS(*m_origem.combo);
         common::CARREGA_COMBO_DEPOSITOS(*m_destino.combo);

@@ -1,6 +1,7 @@
 #include "registers/ui/Form_Treinamentos.h"
 
 #include "platform/widgets/ActionButton.h"
+#include "common/ui/WindowRoutines.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
 #include "platform/widgets/ComboBox.h"
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -83,7 +83,7 @@ void Form_Treinamentos::showEvent(QShowEvent* event)
     platform::FormBase::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        placeInMainWindow(this);
+        common::placeInMainWindow(this);
     }
 }
 

@@ -11,8 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedLayout>
@@ -87,10 +85,7 @@ void Form_Uusarios_Empresas::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
-        frame->move(0, 0);
-        common::CENTRALIZA_FORM(frame->mdiArea(), this);
-    }
+    common::placeInMainWindow(this);
     CARREGA_LISTVIEW_USUARIOS();
 }
 

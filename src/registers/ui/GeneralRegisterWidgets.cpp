@@ -4,8 +4,6 @@
 #include "platform/widgets/ListView.h"
 
 #include <QLayout>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace registers {
@@ -30,12 +28,5 @@ platform::ListView* makeKeyedList(
     return list;
 }
 
-void placeInMainWindow(QWidget* window)
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea()) {
-        frame->move(0, 0);
-        common::CENTRALIZA_FORM(frame->mdiArea(), window);
-    }
-}
 
 } // namespace registers
