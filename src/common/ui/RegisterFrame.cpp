@@ -214,6 +214,8 @@ void RegisterFrame::placeEditControls()
 
 void RegisterFrame::addField(RegisterFrameField field)
 {
+    if (field.control)
+        fitToColumn(field, m_options.table, [control = field.control, column = field.column] { return boxCaption(control, column); });
     m_fields.push_back(std::move(field));
 }
 
