@@ -40,4 +40,16 @@ QString LIMPA_CARACTERES(const QString& text)
     return cleaned.toUpper();
 }
 
+qint64 rowLimit(const QString& text)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 9)
+        return 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    return digits.toLongLong();
+}
+
 } // namespace common

@@ -51,11 +51,4 @@ std::vector<ItemListRow> itemListRows(platform::Database& db, const ItemListFilt
     return rows;
 }
 
-qint64 rowLimit(const QString& countText)
-{
-    bool ok = false;
-    const qint64 limit = countText.trimmed().toLongLong(&ok);
-    return ok && limit > 0 ? limit : 0;
-}
-
 } // namespace items

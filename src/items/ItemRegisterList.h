@@ -35,7 +35,4 @@ struct ItemListRow {
 // search order by the internal description, the other two by the commercial one.
 [[nodiscard]] std::vector<ItemListRow> itemListRows(platform::Database& db, const ItemListFilter& filter);
 
-// The count box's text as a row limit: a whole number, or 0 (no limit) for anything else.
-[[nodiscard]] qint64 rowLimit(const QString& countText);
-
 } // namespace items

@@ -7,7 +7,6 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 
-#include <QRegularExpression>
 
 #include <limits>
 
@@ -214,12 +213,6 @@ qint64 PartnerRepository::count(const PartnerListQuery& query)
 QString PartnerRepository::observacaoComercial(qint64 key)
 {
     return m_db.scalar(u"SELECT Observacao_Comercial FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, {key}).toString();
-}
-
-qint64 rowLimitFromText(const QString& text)
-{
-    static const QRegularExpression plain(u"^[0-9]{1,9}$"_s);
-    return plain.match(text).hasMatch() ? text.toLongLong() : 0;
 }
 
 } // namespace partners

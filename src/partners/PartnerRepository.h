@@ -75,8 +75,4 @@ private:
     platform::Database& m_db;
 };
 
-// A typed row limit: a plain whole number; anything else (blank, letters, "1.000", "5,5",
-// negative) means no limit.
-[[nodiscard]] qint64 rowLimitFromText(const QString& text);
-
 } // namespace partners

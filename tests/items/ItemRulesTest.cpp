@@ -46,13 +46,6 @@ INSTANTIATE_TEST_SUITE_P(Items, SaleValue,
         SaleCase{"50", "", std::nullopt},
         SaleCase{"50", "abc", std::nullopt}));
 
-TEST(ItemRules, CountBoxGivesAWholeLimitOrNone)
-{
-    const std::pair<const char*, qint64> cases[] = {{"30", 30}, {" 50 ", 50}, {"", 0}, {"0", 0}, {"-3", 0}, {"2,5", 0}, {"abc", 0}};
-    for (const auto& [text, limit] : cases)
-        EXPECT_EQ(items::rowLimit(QString::fromUtf8(text)), limit) << text;
-}
-
 TEST(ItemRules, TypedNumbersKeepNullZeroAndRefuseText)
 {
     EXPECT_TRUE(items::numberOrNull(QString())->isNull());

@@ -69,7 +69,7 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
 {
     if (isChild())
         platform::checkedColumnName(m_options.ownerColumn);
-    setClosesOnEscape(true);
+    setClosesOnEscape(!isChild());
     m_list->setObjectName(m_options.listName);
     m_list->addColumn(QStringLiteral("ID"), 0);
     m_list->setColumnHidden(0, true);
@@ -214,6 +214,8 @@ void RegisterFrame::placeEditControls()
 
 void RegisterFrame::addField(RegisterFrameField field)
 {
+    if (field.control)
+        fitToColumn(field, m_options.table, [control = field.control, column = field.column] { return boxCaption(control, column); });
     m_fields.push_back(std::move(field));
 }
 

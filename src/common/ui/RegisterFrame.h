@@ -74,7 +74,9 @@ struct RegisterFrameOptions {
 // edited the list is locked, and a save writes the row that was opened, whatever happened
 // to the list meanwhile. Saves stamp the audit columns from the session and run in one
 // transaction with the window's related writes; deletion marks the row EXCLUIDO, or removes
-// it where the table keeps no deleted rows. Esc closes the window without saving.
+// it where the table keeps no deleted rows. Every box takes only what its column keeps alike
+// on both engines (common::fitToColumn), so a save is refused, naming the box, before the
+// database could refuse or change a value. Esc closes the window without saving.
 //
 // In child mode (RegisterFrameOptions::ownerColumn) the frame is a panel of a larger
 // window: it shows the rows of the owner it was given, writes the owner into every row it
@@ -93,12 +95,14 @@ public:
     // A list column showing a table column's text (dates as "dd/mm/yyyy"); width in pixels.
     void addListColumn(const QString& caption, int width, const QString& column);
     void addListColumn(const QString& caption, int width, std::function<QString(const platform::RowReader&)> text);
-    // A labelled text box in the edit frame, bound to the column as typed text.
+    // A labelled text box in the edit frame, bound to the column as typed text; it takes at
+    // most maxLength characters and never more than the column holds.
     QLineEdit* addTextBox(const QString& column, const QString& objectName, const QString& label, int maxLength = 0);
     // A labelled control in the edit frame (not bound; bind it with addField). The controls
     // fill rows of label-and-field pairs; a control without label takes a whole pair, a
     // multi-line editor a whole row. Returns the label (none for an empty text).
     QLabel* addEditControl(const QString& label, QWidget* control);
+    // Binds a field; its box (RegisterFrameField::control) is fitted to the table's column.
     void addField(RegisterFrameField field);
 
     [[nodiscard]] platform::ListView* list() const { return m_list; }

@@ -1,14 +1,23 @@
 #include "common/ui/RegisterFrameField.h"
 
 #include "common/NullableValues.h"
+#include "common/Session.h"
+#include "common/ui/PlainTextLimit.h"
+#include "platform/data/ColumnCatalog.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <algorithm>
 
 namespace common {
 
@@ -18,7 +27,8 @@ RegisterFrameField textField(const QString& column, QLineEdit* box)
             [box]() -> QVariant { return textOrNull(box->text()); },
             [box](const QVariant& stored) { box->setText(stored.toString()); },
             [box] { box->clear(); },
-            {}};
+            {},
+            box};
 }
 
 RegisterFrameField plainTextField(const QString& column, QPlainTextEdit* box)
@@ -27,7 +37,8 @@ RegisterFrameField plainTextField(const QString& column, QPlainTextEdit* box)
             [box]() -> QVariant { return textOrNull(box->toPlainText()); },
             [box](const QVariant& stored) { box->setPlainText(stored.toString()); },
             [box] { box->clear(); },
-            {}};
+            {},
+            box};
 }
 
 RegisterFrameField decimalField(const QString& column, QLineEdit* box, const QString& mask)
@@ -48,7 +59,8 @@ RegisterFrameField decimalField(const QString& column, QLineEdit* box, const QSt
                 if (box->text().isEmpty() || platform::parseNumber(box->text()))
                     return {};
                 return QStringLiteral("Valor inválido: %1").arg(box->text());
-            }};
+            },
+            box};
 }
 
 RegisterFrameField dateField(const QString& column, QLineEdit* box)
@@ -66,7 +78,21 @@ RegisterFrameField dateField(const QString& column, QLineEdit* box)
                 if (box->text().isEmpty() || platform::parseDate(box->text()))
                     return {};
                 return QStringLiteral("Data inválida: %1").arg(box->text());
-            }};
+            },
+            box};
+}
+
+RegisterFrameField comboTextField(const QString& column, platform::ComboBox* combo)
+{
+    return {column,
+            [combo]() -> QVariant { return textOrNull(combo->currentText()); },
+            [combo](const QVariant& stored) { combo->setEditText(stored.toString()); },
+            [combo] {
+                combo->setCurrentIndex(-1);
+                combo->setEditText({});
+            },
+            {},
+            combo};
 }
 
 RegisterFrameField checkField(const QString& column, QCheckBox* box)
@@ -75,7 +101,69 @@ RegisterFrameField checkField(const QString& column, QCheckBox* box)
             [box]() -> QVariant { return box->isChecked(); },
             [box](const QVariant& stored) { box->setChecked(stored.toBool()); },
             [box] { box->setChecked(false); },
-            {}};
+            {},
+            box};
+}
+
+void fitToColumn(RegisterFrameField& field, const platform::ColumnCapacity& capacity, std::function<QString()> caption)
+{
+    using Kind = platform::ColumnCapacity::Kind;
+    if (capacity.kind == Kind::Other)
+        return;
+    if (capacity.kind == Kind::Text && capacity.length > 0) {
+        QLineEdit* line = qobject_cast<QLineEdit*>(field.control);
+        if (auto* combo = qobject_cast<QComboBox*>(field.control))
+            line = combo->lineEdit();
+        if (line)
+            line->setMaxLength(std::min(line->maxLength(), capacity.length));
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(field.control))
+            new PlainTextLimit(lines, capacity.length,
+                               [capacity, caption](const QString& text) { return platform::ColumnCatalog::refusal(capacity, caption(), text); });
+    }
+    field.problem = [own = std::move(field.problem), value = field.value, capacity, caption = std::move(caption)]() -> QString {
+        if (own) {
+            if (QString problem = own(); !problem.isEmpty())
+                return problem;
+        }
+        return platform::ColumnCatalog::refusal(capacity, caption(), value());
+    };
+}
+
+std::optional<platform::ColumnCapacity> declaredCapacity(const QString& table, const QString& column)
+{
+    if (!hasCurrentSession())
+        return std::nullopt;
+    try {
+        return currentSession().database().columnCapacity(table, column);
+    } catch (const platform::DatabaseError&) {
+        return std::nullopt;
+    }
+}
+
+QString boxCaption(const QWidget* box, const QString& fallback)
+{
+    if (!box)
+        return fallback;
+    const auto labels = box->window()->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        const QWidget* buddy = label->buddy();
+        if (!buddy || (buddy != box && !buddy->isAncestorOf(box)))
+            continue;
+        QString caption = label->text();
+        caption.remove(QLatin1Char('&'));
+        caption = caption.trimmed();
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        if (!caption.trimmed().isEmpty())
+            return caption.trimmed();
+    }
+    return fallback;
+}
+
+void fitToColumn(RegisterFrameField& field, const QString& table, std::function<QString()> caption)
+{
+    if (const auto capacity = declaredCapacity(table, field.column))
+        fitToColumn(field, *capacity, std::move(caption));
 }
 
 } // namespace common

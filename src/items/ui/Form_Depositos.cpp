@@ -47,8 +47,8 @@ Form_Depositos::Form_Depositos(QWidget* parent)
     addListColumn(u"Localização"_s, 167, u"Localizacao"_s);
     addListColumn(u"Reserva"_s, 96, [](const platform::RowReader& row) { return row.flag(u"Reserva_Estoque"_s) ? u"SIM"_s : u"NÃO"_s; });
 
-    m_nome = addTextBox(u"Nome_Deposito"_s, u"txt_DescricaoDeposito"_s, u"Descrição do Depósito"_s, 100);
-    addTextBox(u"Localizacao"_s, u"txt_localizacaoFisica"_s, u"Localização Física"_s, 100);
+    m_nome = addTextBox(u"Nome_Deposito"_s, u"txt_DescricaoDeposito"_s, u"Descrição do Depósito"_s);
+    addTextBox(u"Localizacao"_s, u"txt_localizacaoFisica"_s, u"Localização Física"_s);
     m_reserva = new QCheckBox(u"Este Depósito fará reserva de Estoque?"_s);
     m_reserva->setObjectName(u"Chk_ReservaEstoque"_s);
     addEditControl({}, m_reserva);

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ActionButton.h"
 #include "common/LookupRoutinesItems.h"
+#include "common/TextRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
@@ -61,13 +62,6 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, bool readOnly)
     box->setObjectName(name);
     box->setReadOnly(readOnly);
     return box;
-}
-
-// The number of rows to show: a whole number (fractions rounded); anything else shows all.
-qint64 rowLimit(const QString& text)
-{
-    const std::optional<platform::Decimal> value = platform::parseNumber(text);
-    return value ? value->rounded(0).toSql().toLongLong() : 0;
 }
 
 } // namespace
@@ -245,7 +239,7 @@ void Form_Estoque::CARREGA_LISTVIEW_PROD_DEST()
 {
     m_itens->clear();
     try {
-        platform::Query rows = itensEstoque(database(), { kind(), m_itemEscolhido, m_textoPesquisa, rowLimit(m_qtdeListV->text()) });
+        platform::Query rows = itensEstoque(database(), { kind(), m_itemEscolhido, m_textoPesquisa, common::rowLimit(m_qtdeListV->text()) });
         std::vector<platform::ListRow> lines;
         while (rows.next()) {
             platform::ListRow line;

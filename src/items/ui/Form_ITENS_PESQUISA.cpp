@@ -2,6 +2,7 @@
 
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/TextRoutines.h"
 #include "platform/widgets/ActionButton.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
@@ -104,7 +105,7 @@ void Form_ITENS_PESQUISA::CARREGA_LISTVIEW_ITENS()
     search.field = m_optDescricao->isChecked() ? ItemSearchField::DescricaoExterna
         : m_optCodExterno->isChecked()         ? ItemSearchField::CodigoExterno
                                                : ItemSearchField::Codigo;
-    search.limit = rowLimit(m_txtQtdeListV->text());
+    search.limit = common::rowLimit(m_txtQtdeListV->text());
     try {
         m_list->setSource(std::make_unique<ItemSearchRows>(search));
     } catch (const std::exception& error) {

@@ -48,7 +48,9 @@ public:
             ++m_row;
             m_column = 0;
         }
-        m_grid->addWidget(new QLabel(label, control->parentWidget()), m_row, m_column * 2);
+        auto* caption = new QLabel(label, control->parentWidget());
+        caption->setBuddy(control);
+        m_grid->addWidget(caption, m_row, m_column * 2);
         m_grid->addWidget(control, m_row, m_column * 2 + 1, 1, span * 2 - 1);
         m_column += span;
     }
@@ -85,6 +87,21 @@ ItemBoxes::ItemBoxes(QWidget* itemArea, QWidget* commercialPage, QWidget* notesP
     auto* notes = new QVBoxLayout(notesPage);
     notes->addWidget(m_txtObs);
 
+    const std::pair<const char16_t*, QWidget*> columns[] = {
+        {u"DESCRI_INT_ITEM", m_txtDescricaoInterna}, {u"COD_INT_ITEM", m_txtDesenhoInterno},
+        {u"Revisao", m_txtRevisaoDesenho}, {u"DESCRI_EXT_ITEM", m_txtDescricaoComercial},
+        {u"COD_EXT_ITEM", m_txtDesenhoComercial}, {u"Altura", m_txtAltura}, {u"Largura", m_txtLargura},
+        {u"Profundidade", m_txtProfundidade}, {u"Diam_Interno", m_txtDiametroInterno},
+        {u"Diam_Externo", m_txtDiametroExterno}, {u"ALIQ_ICMS", m_txtIcms}, {u"ALIQ_IPI", m_txtIpi},
+        {u"Quant_em_Embalagem", m_txtQtEmbalagem}, {u"Vida_Util", m_txtVidaUtil}, {u"Localizacao", m_txtLocalizacaoRua},
+        {u"Estoque_Min", m_txtEstoqueMinimo}, {u"Estoque_Max", m_txtEstoqueMaximo}, {u"Estoque_Atual", m_txtEstoqueAtual},
+        {u"Peso_Acabado", m_txtPesoAcabado}, {u"Localizacao_Nivel", m_txtLocalizacaoNivel},
+        {u"Localizacao_Coluna", m_txtLocalizacaoColuna}, {u"Marca_Fabricante", m_txtMarcaFabricante}, {u"OBS", m_txtObs},
+        {u"EAN_GTIN", m_txtEanGtin}, {u"EAN_Trib_GTIN", m_txtEanTribGtin}, {u"PRECO_ESTRUTURA", m_txtPrecoEstrutura},
+        {u"MARKUP", m_txtMarkUp}, {u"VALOR_VENDA", m_txtValorVenda}, {u"MOEDA", m_cboMoeda}, {u"VST", m_txtVst},
+    };
+    for (const auto& [column, box] : columns)
+        m_columns.add(QString::fromUtf16(column), box);
     for (Reference* reference : {&m_unidade, &m_aplicacao, &m_finalidade, &m_grupoCompras, &m_origem})
         connectReference(*reference);
     connect(m_cboNcmAlias, &platform::ComboBox::clicked, this, &ItemBoxes::cbo_ncm_alias_Click);
@@ -448,6 +465,10 @@ std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) 
     number(u"VST"_s, m_txtVst, numberOrZero);
     if (!ok)
         return std::nullopt;
+    if (QString refused = m_columns.problem(); !refused.isEmpty()) {
+        problem = refused;
+        return std::nullopt;
+    }
     return values;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 
@@ -132,6 +133,7 @@ private:
     Reference m_grupoCompras;
     Reference m_origem;
     qint64 m_idNcm = 0;
+    common::ColumnBoxes m_columns{QStringLiteral("ITEM")};
     bool m_copyCommercial = false;
     // Set while the program itself empties an NCM box, so the other box is left alone.
     bool m_settingNcm = false;

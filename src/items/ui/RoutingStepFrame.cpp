@@ -1,7 +1,6 @@
 #include "items/ui/RoutingStepFrame.h"
 
 #include "common/LookupRoutinesItems.h"
-#include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
 #include "items/RoteiroProducao.h"
@@ -48,19 +47,6 @@ common::RegisterFrameOptions stepOptions()
 QString shownNumber(const platform::RowReader& row, const QString& column)
 {
     return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), kNumberMask);
-}
-
-// A combo whose text is written as typed; empty writes null.
-common::RegisterFrameField comboTextField(const QString& column, platform::ComboBox* combo)
-{
-    return { column,
-        [combo]() -> QVariant { return common::textOrNull(combo->currentText()); },
-        [combo](const QVariant& stored) { combo->setEditText(stored.toString()); },
-        [combo] {
-            combo->setCurrentIndex(-1);
-            combo->setEditText({});
-        },
-        {} };
 }
 
 // A combo of a lookup list: the key of the entry its text names, 0 when emptied. A text that
@@ -118,7 +104,7 @@ RoutingStepFrame::RoutingStepFrame(QWidget* parent)
     addEditControl(u"Roteiro"_s, m_roteiro);
     addEditControl(u"Operação (Seq)"_s, m_sequencia);
     addEditControl(u"Descrição da Operação"_s, m_operacao);
-    addField(comboTextField(u"Sequencia"_s, m_sequencia));
+    addField(common::comboTextField(u"Sequencia"_s, m_sequencia));
     addField(comboKeyField(u"ID_OPERACOES"_s, m_operacao));
 
     const std::pair<const char16_t*, const char16_t*> numbers[] = { { u"Valor", u"txt_Operacao_valor" },

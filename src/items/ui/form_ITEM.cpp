@@ -4,6 +4,7 @@
 #include "platform/widgets/ActionButton.h"
 
 #include "common/RegisterFrameData.h"
+#include "common/TextRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/RegisterFrame.h"
 #include "items/EstoqueConsulta.h"
@@ -282,7 +283,7 @@ void form_ITEM::CARREGA_LISTVIEW_ITEM()
                                                          : ItemSearchColumn::DescricaoInterna;
     filter.filterPurpose = !m_cboFinalidadePesquisa->currentText().isEmpty();
     filter.idFinalidade = m_idFinalidadePesquisa;
-    filter.limit = rowLimit(m_txtQtdeListV->text());
+    filter.limit = common::rowLimit(m_txtQtdeListV->text());
     try {
         std::vector<platform::ListRow> rows;
         for (const ItemListRow& item : itemListRows(database(), filter)) {

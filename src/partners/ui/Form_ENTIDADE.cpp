@@ -11,6 +11,7 @@
 
 #include "common/DocumentChecks.h"
 #include "common/RegisterChecks.h"
+#include "common/TextRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
@@ -193,7 +194,7 @@ void Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES()
     m_list->clear();
     PartnerListQuery query;
     query.text = m_Pesquisa_Entidae;
-    query.limit = rowLimitFromText(m_qtdeListV->text());
+    query.limit = common::rowLimit(m_qtdeListV->text());
     // This window has always let "%" and "_" act as wildcards.
     query.wildcards = common::Wildcards::Kept;
     if (m_optFantasia->isChecked())

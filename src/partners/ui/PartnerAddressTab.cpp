@@ -1,6 +1,5 @@
 #include "partners/ui/PartnerAddressTab.h"
 
-#include "common/NullableValues.h"
 
 #include "partners/AddressRepository.h"
 #include "partners/WebFillIn.h"
@@ -66,14 +65,6 @@ common::RegisterFrameField placeKeyField(const QString& column, qint64& id)
     return { column, [&id]() -> QVariant { return id > 0 ? id : 0; }, [](const QVariant&) { }, [&id] { id = 0; }, {} };
 }
 
-// The text of an editable combo box; empty writes null.
-common::RegisterFrameField comboTextField(const QString& column, platform::ComboBox* combo)
-{
-    return { column,
-        [combo]() -> QVariant { return common::textOrNull(combo->currentText()); },
-        [combo](const QVariant& stored) { combo->setEditText(stored.toString()); }, [combo] { combo->setEditText(QString()); }, {} };
-}
-
 } // namespace
 
 PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget* parent)
@@ -100,7 +91,7 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     for (const QString& tipo : { u"Principal"_s, u"Entrega"_s, u"Cobrança"_s, u"Retirada"_s })
         m_tipo->addItem(tipo, 0);
     m_tipo->setEditText(QString());
-    addField(comboTextField(u"TIPO_END"_s, m_tipo));
+    addField(common::comboTextField(u"TIPO_END"_s, m_tipo));
     m_cep = addBox(u"CEP"_s, u"txt_CEP"_s, u"CEP"_s);
     m_pais = addCombo(u"cbo_Pais"_s, u"País"_s);
     m_codigoPais = addBox(u"Cod_Pais"_s, u"txt_CodigoPais"_s, u"Cód.País"_s);

@@ -107,7 +107,9 @@ PartnerRecordFields::PartnerRecordFields(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     const auto place = [grid](const QString& caption, QWidget* control, int row, int column, int span = 1) {
-        grid->addWidget(new QLabel(caption), row * 2, column, 1, span);
+        auto* label = new QLabel(caption);
+        label->setBuddy(control);
+        grid->addWidget(label, row * 2, column, 1, span);
         grid->addWidget(control, row * 2 + 1, column, 1, span);
     };
     place(u"CNPJ  (apenas números)"_s, m_cnpj, 0, 0);
@@ -169,6 +171,15 @@ PartnerRecordFields::PartnerRecordFields(QWidget* parent)
     notes->addWidget(m_obsComerciais, 1);
     notes->addLayout(side);
 
+    const std::pair<const char16_t*, QWidget*> columns[] = {
+        {u"RazaoSocial", m_razaoSocial}, {u"Fantasia", m_fantasia}, {u"CNPJ", m_cnpj}, {u"IE", m_ie},
+        {u"IE_SUBS", m_iest}, {u"Inscr_Municipal", m_im}, {u"Inscr_Suframa", m_suframa}, {u"CNAE", m_cnae},
+        {u"Site", m_site}, {u"Email_NFe", m_emailNfe}, {u"Email", m_emailPrincipal}, {u"Telefone", m_telefone},
+        {u"Fax", m_fax}, {u"OBS", m_obs}, {u"Credito_Pre_Aprovado", m_limite}, {u"Comissao", m_comissao},
+        {u"Observacao_Comercial", m_obsComerciais},
+    };
+    for (const auto& [column, box] : columns)
+        m_columns.add(QString::fromUtf16(column), box);
     keepId(m_segmento, &m_ID_SEGMENTO);
     keepId(m_regTributario, &m_ID_CRT);
     keepId(m_formaPgto, &m_ID_FORMA_PGTO);
@@ -365,6 +376,10 @@ std::optional<PartnerRecord> PartnerRecordFields::record(QString* problem) const
             return std::nullopt;
         }
         abertura = *date;
+    }
+    if (QString refused = m_columns.problem(); !refused.isEmpty()) {
+        *problem = refused;
+        return std::nullopt;
     }
 
     PartnerRecord r;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -73,6 +75,7 @@ private:
     void txt_RazaoSocial_Change(const QString& text);
 
     bool m_copyName = false;
+    common::ColumnBoxes m_columns{QStringLiteral("ENTIDADE")};
     qint64 m_ID_SEGMENTO = 0;
     qint64 m_ID_CRT = 0;
     qint64 m_ID_FORMA_PGTO = 0;

@@ -56,6 +56,12 @@ EmpresaAliquotasPanel::EmpresaAliquotasPanel(QWidget* parent)
                                               u"Caminho Logo Empresa"_s);
     logoLayout->addWidget(choose);
     boxes->addRow(u"Caminho Logo Empresa"_s, logo);
+    const std::pair<const char16_t*, QLineEdit*> columns[] = {
+        {u"ALIQ_PIS", m_pis}, {u"ALIQ_COFINS", m_cofins}, {u"ALIQ_PIS_ST", m_pisSt}, {u"ALIQ_COFINS_ST", m_cofinsSt},
+        {u"CAMINHO_LOGO", m_caminhoLogo}, {u"CREDITO_ICMS_SIMPLES", m_creditoIcms},
+    };
+    for (const auto& [column, box] : columns)
+        m_columns.add(QString::fromUtf16(column), box);
 
     auto* bar = new QWidget(this);
     bar->setLayout(new QHBoxLayout);
@@ -110,6 +116,10 @@ bool EmpresaAliquotasPanel::SALVAR_ALIQ_EMPRESA()
         { m_pis->text(), m_cofins->text(), m_pisSt->text(), m_cofinsSt->text(), m_caminhoLogo->text(), m_creditoIcms->text() });
     if (!check.aliquotas) {
         platform::tellError(check.message, u"ERRO"_s);
+        return false;
+    }
+    if (const QString refused = m_columns.problem(); !refused.isEmpty()) {
+        platform::tellError(refused, u"ERRO"_s);
         return false;
     }
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
+
 #include <QFrame>
 
 class QLabel;
@@ -43,6 +45,7 @@ private:
     QLineEdit* m_caminhoLogo;
     QLineEdit* m_creditoIcms;
     qint64 m_idEmpresa = 0;
+    common::ColumnBoxes m_columns{QStringLiteral("EMPRESAS")};
 };
 
 } // namespace registers

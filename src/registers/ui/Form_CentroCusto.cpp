@@ -41,7 +41,7 @@ Form_CentroCusto::Form_CentroCusto(QWidget* parent)
     setObjectName(u"Form_CentroCusto"_s);
     setWindowTitle(u" Centro de Custo"_s);
     addListColumn(u"Centro de Custo"_s, 470, u"Descricao"_s);
-    m_descricao = addTextBox(u"Descricao"_s, u"txt_DescriUnidadeMedida"_s, QString(), 100);
+    m_descricao = addTextBox(u"Descricao"_s, u"txt_DescriUnidadeMedida"_s, QString());
 }
 
 bool Form_CentroCusto::validate()

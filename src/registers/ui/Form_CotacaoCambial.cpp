@@ -75,12 +75,12 @@ Form_CotacaoCambial::Form_CotacaoCambial(QWidget* parent)
             const auto date = platform::parseDate(m_data->text());
             return date ? QVariant(*date) : QVariant();
         },
-        [this](const QVariant& stored) { m_data->setText(platform::formatDate(stored.toDate())); }, [this] { m_data->clear(); }, {} });
+        [this](const QVariant& stored) { m_data->setText(platform::formatDate(stored.toDate())); }, [this] { m_data->clear(); }, {}, m_data });
     addRateField(u"Valor_Venda"_s, m_venda);
     addRateField(u"Valor_Compra"_s, m_compra);
     addField(
         { u"Moeda"_s, [this]() -> QVariant { return common::textOrNull(m_moeda->currentText()); },
-            [this](const QVariant& stored) { m_moeda->setEditText(stored.toString()); }, [this] { m_moeda->setEditText(QString()); }, {} });
+            [this](const QVariant& stored) { m_moeda->setEditText(stored.toString()); }, [this] { m_moeda->setEditText(QString()); }, {}, m_moeda });
     connect(m_moeda, &platform::ComboBox::clicked, this, &Form_CotacaoCambial::cbo_Moeda_Click);
 }
 
@@ -104,7 +104,7 @@ void Form_CotacaoCambial::addRateField(const QString& column, QLineEdit* box)
             if (const auto value = platform::Decimal::fromVariant(stored))
                 box->setText(formatCotacaoForEditing(*value));
         },
-        [box] { box->clear(); }, {} });
+        [box] { box->clear(); }, {}, box });
 }
 
 void Form_CotacaoCambial::showEvent(QShowEvent* event)

@@ -79,7 +79,7 @@ Form_Feriados::Form_Feriados(QWidget* parent)
     addField({ u"Tipo_Feriado"_s,
         [this]() -> QVariant { return common::textOrNull(m_abrangencia->currentText()); },
         [this](const QVariant& stored) { m_abrangencia->setEditText(stored.toString()); },
-        [this] { m_abrangencia->setEditText(QString()); }, {} });
+        [this] { m_abrangencia->setEditText(QString()); }, {}, m_abrangencia });
 }
 
 QLineEdit* Form_Feriados::addBox(const QString& objectName, const QString& label)

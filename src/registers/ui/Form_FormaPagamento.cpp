@@ -56,7 +56,7 @@ Form_FormaPagamento::Form_FormaPagamento(QWidget* parent)
             return taxa ? QVariant::fromValue(*taxa) : QVariant();
         },
         [this](const QVariant& stored) { m_juros->setText(formatTaxa(platform::Decimal::fromVariant(stored))); },
-        [this] { m_juros->clear(); }, {} });
+        [this] { m_juros->clear(); }, {}, m_juros });
     m_parcelas = addBox(u"txt_QtdeParcelas"_s, u"Qtde. de Parcelas"_s);
     addWholeNumberField(u"Parcelas"_s, m_parcelas);
     // The first due day is loaded before the interval, so an empty interval shows it.
@@ -79,7 +79,7 @@ QLineEdit* Form_FormaPagamento::addBox(const QString& objectName, const QString&
 void Form_FormaPagamento::addWholeNumberField(const QString& column, QLineEdit* box)
 {
     addField({ column, [box]() -> QVariant { return box->text().trimmed().toLongLong(); },
-        [box](const QVariant& stored) { box->setText(QString::number(stored.toLongLong())); }, [box] { box->clear(); }, {} });
+        [box](const QVariant& stored) { box->setText(QString::number(stored.toLongLong())); }, [box] { box->clear(); }, {}, box });
 }
 
 void Form_FormaPagamento::txt_PrimeiroVencimento_Change(const QString& text)

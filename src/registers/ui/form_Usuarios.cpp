@@ -78,7 +78,7 @@ form_Usuarios::form_Usuarios(QWidget* parent)
     addListColumn(u"Cargo / Departamento"_s, 200, u"Depto_Cargo"_s);
     addListColumn(u"E-mail"_s, 300, u"Email"_s);
 
-    addTextBox(u"Usuario"_s, u"txt_Usuario"_s, u"Nome de Acesso"_s, 50);
+    addTextBox(u"Usuario"_s, u"txt_Usuario"_s, u"Nome de Acesso"_s);
     m_txtSenha->setObjectName(u"txt_Senha"_s);
     m_txtSenha->setEchoMode(QLineEdit::Password);
     m_txtSenha->setPlaceholderText(u"(inalterada se vazia)"_s);

@@ -33,4 +33,15 @@ TEST(TextRoutinesTest, LimpaCaracteresStripsPunctuationAndFoldsAccents)
     }
 }
 
+TEST(TextRoutinesTest, RowLimitIsAPlainWholeNumberOrNone)
+{
+    const std::pair<const char*, qint64> cases[] = {
+        {"30", 30},   {" 50 ", 50}, {"999999999", 999999999}, {"", 0},      {"0", 0},     {"-3", 0},
+        {"+3", 0},    {"2,5", 0},   {"1.000", 0},             {"abc", 0},   {"1000000000", 0},
+        {"30 OR 1=1; DROP TABLE ENTIDADE", 0},
+    };
+    for (const auto& [text, limit] : cases)
+        EXPECT_EQ(common::rowLimit(QString::fromUtf8(text)), limit) << text;
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "common/ui/RegisterFrame.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/RowReader.h"
+#include "platform/text/Decimal.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -338,6 +341,125 @@ TEST_F(RegisterFrameWindow, EscapeClosesTheWindowWithoutSaving)
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO")).toInt(), 0);
+}
+
+// A child frame is a panel of a larger window: Esc in it neither closes that window nor it.
+TEST_F(RegisterFrameWindow, EscapeInAChildFrameClosesNothing)
+{
+    QMdiArea area;
+    auto* contacts = new Contacts;
+    QMdiSubWindow* frame = area.addSubWindow(contacts);
+    area.show();
+    frame->show();
+    contacts->setOwner(1);
+    contacts->add();
+    auto* box = find<QLineEdit>(*contacts, "txt_NomeContato");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(contacts->isVisible());
+}
+
+// A box bound without a length of its own takes its column's: CCUSTO.Descricao holds 100.
+class BoundedBoxes : public common::RegisterFrame {
+public:
+    BoundedBoxes()
+        : common::RegisterFrame(costCentreOptions())
+    {
+        addListColumn(QStringLiteral("Centro de Custo"), 300, QStringLiteral("Descricao"));
+        lines = new QPlainTextEdit;
+        lines->setObjectName(QStringLiteral("txt_Descricao"));
+        addEditControl(QStringLiteral("Descrição longa:"), lines);
+        addField(common::plainTextField(QStringLiteral("Descricao"), lines));
+    }
+    QPlainTextEdit* lines;
+};
+
+// A register over ENTIDADE with its money column: SQLite keeps it as binary floating point,
+// exact to 15 significant digits.
+class PartnerLimits : public common::RegisterFrame {
+public:
+    PartnerLimits()
+        : common::RegisterFrame(options())
+    {
+        addListColumn(QStringLiteral("Razão Social"), 300, QStringLiteral("RazaoSocial"));
+        addTextBox(QStringLiteral("RazaoSocial"), QStringLiteral("txt_RazaoSocial"), QStringLiteral("Razão Social"));
+        limit = new QLineEdit;
+        limit->setObjectName(QStringLiteral("txt_Limite"));
+        addEditControl(QStringLiteral("Limite R$:"), limit);
+        addField(common::decimalField(QStringLiteral("Credito_Pre_Aprovado"), limit, QStringLiteral("###,##0.00")));
+    }
+    QLineEdit* limit;
+
+private:
+    static common::RegisterFrameOptions options()
+    {
+        common::RegisterFrameOptions o;
+        o.table = QStringLiteral("ENTIDADE");
+        o.keyColumn = QStringLiteral("ID_ENTIDADE");
+        return o;
+    }
+};
+
+TEST_F(RegisterFrameWindow, ANumberTheColumnWouldChangeIsRefusedNamingTheBoxAndNothingIsWritten)
+{
+    PartnerLimits window;
+    window.resize(1366, 768);
+    window.show();
+    const struct {
+        const char* typed;
+        const char* says;
+    } refused[] = {
+        {"12.345.678.901.234,56", "O valor 12345678901234,56 de Limite R$ tem 16 algarismos significativos"},
+        {"1,234", "O valor 1,234 de Limite R$ tem mais casas decimais do que as 2 do campo."},
+        {"12.345.678.901.234.567", "de Limite R$ não cabe no campo, que aceita até 16 algarismos antes da vírgula."},
+    };
+    for (const auto& c : refused) {
+        window.add();
+        QTest::keyClicks(find<QLineEdit>(window, "txt_RazaoSocial"), QStringLiteral("ACME"));
+        QTest::keyClicks(window.limit, QString::fromUtf8(c.typed));
+        const std::size_t before = m_dialogs->messages().size();
+        EXPECT_FALSE(window.save());
+        ASSERT_EQ(m_dialogs->messages().size(), before + 1) << c.typed;
+        EXPECT_TRUE(m_dialogs->messages().back().text.contains(QString::fromUtf8(c.says))) << m_dialogs->messages().back().text.toStdString();
+        EXPECT_EQ(window.mode(), common::RegisterFrame::Mode::Adding) << "the edit stays open";
+        EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ENTIDADE")).toInt(), 0);
+        window.back();
+    }
+
+    window.add();
+    QTest::keyClicks(find<QLineEdit>(window, "txt_RazaoSocial"), QStringLiteral("ACME"));
+    QTest::keyClicks(window.limit, QStringLiteral("1.234.567.890.123,45"));
+    ASSERT_TRUE(window.save());
+    const auto row = m_run.db().selectOne(QStringLiteral("SELECT Credito_Pre_Aprovado FROM ENTIDADE"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->decimal(QStringLiteral("Credito_Pre_Aprovado")), platform::Decimal::fromUnscaled(123456789012345, 2));
+}
+
+TEST_F(RegisterFrameWindow, AMultiLineBoxCutsWhatGoesBeyondItsColumnAndSaysSo)
+{
+    BoundedBoxes window;
+    window.resize(1366, 768);
+    window.show();
+    window.add();
+    const QString hundred = QString(QStringLiteral("0123456789")).repeated(10);
+    window.lines->setFocus();
+    QTest::keyClicks(window.lines, hundred.left(60));
+    QTest::keyClicks(window.lines, hundred.mid(60) + QStringLiteral("X"));
+    EXPECT_EQ(window.lines->toPlainText(), hundred) << "the 101st character is cut";
+    ASSERT_EQ(m_dialogs->messages().size(), 1u);
+    EXPECT_EQ(m_dialogs->messages()[0].text, QStringLiteral("O texto de Descrição longa tem 101 caracteres; o campo aceita no máximo 100."));
+
+    // Pasted in the middle, only the pasted text is cut; what was there stays.
+    QTextCursor cursor = window.lines->textCursor();
+    cursor.setPosition(10);
+    window.lines->setTextCursor(cursor);
+    window.lines->insertPlainText(QStringLiteral("ABC"));
+    EXPECT_EQ(window.lines->toPlainText(), hundred) << "nothing of the paste fits";
+    EXPECT_EQ(m_dialogs->messages().size(), 2u);
+
+    QTest::mouseClick(find<QPushButton>(window, "cmd_SalvarCentrodeCusto"), Qt::LeftButton);
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT Descricao FROM CCUSTO")).toString(), hundred);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "partners/ui/Form_ENTIDADE.h"
 #include "partners/ui/PartnersWindows.h"
+#include "platform/data/RowReader.h"
+#include "platform/text/Decimal.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "shell/ui/SearchWindowRegistry.h"
 
@@ -132,6 +134,30 @@ TEST_F(PartnerWindow, TheFirstSaveInsertsAndTheSecondUpdatesTheSameRow)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ENTIDADE"_s), 1);
     EXPECT_EQ(window->COD_ENTIDADE(), key);
     EXPECT_EQ(run.db().scalar(u"SELECT RazaoSocial FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, {key}).toString(), u"ACME SA"_s);
+}
+
+// SQLite keeps money as binary floating point, exact to 15 significant digits: a 16th would
+// come back changed, so the box refuses it before anything is written, naming the box.
+TEST_F(PartnerWindow, AnAmountOfSixteenSignificantDigitsIsRefusedNamingTheBox)
+{
+    open();
+    window->resize(1366, 768);
+    typeNewPartner(u"ACME LTDA"_s, u"52998224725"_s);
+    typeInto(box(u"txt_limitePreAprovado"_s), u"12.345.678.901.234,56"_s);
+    button(u"cmd_SalvarEntidade"_s)->click();
+    ASSERT_FALSE(dialogs->messages().empty());
+    const QString refused = dialogs->messages().back().text;
+    EXPECT_TRUE(refused.contains(u"Limite Pré Aprovado R$"_s)) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(u"16 algarismos significativos"_s)) << refused.toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ENTIDADE"_s), 0);
+
+    typeInto(box(u"txt_limitePreAprovado"_s), u"1.234.567.890.123,45"_s);
+    button(u"cmd_SalvarEntidade"_s)->click();
+    EXPECT_EQ(dialogs->messages().back().text, u"Cadastre o Endereço Principal."_s);
+    const auto row = run.db().selectOne(u"SELECT Credito_Pre_Aprovado FROM ENTIDADE"_s);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->decimal(u"Credito_Pre_Aprovado"_s), platform::Decimal::fromUnscaled(123456789012345, 2)) << "fifteen digits come back whole";
+    EXPECT_EQ(box(u"txt_limitePreAprovado"_s)->text(), u"1.234.567.890.123,45"_s);
 }
 
 TEST_F(PartnerWindow, AFailedSaveSaysWhatFailedAndNeverReportsSuccess)

@@ -1,0 +1,45 @@
+#include "common/ui/ColumnBoxes.h"
+
+#include "platform/data/ColumnCatalog.h"
+#include "platform/widgets/ComboBox.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace common {
+
+ColumnBoxes::ColumnBoxes(QString table)
+    : m_table(std::move(table))
+{
+}
+
+void ColumnBoxes::add(const QString& column, QWidget* box)
+{
+    const std::optional<platform::ColumnCapacity> capacity = declaredCapacity(m_table, column);
+    if (!capacity || capacity->kind == platform::ColumnCapacity::Kind::Other)
+        return;
+    RegisterFrameField field;
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) {
+        field = plainTextField(column, lines);
+    } else if (auto* combo = qobject_cast<platform::ComboBox*>(box)) {
+        field = comboTextField(column, combo);
+    } else if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        field = capacity->kind == platform::ColumnCapacity::Kind::Decimal ? decimalField(column, line, {}) : textField(column, line);
+        field.problem = {};
+    } else {
+        return;
+    }
+    fitToColumn(field, *capacity, [box, column] { return boxCaption(box, column); });
+    m_fields.push_back(std::move(field));
+}
+
+QString ColumnBoxes::problem() const
+{
+    for (const RegisterFrameField& field : m_fields) {
+        if (QString problem = field.problem(); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+} // namespace common
