@@ -1,5 +1,7 @@
 #include "fiscal/ui/FiscalWindows.h"
 
+#include "fiscal/ui/Form_TermoFiscal.h"
+
 #include "shell/ui/WindowRegistry.h"
 
 namespace fiscal {
@@ -9,7 +11,7 @@ using namespace Qt::StringLiterals;
 void registerFiscalWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
-    (void)registry;
+    registry.registerWindow(u"Form_TermoFiscal"_s, [] { return new Form_TermoFiscal; });
 }
 
 } // namespace fiscal
