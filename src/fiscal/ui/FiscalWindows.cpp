@@ -1,5 +1,6 @@
 #include "fiscal/ui/FiscalWindows.h"
 
+#include "fiscal/ui/Form_NaturezaOperacao.h"
 #include "fiscal/ui/Form_TermoFiscal.h"
 
 #include "shell/ui/WindowRegistry.h"
@@ -12,6 +13,7 @@ void registerFiscalWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_TermoFiscal"_s, [] { return new Form_TermoFiscal; });
+    registry.registerWindow(u"Form_NaturezaOperacao"_s, [] { return new Form_NaturezaOperacao; });
 }
 
 } // namespace fiscal
