@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -311,7 +312,13 @@ void RegisterFrame::setLocked(bool locked)
 {
     m_locked = locked;
     m_buttonBar->setEnabled(!locked);
-    m_list->setEnabled(!locked && (m_mode == Mode::Browsing || (m_mode == Mode::Adding && !m_options.lockListWhileAdding)));
+    updateListEnabled();
+}
+
+void RegisterFrame::updateListEnabled()
+{
+    const bool usable = m_mode == Mode::Browsing || m_options.clickLoadsRow || (m_mode == Mode::Adding && !m_options.lockListWhileAdding);
+    m_list->setEnabled(!m_locked && usable);
 }
 
 void RegisterFrame::clearFields()
@@ -355,6 +362,26 @@ void RegisterFrame::selectRow(qint64 key)
 void RegisterFrame::listClicked()
 {
     followList();
+    if (m_options.clickLoadsRow)
+        loadClickedRow();
+}
+
+// The boxes show the clicked row, and the open frame writes that row; with no row chosen
+// they are empty and the frame adds.
+void RegisterFrame::loadClickedRow()
+{
+    if (m_locked)
+        return;
+    const qint64 key = m_currentRowId;
+    clearFields();
+    m_editedRowId = key;
+    const bool loaded = key != 0 && loadRow();
+    if (!loaded) {
+        m_editedRowId = 0;
+        clearFields();
+    }
+    if (m_mode != Mode::Browsing)
+        m_mode = loaded ? Mode::Editing : Mode::Adding;
 }
 
 void RegisterFrame::listDoubleClicked()
@@ -422,7 +449,7 @@ void RegisterFrame::openEditFrame(Mode mode)
     m_mode = mode;
     m_buttonBar->hide();
     m_editFrame->show();
-    m_list->setEnabled(mode == Mode::Adding && !m_options.lockListWhileAdding && !m_locked);
+    updateListEnabled();
     emit editingChanged(true);
 }
 
@@ -432,7 +459,7 @@ void RegisterFrame::closeEditFrame()
     m_mode = Mode::Browsing;
     m_editFrame->hide();
     m_buttonBar->show();
-    m_list->setEnabled(!m_locked);
+    updateListEnabled();
     if (wasEditing)
         emit editingChanged(false);
 }
@@ -519,6 +546,12 @@ bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport() && m_list->rowCount() == 0
         && !m_options.emptyListClickMessage.isEmpty()) {
         platform::tellError(m_options.emptyListClickMessage);
+    }
+    // A click beside the rows: the list's click signal is not raised there.
+    if (m_options.clickLoadsRow && event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport()
+        && !m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+        followList();
+        loadClickedRow();
     }
     // A child frame leaves Enter and Esc to the window it is part of.
     if (isChild() && event->type() == QEvent::KeyPress)

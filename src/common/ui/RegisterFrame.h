@@ -59,6 +59,11 @@ struct RegisterFrameOptions {
     bool askDeleteWithoutRow = false;   // "EXCLUIR" with no row chosen asks (Yes refreshes)
     bool clearBeforeLoad = false;       // a double-click empties the boxes before loading
     bool lockListWhileAdding = true;    // locked while adding too (always while editing)
+    // A click on a row loads it into the edit frame, shown or hidden, for the next save to
+    // update, and a double-click only shows the frame; the list stays usable while the frame
+    // is open. A click that finds no row empties the boxes and leaves the frame adding, so a
+    // save never updates a row the boxes do not show.
+    bool clickLoadsRow = false;
     // The audit columns the table has; the saves and deletes write only those.
     AuditColumns auditColumns = AuditColumns::CreationAndChange;
     // "EXCLUIR" deletes the row outright instead of marking it EXCLUIDO.
@@ -71,12 +76,13 @@ struct RegisterFrameOptions {
 // ("ADICIONAR", "EXCLUIR") and the edit frame ("VOLTAR", save) in the strip below it.
 // The current row is the list's current row, however it was reached (mouse or keys), and
 // is forgotten whenever the list is refilled. A double-click edits a row; while a row is
-// edited the list is locked, and a save writes the row that was opened, whatever happened
-// to the list meanwhile. Saves stamp the audit columns from the session and run in one
-// transaction with the window's related writes; deletion marks the row EXCLUIDO, or removes
-// it where the table keeps no deleted rows. Every box takes only what its column keeps alike
-// on both engines (common::fitToColumn), so a save is refused, naming the box, before the
-// database could refuse or change a value. Esc closes the window without saving.
+// edited the list is locked (where a click loads a row, a click moves the open frame to the
+// clicked row instead), and a save writes the row whose values the boxes show, whatever
+// happened to the list meanwhile. Saves stamp the audit columns from the session and run in
+// one transaction with the window's related writes; deletion marks the row EXCLUIDO, or
+// removes it where the table keeps no deleted rows. Every box takes only what its column
+// keeps alike on both engines (common::fitToColumn), so a save is refused, naming the box,
+// before the database could refuse or change a value. Esc closes the window without saving.
 //
 // In child mode (RegisterFrameOptions::ownerColumn) the frame is a panel of a larger
 // window: it shows the rows of the owner it was given, writes the owner into every row it
@@ -202,6 +208,8 @@ private:
 
     void listClicked();
     void listDoubleClicked();
+    void loadClickedRow();
+    void updateListEnabled();
     void followList();
     void setCurrentRow(qint64 key);
     void forgetCurrentRow();

@@ -1,8 +1,11 @@
 #include "fiscal/ui/FiscalWindows.h"
 
+
 #include "fiscal/ui/Form_AliquotasEstado.h"
 #include "fiscal/ui/Form_Excecao_NCM.h"
 #include "fiscal/ui/Form_NCM.h"
+#include "fiscal/ui/Form_NaturezaOperacao.h"
+#include "fiscal/ui/Form_TermoFiscal.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace fiscal {
@@ -15,6 +18,8 @@ void registerFiscalWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_Excecao_NCM"_s, [] { return new Form_Excecao_NCM; });
     registry.registerWindow(u"Form_AliquotasEstado"_s, [] { return new Form_AliquotasEstado; });
     registry.registerWindow(u"Form_NCM"_s, [] { return new Form_NCM; });
+    registry.registerWindow(u"Form_TermoFiscal"_s, [] { return new Form_TermoFiscal; });
+    registry.registerWindow(u"Form_NaturezaOperacao"_s, [] { return new Form_NaturezaOperacao; });
 }
 
 } // namespace fiscal

@@ -206,6 +206,40 @@ TEST_F(RegisterFrameWindow, ASaveWritesTheRowThatWasOpenedNeverTheOneClickedAfte
     EXPECT_EQ(listed(list), (QStringList{"A alterado", "B"}));
 }
 
+// Where a click loads the row, the list stays usable with the frame open and the save writes
+// the row the boxes show: the one clicked last.
+TEST_F(RegisterFrameWindow, WhereAClickLoadsTheRowTheSaveWritesTheRowTheBoxShows)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    const qint64 b = addRow(QStringLiteral("B"));
+    common::RegisterFrameOptions options = costCentreOptions();
+    options.clickLoadsRow = true;
+    auto window = open(options);
+    auto* list = find<platform::ListView>(*window, "lstv_CentroCusto");
+    auto* box = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+
+    click(list, a);
+    EXPECT_EQ(box->text(), QStringLiteral("A")) << "loaded with the frame still hidden";
+    EXPECT_EQ(window->mode(), common::RegisterFrame::Mode::Browsing);
+    doubleClick(list, a);
+    ASSERT_EQ(window->mode(), common::RegisterFrame::Mode::Editing);
+    EXPECT_TRUE(list->isEnabled());
+
+    click(list, b);
+    EXPECT_EQ(window->editedRowId(), b);
+    box->setText(QStringLiteral("B alterado"));
+    list->setCurrentIndex(list->model()->index(0, 1)); // the keys move on; the box still holds B
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_SalvarCentrodeCusto"), Qt::LeftButton);
+    EXPECT_EQ(row(a).text(QStringLiteral("Descricao")), QStringLiteral("A"));
+    EXPECT_EQ(row(b).text(QStringLiteral("Descricao")), QStringLiteral("B alterado"));
+
+    // A locked frame loads nothing.
+    window->setLocked(true);
+    box->setText(QStringLiteral("typed"));
+    click(list, a);
+    EXPECT_EQ(box->text(), QStringLiteral("typed"));
+}
+
 TEST_F(RegisterFrameWindow, SavesStampTheAuditColumnsFromTheSession)
 {
     auto window = open();
