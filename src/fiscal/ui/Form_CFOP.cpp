@@ -95,6 +95,7 @@ QLineEdit* Form_CFOP::rateBox(const QString& objectName, const QString& column, 
     auto* box = new QLineEdit;
     box->setObjectName(objectName);
     box->setAlignment(Qt::AlignRight);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(u"00000,0000"_s) + 24);
     m_rates.push_back({ box, column, name, zeroWhenEmpty });
     return box;
 }
