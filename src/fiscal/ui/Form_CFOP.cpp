@@ -44,6 +44,8 @@ common::RegisterFrameOptions cfopOptions()
     o.backButtonName = u"cmd_fechar_registro"_s;
     o.deleteQuestion = u"Deseja realmente Excluir esse CFOP?"_s;
     o.editColumns = 2;
+    // A row opens on an empty frame, whatever a load that failed left in it.
+    o.clearBeforeLoad = true;
     return o;
 }
 
