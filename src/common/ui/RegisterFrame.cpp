@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -53,9 +54,11 @@ bool isNullOrEmpty(const QVariant& value)
     return value.isNull() || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty());
 }
 
-bool isMultiLine(const QWidget* control)
+// A multi-line editor or a tab control takes a row of its own.
+bool isWholeRow(const QWidget* control)
 {
-    return qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control);
+    return qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control)
+        || qobject_cast<const QTabWidget*>(control);
 }
 
 } // namespace
@@ -135,15 +138,16 @@ RegisterFrameData& RegisterFrame::data()
     return *m_data;
 }
 
-void RegisterFrame::addListColumn(const QString& caption, int width, const QString& column)
+void RegisterFrame::addListColumn(const QString& caption, int width, const QString& column, Qt::Alignment alignment)
 {
-    addListColumn(caption, width, [column](const platform::RowReader& row) { return displayText(row.value(column)); });
+    addListColumn(caption, width, [column](const platform::RowReader& row) { return displayText(row.value(column)); }, alignment);
 }
 
-void RegisterFrame::addListColumn(const QString& caption, int width, std::function<QString(const platform::RowReader&)> text)
+void RegisterFrame::addListColumn(const QString& caption, int width, std::function<QString(const platform::RowReader&)> text,
+                                  Qt::Alignment alignment)
 {
     m_columns.push_back({caption, width, std::move(text)});
-    m_list->addColumn(caption, width);
+    m_list->addColumn(caption, width, alignment);
 }
 
 QLineEdit* RegisterFrame::addTextBox(const QString& column, const QString& objectName, const QString& label, int maxLength)
@@ -173,7 +177,7 @@ QLabel* RegisterFrame::addEditControl(const QString& label, QWidget* control)
 }
 
 // Label-and-field pairs fill the rows left to right; a control without a label spans its
-// pair, a multi-line editor a whole row of its own.
+// pair, a multi-line editor or a tab control a whole row of its own.
 void RegisterFrame::placeEditControls()
 {
     const int count = static_cast<int>(m_editControls.size());
@@ -186,7 +190,7 @@ void RegisterFrame::placeEditControls()
     int row = 0;
     int pair = 0;
     for (const EditControl& item : m_editControls) {
-        const bool wide = isMultiLine(item.control);
+        const bool wide = isWholeRow(item.control);
         if (wide && pair > 0) {
             ++row;
             pair = 0;
@@ -481,8 +485,10 @@ bool RegisterFrame::save()
 
     const bool inserting = m_mode == Mode::Adding;
     platform::ColumnValues values;
-    for (const RegisterFrameField& field : m_fields)
-        values.emplace_back(field.column, field.value());
+    for (const RegisterFrameField& field : m_fields) {
+        if (field.value)
+            values.emplace_back(field.column, field.value());
+    }
     addColumns(values, inserting);
 
     qint64 key = 0;

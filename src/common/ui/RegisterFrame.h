@@ -99,14 +99,16 @@ public:
 
     // Building the window (in the subclass's constructor).
     // A list column showing a table column's text (dates as "dd/mm/yyyy"); width in pixels.
-    void addListColumn(const QString& caption, int width, const QString& column);
-    void addListColumn(const QString& caption, int width, std::function<QString(const platform::RowReader&)> text);
+    // An empty alignment puts numbers right and other texts left.
+    void addListColumn(const QString& caption, int width, const QString& column, Qt::Alignment alignment = {});
+    void addListColumn(const QString& caption, int width, std::function<QString(const platform::RowReader&)> text,
+                       Qt::Alignment alignment = {});
     // A labelled text box in the edit frame, bound to the column as typed text; it takes at
     // most maxLength characters and never more than the column holds.
     QLineEdit* addTextBox(const QString& column, const QString& objectName, const QString& label, int maxLength = 0);
     // A labelled control in the edit frame (not bound; bind it with addField). The controls
     // fill rows of label-and-field pairs; a control without label takes a whole pair, a
-    // multi-line editor a whole row. Returns the label (none for an empty text).
+    // multi-line editor or a tab control a whole row. Returns the label (none for an empty text).
     QLabel* addEditControl(const QString& label, QWidget* control);
     // Binds a field; its box (RegisterFrameField::control) is fitted to the table's column.
     void addField(RegisterFrameField field);

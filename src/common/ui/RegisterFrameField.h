@@ -22,7 +22,8 @@ namespace common {
 // name. A register window lists its fields in the order its save and load routines use.
 struct RegisterFrameField {
     QString column;
-    // The value to write; a null QVariant writes database null.
+    // The value to write; a null QVariant writes database null. Left empty where the window
+    // decides itself whether the column is written (RegisterFrame::addColumns).
     std::function<QVariant()> value;
     // Shows a stored value; called only for values that are neither null nor empty text, so
     // the control otherwise keeps what it holds.
