@@ -1,5 +1,6 @@
 #include "fiscal/ui/FiscalWindows.h"
 
+#include "fiscal/ui/Form_Aliquotas_Simulacao.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace fiscal {
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 void registerFiscalWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
-    (void)registry;
+    registry.registerWindow(u"Form_Aliquotas_Simulacao"_s, [] { return new Form_Aliquotas_Simulacao; });
 }
 
 } // namespace fiscal
