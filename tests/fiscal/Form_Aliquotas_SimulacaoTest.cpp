@@ -166,6 +166,12 @@ TEST_F(SimulationWindow, OpensWithTheDefaultsOfASale)
     EXPECT_LE(window.minimumSizeHint().height(), 700);
 }
 
+TEST_F(SimulationWindow, EscClosesTheWindow)
+{
+    QTest::keyClick(find<QLineEdit>(u"txt_TT_Valor_Produto"_s), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(SimulationWindow, AnExceptionGivesItsRatesOnEveryRunButTheInterstateRateOfThePair)
 {
     pick(u"cbo_Estado_Origem"_s, u"SP"_s);
