@@ -72,6 +72,14 @@ void CENTRALIZA_FORM(QWidget* parent, QWidget* child)
         moved->move(*position);
 }
 
+void placeInMainWindow(QWidget* window)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea()) {
+        frame->move(0, 0);
+        CENTRALIZA_FORM(frame->mdiArea(), window);
+    }
+}
+
 short LOCALIZA_NA_LISTA(platform::ListView* list, QString& text, int& criterion)
 {
     if (text.isEmpty())

@@ -25,6 +25,10 @@ namespace common {
 // top-left corner on the screen.
 void CENTRALIZA_FORM(QWidget* parent, QWidget* child);
 
+// Places a window shown in an MDI subwindow as the windows are placed on load: its frame to
+// the top-left corner, then centred in the MDI area. Nothing for a window outside one.
+void placeInMainWindow(QWidget* window);
+
 // Grows the MDI frame of a window whose contents changed (another face shown) until it shows
 // everything at its minimum size, within the main window's working area, and keeps the frame
 // inside that area. Nothing for a window outside an MDI area.

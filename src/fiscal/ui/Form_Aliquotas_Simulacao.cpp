@@ -18,8 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,10 +209,7 @@ void Form_Aliquotas_Simulacao::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
-        frame->move(0, 0);
-        common::CENTRALIZA_FORM(frame->mdiArea(), this);
-    }
+    common::placeInMainWindow(this);
     load();
 }
 

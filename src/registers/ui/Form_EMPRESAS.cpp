@@ -80,7 +80,7 @@ void Form_EMPRESAS::showEvent(QShowEvent* event)
     if (m_loaded)
         return;
     m_loaded = true;
-    placeInMainWindow(this);
+    common::placeInMainWindow(this);
     CARREGA_LIST_VIEW_EMPRESA_ENTIDADE();
     CARREGA_LIST_VIEW_EMPRESA();
 }

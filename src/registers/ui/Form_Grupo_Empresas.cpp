@@ -4,6 +4,7 @@
 #include "platform/widgets/NulFreeText.h"
 #include "registers/GrupoEmpresarialRegister.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
+#include "common/ui/WindowRoutines.h"
 #include "registers/ui/GroupCompaniesFrame.h"
 
 #include "common/Session.h"
@@ -53,7 +54,7 @@ void Form_Grupo_Empresas::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
-    placeInMainWindow(this);
+    common::placeInMainWindow(this);
     Form_Activate();
     // Only coming back from another child window counts: a message box closing or the
     // program regaining the focus leaves the chosen group alone.

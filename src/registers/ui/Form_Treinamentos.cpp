@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ActionButton.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
+#include "common/ui/WindowRoutines.h"
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -83,7 +84,7 @@ void Form_Treinamentos::showEvent(QShowEvent* event)
     platform::FormBase::showEvent(event);
     if (!m_placed) {
         m_placed = true;
-        placeInMainWindow(this);
+        common::placeInMainWindow(this);
     }
 }
 

@@ -1,11 +1,8 @@
 #include "registers/ui/GeneralRegisterWidgets.h"
 
-#include "common/ui/WindowRoutines.h"
 #include "platform/widgets/ListView.h"
 
 #include <QLayout>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace registers {
@@ -28,14 +25,6 @@ platform::ListView* makeKeyedList(
     for (const auto& [caption, width] : columns)
         list->addColumn(caption, width);
     return list;
-}
-
-void placeInMainWindow(QWidget* window)
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()); frame && frame->mdiArea()) {
-        frame->move(0, 0);
-        common::CENTRALIZA_FORM(frame->mdiArea(), window);
-    }
 }
 
 } // namespace registers

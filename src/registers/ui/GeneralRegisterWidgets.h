@@ -27,7 +27,4 @@ QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const 
 platform::ListView* makeKeyedList(
     QWidget* parent, const QString& objectName, const QString& keyCaption, std::initializer_list<std::pair<QString, int>> columns);
 
-// Places a window shown in an MDI subwindow as the register windows are placed on load.
-void placeInMainWindow(QWidget* window);
-
 } // namespace registers
