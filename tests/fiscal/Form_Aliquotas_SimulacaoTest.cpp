@@ -290,6 +290,30 @@ TEST_F(SimulationWindow, AnNcmTypedAsSqlFindsNothingAndTheTableStays)
     EXPECT_EQ(text(u"txt_Aliq_IPI"_s), u" "_s);
 }
 
+// A lookup the database refuses: the user is told why, nothing is computed and the window
+// goes on working.
+TEST_F(SimulationWindow, AFailedLookupIsReportedAndTheWindowStaysUsable)
+{
+    pick(u"cbo_Estado_Origem"_s, u"SP"_s);
+    pick(u"cbo_Estado_Destino"_s, u"RJ"_s);
+    typeInto(u"cbo_NCM"_s, kNcm);
+    tickSt();
+    typeInto(u"txt_TT_Valor_Produto"_s, u"1000"_s);
+    db().executeUnprepared(u"ALTER TABLE NCM_EXCECOES_ESTADO RENAME TO NCM_EXCECOES_FORA"_s);
+
+    simulate();
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_TRUE(dialogs->messages()[0].text.startsWith(u"Não foi possível consultar as alíquotas."_s));
+    EXPECT_EQ(dialogs->messages()[0].title, u"ERRO."_s);
+    EXPECT_EQ(texts(kResultBoxes), QStringList(8, QString()));
+    EXPECT_TRUE(situation().isEmpty());
+
+    typeInto(u"cbo_NCM"_s, QString());
+    simulate();
+    EXPECT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(text(u"txt_TT_Valor_NFe"_s), u"1.180,00"_s);
+}
+
 // The rule's cases once more, as a user enters them: product 1000, "% IPI" 10, SP to RJ
 // (internal 18, interstate 12, FECP 2, MVAs 40 / 50 / 50).
 struct WindowCase {
