@@ -2,6 +2,7 @@
 
 
 #include "fiscal/ui/Form_AliquotasEstado.h"
+#include "fiscal/ui/Form_Aliquotas_Simulacao.h"
 #include "fiscal/ui/Form_CFOP.h"
 #include "fiscal/ui/Form_Excecao_NCM.h"
 #include "fiscal/ui/Form_NCM.h"
@@ -22,6 +23,7 @@ void registerFiscalWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_TermoFiscal"_s, [] { return new Form_TermoFiscal; });
     registry.registerWindow(u"Form_NaturezaOperacao"_s, [] { return new Form_NaturezaOperacao; });
     registry.registerWindow(u"Form_CFOP"_s, [] { return new Form_CFOP; });
+    registry.registerWindow(u"Form_Aliquotas_Simulacao"_s, [] { return new Form_Aliquotas_Simulacao; });
 }
 
 } // namespace fiscal

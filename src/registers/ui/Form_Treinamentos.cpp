@@ -3,6 +3,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "common/ui/WindowRoutines.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
+#include "common/ui/WindowRoutines.h"
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"

@@ -1,6 +1,5 @@
 #include "registers/ui/GeneralRegisterWidgets.h"
 
-#include "common/ui/WindowRoutines.h"
 #include "platform/widgets/ListView.h"
 
 #include <QLayout>
@@ -27,6 +26,5 @@ platform::ListView* makeKeyedList(
         list->addColumn(caption, width);
     return list;
 }
-
 
 } // namespace registers

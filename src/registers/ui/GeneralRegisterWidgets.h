@@ -27,5 +27,4 @@ QPushButton* addPictureButton(QWidget* parent, const QString& objectName, const 
 platform::ListView* makeKeyedList(
     QWidget* parent, const QString& objectName, const QString& keyCaption, std::initializer_list<std::pair<QString, int>> columns);
 
-
 } // namespace registers

@@ -55,23 +55,49 @@ TEST(CENTRALIZA_FORM, LeavesTheWindowWhereItIsWhenAPositionDoesNotFit)
     EXPECT_EQ(child->pos(), QPoint(5, 6));
 }
 
+namespace {
+
+// A 1000 x 700 main window whose MDI area shows a 400 x 300 child at (3, 3).
+struct MdiChild {
+    MdiChild()
+    {
+        main.setCentralWidget(area);
+        main.resize(1000, 700);
+        main.show();
+        sub = area->addSubWindow(form);
+        sub->resize(400, 300);
+        sub->show();
+        sub->move(3, 3);
+    }
+
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    QWidget* form = new QWidget;
+    QMdiSubWindow* sub = nullptr;
+};
+
+} // namespace
+
 TEST(CENTRALIZA_FORM, MovesTheMdiSubwindowOfAChildKeepingItsSize)
 {
-    QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(1000, 700);
-    main.show();
-    auto* form = new QWidget;
-    QMdiSubWindow* sub = area->addSubWindow(form);
-    sub->resize(400, 300);
-    sub->show();
-    sub->move(3, 3);
+    MdiChild mdi;
+    CENTRALIZA_FORM(&mdi.main, mdi.form);
+    EXPECT_EQ(mdi.sub->parentWidget(), mdi.area->viewport());
+    EXPECT_EQ(mdi.sub->pos(), QPoint((1000 - 400) / 2, (700 - 300) / 4));
+    EXPECT_EQ(mdi.sub->size(), QSize(400, 300));
+}
 
-    CENTRALIZA_FORM(&main, form);
-    EXPECT_EQ(sub->parentWidget(), area->viewport());
-    EXPECT_EQ(sub->pos(), QPoint((1000 - 400) / 2, (700 - 300) / 4));
-    EXPECT_EQ(sub->size(), QSize(400, 300));
+TEST(placeInMainWindow, CentresTheSubwindowInTheMdiAreaAndLeavesAWindowOutsideOneAlone)
+{
+    MdiChild mdi;
+    placeInMainWindow(mdi.form);
+    const QSize spare = mdi.area->size() - mdi.sub->size();
+    EXPECT_EQ(mdi.sub->pos(), QPoint(spare.width() / 2, spare.height() / 4));
+
+    QWidget alone;
+    alone.move(5, 6);
+    placeInMainWindow(&alone);
+    EXPECT_EQ(alone.pos(), QPoint(5, 6));
 }
 
 namespace {
