@@ -4,6 +4,7 @@
 #include "partners/ui/PartnersWindows.h"
 #include "registers/ui/GeneralRegisterWindows.h"
 #include "registers/ui/RegistersWindows.h"
+#include "sales/ui/SalesWindows.h"
 #include "schema/SchemaCatalog.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/QuintaraApplication.h"
@@ -24,6 +25,7 @@ void registerWindows(shell::WindowRegistry& windows, shell::SearchWindowRegistry
     items::registerItemWindows(windows);
     items::registerStockWindows(windows);
     fiscal::registerFiscalWindows(windows);
+    sales::registerSalesWindows(windows);
 
     partners::registerSearchWindows(searches);
     items::registerSearchWindows(searches);

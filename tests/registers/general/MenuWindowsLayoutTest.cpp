@@ -10,6 +10,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "registers/ui/GeneralRegisterWindows.h"
 #include "registers/ui/RegistersWindows.h"
+#include "sales/ui/SalesWindows.h"
 #include "shell/LoginAccess.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -66,6 +67,7 @@ TEST(MenuWindowsLayout, EveryMenuWindowShowsItsEditControlsAt1366x768WithoutMaxi
     items::registerItemWindows(registry);
     items::registerStockWindows(registry);
     fiscal::registerFiscalWindows(registry);
+    sales::registerSalesWindows(registry);
 
     QMainWindow main;
     main.menuBar()->addMenu(u"Cadastros"_s);
