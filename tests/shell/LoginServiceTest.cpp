@@ -232,6 +232,17 @@ TEST(LoginDemoData, ANewDemoDatabaseGetsTheDemoCompanyAndUserOnce)
     const auto city = db.selectOne(u"SELECT Cidade FROM CIDADES WHERE ID_CIDADE = ?"_s, { company->int64(u"ID_CIDADE"_s) });
     ASSERT_TRUE(city);
     EXPECT_EQ(city->text(u"Cidade"_s), u"São Paulo"_s);
+    // Every row written carries the demo installation's stamp of a new row.
+    for (const QString& table : { u"ENTIDADE"_s, u"ENTIDADE_ENDERECO"_s, u"EMPRESAS"_s, u"USUARIOS"_s, u"USUARIOS_EMPRESAS"_s }) {
+        EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM "_s + table
+                                + u" WHERE DATA_CADASTRO = ? AND USUARIO_CADASTRO = ? AND DATA_ULT_ALT = ?"
+                                  " AND HORA_ULT_ALT IS NOT NULL AND USUARIO_ULT_ALT = ?"_s,
+                      { today, u"DEMONSTRACAO"_s, today, u"DEMONSTRACAO"_s })
+                      .toInt(),
+            1)
+            << table.toStdString();
+    }
+
 
     shell::LoginService service(db, {});
     const qint64 user = db.scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();
