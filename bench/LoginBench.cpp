@@ -1,6 +1,7 @@
 // From the login window's enter button to the main window shown, with 100,000 partners and
 // 100,000 items of realistic width preloaded into the search windows, on SQLite. Target:
-// under 0.5 s.
+// under 0.5 s. Beside it, one password check at the cost every hash had before (libsodium's
+// INTERACTIVE limits) and at today's, the larger part of a login.
 #include "BenchRows.h"
 
 #include "items/ui/ItemWindows.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
+#include "shell/PasswordHash.h"
 #include "shell/ui/SearchWindowRegistry.h"
 
 #include <QApplication>
@@ -67,6 +69,18 @@ void BM_LoginToMainWindow(benchmark::State& state)
 }
 
 BENCHMARK(BM_LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PasswordCheck(benchmark::State& state, shell::PasswordCost cost)
+{
+    const QString hash = shell::hashPassword(QStringLiteral("demo1234"), cost);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shell::verifyPassword(hash, QStringLiteral("demo1234")));
+}
+
+BENCHMARK_CAPTURE(BM_PasswordCheck, before_libsodium_interactive, shell::PasswordCost {2, std::size_t {64} * 1024 * 1024})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_PasswordCheck, now, shell::kPasswordCost)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

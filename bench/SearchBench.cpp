@@ -3,7 +3,9 @@
 // its first screenful (the time measured; median and worst printed), and on to the count of
 // every matching row (counted_*). On SQLite, and on PostgreSQL when QUINTARA_PG_HOST is set.
 // Target: under 50 ms per keystroke. vs_queries: the time to the count against running the
-// window's two queries (first page and count) directly.
+// window's two queries (first page and count) directly. Where the engine has indexes for text
+// typed anywhere (PostgreSQL's trigram indexes), the same strokes run again after they are
+// dropped ("/without_text_search_indexes"), for the figures side by side.
 #include "BenchDatabase.h"
 #include "BenchRows.h"
 
@@ -15,6 +17,7 @@
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
+#include "schema/SchemaCatalog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -158,6 +161,30 @@ void itemKeystroke(benchmark::State& state, Engine* engine)
         state.SkipWithError("the search did not end on every item");
 }
 
+// The text-search indexes of every table, dropped for the runs that show what they bring.
+void dropTextSearchIndexes(Engine* engine)
+{
+    platform::Database& db = engine->session->database();
+    for (const platform::TableDef& table : schema::allTables()) {
+        for (const platform::IndexDef& index : table.textSearchIndexes())
+            db.executeUnprepared(u"DROP INDEX IF EXISTS "_s + platform::checkedIdentifier(index.name));
+    }
+    db.executeUnprepared(u"ANALYZE"_s);
+}
+
+void registerKeystrokes(Engine* engine, const std::string& name)
+{
+    // Whole rounds of strokes, so every run ends on the empty search.
+    benchmark::RegisterBenchmark(("BM_PartnerSearchKeystroke/" + name).c_str(), partnerKeystroke, engine)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(static_cast<benchmark::IterationCount>(nameStrokes.size() * 4));
+    benchmark::RegisterBenchmark(("BM_ItemSearchKeystroke/" + name).c_str(), itemKeystroke, engine)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(static_cast<benchmark::IterationCount>(codeStrokes.size() * 6));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,15 +199,18 @@ int main(int argc, char** argv)
         engines.push_back(std::make_unique<Engine>(platform::Engine::Postgres));
     for (const auto& engine : engines) {
         const std::string name = engine->session->database().dialect().name.toStdString();
-        // Whole rounds of strokes, so every run ends on the empty search.
-        benchmark::RegisterBenchmark(("BM_PartnerSearchKeystroke/" + name).c_str(), partnerKeystroke, engine.get())
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(static_cast<benchmark::IterationCount>(nameStrokes.size() * 4));
-        benchmark::RegisterBenchmark(("BM_ItemSearchKeystroke/" + name).c_str(), itemKeystroke, engine.get())
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(static_cast<benchmark::IterationCount>(codeStrokes.size() * 6));
+        registerKeystrokes(engine.get(), name);
+        if (!engine->session->database().dialect().textSearchIndex.isEmpty()) {
+            Engine* dropping = engine.get();
+            benchmark::RegisterBenchmark(("BM_DropTextSearchIndexes/" + name).c_str(),
+                [dropping](benchmark::State& state) {
+                    for (auto _ : state)
+                        dropTextSearchIndexes(dropping);
+                })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+            registerKeystrokes(engine.get(), name + "/without_text_search_indexes");
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -66,6 +66,13 @@ void createViews(platform::SchemaWriter& writer)
     }
 }
 
+// Separate from the tables, so that a database made before these indexes gets them too.
+void createTextSearchIndexes(platform::SchemaWriter& writer)
+{
+    for (const platform::TableDef& table : allTables())
+        (void)writer.createTextSearchIndexes(table);
+}
+
 void seedRows(platform::Database& db, const QString& referenceFolder)
 {
     fiscal::seedFiscalReferenceRows(db, referenceFolder);
@@ -123,6 +130,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {1, QStringLiteral("tables of every area"), &createTables},
         {2, QStringLiteral("read-only lists"), &createViews},
         {3, QStringLiteral("reference rows"), [referenceFolder](platform::SchemaWriter& writer) { seedRows(writer.database(), referenceFolder); }},
+        {4, QStringLiteral("indexes for searches of text anywhere in a column"), &createTextSearchIndexes},
     };
 }
 

@@ -3,6 +3,11 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "shell/PasswordHash.h"
+#include "shell/PasswordRehash.h"
+
+#include <QDebug>
+
+#include <stdexcept>
 
 namespace shell {
 
@@ -70,15 +75,22 @@ LoginResult LoginService::LOGIN_POR_USUARIO(const QString& user, const QString& 
     LoginResult result;
     if (idEmpresa != 0 && !user.isEmpty()) {
         try {
-            platform::Query q = m_db.select(kEnabledUsers + u" AND u.Usuario = ? ORDER BY u.ID_USUARIO"_s, { idEmpresa, user });
-            while (q.next()) {
-                // Names compare exactly, whatever the engine's collation.
-                if (q.text(u"Usuario"_s) == user && verifyPassword(q.text(u"SenhaHash"_s), password)) {
-                    result.kind = LoginKind::User;
-                    result.idUsuario = q.int64(u"ID_USUARIO"_s);
-                    result.usuario = q.text(u"Usuario"_s);
-                    return result;
+            QString storedHash;
+            {
+                platform::Query q = m_db.select(kEnabledUsers + u" AND u.Usuario = ? ORDER BY u.ID_USUARIO"_s, { idEmpresa, user });
+                while (result.kind == LoginKind::None && q.next()) {
+                    // Names compare exactly, whatever the engine's collation.
+                    if (q.text(u"Usuario"_s) == user && verifyPassword(q.text(u"SenhaHash"_s), password)) {
+                        result.kind = LoginKind::User;
+                        result.idUsuario = q.int64(u"ID_USUARIO"_s);
+                        result.usuario = q.text(u"Usuario"_s);
+                        storedHash = q.text(u"SenhaHash"_s);
+                    }
                 }
+            }
+            if (result.granted()) {
+                refreshHash(result.idUsuario, storedHash, password);
+                return result;
             }
         } catch (const platform::DatabaseError& error) {
             result.errorText = error.userText();
@@ -100,11 +112,25 @@ LoginResult LoginService::LOGIN_POR_ID(qint64 idUsuario, const QString& password
             result.kind = LoginKind::User;
             result.idUsuario = idUsuario;
             result.usuario = row->text(u"Usuario"_s);
+            refreshHash(idUsuario, row->text(u"SenhaHash"_s), password);
         }
     } catch (const platform::DatabaseError& error) {
         result.errorText = error.userText();
     }
     return result;
+}
+
+// A failure keeps the old hash, which still verifies: the login goes on and the next one
+// tries again.
+void LoginService::refreshHash(qint64 idUsuario, const QString& storedHash, const QString& password)
+{
+    try {
+        (void)rehashIfOutdated(m_db, idUsuario, storedHash, password);
+    } catch (const platform::DatabaseError& error) {
+        qWarning().noquote() << "the password hash of user" << idUsuario << "stays at its old cost:" << error.userText();
+    } catch (const std::runtime_error& error) {
+        qWarning().noquote() << "the password hash of user" << idUsuario << "stays at its old cost:" << error.what();
+    }
 }
 
 } // namespace shell

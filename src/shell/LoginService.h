@@ -24,7 +24,8 @@ struct LoginResult {
 // Decides who gets in. A users row logs in only when it is live, enabled for the chosen
 // company and its stored Argon2id hash matches the password; names compare exactly. One
 // built-in login is on offer at a time: the support login normally, the first-access login
-// once the window found no live user (until the next log-off). Passwords are never kept.
+// once the window found no live user (until the next log-off). Passwords are never kept; a
+// user's hash made at an older cost is rehashed at today's on a successful login.
 class LoginService {
 public:
     LoginService(platform::Database& db, LoginSettings settings);
@@ -46,6 +47,7 @@ public:
 
 private:
     [[nodiscard]] LoginResult builtInLogin(const QString& user, const QString& password) const;
+    void refreshHash(qint64 idUsuario, const QString& storedHash, const QString& password);
 
     platform::Database& m_db;
     LoginSettings m_settings;

@@ -1,5 +1,7 @@
 #include "shell/MainMenuEntries.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace shell {
@@ -353,12 +355,18 @@ std::span<const MainMenuEntry> mainMenuEntries()
 
 const MainMenuEntry* findMainMenuEntry(const QString& name)
 {
-    const QByteArray wanted = name.toUtf8();
-    for (const MainMenuEntry& entry : kEntries) {
-        if (wanted == entry.name)
-            return &entry;
-    }
-    return nullptr;
+    // Every menu refresh asks for each entry's parents: a walk of the whole list for each made
+    // the refresh at login cost as much as the rest of the login's own work.
+    static const QHash<QByteArray, const MainMenuEntry*> byName = [] {
+        QHash<QByteArray, const MainMenuEntry*> index;
+        for (const MainMenuEntry& entry : kEntries) {
+            const QByteArray key(entry.name);
+            if (!index.contains(key)) // the first of a name, as the list's order gives
+                index.insert(key, &entry);
+        }
+        return index;
+    }();
+    return byName.value(name.toUtf8(), nullptr);
 }
 
 const MainMenuEntry* moduleTitleOf(const MainMenuEntry& entry)

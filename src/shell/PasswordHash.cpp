@@ -38,15 +38,22 @@ private:
     QByteArray m_bytes;
 };
 
+// Only Argon2id strings count: anything else in the column (a stray clear text) never
+// matches.
+bool isArgon2idString(const QString& storedHash)
+{
+    return storedHash.startsWith(QLatin1String("$argon2id$")) && storedHash.size() < crypto_pwhash_STRBYTES;
+}
+
 } // namespace
 
-QString hashPassword(const QString& password)
+QString hashPassword(const QString& password, PasswordCost cost)
 {
     startSodium();
     const SecretBytes secret(password);
     std::array<char, crypto_pwhash_STRBYTES> out {};
-    if (crypto_pwhash_str_alg(out.data(), secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-            crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+    if (crypto_pwhash_str_alg(out.data(), secret.data(), secret.size(), cost.passes, cost.memoryBytes,
+            crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return QString::fromLatin1(out.data());
@@ -54,14 +61,21 @@ QString hashPassword(const QString& password)
 
 bool verifyPassword(const QString& storedHash, const QString& password)
 {
-    // Only Argon2id strings count: anything else in the column (a stray clear text) never
-    // matches.
-    if (!storedHash.startsWith(QLatin1String("$argon2id$")) || storedHash.size() >= crypto_pwhash_STRBYTES)
+    if (!isArgon2idString(storedHash))
         return false;
     startSodium();
     const QByteArray hash = storedHash.toLatin1();
     const SecretBytes secret(password);
     return crypto_pwhash_str_verify(hash.constData(), secret.data(), secret.size()) == 0;
+}
+
+bool needsRehash(const QString& storedHash)
+{
+    if (!isArgon2idString(storedHash))
+        return false;
+    startSodium();
+    const QByteArray hash = storedHash.toLatin1();
+    return crypto_pwhash_str_needs_rehash(hash.constData(), kPasswordCost.passes, kPasswordCost.memoryBytes) == 1;
 }
 
 } // namespace shell

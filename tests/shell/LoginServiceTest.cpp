@@ -5,9 +5,12 @@
 #include "shell/LoginDemoData.h"
 #include "shell/LoginService.h"
 #include "shell/PasswordHash.h"
+#include "shell/PasswordRehash.h"
 #include "shell/Rights.h"
 
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,57 @@ TEST_F(LoginServiceTest, UsersHoldArgon2idHashesAndNoPasswordInTheClear)
     EXPECT_EQ(rows, 4);
 }
 
+// libsodium's INTERACTIVE limits, at which every hash was made before.
+constexpr shell::PasswordCost kOlderCost { 2, std::size_t { 64 } * 1024 * 1024 };
+
+TEST_F(LoginServiceTest, AHashOfAnOlderCostLogsInAndIsRehashedAtTodaysCostOnce)
+{
+    shell::LoginService service(session.db(), settings());
+    const auto storedHash = [&] {
+        return session.db().scalar(u"SELECT SenhaHash FROM USUARIOS WHERE ID_USUARIO = ?"_s, { ana }).toString();
+    };
+    struct Case {
+        const char* what;
+        std::function<shell::LoginResult(const QString& password)> login;
+    };
+    const Case cases[] = {
+        { "picked from the list", [&](const QString& password) { return service.LOGIN_POR_ID(ana, password, companyA); } },
+        { "typed by name", [&](const QString& password) { return service.LOGIN_POR_USUARIO(u"ana"_s, password, companyA); } },
+    };
+    for (const Case& c : cases) {
+        const QString older = shell::hashPassword(u"senha-da-ana"_s, kOlderCost);
+        ASSERT_TRUE(shell::needsRehash(older));
+        ASSERT_EQ(session.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, ana, { { u"SenhaHash"_s, older } }), 1);
+
+        EXPECT_FALSE(c.login(u"senha-do-rui"_s).granted()) << c.what;
+        EXPECT_EQ(storedHash(), older) << c.what << ": a wrong password changes nothing";
+
+        EXPECT_EQ(c.login(u"senha-da-ana"_s).idUsuario, ana) << c.what;
+        const QString rehashed = storedHash();
+        EXPECT_NE(rehashed, older) << c.what;
+        EXPECT_FALSE(shell::needsRehash(rehashed)) << c.what;
+        EXPECT_TRUE(shell::verifyPassword(rehashed, u"senha-da-ana"_s)) << c.what;
+
+        EXPECT_TRUE(c.login(u"senha-da-ana"_s).granted()) << c.what;
+        EXPECT_EQ(storedHash(), rehashed) << c.what << ": a hash at today's cost stays";
+    }
+}
+
+TEST_F(LoginServiceTest, ARehashNeverOverwritesAPasswordChangedMeanwhile)
+{
+    platform::Database& db = session.db();
+    const QString older = shell::hashPassword(u"senha-da-ana"_s, kOlderCost);
+    ASSERT_EQ(db.update(u"USUARIOS"_s, u"ID_USUARIO"_s, ana, { { u"SenhaHash"_s, older } }), 1);
+    // Between this workstation's check of the old password and its rehash, another one sets a
+    // new password.
+    const QString changed = shell::hashPassword(u"senha-nova"_s);
+    ASSERT_EQ(db.update(u"USUARIOS"_s, u"ID_USUARIO"_s, ana, { { u"SenhaHash"_s, changed } }), 1);
+
+    EXPECT_FALSE(shell::rehashIfOutdated(db, ana, older, u"senha-da-ana"_s));
+    EXPECT_EQ(db.scalar(u"SELECT SenhaHash FROM USUARIOS WHERE ID_USUARIO = ?"_s, { ana }).toString(), changed);
+    EXPECT_FALSE(db.inTransaction());
+}
+
 TEST(LoginDemoData, ANewDemoDatabaseGetsTheDemoCompanyAndUserOnce)
 {
     testing_support::TestSession session;
@@ -232,6 +286,16 @@ TEST(LoginDemoData, ANewDemoDatabaseGetsTheDemoCompanyAndUserOnce)
     const auto city = db.selectOne(u"SELECT Cidade FROM CIDADES WHERE ID_CIDADE = ?"_s, { company->int64(u"ID_CIDADE"_s) });
     ASSERT_TRUE(city);
     EXPECT_EQ(city->text(u"Cidade"_s), u"São Paulo"_s);
+    // Every row written carries the demo installation's stamp of a new row.
+    for (const QString& table : { u"ENTIDADE"_s, u"ENTIDADE_ENDERECO"_s, u"EMPRESAS"_s, u"USUARIOS"_s, u"USUARIOS_EMPRESAS"_s }) {
+        EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM "_s + table
+                                + u" WHERE DATA_CADASTRO = ? AND USUARIO_CADASTRO = ? AND DATA_ULT_ALT = ?"
+                                  " AND HORA_ULT_ALT IS NOT NULL AND USUARIO_ULT_ALT = ?"_s,
+                      { today, u"DEMONSTRACAO"_s, today, u"DEMONSTRACAO"_s })
+                      .toInt(),
+            1)
+            << table.toStdString();
+    }
 
     shell::LoginService service(db, {});
     const qint64 user = db.scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();

@@ -2,6 +2,8 @@
 #include "common/Configuration.h"
 #include "shell/LoginSettings.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +23,25 @@ TEST(PasswordHash, HashesAreSaltedArgon2idAndVerifyOnlyTheSamePassword)
 
     for (const QString& other : { u"Sênha com  aspas e ç"_s, u"sênha com ' aspas e ç"_s, QString(), password + u" "_s })
         EXPECT_FALSE(shell::verifyPassword(first, other)) << other.toStdString();
+}
+
+// New hashes meet OWASP's Argon2id minimum (19 MiB, 2 passes, 1 lane); hashes of another
+// cost, and only valid ones, are due for a rehash.
+TEST(PasswordHash, NewHashesMeetTheMinimumCostAndOthersAreDueForARehash)
+{
+    const QString fresh = shell::hashPassword(u"senha"_s);
+    const QRegularExpressionMatch cost = QRegularExpression(u"^\\$argon2id\\$v=19\\$m=(\\d+),t=(\\d+),p=(\\d+)\\$"_s).match(fresh);
+    ASSERT_TRUE(cost.hasMatch()) << fresh.toStdString();
+    EXPECT_GE(cost.captured(1).toLongLong(), 19 * 1024);
+    EXPECT_GE(cost.captured(2).toInt(), 2);
+    EXPECT_EQ(cost.captured(3).toInt(), 1);
+    EXPECT_FALSE(shell::needsRehash(fresh));
+
+    const QString older = shell::hashPassword(u"senha"_s, { 2, std::size_t { 64 } * 1024 * 1024 });
+    EXPECT_TRUE(shell::verifyPassword(older, u"senha"_s)) << "a hash carries its own cost";
+    EXPECT_TRUE(shell::needsRehash(older));
+    for (const QString& stored : { QString(), u"senha"_s, u"$argon2i$v=19$m=4096,t=3,p=1$abc$def"_s, u"$argon2id$"_s })
+        EXPECT_FALSE(shell::needsRehash(stored)) << stored.toStdString();
 }
 
 TEST(PasswordHash, ANonHashNeverMatches)

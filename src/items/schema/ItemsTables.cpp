@@ -78,7 +78,10 @@ TableDef item()
         .index({u"EXCLUIDO"_s, u"COD_EXT_ITEM"_s})
         .index({u"EXCLUIDO"_s, u"DESCRI_INT_ITEM"_s})
         .index({u"EXCLUIDO"_s, u"COD_INT_ITEM"_s})
-        .index({u"EXCLUIDO"_s, u"ID_FINALIDADE_PROD"_s});
+        .index({u"EXCLUIDO"_s, u"ID_FINALIDADE_PROD"_s})
+        // The item search matches the description anywhere in it and the code by its start.
+        .textSearch(u"DESCRI_EXT_ITEM"_s)
+        .textSearch(u"COD_EXT_ITEM"_s);
 }
 
 // Production and quotations read the lines of a parent and move or price the components,

@@ -107,7 +107,7 @@ void Form_ITENS_PESQUISA::CARREGA_LISTVIEW_ITENS()
                                                : ItemSearchField::Codigo;
     search.limit = common::rowLimit(m_txtQtdeListV->text());
     try {
-        m_list->setSource(std::make_unique<ItemSearchRows>(search));
+        m_list->setSource(itemSearchRows(search));
     } catch (const std::exception& error) {
         qWarning().noquote() << "CARREGA_LISTVIEW_ITENS:" << error.what();
     }

@@ -1,22 +1,16 @@
 #include "items/ui/ItemSearchRows.h"
 
-#include "common/Session.h"
+#include "common/ui/SessionSearchRows.h"
+
+#include <iterator>
 
 namespace items {
 
-ItemSearchRows::ItemSearchRows(ItemSearch search)
-    : m_search(std::move(search))
-{
-}
+namespace {
 
-qint64 ItemSearchRows::count()
+std::vector<platform::ListRow> rowsOf(platform::Database& db, const ItemSearch& search, qint64 offset, int limit)
 {
-    return countItems(common::currentSession().database(), m_search);
-}
-
-std::vector<platform::ListRow> ItemSearchRows::rows(qint64 offset, int limit)
-{
-    const std::vector<ItemSearchRow> found = searchItems(common::currentSession().database(), m_search, offset, limit);
+    const std::vector<ItemSearchRow> found = searchItems(db, search, offset, limit);
     std::vector<platform::ListRow> rows;
     rows.reserve(found.size());
     for (const ItemSearchRow& row : found) {
@@ -26,15 +20,23 @@ std::vector<platform::ListRow> ItemSearchRows::rows(qint64 offset, int limit)
     return rows;
 }
 
-bool ItemSearchRows::sortBy(int column, Qt::SortOrder order)
+bool orderBy(ItemSearch& search, int column, Qt::SortOrder order)
 {
     static constexpr ItemSearchOrder columns[] = {ItemSearchOrder::Codigo, ItemSearchOrder::DescricaoExterna,
         ItemSearchOrder::CodigoExterno, ItemSearchOrder::Finalidade};
     if (column < 0 || column >= static_cast<int>(std::size(columns)))
         return false;
-    m_search.orderBy = columns[column];
-    m_search.descending = order == Qt::DescendingOrder;
+    search.orderBy = columns[column];
+    search.descending = order == Qt::DescendingOrder;
     return true;
+}
+
+} // namespace
+
+std::unique_ptr<platform::ListRowSource> itemSearchRows(ItemSearch search)
+{
+    return std::make_unique<common::SessionSearchRows<ItemSearch>>(
+        std::move(search), common::SessionSearchRows<ItemSearch>::Queries {&countItems, &rowsOf, &orderBy});
 }
 
 } // namespace items

@@ -68,7 +68,11 @@ TableDef entidade()
         .index({"Tipo_Cliente", "EXCLUIDO"})
         .index({"Tipo_Fornecedor", "EXCLUIDO"})
         .index({"Tipo_Funcionario", "EXCLUIDO"})
-        .index({"Marketplace", "EXCLUIDO"});
+        .index({"Marketplace", "EXCLUIDO"})
+        // The partner searches match names anywhere in them and the CNPJ by its start.
+        .textSearch("RazaoSocial")
+        .textSearch("Fantasia")
+        .textSearch("CNPJ");
 }
 
 // The main address is the live row whose TIPO_END reads "Principal" in any

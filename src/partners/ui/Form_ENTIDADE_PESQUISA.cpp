@@ -87,7 +87,7 @@ void Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA()
         query.column = PartnerSearchColumn::Cnpj;
     query.at = query.column == PartnerSearchColumn::Cnpj ? common::MatchAt::Start : common::MatchAt::Anywhere;
     try {
-        m_list->setSource(std::make_unique<PartnerSearchRows>(query));
+        m_list->setSource(partnerSearchRows(query));
     } catch (const std::exception&) {
         // A list that cannot be read stays empty; the next keystroke tries again.
     }

@@ -2,26 +2,23 @@
 
 #include "partners/PartnerChecks.h"
 
-#include "common/Session.h"
+#include "common/ui/SessionSearchRows.h"
 
 namespace partners {
 
-PartnerSearchRows::PartnerSearchRows(PartnerListQuery query)
-    : m_query(std::move(query))
+namespace {
+
+qint64 countOf(platform::Database& db, const PartnerListQuery& query)
 {
+    return PartnerRepository(db).count(query);
 }
 
-qint64 PartnerSearchRows::count()
+std::vector<platform::ListRow> rowsOf(platform::Database& db, const PartnerListQuery& query, qint64 offset, int limit)
 {
-    return PartnerRepository(common::currentSession().database()).count(m_query);
-}
-
-std::vector<platform::ListRow> PartnerSearchRows::rows(qint64 offset, int limit)
-{
-    PartnerListQuery page = m_query;
+    PartnerListQuery page = query;
     page.offset = offset;
     page.limit = limit;
-    const std::vector<PartnerListRow> partners = PartnerRepository(common::currentSession().database()).list(page);
+    const std::vector<PartnerListRow> partners = PartnerRepository(db).list(page);
     std::vector<platform::ListRow> rows;
     rows.reserve(partners.size());
     for (const PartnerListRow& p : partners)
@@ -29,23 +26,31 @@ std::vector<platform::ListRow> PartnerSearchRows::rows(qint64 offset, int limit)
     return rows;
 }
 
-bool PartnerSearchRows::sortBy(int column, Qt::SortOrder order)
+bool orderBy(PartnerListQuery& query, int column, Qt::SortOrder order)
 {
     switch (column) {
     case 1:
-        m_query.orderBy = PartnerSearchColumn::RazaoSocial;
+        query.orderBy = PartnerSearchColumn::RazaoSocial;
         break;
     case 2:
-        m_query.orderBy = PartnerSearchColumn::Fantasia;
+        query.orderBy = PartnerSearchColumn::Fantasia;
         break;
     case 3:
-        m_query.orderBy = PartnerSearchColumn::Cnpj;
+        query.orderBy = PartnerSearchColumn::Cnpj;
         break;
     default:
         return false;
     }
-    m_query.descending = order == Qt::DescendingOrder;
+    query.descending = order == Qt::DescendingOrder;
     return true;
+}
+
+} // namespace
+
+std::unique_ptr<platform::ListRowSource> partnerSearchRows(PartnerListQuery query)
+{
+    return std::make_unique<common::SessionSearchRows<PartnerListQuery>>(
+        std::move(query), common::SessionSearchRows<PartnerListQuery>::Queries {&countOf, &rowsOf, &orderBy});
 }
 
 } // namespace partners

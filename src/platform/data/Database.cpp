@@ -183,6 +183,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
             [connection](const QString& sql) { return std::make_unique<QtStatement>(connection, sql); }, statementsKept);
         db->executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(settings.statementTimeoutSeconds * 1000));
         db->executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
+        // Kept statements are planned for the values of each run. A plan made once for any
+        // value takes a search's pattern for a selective one: with a trigram index it then
+        // reads the whole index for a one-letter search, ten times the work of reading the rows.
+        db->executeUnprepared(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     }
     return db;
 }

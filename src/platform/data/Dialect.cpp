@@ -21,6 +21,8 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         // Writers queue on the busy time-out; one that waited it out is reported, not rerun.
         QStringList(),
+        QString(),
+        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -42,6 +44,9 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "WHERE table_schema=current_schema() AND upper(table_name)=?"),
         QStringLiteral(" FOR UPDATE"),
         { QStringLiteral("40P01"), QStringLiteral("40001") }, // deadlock_detected, serialization_failure
+        // pg_trgm: a trusted extension since PostgreSQL 13, so the database's owner may add it.
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+        QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

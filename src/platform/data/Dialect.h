@@ -28,6 +28,12 @@ struct Dialect {
     // Native error codes after which the server has rolled the whole transaction back to
     // break a deadlock or a serialization conflict, so that running it again is safe.
     QStringList transientErrorCodes;
+    // An index that serves caseInsensitiveLike when the text may stand anywhere in the value
+    // (a leading %): the statement that makes it available (the extension it needs) and its
+    // CREATE INDEX, with %1 the index, %2 the table and %3 the column. Both empty where the
+    // engine has none: SQLite reads every row for such a match with or without an index.
+    QString textSearchSetup;
+    QString textSearchIndex;
 
     static const Dialect& forEngine(Engine engine);
 };

@@ -1,6 +1,9 @@
 #include "platform/data/SchemaWriter.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+
+#include <QDebug>
 
 namespace platform {
 
@@ -92,6 +95,39 @@ void SchemaWriter::createIndex(const QString& table, const IndexDef& index)
     execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                 .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), checkedIdentifier(index.name),
                     checkedIdentifier(table), columns.join(QStringLiteral(", "))));
+}
+
+int SchemaWriter::createTextSearchIndexes(const TableDef& table)
+{
+    if (table.textSearchIndexes().empty() || !textSearchAvailable())
+        return 0;
+    for (const IndexDef& index : table.textSearchIndexes()) {
+        execute(m_db.dialect().textSearchIndex.arg(checkedIdentifier(index.name), checkedIdentifier(table.name()),
+            sqlIdentifier(index.columns.value(0))));
+    }
+    return static_cast<int>(table.textSearchIndexes().size());
+}
+
+// Asked once per writer. The setup runs in a savepoint: a server that refuses it (the
+// extension not installed, or not allowed to this login) leaves the step's transaction usable.
+bool SchemaWriter::textSearchAvailable()
+{
+    if (!m_textSearchAvailable) {
+        const Dialect& dialect = m_db.dialect();
+        m_textSearchAvailable = !dialect.textSearchIndex.isEmpty();
+        if (*m_textSearchAvailable && !dialect.textSearchSetup.isEmpty()) {
+            try {
+                Transaction setup(m_db);
+                execute(dialect.textSearchSetup);
+                setup.commit();
+            } catch (const DatabaseError& error) {
+                qWarning().noquote() << "no index for searches of text anywhere in a column; such searches read every row."
+                                     << "The server refused:" << dialect.textSearchSetup << "-" << error.userText();
+                m_textSearchAvailable = false;
+            }
+        }
+    }
+    return *m_textSearchAvailable;
 }
 
 void SchemaWriter::createView(const ViewDef& view)

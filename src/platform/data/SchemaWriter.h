@@ -4,6 +4,8 @@
 #include "platform/data/TableDef.h"
 #include "platform/data/ViewDef.h"
 
+#include <optional>
+
 namespace platform {
 
 // Turns table, index and view declarations into the engine's DDL. Used by the schema
@@ -19,6 +21,11 @@ public:
     // Adds the named columns of the declaration to a table that exists already.
     void addColumns(const TableDef& table, const QStringList& columns);
     void createIndex(const QString& table, const IndexDef& index);
+    // The table's indexes for searches of text anywhere in a column (TableDef::textSearch).
+    // Where the engine has no such index, or the server does not offer the extension it needs,
+    // none is made (the log says why) and the searches find the same rows, only slower.
+    // Returns how many were made.
+    int createTextSearchIndexes(const TableDef& table);
     // A view in the common SQL of both engines; an older definition is replaced.
     void createView(const ViewDef& view);
     void dropView(const QString& name);
@@ -29,7 +36,10 @@ public:
     QString createTableSql(const TableDef& table) const;
 
 private:
+    [[nodiscard]] bool textSearchAvailable();
+
     Database& m_db;
+    std::optional<bool> m_textSearchAvailable;
 };
 
 } // namespace platform

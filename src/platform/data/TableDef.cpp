@@ -124,24 +124,40 @@ TableDef& TableDef::audit()
         .text(QStringLiteral("USUARIO_ULT_ALT"), 50);
 }
 
-TableDef& TableDef::addIndex(const QStringList& columns, bool unique)
+void TableDef::requireColumns(const QStringList& columns) const
 {
     for (const QString& c : columns) {
         if (!column(c))
             throw DatabaseError::usage(QStringLiteral("Índice sobre coluna inexistente %1.%2").arg(m_name, c));
     }
-    QString name = (unique ? QStringLiteral("UX_") : QStringLiteral("IX_")) + m_name + QLatin1Char('_')
-        + columns.join(QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
-    if (name.size() > 60) // PostgreSQL cuts names at 63 characters: keep long ones distinct
-        name = name.left(48) + QLatin1Char('_')
-            + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
-    m_indexes.push_back({name, columns, unique});
+}
+
+TableDef& TableDef::addIndex(const QStringList& columns, bool unique)
+{
+    requireColumns(columns);
+    m_indexes.push_back({indexName(unique ? QStringLiteral("UX_") : QStringLiteral("IX_"), columns), columns, unique});
     return *this;
 }
 
 TableDef& TableDef::index(const QStringList& columns)
 {
     return addIndex(columns, false);
+}
+
+QString TableDef::indexName(const QString& prefix, const QStringList& columns) const
+{
+    QString name = prefix + m_name + QLatin1Char('_') + columns.join(QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
+    if (name.size() > 60) // PostgreSQL cuts names at 63 characters: keep long ones distinct
+        name = name.left(48) + QLatin1Char('_')
+            + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+    return name;
+}
+
+TableDef& TableDef::textSearch(const QString& column)
+{
+    requireColumns({column});
+    m_textSearchIndexes.push_back({indexName(QStringLiteral("TX_"), {column}), {column}, false});
+    return *this;
 }
 
 TableDef& TableDef::unique(const QStringList& columns)

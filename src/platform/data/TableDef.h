@@ -61,20 +61,27 @@ public:
     TableDef& audit();
     TableDef& index(const QStringList& columns);
     TableDef& unique(const QStringList& columns);
+    // An index for searches of text anywhere in the column, where the engine has one
+    // (SchemaWriter::createTextSearchIndexes); never created with the table.
+    TableDef& textSearch(const QString& column);
 
     const QString& name() const { return m_name; }
     const std::vector<ColumnDef>& columns() const { return m_columns; }
     const std::vector<IndexDef>& indexes() const { return m_indexes; }
+    const std::vector<IndexDef>& textSearchIndexes() const { return m_textSearchIndexes; }
     const ColumnDef* column(const QString& name) const;
     QString keyColumn() const;
 
 private:
     TableDef& add(ColumnDef column);
     TableDef& addIndex(const QStringList& columns, bool unique);
+    void requireColumns(const QStringList& columns) const;
+    [[nodiscard]] QString indexName(const QString& prefix, const QStringList& columns) const;
 
     QString m_name;
     std::vector<ColumnDef> m_columns;
     std::vector<IndexDef> m_indexes;
+    std::vector<IndexDef> m_textSearchIndexes;
 };
 
 } // namespace platform
