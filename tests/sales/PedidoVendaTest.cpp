@@ -1,3 +1,4 @@
+#include "FaultInjection.h"
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
@@ -69,21 +70,6 @@ protected:
     }
 
     sales::PedidoVendaItens items() { return sales::PedidoVendaItens(db(), m_empresa); }
-
-    // The database refusing the next write of the table, as a full disk would.
-    void failWritesOf(const QString& table, const QString& event)
-    {
-        if (db().engine() == platform::Engine::Sqlite) {
-            db().executeUnprepared(QStringLiteral("CREATE TRIGGER FALHA_%1 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'falha provocada no teste'); END")
-                                       .arg(table, event));
-            return;
-        }
-        db().executeUnprepared(QStringLiteral("CREATE FUNCTION FALHA_%1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                                              "RAISE EXCEPTION 'falha provocada no teste'; END $$")
-                                   .arg(table));
-        db().executeUnprepared(
-            QStringLiteral("CREATE TRIGGER FALHA_%1 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION FALHA_%1()").arg(table, event));
-    }
 
     testing_support::TestDatabase m_database { testing_support::fullSchemaTemplate() };
     qint64 m_empresa = 0;
@@ -255,7 +241,7 @@ TEST_F(PedidoVendaTest, FailedItemSaveLeavesNoRowAndTheTotals)
 {
     const qint64 order = newOrder(m_empresa);
     (void)addItem(order, "1", "5", "5");
-    failWritesOf("PEDIDO_VENDA", "UPDATE"); // the totals, after the row went in
+    sales_test::failWritesOf(db(), "PEDIDO_VENDA", "UPDATE"); // the totals, after the row went in
     EXPECT_THROW((void)addItem(order, "1", "7", "7"), platform::DatabaseError);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS").toLongLong(), 1);
     EXPECT_EQ(total(order, "Valor_Total_Pedido"), dec("5"));
@@ -265,7 +251,7 @@ TEST_F(PedidoVendaTest, FailedOrderDeleteLeavesHeaderAndItemsLive)
 {
     const qint64 order = newOrder(m_empresa);
     const qint64 item = addItem(order);
-    failWritesOf("PEDIDO_VENDA_ITENS", "UPDATE");
+    sales_test::failWritesOf(db(), "PEDIDO_VENDA_ITENS", "UPDATE");
     EXPECT_THROW((void)sales::PedidosVenda(db(), m_empresa).EXCLUIR_PEDIDO_VENDA(order, kStamp), platform::DatabaseError);
     EXPECT_FALSE(deleted("PEDIDO_VENDA", "ID_PEDIDO_VENDA", order));
     EXPECT_FALSE(deleted("PEDIDO_VENDA_ITENS", "ID_PEDIDO_VENDA_ITEM", item));
