@@ -360,6 +360,7 @@ void Form_PedidoVendas::showOrderScreen(bool shown)
 {
     m_listScreen->setVisible(!shown);
     m_orderScreen->setVisible(shown);
+    common::fitSubWindow(this);
 }
 
 void Form_PedidoVendas::showItemFrame(bool shown)
@@ -367,6 +368,7 @@ void Form_PedidoVendas::showItemFrame(bool shown)
     m_itemsPanel->setVisible(!shown);
     m_itemFrame->setVisible(shown);
     m_salvarPedido->setEnabled(!shown);
+    common::fitSubWindow(this);
 }
 
 void Form_PedidoVendas::ListV_Pedido_Click()
