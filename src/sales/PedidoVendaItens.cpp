@@ -1,5 +1,7 @@
 #include "sales/PedidoVendaItens.h"
 
+#include "sales/PedidoVendaLock.h"
+
 #include "common/SalesOrderTotals.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -63,15 +65,6 @@ PedidoVendaItens::PedidoVendaItens(platform::Database& db, qint64 idEmpresa)
 {
 }
 
-bool PedidoVendaItens::lockPedido(qint64 idPedidoVenda)
-{
-    return m_db
-        .selectOne(u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                + m_db.dialect().rowLockSuffix,
-            { idPedidoVenda, m_idEmpresa, false })
-        .has_value();
-}
-
 bool PedidoVendaItens::numberTaken(qint64 idPedidoVenda, qint64 number)
 {
     return m_db
@@ -110,7 +103,7 @@ qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 i
 {
     platform::ColumnValues values = itemValues(item);
     platform::Transaction transaction(m_db);
-    if (!lockPedido(idPedidoVenda))
+    if (!lockLivePedidoVenda(m_db, m_idEmpresa, idPedidoVenda))
         throw platform::DatabaseError::usage(u"Pedido de Venda %1 não encontrado."_s.arg(idPedidoVenda));
     qint64 key = idItemRow;
     if (idItemRow == 0) {
@@ -141,7 +134,7 @@ std::optional<platform::Row> PedidoVendaItens::carregar(qint64 idItemRow)
 ItemDeleteOutcome PedidoVendaItens::EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const common::AuditStamp& stamp)
 {
     platform::Transaction transaction(m_db);
-    if (!lockPedido(idPedidoVenda))
+    if (!lockLivePedidoVenda(m_db, m_idEmpresa, idPedidoVenda))
         return ItemDeleteOutcome::NotFound;
     const auto row = m_db.selectOne(u"SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS "
                                     u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s,

@@ -46,8 +46,6 @@ public:
     static constexpr int kNumberAttempts = 5;
 
 private:
-    // Locks the live order's row of the company until the transaction ends; false when none.
-    [[nodiscard]] bool lockPedido(qint64 idPedidoVenda);
     [[nodiscard]] qint64 insertNumbered(qint64 idPedidoVenda, platform::ColumnValues values);
     [[nodiscard]] bool numberTaken(qint64 idPedidoVenda, qint64 number);
 

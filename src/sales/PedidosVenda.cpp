@@ -1,5 +1,7 @@
 #include "sales/PedidosVenda.h"
 
+#include "sales/PedidoVendaLock.h"
+
 #include "common/SalesOrderTotals.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -30,10 +32,7 @@ qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& hea
     }
     stamp.addTo(values, common::AuditWrite::Change);
     platform::Transaction transaction(m_db);
-    const bool live = m_db.selectOne(u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                         + m_db.dialect().rowLockSuffix,
-                                     { id, m_idEmpresa, false })
-                          .has_value();
+    const bool live = lockLivePedidoVenda(m_db, m_idEmpresa, id);
     if (!live)
         throw platform::DatabaseError::usage(u"Pedido de Venda %1 não encontrado."_s.arg(id));
     m_db.update(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id, values);
@@ -50,10 +49,7 @@ PedidoDeleted PedidosVenda::EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditS
 {
     platform::Transaction transaction(m_db);
     // The header's lock keeps items from being added or planned while the order goes.
-    const bool live = m_db.selectOne(u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                         + m_db.dialect().rowLockSuffix,
-                                     { id, m_idEmpresa, false })
-                          .has_value();
+    const bool live = lockLivePedidoVenda(m_db, m_idEmpresa, id);
     if (!live)
         return { PedidoDeleteOutcome::NotFound, 0 };
     const qint64 inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(m_db, id);

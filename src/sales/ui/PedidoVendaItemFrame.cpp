@@ -142,23 +142,25 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
     });
 }
 
+void PedidoVendaItemFrame::place(QWidget* control, const QString& objectName, const QString& label, int row, int column)
+{
+    control->setObjectName(objectName);
+    auto* grid = static_cast<QGridLayout*>(layout());
+    grid->addWidget(new QLabel(label), row * 2, column);
+    grid->addWidget(control, row * 2 + 1, column);
+}
+
 QLineEdit* PedidoVendaItemFrame::addBox(const QString& objectName, const QString& label, int row, int column)
 {
     auto* box = new QLineEdit;
-    box->setObjectName(objectName);
-    auto* grid = static_cast<QGridLayout*>(layout());
-    grid->addWidget(new QLabel(label), row * 2, column);
-    grid->addWidget(box, row * 2 + 1, column);
+    place(box, objectName, label, row, column);
     return box;
 }
 
 platform::ComboBox* PedidoVendaItemFrame::addCombo(const QString& objectName, const QString& label, int row, int column)
 {
     auto* combo = new platform::ComboBox;
-    combo->setObjectName(objectName);
-    auto* grid = static_cast<QGridLayout*>(layout());
-    grid->addWidget(new QLabel(label), row * 2, column);
-    grid->addWidget(combo, row * 2 + 1, column);
+    place(combo, objectName, label, row, column);
     return combo;
 }
 

@@ -40,6 +40,7 @@ public:
     QPushButton* backButton() const { return m_back; }
 
 private:
+    void place(QWidget* control, const QString& objectName, const QString& label, int row, int column);
     QLineEdit* addBox(const QString& objectName, const QString& label, int row, int column);
     platform::ComboBox* addCombo(const QString& objectName, const QString& label, int row, int column);
     void LIMPA_DADOS_PRODUTO();
