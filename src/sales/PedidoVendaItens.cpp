@@ -1,0 +1,161 @@
+#include "sales/PedidoVendaItens.h"
+
+#include "sales/PedidoVendaLock.h"
+
+#include "common/SalesOrderTotals.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+QVariant dec(const platform::Decimal& value)
+{
+    return QVariant::fromValue(value);
+}
+
+platform::ColumnValues itemValues(const PedidoVendaItem& item)
+{
+    return {
+        { u"ID_LISTA_PRECO"_s, 0 },
+        { u"ID_ITEM"_s, item.idItem > 0 ? item.idItem : 0 },
+        { u"ID_Unidade"_s, item.idUnidade > 0 ? item.idUnidade : 0 },
+        { u"Quantidade"_s, dec(item.quantidade) },
+        { u"Valor_Unitario"_s, dec(item.valorUnitario) },
+        { u"Valor_SubTotal"_s, dec(item.valorSubTotal) },
+        { u"Prazo_Entrega"_s, item.prazoEntrega ? QVariant(*item.prazoEntrega) : QVariant(QMetaType(QMetaType::QDate)) },
+        { u"Pedido_Cliente"_s, textOrNull(item.pedidoCliente) },
+        { u"Contrato"_s, textOrNull(item.contrato) },
+        { u"OBS"_s, textOrNull(item.obs) },
+        { u"ALIQ_ICMS"_s, dec(item.aliqIcms) },
+        { u"ALIQ_IPI"_s, dec(item.aliqIpi) },
+        { u"Valor_Frete"_s, dec(item.valorFrete) },
+        { u"Valor_Seguro"_s, dec(item.valorSeguro) },
+        { u"Valor_Outras"_s, dec(item.valorOutras) },
+        { u"ID_NCM"_s, item.idNcm > 0 ? item.idNcm : 0 },
+        { u"ID_ENTIDADE_VENDEDOR"_s, item.idVendedor > 0 ? item.idVendedor : 0 },
+        { u"Percentual_Rep"_s, dec(item.percentualRep) },
+        { u"N_Item_Pedido_Cliente"_s, textOrNull(item.nItemPedidoCliente) },
+        { u"ID_RASTREIO"_s, item.idRastreio > 0 ? item.idRastreio : 0 },
+    };
+}
+
+} // namespace
+
+qint64 GERAR_PROXIMO_NUM_ITEM(platform::Database& db, qint64 idPedidoVenda)
+{
+    if (idPedidoVenda == 0)
+        return 0;
+    const QVariant highest = db.scalar(u"SELECT MAX(NUM_ITEM) FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s,
+        { idPedidoVenda, false });
+    return highest.isNull() ? 1 : highest.toLongLong() + 1;
+}
+
+PedidoVendaItens::PedidoVendaItens(platform::Database& db, qint64 idEmpresa)
+    : m_db(db)
+    , m_idEmpresa(idEmpresa)
+{
+}
+
+bool PedidoVendaItens::numberTaken(qint64 idPedidoVenda, qint64 number)
+{
+    return m_db
+        .selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA = ? AND NUM_ITEM = ? AND EXCLUIDO = ?"_s,
+            { idPedidoVenda, number, false })
+        .has_value();
+}
+
+qint64 PedidoVendaItens::insertNumbered(qint64 idPedidoVenda, platform::ColumnValues values)
+{
+    values.push_back({ u"ID_PEDIDO_VENDA"_s, idPedidoVenda });
+    values.push_back({ u"NUM_ITEM"_s, 0 });
+    for (int attempt = 1;; ++attempt) {
+        const qint64 number = GERAR_PROXIMO_NUM_ITEM(m_db, idPedidoVenda);
+        values.back().second = number;
+        std::optional<platform::DatabaseError> failure;
+        {
+            // A savepoint, so that a number taken meanwhile spoils only this attempt.
+            platform::Transaction savepoint(m_db);
+            try {
+                const qint64 key = m_db.insert(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, values);
+                savepoint.commit();
+                return key;
+            } catch (const platform::DatabaseError& error) {
+                failure = error;
+            }
+        }
+        // Only a clash on the number is worth another try; any other refusal goes up.
+        if (attempt >= kNumberAttempts || !numberTaken(idPedidoVenda, number))
+            throw *failure;
+    }
+}
+
+qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const PedidoVendaItem& item,
+                                                  const common::AuditStamp& stamp)
+{
+    platform::ColumnValues values = itemValues(item);
+    platform::Transaction transaction(m_db);
+    if (!lockLivePedidoVenda(m_db, m_idEmpresa, idPedidoVenda))
+        throw platform::DatabaseError::usage(u"Pedido de Venda %1 não encontrado."_s.arg(idPedidoVenda));
+    qint64 key = idItemRow;
+    if (idItemRow == 0) {
+        stamp.addTo(values, common::AuditWrite::Insert);
+        key = insertNumbered(idPedidoVenda, values);
+    } else {
+        stamp.addTo(values, common::AuditWrite::Change);
+        const bool live = m_db.selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM FROM PEDIDO_VENDA_ITENS "
+                                         u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s,
+                                   { idItemRow, idPedidoVenda, false })
+                              .has_value();
+        if (!live)
+            throw platform::DatabaseError::usage(u"Item de Pedido %1 não encontrado."_s.arg(idItemRow));
+        m_db.update(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idItemRow, values);
+    }
+    common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
+    transaction.commit();
+    return key;
+}
+
+std::optional<platform::Row> PedidoVendaItens::carregar(qint64 idItemRow)
+{
+    return m_db.selectOne(u"SELECT I.* FROM PEDIDO_VENDA_ITENS I JOIN PEDIDO_VENDA P ON P.ID_PEDIDO_VENDA = I.ID_PEDIDO_VENDA "
+                          u"WHERE I.ID_PEDIDO_VENDA_ITEM = ? AND P.ID_EMPRESA = ?"_s,
+        { idItemRow, m_idEmpresa });
+}
+
+ItemDeleteOutcome PedidoVendaItens::EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    if (!lockLivePedidoVenda(m_db, m_idEmpresa, idPedidoVenda))
+        return ItemDeleteOutcome::NotFound;
+    const auto row = m_db.selectOne(u"SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS "
+                                    u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s,
+        { idItemRow, idPedidoVenda, false });
+    if (!row)
+        return ItemDeleteOutcome::NotFound;
+    if (common::ITEM_PEDIDO_NO_PCP(m_db, idItemRow))
+        return ItemDeleteOutcome::InPlanning;
+    platform::ColumnValues values { { u"EXCLUIDO"_s, true } };
+    stamp.addTo(values, common::AuditWrite::Change);
+    m_db.update(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idItemRow, values);
+    common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
+    transaction.commit();
+    return ItemDeleteOutcome::Deleted;
+}
+
+platform::Query PedidoVendaItens::lista(qint64 idPedidoVenda)
+{
+    return m_db.select(u"SELECT * FROM CON_PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ? "
+                       u"ORDER BY NUM_ITEM"_s,
+        { idPedidoVenda, m_idEmpresa, false });
+}
+
+} // namespace sales

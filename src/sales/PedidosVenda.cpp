@@ -1,0 +1,74 @@
+#include "sales/PedidosVenda.h"
+
+#include "sales/PedidoVendaLock.h"
+
+#include "common/SalesOrderTotals.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+
+PedidosVenda::PedidosVenda(platform::Database& db, qint64 idEmpresa)
+    : m_db(db)
+    , m_idEmpresa(idEmpresa)
+{
+}
+
+qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp)
+{
+    platform::ColumnValues values {
+        { u"ID_ENTIDADE"_s, header.idEntidade },
+        { u"ID_FORMA_PGTO"_s, header.idFormaPgto > 0 ? header.idFormaPgto : 0 },
+        { u"Data_Pedido"_s, header.dataPedido ? QVariant(*header.dataPedido) : QVariant(QMetaType(QMetaType::QDate)) },
+        { u"Tipo_Frete"_s, header.tipoFrete.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(header.tipoFrete) },
+        { u"ID_ENTIDADE_TRANSP"_s, header.idEntidadeTransp > 0 ? header.idEntidadeTransp : 0 },
+    };
+    if (id == 0) {
+        values.push_back({ u"ID_EMPRESA"_s, m_idEmpresa });
+        stamp.addTo(values, common::AuditWrite::Insert);
+        return m_db.insert(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, values);
+    }
+    stamp.addTo(values, common::AuditWrite::Change);
+    platform::Transaction transaction(m_db);
+    const bool live = lockLivePedidoVenda(m_db, m_idEmpresa, id);
+    if (!live)
+        throw platform::DatabaseError::usage(u"Pedido de Venda %1 não encontrado."_s.arg(id));
+    m_db.update(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id, values);
+    transaction.commit();
+    return id;
+}
+
+std::optional<platform::Row> PedidosVenda::carregar(qint64 id)
+{
+    return m_db.selectOne(u"SELECT * FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA = ? AND ID_EMPRESA = ?"_s, { id, m_idEmpresa });
+}
+
+PedidoDeleted PedidosVenda::EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    // The header's lock keeps items from being added or planned while the order goes.
+    const bool live = lockLivePedidoVenda(m_db, m_idEmpresa, id);
+    if (!live)
+        return { PedidoDeleteOutcome::NotFound, 0 };
+    const qint64 inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(m_db, id);
+    if (inPlanning > 0)
+        return { PedidoDeleteOutcome::InPlanning, inPlanning };
+    platform::ColumnValues values { { u"EXCLUIDO"_s, true } };
+    stamp.addTo(values, common::AuditWrite::Change);
+    m_db.update(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id, values);
+    m_db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
+                 u"WHERE ID_PEDIDO_VENDA = ?"_s,
+        { true, stamp.date, stamp.time, stamp.user, id });
+    transaction.commit();
+    return { PedidoDeleteOutcome::Deleted, 0 };
+}
+
+platform::Query PedidosVenda::lista()
+{
+    return m_db.select(u"SELECT * FROM CON_PEDIDO_VENDA WHERE ID_EMPRESA = ? AND EXCLUIDO = ? ORDER BY ID_PEDIDO_VENDA DESC"_s,
+        { m_idEmpresa, false });
+}
+
+} // namespace sales

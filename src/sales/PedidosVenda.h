@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
+#include "sales/PedidoVendaHeader.h"
+
+#include <optional>
+
+namespace sales {
+
+enum class PedidoDeleteOutcome {
+    Deleted,
+    InPlanning, // items of the order, deleted ones included, are in production planning
+    NotFound,   // no live order of the company with that number
+};
+
+struct PedidoDeleted {
+    PedidoDeleteOutcome outcome = PedidoDeleteOutcome::Deleted;
+    qint64 itemsInPlanning = 0;
+};
+
+// The sales order headers of one company. Nothing here reads or writes another company's
+// order: a number of another company is treated as missing.
+class PedidosVenda {
+public:
+    PedidosVenda(platform::Database& db, qint64 idEmpresa);
+
+    // Inserts (id 0) or updates the live order id; returns the order's number. Totals,
+    // EXCLUIDO and the items are left alone. Throws DatabaseError when the database refuses
+    // or the order to change is gone.
+    [[nodiscard]] qint64 SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp);
+
+    // The order's row (deleted or not), when it belongs to the company.
+    [[nodiscard]] std::optional<platform::Row> carregar(qint64 id);
+
+    // Soft-deletes the header and every item row of the order in one transaction, unless an
+    // item went to production planning; the check runs in the same transaction.
+    [[nodiscard]] PedidoDeleted EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditStamp& stamp);
+
+    // The company's live orders, newest first, with the customer's name (CON_PEDIDO_VENDA).
+    [[nodiscard]] platform::Query lista();
+
+private:
+    platform::Database& m_db;
+    qint64 m_idEmpresa;
+};
+
+} // namespace sales

@@ -1,0 +1,576 @@
+#include "sales/ui/Form_PedidoVendas.h"
+
+#include "sales/PedidoVendaItemBoxes.h"
+#include "sales/PedidoVendaItens.h"
+#include "sales/PedidosVenda.h"
+#include "sales/ui/PedidoVendaItemFrame.h"
+
+#include "common/AuditStamp.h"
+#include "common/LookupRoutinesPartners.h"
+#include "common/SalesOrderTotals.h"
+#include "common/SearchCallbackProtocol.h"
+#include "common/Session.h"
+#include "common/ui/LookupCombosPartners.h"
+#include "common/ui/WindowRoutines.h"
+#include "partners/ui/PartnersWindows.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListRow.h"
+#include "platform/widgets/ListView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+const QString kSearchTag = u"Form_PedidoVendas"_s;
+
+platform::Database& db()
+{
+    return common::currentSession().database();
+}
+
+qint64 empresa()
+{
+    return common::currentSession().login.ID_EMPRESA_LOGADA;
+}
+
+// A stored total as the header shows it: "0,00" when missing or zero.
+QString totalText(const platform::Row& row, const QString& column)
+{
+    const Decimal value = row.isNull(column) ? Decimal() : row.decimal(column);
+    return value.isZero() ? u"0,00"_s : platform::formatNumber(value, u"###,##0.00");
+}
+
+} // namespace
+
+template <typename Step> bool Form_PedidoVendas::guarded(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const platform::DatabaseError& error) {
+        platform::tellError(error.userText());
+        return false;
+    }
+}
+
+Form_PedidoVendas::Form_PedidoVendas(QWidget* parent)
+    : platform::FormBase(parent)
+{
+    setObjectName(u"Form_PedidoVendas"_s);
+    setWindowTitle(u"   Pedido de Vendas"_s);
+    setClosesOnEscape(true);
+    auto* layout = new QVBoxLayout(this);
+    m_listScreen = buildListScreen();
+    m_orderScreen = buildOrderScreen();
+    layout->addWidget(m_listScreen);
+    layout->addWidget(m_orderScreen);
+    m_orderScreen->hide();
+    m_itemFrame->hide();
+    common::searchProtocol(common::SearchKind::Partner)
+        .registerReceiver(kSearchTag, this, [this](qint64 id) { RECEBE_ID_BUSCA_Ped_Venda(id); });
+    Form_Load();
+}
+
+QPushButton* Form_PedidoVendas::button(const QString& objectName, const QString& tip)
+{
+    auto* result = new QPushButton(tip);
+    result->setObjectName(objectName);
+    result->setToolTip(tip);
+    return result;
+}
+
+QWidget* Form_PedidoVendas::buildListScreen()
+{
+    auto* screen = new QWidget;
+    screen->setObjectName(u"Frame_Pedidos"_s);
+    auto* layout = new QVBoxLayout(screen);
+    m_pedidos = new platform::ListView;
+    m_pedidos->setObjectName(u"ListV_Pedido"_s);
+    m_pedidos->addColumn(u"Pedido"_s, 80);
+    m_pedidos->addColumn(u"Dt. Pedido"_s, 90, Qt::AlignCenter);
+    m_pedidos->addColumn(u"Cliente"_s, 320, Qt::AlignLeft);
+    m_pedidos->addColumn(u"Valor Total"_s, 110);
+    layout->addWidget(m_pedidos);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(u"Valor Total Pedido"_s));
+    m_ttValorPedido = new QLineEdit;
+    m_ttValorPedido->setObjectName(u"txt_TT_vl_pedido_Venda"_s);
+    m_ttValorPedido->setReadOnly(true);
+    m_ttValorPedido->setAlignment(Qt::AlignCenter);
+    bottom->addWidget(m_ttValorPedido);
+    bottom->addStretch();
+    auto* novo = button(u"cmd_NovoRegistro"_s, u"ADICIONAR"_s);
+    auto* excluir = button(u"cmd_Excluir_Pedido"_s, u"EXCLUIR"_s);
+    bottom->addWidget(novo);
+    bottom->addWidget(excluir);
+    layout->addLayout(bottom);
+    connect(m_pedidos, &QAbstractItemView::clicked, this, &Form_PedidoVendas::ListV_Pedido_Click);
+    connect(m_pedidos, &QAbstractItemView::doubleClicked, this, &Form_PedidoVendas::ListV_Pedido_DblClick);
+    connect(novo, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_NovoRegistro_Click);
+    connect(excluir, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_Excluir_Pedido_Click);
+    return screen;
+}
+
+QLineEdit* Form_PedidoVendas::addHeaderBox(QGridLayout* grid, const QString& objectName, const QString& label, int row, int column)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(objectName);
+    grid->addWidget(new QLabel(label), row * 2, column);
+    grid->addWidget(box, row * 2 + 1, column);
+    return box;
+}
+
+QWidget* Form_PedidoVendas::buildOrderScreen()
+{
+    auto* screen = new QWidget;
+    auto* layout = new QVBoxLayout(screen);
+    auto* grid = new QGridLayout;
+    m_numeroPedido = addHeaderBox(grid, u"txt_NumeroPedido"_s, u"Número Pedido Venda"_s, 0, 0);
+    m_numeroPedido->setReadOnly(true);
+    m_numeroPedido->setAlignment(Qt::AlignCenter);
+    m_numeroPedido->setStyleSheet(u"color: red"_s);
+    m_entidade = addHeaderBox(grid, u"txt_Entidade"_s, u"Cliente"_s, 0, 1);
+    m_entidade->setReadOnly(true);
+    auto* busca = button(u"cmd_Busca_entidade"_s, u"PESQUISAR"_s);
+    grid->addWidget(busca, 1, 2);
+    m_formaPagamento = new platform::ComboBox;
+    m_formaPagamento->setObjectName(u"cbo_FormaPagamento"_s);
+    grid->addWidget(new QLabel(u"Forma de Pagamento"_s), 2, 0);
+    grid->addWidget(m_formaPagamento, 3, 0);
+    m_dataPedido = addHeaderBox(grid, u"txt_DataPedido"_s, u"Dt. Pedido"_s, 1, 1);
+    m_dataPedido->setAlignment(Qt::AlignCenter);
+    m_salvarPedido = button(u"cmd_SalvarPedidoVendas"_s, u"CONFIRMAR"_s);
+    grid->addWidget(m_salvarPedido, 3, 2);
+    m_tipoFrete = new platform::ComboBox;
+    m_tipoFrete->setObjectName(u"cbo_TipoFrete"_s);
+    m_tipoFrete->addItem(u"FOB - por conta do Cliente"_s, 1);
+    m_tipoFrete->addItem(u"CIF - por conta do Fornecedor"_s, 2);
+    grid->addWidget(new QLabel(u"Tipo do Frete"_s), 4, 0);
+    grid->addWidget(m_tipoFrete, 5, 0);
+    m_transportadora = new platform::ComboBox;
+    m_transportadora->setObjectName(u"cbo_Entidade_Transp"_s);
+    grid->addWidget(new QLabel(u"Transportadora"_s), 4, 1);
+    grid->addWidget(m_transportadora, 5, 1);
+    layout->addLayout(grid);
+
+    m_itemsPanel = new QWidget;
+    auto* items = new QVBoxLayout(m_itemsPanel);
+    items->setContentsMargins(0, 0, 0, 0);
+    m_itens = new platform::ListView;
+    m_itens->setObjectName(u"LstV_PedidoVendasItens"_s);
+    m_itens->addColumn(u"Código"_s, 70);
+    m_itens->addColumn(u"Item"_s, 50);
+    m_itens->addColumn(u"Produto"_s, 260, Qt::AlignLeft);
+    m_itens->addColumn(u"Quantidade"_s, 90);
+    m_itens->addColumn(u"Qtd. Entregue"_s, 90);
+    m_itens->addColumn(u"Vl. Unitário"_s, 100);
+    m_itens->addColumn(u"Valor Total"_s, 100);
+    m_itens->addColumn(u"Prazo Entrega"_s, 90, Qt::AlignCenter);
+    items->addWidget(m_itens);
+    auto* totals = new QGridLayout;
+    const auto total = [totals](const QString& objectName, const QString& label, int column) {
+        auto* box = new QLineEdit;
+        box->setObjectName(objectName);
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignRight);
+        totals->addWidget(new QLabel(label), 0, column);
+        totals->addWidget(box, 1, column);
+        return box;
+    };
+    m_valorTotalPedido = total(u"txt_ValorTotalPedido"_s, u"Valor Total Pedido"_s, 0);
+    m_valorFaturado = total(u"txt_ValorFaturado"_s, u"Valor Já Faturado"_s, 1);
+    m_valorAFaturar = total(u"txt_ValorAFaturar"_s, u"Valor a Faturar"_s, 2);
+    items->addLayout(totals);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(u"Ultima Alteração feita por:"_s));
+    m_ultimaAlteracao = new QLabel;
+    m_ultimaAlteracao->setObjectName(u"lbl_Ultima_Alteracao"_s);
+    buttons->addWidget(m_ultimaAlteracao);
+    buttons->addStretch();
+    auto* excluirItem = button(u"cmd_excluir_pedido_item"_s, u"EXCLUIR"_s);
+    auto* voltar = button(u"cmd_fechar_registro"_s, u"VOLTAR"_s);
+    auto* adicionar = button(u"cmd_AdicionarItens"_s, u"ADICIONAR"_s);
+    buttons->addWidget(excluirItem);
+    buttons->addWidget(voltar);
+    buttons->addWidget(adicionar);
+    items->addLayout(buttons);
+    layout->addWidget(m_itemsPanel);
+    m_itemFrame = new PedidoVendaItemFrame;
+    layout->addWidget(m_itemFrame);
+
+    connect(busca, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kSearchTag, window()); });
+    connect(m_salvarPedido, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_SalvarPedidoVendas_Click);
+    connect(m_formaPagamento, &platform::ComboBox::clicked, this,
+        [this] { ID_FORMA_PGTO_PEDIDO = common::RETORNA_ID_FORMA_PGTO(db(), m_formaPagamento->currentText()); });
+    connect(m_formaPagamento, &platform::ComboBox::changed, this, [this](const QString& text) {
+        if (text.isEmpty())
+            ID_FORMA_PGTO_PEDIDO = 0;
+    });
+    connect(m_transportadora, &platform::ComboBox::clicked, this,
+        [this] { ID_TRANSPORTADORA_PEDIDO = common::RETORNA_ID_ENTIDADE(db(), m_transportadora->currentText(), 0); });
+    connect(m_transportadora, &platform::ComboBox::changed, this, [this](const QString& text) {
+        if (text.isEmpty())
+            ID_TRANSPORTADORA_PEDIDO = 0;
+    });
+    connect(m_itens, &QAbstractItemView::clicked, this, [this] { ID_PEDIDO_VENDA_ITEM_EDITANDO = m_itens->currentKey(); });
+    connect(m_itens, &QAbstractItemView::doubleClicked, this, &Form_PedidoVendas::LstV_PedidoVendasItens_DblClick);
+    connect(excluirItem, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_excluir_pedido_item_Click);
+    connect(voltar, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_fechar_registro_Click);
+    connect(adicionar, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_AdicionarItens_Click);
+    connect(m_itemFrame->saveButton(), &QPushButton::clicked, this, &Form_PedidoVendas::cmd_SalvarItem_Click);
+    connect(m_itemFrame->backButton(), &QPushButton::clicked, this, &Form_PedidoVendas::cmd_FecharAdicionarItem_Click);
+    return screen;
+}
+
+void Form_PedidoVendas::Form_Load()
+{
+    guarded([this] {
+        common::CARREGA_COMBO_FORMA_PGTO(*m_formaPagamento);
+        m_itemFrame->loadCombos();
+        common::CARREGA_COMBO_ENTIDADES(*m_transportadora, 0, 2);
+        for (platform::ComboBox* combo : { m_formaPagamento, m_transportadora, m_tipoFrete })
+            combo->setCurrentIndex(-1);
+        CARREGA_LISTVIEW_PEDIDOS();
+    });
+}
+
+void Form_PedidoVendas::CARREGA_LISTVIEW_PEDIDOS()
+{
+    m_pedidos->clear();
+    std::vector<platform::ListRow> rows;
+    auto list = PedidosVenda(db(), empresa()).lista();
+    while (list.next()) {
+        const qint64 id = list.int64(u"ID_PEDIDO_VENDA"_s);
+        rows.push_back(platform::ListRow::of(id,
+            { QString::number(id), list.isNull(u"Data_Pedido"_s) ? QString() : platform::formatDate(list.date(u"Data_Pedido"_s)),
+                list.text(u"Cliente"_s), platform::formatNumber(list.decimal(u"Valor_Total_Pedido"_s), u"###,##0.00") }));
+    }
+    m_pedidos->appendRows(std::move(rows));
+}
+
+void Form_PedidoVendas::CARREGA_LISTVIEW_PEDIDOS_ITEM()
+{
+    m_itens->clear();
+    std::vector<platform::ListRow> rows;
+    auto list = PedidoVendaItens(db(), empresa()).lista(ID_PEDIDO_VENDA_EDITANDO);
+    while (list.next()) {
+        rows.push_back(platform::ListRow::of(list.int64(u"ID_PEDIDO_VENDA_ITEM"_s),
+            { QString::number(list.int64(u"ID_PEDIDO_VENDA_ITEM"_s)), QString::number(list.int64(u"NUM_ITEM"_s)),
+                list.text(u"DESCRI_EXT_ITEM"_s), platform::formatNumber(list.decimal(u"Quantidade"_s), u"###,##0.0000"),
+                platform::formatNumber(list.decimal(u"Quantidade_Entregue"_s), u"###,##0.0000"),
+                platform::formatNumber(list.decimal(u"Valor_Unitario"_s), u"###,##0.00#######"),
+                platform::formatNumber(list.decimal(u"Valor_SubTotal"_s), u"###,##0.00"),
+                list.isNull(u"Prazo_Entrega"_s) ? QString() : platform::formatDate(list.date(u"Prazo_Entrega"_s)) }));
+    }
+    m_itens->appendRows(std::move(rows));
+}
+
+void Form_PedidoVendas::LIMPA_TEXT_PEDIDO()
+{
+    ID_CLIENTE_PEDIDO = 0;
+    for (QLineEdit* box : { m_numeroPedido, m_entidade, m_dataPedido, m_valorTotalPedido, m_valorFaturado, m_valorAFaturar, m_ttValorPedido })
+        box->clear();
+    m_formaPagamento->setEditText(QString());
+    m_ultimaAlteracao->clear();
+    m_tipoFrete->setCurrentIndex(-1);
+    m_tipoFrete->setEditText(QString());
+    m_transportadora->setEditText(QString());
+    ID_FORMA_PGTO_PEDIDO = 0;
+    ID_TRANSPORTADORA_PEDIDO = 0;
+}
+
+void Form_PedidoVendas::showCustomer(qint64 idEntidade)
+{
+    const QString cnpj = common::RETORNA_NOME_ENTIDADE(db(), idEntidade, 2);
+    bool numeric = false;
+    (void)cnpj.toLongLong(&numeric);
+    m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), idEntidade, 0) + u" - "_s
+        + (numeric ? platform::formatWithMask(cnpj, u"00\\.000\\.000\\/0000\\-00") : cnpj));
+}
+
+void Form_PedidoVendas::RECEBE_ID_BUSCA_Ped_Venda(qint64 idEntidade)
+{
+    ID_CLIENTE_PEDIDO = idEntidade;
+    guarded([&] {
+        showCustomer(idEntidade);
+        CARREGA_DADOS_FORMA_PGTO(idEntidade);
+    });
+}
+
+void Form_PedidoVendas::CARREGA_DADOS_FORMA_PGTO(qint64 idEntidade)
+{
+    m_formaPagamento->setEditText(QString());
+    ID_FORMA_PGTO_PEDIDO = 0;
+    const qint64 forma = common::RETORNA_FORMA_PGTO_ENTIDADE(db(), idEntidade);
+    if (forma > 0) {
+        ID_FORMA_PGTO_PEDIDO = forma;
+        const QSignalBlocker blocker(m_formaPagamento);
+        m_formaPagamento->setEditText(common::RETORNA_DESCRICAO_FORMA_PGTO(db(), forma));
+    }
+}
+
+void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
+{
+    if (ID_PEDIDO_VENDA_EDITANDO == 0)
+        return;
+    const auto row = PedidosVenda(db(), empresa()).carregar(ID_PEDIDO_VENDA_EDITANDO);
+    if (!row)
+        return;
+    m_numeroPedido->setText(QString::number(ID_PEDIDO_VENDA_EDITANDO));
+    ID_CLIENTE_PEDIDO = row->int64(u"ID_ENTIDADE"_s);
+    if (row->int64(u"ID_FORMA_PGTO"_s) > 0)
+        ID_FORMA_PGTO_PEDIDO = row->int64(u"ID_FORMA_PGTO"_s);
+    showCustomer(ID_CLIENTE_PEDIDO);
+    {
+        const QSignalBlocker blocker(m_formaPagamento);
+        m_formaPagamento->setEditText(ID_FORMA_PGTO_PEDIDO > 0 ? common::RETORNA_DESCRICAO_FORMA_PGTO(db(), ID_FORMA_PGTO_PEDIDO) : QString());
+    }
+    if (!row->isNull(u"Data_Pedido"_s))
+        m_dataPedido->setText(platform::formatDate(row->date(u"Data_Pedido"_s)));
+    m_valorTotalPedido->setText(totalText(*row, u"Valor_Total_Pedido"_s));
+    m_valorFaturado->setText(totalText(*row, u"Valor_Total_Faturado"_s));
+    m_valorAFaturar->setText(totalText(*row, u"Valor_Total_Saldo"_s));
+    m_ultimaAlteracao->setText(row->text(u"USUARIO_ULT_ALT"_s) + u" | "_s + platform::formatDate(row->date(u"DATA_ULT_ALT"_s)));
+    m_ttValorPedido->setText(totalText(*row, u"Valor_Total_Pedido"_s));
+    if (!row->text(u"Tipo_Frete"_s).isEmpty())
+        m_tipoFrete->setEditText(row->text(u"Tipo_Frete"_s));
+    if (row->int64(u"ID_ENTIDADE_TRANSP"_s) > 0)
+        ID_TRANSPORTADORA_PEDIDO = row->int64(u"ID_ENTIDADE_TRANSP"_s);
+    const QSignalBlocker blocker(m_transportadora);
+    m_transportadora->setEditText(
+        ID_TRANSPORTADORA_PEDIDO > 0 ? common::RETORNA_NOME_ENTIDADE(db(), ID_TRANSPORTADORA_PEDIDO, 0) : QString());
+}
+
+void Form_PedidoVendas::showOrderScreen(bool shown)
+{
+    m_listScreen->setVisible(!shown);
+    m_orderScreen->setVisible(shown);
+    common::fitSubWindow(this);
+}
+
+void Form_PedidoVendas::showItemFrame(bool shown)
+{
+    m_itemsPanel->setVisible(!shown);
+    m_itemFrame->setVisible(shown);
+    m_salvarPedido->setEnabled(!shown);
+    common::fitSubWindow(this);
+}
+
+void Form_PedidoVendas::ListV_Pedido_Click()
+{
+    ID_PEDIDO_VENDA_EDITANDO = m_pedidos->currentKey();
+    if (ID_PEDIDO_VENDA_EDITANDO == 0)
+        return;
+    PEDIDO_EM_EDICAO = true;
+    guarded([this] {
+        {
+            platform::Transaction transaction(db());
+            common::ATUALIZA_TOTAIS_PEDIDO(db(), ID_PEDIDO_VENDA_EDITANDO);
+            transaction.commit();
+        }
+        LIMPA_TEXT_PEDIDO();
+        CARREGA_PEDIDO_VENDA_EDITANTO();
+        CARREGA_LISTVIEW_PEDIDOS_ITEM();
+    });
+}
+
+void Form_PedidoVendas::ListV_Pedido_DblClick()
+{
+    if (ID_PEDIDO_VENDA_EDITANDO == 0)
+        return;
+    showOrderScreen(true);
+}
+
+void Form_PedidoVendas::cmd_NovoRegistro_Click()
+{
+    ID_PEDIDO_VENDA_EDITANDO = 0;
+    PEDIDO_EM_EDICAO = false;
+    LIMPA_TEXT_PEDIDO();
+    m_dataPedido->setText(common::currentSession().dataServidorText());
+    m_itens->clear();
+    showItemFrame(false);
+    showOrderScreen(true);
+}
+
+void Form_PedidoVendas::cmd_fechar_registro_Click()
+{
+    LIMPA_TEXT_PEDIDO();
+    showItemFrame(false);
+    guarded([this] { CARREGA_LISTVIEW_PEDIDOS(); });
+    showOrderScreen(false);
+}
+
+void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
+{
+    if (ID_CLIENTE_PEDIDO == 0) {
+        platform::tellError(u"Selecione um Cliente"_s);
+        return;
+    }
+    PedidoVendaHeader header { ID_CLIENTE_PEDIDO, ID_FORMA_PGTO_PEDIDO, std::nullopt, m_tipoFrete->currentText(), ID_TRANSPORTADORA_PEDIDO };
+    if (!m_dataPedido->text().trimmed().isEmpty()) {
+        header.dataPedido = platform::parseDate(m_dataPedido->text());
+        if (!header.dataPedido) {
+            platform::tellError(u"Adicione uma data do tipo DD/MM/AAAA no campo Dt. Pedido."_s);
+            m_dataPedido->setFocus();
+            return;
+        }
+    }
+    const bool saved = guarded([&] {
+        ID_PEDIDO_VENDA_EDITANDO = PedidosVenda(db(), empresa())
+                                       .SALVAR_PEDIDO_VENDA(PEDIDO_EM_EDICAO ? ID_PEDIDO_VENDA_EDITANDO : 0, header,
+                                           common::AuditStamp::fromSession());
+    });
+    if (!saved)
+        return;
+    PEDIDO_EM_EDICAO = true;
+    LIMPA_TEXT_PEDIDO();
+    guarded([this] { CARREGA_PEDIDO_VENDA_EDITANTO(); });
+    platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
+    cmd_AdicionarItens_Click();
+}
+
+void Form_PedidoVendas::cmd_Excluir_Pedido_Click()
+{
+    const qint64 id = ID_PEDIDO_VENDA_EDITANDO;
+    if (id == 0)
+        return;
+    qint64 inPlanning = 0;
+    if (!guarded([&] { inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(db(), id); }))
+        return;
+    const auto refusePlanning = [](qint64 count) {
+        platform::tellError(QString::number(count) + u" - Item(s) já foi/foram adicionado(s) ao PCP\nConsulte PCP."_s);
+    };
+    if (inPlanning > 0) {
+        refusePlanning(inPlanning);
+        return;
+    }
+    if (platform::askYesNo(u"Pedido Número: %1\n\nAtenção!! Deseja realmente Excluir esse Pedido ?"_s.arg(id), u"EXCLUINDO"_s)
+        != platform::DialogAnswer::Yes)
+        return;
+    PedidoDeleted result;
+    if (!guarded([&] { result = PedidosVenda(db(), empresa()).EXCLUIR_PEDIDO_VENDA(id, common::AuditStamp::fromSession()); }))
+        return;
+    if (result.outcome == PedidoDeleteOutcome::InPlanning) {
+        refusePlanning(result.itemsInPlanning);
+        return;
+    }
+    m_itens->clear();
+    guarded([this] { CARREGA_LISTVIEW_PEDIDOS(); });
+    m_ttValorPedido->setText(u"0,00"_s);
+}
+
+void Form_PedidoVendas::cmd_AdicionarItens_Click()
+{
+    if (ID_PEDIDO_VENDA_EDITANDO == 0) {
+        platform::tellError(u"Pedido de Venda não Encontrado. Salve primeiramente o Cabeçalho"_s);
+        m_salvarPedido->setFocus();
+        return;
+    }
+    ITEM_EM_EDICAO = false;
+    m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
+    ID_PEDIDO_VENDA_ITEM_EDITANDO = 0;
+    showItemFrame(true);
+}
+
+void Form_PedidoVendas::LstV_PedidoVendasItens_DblClick()
+{
+    ID_PEDIDO_VENDA_ITEM_EDITANDO = m_itens->currentKey();
+    if (ID_PEDIDO_VENDA_ITEM_EDITANDO == 0)
+        return;
+    guarded([this] {
+        const auto row = PedidoVendaItens(db(), empresa()).carregar(ID_PEDIDO_VENDA_ITEM_EDITANDO);
+        if (!row)
+            return;
+        ITEM_EM_EDICAO = true;
+        m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
+        m_itemFrame->CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(*row);
+        showItemFrame(true);
+    });
+}
+
+void Form_PedidoVendas::cmd_SalvarItem_Click()
+{
+    PedidoVendaItem item;
+    if (const QString refusal = m_itemFrame->readDate(item); !refusal.isEmpty()) {
+        platform::tellError(refusal);
+        return;
+    }
+    if (m_itemFrame->idItemSelecionado() <= 0) {
+        platform::tellError(u"Selecione um Item"_s);
+        m_itemFrame->focusProduct();
+        return;
+    }
+    if (const QString refusal = m_itemFrame->readItem(item); !refusal.isEmpty()) {
+        platform::tellError(refusal);
+        return;
+    }
+    const bool saved = guarded([&] {
+        (void)PedidoVendaItens(db(), empresa())
+            .SALVAR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, ITEM_EM_EDICAO ? ID_PEDIDO_VENDA_ITEM_EDITANDO : 0, item,
+                common::AuditStamp::fromSession());
+    });
+    if (!saved)
+        return;
+    ITEM_EM_EDICAO = false;
+    m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
+    guarded([this] {
+        CARREGA_LISTVIEW_PEDIDOS_ITEM();
+        CARREGA_PEDIDO_VENDA_EDITANTO();
+    });
+    m_salvarPedido->setEnabled(true);
+}
+
+void Form_PedidoVendas::cmd_FecharAdicionarItem_Click()
+{
+    m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
+    showItemFrame(false);
+}
+
+void Form_PedidoVendas::cmd_excluir_pedido_item_Click()
+{
+    // The question, the check and the delete all concern the selected row.
+    const int selected = m_itens->currentRow();
+    if (selected < 0)
+        return;
+    const qint64 key = m_itens->key(selected);
+    const QString number = m_itens->listModel()->index(selected, 1).data().toString();
+    bool inPlanning = false;
+    if (!guarded([&] { inPlanning = common::ITEM_PEDIDO_NO_PCP(db(), key); }))
+        return;
+    const auto refusePlanning = [] { platform::tellError(u"Item já Adicionado ao PCP. Ação de Exclusão não permitida."_s); };
+    if (inPlanning) {
+        refusePlanning();
+        return;
+    }
+    if (platform::askYesNo(u"Pedido Número: %1\n\nAtenção!! Deseja realmente Excluir esse Item de Pedido?"_s.arg(number), u"EXCLUINDO"_s)
+        != platform::DialogAnswer::Yes)
+        return;
+    ItemDeleteOutcome outcome = ItemDeleteOutcome::NotFound;
+    if (!guarded([&] {
+            outcome = PedidoVendaItens(db(), empresa()).EXCLUIR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, key, common::AuditStamp::fromSession());
+        }))
+        return;
+    if (outcome == ItemDeleteOutcome::InPlanning)
+        refusePlanning();
+    guarded([this] {
+        CARREGA_LISTVIEW_PEDIDOS_ITEM();
+        CARREGA_PEDIDO_VENDA_EDITANTO();
+    });
+}
+
+} // namespace sales

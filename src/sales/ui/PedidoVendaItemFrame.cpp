@@ -1,0 +1,329 @@
+#include "sales/ui/PedidoVendaItemFrame.h"
+
+#include "sales/PedidoVendaItemBoxes.h"
+
+#include "common/LookupRoutinesFiscal.h"
+#include "common/LookupRoutinesItems.h"
+#include "common/LookupRoutinesPartners.h"
+#include "common/LookupRoutinesTrade.h"
+#include "common/RegisterChecks.h"
+#include "common/Session.h"
+#include "common/ui/LookupCombosItems.h"
+#include "common/ui/LookupCombosPartners.h"
+#include "common/ui/LookupCombosTrade.h"
+#include "platform/data/Query.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+platform::Database& db()
+{
+    return common::currentSession().database();
+}
+
+// A stored number as plain text: decimal comma, no grouping, no trailing zeros.
+QString plainNumber(const Decimal& value)
+{
+    return platform::formatNumber(value, u"0.#########");
+}
+
+// Calls a routine when the watched box loses the focus.
+class FocusOutWatcher : public QObject {
+public:
+    FocusOutWatcher(QObject* parent, std::function<void()> onLeave)
+        : QObject(parent)
+        , m_onLeave(std::move(onLeave))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_onLeave();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onLeave;
+};
+
+} // namespace
+
+PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(u"Frame_AdicionarItens"_s);
+    setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(this);
+    Q_UNUSED(grid);
+    m_produtos = addCombo(u"cbo_Produtos"_s, u"Produto - Descrição"_s, 0, 0);
+    m_produtosCodigo = addCombo(u"cbo_Produtos_Codigo"_s, u"Produto - Código"_s, 0, 1);
+    m_unidade = addCombo(u"cbo_Unidade"_s, u"Unid."_s, 0, 2);
+    m_ncm = addCombo(u"cbo_NCM"_s, u"NCM"_s, 0, 3);
+    m_quantidade = addBox(u"txt_Quantidade"_s, u"Quantidade"_s, 1, 0);
+    m_valorUnitario = addBox(u"txt_ValorUnitario"_s, u"Vl.Unitário"_s, 1, 1);
+    m_frete = addBox(u"txt_vl_Frete"_s, u"Valor Frete"_s, 1, 2);
+    m_seguro = addBox(u"txt_Vl_Seguro"_s, u"Valor Seguro"_s, 1, 3);
+    m_outras = addBox(u"txt_Vl_Outras"_s, u"Outras Despesas"_s, 2, 0);
+    m_valorTotal = addBox(u"txt_ValorTotal"_s, u"Valor Total"_s, 2, 1);
+    m_ipi = addBox(u"txt_IPI"_s, u"% IPI"_s, 2, 2);
+    m_icms = addBox(u"txt_ICMS"_s, u"% ICMS"_s, 2, 3);
+    m_prazoEntrega = addBox(u"txt_PrazoEntrega"_s, u"Prazo Entrega"_s, 3, 0);
+    m_prazoEntrega->setToolTip(u"Formato - (DD/MM/AAAA)"_s);
+    m_pedidoCliente = addBox(u"txt_PedidoCliente"_s, u"Pedido do Cliente (Max 15 dig)   Nº Item Ped."_s, 3, 1);
+    m_pedidoCliente->setMaxLength(15);
+    m_nItemPedidoCliente = addBox(u"txt_N_item_Ped_Cliente"_s, QString(), 3, 2);
+    m_nItemPedidoCliente->setMaxLength(6);
+    m_contrato = addBox(u"txt_Contrato"_s, u"Contrato"_s, 3, 3);
+    m_contrato->setMaxLength(120);
+    m_qtdEntregue = addBox(u"txt_qtd_entregue"_s, u"Qtd. Entregue"_s, 4, 0);
+    m_qtdEntregue->setReadOnly(true); // invoicing owns it
+    m_obs = addBox(u"txt_Obs"_s, u"Observações"_s, 4, 1);
+    m_representante = addCombo(u"cbo_Representante"_s, u"Vendedor/Representante"_s, 4, 2);
+    m_comissao = addBox(u"txt_comissao_item"_s, u"% Comissão"_s, 4, 3);
+    m_tracker = addCombo(u"cbo_tracker_id"_s, u"Tracker"_s, 5, 0);
+    m_save = new QPushButton(u"CONFIRMAR"_s);
+    m_save->setObjectName(u"cmd_SalvarItem"_s);
+    m_save->setToolTip(u"CONFIRMAR"_s);
+    m_back = new QPushButton(u"VOLTAR"_s);
+    m_back->setObjectName(u"cmd_FecharAdicionarItem"_s);
+    m_back->setToolTip(u"VOLTAR"_s);
+    grid->addWidget(m_save, 11, 2);
+    grid->addWidget(m_back, 11, 3);
+
+    for (QLineEdit* box : { m_quantidade, m_valorUnitario, m_frete, m_seguro, m_outras })
+        box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_SUBTOTAL_ITEM(); }));
+    m_ncm->installEventFilter(new FocusOutWatcher(m_ncm, [this] { ncmLeft(); }));
+
+    connect(m_produtos, &platform::ComboBox::clicked, this, [this] { productClicked(m_produtos, 3); });
+    connect(m_produtosCodigo, &platform::ComboBox::clicked, this, [this] { productClicked(m_produtosCodigo, 1); });
+    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo }) {
+        connect(combo, &platform::ComboBox::changed, this, [this] {
+            if (m_produtos->currentText().isEmpty() && m_produtosCodigo->currentText().isEmpty())
+                LIMPA_DADOS_PRODUTO();
+        });
+    }
+    connect(m_unidade, &platform::ComboBox::clicked, this, [this] { m_idUnidade = common::RETORNA_ID_UNIDADE(db(), m_unidade->currentText()); });
+    connect(m_unidade, &platform::ComboBox::changed, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_idUnidade = 0;
+    });
+    connect(m_ncm, &platform::ComboBox::changed, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_idNcm = 0;
+    });
+    connect(m_representante, &platform::ComboBox::clicked, this, [this] {
+        m_idVendedor = common::RETORNA_ID_ENTIDADE(db(), m_representante->currentText(), 0);
+        m_comissao->setText(plainNumber(common::RETORNA_COMISSAO_ENTIDADE(db(), m_idVendedor)));
+    });
+    connect(m_representante, &platform::ComboBox::changed, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_idVendedor = 0;
+    });
+    connect(m_tracker, &platform::ComboBox::clicked, this, [this](int index) { m_idRastreio = m_tracker->idAt(index); });
+    connect(m_tracker, &platform::ComboBox::changed, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_idRastreio = 0;
+    });
+}
+
+void PedidoVendaItemFrame::place(QWidget* control, const QString& objectName, const QString& label, int row, int column)
+{
+    control->setObjectName(objectName);
+    auto* grid = static_cast<QGridLayout*>(layout());
+    grid->addWidget(new QLabel(label), row * 2, column);
+    grid->addWidget(control, row * 2 + 1, column);
+}
+
+QLineEdit* PedidoVendaItemFrame::addBox(const QString& objectName, const QString& label, int row, int column)
+{
+    auto* box = new QLineEdit;
+    place(box, objectName, label, row, column);
+    return box;
+}
+
+platform::ComboBox* PedidoVendaItemFrame::addCombo(const QString& objectName, const QString& label, int row, int column)
+{
+    auto* combo = new platform::ComboBox;
+    place(combo, objectName, label, row, column);
+    return combo;
+}
+
+void PedidoVendaItemFrame::loadCombos()
+{
+    common::CARREGA_COMBO_UNIDADES(*m_unidade);
+    common::CARREGA_COMBO_ITENS(*m_produtos, 3, 2);
+    common::CARREGA_COMBO_ITENS(*m_produtosCodigo, 1, 2);
+    common::CARREGA_COMBO_ENTIDADES(*m_representante, 0, 5);
+    common::CARREGA_COMBO_RASTREIOS(*m_tracker);
+    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo, m_unidade, m_ncm, m_representante, m_tracker })
+        combo->setCurrentIndex(-1);
+}
+
+void PedidoVendaItemFrame::focusProduct()
+{
+    m_produtos->setFocus();
+}
+
+void PedidoVendaItemFrame::LIMPA_TEXT_PEDIDO_ITEM()
+{
+    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo, m_unidade })
+        combo->setEditText(QString());
+    for (QLineEdit* box : { m_quantidade, m_valorUnitario, m_valorTotal, m_prazoEntrega, m_pedidoCliente, m_contrato, m_obs })
+        box->clear();
+    m_ncm->setEditText(QString());
+    for (QLineEdit* box : { m_icms, m_ipi, m_frete, m_seguro, m_outras })
+        box->clear();
+    m_idNcm = 0;
+    m_qtdEntregue->setText(u"0"_s);
+    m_representante->setEditText(QString());
+    m_comissao->clear();
+    m_nItemPedidoCliente->clear();
+    m_idRastreio = 0;
+    m_tracker->setEditText(QString());
+    // The change rules clear these too; a text that was already empty raises none.
+    m_idItem = 0;
+    m_idUnidade = 0;
+    m_idVendedor = 0;
+}
+
+void PedidoVendaItemFrame::LIMPA_DADOS_PRODUTO()
+{
+    m_idItem = 0;
+    m_idNcm = 0;
+    m_ncm->setEditText(QString());
+    m_idUnidade = 0;
+    m_unidade->setEditText(QString());
+    m_produtosCodigo->setEditText(QString());
+    for (QLineEdit* box : { m_quantidade, m_valorUnitario, m_icms, m_ipi, m_outras, m_frete, m_seguro })
+        box->clear();
+}
+
+void PedidoVendaItemFrame::productClicked(platform::ComboBox* combo, int kind)
+{
+    m_idItem = common::RETORNA_ID_ITEM(db(), combo->currentText(), kind);
+    CARREGA_DADOS_PRODUTO();
+}
+
+void PedidoVendaItemFrame::CARREGA_DADOS_PRODUTO()
+{
+    if (m_idItem == 0)
+        return;
+    const auto product = db().selectOne(u"SELECT ID_Unidade, ID_NCM, DESCRI_EXT_ITEM, COD_EXT_ITEM FROM ITEM WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s,
+        { m_idItem, false });
+    if (!product)
+        return;
+    const QSignalBlocker blockDescription(m_produtos);
+    const QSignalBlocker blockCode(m_produtosCodigo);
+    m_idUnidade = product->int64(u"ID_Unidade"_s);
+    m_idNcm = product->int64(u"ID_NCM"_s);
+    m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, 0) : QString());
+    m_produtos->setEditText(product->text(u"DESCRI_EXT_ITEM"_s));
+    m_produtosCodigo->setEditText(product->text(u"COD_EXT_ITEM"_s));
+}
+
+void PedidoVendaItemFrame::ncmLeft()
+{
+    m_idNcm = common::RETORNA_ID_NCM(db(), m_ncm->currentText(), 0);
+    if (m_idNcm == 0)
+        platform::tell(u"Código do NCM não encontrado no cadastro. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+}
+
+PedidoVendaItemBoxes PedidoVendaItemFrame::boxes() const
+{
+    return { m_quantidade->text(), m_valorUnitario->text(), m_valorTotal->text(), m_icms->text(), m_ipi->text(), m_frete->text(),
+        m_seguro->text(), m_outras->text(), m_comissao->text(), m_prazoEntrega->text() };
+}
+
+void PedidoVendaItemFrame::CALCULA_SUBTOTAL_ITEM()
+{
+    const Decimal total = boxes().CALCULA_SUBTOTAL_ITEM();
+    m_valorTotal->setText(total > Decimal() ? platform::formatNumber(total, u"###,##0.00") : u"0,00"_s);
+}
+
+QString PedidoVendaItemFrame::readDate(PedidoVendaItem& item) const
+{
+    return boxes().readDateInto(item);
+}
+
+QString PedidoVendaItemFrame::readItem(PedidoVendaItem& item) const
+{
+    const QString refusal = boxes().readNumbersInto(item);
+    item.idItem = m_idItem;
+    item.idUnidade = m_idUnidade;
+    item.idNcm = m_idNcm;
+    item.idVendedor = m_idVendedor;
+    item.idRastreio = m_idRastreio;
+    item.pedidoCliente = m_pedidoCliente->text();
+    item.nItemPedidoCliente = m_nItemPedidoCliente->text();
+    item.contrato = m_contrato->text();
+    item.obs = m_obs->text();
+    return refusal;
+}
+
+void PedidoVendaItemFrame::CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Row& row)
+{
+    m_idItem = row.int64(u"ID_ITEM"_s);
+    m_idUnidade = row.int64(u"ID_Unidade"_s);
+    {
+        const QSignalBlocker blockDescription(m_produtos);
+        const QSignalBlocker blockCode(m_produtosCodigo);
+        m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, 3));
+        m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, 1));
+    }
+    m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
+    const auto masked = [&row](QLineEdit* box, const QString& column, QStringView mask) {
+        if (!row.isNull(column))
+            box->setText(platform::formatNumber(row.decimal(column), mask));
+    };
+    masked(m_quantidade, u"Quantidade"_s, u"###,##0.0000");
+    masked(m_valorUnitario, u"Valor_Unitario"_s, u"###,##0.00#######");
+    masked(m_valorTotal, u"Valor_SubTotal"_s, u"###,##0.00");
+    const auto plain = [&row](QLineEdit* box, const QString& column) {
+        if (!row.isNull(column))
+            box->setText(plainNumber(row.decimal(column)));
+    };
+    const auto text = [&row](QLineEdit* box, const QString& column) {
+        if (!row.isNull(column))
+            box->setText(row.text(column));
+    };
+    if (!row.isNull(u"Prazo_Entrega"_s))
+        m_prazoEntrega->setText(platform::formatDate(row.date(u"Prazo_Entrega"_s)));
+    text(m_pedidoCliente, u"Pedido_Cliente"_s);
+    text(m_contrato, u"Contrato"_s);
+    text(m_obs, u"OBS"_s);
+    plain(m_qtdEntregue, u"Quantidade_Entregue"_s);
+    plain(m_icms, u"ALIQ_ICMS"_s);
+    plain(m_ipi, u"ALIQ_IPI"_s);
+    plain(m_frete, u"Valor_Frete"_s);
+    plain(m_seguro, u"Valor_Seguro"_s);
+    plain(m_outras, u"Valor_Outras"_s);
+    m_idNcm = row.int64(u"ID_NCM"_s);
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, 0) : QString());
+    m_idVendedor = row.int64(u"ID_ENTIDADE_VENDEDOR"_s);
+    m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(db(), m_idVendedor, 0) : QString());
+    plain(m_comissao, u"Percentual_Rep"_s);
+    text(m_nItemPedidoCliente, u"N_Item_Pedido_Cliente"_s);
+    if (row.int64(u"ID_RASTREIO"_s) > 0) {
+        m_idRastreio = row.int64(u"ID_RASTREIO"_s);
+        m_tracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(db(), m_idRastreio));
+    }
+}
+
+} // namespace sales
