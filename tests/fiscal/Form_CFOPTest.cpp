@@ -291,6 +291,34 @@ TEST_F(CfopWindow, TheSearchSelectsTheFirstRowWithTheTextAndAnEmptyOneSearchesZe
     EXPECT_EQ(dialogs->messages().size(), 1u);
 }
 
+TEST_F(CfopWindow, TheFirstWordOfADescriptionFindsItsRowWhichEXCLUIRThenDeletes)
+{
+    const qint64 found = addCfop(u"9811"_s, { { u"Descricao"_s, u"Quintarizacao de teste"_s } });
+    const qint64 other = addCfop(u"9812"_s, { { u"Descricao"_s, u"QuintarizacaoX de teste"_s } });
+    reopen();
+
+    click(u"cmd_PESQUISAR"_s);
+    type(u"txt_pesquisa"_s, u"QUINTARIZACAO"_s);
+    click(u"cmd_Confirma_Pesquisa"_s);
+    EXPECT_TRUE(dialogs->messages().empty()) << messageTexts().join(u" | "_s).toStdString();
+    ASSERT_EQ(list()->currentKey(), found);
+
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    click(u"cmd_Excluir_Entidade"_s);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, u"Deseja realmente Excluir esse CFOP?"_s);
+    EXPECT_TRUE(stored(found).flag(u"EXCLUIDO"_s));
+    EXPECT_FALSE(stored(other).flag(u"EXCLUIDO"_s));
+    EXPECT_EQ(rowWith(1, u"9811"_s), -1);
+
+    // Part of a word is no word: the row that begins with "QuintarizacaoX" is not found.
+    click(u"cmd_PESQUISAR"_s);
+    type(u"txt_pesquisa"_s, u"quintarizacao"_s);
+    click(u"cmd_Confirma_Pesquisa"_s);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[1].text, u"Nenhum Registro Encontrado"_s);
+}
+
 TEST_F(CfopWindow, TheReferenceCombosStoreWhatWasPickedAndZeroWhenEmptied)
 {
     const References refs = addReferences();
