@@ -1,5 +1,6 @@
 #include "Form_CFOPTestSupport.h"
 
+#include "fiscal/RateBoxText.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -194,6 +195,7 @@ TEST_F(CfopWindow, ARateThatIsNotANumberNamesTheBoxAndWritesNothing)
         { u"txt_reducao_BC_ICMS", u"1e2", u"Redução % (CST ICMS)" },
         { u"txt_Aliq_ICMS", u"123456", u"Aliquota (CST ICMS)" },
         { u"txt_Aliq_IPI", u"1,23456", u"Aliquota (CST IPI)" },
+        { u"txt_Aliq_PIS", u"-2", u"Aliquota (CST PIS)" },
     };
     const qint64 before = cfopCount();
     for (const auto& c : cases) {
@@ -211,7 +213,8 @@ TEST_F(CfopWindow, ARateThatIsNotANumberNamesTheBoxAndWritesNothing)
             click(u"cmd_SalvarCFOP"_s);
             ASSERT_EQ(dialogs->messages().size(), asked + 1) << box.toStdString();
             const auto& message = dialogs->messages().back();
-            EXPECT_TRUE(message.text.startsWith(QString::fromUtf16(c.named) + u": "_s)) << message.text.toStdString();
+            EXPECT_EQ(message.text, fiscal::rateRefusal(QString::fromUtf16(c.named), QString::fromUtf16(c.typed)));
+            EXPECT_TRUE(message.text.startsWith(u"\""_s + QString::fromUtf16(c.named) + u"\": "_s)) << message.text.toStdString();
             EXPECT_EQ(message.icon, platform::MessageIcon::Critical);
             EXPECT_TRUE(find<QWidget>(&window(), u"frame_CFOP"_s)->isVisible());
             EXPECT_EQ(text(box), QString::fromUtf16(c.typed));
