@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace items_test {
@@ -27,6 +28,13 @@ void leave(QWidget* box)
     ASSERT_TRUE(box->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_FALSE(box->hasFocus());
+}
+
+void click(QWidget* window, const QString& buttonName)
+{
+    auto* button = find<QPushButton>(window, buttonName);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 QList<qint64> keys(platform::ListView* list)

@@ -17,7 +17,6 @@ class ScopedDialogs;
 
 namespace items_test {
 
-using testing_support::click;
 using testing_support::clickRow;
 using testing_support::doubleClickRow;
 using testing_support::find;
@@ -28,6 +27,8 @@ using testing_support::pick;
 void type(QWidget* box, const QString& text);
 // Gives the box the focus and leaves it with Tab, as the user does.
 void leave(QWidget* box);
+// Clicks the button whether or not it is shown: some item tests drive windows never shown.
+void click(QWidget* window, const QString& buttonName);
 // The keys of the list rows, top to bottom.
 QList<qint64> keys(platform::ListView* list);
 
