@@ -3,6 +3,7 @@
 // every row alone), and copying one exception to the 27 states in one transaction (target
 // under 100 ms; vs_raw: against the same 27 row writes as plain statements in one
 // transaction).
+#include "BenchTiming.h"
 #include "common/AuditStamp.h"
 #include "common/Configuration.h"
 #include "common/Session.h"
@@ -29,16 +30,8 @@ using namespace Qt::StringLiterals;
 
 constexpr int kExceptions = 10000;
 
-double milliseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench::median;
+using bench::milliseconds;
 
 // A database with the whole schema and 10,000 exceptions: the first NCM codes in every state.
 struct Fixture {

@@ -2,6 +2,7 @@
 // creating the window to its list holding every code and painted. Target: under 300 ms.
 // vs_query: the window against running its list query and reading every column directly.
 #include "BenchDatabase.h"
+#include "BenchTiming.h"
 
 #include "common/Configuration.h"
 #include "common/Session.h"
@@ -23,16 +24,8 @@ using namespace Qt::StringLiterals;
 
 constexpr int kOfficialCodes = 10515;
 
-double milliseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using bench::median;
+using bench::milliseconds;
 
 // The list query alone, every column read as the list reads it.
 double rawQuery(platform::Database& db)

@@ -25,10 +25,4 @@ platform::Decimal Calcular_Diferencial_Aliquota(const platform::Decimal& aliqInt
     }
 }
 
-QString rateText(const platform::Decimal& rate)
-{
-    // As many optional places as a decimal can carry, so nothing typed is ever rounded away.
-    return platform::formatNumber(rate, u"0.##################");
-}
-
 } // namespace fiscal

@@ -30,8 +30,4 @@ struct NcmExcecao {
 [[nodiscard]] platform::Decimal Calcular_Diferencial_Aliquota(const platform::Decimal& aliqInterna,
                                                               const platform::Decimal& aliqInterUf);
 
-// A rate as its box shows it: the exact value in pt-BR without grouping or fixed places
-// ("18", "4,5", "10,4").
-[[nodiscard]] QString rateText(const platform::Decimal& rate);
-
 } // namespace fiscal

@@ -58,7 +58,8 @@ QString rateRefusal(const QString& caption, const QString& text)
 
 QString rateBoxText(const platform::Decimal& value)
 {
-    return platform::formatNumber(value, u"0.##########");
+    // As many optional places as a decimal carries, so nothing is ever rounded away.
+    return platform::formatNumber(value, u"0."_s + QString(platform::Decimal::kMaxScale, u'#'));
 }
 
 } // namespace fiscal

@@ -1,69 +1,12 @@
-// How the rate boxes of the state and NCM registers are read, without a window or database.
+// How the state register checks its boxes, without a window or database.
 #include "fiscal/EstadoAliquotas.h"
-#include "fiscal/RateBoxText.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using fiscal::RateTextForm;
 using platform::Decimal;
 
 namespace {
-
-struct RateCase {
-    const char16_t* text;
-    RateTextForm form;
-    std::optional<Decimal> rate; // nullopt: refused
-};
-
-TEST(RateBoxText, ReadsEachFormExactlyAndRefusesWhatTheColumnsCannotHold)
-{
-    const RateCase cases[] = {
-        {u"", RateTextForm::PtBr, Decimal()},
-        {u"   ", RateTextForm::CommaOrPoint, Decimal()},
-        {u"18", RateTextForm::PtBr, Decimal::fromInt(18)},
-        {u"18,5", RateTextForm::PtBr, Decimal::fromUnscaled(185, 1)},
-        {u"1.234,5", RateTextForm::PtBr, Decimal::fromUnscaled(12345, 1)},
-        {u" 4,5 ", RateTextForm::PtBr, Decimal::fromUnscaled(45, 1)},
-        {u"99.999,9999", RateTextForm::PtBr, Decimal::fromUnscaled(999999999, 4)},
-        {u"18,50000", RateTextForm::PtBr, Decimal::fromUnscaled(185, 1)},
-        {u"18.5", RateTextForm::PtBr, std::nullopt},
-        {u"1,2,3", RateTextForm::PtBr, std::nullopt},
-        {u"abc", RateTextForm::PtBr, std::nullopt},
-        {u"-1", RateTextForm::PtBr, std::nullopt},
-        {u"100.000", RateTextForm::PtBr, std::nullopt},
-        {u"0,00001", RateTextForm::PtBr, std::nullopt},
-        {u"1,65", RateTextForm::CommaOrPoint, Decimal::fromUnscaled(165, 2)},
-        {u"1.65", RateTextForm::CommaOrPoint, Decimal::fromUnscaled(165, 2)},
-        {u",5", RateTextForm::CommaOrPoint, Decimal::fromUnscaled(5, 1)},
-        {u"7.", RateTextForm::CommaOrPoint, Decimal::fromInt(7)},
-        {u"1.234,5", RateTextForm::CommaOrPoint, std::nullopt},
-        {u"1,2,3", RateTextForm::CommaOrPoint, std::nullopt},
-        {u".", RateTextForm::CommaOrPoint, std::nullopt},
-        {u"1e5", RateTextForm::CommaOrPoint, std::nullopt},
-        {u"+3", RateTextForm::CommaOrPoint, std::nullopt},
-        {u"100000", RateTextForm::CommaOrPoint, std::nullopt},
-        {u"1 000", RateTextForm::CommaOrPoint, std::nullopt},
-    };
-    for (const RateCase& c : cases) {
-        const QString text = QString::fromUtf16(c.text);
-        SCOPED_TRACE(text.toStdString());
-        const auto rate = fiscal::parseRateText(text, c.form);
-        ASSERT_EQ(rate.has_value(), c.rate.has_value());
-        if (rate) {
-            EXPECT_EQ(*rate, *c.rate);
-        }
-    }
-}
-
-TEST(RateBoxText, ShowsTheExactValueWithACommaAndNoFixedDecimals)
-{
-    EXPECT_EQ(fiscal::rateBoxText(Decimal::fromUnscaled(1800, 2)), u"18"_s);
-    EXPECT_EQ(fiscal::rateBoxText(Decimal::fromUnscaled(45000, 4)), u"4,5"_s);
-    EXPECT_EQ(fiscal::rateBoxText(Decimal::fromUnscaled(12345, 1)), u"1234,5"_s);
-    EXPECT_EQ(fiscal::rateBoxText(Decimal::fromUnscaled(1, 4)), u"0,0001"_s);
-    EXPECT_EQ(fiscal::rateBoxText(Decimal()), u"0"_s);
-}
 
 TEST(EstadoAliquotas, EmptyBoxesAreZeroAnEmptyTypeNullAndTheFirstBadBoxIsNamed)
 {

@@ -50,7 +50,7 @@ protected:
         combo->setFocus();
         combo->lineEdit()->selectAll();
         QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
-        fiscal_test::typeInto(combo->lineEdit(), text);
+        testing_support::typeKeys(combo->lineEdit(), text);
     }
     std::optional<platform::Row> state(const QString& uf)
     {

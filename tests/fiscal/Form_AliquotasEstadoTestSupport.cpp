@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTest>
 
 namespace fiscal_test {
 
@@ -66,18 +65,7 @@ void FiscalWindowTest::type(QWidget& window, const QString& box, const QString& 
     auto* edit = find<QLineEdit>(window, box);
     ASSERT_NE(edit, nullptr);
     edit->clear();
-    typeInto(edit, text);
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    // Key events carry ASCII only; other characters come in as typed text.
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(edit, c.toLatin1());
-        else
-            edit->insert(QString(c));
-    }
+    testing_support::typeKeys(edit, text);
 }
 
 QString FiscalWindowTest::boxText(QWidget& window, const QString& box)
@@ -88,47 +76,22 @@ QString FiscalWindowTest::boxText(QWidget& window, const QString& box)
 
 void FiscalWindowTest::click(QWidget& window, const QString& button)
 {
-    auto* found = find<QPushButton>(window, button);
-    ASSERT_NE(found, nullptr);
-    EXPECT_TRUE(found->isVisible() && found->isEnabled()) << button.toStdString() << " can be clicked";
-    found->click();
+    testing_support::click(&window, button);
 }
-
-namespace {
-
-QPoint cellCentre(platform::ListView* list, int row)
-{
-    int column = 0;
-    while (list->isColumnHidden(column))
-        ++column;
-    const QModelIndex index = list->model()->index(row, column);
-    list->scrollTo(index);
-    return list->visualRect(index).center();
-}
-
-} // namespace
 
 void FiscalWindowTest::clickRow(platform::ListView* list, int row)
 {
-    ASSERT_NE(list, nullptr);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row));
+    testing_support::clickRow(list, row);
 }
 
 void FiscalWindowTest::doubleClickRow(platform::ListView* list, int row)
 {
-    ASSERT_NE(list, nullptr);
-    const QPoint centre = cellCentre(list, row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    testing_support::doubleClickRow(list, row);
 }
 
 int FiscalWindowTest::rowWith(platform::ListView* list, int column, const QString& text)
 {
-    for (int row = 0; list && row < list->rowCount(); ++row) {
-        if (list->listModel()->text(row, column) == text)
-            return row;
-    }
-    return -1;
+    return testing_support::rowWith(list, column, text);
 }
 
 QString FiscalWindowTest::cell(platform::ListView* list, int row, int column)
@@ -143,10 +106,7 @@ qint64 FiscalWindowTest::count(const QString& sql, const QVariantList& params)
 
 QStringList FiscalWindowTest::messageTexts()
 {
-    QStringList texts;
-    for (const platform::MessageRequest& message : m_dialogs->messages())
-        texts << message.text;
-    return texts;
+    return testing_support::messageTexts(*m_dialogs);
 }
 
 const platform::MessageRequest& FiscalWindowTest::lastMessage()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "platform/widgets/ScopedDialogs.h"
 
@@ -12,7 +13,6 @@
 
 #include <memory>
 
-class QLineEdit;
 class QMainWindow;
 
 namespace shell {
@@ -25,9 +25,6 @@ class ListView;
 
 namespace fiscal_test {
 
-// Types text into the box where its cursor is, a key per character.
-void typeInto(QLineEdit* edit, const QString& text);
-
 // A fiscal register window test: a session over a throwaway database with the reference
 // rows (27 states, their 729 pairs, the official NCM codes), a logged user, scripted
 // dialogs, and the moves of a user on a window's controls, found by their objectName.
@@ -36,12 +33,7 @@ protected:
     FiscalWindowTest();
     ~FiscalWindowTest() override;
 
-    template <typename T> T* find(QWidget& window, const QString& name)
-    {
-        T* control = window.findChild<T*>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
-    }
+    template <typename T> T* find(QWidget& window, const QString& name) { return testing_support::find<T>(window, name); }
 
     platform::Database& db() { return m_session.db(); }
     // Replaces a box's text by typing.

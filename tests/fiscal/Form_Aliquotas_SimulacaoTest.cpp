@@ -1,12 +1,16 @@
+#include "Form_AliquotasEstadoTestSupport.h"
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "fiscal/ui/Form_Aliquotas_Simulacao.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScopedDialogs.h"
+#include "shell/ui/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,22 +86,8 @@ protected:
         return db().insert(u"NCM"_s, u"ID_NCM"_s, { { u"NCM"_s, code }, { u"ALIQUOTA_IPI"_s, dec(ipi) }, { u"EXCLUIDO"_s, false } });
     }
 
-    template <typename T> T* find(const QString& name)
-    {
-        T* control = window.findChild<T*>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
-    }
-
-    // A pick from the combo's list, as a click on the entry.
-    void pick(const QString& comboName, const QString& text)
-    {
-        auto* combo = find<platform::ComboBox>(comboName);
-        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
+    template <typename T> T* find(const QString& name) { return testing_support::find<T>(window, name); }
+    void pick(const QString& comboName, const QString& text) { testing_support::pick(find<platform::ComboBox>(comboName), text); }
 
     void typeInto(const QString& name, const QString& text)
     {
@@ -148,6 +138,34 @@ protected:
     platform::ScopedDialogs dialogs;
     Form_Aliquotas_Simulacao window;
 };
+
+using SimulationFrame = fiscal_test::FiscalWindowTest;
+
+// In the main window the simulation keeps a fixed dialog border: a close button, neither
+// minimise nor maximise, and the size it opened at; the registers keep the sizable frame.
+TEST_F(SimulationFrame, HasAFixedDialogBorderWithoutMinimiseOrMaximise)
+{
+    QWidget* window = openFromMenu(u"Form_Aliquotas_Simulacao"_s);
+    ASSERT_NE(window, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const Qt::WindowFlags flags = frame->windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+    const QSize opened = frame->size();
+    frame->resize(opened + QSize(80, 60));
+    EXPECT_EQ(frame->size(), opened);
+    expectFitsMainWindow(window);
+
+    QWidget* ncm = m_registry->open(u"Form_NCM"_s, frame->mdiArea());
+    ASSERT_NE(ncm, nullptr);
+    auto* ncmFrame = qobject_cast<QMdiSubWindow*>(ncm->parentWidget());
+    EXPECT_TRUE(ncmFrame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_NE(ncmFrame->minimumSize(), ncmFrame->maximumSize());
+}
 
 TEST_F(SimulationWindow, OpensWithTheDefaultsOfASale)
 {

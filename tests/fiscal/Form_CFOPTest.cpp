@@ -1,5 +1,6 @@
 #include "Form_CFOPTestSupport.h"
 
+#include "fiscal/RateBoxText.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -194,6 +195,7 @@ TEST_F(CfopWindow, ARateThatIsNotANumberNamesTheBoxAndWritesNothing)
         { u"txt_reducao_BC_ICMS", u"1e2", u"Redução % (CST ICMS)" },
         { u"txt_Aliq_ICMS", u"123456", u"Aliquota (CST ICMS)" },
         { u"txt_Aliq_IPI", u"1,23456", u"Aliquota (CST IPI)" },
+        { u"txt_Aliq_PIS", u"-2", u"Aliquota (CST PIS)" },
     };
     const qint64 before = cfopCount();
     for (const auto& c : cases) {
@@ -211,7 +213,8 @@ TEST_F(CfopWindow, ARateThatIsNotANumberNamesTheBoxAndWritesNothing)
             click(u"cmd_SalvarCFOP"_s);
             ASSERT_EQ(dialogs->messages().size(), asked + 1) << box.toStdString();
             const auto& message = dialogs->messages().back();
-            EXPECT_TRUE(message.text.startsWith(QString::fromUtf16(c.named) + u": "_s)) << message.text.toStdString();
+            EXPECT_EQ(message.text, fiscal::rateRefusal(QString::fromUtf16(c.named), QString::fromUtf16(c.typed)));
+            EXPECT_TRUE(message.text.startsWith(u"\""_s + QString::fromUtf16(c.named) + u"\": "_s)) << message.text.toStdString();
             EXPECT_EQ(message.icon, platform::MessageIcon::Critical);
             EXPECT_TRUE(find<QWidget>(&window(), u"frame_CFOP"_s)->isVisible());
             EXPECT_EQ(text(box), QString::fromUtf16(c.typed));
@@ -289,6 +292,34 @@ TEST_F(CfopWindow, TheSearchSelectsTheFirstRowWithTheTextAndAnEmptyOneSearchesZe
     click(u"cmd_Voltar_Pesquisa"_s);
     EXPECT_FALSE(find<QWidget>(&window(), u"frame_Pesquisa"_s)->isVisible());
     EXPECT_EQ(dialogs->messages().size(), 1u);
+}
+
+TEST_F(CfopWindow, TheFirstWordOfADescriptionFindsItsRowWhichEXCLUIRThenDeletes)
+{
+    const qint64 found = addCfop(u"9811"_s, { { u"Descricao"_s, u"Quintarizacao de teste"_s } });
+    const qint64 other = addCfop(u"9812"_s, { { u"Descricao"_s, u"QuintarizacaoX de teste"_s } });
+    reopen();
+
+    click(u"cmd_PESQUISAR"_s);
+    type(u"txt_pesquisa"_s, u"QUINTARIZACAO"_s);
+    click(u"cmd_Confirma_Pesquisa"_s);
+    EXPECT_TRUE(dialogs->messages().empty()) << messageTexts().join(u" | "_s).toStdString();
+    ASSERT_EQ(list()->currentKey(), found);
+
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    click(u"cmd_Excluir_Entidade"_s);
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages()[0].text, u"Deseja realmente Excluir esse CFOP?"_s);
+    EXPECT_TRUE(stored(found).flag(u"EXCLUIDO"_s));
+    EXPECT_FALSE(stored(other).flag(u"EXCLUIDO"_s));
+    EXPECT_EQ(rowWith(1, u"9811"_s), -1);
+
+    // Part of a word is no word: the row that begins with "QuintarizacaoX" is not found.
+    click(u"cmd_PESQUISAR"_s);
+    type(u"txt_pesquisa"_s, u"quintarizacao"_s);
+    click(u"cmd_Confirma_Pesquisa"_s);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[1].text, u"Nenhum Registro Encontrado"_s);
 }
 
 TEST_F(CfopWindow, TheReferenceCombosStoreWhatWasPickedAndZeroWhenEmptied)

@@ -88,9 +88,7 @@ qint64 CfopWindowTest::idOf(const QString& code)
 
 void CfopWindowTest::click(const QString& buttonName)
 {
-    auto* button = find<QPushButton>(m_window.get(), buttonName);
-    ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << buttonName.toStdString();
-    QTest::mouseClick(button, Qt::LeftButton);
+    testing_support::click(m_window.get(), buttonName);
 }
 
 void CfopWindowTest::type(const QString& boxName, const QString& text)
@@ -101,13 +99,7 @@ void CfopWindowTest::type(const QString& boxName, const QString& text)
     ASSERT_TRUE(box->isVisible()) << boxName.toStdString();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
-    // Characters beyond ASCII (ç, ã) have no key code: they arrive as typed text.
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(box, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    testing_support::typeKeys(box, text);
 }
 
 QString CfopWindowTest::text(const QString& boxName)
@@ -122,19 +114,12 @@ void CfopWindowTest::pick(const QString& comboName, const QString& text)
     ASSERT_TRUE(box);
     showTabOf(box);
     ASSERT_TRUE(box->isVisible()) << comboName.toStdString();
-    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
+    testing_support::pick(box, text);
 }
 
 int CfopWindowTest::rowWith(int column, const QString& text)
 {
-    for (int row = 0; row < list()->rowCount(); ++row) {
-        if (list()->listModel()->text(row, column) == text)
-            return row;
-    }
-    return -1;
+    return testing_support::rowWith(list(), column, text);
 }
 
 namespace {
@@ -150,28 +135,16 @@ void showTabOf(QWidget* control)
     }
 }
 
-QPoint rowPoint(platform::ListView* list, int row)
-{
-    int column = 0;
-    while (list->isColumnHidden(column))
-        ++column;
-    list->scrollTo(list->model()->index(row, column));
-    const QRect cell = list->visualRect(list->model()->index(row, column));
-    return { cell.left() + 5, cell.center().y() };
-}
-
 } // namespace
 
 void CfopWindowTest::clickRow(int row)
 {
-    ASSERT_GE(row, 0);
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowPoint(list(), row));
+    testing_support::clickRow(list(), row);
 }
 
 void CfopWindowTest::doubleClickRow(int row)
 {
-    clickRow(row);
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rowPoint(list(), row));
+    testing_support::doubleClickRow(list(), row);
 }
 
 void CfopWindowTest::edit(const QString& code)
@@ -184,18 +157,12 @@ void CfopWindowTest::edit(const QString& code)
 
 QStringList CfopWindowTest::column(int column)
 {
-    QStringList texts;
-    for (int row = 0; row < list()->rowCount(); ++row)
-        texts << list()->listModel()->text(row, column);
-    return texts;
+    return testing_support::column(list(), column);
 }
 
 QStringList CfopWindowTest::messageTexts()
 {
-    QStringList texts;
-    for (const auto& m : dialogs->messages())
-        texts << m.text;
-    return texts;
+    return testing_support::messageTexts(*dialogs);
 }
 
 } // namespace cfop_test

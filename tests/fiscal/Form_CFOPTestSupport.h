@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "fiscal/ui/Form_CFOP.h"
 #include "platform/widgets/ScopedDialogs.h"
@@ -20,12 +21,7 @@ class ListView;
 
 namespace cfop_test {
 
-template <typename T> T* find(QWidget* window, const QString& name)
-{
-    T* control = window ? window->findChild<T*>(name) : nullptr;
-    EXPECT_NE(control, nullptr) << name.toStdString();
-    return control;
-}
+using testing_support::find;
 
 // The reference rows a CFOP can name, with texts clear of the official lists.
 struct References {

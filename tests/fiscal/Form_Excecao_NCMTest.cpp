@@ -1,5 +1,6 @@
 #include "Form_Excecao_NCMTestData.h"
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "fiscal/NcmExcecoesEstado.h"
 #include "fiscal/ui/FiscalWindows.h"
@@ -38,21 +39,7 @@ const QStringList kRateBoxes {u"txt_ICMS_Interno"_s, u"txt_aliq_Interstadual"_s,
     u"txt_ICMS_Diferimento"_s, u"txt_ICMS_Aplicavel_SN"_s, u"txt_FECP"_s, u"txt_ICMS_ST"_s, u"txt_ICMS_ST_Red_BC"_s, u"txt_ICMS_MVA"_s,
     u"txt_ICMS_MVA_AJUSTADA"_s, u"txt_ICMS_MVA_AJUSTADA_4"_s};
 
-template <typename T> T* find(QWidget* window, const QString& name)
-{
-    T* control = window->findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name.toStdString();
-    return control;
-}
-
-QPoint rowPoint(platform::ListView* list, int row)
-{
-    int column = 0;
-    while (list->isColumnHidden(column))
-        ++column;
-    const QRect cell = list->visualRect(list->model()->index(row, column));
-    return {cell.left() + 5, cell.center().y()};
-}
+using testing_support::find;
 
 // A session with a user logged in, scripted dialogs and the window open on it.
 class ExcecaoNcmWindow : public ::testing::Test {
@@ -72,20 +59,8 @@ protected:
     platform::ListView* list() { return find<platform::ListView>(window.get(), u"lstv_NCM_Estados"_s); }
     bool frameOpen() { return find<QGroupBox>(window.get(), u"Frame_Impostos"_s)->isVisible(); }
 
-    void click(const QString& button)
-    {
-        auto* control = find<QPushButton>(window.get(), button);
-        ASSERT_TRUE(control->isVisible() && control->isEnabled()) << button.toStdString();
-        QTest::mouseClick(control, Qt::LeftButton);
-    }
-    void pick(const QString& comboName, const QString& text)
-    {
-        platform::ComboBox* box = combo(comboName);
-        const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
+    void click(const QString& button) { testing_support::click(window.get(), button); }
+    void pick(const QString& comboName, const QString& text) { testing_support::pick(combo(comboName), text); }
     void type(const QString& name, const QString& text)
     {
         QWidget* target = window->findChild<QWidget*>(name);
@@ -115,16 +90,8 @@ protected:
         }
         return -1;
     }
-    void clickRow(int row)
-    {
-        ASSERT_GE(row, 0);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowPoint(list(), row));
-    }
-    void doubleClickRow(int row)
-    {
-        clickRow(row);
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rowPoint(list(), row));
-    }
+    void clickRow(int row) { testing_support::clickRow(list(), row); }
+    void doubleClickRow(int row) { testing_support::doubleClickRow(list(), row); }
     // A new exception of the NCM for the state with its internal rate, saved; the replication
     // question is answered as given.
     void addException(const QString& uf, const QString& interno, DialogAnswer replicate = DialogAnswer::No)

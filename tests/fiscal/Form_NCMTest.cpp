@@ -261,6 +261,22 @@ TEST_F(Form_NCMTest, TheFoundRowIsTheOneDeletedAndADeletedCodeIsStillFoundByItsL
     EXPECT_EQ(cell(list(window), list(window)->currentRow(), kTecColumn), u"0"_s);
 }
 
+TEST_F(Form_NCMTest, TheFirstWordOfADescriptionFindsItsRow)
+{
+    const qint64 id = addNcm(u"99000040"_s, u"ALIAS-40"_s, u"Quintaritos moídos"_s);
+    addNcm(u"99000041"_s, u"ALIAS-41"_s, u"QuintaritosX moídos"_s);
+    fiscal::Form_NCM window;
+    window.show();
+
+    search(window, u"quintaritos"_s);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(list(window)->currentKey(), id);
+
+    search(window, u"quintarito"_s);
+    EXPECT_EQ(lastMessage().text, u"Nenhum Registro Encontrado"_s);
+    EXPECT_EQ(list(window)->currentKey(), id) << "a failed search selects nothing new";
+}
+
 TEST_F(Form_NCMTest, TheCodeTakesEightCharactersAndTheAliasOneHundredAndTwenty)
 {
     fiscal::Form_NCM window;

@@ -3,7 +3,6 @@
 #include "platform/widgets/ListView.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 namespace fiscal_text_test {
@@ -37,19 +36,7 @@ qint64 TextRegisterWindowTest::addRow(const QString& table, const QString& key, 
 
 void TextRegisterWindowTest::click(QWidget& window, const QString& button)
 {
-    auto* found = find<QPushButton>(window, button);
-    ASSERT_TRUE(found && found->isVisible() && found->isEnabled()) << button.toStdString();
-    QTest::mouseClick(found, Qt::LeftButton);
-}
-
-void typeKeys(QWidget* control, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(control, c.toLatin1());
-        else // no key of the test keyboard: the character comes as the key's text
-            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    testing_support::click(&window, button);
 }
 
 void TextRegisterWindowTest::type(QWidget& window, const QString& box, const QString& text)
@@ -60,33 +47,18 @@ void TextRegisterWindowTest::type(QWidget& window, const QString& box, const QSt
     typeKeys(edit, text);
 }
 
-namespace {
-
-// Near the left edge of the first shown column, so the point is on screen however wide it is.
-QPoint rowPoint(platform::ListView* list, int row)
-{
-    int column = 0;
-    while (list->isColumnHidden(column))
-        ++column;
-    const QRect cell = list->visualRect(list->model()->index(row, column));
-    return {cell.left() + 5, cell.center().y()};
-}
-
-} // namespace
-
 void TextRegisterWindowTest::clickRow(QWidget& window, const QString& list, int row)
 {
     auto* view = find<platform::ListView>(window, list);
-    ASSERT_TRUE(view && row >= 0 && row < view->rowCount()) << row;
-    ASSERT_TRUE(view->isEnabled());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowPoint(view, row));
+    ASSERT_TRUE(view && view->isEnabled());
+    testing_support::clickRow(view, row);
 }
 
 void TextRegisterWindowTest::doubleClickRow(QWidget& window, const QString& list, int row)
 {
-    clickRow(window, list, row);
     auto* view = find<platform::ListView>(window, list);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowPoint(view, row));
+    ASSERT_TRUE(view && view->isEnabled());
+    testing_support::doubleClickRow(view, row);
 }
 
 void TextRegisterWindowTest::clickBesideRows(QWidget& window, const QString& list)
@@ -100,11 +72,7 @@ void TextRegisterWindowTest::clickBesideRows(QWidget& window, const QString& lis
 
 QStringList TextRegisterWindowTest::column(QWidget& window, const QString& list, int column)
 {
-    QStringList texts;
-    auto* view = find<platform::ListView>(window, list);
-    for (int row = 0; view && row < view->rowCount(); ++row)
-        texts << view->listModel()->text(row, column);
-    return texts;
+    return testing_support::column(find<platform::ListView>(window, list), column);
 }
 
 int TextRegisterWindowTest::rowWith(QWidget& window, const QString& list, const QString& text)

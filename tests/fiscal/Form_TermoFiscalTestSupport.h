@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "platform/widgets/ScopedDialogs.h"
 
@@ -18,8 +19,7 @@ class ListView;
 
 namespace fiscal_text_test {
 
-// Types the text key by key into the control, as a user does.
-void typeKeys(QWidget* control, const QString& text);
+using testing_support::typeKeys;
 
 // A 100-character text holding an apostrophe and a double quote, the marks that once had to
 // be kept out of the SQL text.
@@ -38,12 +38,7 @@ protected:
     qint64 count(const QString& sql, const QVariantList& params = {});
     qint64 addRow(const QString& table, const QString& key, const QString& column, const QString& text);
 
-    template <typename T> T* find(QWidget& window, const QString& name)
-    {
-        T* control = window.findChild<T*>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
-    }
+    template <typename T> T* find(QWidget& window, const QString& name) { return testing_support::find<T>(window, name); }
     // Clicks a shown, enabled button; fails the test otherwise.
     void click(QWidget& window, const QString& button);
     // Replaces a line box's text by typing.

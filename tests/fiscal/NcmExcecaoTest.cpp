@@ -1,4 +1,5 @@
 #include "fiscal/NcmExcecao.h"
+#include "fiscal/RateBoxText.h"
 
 #include "platform/text/NumberFormat.h"
 
@@ -23,7 +24,7 @@ TEST_P(RateDifference, IsTheExactInternalMinusInterstateRate)
     const auto interna = platform::parseNumber(QString::fromUtf16(c.interna));
     const auto interUf = platform::parseNumber(QString::fromUtf16(c.interUf));
     ASSERT_TRUE(interna && interUf);
-    EXPECT_EQ(fiscal::rateText(fiscal::Calcular_Diferencial_Aliquota(*interna, *interUf)), QString::fromUtf16(c.shown));
+    EXPECT_EQ(fiscal::rateBoxText(fiscal::Calcular_Diferencial_Aliquota(*interna, *interUf)), QString::fromUtf16(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, RateDifference,
@@ -33,10 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, RateDifference,
 
 TEST(RateText, ShowsTheExactValueWithoutGroupingOrFixedPlaces)
 {
-    EXPECT_EQ(fiscal::rateText(platform::Decimal::fromUnscaled(45, 1)), u"4,5"_s);
-    EXPECT_EQ(fiscal::rateText(platform::Decimal::fromUnscaled(180000, 4)), u"18"_s);
-    EXPECT_EQ(fiscal::rateText(platform::Decimal()), u"0"_s);
-    EXPECT_EQ(fiscal::rateText(platform::Decimal::fromUnscaled(12345, 4)), u"1,2345"_s);
+    EXPECT_EQ(fiscal::rateBoxText(platform::Decimal::fromUnscaled(45, 1)), u"4,5"_s);
+    EXPECT_EQ(fiscal::rateBoxText(platform::Decimal::fromUnscaled(180000, 4)), u"18"_s);
+    EXPECT_EQ(fiscal::rateBoxText(platform::Decimal()), u"0"_s);
+    EXPECT_EQ(fiscal::rateBoxText(platform::Decimal::fromUnscaled(12345, 4)), u"1,2345"_s);
 }
 
 } // namespace

@@ -78,7 +78,8 @@ short LOCALIZA_NA_LISTA(platform::ListView* list, QString& text, int& criterion)
         text = QStringLiteral("0");
     if (criterion < 0 || criterion > 2)
         throw std::invalid_argument("LOCALIZA_NA_LISTA: critério de busca inválido");
-    const int row = list->findRow(text, static_cast<platform::FindCriterion>(criterion));
+    const int row = list->findRow(text, static_cast<platform::FindCriterion>(criterion),
+                                  platform::FindMatch::LeadingWord);
     if (row < 0) {
         (void)platform::dialogs().message({.text = QStringLiteral("Nenhum Registro Encontrado"),
                                            .title = QStringLiteral(" "),

@@ -35,8 +35,9 @@ void placeInMainWindow(QWidget* window);
 void fitSubWindow(QWidget* window);
 
 // Finds text in the list (criterion 0: the rows' own texts, 1: their sub-items, 2: their
-// tags; whole text, ignoring case), shows and selects the row, or says that nothing was
-// found. An empty text is searched as "0" and left so in the caller's variable. Always 0.
+// tags; the first row with such a text that begins with text as a whole word, ignoring case:
+// "parafuso" finds "PARAFUSO SEXTAVADO", "NCM" does not find "NCMX 250"), shows and selects
+// the row, or says that nothing was found. An empty text is searched as "0" and left so in the caller's variable. Always 0.
 // A criterion outside 0..2 throws std::invalid_argument.
 short LOCALIZA_NA_LISTA(platform::ListView* list, QString& text, int& criterion);
 

@@ -23,7 +23,8 @@ void registerFiscalWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_TermoFiscal"_s, [] { return new Form_TermoFiscal; });
     registry.registerWindow(u"Form_NaturezaOperacao"_s, [] { return new Form_NaturezaOperacao; });
     registry.registerWindow(u"Form_CFOP"_s, [] { return new Form_CFOP; });
-    registry.registerWindow(u"Form_Aliquotas_Simulacao"_s, [] { return new Form_Aliquotas_Simulacao; });
+    registry.registerWindow(u"Form_Aliquotas_Simulacao"_s, [] { return new Form_Aliquotas_Simulacao; },
+                            shell::WindowRegistry::Frame::FixedDialog);
 }
 
 } // namespace fiscal

@@ -7,6 +7,8 @@
 #include "common/ui/LookupCombosPlaces.h"
 #include "common/ui/WindowRoutines.h"
 #include "fiscal/IcmsSituationRule.h"
+#include "fiscal/RateBoxText.h"
+#include "fiscal/ui/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -32,12 +34,6 @@ namespace {
 const QColor kRateColour(0xDD, 0xEE, 0xFF);
 const QColor kInterstateColour(0xE0, 0xE0, 0xE0);
 const QColor kValueColour(0xFF, 0xFF, 0xE0);
-
-// A rate as it stands, without fixed places ("18", "4,5").
-QString rateText(const platform::Decimal& rate)
-{
-    return platform::formatNumber(rate, u"0.##################");
-}
 
 void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -167,18 +163,14 @@ QLineEdit* Form_Aliquotas_Simulacao::addBox(QGridLayout* grid, int row, int colu
 // Twelve rate boxes in two rows of six, in the order of the ICMS record.
 void Form_Aliquotas_Simulacao::buildRates(QGridLayout* grid)
 {
-    m_icmsInterno = addBox(grid, 0, 0, u"txt_ICMS_Interno"_s, u"ICMS INTERNO"_s);
-    m_aliqInterestadual = addBox(grid, 0, 1, u"txt_aliq_Interstadual"_s, u"ICMS INTEREST."_s);
-    m_icmsRedBc = addBox(grid, 0, 2, u"txt_ICMS_Red_BC"_s, u"ICMS % RED B.C."_s);
-    m_diferencialAliqInter = addBox(grid, 0, 3, u"txt_Diferencial_Aliq_Inter"_s, u"DIFERENCIAL DE ALIQ INTER-UF"_s);
-    m_icmsDiferimento = addBox(grid, 0, 4, u"txt_ICMS_Diferimento"_s, u"DIFERIMENTO"_s);
-    m_icmsAplicavelSn = addBox(grid, 0, 5, u"txt_ICMS_Aplicavel_SN"_s, u"APLICAVEL SIMPLES NACIONAL"_s);
-    m_fecp = addBox(grid, 1, 0, u"txt_FECP"_s, u"Fundo Estadual de Combate a Pobreza"_s);
-    m_icmsSt = addBox(grid, 1, 1, u"txt_ICMS_ST"_s, u"ICMS ST"_s);
-    m_icmsStRedBc = addBox(grid, 1, 2, u"txt_ICMS_ST_Red_BC"_s, u"ICMS ST % RED"_s);
-    m_icmsMva = addBox(grid, 1, 3, u"txt_ICMS_MVA"_s, u"MVA ORIGINAL"_s);
-    m_icmsMvaAjustada = addBox(grid, 1, 4, u"txt_ICMS_MVA_AJUSTADA"_s, u"MVA AJUSTADA"_s);
-    m_icmsMvaAjustada4 = addBox(grid, 1, 5, u"txt_ICMS_MVA_AJUSTADA_4"_s, u"MVA AJUST. (4%)"_s);
+    QLineEdit** const boxes[] = { &m_icmsInterno, &m_aliqInterestadual, &m_icmsRedBc, &m_diferencialAliqInter, &m_icmsDiferimento,
+        &m_icmsAplicavelSn, &m_fecp, &m_icmsSt, &m_icmsStRedBc, &m_icmsMva, &m_icmsMvaAjustada, &m_icmsMvaAjustada4 };
+    static_assert(std::size(boxes) == kIcmsRateBoxes.size());
+    for (std::size_t i = 0; i < kIcmsRateBoxes.size(); ++i) {
+        const int at = static_cast<int>(i);
+        *boxes[i] = addBox(grid, at / 6, at % 6, QString::fromUtf16(kIcmsRateBoxes[i].objectName),
+            QString::fromUtf16(kIcmsRateBoxes[i].caption));
+    }
     for (QLineEdit* box : { m_icmsInterno, m_icmsRedBc, m_diferencialAliqInter, m_icmsDiferimento, m_icmsAplicavelSn, m_fecp, m_icmsSt,
              m_icmsStRedBc, m_icmsMva, m_icmsMvaAjustada, m_icmsMvaAjustada4 })
         paint(box, QPalette::Base, kRateColour);
@@ -234,7 +226,7 @@ void Form_Aliquotas_Simulacao::cbo_NCM_Click()
         m_st->setChecked(common::RETORNA_ST_EXCECAO_NCM_ESTADO(db, ID_NCM_SELECIONADO, m_estadoDestino->currentText()));
         const platform::Decimal ipi = common::RETORNA_ALIQUOTA_IPI_NCM(db, ID_NCM_SELECIONADO);
         if (ipi > platform::Decimal())
-            m_aliqIpi->setText(rateText(ipi));
+            m_aliqIpi->setText(rateBoxText(ipi));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível consultar o NCM."_s, error.userText());
     }
@@ -263,18 +255,18 @@ void Form_Aliquotas_Simulacao::cmd_Simuilar_Click()
 void Form_Aliquotas_Simulacao::fillRateBoxes()
 {
     const common::REGISTRO_ALIQUOTAS_ICMS& destino = ALIQUOTAS_ICMS_DESTINO;
-    m_icmsInterno->setText(rateText(destino.ICMS_INTERNO));
-    m_aliqInterestadual->setText(rateText(ALIQUOTAS_ICMS_ORIGEM.ICMS_INTER_ESTADUAL));
-    m_icmsRedBc->setText(rateText(destino.ICMS_RED_BC));
-    m_diferencialAliqInter->setText(rateText(destino.ICMS_INTERNO - ALIQUOTAS_ICMS_ORIGEM.ICMS_INTER_ESTADUAL));
-    m_icmsDiferimento->setText(rateText(destino.ICMS_DIFERIMENTO));
-    m_icmsAplicavelSn->setText(rateText(destino.ICMS_APLICAVEL_SN));
-    m_fecp->setText(rateText(destino.FECP));
-    m_icmsSt->setText(rateText(destino.ICMS_ST));
-    m_icmsStRedBc->setText(rateText(destino.ICMS_ST_RED_BC));
-    m_icmsMva->setText(rateText(destino.ICMS_MVA));
-    m_icmsMvaAjustada->setText(rateText(destino.ICMS_MVA_AJUSTADA));
-    m_icmsMvaAjustada4->setText(rateText(destino.ICMS_MVA_AJUSTADA_4));
+    m_icmsInterno->setText(rateBoxText(destino.ICMS_INTERNO));
+    m_aliqInterestadual->setText(rateBoxText(ALIQUOTAS_ICMS_ORIGEM.ICMS_INTER_ESTADUAL));
+    m_icmsRedBc->setText(rateBoxText(destino.ICMS_RED_BC));
+    m_diferencialAliqInter->setText(rateBoxText(destino.ICMS_INTERNO - ALIQUOTAS_ICMS_ORIGEM.ICMS_INTER_ESTADUAL));
+    m_icmsDiferimento->setText(rateBoxText(destino.ICMS_DIFERIMENTO));
+    m_icmsAplicavelSn->setText(rateBoxText(destino.ICMS_APLICAVEL_SN));
+    m_fecp->setText(rateBoxText(destino.FECP));
+    m_icmsSt->setText(rateBoxText(destino.ICMS_ST));
+    m_icmsStRedBc->setText(rateBoxText(destino.ICMS_ST_RED_BC));
+    m_icmsMva->setText(rateBoxText(destino.ICMS_MVA));
+    m_icmsMvaAjustada->setText(rateBoxText(destino.ICMS_MVA_AJUSTADA));
+    m_icmsMvaAjustada4->setText(rateBoxText(destino.ICMS_MVA_AJUSTADA_4));
 }
 
 void Form_Aliquotas_Simulacao::DESCOBRIR_ALIQUOTAS_ICMS_SITUACOES()

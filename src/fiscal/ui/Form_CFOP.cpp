@@ -4,7 +4,7 @@
 #include "common/Session.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/WindowRoutines.h"
-#include "fiscal/DecimalMarkText.h"
+#include "fiscal/RateBoxText.h"
 #include "fiscal/ui/CfopReferenceCombo.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -201,7 +201,7 @@ void Form_CFOP::buildEditFrame()
         return common::RegisterFrameField { column, {},
             [box](const QVariant& stored) {
                 if (const auto value = platform::Decimal::fromVariant(stored))
-                    box->setText(formatExactDecimal(*value));
+                    box->setText(rateBoxText(*value));
             },
             [box] { box->clear(); }, {} };
     };
@@ -226,11 +226,12 @@ void Form_CFOP::buildEditFrame()
     addField(check(imporCofins));
     addField({ u"Aliq_Reducao_BC_ICMS"_s,
         [reducao]() -> QVariant {
-            return QVariant::fromValue(parseEitherMarkDecimal(reducao->text()).value_or(platform::Decimal::fromInt(0)));
+            // validate() refused a text that is no rate; an empty box reads 0.
+            return QVariant::fromValue(parseRateText(reducao->text(), RateTextForm::CommaOrPoint).value_or(platform::Decimal()));
         },
         [reducao](const QVariant& stored) {
             if (const auto value = platform::Decimal::fromVariant(stored))
-                reducao->setText(formatExactDecimal(*value));
+                reducao->setText(rateBoxText(*value));
         },
         [reducao] { reducao->clear(); }, {} });
     addField(check(aproveitamento));
@@ -320,17 +321,9 @@ std::vector<platform::ListRow> Form_CFOP::listRows()
 
 QString Form_CFOP::rateProblem() const
 {
-    platform::Database& db = common::currentSession().database();
     for (const RateBox& rate : m_rates) {
-        if (rate.box->text().trimmed().isEmpty())
-            continue;
-        const auto value = parseEitherMarkDecimal(rate.box->text());
-        if (!value) {
-            return u"%1: \"%2\" não é um número. Use vírgula ou ponto antes das casas decimais, sem separar os milhares."_s.arg(
-                rate.name, rate.box->text());
-        }
-        if (const QString refusal = db.checkValue(kTable, rate.column, QVariant::fromValue(*value)); !refusal.isEmpty())
-            return rate.name + u": "_s + refusal;
+        if (!parseRateText(rate.box->text(), RateTextForm::CommaOrPoint))
+            return rateRefusal(rate.name, rate.box->text());
     }
     return {};
 }
@@ -360,7 +353,9 @@ void Form_CFOP::addColumns(platform::ColumnValues& values, bool inserting)
     for (const RateBox& rate : m_rates) {
         if (rate.zeroWhenEmpty)
             continue; // a field of its own
-        if (const auto value = parseEitherMarkDecimal(rate.box->text()))
+        if (rate.box->text().trimmed().isEmpty())
+            continue;
+        if (const auto value = parseRateText(rate.box->text(), RateTextForm::CommaOrPoint))
             values.emplace_back(rate.column, QVariant::fromValue(*value));
     }
     // ST is false on a new row and left as stored by every edit: no one changes it here.

@@ -7,6 +7,8 @@
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPlaces.h"
 #include "fiscal/NcmExcecoesEstado.h"
+#include "fiscal/RateBoxText.h"
+#include "fiscal/ui/IcmsRateBoxes.h"
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
@@ -40,27 +42,6 @@ const QString kDuplicada = u"Para esse NCM e esse Estado já existe uma exceçã
 
 // Indexes into ncmExcecaoRateColumns() and the frame's rate boxes.
 enum Rate { Interno, InterEstadual, RedBc, Diferencial, Diferimento, AplicavelSn, Fecp, St, StRedBc, Mva, MvaAjustada, MvaAjustada4 };
-
-struct RateBox {
-    const char16_t* objectName;
-    const char16_t* label;
-};
-
-// In the order of ncmExcecaoRateColumns().
-constexpr std::array<RateBox, kNcmExcecaoRates> kRateBoxes {{
-    {u"txt_ICMS_Interno", u"ICMS INTERNO"},
-    {u"txt_aliq_Interstadual", u"ICMS INTEREST."},
-    {u"txt_ICMS_Red_BC", u"ICMS % RED B.C."},
-    {u"txt_Diferencial_Aliq_Inter", u"DIFERENCIAL DE ALIQ INTER-UF"},
-    {u"txt_ICMS_Diferimento", u"DIFERIMENTO"},
-    {u"txt_ICMS_Aplicavel_SN", u"APLICAVEL SIMPLES NACIONAL"},
-    {u"txt_FECP", u"Fundo Estadual de Combate a Pobreza"},
-    {u"txt_ICMS_ST", u"ICMS ST"},
-    {u"txt_ICMS_ST_Red_BC", u"ICMS ST % RED"},
-    {u"txt_ICMS_MVA", u"MVA ORIGINAL"},
-    {u"txt_ICMS_MVA_AJUSTADA", u"MVA AJUSTADA"},
-    {u"txt_ICMS_MVA_AJUSTADA_4", u"MVA AJUST. (4%)"},
-}};
 
 struct ListedRate {
     const char16_t* caption;
@@ -235,10 +216,10 @@ platform::ComboBox* Form_Excecao_NCM::addReferenceCombo(const QString& column, c
 void Form_Excecao_NCM::addRateField(int index)
 {
     auto* box = new QLineEdit;
-    box->setObjectName(QString::fromUtf16(kRateBoxes[index].objectName));
+    box->setObjectName(QString::fromUtf16(kIcmsRateBoxes[index].objectName));
     box->setAlignment(Qt::AlignRight);
     m_rates[index] = box;
-    addEditControl(QString::fromUtf16(kRateBoxes[index].label), box);
+    addEditControl(QString::fromUtf16(kIcmsRateBoxes[index].caption), box);
     addField({ncmExcecaoRateColumns()[index],
               [box]() -> QVariant {
                   const auto rate = platform::parseNumber(box->text());
@@ -246,7 +227,7 @@ void Form_Excecao_NCM::addRateField(int index)
               },
               [box](const QVariant& stored) {
                   if (const auto rate = platform::Decimal::fromVariant(stored))
-                      box->setText(rateText(*rate));
+                      box->setText(rateBoxText(*rate));
               },
               [box] { box->clear(); },
               [this, index] { return rateProblem(index); }});
@@ -286,7 +267,7 @@ void Form_Excecao_NCM::recomputeDifference(bool onlyWhenTyped)
     // A box that holds no number is named when saving; the difference stays as it is.
     if (!aliqInterna || !aliqInterUf)
         return;
-    m_rates[Diferencial]->setText(rateText(Calcular_Diferencial_Aliquota(*aliqInterna, *aliqInterUf)));
+    m_rates[Diferencial]->setText(rateBoxText(Calcular_Diferencial_Aliquota(*aliqInterna, *aliqInterUf)));
 }
 
 bool Form_Excecao_NCM::eventFilter(QObject* watched, QEvent* event)
@@ -347,7 +328,7 @@ void Form_Excecao_NCM::cbo_UF_Destino_Click(int index)
         {MvaAjustada4, &aliquotas.ICMS_MVA_AJUSTADA_4},
     };
     for (const auto& [rate, value] : filled)
-        m_rates[rate]->setText(rateText(*value));
+        m_rates[rate]->setText(rateBoxText(*value));
 }
 
 void Form_Excecao_NCM::cbo_UF_Destino_Change(const QString& text)
@@ -406,7 +387,7 @@ void Form_Excecao_NCM::setSearchEnabled(bool editing)
 
 QString Form_Excecao_NCM::rateProblem(int index) const
 {
-    const QString label = QString::fromUtf16(kRateBoxes[index].label);
+    const QString label = QString::fromUtf16(kIcmsRateBoxes[index].caption);
     const QString text = m_rates[index]->text();
     const auto rate = platform::parseNumber(text);
     if (!rate)

@@ -22,6 +22,17 @@ bool sameText(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The cell begins with text and the word goes no further: the cell ends there, or a letter or
+// digit does not go on across the boundary.
+bool beginsWithWord(const QString& cellText, const QString& text)
+{
+    if (!cellText.startsWith(text, Qt::CaseInsensitive))
+        return false;
+    if (cellText.size() == text.size() || text.isEmpty())
+        return cellText.size() == text.size();
+    return !cellText.at(text.size()).isLetterOrNumber() || !text.back().isLetterOrNumber();
+}
+
 QString cell(const ListRow& row, int column)
 {
     return column < row.texts.size() ? row.texts[column] : QString();
@@ -452,17 +463,19 @@ void ListModel::setRowForeground(int row, const QColor& colour)
         setForeground(row, column, colour);
 }
 
-int ListModel::findRow(const QString& text, FindCriterion criterion) const
+int ListModel::findRow(const QString& text, FindCriterion criterion, FindMatch match) const
 {
+    const auto same = [&](const QString& cellText) {
+        return match == FindMatch::WholeText ? sameText(cellText, text) : beginsWithWord(cellText, text);
+    };
     const auto matches = [&](const ListRow& row) {
         switch (criterion) {
         case FindCriterion::Text:
-            return sameText(cell(row, 0), text);
+            return same(cell(row, 0));
         case FindCriterion::SubItems:
-            return std::any_of(row.texts.begin() + std::min<qsizetype>(1, row.texts.size()), row.texts.end(),
-                               [&](const QString& subItem) { return sameText(subItem, text); });
+            return std::any_of(row.texts.begin() + std::min<qsizetype>(1, row.texts.size()), row.texts.end(), same);
         case FindCriterion::Tag:
-            return sameText(row.tag, text);
+            return same(row.tag);
         }
         return false;
     };

@@ -13,6 +13,10 @@ namespace platform {
 // Where findRow looks: the row's own text, its sub-item texts, or its tag.
 enum class FindCriterion { Text = 0, SubItems = 1, Tag = 2 };
 
+// How findRow compares: the whole text, or the text as the whole first word(s) of the cell
+// ("NCM" matches "NCM", "ncm 250", "NCM-1", not "NCMX 250").
+enum class FindMatch { WholeText, LeadingWord };
+
 // Rows of the shared list component, held as plain vectors so a list of 100,000 rows fills
 // and sorts at once. Row numbers are those shown: sorting reorders the rows themselves.
 //
@@ -68,8 +72,9 @@ public:
     void setBackgroundBgr(int row, int column, qint64 bgr);
     void setRowForeground(int row, const QColor& colour);
 
-    // First row whose text (per criterion) equals text, ignoring case; -1 when none.
-    [[nodiscard]] int findRow(const QString& text, FindCriterion criterion) const;
+    // First row whose text (per criterion) matches text, ignoring case; -1 when none.
+    [[nodiscard]] int findRow(const QString& text, FindCriterion criterion,
+                              FindMatch match = FindMatch::WholeText) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

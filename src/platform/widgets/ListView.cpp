@@ -92,9 +92,9 @@ void ListView::setChecked(int row, bool checked)
     m_model->setChecked(row, checked);
 }
 
-int ListView::findRow(const QString& text, FindCriterion criterion) const
+int ListView::findRow(const QString& text, FindCriterion criterion, FindMatch match) const
 {
-    return m_model->findRow(text, criterion);
+    return m_model->findRow(text, criterion, match);
 }
 
 void ListView::scrollToAndSelect(int row)

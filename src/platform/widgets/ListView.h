@@ -36,7 +36,8 @@ public:
     [[nodiscard]] bool isChecked(int row) const;
     void setChecked(int row, bool checked);
 
-    [[nodiscard]] int findRow(const QString& text, FindCriterion criterion) const;
+    [[nodiscard]] int findRow(const QString& text, FindCriterion criterion,
+                              FindMatch match = FindMatch::WholeText) const;
     void scrollToAndSelect(int row);
 
 private:

@@ -57,9 +57,9 @@ void placeNewFrame(QMdiSubWindow* frame, const QMdiArea* area)
 
 } // namespace
 
-void WindowRegistry::registerWindow(const QString& name, Factory factory)
+void WindowRegistry::registerWindow(const QString& name, Factory factory, Frame frame)
 {
-    m_factories.insert(name, std::move(factory));
+    m_factories.insert(name, {std::move(factory), frame});
 }
 
 bool WindowRegistry::hasWindow(const QString& name) const
@@ -80,10 +80,10 @@ QWidget* WindowRegistry::open(const QString& name, QMdiArea* area)
         frame = nullptr;
     const bool created = !frame;
     if (created) {
-        const auto factory = m_factories.constFind(name);
-        if (factory == m_factories.constEnd() || !area)
+        const auto entry = m_factories.constFind(name);
+        if (entry == m_factories.constEnd() || !area)
             return nullptr;
-        QWidget* window = (*factory)();
+        QWidget* window = entry->factory();
         if (!window)
             return nullptr;
         if (window->objectName().isEmpty())
@@ -91,13 +91,20 @@ QWidget* WindowRegistry::open(const QString& name, QMdiArea* area)
         frame = area->addSubWindow(window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(name + QStringLiteral("_frame"));
+        if (entry->frame == Frame::FixedDialog)
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
         window->installEventFilter(new CloseWithFrame(frame));
         m_open.insert(name, frame);
     }
     frame->widget()->show();
     frame->show();
-    if (created)
+    if (created) {
         placeNewFrame(frame, area);
+        // A fixed border keeps the size the window opened at.
+        if (frame->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint))
+            frame->setFixedSize(frame->size());
+    }
     frame->raise();
     if (QMdiArea* owner = frame->mdiArea())
         owner->setActiveSubWindow(frame);

@@ -21,8 +21,12 @@ class WindowRegistry {
 public:
     using Factory = std::function<QWidget*()>;
 
+    // The frame a window gets in the MDI area: the usual sizable one, or a fixed dialog border
+    // (the size it opens at) with a close button and no minimise or maximise button.
+    enum class Frame { Sizable, FixedDialog };
+
     // A second registration of a name replaces the factory; an instance already open stays.
-    void registerWindow(const QString& name, Factory factory);
+    void registerWindow(const QString& name, Factory factory, Frame frame = Frame::Sizable);
     [[nodiscard]] bool hasWindow(const QString& name) const;
     [[nodiscard]] QStringList windowNames() const;
 
@@ -35,7 +39,11 @@ public:
     [[nodiscard]] QWidget* instance(const QString& name) const;
 
 private:
-    QHash<QString, Factory> m_factories;
+    struct Entry {
+        Factory factory;
+        Frame frame = Frame::Sizable;
+    };
+    QHash<QString, Entry> m_factories;
     QHash<QString, QPointer<QMdiSubWindow>> m_open;
 };
 

@@ -139,6 +139,28 @@ TEST_F(LOCALIZA_NA_LISTA_Test, SelectsAndShowsTheRowFound)
     EXPECT_EQ(text, QStringLiteral("ncm 250"));
 }
 
+TEST_F(LOCALIZA_NA_LISTA_Test, FindsTheFirstRowBeginningWithTheTextAsAWholeWord)
+{
+    list.appendRow([] {
+        ListRow row;
+        row.key = 1000;
+        row.texts = QStringList{QStringLiteral("999"), QStringLiteral("PARAFUSO SEXTAVADO")};
+        return row;
+    }());
+    const struct {
+        const char* text;
+        int criterion;
+        int row;
+    } cases[] = {{"NCM", 1, 0}, {"ncm 25", 1, 25}, {"parafuso", 1, 300}, {"299", 0, 299}, {"NCM 1", 1, 1}};
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        int criterion = c.criterion;
+        EXPECT_EQ(LOCALIZA_NA_LISTA(&list, text, criterion), 0);
+        EXPECT_EQ(list.currentRow(), c.row) << c.text;
+    }
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
 TEST_F(LOCALIZA_NA_LISTA_Test, EmptyTextSearchesZeroAndLeavesItInTheCallersVariable)
 {
     QString text;
@@ -154,7 +176,7 @@ TEST_F(LOCALIZA_NA_LISTA_Test, SaysSoWhenNothingIsFound)
     const struct {
         const char* text;
         int criterion;
-    } cases[] = {{"NCM 2500", 1}, {"NCM", 1}, {"NCM 250", 0}, {"", 1}, {"25 ", 0}};
+    } cases[] = {{"NCM 2500", 1}, {"NCMX", 1}, {"NC", 1}, {"NCM 250", 0}, {"", 1}, {"25 ", 0}, {"SEXTAVADO", 1}};
     for (const auto& c : cases) {
         QString text = QString::fromUtf8(c.text);
         int criterion = c.criterion;

@@ -109,6 +109,37 @@ TEST(ListModel, FindsWholeTextIgnoringCaseByCriterion)
             << c.text << " criterion " << static_cast<int>(c.criterion);
 }
 
+TEST(ListModel, FindsTheTextAsTheLeadingWholeWordIgnoringCase)
+{
+    ListModel model;
+    for (const char* caption : {"Código", "Descrição"})
+        model.addColumn(QString::fromUtf8(caption));
+    model.appendRows({
+        makeRow(1, {"10", "NCMX 250"}, "alfa beta"),
+        makeRow(2, {"10 A", "ncm 250"}, "alfa"),
+        makeRow(3, {"100", "NCM"}, "b"),
+        makeRow(4, {"7", "PARAFUSO SEXTAVADO"}, "c"),
+        makeRow(5, {"8", "ARRUELA-LISA"}, "d"),
+    });
+    const struct {
+        const char* text;
+        FindCriterion criterion;
+        int row;
+    } cases[] = {
+        {"NCM", FindCriterion::SubItems, 1},       {"ncm 250", FindCriterion::SubItems, 1},
+        {"NCMX", FindCriterion::SubItems, 0},      {"NCM 25", FindCriterion::SubItems, -1},
+        {"parafuso", FindCriterion::SubItems, 3},  {"SEXTAVADO", FindCriterion::SubItems, -1},
+        {"arruela", FindCriterion::SubItems, 4},   {"ARRUELA-", FindCriterion::SubItems, 4},
+        {"10", FindCriterion::Text, 0},            {"1", FindCriterion::Text, -1},
+        {"10 a", FindCriterion::Text, 1},          {"100", FindCriterion::Text, 2},
+        {"alfa", FindCriterion::Tag, 0},           {"alfa beta", FindCriterion::Tag, 0},
+        {"", FindCriterion::SubItems, -1},         {"NCM 250 X", FindCriterion::SubItems, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(model.findRow(QString::fromUtf8(c.text), c.criterion, FindMatch::LeadingWord), c.row)
+            << c.text << " criterion " << static_cast<int>(c.criterion);
+}
+
 TEST(ListModel, SortsPlainTextIgnoringCaseKeepingEqualRowsInOrder)
 {
     ListModel model;

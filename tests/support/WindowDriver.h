@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace platform {
+class ComboBox;
+class ListView;
+class ScopedDialogs;
+class ScriptedDialogs;
+} // namespace platform
+
+// The moves of a user on a window, for the window tests: controls are found by their
+// objectName and driven through mouse and key events.
+namespace testing_support {
+
+// The window's control of that name and type; fails the test when there is none.
+template <typename T> T* find(QWidget* window, const QString& name)
+{
+    T* control = window ? window->findChild<T*>(name) : nullptr;
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+}
+
+template <typename T> T* find(QWidget& window, const QString& name)
+{
+    return find<T>(&window, name);
+}
+
+// Clicks a shown, enabled button; fails the test otherwise.
+void click(QWidget* window, const QString& buttonName);
+// Types the text key by key where the control's cursor is. Characters beyond ASCII (ç, ã)
+// have no key code: they arrive as the key's text.
+void typeKeys(QWidget* control, const QString& text);
+// A pick from the combo's list, as a click on the entry.
+void pick(platform::ComboBox* combo, const QString& text);
+
+// Clicks the row near the left edge of its first shown column, scrolled into view first.
+void clickRow(platform::ListView* list, int row);
+void doubleClickRow(platform::ListView* list, int row);
+// The first row whose column holds text; -1 when none.
+[[nodiscard]] int rowWith(platform::ListView* list, int column, const QString& text);
+[[nodiscard]] QStringList column(platform::ListView* list, int column);
+
+// The texts of the messages shown so far, in order.
+[[nodiscard]] QStringList messageTexts(const platform::ScriptedDialogs& dialogs);
+[[nodiscard]] QStringList messageTexts(platform::ScopedDialogs& dialogs);
+
+} // namespace testing_support
