@@ -1,5 +1,6 @@
 #include "sales/ui/SalesWindows.h"
 
+#include "sales/ui/Form_ListaPrecos.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace sales {
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 void registerSalesWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
-    (void)registry;
+    registry.registerWindow(u"Form_ListaPrecos"_s, [] { return new Form_ListaPrecos; });
 }
 
 } // namespace sales
