@@ -194,6 +194,14 @@ TEST_F(Form_ListaPrecosTest, HostileNameSavesListsAndShowsItsAuditCaptions)
     openList(window, id);
     EXPECT_EQ(find<QLineEdit>(window, u"txt_NomeLista"_s)->text(), kHostile);
     EXPECT_EQ(find<QLabel>(window, u"lbl_UltimaAlteracao"_s)->text(), u"Ultima Alteração em : 15/03/2024 - 14:05h /  Usuário : demo"_s);
+
+    click(window, u"cmd_Voltar_Lista"_s);
+    clickRow(lists(window), rowWith(lists(window), 1, QString::number(id)));
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(window, u"cmd_EXCLUIR_Lista"_s);
+    EXPECT_EQ(messages().back(), u"Item : %1\n\nAtenção!! Deseja realmente Excluir essa Lista de Preço?"_s.arg(id));
+    EXPECT_EQ(lists(window)->rowCount(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO WHERE EXCLUIDO = ?"_s, { true }), 1);
 }
 
 TEST_F(Form_ListaPrecosTest, ItemsSaveWithDefaultsKeepHiddenValuesAndCountLiveRows)
@@ -266,6 +274,7 @@ TEST_F(Form_ListaPrecosTest, DuplicateAndFillReportFailuresAndKeepNothing)
     clickRow(lists(window), rowWith(lists(window), 1, QString::number(lista)));
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(window, u"cmd_Duplicar"_s);
+    EXPECT_EQ(messages().back(), u"Lista Numero : %1\n\nAtenção!! Deseja realmente Duplicar essa Lista de Preço?"_s.arg(lista));
     EXPECT_FALSE(visible(window, u"frmAguarde"_s));
     ASSERT_EQ(lists(window)->rowCount(), 2);
     const int copy = rowWith(lists(window), 2, u"...DUPLICADA..."_s + kHostile);

@@ -395,14 +395,21 @@ void Form_ListaPrecos::CARREGAR_DADOS_CRIACAO_EDICAO_LISTA_DE_PRECO()
     }
 }
 
-void Form_ListaPrecos::cmd_EXCLUIR_Lista_Click()
+// The question names the selected row, and only when it is the chosen list: nothing chosen,
+// nothing asked.
+bool Form_ListaPrecos::confirmSelectedList(const QString& prefix, const QString& verb, const QString& title)
 {
     const int row = m_lstvListas->currentRow();
     if (m_idListaPrecoEditando == 0 || row < 0 || m_lstvListas->key(row) != m_idListaPrecoEditando)
-        return;
-    const QString question = u"Item : "_s + m_lstvListas->listModel()->text(row, 0)
-        + u"\n\nAtenção!! Deseja realmente Excluir essa Lista de Preço?"_s;
-    if (platform::askYesNo(question, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
+        return false;
+    const QString question = prefix + m_lstvListas->listModel()->text(row, 0) + u"\n\nAtenção!! Deseja realmente "_s + verb
+        + u" essa Lista de Preço?"_s;
+    return platform::askYesNo(question, title) == platform::DialogAnswer::Yes;
+}
+
+void Form_ListaPrecos::cmd_EXCLUIR_Lista_Click()
+{
+    if (!confirmSelectedList(u"Item : "_s, u"Excluir"_s, u"EXCLUINDO"_s))
         return;
     if (attempt(u"A lista não foi excluída."_s,
                 [&] { EXCLUIR_LISTA_PRECO(database(), common::AuditStamp::fromSession(), empresa(), m_idListaPrecoEditando); }))
@@ -420,12 +427,7 @@ void Form_ListaPrecos::cmd_Voltar_Lista_Click()
 
 void Form_ListaPrecos::cmd_Duplicar_Click()
 {
-    const int row = m_lstvListas->currentRow();
-    if (m_idListaPrecoEditando == 0 || row < 0 || m_lstvListas->key(row) != m_idListaPrecoEditando)
-        return;
-    const QString question = u"Lista Numero : "_s + m_lstvListas->listModel()->text(row, 0)
-        + u"\n\nAtenção!! Deseja realmente Duplicar essa Lista de Preço?"_s;
-    if (platform::askYesNo(question, u"DUPLICANDO..."_s) != platform::DialogAnswer::Yes)
+    if (!confirmSelectedList(u"Lista Numero : "_s, u"Duplicar"_s, u"DUPLICANDO..."_s))
         return;
     m_frmAguarde->show();
     QApplication::processEvents();

@@ -66,6 +66,7 @@ private:
     void cbo_Item_Change();
 
     void showListFrame(bool shown);
+    [[nodiscard]] bool confirmSelectedList(const QString& prefix, const QString& verb, const QString& title);
     void refuseUnsavedList();
     // The entry's boxes as a row to write; tells the user which box is wrong otherwise.
     [[nodiscard]] std::optional<PriceListItemEntry> entryValues();
