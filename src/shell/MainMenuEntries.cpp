@@ -167,7 +167,7 @@ constexpr auto kEntries = std::to_array<MainMenuEntry>({
     // Sales
     title("gestaodevendas", "Vendas", "Gestao_Vendas"),
     off(win("formacaoprecosvenda", "Formação Preços de Venda", "gestaodevendas", "Form_Formacao_Preco")),
-    off(win("listaprecos", "Lista de Preços", "gestaodevendas", "Form_ListaPrecos")),
+    win("listaprecos", "Lista de Preços", "gestaodevendas", "Form_ListaPrecos"),
     win("FollowUp", "FollowUp", "gestaodevendas", "Form_FollowUp"),
     win("orcamentos", "Orçamentos", "gestaodevendas", "Form_Orcamento"),
     win("pedidosvenda", "Pedidos de Venda", "gestaodevendas", "Form_PedidoVendas"),

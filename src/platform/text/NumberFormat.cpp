@@ -130,6 +130,14 @@ QString formatNumber(const Decimal& value, QStringView mask)
     return text;
 }
 
+QString formatCurrency(const Decimal& value)
+{
+    const QString digits = formatNumber(value.abs(), u"###,##0.00");
+    // A value that rounds to zero cents shows no sign.
+    const bool negative = value.isNegative() && digits != u"0,00";
+    return (negative ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + digits;
+}
+
 std::optional<Decimal> parseNumber(QStringView text)
 {
     QStringView rest = text.trimmed();

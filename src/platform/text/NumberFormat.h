@@ -19,6 +19,10 @@ namespace platform {
 // placeholder is copied as it stands ("\x" is a literal x).
 [[nodiscard]] QString formatNumber(const Decimal& value, QStringView mask);
 
+// The named format "CURRENCY" of the old lists, fixed to pt-BR whatever the machine's
+// locale: "R$ 1.234,56", "-R$ 1,00" (sign before the symbol), rounded to cents.
+[[nodiscard]] QString formatCurrency(const Decimal& value);
+
 // Reads pt-BR screen text ("1.234.567,89", "-12,5", "1234,5"). Empty or blank
 // text counts as 0; anything else that is not a number gives nullopt.
 [[nodiscard]] std::optional<Decimal> parseNumber(QStringView text);

@@ -1,5 +1,6 @@
 #include "sales/ui/SalesWindows.h"
 
+#include "sales/ui/Form_ListaPrecos.h"
 #include "sales/ui/Form_PedidoVendas.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -11,6 +12,7 @@ void registerSalesWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_PedidoVendas"_s, [] { return new Form_PedidoVendas; });
+    registry.registerWindow(u"Form_ListaPrecos"_s, [] { return new Form_ListaPrecos; });
 }
 
 } // namespace sales

@@ -65,6 +65,22 @@ struct ParseCase {
     const char* expected; // machine text; nullptr = refused
 };
 
+TEST(NumberFormatTest, FormatsCurrencyAsPtBrReal)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1234.56", "R$ 1.234,56"},
+        {"-1", "-R$ 1,00"},
+        {"0", "R$ 0,00"},
+        {"1234567.891", "R$ 1.234.567,89"},
+        {"2.345", "R$ 2,35"},
+        {"-2.345", "-R$ 2,35"},
+        {"-0.004", "R$ 0,00"},
+        {"0.1", "R$ 0,10"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(platform::formatCurrency(dec(value)), QString::fromUtf8(expected)) << value;
+}
+
 TEST(NumberFormatTest, ParsesScreenTextStrictly)
 {
     const ParseCase cases[] = {

@@ -24,7 +24,7 @@ TEST(MainMenuEntries, TheTreeHasTheDesignedShapeAndFlags)
 {
     EXPECT_EQ(shell::mainMenuEntries().size(), 217u);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.isTopLevel(); }), 17);
-    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.enabled; }), 28);
+    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.enabled; }), 27);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.visible; }), 1);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.kind == MenuKind::Window; }), 55);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.kind == MenuKind::Report; }), 98);

@@ -1,0 +1,147 @@
+#include "sales/PriceListItems.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "sales/PriceLists.h"
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+std::optional<platform::Decimal> nullableDecimal(const platform::RowReader& row, const QString& column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return row.decimal(column);
+}
+
+// The list a row belongs to, locked for the write; refused for another company's row.
+qint64 listOfRow(platform::Database& db, qint64 idEmpresa, qint64 idRow)
+{
+    const auto row = db.selectOne(u"SELECT ID_LISTA_PRECO FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ? AND ID_EMPRESA = ?"_s
+                                      + db.dialect().rowLockSuffix,
+                                  { idRow, idEmpresa });
+    if (!row)
+        throw platform::DatabaseError::usage(u"Item %1 da Lista de Preço não encontrado."_s.arg(idRow));
+    return row->int64(u"ID_LISTA_PRECO"_s);
+}
+
+} // namespace
+
+qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idLista,
+                               qint64 idRow, const PriceListItemEntry& entry)
+{
+    const bool insert = idRow == 0;
+    platform::ColumnValues values;
+    if (insert)
+        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+    stamp.addTo(values, insert ? common::AuditWrite::Insert : common::AuditWrite::Change);
+    values.emplace_back(u"ID_LISTA_PRECO"_s, idLista);
+    values.emplace_back(u"ID_ITEM"_s, qMax<qint64>(entry.ID_ITEM, 0));
+    values.emplace_back(u"Valor_Unitario"_s, QVariant::fromValue(entry.Valor_Unitario));
+    values.emplace_back(u"Dt_Vigencia"_s, entry.Dt_Vigencia.isValid() ? QVariant(entry.Dt_Vigencia) : QVariant());
+    values.emplace_back(u"ID_ENTIDADE_VENDEDOR"_s, qMax<qint64>(entry.ID_ENTIDADE_VENDEDOR, 0));
+    values.emplace_back(u"Comissao"_s, QVariant::fromValue(entry.Comissao));
+    values.emplace_back(u"OBS"_s, textOrNull(entry.OBS));
+    values.emplace_back(u"Identificacao"_s, textOrNull(entry.Identificacao));
+
+    platform::Transaction transaction(db);
+    const auto live = db.selectOne(u"SELECT EXCLUIDO FROM LISTA_PRECO WHERE ID_LISTA_PRECO = ? AND ID_EMPRESA = ?"_s, { idLista, idEmpresa });
+    if (!live || live->flag(u"EXCLUIDO"_s))
+        throw platform::DatabaseError::usage(u"Lista de Preço %1 não encontrada."_s.arg(idLista));
+    if (insert) {
+        idRow = db.insert(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, values);
+    } else {
+        if (listOfRow(db, idEmpresa, idRow) != idLista)
+            throw platform::DatabaseError::usage(u"Item %1 da Lista de Preço não encontrado."_s.arg(idRow));
+        (void)db.update(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, values);
+    }
+    SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
+    transaction.commit();
+    return idRow;
+}
+
+std::optional<PriceListItemEntry> CARREGA_LISTA_PRECO_EDITANDO_ITEM(platform::Database& db, qint64 idEmpresa, qint64 idRow)
+{
+    const auto row = db.selectOne(u"SELECT * FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ? AND ID_EMPRESA = ?"_s, { idRow, idEmpresa });
+    if (!row)
+        return std::nullopt;
+    PriceListItemEntry entry;
+    entry.ID_ITEM = qMax<qint64>(row->int64(u"ID_ITEM"_s), 0);
+    entry.Valor_Unitario = row->decimal(u"Valor_Unitario"_s);
+    entry.Dt_Vigencia = row->date(u"Dt_Vigencia"_s);
+    entry.ID_ENTIDADE_VENDEDOR = qMax<qint64>(row->int64(u"ID_ENTIDADE_VENDEDOR"_s), 0);
+    entry.Comissao = row->decimal(u"Comissao"_s);
+    entry.Identificacao = row->text(u"Identificacao"_s);
+    entry.OBS = row->text(u"OBS"_s);
+    return entry;
+}
+
+void EXCLUIR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRow)
+{
+    platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
+    values.emplace_back(u"EXCLUIDO"_s, true);
+    platform::Transaction transaction(db);
+    const qint64 idLista = listOfRow(db, idEmpresa, idRow);
+    (void)db.update(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, values);
+    SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
+    transaction.commit();
+}
+
+std::vector<PriceListItemRow> CARREGA_LISTVIEW_LISTA_PRECO_ITENS(platform::Database& db, qint64 idEmpresa, qint64 idLista)
+{
+    platform::Query query = db.select(
+        u"SELECT P.ID_LISTA_PRECO_ITEM, P.ID_LISTA_PRECO, P.ID_ITEM, I.COD_INT_ITEM, I.DESCRI_INT_ITEM, "
+        u"C.RazaoSocial AS CLIENTE, P.Valor_Unitario, P.Dt_Vigencia, V.RazaoSocial AS VENDEDOR, P.Comissao, "
+        u"P.Aliq_IPI, P.Aliq_ICMS, P.OBS FROM LISTA_PRECO_ITENS P "
+        u"LEFT JOIN ITEM I ON I.ID_ITEM = P.ID_ITEM "
+        u"LEFT JOIN ENTIDADE C ON C.ID_ENTIDADE = P.ID_ENTIDADE "
+        u"LEFT JOIN ENTIDADE V ON V.ID_ENTIDADE = P.ID_ENTIDADE_VENDEDOR "
+        u"WHERE P.ID_EMPRESA = ? AND P.ID_LISTA_PRECO = ? AND P.EXCLUIDO = ? ORDER BY P.ID_LISTA_PRECO_ITEM"_s,
+        { idEmpresa, idLista, false });
+    std::vector<PriceListItemRow> rows;
+    while (query.next()) {
+        PriceListItemRow row;
+        row.ID_LISTA_PRECO_ITEM = query.int64(u"ID_LISTA_PRECO_ITEM"_s);
+        row.ID_LISTA_PRECO = query.int64(u"ID_LISTA_PRECO"_s);
+        row.ID_ITEM = query.int64(u"ID_ITEM"_s);
+        row.COD_INT_ITEM = query.text(u"COD_INT_ITEM"_s);
+        row.DESCRI_INT_ITEM = query.text(u"DESCRI_INT_ITEM"_s);
+        row.cliente = query.text(u"CLIENTE"_s);
+        row.Valor_Unitario = nullableDecimal(query, u"Valor_Unitario"_s);
+        row.Dt_Vigencia = query.date(u"Dt_Vigencia"_s);
+        row.vendedor = query.text(u"VENDEDOR"_s);
+        row.Comissao = query.decimal(u"Comissao"_s);
+        row.Aliq_IPI = query.decimal(u"Aliq_IPI"_s);
+        row.Aliq_ICMS = query.decimal(u"Aliq_ICMS"_s);
+        row.OBS = query.text(u"OBS"_s);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<PriceLookupRow> CARREGA_LISTVIEW_PRODUTOS_LISTA_PRECO(platform::Database& db, qint64 idEmpresa, const QDate& day)
+{
+    platform::Query query = db.select(
+        u"SELECT P.ID_ITEM, P.ID_LISTA_PRECO, I.DESCRI_EXT_ITEM, P.Valor_Unitario, P.Dt_Vigencia FROM LISTA_PRECO_ITENS P "
+        u"JOIN LISTA_PRECO L ON L.ID_LISTA_PRECO = P.ID_LISTA_PRECO "
+        u"LEFT JOIN ITEM I ON I.ID_ITEM = P.ID_ITEM "
+        u"WHERE P.ID_EMPRESA = ? AND P.Dt_Vigencia >= ? AND P.EXCLUIDO = ? AND L.EXCLUIDO = ? "
+        u"ORDER BY P.Dt_Vigencia DESC, P.ID_LISTA_PRECO_ITEM"_s,
+        { idEmpresa, day, false, false });
+    std::vector<PriceLookupRow> rows;
+    while (query.next())
+        rows.push_back({ query.int64(u"ID_ITEM"_s), query.int64(u"ID_LISTA_PRECO"_s), query.text(u"DESCRI_EXT_ITEM"_s),
+                         nullableDecimal(query, u"Valor_Unitario"_s), query.date(u"Dt_Vigencia"_s) });
+    return rows;
+}
+
+} // namespace sales
