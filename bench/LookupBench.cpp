@@ -7,6 +7,8 @@
 #include "platform/widgets/ComboBox.h"
 #include "schema/SchemaCatalog.h"
 
+#include "BenchMain.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -37,10 +39,5 @@ BENCHMARK(BM_FillComboWithEveryCity)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv, true);
 }

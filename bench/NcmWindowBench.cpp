@@ -9,6 +9,8 @@
 #include "fiscal/ui/Form_NCM.h"
 #include "platform/widgets/ListView.h"
 
+#include "BenchMain.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -86,10 +88,5 @@ BENCHMARK(BM_FormNcmOpensWithTheOfficialCodes)->UseManualTime()->Iterations(10)-
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QApplication>(argc, argv, true);
 }

@@ -8,6 +8,8 @@
 #include "sales/PriceListCopy.h"
 #include "schema/SchemaCatalog.h"
 
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -71,9 +73,5 @@ BENCHMARK(BM_DuplicatePriceList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include "platform/reports/ReportRenderer.h"
 #include "platform/text/Decimal.h"
 
+#include "BenchMain.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -88,10 +90,5 @@ BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QGuiApplication>(argc, argv, true);
 }

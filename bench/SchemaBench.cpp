@@ -4,6 +4,8 @@
 #include "platform/data/SchemaMigrator.h"
 #include "schema/SchemaCatalog.h"
 
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,9 +36,5 @@ BENCHMARK(BM_CreateFullSchemaOnSqlite)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include "platform/text/Decimal.h"
 #include "schema/SchemaCatalog.h"
 
+#include "BenchMain.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -52,9 +54,5 @@ BENCHMARK(BM_StockPostingsInOneTransaction)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }
