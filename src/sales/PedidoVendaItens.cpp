@@ -2,6 +2,7 @@
 
 #include "sales/PedidoVendaLock.h"
 
+#include "common/NullableValues.h"
 #include "common/SalesOrderTotals.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -11,11 +12,6 @@ namespace sales {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
-}
 
 QVariant dec(const platform::Decimal& value)
 {
@@ -31,10 +27,10 @@ platform::ColumnValues itemValues(const PedidoVendaItem& item)
         { u"Quantidade"_s, dec(item.quantidade) },
         { u"Valor_Unitario"_s, dec(item.valorUnitario) },
         { u"Valor_SubTotal"_s, dec(item.valorSubTotal) },
-        { u"Prazo_Entrega"_s, item.prazoEntrega ? QVariant(*item.prazoEntrega) : QVariant(QMetaType(QMetaType::QDate)) },
-        { u"Pedido_Cliente"_s, textOrNull(item.pedidoCliente) },
-        { u"Contrato"_s, textOrNull(item.contrato) },
-        { u"OBS"_s, textOrNull(item.obs) },
+        { u"Prazo_Entrega"_s, common::dateOrNull(item.prazoEntrega.value_or(QDate())) },
+        { u"Pedido_Cliente"_s, common::textOrNull(item.pedidoCliente) },
+        { u"Contrato"_s, common::textOrNull(item.contrato) },
+        { u"OBS"_s, common::textOrNull(item.obs) },
         { u"ALIQ_ICMS"_s, dec(item.aliqIcms) },
         { u"ALIQ_IPI"_s, dec(item.aliqIpi) },
         { u"Valor_Frete"_s, dec(item.valorFrete) },
@@ -43,7 +39,7 @@ platform::ColumnValues itemValues(const PedidoVendaItem& item)
         { u"ID_NCM"_s, item.idNcm > 0 ? item.idNcm : 0 },
         { u"ID_ENTIDADE_VENDEDOR"_s, item.idVendedor > 0 ? item.idVendedor : 0 },
         { u"Percentual_Rep"_s, dec(item.percentualRep) },
-        { u"N_Item_Pedido_Cliente"_s, textOrNull(item.nItemPedidoCliente) },
+        { u"N_Item_Pedido_Cliente"_s, common::textOrNull(item.nItemPedidoCliente) },
         { u"ID_RASTREIO"_s, item.idRastreio > 0 ? item.idRastreio : 0 },
     };
 }

@@ -2,6 +2,7 @@
 
 #include "sales/PedidoVendaLock.h"
 
+#include "common/NullableValues.h"
 #include "common/SalesOrderTotals.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -21,8 +22,8 @@ qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& hea
     platform::ColumnValues values {
         { u"ID_ENTIDADE"_s, header.idEntidade },
         { u"ID_FORMA_PGTO"_s, header.idFormaPgto > 0 ? header.idFormaPgto : 0 },
-        { u"Data_Pedido"_s, header.dataPedido ? QVariant(*header.dataPedido) : QVariant(QMetaType(QMetaType::QDate)) },
-        { u"Tipo_Frete"_s, header.tipoFrete.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(header.tipoFrete) },
+        { u"Data_Pedido"_s, common::dateOrNull(header.dataPedido.value_or(QDate())) },
+        { u"Tipo_Frete"_s, common::textOrNull(header.tipoFrete) },
         { u"ID_ENTIDADE_TRANSP"_s, header.idEntidadeTransp > 0 ? header.idEntidadeTransp : 0 },
     };
     if (id == 0) {

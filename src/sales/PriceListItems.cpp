@@ -1,5 +1,6 @@
 #include "sales/PriceListItems.h"
 
+#include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -10,11 +11,6 @@ namespace sales {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 std::optional<platform::Decimal> nullableDecimal(const platform::RowReader& row, const QString& column)
 {
@@ -50,8 +46,8 @@ qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp&
     values.emplace_back(u"Dt_Vigencia"_s, entry.Dt_Vigencia.isValid() ? QVariant(entry.Dt_Vigencia) : QVariant());
     values.emplace_back(u"ID_ENTIDADE_VENDEDOR"_s, qMax<qint64>(entry.ID_ENTIDADE_VENDEDOR, 0));
     values.emplace_back(u"Comissao"_s, QVariant::fromValue(entry.Comissao));
-    values.emplace_back(u"OBS"_s, textOrNull(entry.OBS));
-    values.emplace_back(u"Identificacao"_s, textOrNull(entry.Identificacao));
+    values.emplace_back(u"OBS"_s, common::textOrNull(entry.OBS));
+    values.emplace_back(u"Identificacao"_s, common::textOrNull(entry.Identificacao));
 
     platform::Transaction transaction(db);
     const auto live = db.selectOne(u"SELECT EXCLUIDO FROM LISTA_PRECO WHERE ID_LISTA_PRECO = ? AND ID_EMPRESA = ?"_s, { idLista, idEmpresa });
