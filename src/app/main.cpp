@@ -1,3 +1,4 @@
+#include "finance/ui/FinanceWindows.h"
 #include "fiscal/ui/FiscalWindows.h"
 #include "items/ui/ItemWindows.h"
 #include "items/ui/StockWindows.h"
@@ -26,9 +27,11 @@ void registerWindows(shell::WindowRegistry& windows, shell::SearchWindowRegistry
     items::registerStockWindows(windows);
     fiscal::registerFiscalWindows(windows);
     sales::registerSalesWindows(windows);
+    finance::registerFinanceWindows(windows);
 
     partners::registerSearchWindows(searches);
     items::registerSearchWindows(searches);
+    finance::registerFinanceSearchWindows(searches);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TestSession.h"
 
 #include "common/ui/RegisterFrame.h"
+#include "finance/ui/FinanceWindows.h"
 #include "fiscal/ui/FiscalWindows.h"
 #include "items/ui/ItemWindows.h"
 #include "items/ui/StockWindows.h"
@@ -68,6 +69,7 @@ TEST(MenuWindowsLayout, EveryMenuWindowShowsItsEditControlsAt1366x768WithoutMaxi
     items::registerStockWindows(registry);
     fiscal::registerFiscalWindows(registry);
     sales::registerSalesWindows(registry);
+    finance::registerFinanceWindows(registry);
 
     QMainWindow main;
     main.menuBar()->addMenu(u"Cadastros"_s);

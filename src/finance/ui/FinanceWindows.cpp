@@ -1,0 +1,21 @@
+#include "finance/ui/FinanceWindows.h"
+
+#include "shell/ui/SearchWindowRegistry.h"
+#include "shell/ui/WindowRegistry.h"
+
+namespace finance {
+
+using namespace Qt::StringLiterals;
+
+void registerFinanceWindows(shell::WindowRegistry& registry)
+{
+    // One line per window, by the name its menu entry targets.
+    (void)registry;
+}
+
+void registerFinanceSearchWindows(shell::SearchWindowRegistry& registry)
+{
+    (void)registry;
+}
+
+} // namespace finance

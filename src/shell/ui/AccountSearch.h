@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace shell {
+
+// The chart-of-accounts search window, preloaded at login like the partner and item searches.
+inline constexpr auto kAccountSearchWindow = "Form_PlanoContas_PESQUISA";
+
+// What an opener does to pick an account: leaves its tag for the call-back (see
+// common::SearchCallbackProtocol, SearchKind::Account) and shows the search modeless, in front.
+// Any area can open it without depending on the finance area, which provides the window.
+// The tags in use:
+//   "Form_ENTIDADE"        Form_ENTIDADE.RECEBE_ID_PESQUISA_PLANO_CONTAS
+//   "Form_ENTIDADE_Plus"   Form_ENTIDADE.RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO
+//   "Form_Financeiro"      Form_Financeiro (credit account of a title or settlement)
+//   "Form_Financeiro_Plus" Form_Financeiro (debit account of a title or settlement)
+// An empty tag shows the search without a receiver (the menu's entry).
+void ABRIR_PESQUISA_PLANO_CONTAS(const QString& tag, QWidget* owner);
+
+} // namespace shell
