@@ -17,6 +17,8 @@ inline constexpr auto kAccountSearchWindow = "Form_PlanoContas_PESQUISA";
 //   "Form_ENTIDADE_Plus"   Form_ENTIDADE.RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO
 //   "Form_Financeiro"      Form_Financeiro (credit account of a title or settlement)
 //   "Form_Financeiro_Plus" Form_Financeiro (debit account of a title or settlement)
+//   "Form_Financeiro_Lancamento_Credito" SettlementFrame.RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO
+//   "Form_Financeiro_Lancamento_Debito"  SettlementFrame.RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO
 // An empty tag shows the search without a receiver (the menu's entry).
 void ABRIR_PESQUISA_PLANO_CONTAS(const QString& tag, QWidget* owner);
 

@@ -1,0 +1,264 @@
+#include "finance/ui/SettlementFrame.h"
+
+#include "common/LookupRoutinesFinance.h"
+#include "common/SearchCallbackProtocol.h"
+#include "common/Session.h"
+#include "common/ui/LookupCombosFinance.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ActionButton.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
+#include "shell/ui/AccountSearch.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace finance {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCreditTag = u"Form_Financeiro_Lancamento_Credito"_s;
+const QString kDebitTag = u"Form_Financeiro_Lancamento_Debito"_s;
+
+platform::Database& db()
+{
+    return common::currentSession().database();
+}
+
+// The payment means of a settlement; the last entry keeps its two trailing blanks.
+const QStringList& paymentMeans()
+{
+    static const QStringList means { u"Dinheiro"_s,         u"Cheque"_s,         u"Cartão de Crédito"_s, u"Cartão de Débito"_s,
+                                     u"Cartão Loja"_s,      u"Vale Alimentação"_s, u"Vale Refeição"_s,   u"Vale Presente"_s,
+                                     u"Vale Combustível"_s, u"Boleto Bancário"_s, u"Sem Pagamento"_s,    u"Outros  "_s };
+    return means;
+}
+
+} // namespace
+
+SettlementFrame::SettlementFrame(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(u"frame_Movimentos"_s);
+    setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(this);
+
+    auto* kindBox = new QGroupBox(this);
+    auto* kindLayout = new QHBoxLayout(kindBox);
+    m_kinds = new QButtonGroup(this);
+    const std::pair<const char*, QString> kinds[] = { { "Opt_Lan_Mov_Titulo", u"Título"_s },
+                                                     { "Opt_Lan_Mov_Desconto", u"Desconto"_s },
+                                                     { "Opt_Lan_Mov_Acrescimo", u"Acréscimo"_s } };
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QRadioButton(kinds[i].second, kindBox);
+        option->setObjectName(QString::fromLatin1(kinds[i].first));
+        kindLayout->addWidget(option);
+        m_kinds->addButton(option, i);
+    }
+    grid->addWidget(kindBox, 0, 0, 2, 4);
+
+    m_data = addBox(u"txt_DtBaixa"_s, u"Data Baixa"_s, 1, 0);
+    m_data->setToolTip(u"Formato - (DD/MM/AAAA)"_s);
+    m_valor = addBox(u"txt_Valor"_s, u"Valor"_s, 1, 1);
+    m_meioPagamento = addCombo(u"cbo_Meio_Pgto_MOV"_s, u"Meio de Pagamento"_s, 1, 2);
+    m_meioPagamento->addItems(paymentMeans());
+    m_banco = addCombo(u"cbo_Banco_Mov"_s, u"Banco"_s, 2, 0);
+    m_numBanco = addCombo(u"cbo_NumBanco"_s, u"N° Banco"_s, 2, 1);
+    m_contaCorrente = addCombo(u"cbo_ContaCorrente_Mov"_s, u"Conta Corrente"_s, 2, 2);
+    m_obs = addBox(u"txt_OBS_Movimento"_s, u"Observações da Baixa"_s, 3, 0);
+    m_contaCredito = addBox(u"cbo_Conta_Contabil_lancamento"_s, u"Conta Contábil (Crédito)"_s, 3, 1);
+    m_contaDebito = addBox(u"cbo_Conta_Contabil_Debito_Lancamento"_s, u"Conta Contábil (Débito)"_s, 3, 2);
+    // The account boxes show the picked account; only the search changes them.
+    m_contaCredito->setReadOnly(true);
+    m_contaDebito->setReadOnly(true);
+
+    auto* pickCredit = platform::makeActionButton(this, u"cmd_load_conta_contabil_credito_lancamento"_s, platform::ButtonAction::Search,
+                                                  u"Conta Contábil (Crédito)"_s);
+    auto* pickDebit = platform::makeActionButton(this, u"cmd_load_conta_contabil_debito_lancamento"_s, platform::ButtonAction::Search,
+                                                 u"Conta Contábil (Débito)"_s);
+    grid->addWidget(pickCredit, 8, 1, Qt::AlignRight);
+    grid->addWidget(pickDebit, 8, 2, Qt::AlignRight);
+    m_save = platform::makeActionButton(this, u"cmd_SalvarMovimento"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    m_back = platform::makeActionButton(this, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
+    grid->addWidget(m_save, 8, 3, Qt::AlignLeft);
+    grid->addWidget(m_back, 8, 3, Qt::AlignRight);
+
+    connect(m_kinds, &QButtonGroup::idClicked, this, [this](int id) { emit kindChosen(static_cast<MovementKind>(id)); });
+    connect(pickCredit, &QPushButton::clicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kCreditTag, this); });
+    connect(pickDebit, &QPushButton::clicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, this); });
+    auto& search = common::searchProtocol(common::SearchKind::Account);
+    search.registerReceiver(kCreditTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(id); });
+    search.registerReceiver(kDebitTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO(id); });
+
+    connect(m_banco, &platform::ComboBox::clicked, this, [this](int index) { bankChosen(m_banco->idAt(index), m_numBanco, true); });
+    connect(m_numBanco, &platform::ComboBox::clicked, this, [this](int index) { bankChosen(m_numBanco->idAt(index), m_banco, false); });
+    for (platform::ComboBox* combo : { m_banco, m_numBanco }) {
+        connect(combo, &platform::ComboBox::changed, this, [this] {
+            if (m_banco->currentText().isEmpty() && m_numBanco->currentText().isEmpty())
+                m_idBanco = 0;
+        });
+    }
+    connect(m_contaCorrente, &platform::ComboBox::clicked, this, [this](int index) { m_idContaBanco = m_contaCorrente->idAt(index); });
+    connect(m_contaCorrente, &platform::ComboBox::changed, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_idContaBanco = 0;
+    });
+}
+
+void SettlementFrame::place(QWidget* control, const QString& objectName, const QString& label, int row, int column)
+{
+    control->setObjectName(objectName);
+    auto* grid = static_cast<QGridLayout*>(layout());
+    grid->addWidget(new QLabel(label, this), row * 2, column);
+    grid->addWidget(control, row * 2 + 1, column);
+}
+
+QLineEdit* SettlementFrame::addBox(const QString& objectName, const QString& label, int row, int column)
+{
+    auto* box = new QLineEdit(this);
+    place(box, objectName, label, row, column);
+    return box;
+}
+
+platform::ComboBox* SettlementFrame::addCombo(const QString& objectName, const QString& label, int row, int column)
+{
+    auto* combo = new platform::ComboBox(this);
+    place(combo, objectName, label, row, column);
+    return combo;
+}
+
+void SettlementFrame::loadCombos()
+{
+    common::CARREGA_COMBO_BANCOS(*m_banco, false);
+    common::CARREGA_COMBO_BANCOS(*m_numBanco, true);
+    for (platform::ComboBox* combo : { m_banco, m_numBanco, m_contaCorrente, m_meioPagamento })
+        combo->setCurrentIndex(-1);
+}
+
+void SettlementFrame::bankChosen(qint64 idBanco, platform::ComboBox* other, bool otherByCode)
+{
+    m_idBanco = idBanco;
+    other->setEditText(common::RETORNA_BANCO(db(), idBanco, otherByCode));
+    m_idContaBanco = 0;
+    common::CARREGA_COMBO_CONTAS_BANCO(*m_contaCorrente, idBanco, false);
+    m_contaCorrente->setCurrentIndex(-1);
+    m_contaCorrente->setEditText(QString());
+}
+
+void SettlementFrame::LIMPA_TEXT_MOVIMENTOS()
+{
+    m_idBanco = 0;
+    m_idContaBanco = 0;
+    m_idCredito = 0;
+    m_idDebito = 0;
+    for (platform::ComboBox* combo : { m_banco, m_numBanco, m_contaCorrente, m_meioPagamento })
+        combo->setEditText(QString());
+    for (QLineEdit* box : { m_valor, m_data, m_obs, m_contaCredito, m_contaDebito })
+        box->clear();
+    // An exclusive group keeps one option checked; unchecking all needs it lifted for a moment.
+    m_kinds->setExclusive(false);
+    for (QAbstractButton* option : m_kinds->buttons())
+        option->setChecked(false);
+    m_kinds->setExclusive(true);
+}
+
+void SettlementFrame::setAmount(const platform::Decimal& amount)
+{
+    m_valor->setText(platform::formatNumber(amount, u"###,##0.00"));
+}
+
+void SettlementFrame::setDate(const QDate& date)
+{
+    m_data->setText(platform::formatDate(date));
+}
+
+void SettlementFrame::setPaymentMeans(const QString& text)
+{
+    m_meioPagamento->setEditText(text);
+}
+
+void SettlementFrame::setAccounts(const std::optional<std::pair<qint64, qint64>>& accounts)
+{
+    if (!accounts)
+        return;
+    m_idCredito = accounts->first;
+    m_idDebito = accounts->second;
+    showAccounts();
+}
+
+void SettlementFrame::showAccounts()
+{
+    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(db(), m_idCredito, 2));
+    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(db(), m_idDebito, 2));
+}
+
+void SettlementFrame::showEntry(const SettlementEntry& entry)
+{
+    setAmount(entry.Valor_Baixa);
+    m_data->setText(entry.Data_Baixa.isValid() ? platform::formatDate(entry.Data_Baixa) : QString());
+    m_idBanco = entry.ID_BANCO;
+    m_idContaBanco = entry.ID_BANCO_CONTA;
+    // The bank boxes show the stored bank; the account box its bare number, its list untouched.
+    m_banco->setEditText(common::RETORNA_BANCO(db(), m_idBanco, false));
+    m_numBanco->setEditText(common::RETORNA_BANCO(db(), m_idBanco, true));
+    m_contaCorrente->setEditText(m_idContaBanco > 0 ? common::RETORNA_DADOS_CONTA_BANCO(m_idContaBanco, 0) : QString());
+    // Setting the texts may have run the change rules; the stored keys stand.
+    m_idBanco = entry.ID_BANCO;
+    m_idContaBanco = entry.ID_BANCO_CONTA;
+    if (!entry.MODO_PAGAMENTO.isEmpty())
+        m_meioPagamento->setEditText(entry.MODO_PAGAMENTO);
+    if (!entry.OBS.isEmpty())
+        m_obs->setText(entry.OBS);
+    m_idCredito = entry.ID_Conta_Contabil;
+    m_idDebito = entry.ID_Conta_Contabil_Debito;
+    showAccounts();
+}
+
+std::optional<SettlementEntry> SettlementFrame::readEntry() const
+{
+    SettlementEntry entry;
+    if (!m_data->text().trimmed().isEmpty()) {
+        const auto date = platform::parseDate(m_data->text().trimmed());
+        if (!date) {
+            platform::tellError(u"Data Baixa incorreta! Verifique por favor."_s);
+            return std::nullopt;
+        }
+        entry.Data_Baixa = *date;
+    }
+    const auto amount = platform::parseNumber(m_valor->text());
+    if (!amount) {
+        platform::tellError(u"Valor incorreto! Verifique por favor."_s);
+        return std::nullopt;
+    }
+    entry.Valor_Baixa = *amount;
+    entry.ID_BANCO = m_idBanco;
+    entry.ID_BANCO_CONTA = m_idContaBanco;
+    entry.MODO_PAGAMENTO = m_meioPagamento->currentText();
+    entry.OBS = m_obs->text();
+    entry.ID_Conta_Contabil = m_idCredito;
+    entry.ID_Conta_Contabil_Debito = m_idDebito;
+    return entry;
+}
+
+void SettlementFrame::RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(qint64 idConta)
+{
+    m_idCredito = idConta;
+    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(db(), idConta, 2));
+}
+
+void SettlementFrame::RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO(qint64 idConta)
+{
+    m_idDebito = idConta;
+    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(db(), idConta, 2));
+}
+
+} // namespace finance
