@@ -292,6 +292,12 @@ TEST_F(SettlementPanelTest, UnreadableBoxesAndFailuresStoreNothingAndKeepTheFram
         EXPECT_EQ(messages().last(), QString::fromUtf8(c.message));
         EXPECT_TRUE(frameOpen());
     }
+    // More places than the column keeps: refused naming the box, never rounded quietly.
+    m_panel->startNewSettlement();
+    type(u"txt_Valor"_s, u"1,234"_s);
+    click(m_host.get(), u"cmd_SalvarMovimento"_s);
+    EXPECT_TRUE(messages().last().contains(u"Valor"_s)) << messages().last().toStdString();
+    EXPECT_TRUE(frameOpen());
     EXPECT_EQ(rowCount(id), 0);
 
     sales_test::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"UPDATE"_s);

@@ -77,6 +77,9 @@ SettlementFrame::SettlementFrame(QWidget* parent)
     m_obs = addBox(u"txt_OBS_Movimento"_s, u"Observações da Baixa"_s, 3, 0);
     m_contaCredito = addBox(u"cbo_Conta_Contabil_lancamento"_s, u"Conta Contábil (Crédito)"_s, 3, 1);
     m_contaDebito = addBox(u"cbo_Conta_Contabil_Debito_Lancamento"_s, u"Conta Contábil (Débito)"_s, 3, 2);
+    m_columns.add(u"Valor_Baixa"_s, m_valor);
+    m_columns.add(u"MODO_PAGAMENTO"_s, m_meioPagamento);
+    m_columns.add(u"OBS"_s, m_obs);
     // The account boxes show the picked account; only the search changes them.
     m_contaCredito->setReadOnly(true);
     m_contaDebito->setReadOnly(true);
@@ -225,6 +228,10 @@ void SettlementFrame::showEntry(const SettlementEntry& entry)
 
 std::optional<SettlementEntry> SettlementFrame::readEntry() const
 {
+    if (const QString problem = m_columns.problem(); !problem.isEmpty()) {
+        platform::tellError(problem);
+        return std::nullopt;
+    }
     SettlementEntry entry;
     if (!m_data->text().trimmed().isEmpty()) {
         const auto date = platform::parseDate(m_data->text().trimmed());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
 #include "finance/Settlements.h"
 
 #include <QFrame>
@@ -69,6 +70,7 @@ private:
     QPushButton* m_save;
     QPushButton* m_back;
 
+    common::ColumnBoxes m_columns { QStringLiteral("C_PAGAR_RECEBER_MOV") };
     qint64 m_idBanco = 0;      // ID_BANCO_MOVIMENTO
     qint64 m_idContaBanco = 0; // ID_CONTA_BANCO_MOVIMENTO
     qint64 m_idCredito = 0;    // ID_CONTA_CREDITO_MOVIMENTO

@@ -42,6 +42,19 @@ void tellRefusal(SettlementRefusal refusal)
         platform::tell(text, u"Atenção!"_s, platform::MessageIcon::Exclamation);
 }
 
+// The company's title with its live totals (nothing for a missing one); false after telling
+// the user that it could not be read.
+bool readTitleState(qint64 titleId, std::optional<TitleSettlementState>& title)
+{
+    try {
+        title = loadTitleSettlementState(db(), company(), titleId);
+        return true;
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O Título não foi lido."_s, error.userText());
+        return false;
+    }
+}
+
 } // namespace
 
 SettlementPanel::SettlementPanel(QWidget* parent)
@@ -120,12 +133,8 @@ void SettlementPanel::startNewSettlement()
         return;
     }
     std::optional<TitleSettlementState> title;
-    try {
-        title = loadTitleSettlementState(db(), company(), m_titleId);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"O Título não foi lido."_s, error.userText());
+    if (!readTitleState(m_titleId, title))
         return;
-    }
     if (const SettlementRefusal refusal = newSettlementRefusal(title); refusal != SettlementRefusal::None) {
         tellRefusal(refusal);
         return;
@@ -167,12 +176,8 @@ void SettlementPanel::openCorrection(qint64 idMovimento)
 void SettlementPanel::applyKind(int kind)
 {
     std::optional<TitleSettlementState> title;
-    try {
-        title = loadTitleSettlementState(db(), company(), m_titleId);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"O Título não foi lido."_s, error.userText());
+    if (!readTitleState(m_titleId, title))
         return;
-    }
     if (!title)
         return;
     const auto movementKind = static_cast<MovementKind>(kind);
