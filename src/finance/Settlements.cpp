@@ -141,13 +141,11 @@ SettlementRefusal newSettlementRefusal(const std::optional<TitleSettlementState>
 
 Decimal totalPaid(platform::Database& db, qint64 idTitulo)
 {
-    // Summed here, exactly: SQLite would add the amounts as binary fractions.
-    platform::Query rows = db.select(u"SELECT Valor_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ? AND EXCLUIDO = ? AND CANCELADA = ?"_s,
-                                     { idTitulo, false, false });
-    Decimal sum;
-    while (rows.next())
-        sum += rows.decimal(u"Valor_Baixa"_s);
-    return sum;
+    // Rounded to the column's cents: SQLite adds the amounts as binary fractions.
+    const QVariant sum = db.scalar(u"SELECT ROUND(SUM(Valor_Baixa), 2) FROM C_PAGAR_RECEBER_MOV "
+                                   u"WHERE ID_C_PAGAR_RECEBER = ? AND EXCLUIDO = ? AND CANCELADA = ?"_s,
+                                   { idTitulo, false, false });
+    return Decimal::fromVariant(sum).value_or(Decimal()).rounded(2);
 }
 
 SettlementResult CALCULA_TOTAL_PAGO(platform::Database& db, qint64 idEmpresa, qint64 idTitulo)

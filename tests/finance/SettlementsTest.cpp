@@ -101,6 +101,17 @@ TEST_F(SettlementsTest, WholeBalanceAddsOneRowForTheStoredRemainder)
     EXPECT_EQ(rowCount(title), 2);
 }
 
+// A thousand dimes are ten reais to the cent on both engines.
+TEST_F(SettlementsTest, TotalsAreExactOverManySettlements)
+{
+    const qint64 title = insertTitle(db());
+    std::vector<QVariantList> rows(1000, QVariantList { title, QVariant::fromValue(dec("0.10")), kDay });
+    db().insertRows(u"C_PAGAR_RECEBER_MOV"_s, { u"ID_C_PAGAR_RECEBER"_s, u"Valor_Baixa"_s, u"Data_Baixa"_s }, rows);
+    settle(title, "0.01");
+    EXPECT_EQ(storedTotals(db(), title), u"100.01/1096.90"_s);
+    EXPECT_EQ(finance::totalPaid(db(), title), dec("100.01"));
+}
+
 // Rows flagged outside the program are neither counted nor listed.
 TEST_F(SettlementsTest, FlaggedSettlementsAreNotCounted)
 {
