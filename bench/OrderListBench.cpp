@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -30,7 +29,6 @@ using namespace Qt::StringLiterals;
 constexpr int kOrdersPerCompany = 20000;
 constexpr int kCustomers = 500;
 
-using bench::median;
 using bench::milliseconds;
 
 void fillOrders(platform::Database& db, qint64 empresa, qint64 otherEmpresa, QDate day)
@@ -107,10 +105,7 @@ void BM_OrderListFillsWithTheCompanysOrders(benchmark::State& state)
         state.ResumeTiming();
     }
     common::setCurrentSession(nullptr);
-    state.counters["median_ms"] = median(fillTimes);
-    state.counters["worst_ms"] = fillTimes.empty() ? 0.0 : *std::max_element(fillTimes.begin(), fillTimes.end());
-    state.counters["rows"] = rows;
-    state.counters["vs_query"] = median(fillTimes) / std::max(median(queryTimes), 0.001);
+    bench::setQueryRatioCounters(state, fillTimes, queryTimes, rows);
     if (rows != kOrdersPerCompany)
         state.SkipWithError("the list does not hold the company's orders");
 }

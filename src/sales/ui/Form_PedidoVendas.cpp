@@ -4,7 +4,7 @@
 #include "sales/PedidoVendaItens.h"
 #include "sales/PedidosVenda.h"
 #include "sales/PedidoVendaListTexts.h"
-#include "sales/ui/OrderListFill.h"
+#include "sales/ui/OrderWidgets.h"
 #include "sales/ui/PedidoVendaItemFrame.h"
 #include "sales/ui/PedidoVendaListScreen.h"
 #include "sales/ui/PriceListLookupFrame.h"
@@ -93,14 +93,6 @@ Form_PedidoVendas::Form_PedidoVendas(QWidget* parent)
     Form_Load();
 }
 
-QPushButton* Form_PedidoVendas::button(const QString& objectName, const QString& tip)
-{
-    auto* result = new QPushButton(tip);
-    result->setObjectName(objectName);
-    result->setToolTip(tip);
-    return result;
-}
-
 void Form_PedidoVendas::buildListScreen()
 {
     m_listScreen = new PedidoVendaListScreen;
@@ -146,7 +138,7 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     m_numeroPedido->setStyleSheet(u"color: red"_s);
     m_entidade = addHeaderBox(grid, u"txt_Entidade"_s, u"Cliente"_s, 0, 1);
     m_entidade->setReadOnly(true);
-    auto* busca = button(u"cmd_Busca_entidade"_s, u"PESQUISAR"_s);
+    auto* busca = makeOrderButton(u"cmd_Busca_entidade"_s, u"PESQUISAR"_s);
     grid->addWidget(busca, 1, 2);
     m_formaPagamento = new platform::ComboBox;
     m_formaPagamento->setObjectName(u"cbo_FormaPagamento"_s);
@@ -154,7 +146,7 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     grid->addWidget(m_formaPagamento, 3, 0);
     m_dataPedido = addHeaderBox(grid, u"txt_DataPedido"_s, u"Dt. Pedido"_s, 1, 1);
     m_dataPedido->setAlignment(Qt::AlignCenter);
-    m_salvarPedido = button(u"cmd_SalvarPedidoVendas"_s, u"CONFIRMAR"_s);
+    m_salvarPedido = makeOrderButton(u"cmd_SalvarPedidoVendas"_s, u"CONFIRMAR"_s);
     grid->addWidget(m_salvarPedido, 3, 2);
     m_tipoFrete = new platform::ComboBox;
     m_tipoFrete->setObjectName(u"cbo_TipoFrete"_s);
@@ -197,11 +189,11 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     m_ultimaAlteracao->setObjectName(u"lbl_Ultima_Alteracao"_s);
     buttons->addWidget(m_ultimaAlteracao);
     buttons->addStretch();
-    auto* baixa = button(u"cmd_baixa_manual"_s, u"Baixar Saldos Manualmente"_s);
+    auto* baixa = makeOrderButton(u"cmd_baixa_manual"_s, u"Baixar Saldos Manualmente"_s);
     buttons->addWidget(baixa);
-    auto* excluirItem = button(u"cmd_excluir_pedido_item"_s, u"EXCLUIR"_s);
-    auto* voltar = button(u"cmd_fechar_registro"_s, u"VOLTAR"_s);
-    auto* adicionar = button(u"cmd_AdicionarItens"_s, u"ADICIONAR"_s);
+    auto* excluirItem = makeOrderButton(u"cmd_excluir_pedido_item"_s, u"EXCLUIR"_s);
+    auto* voltar = makeOrderButton(u"cmd_fechar_registro"_s, u"VOLTAR"_s);
+    auto* adicionar = makeOrderButton(u"cmd_AdicionarItens"_s, u"ADICIONAR"_s);
     buttons->addWidget(excluirItem);
     buttons->addWidget(voltar);
     buttons->addWidget(adicionar);

@@ -40,7 +40,6 @@ private:
     void buildListScreen();
     QWidget* buildOrderScreen();
     QLineEdit* addHeaderBox(class QGridLayout* grid, const QString& objectName, const QString& label, int row, int column);
-    QPushButton* button(const QString& objectName, const QString& tip);
 
     void Form_Load();
     void CARREGA_LISTVIEW_PEDIDOS();

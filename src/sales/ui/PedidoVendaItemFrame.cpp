@@ -1,6 +1,7 @@
 #include "sales/ui/PedidoVendaItemFrame.h"
 
 #include "sales/PedidoVendaItemBoxes.h"
+#include "sales/ui/OrderWidgets.h"
 
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
@@ -91,15 +92,9 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
     m_representante = addCombo(u"cbo_Representante"_s, u"Vendedor/Representante"_s, 4, 2);
     m_comissao = addBox(u"txt_comissao_item"_s, u"% Comissão"_s, 4, 3);
     m_tracker = addCombo(u"cbo_tracker_id"_s, u"Tracker"_s, 5, 0);
-    m_save = new QPushButton(u"CONFIRMAR"_s);
-    m_save->setObjectName(u"cmd_SalvarItem"_s);
-    m_save->setToolTip(u"CONFIRMAR"_s);
-    m_back = new QPushButton(u"VOLTAR"_s);
-    m_back->setObjectName(u"cmd_FecharAdicionarItem"_s);
-    m_back->setToolTip(u"VOLTAR"_s);
-    m_priceList = new QPushButton(u"LISTA DE PREÇOS"_s);
-    m_priceList->setObjectName(u"cmd_abrir_lista_precos"_s);
-    m_priceList->setToolTip(u"LISTA DE PREÇOS"_s);
+    m_save = makeOrderButton(u"cmd_SalvarItem"_s, u"CONFIRMAR"_s);
+    m_back = makeOrderButton(u"cmd_FecharAdicionarItem"_s, u"VOLTAR"_s);
+    m_priceList = makeOrderButton(u"cmd_abrir_lista_precos"_s, u"LISTA DE PREÇOS"_s);
     grid->addWidget(m_priceList, 11, 0);
     grid->addWidget(m_save, 11, 2);
     grid->addWidget(m_back, 11, 3);

@@ -4,7 +4,7 @@
 #include "sales/PedidoVendaItens.h"
 #include "sales/PedidoVendaListTexts.h"
 #include "sales/PedidosVenda.h"
-#include "sales/ui/OrderListFill.h"
+#include "sales/ui/OrderWidgets.h"
 
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
@@ -29,14 +29,6 @@ namespace {
 
 const QString kSearchTag = u"Form_PedidoVendas_Pesquisa"_s;
 
-QPushButton* makeButton(const QString& objectName, const QString& text)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setToolTip(text);
-    return button;
-}
-
 } // namespace
 
 PedidoVendaListScreen::PedidoVendaListScreen(QWidget* parent)
@@ -54,7 +46,7 @@ PedidoVendaListScreen::PedidoVendaListScreen(QWidget* parent)
     };
     m_cliente = box(u"cbo_SelecionaCliente"_s, u"Participante"_s);
     m_cliente->setMinimumWidth(320);
-    auto* pesquisa = makeButton(u"cmd_PesquisaCliente"_s, u"PESQUISAR"_s);
+    auto* pesquisa = makeOrderButton(u"cmd_PesquisaCliente"_s, u"PESQUISAR"_s);
     filters->addWidget(pesquisa);
     m_dataInicial = box(u"txt_DataInicial"_s, u"Data Inicial"_s);
     m_dataFinal = box(u"txt_DataFinal"_s, u"Data Final"_s);
@@ -62,7 +54,7 @@ PedidoVendaListScreen::PedidoVendaListScreen(QWidget* parent)
         date->setAlignment(Qt::AlignCenter);
         date->setMaximumWidth(100);
     }
-    auto* atualiza = makeButton(u"cmd_AtualizaList"_s, u"ATUALIZAR"_s);
+    auto* atualiza = makeOrderButton(u"cmd_AtualizaList"_s, u"ATUALIZAR"_s);
     filters->addWidget(atualiza);
     filters->addStretch();
     layout->addLayout(filters);
@@ -90,8 +82,8 @@ PedidoVendaListScreen::PedidoVendaListScreen(QWidget* parent)
     m_ttValorPedido->setAlignment(Qt::AlignCenter);
     bottom->addWidget(m_ttValorPedido);
     bottom->addStretch();
-    m_novo = makeButton(u"cmd_NovoRegistro"_s, u"ADICIONAR"_s);
-    m_excluir = makeButton(u"cmd_Excluir_Pedido"_s, u"EXCLUIR"_s);
+    m_novo = makeOrderButton(u"cmd_NovoRegistro"_s, u"ADICIONAR"_s);
+    m_excluir = makeOrderButton(u"cmd_Excluir_Pedido"_s, u"EXCLUIR"_s);
     bottom->addWidget(m_novo);
     bottom->addWidget(m_excluir);
     layout->addLayout(bottom);

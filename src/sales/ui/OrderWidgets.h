@@ -4,9 +4,20 @@
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 
+#include <QPushButton>
+
 #include <vector>
 
 namespace sales {
+
+// A button of the order window whose tool tip repeats its text.
+inline QPushButton* makeOrderButton(const QString& objectName, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setToolTip(text);
+    return button;
+}
 
 // One column of the order window's lists; width 0 hides it.
 struct OrderListColumn {
