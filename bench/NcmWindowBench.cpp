@@ -26,7 +26,6 @@ using namespace Qt::StringLiterals;
 
 constexpr int kOfficialCodes = 10515;
 
-using bench::median;
 using bench::milliseconds;
 
 // The list query alone, every column read as the list reads it.
@@ -74,10 +73,7 @@ void BM_FormNcmOpensWithTheOfficialCodes(benchmark::State& state)
         state.ResumeTiming();
     }
     common::setCurrentSession(nullptr);
-    state.counters["median_ms"] = median(windowTimes);
-    state.counters["worst_ms"] = windowTimes.empty() ? 0.0 : *std::max_element(windowTimes.begin(), windowTimes.end());
-    state.counters["rows"] = rows;
-    state.counters["vs_query"] = median(windowTimes) / std::max(median(queryTimes), 0.001);
+    bench::setQueryRatioCounters(state, windowTimes, queryTimes, rows);
     if (rows != kOfficialCodes)
         state.SkipWithError("the list does not hold the official NCM codes");
 }

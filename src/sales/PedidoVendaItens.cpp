@@ -1,5 +1,6 @@
 #include "sales/PedidoVendaItens.h"
 
+#include "sales/PedidoVendaItemBalance.h"
 #include "sales/PedidoVendaLock.h"
 
 #include "common/NullableValues.h"
@@ -145,6 +146,29 @@ ItemDeleteOutcome PedidoVendaItens::EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVen
     common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
     transaction.commit();
     return ItemDeleteOutcome::Deleted;
+}
+
+WriteOffOutcome PedidoVendaItens::BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoVenda, qint64 idItemRow,
+                                                                const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    if (!lockLivePedidoVenda(m_db, m_idEmpresa, idPedidoVenda))
+        return WriteOffOutcome::NotFound;
+    // Invoicing changes the delivered quantity without the order's lock: hold the item's row.
+    const auto row = m_db.selectOne(u"SELECT Quantidade, Quantidade_Entregue FROM PEDIDO_VENDA_ITENS "
+                                    u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
+                                        + m_db.dialect().rowLockSuffix,
+        { idItemRow, idPedidoVenda, false });
+    if (!row)
+        return WriteOffOutcome::NotFound;
+    const platform::Decimal open = quantidadeAFaturar(row->decimal(u"Quantidade"_s), row->decimal(u"Quantidade_Entregue"_s));
+    if (open <= platform::Decimal())
+        return WriteOffOutcome::NothingOpen;
+    platform::ColumnValues values { { u"Baixado_Manualmente"_s, dec(open) } };
+    stamp.addTo(values, common::AuditWrite::Change);
+    m_db.update(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idItemRow, values);
+    transaction.commit();
+    return WriteOffOutcome::WrittenOff;
 }
 
 platform::Query PedidoVendaItens::lista(qint64 idPedidoVenda)

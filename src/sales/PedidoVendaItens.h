@@ -19,6 +19,12 @@ enum class ItemDeleteOutcome {
     NotFound,   // no live item of that live order of the company
 };
 
+enum class WriteOffOutcome {
+    WrittenOff,
+    NothingOpen, // delivered in full or beyond: nothing to write off
+    NotFound,    // no live item of that live order of the company
+};
+
 // The items of one company's sales orders. Every write runs in one transaction with the
 // order's totals, holding the order's row so that writers of one order take turns.
 class PedidoVendaItens {
@@ -38,6 +44,13 @@ public:
 
     // Soft-deletes the item and recomputes the order's totals, unless it is in planning.
     [[nodiscard]] ItemDeleteOutcome EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const common::AuditStamp& stamp);
+
+    // Writes off by hand what is still open of the item: Baixado_Manualmente becomes
+    // Quantidade - Quantidade_Entregue as stored at that moment, read in the write's own
+    // transaction, so that a delivery posted meanwhile is counted. Nothing is written when
+    // that is not above 0. The order's totals stay as they are: they ignore write-offs.
+    [[nodiscard]] WriteOffOutcome BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoVenda, qint64 idItemRow,
+                                                              const common::AuditStamp& stamp);
 
     // The live items of the company's order by number (CON_PEDIDO_VENDA_ITENS).
     [[nodiscard]] platform::Query lista(qint64 idPedidoVenda);

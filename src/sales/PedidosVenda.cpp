@@ -66,10 +66,19 @@ PedidoDeleted PedidosVenda::EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditS
     return { PedidoDeleteOutcome::Deleted, 0 };
 }
 
-platform::Query PedidosVenda::lista()
+platform::Query PedidosVenda::lista(const PedidoVendaFilter& filter)
 {
-    return m_db.select(u"SELECT * FROM CON_PEDIDO_VENDA WHERE ID_EMPRESA = ? AND EXCLUIDO = ? ORDER BY ID_PEDIDO_VENDA DESC"_s,
-        { m_idEmpresa, false });
+    QString sql = u"SELECT * FROM CON_PEDIDO_VENDA WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"_s;
+    QVariantList params { m_idEmpresa, false };
+    if (filter.idEntidade > 0) {
+        sql += u" AND ID_ENTIDADE = ?"_s;
+        params << filter.idEntidade;
+    }
+    if (filter.dataInicial && filter.dataFinal) {
+        sql += u" AND Data_Pedido >= ? AND Data_Pedido <= ?"_s;
+        params << *filter.dataInicial << *filter.dataFinal;
+    }
+    return m_db.select(sql + u" ORDER BY ID_PEDIDO_VENDA DESC"_s, params);
 }
 
 } // namespace sales

@@ -2,6 +2,7 @@
 
 #include "common/AuditStamp.h"
 #include "platform/data/Database.h"
+#include "sales/PedidoVendaFilter.h"
 #include "sales/PedidoVendaHeader.h"
 
 #include <optional>
@@ -37,8 +38,9 @@ public:
     // item went to production planning; the check runs in the same transaction.
     [[nodiscard]] PedidoDeleted EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditStamp& stamp);
 
-    // The company's live orders, newest first, with the customer's name (CON_PEDIDO_VENDA).
-    [[nodiscard]] platform::Query lista();
+    // The company's live orders, newest first, with the names of CON_PEDIDO_VENDA, narrowed
+    // to the filter's customer and period (both ends inclusive).
+    [[nodiscard]] platform::Query lista(const PedidoVendaFilter& filter = {});
 
 private:
     platform::Database& m_db;

@@ -83,9 +83,13 @@ void Form_PedidoVendasTest::pick(const QString& combo, const QString& entry)
 
 namespace {
 
+// The centre of the row's first shown cell: the key column is hidden, as a user never sees it.
 QPoint cellCentre(platform::ListView* list, int row)
 {
-    const QModelIndex index = list->model()->index(row, 0);
+    int column = 0;
+    while (column + 1 < list->model()->columnCount() && list->isColumnHidden(column))
+        ++column;
+    const QModelIndex index = list->model()->index(row, column);
     list->scrollTo(index);
     return list->visualRect(index).center();
 }

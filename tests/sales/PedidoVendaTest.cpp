@@ -257,4 +257,111 @@ TEST_F(PedidoVendaTest, FailedOrderDeleteLeavesHeaderAndItemsLive)
     EXPECT_FALSE(deleted("PEDIDO_VENDA_ITENS", "ID_PEDIDO_VENDA_ITEM", item));
 }
 
+struct ListCase {
+    const char* name;
+    bool byCustomer;
+    std::optional<QDate> from;
+    std::optional<QDate> to;
+    std::vector<int> expected; // indexes into the orders below, newest first
+};
+
+TEST_F(PedidoVendaTest, ListNarrowsToTheCustomerAndThePeriodOfTheCompanysLiveOrders)
+{
+    const qint64 other = db().insert("ENTIDADE", "ID_ENTIDADE", { { "RazaoSocial", "Cliente Beta" }, { "Tipo_Cliente", true } });
+    const auto order = [&](qint64 empresa, qint64 customer, std::optional<QDate> date) {
+        return sales::PedidosVenda(db(), empresa).SALVAR_PEDIDO_VENDA(0, { customer, 0, date, {}, 0 }, kStamp);
+    };
+    const std::vector<qint64> orders {
+        order(m_empresa, m_customer, QDate(2024, 1, 31)), // 0: the day before the period
+        order(m_empresa, m_customer, QDate(2024, 2, 1)),  // 1: its first day
+        order(m_empresa, other, QDate(2024, 3, 15)),      // 2: its last day, another customer
+        order(m_empresa, m_customer, QDate(2024, 3, 16)), // 3: the day after
+        order(m_empresa, m_customer, std::nullopt),       // 4: no date
+    };
+    (void)order(m_otherEmpresa, m_customer, QDate(2024, 3, 1));
+    const qint64 gone = order(m_empresa, m_customer, QDate(2024, 3, 1));
+    ASSERT_EQ(sales::PedidosVenda(db(), m_empresa).EXCLUIR_PEDIDO_VENDA(gone, kStamp).outcome, sales::PedidoDeleteOutcome::Deleted);
+
+    const QDate first(2024, 2, 1);
+    const QDate last(2024, 3, 15);
+    const std::vector<ListCase> cases {
+        { "no filter", false, {}, {}, { 4, 3, 2, 1, 0 } },
+        { "period", false, first, last, { 2, 1 } },
+        { "customer", true, {}, {}, { 4, 3, 1, 0 } },
+        { "customer and period", true, first, last, { 1 } },
+        { "period without its start", false, {}, last, { 4, 3, 2, 1, 0 } },
+        { "period without its end", false, first, {}, { 4, 3, 2, 1, 0 } },
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = sales::PedidosVenda(db(), m_empresa).lista({ c.byCustomer ? m_customer : 0, c.from, c.to });
+        std::vector<qint64> listed;
+        while (list.next())
+            listed.push_back(list.int64("ID_PEDIDO_VENDA"));
+        std::vector<qint64> expected;
+        for (int index : c.expected)
+            expected.push_back(orders[index]);
+        EXPECT_EQ(listed, expected);
+    }
+}
+
+struct WriteOffCase {
+    const char* name;
+    const char* quantidade;
+    const char* entregue;
+    const char* baixadoBefore;
+    sales::WriteOffOutcome outcome;
+    const char* baixadoAfter;
+};
+
+TEST_F(PedidoVendaTest, WriteOffTakesWhatIsOpenAsStoredAndLeavesTheTotals)
+{
+    const std::vector<WriteOffCase> cases {
+        { "under-delivered", "10", "4", "0", sales::WriteOffOutcome::WrittenOff, "6" },
+        { "written off again", "10", "7.5", "6", sales::WriteOffOutcome::WrittenOff, "2.5" },
+        { "delivered in full", "10", "10", "0", sales::WriteOffOutcome::NothingOpen, "0" },
+        { "over-delivered", "10", "12", "0", sales::WriteOffOutcome::NothingOpen, "0" },
+    };
+    for (const WriteOffCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 order = newOrder(m_empresa);
+        const qint64 row = addItem(order, c.quantidade, "2", "20");
+        db().execute("UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ?, Baixado_Manualmente = ? WHERE ID_PEDIDO_VENDA_ITEM = ?",
+            { QVariant::fromValue(dec(c.entregue)), QVariant::fromValue(dec(c.baixadoBefore)), row });
+        const common::AuditStamp later { QDate(2024, 3, 20), QTime(9, 30), QStringLiteral("maria") };
+        EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(order, row, later), c.outcome);
+        const auto stored = db().selectOne("SELECT * FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?", { row });
+        EXPECT_EQ(stored->decimal("Baixado_Manualmente"), dec(c.baixadoAfter));
+        EXPECT_EQ(stored->decimal("Quantidade"), dec(c.quantidade));
+        EXPECT_EQ(stored->decimal("Quantidade_Entregue"), dec(c.entregue));
+        EXPECT_EQ(stored->text("USUARIO_ULT_ALT"), c.outcome == sales::WriteOffOutcome::WrittenOff ? "maria" : "demo");
+        EXPECT_EQ(total(order, "Valor_Total_Pedido"), dec("20"));
+    }
+}
+
+TEST_F(PedidoVendaTest, WriteOffReachesOnlyLiveItemsOfTheCompanysLiveOrders)
+{
+    const qint64 order = newOrder(m_empresa);
+    const qint64 gone = addItem(order, "10");
+    const qint64 live = addItem(order, "10");
+    ASSERT_EQ(items().EXCLUIR_PEDIDO_VENDA_ITEM(order, gone, kStamp), sales::ItemDeleteOutcome::Deleted);
+    const qint64 foreign = newOrder(m_otherEmpresa);
+    PedidoVendaItem foreignLine;
+    foreignLine.idItem = 1;
+    foreignLine.quantidade = dec("10");
+    const qint64 foreignItem = sales::PedidoVendaItens(db(), m_otherEmpresa).SALVAR_PEDIDO_VENDA_ITEM(foreign, 0, foreignLine, kStamp);
+    const qint64 otherOrder = newOrder(m_empresa);
+
+    EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(order, gone, kStamp), sales::WriteOffOutcome::NotFound);
+    EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(foreign, foreignItem, kStamp), sales::WriteOffOutcome::NotFound);
+    EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(otherOrder, live, kStamp), sales::WriteOffOutcome::NotFound);
+    const auto baixado = [this](qint64 row) {
+        return db().scalar("SELECT Baixado_Manualmente FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?", { row }).toString();
+    };
+    for (qint64 row : { gone, foreignItem, live })
+        EXPECT_EQ(*Decimal::fromSql(baixado(row)), Decimal()) << row;
+    ASSERT_EQ(sales::PedidosVenda(db(), m_empresa).EXCLUIR_PEDIDO_VENDA(order, kStamp).outcome, sales::PedidoDeleteOutcome::Deleted);
+    EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(order, live, kStamp), sales::WriteOffOutcome::NotFound);
+}
+
 } // namespace

@@ -130,6 +130,11 @@ QString formatNumber(const Decimal& value, QStringView mask)
     return text;
 }
 
+QString formatPlainNumber(const Decimal& value)
+{
+    return formatNumber(value, u"0.#########");
+}
+
 QString formatCurrency(const Decimal& value)
 {
     const QString digits = formatNumber(value.abs(), u"###,##0.00");

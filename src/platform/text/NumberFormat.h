@@ -23,6 +23,10 @@ namespace platform {
 // locale: "R$ 1.234,56", "-R$ 1,00" (sign before the symbol), rounded to cents.
 [[nodiscard]] QString formatCurrency(const Decimal& value);
 
+// "Plain number text" of the old lists and boxes: decimal comma, no grouping, as many places
+// as the value needs (up to nine): "2", "-2", "0,5", "1234,25".
+[[nodiscard]] QString formatPlainNumber(const Decimal& value);
+
 // Reads pt-BR screen text ("1.234.567,89", "-12,5", "1234,5"). Empty or blank
 // text counts as 0; anything else that is not a number gives nullopt.
 [[nodiscard]] std::optional<Decimal> parseNumber(QStringView text);

@@ -3,7 +3,11 @@
 #include "sales/PedidoVendaItemBoxes.h"
 #include "sales/PedidoVendaItens.h"
 #include "sales/PedidosVenda.h"
+#include "sales/PedidoVendaListTexts.h"
+#include "sales/ui/OrderWidgets.h"
 #include "sales/ui/PedidoVendaItemFrame.h"
+#include "sales/ui/PedidoVendaListScreen.h"
+#include "sales/ui/PriceListLookupFrame.h"
 
 #include "common/AuditStamp.h"
 #include "common/LookupRoutinesPartners.h"
@@ -22,6 +26,7 @@
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,10 +80,12 @@ Form_PedidoVendas::Form_PedidoVendas(QWidget* parent)
     setWindowTitle(u"   Pedido de Vendas"_s);
     setClosesOnEscape(true);
     auto* layout = new QVBoxLayout(this);
-    m_listScreen = buildListScreen();
+    buildListScreen();
     m_orderScreen = buildOrderScreen();
+    m_precos = new PriceListLookupFrame;
     layout->addWidget(m_listScreen);
     layout->addWidget(m_orderScreen);
+    layout->addWidget(m_precos);
     m_orderScreen->hide();
     m_itemFrame->hide();
     common::searchProtocol(common::SearchKind::Partner)
@@ -86,44 +93,29 @@ Form_PedidoVendas::Form_PedidoVendas(QWidget* parent)
     Form_Load();
 }
 
-QPushButton* Form_PedidoVendas::button(const QString& objectName, const QString& tip)
+void Form_PedidoVendas::buildListScreen()
 {
-    auto* result = new QPushButton(tip);
-    result->setObjectName(objectName);
-    result->setToolTip(tip);
-    return result;
-}
-
-QWidget* Form_PedidoVendas::buildListScreen()
-{
-    auto* screen = new QWidget;
-    screen->setObjectName(u"Frame_Pedidos"_s);
-    auto* layout = new QVBoxLayout(screen);
-    m_pedidos = new platform::ListView;
-    m_pedidos->setObjectName(u"ListV_Pedido"_s);
-    m_pedidos->addColumn(u"Pedido"_s, 80);
-    m_pedidos->addColumn(u"Dt. Pedido"_s, 90, Qt::AlignCenter);
-    m_pedidos->addColumn(u"Cliente"_s, 320, Qt::AlignLeft);
-    m_pedidos->addColumn(u"Valor Total"_s, 110);
-    layout->addWidget(m_pedidos);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(u"Valor Total Pedido"_s));
-    m_ttValorPedido = new QLineEdit;
-    m_ttValorPedido->setObjectName(u"txt_TT_vl_pedido_Venda"_s);
-    m_ttValorPedido->setReadOnly(true);
-    m_ttValorPedido->setAlignment(Qt::AlignCenter);
-    bottom->addWidget(m_ttValorPedido);
-    bottom->addStretch();
-    auto* novo = button(u"cmd_NovoRegistro"_s, u"ADICIONAR"_s);
-    auto* excluir = button(u"cmd_Excluir_Pedido"_s, u"EXCLUIR"_s);
-    bottom->addWidget(novo);
-    bottom->addWidget(excluir);
-    layout->addLayout(bottom);
+    m_listScreen = new PedidoVendaListScreen;
+    m_pedidos = m_listScreen->pedidos();
+    m_ttValorPedido = m_listScreen->totalBox();
     connect(m_pedidos, &QAbstractItemView::clicked, this, &Form_PedidoVendas::ListV_Pedido_Click);
     connect(m_pedidos, &QAbstractItemView::doubleClicked, this, &Form_PedidoVendas::ListV_Pedido_DblClick);
-    connect(novo, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_NovoRegistro_Click);
-    connect(excluir, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_Excluir_Pedido_Click);
-    return screen;
+    connect(m_listScreen->itens(), &QAbstractItemView::clicked, this, &Form_PedidoVendas::ListV_PedidoItens_Click);
+    connect(m_listScreen->itens(), &QAbstractItemView::doubleClicked, this, &Form_PedidoVendas::ListV_PedidoItens_DblClick);
+    connect(m_listScreen->newButton(), &QPushButton::clicked, this, &Form_PedidoVendas::cmd_NovoRegistro_Click);
+    connect(m_listScreen->deleteButton(), &QPushButton::clicked, this, &Form_PedidoVendas::cmd_Excluir_Pedido_Click);
+}
+
+bool Form_PedidoVendas::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = platform::FormBase::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+        if (watched == m_pedidos)
+            ListV_Pedido_Click();
+        else if (watched == m_itens)
+            LstV_PedidoVendasItens_Click();
+    }
+    return handled;
 }
 
 QLineEdit* Form_PedidoVendas::addHeaderBox(QGridLayout* grid, const QString& objectName, const QString& label, int row, int column)
@@ -146,7 +138,7 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     m_numeroPedido->setStyleSheet(u"color: red"_s);
     m_entidade = addHeaderBox(grid, u"txt_Entidade"_s, u"Cliente"_s, 0, 1);
     m_entidade->setReadOnly(true);
-    auto* busca = button(u"cmd_Busca_entidade"_s, u"PESQUISAR"_s);
+    auto* busca = makeOrderButton(u"cmd_Busca_entidade"_s, u"PESQUISAR"_s);
     grid->addWidget(busca, 1, 2);
     m_formaPagamento = new platform::ComboBox;
     m_formaPagamento->setObjectName(u"cbo_FormaPagamento"_s);
@@ -154,7 +146,7 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     grid->addWidget(m_formaPagamento, 3, 0);
     m_dataPedido = addHeaderBox(grid, u"txt_DataPedido"_s, u"Dt. Pedido"_s, 1, 1);
     m_dataPedido->setAlignment(Qt::AlignCenter);
-    m_salvarPedido = button(u"cmd_SalvarPedidoVendas"_s, u"CONFIRMAR"_s);
+    m_salvarPedido = makeOrderButton(u"cmd_SalvarPedidoVendas"_s, u"CONFIRMAR"_s);
     grid->addWidget(m_salvarPedido, 3, 2);
     m_tipoFrete = new platform::ComboBox;
     m_tipoFrete->setObjectName(u"cbo_TipoFrete"_s);
@@ -171,16 +163,11 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     m_itemsPanel = new QWidget;
     auto* items = new QVBoxLayout(m_itemsPanel);
     items->setContentsMargins(0, 0, 0, 0);
-    m_itens = new platform::ListView;
-    m_itens->setObjectName(u"LstV_PedidoVendasItens"_s);
-    m_itens->addColumn(u"Código"_s, 70);
-    m_itens->addColumn(u"Item"_s, 50);
-    m_itens->addColumn(u"Produto"_s, 260, Qt::AlignLeft);
-    m_itens->addColumn(u"Quantidade"_s, 90);
-    m_itens->addColumn(u"Qtd. Entregue"_s, 90);
-    m_itens->addColumn(u"Vl. Unitário"_s, 100);
-    m_itens->addColumn(u"Valor Total"_s, 100);
-    m_itens->addColumn(u"Prazo Entrega"_s, 90, Qt::AlignCenter);
+    m_itens = makeOrderList(u"LstV_PedidoVendasItens"_s,
+        { { u"ID"_s, 0, {} }, { u"Item"_s, 47, Qt::AlignCenter }, { u"Produto"_s, 300, Qt::AlignLeft },
+            { u"Contrato"_s, 73, Qt::AlignLeft }, { u"Qtde."_s, 80, Qt::AlignRight }, { u"Valor Unitário"_s, 80, Qt::AlignRight },
+            { u"SubTotal"_s, 90, Qt::AlignRight }, { u"Qtde.Entr."_s, 80, Qt::AlignRight }, { u"A Entregar"_s, 80, Qt::AlignRight },
+            { u"Prazo"_s, 87, Qt::AlignCenter }, { u"Vl.Faturado"_s, 80, Qt::AlignRight } });
     items->addWidget(m_itens);
     auto* totals = new QGridLayout;
     const auto total = [totals](const QString& objectName, const QString& label, int column) {
@@ -202,9 +189,11 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     m_ultimaAlteracao->setObjectName(u"lbl_Ultima_Alteracao"_s);
     buttons->addWidget(m_ultimaAlteracao);
     buttons->addStretch();
-    auto* excluirItem = button(u"cmd_excluir_pedido_item"_s, u"EXCLUIR"_s);
-    auto* voltar = button(u"cmd_fechar_registro"_s, u"VOLTAR"_s);
-    auto* adicionar = button(u"cmd_AdicionarItens"_s, u"ADICIONAR"_s);
+    auto* baixa = makeOrderButton(u"cmd_baixa_manual"_s, u"Baixar Saldos Manualmente"_s);
+    buttons->addWidget(baixa);
+    auto* excluirItem = makeOrderButton(u"cmd_excluir_pedido_item"_s, u"EXCLUIR"_s);
+    auto* voltar = makeOrderButton(u"cmd_fechar_registro"_s, u"VOLTAR"_s);
+    auto* adicionar = makeOrderButton(u"cmd_AdicionarItens"_s, u"ADICIONAR"_s);
     buttons->addWidget(excluirItem);
     buttons->addWidget(voltar);
     buttons->addWidget(adicionar);
@@ -227,7 +216,9 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
         if (text.isEmpty())
             ID_TRANSPORTADORA_PEDIDO = 0;
     });
-    connect(m_itens, &QAbstractItemView::clicked, this, [this] { ID_PEDIDO_VENDA_ITEM_EDITANDO = m_itens->currentKey(); });
+    connect(m_itens, &QAbstractItemView::clicked, this, &Form_PedidoVendas::LstV_PedidoVendasItens_Click);
+    connect(baixa, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_baixa_manual_Click);
+    connect(m_itemFrame->priceListButton(), &QPushButton::clicked, this, [this] { m_precos->open(); });
     connect(m_itens, &QAbstractItemView::doubleClicked, this, &Form_PedidoVendas::LstV_PedidoVendasItens_DblClick);
     connect(excluirItem, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_excluir_pedido_item_Click);
     connect(voltar, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_fechar_registro_Click);
@@ -245,39 +236,21 @@ void Form_PedidoVendas::Form_Load()
         common::CARREGA_COMBO_ENTIDADES(*m_transportadora, 0, 2);
         for (platform::ComboBox* combo : { m_formaPagamento, m_transportadora, m_tipoFrete })
             combo->setCurrentIndex(-1);
-        CARREGA_LISTVIEW_PEDIDOS();
     });
+    m_listScreen->IMPUT_DATA();
+    CARREGA_LISTVIEW_PEDIDOS();
 }
 
 void Form_PedidoVendas::CARREGA_LISTVIEW_PEDIDOS()
 {
-    m_pedidos->clear();
-    std::vector<platform::ListRow> rows;
-    auto list = PedidosVenda(db(), empresa()).lista();
-    while (list.next()) {
-        const qint64 id = list.int64(u"ID_PEDIDO_VENDA"_s);
-        rows.push_back(platform::ListRow::of(id,
-            { QString::number(id), list.isNull(u"Data_Pedido"_s) ? QString() : platform::formatDate(list.date(u"Data_Pedido"_s)),
-                list.text(u"Cliente"_s), platform::formatNumber(list.decimal(u"Valor_Total_Pedido"_s), u"###,##0.00") }));
-    }
-    m_pedidos->appendRows(std::move(rows));
+    m_listScreen->CARREGA_LISTVIEW_PEDIDOS();
 }
 
 void Form_PedidoVendas::CARREGA_LISTVIEW_PEDIDOS_ITEM()
 {
     m_itens->clear();
-    std::vector<platform::ListRow> rows;
-    auto list = PedidoVendaItens(db(), empresa()).lista(ID_PEDIDO_VENDA_EDITANDO);
-    while (list.next()) {
-        rows.push_back(platform::ListRow::of(list.int64(u"ID_PEDIDO_VENDA_ITEM"_s),
-            { QString::number(list.int64(u"ID_PEDIDO_VENDA_ITEM"_s)), QString::number(list.int64(u"NUM_ITEM"_s)),
-                list.text(u"DESCRI_EXT_ITEM"_s), platform::formatNumber(list.decimal(u"Quantidade"_s), u"###,##0.0000"),
-                platform::formatNumber(list.decimal(u"Quantidade_Entregue"_s), u"###,##0.0000"),
-                platform::formatNumber(list.decimal(u"Valor_Unitario"_s), u"###,##0.00#######"),
-                platform::formatNumber(list.decimal(u"Valor_SubTotal"_s), u"###,##0.00"),
-                list.isNull(u"Prazo_Entrega"_s) ? QString() : platform::formatDate(list.date(u"Prazo_Entrega"_s)) }));
-    }
-    m_itens->appendRows(std::move(rows));
+    fillOrderList(m_itens, PedidoVendaItens(db(), empresa()).lista(ID_PEDIDO_VENDA_EDITANDO), u"ID_PEDIDO_VENDA_ITEM"_s,
+        pedidoItemEditListTexts);
 }
 
 void Form_PedidoVendas::LIMPA_TEXT_PEDIDO()
@@ -296,11 +269,7 @@ void Form_PedidoVendas::LIMPA_TEXT_PEDIDO()
 
 void Form_PedidoVendas::showCustomer(qint64 idEntidade)
 {
-    const QString cnpj = common::RETORNA_NOME_ENTIDADE(db(), idEntidade, 2);
-    bool numeric = false;
-    (void)cnpj.toLongLong(&numeric);
-    m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), idEntidade, 0) + u" - "_s
-        + (numeric ? platform::formatWithMask(cnpj, u"00\\.000\\.000\\/0000\\-00") : cnpj));
+    m_entidade->setText(nomeCnpjEntidade(db(), idEntidade));
 }
 
 void Form_PedidoVendas::RECEBE_ID_BUSCA_Ped_Venda(qint64 idEntidade)
@@ -378,6 +347,7 @@ void Form_PedidoVendas::ListV_Pedido_Click()
         return;
     PEDIDO_EM_EDICAO = true;
     guarded([this] {
+        m_listScreen->CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA_TELA_INICAL(ID_PEDIDO_VENDA_EDITANDO);
         {
             platform::Transaction transaction(db());
             common::ATUALIZA_TOTAIS_PEDIDO(db(), ID_PEDIDO_VENDA_EDITANDO);
@@ -394,6 +364,20 @@ void Form_PedidoVendas::ListV_Pedido_DblClick()
     if (ID_PEDIDO_VENDA_EDITANDO == 0)
         return;
     showOrderScreen(true);
+}
+
+void Form_PedidoVendas::ListV_PedidoItens_Click()
+{
+    ID_PEDIDO_VENDA_ITEM_EDITANDO = m_listScreen->itens()->currentKey();
+}
+
+void Form_PedidoVendas::ListV_PedidoItens_DblClick()
+{
+    ListV_PedidoItens_Click();
+    if (ID_PEDIDO_VENDA_EDITANDO == 0 || ID_PEDIDO_VENDA_ITEM_EDITANDO == 0)
+        return;
+    ListV_Pedido_DblClick();
+    openItemEditing();
 }
 
 void Form_PedidoVendas::cmd_NovoRegistro_Click()
@@ -487,9 +471,19 @@ void Form_PedidoVendas::cmd_AdicionarItens_Click()
     showItemFrame(true);
 }
 
-void Form_PedidoVendas::LstV_PedidoVendasItens_DblClick()
+void Form_PedidoVendas::LstV_PedidoVendasItens_Click()
 {
     ID_PEDIDO_VENDA_ITEM_EDITANDO = m_itens->currentKey();
+}
+
+void Form_PedidoVendas::LstV_PedidoVendasItens_DblClick()
+{
+    LstV_PedidoVendasItens_Click();
+    openItemEditing();
+}
+
+void Form_PedidoVendas::openItemEditing()
+{
     if (ID_PEDIDO_VENDA_ITEM_EDITANDO == 0)
         return;
     guarded([this] {
@@ -538,17 +532,26 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
 void Form_PedidoVendas::cmd_FecharAdicionarItem_Click()
 {
     m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
+    m_precos->hide();
     showItemFrame(false);
+}
+
+std::optional<std::pair<qint64, QString>> Form_PedidoVendas::selectedItem() const
+{
+    const int selected = m_itens->currentRow();
+    if (selected < 0)
+        return std::nullopt;
+    return std::pair { m_itens->key(selected), m_itens->listModel()->text(selected, 1) };
 }
 
 void Form_PedidoVendas::cmd_excluir_pedido_item_Click()
 {
     // The question, the check and the delete all concern the selected row.
-    const int selected = m_itens->currentRow();
-    if (selected < 0)
+    const auto selected = selectedItem();
+    if (!selected)
         return;
-    const qint64 key = m_itens->key(selected);
-    const QString number = m_itens->listModel()->index(selected, 1).data().toString();
+    const qint64 key = selected->first;
+    const QString number = selected->second;
     bool inPlanning = false;
     if (!guarded([&] { inPlanning = common::ITEM_PEDIDO_NO_PCP(db(), key); }))
         return;
@@ -571,6 +574,30 @@ void Form_PedidoVendas::cmd_excluir_pedido_item_Click()
         CARREGA_LISTVIEW_PEDIDOS_ITEM();
         CARREGA_PEDIDO_VENDA_EDITANTO();
     });
+}
+
+void Form_PedidoVendas::cmd_baixa_manual_Click()
+{
+    // The question and the write-off concern the selected row; what is open is read again
+    // when the write-off is written.
+    const auto selected = selectedItem();
+    if (!selected)
+        return;
+    const qint64 key = selected->first;
+    const QString number = selected->second;
+    if (platform::askYesNo(u"Item Número: %1\n\nAtenção!! Deseja realmente baixar esse Item ?"_s.arg(number), u"EXCLUINDO"_s)
+        != platform::DialogAnswer::Yes)
+        return;
+    WriteOffOutcome outcome = WriteOffOutcome::NotFound;
+    if (!guarded([&] {
+            outcome = PedidoVendaItens(db(), empresa()).BAIXA_ITEM_PEDIDO_MANUALMENTE(ID_PEDIDO_VENDA_EDITANDO, key, common::AuditStamp::fromSession());
+        }))
+        return;
+    if (outcome == WriteOffOutcome::NothingOpen)
+        platform::tell(u"Item sem saldo a baixar."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+    else if (outcome == WriteOffOutcome::NotFound)
+        platform::tellError(u"Item de Pedido %1 não encontrado."_s.arg(number));
+    guarded([this] { CARREGA_LISTVIEW_PEDIDOS_ITEM(); });
 }
 
 } // namespace sales

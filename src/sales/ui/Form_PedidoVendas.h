@@ -2,6 +2,9 @@
 
 #include "platform/widgets/FormBase.h"
 
+#include <optional>
+#include <utility>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,6 +18,8 @@ class ListView;
 namespace sales {
 
 class PedidoVendaItemFrame;
+class PedidoVendaListScreen;
+class PriceListLookupFrame;
 
 // The logged company's sales orders: a list screen (Frame_Pedidos) to pick an order, and the
 // order screen with the header, the order's items and the item frame. The rules and every
@@ -27,11 +32,14 @@ public:
     // The partner search's call-back: the picked partner becomes the order's customer.
     void RECEBE_ID_BUSCA_Ped_Venda(qint64 idEntidade);
 
+protected:
+    // A key released on an order list acts as a click on the row it reached.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QWidget* buildListScreen();
+    void buildListScreen();
     QWidget* buildOrderScreen();
     QLineEdit* addHeaderBox(class QGridLayout* grid, const QString& objectName, const QString& label, int row, int column);
-    QPushButton* button(const QString& objectName, const QString& tip);
 
     void Form_Load();
     void CARREGA_LISTVIEW_PEDIDOS();
@@ -40,17 +48,24 @@ private:
     void CARREGA_PEDIDO_VENDA_EDITANTO();
     void CARREGA_DADOS_FORMA_PGTO(qint64 idEntidade);
     void showCustomer(qint64 idEntidade);
+    // The selected row of the order screen's item list: its key and its item number.
+    [[nodiscard]] std::optional<std::pair<qint64, QString>> selectedItem() const;
+    void openItemEditing();
     void showOrderScreen(bool shown);
     void showItemFrame(bool shown);
 
     void ListV_Pedido_Click();
     void ListV_Pedido_DblClick();
+    void ListV_PedidoItens_Click();
+    void ListV_PedidoItens_DblClick();
     void cmd_NovoRegistro_Click();
     void cmd_Excluir_Pedido_Click();
     void cmd_fechar_registro_Click();
     void cmd_SalvarPedidoVendas_Click();
     void cmd_AdicionarItens_Click();
+    void LstV_PedidoVendasItens_Click();
     void LstV_PedidoVendasItens_DblClick();
+    void cmd_baixa_manual_Click();
     void cmd_SalvarItem_Click();
     void cmd_FecharAdicionarItem_Click();
     void cmd_excluir_pedido_item_Click();
@@ -58,7 +73,7 @@ private:
     // Runs a database step; a refusal is shown with the database's words and gives false.
     template <typename Step> bool guarded(Step&& step);
 
-    QWidget* m_listScreen;
+    PedidoVendaListScreen* m_listScreen;
     QWidget* m_orderScreen;
     QWidget* m_itemsPanel;
     platform::ListView* m_pedidos;
@@ -76,6 +91,7 @@ private:
     QLineEdit* m_valorAFaturar;
     QLabel* m_ultimaAlteracao;
     PedidoVendaItemFrame* m_itemFrame;
+    PriceListLookupFrame* m_precos;
 
     qint64 ID_PEDIDO_VENDA_EDITANDO = 0;
     bool PEDIDO_EM_EDICAO = false;

@@ -1,6 +1,7 @@
 #include "sales/ui/PedidoVendaItemFrame.h"
 
 #include "sales/PedidoVendaItemBoxes.h"
+#include "sales/ui/OrderWidgets.h"
 
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
@@ -33,12 +34,6 @@ namespace {
 platform::Database& db()
 {
     return common::currentSession().database();
-}
-
-// A stored number as plain text: decimal comma, no grouping, no trailing zeros.
-QString plainNumber(const Decimal& value)
-{
-    return platform::formatNumber(value, u"0.#########");
 }
 
 // Calls a routine when the watched box loses the focus.
@@ -97,12 +92,10 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
     m_representante = addCombo(u"cbo_Representante"_s, u"Vendedor/Representante"_s, 4, 2);
     m_comissao = addBox(u"txt_comissao_item"_s, u"% Comissão"_s, 4, 3);
     m_tracker = addCombo(u"cbo_tracker_id"_s, u"Tracker"_s, 5, 0);
-    m_save = new QPushButton(u"CONFIRMAR"_s);
-    m_save->setObjectName(u"cmd_SalvarItem"_s);
-    m_save->setToolTip(u"CONFIRMAR"_s);
-    m_back = new QPushButton(u"VOLTAR"_s);
-    m_back->setObjectName(u"cmd_FecharAdicionarItem"_s);
-    m_back->setToolTip(u"VOLTAR"_s);
+    m_save = makeOrderButton(u"cmd_SalvarItem"_s, u"CONFIRMAR"_s);
+    m_back = makeOrderButton(u"cmd_FecharAdicionarItem"_s, u"VOLTAR"_s);
+    m_priceList = makeOrderButton(u"cmd_abrir_lista_precos"_s, u"LISTA DE PREÇOS"_s);
+    grid->addWidget(m_priceList, 11, 0);
     grid->addWidget(m_save, 11, 2);
     grid->addWidget(m_back, 11, 3);
 
@@ -129,7 +122,7 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
     });
     connect(m_representante, &platform::ComboBox::clicked, this, [this] {
         m_idVendedor = common::RETORNA_ID_ENTIDADE(db(), m_representante->currentText(), 0);
-        m_comissao->setText(plainNumber(common::RETORNA_COMISSAO_ENTIDADE(db(), m_idVendedor)));
+        m_comissao->setText(platform::formatPlainNumber(common::RETORNA_COMISSAO_ENTIDADE(db(), m_idVendedor)));
     });
     connect(m_representante, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (text.isEmpty())
@@ -220,12 +213,17 @@ void PedidoVendaItemFrame::productClicked(platform::ComboBox* combo, int kind)
     CARREGA_DADOS_PRODUTO();
 }
 
-void PedidoVendaItemFrame::CARREGA_DADOS_PRODUTO()
+std::optional<platform::Row> PedidoVendaItemFrame::productRow() const
 {
     if (m_idItem == 0)
-        return;
-    const auto product = db().selectOne(u"SELECT ID_Unidade, ID_NCM, DESCRI_EXT_ITEM, COD_EXT_ITEM FROM ITEM WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s,
+        return std::nullopt;
+    return db().selectOne(u"SELECT ID_Unidade, ID_NCM, DESCRI_EXT_ITEM, COD_EXT_ITEM FROM ITEM WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s,
         { m_idItem, false });
+}
+
+void PedidoVendaItemFrame::CARREGA_DADOS_PRODUTO()
+{
+    const auto product = productRow();
     if (!product)
         return;
     const QSignalBlocker blockDescription(m_produtos);
@@ -236,6 +234,15 @@ void PedidoVendaItemFrame::CARREGA_DADOS_PRODUTO()
     m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, 0) : QString());
     m_produtos->setEditText(product->text(u"DESCRI_EXT_ITEM"_s));
     m_produtosCodigo->setEditText(product->text(u"COD_EXT_ITEM"_s));
+}
+
+void PedidoVendaItemFrame::CARREGA_UNIDADE_MEDIDA_PRODUTO()
+{
+    const auto product = productRow();
+    if (!product)
+        return;
+    m_idUnidade = product->int64(u"ID_Unidade"_s);
+    m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
 }
 
 void PedidoVendaItemFrame::ncmLeft()
@@ -297,7 +304,7 @@ void PedidoVendaItemFrame::CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Ro
     masked(m_valorTotal, u"Valor_SubTotal"_s, u"###,##0.00");
     const auto plain = [&row](QLineEdit* box, const QString& column) {
         if (!row.isNull(column))
-            box->setText(plainNumber(row.decimal(column)));
+            box->setText(platform::formatPlainNumber(row.decimal(column)));
     };
     const auto text = [&row](QLineEdit* box, const QString& column) {
         if (!row.isNull(column))

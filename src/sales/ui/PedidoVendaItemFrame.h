@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +30,8 @@ public:
     void LIMPA_TEXT_PEDIDO_ITEM();
     void CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Row& row);
     void CALCULA_SUBTOTAL_ITEM();
+    // The chosen product's unit alone into the unit box (the product's other data stay).
+    void CARREGA_UNIDADE_MEDIDA_PRODUTO();
 
     // The delivery date into the item; its refusal text when it is no date.
     [[nodiscard]] QString readDate(PedidoVendaItem& item) const;
@@ -38,6 +42,8 @@ public:
 
     QPushButton* saveButton() const { return m_save; }
     QPushButton* backButton() const { return m_back; }
+    // cmd_abrir_lista_precos: the window opens the price lookup with it.
+    QPushButton* priceListButton() const { return m_priceList; }
 
 private:
     void place(QWidget* control, const QString& objectName, const QString& label, int row, int column);
@@ -45,6 +51,8 @@ private:
     platform::ComboBox* addCombo(const QString& objectName, const QString& label, int row, int column);
     void LIMPA_DADOS_PRODUTO();
     void CARREGA_DADOS_PRODUTO();
+    // The chosen live product's unit, NCM, description and code.
+    [[nodiscard]] std::optional<platform::Row> productRow() const;
     void productClicked(platform::ComboBox* combo, int kind);
     void ncmLeft();
     [[nodiscard]] PedidoVendaItemBoxes boxes() const;
@@ -72,6 +80,7 @@ private:
     QLineEdit* m_comissao;
     QPushButton* m_save;
     QPushButton* m_back;
+    QPushButton* m_priceList;
 
     qint64 m_idItem = 0;
     qint64 m_idUnidade = 0;

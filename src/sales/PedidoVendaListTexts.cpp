@@ -1,0 +1,84 @@
+#include "sales/PedidoVendaListTexts.h"
+
+#include "sales/PedidoVendaItemBalance.h"
+
+#include "common/DocumentChecks.h"
+#include "common/LookupRoutinesPartners.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+#include <optional>
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+QString dateText(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
+}
+
+QString masked(const platform::RowReader& row, const QString& column, QStringView mask)
+{
+    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), mask);
+}
+
+QString plain(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
+}
+
+std::optional<Decimal> number(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? std::nullopt : std::optional(row.decimal(column));
+}
+
+QStringList itemHead(const platform::RowReader& row)
+{
+    return { QString::number(row.int64(u"ID_PEDIDO_VENDA_ITEM"_s)), row.isNull(u"NUM_ITEM"_s) ? QString() : QString::number(row.int64(u"NUM_ITEM"_s)),
+        row.text(u"DESCRI_EXT_ITEM"_s), row.text(u"Contrato"_s) };
+}
+
+} // namespace
+
+QStringList pedidoListTexts(const platform::RowReader& row)
+{
+    const QString id = QString::number(row.int64(u"ID_PEDIDO_VENDA"_s));
+    return { id, id, dateText(row, u"Data_Pedido"_s), row.text(u"Cliente"_s), common::formatCpfCnpj(row.text(u"CNPJ"_s)),
+        row.text(u"FormaPgto"_s), row.text(u"Tipo_Frete"_s), row.text(u"Transportadora"_s),
+        row.isNull(u"Valor_Total_Pedido"_s) ? QString() : platform::formatCurrency(row.decimal(u"Valor_Total_Pedido"_s)) };
+}
+
+QStringList pedidoItemListTexts(const platform::RowReader& row)
+{
+    const auto quantidade = number(row, u"Quantidade"_s);
+    const auto entregue = number(row, u"Quantidade_Entregue"_s);
+    return itemHead(row) << plain(row, u"Quantidade"_s) << plain(row, u"Quantidade_Entregue"_s)
+                         << (quantidade && entregue ? platform::formatPlainNumber(quantidadeAFaturar(*quantidade, *entregue)) : QString())
+                         << masked(row, u"Valor_Unitario"_s, u"###,##0.0000") << QString() << QString();
+}
+
+QStringList pedidoItemEditListTexts(const platform::RowReader& row)
+{
+    const auto quantidade = number(row, u"Quantidade"_s);
+    const auto entregue = number(row, u"Quantidade_Entregue"_s);
+    const auto baixado = number(row, u"Baixado_Manualmente"_s);
+    const auto unitario = number(row, u"Valor_Unitario"_s);
+    return itemHead(row) << masked(row, u"Quantidade"_s, u"###,##0.0000") << masked(row, u"Valor_Unitario"_s, u"###,##0.0000")
+                         << masked(row, u"Valor_SubTotal"_s, u"###,##0.00") << plain(row, u"Quantidade_Entregue"_s)
+                         << (quantidade && entregue && baixado
+                                 ? platform::formatPlainNumber(quantidadeAEntregar(*quantidade, *entregue, *baixado))
+                                 : QString())
+                         << dateText(row, u"Prazo_Entrega"_s)
+                         << (entregue && unitario ? platform::formatNumber(*entregue * *unitario, u"###,##0.00") : QString());
+}
+
+QString nomeCnpjEntidade(platform::Database& db, qint64 idEntidade)
+{
+    return common::RETORNA_NOME_ENTIDADE(db, idEntidade, 0) + u" - "_s + common::formatCpfCnpj(common::RETORNA_NOME_ENTIDADE(db, idEntidade, 2));
+}
+
+} // namespace sales
