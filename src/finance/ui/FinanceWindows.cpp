@@ -1,5 +1,7 @@
 #include "finance/ui/FinanceWindows.h"
 
+#include "finance/ui/Form_Financeiro_Fluxo.h"
+
 #include "shell/ui/SearchWindowRegistry.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -10,7 +12,7 @@ using namespace Qt::StringLiterals;
 void registerFinanceWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
-    (void)registry;
+    registry.registerWindow(u"Form_Financeiro_Fluxo"_s, [] { return new Form_Financeiro_Fluxo; });
 }
 
 void registerFinanceSearchWindows(shell::SearchWindowRegistry& registry)

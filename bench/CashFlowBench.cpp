@@ -1,0 +1,146 @@
+// A cash-flow refresh over 365 days with 5,000 settlements: the realised movements with the
+// stored day balances, the projection and the rows of both lists. Target: under 1 s on SQLite
+// and on PostgreSQL (when QUINTARA_PG_HOST names a server). The counter ratio_vs_raw compares
+// it with the bare statements of the same refresh: the settlements of the period, one
+// insert-or-update per day, and the five daily reads.
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+
+#include "common/AuditStamp.h"
+#include "finance/CashFlowProjection.h"
+#include "finance/RealisedMovements.h"
+#include "finance/ui/CashFlowRows.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/Decimal.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+constexpr qint64 kCompany = 1;
+constexpr int kDays = 365;
+constexpr int kTitles = 1000;
+constexpr int kSettlements = 5000;
+const QDate kFirst(2024, 1, 1);
+const QDate kLast = kFirst.addDays(kDays - 1);
+
+void fill(platform::Database& db)
+{
+    platform::Transaction transaction(db);
+    db.insert(u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"ID_MOV_SALDOS"_s,
+        { { u"ID_EMPRESA"_s, kCompany }, { u"DATA_SALDO"_s, kFirst.addDays(-1) },
+            { u"VALOR_SALDO"_s, QVariant::fromValue(platform::Decimal::fromCents(1000000)) } });
+    std::vector<qint64> titles;
+    for (int i = 0; i < kTitles; ++i) {
+        const QVariant amount = QVariant::fromValue(platform::Decimal::fromCents(100000 + i));
+        titles.push_back(db.insert(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s,
+            { { u"ID_EMPRESA"_s, kCompany }, { u"C_RECEBER"_s, i % 2 == 0 }, { u"C_PAGAR"_s, i % 2 == 1 },
+                { u"Data_Vencimento"_s, kFirst.addDays(i % kDays) }, { u"Valor"_s, amount }, { u"Valor_Final"_s, amount },
+                { u"Valor_Saldo"_s, amount }, { u"Titulo"_s, u"%1-1"_s.arg(i) } }));
+    }
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < kSettlements; ++i)
+        rows.push_back({ titles[static_cast<size_t>(i % kTitles)], kFirst.addDays((i * 7) % kDays),
+            QVariant::fromValue(platform::Decimal::fromCents(1000 + i)) });
+    db.insertRows(u"C_PAGAR_RECEBER_MOV"_s, { u"ID_C_PAGAR_RECEBER"_s, u"Data_Baixa"_s, u"Valor_Baixa"_s }, rows);
+    transaction.commit();
+}
+
+void refresh(platform::Database& db, const common::AuditStamp& stamp)
+{
+    const std::vector<finance::MovementRow> movements
+        = finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db, stamp, kCompany, kFirst, kLast);
+    benchmark::DoNotOptimize(finance::movementRows(movements));
+    benchmark::DoNotOptimize(finance::projectionRows(finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db, kCompany, kFirst, kLast)));
+}
+
+// The statements alone, with nothing computed between them.
+void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
+{
+    {
+        platform::Transaction transaction(db);
+        platform::Query settlements = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
+                                                "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
+                                                "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
+            { kCompany, kFirst, kLast, false, false, false, false });
+        while (settlements.next())
+            benchmark::DoNotOptimize(settlements.decimal(u"Valor_Baixa"_s));
+        const QVariant balance = QVariant::fromValue(platform::Decimal::fromCents(1000000));
+        for (QDate day = kFirst; day <= kLast; day = day.addDays(1))
+            db.execute(u"INSERT INTO C_PAGAR_RECEBER_MOV_SALDOS (DATA_CADASTRO, USUARIO_CADASTRO, ID_EMPRESA, VALOR_SALDO, DATA_SALDO) "
+                       "VALUES (?, ?, ?, ?, ?) ON CONFLICT (ID_EMPRESA, DATA_SALDO) DO UPDATE SET VALOR_SALDO = excluded.VALOR_SALDO"_s,
+                { stamp.date, stamp.user, kCompany, balance, day });
+        transaction.commit();
+    }
+    const QString daily[][3] = {
+        { u"CON_C_RECEBER_PROVISAO_DIARIA"_s, u"Data_Vencimento"_s, u"Saldo_Receber_Provisao"_s },
+        { u"CON_C_PAGAR_PROVISAO_DIARIA"_s, u"Data_Vencimento"_s, u"Saldo_Pagar_Provisao"_s },
+        { u"CON_C_RECEBER_TOTAL_BAIXAS_DIARIAS"_s, u"Data_Baixa"_s, u"Valor_Total_Baixas_Receber"_s },
+        { u"CON_C_PAGAR_TOTAL_BAIXAS_DIARIAS"_s, u"Data_Baixa"_s, u"Valor_Total_Baixas_Pagar"_s },
+        { u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"DATA_SALDO"_s, u"VALOR_SALDO"_s },
+    };
+    for (const auto& [view, day, amount] : daily) {
+        platform::Query q = db.select(u"SELECT %1, %2 FROM %3 WHERE ID_EMPRESA = ? AND %1 >= ? AND %1 <= ?"_s.arg(day, amount, view),
+            { kCompany, kFirst, kLast });
+        while (q.next())
+            benchmark::DoNotOptimize(q.decimal(amount));
+    }
+}
+
+void BM_CashFlowRefresh(benchmark::State& state, platform::Engine engine)
+{
+    bench::BenchDatabase database(engine);
+    platform::Database& db = database.db();
+    fill(db);
+    database.analyze();
+    const common::AuditStamp stamp { QDate(2024, 12, 31), QTime(8, 0), u"BENCH"_s };
+
+    std::vector<double> routine;
+    std::vector<double> raw;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        refresh(db, stamp);
+        const Clock::duration elapsed = Clock::now() - start;
+        routine.push_back(bench::milliseconds(elapsed));
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+
+        const Clock::time_point bareStart = Clock::now();
+        bareStatements(db, stamp);
+        raw.push_back(bench::milliseconds(Clock::now() - bareStart));
+    }
+    const double bare = bench::median(raw);
+    state.counters["days"] = kDays;
+    state.counters["settlements"] = kSettlements;
+    state.counters["refresh_ms"] = bench::median(routine);
+    state.counters["ratio_vs_raw"] = bare > 0 ? bench::median(routine) / bare : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::vector<platform::Engine> engines { platform::Engine::Sqlite };
+    if (bench::BenchDatabase::postgresConfigured())
+        engines.push_back(platform::Engine::Postgres);
+    for (const platform::Engine engine : engines) {
+        const std::string name = platform::Dialect::forEngine(engine).name.toStdString();
+        benchmark::RegisterBenchmark(("BM_CashFlowRefresh/" + name).c_str(), BM_CashFlowRefresh, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include "finance/DayBalances.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+namespace finance {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+// The column's two places: running balances of amounts in cents stay exact at them.
+constexpr int kPlaces = 2;
+
+DayBalance readBalance(const platform::RowReader& row)
+{
+    return { row.int64(u"ID_MOV_SALDOS"_s), row.date(u"DATA_SALDO"_s),
+        row.isNull(u"VALOR_SALDO"_s) ? std::nullopt : std::optional<Decimal>(row.decimal(u"VALOR_SALDO"_s)),
+        row.flag(u"LANCAMENTO_MANUAL"_s) };
+}
+
+const QString kColumns = u"ID_MOV_SALDOS, DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL"_s;
+
+// Joins column names and placeholders of an insert written by hand (for its ON CONFLICT).
+QString insertText(const platform::ColumnValues& values)
+{
+    QStringList names;
+    QStringList marks;
+    for (const auto& [name, value] : values) {
+        names << platform::checkedColumnName(name);
+        marks << u"?"_s;
+    }
+    return u"INSERT INTO C_PAGAR_RECEBER_MOV_SALDOS (%1) VALUES (%2) "_s.arg(names.join(u", "_s), marks.join(u", "_s));
+}
+
+QVariantList valuesOf(const platform::ColumnValues& values)
+{
+    QVariantList list;
+    for (const auto& entry : values)
+        list << entry.second;
+    return list;
+}
+
+} // namespace
+
+std::vector<DayBalance> CARREGA_LISTVIEW_SALDOS(platform::Database& db, qint64 idEmpresa)
+{
+    std::vector<DayBalance> balances;
+    platform::Query q = db.select(u"SELECT %1 FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE EXCLUIDO = ? AND ID_EMPRESA = ? "
+                                  "AND LANCAMENTO_MANUAL = ? ORDER BY DATA_SALDO, ID_MOV_SALDOS"_s.arg(kColumns),
+        { false, idEmpresa, true });
+    while (q.next())
+        balances.push_back(readBalance(q));
+    return balances;
+}
+
+std::optional<DayBalance> CARREGA_SALDO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idSaldo)
+{
+    const auto row = db.selectOne(
+        u"SELECT %1 FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_MOV_SALDOS = ? AND ID_EMPRESA = ?"_s.arg(kColumns), { idSaldo, idEmpresa });
+    if (!row)
+        return std::nullopt;
+    return readBalance(*row);
+}
+
+std::optional<DayBalance> openingBalance(platform::Database& db, qint64 idEmpresa, const QDate& firstDay)
+{
+    const auto row = db.selectOne(u"SELECT %1 FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_EMPRESA = ? AND DATA_SALDO < ? "
+                                  "ORDER BY DATA_SALDO DESC LIMIT 1"_s.arg(kColumns),
+        { idEmpresa, firstDay });
+    if (!row)
+        return std::nullopt;
+    return readBalance(*row);
+}
+
+std::optional<ManualBalance> parseManualBalance(const QString& dateText, const QString& valueText)
+{
+    const std::optional<QDate> day = platform::parseDate(dateText);
+    // An empty box would read as 0: a manual balance needs its amount typed.
+    const std::optional<Decimal> amount = valueText.trimmed().isEmpty() ? std::nullopt : platform::parseNumber(valueText);
+    if (!day || !amount)
+        return std::nullopt;
+    return ManualBalance { *day, *amount };
+}
+
+qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idEditando,
+    const ManualBalance& balance)
+{
+    const QVariant amount = QVariant::fromValue(balance.amount);
+    const QString refusal = db.checkValue(u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"VALOR_SALDO"_s, amount);
+    if (!refusal.isEmpty())
+        throw platform::DatabaseError::usage(refusal);
+
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (idEditando != 0) {
+            // The opened row moves to the typed day unless that day already has its own row,
+            // which then takes the amount instead.
+            const int moved = db.execute(u"UPDATE C_PAGAR_RECEBER_MOV_SALDOS SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, "
+                                         "USUARIO_ULT_ALT = ?, DATA_SALDO = ?, VALOR_SALDO = ?, LANCAMENTO_MANUAL = ? "
+                                         "WHERE ID_MOV_SALDOS = ? AND ID_EMPRESA = ? AND NOT EXISTS (SELECT 1 FROM "
+                                         "C_PAGAR_RECEBER_MOV_SALDOS S WHERE S.ID_EMPRESA = ? AND S.DATA_SALDO = ? "
+                                         "AND S.ID_MOV_SALDOS <> ?)"_s,
+                { stamp.date, stamp.time, stamp.user, balance.day, amount, true, idEditando, idEmpresa, idEmpresa, balance.day,
+                    idEditando });
+            if (moved > 0) {
+                transaction.commit();
+                return idEditando;
+            }
+        }
+        platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
+        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+        values.emplace_back(u"DATA_SALDO"_s, balance.day);
+        values.emplace_back(u"VALOR_SALDO"_s, amount);
+        values.emplace_back(u"LANCAMENTO_MANUAL"_s, true);
+        // The day's row, computed or manual, keeps its creation columns and becomes manual.
+        const auto row = db.selectOne(insertText(values)
+                + u"ON CONFLICT (ID_EMPRESA, DATA_SALDO) DO UPDATE SET DATA_ULT_ALT = excluded.DATA_ULT_ALT, "
+                  "HORA_ULT_ALT = excluded.HORA_ULT_ALT, USUARIO_ULT_ALT = excluded.USUARIO_ULT_ALT, "
+                  "VALOR_SALDO = excluded.VALOR_SALDO, LANCAMENTO_MANUAL = excluded.LANCAMENTO_MANUAL "
+                  "RETURNING ID_MOV_SALDOS"_s,
+            valuesOf(values));
+        if (!row)
+            throw platform::DatabaseError::usage(u"Saldo não gravado."_s);
+        transaction.commit();
+        return row->int64(u"ID_MOV_SALDOS"_s);
+    });
+}
+
+Decimal storeComputedBalance(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& day,
+    const Decimal& computed)
+{
+    const platform::ColumnValues values { { u"DATA_CADASTRO"_s, stamp.date }, { u"USUARIO_CADASTRO"_s, stamp.user },
+        { u"ID_EMPRESA"_s, idEmpresa }, { u"VALOR_SALDO"_s, QVariant::fromValue(computed.rounded(kPlaces)) },
+        { u"DATA_SALDO"_s, day } };
+    // A manual row keeps its amount and hands it on; a computed one takes the new balance.
+    const auto row = db.selectOne(insertText(values)
+            + u"ON CONFLICT (ID_EMPRESA, DATA_SALDO) DO UPDATE SET VALOR_SALDO = CASE WHEN "
+              "C_PAGAR_RECEBER_MOV_SALDOS.LANCAMENTO_MANUAL = TRUE THEN C_PAGAR_RECEBER_MOV_SALDOS.VALOR_SALDO "
+              "ELSE excluded.VALOR_SALDO END RETURNING VALOR_SALDO, LANCAMENTO_MANUAL"_s,
+        valuesOf(values));
+    if (!row)
+        throw platform::DatabaseError::usage(u"Saldo do dia não gravado."_s);
+    // A manual row from older versions without an amount must not empty the balances after it.
+    if (row->flag(u"LANCAMENTO_MANUAL"_s) && !row->isNull(u"VALOR_SALDO"_s))
+        return row->decimal(u"VALOR_SALDO"_s);
+    return computed;
+}
+
+} // namespace finance

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "platform/text/Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+// The company's closing cash balance per day (C_PAGAR_RECEBER_MOV_SALDOS), one row per
+// company and day. The cash flow stores the computed balances; a balance typed by hand
+// (LANCAMENTO_MANUAL) takes the place of the computed one and the running balance goes on
+// from it. Every write is an insert-or-update on the (ID_EMPRESA, DATA_SALDO) pair, so two
+// workstations writing the same day never fail on the unique index nor double the day.
+namespace finance {
+
+struct DayBalance {
+    qint64 ID_MOV_SALDOS = 0;
+    QDate DATA_SALDO;
+    std::optional<platform::Decimal> VALOR_SALDO; // a row from older versions may hold none
+    bool LANCAMENTO_MANUAL = false;
+};
+
+// The company's live manual balances, oldest day first.
+[[nodiscard]] std::vector<DayBalance> CARREGA_LISTVIEW_SALDOS(platform::Database& db, qint64 idEmpresa);
+
+// The company's row by key; nothing for another company's row or a key that is gone.
+[[nodiscard]] std::optional<DayBalance> CARREGA_SALDO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idSaldo);
+
+// The latest stored balance strictly before the day, manual or computed: the opening
+// balance of a listing that starts on that day.
+[[nodiscard]] std::optional<DayBalance> openingBalance(platform::Database& db, qint64 idEmpresa, const QDate& firstDay);
+
+// A manual balance as typed: a valid day and a number are both required, since a manual
+// row without an amount would make every later stored balance empty.
+struct ManualBalance {
+    QDate day;
+    platform::Decimal amount;
+};
+// The boxes read as a manual balance, or nothing ("Informe a Data e o Valor do Saldo.").
+[[nodiscard]] std::optional<ManualBalance> parseManualBalance(const QString& dateText, const QString& valueText);
+inline constexpr const char16_t* kManualBalanceMissing = u"Informe a Data e o Valor do Saldo.";
+
+// Stores a manual balance and returns the key of the row written. The day's row, computed or
+// manual, becomes the manual one; while editing (idEditando not 0) a row moves to the typed
+// day when that day has no row yet. Throws DatabaseError and writes nothing when the amount
+// does not fit the column or the database refuses.
+qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idEditando,
+    const ManualBalance& balance);
+
+// Stores the computed closing balance of a day, joining the caller's transaction, and
+// returns the balance the listing goes on from: the manual amount when the day holds a
+// manual row (left unchanged), else the computed one.
+[[nodiscard]] platform::Decimal storeComputedBalance(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
+    const QDate& day, const platform::Decimal& computed);
+
+} // namespace finance

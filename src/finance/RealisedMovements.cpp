@@ -1,0 +1,144 @@
+#include "finance/RealisedMovements.h"
+
+#include "finance/DayBalances.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+
+#include <map>
+
+namespace finance {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+// The live settlements of the company's live titles over the days, in one read, in the order
+// they were written within each day.
+std::map<QDate, std::vector<MovementRow>> settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+{
+    std::map<QDate, std::vector<MovementRow>> days;
+    platform::Query q = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
+                                  "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
+                                  "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
+        { idEmpresa, first, last, false, false, false, false });
+    while (q.next()) {
+        MovementRow row;
+        row.ID_C_PAGAR_RECEBER_MOV = q.int64(u"ID_C_PAGAR_RECEBER_MOV"_s);
+        row.ID_C_PAGAR_RECEBER = q.int64(u"ID_C_PAGAR_RECEBER"_s);
+        row.ID_EMPRESA = q.int64(u"ID_EMPRESA"_s);
+        row.Data_Baixa = q.date(u"Data_Baixa"_s);
+        row.day = row.Data_Baixa;
+        // A title flagged both ways is a receivable; one flagged neither moves nothing.
+        const Decimal amount = q.decimal(u"Valor_Baixa"_s);
+        if (q.flag(u"C_RECEBER"_s))
+            row.received = amount;
+        else if (q.flag(u"C_PAGAR"_s))
+            row.paid = amount;
+        row.ID_BANCO = q.int64(u"ID_BANCO"_s);
+        row.BANCO = q.text(u"BANCO"_s);
+        row.ID_BANCO_CONTA = q.int64(u"ID_BANCO_CONTA"_s);
+        row.Conta = q.text(u"Conta"_s);
+        row.ID_ENTIDADE = q.int64(u"ID_ENTIDADE"_s);
+        row.RazaoSocial = q.text(u"RazaoSocial"_s);
+        row.CNPJ = q.text(u"CNPJ"_s);
+        row.NotaFiscal = q.text(u"NotaFiscal"_s);
+        row.Titulo = q.text(u"Titulo"_s);
+        days[row.day].push_back(std::move(row));
+    }
+    return days;
+}
+
+// Lists one day's settlements onto the running balance and the totals.
+void listDay(std::vector<MovementRow>& rows, std::vector<MovementRow>& settlements, Decimal& balance, Decimal& received, Decimal& paid)
+{
+    for (MovementRow& row : settlements) {
+        if (row.received) {
+            balance += *row.received;
+            received += *row.received;
+        } else if (row.paid) {
+            balance -= *row.paid;
+            paid += *row.paid;
+        }
+        row.balance = balance;
+        rows.push_back(std::move(row));
+    }
+}
+
+std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& first,
+    const QDate& last)
+{
+    std::vector<MovementRow> rows;
+    Decimal balance;
+    if (const std::optional<DayBalance> opening = openingBalance(db, idEmpresa, first)) {
+        balance = opening->VALOR_SALDO.value_or(Decimal());
+        MovementRow row;
+        row.kind = MovementRowKind::Opening;
+        row.day = opening->DATA_SALDO;
+        row.manualOpening = opening->LANCAMENTO_MANUAL;
+        row.balance = balance;
+        rows.push_back(std::move(row));
+    }
+    if (last < first)
+        return rows;
+
+    std::map<QDate, std::vector<MovementRow>> settlements = settlementsByDay(db, idEmpresa, first, last);
+    Decimal received;
+    Decimal paid;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const auto found = settlements.find(day);
+        if (found == settlements.end()) {
+            MovementRow row;
+            row.kind = MovementRowKind::QuietDay;
+            row.day = day;
+            row.balance = balance;
+            rows.push_back(std::move(row));
+        } else {
+            listDay(rows, found->second, balance, received, paid);
+        }
+        // The rows of a day with a manual balance keep the computed balances; the next day
+        // starts from the manual one.
+        balance = storeComputedBalance(db, stamp, idEmpresa, day, balance);
+    }
+    return rows;
+}
+
+} // namespace
+
+std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db, const common::AuditStamp& stamp,
+    qint64 idEmpresa, const QDate& first, const QDate& last)
+{
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        std::vector<MovementRow> rows = listPeriod(db, stamp, idEmpresa, first, last);
+        transaction.commit();
+        return rows;
+    });
+}
+
+std::vector<MovementRow> dayMovements(platform::Database& db, qint64 idEmpresa, const QDate& day)
+{
+    std::vector<MovementRow> rows;
+    std::map<QDate, std::vector<MovementRow>> settlements = settlementsByDay(db, idEmpresa, day, day);
+    Decimal balance;
+    Decimal received;
+    Decimal paid;
+    if (settlements.empty()) {
+        MovementRow row;
+        row.kind = MovementRowKind::QuietDay;
+        row.day = day;
+        rows.push_back(std::move(row));
+    } else {
+        listDay(rows, settlements.begin()->second, balance, received, paid);
+    }
+    MovementRow totals;
+    totals.kind = MovementRowKind::Totals;
+    totals.day = day;
+    totals.received = received;
+    totals.paid = paid;
+    rows.push_back(std::move(totals));
+    return rows;
+}
+
+} // namespace finance
