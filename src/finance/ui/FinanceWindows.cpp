@@ -1,5 +1,6 @@
 #include "finance/ui/FinanceWindows.h"
 
+#include "finance/ui/Form_Financeiro.h"
 #include "shell/ui/SearchWindowRegistry.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -10,7 +11,7 @@ using namespace Qt::StringLiterals;
 void registerFinanceWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
-    (void)registry;
+    registry.registerWindow(u"Form_Financeiro"_s, [] { return new Form_Financeiro; });
 }
 
 void registerFinanceSearchWindows(shell::SearchWindowRegistry& registry)
