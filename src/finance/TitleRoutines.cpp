@@ -205,6 +205,11 @@ bool EXCLUIR_TITULOS_MANUALMENTE(platform::Database& db, const TitleAuthor& auth
         > 0;
 }
 
+QString amountText(const Decimal& value)
+{
+    return platform::formatNumber(value, u"###,##0.00");
+}
+
 TitleStatus STATUS_TITULO(const QDate& original, const QDate& current)
 {
     if (!original.isValid() || !current.isValid())

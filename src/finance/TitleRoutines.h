@@ -91,6 +91,9 @@ qint64 SALVAR_FINANCEIRO(platform::Database& db, const TitleAuthor& author, qint
 // when the company has no such title.
 bool EXCLUIR_TITULOS_MANUALMENTE(platform::Database& db, const TitleAuthor& author, qint64 titleId);
 
+// An amount as the ledger shows it: "###,##0.00".
+[[nodiscard]] QString amountText(const platform::Decimal& value);
+
 // STATUS_TITULO: the caption and colour for a title moved from its first due date.
 struct TitleStatus {
     QString text;

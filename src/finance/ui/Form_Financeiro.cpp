@@ -15,7 +15,7 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "shell/ui/AccountSearch.h"
@@ -34,7 +34,6 @@
 namespace finance {
 
 using namespace Qt::StringLiterals;
-using platform::Decimal;
 
 namespace {
 
@@ -49,19 +48,6 @@ platform::Database& db()
 TitleAuthor author()
 {
     return { common::currentSession().login.ID_EMPRESA_LOGADA, common::AuditStamp::fromSession() };
-}
-
-QString amount(const Decimal& value)
-{
-    return platform::formatNumber(value, u"###,##0.00");
-}
-
-QPushButton* pictureButton(const QString& objectName, const QString& tip)
-{
-    auto* button = new QPushButton(tip);
-    button->setObjectName(objectName);
-    button->setToolTip(tip);
-    return button;
 }
 
 QLineEdit* namedBox(const QString& objectName)
@@ -140,10 +126,10 @@ QWidget* Form_Financeiro::buildListPage()
     auto* controls = new QWidget;
     controls->setObjectName(u"frame_Controles"_s);
     auto* controlsLayout = new QHBoxLayout(controls);
-    auto* adicionar = pictureButton(u"cmd_AdicionaManual"_s, u"ADICIONAR"_s);
-    auto* excluir = pictureButton(u"cmd_EXCLUIR"_s, u"EXCLUIR"_s);
+    auto* adicionar = platform::makeActionButton(controls, u"cmd_AdicionaManual"_s, platform::ButtonAction::Add, u"ADICIONAR"_s);
+    auto* excluir = platform::makeActionButton(controls, u"cmd_EXCLUIR"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s);
     // The full settlement of the selected title; the settlement panel gives it its work.
-    auto* baixar = pictureButton(u"cmd_BAIXAR"_s, u"BAIXAR"_s);
+    auto* baixar = platform::makeActionButton(controls, u"cmd_BAIXAR"_s, platform::ButtonAction::Confirm, u"BAIXAR"_s);
     baixar->setEnabled(false);
     controlsLayout->addWidget(adicionar);
     controlsLayout->addWidget(excluir);
@@ -189,9 +175,9 @@ QWidget* Form_Financeiro::buildFilterBar()
     m_dataFinal = namedBox(u"txt_DataFinal"_s);
     m_entidade = namedBox(u"txt_Entidade"_s);
     m_tituloPesquisa = namedBox(u"txt_titulo_pesquisa"_s);
-    m_buscaEntidade = pictureButton(u"cmd_Busca_entidade"_s, u"PESQUISAR"_s);
-    auto* pesquisar = pictureButton(u"cmd_PESQUISAR"_s, u"ATUALIZAR"_s);
-    auto* limpar = pictureButton(u"cmd_limpar"_s, u"LIMPAR"_s);
+    m_buscaEntidade = platform::makeActionButton(bar, u"cmd_Busca_entidade"_s, platform::ButtonAction::Search, u"PESQUISAR"_s);
+    auto* pesquisar = platform::makeActionButton(bar, u"cmd_PESQUISAR"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s);
+    auto* limpar = platform::makeActionButton(bar, u"cmd_limpar"_s, platform::ButtonAction::Cancel, u"LIMPAR"_s);
     grid->addWidget(new QLabel(u"Data Inicial"_s), 0, 3);
     grid->addWidget(m_dataInicial, 1, 3);
     grid->addWidget(new QLabel(u"Data Final"_s), 0, 4);
@@ -289,9 +275,9 @@ void Form_Financeiro::CARREGA_LISTVIEW_FINANCEIRO()
         m_list->clear();
         return;
     }
-    m_totalPagar->setText(amount(totals.pagar));
-    m_totalReceber->setText(amount(totals.receber));
-    m_saldo->setText(filter.pagar && filter.receber ? amount(totals.receber - totals.pagar) : u"0,00"_s);
+    m_totalPagar->setText(amountText(totals.pagar));
+    m_totalReceber->setText(amountText(totals.receber));
+    m_saldo->setText(filter.pagar && filter.receber ? amountText(totals.receber - totals.pagar) : u"0,00"_s);
 }
 
 void Form_Financeiro::dateLeft(QLineEdit* box, const QString& message)

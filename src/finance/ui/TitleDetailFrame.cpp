@@ -8,7 +8,7 @@
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 
 #include <QButtonGroup>
@@ -25,11 +25,9 @@
 namespace finance {
 
 using namespace Qt::StringLiterals;
-using platform::Decimal;
 
 namespace {
 
-const QString kMask = u"###,##0.00"_s;
 const QString kZero = u"0,00"_s;
 
 platform::Database& db()
@@ -37,22 +35,9 @@ platform::Database& db()
     return common::currentSession().database();
 }
 
-QString amountText(const Decimal& value)
-{
-    return platform::formatNumber(value, kMask);
-}
-
 QString wholeText(int value)
 {
     return QString::number(value);
-}
-
-QPushButton* pictureButton(const QString& objectName, const QString& tip)
-{
-    auto* button = new QPushButton(tip);
-    button->setObjectName(objectName);
-    button->setToolTip(tip);
-    return button;
 }
 
 void addLabelled(QGridLayout* grid, const QString& label, QWidget* field, int row, int column, int span = 1)
@@ -101,12 +86,12 @@ TitleDetailFrame::TitleDetailFrame(QWidget* parent)
     layout->addWidget(m_settlementHost, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* baixar = pictureButton(u"cmd_BaixarTitulo"_s, u"LANÇAR BAIXA"_s);
+    auto* baixar = platform::makeActionButton(this, u"cmd_BaixarTitulo"_s, platform::ButtonAction::Add, u"LANÇAR BAIXA"_s);
     baixar->setEnabled(false);
     buttons->addWidget(baixar);
     buttons->addStretch();
-    auto* salvar = pictureButton(u"cmd_Salvar_Financeiro"_s, u"CONFIRMAR"_s);
-    auto* fechar = pictureButton(u"cmd_FecharFrame"_s, u"VOLTAR"_s);
+    auto* salvar = platform::makeActionButton(this, u"cmd_Salvar_Financeiro"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* fechar = platform::makeActionButton(this, u"cmd_FecharFrame"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     buttons->addWidget(salvar);
     buttons->addWidget(fechar);
     layout->addLayout(buttons);
@@ -210,13 +195,13 @@ QWidget* TitleDetailFrame::buildLookups()
     auto* creditoLayout = new QHBoxLayout(credito);
     creditoLayout->setContentsMargins(0, 0, 0, 0);
     creditoLayout->addWidget(m_contaCredito);
-    auto* pickCredito = pictureButton(u"cmd_Carregar_List_PlanoContas"_s, u"..."_s);
+    auto* pickCredito = platform::makeActionButton(this, u"cmd_Carregar_List_PlanoContas"_s, platform::ButtonAction::Search, u"PESQUISAR"_s);
     creditoLayout->addWidget(pickCredito);
     auto* debito = new QWidget;
     auto* debitoLayout = new QHBoxLayout(debito);
     debitoLayout->setContentsMargins(0, 0, 0, 0);
     debitoLayout->addWidget(m_contaDebito);
-    auto* pickDebito = pictureButton(u"cmd_carregar_list_planoContas_debito"_s, u"..."_s);
+    auto* pickDebito = platform::makeActionButton(this, u"cmd_carregar_list_planoContas_debito"_s, platform::ButtonAction::Search, u"PESQUISAR"_s);
     debitoLayout->addWidget(pickDebito);
     connect(pickCredito, &QPushButton::clicked, this, &TitleDetailFrame::creditPickerClicked);
     connect(pickDebito, &QPushButton::clicked, this, &TitleDetailFrame::debitPickerClicked);

@@ -1,19 +1,14 @@
 #include "finance/ui/TitleListRows.h"
 
 #include "common/ui/SessionSearchRows.h"
+#include "finance/TitleRoutines.h"
 #include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
 
 namespace finance {
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString amount(const platform::Decimal& value)
-{
-    return platform::formatNumber(value, u"###,##0.00");
-}
 
 std::vector<platform::ListRow> rowsOf(platform::Database& db, const TitleListFilter& filter, qint64 offset, int limit)
 {
@@ -22,8 +17,8 @@ std::vector<platform::ListRow> rowsOf(platform::Database& db, const TitleListFil
         rows.push_back(platform::ListRow::of(l.id,
             { QString::number(l.id), l.receber ? u"(+)"_s : (l.pagar ? u"(-)"_s : QString()), l.razaoSocial,
                 platform::formatDate(l.dataVencimento), l.notaFiscal, l.titulo, platform::formatDate(l.dataLancamento),
-                amount(l.valorInicial), amount(l.valor), amount(l.valorFinal), amount(l.valorSaldo), amount(l.valorDesconto),
-                amount(l.valorAcrescimo), amount(l.valorPago), l.centroCusto, l.banco }));
+                amountText(l.valorInicial), amountText(l.valor), amountText(l.valorFinal), amountText(l.valorSaldo), amountText(l.valorDesconto),
+                amountText(l.valorAcrescimo), amountText(l.valorPago), l.centroCusto, l.banco }));
     }
     return rows;
 }
