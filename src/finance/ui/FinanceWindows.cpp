@@ -1,5 +1,6 @@
 #include "finance/ui/FinanceWindows.h"
 
+#include "finance/ui/Form_Financeiro.h"
 #include "finance/ui/Form_Financeiro_Fluxo.h"
 
 #include "shell/ui/SearchWindowRegistry.h"
@@ -13,6 +14,7 @@ void registerFinanceWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_Financeiro_Fluxo"_s, [] { return new Form_Financeiro_Fluxo; });
+    registry.registerWindow(u"Form_Financeiro"_s, [] { return new Form_Financeiro; });
 }
 
 void registerFinanceSearchWindows(shell::SearchWindowRegistry& registry)

@@ -1,0 +1,152 @@
+// The ledger window's title list with 100,000 titles of the company (and 10,000 of another),
+// filled with its three totals through the real window: from the click on "ATUALIZAR" until
+// the first screenful, the count of every row and the totals are in. On SQLite, and on
+// PostgreSQL when QUINTARA_PG_HOST is set. Target: under 1 s. ratio_vs_raw compares it with
+// the bare statements behind it (first page, count and sums on the table itself).
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+
+#include "common/Configuration.h"
+#include "common/Session.h"
+#include "finance/ui/Form_Financeiro.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/Decimal.h"
+#include "platform/widgets/ListModel.h"
+#include "platform/widgets/ListView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kTitles = 100000;
+constexpr int kOtherTitles = 10000;
+constexpr int kPartners = 1000;
+
+void fill(platform::Database& db)
+{
+    platform::Transaction transaction(db);
+    std::vector<QVariantList> partners;
+    for (int i = 1; i <= kPartners; ++i)
+        partners.push_back({ u"PARCEIRO %1 COMERCIO E INDUSTRIA LTDA"_s.arg(i) });
+    db.insertRows(u"ENTIDADE"_s, { u"RazaoSocial"_s }, partners);
+    const qint64 firstPartner = db.scalar(u"SELECT MIN(ID_ENTIDADE) FROM ENTIDADE"_s).toLongLong();
+    std::vector<QVariantList> titles;
+    titles.reserve(kTitles + kOtherTitles);
+    const QDate start(2024, 1, 1);
+    for (int i = 0; i < kTitles + kOtherTitles; ++i) {
+        const QVariant value = QVariant::fromValue(platform::Decimal::fromCents(1000 + (i % 997) * 137));
+        const QDate due = start.addDays(i % 730);
+        const bool receivable = i % 3 != 0;
+        titles.push_back({ i < kTitles ? 1 : 2, !receivable, receivable, firstPartner + i % kPartners, u"%1-%2"_s.arg(i / 4).arg(i % 4 + 1),
+            QString::number(i / 4), due, due, start, value, value, value, value, i % 50 == 0 });
+    }
+    db.insertRows(u"C_PAGAR_RECEBER"_s,
+        { u"ID_EMPRESA"_s, u"C_PAGAR"_s, u"C_RECEBER"_s, u"ID_ENTIDADE"_s, u"Titulo"_s, u"NotaFiscal"_s, u"Data_Vencimento"_s,
+            u"Data_Vencimento_Inicial"_s, u"Data_Lancamento"_s, u"Valor_Inicial"_s, u"Valor"_s, u"Valor_Final"_s, u"Valor_Saldo"_s,
+            u"CANCELADA"_s },
+        titles);
+    transaction.commit();
+}
+
+// One engine's database, filled once, with a session the window reads it through.
+struct Engine {
+    explicit Engine(platform::Engine engine)
+        : database(engine)
+    {
+        fill(database.db());
+        database.analyze();
+        session = std::make_unique<common::Session>(common::LE_CONFIGURACAO(database.folder()), database.takeConnection(), database.folder());
+        session->INICIA_GLOBAIS();
+        session->login.ID_EMPRESA_LOGADA = 1;
+        session->login.USUARIO_LOGADO = u"BENCH"_s;
+    }
+    ~Engine()
+    {
+        if (common::hasCurrentSession() && &common::currentSession() == session.get())
+            common::setCurrentSession(nullptr);
+    }
+
+    bench::BenchDatabase database;
+    std::unique_ptr<common::Session> session;
+};
+
+// The statements the list stands on, run bare on the table.
+double bareStatements(platform::Database& db)
+{
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(db.scalar(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER WHERE EXCLUIDO = ? AND ID_EMPRESA = ?"_s, { false, 1 }));
+    benchmark::DoNotOptimize(db.selectOne(u"SELECT SUM(Valor_Saldo) FROM C_PAGAR_RECEBER WHERE EXCLUIDO = ? AND ID_EMPRESA = ? "
+                                          u"AND CANCELADA = ? GROUP BY C_RECEBER"_s,
+        { false, 1, false }));
+    platform::Query page = db.select(u"SELECT * FROM C_PAGAR_RECEBER WHERE EXCLUIDO = ? AND ID_EMPRESA = ? ORDER BY Data_Vencimento LIMIT ?"_s,
+        { false, 1, platform::ListModel::PageSize });
+    while (page.next())
+        benchmark::DoNotOptimize(page.text(u"Titulo"_s));
+    return bench::milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+void titleList(benchmark::State& state, Engine* engine)
+{
+    common::setCurrentSession(engine->session.get());
+    finance::Form_Financeiro window;
+    window.show();
+    window.findChild<QLineEdit*>(u"txt_DataIinicial"_s)->setText(u"01/01/2020"_s);
+    window.findChild<QLineEdit*>(u"txt_DataFinal"_s)->setText(u"31/12/2030"_s);
+    window.findChild<QRadioButton*>(u"opt_todos"_s)->setChecked(true);
+    auto* refresh = window.findChild<QPushButton*>(u"cmd_PESQUISAR"_s);
+    auto* list = window.findChild<platform::ListView*>(u"lstv_Financeiro"_s);
+    std::vector<double> times;
+    std::vector<double> raw;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        refresh->click();
+        list->listModel()->finishCount();
+        list->viewport()->repaint();
+        const double elapsed = bench::milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(elapsed / 1000.0);
+        times.push_back(elapsed);
+        state.PauseTiming();
+        raw.push_back(bareStatements(engine->session->database()));
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = list->rowCount();
+    state.counters["median_ms"] = bench::median(times);
+    state.counters["ratio_vs_raw"] = bench::median(times) / std::max(bench::median(raw), 0.001);
+    if (list->rowCount() != kTitles)
+        state.SkipWithError("the list does not hold every title of the company");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::unique_ptr<Engine>> engines;
+    engines.push_back(std::make_unique<Engine>(platform::Engine::Sqlite));
+    if (bench::BenchDatabase::postgresConfigured())
+        engines.push_back(std::make_unique<Engine>(platform::Engine::Postgres));
+    for (const auto& engine : engines) {
+        const std::string name = engine->session->database().dialect().name.toStdString();
+        benchmark::RegisterBenchmark(("BM_TitleList/" + name).c_str(), titleList, engine.get())
+            ->UseManualTime()
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    engines.clear();
+    return 0;
+}

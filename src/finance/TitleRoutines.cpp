@@ -1,0 +1,225 @@
+#include "finance/TitleRoutines.h"
+
+#include "finance/TitleWriter.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+namespace finance {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+// A date typed with or without its separators ("01022024" is 01/02/2024).
+std::optional<QDate> typedDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() == 8 && !trimmed.contains(u'/'))
+        return platform::parseDate(u"%1/%2/%3"_s.arg(trimmed.mid(0, 2), trimmed.mid(2, 2), trimmed.mid(4, 4)));
+    return platform::parseDate(trimmed);
+}
+
+Decimal numberOrZero(const QString& text)
+{
+    return platform::parseNumber(text).value_or(Decimal());
+}
+
+TitleFormRefusal notANumber(const QString& field)
+{
+    return { u"Valor inválido no campo \"%1\". Corrija o valor para salvar."_s.arg(field), u"ERRO."_s, false };
+}
+
+TitleFormRefusal notADate(const QString& field)
+{
+    return { u"Data inválida no campo \"%1\". Informe a data como dd/mm/aaaa."_s.arg(field), u"ERRO."_s, false };
+}
+
+TitleFormRefusal notAWholeNumber(const QString& field)
+{
+    return { u"Número inválido no campo \"%1\"."_s.arg(field), u"ERRO."_s, false };
+}
+
+std::optional<int> wholeNumber(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<StoredTitle> CARREGA_FINANCEIRO_EDITANDO(platform::Database& db, qint64 company, qint64 titleId)
+{
+    const auto r = db.selectOne(u"SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ?"_s, { titleId, company });
+    if (!r)
+        return std::nullopt;
+    StoredTitle t;
+    t.id = titleId;
+    TitleRow& row = t.row;
+    row.pagar = r->flag(u"C_PAGAR"_s);
+    row.receber = r->flag(u"C_RECEBER"_s);
+    row.idEntidade = r->int64(u"ID_ENTIDADE"_s);
+    row.titulo = r->text(u"Titulo"_s);
+    row.notaFiscal = r->text(u"NotaFiscal"_s);
+    row.parcelaAtual = int(r->int64(u"Parcela_Atual"_s));
+    row.parcelasTotais = int(r->int64(u"Parcelas_Totais"_s));
+    row.dataLancamento = r->date(u"Data_Lancamento"_s);
+    row.dataEmissao = r->date(u"Data_Emissao"_s);
+    row.dataVencimento = r->date(u"Data_Vencimento"_s);
+    row.valor = r->decimal(u"Valor"_s);
+    row.valorDesconto = r->decimal(u"Valor_Desconto"_s);
+    row.valorAcrescimo = r->decimal(u"Valor_Acrescimo"_s);
+    row.idMoeda = r->int64(u"ID_MOEDA"_s);
+    row.idCCusto = r->int64(u"ID_CCusto"_s);
+    row.idBanco = r->int64(u"ID_BANCO"_s);
+    row.modoPagamento = r->text(u"MODO_PAGAMENTO"_s);
+    row.idContaContabil = r->int64(u"ID_Conta_Contabil"_s);
+    row.idContaContabilDebito = r->int64(u"ID_Conta_Contabil_Debito"_s);
+    row.obs = r->text(u"OBS"_s);
+    t.dataVencimentoInicial = r->date(u"Data_Vencimento_Inicial"_s);
+    t.valorInicial = r->decimal(u"Valor_Inicial"_s);
+    t.valorFinal = r->decimal(u"Valor_Final"_s);
+    t.valorPago = r->decimal(u"Valor_Pago"_s);
+    t.valorSaldo = r->decimal(u"Valor_Saldo"_s);
+    t.cancelada = r->flag(u"CANCELADA"_s);
+    t.excluido = r->flag(u"EXCLUIDO"_s);
+    return t;
+}
+
+std::variant<TitleRow, TitleFormRefusal> checkTitleForm(const TitleFormTexts& texts)
+{
+    struct Amount {
+        const QString& text;
+        const char* field;
+        Decimal* into;
+    };
+    TitleRow row;
+    Decimal pago;
+    for (const Amount& a : { Amount { texts.valor, "Valor do Título", &row.valor }, Amount { texts.desconto, "Desconto (-)", &row.valorDesconto },
+             Amount { texts.acrescimo, "Acréscimo (+)", &row.valorAcrescimo }, Amount { texts.valorPago, "Valor Pago / Recebido", &pago } }) {
+        const auto value = platform::parseNumber(a.text);
+        if (!value)
+            return notANumber(QString::fromUtf8(a.field));
+        *a.into = *value;
+    }
+    if ((row.valorFinal() - pago).isNegative())
+        return TitleFormRefusal { QString::fromUtf8(kNegativeBalanceMessage), u"ERRO."_s, false };
+    if (!texts.pagar && !texts.receber)
+        return TitleFormRefusal { u"Selecione uma Opção:\n- A Pagar\n- A Receber"_s, u"Atenção!"_s, true };
+    if (texts.vencimento.trimmed().isEmpty() || texts.valor.trimmed().isEmpty() || texts.titulo.trimmed().isEmpty())
+        return TitleFormRefusal { u"Verifique, campos em branco:\n- Título\n- Valor do Título\n- Vencimento"_s, u"Atenção!"_s, true };
+
+    struct DateBox {
+        const QString& text;
+        const char* field;
+        QDate* into;
+    };
+    for (const DateBox& d : { DateBox { texts.vencimento, "Vencimento", &row.dataVencimento },
+             DateBox { texts.dataLancamento, "Dt. Lanç", &row.dataLancamento }, DateBox { texts.dataEmissao, "Dt. Emissão", &row.dataEmissao } }) {
+        if (d.text.trimmed().isEmpty())
+            continue;
+        const auto date = typedDate(d.text);
+        if (!date)
+            return notADate(QString::fromUtf8(d.field));
+        *d.into = *date;
+    }
+    const auto parcela = wholeNumber(texts.parcelaAtual);
+    if (!parcela)
+        return notAWholeNumber(u"Parcela"_s);
+    const auto parcelas = wholeNumber(texts.parcelasTotais);
+    if (!parcelas)
+        return notAWholeNumber(u"Total Parcelas"_s);
+
+    row.pagar = texts.pagar;
+    row.receber = texts.receber;
+    row.idEntidade = texts.idEntidade;
+    row.titulo = texts.titulo;
+    row.notaFiscal = texts.nfe;
+    row.parcelaAtual = *parcela;
+    row.parcelasTotais = *parcelas;
+    row.idMoeda = texts.idMoeda;
+    row.idCCusto = texts.idCCusto;
+    row.idBanco = texts.idBanco;
+    row.modoPagamento = texts.modoPagamento;
+    row.idContaContabil = texts.idContaCredito;
+    row.idContaContabilDebito = texts.idContaDebito;
+    row.obs = texts.obs;
+    return row;
+}
+
+TitleAmounts CALCULAR_VALOR_FINAL(const QString& valor, const QString& desconto, const QString& acrescimo, const QString& valorPago)
+{
+    const Decimal final = numberOrZero(valor) + numberOrZero(acrescimo) - numberOrZero(desconto);
+    return { final, final - numberOrZero(valorPago) };
+}
+
+int copiesFromText(const QString& text)
+{
+    const auto number = platform::parseNumber(text);
+    if (!number)
+        return 1;
+    const Decimal whole = number->rounded(0);
+    if (whole < Decimal::fromInt(1))
+        return 1;
+    if (whole > Decimal::fromInt(99))
+        return 99;
+    return whole.toSql().toInt();
+}
+
+qint64 SALVAR_FINANCEIRO(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row, int copies,
+    bool numberCopies)
+{
+    if (titleId > 0) {
+        updateTitleRow(db, author, titleId, row);
+        return titleId;
+    }
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        TitleRow copy = row;
+        qint64 last = 0;
+        for (int k = 0; k < std::max(copies, 1); ++k) {
+            if (k > 0) {
+                // One calendar month after the previous copy; a shorter month gives its last day.
+                copy.dataVencimento = copy.dataVencimento.addMonths(1);
+                if (numberCopies)
+                    ++copy.parcelaAtual;
+            }
+            last = insertTitleRow(db, author, copy);
+        }
+        transaction.commit();
+        return last;
+    });
+}
+
+bool EXCLUIR_TITULOS_MANUALMENTE(platform::Database& db, const TitleAuthor& author, qint64 titleId)
+{
+    return db.execute(u"UPDATE C_PAGAR_RECEBER SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
+                      u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ?"_s,
+               { true, author.stamp.date, author.stamp.time, author.stamp.user, titleId, author.company })
+        > 0;
+}
+
+QString amountText(const Decimal& value)
+{
+    return platform::formatNumber(value, u"###,##0.00");
+}
+
+TitleStatus STATUS_TITULO(const QDate& original, const QDate& current)
+{
+    if (!original.isValid() || !current.isValid())
+        return {};
+    const qint64 days = original.daysTo(current);
+    if (days == 0)
+        return { u"REGULAR"_s, 0x004040 };
+    if (days > 0)
+        return { u"PRORROGADO"_s, 0xC04000 };
+    return { u"ANTECIPADO"_s, 0x008080 };
+}
+
+} // namespace finance

@@ -1,0 +1,184 @@
+#include "finance/TitleWriter.h"
+
+#include "common/NullableValues.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+
+namespace finance {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+const QString kTable = u"C_PAGAR_RECEBER"_s;
+const QString kKey = u"ID_C_PAGAR_RECEBER"_s;
+
+QString documentColumn(TitleDocumentKind kind)
+{
+    switch (kind) {
+    case TitleDocumentKind::NotaFiscalEntrada:
+        return u"ID_NOTA_FISCAL_ENTRADA"_s;
+    case TitleDocumentKind::NotaFiscalSaida:
+        return u"ID_NOTA_FISCAL_SAIDA"_s;
+    case TitleDocumentKind::Vale:
+        break;
+    }
+    return u"ID_VALE"_s;
+}
+
+QVariant money(const Decimal& value)
+{
+    return QVariant::fromValue(value.rounded(2));
+}
+
+void refuseNegative(const Decimal& balance)
+{
+    if (balance.isNegative())
+        throw TitleError(kNegativeBalanceMessage);
+}
+
+// The columns every write of the row sets.
+platform::ColumnValues commonColumns(const TitleRow& row)
+{
+    return { { u"C_PAGAR"_s, row.pagar }, { u"C_RECEBER"_s, row.receber },
+        { u"NotaFiscal"_s, row.notaFiscal.isEmpty() ? u"0"_s : row.notaFiscal }, { u"Data_Vencimento"_s, row.dataVencimento },
+        { u"Data_Lancamento"_s, common::dateOrNull(row.dataLancamento) }, { u"Valor"_s, money(row.valor) },
+        { u"Valor_Desconto"_s, money(row.valorDesconto) }, { u"Valor_Acrescimo"_s, money(row.valorAcrescimo) },
+        { u"Valor_Final"_s, money(row.valorFinal()) }, { u"Titulo"_s, row.titulo }, { u"Parcela_Atual"_s, row.parcelaAtual },
+        { u"Parcelas_Totais"_s, row.parcelasTotais }, { u"Data_Emissao"_s, common::dateOrNull(row.dataEmissao) },
+        { u"OBS"_s, common::textOrNull(row.obs) }, { u"MODO_PAGAMENTO"_s, common::textOrNull(row.modoPagamento) },
+        { u"ID_Conta_Contabil"_s, row.idContaContabil }, { u"ID_Conta_Contabil_Debito"_s, row.idContaContabilDebito } };
+}
+
+qint64 insertRow(platform::Database& db, const TitleAuthor& author, const TitleRow& row, const TitleDocument* document)
+{
+    const Decimal final = row.valorFinal();
+    refuseNegative(final);
+    platform::ColumnValues values = commonColumns(row);
+    values.insert(values.end(),
+        { { u"ID_EMPRESA"_s, author.company }, { u"ID_ENTIDADE"_s, row.idEntidade }, { u"ID_MOEDA"_s, row.idMoeda },
+            { u"ID_CCusto"_s, row.idCCusto }, { u"ID_BANCO"_s, row.idBanco }, { u"Valor_Inicial"_s, money(row.valor) },
+            { u"Data_Vencimento_Inicial"_s, row.dataVencimento }, { u"Valor_Pago"_s, money(Decimal()) },
+            { u"Valor_Saldo"_s, money(final) } });
+    if (document)
+        values.emplace_back(documentColumn(document->kind), document->id);
+    author.stamp.addTo(values, common::AuditWrite::Insert);
+    return db.insert(kTable, kKey, values);
+}
+
+// The stored amounts of a title of the company, its row locked until the transaction ends.
+std::optional<platform::Row> lockedTitle(platform::Database& db, qint64 company, qint64 titleId)
+{
+    return db.selectOne(u"SELECT Valor, Valor_Desconto, Valor_Acrescimo, Valor_Pago FROM C_PAGAR_RECEBER "
+                        u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ?"_s
+            + db.dialect().rowLockSuffix,
+        { titleId, company });
+}
+
+} // namespace
+
+qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const TitleRow& row, const TitleDocument* document)
+{
+    return insertRow(db, author, row, document);
+}
+
+void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row)
+{
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const auto stored = lockedTitle(db, author.company, titleId);
+        if (!stored)
+            throw TitleError(kTitleNotFoundMessage);
+        const Decimal balance = row.valorFinal() - stored->decimal(u"Valor_Pago"_s);
+        refuseNegative(balance);
+        platform::ColumnValues values = commonColumns(row);
+        values.emplace_back(u"Valor_Saldo"_s, money(balance));
+        // A window that holds none of these keeps the stored one.
+        for (const auto& [column, id] : { std::pair { u"ID_ENTIDADE"_s, row.idEntidade }, { u"ID_MOEDA"_s, row.idMoeda },
+                 { u"ID_CCusto"_s, row.idCCusto }, { u"ID_BANCO"_s, row.idBanco } })
+            if (id > 0)
+                values.emplace_back(column, id);
+        author.stamp.addTo(values, common::AuditWrite::Change);
+        db.update(kTable, kKey, titleId, values);
+        transaction.commit();
+    });
+}
+
+bool documentHasSettledTitles(platform::Database& db, qint64 company, const TitleDocument& document)
+{
+    const QString column = documentColumn(document.kind);
+    return db
+        .selectOne(u"SELECT T.ID_C_PAGAR_RECEBER FROM C_PAGAR_RECEBER T WHERE T.%1 = ? AND T.ID_EMPRESA = ? AND "
+                   u"(T.Valor_Pago <> 0 OR EXISTS (SELECT 1 FROM C_PAGAR_RECEBER_MOV M "
+                   u"WHERE M.ID_C_PAGAR_RECEBER = T.ID_C_PAGAR_RECEBER)) LIMIT 1"_s.arg(column),
+            { document.id, company })
+        .has_value();
+}
+
+std::vector<qint64> regenerateDocumentTitles(platform::Database& db, const TitleAuthor& author, const TitleDocument& document,
+    const TitleRow& base, const QString& documentNumber, const std::vector<Instalment>& instalments)
+{
+    if (document.id <= 0)
+        throw TitleError("Documento não informado.");
+    const QString column = documentColumn(document.kind);
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // The document's titles are locked first, so a settlement cannot slip in between
+        // the check and the delete.
+        platform::Query locked = db.select(
+            u"SELECT ID_C_PAGAR_RECEBER FROM C_PAGAR_RECEBER WHERE %1 = ? AND ID_EMPRESA = ? ORDER BY ID_C_PAGAR_RECEBER"_s.arg(column)
+                + db.dialect().rowLockSuffix,
+            { document.id, author.company });
+        while (locked.next()) {
+        }
+        if (documentHasSettledTitles(db, author.company, document))
+            throw TitleError(kTitlesSettledMessage);
+        db.execute(u"DELETE FROM C_PAGAR_RECEBER WHERE %1 = ? AND ID_EMPRESA = ?"_s.arg(column), { document.id, author.company });
+
+        std::vector<qint64> keys;
+        keys.reserve(instalments.size());
+        const int count = static_cast<int>(instalments.size());
+        for (const Instalment& instalment : instalments) {
+            TitleRow row = base;
+            row.titulo = documentNumber + u"-"_s + QString::number(instalment.number);
+            row.parcelaAtual = instalment.number;
+            row.parcelasTotais = count;
+            row.dataVencimento = instalment.due;
+            row.valor = instalment.value;
+            row.valorDesconto = Decimal();
+            row.valorAcrescimo = Decimal();
+            keys.push_back(insertRow(db, author, row, &document));
+        }
+        transaction.commit();
+        return keys;
+    });
+}
+
+void changeTitle(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleChange& change)
+{
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const auto stored = lockedTitle(db, author.company, titleId);
+        if (!stored)
+            throw TitleError(kTitleNotFoundMessage);
+        const Decimal valor = change.valor.value_or(stored->decimal(u"Valor"_s));
+        const Decimal final = valor + stored->decimal(u"Valor_Acrescimo"_s) - stored->decimal(u"Valor_Desconto"_s);
+        const Decimal balance = final - stored->decimal(u"Valor_Pago"_s);
+        refuseNegative(balance);
+        platform::ColumnValues values { { u"Valor"_s, money(valor) }, { u"Valor_Final"_s, money(final) },
+            { u"Valor_Saldo"_s, money(balance) } };
+        if (change.dataVencimento)
+            values.emplace_back(u"Data_Vencimento"_s, *change.dataVencimento);
+        if (change.titulo)
+            values.emplace_back(u"Titulo"_s, *change.titulo);
+        if (change.markAlteradoNFe)
+            values.emplace_back(u"Alterado_NFe"_s, true);
+        author.stamp.addTo(values, common::AuditWrite::Change);
+        db.update(kTable, kKey, titleId, values);
+        transaction.commit();
+    });
+}
+
+} // namespace finance

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "finance/InstalmentSplit.h"
+#include "finance/TitleRow.h"
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+// The one writer of C_PAGAR_RECEBER rows: the ledger's own titles, the titles a document
+// generates from its instalments, and the change of one title by a document's editor. Every
+// write joins the caller's transaction when there is one (as a savepoint), so a caller's
+// failure later on undoes it too; each reads and writes the author's company only.
+namespace finance {
+
+inline constexpr auto kTitlesSettledMessage = "Existem títulos com baixas lançadas. Os títulos não foram recriados.";
+inline constexpr auto kNegativeBalanceMessage = "Valor incorreto:\nSaldo a Baixar negativo. Corriga os Valores do Título.";
+inline constexpr auto kTitleNotFoundMessage = "Título não encontrado.";
+
+// Inserts one title of the author's company: Valor_Inicial = Valor, Data_Vencimento_Inicial
+// = Data_Vencimento, Valor_Final from the three amounts, nothing paid, the balance equal to
+// the final value (a negative one is refused). The document's key, when given, ties the
+// title to it. The new key.
+qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const TitleRow& row, const TitleDocument* document = nullptr);
+
+// Rewrites a stored title of the author's company from the row. The amount paid is read
+// again, with the row locked, and the balance = Valor_Final - Valor_Pago; a negative balance
+// is refused. The partner, currency, cost centre and bank are kept when the row holds 0;
+// Valor_Inicial, Data_Vencimento_Inicial, the company and the creation stamp never change.
+void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row);
+
+// Whether any title of the document (of the author's company) has a settlement row or an
+// amount paid, so that its titles cannot be generated again.
+[[nodiscard]] bool documentHasSettledTitles(platform::Database& db, qint64 company, const TitleDocument& document);
+
+// Deletes the document's titles and inserts one per instalment, from the columns of `base`
+// (its amounts, due date, number and instalment fields are replaced): Titulo = number "-" i,
+// Parcela_Atual = i, Parcelas_Totais = the count. Refused with kTitlesSettledMessage when
+// any of the document's titles is settled; all or nothing. The keys of the new titles.
+std::vector<qint64> regenerateDocumentTitles(platform::Database& db, const TitleAuthor& author, const TitleDocument& document,
+    const TitleRow& base, const QString& documentNumber, const std::vector<Instalment>& instalments);
+
+// One title changed by a document's title editor: what is set changes.
+struct TitleChange {
+    std::optional<QDate> dataVencimento;
+    std::optional<platform::Decimal> valor;
+    std::optional<QString> titulo;
+    bool markAlteradoNFe = false; // the outgoing invoice's editor marks its edits
+};
+
+// Applies the change with the row locked: Valor_Final = Valor + Valor_Acrescimo -
+// Valor_Desconto, Valor_Saldo = Valor_Final - Valor_Pago (a negative balance is refused);
+// Valor_Inicial and Data_Vencimento_Inicial stay.
+void changeTitle(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleChange& change);
+
+} // namespace finance

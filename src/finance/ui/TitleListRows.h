@@ -1,0 +1,15 @@
+#pragma once
+
+#include "finance/TitleList.h"
+#include "platform/widgets/ListRowSource.h"
+
+#include <memory>
+
+namespace finance {
+
+// The rows of lstv_Financeiro for a filter, read from the session's database a page at a time:
+// the hidden key, "(-)"/"(+)", partner, due date, NF-e, title, posting date, the seven
+// amounts "###,##0.00", cost centre and bank.
+[[nodiscard]] std::unique_ptr<platform::ListRowSource> titleListRows(TitleListFilter filter);
+
+} // namespace finance
