@@ -56,12 +56,6 @@ qint64 empresa()
     return session().login.ID_EMPRESA_LOGADA;
 }
 
-// Plain pt-BR text of a stored number, as the boxes show it for editing.
-QString plainNumber(const platform::Decimal& value)
-{
-    return platform::formatNumber(value, u"0.#########");
-}
-
 QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
 {
     auto* box = new QLineEdit(parent);
@@ -614,10 +608,10 @@ void Form_ListaPrecos::CARREGA_LISTA_PRECO_EDITANDO_ITEM()
         const qint64 vendedor = entry->ID_ENTIDADE_VENDEDOR;
         m_cboItem->setCurrentText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), item, kCodigoInterno));
         m_cboDescricaoItem->setCurrentText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), item, kDescricaoInterna));
-        m_txtValorUnitario->setText(plainNumber(entry->Valor_Unitario));
+        m_txtValorUnitario->setText(platform::formatPlainNumber(entry->Valor_Unitario));
         m_txtVigenciaValor->setText(platform::formatDate(entry->Dt_Vigencia));
         m_cboVendedor->setCurrentText(vendedor > 0 ? common::RETORNA_NOME_ENTIDADE(database(), vendedor, kRazaoSocial) : QString());
-        m_txtComissao->setText(plainNumber(entry->Comissao));
+        m_txtComissao->setText(platform::formatPlainNumber(entry->Comissao));
         m_txtObservacoes->setText(entry->OBS);
         m_txtIdentificacao->setText(entry->Identificacao);
         m_lblDescrInterna->setText(m_cboDescricaoItem->currentText());
@@ -658,7 +652,7 @@ void Form_ListaPrecos::CARREGA_LISTVIEW_LISTA_PRECO_ITENS()
                 { QString::number(item.ID_LISTA_PRECO_ITEM), QString::number(item.ID_LISTA_PRECO), QString::number(item.ID_ITEM),
                   item.COD_INT_ITEM, item.DESCRI_INT_ITEM, item.cliente,
                   item.Valor_Unitario ? platform::formatCurrency(*item.Valor_Unitario) : QString(), platform::formatDate(item.Dt_Vigencia),
-                  item.vendedor, plainNumber(item.Comissao), plainNumber(item.Aliq_IPI), plainNumber(item.Aliq_ICMS), item.OBS }));
+                  item.vendedor, platform::formatPlainNumber(item.Comissao), platform::formatPlainNumber(item.Aliq_IPI), platform::formatPlainNumber(item.Aliq_ICMS), item.OBS }));
         m_lstvListaPrecos->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Os itens da lista não puderam ser lidos."_s, error.userText());
