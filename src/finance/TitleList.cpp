@@ -15,7 +15,7 @@ struct Where {
     QVariantList params;
 };
 
-Where whereOf(const TitleListFilter& f)
+Where whereOf(const platform::Dialect& dialect, const TitleListFilter& f)
 {
     Where w { u" WHERE EXCLUIDO = ? AND ID_EMPRESA = ?"_s, { false, f.company } };
     if (f.pagar && !f.receber) {
@@ -48,9 +48,10 @@ Where whereOf(const TitleListFilter& f)
         break;
     }
     if (!f.tituloPrefix.isEmpty()) {
-        // Compared as typed: "12" lists 12-4 and 123-1, never 312-1.
-        w.sql += u" AND Titulo LIKE ? ESCAPE '\\'"_s;
-        w.params << common::likePattern(f.tituloPrefix, common::MatchAt::Start, common::Wildcards::Literal);
+        // The titles that begin with the text: "12" lists 12-4 and 123-1, never 312-1.
+        const common::TextSearch search = common::textSearch(dialect, u"Titulo"_s, f.tituloPrefix);
+        w.sql += u" AND "_s + search.sql;
+        w.params << search.pattern;
     }
     return w;
 }
@@ -59,13 +60,13 @@ Where whereOf(const TitleListFilter& f)
 
 qint64 countTitleList(platform::Database& db, const TitleListFilter& filter)
 {
-    const Where w = whereOf(filter);
+    const Where w = whereOf(db.dialect(), filter);
     return db.scalar(u"SELECT COUNT(*) FROM CON_C_PAGAR_RECEBER"_s + w.sql, w.params).toLongLong();
 }
 
 std::vector<TitleListLine> titleListPage(platform::Database& db, const TitleListFilter& filter, qint64 offset, int limit)
 {
-    const Where w = whereOf(filter);
+    const Where w = whereOf(db.dialect(), filter);
     QVariantList params = w.params;
     params << limit << offset;
     platform::Query q = db.select(u"SELECT ID_C_PAGAR_RECEBER, C_PAGAR, C_RECEBER, CANCELADA, RazaoSocial, Data_Vencimento, NotaFiscal, "
@@ -101,7 +102,7 @@ std::vector<TitleListLine> titleListPage(platform::Database& db, const TitleList
 
 TitleListTotals titleListTotals(platform::Database& db, const TitleListFilter& filter)
 {
-    const Where w = whereOf(filter);
+    const Where w = whereOf(db.dialect(), filter);
     QVariantList params { true, true, false };
     params << w.params << false;
     // Summed in whole cents, which both engines add exactly however many rows there are.

@@ -263,6 +263,30 @@ TEST_F(Form_FinanceiroTest, TotalsFollowTheKindsAndSkipCancelledTitles)
     EXPECT_EQ(list(window)->listModel()->text(0, 10), u"9.999.999,99"_s);
 }
 
+TEST_F(Form_FinanceiroTest, ASettlementReloadsTheOpenTitleAndTheList)
+{
+    const qint64 id = addTitle(true, "1196.91", QDate(2024, 3, 10));
+    finance::Form_Financeiro window;
+    window.show();
+    widePeriod(window);
+    click(&window, u"cmd_PESQUISAR"_s);
+    doubleClickRow(list(window), 0);
+    ASSERT_TRUE(find<QWidget>(window, u"Frame_DetalheTitulo"_s)->isVisible());
+    EXPECT_EQ(window.idEntidadeTitulo(), m_partner);
+
+    // What the settlement panel stores, then tells the window.
+    db().execute(u"UPDATE C_PAGAR_RECEBER SET Valor_Pago = 600, Valor_Saldo = 596.91 WHERE ID_C_PAGAR_RECEBER = ?"_s, { id });
+    window.RECARREGAR_TITULO_E_LISTA(id);
+    EXPECT_EQ(text(window, u"txt_valor_Pago"_s), u"600,00"_s);
+    EXPECT_EQ(text(window, u"txt_SaldoaBaixar"_s), u"596,91"_s);
+    EXPECT_EQ(list(window)->listModel()->text(0, 13), u"600,00"_s);
+
+    // Opened from a list without partner: closing it leaves the list without partner.
+    click(&window, u"cmd_FecharFrame"_s);
+    EXPECT_EQ(window.idEntidadeTitulo(), 0);
+    EXPECT_EQ(list(window)->rowCount(), 1);
+}
+
 TEST_F(Form_FinanceiroTest, AnUnreadableStartDateIsToldAndDropsThePeriod)
 {
     addTitle(true, "5.00", QDate(2019, 5, 1));

@@ -197,7 +197,7 @@ TEST_F(TitleRoutinesTest, TotalsSkipCancelledTitlesAndStayExact)
 
 TEST_F(TitleRoutinesTest, FiltersByNumberPrefixStatusAndPeriod)
 {
-    for (const char* number : { "123-1", "12-4", "312-1", "1' OR '1'='1x" })
+    for (const char* number : { "123-1", "12-4", "312-1", "1' OR '1'='1x", "nf-9" })
         addTitle(true, "1,00", QDate(2024, 3, 14), false, number);
     addTitle(true, "1,00", QDate(2024, 3, 15), false, "HOJE");
     auto f = filter();
@@ -207,11 +207,13 @@ TEST_F(TitleRoutinesTest, FiltersByNumberPrefixStatusAndPeriod)
     EXPECT_EQ(listedTitles(f), (QStringList { u"1' OR '1'='1x"_s }));
     f.tituloPrefix = u"%"_s;
     EXPECT_TRUE(listedTitles(f).isEmpty());
+    f.tituloPrefix = u"NF"_s; // letter case does not matter, on either engine
+    EXPECT_EQ(listedTitles(f), (QStringList { u"nf-9"_s }));
 
     f = filter();
     f.status = finance::TitleListStatus::Atrasados;
     EXPECT_FALSE(listedTitles(f).contains(u"HOJE"_s));
-    EXPECT_EQ(listedTitles(f).size(), 4);
+    EXPECT_EQ(listedTitles(f).size(), 5);
     f.status = finance::TitleListStatus::Baixados;
     EXPECT_TRUE(listedTitles(f).isEmpty());
     f.status = finance::TitleListStatus::Todos;
