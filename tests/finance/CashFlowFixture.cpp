@@ -39,6 +39,18 @@ qint64 insertStoredBalance(platform::Database& db, qint64 company, const QDate& 
             { u"LANCAMENTO_MANUAL"_s, manual } });
 }
 
+QStringList storedBalances(platform::Database& db, qint64 company)
+{
+    QStringList rows;
+    platform::Query q = db.select(u"SELECT DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL FROM C_PAGAR_RECEBER_MOV_SALDOS "
+                                  "WHERE ID_EMPRESA = ? ORDER BY DATA_SALDO"_s,
+        { company });
+    while (q.next())
+        rows << u"%1 %2%3"_s.arg(q.date(u"DATA_SALDO"_s).toString(u"dd/MM"_s), q.decimal(u"VALOR_SALDO"_s).rounded(2).toSql(),
+            q.flag(u"LANCAMENTO_MANUAL"_s) ? u" M"_s : QString());
+    return rows;
+}
+
 CashFlowFixture writeCashFlowFixture(platform::Database& db, qint64 company, qint64 otherCompany)
 {
     CashFlowFixture f;

@@ -3,9 +3,16 @@
 #include "platform/data/Database.h"
 
 #include <QDate>
+#include <QStringList>
 
 // The cash-flow week the finance tests share: titles and settlements written as plain rows.
 namespace finance_test {
+
+// The week of the fixture, Monday to Saturday, and the two companies of the routine tests.
+inline const QDate kMonday { 2024, 3, 4 };
+inline const QDate kSaturday { 2024, 3, 9 };
+inline constexpr qint64 kCompany = 1;
+inline constexpr qint64 kOther = 2;
 
 struct CashFlowFixture {
     qint64 r1 = 0; // receivable 1.500,00 due 04/03/2024, 500,00 settled 04/03
@@ -25,5 +32,7 @@ qint64 insertTitle(platform::Database& db, qint64 company, bool receivable, cons
     const char* balance, bool cancelled = false, const char* number = "");
 qint64 insertSettlement(platform::Database& db, qint64 title, const QDate& day, const char* amount);
 qint64 insertStoredBalance(platform::Database& db, qint64 company, const QDate& day, const char* amount, bool manual);
+// The company's stored balances by day, as "dd/mm amount" with " M" for a manual one.
+QStringList storedBalances(platform::Database& db, qint64 company);
 
 } // namespace finance_test

@@ -1,7 +1,5 @@
 // The cash-flow period: the default week, the checked boxes and the day of a row.
 #include "finance/CashFlowPeriod.h"
-#include "finance/PlainAmountText.h"
-#include "platform/text/Decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +60,6 @@ TEST(CashFlowPeriod, RowTextGivesItsDay)
     EXPECT_EQ(finance::dayOfRowText(u"04/03/2024"_s), QDate(2024, 3, 4));
     EXPECT_FALSE(finance::dayOfRowText(u"TOTAIS"_s));
     EXPECT_FALSE(finance::dayOfRowText(QString()));
-}
-
-TEST(PlainAmountText, DecimalCommaWithoutGroupingOrTrailingZeros)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        { "1000.00", "1000" }, { "-80.00", "-80" }, { "0.00", "0" }, { "-0.00", "0" }, { "1234.50", "1234,5" }, { "1234567.89", "1234567,89" },
-    };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(finance::plainAmountText(*platform::Decimal::fromSql(QString::fromLatin1(value))), QString::fromLatin1(text)) << value;
 }
 
 } // namespace

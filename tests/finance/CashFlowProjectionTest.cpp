@@ -16,10 +16,10 @@ using platform::Decimal;
 
 namespace {
 
-constexpr qint64 kCompany = 1;
-constexpr qint64 kOther = 2;
-const QDate kMonday(2024, 3, 4);
-const QDate kSaturday(2024, 3, 9);
+using finance_test::kCompany;
+using finance_test::kMonday;
+using finance_test::kOther;
+using finance_test::kSaturday;
 
 std::optional<Decimal> amount(const char* text)
 {

@@ -19,10 +19,10 @@ using platform::Decimal;
 
 namespace {
 
-constexpr qint64 kCompany = 1;
-constexpr qint64 kOther = 2;
-const QDate kMonday(2024, 3, 4);
-const QDate kSaturday(2024, 3, 9);
+using finance_test::kCompany;
+using finance_test::kMonday;
+using finance_test::kOther;
+using finance_test::kSaturday;
 
 Decimal dec(const char* text)
 {
@@ -40,17 +40,7 @@ protected:
     std::vector<finance::MovementRow> listWeek() { return listWeek(db()); }
 
     // The company's stored balances by day, as "dd/mm amount M?".
-    QStringList stored(qint64 company = kCompany)
-    {
-        QStringList rows;
-        platform::Query q = db().select(u"SELECT DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL FROM C_PAGAR_RECEBER_MOV_SALDOS "
-                                        "WHERE ID_EMPRESA = ? ORDER BY DATA_SALDO"_s,
-            { company });
-        while (q.next())
-            rows << u"%1 %2%3"_s.arg(q.date(u"DATA_SALDO"_s).toString(u"dd/MM"_s), q.decimal(u"VALOR_SALDO"_s).rounded(2).toSql(),
-                q.flag(u"LANCAMENTO_MANUAL"_s) ? u" M"_s : QString());
-        return rows;
-    }
+    QStringList stored(qint64 company = kCompany) { return finance_test::storedBalances(db(), company); }
     int rowCount() { return db().scalar(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER_MOV_SALDOS"_s).toInt(); }
 
     testing_support::TestDatabase m_database { testing_support::fullSchemaTemplate() };

@@ -72,17 +72,7 @@ protected:
         box->clear();
         testing_support::typeKeys(box, text);
     }
-    QStringList stored()
-    {
-        QStringList rows;
-        platform::Query q = db().select(u"SELECT DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL FROM C_PAGAR_RECEBER_MOV_SALDOS "
-                                        "WHERE ID_EMPRESA = ? ORDER BY DATA_SALDO"_s,
-            { empresa() });
-        while (q.next())
-            rows << u"%1 %2%3"_s.arg(q.date(u"DATA_SALDO"_s).toString(u"dd/MM"_s), q.decimal(u"VALOR_SALDO"_s).rounded(2).toSql(),
-                q.flag(u"LANCAMENTO_MANUAL"_s) ? u" M"_s : QString());
-        return rows;
-    }
+    QStringList stored() { return finance_test::storedBalances(db(), empresa()); }
 
     testing_support::TestSession m_session;
     platform::ScopedDialogs m_dialogs;
@@ -265,6 +255,23 @@ TEST_F(Form_Financeiro_FluxoTest, DoubleClickOnAnEmptyProjectionDoesNothing)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(find<QWidget>(window, u"frame_Movimentos"_s)->isVisible());
     EXPECT_TRUE(m_dialogs->messages().empty());
+}
+
+TEST_F(Form_Financeiro_FluxoTest, AClickBelowTheManualRowsChoosesNothing)
+{
+    finance::Form_Financeiro_Fluxo window;
+    window.show();
+    auto* saldos = find<platform::ListView>(window, u"LstV_Saldos"_s);
+    testing_support::clickRow(saldos, 0);
+    const QPoint below(10, saldos->viewport()->height() - 5);
+    ASSERT_FALSE(saldos->indexAt(below).isValid());
+    QTest::mouseClick(saldos->viewport(), Qt::LeftButton, {}, below);
+    ASSERT_EQ(m_dialogs->messages().size(), 1u);
+    EXPECT_EQ(m_dialogs->messages().front().text, u"Nada para selecionar."_s);
+    EXPECT_EQ(m_dialogs->messages().front().title, u"ERRO."_s);
+    // Nothing is chosen, so a double-click opens nothing.
+    QTest::mouseDClick(saldos->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_FALSE(find<QWidget>(window, u"Frame_SaldosManuais"_s)->isVisible());
 }
 
 TEST_F(Form_Financeiro_FluxoTest, PrintShowsTheStoredBalancesOfThePeriod)

@@ -3,7 +3,6 @@
 #include "common/Holidays.h"
 #include "finance/CashFlowProjection.h"
 #include "finance/DayBalances.h"
-#include "finance/PlainAmountText.h"
 #include "finance/RealisedMovements.h"
 #include "finance/TitlesDue.h"
 #include "platform/text/DateText.h"
@@ -92,6 +91,11 @@ platform::ListRow balanceOnlyRow(const QString& text, const QString& partner, co
 }
 
 } // namespace
+
+QString plainAmountText(const Decimal& amount)
+{
+    return platform::formatNumber(amount, u"0.##");
+}
 
 QString dayRowText(const QDate& day)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/Decimal.h"
 #include "platform/widgets/ListRow.h"
 
 #include <vector>
@@ -22,6 +23,10 @@ struct TitleDue;
 [[nodiscard]] std::vector<platform::ListRow> titleRows(const std::vector<TitleDue>& titles, const QDate& day);
 // LstV_Saldos.
 [[nodiscard]] std::vector<platform::ListRow> manualBalanceRows(const std::vector<DayBalance>& balances);
+
+// An amount unformatted, as the lists show a balance and the panel one to edit: decimal
+// comma, no grouping, no trailing zeros ("1000", "-80", "1234,5").
+[[nodiscard]] QString plainAmountText(const platform::Decimal& amount);
 
 // The text of a day row: "04/03/2024 - Segunda-Feira".
 [[nodiscard]] QString dayRowText(const QDate& day);

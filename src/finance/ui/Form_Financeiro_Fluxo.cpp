@@ -2,14 +2,13 @@
 
 #include "common/AuditStamp.h"
 #include "common/Session.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/WindowRoutines.h"
 #include "finance/CashFlowProjection.h"
 #include "finance/DayBalances.h"
-#include "finance/PlainAmountText.h"
 #include "finance/RealisedMovements.h"
 #include "finance/TitlesDue.h"
 #include "finance/ui/CashFlowRows.h"
-#include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
@@ -30,6 +29,7 @@
 namespace finance {
 
 using namespace Qt::StringLiterals;
+using common::attempt;
 
 namespace {
 
@@ -78,18 +78,6 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, int width)
     box->setObjectName(name);
     box->setMaximumWidth(width);
     return box;
-}
-
-// Runs a step the user asked for; a failure is told with the database's words.
-template <typename Step> bool attempt(const QString& what, Step step)
-{
-    try {
-        step();
-        return true;
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(what, error.userText());
-        return false;
-    }
 }
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;

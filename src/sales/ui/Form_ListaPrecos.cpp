@@ -4,6 +4,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/WindowRoutines.h"
@@ -31,6 +32,7 @@
 namespace sales {
 
 using namespace Qt::StringLiterals;
+using common::attempt;
 
 namespace {
 
@@ -62,18 +64,6 @@ QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const
     box->setObjectName(name);
     form->addRow(label, box);
     return box;
-}
-
-// Runs a write the user asked for; a refusal or failure is told with the database's words.
-template <typename Write> bool attempt(const QString& what, Write write)
-{
-    try {
-        write();
-        return true;
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(what, error.userText());
-        return false;
-    }
 }
 
 } // namespace

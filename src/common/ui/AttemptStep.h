@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+
+#include <QString>
+
+namespace common {
+
+// Runs a step the user asked for; a refusal or failure is told with what was not done and the
+// database's words, and the window goes on. Whether the step went through.
+template <typename Step> bool attempt(const QString& what, Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(what, error.userText());
+        return false;
+    }
+}
+
+} // namespace common
