@@ -1,5 +1,10 @@
 #include "finance/ui/FinanceWindows.h"
 
+#include "finance/ui/Form_Mapa_CContabil.h"
+#include "finance/ui/Form_PlanoContas.h"
+#include "finance/ui/Form_PlanoContas_PESQUISA.h"
+
+#include "shell/ui/AccountSearch.h"
 #include "shell/ui/SearchWindowRegistry.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -10,12 +15,18 @@ using namespace Qt::StringLiterals;
 void registerFinanceWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
-    (void)registry;
+    registry.registerWindow(u"Form_PlanoContas"_s, [] { return new Form_PlanoContas; });
+    registry.registerWindow(u"Form_Mapa_CContabil"_s, [] { return new Form_Mapa_CContabil; });
 }
 
 void registerFinanceSearchWindows(shell::SearchWindowRegistry& registry)
 {
-    (void)registry;
+    registry.registerSearchWindow(
+        QString::fromLatin1(shell::kAccountSearchWindow), [] { return new Form_PlanoContas_PESQUISA; },
+        [](QWidget* window) {
+            if (auto* search = qobject_cast<Form_PlanoContas_PESQUISA*>(window))
+                search->CARREGA_LISTVIEW_PLANO_CONTAS_PESQUISA();
+        });
 }
 
 } // namespace finance
