@@ -255,11 +255,8 @@ AccountMapRepository Form_Mapa_CContabil::repository()
 
 void Form_Mapa_CContabil::txt_Entidade_Pesquisa_Change(const QString& text)
 {
-    if (text.contains(u'\'')) {
-        QString cleaned = text;
-        m_pesquisa->setText(cleaned.remove(u'\'')); // comes back here with the cleaned text
-        return;
-    }
+    if (common::removeApostrophes(m_pesquisa))
+        return; // comes back here with the cleaned text
     m_searchText = text;
     CARREGA_LISTVIEW_ENTIDADES();
 }

@@ -141,7 +141,7 @@ QString Form_PlanoContas_PESQUISA::MOSTRAR_QTDE_REGISTROS()
 
 void Form_PlanoContas_PESQUISA::cmd_atualizar_list_Click()
 {
-    m_pesquisa->setText(m_pesquisa->text().remove(u'\''));
+    static_cast<void>(common::removeApostrophes(m_pesquisa));
     m_Pesquisa_Entidae = m_pesquisa->text();
     CARREGA_LISTVIEW_PLANO_CONTAS_PESQUISA();
 }

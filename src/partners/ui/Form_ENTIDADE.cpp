@@ -222,11 +222,8 @@ void Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES()
 
 void Form_ENTIDADE::txt_pesquisaentidade_Change(const QString& text)
 {
-    if (text.contains(u'\'')) {
-        QString cleaned = text;
-        m_pesquisa->setText(cleaned.remove(u'\'')); // comes back here with the cleaned text
-        return;
-    }
+    if (common::removeApostrophes(m_pesquisa))
+        return; // comes back here with the cleaned text
     m_Pesquisa_Entidae = text;
     CARREGA_LISTVIEW_ENTIDADES();
 }
