@@ -131,9 +131,15 @@ RegisterFrameData& RegisterFrame::data()
 {
     if (!m_data) {
         platform::Database& db = common::currentSession().database();
-        m_data = isChild() ? std::make_unique<RegisterFrameData>(db, m_options.table, m_options.keyColumn,
-                                                                  RegisterOwner{m_options.ownerColumn, m_owner}, m_options.auditColumns)
-                           : std::make_unique<RegisterFrameData>(db, m_options.table, m_options.keyColumn, m_options.auditColumns);
+        if (isChild())
+            m_data = std::make_unique<RegisterFrameData>(db, m_options.table, m_options.keyColumn,
+                                                         RegisterOwner{m_options.ownerColumn, m_owner}, m_options.auditColumns);
+        else if (!m_options.companyColumn.isEmpty())
+            m_data = std::make_unique<RegisterFrameData>(
+                db, m_options.table, m_options.keyColumn,
+                RegisterOwner{m_options.companyColumn, common::currentSession().login.ID_EMPRESA_LOGADA}, m_options.auditColumns);
+        else
+            m_data = std::make_unique<RegisterFrameData>(db, m_options.table, m_options.keyColumn, m_options.auditColumns);
     }
     return *m_data;
 }

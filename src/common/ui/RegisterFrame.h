@@ -37,6 +37,9 @@ struct RegisterFrameOptions {
     // Not empty: a child register (the lines of a document, the addresses of a partner) that
     // lists and writes only the rows whose ownerColumn holds the owner given by setOwner().
     QString ownerColumn;
+    // Not empty: the table's rows belong to companies (ID_EMPRESA); the window lists, adds,
+    // changes and deletes only the logged company's, whatever key reaches it.
+    QString companyColumn;
 
     QString listName = QStringLiteral("lstv_Registros");
     QString buttonBarName = QStringLiteral("frame_Controles");

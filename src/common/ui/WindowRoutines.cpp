@@ -4,6 +4,7 @@
 #include "platform/widgets/ListView.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -129,6 +130,14 @@ void fitSubWindow(QWidget* window)
     frame->resize(size);
     frame->move(std::clamp(frame->x(), 0, std::max(0, area.width() - size.width())),
                 std::clamp(frame->y(), 0, std::max(0, area.height() - size.height())));
+}
+
+bool removeApostrophes(QLineEdit* box)
+{
+    if (!box->text().contains(u'\''))
+        return false;
+    box->setText(box->text().remove(u'\''));
+    return true;
 }
 
 } // namespace common

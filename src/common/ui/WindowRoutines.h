@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 
 namespace platform {
@@ -33,6 +34,9 @@ void placeInMainWindow(QWidget* window);
 // everything at its minimum size, within the main window's working area, and keeps the frame
 // inside that area. Nothing for a window outside an MDI area.
 void fitSubWindow(QWidget* window);
+// Drops the apostrophes from a search box, as the search boxes always have; true when the
+// box's text changed (a change handler then runs again with the cleaned text).
+bool removeApostrophes(QLineEdit* box);
 
 // Finds text in the list (criterion 0: the rows' own texts, 1: their sub-items, 2: their
 // tags; the first row with such a text that begins with text as a whole word, ignoring case:

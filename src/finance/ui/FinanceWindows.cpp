@@ -2,7 +2,11 @@
 
 #include "finance/ui/Form_Financeiro.h"
 #include "finance/ui/Form_Financeiro_Fluxo.h"
+#include "finance/ui/Form_Mapa_CContabil.h"
+#include "finance/ui/Form_PlanoContas.h"
+#include "finance/ui/Form_PlanoContas_PESQUISA.h"
 
+#include "shell/ui/AccountSearch.h"
 #include "shell/ui/SearchWindowRegistry.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -15,11 +19,18 @@ void registerFinanceWindows(shell::WindowRegistry& registry)
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_Financeiro_Fluxo"_s, [] { return new Form_Financeiro_Fluxo; });
     registry.registerWindow(u"Form_Financeiro"_s, [] { return new Form_Financeiro; });
+    registry.registerWindow(u"Form_PlanoContas"_s, [] { return new Form_PlanoContas; });
+    registry.registerWindow(u"Form_Mapa_CContabil"_s, [] { return new Form_Mapa_CContabil; });
 }
 
 void registerFinanceSearchWindows(shell::SearchWindowRegistry& registry)
 {
-    (void)registry;
+    registry.registerSearchWindow(
+        QString::fromLatin1(shell::kAccountSearchWindow), [] { return new Form_PlanoContas_PESQUISA; },
+        [](QWidget* window) {
+            if (auto* search = qobject_cast<Form_PlanoContas_PESQUISA*>(window))
+                search->CARREGA_LISTVIEW_PLANO_CONTAS_PESQUISA();
+        });
 }
 
 } // namespace finance

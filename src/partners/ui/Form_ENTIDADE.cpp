@@ -11,6 +11,7 @@
 
 #include "common/DocumentChecks.h"
 #include "common/RegisterChecks.h"
+#include "common/SearchCallbackProtocol.h"
 #include "common/TextRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
@@ -149,6 +150,10 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     connect(m_fields, &PartnerRecordFields::saveNotesClicked, this, [this] { (void)cmd_SalvarEntidade_Click(); });
     connect(m_addresses, &PartnerAddressTab::partnerButtonsEnabled, this, &Form_ENTIDADE::setPartnerButtonsEnabled);
     connect(m_contacts, &PartnerContactTab::partnerButtonsEnabled, this, &Form_ENTIDADE::setPartnerButtonsEnabled);
+    // The partner's credit and debit accounts, picked in the account search.
+    common::SearchCallbackProtocol& accounts = common::searchProtocol(common::SearchKind::Account);
+    accounts.registerReceiver(u"Form_ENTIDADE"_s, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS(id); });
+    accounts.registerReceiver(u"Form_ENTIDADE_Plus"_s, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO(id); });
 }
 
 void Form_ENTIDADE::showEvent(QShowEvent* event)
@@ -217,11 +222,8 @@ void Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES()
 
 void Form_ENTIDADE::txt_pesquisaentidade_Change(const QString& text)
 {
-    if (text.contains(u'\'')) {
-        QString cleaned = text;
-        m_pesquisa->setText(cleaned.remove(u'\'')); // comes back here with the cleaned text
-        return;
-    }
+    if (common::removeApostrophes(m_pesquisa))
+        return; // comes back here with the cleaned text
     m_Pesquisa_Entidae = text;
     CARREGA_LISTVIEW_ENTIDADES();
 }

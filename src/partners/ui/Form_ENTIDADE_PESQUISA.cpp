@@ -100,11 +100,8 @@ bool Form_ENTIDADE_PESQUISA::searchPending() const
 
 void Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change(const QString& text)
 {
-    if (text.contains(u'\'')) {
-        QString cleaned = text;
-        m_pesquisa->setText(cleaned.remove(u'\'')); // comes back here with the cleaned text
-        return;
-    }
+    if (common::removeApostrophes(m_pesquisa))
+        return; // comes back here with the cleaned text
     m_Pesquisa_Entidae = text;
     m_searchTimer.start();
 }
