@@ -287,6 +287,38 @@ TEST_F(Form_FinanceiroTest, ASettlementReloadsTheOpenTitleAndTheList)
     EXPECT_EQ(list(window)->rowCount(), 1);
 }
 
+TEST_F(Form_FinanceiroTest, TheOpenTitleIsSettledInPartThenInFullFromTheList)
+{
+    const qint64 id = addTitle(true, "1196.91", QDate(2024, 3, 10));
+    auto stored = [&] {
+        return db().scalar(u"SELECT Valor_Saldo FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { id }).toString();
+    };
+    finance::Form_Financeiro window;
+    window.show();
+    widePeriod(window);
+    click(&window, u"cmd_PESQUISAR"_s);
+    doubleClickRow(list(window), 0);
+    ASSERT_TRUE(find<QWidget>(window, u"cmd_BaixarTitulo"_s)->isEnabled());
+
+    click(&window, u"cmd_BaixarTitulo"_s);
+    ASSERT_TRUE(find<QWidget>(window, u"frame_Movimentos"_s)->isVisible());
+    EXPECT_EQ(text(window, u"txt_Valor"_s), u"1.196,91"_s);
+    type(window, u"txt_Valor"_s, u"600,00"_s);
+    click(&window, u"cmd_SalvarMovimento"_s);
+    // The detail frame shows what was stored, and so does the list.
+    EXPECT_EQ(text(window, u"txt_valor_Pago"_s), u"600,00"_s);
+    EXPECT_EQ(text(window, u"txt_SaldoaBaixar"_s), u"596,91"_s);
+    EXPECT_EQ(Decimal::fromSql(stored()), Decimal::fromSql(u"596.91"_s));
+
+    click(&window, u"cmd_FecharFrame"_s);
+    clickRow(list(window), 0);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(&window, u"cmd_BAIXAR"_s);
+    EXPECT_EQ(Decimal::fromSql(stored()), Decimal::fromSql(u"0"_s));
+    // The list is read again: a settled title is no longer among those to settle.
+    EXPECT_EQ(list(window)->rowCount(), 0);
+}
+
 TEST_F(Form_FinanceiroTest, AnUnreadableStartDateIsToldAndDropsThePeriod)
 {
     addTitle(true, "5.00", QDate(2019, 5, 1));

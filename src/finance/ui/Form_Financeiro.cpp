@@ -1,5 +1,7 @@
 #include "finance/ui/Form_Financeiro.h"
 
+#include "finance/ui/SettlementPanel.h"
+
 #include "finance/TitleList.h"
 #include "finance/TitleRoutines.h"
 #include "finance/TitleWriter.h"
@@ -89,6 +91,7 @@ Form_Financeiro::Form_Financeiro(QWidget* parent)
     connect(m_detail, &TitleDetailFrame::saveClicked, this, &Form_Financeiro::cmd_Salvar_Financeiro_Click);
     connect(m_detail, &TitleDetailFrame::closeClicked, this, &Form_Financeiro::cmd_FecharFrame_Click);
     connect(m_detail, &TitleDetailFrame::kindClicked, this, &Form_Financeiro::kindClicked);
+    connect(m_detail, &TitleDetailFrame::settlementsChanged, this, &Form_Financeiro::RECARREGAR_TITULO_E_LISTA);
     connect(m_detail, &TitleDetailFrame::creditPickerClicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kTag, window()); });
     connect(m_detail, &TitleDetailFrame::debitPickerClicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, window()); });
 
@@ -128,15 +131,17 @@ QWidget* Form_Financeiro::buildListPage()
     auto* controlsLayout = new QHBoxLayout(controls);
     auto* adicionar = platform::makeActionButton(controls, u"cmd_AdicionaManual"_s, platform::ButtonAction::Add, u"ADICIONAR"_s);
     auto* excluir = platform::makeActionButton(controls, u"cmd_EXCLUIR"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s);
-    // The full settlement of the selected title; the settlement panel gives it its work.
+    // The full settlement of the title chosen in the list.
     auto* baixar = platform::makeActionButton(controls, u"cmd_BAIXAR"_s, platform::ButtonAction::Confirm, u"BAIXAR"_s);
     baixar->setEnabled(false);
+    m_baixar = baixar;
     controlsLayout->addWidget(adicionar);
     controlsLayout->addWidget(excluir);
     controlsLayout->addWidget(baixar);
     controlsLayout->addStretch();
     connect(adicionar, &QPushButton::clicked, this, &Form_Financeiro::cmd_AdicionaManual_Click);
     connect(excluir, &QPushButton::clicked, this, &Form_Financeiro::cmd_EXCLUIR_Click);
+    connect(baixar, &QPushButton::clicked, this, &Form_Financeiro::cmd_BAIXAR_Click);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(controls);
@@ -327,6 +332,7 @@ void Form_Financeiro::cmd_limpar_Click()
 void Form_Financeiro::lstv_Financeiro_Click()
 {
     ID_TITULO_ATUAL = m_list->currentKey();
+    m_baixar->setEnabled(ID_TITULO_ATUAL != 0);
 }
 
 void Form_Financeiro::showDetail(bool shown)
@@ -371,6 +377,7 @@ void Form_Financeiro::cmd_AdicionaManual_Click()
     EDITANDO_TITULO = false;
     m_detail->LIMPA_TEXT_FINANCEIRO();
     ID_TITULO_ATUAL = 0;
+    m_baixar->setEnabled(false);
     m_detail->startNewTitle(common::currentSession().DATA_SERVIDOR);
     {
         const QSignalBlocker quiet(m_entidade);
@@ -454,6 +461,12 @@ void Form_Financeiro::cmd_EXCLUIR_Click()
     if (!deleted)
         platform::tellError(QString::fromUtf8(kTitleNotFoundMessage));
     CARREGA_LISTVIEW_FINANCEIRO();
+}
+
+void Form_Financeiro::cmd_BAIXAR_Click()
+{
+    if (confirmAndSettleWholeBalance(this, ID_TITULO_ATUAL))
+        CARREGA_LISTVIEW_FINANCEIRO();
 }
 
 void Form_Financeiro::RECARREGAR_TITULO_E_LISTA(qint64 titleId)

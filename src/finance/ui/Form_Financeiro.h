@@ -61,6 +61,7 @@ private:
     void cmd_FecharFrame_Click();
     void cmd_Salvar_Financeiro_Click();
     void cmd_EXCLUIR_Click();
+    void cmd_BAIXAR_Click();
     void cmd_limpar_Click();
     void txt_Entidade_Change();
     void dateLeft(QLineEdit* box, const QString& message);
@@ -80,6 +81,7 @@ private:
     QLineEdit* m_dataFinal = nullptr;
     QLineEdit* m_entidade = nullptr;
     QPushButton* m_buscaEntidade = nullptr;
+    QPushButton* m_baixar = nullptr; // cmd_BAIXAR
     QLineEdit* m_tituloPesquisa = nullptr;
     QLineEdit* m_totalReceber = nullptr;
     QLineEdit* m_totalPagar = nullptr;

@@ -1,5 +1,7 @@
 #include "finance/ui/TitleDetailFrame.h"
 
+#include "finance/ui/SettlementPanel.h"
+
 #include "common/LookupRoutinesFinance.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesTrade.h"
@@ -82,13 +84,16 @@ TitleDetailFrame::TitleDetailFrame(QWidget* parent)
 
     m_settlementHost = new QWidget;
     m_settlementHost->setObjectName(u"frame_Movimentos_host"_s);
-    new QVBoxLayout(m_settlementHost);
+    auto* settlementLayout = new QVBoxLayout(m_settlementHost);
+    settlementLayout->setContentsMargins(0, 0, 0, 0);
+    m_settlements = new SettlementPanel(m_settlementHost);
+    settlementLayout->addWidget(m_settlements);
     layout->addWidget(m_settlementHost, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* baixar = platform::makeActionButton(this, u"cmd_BaixarTitulo"_s, platform::ButtonAction::Add, u"LANÇAR BAIXA"_s);
-    baixar->setEnabled(false);
-    buttons->addWidget(baixar);
+    m_baixarTitulo = platform::makeActionButton(this, u"cmd_BaixarTitulo"_s, platform::ButtonAction::Add, u"LANÇAR BAIXA"_s);
+    m_baixarTitulo->setEnabled(false); // until a stored title is shown
+    buttons->addWidget(m_baixarTitulo);
     buttons->addStretch();
     auto* salvar = platform::makeActionButton(this, u"cmd_Salvar_Financeiro"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     auto* fechar = platform::makeActionButton(this, u"cmd_FecharFrame"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
@@ -97,6 +102,8 @@ TitleDetailFrame::TitleDetailFrame(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(salvar, &QPushButton::clicked, this, &TitleDetailFrame::saveClicked);
+    connect(m_baixarTitulo, &QPushButton::clicked, m_settlements, &SettlementPanel::startNewSettlement);
+    connect(m_settlements, &SettlementPanel::titleChanged, this, &TitleDetailFrame::settlementsChanged);
     connect(fechar, &QPushButton::clicked, this, &TitleDetailFrame::closeClicked);
     connect(m_pagar, &QRadioButton::clicked, this, [this] { emit kindClicked(true); });
     connect(m_receber, &QRadioButton::clicked, this, [this] { emit kindClicked(false); });
@@ -304,6 +311,8 @@ void TitleDetailFrame::LIMPA_TEXT_FINANCEIRO()
     m_observacoes->clear();
     m_status->clear();
     m_cancelado->hide();
+    m_baixarTitulo->setEnabled(false);
+    m_settlements->showTitle(0);
     ID_CCUSTO_TITULO = 0;
     ID_BANCO_TITULO = 0;
     ID_MOEDA_TITULO = 0;
@@ -340,7 +349,8 @@ void TitleDetailFrame::showTitle(const StoredTitle& title)
         m_banco->setEditText(common::RETORNA_BANCO(db(), row.idBanco, false));
         m_codBanco->setEditText(common::RETORNA_COD_BANCO(db(), row.idBanco).value_or(QString()));
     }
-    m_cancelado->setVisible(title.cancelada);
+    CONTROLE_ITEM_CANCELADO(m_baixarTitulo, m_cancelado, title.cancelada);
+    m_settlements->showTitle(title.id);
     m_meioPagamento->setEditText(row.modoPagamento);
     setCreditAccount(row.idContaContabil);
     setDebitAccount(row.idContaContabilDebito);

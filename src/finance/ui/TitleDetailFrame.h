@@ -18,6 +18,8 @@ class ComboBox;
 
 namespace finance {
 
+class SettlementPanel;
+
 // Frame_DetalheTitulo of the ledger window: the boxes of one title, with the identifiers
 // behind its lookup boxes (cost centre, bank, currency, credit and debit accounts). Choosing
 // an entry or emptying a box are the only things that change an identifier; typing other
@@ -60,6 +62,8 @@ signals:
     void kindClicked(bool pagar);
     void creditPickerClicked();
     void debitPickerClicked();
+    // A settlement of the open title was committed: its totals have changed.
+    void settlementsChanged(qint64 titleId);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +107,8 @@ private:
     QLabel* m_status = nullptr;
     QFrame* m_cancelado = nullptr;
     QWidget* m_settlementHost = nullptr;
+    SettlementPanel* m_settlements = nullptr;
+    QPushButton* m_baixarTitulo = nullptr; // cmd_BaixarTitulo, "LANÇAR BAIXA"
     common::ColumnBoxes m_columns { QStringLiteral("C_PAGAR_RECEBER") };
 
     qint64 ID_MOEDA_TITULO = 0;
