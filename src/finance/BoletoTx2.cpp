@@ -4,7 +4,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
-#include "platform/text/Decimal.h"
+#include "platform/text/PlainNumber.h"
 #include "platform/text/Windows1252.h"
 
 #include <functional>
@@ -15,21 +15,6 @@ namespace finance {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Numbers in the general form of the pt-BR screen: no grouping, no trailing zeros.
-QString generalNumber(const platform::Decimal& value)
-{
-    QString text = value.toSql();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    if (text == u"-0"_s)
-        text = u"0"_s;
-    return text.replace(u'.', u',');
-}
 
 // A column of a row as the file writes it; empty for null.
 QString columnText(const platform::Row& row, const QString& column)
@@ -48,7 +33,7 @@ QString amountText(const platform::Row& row, const QString& column)
     const int index = row.indexOf(column);
     if (index < 0 || row.isNullAt(index))
         return {};
-    return generalNumber(row.decimalAt(index));
+    return platform::formatPlainNumber(row.decimalAt(index));
 }
 
 QString dateText(const platform::Row& row, const QString& column)
@@ -247,23 +232,21 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
         out.key(u"TituloInscricaoSacadorAvalista"_s, text(avalista, u"CNPJ"_s));
     }
     out.blank();
+    // The last block; its one amount is written as the amounts above.
     for (const auto& [key, column] : std::initializer_list<std::pair<QString, QString>>{
              {u"TituloEmissaoBoleto"_s, u"EMISSAO_BOLETO"_s},
              {u"TituloCategoria"_s, u"CATEGORIA"_s},
              {u"TituloPostagemBoleto"_s, u"POSTAGEM_BOLETO"_s},
              {u"TituloCodEmissaoBloqueto"_s, u"COD_EMISSAO_BLOQUETO"_s},
-             {u"TituloCodDistribuicaoBloqueto"_s, u"COD_DISTRIBUICAO_BLOQUETO"_s}}) {
-        out.key(key, columnText(b, column));
-    }
-    out.key(u"TituloOutrosAcrescimos"_s, amountText(b, u"OUTROS_ACRESCIMENTOS"_s));
-    for (const auto& [key, column] : std::initializer_list<std::pair<QString, QString>>{
+             {u"TituloCodDistribuicaoBloqueto"_s, u"COD_DISTRIBUICAO_BLOQUETO"_s},
+             {u"TituloOutrosAcrescimos"_s, u"OUTROS_ACRESCIMENTOS"_s},
              {u"TituloInformacoesAdicionais"_s, u"INFORMACOES_ADICIONAIS"_s},
              {u"TituloInstrucoes"_s, u"INSTRUCOES"_s},
              {u"TituloParcela"_s, u"PARCELA"_s},
              {u"TituloVariacaoCarteira"_s, u"VARIACAO_CARTEIRA"_s},
              {u"TituloCodigoReferencia"_s, u"CODIGO_REFERENCIA"_s},
              {u"TituloTipoCobranca"_s, u"TIPO_COBRANCA"_s}}) {
-        out.key(key, columnText(b, column));
+        out.key(key, column == u"OUTROS_ACRESCIMENTOS"_s ? amountText(b, column) : columnText(b, column));
     }
     out.blank();
     out.constant(u"SALVARBOLETO"_s);

@@ -1,10 +1,10 @@
 #include "finance/CredentialCipher.h"
 
 #include "common/Configuration.h"
+#include "common/Sodium.h"
 
 #include <sodium.h>
 
-#include <mutex>
 #include <stdexcept>
 
 namespace finance {
@@ -12,15 +12,6 @@ namespace finance {
 namespace {
 
 const QString kMarker = QStringLiteral("sbx1:");
-
-void startSodium()
-{
-    static std::once_flag once;
-    static bool ready = false;
-    std::call_once(once, [] { ready = sodium_init() >= 0; });
-    if (!ready)
-        throw std::runtime_error("libsodium could not start");
-}
 
 const unsigned char* bytes(const QByteArray& data)
 {
@@ -61,7 +52,7 @@ bool CredentialCipher::isSealed(const QString& stored)
 
 QString CredentialCipher::encrypt(const QString& plain) const
 {
-    startSodium();
+    common::startSodium();
     const QByteArray message = plain.toUtf8();
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
@@ -75,7 +66,7 @@ std::optional<QString> CredentialCipher::decrypt(const QString& stored) const
 {
     if (!isSealed(stored))
         return stored;
-    startSodium();
+    common::startSodium();
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kMarker.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
