@@ -9,4 +9,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$root/build/bin"
 # The configuration holds the database password: readable by its owner only.
 [ -f "$bin/Quintara_Config.INI" ] || install -m 600 "$root/config/Quintara_Config.demo.INI" "$bin/Quintara_Config.INI"
+# A demo configuration written before the credential key existed gets the demo key.
+if ! grep -q '^\[Credenciais\]' "$bin/Quintara_Config.INI"; then
+  sed -n '/^\[Credenciais\]/,$p' "$root/config/Quintara_Config.demo.INI" | { echo; cat; } >> "$bin/Quintara_Config.INI"
+fi
 exec "$bin/quintara" "$@"

@@ -131,6 +131,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {2, QStringLiteral("read-only lists"), &createViews},
         {3, QStringLiteral("reference rows"), [referenceFolder](platform::SchemaWriter& writer) { seedRows(writer.database(), referenceFolder); }},
         {4, QStringLiteral("indexes for searches of text anywhere in a column"), &createTextSearchIndexes},
+        {5, QStringLiteral("room for the sealed bank interface credentials"), &finance::widenCredentialColumns},
     };
 }
 

@@ -228,7 +228,7 @@ constexpr auto kEntries = std::to_array<MainMenuEntry>({
     title("GestaoFinanceira", "Financeiro", "Gestao_Financeira"),
     win("finaneiro", "Contas a Pagar e Receber", "GestaoFinanceira", "Form_Financeiro"),
     win("mnu_Fluxo_Caixa_Movimentos", "Fluxo de Caixa - Movimentos", "GestaoFinanceira", "Form_Financeiro_Fluxo"),
-    off(win("emissaoboleto", "Emissão de Boletos", "GestaoFinanceira", "Form_EmissaoBoleto")),
+    win("emissaoboleto", "Emissão de Boletos", "GestaoFinanceira", "Form_EmissaoBoleto"),
     sub("relatoriosfinanceiros", "Relatórios", "GestaoFinanceira"),
     rep("movimentofinanceiro", "Mov. Finan. (por Dt. Vencimento)", "relatoriosfinanceiros", "Movimentacao_Financeira"),
     rep("movfinaconsolidado", "Mov.Finan.Consolidado (por Dt. Vencimento)", "relatoriosfinanceiros",

@@ -1,25 +1,17 @@
 #include "shell/PasswordHash.h"
 
+#include "common/Sodium.h"
+
 #include <sodium.h>
 
 #include <QByteArray>
 
 #include <array>
-#include <mutex>
 #include <stdexcept>
 
 namespace shell {
 
 namespace {
-
-void startSodium()
-{
-    static std::once_flag once;
-    static bool ready = false;
-    std::call_once(once, [] { ready = sodium_init() >= 0; });
-    if (!ready)
-        throw std::runtime_error("libsodium could not start");
-}
 
 // Wipes the bytes of a password copy when it goes out of scope.
 class SecretBytes {
@@ -49,7 +41,7 @@ bool isArgon2idString(const QString& storedHash)
 
 QString hashPassword(const QString& password, PasswordCost cost)
 {
-    startSodium();
+    common::startSodium();
     const SecretBytes secret(password);
     std::array<char, crypto_pwhash_STRBYTES> out {};
     if (crypto_pwhash_str_alg(out.data(), secret.data(), secret.size(), cost.passes, cost.memoryBytes,
@@ -63,7 +55,7 @@ bool verifyPassword(const QString& storedHash, const QString& password)
 {
     if (!isArgon2idString(storedHash))
         return false;
-    startSodium();
+    common::startSodium();
     const QByteArray hash = storedHash.toLatin1();
     const SecretBytes secret(password);
     return crypto_pwhash_str_verify(hash.constData(), secret.data(), secret.size()) == 0;
@@ -73,7 +65,7 @@ bool needsRehash(const QString& storedHash)
 {
     if (!isArgon2idString(storedHash))
         return false;
-    startSodium();
+    common::startSodium();
     const QByteArray hash = storedHash.toLatin1();
     return crypto_pwhash_str_needs_rehash(hash.constData(), kPasswordCost.passes, kPasswordCost.memoryBytes) == 1;
 }

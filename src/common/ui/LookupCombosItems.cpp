@@ -1,5 +1,7 @@
 #include "common/ui/LookupCombosItems.h"
 
+#include "platform/text/PlainNumber.h"
+
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombo.h"
 #include "platform/data/DatabaseError.h"
@@ -79,23 +81,6 @@ void CARREGA_COMBO_NORMAS(platform::ComboBox& combo)
     fillCombo(combo, lists::normas());
 }
 
-namespace {
-
-// A number as plain text: decimal comma, no grouping, no trailing zeros ("8", "10,12345").
-QString plainNumber(const platform::Decimal& value)
-{
-    QString text = value.toSql();
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    return text.replace(u'.', u',');
-}
-
-} // namespace
-
 platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decimal& cost)
 {
     platform::Database& db = lookupDatabase();
@@ -108,8 +93,8 @@ platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decim
     if (cost == stored.structureCost)
         return {};
 
-    const auto answer = platform::askYesNo(u"O valor de Custo (Estrutura) lançado: "_s + plainNumber(cost)
-            + u" é diferente do valor encontrado no cadastro ("_s + plainNumber(stored.structureCost)
+    const auto answer = platform::askYesNo(u"O valor de Custo (Estrutura) lançado: "_s + platform::formatPlainNumber(cost)
+            + u" é diferente do valor encontrado no cadastro ("_s + platform::formatPlainNumber(stored.structureCost)
             + u")!\r\n\r\nDeseja atualizar esse Valor?"_s,
         u"PREÇO DE CUSTO"_s);
     if (answer != platform::DialogAnswer::Yes)

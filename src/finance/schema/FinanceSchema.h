@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace platform {
+class SchemaWriter;
+}
+
 namespace finance {
 
 // Payables and receivables with their settlements and day balances, the chart of accounts
@@ -15,5 +19,9 @@ std::vector<platform::TableDef> financeTables();
 // The title list, the four daily cash-flow totals, the realised settlements and the account
 // map, as the ledger, the cash-flow window and the map window read them.
 std::vector<platform::ViewDef> financeViews();
+
+// The three API credential columns of the billing agreements become unbounded text, so a
+// database made when they held 100 characters can keep the sealed values.
+void widenCredentialColumns(platform::SchemaWriter& writer);
 
 } // namespace finance

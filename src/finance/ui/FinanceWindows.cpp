@@ -1,5 +1,7 @@
 #include "finance/ui/FinanceWindows.h"
 
+#include "finance/ui/Form_Bancos.h"
+#include "finance/ui/Form_EmissaoBoleto.h"
 #include "finance/ui/Form_Financeiro.h"
 #include "finance/ui/Form_Financeiro_Fluxo.h"
 #include "finance/ui/Form_Mapa_CContabil.h"
@@ -21,6 +23,8 @@ void registerFinanceWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_Financeiro"_s, [] { return new Form_Financeiro; });
     registry.registerWindow(u"Form_PlanoContas"_s, [] { return new Form_PlanoContas; });
     registry.registerWindow(u"Form_Mapa_CContabil"_s, [] { return new Form_Mapa_CContabil; });
+    registry.registerWindow(u"Form_Bancos"_s, [] { return new Form_Bancos; });
+    registry.registerWindow(u"Form_EmissaoBoleto"_s, [] { return new Form_EmissaoBoleto; });
 }
 
 void registerFinanceSearchWindows(shell::SearchWindowRegistry& registry)

@@ -23,6 +23,8 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringList(),
         QString(),
         QString(),
+        { QStringLiteral("ALTER TABLE %1 ADD COLUMN %2_WIDE TEXT"), QStringLiteral("UPDATE %1 SET %2_WIDE = %2"),
+          QStringLiteral("ALTER TABLE %1 DROP COLUMN %2"), QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2_WIDE TO %2") },
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -47,6 +49,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         // pg_trgm: a trusted extension since PostgreSQL 13, so the database's owner may add it.
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
         QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)"),
+        { QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT") },
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

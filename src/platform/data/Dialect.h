@@ -34,6 +34,10 @@ struct Dialect {
     // engine has none: SQLite reads every row for such a match with or without an index.
     QString textSearchSetup;
     QString textSearchIndex;
+    // Turns a bounded text column into an unbounded one, keeping its values: %1 the table,
+    // %2 the column. SQLite cannot change a column's type in place, so the values move
+    // through a new column that then takes the old one's name.
+    QStringList widenTextColumn;
 
     static const Dialect& forEngine(Engine engine);
 };

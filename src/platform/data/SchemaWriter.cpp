@@ -97,6 +97,12 @@ void SchemaWriter::createIndex(const QString& table, const IndexDef& index)
                     checkedIdentifier(table), columns.join(QStringLiteral(", "))));
 }
 
+void SchemaWriter::widenTextColumn(const QString& table, const QString& column)
+{
+    for (const QString& statement : m_db.dialect().widenTextColumn)
+        execute(statement.arg(checkedIdentifier(table), checkedIdentifier(column)));
+}
+
 int SchemaWriter::createTextSearchIndexes(const TableDef& table)
 {
     if (table.textSearchIndexes().empty() || !textSearchAvailable())

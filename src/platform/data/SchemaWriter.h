@@ -21,6 +21,8 @@ public:
     // Adds the named columns of the declaration to a table that exists already.
     void addColumns(const TableDef& table, const QStringList& columns);
     void createIndex(const QString& table, const IndexDef& index);
+    // Makes a bounded text column unbounded, values kept (the column must not be indexed).
+    void widenTextColumn(const QString& table, const QString& column);
     // The table's indexes for searches of text anywhere in a column (TableDef::textSearch).
     // Where the engine has no such index, or the server does not offer the extension it needs,
     // none is made (the log says why) and the searches find the same rows, only slower.

@@ -279,7 +279,7 @@ TEST_F(MainWindow, AMasterUserOpensEveryModuleAndEveryWindow)
         EXPECT_NE(instanceOf(e.targetText()), nullptr) << e.name;
         ++opened;
     }
-    EXPECT_EQ(opened, 51);
+    EXPECT_EQ(opened, 52); // "Emissão de Boletos" included
     EXPECT_TRUE(m_dialogs->messages().empty());
     // The search window is the preloaded one, shown on its own, not a second instance.
     EXPECT_EQ(m_created[kSearch], 1);

@@ -24,7 +24,9 @@ TEST(MainMenuEntries, TheTreeHasTheDesignedShapeAndFlags)
 {
     EXPECT_EQ(shell::mainMenuEntries().size(), 217u);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.isTopLevel(); }), 17);
-    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.enabled; }), 27);
+    // "Emissão de Boletos" is reachable: its window keeps the company's bank slips.
+    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.enabled; }), 26);
+    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.nameText() == QStringLiteral("emissaoboleto") && e.enabled; }), 1);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.visible; }), 1);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.kind == MenuKind::Window; }), 55);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.kind == MenuKind::Report; }), 98);

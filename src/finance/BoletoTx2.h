@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class Database;
+}
+
+namespace finance {
+
+// The TX2 file of one bank slip, as the outside slip-issuing tool imports it: key=value
+// lines between "INCLUIRBOLETO" and "SALVARBOLETO", eleven blocks each closed by a blank
+// line, a key left out when its value is empty. Windows-1252 bytes, CR LF after every line.
+// Values keep their blanks; a CR or LF inside one becomes a blank, so no value can break its
+// line or add a key. Numbers in pt-BR general form ("150,5", "0"), dates dd/mm/yyyy.
+struct BoletoTx2 {
+    // The run stopped before any file: the slip or its payer was not found.
+    bool stopped = false;
+    // The messages of the run ("Erro. " messages), in the order they are shown.
+    QStringList messages;
+    QStringList lines; // without line ends
+    [[nodiscard]] QByteArray bytes() const;
+
+    // Reads the live slip of the company and its payer, guarantor and bank data.
+    [[nodiscard]] static BoletoTx2 build(platform::Database& db, qint64 idEmpresa, qint64 idBoleto);
+};
+
+// A value as the file writes it: CR and LF become blanks; cut to `first` characters when
+// first > 0.
+[[nodiscard]] QString tx2Value(const QString& text, int first = 0);
+
+} // namespace finance

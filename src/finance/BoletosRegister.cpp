@@ -1,0 +1,187 @@
+#include "finance/BoletosRegister.h"
+
+#include "finance/NossoNumero.h"
+
+#include "common/NullableValues.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+#include <QHash>
+
+namespace finance {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUsedNumber = u"Nosso Número já utilizado para essa empresa."_s;
+
+// Two workstations proposing at once each move on past the other's number; a few rounds
+// settle any race the company lock leaves open.
+constexpr int kNumberAttempts = 5;
+
+} // namespace
+
+const QStringList& BoletosRegister::textColumns()
+{
+    static const QStringList columns{u"NOSSO_NUMERO"_s, u"NUMERO_DOCUMENTO"_s, u"DOC_ESPECIE"_s, u"LOCAL_PAGAMENTO"_s,
+                                     u"COD_DESCONTO"_s, u"COD_DESCONTO2"_s, u"CODIGO_JUROS"_s, u"CODIGO_MULTA"_s};
+    return columns;
+}
+
+const QStringList& BoletosRegister::amountColumns()
+{
+    static const QStringList columns{u"VALOR"_s, u"OUTROS_ACRESCIMENTOS"_s, u"VALOR_DESCONTO_TAXA"_s,
+                                     u"VALOR_DESCONTO_TAXA2"_s, u"VALOR_JUROS"_s, u"VALOR_MULTA_TAXA"_s};
+    return columns;
+}
+
+const QStringList& BoletosRegister::dateColumns()
+{
+    static const QStringList columns{u"DATA_EMISSAO"_s, u"DATA_VENCIMENTO"_s, u"DATA_DESCONTO"_s,
+                                     u"DATA_DESCONTO2"_s, u"DATA_JUROS"_s, u"DATA_MULTA"_s};
+    return columns;
+}
+
+QString BoletosRegister::caption(const QString& column)
+{
+    static const QHash<QString, QString> captions{
+        {u"NOSSO_NUMERO"_s, u"Nosso Número"_s}, {u"NUMERO_DOCUMENTO"_s, u"Documento"_s},
+        {u"DOC_ESPECIE"_s, u"Espécie"_s}, {u"LOCAL_PAGAMENTO"_s, u"Local de Pagamento"_s},
+        {u"COD_DESCONTO"_s, u"Cód.Desconto"_s}, {u"COD_DESCONTO2"_s, u"Cód.Desconto 2"_s},
+        {u"CODIGO_JUROS"_s, u"Cód.Juros"_s}, {u"CODIGO_MULTA"_s, u"Cód.Multa"_s},
+        {u"VALOR"_s, u"Valor"_s}, {u"OUTROS_ACRESCIMENTOS"_s, u"Outros Acréscimos"_s},
+        {u"VALOR_DESCONTO_TAXA"_s, u"Valor/Taxa Desconto"_s}, {u"VALOR_DESCONTO_TAXA2"_s, u"Valor/Taxa Desconto 2"_s},
+        {u"VALOR_JUROS"_s, u"Valor Juros"_s}, {u"VALOR_MULTA_TAXA"_s, u"Valor Multa"_s},
+        {u"DATA_EMISSAO"_s, u"Dt.Emissão"_s}, {u"DATA_VENCIMENTO"_s, u"Dt.Vencimento"_s},
+        {u"DATA_DESCONTO"_s, u"Dt.Desconto"_s}, {u"DATA_DESCONTO2"_s, u"Dt.Desconto 2"_s},
+        {u"DATA_JUROS"_s, u"Dt.Juros"_s}, {u"DATA_MULTA"_s, u"Dt.Multa"_s},
+    };
+    return captions.value(column, column);
+}
+
+QString BoletosRegister::problem(const BoletoInput& input)
+{
+    for (const QString& column : amountColumns()) {
+        if (!platform::parseNumber(input.texts.value(column)))
+            return u"O campo \"%1\" não é um valor válido."_s.arg(caption(column));
+    }
+    for (const QString& column : dateColumns()) {
+        const QString text = input.texts.value(column);
+        if (!text.isEmpty() && !platform::parseDate(text))
+            return u"O campo \"%1\" não é uma data válida (dd/mm/aaaa)."_s.arg(caption(column));
+    }
+    return {};
+}
+
+platform::ColumnValues BoletosRegister::values(const BoletoInput& input) const
+{
+    platform::ColumnValues values;
+    values.emplace_back(u"ID_ENTIDADE_SACADO"_s, input.ID_ENTIDADE_SACADO);
+    for (const QString& column : textColumns())
+        values.emplace_back(column, common::textOrNull(input.texts.value(column)));
+    for (const QString& column : amountColumns())
+        values.emplace_back(column, QVariant::fromValue(platform::parseNumber(input.texts.value(column)).value_or(platform::Decimal())));
+    for (const QString& column : dateColumns()) {
+        const QString text = input.texts.value(column);
+        values.emplace_back(column, common::dateOrNull(text.isEmpty() ? QDate() : platform::parseDate(text).value_or(QDate())));
+    }
+    values.emplace_back(u"ACEITE"_s, input.aceite ? u"S"_s : u"N"_s);
+    values.emplace_back(u"ID_ENTIDADE_AVALISTA"_s, std::max<qint64>(input.ID_ENTIDADE_AVALISTA, 0));
+    values.emplace_back(u"ID_BANCO"_s, std::max<qint64>(input.ID_BANCO, 0));
+    values.emplace_back(u"ID_BANCO_CONTA"_s, std::max<qint64>(input.ID_BANCO_CONTA, 0));
+    values.emplace_back(u"ID_BANCO_CONTA_CONVENIO"_s, std::max<qint64>(input.ID_BANCO_CONTA_CONVENIO, 0));
+    return values;
+}
+
+std::vector<BoletoListRow> BoletosRegister::list()
+{
+    std::vector<BoletoListRow> rows;
+    platform::Query query = m_db.select(
+        u"SELECT b.ID_BOLETO, b.ID_EMPRESA, b.ID_ENTIDADE_SACADO, e.RazaoSocial, b.NOSSO_NUMERO FROM BOLETOS b "
+        "LEFT JOIN ENTIDADE e ON e.ID_ENTIDADE = b.ID_ENTIDADE_SACADO AND e.EXCLUIDO = ? "
+        "WHERE b.ID_EMPRESA = ? AND b.EXCLUIDO = ? ORDER BY b.ID_BOLETO"_s,
+        {false, m_idEmpresa, false});
+    while (query.next()) {
+        rows.push_back({query.int64At(0), query.int64At(1), query.int64At(2), query.isNullAt(3) ? QString() : query.textAt(3),
+                        query.isNullAt(4) ? QString() : query.textAt(4)});
+    }
+    return rows;
+}
+
+std::optional<platform::Row> BoletosRegister::load(qint64 id)
+{
+    return m_db.selectOne(u"SELECT * FROM BOLETOS WHERE ID_BOLETO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s, {id, m_idEmpresa, false});
+}
+
+// Slip numbers of one company are taken one workstation at a time.
+void BoletosRegister::lockCompany()
+{
+    static_cast<void>(m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + m_db.dialect().rowLockSuffix, {m_idEmpresa}));
+}
+
+BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    lockCompany();
+    if (id != 0 && !load(id))
+        return {0, {}, u"Boleto não encontrado."_s};
+    QString numero = input.texts.value(u"NOSSO_NUMERO"_s);
+    const bool take = id == 0 && input.numeroProposto;
+    if (take) {
+        numero = GERA_NOVO_NOSSO_NUMERO(m_db, m_idEmpresa);
+        while (nossoNumeroUsed(m_db, m_idEmpresa, numero))
+            numero = nextWholeNumber(numero).value_or(numero + u"1"_s);
+    } else if (!numero.isEmpty() && nossoNumeroUsed(m_db, m_idEmpresa, numero, id)) {
+        return {0, {}, kUsedNumber};
+    }
+    BoletoInput stored = input;
+    stored.texts.insert(u"NOSSO_NUMERO"_s, numero);
+    platform::ColumnValues columns = values(stored);
+    if (id == 0) {
+        stamp.addTo(columns, common::AuditWrite::Insert);
+        columns.emplace_back(u"ID_EMPRESA"_s, m_idEmpresa);
+        id = m_db.insert(u"BOLETOS"_s, u"ID_BOLETO"_s, columns);
+    } else {
+        stamp.addTo(columns, common::AuditWrite::Change);
+        m_db.update(u"BOLETOS"_s, u"ID_BOLETO"_s, id, columns);
+    }
+    transaction.commit();
+    return {id, numero, {}};
+}
+
+BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp)
+{
+    if (const QString why = problem(input); !why.isEmpty())
+        return {0, {}, why};
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return write(id, input, stamp);
+        } catch (const platform::DatabaseError&) {
+            // Another workstation stored the same number between the check and the insert.
+            const QString numero = input.texts.value(u"NOSSO_NUMERO"_s);
+            const bool take = id == 0 && input.numeroProposto;
+            if (take && attempt < kNumberAttempts)
+                continue;
+            if (!take && !numero.isEmpty() && nossoNumeroUsed(m_db, m_idEmpresa, numero, id))
+                return {0, {}, kUsedNumber};
+            throw;
+        }
+    }
+}
+
+bool BoletosRegister::remove(qint64 id, const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    if (!load(id))
+        return false;
+    platform::ColumnValues columns = stamp.columns(common::AuditWrite::Change);
+    columns.emplace_back(u"EXCLUIDO"_s, true);
+    m_db.update(u"BOLETOS"_s, u"ID_BOLETO"_s, id, columns);
+    transaction.commit();
+    return true;
+}
+
+} // namespace finance

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "finance/BoletoInput.h"
+
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace finance {
+
+struct BoletoListRow {
+    qint64 ID_BOLETO = 0;
+    qint64 ID_EMPRESA = 0;
+    qint64 ID_ENTIDADE_SACADO = 0;
+    QString sacado; // the payer's RazaoSocial; empty for a missing or deleted payer
+    QString NOSSO_NUMERO;
+};
+
+// What a save did: the slip written and its number, or why nothing was written.
+struct BoletoSaveResult {
+    qint64 id = 0;
+    QString nossoNumero;
+    QString refusal; // empty when the slip was written
+};
+
+// The bank slips (BOLETOS) of one company: every read and write sees only that company's
+// rows. Amounts are typed pt-BR and dates dd/mm/yyyy; a text that is neither is refused
+// naming its box, before anything is written. Slip numbers are unique per company, deleted
+// slips included, and taken inside the insert's transaction. Database errors come as
+// DatabaseError.
+class BoletosRegister {
+public:
+    BoletosRegister(platform::Database& db, qint64 idEmpresa)
+        : m_db(db)
+        , m_idEmpresa(idEmpresa)
+    {
+    }
+
+    // The columns the window writes as text, as amounts and as dates, in the save's order.
+    static const QStringList& textColumns();
+    static const QStringList& amountColumns();
+    static const QStringList& dateColumns();
+    // The caption of the box of a column, as messages name it.
+    static QString caption(const QString& column);
+
+    // The company's live slips, oldest first.
+    [[nodiscard]] std::vector<BoletoListRow> list();
+    // A live slip of the company.
+    [[nodiscard]] std::optional<platform::Row> load(qint64 id);
+    // Inserts (id 0) or updates the company's slip id; an update of a slip that is not a
+    // live slip of the company is refused.
+    [[nodiscard]] BoletoSaveResult save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp);
+    // Marks the company's slip deleted; false when it is not a live slip of the company.
+    [[nodiscard]] bool remove(qint64 id, const common::AuditStamp& stamp);
+
+    // Why the boxes cannot be stored (an amount that is no number, an impossible date);
+    // empty when they can.
+    [[nodiscard]] static QString problem(const BoletoInput& input);
+
+private:
+    platform::ColumnValues values(const BoletoInput& input) const;
+    BoletoSaveResult write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp);
+    void lockCompany();
+
+    platform::Database& m_db;
+    qint64 m_idEmpresa;
+};
+
+} // namespace finance

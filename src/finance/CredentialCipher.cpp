@@ -1,0 +1,86 @@
+#include "finance/CredentialCipher.h"
+
+#include "common/Configuration.h"
+#include "common/Sodium.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace finance {
+
+namespace {
+
+const QString kMarker = QStringLiteral("sbx1:");
+
+const unsigned char* bytes(const QByteArray& data)
+{
+    return reinterpret_cast<const unsigned char*>(data.constData());
+}
+
+} // namespace
+
+CredentialCipher::CredentialCipher(QByteArray key)
+    : m_key(std::move(key))
+{
+}
+
+CredentialCipher::~CredentialCipher()
+{
+    if (!m_key.isEmpty())
+        sodium_memzero(m_key.data(), static_cast<size_t>(m_key.size()));
+}
+
+std::optional<CredentialCipher> CredentialCipher::fromBase64Key(const QString& base64)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(base64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != kKeyBytes)
+        return std::nullopt;
+    static_assert(kKeyBytes == crypto_secretbox_KEYBYTES);
+    return CredentialCipher(decoded.decoded);
+}
+
+std::optional<CredentialCipher> CredentialCipher::fromConfiguration(const QString& iniFile)
+{
+    return fromBase64Key(common::LER_INI(QStringLiteral("Credenciais"), QStringLiteral("Chave"), iniFile));
+}
+
+bool CredentialCipher::isSealed(const QString& stored)
+{
+    return stored.startsWith(kMarker);
+}
+
+QString CredentialCipher::encrypt(const QString& plain) const
+{
+    common::startSodium();
+    const QByteArray message = plain.toUtf8();
+    QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(out, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES, bytes(message), static_cast<unsigned long long>(message.size()), out,
+                          bytes(m_key));
+    return kMarker + QString::fromLatin1(sealed.toBase64());
+}
+
+std::optional<QString> CredentialCipher::decrypt(const QString& stored) const
+{
+    if (!isSealed(stored))
+        return stored;
+    common::startSodium();
+    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kMarker.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const QByteArray& sealed = decoded.decoded;
+    const qsizetype header = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (sealed.size() < header)
+        return std::nullopt;
+    QByteArray message(sealed.size() - header, Qt::Uninitialized);
+    const unsigned char* nonce = bytes(sealed);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES), nonce, bytes(m_key))
+        != 0)
+        return std::nullopt;
+    return QString::fromUtf8(message);
+}
+
+} // namespace finance

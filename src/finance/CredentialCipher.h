@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace finance {
+
+// Keeps the bank interface credentials of the billing agreements secret at rest: each value
+// is sealed with libsodium's secretbox under the installation's 32-byte key, with a random
+// nonce of its own, and stored as a marker followed by base64. Values stored before the
+// cipher existed carry no marker and are read as plain text.
+class CredentialCipher {
+public:
+    static constexpr int kKeyBytes = 32;
+
+    // The key from its base64 text; nothing when it is not 32 bytes of valid base64.
+    [[nodiscard]] static std::optional<CredentialCipher> fromBase64Key(const QString& base64);
+    // The key of the configuration file (section "Credenciais", key "Chave").
+    [[nodiscard]] static std::optional<CredentialCipher> fromConfiguration(const QString& iniFile);
+
+    CredentialCipher(const CredentialCipher& other) = default;
+    CredentialCipher& operator=(const CredentialCipher& other) = default;
+    ~CredentialCipher();
+
+    // The sealed form to store; every call gives a different text for the same value.
+    [[nodiscard]] QString encrypt(const QString& plain) const;
+    // The plain text of a stored value: a sealed one opened, an unmarked one as it stands;
+    // nothing when a sealed value does not open under this key (another key, damaged).
+    [[nodiscard]] std::optional<QString> decrypt(const QString& stored) const;
+
+    // Whether a stored value carries the marker of a sealed one.
+    [[nodiscard]] static bool isSealed(const QString& stored);
+
+private:
+    explicit CredentialCipher(QByteArray key);
+
+    QByteArray m_key;
+};
+
+} // namespace finance

@@ -1,0 +1,90 @@
+// The TX2 file of one bank slip, read from the database: the golden file and the edges.
+#include "SlipFixture.h"
+#include "TestSession.h"
+
+#include "finance/BoletoTx2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class BoletoTx2File : public ::testing::Test {
+protected:
+    finance::BoletoTx2 build(qint64 id, qint64 empresa = 1) { return finance::BoletoTx2::build(run.db(), empresa, id); }
+    QStringList keyLines(const finance::BoletoTx2& tx2, const QString& key)
+    {
+        return tx2.lines.filter(QRegularExpression(u"^"_s + key + u"="_s));
+    }
+
+    testing_support::TestSession run;
+};
+
+TEST_F(BoletoTx2File, Slip17MatchesTheGoldenFile)
+{
+    finance_tests::addGoldenSlip(run.db());
+    const finance::BoletoTx2 tx2 = build(17);
+    ASSERT_FALSE(tx2.stopped);
+    EXPECT_EQ(tx2.messages, QStringList({u"Sacado Avalista não encontrado."_s, u"Endereço Principal do Sacado Avalista não encontrado."_s}));
+    const QByteArray bytes = tx2.bytes();
+    const QString artifacts = QStringLiteral(QUINTARA_TEST_ARTIFACTS);
+    QDir().mkpath(artifacts);
+    QFile out(artifacts + u"/Boleto_17_"_s + run.db().dialect().name + u".tx2"_s);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    const QByteArray golden = finance_tests::goldenBytes();
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(bytes, golden) << "written to " << out.fileName().toStdString();
+    EXPECT_TRUE(bytes.contains("SacadoEnderecoCidade=S\xe3o Paulo\r\n"));
+    EXPECT_EQ(tx2.lines.count(QString()), 12);
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_TRUE(bytes.endsWith("SALVARBOLETO\r\n"));
+}
+
+TEST_F(BoletoTx2File, LongNamesAreCutOnlyWhereTheFileSaysAndNoValueBreaksItsLine)
+{
+    const finance_tests::GoldenSlip slip = finance_tests::addGoldenSlip(run.db());
+    const qint64 avalista = finance_tests::addPayer(run.db(), QString(250, u'G'));
+    run.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, slip.idSacado, {{u"RazaoSocial"_s, QString(250, u'P')}});
+    run.db().update(u"BOLETOS"_s, u"ID_BOLETO"_s, slip.idBoleto,
+                    {{u"ID_ENTIDADE_AVALISTA"_s, avalista}, {u"NUMERO_DOCUMENTO"_s, u"NF 1\r\nTituloValor=0"_s}});
+    const finance::BoletoTx2 tx2 = build(slip.idBoleto);
+    ASSERT_FALSE(tx2.stopped);
+    EXPECT_TRUE(tx2.messages.isEmpty()) << tx2.messages.join(u" | "_s).toStdString();
+    EXPECT_EQ(keyLines(tx2, u"SacadoNome"_s), QStringList{u"SacadoNome="_s + QString(200, u'P')});
+    EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalista"_s), QStringList{u"TituloSacadorAvalista="_s + QString(250, u'G')});
+    EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaEndereco"_s), QStringList{u"TituloSacadorAvalistaEndereco=Rua das Flores, 100"_s});
+    EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaCidade"_s), QStringList{u"TituloSacadorAvalistaCidade=São Paulo"_s});
+    EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaUF"_s), QStringList{u"TituloSacadorAvalistaUF=35"_s});
+    EXPECT_EQ(keyLines(tx2, u"TituloValor"_s), QStringList{u"TituloValor=150,5"_s}) << "the document's text added no key";
+    EXPECT_EQ(keyLines(tx2, u"TituloNumeroDocumento"_s), QStringList{u"TituloNumeroDocumento=NF 1  TituloValor=0"_s});
+}
+
+TEST_F(BoletoTx2File, ASlipThatIsNotALiveSlipOfTheCompanyOrHasNoPayerStopsTheRun)
+{
+    const finance_tests::GoldenSlip slip = finance_tests::addGoldenSlip(run.db());
+    const qint64 semSacado = run.db().insert(u"BOLETOS"_s, u"ID_BOLETO"_s, {{u"ID_EMPRESA"_s, 1}, {u"ID_ENTIDADE_SACADO"_s, 0}, {u"EXCLUIDO"_s, false}});
+    const qint64 excluido = run.db().insert(u"BOLETOS"_s, u"ID_BOLETO"_s,
+                                            {{u"ID_EMPRESA"_s, 1}, {u"ID_ENTIDADE_SACADO"_s, slip.idSacado}, {u"EXCLUIDO"_s, true}});
+    const struct {
+        qint64 id;
+        qint64 empresa;
+        QString message;
+    } cases[] = {{0, 1, u"Boleto não encontrado."_s}, {slip.idBoleto, 2, u"Boleto não encontrado."_s},
+                 {excluido, 1, u"Boleto não encontrado."_s}, {semSacado, 1, u"Sacado não encontrado."_s}};
+    for (const auto& c : cases) {
+        const finance::BoletoTx2 tx2 = build(c.id, c.empresa);
+        EXPECT_TRUE(tx2.stopped) << c.id;
+        EXPECT_EQ(tx2.messages, QStringList{c.message}) << c.id;
+        EXPECT_TRUE(tx2.lines.isEmpty()) << c.id;
+    }
+}
+
+} // namespace
