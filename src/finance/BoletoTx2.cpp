@@ -4,7 +4,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
-#include "platform/text/PlainNumber.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/text/Windows1252.h"
 
 #include <functional>

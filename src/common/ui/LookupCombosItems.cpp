@@ -1,6 +1,6 @@
 #include "common/ui/LookupCombosItems.h"
 
-#include "platform/text/PlainNumber.h"
+#include "platform/text/NumberFormat.h"
 
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombo.h"
