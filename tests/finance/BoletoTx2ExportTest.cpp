@@ -2,8 +2,10 @@
 // a file written whole or not at all.
 #include "SlipFixture.h"
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "finance/ui/BoletoTx2Export.h"
+#include "finance/ui/Form_Financeiro.h"
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QDir>
@@ -117,7 +119,11 @@ TEST_F(SlipFileRun, TheLedgerButtonWritesSlip1OfTheLoggedCompany)
     finance_tests::addGoldenSlip(run.db(), 1);
     const QString path = out.filePath(u"livro.txt"_s);
     dialogs->answerFile(path);
-    EXPECT_TRUE(finance::GERAR_ARQUIVO_TX2_BOLETO(nullptr, 1));
+    {
+        finance::Form_Financeiro ledger;
+        ledger.show();
+        testing_support::click(&ledger, u"cmd_Boleto"_s);
+    }
     EXPECT_EQ(dialogs->saveRequests().back().fileName, u"Boleto_2015_03_05_NumBoleto_1_.txt"_s);
     EXPECT_TRUE(read(path).startsWith("INCLUIRBOLETO\r\n\r\nSacadoNome=Com\xe9rcio D'\xc1vila Ltda\r\n"));
 

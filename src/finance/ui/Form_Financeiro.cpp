@@ -1,5 +1,6 @@
 #include "finance/ui/Form_Financeiro.h"
 
+#include "finance/ui/BoletoTx2Export.h"
 #include "finance/ui/SettlementPanel.h"
 
 #include "finance/TitleList.h"
@@ -138,6 +139,10 @@ QWidget* Form_Financeiro::buildListPage()
     controlsLayout->addWidget(adicionar);
     controlsLayout->addWidget(excluir);
     controlsLayout->addWidget(baixar);
+    // The slip file of slip 1, whatever title is shown: the slip window makes the others.
+    auto* boleto = platform::makeActionButton(controls, u"cmd_Boleto"_s, platform::ButtonAction::Print, u"BOLETO"_s);
+    controlsLayout->addWidget(boleto);
+    connect(boleto, &QPushButton::clicked, this, [this] { GERAR_ARQUIVO_TX2_BOLETO(this, 1); });
     controlsLayout->addStretch();
     connect(adicionar, &QPushButton::clicked, this, &Form_Financeiro::cmd_AdicionaManual_Click);
     connect(excluir, &QPushButton::clicked, this, &Form_Financeiro::cmd_EXCLUIR_Click);
