@@ -6,27 +6,32 @@
 // window's two queries (first page and count) directly. Where the engine has indexes for text
 // typed anywhere (PostgreSQL's trigram indexes), the same strokes run again after they are
 // dropped ("/without_text_search_indexes"), for the figures side by side.
+// BM_*SearchCount: the count of the texts the name strokes type, as the search makes it now
+// (count_ms) and as it was made before the lower-case copies, folding the case of every row
+// (count_before_ms).
 #include "BenchDatabase.h"
 #include "BenchRows.h"
 
 #include "common/Configuration.h"
 #include "common/Session.h"
+#include "common/TextSearch.h"
 #include "items/ItemSearchQuery.h"
 #include "items/ui/Form_ITENS_PESQUISA.h"
 #include "partners/PartnerRepository.h"
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
-#include "schema/SchemaCatalog.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -161,14 +166,91 @@ void itemKeystroke(benchmark::State& state, Engine* engine)
         state.SkipWithError("the search did not end on every item");
 }
 
-// The text-search indexes of every table, dropped for the runs that show what they bring.
+// The prefixes the name strokes type, each once.
+QStringList typedTexts()
+{
+    QStringList texts;
+    QString text;
+    for (const Stroke& stroke : nameStrokes) {
+        if (stroke.letter)
+            text += QLatin1Char(stroke.letter);
+        else
+            text.chop(1);
+        if (!text.isEmpty() && !texts.contains(text))
+            texts << text;
+    }
+    return texts;
+}
+
+// Each typed text counted the way the search counts it now and the way it counted before:
+// the bare column against the pattern, folded row by row (SQLite's LIKE and PostgreSQL's ILIKE).
+void countBeforeAndAfter(benchmark::State& state, Engine* engine, const QString& table, const QString& column,
+    const std::function<qint64(const QString&)>& count)
+{
+    platform::Database& db = engine->session->database();
+    const QString before = u"SELECT COUNT(*) FROM %1 WHERE EXCLUIDO = FALSE AND %2 %3 ? ESCAPE '\\'"_s.arg(table, column,
+        db.dialect().engine == platform::Engine::Postgres ? u"ILIKE"_s : u"LIKE"_s);
+    const QStringList texts = typedTexts();
+    std::vector<double> now;
+    std::vector<double> then;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QString& text = texts[static_cast<qsizetype>(next++ % static_cast<std::size_t>(texts.size()))];
+        auto start = std::chrono::steady_clock::now();
+        const qint64 counted = count(text);
+        now.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+        state.SetIterationTime(now.back() / 1000.0);
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        const qint64 countedBefore
+            = db.scalar(before, {common::likePattern(text, common::MatchAt::Anywhere, common::Wildcards::Literal)}).toLongLong();
+        then.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+        if (counted != countedBefore)
+            state.SkipWithError("the two counts differ");
+        state.ResumeTiming();
+    }
+    std::sort(now.begin(), now.end());
+    std::sort(then.begin(), then.end());
+    state.counters["count_ms"] = now[now.size() / 2];
+    state.counters["count_worst_ms"] = now.back();
+    state.counters["count_before_ms"] = then[then.size() / 2];
+    state.counters["count_before_worst_ms"] = then.back();
+}
+
+void registerCounts(Engine* engine, const std::string& name)
+{
+    const auto iterations = static_cast<benchmark::IterationCount>(typedTexts().size() * 5);
+    benchmark::RegisterBenchmark(("BM_PartnerSearchCount/" + name).c_str(), [engine](benchmark::State& state) {
+        partners::PartnerRepository repository(engine->session->database());
+        countBeforeAndAfter(state, engine, u"ENTIDADE"_s, u"RazaoSocial"_s, [&](const QString& text) {
+            partners::PartnerListQuery query;
+            query.text = text;
+            query.at = common::MatchAt::Anywhere;
+            return repository.count(query);
+        });
+    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations);
+    benchmark::RegisterBenchmark(("BM_ItemSearchCount/" + name).c_str(), [engine](benchmark::State& state) {
+        countBeforeAndAfter(state, engine, u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, [&](const QString& text) {
+            items::ItemSearch query;
+            query.text = text;
+            query.field = items::ItemSearchField::DescricaoExterna;
+            return items::countItems(engine->session->database(), query);
+        });
+    })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations);
+}
+
+// The text-search indexes, dropped for the runs that show what they bring. Read from the
+// server's catalogue: they stand on the columns or, since the copies came, on the copies.
 void dropTextSearchIndexes(Engine* engine)
 {
     platform::Database& db = engine->session->database();
-    for (const platform::TableDef& table : schema::allTables()) {
-        for (const platform::IndexDef& index : table.textSearchIndexes())
-            db.executeUnprepared(u"DROP INDEX IF EXISTS "_s + platform::checkedIdentifier(index.name));
-    }
+    QStringList names;
+    platform::Query q = db.select(u"SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() "
+                                  u"AND indexdef LIKE '%gin_trgm_ops%'"_s);
+    while (q.next())
+        names << q.text(u"indexname"_s);
+    for (const QString& name : names)
+        db.executeUnprepared(u"DROP INDEX IF EXISTS "_s + platform::checkedIdentifier(name));
     db.executeUnprepared(u"ANALYZE"_s);
 }
 
@@ -199,6 +281,7 @@ int main(int argc, char** argv)
         engines.push_back(std::make_unique<Engine>(platform::Engine::Postgres));
     for (const auto& engine : engines) {
         const std::string name = engine->session->database().dialect().name.toStdString();
+        registerCounts(engine.get(), name);
         registerKeystrokes(engine.get(), name);
         if (!engine->session->database().dialect().textSearchIndex.isEmpty()) {
             Engine* dropping = engine.get();

@@ -2,6 +2,8 @@
 
 #include "platform/data/Database.h"
 
+#include <algorithm>
+
 namespace common {
 
 using namespace Qt::StringLiterals;
@@ -19,12 +21,44 @@ QString likePattern(const QString& text, MatchAt at, Wildcards wildcards)
     return pattern + u'%';
 }
 
-TextSearch textSearch(const platform::Dialect& dialect, const QString& column, const QString& text, MatchAt at,
-                      Wildcards wildcards)
+QString caseInsensitiveMatch(const platform::Dialect& dialect, const QString& expression, const QString& text)
 {
-    return {u"%1 %2 ? ESCAPE '\\'"_s.arg(platform::sqlIdentifier(platform::checkedColumnName(column)),
-                                           dialect.caseInsensitiveLike),
-            likePattern(text, at, wildcards)};
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return (ascii ? dialect.asciiCaseInsensitiveMatch : dialect.caseInsensitiveMatch).arg(expression);
+}
+
+const std::vector<LowerCaseCopy>& lowerCaseCopies()
+{
+    static const std::vector<LowerCaseCopy> copies {
+        {u"ENTIDADE"_s, u"RazaoSocial"_s, u"RazaoSocial_LOWER"_s},
+        {u"ENTIDADE"_s, u"Fantasia"_s, u"Fantasia_LOWER"_s},
+        {u"ENTIDADE"_s, u"CNPJ"_s, u"CNPJ_LOWER"_s},
+        {u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, u"DESCRI_EXT_ITEM_LOWER"_s},
+        {u"ITEM"_s, u"COD_EXT_ITEM"_s, u"COD_EXT_ITEM_LOWER"_s},
+    };
+    return copies;
+}
+
+QString lowerCaseCopyOf(const platform::Dialect& dialect, const QString& table, const QString& column)
+{
+    if (dialect.lowerCaseCopyColumn.isEmpty())
+        return QString();
+    for (const LowerCaseCopy& copy : lowerCaseCopies()) {
+        if (copy.table.compare(table, Qt::CaseInsensitive) == 0 && copy.column.compare(column, Qt::CaseInsensitive) == 0)
+            return copy.copy;
+    }
+    return QString();
+}
+
+TextSearch textSearch(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
+                      MatchAt at, Wildcards wildcards)
+{
+    const QString pattern = likePattern(text, at, wildcards);
+    // Folded by the server, never here: Qt's case mappings differ from the server's (ß, ſ),
+    // and the copy holds the server's.
+    if (const QString copy = lowerCaseCopyOf(dialect, table, column); !copy.isEmpty())
+        return {u"%1 LIKE lower(?) ESCAPE '\\'"_s.arg(copy), pattern};
+    return {caseInsensitiveMatch(dialect, platform::sqlIdentifier(platform::checkedColumnName(column)), text), pattern};
 }
 
 } // namespace common

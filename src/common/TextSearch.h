@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 namespace common {
 
 // Where the typed text may stand in the column's value.
@@ -20,9 +22,33 @@ struct TextSearch {
     QVariant pattern;
 };
 
-// "column LIKE ? ESCAPE '\'" in the dialect's case-insensitive form, for the typed text.
-[[nodiscard]] TextSearch textSearch(const platform::Dialect& dialect, const QString& column, const QString& text,
-                                    MatchAt at = MatchAt::Start, Wildcards wildcards = Wildcards::Literal);
+// A searched column that has a stored lower-case copy where the engine keeps one
+// (Dialect::lowerCaseCopyColumn). The copy is no column of the table's declaration: inserts
+// and reads never see it; only the searches below and the schema step that makes it do.
+struct LowerCaseCopy {
+    QString table;
+    QString column;
+    QString copy;
+};
+
+// Every such column: the partner and item searches with their counts.
+[[nodiscard]] const std::vector<LowerCaseCopy>& lowerCaseCopies();
+
+// The copy that serves a search of table.column on this engine; empty when there is none.
+[[nodiscard]] QString lowerCaseCopyOf(const platform::Dialect& dialect, const QString& table, const QString& column);
+
+// A match of the column of the table (or view) for the typed text, ignoring letter case: the
+// column's lower-case copy against the pattern folded by the server where there is one,
+// otherwise the dialect's case-insensitive match. Both forms find the same rows: the copy is
+// the server's own lower() of the column.
+[[nodiscard]] TextSearch textSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
+                                    const QString& text, MatchAt at = MatchAt::Start,
+                                    Wildcards wildcards = Wildcards::Literal);
+
+// The dialect's case-insensitive match of an SQL expression of ours for the typed text, in its
+// cheaper form where the text holds ASCII characters only.
+[[nodiscard]] QString caseInsensitiveMatch(const platform::Dialect& dialect, const QString& expression,
+                                           const QString& text);
 
 // The LIKE pattern alone: the text with its escape character (and, when literal, its % and _)
 // escaped by a backslash, followed by %, and led by % when it may stand anywhere.

@@ -42,7 +42,7 @@ platform::Query itensEstoque(platform::Database& db, const FiltroItensEstoque& f
         params << filtro.idItem;
     } else if (!filtro.searchText.isEmpty()) {
         // The typed text is matched literally: its own % and _ are not wildcards.
-        const common::TextSearch search = common::textSearch(db.dialect(), column, filtro.searchText);
+        const common::TextSearch search = common::textSearch(db.dialect(), u"ITEM"_s, column, filtro.searchText);
         sql += u" AND "_s + search.sql;
         params << search.pattern;
     }

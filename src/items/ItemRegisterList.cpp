@@ -28,7 +28,7 @@ std::vector<ItemListRow> itemListRows(platform::Database& db, const ItemListFilt
         }
         // The item register has always let "%" and "_" act as wildcards.
         const common::TextSearch search
-            = common::textSearch(db.dialect(), column, filter.text, common::MatchAt::Start, common::Wildcards::Kept);
+            = common::textSearch(db.dialect(), u"ITEM"_s, column, filter.text, common::MatchAt::Start, common::Wildcards::Kept);
         sql += u" AND "_s + search.sql;
         params << search.pattern;
     }

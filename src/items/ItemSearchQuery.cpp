@@ -39,26 +39,34 @@ std::vector<std::pair<qint64, qint64>> identifierRanges(const QString& text)
     return ranges;
 }
 
+// Where a search reads its rows: ITEM itself (the count) or the list view over it.
+enum class Source { Item, List };
+
 // The WHERE of a search and its values. The identifier is matched as text: in the view it is
 // ID_ITEM_TEXT, in ITEM the cast the view makes. A prefix of digits becomes ranges of keys,
 // which both engines answer from the primary key instead of reading every item; NOT EXCLUIDO
-// then keeps the planners off the EXCLUIDO indexes.
-QString filter(const platform::Database& db, const ItemSearch& search, const QString& idText, QVariantList& params)
+// then keeps the planners off the EXCLUIDO indexes. A text column is matched in ITEM on both
+// sources, so the list and its count make the same comparison and find the same items.
+QString filter(const platform::Database& db, const ItemSearch& search, Source source, QVariantList& params)
 {
     if (search.text.isEmpty())
         return u" WHERE EXCLUIDO = FALSE"_s;
     const auto matching = [&](const QString& column, common::MatchAt at) {
-        const common::TextSearch found = common::textSearch(db.dialect(), column, search.text, at);
+        const common::TextSearch found = common::textSearch(db.dialect(), u"ITEM"_s, column, search.text, at);
         params << found.pattern;
+        // The view carries no lower-case copies: the list takes the items whose copy matches.
+        if (source == Source::List && !common::lowerCaseCopyOf(db.dialect(), u"ITEM"_s, column).isEmpty())
+            return u"ID_ITEM IN (SELECT ID_ITEM FROM ITEM WHERE "_s + found.sql + u')';
         return found.sql;
     };
+    const QString idText = source == Source::List ? u"ID_ITEM_TEXT"_s : u"CAST(ID_ITEM AS VARCHAR(20))"_s;
     switch (search.field) {
     case ItemSearchField::Codigo: {
         const auto ranges = identifierRanges(search.text);
         if (ranges.empty()) {
             // idText is our own expression (a cast in ITEM), not a column the search may name.
             params << common::likePattern(search.text, common::MatchAt::Start, common::Wildcards::Literal);
-            return u" WHERE EXCLUIDO = FALSE AND %1 %2 ? ESCAPE '\\'"_s.arg(idText, db.dialect().caseInsensitiveLike);
+            return u" WHERE EXCLUIDO = FALSE AND "_s + common::caseInsensitiveMatch(db.dialect(), idText, search.text);
         }
         QStringList between;
         for (const auto& [low, high] : ranges) {
@@ -112,7 +120,7 @@ qint64 countItems(platform::Database& db, const ItemSearch& search)
     // Counted in ITEM itself: the view joins each item to at most one purpose, and ITEM's
     // indexes answer the count without reading the rows.
     QVariantList params;
-    QString rows = u"SELECT ID_ITEM FROM ITEM"_s + filter(db, search, u"CAST(ID_ITEM AS VARCHAR(20))"_s, params);
+    QString rows = u"SELECT ID_ITEM FROM ITEM"_s + filter(db, search, Source::Item, params);
     if (search.limit > 0) {
         rows += u" LIMIT ?"_s;
         params << search.limit;
@@ -124,7 +132,7 @@ std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch&
 {
     QVariantList params;
     QString sql = u"SELECT ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto FROM CON_ITENS_LISTA"_s
-        + filter(db, search, u"ID_ITEM_TEXT"_s, params);
+        + filter(db, search, Source::List, params);
     const QString order = orderColumn(search.orderBy.value_or(matchedOrder(search)));
     const QString direction = search.descending ? u" DESC"_s : QString();
     if (order != u"ID_ITEM"_s)

@@ -171,7 +171,7 @@ QString listFilter(const platform::Dialect& dialect, const PartnerListQuery& que
     QString sql = u" FROM ENTIDADE WHERE EXCLUIDO = FALSE"_s;
     if (!query.text.isEmpty()) {
         const common::TextSearch search
-            = common::textSearch(dialect, columnName(query.column), query.text, query.at, query.wildcards);
+            = common::textSearch(dialect, u"ENTIDADE"_s, columnName(query.column), query.text, query.at, query.wildcards);
         sql += u" AND "_s + search.sql;
         params << search.pattern;
     }

@@ -1,6 +1,7 @@
 #include "schema/SchemaCatalog.h"
 
 #include "bookkeeping/schema/BookkeepingSchema.h"
+#include "common/TextSearch.h"
 #include "finance/schema/FinanceSchema.h"
 #include "fiscal/schema/FiscalSchema.h"
 #include "invoicing/schema/InvoicingSchema.h"
@@ -73,6 +74,34 @@ void createTextSearchIndexes(platform::SchemaWriter& writer)
         (void)writer.createTextSearchIndexes(table);
 }
 
+// Lower-case copies of the searched columns where the engine keeps them. A search compares the
+// copy instead of folding the case of every row it reads, and a count reads the copy from an
+// index on (EXCLUIDO, copy) alone. The text-search indexes move from the columns to the copies.
+void createLowerCaseCopies(platform::SchemaWriter& writer)
+{
+    if (writer.database().dialect().lowerCaseCopyColumn.isEmpty())
+        return;
+    const std::vector<platform::TableDef> tables = allTables();
+    for (const platform::TableDef& table : tables) {
+        std::vector<std::pair<QString, QString>> copies;
+        for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
+            if (copy.table.compare(table.name(), Qt::CaseInsensitive) == 0)
+                copies.emplace_back(copy.copy, copy.column);
+        }
+        if (!writer.addLowerCaseCopies(table.name(), copies))
+            continue;
+        for (const auto& [copy, column] : copies) {
+            for (const platform::IndexDef& index : table.textSearchIndexes()) {
+                if (index.columns.value(0).compare(column, Qt::CaseInsensitive) == 0)
+                    writer.dropIndex(index.name);
+            }
+            (void)writer.createTextSearchIndex(table.name(), QStringLiteral("TX_%1_%2").arg(table.name(), copy), copy);
+            writer.createIndex(table.name(),
+                {QStringLiteral("IX_%1_EXCLUIDO_%2").arg(table.name(), copy), {QStringLiteral("EXCLUIDO"), copy}});
+        }
+    }
+}
+
 void seedRows(platform::Database& db, const QString& referenceFolder)
 {
     fiscal::seedFiscalReferenceRows(db, referenceFolder);
@@ -132,6 +161,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {3, QStringLiteral("reference rows"), [referenceFolder](platform::SchemaWriter& writer) { seedRows(writer.database(), referenceFolder); }},
         {4, QStringLiteral("indexes for searches of text anywhere in a column"), &createTextSearchIndexes},
         {5, QStringLiteral("room for the sealed bank interface credentials"), &finance::widenCredentialColumns},
+        {6, QStringLiteral("lower-case copies of the searched columns"), &createLowerCaseCopies},
     };
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -82,6 +84,42 @@ TEST_F(ItemSearchQuery, ReadsStretchesWithinTheTypedLimitAndInAnyOrder)
     search.orderBy = items::ItemSearchOrder::CodigoExterno;
     search.descending = false;
     EXPECT_EQ(found(search), (QList<qint64>{1234, 12, 120}));
+}
+
+// The list reads the view and the count reads ITEM: both compare the same way, so the count
+// is what the list shows, also for letters whose case mappings differ between libraries.
+TEST_F(ItemSearchQuery, ListAndCountFindTheSameItemsWhateverTheLetterCase)
+{
+    for (const auto& [id, descricao, codigo] : {std::tuple{301LL, u"EIXO JOÃO AÇO"_s, u"ẞX-1"_s},
+             std::tuple{302LL, u"Eixo Straße"_s, u"ßx-2"_s}, std::tuple{303LL, u"EIXO STRASSE"_s, u"SSX-3"_s},
+             std::tuple{304LL, u"Eixo Meſſe"_s, u"ſX-4"_s}}) {
+        run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+            {{u"ID_ITEM"_s, id}, {u"DESCRI_EXT_ITEM"_s, descricao}, {u"COD_EXT_ITEM"_s, codigo}, {u"EXCLUIDO"_s, false}});
+    }
+    const struct {
+        QString text;
+        ItemSearchField field;
+        QList<qint64> ids;
+    } cases[] = {
+        {u"joão aço"_s, ItemSearchField::DescricaoExterna, {301}},
+        {u"ß"_s, ItemSearchField::DescricaoExterna, {302}},
+        {u"ss"_s, ItemSearchField::DescricaoExterna, {303}},
+        {u"ſ"_s, ItemSearchField::DescricaoExterna, {304}},
+        {u"ß"_s, ItemSearchField::CodigoExterno, {301, 302}},
+        {u"ẞx"_s, ItemSearchField::CodigoExterno, {301, 302}},
+        {u"ssx"_s, ItemSearchField::CodigoExterno, {303}},
+        {u"ſx"_s, ItemSearchField::CodigoExterno, {304}},
+        {u"sx"_s, ItemSearchField::CodigoExterno, {}},
+    };
+    for (const auto& c : cases) {
+        ItemSearch search;
+        search.text = c.text;
+        search.field = c.field;
+        QList<qint64> ids = found(search);
+        std::sort(ids.begin(), ids.end()); // the engines' collations order ß and ẞ differently
+        EXPECT_EQ(ids, c.ids) << c.text.toStdString();
+        EXPECT_EQ(items::countItems(run.db(), search), c.ids.size()) << c.text.toStdString();
+    }
 }
 
 } // namespace

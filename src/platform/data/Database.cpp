@@ -2,6 +2,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/QtStatement.h"
+#include "platform/data/SqliteFunctions.h"
 #include "platform/data/SqliteStatement.h"
 #include "platform/text/Decimal.h"
 
@@ -174,6 +175,8 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
         if (!handle)
             throw DatabaseError::usage(QStringLiteral("O driver QSQLITE não entrega a conexão SQLite."));
         sqlite3_progress_handler(handle, 10000, &sqliteProgress, db->m_timeout.get());
+        if (addUnicodeLower(handle) != SQLITE_OK)
+            throw DatabaseError::usage(QStringLiteral("A conexão SQLite não aceitou a função lower()."));
         db->m_statements = std::make_shared<StatementCache>(
             [handle](const QString& sql) { return std::make_unique<SqliteStatement>(handle, sql); }, statementsKept);
         db->executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));

@@ -16,7 +16,15 @@ struct Dialect {
     QString keyColumnType;   // generated 64-bit primary key
     QString blobType;
     QString currentDate;     // expression for the server's current local date
-    QString caseInsensitiveLike;
+    // A match of a column (%1) against one bound LIKE pattern escaped by a backslash, letter
+    // case ignored. SQLite's own LIKE and lower() fold ASCII letters only; each SQLite
+    // connection gets a lower() that folds every letter (SqliteFunctions), so that "JOÃO"
+    // matches "joão" on both engines.
+    QString caseInsensitiveMatch;
+    // The same for a pattern of ASCII characters only, where the engine has a cheaper form:
+    // SQLite's own LIKE, which folds no other letter, so "istanbul" then misses "İSTANBUL"
+    // (U+0130 and the Kelvin sign are the only capitals whose small letter is ASCII).
+    QString asciiCaseInsensitiveMatch;
     QString tableExistsQuery; // one bound parameter: the table name in upper case
     QString viewExistsQuery;  // one bound parameter: the view name in upper case
     QString columnExistsQuery; // two bound parameters: table and column names in upper case
@@ -28,7 +36,7 @@ struct Dialect {
     // Native error codes after which the server has rolled the whole transaction back to
     // break a deadlock or a serialization conflict, so that running it again is safe.
     QStringList transientErrorCodes;
-    // An index that serves caseInsensitiveLike when the text may stand anywhere in the value
+    // An index that serves a LIKE when the text may stand anywhere in the value
     // (a leading %): the statement that makes it available (the extension it needs) and its
     // CREATE INDEX, with %1 the index, %2 the table and %3 the column. Both empty where the
     // engine has none: SQLite reads every row for such a match with or without an index.
@@ -38,6 +46,11 @@ struct Dialect {
     // %2 the column. SQLite cannot change a column's type in place, so the values move
     // through a new column that then takes the old one's name.
     QStringList widenTextColumn;
+    // A stored lower-case copy of a column, as ALTER TABLE ... ADD COLUMN takes it: %1 the copy,
+    // %2 the column. A search then compares the copy with the pattern folded by the server,
+    // instead of folding every row it reads, and a count reads an index on the copy alone.
+    // Empty where the engine keeps none: SQLite folds each row as it reads it.
+    QString lowerCaseCopyColumn;
 
     static const Dialect& forEngine(Engine engine);
 };

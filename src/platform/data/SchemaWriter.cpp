@@ -105,13 +105,38 @@ void SchemaWriter::widenTextColumn(const QString& table, const QString& column)
 
 int SchemaWriter::createTextSearchIndexes(const TableDef& table)
 {
-    if (table.textSearchIndexes().empty() || !textSearchAvailable())
-        return 0;
-    for (const IndexDef& index : table.textSearchIndexes()) {
-        execute(m_db.dialect().textSearchIndex.arg(checkedIdentifier(index.name), checkedIdentifier(table.name()),
-            sqlIdentifier(index.columns.value(0))));
+    int made = 0;
+    for (const IndexDef& index : table.textSearchIndexes())
+        made += createTextSearchIndex(table.name(), index.name, index.columns.value(0)) ? 1 : 0;
+    return made;
+}
+
+bool SchemaWriter::createTextSearchIndex(const QString& table, const QString& index, const QString& column)
+{
+    if (!textSearchAvailable())
+        return false;
+    execute(m_db.dialect().textSearchIndex.arg(checkedIdentifier(index), checkedIdentifier(table),
+        sqlIdentifier(column)));
+    return true;
+}
+
+bool SchemaWriter::addLowerCaseCopies(const QString& table, const std::vector<std::pair<QString, QString>>& copies)
+{
+    const QString& definition = m_db.dialect().lowerCaseCopyColumn;
+    if (definition.isEmpty() || copies.empty())
+        return false;
+    QStringList added;
+    for (const auto& [copy, column] : copies) {
+        added << QStringLiteral("ADD COLUMN ")
+                + definition.arg(sqlIdentifier(copy), sqlIdentifier(column));
     }
-    return static_cast<int>(table.textSearchIndexes().size());
+    execute(QStringLiteral("ALTER TABLE %1 %2").arg(checkedIdentifier(table), added.join(QStringLiteral(", "))));
+    return true;
+}
+
+void SchemaWriter::dropIndex(const QString& name)
+{
+    execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(checkedIdentifier(name)));
 }
 
 // Asked once per writer. The setup runs in a savepoint: a server that refuses it (the

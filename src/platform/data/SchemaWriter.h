@@ -5,6 +5,8 @@
 #include "platform/data/ViewDef.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +30,12 @@ public:
     // none is made (the log says why) and the searches find the same rows, only slower.
     // Returns how many were made.
     int createTextSearchIndexes(const TableDef& table);
+    // One such index, on any column of the table; false where none is made.
+    bool createTextSearchIndex(const QString& table, const QString& index, const QString& column);
+    // Stored lower-case copies of columns of a table that exists already (copy, column), in one
+    // ALTER TABLE, so the table's rows are rewritten once. False where the engine keeps none.
+    bool addLowerCaseCopies(const QString& table, const std::vector<std::pair<QString, QString>>& copies);
+    void dropIndex(const QString& name);
     // A view in the common SQL of both engines; an older definition is replaced.
     void createView(const ViewDef& view);
     void dropView(const QString& name);

@@ -146,13 +146,13 @@ protected:
     void SetUp() override
     {
         for (const QString& name : {u"100% Algodão"_s, u"1000 Algodão"_s, u"A_B Metais"_s, u"AXB Metais"_s, u"c\\d Ltda"_s,
-                                    u"Indústria Alfa"_s})
+                                    u"Indústria Alfa"_s, u"São JOÃO Ltda"_s})
             add(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, {{u"RazaoSocial"_s, name}});
     }
 
     QStringList found(const QString& text, MatchAt at, Wildcards wildcards)
     {
-        const common::TextSearch search = common::textSearch(db().dialect(), u"RazaoSocial"_s, text, at, wildcards);
+        const common::TextSearch search = common::textSearch(db().dialect(), u"ENTIDADE"_s, u"RazaoSocial"_s, text, at, wildcards);
         QStringList names;
         platform::Query q = db().select(u"SELECT RazaoSocial FROM ENTIDADE WHERE "_s + search.sql,
                                         {search.pattern});
@@ -163,7 +163,7 @@ protected:
     }
 };
 
-TEST_F(TextSearchTest, FindsNamesHoldingPercentAndUnderscoreOnEitherEngine)
+TEST_F(TextSearchTest, FindsNamesHoldingPercentUnderscoreAndAccentedCapitalsOnEitherEngine)
 {
     struct Case {
         QString text;
@@ -182,6 +182,11 @@ TEST_F(TextSearchTest, FindsNamesHoldingPercentAndUnderscoreOnEitherEngine)
         {u"metais"_s, MatchAt::Start, Wildcards::Literal, {}},
         {u"metais"_s, MatchAt::Anywhere, Wildcards::Literal, {u"AXB Metais"_s, u"A_B Metais"_s}},
         {u"' OR 1=1 --"_s, MatchAt::Anywhere, Wildcards::Kept, {}},
+        // Letter case is ignored beyond ASCII too; accents still count.
+        {u"joão"_s, MatchAt::Anywhere, Wildcards::Literal, {u"São JOÃO Ltda"_s}},
+        {u"sÃo j"_s, MatchAt::Start, Wildcards::Literal, {u"São JOÃO Ltda"_s}},
+        {u"joao"_s, MatchAt::Anywhere, Wildcards::Literal, {}},
+        {u"INDÚS"_s, MatchAt::Start, Wildcards::Literal, {u"Indústria Alfa"_s}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(found(c.text, c.at, c.wildcards), c.expected) << c.text.toStdString();

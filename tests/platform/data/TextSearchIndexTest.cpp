@@ -29,8 +29,8 @@ protected:
     QStringList found(const QString& text)
     {
         QStringList names;
-        platform::Query q = db().select(u"SELECT Nome FROM PESSOA_TESTE WHERE EXCLUIDO = FALSE AND Nome %1 ? ORDER BY Nome"_s
-                                            .arg(db().dialect().caseInsensitiveLike),
+        platform::Query q = db().select(u"SELECT Nome FROM PESSOA_TESTE WHERE EXCLUIDO = FALSE AND %1 ORDER BY Nome"_s
+                                            .arg(db().dialect().caseInsensitiveMatch.arg(u"Nome"_s)),
             {u"%"_s + text + u"%"_s});
         while (q.next())
             names << q.text(u"Nome"_s);
@@ -56,6 +56,25 @@ TEST_F(TextSearchIndexTest, AreMadeApartFromTheTableWhereTheEngineHasThemAndFind
     EXPECT_EQ(found(u"SOU"_s), QStringList({u"Ana Souza"_s}));
     EXPECT_EQ(found(u"a"_s).size(), 3);
     EXPECT_TRUE(found(u"xyz"_s).isEmpty());
+}
+
+// Case-insensitive searches rest on lower(): on SQLite it folds every capital as the server's
+// does (SQLite's own folds ASCII only), and a capital may take more bytes than its small letter.
+TEST_F(TextSearchIndexTest, LowerFoldsEveryCapitalOnEitherEngine)
+{
+    const struct {
+        QString text;
+        QString lower;
+    } cases[] = {
+        {u"SÃO JOÃO Ltda"_s, u"são joão ltda"_s},
+        {u"ÇÉÑÜ Ô"_s, u"çéñü ô"_s},
+        {u"STRAẞE"_s, u"straße"_s},
+        {u"Meſſe"_s, u"meſſe"_s},
+        {u"ȺB"_s, u"ⱥb"_s},
+        {u"ΣΟΦΙΑ"_s, u"σοφια"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db().scalar(u"SELECT lower(?)"_s, {c.text}).toString(), c.lower) << c.text.toStdString();
 }
 
 TEST(TextSearchIndexDeclaration, NamesAColumnOfTheTable)
