@@ -40,7 +40,7 @@ std::vector<AccountSearchRow> PLANO_CONTAS_PESQUISA(platform::Database& db, cons
     if (!search.text.isEmpty()) {
         const common::MatchAt at
             = search.column == AccountSearchColumn::ContaReduzida ? common::MatchAt::Start : common::MatchAt::Anywhere;
-        const common::TextSearch filter = common::textSearch(db.dialect(), columnName(search.column), search.text, at);
+        const common::TextSearch filter = common::textSearch(db.dialect(), u"PLANO_DE_CONTAS"_s, columnName(search.column), search.text, at);
         sql += u" AND "_s + filter.sql;
         params << filter.pattern;
         order = columnName(search.column);

@@ -49,7 +49,7 @@ Where whereOf(const platform::Dialect& dialect, const TitleListFilter& f)
     }
     if (!f.tituloPrefix.isEmpty()) {
         // The titles that begin with the text: "12" lists 12-4 and 123-1, never 312-1.
-        const common::TextSearch search = common::textSearch(dialect, u"Titulo"_s, f.tituloPrefix);
+        const common::TextSearch search = common::textSearch(dialect, u"C_PAGAR_RECEBER"_s, u"Titulo"_s, f.tituloPrefix);
         w.sql += u" AND "_s + search.sql;
         w.params << search.pattern;
     }
