@@ -530,7 +530,7 @@ void RegisterFrame::remove()
     if (m_mode != Mode::Browsing || m_locked)
         return;
     const qint64 key = m_currentRowId;
-    const platform::MessageRequest question{deleteQuestion(key), QStringLiteral("EXCLUINDO"), platform::MessageIcon::Question,
+    const platform::MessageRequest question{deleteQuestion(key), m_options.deleteQuestionTitle, platform::MessageIcon::Question,
                                             platform::MessageButtons::YesNo, 2};
     if (key == 0) {
         if (m_options.askDeleteWithoutRow && platform::dialogs().message(question) == platform::DialogAnswer::Yes)

@@ -51,6 +51,7 @@ struct RegisterFrameOptions {
     QString editFrameCaption;                          // empty: a frame without caption
     QString saveTooltip = QStringLiteral("CONFIRMAR"); // or "SALVAR"
     QString deleteQuestion;                            // "Deseja realmente Excluir ...?"
+    QString deleteQuestionTitle = QStringLiteral("EXCLUINDO");
     QString saveFailureText = QStringLiteral("O registro não foi salvo."); // heads a failed save's message
 
     // Shown when the list is clicked while it holds no row; empty: nothing is shown.

@@ -26,6 +26,7 @@ common::RegisterFrameOptions planoContasOptions()
     options.deleteButtonName = u"cmd_exlcuir_end"_s;
     options.saveButtonName = u"cmd_SalvaCC"_s;
     options.backButtonName = u"cmd_fechar_registro"_s;
+    options.deleteQuestionTitle = u"EXCLUINDO."_s;
     options.saveTooltip = u"SALVAR"_s;
     options.saveFailureText = u"A conta contábil não foi salva."_s;
     options.emptyListClickMessage = u"Nada para selecionar."_s;

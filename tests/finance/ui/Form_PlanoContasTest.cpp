@@ -126,6 +126,7 @@ TEST_F(Form_PlanoContasTest, DeletingAnAccountInUseAsksTheLongerQuestionAndStill
 
     ASSERT_EQ(dialogs->messages().size(), 2u);
     EXPECT_EQ(dialogs->messages()[0].text, u"Deseja realmente Excluir essa Conta_Contábil?"_s);
+    EXPECT_EQ(dialogs->messages()[0].title, u"EXCLUINDO."_s);
     EXPECT_TRUE(dialogs->messages()[1].text.startsWith(u"Conta Contábil em Uso. A exclusão afetará"_s));
     EXPECT_EQ(column(list(), 1), QStringList({u"3.1"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM PLANO_DE_CONTAS WHERE EXCLUIDO = TRUE AND ID_PLANO_DE_CONTA = ?"_s, {used}), 1);
