@@ -25,6 +25,14 @@ bool BenchDatabase::postgresConfigured()
     return !qEnvironmentVariable("QUINTARA_PG_HOST").isEmpty();
 }
 
+std::vector<platform::Engine> BenchDatabase::engines()
+{
+    std::vector<platform::Engine> result { platform::Engine::Sqlite };
+    if (postgresConfigured())
+        result.push_back(platform::Engine::Postgres);
+    return result;
+}
+
 BenchDatabase::BenchDatabase(platform::Engine engine)
     : m_folderPath(m_folder.path())
 {

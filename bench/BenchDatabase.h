@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/data/Database.h"
 
 #include <QTemporaryDir>
@@ -20,6 +22,8 @@ public:
 
     // Whether QUINTARA_PG_HOST names a server to run the PostgreSQL benchmarks on.
     static bool postgresConfigured();
+    // The engines a benchmark runs on: SQLite, and PostgreSQL when one is configured.
+    static std::vector<platform::Engine> engines();
 
     platform::Database& db() { return *m_db; }
     // Hands the connection over (to a session); the database is still dropped at the end.

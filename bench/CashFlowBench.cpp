@@ -130,10 +130,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::vector<platform::Engine> engines { platform::Engine::Sqlite };
-    if (bench::BenchDatabase::postgresConfigured())
-        engines.push_back(platform::Engine::Postgres);
-    for (const platform::Engine engine : engines) {
+    for (const platform::Engine engine : bench::BenchDatabase::engines()) {
         const std::string name = platform::Dialect::forEngine(engine).name.toStdString();
         benchmark::RegisterBenchmark(("BM_CashFlowRefresh/" + name).c_str(), BM_CashFlowRefresh, engine)
             ->Unit(benchmark::kMillisecond)

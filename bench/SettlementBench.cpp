@@ -79,11 +79,9 @@ void settleTitleWithManySettlements(benchmark::State& state, platform::Engine en
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("BM_SettleTitleWithManySettlements/sqlite", settleTitleWithManySettlements, platform::Engine::Sqlite)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(20);
-    if (bench::BenchDatabase::postgresConfigured()) {
-        benchmark::RegisterBenchmark("BM_SettleTitleWithManySettlements/postgres", settleTitleWithManySettlements, platform::Engine::Postgres)
+    for (const platform::Engine engine : bench::BenchDatabase::engines()) {
+        const std::string name = platform::Dialect::forEngine(engine).name.toStdString();
+        benchmark::RegisterBenchmark(("BM_SettleTitleWithManySettlements/" + name).c_str(), settleTitleWithManySettlements, engine)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
     }

@@ -135,9 +135,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::vector<std::unique_ptr<Engine>> engines;
-    engines.push_back(std::make_unique<Engine>(platform::Engine::Sqlite));
-    if (bench::BenchDatabase::postgresConfigured())
-        engines.push_back(std::make_unique<Engine>(platform::Engine::Postgres));
+    for (const platform::Engine engine : bench::BenchDatabase::engines())
+        engines.push_back(std::make_unique<Engine>(engine));
     for (const auto& engine : engines) {
         const std::string name = engine->session->database().dialect().name.toStdString();
         benchmark::RegisterBenchmark(("BM_TitleList/" + name).c_str(), titleList, engine.get())

@@ -2,7 +2,7 @@
 #include "CashFlowFixture.h"
 #include "TestDatabase.h"
 #include "FullSchema.h"
-#include "../sales/FaultInjection.h"
+#include "FaultInjection.h"
 
 #include "finance/DayBalances.h"
 #include "finance/RealisedMovements.h"
@@ -182,7 +182,7 @@ TEST_F(DayBalancesTest, AFailedDayLeavesNoDayOfThePeriodStored)
 {
     finance_test::writeCashFlowFixture(db(), kCompany, kOther);
     // 04/03 and 05/03 are new; 06/03 already holds a row, and its update fails.
-    sales_test::failWritesOf(db(), u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"UPDATE"_s);
+    testing_support::failWritesOf(db(), u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"UPDATE"_s);
     EXPECT_THROW(listWeek(), platform::DatabaseError);
     EXPECT_EQ(stored(), (QStringList { u"03/03 1000.00"_s, u"06/03 2000.00 M"_s }));
 }

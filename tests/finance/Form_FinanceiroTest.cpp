@@ -2,7 +2,7 @@
 // the checks of the frame, status, the list with its filters and totals, the account pickers
 // and hostile text.
 #include "TestSession.h"
-#include "TitleFaults.h"
+#include "FaultInjection.h"
 #include "WindowDriver.h"
 
 #include "common/SearchCallbackProtocol.h"
@@ -146,13 +146,13 @@ TEST_F(Form_FinanceiroTest, ThreeMonthlyCopiesAreStoredTogetherOrNotAtAll)
     type(window, u"txt_Parcela_Atual"_s, u"1"_s);
     type(window, u"txt_Replicar"_s, u"3"_s);
 
-    finance_test::failTitleInsertsWhen(db(), u"(SELECT COUNT(*) FROM C_PAGAR_RECEBER) >= 2"_s);
+    testing_support::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"INSERT"_s, u"(SELECT COUNT(*) FROM C_PAGAR_RECEBER) >= 2"_s);
     click(&window, u"cmd_Salvar_Financeiro"_s);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().back().startsWith(u"O título não foi salvo."_s)) << messages().back().toStdString();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER"_s), 0);
     EXPECT_EQ(text(window, u"txt_Vencimento"_s), u"31/01/2024"_s);
-    db().executeUnprepared(u"DROP TRIGGER FALHA_TITULO"_s + (db().engine() == platform::Engine::Postgres ? u" ON C_PAGAR_RECEBER"_s : QString()));
+    testing_support::stopFailingWritesOf(db(), u"C_PAGAR_RECEBER"_s);
 
     click(&window, u"cmd_Salvar_Financeiro"_s);
     EXPECT_EQ(messages().back(), u"Salvo com Sucesso."_s);

@@ -300,7 +300,7 @@ TEST_F(SettlementPanelTest, UnreadableBoxesAndFailuresStoreNothingAndKeepTheFram
     EXPECT_TRUE(frameOpen());
     EXPECT_EQ(rowCount(id), 0);
 
-    sales_test::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"UPDATE"_s);
+    testing_support::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"UPDATE"_s);
     m_panel->startNewSettlement();
     click(m_host.get(), u"cmd_SalvarMovimento"_s);
     EXPECT_TRUE(messages().last().startsWith(u"A Baixa não foi salva."_s)) << messages().last().toStdString();

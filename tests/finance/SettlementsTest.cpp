@@ -234,7 +234,7 @@ TEST_F(SettlementsTest, AFailureAfterTheSettlementRowLeavesNothing)
 {
     const qint64 title = insertTitle(db());
     const qint64 row = settle(title, "600.00");
-    sales_test::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"UPDATE"_s);
+    testing_support::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"UPDATE"_s);
 
     EXPECT_THROW((void)finance::LANCAR_BAIXA(db(), kStamp, 1, title, amount("10.00")), platform::DatabaseError);
     EXPECT_THROW((void)finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, title, kDay), platform::DatabaseError);

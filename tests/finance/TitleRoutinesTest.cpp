@@ -2,7 +2,7 @@
 // in one transaction, load and delete within the company, status, and the list with totals.
 #include "FullSchema.h"
 #include "TestDatabase.h"
-#include "TitleFaults.h"
+#include "FaultInjection.h"
 
 #include "finance/TitleList.h"
 #include "finance/TitleRoutines.h"
@@ -160,7 +160,7 @@ TEST_F(TitleRoutinesTest, MonthlyCopiesFollowThePreviousCopy)
 
 TEST_F(TitleRoutinesTest, AFailedCopyStoresNone)
 {
-    finance_test::failTitleInsertsWhen(db(), u"(SELECT COUNT(*) FROM C_PAGAR_RECEBER) >= 2"_s);
+    testing_support::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"INSERT"_s, u"(SELECT COUNT(*) FROM C_PAGAR_RECEBER) >= 2"_s);
     EXPECT_THROW(finance::SALVAR_FINANCEIRO(db(), author(), 0, rowOf(filled()), 3, true), platform::DatabaseError);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER"_s).toLongLong(), 0);
 }

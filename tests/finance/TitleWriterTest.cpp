@@ -2,7 +2,7 @@
 // nothing, refusals, company isolation and the one-title change.
 #include "FullSchema.h"
 #include "TestDatabase.h"
-#include "TitleFaults.h"
+#include "FaultInjection.h"
 
 #include "finance/TitleWriter.h"
 #include "platform/data/DatabaseError.h"
@@ -138,7 +138,7 @@ TEST_F(TitleWriterTest, AFailureAtTheThirdInsertBringsTheOldTitlesBack)
 {
     generate(m_invoice, "1000.00", 4);
     const QStringList before = titlesOf(m_invoice);
-    finance_test::failTitleInsertsWhen(db(),
+    testing_support::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"INSERT"_s,
         u"(SELECT COUNT(*) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = NEW.ID_NOTA_FISCAL_SAIDA) >= 2"_s);
     EXPECT_THROW(generate(m_invoice, "600.00", 3), platform::DatabaseError);
     EXPECT_EQ(titlesOf(m_invoice), before);

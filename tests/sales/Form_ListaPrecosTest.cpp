@@ -1,4 +1,5 @@
 // The price list window and the price lookup frame driven as a user would, on both engines.
+#include "FaultInjection.h"
 #include "TestSession.h"
 
 #include "platform/data/Database.h"
@@ -128,15 +129,7 @@ protected:
                            { { u"ID_LISTA_PRECO"_s, lista }, { u"ID_EMPRESA"_s, company ? company : empresa() }, { u"ID_ITEM"_s, m_item },
                              { u"Valor_Unitario"_s, 1234.56 }, { u"Dt_Vigencia"_s, validity }, { u"EXCLUIDO"_s, deleted } });
     }
-    void failWrites(const QString& table, const QString& event)
-    {
-        if (db().engine() == platform::Engine::Sqlite) {
-            db().executeUnprepared(u"CREATE TRIGGER FALHA_TESTE BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'falha provocada no teste'); END"_s.arg(event, table));
-            return;
-        }
-        db().executeUnprepared(u"CREATE FUNCTION FALHA_TESTE() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'falha provocada no teste'; END $$"_s);
-        db().executeUnprepared(u"CREATE TRIGGER FALHA_TESTE BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION FALHA_TESTE()"_s.arg(event, table));
-    }
+    void failWrites(const QString& table, const QString& event) { testing_support::failWritesOf(db(), table, event); }
 
     testing_support::TestSession m_session;
     platform::ScopedDialogs m_dialogs;

@@ -227,7 +227,7 @@ TEST_F(Form_PedidoVendasTest, FailedWritesShowTheDatabaseAndChangeNothing)
 {
     const qint64 id = saveNewOrder();
     addItem(u"1"_s, u"5"_s);
-    sales_test::failWritesOf(db(), u"PEDIDO_VENDA"_s, u"UPDATE"_s); // the totals, after the item row
+    testing_support::failWritesOf(db(), u"PEDIDO_VENDA"_s, u"UPDATE"_s); // the totals, after the item row
     pick(u"cbo_Produtos"_s, u"PARAFUSO M8"_s);
     type(u"txt_Quantidade"_s, u"2"_s);
     click(u"cmd_SalvarItem"_s);

@@ -241,7 +241,7 @@ TEST_F(PedidoVendaTest, FailedItemSaveLeavesNoRowAndTheTotals)
 {
     const qint64 order = newOrder(m_empresa);
     (void)addItem(order, "1", "5", "5");
-    sales_test::failWritesOf(db(), "PEDIDO_VENDA", "UPDATE"); // the totals, after the row went in
+    testing_support::failWritesOf(db(), "PEDIDO_VENDA", "UPDATE"); // the totals, after the row went in
     EXPECT_THROW((void)addItem(order, "1", "7", "7"), platform::DatabaseError);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS").toLongLong(), 1);
     EXPECT_EQ(total(order, "Valor_Total_Pedido"), dec("5"));
@@ -251,7 +251,7 @@ TEST_F(PedidoVendaTest, FailedOrderDeleteLeavesHeaderAndItemsLive)
 {
     const qint64 order = newOrder(m_empresa);
     const qint64 item = addItem(order);
-    sales_test::failWritesOf(db(), "PEDIDO_VENDA_ITENS", "UPDATE");
+    testing_support::failWritesOf(db(), "PEDIDO_VENDA_ITENS", "UPDATE");
     EXPECT_THROW((void)sales::PedidosVenda(db(), m_empresa).EXCLUIR_PEDIDO_VENDA(order, kStamp), platform::DatabaseError);
     EXPECT_FALSE(deleted("PEDIDO_VENDA", "ID_PEDIDO_VENDA", order));
     EXPECT_FALSE(deleted("PEDIDO_VENDA_ITENS", "ID_PEDIDO_VENDA_ITEM", item));

@@ -1,3 +1,4 @@
+#include "FaultInjection.h"
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
@@ -64,14 +65,7 @@ protected:
     // The database itself refusing a write part-way, as a full disk or a lost connection would.
     void failWrites(const QString& table, const QString& event, const QString& condition)
     {
-        if (db().engine() == platform::Engine::Sqlite) {
-            db().executeUnprepared(u"CREATE TRIGGER FALHA_TESTE BEFORE %1 ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'falha provocada no teste'); END"_s
-                                       .arg(event, table, condition));
-            return;
-        }
-        db().executeUnprepared(u"CREATE FUNCTION FALHA_TESTE() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF %1 THEN "
-                               u"RAISE EXCEPTION 'falha provocada no teste'; END IF; RETURN NEW; END $$"_s.arg(condition));
-        db().executeUnprepared(u"CREATE TRIGGER FALHA_TESTE BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION FALHA_TESTE()"_s.arg(event, table));
+        testing_support::failWritesOf(db(), table, event, condition);
     }
 
     testing_support::TestDatabase m_database { testing_support::fullSchemaTemplate() };
