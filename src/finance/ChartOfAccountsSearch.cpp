@@ -24,13 +24,6 @@ QString columnName(AccountSearchColumn column)
 
 } // namespace
 
-qint64 rowLimit(const QString& text)
-{
-    bool ok = false;
-    const qint64 limit = text.trimmed().toLongLong(&ok);
-    return ok && limit > 0 ? limit : 0;
-}
-
 std::vector<AccountSearchRow> PLANO_CONTAS_PESQUISA(platform::Database& db, const AccountSearch& search)
 {
     QVariantList params{search.idEmpresa};

@@ -32,10 +32,6 @@ struct AccountSearchRow {
     QString contaReduzida {};
 };
 
-// The typed row limit: a whole number above 0, or 0 (no limit) for anything else ("", "0",
-// "-5", "abc", "2,5", a number too large to hold).
-[[nodiscard]] qint64 rowLimit(const QString& text);
-
 [[nodiscard]] std::vector<AccountSearchRow> PLANO_CONTAS_PESQUISA(platform::Database& db, const AccountSearch& search);
 
 // The company's live accounts, all of them, whatever a search finds.

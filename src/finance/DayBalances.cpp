@@ -135,9 +135,10 @@ qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qi
 Decimal storeComputedBalance(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& day,
     const Decimal& computed)
 {
-    const platform::ColumnValues values { { u"DATA_CADASTRO"_s, stamp.date }, { u"USUARIO_CADASTRO"_s, stamp.user },
-        { u"ID_EMPRESA"_s, idEmpresa }, { u"VALOR_SALDO"_s, QVariant::fromValue(computed.rounded(kPlaces)) },
-        { u"DATA_SALDO"_s, day } };
+    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert, common::AuditColumns::CreationOnly);
+    values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+    values.emplace_back(u"VALOR_SALDO"_s, QVariant::fromValue(computed.rounded(kPlaces)));
+    values.emplace_back(u"DATA_SALDO"_s, day);
     // A manual row keeps its amount and hands it on; a computed one takes the new balance.
     const auto row = db.selectOne(insertText(values)
             + u"ON CONFLICT (ID_EMPRESA, DATA_SALDO) DO UPDATE SET VALOR_SALDO = CASE WHEN "

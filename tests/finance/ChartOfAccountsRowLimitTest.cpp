@@ -1,5 +1,5 @@
 // The account search's typed row limit.
-#include "finance/ChartOfAccountsSearch.h"
+#include "common/TextRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,5 +12,5 @@ TEST(ChartOfAccountsRowLimit, AWholeNumberAboveZeroLimitsAnythingElseListsAll)
         {u"1e3"_s, 0}, {u"99999999999999999999"_s, 0},
     };
     for (const auto& [text, limit] : cases)
-        EXPECT_EQ(finance::rowLimit(text), limit) << text.toStdString();
+        EXPECT_EQ(common::rowLimit(text), limit) << text.toStdString();
 }

@@ -123,11 +123,11 @@ void BankAgreementsFrame::addCredential(Credential& credential, const QString& c
 
 void BankAgreementsFrame::showCredential(Credential& credential, const QString& stored)
 {
-    const std::optional<CredentialCipher> cipher = configuredCipher();
+    // The key is read from the configuration only for a sealed value.
     std::optional<QString> plain;
     if (!CredentialCipher::isSealed(stored))
         plain = stored;
-    else if (cipher)
+    else if (const std::optional<CredentialCipher> cipher = configuredCipher())
         plain = cipher->decrypt(stored);
     if (plain) {
         credential.box->setText(*plain);

@@ -4,6 +4,7 @@
 
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/TextRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -112,7 +113,7 @@ void Form_PlanoContas_PESQUISA::CARREGA_LISTVIEW_PLANO_CONTAS_PESQUISA()
     AccountSearch search;
     search.idEmpresa = company();
     search.text = m_Pesquisa_Entidae;
-    search.limit = rowLimit(m_qtdeListV->text());
+    search.limit = common::rowLimit(m_qtdeListV->text());
     if (m_optContaContabil->isChecked())
         search.column = AccountSearchColumn::ContaContabil;
     else if (m_optContaReduzida->isChecked())

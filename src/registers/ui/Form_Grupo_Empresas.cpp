@@ -5,7 +5,6 @@
 #include "registers/GrupoEmpresarialRegister.h"
 #include "common/ui/WindowRoutines.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
-#include "common/ui/WindowRoutines.h"
 #include "registers/ui/GroupCompaniesFrame.h"
 
 #include "common/Session.h"

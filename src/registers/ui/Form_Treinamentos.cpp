@@ -3,7 +3,6 @@
 #include "platform/widgets/ActionButton.h"
 #include "common/ui/WindowRoutines.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
-#include "common/ui/WindowRoutines.h"
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
