@@ -1,5 +1,6 @@
 #include "finance/ui/FinanceWindows.h"
 #include "fiscal/ui/FiscalWindows.h"
+#include "invoicing/ui/InvoicingWindows.h"
 #include "items/ui/ItemWindows.h"
 #include "items/ui/StockWindows.h"
 #include "partners/ui/PartnersWindows.h"
@@ -28,6 +29,7 @@ void registerWindows(shell::WindowRegistry& windows, shell::SearchWindowRegistry
     fiscal::registerFiscalWindows(windows);
     sales::registerSalesWindows(windows);
     finance::registerFinanceWindows(windows);
+    invoicing::registerInvoicingWindows(windows);
 
     partners::registerSearchWindows(searches);
     items::registerSearchWindows(searches);

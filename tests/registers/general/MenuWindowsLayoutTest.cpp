@@ -5,6 +5,7 @@
 #include "common/ui/RegisterFrame.h"
 #include "finance/ui/FinanceWindows.h"
 #include "fiscal/ui/FiscalWindows.h"
+#include "invoicing/ui/InvoicingWindows.h"
 #include "items/ui/ItemWindows.h"
 #include "items/ui/StockWindows.h"
 #include "partners/ui/PartnersWindows.h"
@@ -70,6 +71,7 @@ TEST(MenuWindowsLayout, EveryMenuWindowShowsItsEditControlsAt1366x768WithoutMaxi
     fiscal::registerFiscalWindows(registry);
     sales::registerSalesWindows(registry);
     finance::registerFinanceWindows(registry);
+    invoicing::registerInvoicingWindows(registry);
 
     QMainWindow main;
     main.menuBar()->addMenu(u"Cadastros"_s);
