@@ -1,5 +1,6 @@
 #include "finance/ui/SettlementFrame.h"
 
+#include "finance/ui/PaymentMeans.h"
 #include "common/LookupRoutinesFinance.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
@@ -34,15 +35,6 @@ platform::Database& db()
     return common::currentSession().database();
 }
 
-// The payment means of a settlement; the last entry keeps its two trailing blanks.
-const QStringList& paymentMeans()
-{
-    static const QStringList means { u"Dinheiro"_s,         u"Cheque"_s,         u"Cartão de Crédito"_s, u"Cartão de Débito"_s,
-                                     u"Cartão Loja"_s,      u"Vale Alimentação"_s, u"Vale Refeição"_s,   u"Vale Presente"_s,
-                                     u"Vale Combustível"_s, u"Boleto Bancário"_s, u"Sem Pagamento"_s,    u"Outros  "_s };
-    return means;
-}
-
 } // namespace
 
 SettlementFrame::SettlementFrame(QWidget* parent)
@@ -70,7 +62,7 @@ SettlementFrame::SettlementFrame(QWidget* parent)
     m_data->setToolTip(u"Formato - (DD/MM/AAAA)"_s);
     m_valor = addBox(u"txt_Valor"_s, u"Valor"_s, 1, 1);
     m_meioPagamento = addCombo(u"cbo_Meio_Pgto_MOV"_s, u"Meio de Pagamento"_s, 1, 2);
-    m_meioPagamento->addItems(paymentMeans());
+    m_meioPagamento->addItems(paymentMeans(2));
     m_banco = addCombo(u"cbo_Banco_Mov"_s, u"Banco"_s, 2, 0);
     m_numBanco = addCombo(u"cbo_NumBanco"_s, u"N° Banco"_s, 2, 1);
     m_contaCorrente = addCombo(u"cbo_ContaCorrente_Mov"_s, u"Conta Corrente"_s, 2, 2);

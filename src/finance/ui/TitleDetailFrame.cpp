@@ -1,5 +1,6 @@
 #include "finance/ui/TitleDetailFrame.h"
 
+#include "finance/ui/PaymentMeans.h"
 #include "finance/ui/SettlementPanel.h"
 
 #include "common/LookupRoutinesFinance.h"
@@ -177,9 +178,7 @@ QWidget* TitleDetailFrame::buildLookups()
     m_centroCusto->setObjectName(u"cbo_CentroCusto"_s);
     m_meioPagamento = new platform::ComboBox;
     m_meioPagamento->setObjectName(u"cbo_Meio_Pagamento"_s);
-    for (const QString& means : { u"Dinheiro"_s, u"Cheque"_s, u"Cartão de Crédito"_s, u"Cartão de Débito"_s, u"Cartão Loja"_s,
-             u"Vale Alimentação"_s, u"Vale Refeição"_s, u"Vale Presente"_s, u"Vale Combustível"_s, u"Boleto Bancário"_s,
-             u"Sem Pagamento"_s, u"Outros    "_s })
+    for (const QString& means : paymentMeans(4))
         m_meioPagamento->addItem(means, 0);
     m_banco = new platform::ComboBox;
     m_banco->setObjectName(u"cbo_Banco"_s);
