@@ -14,9 +14,8 @@ const QString kColumns = u"SELECT Rua, Numero, ID_CIDADE, ID_ESTADO, CEP FROM EN
 
 QString addressText(platform::Database& db, const platform::Row& row)
 {
-    return row.text(u"Rua"_s) + u", "_s + row.text(u"Numero"_s) + u", "_s
-        + common::RETORNA_NOME_CIDADE(db, row.int64(u"ID_CIDADE"_s)) + u" - "_s
-        + common::RETORNA_UF_ESTADO(db, row.int64(u"ID_ESTADO"_s)) + u" - "_s + row.text(u"CEP"_s);
+    return row.text(u"Rua"_s) + u", "_s + row.text(u"Numero"_s) + u", "_s + common::RETORNA_NOME_CIDADE(db, row.int64(u"ID_CIDADE"_s))
+        + u" - "_s + common::RETORNA_UF_ESTADO(db, row.int64(u"ID_ESTADO"_s)) + u" - "_s + row.text(u"CEP"_s);
 }
 
 } // namespace
@@ -25,9 +24,10 @@ std::optional<QString> CARREGA_DADOS_CLIENTE(platform::Database& db, qint64 idCl
 {
     if (idCliente == 0)
         return QString();
-    const auto row = db.selectOne(kColumns + u"ID_ENTIDADE = ? AND UPPER(TIPO_END) = ? AND EXCLUIDO = ? "
-                                             "ORDER BY ID_ENTIDADE_END"_s,
-        {idCliente, u"PRINCIPAL"_s, false});
+    const auto row = db.selectOne(kColumns
+            + u"ID_ENTIDADE = ? AND UPPER(TIPO_END) = ? AND EXCLUIDO = ? "
+              "ORDER BY ID_ENTIDADE_END"_s,
+        { idCliente, u"PRINCIPAL"_s, false });
     if (!row)
         return std::nullopt;
     return addressText(db, *row);
@@ -37,7 +37,7 @@ std::optional<QString> CARREGA_DADOS_CLIENTE_ENDERECO(platform::Database& db, qi
 {
     if (idEntidadeEnd == 0)
         return QString();
-    const auto row = db.selectOne(kColumns + u"ID_ENTIDADE_END = ? AND EXCLUIDO = ?"_s, {idEntidadeEnd, false});
+    const auto row = db.selectOne(kColumns + u"ID_ENTIDADE_END = ? AND EXCLUIDO = ?"_s, { idEntidadeEnd, false });
     if (!row)
         return std::nullopt;
     return addressText(db, *row);

@@ -18,14 +18,14 @@ void InvoiceBrowseSet::ABRE_NOTA(qint64 idNotaFiscal)
     platform::Query rows = idNotaFiscal > 0
         ? m_db.select(u"SELECT ID_NOTA_FISCAL_SAIDA, NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? "
                       "AND ID_EMPRESA = ?"_s,
-              {idNotaFiscal, m_idEmpresa})
+            { idNotaFiscal, m_idEmpresa })
         // Invoices without a number come last, on both engines.
         : m_db.select(u"SELECT ID_NOTA_FISCAL_SAIDA, NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_EMPRESA = ? "
                       "ORDER BY CASE WHEN NUMERO_NFe IS NULL THEN 1 ELSE 0 END, NUMERO_NFe DESC, ID_NOTA_FISCAL_SAIDA DESC "
                       "LIMIT ?"_s,
-              {m_idEmpresa, kSize});
+            { m_idEmpresa, kSize });
     while (rows.next())
-        entries.push_back({rows.int64(u"ID_NOTA_FISCAL_SAIDA"_s), rows.int64(u"NUMERO_NFe"_s)});
+        entries.push_back({ rows.int64(u"ID_NOTA_FISCAL_SAIDA"_s), rows.int64(u"NUMERO_NFe"_s) });
     m_entries = std::move(entries);
     m_position = m_entries.empty() ? -1 : 0;
 }

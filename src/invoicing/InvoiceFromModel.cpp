@@ -23,8 +23,8 @@ InvoiceFromModel::InvoiceFromModel(platform::Database& db, qint64 idEmpresa)
 QStringList InvoiceFromModel::modelNames()
 {
     QStringList names;
-    platform::Query rows = m_db.select(u"SELECT Nome_Modelo "_s + kLiveModels + u" AND Nome_Modelo IS NOT NULL ORDER BY Nome_Modelo"_s,
-        {m_idEmpresa, false});
+    platform::Query rows = m_db.select(
+        u"SELECT Nome_Modelo "_s + kLiveModels + u" AND Nome_Modelo IS NOT NULL ORDER BY Nome_Modelo"_s, { m_idEmpresa, false });
     while (rows.next())
         names << rows.text(u"Nome_Modelo"_s);
     return names;
@@ -32,8 +32,8 @@ QStringList InvoiceFromModel::modelNames()
 
 QString InvoiceFromModel::defaultModelName()
 {
-    const auto row = m_db.selectOne(u"SELECT Nome_Modelo "_s + kLiveModels + u" AND PADRAO = ? ORDER BY ID_MODELO_NFe"_s,
-        {m_idEmpresa, false, true});
+    const auto row = m_db.selectOne(
+        u"SELECT Nome_Modelo "_s + kLiveModels + u" AND PADRAO = ? ORDER BY ID_MODELO_NFe"_s, { m_idEmpresa, false, true });
     return row ? row->text(u"Nome_Modelo"_s) : QString();
 }
 
@@ -41,8 +41,8 @@ qint64 InvoiceFromModel::modelId(const QString& name)
 {
     if (name.isEmpty())
         return 0;
-    const auto row = m_db.selectOne(u"SELECT ID_MODELO_NFe "_s + kLiveModels + u" AND Nome_Modelo = ? ORDER BY ID_MODELO_NFe"_s,
-        {m_idEmpresa, false, name});
+    const auto row = m_db.selectOne(
+        u"SELECT ID_MODELO_NFe "_s + kLiveModels + u" AND Nome_Modelo = ? ORDER BY ID_MODELO_NFe"_s, { m_idEmpresa, false, name });
     return row ? row->int64(u"ID_MODELO_NFe"_s) : 0;
 }
 
@@ -52,23 +52,23 @@ std::optional<InvoiceHeader> InvoiceFromModel::applyModel(qint64 idModelo, Invoi
                                       "CONSUMIDOR_FINAL, NATUREZA_OPERACAO, ID_FORMA_PGTO, MEIO_PAGAMENTO, TIPO_PAGAMENTO, "
                                       "MODALIDADE_FRETE, ESPECIE_VOLUME, MARCA_VOLUME "_s
             + kLiveModels + u" AND ID_MODELO_NFe = ?"_s,
-        {m_idEmpresa, false, idModelo});
+        { m_idEmpresa, false, idModelo });
     if (!model)
         return std::nullopt;
     blank.ID_MODELO_NFe = idModelo;
     blank.SERIE = QString::number(model->isNull(u"SERIE"_s) ? 0 : model->int64(u"SERIE"_s));
     const std::pair<QString InvoiceHeader::*, const char*> texts[] = {
-        {&InvoiceHeader::TIPO_OPERACAO, "TIPO_OPERACAO"},
-        {&InvoiceHeader::DESTINO_OPERACAO, "DESTINO_OPERACAO"},
-        {&InvoiceHeader::TIPO_EMISSAO, "TIPO_EMISSAO"},
-        {&InvoiceHeader::FINALIDADE_EMISSAO, "FINALIDADE_EMISSAO"},
-        {&InvoiceHeader::CONSUMIDOR_FINAL, "CONSUMIDOR_FINAL"},
-        {&InvoiceHeader::NATUREZA_OPERACAO, "NATUREZA_OPERACAO"},
-        {&InvoiceHeader::MEIO_PAGAMENTO, "MEIO_PAGAMENTO"},
-        {&InvoiceHeader::TIPO_PAGAMENTO, "TIPO_PAGAMENTO"},
-        {&InvoiceHeader::MODALIDADE_FRETE, "MODALIDADE_FRETE"},
-        {&InvoiceHeader::ESPECIE_VOLUME, "ESPECIE_VOLUME"},
-        {&InvoiceHeader::MARCA_VOLUME, "MARCA_VOLUME"},
+        { &InvoiceHeader::TIPO_OPERACAO, "TIPO_OPERACAO" },
+        { &InvoiceHeader::DESTINO_OPERACAO, "DESTINO_OPERACAO" },
+        { &InvoiceHeader::TIPO_EMISSAO, "TIPO_EMISSAO" },
+        { &InvoiceHeader::FINALIDADE_EMISSAO, "FINALIDADE_EMISSAO" },
+        { &InvoiceHeader::CONSUMIDOR_FINAL, "CONSUMIDOR_FINAL" },
+        { &InvoiceHeader::NATUREZA_OPERACAO, "NATUREZA_OPERACAO" },
+        { &InvoiceHeader::MEIO_PAGAMENTO, "MEIO_PAGAMENTO" },
+        { &InvoiceHeader::TIPO_PAGAMENTO, "TIPO_PAGAMENTO" },
+        { &InvoiceHeader::MODALIDADE_FRETE, "MODALIDADE_FRETE" },
+        { &InvoiceHeader::ESPECIE_VOLUME, "ESPECIE_VOLUME" },
+        { &InvoiceHeader::MARCA_VOLUME, "MARCA_VOLUME" },
     };
     for (const auto& [member, column] : texts)
         blank.*member = model->text(QString::fromLatin1(column));
@@ -80,7 +80,7 @@ InvoiceSaveOutcome InvoiceFromModel::create(qint64 idModelo, const InvoiceHeader
 {
     const std::optional<InvoiceHeader> header = applyModel(idModelo, blank);
     if (!header)
-        return {0, std::nullopt, kModelNotFound};
+        return { 0, std::nullopt, kModelNotFound };
     return InvoiceHeaderRecord(m_db, m_idEmpresa).SALVAR_NF(0, *header, stamp);
 }
 

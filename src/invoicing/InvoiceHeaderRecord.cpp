@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace invoicing {
 
@@ -22,14 +23,14 @@ namespace {
 
 // How a box's text becomes its column.
 enum class Kind {
-    Text,   // as typed; empty is null
-    Date,   // dd/mm/yyyy; empty is null
-    Time,   // hh:mm or hh:mm:ss; empty is null
-    Whole,  // a whole number not below 0; empty is null
+    Text, // as typed; empty is null
+    Date, // dd/mm/yyyy; empty is null
+    Time, // hh:mm or hh:mm:ss; empty is null
+    Whole, // a whole number not below 0; empty is null
     Series, // a whole number; empty is 0
     Weight, // a pt-BR number; empty is null
-    Money,  // a pt-BR amount; empty is 0
-    Id,     // an identifier; 0 or less is 0
+    Money, // a pt-BR amount; empty is 0
+    Id, // an identifier; 0 or less is 0
     Flag,
 };
 
@@ -45,17 +46,17 @@ struct Field {
 
 constexpr Field text(const char* column, QString InvoiceHeader::*member, Kind kind = Kind::Text, const char* label = "")
 {
-    return {column, kind, member, nullptr, nullptr, label};
+    return { column, kind, member, nullptr, nullptr, label };
 }
 
 constexpr Field id(const char* column, qint64 InvoiceHeader::*member)
 {
-    return {column, Kind::Id, nullptr, member, nullptr, ""};
+    return { column, Kind::Id, nullptr, member, nullptr, "" };
 }
 
 constexpr Field flag(const char* column, bool InvoiceHeader::*member)
 {
-    return {column, Kind::Flag, nullptr, nullptr, member, ""};
+    return { column, Kind::Flag, nullptr, nullptr, member, "" };
 }
 
 // Columns 11 to 49 in the order the save assigns them; the number (13) is written by the
@@ -105,11 +106,11 @@ const Field kFields[] = {
 const QString kNumberColumn = u"NUMERO_NFe"_s;
 
 // The totals the window shows besides the header columns.
-const char* const kTotals[] = {"TT_BC_ICMS", "TT_VALOR_ICMS", "TT_BC_ICMS_Deson", "TT_VALOR_ICMS_Deson", "TT_BC_ICMS_ST",
-    "TT_VALOR_ICMS_ST", "TT_BC_IPI", "TT_VALOR_IPI", "TT_BC_PIS", "TT_VALOR_PIS", "TT_BC_COFINS", "TT_VALOR_COFINS",
-    "TT_BC_II", "TT_VALOR_II", "TT_VALOR_FCP", "TT_VALOR_FCP_ST", "TT_VALOR_FCP_ST_Ret", "TT_VALOR_DESCONTO",
-    "TT_OUTRAS", "TT_VALOR_FRETE", "TT_VALOR_SEGURO", "TT_VALOR_TRIB", "TT_VALOR_PRODUTOS", "TT_VALOR_FATURA",
-    "TT_VALOR_NOTA", "TT_VALOR_ICMS_UF_Remet", "TT_VALOR_ICMS_UF_Dest", "TT_VALOR_FCP_UF_Dest"};
+const char* const kTotals[] = { "TT_BC_ICMS", "TT_VALOR_ICMS", "TT_BC_ICMS_Deson", "TT_VALOR_ICMS_Deson", "TT_BC_ICMS_ST",
+    "TT_VALOR_ICMS_ST", "TT_BC_IPI", "TT_VALOR_IPI", "TT_BC_PIS", "TT_VALOR_PIS", "TT_BC_COFINS", "TT_VALOR_COFINS", "TT_BC_II",
+    "TT_VALOR_II", "TT_VALOR_FCP", "TT_VALOR_FCP_ST", "TT_VALOR_FCP_ST_Ret", "TT_VALOR_DESCONTO", "TT_OUTRAS", "TT_VALOR_FRETE",
+    "TT_VALOR_SEGURO", "TT_VALOR_TRIB", "TT_VALOR_PRODUTOS", "TT_VALOR_FATURA", "TT_VALOR_NOTA", "TT_VALOR_ICMS_UF_Remet",
+    "TT_VALOR_ICMS_UF_Dest", "TT_VALOR_FCP_UF_Dest" };
 
 std::optional<QTime> parseTime(const QString& text)
 {
@@ -117,18 +118,22 @@ std::optional<QTime> parseTime(const QString& text)
     const QRegularExpressionMatch match = pattern.match(text.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
-    const QTime time(match.captured(1).toInt(), match.captured(2).toInt(),
-        match.captured(3).isEmpty() ? 0 : match.captured(3).toInt());
+    const QTime time(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).isEmpty() ? 0 : match.captured(3).toInt());
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
+// The whole-number columns are INTEGER on both engines: larger values are refused here,
+// not by one engine alone.
 std::optional<qint64> parseWhole(const QString& text)
 {
-    static const QRegularExpression digits(u"^\\d{1,18}$"_s);
+    static const QRegularExpression digits(u"^\\d{1,10}$"_s);
     const QString trimmed = text.trimmed();
     if (!digits.match(trimmed).hasMatch())
         return std::nullopt;
-    return trimmed.toLongLong();
+    const qint64 value = trimmed.toLongLong();
+    if (value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return value;
 }
 
 QString refusal(const Field& field)
@@ -141,7 +146,7 @@ QString refusal(const Field& field)
         return u"Digite uma hora do tipo HH:MM ou HH:MM:SS no campo %1."_s.arg(label);
     case Kind::Whole:
     case Kind::Series:
-        return u"Digite apenas um número inteiro no campo %1."_s.arg(label);
+        return u"Digite apenas um número inteiro (até 2147483647) no campo %1."_s.arg(label);
     default:
         return u"Digite apenas números no campo %1."_s.arg(label);
     }
@@ -152,7 +157,7 @@ QVariant emptyValue(Kind kind)
 {
     switch (kind) {
     case Kind::Series:
-        return QVariant(qint64 {0});
+        return QVariant(qint64 { 0 });
     case Kind::Money:
         return QVariant::fromValue(platform::Decimal());
     case Kind::Date:
@@ -225,9 +230,9 @@ QString shownText(const platform::RowReader& row, const Field& field)
 
 QString shownColumns()
 {
-    QStringList columns {u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_EMPRESA"_s, u"DATA_CADASTRO"_s, u"USUARIO_CADASTRO"_s,
-        u"DATA_ULT_ALT"_s, u"HORA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s, u"MODELO"_s, u"FORMATO_IMPRESSAO"_s,
-        u"COMPRADOR_PRESENTE"_s, u"PROCESSO_EMISSAO"_s, u"ChaveXML"_s};
+    QStringList columns { u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_EMPRESA"_s, u"DATA_CADASTRO"_s, u"USUARIO_CADASTRO"_s, u"DATA_ULT_ALT"_s,
+        u"HORA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s, u"MODELO"_s, u"FORMATO_IMPRESSAO"_s, u"COMPRADOR_PRESENTE"_s, u"PROCESSO_EMISSAO"_s,
+        u"ChaveXML"_s };
     for (const Field& field : kFields)
         columns << QString::fromLatin1(field.column);
     for (const char* total : kTotals)
@@ -245,9 +250,9 @@ InvoiceHeaderRecord::InvoiceHeaderRecord(platform::Database& db, qint64 idEmpres
 
 bool InvoiceHeaderRecord::requiredFieldsBlank(const InvoiceHeader& header)
 {
-    for (const QString* text : {&header.SERIE, &header.TIPO_OPERACAO, &header.DESTINO_OPERACAO, &header.TIPO_EMISSAO,
-             &header.FINALIDADE_EMISSAO, &header.CONSUMIDOR_FINAL, &header.TIPO_PAGAMENTO,
-             &header.MEIO_PAGAMENTO_DESCRICAO, &header.MODALIDADE_FRETE}) {
+    for (const QString* text :
+        { &header.SERIE, &header.TIPO_OPERACAO, &header.DESTINO_OPERACAO, &header.TIPO_EMISSAO, &header.FINALIDADE_EMISSAO,
+            &header.CONSUMIDOR_FINAL, &header.TIPO_PAGAMENTO, &header.MEIO_PAGAMENTO_DESCRICAO, &header.MODALIDADE_FRETE }) {
         if (text->isEmpty())
             return true;
     }
@@ -257,9 +262,8 @@ bool InvoiceHeaderRecord::requiredFieldsBlank(const InvoiceHeader& header)
 QString InvoiceHeaderRecord::requiredFieldsMessage()
 {
     QString message = u"Verifique os campos:"_s;
-    for (const char* line : {"- Série", "- Tipo Operação", "- Destino", "- Tipo de Emissão", "- Finalidade Emissão",
-             "- Cliente", "- Consumidor Final", "- Tipo Pagamento", "- Descrição do Meio de Pagamento",
-             "- Frete por Conta"})
+    for (const char* line : { "- Série", "- Tipo Operação", "- Destino", "- Tipo de Emissão", "- Finalidade Emissão", "- Cliente",
+             "- Consumidor Final", "- Tipo Pagamento", "- Descrição do Meio de Pagamento", "- Frete por Conta" })
         message += u"\r\n"_s + QString::fromUtf8(line);
     return message;
 }
@@ -272,8 +276,8 @@ bool InvoiceHeaderRecord::plateWithoutState(const InvoiceHeader& header)
 std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(const InvoiceHeader& header)
 {
     // Columns 7 to 10 are fixed for every invoice of model 55.
-    platform::ColumnValues values {
-        {u"MODELO"_s, u"55"_s}, {u"FORMATO_IMPRESSAO"_s, u"1"_s}, {u"COMPRADOR_PRESENTE"_s, u"1"_s}, {u"PROCESSO_EMISSAO"_s, u"0"_s}};
+    platform::ColumnValues values { { u"MODELO"_s, u"55"_s }, { u"FORMATO_IMPRESSAO"_s, u"1"_s }, { u"COMPRADOR_PRESENTE"_s, u"1"_s },
+        { u"PROCESSO_EMISSAO"_s, u"0"_s } };
     for (const Field& field : kFields) {
         const std::optional<QVariant> value = valueOf(field, header);
         if (!value)
@@ -302,7 +306,7 @@ InvoiceSaveOutcome InvoiceHeaderRecord::SALVAR_NF(qint64 id, const InvoiceHeader
 {
     auto parsed = columns(header);
     if (auto* message = std::get_if<QString>(&parsed))
-        return {0, std::nullopt, *message};
+        return { 0, std::nullopt, *message };
     auto& values = std::get<platform::ColumnValues>(parsed);
     return id > 0 ? update(id, std::move(values), stamp) : insert(std::move(values), header, stamp);
 }
@@ -312,7 +316,7 @@ InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, co
     const auto numberAt = std::find_if(values.begin(), values.end(), [](const auto& value) { return value.first == kNumberColumn; });
     const QVariant typed = numberAt->second;
     values.erase(numberAt);
-    platform::ColumnValues row {{u"ID_EMPRESA"_s, m_idEmpresa}};
+    platform::ColumnValues row { { u"ID_EMPRESA"_s, m_idEmpresa } };
     stamp.addTo(row, common::AuditWrite::Insert);
     row.insert(row.end(), values.begin(), values.end());
 
@@ -327,7 +331,7 @@ InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, co
         const std::optional<qint64> number = typed.isNull() ? std::nullopt : std::optional<qint64>(typed.toLongLong());
         const std::optional<qint64> key = numbering.insertWithNumber(row, number);
         if (!key)
-            return {0, std::nullopt, numberTakenMessage(*number)};
+            return { 0, std::nullopt, numberTakenMessage(*number) };
         outcome.id = *key;
         outcome.number = number;
     }
@@ -339,29 +343,29 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
 {
     stamp.addTo(values, common::AuditWrite::Change);
     const auto numberAt = std::find_if(values.begin(), values.end(), [](const auto& value) { return value.first == kNumberColumn; });
-    const std::optional<qint64> number
-        = numberAt->second.isNull() ? std::nullopt : std::optional<qint64>(numberAt->second.toLongLong());
+    const std::optional<qint64> number = numberAt->second.isNull() ? std::nullopt : std::optional<qint64>(numberAt->second.toLongLong());
 
     platform::Transaction transaction(m_db);
-    const bool ours = m_db.selectOne(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s
-                                         + m_db.dialect().rowLockSuffix,
-                                  {id, m_idEmpresa})
-                              .has_value();
+    const bool ours
+        = m_db.selectOne(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s
+                      + m_db.dialect().rowLockSuffix,
+                  { id, m_idEmpresa })
+              .has_value();
     if (!ours)
-        return {0, std::nullopt, u"Nota Fiscal não encontrada."_s};
+        return { 0, std::nullopt, u"Nota Fiscal não encontrada."_s };
     InvoiceNumbering numbering(m_db, m_idEmpresa);
     if (number && numbering.numberTaken(*number, id))
-        return {0, std::nullopt, numberTakenMessage(*number)};
+        return { 0, std::nullopt, numberTakenMessage(*number) };
     m_db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, values);
     transaction.commit();
-    return {id, number, {}};
+    return { id, number, {} };
 }
 
 std::optional<platform::Row> InvoiceHeaderRecord::load(qint64 id)
 {
     static const QString sql
         = u"SELECT "_s + shownColumns() + u" FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s;
-    return m_db.selectOne(sql, {id, m_idEmpresa});
+    return m_db.selectOne(sql, { id, m_idEmpresa });
 }
 
 QString InvoiceHeaderRecord::totalColumn(int element)
@@ -383,7 +387,7 @@ QString InvoiceHeaderRecord::lastItemChangeText(qint64 id)
 {
     const auto item = m_db.selectOne(u"SELECT USUARIO_ULT_ALT, DATA_ULT_ALT, HORA_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS "
                                      "WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY DATA_ULT_ALT DESC, HORA_ULT_ALT DESC LIMIT 1"_s,
-        {id});
+        { id });
     return item ? lastChangeText(*item) : QString();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+
+#include <optional>
 
 namespace invoicing {
 
@@ -26,6 +29,9 @@ public:
     [[nodiscard]] std::optional<qint64> insertWithNumber(platform::ColumnValues values, std::optional<qint64> number);
 
 private:
+    // The insert in a savepoint of its own; the refusal, if any.
+    [[nodiscard]] std::optional<platform::DatabaseError> tryInsert(const platform::ColumnValues& values, qint64& key);
+
     platform::Database& m_db;
     qint64 m_idEmpresa;
 };

@@ -21,15 +21,12 @@ protected:
     // A stored invoice of the company, written directly.
     qint64 storedInvoice(qint64 company, const QVariant& number, const platform::ColumnValues& more = {})
     {
-        platform::ColumnValues values {{QStringLiteral("ID_EMPRESA"), company}, {QStringLiteral("NUMERO_NFe"), number}};
+        platform::ColumnValues values { { QStringLiteral("ID_EMPRESA"), company }, { QStringLiteral("NUMERO_NFe"), number } };
         values.insert(values.end(), more.begin(), more.end());
         return db().insert(QStringLiteral("NOTA_FISCAL_SAIDA"), QStringLiteral("ID_NOTA_FISCAL_SAIDA"), values);
     }
 
-    qint64 countInvoices()
-    {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA")).toLongLong();
-    }
+    qint64 countInvoices() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA")).toLongLong(); }
 
     static invoicing::InvoiceHeader filledHeader(const QString& number)
     {
@@ -53,8 +50,8 @@ protected:
         return header;
     }
 
-    const common::AuditStamp m_stamp {QDate(2024, 3, 10), QTime(9, 40, 0), QStringLiteral("ana")};
-    testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
+    const common::AuditStamp m_stamp { QDate(2024, 3, 10), QTime(9, 40, 0), QStringLiteral("ana") };
+    testing_support::TestDatabase m_database { testing_support::fullSchemaTemplate() };
 };
 
 } // namespace invoicing_test

@@ -20,16 +20,17 @@ TEST_F(InvoiceHeaderRecordTest, ABoxThatDoesNotParseNamesItselfAndStoresNothing)
         const char* message;
     };
     const Case cases[] = {
-        {&InvoiceHeader::DATA_EMISSAO, "31/02/2024", "Digite uma data do tipo DD/MM/AAAA no campo Data Emissão."},
-        {&InvoiceHeader::DATA_SAIDA, "2024-03-10", "Digite uma data do tipo DD/MM/AAAA no campo Data Saída."},
-        {&InvoiceHeader::HORA_EMISSAO, "25:00", "Digite uma hora do tipo HH:MM ou HH:MM:SS no campo Hr. Emissão."},
-        {&InvoiceHeader::HORA_SAIDA, "9h30", "Digite uma hora do tipo HH:MM ou HH:MM:SS no campo Hr. Saída."},
-        {&InvoiceHeader::NUMERO_NFe, "12A", "Digite apenas um número inteiro no campo Nº NF-e."},
-        {&InvoiceHeader::SERIE, "1,5", "Digite apenas um número inteiro no campo Série."},
-        {&InvoiceHeader::QUANT_VOLUME, "-2", "Digite apenas um número inteiro no campo Qtde Volume."},
-        {&InvoiceHeader::PESO_BRUTO, "dez", "Digite apenas números no campo Peso Bruto."},
-        {&InvoiceHeader::PESO_LIQUIDO, "1,2,3", "Digite apenas números no campo Peso Liquido."},
-        {&InvoiceHeader::TT_VALOR_IPI_DEVOL, "R$ 5", "Digite apenas números no campo Valor IPI Devolvido."},
+        { &InvoiceHeader::DATA_EMISSAO, "31/02/2024", "Digite uma data do tipo DD/MM/AAAA no campo Data Emissão." },
+        { &InvoiceHeader::DATA_SAIDA, "2024-03-10", "Digite uma data do tipo DD/MM/AAAA no campo Data Saída." },
+        { &InvoiceHeader::HORA_EMISSAO, "25:00", "Digite uma hora do tipo HH:MM ou HH:MM:SS no campo Hr. Emissão." },
+        { &InvoiceHeader::HORA_SAIDA, "9h30", "Digite uma hora do tipo HH:MM ou HH:MM:SS no campo Hr. Saída." },
+        { &InvoiceHeader::NUMERO_NFe, "12A", "Digite apenas um número inteiro (até 2147483647) no campo Nº NF-e." },
+        { &InvoiceHeader::NUMERO_NFe, "3000000000", "Digite apenas um número inteiro (até 2147483647) no campo Nº NF-e." },
+        { &InvoiceHeader::SERIE, "1,5", "Digite apenas um número inteiro (até 2147483647) no campo Série." },
+        { &InvoiceHeader::QUANT_VOLUME, "-2", "Digite apenas um número inteiro (até 2147483647) no campo Qtde Volume." },
+        { &InvoiceHeader::PESO_BRUTO, "dez", "Digite apenas números no campo Peso Bruto." },
+        { &InvoiceHeader::PESO_LIQUIDO, "1,2,3", "Digite apenas números no campo Peso Liquido." },
+        { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "R$ 5", "Digite apenas números no campo Valor IPI Devolvido." },
     };
     InvoiceHeaderRecord record(db(), kCompany);
     for (const Case& c : cases) {
@@ -54,12 +55,12 @@ TEST_F(InvoiceHeaderRecordTest, EmptyBoxesStoreNullsExceptTheSeriesAndTheReturne
     ASSERT_TRUE(row);
     EXPECT_EQ(row->int64(u"SERIE"_s), 0);
     EXPECT_FALSE(row->isNull(u"TT_VALOR_IPI_DEVOL"_s));
-    for (const char* column : {"DATA_EMISSAO", "HORA_SAIDA", "TIPO_OPERACAO", "PESO_BRUTO", "QUANT_VOLUME", "MEIO_PAGAMENTO"})
+    for (const char* column : { "DATA_EMISSAO", "HORA_SAIDA", "TIPO_OPERACAO", "PESO_BRUTO", "QUANT_VOLUME", "MEIO_PAGAMENTO" })
         EXPECT_TRUE(row->isNull(QString::fromLatin1(column))) << column;
     EXPECT_EQ(row->text(u"OBS"_s), u"   "_s);
     EXPECT_EQ(row->int64(u"ID_ENTIDADE_CLIENTE"_s), 0);
-    for (const auto& [column, value] : {std::pair {"MODELO", "55"}, std::pair {"FORMATO_IMPRESSAO", "1"},
-             std::pair {"COMPRADOR_PRESENTE", "1"}, std::pair {"PROCESSO_EMISSAO", "0"}})
+    for (const auto& [column, value] : { std::pair { "MODELO", "55" }, std::pair { "FORMATO_IMPRESSAO", "1" },
+             std::pair { "COMPRADOR_PRESENTE", "1" }, std::pair { "PROCESSO_EMISSAO", "0" } })
         EXPECT_EQ(row->text(QString::fromLatin1(column)), QString::fromLatin1(value)) << column;
     const InvoiceHeader shown = InvoiceHeaderRecord::fromRow(*row);
     EXPECT_EQ(shown.SERIE, u"0"_s);
@@ -111,10 +112,10 @@ TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
     InvoiceHeaderRecord record(db(), kCompany);
     const auto created = record.SALVAR_NF(0, filledHeader(u"77"_s), m_stamp);
     ASSERT_TRUE(created.stored());
-    db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET MODELO = ?, PROCESSO_EMISSAO = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
-        {u"65"_s, u"3"_s, created.id});
+    db().execute(
+        u"UPDATE NOTA_FISCAL_SAIDA SET MODELO = ?, PROCESSO_EMISSAO = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { u"65"_s, u"3"_s, created.id });
 
-    const common::AuditStamp later {QDate(2024, 4, 2), QTime(17, 5, 0), u"bruno"_s};
+    const common::AuditStamp later { QDate(2024, 4, 2), QTime(17, 5, 0), u"bruno"_s };
     InvoiceHeader changed = filledHeader(u"77"_s);
     changed.CANCELADA = true;
     ASSERT_TRUE(record.SALVAR_NF(created.id, changed, later).stored());
@@ -138,10 +139,9 @@ TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
 TEST_F(InvoiceHeaderRecordTest, RequiredFieldsAndThePlateState)
 {
     EXPECT_FALSE(InvoiceHeaderRecord::requiredFieldsBlank(filledHeader(u"1"_s)));
-    QString InvoiceHeader::* const required[] = {&InvoiceHeader::SERIE, &InvoiceHeader::TIPO_OPERACAO,
-        &InvoiceHeader::DESTINO_OPERACAO, &InvoiceHeader::TIPO_EMISSAO, &InvoiceHeader::FINALIDADE_EMISSAO,
-        &InvoiceHeader::CONSUMIDOR_FINAL, &InvoiceHeader::TIPO_PAGAMENTO, &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO,
-        &InvoiceHeader::MODALIDADE_FRETE};
+    QString InvoiceHeader::*const required[] = { &InvoiceHeader::SERIE, &InvoiceHeader::TIPO_OPERACAO, &InvoiceHeader::DESTINO_OPERACAO,
+        &InvoiceHeader::TIPO_EMISSAO, &InvoiceHeader::FINALIDADE_EMISSAO, &InvoiceHeader::CONSUMIDOR_FINAL, &InvoiceHeader::TIPO_PAGAMENTO,
+        &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO, &InvoiceHeader::MODALIDADE_FRETE };
     for (const auto box : required) {
         InvoiceHeader header = filledHeader(u"1"_s);
         header.*box = QString();

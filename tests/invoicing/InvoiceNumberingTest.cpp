@@ -23,10 +23,10 @@ TEST_F(InvoiceNumberingTest, ProposesTheCompanysHighestNumberPlusOne)
         qint64 expected;
     };
     const Case cases[] = {
-        {"no invoice yet", {}, {}, 1},
-        {"highest 41", {7, 41, 12}, {}, 42},
-        {"other companies ignored", {3}, {900}, 4},
-        {"nine digits", {99999999}, {}, 100000000},
+        { "no invoice yet", {}, {}, 1 },
+        { "highest 41", { 7, 41, 12 }, {}, 42 },
+        { "other companies ignored", { 3 }, { 900 }, 4 },
+        { "nine digits", { 99999999 }, {}, 100000000 },
     };
     qint64 company = 10;
     for (const Case& c : cases) {
@@ -38,7 +38,7 @@ TEST_F(InvoiceNumberingTest, ProposesTheCompanysHighestNumberPlusOne)
         EXPECT_EQ(invoicing::InvoiceNumbering(db(), company).GERA_NOVO_COD_NF(), c.expected) << c.why;
     }
     // Series, cancellation and deletion play no part.
-    storedInvoice(kCompany, 41, {{u"SERIE"_s, 3}, {u"CANCELADA"_s, true}, {u"EXCLUIDO"_s, true}});
+    storedInvoice(kCompany, 41, { { u"SERIE"_s, 3 }, { u"CANCELADA"_s, true }, { u"EXCLUIDO"_s, true } });
     EXPECT_EQ(invoicing::InvoiceNumbering(db(), kCompany).GERA_NOVO_COD_NF(), 42);
 }
 
@@ -113,7 +113,7 @@ TEST_F(InvoiceNumberingTest, BrowseSetHoldsTheCompanys250HighestNumbersOnly)
     EXPECT_EQ(set.position(), 249);
 
     // Numbers outside the 250, and other companies' numbers, are not found: the last row stays.
-    for (qint64 number : {qint64 {10}, qint64 {9000}}) {
+    for (qint64 number : { qint64 { 10 }, qint64 { 9000 } }) {
         EXPECT_FALSE(set.findNumber(number)) << number;
         EXPECT_EQ(set.position(), 249);
     }
@@ -132,7 +132,7 @@ class InvoiceFromModelTest : public invoicing_test::InvoiceHeaderFixture {
 protected:
     qint64 model(qint64 company, const QString& name, const platform::ColumnValues& more = {})
     {
-        platform::ColumnValues values {{u"ID_EMPRESA"_s, company}, {u"Nome_Modelo"_s, name}};
+        platform::ColumnValues values { { u"ID_EMPRESA"_s, company }, { u"Nome_Modelo"_s, name } };
         values.insert(values.end(), more.begin(), more.end());
         return db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s, values);
     }
@@ -140,15 +140,15 @@ protected:
 
 TEST_F(InvoiceFromModelTest, TheWindowSeesTheCompanysLiveModelsOnly)
 {
-    const qint64 venda = model(kCompany, u"Venda"_s, {{u"PADRAO"_s, false}});
-    model(kCompany, u"Apagado"_s, {{u"EXCLUIDO"_s, true}, {u"PADRAO"_s, true}});
-    model(kCompany, u"Remessa"_s, {{u"PADRAO"_s, true}});
-    model(kOtherCompany, u"Alheio"_s, {{u"PADRAO"_s, true}});
+    const qint64 venda = model(kCompany, u"Venda"_s, { { u"PADRAO"_s, false } });
+    model(kCompany, u"Apagado"_s, { { u"EXCLUIDO"_s, true }, { u"PADRAO"_s, true } });
+    model(kCompany, u"Remessa"_s, { { u"PADRAO"_s, true } });
+    model(kOtherCompany, u"Alheio"_s, { { u"PADRAO"_s, true } });
     invoicing::InvoiceFromModel models(db(), kCompany);
-    EXPECT_EQ(models.modelNames(), (QStringList {u"Remessa"_s, u"Venda"_s}));
+    EXPECT_EQ(models.modelNames(), (QStringList { u"Remessa"_s, u"Venda"_s }));
     EXPECT_EQ(models.defaultModelName(), u"Remessa"_s);
     EXPECT_EQ(models.modelId(u"Venda"_s), venda);
-    for (const QString& name : {u"Apagado"_s, u"Alheio"_s, u"venda"_s, QString()})
+    for (const QString& name : { u"Apagado"_s, u"Alheio"_s, u"venda"_s, QString() })
         EXPECT_EQ(models.modelId(name), 0) << name.toStdString();
     EXPECT_EQ(invoicing::InvoiceFromModel(db(), 99).defaultModelName(), QString());
 }
@@ -156,13 +156,13 @@ TEST_F(InvoiceFromModelTest, TheWindowSeesTheCompanysLiveModelsOnly)
 TEST_F(InvoiceFromModelTest, CreationStoresTheModelsColumnsWithTheNextNumber)
 {
     storedInvoice(kCompany, 41);
-    const qint64 payment = db().insert(u"FORMA_PGTO"_s, u"ID_FORMA_PGTO"_s, {{u"Descricao"_s, u"30 DIAS"_s}});
+    const qint64 payment = db().insert(u"FORMA_PGTO"_s, u"ID_FORMA_PGTO"_s, { { u"Descricao"_s, u"30 DIAS"_s } });
     const qint64 full = model(kCompany, u"Venda"_s,
-        {{u"SERIE"_s, 2}, {u"TIPO_OPERACAO"_s, u"1 - Saida"_s}, {u"DESTINO_OPERACAO"_s, u"1 - Operação interna"_s},
-            {u"TIPO_EMISSAO"_s, u"1 - Emissão normal"_s}, {u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s},
-            {u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s}, {u"NATUREZA_OPERACAO"_s, u"VENDA"_s}, {u"ID_FORMA_PGTO"_s, payment},
-            {u"MEIO_PAGAMENTO"_s, u"15 - Boleto Bancário"_s}, {u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s},
-            {u"MODALIDADE_FRETE"_s, u"9 - Sem Frete"_s}, {u"ESPECIE_VOLUME"_s, u"CAIXA"_s}, {u"MARCA_VOLUME"_s, u"QTR"_s}});
+        { { u"SERIE"_s, 2 }, { u"TIPO_OPERACAO"_s, u"1 - Saida"_s }, { u"DESTINO_OPERACAO"_s, u"1 - Operação interna"_s },
+            { u"TIPO_EMISSAO"_s, u"1 - Emissão normal"_s }, { u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s },
+            { u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s }, { u"NATUREZA_OPERACAO"_s, u"VENDA"_s }, { u"ID_FORMA_PGTO"_s, payment },
+            { u"MEIO_PAGAMENTO"_s, u"15 - Boleto Bancário"_s }, { u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s },
+            { u"MODALIDADE_FRETE"_s, u"9 - Sem Frete"_s }, { u"ESPECIE_VOLUME"_s, u"CAIXA"_s }, { u"MARCA_VOLUME"_s, u"QTR"_s } });
     const qint64 bare = model(kCompany, u"Vazio"_s);
     const qint64 foreign = model(kOtherCompany, u"Alheio"_s);
 

@@ -14,6 +14,8 @@
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/ui/AttemptStep.h"
+#include "common/ui/LookupCombo.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosPlaces.h"
@@ -42,32 +44,16 @@ namespace {
 const QString kSearchTag = u"Form_FATURAMENTO"_s;
 const QString kBaseCaption = u"    NF-e | F2 = Novo Registro "_s;
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
-
-qint64 empresa()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
-
 } // namespace
 
 template <typename Step> bool Form_FATURAMENTO::guarded(Step&& step)
 {
-    try {
-        step();
-        return true;
-    } catch (const platform::DatabaseError& error) {
-        platform::tellError(error.userText());
-        return false;
-    }
+    return common::attempt(u"A operação na Nota Fiscal não foi concluída."_s, std::forward<Step>(step));
 }
 
 Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     : platform::FormBase(parent)
-    , m_browse(std::make_unique<InvoiceBrowseSet>(db(), empresa()))
+    , m_browse(std::make_unique<InvoiceBrowseSet>(common::lookupDatabase(), common::lookupCompany()))
 {
     setObjectName(kSearchTag);
     setWindowTitle(u"   NF-e | F2 = Novo Registro"_s);
@@ -91,8 +77,9 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     items->setObjectName(u"tabItems"_s);
     auto* itemsLayout = new QVBoxLayout(items);
     auto* itemButtons = new QHBoxLayout;
-    for (const auto& [name, hint] : {std::pair {u"cmd_AdicionarItens"_s, u"ADICIONAR"_s}, std::pair {u"cmd_excluir_item"_s, u"EXCLUIR"_s},
-             std::pair {u"cmd_add_Itens_Pedido"_s, u"BAIXAR"_s}, std::pair {u"cmd_SalvarItem"_s, u"SALVAR ITEM"_s}})
+    for (const auto& [name, hint] :
+        { std::pair { u"cmd_AdicionarItens"_s, u"ADICIONAR"_s }, std::pair { u"cmd_excluir_item"_s, u"EXCLUIR"_s },
+            std::pair { u"cmd_add_Itens_Pedido"_s, u"BAIXAR"_s }, std::pair { u"cmd_SalvarItem"_s, u"SALVAR ITEM"_s } })
         itemButtons->addWidget(makeInvoiceButton(name, hint));
     itemButtons->addStretch();
     itemsLayout->addLayout(itemButtons);
@@ -125,9 +112,9 @@ QWidget* Form_FATURAMENTO::buildControls()
     auto* models = makeInvoiceCombo(u"cbo_Modelo_NFe"_s);
     models->setMinimumContentsLength(18);
     row->addWidget(models);
-    const std::pair<QString, QString> buttons[] = {{u"cmd_nf_anterior"_s, u"ANTERIOR"_s}, {u"cmd_nf_proxima"_s, u"PRÓXIMA"_s},
-        {u"cmd_NovoRegistro"_s, u"ADICIONAR"_s}, {u"cmd_Excluir_Entidade"_s, u"EXCLUIR"_s}, {u"cmd_Editar_NF"_s, u"EDITAR"_s},
-        {u"cmd_pesquisa_NF"_s, u"PESQUISAR NOTA FISCAL"_s}};
+    const std::pair<QString, QString> buttons[] = { { u"cmd_nf_anterior"_s, u"ANTERIOR"_s }, { u"cmd_nf_proxima"_s, u"PRÓXIMA"_s },
+        { u"cmd_NovoRegistro"_s, u"ADICIONAR"_s }, { u"cmd_Excluir_Entidade"_s, u"EXCLUIR"_s }, { u"cmd_Editar_NF"_s, u"EDITAR"_s },
+        { u"cmd_pesquisa_NF"_s, u"PESQUISAR NOTA FISCAL"_s } };
     for (const auto& [name, hint] : buttons)
         row->addWidget(makeInvoiceButton(name, hint));
     row->addStretch();
@@ -157,9 +144,7 @@ QWidget* Form_FATURAMENTO::buildSearch()
 
 void Form_FATURAMENTO::connectHeader()
 {
-    const auto onClick = [this](const QString& name, auto handler) {
-        connect(combo(name), &platform::ComboBox::clicked, this, handler);
-    };
+    const auto onClick = [this](const QString& name, auto handler) { connect(combo(name), &platform::ComboBox::clicked, this, handler); };
     // An emptied choice forgets its row; a typed text that matches nothing keeps it.
     const auto onEmptied = [this](const QString& name, qint64* variable) {
         connect(combo(name), &platform::ComboBox::changed, this, [variable](const QString& text) {
@@ -174,26 +159,34 @@ void Form_FATURAMENTO::connectHeader()
     onEmptied(u"cbo_TermoFiscal"_s, &ID_TERMO_FISCAL_NF);
     onClick(u"cbo_FormaPgto"_s, [this] {
         ID_FORMA_PGTO_NF = 0;
-        guarded([this] { ID_FORMA_PGTO_NF = common::RETORNA_ID_FORMA_PGTO(db(), combo(u"cbo_FormaPgto"_s)->currentText()); });
+        guarded([this] {
+            ID_FORMA_PGTO_NF = common::RETORNA_ID_FORMA_PGTO(common::lookupDatabase(), combo(u"cbo_FormaPgto"_s)->currentText());
+        });
     });
     onClick(u"cbo_Local_Retirada"_s, [this] {
         ID_ENTIDADE_END_RETIRADA = 0;
         guarded([this] {
-            ID_ENTIDADE_END_RETIRADA = common::RETORNA_ID_ENDERECO_ENTIDADE(db(), combo(u"cbo_Local_Retirada"_s)->currentText(),
-                common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA);
+            ID_ENTIDADE_END_RETIRADA = common::RETORNA_ID_ENDERECO_ENTIDADE(common::lookupDatabase(),
+                combo(u"cbo_Local_Retirada"_s)->currentText(), common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA);
         });
     });
     onClick(u"cbo_Transportadora"_s, [this] {
         ID_TRANSPORTADORA = 0;
-        guarded([this] { ID_TRANSPORTADORA = common::RETORNA_ID_ENTIDADE(db(), combo(u"cbo_Transportadora"_s)->currentText(), 0); });
+        guarded([this] {
+            ID_TRANSPORTADORA = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_Transportadora"_s)->currentText(), 0);
+        });
     });
     onClick(u"cbo_TermoFiscal"_s, [this] {
         ID_TERMO_FISCAL_NF = 0;
-        guarded([this] { ID_TERMO_FISCAL_NF = common::RETORNA_ID_TERMO_FISCAL(db(), combo(u"cbo_TermoFiscal"_s)->currentText()); });
+        guarded([this] {
+            ID_TERMO_FISCAL_NF = common::RETORNA_ID_TERMO_FISCAL(common::lookupDatabase(), combo(u"cbo_TermoFiscal"_s)->currentText());
+        });
     });
     onClick(u"cbo_MarketPlace"_s, [this] {
         ID_MARKETPLACE = 0;
-        if (guarded([this] { ID_MARKETPLACE = common::RETORNA_ID_ENTIDADE(db(), combo(u"cbo_MarketPlace"_s)->currentText(), 1); }))
+        if (guarded([this] {
+                ID_MARKETPLACE = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_MarketPlace"_s)->currentText(), 1);
+            }))
             saveReminder();
     });
     onClick(u"cbo_Local_Entrega"_s, &Form_FATURAMENTO::cbo_Local_Entrega_Click);
@@ -201,19 +194,19 @@ void Form_FATURAMENTO::connectHeader()
     onClick(u"cbo_Tipo_operacao"_s, &Form_FATURAMENTO::cbo_Tipo_operacao_Click);
 
     const std::pair<const char*, void (Form_FATURAMENTO::*)()> buttons[] = {
-        {"cmd_nf_proxima", &Form_FATURAMENTO::cmd_nf_proxima_Click},
-        {"cmd_nf_anterior", &Form_FATURAMENTO::cmd_nf_anterior_Click},
-        {"cmd_NovoRegistro", &Form_FATURAMENTO::cmd_NovoRegistro_Click},
-        {"cmd_Editar_NF", &Form_FATURAMENTO::cmd_Editar_NF_Click},
-        {"cmd_pesquisa_NF", &Form_FATURAMENTO::cmd_pesquisa_NF_Click},
-        {"cmd_SalvarNF", &Form_FATURAMENTO::cmd_SalvarNF_Click},
-        {"cmd_SalvarNF_2", &Form_FATURAMENTO::cmd_SalvarNF_2_Click},
-        {"cmd_add_termo_fiscal", &Form_FATURAMENTO::cmd_add_termo_fiscal_Click},
+        { "cmd_nf_proxima", &Form_FATURAMENTO::cmd_nf_proxima_Click },
+        { "cmd_nf_anterior", &Form_FATURAMENTO::cmd_nf_anterior_Click },
+        { "cmd_NovoRegistro", &Form_FATURAMENTO::cmd_NovoRegistro_Click },
+        { "cmd_Editar_NF", &Form_FATURAMENTO::cmd_Editar_NF_Click },
+        { "cmd_pesquisa_NF", &Form_FATURAMENTO::cmd_pesquisa_NF_Click },
+        { "cmd_SalvarNF", &Form_FATURAMENTO::cmd_SalvarNF_Click },
+        { "cmd_SalvarNF_2", &Form_FATURAMENTO::cmd_SalvarNF_2_Click },
+        { "cmd_add_termo_fiscal", &Form_FATURAMENTO::cmd_add_termo_fiscal_Click },
     };
     for (const auto& [name, handler] : buttons)
         connect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
-    connect(button(u"cmd_Busca_entidade"_s), &QPushButton::clicked, this,
-        [this] { partners::ABRIR_PESQUISA_ENTIDADE(kSearchTag, window()); });
+    connect(
+        button(u"cmd_Busca_entidade"_s), &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kSearchTag, window()); });
     // Invoices are cancelled, never deleted: the button does nothing.
 }
 
@@ -251,7 +244,7 @@ void Form_FATURAMENTO::Form_Load()
         common::CARREGA_COMBO_ENTIDADES_MARKETPLACE(*combo(u"cbo_MarketPlace"_s));
         platform::ComboBox* models = combo(u"cbo_Modelo_NFe"_s);
         models->clear();
-        InvoiceFromModel fromModel(db(), empresa());
+        InvoiceFromModel fromModel(common::lookupDatabase(), common::lookupCompany());
         models->addItems(fromModel.modelNames());
         models->setEditText(fromModel.defaultModelName());
     });
@@ -325,7 +318,7 @@ void Form_FATURAMENTO::showInvoice(qint64 id)
 void Form_FATURAMENTO::openSingleInvoice(qint64 id)
 {
     guarded([this, id] { m_browse->ABRE_NOTA(id); });
-    enable({u"cmd_nf_anterior"_s, u"cmd_nf_proxima"_s}, false);
+    enable({ u"cmd_nf_anterior"_s, u"cmd_nf_proxima"_s }, false);
     CARREGA_NOTA(m_browse->currentId());
     emit itemListRequested(ID_NF_Saida);
 }
@@ -334,7 +327,7 @@ void Form_FATURAMENTO::CARREGA_NOTA(qint64 id)
 {
     LIMPA_TEXT_NOTA_FISCAL_SAIDA();
     std::optional<platform::Row> row;
-    if (id > 0 && !guarded([&] { row = InvoiceHeaderRecord(db(), empresa()).load(id); }))
+    if (id > 0 && !guarded([&] { row = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany()).load(id); }))
         return;
     if (!row) {
         setMainButtons(false);
@@ -355,13 +348,12 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
     ID_TERMO_FISCAL_NF = header.ID_TERMO_FISCAL;
     Cancelada = header.CANCELADA;
     Devolucao = header.DEVOLUCAO;
-    setWindowTitle(header.NUMERO_NFe.isEmpty() ? kBaseCaption
-                                               : kBaseCaption + u"    ...    ( NF Nº = "_s + header.NUMERO_NFe + u" )"_s);
+    setWindowTitle(header.NUMERO_NFe.isEmpty() ? kBaseCaption : kBaseCaption + u"    ...    ( NF Nº = "_s + header.NUMERO_NFe + u" )"_s);
     for (const Binding& binding : headerBindings()) {
         if (!(header.*binding.member).isEmpty())
             setControlText(control(QString::fromLatin1(binding.objectName)), header.*binding.member);
     }
-    platform::Database& database = db();
+    platform::Database& database = common::lookupDatabase();
     setControlText(control(u"cbo_FormaPgto"_s), common::RETORNA_DESCRICAO_FORMA_PGTO(database, ID_FORMA_PGTO_NF));
     setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 0));
     setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 1));
@@ -393,7 +385,8 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
     button(u"cmd_SalvarNF"_s)->setEnabled(false);
     setControlText(control(u"txt_Chave_NFe"_s), row.text(u"ChaveXML"_s));
     setControlText(control(u"txt_Alteracao_NF"_s), InvoiceHeaderRecord::lastChangeText(row));
-    setControlText(control(u"txt_Alteracao_Itens"_s), InvoiceHeaderRecord(database, empresa()).lastItemChangeText(ID_NF_Saida));
+    setControlText(
+        control(u"txt_Alteracao_Itens"_s), InvoiceHeaderRecord(database, common::lookupCompany()).lastItemChangeText(ID_NF_Saida));
 }
 
 void Form_FATURAMENTO::showAddress(const std::optional<QString>& text, const QString& missing)
@@ -436,7 +429,7 @@ void Form_FATURAMENTO::setMainButtons(bool enabled)
 
 void Form_FATURAMENTO::setTabsUnlocked(bool unlocked)
 {
-    for (int tab : {kItemsTab, kNotesTab, kTitlesTab})
+    for (int tab : { kItemsTab, kNotesTab, kTitlesTab })
         m_tabs->setTabEnabled(tab, unlocked);
 }
 
@@ -447,13 +440,13 @@ void Form_FATURAMENTO::VERIFICA_SITUACAO_NOTA()
     control(u"Shape_RetornoDevolucao"_s)->setVisible(!Cancelada && Devolucao);
     if (!locked) {
         enable(stateButtons(), true);
-        enable({u"cmd_HabilitarCancelamento"_s}, true);
+        enable({ u"cmd_HabilitarCancelamento"_s }, true);
         return;
     }
     if (Cancelada)
-        enable({u"cmd_HabilitarCancelamento"_s}, false);
+        enable({ u"cmd_HabilitarCancelamento"_s }, false);
     enable(stateButtons(), false);
-    enable({u"Cmd_CancelarNFe"_s}, false);
+    enable({ u"Cmd_CancelarNFe"_s }, false);
 }
 
 void Form_FATURAMENTO::CHK_BOTOES_BASEADO_NA_HORA()
@@ -547,7 +540,8 @@ void Form_FATURAMENTO::cmd_SalvarNF_Click()
     }
     InvoiceSaveOutcome outcome;
     if (!guarded([&] {
-            outcome = InvoiceHeaderRecord(db(), empresa()).SALVAR_NF(Alterando ? ID_NF_Saida : 0, header, common::AuditStamp::fromSession());
+            outcome = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany())
+                          .SALVAR_NF(Alterando ? ID_NF_Saida : 0, header, common::AuditStamp::fromSession());
         }))
         return;
     if (!outcome.stored()) {
@@ -575,7 +569,7 @@ void Form_FATURAMENTO::cmd_SalvarNF_2_Click()
 void Form_FATURAMENTO::GERA_NOVO_COD_NF()
 {
     guarded([this] {
-        m_proposedNumber = InvoiceNumbering(db(), empresa()).GERA_NOVO_COD_NF();
+        m_proposedNumber = InvoiceNumbering(common::lookupDatabase(), common::lookupCompany()).GERA_NOVO_COD_NF();
         setControlText(control(u"txt_NFe"_s), QString::number(m_proposedNumber));
     });
 }
@@ -594,14 +588,14 @@ void Form_FATURAMENTO::prepareBlankInvoice()
     GERA_NOVO_COD_NF();
     const QString today = common::currentSession().dataServidorText();
     const QString now = platform::formatTime(QTime::currentTime());
-    for (const auto& [name, text] : {std::pair {u"txt_DataEmisao"_s, today}, std::pair {u"txt_DataSaida"_s, today},
-             std::pair {u"txt_HrEmissao"_s, now}, std::pair {u"txt_HrSaida"_s, now}})
+    for (const auto& [name, text] : { std::pair { u"txt_DataEmisao"_s, today }, std::pair { u"txt_DataSaida"_s, today },
+             std::pair { u"txt_HrEmissao"_s, now }, std::pair { u"txt_HrSaida"_s, now } })
         setControlText(control(name), text);
 }
 
 void Form_FATURAMENTO::cmd_NovoRegistro_Click()
 {
-    if (empresa() == 0) {
+    if (common::lookupCompany() == 0) {
         platform::tell(u"Nenhuma Empresa Selecionada. Refaça o LOGIN"_s, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
@@ -615,12 +609,15 @@ void Form_FATURAMENTO::cmd_NovoRegistro_Click()
 void Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO()
 {
     ID_MODELO_NF = 0;
-    guarded([this] { ID_MODELO_NF = InvoiceFromModel(db(), empresa()).modelId(combo(u"cbo_Modelo_NFe"_s)->currentText()); });
+    guarded([this] {
+        ID_MODELO_NF
+            = InvoiceFromModel(common::lookupDatabase(), common::lookupCompany()).modelId(combo(u"cbo_Modelo_NFe"_s)->currentText());
+    });
     if (ID_MODELO_NF == 0) {
         platform::tell(kModelNotFound, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
-    if (empresa() == 0) {
+    if (common::lookupCompany() == 0) {
         platform::tell(u"Nenhuma Empresa Selecionada. Refaça o LOGIN"_s, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
@@ -629,7 +626,10 @@ void Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO()
     ID_MODELO_NF = model;
     button(u"cmd_SalvarNF"_s)->setEnabled(true);
     InvoiceSaveOutcome outcome;
-    if (!guarded([&] { outcome = InvoiceFromModel(db(), empresa()).create(model, readHeader(), common::AuditStamp::fromSession()); }))
+    if (!guarded([&] {
+            outcome = InvoiceFromModel(common::lookupDatabase(), common::lookupCompany())
+                          .create(model, readHeader(), common::AuditStamp::fromSession());
+        }))
         return;
     if (!outcome.stored()) {
         platform::tellError(outcome.refusal, u"ERRO"_s);
@@ -651,7 +651,7 @@ void Form_FATURAMENTO::RECEBE_ID_BUSCA(qint64 idEntidade)
 {
     ID_CLIENTE = idEntidade;
     guarded([this] {
-        platform::Database& database = db();
+        platform::Database& database = common::lookupDatabase();
         setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 0));
         fillAddresses(combo(u"cbo_Local_Entrega"_s), ID_CLIENTE);
         fillAddresses(combo(u"cbo_Local_Retirada"_s), common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA);
@@ -676,19 +676,20 @@ void Form_FATURAMENTO::CARREGA_DADOS_FORMA_PGTO(qint64 idEntidade)
     if (ID_FORMA_PGTO_NF > 0)
         return;
     setControlText(combo(u"cbo_FormaPgto"_s), QString());
-    ID_FORMA_PGTO_NF = common::RETORNA_FORMA_PGTO_ENTIDADE(db(), idEntidade);
+    ID_FORMA_PGTO_NF = common::RETORNA_FORMA_PGTO_ENTIDADE(common::lookupDatabase(), idEntidade);
     if (ID_FORMA_PGTO_NF > 0)
-        setControlText(combo(u"cbo_FormaPgto"_s), common::RETORNA_DESCRICAO_FORMA_PGTO(db(), ID_FORMA_PGTO_NF));
-    platform::tell(u"Forma de Pagamento Alterada conforme Cadastro do Cliente."_s, u"Forma de Pagamento."_s,
-        platform::MessageIcon::Exclamation);
+        setControlText(combo(u"cbo_FormaPgto"_s), common::RETORNA_DESCRICAO_FORMA_PGTO(common::lookupDatabase(), ID_FORMA_PGTO_NF));
+    platform::tell(
+        u"Forma de Pagamento Alterada conforme Cadastro do Cliente."_s, u"Forma de Pagamento."_s, platform::MessageIcon::Exclamation);
 }
 
 void Form_FATURAMENTO::cbo_Local_Entrega_Click()
 {
     ID_ENTIDADE_END = 0;
     guarded([this] {
-        ID_ENTIDADE_END = common::RETORNA_ID_ENDERECO_ENTIDADE(db(), combo(u"cbo_Local_Entrega"_s)->currentText(), ID_CLIENTE);
-        showAddress(CARREGA_DADOS_CLIENTE_ENDERECO(db(), ID_ENTIDADE_END), kDeliveryAddressMissing);
+        ID_ENTIDADE_END
+            = common::RETORNA_ID_ENDERECO_ENTIDADE(common::lookupDatabase(), combo(u"cbo_Local_Entrega"_s)->currentText(), ID_CLIENTE);
+        showAddress(CARREGA_DADOS_CLIENTE_ENDERECO(common::lookupDatabase(), ID_ENTIDADE_END), kDeliveryAddressMissing);
     });
 }
 
@@ -703,8 +704,8 @@ void Form_FATURAMENTO::cbo_Meio_Pagamento_Click()
 void Form_FATURAMENTO::cbo_Tipo_operacao_Click()
 {
     const bool exit = combo(u"cbo_Tipo_operacao"_s)->currentText() == kExitOperation;
-    const QStringList presets {u"1 - Operação interna"_s, u"1 - Emissão normal"_s, u"1 - NFe Normal"_s};
-    const QStringList names {u"cbo_destino_operacao"_s, u"cbo_tipo_emissao"_s, u"cbo_finalidade_emissao"_s};
+    const QStringList presets { u"1 - Operação interna"_s, u"1 - Emissão normal"_s, u"1 - NFe Normal"_s };
+    const QStringList names { u"cbo_destino_operacao"_s, u"cbo_tipo_emissao"_s, u"cbo_finalidade_emissao"_s };
     for (int at = 0; at < names.size(); ++at)
         setControlText(control(names[at]), exit ? presets[at] : QString());
 }
@@ -716,7 +717,7 @@ void Form_FATURAMENTO::cmd_add_termo_fiscal_Click()
         return;
     }
     QString description;
-    if (!guarded([&] { description = common::RETORNA_TERMO_FISCAL(db(), ID_TERMO_FISCAL_NF, 1); }))
+    if (!guarded([&] { description = common::RETORNA_TERMO_FISCAL(common::lookupDatabase(), ID_TERMO_FISCAL_NF, 1); }))
         return;
     QWidget* notes = control(u"txt_ObservacoesNFe"_s);
     setControlText(notes, controlText(notes) + u" / "_s + description);

@@ -14,7 +14,7 @@ class QTabWidget;
 namespace platform {
 class ComboBox;
 class Row;
-}
+} // namespace platform
 
 namespace invoicing {
 

@@ -41,8 +41,8 @@ InvoiceHeaderFrame::InvoiceHeaderFrame(QWidget* parent)
     layout->addWidget(buildParticipant());
     layout->addWidget(buildTransport());
     auto* bottom = new QHBoxLayout;
-    for (const auto& [name, text] : {std::pair {u"Shape_Cancelada"_s, u"NOTA FISCAL CANCELADA"_s},
-             std::pair {u"Shape_RetornoDevolucao"_s, u"NOTA FISCAL DE DEVOLUÇÃO / RETORNO"_s}}) {
+    for (const auto& [name, text] : { std::pair { u"Shape_Cancelada"_s, u"NOTA FISCAL CANCELADA"_s },
+             std::pair { u"Shape_RetornoDevolucao"_s, u"NOTA FISCAL DE DEVOLUÇÃO / RETORNO"_s } }) {
         auto* mark = new QLabel(text);
         mark->setObjectName(name);
         mark->setStyleSheet(u"color: red; font-weight: bold; border: 2px solid red; padding: 2px"_s);
@@ -141,21 +141,6 @@ void InvoiceHeaderFrame::LOAD_COMBO_SEM_DADOS_NO_BANCO()
 platform::ComboBox* InvoiceHeaderFrame::combo(const QString& objectName) const
 {
     return findChild<platform::ComboBox*>(objectName);
-}
-
-QLineEdit* InvoiceHeaderFrame::box(const QString& objectName) const
-{
-    return findChild<QLineEdit*>(objectName);
-}
-
-QPushButton* InvoiceHeaderFrame::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
-
-QLabel* InvoiceHeaderFrame::label(const QString& objectName) const
-{
-    return findChild<QLabel*>(objectName);
 }
 
 } // namespace invoicing

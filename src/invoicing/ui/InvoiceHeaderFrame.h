@@ -3,10 +3,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace platform {
 class ComboBox;
 }
@@ -24,12 +20,9 @@ public:
     // LOAD_COMBO_SEM_DADOS_NO_BANCO: the header lists kept in the program, in their order.
     void LOAD_COMBO_SEM_DADOS_NO_BANCO();
 
-    platform::ComboBox* combo(const QString& objectName) const;
-    QLineEdit* box(const QString& objectName) const;
-    QPushButton* button(const QString& objectName) const;
-    QLabel* label(const QString& objectName) const;
-
 private:
+    platform::ComboBox* combo(const QString& objectName) const;
+
     QWidget* buildIdentification();
     QWidget* buildParticipant();
     QWidget* buildTransport();

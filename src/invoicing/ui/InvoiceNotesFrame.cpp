@@ -13,11 +13,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The captions of the total boxes, in the order of their elements.
-const char* const kTotalCaptions[InvoiceNotesFrame::kTotalBoxes] = {"BC ICMS", "Valor ICMS", "BC ICMS Deson.",
-    "Valor ICMS Deson.", "BC ICMS ST", "Valor ICMS ST", "BC IPI", "Valor IPI", "BC PIS", "Valor PIS", "BC COFINS",
-    "Valor COFINS", "BC II", "Valor II", "Valor FCP", "Valor FCP ST", "Valor FCP ST Ret.", "Valor IPI Devolvido",
-    "Desconto", "Outras Despesas", "Frete", "Seguro", "Tributos", "Valor Produtos", "Valor Fatura", "Valor Nota",
-    "ICMS UF Remet.", "ICMS UF Dest.", "FCP UF Dest."};
+const char* const kTotalCaptions[InvoiceNotesFrame::kTotalBoxes] = { "BC ICMS", "Valor ICMS", "BC ICMS Deson.", "Valor ICMS Deson.",
+    "BC ICMS ST", "Valor ICMS ST", "BC IPI", "Valor IPI", "BC PIS", "Valor PIS", "BC COFINS", "Valor COFINS", "BC II", "Valor II",
+    "Valor FCP", "Valor FCP ST", "Valor FCP ST Ret.", "Valor IPI Devolvido", "Desconto", "Outras Despesas", "Frete", "Seguro", "Tributos",
+    "Valor Produtos", "Valor Fatura", "Valor Nota", "ICMS UF Remet.", "ICMS UF Dest.", "FCP UF Dest." };
 
 } // namespace
 
@@ -61,8 +60,8 @@ QWidget* InvoiceNotesFrame::buildNotes()
     xml->addWidget(makeInvoiceButton(u"cmd_Gerar_Contas"_s, u"GERAR TÍTULOS"_s));
     xml->addStretch();
     grid->addLayout(xml, 6, 0, 1, 4);
-    for (const auto& [name, caption, row, column] : {std::tuple {u"txt_Alteracao_NF"_s, u"Registro da Última Alteração NFe"_s, 4, 0},
-             std::tuple {u"txt_Alteracao_Itens"_s, u"Registro da Última Alteração Itens"_s, 4, 2}}) {
+    for (const auto& [name, caption, row, column] : { std::tuple { u"txt_Alteracao_NF"_s, u"Registro da Última Alteração NFe"_s, 4, 0 },
+             std::tuple { u"txt_Alteracao_Itens"_s, u"Registro da Última Alteração Itens"_s, 4, 2 } }) {
         auto* line = makeInvoiceBox(name);
         line->setReadOnly(true);
         addCaptioned(grid, row, column, caption, line, 2);
