@@ -1,0 +1,399 @@
+#include "invoicing/InvoiceHeaderRecord.h"
+
+#include "invoicing/InvoiceNumbering.h"
+
+#include "common/NullableValues.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Query.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace invoicing {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How a box's text becomes its column.
+enum class Kind {
+    Text, // as typed; empty is null
+    Date, // dd/mm/yyyy; empty is null
+    Time, // hh:mm or hh:mm:ss; empty is null
+    Whole, // a whole number not below 0; empty is null
+    Series, // a whole number; empty is 0
+    Weight, // a pt-BR number; empty is null
+    Money, // a pt-BR amount; empty is 0
+    Id, // an identifier; 0 or less is 0
+    Flag,
+};
+
+struct Field {
+    const char* column;
+    Kind kind;
+    QString InvoiceHeader::*text = nullptr;
+    qint64 InvoiceHeader::*id = nullptr;
+    bool InvoiceHeader::*flag = nullptr;
+    // The box's caption, for the message refusing its text.
+    const char* label = "";
+};
+
+constexpr Field text(const char* column, QString InvoiceHeader::*member, Kind kind = Kind::Text, const char* label = "")
+{
+    return { column, kind, member, nullptr, nullptr, label };
+}
+
+constexpr Field id(const char* column, qint64 InvoiceHeader::*member)
+{
+    return { column, Kind::Id, nullptr, member, nullptr, "" };
+}
+
+constexpr Field flag(const char* column, bool InvoiceHeader::*member)
+{
+    return { column, Kind::Flag, nullptr, nullptr, member, "" };
+}
+
+// Columns 11 to 49 in the order the save assigns them; the number (13) is written by the
+// numbering on insert.
+const Field kFields[] = {
+    text("DATA_SAIDA", &InvoiceHeader::DATA_SAIDA, Kind::Date, "Data Saída"),
+    text("HORA_SAIDA", &InvoiceHeader::HORA_SAIDA, Kind::Time, "Hr. Saída"),
+    text("NUMERO_NFe", &InvoiceHeader::NUMERO_NFe, Kind::Whole, "Nº NF-e"),
+    text("DATA_EMISSAO", &InvoiceHeader::DATA_EMISSAO, Kind::Date, "Data Emissão"),
+    text("HORA_EMISSAO", &InvoiceHeader::HORA_EMISSAO, Kind::Time, "Hr. Emissão"),
+    text("SERIE", &InvoiceHeader::SERIE, Kind::Series, "Série"),
+    text("TIPO_OPERACAO", &InvoiceHeader::TIPO_OPERACAO),
+    text("DESTINO_OPERACAO", &InvoiceHeader::DESTINO_OPERACAO),
+    text("TIPO_EMISSAO", &InvoiceHeader::TIPO_EMISSAO),
+    text("FINALIDADE_EMISSAO", &InvoiceHeader::FINALIDADE_EMISSAO),
+    text("CONSUMIDOR_FINAL", &InvoiceHeader::CONSUMIDOR_FINAL),
+    id("ID_FORMA_PGTO", &InvoiceHeader::ID_FORMA_PGTO),
+    text("TIPO_PAGAMENTO", &InvoiceHeader::TIPO_PAGAMENTO),
+    id("ID_ENTIDADE_CLIENTE", &InvoiceHeader::ID_ENTIDADE_CLIENTE),
+    id("ID_ENTIDADE_END", &InvoiceHeader::ID_ENTIDADE_END),
+    id("ID_ENTIDADE_END_RETIRADA", &InvoiceHeader::ID_ENTIDADE_END_RETIRADA),
+    id("ID_ENTIDADE_TRANSP", &InvoiceHeader::ID_ENTIDADE_TRANSP),
+    text("MODALIDADE_FRETE", &InvoiceHeader::MODALIDADE_FRETE),
+    text("PLACA_VEICULO", &InvoiceHeader::PLACA_VEICULO),
+    text("SIGLA_UF_PLACA", &InvoiceHeader::SIGLA_UF_PLACA),
+    text("RNTC_VEICULO", &InvoiceHeader::RNTC_VEICULO),
+    text("PESO_BRUTO", &InvoiceHeader::PESO_BRUTO, Kind::Weight, "Peso Bruto"),
+    text("PESO_LIQUIDO", &InvoiceHeader::PESO_LIQUIDO, Kind::Weight, "Peso Liquido"),
+    text("QUANT_VOLUME", &InvoiceHeader::QUANT_VOLUME, Kind::Whole, "Qtde Volume"),
+    text("NUMERACAO_VOLUME", &InvoiceHeader::NUMERACAO_VOLUME),
+    text("ESPECIE_VOLUME", &InvoiceHeader::ESPECIE_VOLUME),
+    text("MARCA_VOLUME", &InvoiceHeader::MARCA_VOLUME),
+    id("ID_TERMO_FISCAL", &InvoiceHeader::ID_TERMO_FISCAL),
+    text("OBS", &InvoiceHeader::OBS),
+    flag("CANCELADA", &InvoiceHeader::CANCELADA),
+    flag("DEVOLUCAO", &InvoiceHeader::DEVOLUCAO),
+    text("MOTIVO_CANCELAMENTO", &InvoiceHeader::MOTIVO_CANCELAMENTO),
+    text("NATUREZA_OPERACAO", &InvoiceHeader::NATUREZA_OPERACAO),
+    text("TT_VALOR_IPI_DEVOL", &InvoiceHeader::TT_VALOR_IPI_DEVOL, Kind::Money, "Valor IPI Devolvido"),
+    text("BA02_refNFe", &InvoiceHeader::BA02_refNFe),
+    text("MEIO_PAGAMENTO", &InvoiceHeader::MEIO_PAGAMENTO),
+    text("MEIO_PAGAMENTO_DESCRICAO", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO),
+    id("ID_MODELO_NFe", &InvoiceHeader::ID_MODELO_NFe),
+    id("ID_ENTIDADE_MARKETPLACE", &InvoiceHeader::ID_ENTIDADE_MARKETPLACE),
+};
+
+const QString kNumberColumn = u"NUMERO_NFe"_s;
+
+// The totals the window shows besides the header columns.
+const char* const kTotals[] = { "TT_BC_ICMS", "TT_VALOR_ICMS", "TT_BC_ICMS_Deson", "TT_VALOR_ICMS_Deson", "TT_BC_ICMS_ST",
+    "TT_VALOR_ICMS_ST", "TT_BC_IPI", "TT_VALOR_IPI", "TT_BC_PIS", "TT_VALOR_PIS", "TT_BC_COFINS", "TT_VALOR_COFINS", "TT_BC_II",
+    "TT_VALOR_II", "TT_VALOR_FCP", "TT_VALOR_FCP_ST", "TT_VALOR_FCP_ST_Ret", "TT_VALOR_DESCONTO", "TT_OUTRAS", "TT_VALOR_FRETE",
+    "TT_VALOR_SEGURO", "TT_VALOR_TRIB", "TT_VALOR_PRODUTOS", "TT_VALOR_FATURA", "TT_VALOR_NOTA", "TT_VALOR_ICMS_UF_Remet",
+    "TT_VALOR_ICMS_UF_Dest", "TT_VALOR_FCP_UF_Dest" };
+
+std::optional<QTime> parseTime(const QString& text)
+{
+    static const QRegularExpression pattern(u"^(\\d{2}):(\\d{2})(?::(\\d{2}))?$"_s);
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QTime time(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).isEmpty() ? 0 : match.captured(3).toInt());
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
+// The whole-number columns are INTEGER on both engines: larger values are refused here,
+// not by one engine alone.
+std::optional<qint64> parseWhole(const QString& text)
+{
+    static const QRegularExpression digits(u"^\\d{1,10}$"_s);
+    const QString trimmed = text.trimmed();
+    if (!digits.match(trimmed).hasMatch())
+        return std::nullopt;
+    const qint64 value = trimmed.toLongLong();
+    if (value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return value;
+}
+
+QString refusal(const Field& field)
+{
+    const QString label = QString::fromUtf8(field.label);
+    switch (field.kind) {
+    case Kind::Date:
+        return u"Digite uma data do tipo DD/MM/AAAA no campo %1."_s.arg(label);
+    case Kind::Time:
+        return u"Digite uma hora do tipo HH:MM ou HH:MM:SS no campo %1."_s.arg(label);
+    case Kind::Whole:
+    case Kind::Series:
+        return u"Digite apenas um número inteiro (até 2147483647) no campo %1."_s.arg(label);
+    default:
+        return u"Digite apenas números no campo %1."_s.arg(label);
+    }
+}
+
+// What an empty box stores: a null of the column's type, or 0 where the column wants one.
+QVariant emptyValue(Kind kind)
+{
+    switch (kind) {
+    case Kind::Series:
+        return QVariant(qint64 { 0 });
+    case Kind::Money:
+        return QVariant::fromValue(platform::Decimal());
+    case Kind::Date:
+        return common::dateOrNull(QDate());
+    case Kind::Time:
+        return QVariant(QMetaType::fromType<QTime>());
+    case Kind::Whole:
+        return QVariant(QMetaType::fromType<qint64>());
+    default:
+        return common::decimalOrNull(std::nullopt);
+    }
+}
+
+// The column's value from the box's text; nothing when the text does not parse.
+std::optional<QVariant> valueOf(const Field& field, const InvoiceHeader& header)
+{
+    if (field.kind == Kind::Id) {
+        const qint64 value = header.*field.id;
+        return QVariant(value > 0 ? value : 0);
+    }
+    if (field.kind == Kind::Flag)
+        return QVariant(header.*field.flag);
+    const QString& typed = header.*field.text;
+    if (field.kind == Kind::Text)
+        return common::textOrNull(typed);
+    if (typed.trimmed().isEmpty())
+        return emptyValue(field.kind);
+    switch (field.kind) {
+    case Kind::Date:
+        if (const auto date = platform::parseDate(typed))
+            return QVariant(*date);
+        return std::nullopt;
+    case Kind::Time:
+        if (const auto time = parseTime(typed))
+            return QVariant(*time);
+        return std::nullopt;
+    case Kind::Whole:
+    case Kind::Series:
+        if (const auto whole = parseWhole(typed))
+            return QVariant(*whole);
+        return std::nullopt;
+    default:
+        if (const auto number = platform::parseNumber(typed))
+            return QVariant::fromValue(*number);
+        return std::nullopt;
+    }
+}
+
+QString shownText(const platform::RowReader& row, const Field& field)
+{
+    const QString column = QString::fromLatin1(field.column);
+    if (row.isNull(column))
+        return {};
+    switch (field.kind) {
+    case Kind::Date:
+        return platform::formatDate(row.date(column));
+    case Kind::Time:
+        return platform::formatTime(row.time(column));
+    case Kind::Whole:
+    case Kind::Series:
+        return QString::number(row.int64(column));
+    case Kind::Weight:
+        return platform::formatPlainNumber(row.decimal(column));
+    case Kind::Money:
+        return platform::formatNumber(row.decimal(column), u"###,##0.00");
+    default:
+        return row.text(column);
+    }
+}
+
+QString shownColumns()
+{
+    QStringList columns { u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_EMPRESA"_s, u"DATA_CADASTRO"_s, u"USUARIO_CADASTRO"_s, u"DATA_ULT_ALT"_s,
+        u"HORA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s, u"MODELO"_s, u"FORMATO_IMPRESSAO"_s, u"COMPRADOR_PRESENTE"_s, u"PROCESSO_EMISSAO"_s,
+        u"ChaveXML"_s };
+    for (const Field& field : kFields)
+        columns << QString::fromLatin1(field.column);
+    for (const char* total : kTotals)
+        columns << QString::fromLatin1(total);
+    return columns.join(u", "_s);
+}
+
+} // namespace
+
+InvoiceHeaderRecord::InvoiceHeaderRecord(platform::Database& db, qint64 idEmpresa)
+    : m_db(db)
+    , m_idEmpresa(idEmpresa)
+{
+}
+
+bool InvoiceHeaderRecord::requiredFieldsBlank(const InvoiceHeader& header)
+{
+    for (const QString* text :
+        { &header.SERIE, &header.TIPO_OPERACAO, &header.DESTINO_OPERACAO, &header.TIPO_EMISSAO, &header.FINALIDADE_EMISSAO,
+            &header.CONSUMIDOR_FINAL, &header.TIPO_PAGAMENTO, &header.MEIO_PAGAMENTO_DESCRICAO, &header.MODALIDADE_FRETE }) {
+        if (text->isEmpty())
+            return true;
+    }
+    return header.ID_ENTIDADE_CLIENTE <= 0;
+}
+
+QString InvoiceHeaderRecord::requiredFieldsMessage()
+{
+    QString message = u"Verifique os campos:"_s;
+    for (const char* line : { "- Série", "- Tipo Operação", "- Destino", "- Tipo de Emissão", "- Finalidade Emissão", "- Cliente",
+             "- Consumidor Final", "- Tipo Pagamento", "- Descrição do Meio de Pagamento", "- Frete por Conta" })
+        message += u"\r\n"_s + QString::fromUtf8(line);
+    return message;
+}
+
+bool InvoiceHeaderRecord::plateWithoutState(const InvoiceHeader& header)
+{
+    return !header.PLACA_VEICULO.isEmpty() && header.SIGLA_UF_PLACA.isEmpty();
+}
+
+std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(const InvoiceHeader& header)
+{
+    // Columns 7 to 10 are fixed for every invoice of model 55.
+    platform::ColumnValues values { { u"MODELO"_s, u"55"_s }, { u"FORMATO_IMPRESSAO"_s, u"1"_s }, { u"COMPRADOR_PRESENTE"_s, u"1"_s },
+        { u"PROCESSO_EMISSAO"_s, u"0"_s } };
+    for (const Field& field : kFields) {
+        const std::optional<QVariant> value = valueOf(field, header);
+        if (!value)
+            return refusal(field);
+        values.emplace_back(QString::fromLatin1(field.column), *value);
+    }
+    return values;
+}
+
+InvoiceHeader InvoiceHeaderRecord::fromRow(const platform::RowReader& row)
+{
+    InvoiceHeader header;
+    for (const Field& field : kFields) {
+        const QString column = QString::fromLatin1(field.column);
+        if (field.kind == Kind::Id)
+            header.*field.id = row.isNull(column) ? 0 : row.int64(column);
+        else if (field.kind == Kind::Flag)
+            header.*field.flag = row.flag(column);
+        else
+            header.*field.text = shownText(row, field);
+    }
+    return header;
+}
+
+InvoiceSaveOutcome InvoiceHeaderRecord::SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp)
+{
+    auto parsed = columns(header);
+    if (auto* message = std::get_if<QString>(&parsed))
+        return { 0, std::nullopt, *message };
+    auto& values = std::get<platform::ColumnValues>(parsed);
+    return id > 0 ? update(id, std::move(values), stamp) : insert(std::move(values), header, stamp);
+}
+
+InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, const InvoiceHeader& header, const common::AuditStamp& stamp)
+{
+    const auto numberAt = std::find_if(values.begin(), values.end(), [](const auto& value) { return value.first == kNumberColumn; });
+    const QVariant typed = numberAt->second;
+    values.erase(numberAt);
+    platform::ColumnValues row { { u"ID_EMPRESA"_s, m_idEmpresa } };
+    stamp.addTo(row, common::AuditWrite::Insert);
+    row.insert(row.end(), values.begin(), values.end());
+
+    InvoiceNumbering numbering(m_db, m_idEmpresa);
+    platform::Transaction transaction(m_db);
+    InvoiceSaveOutcome outcome;
+    if (header.proposedNumber > 0 && !typed.isNull() && typed.toLongLong() == header.proposedNumber) {
+        qint64 number = 0;
+        outcome.id = numbering.insertWithNextNumber(row, number);
+        outcome.number = number;
+    } else {
+        const std::optional<qint64> number = typed.isNull() ? std::nullopt : std::optional<qint64>(typed.toLongLong());
+        const std::optional<qint64> key = numbering.insertWithNumber(row, number);
+        if (!key)
+            return { 0, std::nullopt, numberTakenMessage(*number) };
+        outcome.id = *key;
+        outcome.number = number;
+    }
+    transaction.commit();
+    return outcome;
+}
+
+InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues values, const common::AuditStamp& stamp)
+{
+    stamp.addTo(values, common::AuditWrite::Change);
+    const auto numberAt = std::find_if(values.begin(), values.end(), [](const auto& value) { return value.first == kNumberColumn; });
+    const std::optional<qint64> number = numberAt->second.isNull() ? std::nullopt : std::optional<qint64>(numberAt->second.toLongLong());
+
+    platform::Transaction transaction(m_db);
+    const bool ours
+        = m_db.selectOne(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s
+                      + m_db.dialect().rowLockSuffix,
+                  { id, m_idEmpresa })
+              .has_value();
+    if (!ours)
+        return { 0, std::nullopt, u"Nota Fiscal não encontrada."_s };
+    InvoiceNumbering numbering(m_db, m_idEmpresa);
+    if (number && numbering.numberTaken(*number, id))
+        return { 0, std::nullopt, numberTakenMessage(*number) };
+    m_db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, values);
+    transaction.commit();
+    return { id, number, {} };
+}
+
+std::optional<platform::Row> InvoiceHeaderRecord::load(qint64 id)
+{
+    static const QString sql
+        = u"SELECT "_s + shownColumns() + u" FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s;
+    return m_db.selectOne(sql, { id, m_idEmpresa });
+}
+
+QString InvoiceHeaderRecord::totalColumn(int element)
+{
+    constexpr int kReturnedIpi = 17;
+    if (element == kReturnedIpi)
+        return u"TT_VALOR_IPI_DEVOL"_s;
+    const int at = element < kReturnedIpi ? element : element - 1;
+    return at >= 0 && at < int(std::size(kTotals)) ? QString::fromLatin1(kTotals[at]) : QString();
+}
+
+QString InvoiceHeaderRecord::lastChangeText(const platform::RowReader& row)
+{
+    return row.text(u"USUARIO_ULT_ALT"_s) + u" No dia : "_s + platform::formatDate(row.date(u"DATA_ULT_ALT"_s)) + u" as "_s
+        + platform::formatTime(row.time(u"HORA_ULT_ALT"_s));
+}
+
+QString InvoiceHeaderRecord::lastItemChangeText(qint64 id)
+{
+    const auto item = m_db.selectOne(u"SELECT USUARIO_ULT_ALT, DATA_ULT_ALT, HORA_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS "
+                                     "WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY DATA_ULT_ALT DESC, HORA_ULT_ALT DESC LIMIT 1"_s,
+        { id });
+    return item ? lastChangeText(*item) : QString();
+}
+
+QString numberTakenMessage(qint64 number)
+{
+    return u"A Nota Fiscal Nº %1 já existe nesta Empresa. Nada foi salvo."_s.arg(number);
+}
+
+} // namespace invoicing

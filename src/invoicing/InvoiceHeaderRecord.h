@@ -1,0 +1,122 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace platform {
+class RowReader;
+}
+
+namespace invoicing {
+
+// The invoice header as the window holds it: the texts of its boxes, as typed, and the
+// identifiers of the rows its choices name (0 for none).
+struct InvoiceHeader {
+    QString DATA_SAIDA;
+    QString HORA_SAIDA;
+    QString NUMERO_NFe;
+    QString DATA_EMISSAO;
+    QString HORA_EMISSAO;
+    QString SERIE;
+    QString TIPO_OPERACAO;
+    QString DESTINO_OPERACAO;
+    QString TIPO_EMISSAO;
+    QString FINALIDADE_EMISSAO;
+    QString CONSUMIDOR_FINAL;
+    qint64 ID_FORMA_PGTO = 0;
+    QString TIPO_PAGAMENTO;
+    qint64 ID_ENTIDADE_CLIENTE = 0;
+    qint64 ID_ENTIDADE_END = 0;
+    qint64 ID_ENTIDADE_END_RETIRADA = 0;
+    qint64 ID_ENTIDADE_TRANSP = 0;
+    QString MODALIDADE_FRETE;
+    QString PLACA_VEICULO;
+    QString SIGLA_UF_PLACA;
+    QString RNTC_VEICULO;
+    QString PESO_BRUTO;
+    QString PESO_LIQUIDO;
+    QString QUANT_VOLUME;
+    QString NUMERACAO_VOLUME;
+    QString ESPECIE_VOLUME;
+    QString MARCA_VOLUME;
+    qint64 ID_TERMO_FISCAL = 0;
+    QString OBS;
+    bool CANCELADA = false;
+    bool DEVOLUCAO = false;
+    QString MOTIVO_CANCELAMENTO;
+    QString NATUREZA_OPERACAO;
+    QString TT_VALOR_IPI_DEVOL;
+    QString BA02_refNFe;
+    QString MEIO_PAGAMENTO;
+    QString MEIO_PAGAMENTO_DESCRICAO;
+    qint64 ID_MODELO_NFe = 0;
+    qint64 ID_ENTIDADE_MARKETPLACE = 0;
+
+    // The number the numbering proposed for a new invoice (0 when none): while NUMERO_NFe
+    // still holds it, the insert takes the company's next number at commit instead.
+    qint64 proposedNumber = 0;
+
+    bool operator==(const InvoiceHeader&) const = default;
+};
+
+// What a save did: the row and the number it stored, or why nothing was stored.
+struct InvoiceSaveOutcome {
+    qint64 id = 0;
+    std::optional<qint64> number;
+    QString refusal;
+
+    [[nodiscard]] bool stored() const { return refusal.isEmpty(); }
+};
+
+// The header row of an outgoing invoice (NOTA_FISCAL_SAIDA) of one company: its columns as
+// the window writes them, the strict reading of the typed dates, times and numbers, and the
+// one write of a save. Rows of other companies are neither read nor written.
+class InvoiceHeaderRecord {
+public:
+    InvoiceHeaderRecord(platform::Database& db, qint64 idEmpresa);
+
+    // The header save's required fields: the nine texts and the customer.
+    [[nodiscard]] static bool requiredFieldsBlank(const InvoiceHeader& header);
+    // "Verifique os campos:" followed by every required line.
+    [[nodiscard]] static QString requiredFieldsMessage();
+    // A plate typed without its state.
+    [[nodiscard]] static bool plateWithoutState(const InvoiceHeader& header);
+
+    // Columns 7 to 49 from the header, or the message naming the first box whose text is not
+    // a date, a time or a number as its column needs.
+    [[nodiscard]] static std::variant<platform::ColumnValues, QString> columns(const InvoiceHeader& header);
+    // The header as the window shows a stored row; what it shows the save takes back.
+    [[nodiscard]] static InvoiceHeader fromRow(const platform::RowReader& row);
+
+    // SALVAR_NF: a new row (id 0) or the change of the company's row id, in one transaction.
+    // Nothing is stored when a box does not parse or the typed number is taken.
+    [[nodiscard]] InvoiceSaveOutcome SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp);
+
+    // The column shown in the total box of that element (0 to 28).
+    [[nodiscard]] static QString totalColumn(int element);
+    // "<user> No dia : <date> as <time>" of the row's last change.
+    [[nodiscard]] static QString lastChangeText(const platform::RowReader& row);
+    // The same line for the invoice's item changed last; empty when it has no item.
+    [[nodiscard]] QString lastItemChangeText(qint64 id);
+
+    // The company's invoice with that identifier, with every column the window shows (not
+    // the stored XML document).
+    [[nodiscard]] std::optional<platform::Row> load(qint64 id);
+
+private:
+    InvoiceSaveOutcome insert(platform::ColumnValues values, const InvoiceHeader& header, const common::AuditStamp& stamp);
+    InvoiceSaveOutcome update(qint64 id, platform::ColumnValues values, const common::AuditStamp& stamp);
+
+    platform::Database& m_db;
+    qint64 m_idEmpresa;
+};
+
+// The refusal of a number the company already has.
+[[nodiscard]] QString numberTakenMessage(qint64 number);
+
+} // namespace invoicing

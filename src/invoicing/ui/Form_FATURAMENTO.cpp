@@ -1,0 +1,734 @@
+#include "invoicing/ui/Form_FATURAMENTO.h"
+
+#include "invoicing/InvoiceAddressTexts.h"
+#include "invoicing/InvoiceCodeLists.h"
+#include "invoicing/InvoiceFromModel.h"
+#include "invoicing/InvoiceNumbering.h"
+#include "invoicing/ui/InvoiceFormControls.h"
+#include "invoicing/ui/InvoiceHeaderBindings.h"
+#include "invoicing/ui/InvoiceHeaderFrame.h"
+#include "invoicing/ui/InvoiceNotesFrame.h"
+
+#include "common/AuditStamp.h"
+#include "common/LookupRoutinesFiscal.h"
+#include "common/LookupRoutinesPartners.h"
+#include "common/SearchCallbackProtocol.h"
+#include "common/Session.h"
+#include "common/ui/AttemptStep.h"
+#include "common/ui/LookupCombo.h"
+#include "common/ui/LookupCombosFiscal.h"
+#include "common/ui/LookupCombosPartners.h"
+#include "common/ui/LookupCombosPlaces.h"
+#include "partners/ui/PartnersWindows.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Query.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/DialogService.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace invoicing {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSearchTag = u"Form_FATURAMENTO"_s;
+const QString kBaseCaption = u"    NF-e | F2 = Novo Registro "_s;
+
+} // namespace
+
+template <typename Step> bool Form_FATURAMENTO::guarded(Step&& step)
+{
+    return common::attempt(u"A operação na Nota Fiscal não foi concluída."_s, std::forward<Step>(step));
+}
+
+Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
+    : platform::FormBase(parent)
+    , m_browse(std::make_unique<InvoiceBrowseSet>(common::lookupDatabase(), common::lookupCompany()))
+{
+    setObjectName(kSearchTag);
+    setWindowTitle(u"   NF-e | F2 = Novo Registro"_s);
+    setClosesOnEscape(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(buildControls());
+    layout->addWidget(buildSearch());
+    auto* orders = new QWidget;
+    orders->setObjectName(u"frm_busca_pedido_Venda"_s);
+    auto* ordersLayout = new QVBoxLayout(orders);
+    ordersLayout->setContentsMargins(0, 0, 0, 0);
+    orders->hide();
+    layout->addWidget(orders);
+
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(u"SSTab1"_s);
+    m_header = new InvoiceHeaderFrame;
+    m_notes = new InvoiceNotesFrame;
+    auto* items = new QWidget;
+    items->setObjectName(u"tabItems"_s);
+    auto* itemsLayout = new QVBoxLayout(items);
+    auto* itemButtons = new QHBoxLayout;
+    for (const auto& [name, hint] :
+        { std::pair { u"cmd_AdicionarItens"_s, u"ADICIONAR"_s }, std::pair { u"cmd_excluir_item"_s, u"EXCLUIR"_s },
+            std::pair { u"cmd_add_Itens_Pedido"_s, u"BAIXAR"_s }, std::pair { u"cmd_SalvarItem"_s, u"SALVAR ITEM"_s } })
+        itemButtons->addWidget(makeInvoiceButton(name, hint));
+    itemButtons->addStretch();
+    itemsLayout->addLayout(itemButtons);
+    itemsLayout->addStretch();
+    auto* titles = new QWidget;
+    titles->setObjectName(u"tabTitles"_s);
+    new QVBoxLayout(titles);
+    m_tabs->addTab(m_header, u"Cabeçalho"_s);
+    m_tabs->addTab(items, u"Itens"_s);
+    m_tabs->addTab(m_notes, u"Observações | Cancelamento | Totais"_s);
+    m_tabs->addTab(titles, u"Títulos"_s);
+    layout->addWidget(m_tabs);
+
+    connectHeader();
+    common::searchProtocol(common::SearchKind::Partner).registerReceiver(kSearchTag, this, [this](qint64 id) { RECEBE_ID_BUSCA(id); });
+    Form_Load();
+}
+
+Form_FATURAMENTO::~Form_FATURAMENTO() = default;
+
+QWidget* Form_FATURAMENTO::buildControls()
+{
+    auto* frame = new QWidget;
+    frame->setObjectName(u"frame_Controles"_s);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* byModel = makeInvoiceButton(u"cmd_NovoRegistro_Modelo"_s, u"ADICIONAR - POR MODELO"_s);
+    row->addWidget(byModel);
+    row->addWidget(new QLabel(u"Modelos de Cabeçalho de NFe"_s));
+    auto* models = makeInvoiceCombo(u"cbo_Modelo_NFe"_s);
+    models->setMinimumContentsLength(18);
+    row->addWidget(models);
+    const std::pair<QString, QString> buttons[] = { { u"cmd_nf_anterior"_s, u"ANTERIOR"_s }, { u"cmd_nf_proxima"_s, u"PRÓXIMA"_s },
+        { u"cmd_NovoRegistro"_s, u"ADICIONAR"_s }, { u"cmd_Excluir_Entidade"_s, u"EXCLUIR"_s }, { u"cmd_Editar_NF"_s, u"EDITAR"_s },
+        { u"cmd_pesquisa_NF"_s, u"PESQUISAR NOTA FISCAL"_s } };
+    for (const auto& [name, hint] : buttons)
+        row->addWidget(makeInvoiceButton(name, hint));
+    row->addStretch();
+    connect(byModel, &QPushButton::clicked, this, &Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO);
+    return frame;
+}
+
+QWidget* Form_FATURAMENTO::buildSearch()
+{
+    m_search = new QWidget;
+    m_search->setObjectName(u"frm_pesquisa_NFe"_s);
+    auto* row = new QHBoxLayout(m_search);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(u"Pesquisa   Nº NF"_s));
+    m_searchText = makeInvoiceBox(u"txt_pesquisa_NFe"_s);
+    row->addWidget(m_searchText);
+    auto* ok = makeInvoiceButton(u"cmdOk1"_s, u"OK"_s);
+    auto* cancel = makeInvoiceButton(u"cmdCancela1"_s, u"CANCELAR"_s);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    m_search->hide();
+    connect(ok, &QPushButton::clicked, this, &Form_FATURAMENTO::cmdOk1_Click);
+    connect(cancel, &QPushButton::clicked, m_search, &QWidget::hide);
+    return m_search;
+}
+
+void Form_FATURAMENTO::connectHeader()
+{
+    const auto onClick = [this](const QString& name, auto handler) { connect(combo(name), &platform::ComboBox::clicked, this, handler); };
+    // An emptied choice forgets its row; a typed text that matches nothing keeps it.
+    const auto onEmptied = [this](const QString& name, qint64* variable) {
+        connect(combo(name), &platform::ComboBox::changed, this, [variable](const QString& text) {
+            if (text.isEmpty())
+                *variable = 0;
+        });
+    };
+    onEmptied(u"cbo_FormaPgto"_s, &ID_FORMA_PGTO_NF);
+    onEmptied(u"cbo_Local_Entrega"_s, &ID_ENTIDADE_END);
+    onEmptied(u"cbo_Local_Retirada"_s, &ID_ENTIDADE_END_RETIRADA);
+    onEmptied(u"cbo_Transportadora"_s, &ID_TRANSPORTADORA);
+    onEmptied(u"cbo_TermoFiscal"_s, &ID_TERMO_FISCAL_NF);
+    onClick(u"cbo_FormaPgto"_s, [this] {
+        ID_FORMA_PGTO_NF = 0;
+        guarded([this] {
+            ID_FORMA_PGTO_NF = common::RETORNA_ID_FORMA_PGTO(common::lookupDatabase(), combo(u"cbo_FormaPgto"_s)->currentText());
+        });
+    });
+    onClick(u"cbo_Local_Retirada"_s, [this] {
+        ID_ENTIDADE_END_RETIRADA = 0;
+        guarded([this] {
+            ID_ENTIDADE_END_RETIRADA = common::RETORNA_ID_ENDERECO_ENTIDADE(common::lookupDatabase(),
+                combo(u"cbo_Local_Retirada"_s)->currentText(), common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA);
+        });
+    });
+    onClick(u"cbo_Transportadora"_s, [this] {
+        ID_TRANSPORTADORA = 0;
+        guarded([this] {
+            ID_TRANSPORTADORA = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_Transportadora"_s)->currentText(), 0);
+        });
+    });
+    onClick(u"cbo_TermoFiscal"_s, [this] {
+        ID_TERMO_FISCAL_NF = 0;
+        guarded([this] {
+            ID_TERMO_FISCAL_NF = common::RETORNA_ID_TERMO_FISCAL(common::lookupDatabase(), combo(u"cbo_TermoFiscal"_s)->currentText());
+        });
+    });
+    onClick(u"cbo_MarketPlace"_s, [this] {
+        ID_MARKETPLACE = 0;
+        if (guarded([this] {
+                ID_MARKETPLACE = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_MarketPlace"_s)->currentText(), 1);
+            }))
+            saveReminder();
+    });
+    onClick(u"cbo_Local_Entrega"_s, &Form_FATURAMENTO::cbo_Local_Entrega_Click);
+    onClick(u"cbo_Meio_Pagamento"_s, &Form_FATURAMENTO::cbo_Meio_Pagamento_Click);
+    onClick(u"cbo_Tipo_operacao"_s, &Form_FATURAMENTO::cbo_Tipo_operacao_Click);
+
+    const std::pair<const char*, void (Form_FATURAMENTO::*)()> buttons[] = {
+        { "cmd_nf_proxima", &Form_FATURAMENTO::cmd_nf_proxima_Click },
+        { "cmd_nf_anterior", &Form_FATURAMENTO::cmd_nf_anterior_Click },
+        { "cmd_NovoRegistro", &Form_FATURAMENTO::cmd_NovoRegistro_Click },
+        { "cmd_Editar_NF", &Form_FATURAMENTO::cmd_Editar_NF_Click },
+        { "cmd_pesquisa_NF", &Form_FATURAMENTO::cmd_pesquisa_NF_Click },
+        { "cmd_SalvarNF", &Form_FATURAMENTO::cmd_SalvarNF_Click },
+        { "cmd_SalvarNF_2", &Form_FATURAMENTO::cmd_SalvarNF_2_Click },
+        { "cmd_add_termo_fiscal", &Form_FATURAMENTO::cmd_add_termo_fiscal_Click },
+    };
+    for (const auto& [name, handler] : buttons)
+        connect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, handler);
+    connect(
+        button(u"cmd_Busca_entidade"_s), &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kSearchTag, window()); });
+    // Invoices are cancelled, never deleted: the button does nothing.
+}
+
+QWidget* Form_FATURAMENTO::control(const QString& objectName) const
+{
+    return findChild<QWidget*>(objectName);
+}
+
+QPushButton* Form_FATURAMENTO::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+platform::ComboBox* Form_FATURAMENTO::combo(const QString& objectName) const
+{
+    return findChild<platform::ComboBox*>(objectName);
+}
+
+void Form_FATURAMENTO::enable(const QStringList& objectNames, bool enabled)
+{
+    for (const QString& name : objectNames) {
+        if (QWidget* widget = control(name))
+            widget->setEnabled(enabled);
+    }
+}
+
+void Form_FATURAMENTO::Form_Load()
+{
+    guarded([this] {
+        common::CARREGA_COMBO_ENTIDADES(*combo(u"cbo_Transportadora"_s), 0, 2);
+        common::CARREGA_COMBO_FORMA_PGTO(*combo(u"cbo_FormaPgto"_s));
+        common::CARREGA_COMBO_ESTADOS(*combo(u"cbo_UF_Placa"_s));
+        common::CARREGA_COMBO_TERMOS_FISCAIS(*combo(u"cbo_TermoFiscal"_s));
+        common::CARREGA_COMBO_NATUREZA_OPERACAO(*combo(u"cbo_Natureza_Operacao"_s));
+        common::CARREGA_COMBO_ENTIDADES_MARKETPLACE(*combo(u"cbo_MarketPlace"_s));
+        platform::ComboBox* models = combo(u"cbo_Modelo_NFe"_s);
+        models->clear();
+        InvoiceFromModel fromModel(common::lookupDatabase(), common::lookupCompany());
+        models->addItems(fromModel.modelNames());
+        models->setEditText(fromModel.defaultModelName());
+    });
+    m_header->LOAD_COMBO_SEM_DADOS_NO_BANCO();
+    setFields(false);
+    guarded([this] { m_browse->ABRE_NOTA(0); });
+    CARREGA_NOTA(m_browse->currentId());
+    emit itemListRequested(ID_NF_Saida);
+    button(u"cmd_SalvarNF"_s)->setEnabled(false);
+    m_tabs->setCurrentIndex(kHeaderTab);
+}
+
+void Form_FATURAMENTO::showEvent(QShowEvent* event)
+{
+    platform::FormBase::showEvent(event);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !m_activationConnected) {
+        m_activationConnected = true;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &Form_FATURAMENTO::Form_Activate);
+    }
+}
+
+void Form_FATURAMENTO::changeEvent(QEvent* event)
+{
+    platform::FormBase::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+        Form_Activate();
+}
+
+void Form_FATURAMENTO::Form_Activate()
+{
+    // The item entry's ICMS codes follow the company's tax regime, which may have changed.
+    guarded([this] { ID_CRT_ITEM_NF = common::RETORNA_CRT_EMPRESA_LOGADA(common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA); });
+}
+
+bool Form_FATURAMENTO::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == window()) {
+        cmd_NovoRegistro_Click();
+        return true;
+    }
+    return platform::FormBase::eventFilter(watched, event);
+}
+
+void Form_FATURAMENTO::closeEvent(QCloseEvent* event)
+{
+    if (Alterando || Alterando_Item) {
+        event->ignore();
+        platform::tell(u"Antes de Sair, Salve a Alteração em Andamento."_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        return;
+    }
+    platform::FormBase::closeEvent(event);
+}
+
+void Form_FATURAMENTO::discardEdit()
+{
+    Alterando = false;
+    Alterando_Item = false;
+}
+
+void Form_FATURAMENTO::showInvoice(qint64 id)
+{
+    guarded([this, id] {
+        m_browse->ABRE_NOTA(0);
+        (void)m_browse->findId(id);
+    });
+    CARREGA_NOTA(id);
+    emit itemListRequested(ID_NF_Saida);
+}
+
+void Form_FATURAMENTO::openSingleInvoice(qint64 id)
+{
+    guarded([this, id] { m_browse->ABRE_NOTA(id); });
+    enable({ u"cmd_nf_anterior"_s, u"cmd_nf_proxima"_s }, false);
+    CARREGA_NOTA(m_browse->currentId());
+    emit itemListRequested(ID_NF_Saida);
+}
+
+void Form_FATURAMENTO::CARREGA_NOTA(qint64 id)
+{
+    LIMPA_TEXT_NOTA_FISCAL_SAIDA();
+    std::optional<platform::Row> row;
+    if (id > 0 && !guarded([&] { row = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany()).load(id); }))
+        return;
+    if (!row) {
+        setMainButtons(false);
+        button(u"cmd_NovoRegistro"_s)->setEnabled(true);
+        emit invoiceLoaded(0);
+        return;
+    }
+    guarded([&] { showRow(*row); });
+}
+
+void Form_FATURAMENTO::showRow(const platform::Row& row)
+{
+    ID_NF_Saida = row.int64(u"ID_NOTA_FISCAL_SAIDA"_s);
+    const InvoiceHeader header = InvoiceHeaderRecord::fromRow(row);
+    ID_CLIENTE = header.ID_ENTIDADE_CLIENTE;
+    ID_TRANSPORTADORA = header.ID_ENTIDADE_TRANSP;
+    ID_FORMA_PGTO_NF = header.ID_FORMA_PGTO;
+    ID_TERMO_FISCAL_NF = header.ID_TERMO_FISCAL;
+    Cancelada = header.CANCELADA;
+    Devolucao = header.DEVOLUCAO;
+    setWindowTitle(header.NUMERO_NFe.isEmpty() ? kBaseCaption : kBaseCaption + u"    ...    ( NF Nº = "_s + header.NUMERO_NFe + u" )"_s);
+    for (const Binding& binding : headerBindings()) {
+        if (!(header.*binding.member).isEmpty())
+            setControlText(control(QString::fromLatin1(binding.objectName)), header.*binding.member);
+    }
+    platform::Database& database = common::lookupDatabase();
+    setControlText(control(u"cbo_FormaPgto"_s), common::RETORNA_DESCRICAO_FORMA_PGTO(database, ID_FORMA_PGTO_NF));
+    setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 0));
+    setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 1));
+    CLIENTE_CONTRIBUINTE_ICMS = common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(database, ID_CLIENTE);
+    showAddress(CARREGA_DADOS_CLIENTE(database, ID_CLIENTE), kMainAddressMissing);
+    if (header.ID_ENTIDADE_END > 0) {
+        ID_ENTIDADE_END = header.ID_ENTIDADE_END;
+        setControlText(control(u"cbo_Local_Entrega"_s), common::RETORNA_TIPO_END_ENDERECO(database, ID_ENTIDADE_END));
+        showAddress(CARREGA_DADOS_CLIENTE_ENDERECO(database, ID_ENTIDADE_END), kDeliveryAddressMissing);
+    }
+    ID_ENTIDADE_END_RETIRADA = header.ID_ENTIDADE_END_RETIRADA;
+    if (ID_ENTIDADE_END_RETIRADA > 0)
+        setControlText(control(u"cbo_Local_Retirada"_s), common::RETORNA_TIPO_END_ENDERECO(database, ID_ENTIDADE_END_RETIRADA));
+    setControlText(control(u"cbo_Transportadora"_s), common::RETORNA_NOME_ENTIDADE(database, ID_TRANSPORTADORA, 0));
+    setControlText(control(u"cbo_TermoFiscal"_s), common::RETORNA_TERMO_FISCAL(database, ID_TERMO_FISCAL_NF, 0));
+    for (int element = 0; element < InvoiceNotesFrame::kTotalBoxes; ++element) {
+        const QString column = InvoiceHeaderRecord::totalColumn(element);
+        if (!row.isNull(column))
+            setControlText(control(InvoiceNotesFrame::totalBoxName(element)), platform::formatNumber(row.decimal(column), u"###,##0.00"));
+    }
+    ID_MODELO_NF = std::max<qint64>(0, header.ID_MODELO_NFe);
+    setControlText(combo(u"cbo_Modelo_NFe"_s), ID_MODELO_NF > 0 ? common::RETORNA_NOME_MODELO_NF(database, ID_MODELO_NF) : QString());
+    if (header.ID_ENTIDADE_MARKETPLACE > 0) {
+        ID_MARKETPLACE = header.ID_ENTIDADE_MARKETPLACE;
+        setControlText(combo(u"cbo_MarketPlace"_s), common::RETORNA_FANTASIA_ENTIDADE(database, ID_MARKETPLACE));
+    }
+    emit invoiceLoaded(ID_NF_Saida);
+    VERIFICA_SITUACAO_NOTA();
+    button(u"cmd_SalvarNF"_s)->setEnabled(false);
+    setControlText(control(u"txt_Chave_NFe"_s), row.text(u"ChaveXML"_s));
+    setControlText(control(u"txt_Alteracao_NF"_s), InvoiceHeaderRecord::lastChangeText(row));
+    setControlText(
+        control(u"txt_Alteracao_Itens"_s), InvoiceHeaderRecord(database, common::lookupCompany()).lastItemChangeText(ID_NF_Saida));
+}
+
+void Form_FATURAMENTO::showAddress(const std::optional<QString>& text, const QString& missing)
+{
+    auto* label = control(u"lbl_Controles_1"_s);
+    setControlText(label, text.value_or(QString()));
+    if (!text)
+        platform::tell(missing, u"ERRO"_s, platform::MessageIcon::Critical);
+}
+
+void Form_FATURAMENTO::LIMPA_TEXT_NOTA_FISCAL_SAIDA()
+{
+    ID_CLIENTE = 0;
+    ID_TRANSPORTADORA = 0;
+    ID_FORMA_PGTO_NF = 0;
+    ID_TERMO_FISCAL_NF = 0;
+    ID_ENTIDADE_END = 0;
+    ID_MARKETPLACE = 0;
+    CLIENTE_CONTRIBUINTE_ICMS = false;
+    Cancelada = false;
+    Devolucao = false;
+    for (const Binding& binding : headerBindings())
+        setControlText(control(QString::fromLatin1(binding.objectName)), QString());
+    // Emptying a choice runs its change handler, which forgets the row it named.
+    for (const QString& name : clearedNames())
+        setControlText(control(name), QString());
+}
+
+void Form_FATURAMENTO::setFields(bool enabled)
+{
+    enable(fieldNames(), enabled);
+    button(u"Cmd_CancelarNFe"_s)->setEnabled(false);
+}
+
+void Form_FATURAMENTO::setMainButtons(bool enabled)
+{
+    enable(mainButtons(), enabled);
+    button(u"Cmd_CancelarNFe"_s)->setEnabled(false);
+}
+
+void Form_FATURAMENTO::setTabsUnlocked(bool unlocked)
+{
+    for (int tab : { kItemsTab, kNotesTab, kTitlesTab })
+        m_tabs->setTabEnabled(tab, unlocked);
+}
+
+void Form_FATURAMENTO::VERIFICA_SITUACAO_NOTA()
+{
+    const bool locked = Cancelada || Devolucao;
+    control(u"Shape_Cancelada"_s)->setVisible(Cancelada);
+    control(u"Shape_RetornoDevolucao"_s)->setVisible(!Cancelada && Devolucao);
+    if (!locked) {
+        enable(stateButtons(), true);
+        enable({ u"cmd_HabilitarCancelamento"_s }, true);
+        return;
+    }
+    if (Cancelada)
+        enable({ u"cmd_HabilitarCancelamento"_s }, false);
+    enable(stateButtons(), false);
+    enable({ u"Cmd_CancelarNFe"_s }, false);
+}
+
+void Form_FATURAMENTO::CHK_BOTOES_BASEADO_NA_HORA()
+{
+    // A returned invoice keeps its item buttons locked, as the state check left them.
+    enable(itemButtons(), !(Cancelada || Devolucao));
+}
+
+void Form_FATURAMENTO::cmd_nf_proxima_Click()
+{
+    if (m_browse->stepToHigher())
+        CARREGA_NOTA(m_browse->currentId());
+    emit itemListRequested(ID_NF_Saida);
+    CHK_BOTOES_BASEADO_NA_HORA();
+}
+
+void Form_FATURAMENTO::cmd_nf_anterior_Click()
+{
+    if (m_browse->stepToLower())
+        CARREGA_NOTA(m_browse->currentId());
+    emit itemListRequested(ID_NF_Saida);
+    CHK_BOTOES_BASEADO_NA_HORA();
+}
+
+void Form_FATURAMENTO::cmd_pesquisa_NF_Click()
+{
+    m_searchText->clear();
+    m_search->show();
+    m_searchText->setFocus();
+}
+
+void Form_FATURAMENTO::cmdOk1_Click()
+{
+    static const QRegularExpression digits(u"^\\d{1,18}$"_s);
+    const QString typed = m_searchText->text().trimmed();
+    if (!digits.match(typed).hasMatch())
+        return;
+    bool found = false;
+    if (!guarded([&] {
+            m_browse->ABRE_NOTA(0);
+            found = m_browse->findNumber(typed.toLongLong());
+        }))
+        return;
+    if (!found)
+        platform::tell(u"Nota Fiscal não encontrada"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+    CARREGA_NOTA(m_browse->currentId());
+    emit itemListRequested(ID_NF_Saida);
+    m_searchText->clear();
+    m_search->hide();
+}
+
+void Form_FATURAMENTO::cmd_Editar_NF_Click()
+{
+    Alterando = true;
+    setFields(true);
+    setMainButtons(false);
+    button(u"cmd_SalvarNF"_s)->setEnabled(true);
+}
+
+InvoiceHeader Form_FATURAMENTO::readHeader() const
+{
+    InvoiceHeader header;
+    for (const Binding& binding : headerBindings())
+        header.*binding.member = controlText(control(QString::fromLatin1(binding.objectName)));
+    header.ID_FORMA_PGTO = ID_FORMA_PGTO_NF;
+    header.ID_ENTIDADE_CLIENTE = ID_CLIENTE;
+    header.ID_ENTIDADE_END = ID_ENTIDADE_END;
+    header.ID_ENTIDADE_END_RETIRADA = ID_ENTIDADE_END_RETIRADA;
+    header.ID_ENTIDADE_TRANSP = ID_TRANSPORTADORA;
+    header.ID_TERMO_FISCAL = ID_TERMO_FISCAL_NF;
+    header.CANCELADA = Cancelada;
+    header.DEVOLUCAO = Devolucao;
+    header.ID_MODELO_NFe = ID_MODELO_NF;
+    header.ID_ENTIDADE_MARKETPLACE = ID_MARKETPLACE;
+    header.proposedNumber = Alterando ? 0 : m_proposedNumber;
+    return header;
+}
+
+void Form_FATURAMENTO::cmd_SalvarNF_Click()
+{
+    const InvoiceHeader header = readHeader();
+    if (InvoiceHeaderRecord::requiredFieldsBlank(header)) {
+        platform::tell(u"Campo(s) Obrigatório(s) em branco(s)"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        platform::tell(InvoiceHeaderRecord::requiredFieldsMessage(), u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+        return;
+    }
+    if (InvoiceHeaderRecord::plateWithoutState(header)) {
+        platform::tell(u"Campo obrigatório em branco"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        platform::tell(u"Verifique o campo:\r\n- UF Placa"_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+        return;
+    }
+    InvoiceSaveOutcome outcome;
+    if (!guarded([&] {
+            outcome = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany())
+                          .SALVAR_NF(Alterando ? ID_NF_Saida : 0, header, common::AuditStamp::fromSession());
+        }))
+        return;
+    if (!outcome.stored()) {
+        platform::tellError(outcome.refusal, u"ERRO"_s);
+        return;
+    }
+    ID_NF_Saida = outcome.id;
+    Alterando = false;
+    m_proposedNumber = 0;
+    setFields(false);
+    setTabsUnlocked(true);
+    setMainButtons(true);
+    button(u"cmd_SalvarNF"_s)->setEnabled(false);
+    platform::tell(u"Salvo com Sucesso!"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
+    showInvoice(ID_NF_Saida);
+}
+
+void Form_FATURAMENTO::cmd_SalvarNF_2_Click()
+{
+    Alterando = true;
+    cmd_SalvarNF_Click();
+    m_tabs->setCurrentIndex(kNotesTab);
+}
+
+void Form_FATURAMENTO::GERA_NOVO_COD_NF()
+{
+    guarded([this] {
+        m_proposedNumber = InvoiceNumbering(common::lookupDatabase(), common::lookupCompany()).GERA_NOVO_COD_NF();
+        setControlText(control(u"txt_NFe"_s), QString::number(m_proposedNumber));
+    });
+}
+
+// Steps 1 to 7 of a new invoice: cleared, unlocked, numbered and dated, nothing stored.
+void Form_FATURAMENTO::prepareBlankInvoice()
+{
+    control(u"Shape_Cancelada"_s)->hide();
+    control(u"Shape_RetornoDevolucao"_s)->hide();
+    Alterando = false;
+    LIMPA_TEXT_NOTA_FISCAL_SAIDA();
+    ID_NF_Saida = 0;
+    emit invoiceLoaded(0);
+    setFields(true);
+    setTabsUnlocked(false);
+    GERA_NOVO_COD_NF();
+    const QString today = common::currentSession().dataServidorText();
+    const QString now = platform::formatTime(QTime::currentTime());
+    for (const auto& [name, text] : { std::pair { u"txt_DataEmisao"_s, today }, std::pair { u"txt_DataSaida"_s, today },
+             std::pair { u"txt_HrEmissao"_s, now }, std::pair { u"txt_HrSaida"_s, now } })
+        setControlText(control(name), text);
+}
+
+void Form_FATURAMENTO::cmd_NovoRegistro_Click()
+{
+    if (common::lookupCompany() == 0) {
+        platform::tell(u"Nenhuma Empresa Selecionada. Refaça o LOGIN"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        return;
+    }
+    ID_MODELO_NF = 0;
+    prepareBlankInvoice();
+    button(u"cmd_SalvarNF"_s)->setEnabled(true);
+    m_tabs->setCurrentIndex(kHeaderTab);
+    control(u"cbo_serie"_s)->setFocus();
+}
+
+void Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO()
+{
+    ID_MODELO_NF = 0;
+    guarded([this] {
+        ID_MODELO_NF
+            = InvoiceFromModel(common::lookupDatabase(), common::lookupCompany()).modelId(combo(u"cbo_Modelo_NFe"_s)->currentText());
+    });
+    if (ID_MODELO_NF == 0) {
+        platform::tell(kModelNotFound, u"ERRO"_s, platform::MessageIcon::Critical);
+        return;
+    }
+    if (common::lookupCompany() == 0) {
+        platform::tell(u"Nenhuma Empresa Selecionada. Refaça o LOGIN"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        return;
+    }
+    const qint64 model = ID_MODELO_NF;
+    prepareBlankInvoice();
+    ID_MODELO_NF = model;
+    button(u"cmd_SalvarNF"_s)->setEnabled(true);
+    InvoiceSaveOutcome outcome;
+    if (!guarded([&] {
+            outcome = InvoiceFromModel(common::lookupDatabase(), common::lookupCompany())
+                          .create(model, readHeader(), common::AuditStamp::fromSession());
+        }))
+        return;
+    if (!outcome.stored()) {
+        platform::tellError(outcome.refusal, u"ERRO"_s);
+        return;
+    }
+    m_proposedNumber = 0;
+    setTabsUnlocked(true);
+    showInvoice(outcome.id);
+    // Stored without a customer: open for change until the header is saved once more.
+    Alterando = true;
+    setFields(true);
+    setMainButtons(false);
+    button(u"cmd_SalvarNF"_s)->setEnabled(true);
+    m_tabs->setCurrentIndex(kHeaderTab);
+    control(u"cmd_Busca_entidade"_s)->setFocus();
+}
+
+void Form_FATURAMENTO::RECEBE_ID_BUSCA(qint64 idEntidade)
+{
+    ID_CLIENTE = idEntidade;
+    guarded([this] {
+        platform::Database& database = common::lookupDatabase();
+        setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 0));
+        fillAddresses(combo(u"cbo_Local_Entrega"_s), ID_CLIENTE);
+        fillAddresses(combo(u"cbo_Local_Retirada"_s), common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA);
+        showAddress(CARREGA_DADOS_CLIENTE(database, ID_CLIENTE), kMainAddressMissing);
+        setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 1));
+        CLIENTE_CONTRIBUINTE_ICMS = common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(database, ID_CLIENTE);
+        CARREGA_DADOS_FORMA_PGTO(ID_CLIENTE);
+    });
+}
+
+// The pick leaves the chosen places as they were: only the lists change.
+void Form_FATURAMENTO::fillAddresses(platform::ComboBox* addresses, qint64 idEntidade)
+{
+    const QSignalBlocker blocker(addresses);
+    const QString chosen = addresses->currentText();
+    common::CARREGA_COMBO_ENDERECOS_ENTIDADE(*addresses, idEntidade);
+    addresses->setEditText(chosen);
+}
+
+void Form_FATURAMENTO::CARREGA_DADOS_FORMA_PGTO(qint64 idEntidade)
+{
+    if (ID_FORMA_PGTO_NF > 0)
+        return;
+    setControlText(combo(u"cbo_FormaPgto"_s), QString());
+    ID_FORMA_PGTO_NF = common::RETORNA_FORMA_PGTO_ENTIDADE(common::lookupDatabase(), idEntidade);
+    if (ID_FORMA_PGTO_NF > 0)
+        setControlText(combo(u"cbo_FormaPgto"_s), common::RETORNA_DESCRICAO_FORMA_PGTO(common::lookupDatabase(), ID_FORMA_PGTO_NF));
+    platform::tell(
+        u"Forma de Pagamento Alterada conforme Cadastro do Cliente."_s, u"Forma de Pagamento."_s, platform::MessageIcon::Exclamation);
+}
+
+void Form_FATURAMENTO::cbo_Local_Entrega_Click()
+{
+    ID_ENTIDADE_END = 0;
+    guarded([this] {
+        ID_ENTIDADE_END
+            = common::RETORNA_ID_ENDERECO_ENTIDADE(common::lookupDatabase(), combo(u"cbo_Local_Entrega"_s)->currentText(), ID_CLIENTE);
+        showAddress(CARREGA_DADOS_CLIENTE_ENDERECO(common::lookupDatabase(), ID_ENTIDADE_END), kDeliveryAddressMissing);
+    });
+}
+
+void Form_FATURAMENTO::cbo_Meio_Pagamento_Click()
+{
+    const QString means = combo(u"cbo_Meio_Pagamento"_s)->currentText();
+    setControlText(control(u"txt_YA02a_xPag_Meio_Pagamento_Descri"_s), paymentMeansDescription(means));
+    if (means == kOtherPaymentMeans)
+        platform::tell(u"Informe a Descrição do Meio de Pagamento."_s, u"Meio de Pagamento"_s, platform::MessageIcon::Exclamation);
+}
+
+void Form_FATURAMENTO::cbo_Tipo_operacao_Click()
+{
+    const bool exit = combo(u"cbo_Tipo_operacao"_s)->currentText() == kExitOperation;
+    const QStringList presets { u"1 - Operação interna"_s, u"1 - Emissão normal"_s, u"1 - NFe Normal"_s };
+    const QStringList names { u"cbo_destino_operacao"_s, u"cbo_tipo_emissao"_s, u"cbo_finalidade_emissao"_s };
+    for (int at = 0; at < names.size(); ++at)
+        setControlText(control(names[at]), exit ? presets[at] : QString());
+}
+
+void Form_FATURAMENTO::cmd_add_termo_fiscal_Click()
+{
+    if (ID_TERMO_FISCAL_NF == 0) {
+        platform::tell(u"Selecione um termo fiscal"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        return;
+    }
+    QString description;
+    if (!guarded([&] { description = common::RETORNA_TERMO_FISCAL(common::lookupDatabase(), ID_TERMO_FISCAL_NF, 1); }))
+        return;
+    QWidget* notes = control(u"txt_ObservacoesNFe"_s);
+    setControlText(notes, controlText(notes) + u" / "_s + description);
+    saveReminder();
+}
+
+void Form_FATURAMENTO::saveReminder()
+{
+    platform::tell(u"Lembre-se de Salvar a Nota Fiscal ao Alterar/Adicionar informações"_s, u"Salve a Nota Fiscal"_s,
+        platform::MessageIcon::Information);
+    control(u"cmd_SalvarNF_2"_s)->setFocus();
+}
+
+} // namespace invoicing

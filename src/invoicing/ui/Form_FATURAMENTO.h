@@ -1,0 +1,148 @@
+#pragma once
+
+#include "invoicing/InvoiceBrowseSet.h"
+#include "invoicing/InvoiceHeaderRecord.h"
+#include "platform/widgets/DiscardableWindow.h"
+#include "platform/widgets/FormBase.h"
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace platform {
+class ComboBox;
+class Row;
+} // namespace platform
+
+namespace invoicing {
+
+class InvoiceHeaderFrame;
+class InvoiceNotesFrame;
+
+// The outgoing invoices (NF-e, model 55) of the logged company, one at a time out of the
+// company's 250 highest numbers: browse, find by number, start one blank or from a model,
+// pick the customer and the header choices, save the header. The header rules and every
+// write live in InvoiceHeaderRecord, InvoiceNumbering and InvoiceFromModel; the window asks
+// and shows.
+//
+// The items, the sales-order frame and the receivable titles are other parts of the same
+// window: their pages (tabItems, tabTitles) and the frame frm_busca_pedido_Venda are hosts
+// here, and they follow the invoice on screen through invoiceLoaded().
+class Form_FATURAMENTO : public platform::FormBase, public platform::DiscardableWindow {
+    Q_OBJECT
+public:
+    static constexpr int kHeaderTab = 0;
+    static constexpr int kItemsTab = 1;
+    static constexpr int kNotesTab = 2;
+    static constexpr int kTitlesTab = 3;
+
+    explicit Form_FATURAMENTO(QWidget* parent = nullptr);
+    ~Form_FATURAMENTO() override;
+
+    // The invoice on screen; 0 for a new invoice not yet stored.
+    [[nodiscard]] qint64 currentInvoiceId() const { return ID_NF_Saida; }
+    [[nodiscard]] qint64 customerId() const { return ID_CLIENTE; }
+    [[nodiscard]] bool isCancelled() const { return Cancelada; }
+    [[nodiscard]] bool isReturned() const { return Devolucao; }
+    // An item open for change keeps the window open, as a header change does.
+    void setItemEditing(bool editing) { Alterando_Item = editing; }
+
+    // Shows the company's invoice with that identifier, also when its number is not among
+    // the 250 highest; the browse set holds the 250 highest again.
+    void showInvoice(qint64 id);
+    // ABRE_NOTA with the one invoice, as the list of issued invoices opens it.
+    void openSingleInvoice(qint64 id);
+    // The partner search's call-back: the picked partner becomes the customer.
+    void RECEBE_ID_BUSCA(qint64 idEntidade);
+    // The blank new invoice (also F2).
+    void cmd_NovoRegistro_Click();
+    // "Lembre-se de Salvar ..." and the focus on the second save button.
+    void saveReminder();
+
+    void discardEdit() override;
+
+signals:
+    // After each load of an invoice (0: none, or a new one not yet stored): the item list
+    // and the titles list follow.
+    void invoiceLoaded(qint64 id);
+    // A browse step reloads the item list even when it stays on the same invoice.
+    void itemListRequested(qint64 id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildControls();
+    QWidget* buildSearch();
+    void connectHeader();
+
+    void Form_Load();
+    void Form_Activate();
+    void CARREGA_NOTA(qint64 id);
+    void showRow(const platform::Row& row);
+    void LIMPA_TEXT_NOTA_FISCAL_SAIDA();
+    void setFields(bool enabled);
+    void setMainButtons(bool enabled);
+    void setTabsUnlocked(bool unlocked);
+    void VERIFICA_SITUACAO_NOTA();
+    void CHK_BOTOES_BASEADO_NA_HORA();
+    void GERA_NOVO_COD_NF();
+    void prepareBlankInvoice();
+    [[nodiscard]] InvoiceHeader readHeader() const;
+    void showAddress(const std::optional<QString>& text, const QString& missing);
+    void CARREGA_DADOS_FORMA_PGTO(qint64 idEntidade);
+    void fillAddresses(platform::ComboBox* combo, qint64 idEntidade);
+
+    void cmd_nf_proxima_Click();
+    void cmd_nf_anterior_Click();
+    void cmd_pesquisa_NF_Click();
+    void cmdOk1_Click();
+    void cmd_Editar_NF_Click();
+    void cmd_SalvarNF_Click();
+    void cmd_SalvarNF_2_Click();
+    void CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO();
+    void cmd_add_termo_fiscal_Click();
+    void cbo_Meio_Pagamento_Click();
+    void cbo_Tipo_operacao_Click();
+    void cbo_Local_Entrega_Click();
+
+    // Runs a database step; a refusal is shown with the database's words and gives false.
+    template <typename Step> bool guarded(Step&& step);
+    QWidget* control(const QString& objectName) const;
+    QPushButton* button(const QString& objectName) const;
+    platform::ComboBox* combo(const QString& objectName) const;
+    void enable(const QStringList& objectNames, bool enabled);
+
+    InvoiceHeaderFrame* m_header;
+    InvoiceNotesFrame* m_notes;
+    QTabWidget* m_tabs;
+    QWidget* m_search;
+    QLineEdit* m_searchText;
+    std::unique_ptr<InvoiceBrowseSet> m_browse;
+    bool m_activationConnected = false;
+
+    qint64 ID_NF_Saida = 0;
+    qint64 ID_CLIENTE = 0;
+    qint64 ID_ENTIDADE_END = 0;
+    qint64 ID_ENTIDADE_END_RETIRADA = 0;
+    bool Cancelada = false;
+    bool Devolucao = false;
+    qint64 ID_TRANSPORTADORA = 0;
+    qint64 ID_FORMA_PGTO_NF = 0;
+    qint64 ID_TERMO_FISCAL_NF = 0;
+    qint64 ID_MARKETPLACE = 0;
+    qint64 ID_MODELO_NF = 0;
+    bool CLIENTE_CONTRIBUINTE_ICMS = false;
+    bool Alterando = false;
+    bool Alterando_Item = false;
+    qint64 ID_CRT_ITEM_NF = 0;
+    // The number GERA_NOVO_COD_NF proposed for the new invoice on screen.
+    qint64 m_proposedNumber = 0;
+};
+
+} // namespace invoicing

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+
+#include "platform/widgets/ComboBox.h"
+
+// The small controls of the invoice window's pages, built and read alike.
+namespace invoicing {
+
+inline QLineEdit* makeInvoiceBox(const QString& objectName)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(objectName);
+    return box;
+}
+
+inline platform::ComboBox* makeInvoiceCombo(const QString& objectName)
+{
+    auto* combo = new platform::ComboBox;
+    combo->setObjectName(objectName);
+    combo->setMinimumContentsLength(8);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return combo;
+}
+
+// A picture button of the old window, known by its hint: the hint is its text and tool tip.
+inline QPushButton* makeInvoiceButton(const QString& objectName, const QString& hint)
+{
+    auto* button = new QPushButton(hint);
+    button->setObjectName(objectName);
+    button->setToolTip(hint);
+    return button;
+}
+
+// A caption over its control, in the grid's cell (row, column) of label/control pairs.
+inline void addCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control, int span = 1)
+{
+    grid->addWidget(new QLabel(caption), row * 2, column, 1, span);
+    grid->addWidget(control, row * 2 + 1, column, 1, span);
+}
+
+// The text of a box, a combo or a multi-line box, as the window reads and writes it.
+inline QString controlText(const QWidget* control)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(control))
+        return edit->toPlainText();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    return {};
+}
+
+inline void setControlText(QWidget* control, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control)) {
+        edit->setPlainText(text);
+    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        box->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    }
+}
+
+} // namespace invoicing

@@ -1,0 +1,167 @@
+// The invoice header row: strict reading of the typed boxes, what empty boxes store, what a
+// change keeps, and the load giving back what the save takes; on both engines.
+#include "InvoiceHeaderFixture.h"
+
+#include "platform/data/Query.h"
+
+using namespace Qt::StringLiterals;
+using invoicing::InvoiceHeader;
+using invoicing::InvoiceHeaderRecord;
+
+namespace {
+
+using InvoiceHeaderRecordTest = invoicing_test::InvoiceHeaderFixture;
+
+TEST_F(InvoiceHeaderRecordTest, ABoxThatDoesNotParseNamesItselfAndStoresNothing)
+{
+    struct Case {
+        QString InvoiceHeader::*box;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        { &InvoiceHeader::DATA_EMISSAO, "31/02/2024", "Digite uma data do tipo DD/MM/AAAA no campo Data Emissão." },
+        { &InvoiceHeader::DATA_SAIDA, "2024-03-10", "Digite uma data do tipo DD/MM/AAAA no campo Data Saída." },
+        { &InvoiceHeader::HORA_EMISSAO, "25:00", "Digite uma hora do tipo HH:MM ou HH:MM:SS no campo Hr. Emissão." },
+        { &InvoiceHeader::HORA_SAIDA, "9h30", "Digite uma hora do tipo HH:MM ou HH:MM:SS no campo Hr. Saída." },
+        { &InvoiceHeader::NUMERO_NFe, "12A", "Digite apenas um número inteiro (até 2147483647) no campo Nº NF-e." },
+        { &InvoiceHeader::NUMERO_NFe, "3000000000", "Digite apenas um número inteiro (até 2147483647) no campo Nº NF-e." },
+        { &InvoiceHeader::SERIE, "1,5", "Digite apenas um número inteiro (até 2147483647) no campo Série." },
+        { &InvoiceHeader::QUANT_VOLUME, "-2", "Digite apenas um número inteiro (até 2147483647) no campo Qtde Volume." },
+        { &InvoiceHeader::PESO_BRUTO, "dez", "Digite apenas números no campo Peso Bruto." },
+        { &InvoiceHeader::PESO_LIQUIDO, "1,2,3", "Digite apenas números no campo Peso Liquido." },
+        { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "R$ 5", "Digite apenas números no campo Valor IPI Devolvido." },
+    };
+    InvoiceHeaderRecord record(db(), kCompany);
+    for (const Case& c : cases) {
+        InvoiceHeader header = filledHeader(u"10"_s);
+        header.*c.box = QString::fromUtf8(c.typed);
+        const auto outcome = record.SALVAR_NF(0, header, m_stamp);
+        EXPECT_EQ(outcome.refusal, QString::fromUtf8(c.message)) << c.typed;
+    }
+    EXPECT_EQ(countInvoices(), 0);
+}
+
+TEST_F(InvoiceHeaderRecordTest, EmptyBoxesStoreNullsExceptTheSeriesAndTheReturnedIpi)
+{
+    InvoiceHeader header;
+    header.NUMERO_NFe = u"5"_s;
+    header.OBS = u"   "_s;
+    header.ID_ENTIDADE_CLIENTE = -3;
+    InvoiceHeaderRecord record(db(), kCompany);
+    const auto outcome = record.SALVAR_NF(0, header, m_stamp);
+    ASSERT_TRUE(outcome.stored()) << outcome.refusal.toStdString();
+    const auto row = record.load(outcome.id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->int64(u"SERIE"_s), 0);
+    EXPECT_FALSE(row->isNull(u"TT_VALOR_IPI_DEVOL"_s));
+    for (const char* column : { "DATA_EMISSAO", "HORA_SAIDA", "TIPO_OPERACAO", "PESO_BRUTO", "QUANT_VOLUME", "MEIO_PAGAMENTO" })
+        EXPECT_TRUE(row->isNull(QString::fromLatin1(column))) << column;
+    EXPECT_EQ(row->text(u"OBS"_s), u"   "_s);
+    EXPECT_EQ(row->int64(u"ID_ENTIDADE_CLIENTE"_s), 0);
+    for (const auto& [column, value] : { std::pair { "MODELO", "55" }, std::pair { "FORMATO_IMPRESSAO", "1" },
+             std::pair { "COMPRADOR_PRESENTE", "1" }, std::pair { "PROCESSO_EMISSAO", "0" } })
+        EXPECT_EQ(row->text(QString::fromLatin1(column)), QString::fromLatin1(value)) << column;
+    const InvoiceHeader shown = InvoiceHeaderRecord::fromRow(*row);
+    EXPECT_EQ(shown.SERIE, u"0"_s);
+    EXPECT_EQ(shown.TT_VALOR_IPI_DEVOL, u"0,00"_s);
+}
+
+TEST_F(InvoiceHeaderRecordTest, WhatTheLoadShowsTheSaveTakesBack)
+{
+    InvoiceHeader header = filledHeader(u"123"_s);
+    header.PLACA_VEICULO = u"ABC1D23"_s;
+    header.SIGLA_UF_PLACA = u"SP"_s;
+    header.RNTC_VEICULO = u"RNTC-9"_s;
+    header.PESO_BRUTO = u"1.234,5"_s;
+    header.PESO_LIQUIDO = u"1200,125"_s;
+    header.QUANT_VOLUME = u"12"_s;
+    header.NUMERACAO_VOLUME = u"1 a 12"_s;
+    header.ESPECIE_VOLUME = u"CAIXA"_s;
+    header.MARCA_VOLUME = u"D'Ávila"_s;
+    header.OBS = u"linha 1\nlinha 2"_s;
+    header.NATUREZA_OPERACAO = u"VENDA DE MERCADORIA"_s;
+    header.TT_VALOR_IPI_DEVOL = u"1.234,56"_s;
+    header.BA02_refNFe = u"35240312345678000199550010000001231000001234"_s;
+    header.ID_FORMA_PGTO = 3;
+    header.ID_ENTIDADE_END = 4;
+    header.ID_ENTIDADE_END_RETIRADA = 5;
+    header.ID_ENTIDADE_TRANSP = 6;
+    header.ID_TERMO_FISCAL = 8;
+    header.ID_MODELO_NFe = 9;
+    header.ID_ENTIDADE_MARKETPLACE = 40000;
+    InvoiceHeaderRecord record(db(), kCompany);
+    const auto outcome = record.SALVAR_NF(0, header, m_stamp);
+    ASSERT_TRUE(outcome.stored()) << outcome.refusal.toStdString();
+
+    InvoiceHeader shown = InvoiceHeaderRecord::fromRow(*record.load(outcome.id));
+    EXPECT_EQ(shown.HORA_SAIDA, u"09:30:00"_s);
+    EXPECT_EQ(shown.PESO_BRUTO, u"1234,5"_s);
+    EXPECT_EQ(shown.PESO_LIQUIDO, u"1200,125"_s);
+    EXPECT_EQ(shown.ID_ENTIDADE_MARKETPLACE, 40000);
+    // Saved again unchanged, the row reads the same.
+    ASSERT_TRUE(record.SALVAR_NF(outcome.id, shown, m_stamp).stored());
+    EXPECT_EQ(InvoiceHeaderRecord::fromRow(*record.load(outcome.id)), shown);
+    header.HORA_SAIDA = shown.HORA_SAIDA;
+    header.PESO_BRUTO = shown.PESO_BRUTO;
+    EXPECT_EQ(shown, header);
+}
+
+TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
+{
+    InvoiceHeaderRecord record(db(), kCompany);
+    const auto created = record.SALVAR_NF(0, filledHeader(u"77"_s), m_stamp);
+    ASSERT_TRUE(created.stored());
+    db().execute(
+        u"UPDATE NOTA_FISCAL_SAIDA SET MODELO = ?, PROCESSO_EMISSAO = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { u"65"_s, u"3"_s, created.id });
+
+    const common::AuditStamp later { QDate(2024, 4, 2), QTime(17, 5, 0), u"bruno"_s };
+    InvoiceHeader changed = filledHeader(u"77"_s);
+    changed.CANCELADA = true;
+    ASSERT_TRUE(record.SALVAR_NF(created.id, changed, later).stored());
+    const auto row = record.load(created.id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->date(u"DATA_CADASTRO"_s), QDate(2024, 3, 10));
+    EXPECT_EQ(row->text(u"USUARIO_CADASTRO"_s), u"ana"_s);
+    EXPECT_EQ(row->int64(u"ID_EMPRESA"_s), kCompany);
+    EXPECT_EQ(row->date(u"DATA_ULT_ALT"_s), QDate(2024, 4, 2));
+    EXPECT_EQ(row->text(u"USUARIO_ULT_ALT"_s), u"bruno"_s);
+    EXPECT_EQ(row->text(u"MODELO"_s), u"55"_s);
+    EXPECT_EQ(row->text(u"PROCESSO_EMISSAO"_s), u"0"_s);
+    EXPECT_TRUE(row->flag(u"CANCELADA"_s));
+
+    // Another company's invoice is neither changed nor read.
+    const auto refused = InvoiceHeaderRecord(db(), kOtherCompany).SALVAR_NF(created.id, filledHeader(u"1"_s), later);
+    EXPECT_EQ(refused.refusal, u"Nota Fiscal não encontrada."_s);
+    EXPECT_EQ(record.load(created.id)->int64(u"NUMERO_NFe"_s), 77);
+}
+
+TEST_F(InvoiceHeaderRecordTest, RequiredFieldsAndThePlateState)
+{
+    EXPECT_FALSE(InvoiceHeaderRecord::requiredFieldsBlank(filledHeader(u"1"_s)));
+    QString InvoiceHeader::*const required[] = { &InvoiceHeader::SERIE, &InvoiceHeader::TIPO_OPERACAO, &InvoiceHeader::DESTINO_OPERACAO,
+        &InvoiceHeader::TIPO_EMISSAO, &InvoiceHeader::FINALIDADE_EMISSAO, &InvoiceHeader::CONSUMIDOR_FINAL, &InvoiceHeader::TIPO_PAGAMENTO,
+        &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO, &InvoiceHeader::MODALIDADE_FRETE };
+    for (const auto box : required) {
+        InvoiceHeader header = filledHeader(u"1"_s);
+        header.*box = QString();
+        EXPECT_TRUE(InvoiceHeaderRecord::requiredFieldsBlank(header));
+        header.*box = u" "_s; // blanks count as filled
+        EXPECT_FALSE(InvoiceHeaderRecord::requiredFieldsBlank(header));
+    }
+    InvoiceHeader noCustomer = filledHeader(u"1"_s);
+    noCustomer.ID_ENTIDADE_CLIENTE = 0;
+    EXPECT_TRUE(InvoiceHeaderRecord::requiredFieldsBlank(noCustomer));
+    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(),
+        u"Verifique os campos:\r\n- Série\r\n- Tipo Operação\r\n- Destino\r\n- Tipo de Emissão\r\n- Finalidade Emissão"
+        "\r\n- Cliente\r\n- Consumidor Final\r\n- Tipo Pagamento\r\n- Descrição do Meio de Pagamento\r\n- Frete por Conta"_s);
+
+    InvoiceHeader plate = filledHeader(u"1"_s);
+    plate.PLACA_VEICULO = u"ABC1D23"_s;
+    EXPECT_TRUE(InvoiceHeaderRecord::plateWithoutState(plate));
+    plate.PLACA_VEICULO.clear();
+    plate.SIGLA_UF_PLACA = u"SP"_s;
+    EXPECT_FALSE(InvoiceHeaderRecord::plateWithoutState(plate));
+}
+
+} // namespace
