@@ -156,6 +156,24 @@ std::vector<qint64> regenerateDocumentTitles(platform::Database& db, const Title
     });
 }
 
+int cancelDocumentTitles(platform::Database& db, const TitleAuthor& author, const TitleDocument& document)
+{
+    if (document.id <= 0)
+        return 0;
+    std::vector<qint64> keys;
+    platform::Query live = db.select(u"SELECT ID_C_PAGAR_RECEBER FROM C_PAGAR_RECEBER WHERE %1 = ? AND ID_EMPRESA = ? AND EXCLUIDO = ? "
+                                     u"ORDER BY ID_C_PAGAR_RECEBER"_s.arg(documentColumn(document.kind))
+            + db.dialect().rowLockSuffix,
+        { document.id, author.company, false });
+    while (live.next())
+        keys.push_back(live.int64(kKey));
+    platform::ColumnValues values { { u"CANCELADA"_s, true }, { u"EXCLUIDO"_s, true } };
+    author.stamp.addTo(values, common::AuditWrite::Change);
+    for (const qint64 key : keys)
+        db.update(kTable, kKey, key, values);
+    return static_cast<int>(keys.size());
+}
+
 void changeTitle(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleChange& change)
 {
     platform::TransactionRetry::run(db, [&] {

@@ -43,6 +43,10 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
 std::vector<qint64> regenerateDocumentTitles(platform::Database& db, const TitleAuthor& author, const TitleDocument& document,
     const TitleRow& base, const QString& documentNumber, const std::vector<Instalment>& instalments);
 
+// The document's titles that are not deleted become cancelled and deleted, settled ones
+// too (their settlement rows stay): the document itself was cancelled. The count changed.
+int cancelDocumentTitles(platform::Database& db, const TitleAuthor& author, const TitleDocument& document);
+
 // One title changed by a document's title editor: what is set changes.
 struct TitleChange {
     std::optional<QDate> dataVencimento;

@@ -1,0 +1,85 @@
+#include "invoicing/InvoiceCancellation.h"
+
+#include "common/StockPosting.h"
+#include "finance/TitleWriter.h"
+#include "invoicing/SalesOrderBalances.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+
+#include <vector>
+
+namespace invoicing {
+
+using namespace Qt::StringLiterals;
+
+bool reasonAllowsCancellation(const QString& motivo)
+{
+    return motivo.size() >= kMinimumCancellationReason;
+}
+
+void CANCELAR_NOTA_FISCAL(platform::Database& db, const finance::TitleAuthor& author, qint64 idNotaFiscalSaida,
+    const QString& motivo, const std::function<void()>& writeHeader)
+{
+    if (!reasonAllowsCancellation(motivo))
+        throw CancellationError(kShortReasonMessage);
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // The header is locked first: a second workstation cancelling the same invoice waits
+        // here and then finds it cancelled, so nothing is put back twice.
+        const auto invoice = db.selectOne(u"SELECT CANCELADA, DEVOLUCAO FROM NOTA_FISCAL_SAIDA "
+                                          u"WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
+                + db.dialect().rowLockSuffix,
+            { idNotaFiscalSaida, author.company, false });
+        if (!invoice)
+            throw CancellationError("Nota Fiscal não encontrada.");
+        if (invoice->flag(u"CANCELADA"_s))
+            throw CancellationError(kAlreadyCancelledMessage);
+        if (invoice->flag(u"DEVOLUCAO"_s))
+            throw CancellationError(kReturnedMessage);
+        if (writeHeader)
+            writeHeader();
+        platform::ColumnValues header { { u"CANCELADA"_s, true }, { u"MOTIVO_CANCELAMENTO"_s, motivo } };
+        author.stamp.addTo(header, common::AuditWrite::Change);
+        db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, header);
+        ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(db, author.stamp, idNotaFiscalSaida);
+        CANCELAR_TITULOS_AO_CANCELAR_NOTA(db, author, idNotaFiscalSaida);
+        transaction.commit();
+    });
+}
+
+void ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(platform::Database& db, const common::AuditStamp& stamp, qint64 idNotaFiscalSaida)
+{
+    struct Item {
+        qint64 deposito;
+        qint64 item;
+        qint64 orderLine;
+        platform::Decimal quantidade;
+    };
+    std::vector<Item> items;
+    {
+        // Balances are locked in one fixed order (warehouse, product) by every cancellation.
+        platform::Query q = db.select(u"SELECT ID_ESTOQUE_DEPOSITO, ID_ITEM, ID_PEDIDO_VENDA_ITEM, QUANTIDADE "
+                                      u"FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
+                                      u"AND ID_ESTOQUE_DEPOSITO > 0 ORDER BY ID_ESTOQUE_DEPOSITO, ID_ITEM, ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+            { idNotaFiscalSaida, false });
+        while (q.next())
+            items.push_back({ q.int64(u"ID_ESTOQUE_DEPOSITO"_s), q.int64(u"ID_ITEM"_s), q.int64(u"ID_PEDIDO_VENDA_ITEM"_s),
+                q.decimal(u"QUANTIDADE"_s) });
+    }
+    const common::StockPostingAuthor poster { stamp.date, stamp.user };
+    common::StockDocuments documents;
+    documents.idNotaFiscalSaida = idNotaFiscalSaida;
+    for (const Item& item : items) {
+        common::MOVIMENTA_ESTOQUE(db, poster, item.deposito, item.item, item.quantidade, common::StockDirection::In, documents);
+        ATUALIZA_SALDO_PEDIDO_VENDA(db, item.orderLine, item.quantidade, kBalanceReturn);
+    }
+}
+
+void CANCELAR_TITULOS_AO_CANCELAR_NOTA(platform::Database& db, const finance::TitleAuthor& author, qint64 idNotaFiscalSaida)
+{
+    finance::cancelDocumentTitles(db, author,
+        { finance::TitleDocumentKind::NotaFiscalSaida, idNotaFiscalSaida });
+}
+
+} // namespace invoicing

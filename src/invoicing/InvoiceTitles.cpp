@@ -1,0 +1,150 @@
+#include "invoicing/InvoiceTitles.h"
+
+#include "common/AccountLookup.h"
+#include "finance/InstalmentSplit.h"
+#include "finance/TitleWriter.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+namespace invoicing {
+
+using namespace Qt::StringLiterals;
+using finance::TitleError;
+using platform::Decimal;
+
+namespace {
+
+const QString kMoneyMask = u"###,##0.00"_s;
+
+finance::TitleDocument invoiceDocument(qint64 idNotaFiscalSaida)
+{
+    return { finance::TitleDocumentKind::NotaFiscalSaida, idNotaFiscalSaida };
+}
+
+// The payment terms as the split reads them; a null column counts as 0.
+std::optional<finance::PaymentTerms> paymentTerms(platform::Database& db, qint64 idFormaPgto)
+{
+    const auto row = db.selectOne(u"SELECT Parcelas, Taxa, Fator, Incremental FROM FORMA_PGTO WHERE ID_FORMA_PGTO = ?"_s,
+        { idFormaPgto });
+    if (!row)
+        return std::nullopt;
+    return finance::PaymentTerms { static_cast<int>(row->int64(u"Parcelas"_s)), row->decimal(u"Taxa"_s),
+        static_cast<int>(row->int64(u"Fator"_s)), static_cast<int>(row->int64(u"Incremental"_s)) };
+}
+
+// The instalments of the invoice, or the refusal; nothing is written here.
+std::vector<finance::Instalment> instalmentsOf(const platform::Row& invoice, const finance::PaymentTerms& terms)
+{
+    if (terms.parcelas < 1)
+        throw TitleError(kNoInstalmentsMessage);
+    const QDate exit = invoice.date(u"DATA_SAIDA"_s);
+    if (!exit.isValid())
+        throw TitleError(kNoExitDateMessage);
+    try {
+        return finance::CALCULA_PARCELAS(invoice.decimal(u"TT_VALOR_FATURA"_s), terms, exit);
+    } catch (const finance::InstalmentError& error) {
+        throw TitleError(error.what());
+    }
+}
+
+} // namespace
+
+InvoiceTitlesState invoiceTitlesState(platform::Database& db, qint64 company, qint64 idNotaFiscalSaida)
+{
+    InvoiceTitlesState state;
+    platform::Query q = db.select(u"SELECT Alterado_NFe FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? "
+                                  u"AND EXCLUIDO = ? AND CANCELADA = ?"_s,
+        { idNotaFiscalSaida, company, false, false });
+    while (q.next()) {
+        state.liveTitles = true;
+        state.handEdited = state.handEdited || q.flag(u"Alterado_NFe"_s);
+    }
+    return state;
+}
+
+std::vector<qint64> GERAR_CONTAS_RECEBER(platform::Database& db, const finance::TitleAuthor& author,
+    const TitleGenerationRequest& request)
+{
+    if (request.idFormaPgto <= 0 || request.idNotaFiscalSaida <= 0)
+        throw TitleError(kNoPaymentTermsMessage);
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // Locked first, as the cancellation does, so that an invoice cannot be cancelled
+        // between this check and the new titles.
+        const auto invoice = db.selectOne(u"SELECT NUMERO_NFe, DATA_EMISSAO, DATA_SAIDA, TT_VALOR_FATURA, CANCELADA, DEVOLUCAO "
+                                          u"FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
+                + db.dialect().rowLockSuffix,
+            { request.idNotaFiscalSaida, author.company, false });
+        if (!invoice)
+            throw TitleError(kInvoiceNotFoundMessage);
+        if (invoice->flag(u"CANCELADA"_s) || invoice->flag(u"DEVOLUCAO"_s))
+            throw TitleError(kInvoiceClosedMessage);
+        const auto terms = paymentTerms(db, request.idFormaPgto);
+        if (!terms)
+            throw TitleError(kNoPaymentTermsMessage);
+        const std::vector<finance::Instalment> instalments = instalmentsOf(*invoice, *terms);
+
+        finance::TitleRow base;
+        base.receber = true;
+        base.idEntidade = request.idCliente;
+        base.notaFiscal = invoice->text(u"NUMERO_NFe"_s);
+        base.dataLancamento = request.dataLancamento;
+        base.dataEmissao = invoice->date(u"DATA_EMISSAO"_s);
+        base.idMoeda = 1;
+        base.idContaContabil = common::CONTA_CONTABIL_MAPA(db, author.company, request.idCliente,
+            common::AccountMapKind::ClienteProvisaoCredito);
+        base.idContaContabilDebito = common::CONTA_CONTABIL_MAPA(db, author.company, request.idCliente,
+            common::AccountMapKind::ClienteProvisaoDebito);
+        const QString number = invoice->isNull(u"NUMERO_NFe"_s) ? u"0"_s : invoice->text(u"NUMERO_NFe"_s);
+        std::vector<qint64> keys = finance::regenerateDocumentTitles(db, author, invoiceDocument(request.idNotaFiscalSaida),
+            base, number, instalments);
+        transaction.commit();
+        return keys;
+    });
+}
+
+std::vector<InvoiceTitleLine> invoiceTitleLines(platform::Database& db, qint64 company, qint64 idNotaFiscalSaida)
+{
+    std::vector<InvoiceTitleLine> lines;
+    platform::Query q = db.select(u"SELECT ID_C_PAGAR_RECEBER, Titulo, Data_Vencimento, Valor FROM C_PAGAR_RECEBER "
+                                  u"WHERE ID_EMPRESA = ? AND C_RECEBER = ? AND ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
+                                  u"ORDER BY Data_Vencimento, ID_C_PAGAR_RECEBER"_s,
+        { company, true, idNotaFiscalSaida, false });
+    while (q.next())
+        lines.push_back({ q.int64(u"ID_C_PAGAR_RECEBER"_s), q.text(u"Titulo"_s), q.date(u"Data_Vencimento"_s),
+            q.decimal(u"Valor"_s) });
+    return lines;
+}
+
+std::optional<TitleEditorTexts> CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(platform::Database& db, qint64 company, qint64 idTitulo)
+{
+    const auto row = db.selectOne(u"SELECT Titulo, Data_Vencimento, Valor FROM C_PAGAR_RECEBER "
+                                  u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ?"_s,
+        { idTitulo, company });
+    if (!row)
+        return std::nullopt;
+    return TitleEditorTexts { row->text(u"Titulo"_s), platform::formatDate(row->date(u"Data_Vencimento"_s)),
+        platform::formatNumber(row->decimal(u"Valor"_s), kMoneyMask) };
+}
+
+void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAuthor& author, qint64 idTitulo,
+    const TitleEditorTexts& texts)
+{
+    const auto due = platform::parseDate(texts.vencimento);
+    if (!due)
+        throw TitleError("Vencimento inválido: informe a data no formato dd/mm/aaaa.");
+    const auto value = platform::parseNumber(texts.valor);
+    if (!value || texts.valor.trimmed().isEmpty())
+        throw TitleError("Valor inválido: informe um número.");
+    finance::TitleChange change;
+    change.titulo = texts.titulo;
+    change.dataVencimento = *due;
+    change.valor = value->rounded(2);
+    change.markAlteradoNFe = true;
+    finance::changeTitle(db, author, idTitulo, change);
+}
+
+} // namespace invoicing

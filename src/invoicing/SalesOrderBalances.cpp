@@ -1,0 +1,102 @@
+#include "invoicing/SalesOrderBalances.h"
+
+#include "common/LookupRoutinesTrade.h"
+#include "platform/data/Database.h"
+
+namespace invoicing {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+// The places of a quantity column; SQLite computes in binary floating point, so every sum is
+// rounded back to them.
+constexpr int kQuantityPlaces = 4;
+
+// The stored item as the reversals read it; nothing for a missing item.
+std::optional<platform::Row> storedItem(platform::Database& db, qint64 idNotaFiscalSaidaItem)
+{
+    if (idNotaFiscalSaidaItem <= 0)
+        return std::nullopt;
+    return db.selectOne(u"SELECT ID_NOTA_FISCAL_SAIDA, QUANTIDADE, ID_PEDIDO_VENDA_ITEM, ID_ESTOQUE_DEPOSITO, ID_ITEM "
+                        u"FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
+        { idNotaFiscalSaidaItem });
+}
+
+} // namespace
+
+bool ATUALIZA_SALDO_PEDIDO_VENDA(platform::Database& db, qint64 idPedidoVendaItem, const Decimal& quantidade, int tipoMovimento)
+{
+    if (idPedidoVendaItem <= 0)
+        return false;
+    Decimal delta;
+    if (tipoMovimento == kBalanceDeliver)
+        delta = quantidade;
+    else if (tipoMovimento == kBalanceReturn)
+        delta = -quantidade;
+    const QVariant change = QVariant::fromValue(delta.rounded(kQuantityPlaces));
+    return db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = CASE "
+                      u"WHEN ROUND(Quantidade_Entregue + ?, 4) < 0 THEN 0 ELSE ROUND(Quantidade_Entregue + ?, 4) END "
+                      u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s,
+               { change, change, idPedidoVendaItem, false })
+        > 0;
+}
+
+void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaFiscalSaidaItem)
+{
+    const auto item = storedItem(db, idNotaFiscalSaidaItem);
+    if (!item)
+        return;
+    ATUALIZA_SALDO_PEDIDO_VENDA(db, item->int64(u"ID_PEDIDO_VENDA_ITEM"_s), item->decimal(u"QUANTIDADE"_s), kBalanceReturn);
+}
+
+void ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const common::StockPostingAuthor& author, qint64 idNotaFiscalSaidaItem)
+{
+    const auto item = storedItem(db, idNotaFiscalSaidaItem);
+    if (!item || item->int64(u"ID_ESTOQUE_DEPOSITO"_s) <= 0)
+        return;
+    common::StockDocuments documents;
+    documents.idNotaFiscalSaida = item->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
+    common::MOVIMENTA_ESTOQUE(db, author, item->int64(u"ID_ESTOQUE_DEPOSITO"_s), item->int64(u"ID_ITEM"_s),
+        item->decimal(u"QUANTIDADE"_s), common::StockDirection::In, documents);
+}
+
+std::vector<common::LookupItem> offeredOrderLines(platform::Database& db, qint64 idPedidoVenda)
+{
+    if (idPedidoVenda <= 0)
+        return {};
+    return common::lookupItems(db, common::lists::itensPedidoVenda(idPedidoVenda));
+}
+
+std::optional<OrderLineEntry> CARREGA_DADOS_PEDIDO_VENDA(platform::Database& db, qint64 idPedidoVendaItem)
+{
+    if (idPedidoVendaItem <= 0)
+        return std::nullopt;
+    const auto line = db.selectOne(u"SELECT * FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s,
+        { idPedidoVendaItem, false });
+    if (!line)
+        return std::nullopt;
+    OrderLineEntry entry;
+    entry.idPedidoVenda = line->int64(u"ID_PEDIDO_VENDA"_s);
+    entry.idPedidoVendaItem = idPedidoVendaItem;
+    entry.numItem = line->int64(u"NUM_ITEM"_s);
+    entry.idItem = line->int64(u"ID_ITEM"_s);
+    entry.idUnidade = line->int64(u"ID_Unidade"_s);
+    entry.idNcm = line->int64(u"ID_NCM"_s);
+    entry.idVendedor = line->int64(u"ID_ENTIDADE_VENDEDOR"_s);
+    entry.valorUnitario = line->decimal(u"Valor_Unitario"_s);
+    entry.quantidadeProposta = line->decimal(u"Quantidade"_s) - line->decimal(u"Quantidade_Entregue"_s);
+    entry.percentualRep = line->decimal(u"Percentual_Rep"_s);
+    entry.aliqIcms = line->decimal(u"ALIQ_ICMS"_s);
+    entry.aliqIpi = line->decimal(u"ALIQ_IPI"_s);
+    entry.valorFrete = line->decimal(u"Valor_Frete"_s);
+    entry.valorSeguro = line->decimal(u"Valor_Seguro"_s);
+    entry.valorOutras = line->decimal(u"Valor_Outras"_s);
+    entry.pedidoCliente = line->text(u"Pedido_Cliente"_s);
+    entry.itemPedidoCliente = line->text(u"N_Item_Pedido_Cliente"_s);
+    entry.contrato = line->text(u"Contrato"_s);
+    return entry;
+}
+
+} // namespace invoicing
