@@ -1,5 +1,6 @@
 #include "invoicing/ui/InvoicingWindows.h"
 
+#include "invoicing/ui/Form_ParametrizaNFe.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace invoicing {
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 void registerInvoicingWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
-    Q_UNUSED(registry);
+    registry.registerWindow(u"Form_ParametrizaNFe"_s, [] { return new Form_ParametrizaNFe; });
 }
 
 } // namespace invoicing
