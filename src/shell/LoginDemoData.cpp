@@ -67,6 +67,14 @@ bool seedDemoDataIfNew(platform::Database& db, const QString& configurationFile,
                     { u"Master"_s, true }, { u"EXCLUIDO"_s, false } }));
     db.insert(u"USUARIOS_EMPRESAS"_s, u"ID_USUARIO_EMPRESA"_s,
         stamped({ { u"ID_Usuario"_s, idUsuario }, { u"ID_EMPRESA"_s, idEmpresa }, { u"Habilitada"_s, true } }));
+    // One default invoice model, so that an invoice can be created from a model at once.
+    db.insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
+        stamped({ { u"ID_EMPRESA"_s, idEmpresa }, { u"Nome_Modelo"_s, u"VENDA - DEMONSTRACAO"_s }, { u"SERIE"_s, 1 },
+                    { u"TIPO_OPERACAO"_s, u"1 - Saida"_s }, { u"DESTINO_OPERACAO"_s, u"1 - Operação interna"_s },
+                    { u"TIPO_EMISSAO"_s, u"1 - Emissão normal"_s }, { u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s },
+                    { u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s }, { u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s },
+                    { u"MEIO_PAGAMENTO"_s, u"15 - Boleto Bancário"_s }, { u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s },
+                    { u"MODALIDADE_FRETE"_s, u"0 - do emitente"_s }, { u"PADRAO"_s, true }, { u"EXCLUIDO"_s, false } }));
     transaction.commit();
     return true;
 }

@@ -287,7 +287,8 @@ TEST(LoginDemoData, ANewDemoDatabaseGetsTheDemoCompanyAndUserOnce)
     ASSERT_TRUE(city);
     EXPECT_EQ(city->text(u"Cidade"_s), u"São Paulo"_s);
     // Every row written carries the demo installation's stamp of a new row.
-    for (const QString& table : { u"ENTIDADE"_s, u"ENTIDADE_ENDERECO"_s, u"EMPRESAS"_s, u"USUARIOS"_s, u"USUARIOS_EMPRESAS"_s }) {
+    for (const QString& table : { u"ENTIDADE"_s, u"ENTIDADE_ENDERECO"_s, u"EMPRESAS"_s, u"USUARIOS"_s, u"USUARIOS_EMPRESAS"_s,
+             u"NOTA_FISCAL_SAIDA_MODELOS"_s }) {
         EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM "_s + table
                                 + u" WHERE DATA_CADASTRO = ? AND USUARIO_CADASTRO = ? AND DATA_ULT_ALT = ?"
                                   " AND HORA_ULT_ALT IS NOT NULL AND USUARIO_ULT_ALT = ?"_s,
@@ -296,6 +297,13 @@ TEST(LoginDemoData, ANewDemoDatabaseGetsTheDemoCompanyAndUserOnce)
             1)
             << table.toStdString();
     }
+
+    // The demo company's one model is its default, so an invoice can be made from it at once.
+    const auto model = db.selectOne(u"SELECT ID_EMPRESA, Nome_Modelo FROM NOTA_FISCAL_SAIDA_MODELOS"
+                                    " WHERE PADRAO = TRUE AND EXCLUIDO = FALSE"_s);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->int64(u"ID_EMPRESA"_s), company->int64(u"ID_EMPRESA"_s));
+    EXPECT_FALSE(model->text(u"Nome_Modelo"_s).isEmpty());
 
     shell::LoginService service(db, {});
     const qint64 user = db.scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();

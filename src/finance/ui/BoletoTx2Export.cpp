@@ -3,12 +3,12 @@
 #include "finance/BoletoTx2.h"
 
 #include "common/Session.h"
+#include "common/WholeFileWrite.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace finance {
 
@@ -21,17 +21,6 @@ const QString kErrorTitle = u"Erro. "_s;
 void tellRunError(const QString& text)
 {
     platform::tell(text, kErrorTitle, platform::MessageIcon::Critical);
-}
-
-// Written beside the chosen name and renamed over it only when complete.
-QString writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
-        return file.errorString();
-    }
-    return {};
 }
 
 } // namespace
@@ -60,7 +49,7 @@ bool GERAR_ARQUIVO_TX2_BOLETO(QWidget* parent, qint64 idBoleto)
     if (tx2.stopped)
         return false;
 
-    if (const QString why = writeWhole(path, tx2.bytes()); !why.isEmpty()) {
+    if (const QString why = common::writeFileWhole(path, tx2.bytes()); !why.isEmpty()) {
         platform::tellFailure(u"Não foi possível gravar o arquivo %1."_s.arg(QDir::toNativeSeparators(path)), why, kErrorTitle);
         return false;
     }

@@ -1,6 +1,8 @@
 #include "invoicing/ui/InvoicingWindows.h"
 
 #include "invoicing/ui/Form_FATURAMENTO.h"
+#include "invoicing/ui/Form_Consulta_NFe.h"
+#include "invoicing/ui/Form_ParametrizaNFe.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace invoicing {
@@ -11,6 +13,8 @@ void registerInvoicingWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_FATURAMENTO"_s, [] { return new Form_FATURAMENTO; });
+    registry.registerWindow(u"Form_ParametrizaNFe"_s, [] { return new Form_ParametrizaNFe; });
+    registry.registerWindow(u"Form_Consulta_NFe"_s, [&registry] { return new Form_Consulta_NFe(nullptr, &registry); });
 }
 
 } // namespace invoicing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/text/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+namespace invoicing {
+
+// Which column the search text of the issued-invoices list looks in.
+enum class IssuedInvoiceSearch {
+    None,        // every invoice
+    RazaoSocial, // the customer's name holds the text anywhere
+    Cnpj,        // the customer's CNPJ begins with the text, as stored
+};
+
+// One listed invoice, from CON_NF_SAIDA_DASHBOARD; a null number or date reads as null.
+struct IssuedInvoice {
+    qint64 id = 0;
+    qint64 idEmpresa = 0;
+    QVariant numero;
+    QDate dataEmissao;
+    QDate dataSaida;
+    QString razaoSocial;
+    QString cnpj;
+    QString destinoOperacao;
+    qint64 qtdeItens = 0;
+    platform::Decimal valorNota;
+    platform::Decimal valorFatura;
+};
+
+// The company's live invoices, highest number first, narrowed by the text when it is not
+// empty. Letter case never matters; the text is bound as a LIKE pattern in which "%" and "_"
+// stay wildcards, as the list has always let them.
+[[nodiscard]] std::vector<IssuedInvoice> issuedInvoices(platform::Database& db, qint64 company, const QString& text,
+                                                        IssuedInvoiceSearch search);
+
+// The number the company's live invoice carries now (null when it has none); nothing when the
+// key names no live invoice of the company.
+[[nodiscard]] std::optional<QVariant> liveInvoiceNumber(platform::Database& db, qint64 company, qint64 invoice);
+
+} // namespace invoicing
