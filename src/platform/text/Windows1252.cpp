@@ -1,6 +1,7 @@
 #include "platform/text/Windows1252.h"
 
 #include <array>
+#include <optional>
 
 namespace platform {
 
@@ -12,13 +13,27 @@ constexpr std::array<char16_t, 32> kHighControls{
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
 };
 
-char byteOf(char32_t code)
+std::optional<char> exactByteOf(char32_t code)
 {
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
         return static_cast<char>(code);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         if (kHighControls[i] != 0 && kHighControls[i] == code)
             return static_cast<char>(0x80 + i);
+    }
+    return std::nullopt;
+}
+
+// A letter the code page lacks ("ő", "ł" has none) is written as its base letter when its
+// canonical decomposition starts with one the code page holds.
+char byteOf(char32_t code)
+{
+    if (const auto exact = exactByteOf(code))
+        return *exact;
+    const QString decomposed = QString::fromUcs4(&code, 1).normalized(QString::NormalizationForm_D);
+    if (decomposed.size() > 1 && !decomposed.front().isMark()) {
+        if (const auto base = exactByteOf(decomposed.front().unicode()); base && *base != '?')
+            return *base;
     }
     return '?';
 }

@@ -6,7 +6,8 @@
 namespace platform {
 
 // Text in the Windows-1252 code page, as the outside tools of the old workstations read
-// their files; a character the code page lacks becomes "?".
+// their files. A letter the code page lacks is written as its unaccented base letter when it
+// has one ("ő" gives "o"); any other character it lacks becomes "?".
 [[nodiscard]] QByteArray toWindows1252(const QString& text);
 
 } // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Text rules of the fiscal files (NF-e text, bookkeeping exports): field cleaning and the
+// taxpayer numbers as the files carry them. No database, no state.
+namespace common {
+
+// Deletes the punctuation the fiscal files refuse (apostrophe, ".", "-", "_", "/", "\\", ",",
+// "*", "(", ")", "+", "º", "ª", the double quote, "$", "|", "&", ":"), folds the accented
+// vowels and "ç", then upper-cases: "Av. São João, 12 - Sala 4/B" gives
+// "AV SAO JOAO 12  SALA 4B". Blanks, digits, ";" and every other character stay.
+[[nodiscard]] QString RETIRA_ACENTOS(const QString& text);
+
+// A stored CPF or CNPJ as the files carry it: ".", "/", "-" and blanks removed, letters
+// upper-cased ("11.222.333/0001-81" gives "11222333000181", "12.abc.345/01de-35" gives
+// "12ABC34501DE35").
+[[nodiscard]] QString normaliseTaxId(const QString& stored);
+
+enum class TaxIdKind { Cnpj, Cpf, Other };
+
+// What a normalised number is: twelve letters or digits followed by two digits is a CNPJ
+// (the alphanumeric one included), eleven digits a CPF, anything else neither. No check digit
+// is verified here.
+[[nodiscard]] TaxIdKind taxIdKind(const QString& normalised);
+
+} // namespace common

@@ -1,0 +1,85 @@
+#include "nfe_text/NfeFieldFormat.h"
+
+#include "platform/text/NumberFormat.h"
+
+#include <QDateTime>
+
+namespace nfe_text {
+
+QString FORMATA_VALOR_2(const platform::Decimal& value)
+{
+    return platform::formatFileNumber(value, 2);
+}
+
+QString FORMATA_VALOR_3(const platform::Decimal& value)
+{
+    return platform::formatFileNumber(value, 3);
+}
+
+QString FORMATA_VALOR_4(const platform::Decimal& value)
+{
+    return platform::formatFileNumber(value, 4);
+}
+
+QString FORMATA_DATA_NFE(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString COMPLETA_ZEROS_6(const QString& text)
+{
+    return text.rightJustified(6, QLatin1Char('0'));
+}
+
+QString formatUnitValue(const platform::Decimal& value)
+{
+    QString text = platform::formatFileNumber(value, 8);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    qsizetype keep = text.size();
+    while (keep > point + 3 && text[keep - 1] == QLatin1Char('0'))
+        --keep;
+    text.truncate(keep);
+    return text;
+}
+
+QString formatWholeNumber(const platform::Decimal& value)
+{
+    return platform::formatFileNumber(value, 0);
+}
+
+QString formatTimestamp(const QDate& date, const QTime& time, const QTimeZone& zone)
+{
+    if (!date.isValid())
+        return {};
+    const QTime at = time.isValid() ? time : QTime(0, 0);
+    const QDateTime moment(date, at, zone);
+    const int offset = moment.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') + at.toString(QStringLiteral("HH:mm:ss"))
+        + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString firstChars(const QString& text, int n)
+{
+    return text.left(n);
+}
+
+QString fieldText(const QString& text)
+{
+    QString cleaned = text;
+    cleaned.remove(QLatin1Char('|'));
+    cleaned.remove(QLatin1Char('\r'));
+    cleaned.remove(QLatin1Char('\n'));
+    return cleaned;
+}
+
+QString recordLine(const QString& identifier, const QStringList& fields)
+{
+    QString line = identifier + QLatin1Char('|');
+    for (const QString& field : fields)
+        line += fieldText(field) + QLatin1Char('|');
+    return line;
+}
+
+} // namespace nfe_text

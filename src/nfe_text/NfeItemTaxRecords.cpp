@@ -1,0 +1,261 @@
+#include "nfe_text/NfeItemTaxRecords.h"
+
+#include "common/FiscalTextRoutines.h"
+#include "nfe_text/NfeColumns.h"
+#include "nfe_text/NfeFieldFormat.h"
+#include "nfe_text/NfeRun.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace nfe_text {
+
+namespace {
+
+struct Variant {
+    QStringList codes;
+    QString record;
+    QStringList fields;
+};
+
+QStringList split(const char* labels)
+{
+    return QString::fromLatin1(labels).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The ICMS variants, first match wins; the codes are compared as whole texts ("41??" is a
+// code of its own).
+const std::vector<Variant>& icmsVariants()
+{
+    static const std::vector<Variant> variants {
+        {{u"00"_s}, u"N02"_s, split("orig CST modBC vBC pICMS vICMS pFCP vFCP")},
+        {{u"10"_s}, u"N03"_s,
+            split("orig CST modBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST vICMSST "
+                  "vBCFCPST pFCPST vFCPST")},
+        {{u"20"_s}, u"N04"_s, split("orig CST modBC pRedBC vBC pICMS vICMS vBCFCP pFCP vFCP vICMSDeson motDesICMS")},
+        {{u"30"_s}, u"N05"_s,
+            split("orig CST modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST vICMSDeson motDesICMS")},
+        {{u"40"_s, u"41"_s, u"50"_s}, u"N06"_s, split("orig CST vICMSDeson motDesICMS")},
+        {{u"51"_s}, u"N07"_s, split("orig CST modBC pRedBC vBC pICMS vICMSOp pDif vICMSDif vICMS vBCFCP pFCP vFCP")},
+        {{u"60"_s}, u"N08"_s,
+            split("orig CST vBCSTRet pST vICMSSTRet vBCFCPSTRet pFCPSTRet vFCPSTRet pRedBCEfet vBCEfet pICMSEfet "
+                  "vICMSEfet vICMSSubstituto")},
+        {{u"70"_s}, u"N09"_s,
+            split("orig CST modBC pRedBC vBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST "
+                  "vICMSST vBCFCPST pFCPST vFCPST vICMSDeson motDesICMS")},
+        {{u"90"_s}, u"N10"_s,
+            split("orig CST modBC vBC pRedBC pICMS vICMS vBCFCP pFCP vFCP modBCST pMVAST pRedBCST vBCST pICMSST "
+                  "vICMSST vBCFCPST pFCPST vFCPST vICMSDeson motDesICMS")},
+        {{u"1090"_s}, u"N10a"_s,
+            split("orig CST modBC vBC pRedBC pICMS vICMS modBCST pMVAST pRedBCST vBCST pICMSST vICMSST pBCOp UFST")},
+        {{u"41??"_s, u"60??"_s}, u"N10b"_s,
+            split("orig CST vBCSTRet vICMSSTRet vBCSTDest vICMSSTDest vBCFCPSTRet pFCPSTRet vFCPSTRet pST "
+                  "vICMSSubstituto pRedBCEfet vBCEfet pICMSEfet vICMSEfet")},
+        {{u"101"_s}, u"N10c"_s, split("orig CSOSN pCredSN vCredICMSSN")},
+        {{u"102"_s, u"103"_s, u"300"_s, u"400"_s}, u"N10d"_s, split("orig CSOSN")},
+        {{u"201"_s}, u"N10e"_s,
+            split("orig CSOSN modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST pCredSN vCredICMSSN")},
+        {{u"202"_s, u"203"_s}, u"N10f"_s,
+            split("orig CSOSN modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST")},
+        {{u"500"_s}, u"N10g"_s,
+            split("orig CSOSN vBCSTRet pST vICMSSTRet vBCFCPSTRet pFCPSTRet vFCPSTRet pRedBCEfet vBCEfet pICMSEfet "
+                  "vICMSEfet vICMSSubstituto")},
+        {{u"900"_s}, u"N10h"_s,
+            split("orig CSOSN modBC vBC pRedBC pICMS vICMS modBCST pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST "
+                  "pFCPST vFCPST pCredSN vCredICMSSN")},
+    };
+    return variants;
+}
+
+QHash<QString, QString> icmsFields(NfeRun& run, const platform::Row& item)
+{
+    QHash<QString, QString> f;
+    f[u"orig"_s] = run.lookup(NfeLookup::Origin, idOf(item, u"ID_ORIGEM"_s));
+    f[u"CST"_s] = run.lookup(NfeLookup::CstIcms, idOf(item, u"ID_CST_ICMS"_s));
+    f[u"CSOSN"_s] = f[u"CST"_s];
+    f[u"modBC"_s] = firstOf(item, u"MODALIDADE_BC"_s, 1);
+    f[u"pRedBC"_s] = money(item, u"ALIQ_RED_BC_ICMS"_s);
+    f[u"vBC"_s] = money(item, u"VALOR_BC_ICMS"_s);
+    f[u"pICMS"_s] = money(item, u"ALIQ_ICMS"_s);
+    f[u"vICMSOp"_s] = money(item, u"VALOR_DIF_ICMS_OP"_s);
+    f[u"pDif"_s] = money(item, u"ALIQ_DIF_ICMS_OP"_s);
+    f[u"vICMSDif"_s] = money(item, u"VALOR_ICMS_DIFERIDO"_s);
+    f[u"vICMS"_s] = money(item, u"VALOR_ICMS"_s);
+    f[u"pFCP"_s] = moneyUnlessZero(item, u"ALIQ_FCP_ICMS"_s);
+    f[u"vBCFCP"_s] = f[u"pFCP"_s].isEmpty() ? QString() : f[u"vBC"_s];
+    f[u"vFCP"_s] = moneyUnlessZero(item, u"VALOR_FCP_ICMS"_s);
+    f[u"modBCST"_s] = firstOf(item, u"MODALIDADE_BC_ST"_s, 1);
+    f[u"pMVAST"_s] = money(item, u"ALIQ_MVA_ST"_s);
+    f[u"pRedBCST"_s] = money(item, u"ALIQ_RED_BC_ICMS_ST"_s);
+    f[u"vBCST"_s] = money(item, u"VALOR_BC_ICMS_ST"_s);
+    f[u"pICMSST"_s] = money(item, u"ALIQ_ICMS_ST"_s);
+    f[u"vICMSST"_s] = money(item, u"VALOR_ICMS_ST"_s);
+    f[u"vBCFCPST"_s] = moneyUnlessZero(item, u"VALOR_BC_FCP_ST"_s);
+    f[u"pFCPST"_s] = moneyUnlessZero(item, u"ALIQ_FCP_ST"_s);
+    f[u"vFCPST"_s] = moneyUnlessZero(item, u"VALOR_FCP_ST"_s);
+    f[u"UFST"_s] = textOf(item, u"UF_ICMS_ST"_s);
+    f[u"pBCOp"_s] = money(item, u"ALIQ_BC_OP"_s);
+    f[u"vBCSTRet"_s] = moneyUnlessZero(item, u"VALOR_BC_ICMS_ST_RET"_s);
+    f[u"pST"_s] = moneyUnlessZero(item, u"ALIQ_pST_Consumidor_Final"_s);
+    f[u"vICMSSubstituto"_s] = moneyUnlessZero(item, u"VALOR_ICMS_SUBSTITUTO"_s);
+    f[u"vICMSSTRet"_s] = moneyUnlessZero(item, u"VALOR_ICMS_ST_RET"_s);
+    f[u"vBCFCPSTRet"_s] = moneyUnlessZero(item, u"VALOR_BC_FCP_ST_Ret"_s);
+    f[u"pFCPSTRet"_s] = moneyUnlessZero(item, u"ALIQ_FCP_ST_Ret"_s);
+    f[u"vFCPSTRet"_s] = moneyUnlessZero(item, u"VALOR_FCP_ST_Ret"_s);
+    f[u"motDesICMS"_s] = firstChars(run.lookup(NfeLookup::ReliefReason, idOf(item, u"ID_MOTIVO_ICMS_DESON"_s)), 2);
+    f[u"vICMSDeson"_s] = moneyUnlessZero(item, u"VALOR_ICMS_DESON"_s);
+    f[u"pCredSN"_s] = money(item, u"ALIQ_ICMS_CRED_SN"_s);
+    f[u"vCredICMSSN"_s] = money(item, u"VALOR_CRED_ICMS_SN"_s);
+    f[u"vBCSTDest"_s] = moneyUnlessZero(item, u"VALOR_BC_ICMS_ST_UF_DEST"_s);
+    f[u"vICMSSTDest"_s] = moneyUnlessZero(item, u"VALOR_ICMS_ST_UF_DEST"_s);
+    f[u"pRedBCEfet"_s] = moneyUnlessZero(item, u"ALIQ_Red_BC_Efet"_s);
+    f[u"vBCEfet"_s] = moneyUnlessZero(item, u"VALOR_BC_Efet"_s);
+    f[u"pICMSEfet"_s] = moneyUnlessZero(item, u"ALIQ_ICMS_Efet"_s);
+    f[u"vICMSEfet"_s] = moneyUnlessZero(item, u"VALOR_ICMS_Efet"_s);
+
+    // Without an ST rate the ST fields stay empty; modBCST and the FCP-ST fields keep theirs.
+    if (isZero(money(item, u"ALIQ_ICMS_ST"_s))) {
+        for (const char* label : {"pMVAST", "pRedBCST", "vBCST", "pICMSST", "vICMSST", "UFST"})
+            f[QString::fromLatin1(label)].clear();
+    }
+    return f;
+}
+
+void writeDestinationShare(NfeRun& run, const platform::Row& item, const QString& vICMS)
+{
+    const QString vICMSUFDest = money(item, u"VALOR_ICMS_INTER_DEST"_s);
+    if (run.indIEDest != u"9"_s || run.idDest != u"2"_s || !isPositive(vICMS) || !isPositive(vICMSUFDest))
+        return;
+    const QString base = money(item, u"VALOR_BC_ICMS_UF_DEST"_s);
+    run.write(u"NA"_s, {base, base, money(item, u"ALIQ_FCP"_s), money(item, u"ALIQ_ICMS_UF_DEST"_s),
+                           money(item, u"ALIQ_ICMS_INTER_UF"_s),
+                           item.isNull(u"ALIQ_PROV_PART_ICMS"_s) ? QString()
+                                                                  : formatWholeNumber(item.decimal(u"ALIQ_PROV_PART_ICMS"_s)),
+                           money(item, u"VALOR_ICMS_FCP_UF_DEST"_s), vICMSUFDest, money(item, u"VALOR_ICMS_INTER_REMET"_s)});
+}
+
+bool oneOf(const QString& code, std::initializer_list<const char*> codes)
+{
+    for (const char* c : codes) {
+        if (code == QLatin1String(c))
+            return true;
+    }
+    return false;
+}
+
+// The column names of one of the PIS and COFINS groups.
+struct SocialTax {
+    NfeLookup cstLookup;
+    const char* cst;
+    const char* base;
+    const char* rate;
+    const char* value;
+    const char* quantity;
+    const char* perUnit;
+    const char* stBase;
+    const char* stRate;
+    const char* stQuantity;
+    const char* stPerUnit;
+    const char* stValue;
+    // Records: group, by rate, by quantity, code only, other, other by rate, other by quantity,
+    // substitution group, substitution by rate, substitution by quantity.
+    const char* records[10];
+};
+
+const SocialTax kPis {NfeLookup::CstPis, "ID_CST_PIS", "VALOR_BC_PIS", "ALIQ_PIS", "VALOR_PIS", "QUANT_BC_PROD_PIS",
+    "VALOR_ALIQ_PIS", "VALOR_BC_PIS_ST", "ALIQ_PIS_ST", "QUANT_BC_PROD_PIS_ST", "VALOR_ALIQ_PIS_ST", "VALOR_PIS_ST",
+    {"Q", "Q02", "Q03", "Q04", "Q05", "Q07", "Q10", "R", "R02", "R04"}};
+const SocialTax kCofins {NfeLookup::CstCofins, "ID_CST_COFINS", "VALOR_BC_COFINS", "ALIQ_COFINS", "VALOR_COFINS",
+    "QUANT_BC_PROD_COFINS", "VALOR_ALIQ_COFINS", "VALOR_BC_COFINS_ST", "ALIQ_COFINS_ST", "QUANT_BC_PROD_COFINS_ST",
+    "VALOR_ALIQ_COFINS_ST", "VALOR_CONFINS_ST", {"S", "S02", "S03", "S04", "S05", "S07", "S09", "T", "T02", "T04"}};
+
+void writeSocialTax(NfeRun& run, const platform::Row& item, const SocialTax& tax)
+{
+    const auto col = [](const char* name) { return QString::fromLatin1(name); };
+    const auto rec = [&](int i) { return QString::fromLatin1(tax.records[i]); };
+    const QString code = run.lookup(tax.cstLookup, idOf(item, col(tax.cst)));
+    const QString base = money(item, col(tax.base));
+    const QString rate = money(item, col(tax.rate));
+    const QString value = money(item, col(tax.value));
+    const QString quantity = money(item, col(tax.quantity));
+    const QString perUnit = money(item, col(tax.perUnit));
+
+    run.write(rec(0), {});
+    if (oneOf(code, {"01", "02"})) {
+        run.write(rec(1), {code, base, rate, value});
+    } else if (code == u"03"_s) {
+        run.write(rec(2), {code, quantity, perUnit, value});
+    } else if (oneOf(code, {"04", "05", "06", "07", "08", "09"})) {
+        run.write(rec(3), {code});
+    } else if (oneOf(code, {"49", "50", "51", "52", "53", "54", "55", "56", "60", "61", "62", "63", "64", "65", "66",
+                           "67", "70", "71", "72", "73", "74", "75", "98", "99"})) {
+        run.write(rec(4), {code, value});
+        if (isZero(quantity))
+            run.write(rec(5), {base, rate});
+        else if (isPositive(quantity))
+            run.write(rec(6), {quantity, perUnit});
+    }
+
+    const QString stBase = money(item, col(tax.stBase));
+    const QString stQuantity = money(item, col(tax.stQuantity));
+    if (!isPositive(stBase) && !isPositive(stQuantity))
+        return;
+    run.write(rec(7), {money(item, col(tax.stValue))});
+    if (isPositive(stBase))
+        run.write(rec(8), {stBase, money(item, col(tax.stRate))});
+    else
+        run.write(rec(9), {stQuantity, money(item, col(tax.stPerUnit))});
+}
+
+} // namespace
+
+void writeIcmsRecords(NfeRun& run, const platform::Row& item)
+{
+    run.write(u"N"_s, {});
+    const QHash<QString, QString> fields = icmsFields(run, item);
+    const QString code = fields.value(u"CST"_s);
+    for (const Variant& variant : icmsVariants()) {
+        if (!variant.codes.contains(code))
+            continue;
+        QStringList values;
+        for (const QString& label : variant.fields)
+            values.append(fields.value(label));
+        run.write(variant.record, values);
+        break;
+    }
+    writeDestinationShare(run, item, fields.value(u"vICMS"_s));
+}
+
+void writeIpiRecords(NfeRun& run, const platform::Row& item)
+{
+    const QString code = run.lookup(NfeLookup::CstIpi, idOf(item, u"ID_CST_IPI"_s));
+    run.write(u"O"_s, {common::normaliseTaxId(textOf(item, u"CNPJ_PROD_EX"_s)), textOf(item, u"COD_SELO_IPI"_s),
+                          textOf(item, u"QUANT_SELO_IPI"_s), run.lookup(NfeLookup::Celi, idOf(item, u"ID_CELI"_s))});
+    const QString value = money(item, u"VALOR_IPI"_s);
+    const QString units = money(item, u"QUANT_UNID_IPI"_s);
+    if (oneOf(code, {"00", "49", "50", "99"})) {
+        run.write(u"O07"_s, {code, value});
+        const QString base = money(item, u"VALOR_BC_IPI"_s);
+        if (!base.isEmpty() && isZero(units))
+            run.write(u"O10"_s, {base, money(item, u"ALIQ_IPI"_s)});
+        else if (isPositive(units))
+            run.write(u"O11"_s, {units, money(item, u"VALOR_UNID_IPI"_s), value});
+    } else if (oneOf(code, {"01", "02", "03", "04", "05", "51", "52", "53", "54", "55"})) {
+        run.write(u"O08"_s, {code});
+    }
+
+    const QString importBase = money(item, u"VALOR_BC_II"_s);
+    if (isPositive(importBase)) {
+        run.write(u"P"_s, {importBase, money(item, u"VALOR_DESP_ADU"_s), money(item, u"VALOR_II"_s),
+                              money(item, u"VALOR_IOF_II"_s)});
+    }
+}
+
+void writePisCofinsRecords(NfeRun& run, const platform::Row& item)
+{
+    writeSocialTax(run, item, kPis);
+    writeSocialTax(run, item, kCofins);
+}
+
+} // namespace nfe_text

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace platform {
+class Row;
+}
+
+namespace nfe_text {
+
+class NfeRun;
+
+// The tax groups of one item, in file order: ICMS (N, its variant chosen by the exact code
+// text, NA), IPI and import tax (O, O07/O10/O11 or O08, P), PIS and COFINS (Q, R, S, T with
+// their variants).
+void writeIcmsRecords(NfeRun& run, const platform::Row& item);
+void writeIpiRecords(NfeRun& run, const platform::Row& item);
+void writePisCofinsRecords(NfeRun& run, const platform::Row& item);
+
+} // namespace nfe_text

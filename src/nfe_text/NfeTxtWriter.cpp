@@ -1,0 +1,157 @@
+#include "nfe_text/NfeTxtWriter.h"
+
+#include "common/FiscalTextRoutines.h"
+#include "common/LookupRoutinesCompanies.h"
+#include "common/LookupRoutinesPartners.h"
+#include "nfe_text/NfeColumns.h"
+#include "nfe_text/NfeFieldFormat.h"
+#include "nfe_text/NfeHeaderRecords.h"
+#include "nfe_text/NfeInvoiceRecords.h"
+#include "nfe_text/NfeItemRecords.h"
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/FileNameText.h"
+#include "platform/text/FileWriting.h"
+#include "platform/text/Windows1252.h"
+
+#include <QDir>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace nfe_text {
+
+namespace {
+
+const QString kErrorTitle = u"Erro."_s;
+
+} // namespace
+
+NfeTxtWriter::NfeTxtWriter(platform::Database& db, NfeTxtQuestions& questions, NfeRunOptions options)
+    : m_db(db)
+    , m_questions(questions)
+    , m_options(std::move(options))
+{
+    if (!m_options.writeFile)
+        m_options.writeFile = platform::writeFileAtomically;
+}
+
+NfeTxtResult NfeTxtWriter::fail(const QString& message)
+{
+    m_questions.tell(message, kErrorTitle, NfeNotice::Error);
+    return {NfeOutcome::Failed, message, {}};
+}
+
+QStringList NfeTxtWriter::recordLines(NfeRun& run)
+{
+    writeIdentificationRecords(run);
+    writeEmitterRecords(run);
+    writeRecipientRecords(run);
+    writePlaceRecords(run);
+    writeItemRecords(run);
+    writeTotalsRecords(run);
+    writeTransportRecords(run);
+    writeBillingRecords(run);
+    writeClosingRecords(run);
+    return run.lines();
+}
+
+QByteArray NfeTxtWriter::fileBytes(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += platform::toWindows1252(line) + "\r\n";
+    return bytes;
+}
+
+std::optional<NfeTxtWriter::OpeningRows> NfeTxtWriter::readOpeningRows(qint64 idNotaFiscalSaida)
+{
+    // Read only: the guard is never committed, and it is closed before any message.
+    platform::Transaction reads(m_db);
+    auto invoice = m_db.selectOne(
+        u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+        {idNotaFiscalSaida, m_options.companyId, false});
+    auto emitter = m_db.selectOne(u"SELECT * FROM ENTIDADE WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s,
+        {m_options.emitterEntityId, false});
+    auto address = readMainAddress(m_db, m_options.emitterEntityId);
+    m_stop = !invoice ? u"Nota Fiscal não encontrada."_s
+        : !emitter    ? u"Emitente não encontrado."_s
+        : !address    ? u"Endereço do Emitente não encontrado."_s
+                      : QString();
+    if (!m_stop.isEmpty())
+        return std::nullopt;
+    const QString tradeName
+        = common::RETORNA_FANTASIA_ENTIDADE(m_db, common::RETORNA_ID_ENTIDADE_EMPRESA(m_db, m_options.companyId));
+    return OpeningRows {std::move(*invoice), std::move(*emitter), std::move(*address), tradeName};
+}
+
+NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
+{
+    if (const QString problem = m_options.settings.problem(); !problem.isEmpty())
+        return fail(problem);
+
+    try {
+        std::optional<OpeningRows> opening = readOpeningRows(idNotaFiscalSaida);
+        if (!opening)
+            return fail(m_stop);
+
+        const QString number = textOf(opening->invoice, u"NUMERO_NFe"_s);
+        QDir().mkpath(m_options.proposedFolder);
+        const QString proposedName = platform::safeFileName(opening->tradeName + u"_"_s + COMPLETA_ZEROS_6(number)
+            + u"_"_s + common::normaliseTaxId(textOf(opening->emitter, u"CNPJ"_s)) + u"_001_"_s
+            + m_options.today.toString(u"dd_MM_yyyy"_s) + u"-nfe.txt"_s);
+        const QString path = m_questions.chooseFile(u"SALVANDO ARQUIVO TXT NF-e"_s, u"Arquivos Textos (*.txt)|*.txt"_s,
+            QDir(m_options.proposedFolder).filePath(proposedName));
+        if (path.isEmpty())
+            return {NfeOutcome::Cancelled, {}, {}};
+
+        NfeRun run(m_db, m_options.layout, m_options.settings, m_options.zone, std::move(opening->invoice),
+            std::move(opening->emitter), std::move(opening->emitterAddress));
+        run.referenceKey = textOf(run.invoice(), u"BA02_refNFe"_s);
+        const QString finality = firstOf(run.invoice(), u"FINALIDADE_EMISSAO"_s, 1);
+        if (run.referenceKey.size() != 44 && (finality == u"2"_s || finality == u"4"_s))
+            run.referenceKey = m_questions.referencedKey();
+
+        const QStringList lines = readRecordLines(run);
+        return writeFiles(path, number, fileBytes(lines));
+    } catch (const NfeStop& stop) {
+        return fail(stop.message());
+    } catch (const platform::DatabaseError& error) {
+        return fail(u"Não foi possível gerar o arquivo TXT da NF-e.\n\n"_s + error.userText());
+    } catch (const std::exception& error) {
+        // A value no field can hold (an amount beyond the exact range): reported, nothing written.
+        return fail(u"Não foi possível gerar o arquivo TXT da NF-e.\n\n"_s + QString::fromStdString(error.what()));
+    }
+}
+
+QStringList NfeTxtWriter::readRecordLines(NfeRun& run)
+{
+    // One read-only guard for all record reads; a stop or an error leaves it by exception.
+    platform::Transaction reads(m_db);
+    return recordLines(run);
+}
+
+NfeTxtResult NfeTxtWriter::writeFiles(const QString& path, const QString& number, const QByteArray& bytes)
+{
+    if (const QString reason = m_options.writeFile(path, bytes); !reason.isEmpty())
+        return fail(u"Não foi possível gravar o arquivo \"%1\".\n\n%2"_s.arg(QDir::toNativeSeparators(path), reason));
+
+    // Only this invoice's earlier copy is replaced; no other desktop file is touched.
+    if (!m_options.desktopFolder.isEmpty() && QDir(m_options.desktopFolder).exists()) {
+        const QString copy = QDir(m_options.desktopFolder).filePath(platform::safeFileName(u"NFe_"_s + number + u"_.txt"_s));
+        if (const QString reason = m_options.writeFile(copy, bytes); !reason.isEmpty()) {
+            m_questions.tell(u"O arquivo foi gravado, mas não foi possível copiá-lo para \"%1\".\n\n%2"_s.arg(
+                                 QDir::toNativeSeparators(copy), reason),
+                u"Atenção"_s, NfeNotice::Warning);
+        }
+    }
+
+    const bool current = m_options.layout == NfeLayout::Current;
+    const QString message = current ? u"TXT GERADO COM EXITO"_s : u"TXT NF-e 4.00 GERADO COM EXITO"_s;
+    m_questions.tell(message, QString(), current ? NfeNotice::Information : NfeNotice::Exclamation);
+    return {NfeOutcome::Written, message, path};
+}
+
+} // namespace nfe_text

@@ -1,0 +1,59 @@
+#include "common/FiscalTextRoutines.h"
+#include "common/TextRoutines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FiscalTextRoutinesTest, RetiraAcentosCleansAsTheFiscalFilesExpect)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {u"Av. São João, 12 - Sala 4/B", u"AV SAO JOAO 12  SALA 4B"},
+        {u"Peça nº 5 (Ação)", u"PECA N 5 ACAO"},
+        {u"~EXPORT", u"EXPORT"},
+        {u"~A", u"~A"},
+        {u"Müller & Cia", u"MÜLLER  CIA"},
+        {u"", u""},
+        // unlike LIMPA_CARACTERES, ";" stays
+        {u"D'Ávila'; DROP TABLE ENTIDADE; --", u"DAVILA; DROP TABLE ENTIDADE; "},
+        {u"a|b", u"AB"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(common::RETIRA_ACENTOS(text), QString::fromUtf16(c.expected));
+    }
+    EXPECT_EQ(common::LIMPA_CARACTERES(QStringLiteral("a;b")), QStringLiteral("AB"));
+}
+
+TEST(FiscalTextRoutinesTest, TaxIdsAreNormalisedAndToldApart)
+{
+    using common::TaxIdKind;
+    const struct {
+        const char* stored;
+        const char* normalised;
+        TaxIdKind kind;
+    } cases[] = {
+        {"11.222.333/0001-81", "11222333000181", TaxIdKind::Cnpj},
+        {"12.abc.345/01de-35", "12ABC34501DE35", TaxIdKind::Cnpj},
+        {"123.456.789-09", "12345678909", TaxIdKind::Cpf},
+        {" 123 456 789 09 ", "12345678909", TaxIdKind::Cpf},
+        {"00000000000000", "00000000000000", TaxIdKind::Cnpj},
+        // letters in the check digits, or in a CPF, make neither
+        {"12ABC34501DE3X", "12ABC34501DE3X", TaxIdKind::Other},
+        {"1234567890A", "1234567890A", TaxIdKind::Other},
+        {"EX-12345", "EX12345", TaxIdKind::Other},
+        {"", "", TaxIdKind::Other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString normalised = common::normaliseTaxId(QString::fromUtf8(c.stored));
+        EXPECT_EQ(normalised, QString::fromUtf8(c.normalised));
+        EXPECT_EQ(common::taxIdKind(normalised), c.kind);
+    }
+}
+
+} // namespace

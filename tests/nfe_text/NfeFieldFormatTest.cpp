@@ -1,0 +1,114 @@
+#include "nfe_text/NfeColumns.h"
+#include "nfe_text/NfeFieldFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+Decimal dec(const char* text)
+{
+    return *Decimal::fromSql(QString::fromLatin1(text));
+}
+
+TEST(NfeFieldFormatTest, NumbersHaveTheirPlacesAPointAndNoGrouping)
+{
+    const struct {
+        const char* value;
+        int places;
+        const char* expected;
+    } cases[] = {
+        {"1234567.891", 2, "1234567.89"},
+        {"1234567.89", 2, "1234567.89"},
+        {"0.005", 2, "0.01"},
+        {"-0.005", 2, "-0.01"},
+        {"-12.5", 2, "-12.50"},
+        {"0", 2, "0.00"},
+        {"0.5", 2, "0.50"},
+        {"131072.01", 2, "131072.01"},
+        {"2", 4, "2.0000"},
+        {"1.5", 4, "1.5000"},
+        {"0.0004", 3, "0.000"},
+        {"42.5", 3, "42.500"},
+        {"0.0005", 3, "0.001"},
+    };
+    // The workstation's locale plays no part.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Decimal value = dec(c.value);
+        const QString text = c.places == 2 ? nfe_text::FORMATA_VALOR_2(value)
+            : c.places == 3                ? nfe_text::FORMATA_VALOR_3(value)
+                                           : nfe_text::FORMATA_VALOR_4(value);
+        EXPECT_EQ(text, QString::fromLatin1(c.expected));
+    }
+    QLocale::setDefault(before);
+}
+
+TEST(NfeFieldFormatTest, UnitValuesKeepTwoToEightPlaces)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"2.5", "2.50"}, {"123.5", "123.50"}, {"0.25", "0.25"}, {"0.125", "0.125"}, {"12.34", "12.34"},
+        {"45", "45.00"}, {"1.123456789", "1.12345679"}, {"0.000000005", "0.00000001"}, {"19.9", "19.90"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(nfe_text::formatUnitValue(dec(value)), QString::fromLatin1(expected)) << value;
+}
+
+TEST(NfeFieldFormatTest, DatesPaddingAndWholeNumbers)
+{
+    EXPECT_EQ(nfe_text::FORMATA_DATA_NFE(QDate(2024, 7, 5)), u"2024-07-05"_s);
+    EXPECT_EQ(nfe_text::FORMATA_DATA_NFE(QDate()), QString());
+    EXPECT_EQ(nfe_text::COMPLETA_ZEROS_6(u"123"_s), u"000123"_s);
+    EXPECT_EQ(nfe_text::COMPLETA_ZEROS_6(QString()), u"000000"_s);
+    EXPECT_EQ(nfe_text::COMPLETA_ZEROS_6(u"123456"_s), u"123456"_s);
+    EXPECT_EQ(nfe_text::COMPLETA_ZEROS_6(u"1234567"_s), u"1234567"_s) << "a longer number goes unpadded";
+    EXPECT_EQ(nfe_text::formatWholeNumber(dec("100")), u"100"_s);
+    EXPECT_EQ(nfe_text::formatWholeNumber(dec("1000.00")), u"1000"_s);
+}
+
+TEST(NfeFieldFormatTest, TimeStampsCarryTheZonesRealOffset)
+{
+    const QTimeZone saoPaulo("America/Sao_Paulo");
+    const QTimeZone manaus("America/Manaus");
+    ASSERT_TRUE(saoPaulo.isValid());
+    ASSERT_TRUE(manaus.isValid());
+    EXPECT_EQ(nfe_text::formatTimestamp(QDate(2024, 3, 5), QTime(14, 30), saoPaulo), u"2024-03-05T14:30:00-03:00"_s);
+    EXPECT_EQ(nfe_text::formatTimestamp(QDate(2024, 3, 5), QTime(14, 30), manaus), u"2024-03-05T14:30:00-04:00"_s);
+    EXPECT_EQ(nfe_text::formatTimestamp(QDate(2018, 1, 15), QTime(10, 0), saoPaulo), u"2018-01-15T10:00:00-02:00"_s)
+        << "summer time of that year";
+    EXPECT_EQ(nfe_text::formatTimestamp(QDate(2024, 7, 5), QTime(8, 5, 9), QTimeZone("Asia/Kolkata")),
+        u"2024-07-05T08:05:09+05:30"_s);
+    EXPECT_EQ(nfe_text::formatTimestamp(QDate(), QTime(10, 0), saoPaulo), QString());
+}
+
+TEST(NfeFieldFormatTest, LinesCloseEveryFieldAndNoValueSplitsOne)
+{
+    EXPECT_EQ(nfe_text::recordLine(u"N"_s, {}), u"N|"_s);
+    EXPECT_EQ(nfe_text::recordLine(u"C02"_s, {u"11222333000181"_s}), u"C02|11222333000181|"_s);
+    EXPECT_EQ(nfe_text::recordLine(u"X"_s, {u"0"_s, QString(), QString()}), u"X|0|||"_s);
+    EXPECT_EQ(nfe_text::recordLine(u"Z"_s, {QString(), u"a|b\r\nc\rd\ne"_s}), u"Z||abcde|"_s);
+}
+
+TEST(NfeFieldFormatTest, PhonesPostcodesAndAmountTests)
+{
+    EXPECT_EQ(nfe_text::phoneOf(u"(11) 5555-1234"_s), u"1155551234"_s);
+    EXPECT_EQ(nfe_text::digitsOf(u"30130-005"_s), u"30130005"_s);
+    EXPECT_EQ(nfe_text::rightTrimmed(u" 100  "_s), u" 100"_s);
+    const struct {
+        const char* formatted;
+        bool positive;
+        bool zero;
+    } amounts[] = {{"", false, true}, {"0.00", false, true}, {"0.01", true, false}, {"-1.00", false, false}};
+    for (const auto& a : amounts) {
+        EXPECT_EQ(nfe_text::isPositive(QString::fromLatin1(a.formatted)), a.positive) << a.formatted;
+        EXPECT_EQ(nfe_text::isZero(QString::fromLatin1(a.formatted)), a.zero) << a.formatted;
+    }
+}
+
+} // namespace

@@ -1,0 +1,375 @@
+#include "NfeFixture.h"
+
+#include "TestDatabase.h"
+
+#include "platform/data/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+using nfe_text::NfeLayout;
+using nfe_text::NfeNotice;
+using nfe_text::NfeOutcome;
+using nfe_text_test::NfeFixture;
+using nfe_text_test::RecordingQuestions;
+using nfe_text_test::fieldCount;
+using nfe_text_test::fileBytes;
+using nfe_text_test::fileLines;
+using nfe_text_test::records;
+
+namespace {
+
+const QString kProposedName = u"Exemplo_001234_11222333000181_001_05_03_2024-nfe.txt"_s;
+
+// The records of the reference invoice with their field counts, in file order.
+const std::vector<std::pair<QString, int>>& expectedShape()
+{
+    static const std::vector<std::pair<QString, int>> shape = [] {
+        std::vector<std::pair<QString, int>> s {{u"NOTA FISCAL"_s, 1}, {u"A"_s, 3}, {u"B"_s, 23}, {u"C"_s, 7},
+            {u"C02"_s, 1}, {u"C05"_s, 11}, {u"E"_s, 6}, {u"E02"_s, 1}, {u"E05"_s, 11}, {u"GA"_s, 0}, {u"GA02"_s, 1}};
+        const auto add = [&](std::initializer_list<std::pair<QString, int>> records) { s.insert(s.end(), records); };
+        add({{u"H"_s, 2}, {u"I"_s, 22}, {u"M"_s, 1}, {u"N"_s, 0}, {u"N02"_s, 8}, {u"O"_s, 4}, {u"O07"_s, 2},
+            {u"O10"_s, 2}, {u"Q"_s, 0}, {u"Q02"_s, 4}, {u"S"_s, 0}, {u"S02"_s, 4}});
+        add({{u"H"_s, 2}, {u"I"_s, 22}, {u"I05c"_s, 4}, {u"M"_s, 1}, {u"N"_s, 0}, {u"N03"_s, 18}, {u"O"_s, 4},
+            {u"O07"_s, 2}, {u"O10"_s, 2}, {u"Q"_s, 0}, {u"Q02"_s, 4}, {u"S"_s, 0}, {u"S02"_s, 4}});
+        add({{u"H"_s, 2}, {u"I"_s, 22}, {u"M"_s, 1}, {u"N"_s, 0}, {u"N10c"_s, 4}, {u"O"_s, 4}, {u"O08"_s, 1},
+            {u"Q"_s, 0}, {u"Q05"_s, 2}, {u"Q07"_s, 2}, {u"S"_s, 0}, {u"S05"_s, 2}, {u"S07"_s, 2}});
+        add({{u"W"_s, 0}, {u"W02"_s, 20}, {u"W04c"_s, 3}, {u"X"_s, 3}, {u"X03"_s, 5}, {u"X04"_s, 1}, {u"X18"_s, 3},
+            {u"X26"_s, 6}, {u"Y"_s, 0}, {u"Y02"_s, 4}, {u"Y07"_s, 3}, {u"Y07"_s, 3}, {u"YA"_s, 4}, {u"Z"_s, 2},
+            {u"ZD"_s, 4}});
+        return s;
+    }();
+    return shape;
+}
+
+void expectShape(const QStringList& lines)
+{
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(expectedShape().size())) << lines.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto& [record, fields] = expectedShape()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(lines[i].section(u'|', 0, 0), record) << "line " << i + 1;
+        EXPECT_EQ(fieldCount(lines[i]), fields) << lines[i].toStdString();
+    }
+}
+
+QByteArray golden(const char* name)
+{
+    return fileBytes(QStringLiteral(NFE_GOLDEN_DIR "/") + QString::fromLatin1(name));
+}
+
+// The fixture's files are kept in the build folder for inspection (SQLite run).
+void keepArtifact(const QString& path, const char* name)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Sqlite)
+        return;
+    QDir().mkpath(u"test-artifacts/nfe"_s);
+    const QString target = u"test-artifacts/nfe/"_s + QString::fromLatin1(name);
+    QFile::remove(target);
+    QFile::copy(path, target);
+}
+
+class NfeTxtWriterTest : public ::testing::Test {
+protected:
+    NfeFixture fixture;
+};
+
+TEST_F(NfeTxtWriterTest, TheReferenceInvoiceGivesTheGoldenFile)
+{
+    RecordingQuestions questions;
+    const QStringList lines = fixture.generate(fixture.options(), questions);
+    keepArtifact(fixture.outputPath(), "fixture_current.txt");
+    expectShape(lines);
+    const QStringList expected {
+        u"NOTA FISCAL|1|"_s,
+        u"A|4.00|NFe||"_s,
+        u"B|35|00000042|VENDA DE PRODUCAO DO ESTABELECIMENTO|55|1|1234|2024-03-05T14:30:00-03:00|"
+        u"2024-03-05T15:00:00-03:00|1|2|3550308|1|1||1|1|0|1|0|4.00|||0|"_s,
+        u"C02|11222333000181|"_s,
+        u"C05|Rua das Flores|100|Galpão 2|Centro|3550308|São Paulo|SP|01310100|1058|BRASIL|1155551234|"_s,
+        u"E|COMERCIO MINEIRO DE FERRAGENS LTDA|1|0623079040081|||nfe@mineiro.com.br|"_s,
+        u"E02|34028316000103|"_s,
+        u"E05|AV AFONSO PENA|1500|Sala 3|CENTRO|3106200|BELO HORIZONTE|MG|30130005|1058|BRASIL|3132220000|"_s,
+        u"I|PAR-M8|SEM GTIN|PARAFUSO SEXTAVADO M8|73181500||6101|UN|100.0000|2.50|250.00|SEM GTIN|UN|100.0000|2.50|||||1||||"_s,
+        u"M|65.63|"_s, u"N02|0|00|3|250.00|12.00|30.00|||"_s, u"O||||999|"_s, u"O07|50|12.50|"_s, u"O10|250.00|5.00|"_s,
+        u"Q02|01|250.00|1.65|4.13|"_s, u"S02|01|250.00|7.60|19.00|"_s, u"I05c|2803800||||"_s,
+        u"N03|0|10|3|450.00|12.00|54.00||||4|50.00|0.00|742.50|18.00|79.65||||"_s, u"N10c|0|101|2.56|1.53|"_s,
+        u"O08|53|"_s, u"Q05|49|0.00|"_s, u"Q07|0.00|0.00|"_s,
+        u"W02|700.00|84.00|0.00|0.00|742.50|79.65|0.00|0.00|759.70|0.00|0.00|0.00|0.00|57.50|0.00|11.56|53.20|0.00|896.85|206.26|"_s,
+        u"W04c|0.00|0.00|0.00|"_s, u"X|0|||"_s, u"X04|11444777000161|"_s, u"X26|2|CAIXA|QUINT|1-2|42.500|45.000|"_s,
+        u"Y02|1234|896.85|0.00|896.85|"_s, u"Y07|001|2024-04-04|448.42|"_s, u"Y07|002|2024-05-04|448.43|"_s,
+        u"YA|15|896.85|1||"_s, u"Z||Pedido do cliente 4471.|"_s, u"GA02|99887766000105|"_s,
+        u"ZD|99887766000105|Suporte Fiscal|fiscal@exemplo.com.br|01155550000|"_s,
+    };
+    for (const QString& line : expected)
+        EXPECT_TRUE(lines.contains(line)) << "missing " << line.toStdString();
+    EXPECT_EQ(records(lines, u"I"_s).value(1).section(u'|', 1, 1), u"1002"_s) << "a code not sent gives the key";
+    EXPECT_EQ(fileBytes(fixture.outputPath()), golden("fixture_current.txt"));
+
+    ASSERT_EQ(questions.fileQuestions.size(), 1u);
+    EXPECT_EQ(questions.fileQuestions[0].title, u"SALVANDO ARQUIVO TXT NF-e"_s);
+    EXPECT_EQ(questions.fileQuestions[0].filter, u"Arquivos Textos (*.txt)|*.txt"_s);
+    EXPECT_EQ(questions.fileQuestions[0].proposedPath, QDir(fixture.options().proposedFolder).filePath(kProposedName));
+    EXPECT_TRUE(QDir(fixture.options().proposedFolder).exists()) << "the TXT folder is created when missing";
+    ASSERT_EQ(questions.notices.size(), 1u);
+    EXPECT_EQ(questions.notices[0].text, u"TXT GERADO COM EXITO"_s);
+    EXPECT_EQ(questions.notices[0].title, QString());
+    EXPECT_EQ(questions.notices[0].kind, NfeNotice::Information);
+    EXPECT_EQ(fileBytes(QDir(fixture.desktopFolder()).filePath(u"NFe_1234_.txt"_s)), fileBytes(fixture.outputPath()));
+}
+
+TEST_F(NfeTxtWriterTest, ThePreviousLayoutDiffersOnlyWhereItShould)
+{
+    RecordingQuestions questions;
+    const QStringList lines = fixture.generate(fixture.options(NfeLayout::Previous), questions);
+    keepArtifact(fixture.outputPath(), "fixture_previous.txt");
+    EXPECT_EQ(fileBytes(fixture.outputPath()), golden("fixture_previous.txt"));
+    ASSERT_EQ(lines.size(), 64);
+    const QStringList current = fixture.generate();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString record = lines[i].section(u'|', 0, 0);
+        EXPECT_EQ(record, current[i].section(u'|', 0, 0));
+        if (record != u"B"_s && record != u"I"_s && record != u"YA"_s && record != u"ZD"_s) {
+            EXPECT_EQ(lines[i], current[i]);
+        }
+    }
+    EXPECT_EQ(fieldCount(records(lines, u"B"_s).value(0)), 22);
+    EXPECT_TRUE(records(lines, u"B"_s).value(0).endsWith(u"|0|4.00|||"_s));
+    EXPECT_TRUE(records(lines, u"I"_s).value(0).startsWith(u"I|1001|"_s));
+    EXPECT_EQ(records(lines, u"YA"_s), QStringList {u"YA|15|896.85|1|"_s});
+    EXPECT_EQ(records(lines, u"ZD"_s), QStringList {u"ZD|99887766000105|Suporte Fiscal|fiscal@exemplo.com.br|01133330000|"_s});
+    ASSERT_EQ(questions.notices.size(), 1u);
+    EXPECT_EQ(questions.notices[0].text, u"TXT NF-e 4.00 GERADO COM EXITO"_s);
+    EXPECT_EQ(questions.notices[0].kind, NfeNotice::Exclamation);
+}
+
+TEST_F(NfeTxtWriterTest, CancellingTheDialogWritesNothingAndSaysNothing)
+{
+    RecordingQuestions questions;
+    questions.answerFile(QString());
+    nfe_text::NfeTxtWriter writer(fixture.db(), questions, fixture.options());
+    EXPECT_EQ(writer.run(NfeFixture::kInvoiceId).outcome, NfeOutcome::Cancelled);
+    EXPECT_TRUE(questions.notices.empty());
+    EXPECT_TRUE(QDir(fixture.desktopFolder()).isEmpty());
+    EXPECT_TRUE(QDir(fixture.options().proposedFolder).isEmpty());
+}
+
+// Each stop keeps its message and leaves whatever stood at the chosen path untouched.
+TEST_F(NfeTxtWriterTest, StopsWriteNothingAndKeepAnOlderFile)
+{
+    struct Case {
+        const char* why;
+        std::function<void(NfeFixture&)> change;
+        QString message;
+        bool asksForFile;
+    };
+    const std::vector<Case> cases {
+        {"deleted invoice", [](NfeFixture& f) { f.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"EXCLUIDO"_s, true); },
+            u"Nota Fiscal não encontrada."_s, false},
+        {"another company's invoice",
+            [](NfeFixture& f) { f.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"ID_EMPRESA"_s, f.companyId + 1); },
+            u"Nota Fiscal não encontrada."_s, false},
+        {"deleted emitter", [](NfeFixture& f) { f.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, f.emitterId, u"EXCLUIDO"_s, true); },
+            u"Emitente não encontrado."_s, false},
+        {"emitter without main address",
+            [](NfeFixture& f) { f.set(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, f.emitterAddressId, u"TIPO_END"_s, u"Cobrança"_s); },
+            u"Endereço do Emitente não encontrado."_s, false},
+        {"deleted customer", [](NfeFixture& f) { f.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, f.recipientId, u"EXCLUIDO"_s, true); },
+            u"Cliente não encontrado."_s, true},
+        {"customer without main address",
+            [](NfeFixture& f) { f.set(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, f.recipientAddressId, u"EXCLUIDO"_s, true); },
+            u"Endereço do Cliente não encontrado."_s, true},
+        {"no live item",
+            [](NfeFixture& f) {
+                for (const qint64 id : f.itemIds)
+                    f.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, id, u"EXCLUIDO"_s, true);
+            },
+            u"O(s) Produto(s) da Nota Fiscal não foram encontrados."_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        NfeFixture f;
+        c.change(f);
+        QFile older(f.outputPath());
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older bytes");
+        older.close();
+        RecordingQuestions questions;
+        if (c.asksForFile)
+            questions.answerFile(f.outputPath());
+        nfe_text::NfeTxtWriter writer(f.db(), questions, f.options());
+        const nfe_text::NfeTxtResult result = writer.run(NfeFixture::kInvoiceId);
+        EXPECT_EQ(result.outcome, NfeOutcome::Failed);
+        EXPECT_EQ(questions.fileQuestions.size(), c.asksForFile ? 1u : 0u);
+        ASSERT_EQ(questions.notices.size(), 1u);
+        EXPECT_EQ(questions.notices[0].text, c.message);
+        EXPECT_EQ(questions.notices[0].title, u"Erro."_s);
+        EXPECT_EQ(questions.notices[0].kind, NfeNotice::Error);
+        EXPECT_EQ(fileBytes(f.outputPath()), QByteArray("older bytes"));
+        EXPECT_TRUE(QDir(f.desktopFolder()).isEmpty());
+    }
+}
+
+TEST_F(NfeTxtWriterTest, AFileThatCannotBeWrittenIsReportedWithItsReason)
+{
+    const QString missing = QDir(fixture.outputFolder()).filePath(u"no/such/folder/nfe.txt"_s);
+    {
+        RecordingQuestions questions;
+        questions.answerFile(missing);
+        nfe_text::NfeTxtWriter writer(fixture.db(), questions, fixture.options());
+        EXPECT_EQ(writer.run(NfeFixture::kInvoiceId).outcome, NfeOutcome::Failed);
+        ASSERT_EQ(questions.notices.size(), 1u) << "no success message";
+        EXPECT_TRUE(questions.notices[0].text.contains(QDir::toNativeSeparators(missing)));
+        EXPECT_EQ(questions.notices[0].kind, NfeNotice::Error);
+        EXPECT_FALSE(QFile::exists(missing));
+    }
+    {
+        // A disk that fills up once the items are written.
+        nfe_text::NfeRunOptions options = fixture.options();
+        options.writeFile = [](const QString&, const QByteArray& bytes) {
+            return bytes.contains("\r\nW|\r\n") ? u"No space left on device"_s : QString();
+        };
+        RecordingQuestions questions;
+        questions.answerFile(fixture.outputPath());
+        nfe_text::NfeTxtWriter writer(fixture.db(), questions, options);
+        EXPECT_EQ(writer.run(NfeFixture::kInvoiceId).outcome, NfeOutcome::Failed);
+        ASSERT_EQ(questions.notices.size(), 1u);
+        EXPECT_TRUE(questions.notices[0].text.contains(u"No space left on device"_s));
+        EXPECT_FALSE(QFile::exists(fixture.outputPath()));
+    }
+    EXPECT_TRUE(QDir(fixture.desktopFolder()).isEmpty()) << "no desktop copy";
+}
+
+TEST_F(NfeTxtWriterTest, ADatabaseErrorStopsTheRunWithTheDriversText)
+{
+    // The items query joins the register: without it the query fails on both engines.
+    fixture.db().executeUnprepared(u"ALTER TABLE ITEM RENAME TO ITEM_FORA"_s);
+    RecordingQuestions questions;
+    questions.answerFile(fixture.outputPath());
+    nfe_text::NfeTxtWriter writer(fixture.db(), questions, fixture.options());
+    EXPECT_EQ(writer.run(NfeFixture::kInvoiceId).outcome, NfeOutcome::Failed);
+    ASSERT_EQ(questions.notices.size(), 1u);
+    EXPECT_TRUE(questions.notices[0].text.startsWith(u"Não foi possível gerar o arquivo TXT da NF-e."_s));
+    EXPECT_TRUE(questions.notices[0].text.contains(u"ITEM"_s, Qt::CaseInsensitive)) << questions.notices[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(fixture.outputPath()));
+    EXPECT_TRUE(QDir(fixture.desktopFolder()).isEmpty());
+}
+
+TEST_F(NfeTxtWriterTest, OnlyThisInvoicesDesktopCopyIsReplaced)
+{
+    const QDir desktop(fixture.desktopFolder());
+    for (const char* name : {"NFe_999_.txt", "NFe_notas.txt", "NFe_1234_.txt"}) {
+        QFile file(desktop.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    EXPECT_EQ(fixture.generate().size(), 64);
+    EXPECT_EQ(fileBytes(desktop.filePath(u"NFe_999_.txt"_s)), QByteArray("NFe_999_.txt"));
+    EXPECT_EQ(fileBytes(desktop.filePath(u"NFe_notas.txt"_s)), QByteArray("NFe_notas.txt"));
+    EXPECT_EQ(fileBytes(desktop.filePath(u"NFe_1234_.txt"_s)), fileBytes(fixture.outputPath()));
+
+    // No desktop folder: no copy, and no complaint.
+    nfe_text::NfeRunOptions options = fixture.options();
+    options.desktopFolder = desktop.filePath(u"missing"_s);
+    RecordingQuestions questions;
+    EXPECT_EQ(fixture.generate(options, questions).size(), 64);
+    EXPECT_EQ(questions.noticeTexts(), QStringList {u"TXT GERADO COM EXITO"_s});
+
+    // A copy that fails is a warning; the file itself was written.
+    options = fixture.options();
+    const QString desktopPath = desktop.filePath(u"NFe_1234_.txt"_s);
+    options.writeFile = [desktopPath](const QString& path, const QByteArray&) {
+        return path == desktopPath ? u"Permission denied"_s : QString();
+    };
+    RecordingQuestions warned;
+    fixture.generate(options, warned);
+    ASSERT_EQ(warned.notices.size(), 2u);
+    EXPECT_EQ(warned.notices[0].kind, NfeNotice::Warning);
+    EXPECT_TRUE(warned.notices[0].text.contains(QDir::toNativeSeparators(desktopPath)));
+    EXPECT_EQ(warned.notices[1].text, u"TXT GERADO COM EXITO"_s);
+}
+
+TEST_F(NfeTxtWriterTest, SettingsDecideTheFixedPartiesAndAreChecked)
+{
+    nfe_text::NfeRunOptions options = fixture.options();
+    options.settings = {};
+    RecordingQuestions questions;
+    const QStringList lines = fixture.generate(options, questions);
+    EXPECT_EQ(lines.size(), 61);
+    for (const char* record : {"GA", "GA02", "ZD"})
+        EXPECT_TRUE(records(lines, QString::fromLatin1(record)).isEmpty()) << record;
+
+    options = fixture.options();
+    options.settings.accessCnpj = u"99887766000106"_s;
+    RecordingQuestions refused;
+    nfe_text::NfeTxtWriter writer(fixture.db(), refused, options);
+    EXPECT_EQ(writer.run(NfeFixture::kInvoiceId).outcome, NfeOutcome::Failed);
+    EXPECT_TRUE(refused.fileQuestions.empty()) << "refused before the dialog";
+    ASSERT_EQ(refused.notices.size(), 1u);
+    EXPECT_TRUE(refused.notices[0].text.contains(u"GA02_CNPJ"_s));
+}
+
+TEST_F(NfeTxtWriterTest, HostileTextNeverBreaksARecordOrReachesTheDatabase)
+{
+    platform::Database& db = fixture.db();
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"OBS"_s,
+        u"linha 1|x\r\nlinha 2\n"_s + QString(10000, u'y'));
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.emitterId, u"RazaoSocial"_s, u"Metal|úrgica\r\nExemplo"_s);
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.recipientId, u"RazaoSocial"_s,
+        u"D'Ávila'; DROP TABLE ENTIDADE; --"_s);
+    fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.itemIds[0], u"DESCRI_ITEM"_s,
+        u"PARAFUSO | M8\r\nAÇO"_s);
+    fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.itemIds[0], u"InfAdProd"_s,
+        u"lote|7\r\n"_s);
+    const QVariant partners = db.scalar(u"SELECT COUNT(*) FROM ENTIDADE"_s);
+
+    const QStringList lines = fixture.generate();
+    expectShape(lines);
+    EXPECT_EQ(records(lines, u"E"_s).value(0), u"E|DAVILA; DROP TABLE ENTIDADE; |1|0623079040081|||nfe@mineiro.com.br|"_s);
+    EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"MetalúrgicaExemplo"_s);
+    EXPECT_EQ(records(lines, u"Z"_s).value(0).left(30), u"Z||linha 1xlinha 2yyyyyyyyyyyy"_s);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM ENTIDADE"_s), partners);
+}
+
+TEST_F(NfeTxtWriterTest, ReturnsAskForTheReferencedKey)
+{
+    const QString key = u"35240311222333000181550010000012341000000421"_s;
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"FINALIDADE_EMISSAO"_s, u"4 - Devolução de Mecadoria"_s);
+    RecordingQuestions questions;
+    QStringList lines = fixture.generate(fixture.options(), questions, key);
+    EXPECT_EQ(questions.keyQuestions, 1);
+    EXPECT_EQ(lines.mid(3, 2), (QStringList {u"BA|"_s, u"BA02|"_s + key + u"|"_s}));
+
+    RecordingQuestions cancelled;
+    cancelled.answerKey(QString());
+    lines = fixture.generate(fixture.options(), cancelled);
+    EXPECT_TRUE(records(lines, u"BA"_s).isEmpty());
+    EXPECT_EQ(lines.size(), 64);
+
+    // A stored key of any length is written as it stands for a normal invoice, without asking.
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s);
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"BA02_refNFe"_s, u"1234567890"_s);
+    RecordingQuestions normal;
+    lines = fixture.generate(fixture.options(), normal);
+    EXPECT_EQ(normal.keyQuestions, 0);
+    EXPECT_EQ(records(lines, u"BA02"_s), QStringList {u"BA02|1234567890|"_s});
+}
+
+TEST_F(NfeTxtWriterTest, TimeStampsCarryTheWorkstationsOffset)
+{
+    nfe_text::NfeRunOptions options = fixture.options();
+    options.zone = QTimeZone("America/Manaus");
+    RecordingQuestions questions;
+    QStringList lines = fixture.generate(options, questions);
+    EXPECT_EQ(records(lines, u"B"_s).value(0).section(u'|', 7, 8), u"2024-03-05T14:30:00-04:00|2024-03-05T15:00:00-04:00"_s);
+
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"DATA_EMISSAO"_s, QDate(2018, 1, 15));
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"HORA_EMISSAO"_s, QTime(10, 0));
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"DATA_SAIDA"_s, QVariant(QMetaType::fromType<QDate>()));
+    lines = fixture.generate();
+    EXPECT_EQ(records(lines, u"B"_s).value(0).section(u'|', 7, 8), u"2018-01-15T10:00:00-02:00|"_s);
+}
+
+} // namespace
