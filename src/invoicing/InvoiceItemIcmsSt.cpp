@@ -1,0 +1,145 @@
+#include "invoicing/InvoiceItemIcmsSt.h"
+
+#include "fiscal/IcmsSituationRule.h"
+#include "invoicing/InvoiceItemTaxText.h"
+
+namespace invoicing {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+using namespace taxtext;
+
+namespace {
+
+const Decimal kHundred = Decimal::fromInt(100);
+
+// The rates and amounts one run reads; nothing when a box is not a number.
+struct StInputs {
+    Decimal gross; // Base_Calculo_Bruta
+    Decimal ipi;
+    Decimal r; // ICMS base reduction
+    Decimal a; // ICMS rate
+    Decimal m; // MVA
+    Decimal rs; // ST base reduction
+    Decimal s; // ST rate
+    Decimal f; // FCP-ST rate
+    bool hasIcms = false;
+};
+
+std::optional<StInputs> inputs(const InvoiceItemTaxBoxes& b)
+{
+    const auto gross = read(b.Base_Calculo_Bruta);
+    const auto ipi = read(b.txt_vl_IPI_Item);
+    const auto r = read(b.txt_PercentReducao);
+    const auto a = read(b.txt_ICMS);
+    const auto m = read(b.txt_aliquota_MVA_ST);
+    const auto rs = read(b.txt_aliquota_Red_ST);
+    const auto s = read(b.txt_ICMSSubs);
+    const auto f = read(b.txt_N23b_Aliq_FCP_ST);
+    if (!gross || !ipi || !r || !a || !m || !rs || !s || !f)
+        return std::nullopt;
+    const bool hasIcms = !(b.txt_ICMS == u"0"_s || isEmpty(b.txt_ICMS));
+    return StInputs { *gross, *ipi, *r, *a, *m, *rs, *s, *f, hasIcms };
+}
+
+// Writes the own ICMS base and value; returns the own ICMS as written (0 without ICMS).
+Decimal ownIcms(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& base, bool keepFourPlaces)
+{
+    if (!in.hasIcms)
+        return Decimal();
+    b.txt_BaseCalcICMSItem = keepFourPlaces ? plain4(base) : plain(base);
+    const Decimal shownBase = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
+    b.txt_ValICMSItem = plain(percentOf(in.a, shownBase));
+    return read(b.txt_ValICMSItem).value_or(Decimal());
+}
+
+Decimal notBelowZero(const Decimal& value)
+{
+    return value.isNegative() ? Decimal() : value;
+}
+
+// F1 and F2: the FCP-ST base is the ST base; its value f % of it.
+void fcpSt(InvoiceItemTaxBoxes& b, const StInputs& in)
+{
+    b.txt_N23a_vBC_FCP_ST = b.txt_CalcICMSSubstitItem;
+    const Decimal base = read(b.txt_N23a_vBC_FCP_ST).value_or(Decimal());
+    b.txt_N23d_VL_FCP_ST = plain(percentOf(in.f, base));
+}
+
+// The ST base before its reduction, reduced; then ST plus FCP-ST rates on it, less the own ICMS.
+void stOnBase(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& stBase, const Decimal& own)
+{
+    b.txt_CalcICMSSubstitItem = plain(percentOf(kHundred - in.rs, stBase));
+    const Decimal shown = read(b.txt_CalcICMSSubstitItem).value_or(Decimal());
+    b.txt_ValICMSSubstitItem = plain(notBelowZero(percentOf(in.f + in.s, shown) - own));
+    fcpSt(b, in);
+}
+
+void convencional(InvoiceItemTaxBoxes& b, const StInputs& in)
+{
+    const Decimal withIpi = in.gross + in.ipi;
+    const Decimal own = ownIcms(b, in, percentOf(kHundred - in.r, withIpi), false);
+    stOnBase(b, in, withIpi, own);
+}
+
+// The value without the own ICMS, grossed up by the ST and FCP-ST rates. A rate sum of 100 %
+// or more leaves no base: ST base and value 0.
+void convenio5217(InvoiceItemTaxBoxes& b, const StInputs& in)
+{
+    const Decimal withIpi = in.gross + in.ipi;
+    const Decimal own = ownIcms(b, in, percentOf(kHundred - in.r, withIpi), false);
+    const Decimal rates = in.f + in.s;
+    Decimal stBase;
+    Decimal stValue;
+    if (rates < kHundred) {
+        stBase = ((withIpi - own) * kHundred).divided(kHundred - rates, 2);
+        stBase = percentOf(kHundred - in.rs, stBase).rounded(2);
+        stValue = notBelowZero(percentOf(rates, stBase).rounded(2) - own);
+    }
+    b.txt_CalcICMSSubstitItem = plain(stBase);
+    b.txt_ValICMSSubstitItem = plain(stValue);
+    fcpSt(b, in);
+}
+
+// The ST base: the entry base plus IPI, raised by the MVA (rounded to cents on its own).
+Decimal mvaBase(const StInputs& in, const Decimal& entry)
+{
+    const Decimal withIpi = entry + in.ipi;
+    return percentOf(in.m, withIpi).rounded(2) + withIpi;
+}
+
+} // namespace
+
+void InvoiceItemIcmsSt::rateDifference(InvoiceItemTaxBoxes& b)
+{
+    const auto in = inputs(b);
+    if (!in)
+        return;
+    if (b.Tipo_Calc_ST_Cliente == fiscal::IcmsSituationRule::kConvencional)
+        convencional(b, *in);
+    else if (b.Tipo_Calc_ST_Cliente == fiscal::IcmsSituationRule::kConvenio5217)
+        convenio5217(b, *in);
+}
+
+void InvoiceItemIcmsSt::mvaWithReduction(InvoiceItemTaxBoxes& b)
+{
+    const auto in = inputs(b);
+    if (!in)
+        return;
+    const Decimal own = ownIcms(b, *in, percentOf(kHundred - in->r, in->gross), false);
+    stOnBase(b, *in, mvaBase(*in, in->gross), own);
+}
+
+void InvoiceItemIcmsSt::mvaWithoutReduction(InvoiceItemTaxBoxes& b)
+{
+    const auto in = inputs(b);
+    if (!in)
+        return;
+    const Decimal entry = b.Base_Calculo_Item;
+    const Decimal own = ownIcms(b, *in, entry, true);
+    stOnBase(b, *in, mvaBase(*in, entry.isZero() ? in->gross : entry), own);
+    if (in->f.isZero() || isEmpty(b.txt_N23b_Aliq_FCP_ST))
+        b.txt_N23a_vBC_FCP_ST = u"0,00"_s;
+}
+
+} // namespace invoicing

@@ -1,0 +1,417 @@
+#include "invoicing/InvoiceItemTaxRules.h"
+
+#include "invoicing/InvoiceItemIcmsSt.h"
+#include "invoicing/InvoiceItemTaxText.h"
+
+#include <utility>
+
+namespace invoicing {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+using namespace taxtext;
+
+namespace {
+
+const Decimal kHundred = Decimal::fromInt(100);
+const QString kZero2 = u"0,00"_s;
+
+void fillEmpty(QString& box, const QString& text)
+{
+    if (box.isEmpty())
+        box = text;
+}
+
+bool positive(const std::optional<Decimal>& value)
+{
+    return value && *value > Decimal();
+}
+
+// A reduction applies when the box holds a positive percentage ("0,00" reads 0).
+std::optional<Decimal> reduction(const InvoiceItemTaxBoxes& b)
+{
+    const auto r = read(b.txt_PercentReducao);
+    if (positive(r) && b.txt_PercentReducao != kZero2)
+        return r;
+    return std::nullopt;
+}
+
+// IPI, PIS and COFINS alike: rate "0" zeroes base and value; a zero base with a positive
+// rate takes the fallback; the value is rate % of the base. The fallback looks at the base
+// alone, never at the value an earlier run left, so every run gives the same value.
+// Returns false when the rate was "0".
+bool rateOnBase(const QString& rateBox, QString& baseBox, QString& valueBox, const QString& fallback)
+{
+    if (rateBox == u"0"_s) {
+        baseBox = kZero2;
+        valueBox = kZero2;
+        return false;
+    }
+    const auto rate = read(rateBox);
+    const auto base = read(baseBox);
+    if (positive(rate) && base && base->isZero())
+        baseBox = fallback;
+    if (isEmpty(rateBox)) {
+        valueBox = kZero2;
+    } else if (const auto current = read(baseBox); rate && current) {
+        valueBox = money(percentOf(*rate, *current));
+    }
+    return true;
+}
+
+bool noIcms(const InvoiceItemTaxBoxes& b)
+{
+    return b.txt_ICMS == u"0"_s || isEmpty(b.txt_ICMS);
+}
+
+} // namespace
+
+void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
+{
+    b.Base_Calculo_Bruta = u"0"_s;
+    fillEmpty(b.txt_Qtde, u"0,0000"_s);
+    for (QString* box : { &b.txt_ValorUnitario, &b.txt_ValorTotal, &b.txt_ValorDesconto_Item, &b.txt_OutrosItem, &b.txt_ValorFreteItem,
+             &b.txt_ValorSeguroItem })
+        fillEmpty(*box, kZero2);
+
+    const auto quantity = read(b.txt_Qtde);
+    const auto unit = read(b.txt_ValorUnitario);
+    if (quantity && unit)
+        b.txt_ValorTotal = money(*quantity * *unit);
+
+    if (positive(quantity) && positive(unit)) {
+        const auto total = read(b.txt_ValorTotal);
+        const auto discount = read(b.txt_ValorDesconto_Item);
+        const auto other = read(b.txt_OutrosItem);
+        const auto freight = read(b.txt_ValorFreteItem);
+        const auto insurance = read(b.txt_ValorSeguroItem);
+        if (total && discount && other && freight && insurance) {
+            // A return invoice leaves the other expenses out of the ICMS base.
+            const bool devolucao = firstCode(b.cbo_finalidade_emissao) == 4;
+            const Decimal gross = *total - *discount + (devolucao ? Decimal() : *other) + *freight + *insurance;
+            b.Base_Calculo_Bruta = money(gross);
+        }
+    }
+    b.Base_Calculo_Item = read(b.Base_Calculo_Bruta).value_or(Decimal());
+
+    if (const auto r = reduction(b)) {
+        const Decimal base = b.Base_Calculo_Item;
+        b.txt_BaseCalcICMSItem = money4(base - percentOf(*r, base));
+        b.Base_Calculo_Item = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
+    }
+
+    // PIS and COFINS are taken on the working base less the ICMS at the item's rate.
+    const auto icms = read(b.txt_ICMS);
+    Decimal pisCofinsBase = b.Base_Calculo_Item;
+    if (!isEmpty(b.txt_ICMS) && positive(icms))
+        pisCofinsBase = b.Base_Calculo_Item - percentOf(*icms, b.Base_Calculo_Item);
+    b.txt_BC_PIS_Item = plain(pisCofinsBase);
+    b.txt_vl_BC_COFINS_Item = plain(pisCofinsBase);
+
+    b.txt_BaseCalcICMSItem = plain4(b.Base_Calculo_Item);
+    b.txt_BC_IPI_Item = plain4(b.Base_Calculo_Item);
+}
+
+void InvoiceItemTaxRules::CALCULA_IPI_ITEM(InvoiceItemTaxBoxes& b) const
+{
+    if (!rateOnBase(b.txt_IPI, b.txt_BC_IPI_Item, b.txt_vl_IPI_Item, b.Base_Calculo_Bruta))
+        return;
+    const auto ipi = read(b.txt_vl_IPI_Item);
+    if (!ipi || ipi->isZero() || b.cbo_consumidor_final != u"1 - Consumidor Final"_s)
+        return;
+    // A final consumer pays ICMS on the IPI too; with a reduction the base is the one the
+    // "Convencional" substitution forms: gross base plus IPI, reduced.
+    if (const auto r = reduction(b)) {
+        const auto gross = read(b.Base_Calculo_Bruta);
+        if (gross)
+            b.txt_BaseCalcICMSItem = plain4(percentOf(kHundred - *r, *gross + *ipi));
+    } else {
+        b.txt_BaseCalcICMSItem = plain(*ipi + b.Base_Calculo_Item);
+    }
+}
+
+void InvoiceItemTaxRules::CALCULA_PIS_ITEM(InvoiceItemTaxBoxes& b) const
+{
+    rateOnBase(b.txt_PISItem, b.txt_BC_PIS_Item, b.txt_vl_PIS_Item, b.txt_ValorTotal);
+}
+
+void InvoiceItemTaxRules::CALCULA_COFINS_ITEM(InvoiceItemTaxBoxes& b) const
+{
+    rateOnBase(b.txt_COFINSItem, b.txt_vl_BC_COFINS_Item, b.txt_vl_COFINS_Item, b.txt_ValorTotal);
+}
+
+void InvoiceItemTaxRules::CALCULA_II_ITEM(InvoiceItemTaxBoxes&) const { }
+
+void InvoiceItemTaxRules::txt_aliq_icms_SN_LostFocus(InvoiceItemTaxBoxes& b) const
+{
+    if (isEmpty(b.txt_aliq_icms_SN)) {
+        b.txt_vl_cred_icms_SN.clear();
+        return;
+    }
+    const auto rate = read(b.txt_aliq_icms_SN);
+    const auto gross = read(b.Base_Calculo_Bruta);
+    if (rate && gross && positive(read(b.txt_ValorTotal)))
+        b.txt_vl_cred_icms_SN = money(percentOf(*rate, *gross));
+}
+
+void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
+{
+    // Simples Nacional credit on the gross base.
+    if (!isEmpty(b.txt_aliq_icms_SN)) {
+        const auto rate = read(b.txt_aliq_icms_SN);
+        const auto gross = read(b.Base_Calculo_Bruta);
+        const auto total = read(b.txt_ValorTotal);
+        if (rate && gross && total && !total->isZero())
+            b.txt_vl_cred_icms_SN = money(percentOf(*rate, *gross));
+    }
+
+    if (noIcms(b)) {
+        b.txt_BaseCalcICMSItem = kZero2;
+        b.txt_ValICMSItem = kZero2;
+        b.Base_Calculo_Item = Decimal();
+        CALCULA_ICMS_ST_ITEM(b);
+        return;
+    }
+
+    const auto rate = read(b.txt_ICMS);
+    // A zero base falls back to the gross base; the test looks at the base alone, so a base
+    // the relief zeroed in an earlier run does not zero the ICMS of the next.
+    if (const auto base = read(b.txt_BaseCalcICMSItem); positive(rate) && base && !positive(base)) {
+        b.txt_BaseCalcICMSItem = b.Base_Calculo_Bruta;
+        b.Base_Calculo_Item = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
+    }
+    if (positive(rate)) {
+        if (const auto base = read(b.txt_BaseCalcICMSItem))
+            b.txt_ValICMSItem = money(percentOf(*rate, *base));
+    } else if (rate) {
+        b.txt_ValICMSItem = kZero2;
+    }
+
+    // Zona Franca de Manaus: the relief is recorded and the bases are zeroed.
+    if (b.cbo_CFOP_Item == u"6109"_s || b.cbo_CFOP_Item == u"6110"_s) {
+        const auto total = read(b.txt_ValorTotal);
+        const auto discount = read(b.txt_ValorDesconto_Item);
+        const auto reliefRate = read(b.txt_Aliq_Deson_ICMS);
+        if (total && discount && reliefRate)
+            b.txt_vl_icms_deson_item = plain(percentOf(*reliefRate, *total - *discount));
+        b.txt_BaseCalcICMSItem = kZero2;
+        b.txt_BC_IPI_Item = kZero2;
+        b.txt_BC_PIS_Item = kZero2;
+        b.txt_vl_BC_COFINS_Item = kZero2;
+    }
+
+    // DIFAL: a final consumer who is no ICMS contributor, in another state, without ICMS-ST.
+    const auto base = read(b.txt_BaseCalcICMSItem);
+    if (isEmpty(b.cbo_mod_BC_ICMS_ST) && !b.Cliente_Contribuinte_ICMS && firstCode(b.cbo_CFOP_Item) == 6
+        && b.cbo_consumidor_final.startsWith(u'1') && positive(rate) && positive(base)) {
+        const auto fcp = read(b.txt_aliq_fcp);
+        const auto inter = read(b.txt_Aliq_ICMS_InterEstadual);
+        const auto dest = read(b.txt_Aliq_Inter_ICMS_UF_Dest);
+        const auto share = read(b.txt_Aliq_Provisorio_Part_ICMS);
+        if (fcp && inter && dest && share) {
+            b.txt_Valor_BC_ICMS_UF_Dest = money(*base);
+            const Decimal destBase = read(b.txt_Valor_BC_ICMS_UF_Dest).value_or(Decimal());
+            b.txt_Valor_ICMS_FCP_UF_Dest = money(percentOf(*fcp, destBase));
+            const Decimal difference = percentOf(*dest, destBase) - percentOf(*inter, destBase);
+            b.txt_Valor_ICMS_InterUF_Dest = money(percentOf(*share, difference));
+            b.txt_Valor_ICMS_InterUF_Remet = money(percentOf(kHundred - *share, difference));
+        }
+    }
+
+    // FCP of the operation, on the gross base. A rate of 0 writes 0, never keeps an old value.
+    if (isEmpty(b.txt_N17b_Aliq_ICMS_FCP)) {
+        b.txt_N17c_Val_ICMS_FCP = kZero2;
+    } else if (const auto fcp = read(b.txt_N17b_Aliq_ICMS_FCP); !fcp) {
+        b.txt_N17c_Val_ICMS_FCP = kZero2;
+    } else if (const auto gross = read(b.Base_Calculo_Bruta); gross) {
+        b.txt_N17c_Val_ICMS_FCP = positive(gross) && positive(fcp) ? money(percentOf(*fcp, *gross)) : kZero2;
+    }
+
+    CALCULA_ICMS_ST_ITEM(b);
+}
+
+void InvoiceItemTaxRules::CALCULA_ICMS_ST_ITEM(InvoiceItemTaxBoxes& b)
+{
+    if (isEmpty(b.txt_N23b_Aliq_FCP_ST))
+        b.txt_N23b_Aliq_FCP_ST = u"0"_s;
+    if (!positive(read(b.txt_ICMSSubs)) || b.chk_NFe_Destinada_Industrializacao)
+        return;
+
+    const std::optional<QString> uf = m_lookups.RETORNA_UF_ENDERECO_PRINCIPAL();
+    if (!uf)
+        m_notices << u"UF NÃO encontrada."_s;
+    b.UF_Cliente = uf.value_or(QString());
+    b.ID_NCM_Situacao = m_lookups.RETORNA_ID_NCM(b.cbo_NCM);
+    b.ST_Excecao_NCM = !b.UF_Cliente.isEmpty() && m_lookups.RETORNA_ST_EXCECAO_NCM_ESTADO(b.ID_NCM_Situacao, b.UF_Cliente);
+    if (b.ID_NCM_Situacao == 0)
+        return;
+
+    const bool otherState = b.UF_Cliente != b.UF_EMPRESA_LOGADA;
+    if (b.cbo_consumidor_final.startsWith(u'1') && b.Cliente_Contribuinte_ICMS && otherState && b.ST_Excecao_NCM) {
+        b.Tipo_Calc_ST_Cliente = m_lookups.RETORNA_TIPO_CALC_ST_ESTADO(b.UF_Cliente);
+        InvoiceItemIcmsSt::rateDifference(b);
+    }
+    if (!b.cbo_consumidor_final.startsWith(u'0'))
+        return;
+    if (b.Cliente_Contribuinte_ICMS && b.ST_Excecao_NCM) {
+        if (otherState && b.cbo_CRT.startsWith(u'3'))
+            InvoiceItemIcmsSt::mvaWithReduction(b);
+        else
+            InvoiceItemIcmsSt::mvaWithoutReduction(b);
+    }
+}
+
+void InvoiceItemTaxRules::MODULO_NOTA_IMPORTACAO(InvoiceItemTaxBoxes& b) const
+{
+    Decimal customs;
+    if (!isEmpty(b.txt_Qtde) && !isEmpty(b.txt_ValorUnitario)) {
+        const auto quantity = read(b.txt_Qtde);
+        const auto unit = read(b.txt_ValorUnitario);
+        if (!quantity || !unit)
+            return;
+        customs = (*quantity * *unit).rounded(2);
+    }
+
+    if (!isEmpty(b.txt_aliq_II_item)) {
+        if (const auto duty = read(b.txt_aliq_II_item))
+            b.txt_vl_II_Item = money(percentOf(*duty, customs));
+        b.txt_BC_II_Item = plain(customs);
+    } else {
+        b.txt_BC_II_Item = kZero2;
+        b.txt_vl_II_Item = kZero2;
+    }
+
+    const auto duty = read(b.txt_vl_II_Item);
+    if (!duty)
+        return;
+    const Decimal ipiBase = (*duty + customs).rounded(2);
+    b.txt_ValorTotal = money(ipiBase);
+    b.txt_BC_IPI_Item = plain(ipiBase);
+    b.txt_BC_PIS_Item = plain(customs);
+    b.txt_vl_BC_COFINS_Item = plain(customs);
+
+    CALCULA_IPI_ITEM(b);
+    CALCULA_PIS_ITEM(b);
+    CALCULA_COFINS_ITEM(b);
+
+    const auto ipi = read(b.txt_vl_IPI_Item);
+    const auto pis = read(b.txt_vl_PIS_Item);
+    const auto cofins = read(b.txt_vl_COFINS_Item);
+    const auto charges = read(b.txt_vl_desp_adu);
+    const auto afrmm = read(b.txt_Valor_AFRMM);
+    if (!ipi || !pis || !cofins || !charges || !afrmm)
+        return;
+    // The ICMS of an import is grossed up over its own rate from everything the goods cost.
+    const Decimal grossUpSum = ipiBase + *ipi + *pis + *cofins + *charges + *afrmm;
+    b.txt_OutrosItem = money(*charges + *afrmm);
+    b.txt_Valor_AFRMM = money(*afrmm);
+    b.txt_vl_desp_adu = money(*charges);
+
+    const auto rate = read(b.txt_ICMS);
+    Decimal icmsBase;
+    if (positive(rate) && *rate < kHundred)
+        icmsBase = (grossUpSum * kHundred).divided(kHundred - *rate, 2);
+    Decimal beforeReduction = icmsBase;
+    if (const auto r = reduction(b)) {
+        // A reduced import base is grossed up at the fixed 8,8 %.
+        icmsBase = (grossUpSum * kHundred).divided(kHundred - Decimal::fromUnscaled(88, 1), 2);
+        beforeReduction = icmsBase;
+        b.txt_BaseCalcICMSItem = money(icmsBase - percentOf(*r, icmsBase));
+    } else {
+        b.txt_BaseCalcICMSItem = plain(icmsBase);
+    }
+    b.txt_BaseCalcICMSItem_AntesRed = plain(beforeReduction);
+    if (const auto shown = read(b.txt_BaseCalcICMSItem); rate && shown)
+        b.txt_ValICMSItem = money(percentOf(*rate, *shown));
+}
+
+std::vector<InvoiceItemTaxStep> InvoiceItemTaxRules::wholeChain()
+{
+    using S = InvoiceItemTaxStep;
+    return { S::CALCULA_BASE_ITENS, S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM,
+        S::CALCULA_II_ITEM };
+}
+
+std::vector<InvoiceItemTaxStep> InvoiceItemTaxRules::stepsOnLeaving(const QString& box, const InvoiceItemTaxBoxes& b)
+{
+    using S = InvoiceItemTaxStep;
+    static const QStringList importOrChain = { u"txt_ValorUnitario"_s, u"txt_ValorDesconto_Item"_s, u"txt_ValorFreteItem"_s,
+        u"txt_ValorSeguroItem"_s, u"txt_ICMS"_s, u"txt_PercentReducao"_s, u"txt_IPI"_s, u"txt_PISItem"_s, u"txt_COFINSItem"_s };
+    static const QStringList icmsAlone = { u"txt_Aliq_Deson_ICMS"_s, u"txt_vl_icms_deson_item"_s, u"txt_aliq_fcp"_s,
+        u"txt_N17b_Aliq_ICMS_FCP"_s, u"txt_Aliq_ICMS_InterEstadual"_s, u"txt_Aliq_Inter_ICMS_UF_Dest"_s, u"txt_Aliq_Provisorio_Part_ICMS"_s,
+        u"txt_Valor_BC_ICMS_UF_Dest"_s, u"txt_aliquota_MVA_ST"_s, u"txt_aliquota_Red_ST"_s, u"txt_CalcICMSSubstitItem"_s,
+        u"txt_ICMSSubs"_s };
+    static const QStringList importAlone = { u"txt_aliq_II_item"_s, u"txt_Valor_AFRMM"_s, u"txt_vl_desp_adu"_s };
+
+    if (importOrChain.contains(box))
+        return b.cbo_CFOP_Item.startsWith(u'3') ? std::vector { S::MODULO_NOTA_IMPORTACAO } : wholeChain();
+    if (box == u"txt_OutrosItem"_s || box == u"txt_Qtde"_s)
+        return wholeChain();
+    if (box == u"txt_BaseCalcICMSItem"_s)
+        return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM, S::CALCULA_PIS_ITEM, S::CALCULA_COFINS_ITEM, S::CALCULA_II_ITEM };
+    if (box == u"txt_BC_IPI_Item"_s)
+        return { S::CALCULA_IPI_ITEM, S::CALCULA_ICMS_ITEM };
+    if (box == u"txt_BC_PIS_Item"_s)
+        return { S::CALCULA_PIS_ITEM };
+    if (box == u"txt_vl_BC_COFINS_Item"_s)
+        return { S::CALCULA_COFINS_ITEM };
+    if (icmsAlone.contains(box))
+        return { S::CALCULA_ICMS_ITEM };
+    if (importAlone.contains(box))
+        return { S::MODULO_NOTA_IMPORTACAO };
+    if (box == u"txt_vl_IOF_Item"_s)
+        return { S::CALCULA_II_ITEM };
+    if (box == u"txt_aliq_icms_SN"_s)
+        return { S::CREDITO_ICMS_SIMPLES };
+    return {};
+}
+
+void InvoiceItemTaxRules::run(const std::vector<InvoiceItemTaxStep>& steps, InvoiceItemTaxBoxes& b)
+{
+    for (const InvoiceItemTaxStep step : steps) {
+        switch (step) {
+        case InvoiceItemTaxStep::CALCULA_BASE_ITENS:
+            CALCULA_BASE_ITENS(b);
+            break;
+        case InvoiceItemTaxStep::CALCULA_IPI_ITEM:
+            CALCULA_IPI_ITEM(b);
+            break;
+        case InvoiceItemTaxStep::CALCULA_ICMS_ITEM:
+            CALCULA_ICMS_ITEM(b);
+            break;
+        case InvoiceItemTaxStep::CALCULA_PIS_ITEM:
+            CALCULA_PIS_ITEM(b);
+            break;
+        case InvoiceItemTaxStep::CALCULA_COFINS_ITEM:
+            CALCULA_COFINS_ITEM(b);
+            break;
+        case InvoiceItemTaxStep::CALCULA_II_ITEM:
+            CALCULA_II_ITEM(b);
+            break;
+        case InvoiceItemTaxStep::MODULO_NOTA_IMPORTACAO:
+            MODULO_NOTA_IMPORTACAO(b);
+            break;
+        case InvoiceItemTaxStep::CREDITO_ICMS_SIMPLES:
+            txt_aliq_icms_SN_LostFocus(b);
+            break;
+        }
+    }
+}
+
+std::optional<Decimal> InvoiceItemTaxRules::VALOR_TRIB(const InvoiceItemTaxBoxes& b)
+{
+    const auto ipi = read(b.txt_vl_IPI_Item);
+    const auto icms = read(b.txt_ValICMSItem);
+    const auto pis = read(b.txt_vl_PIS_Item);
+    const auto cofins = read(b.txt_vl_COFINS_Item);
+    if (!ipi || !icms || !pis || !cofins)
+        return std::nullopt;
+    return *ipi + *icms + *pis + *cofins;
+}
+
+QStringList InvoiceItemTaxRules::takeNotices()
+{
+    return std::exchange(m_notices, {});
+}
+
+} // namespace invoicing

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+namespace platform {
+class Database;
+}
+
+namespace invoicing {
+
+// The 28 total columns (TT_*) of an invoice header, rebuilt from its live items.
+class InvoiceTotals {
+public:
+    // The columns written, in their order.
+    [[nodiscard]] static const QStringList& columns();
+
+    // Recomputes and stores the totals of the company's invoice, inside the caller's
+    // transaction (a savepoint of it). The header row is locked first, so two workstations
+    // saving items of one invoice at once each sum the other's committed item. Sums are
+    // exact; items are taken in entry order. Items whose CRT is not 3 get VALOR_TRIB 0.
+    // Returns false, writing nothing, when the company has no such invoice. Database errors
+    // are thrown.
+    [[nodiscard]] static bool CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida);
+};
+
+} // namespace invoicing

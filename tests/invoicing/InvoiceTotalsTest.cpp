@@ -1,0 +1,234 @@
+#include "FullSchema.h"
+#include "TestDatabase.h"
+
+#include "invoicing/InvoiceTotals.h"
+#include "platform/data/Database.h"
+#include "platform/text/Decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using invoicing::InvoiceTotals;
+using platform::Decimal;
+
+Decimal d(const char* text)
+{
+    return *Decimal::fromSql(QString::fromLatin1(text));
+}
+QVariant dv(const char* text)
+{
+    return QVariant::fromValue(d(text));
+}
+
+class InvoiceTotalsTest : public testing::Test {
+protected:
+    static constexpr qint64 kCompany = 1;
+
+    platform::Database& db() { return m_database.db(); }
+
+    qint64 invoice(const QString& purpose = u"1 - NFe Normal"_s, const QString& payment = u"01 - Dinheiro"_s, qint64 company = kCompany)
+    {
+        return db().insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s,
+            { { u"ID_EMPRESA"_s, company }, { u"NUMERO_NFe"_s, ++m_number }, { u"FINALIDADE_EMISSAO"_s, purpose },
+                { u"MEIO_PAGAMENTO"_s, payment } });
+    }
+
+    qint64 cfop(const QString& code, bool revenue, bool deleted = false)
+    {
+        return db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, code }, { u"Gera_Receita"_s, revenue }, { u"EXCLUIDO"_s, deleted } });
+    }
+
+    qint64 item(qint64 invoiceId, qint64 idCfop, const platform::ColumnValues& more = {})
+    {
+        platform::ColumnValues values { { u"ID_NOTA_FISCAL_SAIDA"_s, invoiceId }, { u"ID_CFOP"_s, idCfop } };
+        values.insert(values.end(), more.begin(), more.end());
+        return db().insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, values);
+    }
+
+    std::map<QString, Decimal> totals(qint64 invoiceId)
+    {
+        const auto row = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { invoiceId });
+        std::map<QString, Decimal> all;
+        for (const QString& column : InvoiceTotals::columns())
+            all[column] = row->decimal(column);
+        return all;
+    }
+
+    std::map<QString, Decimal> recompute(qint64 invoiceId)
+    {
+        EXPECT_TRUE(InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db(), kCompany, invoiceId));
+        return totals(invoiceId);
+    }
+
+    // 100,00 with IPI 10,00, freight 5,00, insurance 1,00, other 2,00, ST 3,00, discount 4,00.
+    static platform::ColumnValues standardValues()
+    {
+        return { { u"VALOR_SUBTOTAL"_s, dv("100.00") }, { u"VALOR_IPI"_s, dv("10.00") }, { u"VALOR_FRETE"_s, dv("5.00") },
+            { u"VALOR_SEGURO"_s, dv("1.00") }, { u"VALOR_OUTRAS"_s, dv("2.00") }, { u"VALOR_ICMS_ST"_s, dv("3.00") },
+            { u"VALOR_DESCONTO"_s, dv("4.00") } };
+    }
+
+    qint64 m_number = 0;
+    testing_support::TestDatabase m_database { testing_support::fullSchemaTemplate() };
+};
+
+TEST_F(InvoiceTotalsTest, InvoiceValueAndBillAmount)
+{
+    const qint64 sale = cfop(u"5102"_s, true);
+    const qint64 gift = cfop(u"5910"_s, false);
+
+    const qint64 empty = invoice();
+    for (const auto& [column, value] : recompute(empty))
+        EXPECT_EQ(value, Decimal()) << column.toStdString();
+
+    const qint64 one = invoice();
+    item(one, sale, standardValues());
+    auto t = recompute(one);
+    EXPECT_EQ(t[u"TT_VALOR_NOTA"_s], d("117"));
+    EXPECT_EQ(t[u"TT_VALOR_FATURA"_s], d("117"));
+    EXPECT_EQ(t[u"TT_VALOR_PRODUTOS"_s], d("100"));
+
+    const qint64 notComposing = invoice();
+    platform::ColumnValues values = standardValues();
+    values.push_back({ u"IND_TOT_FAZ_PARTE"_s, false });
+    item(notComposing, sale, values);
+    t = recompute(notComposing);
+    EXPECT_EQ(t[u"TT_VALOR_PRODUTOS"_s], Decimal());
+    EXPECT_EQ(t[u"TT_VALOR_NOTA"_s], d("17"));
+    EXPECT_EQ(t[u"TT_VALOR_FRETE"_s], d("5"));
+
+    const qint64 withGift = invoice();
+    item(withGift, sale, standardValues());
+    item(withGift, gift, { { u"VALOR_SUBTOTAL"_s, dv("50.00") }, { u"VALOR_DESCONTO"_s, dv("80.00") } });
+    t = recompute(withGift);
+    EXPECT_EQ(t[u"TT_VALOR_NOTA"_s], d("87"));
+    EXPECT_EQ(t[u"TT_VALOR_FATURA"_s], d("37"));
+
+    // A CFOP deleted from the register still says what it was; an item without CFOP is billed.
+    const qint64 deletedGift = invoice();
+    item(deletedGift, cfop(u"5910"_s, false, true), { { u"VALOR_SUBTOTAL"_s, dv("50.00") } });
+    item(deletedGift, 0, { { u"VALOR_SUBTOTAL"_s, dv("30.00") } });
+    t = recompute(deletedGift);
+    EXPECT_EQ(t[u"TT_VALOR_NOTA"_s], d("80"));
+    EXPECT_EQ(t[u"TT_VALOR_FATURA"_s], d("30"));
+}
+
+TEST_F(InvoiceTotalsTest, ImportInvoicesAreWorthTheirBasesBeforeReduction)
+{
+    const qint64 import = invoice();
+    item(import, cfop(u"3102"_s, true), { { u"VALOR_SUBTOTAL"_s, dv("1140.00") }, { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, dv("1764.02") } });
+    item(import, cfop(u"5102"_s, true), { { u"VALOR_SUBTOTAL"_s, dv("10.00") }, { u"VALOR_BC_ICMS_ANTES_REDUCAO"_s, dv("1.50") } });
+    const auto t = recompute(import);
+    EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), d("1765.52"));
+    EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), d("1765.52"));
+}
+
+TEST_F(InvoiceTotalsTest, PurposesAndPaymentsThatBillNothing)
+{
+    const qint64 sale = cfop(u"5102"_s, true);
+    const struct {
+        const char* purpose;
+        const char* payment;
+        const char* bill;
+    } cases[] = {
+        { "3 - NFe Ajuste", "01 - Dinheiro", "0" },
+        { "4 - Devolução de Mecadoria", "01 - Dinheiro", "0" },
+        { "1 - NFe Normal", "90 - Sem Pagamento", "0" },
+        { "Devolução", "01 - Dinheiro", "117" },
+        { "", "01 - Dinheiro", "117" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.purpose);
+        const qint64 id = invoice(QString::fromUtf8(c.purpose), QString::fromUtf8(c.payment));
+        item(id, sale, standardValues());
+        const auto t = recompute(id);
+        EXPECT_EQ(t.at(u"TT_VALOR_NOTA"_s), d("117"));
+        EXPECT_EQ(t.at(u"TT_VALOR_FATURA"_s), d(c.bill));
+    }
+}
+
+TEST_F(InvoiceTotalsTest, ApproximateTaxesCountOnlyUnderTheNormalRegime)
+{
+    const qint64 id = invoice();
+    const qint64 simples = item(id, 0, { { u"ID_CRT"_s, 1 }, { u"VALOR_TRIB"_s, dv("44.48") } });
+    item(id, 0, { { u"ID_CRT"_s, 3 }, { u"VALOR_TRIB"_s, dv("119.25") } });
+    item(id, 0, { { u"ID_CRT"_s, 3 }, { u"VALOR_TRIB"_s, dv("1000.00") }, { u"EXCLUIDO"_s, true } });
+    EXPECT_EQ(recompute(id).at(u"TT_VALOR_TRIB"_s), d("119.25"));
+    EXPECT_EQ(db().selectOne(u"SELECT VALOR_TRIB FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { simples })
+                  ->decimal(u"VALOR_TRIB"_s),
+        Decimal());
+}
+
+TEST_F(InvoiceTotalsTest, ReliefBaseIsWhatWasSoldUpToTheLastRelievedItemInEntryOrder)
+{
+    const platform::ColumnValues a { { u"VALOR_SUBTOTAL"_s, dv("100.00") } };
+    const platform::ColumnValues b { { u"VALOR_SUBTOTAL"_s, dv("200.00") }, { u"VALOR_DESCONTO"_s, dv("10.00") },
+        { u"ID_MOTIVO_ICMS_DESON"_s, 7 }, { u"ALIQ_ICMS"_s, dv("12") }, { u"VALOR_ICMS_DESON"_s, dv("14.00") } };
+    const platform::ColumnValues c { { u"VALOR_SUBTOTAL"_s, dv("50.00") } };
+    const platform::ColumnValues noRate { { u"VALOR_SUBTOTAL"_s, dv("70.00") }, { u"ID_MOTIVO_ICMS_DESON"_s, 7 },
+        { u"ALIQ_ICMS"_s, dv("0") }, { u"VALOR_ICMS_DESON"_s, dv("9.00") } };
+    const struct {
+        const char* name;
+        std::vector<platform::ColumnValues> items;
+        const char* base;
+        const char* relief;
+    } cases[] = {
+        { "A, B, C", { a, b, c }, "290", "14" },
+        { "B, A, C", { b, a, c }, "190", "14" },
+        { "a relief reason without ICMS rate", { a, noRate }, "0", "0" },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const qint64 id = invoice();
+        for (const auto& values : k.items)
+            item(id, 0, values);
+        const auto t = recompute(id);
+        EXPECT_EQ(t.at(u"TT_BC_ICMS_Deson"_s), d(k.base));
+        EXPECT_EQ(t.at(u"TT_VALOR_ICMS_Deson"_s), d(k.relief));
+    }
+}
+
+TEST_F(InvoiceTotalsTest, SumsAreExactAndEveryColumnIsRebuilt)
+{
+    const qint64 id = invoice();
+    const char* columns[] = { "VALOR_BC_ICMS", "VALOR_ICMS", "VALOR_ICMS_FCP_UF_DEST", "VALOR_ICMS_INTER_DEST", "VALOR_ICMS_INTER_REMET",
+        "VALOR_BC_ICMS_ST", "VALOR_ICMS_ST", "VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESCONTO", "VALOR_BC_II", "VALOR_II", "VALOR_BC_IPI",
+        "VALOR_IPI", "VALOR_BC_PIS", "VALOR_PIS", "VALOR_BC_COFINS", "VALOR_COFINS", "VALOR_OUTRAS", "VALOR_FCP_ICMS", "VALOR_FCP_ST",
+        "VALOR_FCP_ST_Ret", "VALOR_SUBTOTAL" };
+    for (int i = 0; i < 3; ++i) {
+        platform::ColumnValues values;
+        for (const char* column : columns)
+            values.push_back({ QString::fromLatin1(column), dv(i == 2 ? "1234567.89" : "0.10") });
+        item(id, 0, values);
+    }
+    auto t = recompute(id);
+    for (const char* column : { "TT_BC_ICMS", "TT_VALOR_ICMS", "TT_VALOR_FCP_UF_Dest", "TT_VALOR_ICMS_UF_Dest", "TT_VALOR_ICMS_UF_Remet",
+             "TT_BC_ICMS_ST", "TT_VALOR_ICMS_ST", "TT_VALOR_FRETE", "TT_VALOR_SEGURO", "TT_VALOR_DESCONTO", "TT_BC_II", "TT_VALOR_II",
+             "TT_BC_IPI", "TT_VALOR_IPI", "TT_BC_PIS", "TT_VALOR_PIS", "TT_BC_COFINS", "TT_VALOR_COFINS", "TT_OUTRAS", "TT_VALOR_FCP",
+             "TT_VALOR_FCP_ST", "TT_VALOR_FCP_ST_Ret", "TT_VALOR_PRODUTOS" })
+        EXPECT_EQ(t[QString::fromLatin1(column)], d("1234568.09")) << column;
+
+    // Running it again, or after an item is deleted, rebuilds from the live items alone.
+    EXPECT_EQ(recompute(id), t);
+    db().execute(
+        u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET EXCLUIDO = ? WHERE ID_NOTA_FISCAL_SAIDA = ? AND VALOR_FRETE > ?"_s, { true, id, dv("1") });
+    EXPECT_EQ(recompute(id)[u"TT_VALOR_FRETE"_s], d("0.20"));
+}
+
+TEST_F(InvoiceTotalsTest, AnotherCompanysInvoiceIsLeftAlone)
+{
+    const qint64 id = invoice(u"1 - NFe Normal"_s, u"01 - Dinheiro"_s, 2);
+    const qint64 line = item(id, 0, { { u"VALOR_SUBTOTAL"_s, dv("100.00") }, { u"ID_CRT"_s, 1 }, { u"VALOR_TRIB"_s, dv("5.00") } });
+    EXPECT_FALSE(InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db(), kCompany, id));
+    EXPECT_FALSE(InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db(), kCompany, 999999));
+    EXPECT_EQ(totals(id).at(u"TT_VALOR_PRODUTOS"_s), Decimal());
+    EXPECT_EQ(db().selectOne(u"SELECT VALOR_TRIB FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { line })
+                  ->decimal(u"VALOR_TRIB"_s),
+        d("5"));
+}
+
+} // namespace
