@@ -1,6 +1,7 @@
 #include "sales/ui/PedidoVendaItemFrame.h"
 
 #include "sales/PedidoVendaItemBoxes.h"
+#include "sales/ui/FocusOutWatcher.h"
 #include "sales/ui/OrderWidgets.h"
 
 #include "common/LookupRoutinesFiscal.h"
@@ -35,27 +36,6 @@ platform::Database& db()
 {
     return common::currentSession().database();
 }
-
-// Calls a routine when the watched box loses the focus.
-class FocusOutWatcher : public QObject {
-public:
-    FocusOutWatcher(QObject* parent, std::function<void()> onLeave)
-        : QObject(parent)
-        , m_onLeave(std::move(onLeave))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            m_onLeave();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onLeave;
-};
 
 } // namespace
 
