@@ -166,7 +166,7 @@ constexpr auto kEntries = std::to_array<MainMenuEntry>({
 
     // Sales
     title("gestaodevendas", "Vendas", "Gestao_Vendas"),
-    off(win("formacaoprecosvenda", "Formação Preços de Venda", "gestaodevendas", "Form_Formacao_Preco")),
+    win("formacaoprecosvenda", "Formação Preços de Venda", "gestaodevendas", "Form_Formacao_Preco"),
     win("listaprecos", "Lista de Preços", "gestaodevendas", "Form_ListaPrecos"),
     win("FollowUp", "FollowUp", "gestaodevendas", "Form_FollowUp"),
     win("orcamentos", "Orçamentos", "gestaodevendas", "Form_Orcamento"),

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace common {
@@ -106,6 +107,23 @@ QString FILTRO_ARQUIVOS_IMAGEM()
         {.filter = QStringLiteral("All Picture Files|*.bmp;*.jpg;*.gif;*.png|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|"
                                   "Graphics Interchange Format (*.gif)|*.gif|Portable Network Graphic (*.png)|*.png"),
          .fileName = QString()});
+}
+
+void onReactivation(QWidget* window, std::function<void()> activated)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame || !frame->mdiArea())
+        return;
+    auto wasInactive = std::make_shared<bool>(false);
+    QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, window,
+                     [frame, wasInactive, activated = std::move(activated)](QMdiSubWindow* active) {
+                         if (active && active != frame) {
+                             *wasInactive = true;
+                         } else if (active == frame && *wasInactive) {
+                             *wasInactive = false;
+                             activated();
+                         }
+                     });
 }
 
 void placeInMainWindow(QWidget* window)

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -29,6 +30,10 @@ void CENTRALIZA_FORM(QWidget* parent, QWidget* child);
 // Places a window shown in an MDI subwindow as the windows are placed when they open: at the
 // top left, then CENTRALIZA_FORM in the main window. Nothing for a window outside an MDI area.
 void placeInMainWindow(QWidget* window);
+// Runs activated each time the window's MDI subwindow becomes the active child again after
+// another child was active; a message box closing or the program regaining the focus does not
+// count. Call it once, when the window first shows in its subwindow; nothing outside an MDI area.
+void onReactivation(QWidget* window, std::function<void()> activated);
 
 // Grows the MDI frame of a window whose contents changed (another face shown) until it shows
 // everything at its minimum size, within the main window's working area, and keeps the frame

@@ -66,6 +66,37 @@ QString failureText(CURLcode code, const QString& host, const HttpOptions& optio
     }
 }
 
+// A token of RFC 9110: letters, digits and a few marks.
+bool isHeaderName(const QByteArray& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The header lines for libcurl, in the caller's order; nullptr when there are none.
+curl_slist* headerLines(const HttpHeaders& headers)
+{
+    curl_slist* lines = nullptr;
+    for (const auto& [name, value] : headers) {
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        curl_slist* grown = curl_slist_append(lines, line.constData());
+        if (!grown) {
+            curl_slist_free_all(lines);
+            return nullptr;
+        }
+        lines = grown;
+    }
+    return lines;
+}
+
 } // namespace
 
 HttpClient::HttpClient(HttpOptions options)
@@ -75,6 +106,11 @@ HttpClient::HttpClient(HttpOptions options)
 
 HttpResponse HttpClient::get(const QUrl& url) const
 {
+    return get(url, HttpHeaders {});
+}
+
+HttpResponse HttpClient::get(const QUrl& url, const HttpHeaders& headers) const
+{
     HttpResponse response;
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
@@ -82,6 +118,13 @@ HttpResponse HttpClient::get(const QUrl& url) const
         return response;
     }
     const QString host = url.host();
+    for (const auto& [name, value] : headers) {
+        if (!isHeaderName(name) || value.contains('\r') || value.contains('\n') || value.contains('\0')) {
+            // Names only: a value may be a secret.
+            response.errorText = QStringLiteral("Cabeçalho inválido na requisição ao servidor %1: %2.").arg(host, QString::fromLatin1(name));
+            return response;
+        }
+    }
 
     initialiseCurlOnce();
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
@@ -109,6 +152,13 @@ HttpResponse HttpClient::get(const QUrl& url) const
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collectBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+    const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lines(headerLines(headers), &curl_slist_free_all);
+    if (!headers.empty() && !lines) {
+        response.errorText = QStringLiteral("Não foi possível iniciar a comunicação com o servidor %1.").arg(host);
+        return response;
+    }
+    if (lines)
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, lines.get());
 
     const CURLcode code = curl_easy_perform(handle);
     long status = 0;

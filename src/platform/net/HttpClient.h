@@ -4,9 +4,16 @@
 
 #include <QUrl>
 
+#include <QByteArray>
+
 #include <chrono>
+#include <utility>
+#include <vector>
 
 namespace platform {
+
+// Request headers, sent in this order: name and value, without the line's end.
+using HttpHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 
 struct HttpOptions {
     std::chrono::milliseconds connectTimeout { 10'000 };
@@ -29,6 +36,10 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     [[nodiscard]] virtual HttpResponse get(const QUrl& url) const;
+    // The same request with headers of the caller's (tokens of a service). A header whose name
+    // or value would break the request apart (a line end, a colon in the name) sends nothing.
+    // Test doubles that answer get(url) do not answer this one: point it at a local server.
+    [[nodiscard]] HttpResponse get(const QUrl& url, const HttpHeaders& headers) const;
     [[nodiscard]] const HttpOptions& options() const { return m_options; }
 
 private:

@@ -58,16 +58,7 @@ void Form_Grupo_Empresas::showEvent(QShowEvent* event)
     Form_Activate();
     // Only coming back from another child window counts: a message box closing or the
     // program regaining the focus leaves the chosen group alone.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {
-        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
-            if (active && active != frame) {
-                m_wasInactive = true;
-            } else if (active == frame && m_wasInactive) {
-                m_wasInactive = false;
-                Form_Activate();
-            }
-        });
-    }
+    common::onReactivation(this, [this] { Form_Activate(); });
 }
 
 bool Form_Grupo_Empresas::eventFilter(QObject* watched, QEvent* event)

@@ -37,7 +37,6 @@ private:
     GroupCompaniesFrame* m_members;
     qint64 m_idGrupo = 0;
     bool m_placed = false;
-    bool m_wasInactive = false;
 };
 
 } // namespace registers

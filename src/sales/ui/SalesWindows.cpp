@@ -1,8 +1,12 @@
 #include "sales/ui/SalesWindows.h"
 
+#include "sales/ui/Form_Formacao_Preco.h"
+#include "sales/ui/Form_HubTracker.h"
 #include "sales/ui/Form_ListaPrecos.h"
+#include "sales/ui/Form_PedidoImportar.h"
 #include "sales/ui/Form_PedidoVendas.h"
 #include "sales/ui/Form_VALES.h"
+#include "sales/ui/Form_TrackerID.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace sales {
@@ -15,6 +19,10 @@ void registerSalesWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_PedidoVendas"_s, [] { return new Form_PedidoVendas; });
     registry.registerWindow(u"Form_ListaPrecos"_s, [] { return new Form_ListaPrecos; });
     registry.registerWindow(u"Form_VALES"_s, [] { return new Form_VALES; });
+    registry.registerWindow(u"Form_TrackerID"_s, [] { return new Form_TrackerID; });
+    registry.registerWindow(u"Form_HubTracker"_s, [] { return new Form_HubTracker; });
+    registry.registerWindow(u"Form_Formacao_Preco"_s, [] { return new Form_Formacao_Preco; });
+    registry.registerWindow(u"Form_PedidoImportar"_s, [] { return new Form_PedidoImportar; });
 }
 
 } // namespace sales

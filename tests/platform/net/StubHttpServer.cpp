@@ -108,7 +108,16 @@ void StubHttpServer::setReply(const QByteArray& target, StubReply reply)
 std::vector<QByteArray> StubHttpServer::requestedTargets() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_targets;
+    std::vector<QByteArray> targets;
+    for (const StubRequest& request : m_requests)
+        targets.push_back(request.target);
+    return targets;
+}
+
+std::vector<StubRequest> StubHttpServer::requests() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
 quint16 StubHttpServer::closedPort()
@@ -150,12 +159,21 @@ void StubHttpServer::answer(int connection)
             return;
         head.append(chunk, n);
     }
-    // "GET <target> HTTP/1.1"
-    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-    const QByteArray target = requestLine.size() >= 2 ? requestLine[1] : QByteArray();
+    // "GET <target> HTTP/1.1", then "Name: value" lines up to the blank one.
+    const QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    StubRequest request;
+    request.target = requestLine.size() >= 2 ? requestLine[1] : QByteArray();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.emplace_back(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    const QByteArray target = request.target;
     {
         const std::lock_guard lock(m_mutex);
-        m_targets.push_back(target);
+        m_requests.push_back(std::move(request));
     }
     const StubReply reply = replyFor(target);
     // Waits, but stops as soon as the client gives up, so the next request is served.

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -27,10 +28,16 @@ struct StubReply {
     bool omitContentLength = false;
 };
 
+// One request as it arrived: its target and its header lines in order, names as sent.
+struct StubRequest {
+    QByteArray target;
+    std::vector<std::pair<QByteArray, QByteArray>> headers;
+};
+
 // A tiny HTTP/1.1 server on 127.0.0.1 (a free port), serving one connection at a time on
 // its own thread until it is destroyed. It answers every GET with the reply set for its
-// path (query included) or else the default reply, and records every request line's
-// target, so that tests see what a client asked for.
+// path (query included) or else the default reply, and records every request's target and
+// headers, so that tests see what a client asked for and what it sent along.
 class StubHttpServer {
 public:
     StubHttpServer();
@@ -43,6 +50,7 @@ public:
     void setDefaultReply(StubReply reply);
     void setReply(const QByteArray& target, StubReply reply);
     [[nodiscard]] std::vector<QByteArray> requestedTargets() const;
+    [[nodiscard]] std::vector<StubRequest> requests() const;
 
     // A loopback port on which nothing listens.
     [[nodiscard]] static quint16 closedPort();
@@ -58,7 +66,7 @@ private:
     mutable std::mutex m_mutex;
     StubReply m_defaultReply;
     std::map<QByteArray, StubReply> m_replies;
-    std::vector<QByteArray> m_targets;
+    std::vector<StubRequest> m_requests;
     std::thread m_thread;
 };
 

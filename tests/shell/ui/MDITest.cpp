@@ -204,9 +204,7 @@ TEST_F(MainWindow, TheMenuBarIsBuiltFromTheTable)
         }
     }
     // Disabled entries cannot be chosen even when their windows exist.
-    entry(*mdi, QStringLiteral("formacaoprecosvenda"))->trigger();
     entry(*mdi, QStringLiteral("os"))->trigger();
-    EXPECT_EQ(m_created.count(QStringLiteral("Form_Formacao_Preco")), 0u);
     EXPECT_EQ(m_created.count(QStringLiteral("Form_OS")), 0u);
 }
 
@@ -279,7 +277,7 @@ TEST_F(MainWindow, AMasterUserOpensEveryModuleAndEveryWindow)
         EXPECT_NE(instanceOf(e.targetText()), nullptr) << e.name;
         ++opened;
     }
-    EXPECT_EQ(opened, 52); // "Emissão de Boletos" included
+    EXPECT_EQ(opened, 53); // "Emissão de Boletos" and "Formação Preços de Venda" included
     EXPECT_TRUE(m_dialogs->messages().empty());
     // The search window is the preloaded one, shown on its own, not a second instance.
     EXPECT_EQ(m_created[kSearch], 1);
