@@ -5,8 +5,8 @@
 #include "sales/ui/Form_ListaPrecos.h"
 #include "sales/ui/Form_PedidoImportar.h"
 #include "sales/ui/Form_PedidoVendas.h"
-#include "sales/ui/Form_VALES.h"
 #include "sales/ui/Form_TrackerID.h"
+#include "sales/ui/Form_VALES.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace sales {
