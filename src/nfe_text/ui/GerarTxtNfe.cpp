@@ -1,0 +1,51 @@
+#include "nfe_text/ui/GerarTxtNfe.h"
+
+#include "common/Session.h"
+#include "nfe_text/ui/DialogNfeTxtQuestions.h"
+
+#include <QStandardPaths>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace nfe_text {
+
+namespace {
+
+std::function<QString()>& keyReader()
+{
+    static std::function<QString()> reader;
+    return reader;
+}
+
+} // namespace
+
+void setReferencedKeyReader(std::function<QString()> reader)
+{
+    keyReader() = std::move(reader);
+}
+
+NfeRunOptions sessionRunOptions(NfeLayout layout, const QString& outputFolder)
+{
+    const common::Session& session = common::currentSession();
+    NfeRunOptions options;
+    options.layout = layout;
+    options.companyId = session.login.ID_EMPRESA_LOGADA;
+    options.emitterEntityId = session.login.ID_ENTIDADE_EMPRESA_LOGADA;
+    options.proposedFolder = outputFolder.isEmpty() ? session.CAMINHO_APLICACAO + u"/TXT"_s : outputFolder;
+    options.desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    options.today = QDate::currentDate();
+    options.zone = QTimeZone::systemTimeZone();
+    options.settings = NfeTxtSettings::read(session.configuration().filePath);
+    return options;
+}
+
+NfeTxtResult GERAR_TXT_NFE(platform::Database& db, qint64 idNotaFiscalSaida, const QString& outputFolder)
+{
+    DialogNfeTxtQuestions questions(keyReader());
+    NfeTxtWriter writer(db, questions, sessionRunOptions(NfeLayout::Current, outputFolder));
+    return writer.run(idNotaFiscalSaida);
+}
+
+} // namespace nfe_text
