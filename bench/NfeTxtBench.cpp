@@ -3,9 +3,8 @@
 // database layer, the least any writer has to do.
 #include "nfe_text/NfeTxtWriter.h"
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
-#include "schema/SchemaCatalog.h"
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 
 #include <QCoreApplication>
@@ -70,12 +69,10 @@ qint64 fillInvoice(platform::Database& db)
 
 void BM_NfeTxtOf500Items(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    platform::ConnectionSettings settings;
-    settings.database = folder.filePath(u"bench.db"_s);
-    auto db = platform::Database::open(settings);
-    platform::SchemaMigrator(*db, schema::allSchemaSteps()).migrate();
+    bench::BenchDatabase database(platform::Engine::Sqlite);
+    platform::Database* db = &database.db();
     const qint64 invoice = fillInvoice(*db);
+    QTemporaryDir folder;
 
     nfe_text::NfeRunOptions options;
     options.companyId = 1;

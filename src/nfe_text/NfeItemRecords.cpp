@@ -3,6 +3,7 @@
 #include "common/FiscalTextRoutines.h"
 #include "nfe_text/NfeColumns.h"
 #include "nfe_text/NfeFieldFormat.h"
+#include "nfe_text/NfeIndexedRow.h"
 #include "nfe_text/NfeItemTaxRecords.h"
 #include "nfe_text/NfeRun.h"
 #include "platform/data/Database.h"
@@ -27,12 +28,13 @@ const QString kItemsQuery = u"SELECT n.*, r.ID_ITEM AS REG_ID_ITEM, r.Enviar_Cod
                             u"FROM NOTA_FISCAL_SAIDA_ITENS n LEFT JOIN ITEM r ON r.ID_ITEM = n.ID_ITEM AND r.EXCLUIDO = ? "
                             u"WHERE n.ID_NOTA_FISCAL_SAIDA = ? AND n.EXCLUIDO = ? ORDER BY n.ID_NOTA_FISCAL_SAIDA_ITEM"_s;
 
-std::vector<platform::Row> readItems(NfeRun& run)
+std::vector<NfeIndexedRow> readItems(NfeRun& run)
 {
-    std::vector<platform::Row> items;
+    std::vector<NfeIndexedRow> items;
+    const auto positions = std::make_shared<NfeIndexedRow::Positions>();
     platform::Query query = run.db().select(kItemsQuery, {false, run.invoiceId(), false});
     while (query.next())
-        items.push_back(query.row());
+        items.emplace_back(query.row(), positions);
     return items;
 }
 
@@ -49,7 +51,7 @@ RowsByItem readByItem(NfeRun& run, const QString& table, const QString& key)
     return rows;
 }
 
-QString productCode(NfeRun& run, const platform::Row& item)
+QString productCode(NfeRun& run, const platform::RowReader& item)
 {
     QString code;
     if (!item.isNull(u"REG_ID_ITEM"_s)) {
@@ -59,12 +61,12 @@ QString productCode(NfeRun& run, const platform::Row& item)
     return code.isEmpty() ? u"CFOP9999"_s : code;
 }
 
-QString unitValue(const platform::Row& item)
+QString unitValue(const platform::RowReader& item)
 {
     return item.isNull(u"VALOR_UNITARIO"_s) ? u"0.00"_s : formatUnitValue(item.decimal(u"VALOR_UNITARIO"_s));
 }
 
-void writeProduct(NfeRun& run, const platform::Row& item)
+void writeProduct(NfeRun& run, const platform::RowReader& item)
 {
     const QString unit = RETIRA_ACENTOS(run.lookup(NfeLookup::Unit, idOf(item, u"ID_Unidade"_s)));
     const QString quantity = fourPlaces(item, u"QUANTIDADE"_s);
@@ -127,14 +129,14 @@ void writeDeclarations(NfeRun& run, qint64 itemId, const RowsByItem& declaration
 
 void writeItemRecords(NfeRun& run)
 {
-    const std::vector<platform::Row> items = readItems(run);
+    const std::vector<NfeIndexedRow> items = readItems(run);
     if (items.empty())
         throw NfeStop(u"O(s) Produto(s) da Nota Fiscal não foram encontrados."_s);
     const RowsByItem declarations = readByItem(run, u"NOTA_FISCAL_SAIDA_ITENS_DI"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s);
     const RowsByItem additions = readByItem(run, u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s);
 
     int number = 0;
-    for (const platform::Row& item : items) {
+    for (const platform::RowReader& item : items) {
         run.write(u"H"_s, {QString::number(++number), textOf(item, u"InfAdProd"_s)});
         writeProduct(run, item);
         writeDeclarations(run, item.int64(u"ID_NOTA_FISCAL_SAIDA_ITEM"_s), declarations, additions);

@@ -68,7 +68,7 @@ const std::vector<Variant>& icmsVariants()
     return variants;
 }
 
-QHash<QString, QString> icmsFields(NfeRun& run, const platform::Row& item)
+QHash<QString, QString> icmsFields(NfeRun& run, const platform::RowReader& item)
 {
     QHash<QString, QString> f;
     f[u"orig"_s] = run.lookup(NfeLookup::Origin, idOf(item, u"ID_ORIGEM"_s));
@@ -122,7 +122,7 @@ QHash<QString, QString> icmsFields(NfeRun& run, const platform::Row& item)
     return f;
 }
 
-void writeDestinationShare(NfeRun& run, const platform::Row& item, const QString& vICMS)
+void writeDestinationShare(NfeRun& run, const platform::RowReader& item, const QString& vICMS)
 {
     const QString vICMSUFDest = money(item, u"VALOR_ICMS_INTER_DEST"_s);
     if (run.indIEDest != u"9"_s || run.idDest != u"2"_s || !isPositive(vICMS) || !isPositive(vICMSUFDest))
@@ -170,7 +170,7 @@ const SocialTax kCofins {NfeLookup::CstCofins, "ID_CST_COFINS", "VALOR_BC_COFINS
     "QUANT_BC_PROD_COFINS", "VALOR_ALIQ_COFINS", "VALOR_BC_COFINS_ST", "ALIQ_COFINS_ST", "QUANT_BC_PROD_COFINS_ST",
     "VALOR_ALIQ_COFINS_ST", "VALOR_CONFINS_ST", {"S", "S02", "S03", "S04", "S05", "S07", "S09", "T", "T02", "T04"}};
 
-void writeSocialTax(NfeRun& run, const platform::Row& item, const SocialTax& tax)
+void writeSocialTax(NfeRun& run, const platform::RowReader& item, const SocialTax& tax)
 {
     const auto col = [](const char* name) { return QString::fromLatin1(name); };
     const auto rec = [&](int i) { return QString::fromLatin1(tax.records[i]); };
@@ -210,7 +210,7 @@ void writeSocialTax(NfeRun& run, const platform::Row& item, const SocialTax& tax
 
 } // namespace
 
-void writeIcmsRecords(NfeRun& run, const platform::Row& item)
+void writeIcmsRecords(NfeRun& run, const platform::RowReader& item)
 {
     run.write(u"N"_s, {});
     const QHash<QString, QString> fields = icmsFields(run, item);
@@ -227,7 +227,7 @@ void writeIcmsRecords(NfeRun& run, const platform::Row& item)
     writeDestinationShare(run, item, fields.value(u"vICMS"_s));
 }
 
-void writeIpiRecords(NfeRun& run, const platform::Row& item)
+void writeIpiRecords(NfeRun& run, const platform::RowReader& item)
 {
     const QString code = run.lookup(NfeLookup::CstIpi, idOf(item, u"ID_CST_IPI"_s));
     run.write(u"O"_s, {common::normaliseTaxId(textOf(item, u"CNPJ_PROD_EX"_s)), textOf(item, u"COD_SELO_IPI"_s),
@@ -252,7 +252,7 @@ void writeIpiRecords(NfeRun& run, const platform::Row& item)
     }
 }
 
-void writePisCofinsRecords(NfeRun& run, const platform::Row& item)
+void writePisCofinsRecords(NfeRun& run, const platform::RowReader& item)
 {
     writeSocialTax(run, item, kPis);
     writeSocialTax(run, item, kCofins);

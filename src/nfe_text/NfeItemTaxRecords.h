@@ -1,7 +1,7 @@
 #pragma once
 
 namespace platform {
-class Row;
+class RowReader;
 }
 
 namespace nfe_text {
@@ -11,8 +11,8 @@ class NfeRun;
 // The tax groups of one item, in file order: ICMS (N, its variant chosen by the exact code
 // text, NA), IPI and import tax (O, O07/O10/O11 or O08, P), PIS and COFINS (Q, R, S, T with
 // their variants).
-void writeIcmsRecords(NfeRun& run, const platform::Row& item);
-void writeIpiRecords(NfeRun& run, const platform::Row& item);
-void writePisCofinsRecords(NfeRun& run, const platform::Row& item);
+void writeIcmsRecords(NfeRun& run, const platform::RowReader& item);
+void writeIpiRecords(NfeRun& run, const platform::RowReader& item);
+void writePisCofinsRecords(NfeRun& run, const platform::RowReader& item);
 
 } // namespace nfe_text
