@@ -68,7 +68,6 @@ bool noIcms(const InvoiceItemTaxBoxes& b)
 
 void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
 {
-    b.Base_Calculo_Bruta = u"0"_s;
     fillEmpty(b.txt_Qtde, u"0,0000"_s);
     for (QString* box : { &b.txt_ValorUnitario, &b.txt_ValorTotal, &b.txt_ValorDesconto_Item, &b.txt_OutrosItem, &b.txt_ValorFreteItem,
              &b.txt_ValorSeguroItem })
@@ -78,20 +77,7 @@ void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
     const auto unit = read(b.txt_ValorUnitario);
     if (quantity && unit)
         b.txt_ValorTotal = money(*quantity * *unit);
-
-    if (positive(quantity) && positive(unit)) {
-        const auto total = read(b.txt_ValorTotal);
-        const auto discount = read(b.txt_ValorDesconto_Item);
-        const auto other = read(b.txt_OutrosItem);
-        const auto freight = read(b.txt_ValorFreteItem);
-        const auto insurance = read(b.txt_ValorSeguroItem);
-        if (total && discount && other && freight && insurance) {
-            // A return invoice leaves the other expenses out of the ICMS base.
-            const bool devolucao = firstCode(b.cbo_finalidade_emissao) == 4;
-            const Decimal gross = *total - *discount + (devolucao ? Decimal() : *other) + *freight + *insurance;
-            b.Base_Calculo_Bruta = money(gross);
-        }
-    }
+    b.Base_Calculo_Bruta = grossBase(b);
     b.Base_Calculo_Item = read(b.Base_Calculo_Bruta).value_or(Decimal());
 
     if (const auto r = reduction(b)) {
@@ -323,6 +309,22 @@ void InvoiceItemTaxRules::MODULO_NOTA_IMPORTACAO(InvoiceItemTaxBoxes& b) const
     b.txt_BaseCalcICMSItem_AntesRed = plain(beforeReduction);
     if (const auto shown = read(b.txt_BaseCalcICMSItem); rate && shown)
         b.txt_ValICMSItem = money(percentOf(*rate, *shown));
+}
+
+QString InvoiceItemTaxRules::grossBase(const InvoiceItemTaxBoxes& b)
+{
+    if (!positive(read(b.txt_Qtde)) || !positive(read(b.txt_ValorUnitario)))
+        return u"0"_s;
+    const auto total = read(b.txt_ValorTotal);
+    const auto discount = read(b.txt_ValorDesconto_Item);
+    const auto other = read(b.txt_OutrosItem);
+    const auto freight = read(b.txt_ValorFreteItem);
+    const auto insurance = read(b.txt_ValorSeguroItem);
+    if (!total || !discount || !other || !freight || !insurance)
+        return u"0"_s;
+    // A return invoice leaves the other expenses out of the ICMS base.
+    const bool devolucao = firstCode(b.cbo_finalidade_emissao) == 4;
+    return money(*total - *discount + (devolucao ? Decimal() : *other) + *freight + *insurance);
 }
 
 std::vector<InvoiceItemTaxStep> InvoiceItemTaxRules::wholeChain()

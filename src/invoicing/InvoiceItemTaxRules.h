@@ -61,6 +61,10 @@ public:
     void run(const std::vector<InvoiceItemTaxStep>& steps, InvoiceItemTaxBoxes& b);
     void boxLeft(const QString& box, InvoiceItemTaxBoxes& b) { run(stepsOnLeaving(box, b), b); }
 
+    // The gross ICMS base the base step writes into Base_Calculo_Bruta ("###,##0.00", or "0"
+    // without quantity or unit value): what loading a stored item sets it to as well.
+    [[nodiscard]] static QString grossBase(const InvoiceItemTaxBoxes& b);
+
     // The approximate taxes of the item: IPI, ICMS, PIS and COFINS values; nothing when one
     // of them is not a number.
     [[nodiscard]] static std::optional<platform::Decimal> VALOR_TRIB(const InvoiceItemTaxBoxes& b);

@@ -1,5 +1,6 @@
 #include "FullSchema.h"
 #include "InvoiceItemTaxTestSupport.h"
+#include "SchemaFixture.h"
 #include "TestDatabase.h"
 
 #include "invoicing/InvoiceItemIcmsSituation.h"
@@ -12,14 +13,11 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using schema_fixture::dec;
+using schema_fixture::decimal;
 using namespace invoicing;
 using namespace invoicing::test;
 using Icon = InvoiceItemMessage::Icon;
-
-QVariant dv(const char* text)
-{
-    return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text)));
-}
 
 // The company in SP sells to customers in RJ and SP; NCM 84714900 is subject to ICMS-ST in
 // both states through its exceptions, 73181500 nowhere.
@@ -33,10 +31,10 @@ public:
         ncmCode(u"73181500"_s);
         for (const qint64 st : { m_rj, m_sp })
             db().insert(u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s,
-                { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, st }, { u"ST"_s, true }, { u"ICMS_INTERNO"_s, dv("18") },
-                    { u"ICMS_RED_BC"_s, dv("4.5") }, { u"ICMS_MVA"_s, dv("40") }, { u"ICMS_MVA_AJUSTADA"_s, dv("50") },
-                    { u"ICMS_MVA_AJUSTADA_4"_s, dv("60.25") }, { u"ICMS_ST_RED_BC"_s, dv("5") }, { u"FECP"_s, dv("2") },
-                    { u"ICMS_INTER_ESTADUAL"_s, dv("12") }, { u"EXCLUIDO"_s, false } });
+                { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, st }, { u"ST"_s, true }, { u"ICMS_INTERNO"_s, dec("18") },
+                    { u"ICMS_RED_BC"_s, dec("4.5") }, { u"ICMS_MVA"_s, dec("40") }, { u"ICMS_MVA_AJUSTADA"_s, dec("50") },
+                    { u"ICMS_MVA_AJUSTADA_4"_s, dec("60.25") }, { u"ICMS_ST_RED_BC"_s, dec("5") }, { u"FECP"_s, dec("2") },
+                    { u"ICMS_INTER_ESTADUAL"_s, dec("12") }, { u"EXCLUIDO"_s, false } });
         m_customerRj = customer(m_rj);
         m_customerSp = customer(m_sp);
         m_withoutAddress = customer(0);

@@ -67,6 +67,26 @@ TEST(InvoiceItemTaxBases, BaseStepForEachPurposeReductionAndQuantity)
         [](InvoiceItemTaxRules& r, InvoiceItemTaxBoxes& b) { r.CALCULA_BASE_ITENS(b); });
 }
 
+// A stored item is loaded with its total already in place; its gross base follows the same rule.
+TEST(InvoiceItemTaxBases, GrossBaseOfALoadedItem)
+{
+    const struct {
+        const char* name;
+        std::vector<BoxText> boxes;
+        const char* gross;
+    } cases[] = {
+        { "normal", { BOX(txt_ValorTotal, "125,00") }, "125,00" },
+        { "return without other expenses", { BOX(txt_ValorTotal, "125,00"), BOX(cbo_finalidade_emissao, "4 - Devolução de Mecadoria") },
+            "123,00" },
+        { "no quantity", { BOX(txt_ValorTotal, "125,00"), BOX(txt_Qtde, "0") }, "0" },
+        { "a total that is not a number", { BOX(txt_ValorTotal, "abc") }, "0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(InvoiceItemTaxRules::grossBase(item(c.boxes)), QString::fromUtf8(c.gross));
+    }
+}
+
 TEST(InvoiceItemTaxBases, WholeChainOnTheSameItem)
 {
     const std::vector<BoxText> rates
