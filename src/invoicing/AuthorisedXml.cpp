@@ -3,6 +3,7 @@
 #include "common/LookupRoutinesPartners.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/text/FileNameText.h"
 
 namespace invoicing {
 
@@ -73,19 +74,8 @@ std::optional<XmlExport> authorisedXmlExport(platform::Database& db, qint64 comp
     const QString number = row->isNull(u"NUMERO_NFe"_s) ? QString() : QString::number(row->int64(u"NUMERO_NFe"_s));
     const qint64 customer = row->int64(u"ID_ENTIDADE_CLIENTE"_s);
     const QString name = customer > 0 ? common::RETORNA_NOME_ENTIDADE(db, customer, 0) : QString();
-    file.proposedName = fileNameSafe(u"NFe "_s + number + u" - "_s + name);
+    file.proposedName = platform::safeFileName(u"NFe "_s + number + u" - "_s + name, u'-');
     return file;
-}
-
-QString fileNameSafe(const QString& name)
-{
-    static const QString kUnfit = u"/\\:*?\"<>|"_s;
-    QString safe = name;
-    for (QChar& c : safe) {
-        if (kUnfit.contains(c) || c.unicode() < 0x20)
-            c = u'-';
-    }
-    return safe;
 }
 
 } // namespace invoicing

@@ -39,7 +39,4 @@ struct XmlExport {
 // " - " + the customer's name, made fit for a file name; nothing when no document is stored.
 [[nodiscard]] std::optional<XmlExport> authorisedXmlExport(platform::Database& db, qint64 company, qint64 invoice);
 
-// The name with every character a file name cannot hold replaced by "-".
-[[nodiscard]] QString fileNameSafe(const QString& name);
-
 } // namespace invoicing

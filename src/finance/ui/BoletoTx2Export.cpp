@@ -3,8 +3,8 @@
 #include "finance/BoletoTx2.h"
 
 #include "common/Session.h"
-#include "common/WholeFileWrite.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/text/FileWriting.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QDir>
@@ -49,7 +49,7 @@ bool GERAR_ARQUIVO_TX2_BOLETO(QWidget* parent, qint64 idBoleto)
     if (tx2.stopped)
         return false;
 
-    if (const QString why = common::writeFileWhole(path, tx2.bytes()); !why.isEmpty()) {
+    if (const QString why = platform::writeFileAtomically(path, tx2.bytes()); !why.isEmpty()) {
         platform::tellFailure(u"Não foi possível gravar o arquivo %1."_s.arg(QDir::toNativeSeparators(path)), why, kErrorTitle);
         return false;
     }

@@ -2,10 +2,10 @@
 
 #include "common/AuditStamp.h"
 #include "common/Session.h"
-#include "common/WholeFileWrite.h"
 #include "invoicing/AuthorisedXml.h"
 #include "nfe_text/AuthorisedXmlReaders.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/text/FileWriting.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QLineEdit>
@@ -63,7 +63,7 @@ bool BAIXANDO_XML(platform::Database& db, qint64 invoice)
     const QString path = platform::dialogs().saveFile({.filter = u"XML| *.xml"_s, .fileName = file->proposedName});
     if (path.isEmpty())
         return false;
-    if (const QString problem = common::writeFileWhole(path, file->bytes); !problem.isEmpty()) {
+    if (const QString problem = platform::writeFileAtomically(path, file->bytes); !problem.isEmpty()) {
         platform::tellFailure(u"O arquivo XML não foi gravado."_s, problem);
         return false;
     }

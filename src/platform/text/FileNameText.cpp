@@ -2,13 +2,13 @@
 
 namespace platform {
 
-QString safeFileName(const QString& text)
+QString safeFileName(const QString& text, QChar replacement)
 {
     static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
     QString name = text;
     for (QChar& c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F || kForbidden.contains(c))
-            c = QLatin1Char('_');
+            c = replacement;
     }
     return name;
 }

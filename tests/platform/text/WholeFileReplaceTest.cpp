@@ -1,5 +1,5 @@
 // Files replaced whole through a temporary name.
-#include "common/WholeFileWrite.h"
+#include "platform/text/FileWriting.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@ QByteArray contents(const QString& path)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-TEST(WholeFileWrite, ALongerFileIsReplacedWholeAndAFailedWriteLeavesNothing)
+TEST(FileWriting, ALongerFileIsReplacedWholeAndAFailedWriteLeavesNothing)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"NFe 123.xml"_s);
@@ -26,11 +26,11 @@ TEST(WholeFileWrite, ALongerFileIsReplacedWholeAndAFailedWriteLeavesNothing)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(10000, 'x') + "\r\nlinha antiga\r\n");
     }
-    EXPECT_EQ(common::writeFileWhole(path, "<a/>\r\n"), QString());
+    EXPECT_EQ(platform::writeFileAtomically(path, "<a/>\r\n"), QString());
     EXPECT_EQ(contents(path), QByteArray("<a/>\r\n"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({u"NFe 123.xml"_s})) << "no temporary file left";
 
-    EXPECT_FALSE(common::writeFileWhole(folder.filePath(u"nao/existe/x.xml"_s), "<a/>").isEmpty());
+    EXPECT_FALSE(platform::writeFileAtomically(folder.filePath(u"nao/existe/x.xml"_s), "<a/>").isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({u"NFe 123.xml"_s}));
 }
 
