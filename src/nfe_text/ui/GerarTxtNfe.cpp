@@ -1,7 +1,9 @@
 #include "nfe_text/ui/GerarTxtNfe.h"
 
 #include "common/Session.h"
+#include "nfe_text/AuthorisedXmlReaders.h"
 #include "nfe_text/ui/DialogNfeTxtQuestions.h"
+#include "platform/widgets/DialogService.h"
 
 #include <QStandardPaths>
 
@@ -13,9 +15,10 @@ namespace nfe_text {
 
 namespace {
 
+// The referenced invoice's key comes from its authorised XML, which the user picks.
 std::function<QString()>& keyReader()
 {
-    static std::function<QString()> reader;
+    static std::function<QString()> reader = [] { return RETORNA_CHAVE_XML_AUTORIZADO(platform::dialogs(), QString()); };
     return reader;
 }
 
