@@ -22,9 +22,10 @@ bool cmd_Add_XML(platform::Database& db, qint64 invoice);
 // was stored. True when they were stored.
 bool SALVANDO_DOCUMENTO_E_CHAVE_XML(platform::Database& db, qint64 invoice, const QString& path);
 
-// "Exportar XML" (cmd_GET_XML): writes the stored document where the user says, replacing an
-// existing file whole; nothing without a stored document or when the user cancels. True
-// when a file was written.
+// "Exportar XML" (cmd_GET_XML), which the window calls only while its key box (txt_Chave_NFe)
+// holds a key: writes the stored document where the user says, replacing an existing file
+// whole; nothing without a stored document or when the user cancels. True when a file was
+// written.
 bool BAIXANDO_XML(platform::Database& db, qint64 invoice);
 
 // "BUSCAR XML PARA NOTA FISCAL REFERENCIADA" (cmd_Caminho_XML_refNFe): the box takes the key
