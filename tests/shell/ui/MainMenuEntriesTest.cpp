@@ -24,8 +24,10 @@ TEST(MainMenuEntries, TheTreeHasTheDesignedShapeAndFlags)
 {
     EXPECT_EQ(shell::mainMenuEntries().size(), 217u);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.isTopLevel(); }), 17);
-    // "Emissão de Boletos" is reachable: its window keeps the company's bank slips.
-    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.enabled; }), 26);
+    // "Emissão de Boletos" is reachable: its window keeps the company's bank slips; so is
+    // "Formação Preços de Venda", whose window works prices out.
+    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.enabled; }), 25);
+    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.nameText() == QStringLiteral("formacaoprecosvenda") && e.enabled; }), 1);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.nameText() == QStringLiteral("emissaoboleto") && e.enabled; }), 1);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.visible; }), 1);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.kind == MenuKind::Window; }), 55);
