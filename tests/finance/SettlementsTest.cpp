@@ -265,19 +265,7 @@ TEST_F(SettlementsTest, TwoWorkstationsCannotOverpayATitle)
             failure = error.userText();
         }
     });
-    if (db().engine() == platform::Engine::Postgres) {
-        // Watched from a connection of its own: inside a transaction the activity view stays as first read.
-        const auto watcher = m_database.openAnother();
-        bool queued = false;
-        for (int poll = 0; poll < 2000 && !queued; ++poll) {
-            queued = watcher->scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'"_s)
-                         .toInt()
-                > 0;
-            if (!queued)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(queued) << "the second workstation never reached the title row";
-    }
+    EXPECT_TRUE(m_database.waitForLockWaiter()) << "the second workstation never reached the title row";
     first.commit();
     other.join();
 

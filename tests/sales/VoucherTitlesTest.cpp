@@ -1,7 +1,11 @@
 #include "VoucherFixture.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
 #include "sales/VoucherTitles.h"
+
+#include <chrono>
+#include <thread>
 
 using platform::Decimal;
 using sales::VoucherRefusal;
@@ -271,12 +275,32 @@ TEST_F(VoucherTitlesTest, AFailedCancellationLeavesVoucherAndTitlesAsTheyWere)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER WHERE ID_VALE = ? AND EXCLUIDO = ? AND CANCELADA = ?"_s, { vale, false, false }), 3);
 }
 
-TEST_F(VoucherTitlesTest, AnotherWorkstationCannotGenerateTheSameVoucherAgain)
+// Two workstations generate the same voucher's titles at once: the second waits for the
+// voucher row, then finds the titles there and is refused.
+TEST_F(VoucherTitlesTest, TwoWorkstationsWriteOneSetOfTitles)
 {
     const qint64 vale = voucher("100", terms(3), QDate(2024, 1, 10), 15);
-    auto other = m_database.openAnother();
-    ASSERT_EQ(sales::GERAR_CONTAS_RECEBER(*other, author(), vale), VoucherTitlesOutcome::Written);
-    EXPECT_THROW((void)sales::GERAR_CONTAS_RECEBER(db(), author(), vale), VoucherRefusal);
+    platform::Transaction first(db());
+    ASSERT_EQ(sales::GERAR_CONTAS_RECEBER(db(), author(), vale), VoucherTitlesOutcome::Written);
+
+    QString refusal;
+    QString failure;
+    std::thread other([&] {
+        try {
+            auto connection = m_database.openAnother();
+            (void)sales::GERAR_CONTAS_RECEBER(*connection, author(), vale);
+        } catch (const VoucherRefusal& error) {
+            refusal = error.message();
+        } catch (const platform::DatabaseError& error) {
+            failure = error.userText();
+        }
+    });
+    EXPECT_TRUE(m_database.waitForLockWaiter()) << "the second workstation never reached the voucher row";
+    first.commit();
+    other.join();
+
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(refusal, u"Títulos já gerados para esse Vale."_s);
     EXPECT_EQ(titleCount(), 3);
 }
 

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace testing_support {
 
@@ -94,6 +96,22 @@ TestDatabase::~TestDatabase()
 std::unique_ptr<platform::Database> TestDatabase::openAnother() const
 {
     return platform::Database::open(m_settings);
+}
+
+bool TestDatabase::waitForLockWaiter() const
+{
+    if (engine() != platform::Engine::Postgres)
+        return true;
+    // Watched from a connection of its own: inside a transaction the activity view stays as first read.
+    const auto watcher = openAnother();
+    for (int poll = 0; poll < 2000; ++poll) {
+        if (watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'"))
+                .toInt()
+            > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 } // namespace testing_support

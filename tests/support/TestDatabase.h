@@ -33,6 +33,10 @@ public:
     const platform::ConnectionSettings& settings() const { return m_settings; }
     // A second connection to the same database, as another workstation would have.
     std::unique_ptr<platform::Database> openAnother() const;
+    // On PostgreSQL, waits (up to 10 s) until a session of this database waits for a lock, as
+    // a second workstation queued behind a row does; whether one did. SQLite shows no such
+    // wait: true at once.
+    [[nodiscard]] bool waitForLockWaiter() const;
 
     static platform::Engine engine();
     static QString engineName();

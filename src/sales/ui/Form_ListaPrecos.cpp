@@ -18,6 +18,7 @@
 #include "sales/PriceListCopy.h"
 #include "sales/PriceListItems.h"
 #include "sales/PriceLists.h"
+#include "sales/ui/SalesWindowSupport.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -32,6 +33,7 @@
 namespace sales {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 using common::attempt;
 
 namespace {
@@ -42,29 +44,6 @@ constexpr int kRazaoSocial = 0;
 constexpr int kFuncionarioFornecedor = 5; // partners flagged both employee and supplier
 constexpr int kSemFinalidade = 0;
 constexpr int kCodProdutoColumn = 3;
-
-common::Session& session()
-{
-    return common::currentSession();
-}
-
-platform::Database& database()
-{
-    return session().database();
-}
-
-qint64 empresa()
-{
-    return session().login.ID_EMPRESA_LOGADA;
-}
-
-QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    form->addRow(label, box);
-    return box;
-}
 
 } // namespace
 

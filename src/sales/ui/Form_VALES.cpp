@@ -22,6 +22,7 @@
 #include "sales/Vouchers.h"
 #include "sales/ui/FocusOutWatcher.h"
 #include "sales/ui/OrderWidgets.h"
+#include "sales/ui/SalesWindowSupport.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QFormLayout>
@@ -35,6 +36,7 @@
 namespace sales {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 
 namespace {
 
@@ -45,21 +47,6 @@ constexpr int kRazaoSocial = 0;
 constexpr int kTodasEntidades = 0;
 constexpr int kDescricaoExterna = 3;
 constexpr int kSemFinalidade = 0;
-
-common::Session& session()
-{
-    return common::currentSession();
-}
-
-platform::Database& database()
-{
-    return session().database();
-}
-
-qint64 empresa()
-{
-    return session().login.ID_EMPRESA_LOGADA;
-}
 
 QString money(const platform::Decimal& value)
 {
@@ -72,14 +59,6 @@ finance::TitleAuthor titleAuthor()
     common::AuditStamp stamp = common::AuditStamp::fromSession();
     stamp.date = QDate::currentDate();
     return { empresa(), stamp };
-}
-
-QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    form->addRow(label, box);
-    return box;
 }
 
 platform::ComboBox* addCombo(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
