@@ -4,6 +4,9 @@
 #include "items/ui/ItemWindows.h"
 #include "items/ui/StockWindows.h"
 #include "partners/ui/PartnersWindows.h"
+#include "production/ui/ProductionWindows.h"
+#include "purchasing/ui/PurchasingWindows.h"
+#include "quality/ui/QualityWindows.h"
 #include "registers/ui/GeneralRegisterWindows.h"
 #include "registers/ui/RegistersWindows.h"
 #include "sales/ui/SalesWindows.h"
@@ -30,6 +33,9 @@ void registerWindows(shell::WindowRegistry& windows, shell::SearchWindowRegistry
     sales::registerSalesWindows(windows);
     finance::registerFinanceWindows(windows);
     invoicing::registerInvoicingWindows(windows);
+    purchasing::registerPurchasingWindows(windows);
+    production::registerProductionWindows(windows);
+    quality::registerQualityWindows(windows);
 
     partners::registerSearchWindows(searches);
     items::registerSearchWindows(searches);

@@ -10,6 +10,9 @@
 #include "items/ui/StockWindows.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/widgets/ScopedDialogs.h"
+#include "production/ui/ProductionWindows.h"
+#include "purchasing/ui/PurchasingWindows.h"
+#include "quality/ui/QualityWindows.h"
 #include "registers/ui/GeneralRegisterWindows.h"
 #include "registers/ui/RegistersWindows.h"
 #include "sales/ui/SalesWindows.h"
@@ -72,6 +75,9 @@ TEST(MenuWindowsLayout, EveryMenuWindowShowsItsEditControlsAt1366x768WithoutMaxi
     sales::registerSalesWindows(registry);
     finance::registerFinanceWindows(registry);
     invoicing::registerInvoicingWindows(registry);
+    purchasing::registerPurchasingWindows(registry);
+    production::registerProductionWindows(registry);
+    quality::registerQualityWindows(registry);
 
     QMainWindow main;
     main.menuBar()->addMenu(u"Cadastros"_s);
