@@ -50,6 +50,18 @@ void setItem(NfeFixture& f, int item, const QString& column, const QVariant& val
     f.set(kItems, kItemKey, f.itemIds[item], column, value);
 }
 
+// An invoice issued in contingency through a marketplace.
+void useContingencyAndMarketplace(NfeFixture& f)
+{
+    f.set(kInvoice, kInvoiceKey, 42, u"DATA_CONTINGENCIA"_s, QDate(2024, 3, 5));
+    f.set(kInvoice, kInvoiceKey, 42, u"HORA_CONTINGENCIA"_s, QTime(9, 0));
+    f.set(kInvoice, kInvoiceKey, 42, u"JUST_CONTINGENCIA"_s, u"Sefaz fora do ar"_s);
+    const qint64 market = f.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+        {{u"RazaoSocial"_s, u"Mercado Digital SA"_s}, {u"Fantasia"_s, u"Mercadão"_s},
+            {u"CNPJ"_s, u"11.222.333/0001-81"_s}, {u"EXCLUIDO"_s, false}});
+    f.set(kInvoice, kInvoiceKey, 42, u"ID_ENTIDADE_MARKETPLACE"_s, market);
+}
+
 void setIcmsCode(NfeFixture& f, int item, const QString& code)
 {
     setItem(f, item, u"ID_CST_ICMS"_s, f.code(u"CST_ICMS"_s, u"ID_CST_ICMS"_s, u"COD_CST_ICMS"_s, code));
@@ -82,15 +94,7 @@ TEST(NfeRecordGroupsTest, IdentificationEmitterAndRecipient)
             },
             {{u"E"_s, {u"E|COMERCIO MINEIRO DE FERRAGENS LTDA|9|ISENTO|||nfe@mineiro.com.br|"_s}}}},
         {"contingency and marketplace",
-            [](NfeFixture& f) {
-                f.set(kInvoice, kInvoiceKey, 42, u"DATA_CONTINGENCIA"_s, QDate(2024, 3, 5));
-                f.set(kInvoice, kInvoiceKey, 42, u"HORA_CONTINGENCIA"_s, QTime(9, 0));
-                f.set(kInvoice, kInvoiceKey, 42, u"JUST_CONTINGENCIA"_s, u"Sefaz fora do ar"_s);
-                const qint64 market = f.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
-                    {{u"RazaoSocial"_s, u"Mercado Digital SA"_s}, {u"Fantasia"_s, u"Mercadão"_s},
-                        {u"CNPJ"_s, u"11.222.333/0001-81"_s}, {u"EXCLUIDO"_s, false}});
-                f.set(kInvoice, kInvoiceKey, 42, u"ID_ENTIDADE_MARKETPLACE"_s, market);
-            },
+            useContingencyAndMarketplace,
             {{u"YB"_s, {u"YB|11222333000181|MERCADAO|"_s}}}},
     });
     NfeFixture f;
@@ -372,15 +376,7 @@ TEST(NfeRecordGroupsTest, ThePreviousLayoutLeavesOutItsMissingRecordsAndFields)
                 {u"Z"_s, {u"Z||Pedido do cliente 4471. End. Entrega: AV AFONSO PENA, 1600, BELO HORIZONTE-MG |"_s}}},
             previous},
         {"contingency and marketplace",
-            [](NfeFixture& f) {
-                f.set(kInvoice, kInvoiceKey, 42, u"DATA_CONTINGENCIA"_s, QDate(2024, 3, 5));
-                f.set(kInvoice, kInvoiceKey, 42, u"HORA_CONTINGENCIA"_s, QTime(9, 0));
-                f.set(kInvoice, kInvoiceKey, 42, u"JUST_CONTINGENCIA"_s, u"Sefaz fora do ar"_s);
-                const qint64 market = f.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
-                    {{u"RazaoSocial"_s, u"Mercado Digital SA"_s}, {u"Fantasia"_s, u"Mercadão"_s},
-                        {u"CNPJ"_s, u"11.222.333/0001-81"_s}, {u"EXCLUIDO"_s, false}});
-                f.set(kInvoice, kInvoiceKey, 42, u"ID_ENTIDADE_MARKETPLACE"_s, market);
-            },
+            useContingencyAndMarketplace,
             {{u"B"_s,
                  {u"B|35|00000042|VENDA DE PRODUCAO DO ESTABELECIMENTO|55|1|1234|2024-03-05T14:30:00-03:00|"
                   u"2024-03-05T15:00:00-03:00|1|2|3550308|1|1||1|1|0|1|0|4.00|2024-03-05T09:00:00-03:00|Sefaz fora do ar|"_s}},
