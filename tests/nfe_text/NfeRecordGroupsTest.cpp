@@ -29,6 +29,7 @@ struct Case {
     const char* why;
     std::function<void(NfeFixture&)> change;
     std::vector<std::pair<QString, QStringList>> expected;
+    nfe_text::NfeLayout layout = nfe_text::NfeLayout::Current;
 };
 
 void check(const std::vector<Case>& cases)
@@ -37,7 +38,7 @@ void check(const std::vector<Case>& cases)
         SCOPED_TRACE(c.why);
         NfeFixture f;
         c.change(f);
-        const QStringList lines = f.generate();
+        const QStringList lines = f.generate(c.layout);
         ASSERT_FALSE(lines.isEmpty());
         for (const auto& [record, expected] : c.expected)
             EXPECT_EQ(records(lines, record), expected) << record.toStdString();
@@ -47,6 +48,18 @@ void check(const std::vector<Case>& cases)
 void setItem(NfeFixture& f, int item, const QString& column, const QVariant& value)
 {
     f.set(kItems, kItemKey, f.itemIds[item], column, value);
+}
+
+// An invoice issued in contingency through a marketplace.
+void useContingencyAndMarketplace(NfeFixture& f)
+{
+    f.set(kInvoice, kInvoiceKey, 42, u"DATA_CONTINGENCIA"_s, QDate(2024, 3, 5));
+    f.set(kInvoice, kInvoiceKey, 42, u"HORA_CONTINGENCIA"_s, QTime(9, 0));
+    f.set(kInvoice, kInvoiceKey, 42, u"JUST_CONTINGENCIA"_s, u"Sefaz fora do ar"_s);
+    const qint64 market = f.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+        {{u"RazaoSocial"_s, u"Mercado Digital SA"_s}, {u"Fantasia"_s, u"Mercadão"_s},
+            {u"CNPJ"_s, u"11.222.333/0001-81"_s}, {u"EXCLUIDO"_s, false}});
+    f.set(kInvoice, kInvoiceKey, 42, u"ID_ENTIDADE_MARKETPLACE"_s, market);
 }
 
 void setIcmsCode(NfeFixture& f, int item, const QString& code)
@@ -81,15 +94,7 @@ TEST(NfeRecordGroupsTest, IdentificationEmitterAndRecipient)
             },
             {{u"E"_s, {u"E|COMERCIO MINEIRO DE FERRAGENS LTDA|9|ISENTO|||nfe@mineiro.com.br|"_s}}}},
         {"contingency and marketplace",
-            [](NfeFixture& f) {
-                f.set(kInvoice, kInvoiceKey, 42, u"DATA_CONTINGENCIA"_s, QDate(2024, 3, 5));
-                f.set(kInvoice, kInvoiceKey, 42, u"HORA_CONTINGENCIA"_s, QTime(9, 0));
-                f.set(kInvoice, kInvoiceKey, 42, u"JUST_CONTINGENCIA"_s, u"Sefaz fora do ar"_s);
-                const qint64 market = f.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
-                    {{u"RazaoSocial"_s, u"Mercado Digital SA"_s}, {u"Fantasia"_s, u"Mercadão"_s},
-                        {u"CNPJ"_s, u"11.222.333/0001-81"_s}, {u"EXCLUIDO"_s, false}});
-                f.set(kInvoice, kInvoiceKey, 42, u"ID_ENTIDADE_MARKETPLACE"_s, market);
-            },
+            useContingencyAndMarketplace,
             {{u"YB"_s, {u"YB|11222333000181|MERCADAO|"_s}}}},
     });
     NfeFixture f;
@@ -195,12 +200,15 @@ TEST(NfeRecordGroupsTest, ImportDeclarationsFollowTheirItem)
     declaration("");
     addition("1", "0");
     addition("2", "12.5");
-    const QStringList lines = f.generate();
+    for (const nfe_text::NfeLayout layout : {nfe_text::NfeLayout::Current, nfe_text::NfeLayout::Previous}) {
+    SCOPED_TRACE(layout == nfe_text::NfeLayout::Current ? "current layout" : "previous layout");
+    const QStringList lines = f.generate(layout);
     const qsizetype first = lines.indexOf(u"I18|DI-1|2024-03-15||||1|0.00|2|11222333000181|||"_s);
     ASSERT_GT(first, 0) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.mid(first - 1, 7),
         (QStringList {records(lines, u"I"_s).value(0), lines[first], u"I25|1|||||"_s, u"I25|2|||12.50||"_s,
             u"I25|1|||||"_s, u"I25|2|||12.50||"_s, u"M|65.63|"_s}));
+    }
 }
 
 TEST(NfeRecordGroupsTest, IcmsVariantsAreChosenByTheWholeCode)
@@ -341,6 +349,53 @@ TEST(NfeRecordGroupsTest, TransportBillingAndClosing)
                 f.set(kInvoice, kInvoiceKey, 42, u"OBS"_s, QVariant());
             },
             {{u"ZA"_s, {u"ZA|SP|||"_s}}, {u"Z"_s, {u"Z|||"_s}}, {u"YB"_s, {}}}},
+    });
+}
+
+// The previous layout has no pick-up place, no intermediary, no payment description and
+// always sends the item's key as its code; everything else is the current layout's.
+TEST(NfeRecordGroupsTest, ThePreviousLayoutLeavesOutItsMissingRecordsAndFields)
+{
+    const auto previous = nfe_text::NfeLayout::Previous;
+    check({
+        {"pick-up in another town",
+            [](NfeFixture& f) {
+                const qint64 row = f.address(f.emitterId, u"Depósito"_s, u"Rod. Anhanguera"_s, u"km 90"_s, u"3509502"_s, u"SP"_s);
+                f.set(kInvoice, kInvoiceKey, 42, u"ID_ENTIDADE_END_RETIRADA"_s, row);
+            },
+            {{u"F"_s, {}}, {u"F02"_s, {}}}, previous},
+        {"delivery to another number of the recipient's street",
+            [](NfeFixture& f) {
+                const qint64 row = f.address(f.recipientId, u"Entrega"_s, u"Av. Afonso Pena"_s, u"1600"_s, u"3106200"_s, u"MG"_s);
+                f.set(kInvoice, kInvoiceKey, 42, u"ID_ENTIDADE_END"_s, row);
+            },
+            {{u"G"_s,
+                 {u"G|AV AFONSO PENA|1600|||3106200|BELO HORIZONTE|MG|COMERCIO MINEIRO DE FERRAGENS LTDA||1058|BRASIL|"
+                  u"3132220000|nfe@mineiro.com.br||"_s}},
+                {u"G02"_s, {u"G02|34028316000103|"_s}},
+                {u"Z"_s, {u"Z||Pedido do cliente 4471. End. Entrega: AV AFONSO PENA, 1600, BELO HORIZONTE-MG |"_s}}},
+            previous},
+        {"contingency and marketplace",
+            useContingencyAndMarketplace,
+            {{u"B"_s,
+                 {u"B|35|00000042|VENDA DE PRODUCAO DO ESTABELECIMENTO|55|1|1234|2024-03-05T14:30:00-03:00|"
+                  u"2024-03-05T15:00:00-03:00|1|2|3550308|1|1||1|1|0|1|0|4.00|2024-03-05T09:00:00-03:00|Sefaz fora do ar|"_s}},
+                {u"YB"_s, {}}},
+            previous},
+        {"other means of payment with a description",
+            [](NfeFixture& f) {
+                f.set(kInvoice, kInvoiceKey, 42, u"TT_VALOR_FATURA"_s, dec("131072.01"));
+                f.set(kInvoice, kInvoiceKey, 42, u"MEIO_PAGAMENTO"_s, u"99 - Outros"_s);
+                f.set(kInvoice, kInvoiceKey, 42, u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Permuta"_s);
+            },
+            {{u"Y02"_s, {u"Y02|1234|131072.01|0.00|131072.01|"_s}}, {u"YA"_s, {u"YA|99|131072.01|1|"_s}}}, previous},
+        {"register row with its own code deleted after invoicing",
+            [](NfeFixture& f) { f.set(u"ITEM"_s, u"ID_ITEM"_s, 1001, u"EXCLUIDO"_s, true); },
+            {{u"I"_s,
+                {u"I|CFOP9999||PARAFUSO SEXTAVADO M8|73181500||6101|UN|100.0000|2.50|250.00||UN|100.0000|2.50|||||1||||"_s,
+                    u"I|1002|SEM GTIN|VALVULA ESFERA 1/2 POL|84818099||6401|UN|10.0000|45.00|450.00|SEM GTIN|UN|10.0000|45.00|||||1||||"_s,
+                    u"I|1003|SEM GTIN|ANEL DE VEDACAO 20MM|40169300||6101|UN|3.0000|19.90|59.70|SEM GTIN|UN|3.0000|19.90|||||1||||"_s}}},
+            previous},
     });
 }
 

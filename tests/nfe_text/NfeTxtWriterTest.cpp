@@ -301,14 +301,19 @@ TEST_F(NfeTxtWriterTest, SettingsDecideTheFixedPartiesAndAreChecked)
     for (const char* record : {"GA", "GA02", "ZD"})
         EXPECT_TRUE(records(lines, QString::fromLatin1(record)).isEmpty()) << record;
 
-    options = fixture.options();
-    options.settings.accessCnpj = u"99887766000106"_s;
-    RecordingQuestions refused;
-    nfe_text::NfeTxtWriter writer(fixture.db(), refused, options);
-    EXPECT_EQ(writer.run(NfeFixture::kInvoiceId).outcome, NfeOutcome::Failed);
-    EXPECT_TRUE(refused.fileQuestions.empty()) << "refused before the dialog";
-    ASSERT_EQ(refused.notices.size(), 1u);
-    EXPECT_TRUE(refused.notices[0].text.contains(u"GA02_CNPJ"_s));
+    // A filled CNPJ that fails its check is refused before the dialog, naming its setting.
+    for (const auto& [setting, key] : {std::pair {&nfe_text::NfeTxtSettings::accessCnpj, u"GA02_CNPJ"_s},
+             std::pair {&nfe_text::NfeTxtSettings::responsibleCnpj, u"ZD_CNPJ"_s}}) {
+        SCOPED_TRACE(key.toStdString());
+        options = fixture.options();
+        options.settings.*setting = u"99887766000106"_s;
+        RecordingQuestions refused;
+        nfe_text::NfeTxtWriter writer(fixture.db(), refused, options);
+        EXPECT_EQ(writer.run(NfeFixture::kInvoiceId).outcome, NfeOutcome::Failed);
+        EXPECT_TRUE(refused.fileQuestions.empty()) << "refused before the dialog";
+        ASSERT_EQ(refused.notices.size(), 1u);
+        EXPECT_TRUE(refused.notices[0].text.contains(key));
+    }
 }
 
 TEST_F(NfeTxtWriterTest, HostileTextNeverBreaksARecordOrReachesTheDatabase)

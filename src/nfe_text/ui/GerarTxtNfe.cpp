@@ -22,6 +22,13 @@ std::function<QString()>& keyReader()
     return reader;
 }
 
+NfeTxtResult generate(platform::Database& db, NfeLayout layout, qint64 idNotaFiscalSaida, const QString& outputFolder)
+{
+    DialogNfeTxtQuestions questions(keyReader());
+    NfeTxtWriter writer(db, questions, sessionRunOptions(layout, outputFolder));
+    return writer.run(idNotaFiscalSaida);
+}
+
 } // namespace
 
 void setReferencedKeyReader(std::function<QString()> reader)
@@ -46,9 +53,12 @@ NfeRunOptions sessionRunOptions(NfeLayout layout, const QString& outputFolder)
 
 NfeTxtResult GERAR_TXT_NFE(platform::Database& db, qint64 idNotaFiscalSaida, const QString& outputFolder)
 {
-    DialogNfeTxtQuestions questions(keyReader());
-    NfeTxtWriter writer(db, questions, sessionRunOptions(NfeLayout::Current, outputFolder));
-    return writer.run(idNotaFiscalSaida);
+    return generate(db, NfeLayout::Current, idNotaFiscalSaida, outputFolder);
+}
+
+NfeTxtResult GERAR_TXT_NFE_ANTERIOR(platform::Database& db, qint64 idNotaFiscalSaida, const QString& outputFolder)
+{
+    return generate(db, NfeLayout::Previous, idNotaFiscalSaida, outputFolder);
 }
 
 } // namespace nfe_text

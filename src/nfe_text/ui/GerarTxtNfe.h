@@ -20,6 +20,11 @@ void setReferencedKeyReader(std::function<QString()> reader);
 // folder when empty), copies it to the desktop and tells the user. Returns the outcome.
 [[nodiscard]] NfeTxtResult GERAR_TXT_NFE(platform::Database& db, qint64 idNotaFiscalSaida, const QString& outputFolder);
 
+// The same action in the previous layout (the invoice window's "TXT Versão Anterior" box):
+// the same file but for B, F, cProd, YA, YB and ZD, and its own final message.
+[[nodiscard]] NfeTxtResult GERAR_TXT_NFE_ANTERIOR(
+    platform::Database& db, qint64 idNotaFiscalSaida, const QString& outputFolder);
+
 // The options of a run of the logged session: company, emitter, settings, desktop, clock
 // and the workstation's time zone.
 [[nodiscard]] NfeRunOptions sessionRunOptions(NfeLayout layout, const QString& outputFolder);
