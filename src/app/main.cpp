@@ -1,3 +1,4 @@
+#include "bookkeeping/ui/GerarTxtBlocoC.h"
 #include "finance/ui/FinanceWindows.h"
 #include "fiscal/ui/FiscalWindows.h"
 #include "invoicing/ui/InvoicingWindows.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
     registerWindows(shell::windowRegistry(), shell::searchWindowRegistry());
     // The configuration file is looked for beside the program, never in the working folder.
     shell::Application quintara(QCoreApplication::applicationDirPath(), schema::allSchemaSteps());
+    quintara.setExportRoutine(QStringLiteral("GERAR_TXT_BLOCO_C_SAIDAS"), &bookkeeping::GERAR_TXT_BLOCO_C_SAIDAS);
+    quintara.setExportRoutine(QStringLiteral("GERAR_TXT_BLOCO_C_ENTRADAS"), &bookkeeping::GERAR_TXT_BLOCO_C_ENTRADAS);
     if (!quintara.start())
         return 1;
     return QApplication::exec();

@@ -65,6 +65,11 @@ void Application::seedDemoData()
     }
 }
 
+void Application::setExportRoutine(const QString& routine, ReportMenu::ExportRoutine run)
+{
+    m_exports.emplace_back(routine, std::move(run));
+}
+
 void Application::showFirstWindow()
 {
     m_mainWindow = std::make_unique<MDI>();
@@ -74,6 +79,8 @@ void Application::showFirstWindow()
     auto* reports = new ReportMenu(mdi); // a child of the main window: its report dates last as long as it
     ReportLauncher::instance().setPreviewOwner(mdi);
     mdi->setReportRunner([reports](const MainMenuEntry& entry) { reports->runReport(entry); });
+    for (const auto& [routine, run] : m_exports)
+        reports->setExportRoutine(routine, run);
 
     QObject::connect(login, &Form_LOGIN::loggedIn, mdi, [mdi, login] {
         mdi->showLoggedIn();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/data/SchemaStep.h"
+#include "shell/ui/ReportMenu.h"
 
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace common {
 class Session;
@@ -31,6 +34,9 @@ public:
     // start() ends with it.
     void showFirstWindow();
 
+    // The routine behind an export entry of the menu, handed to the main window's report menu.
+    void setExportRoutine(const QString& routine, ReportMenu::ExportRoutine run);
+
     common::Session* session() const { return m_session.get(); }
     MDI* mainWindow() const { return m_mainWindow.get(); }
     Form_LOGIN* loginWindow() const { return m_login.get(); }
@@ -43,6 +49,7 @@ private:
     std::unique_ptr<common::Session> m_session;
     std::unique_ptr<MDI> m_mainWindow;
     std::unique_ptr<Form_LOGIN> m_login;
+    std::vector<std::pair<QString, ReportMenu::ExportRoutine>> m_exports;
 };
 
 } // namespace shell

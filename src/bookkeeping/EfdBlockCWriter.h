@@ -1,0 +1,38 @@
+#pragma once
+
+#include "bookkeeping/EfdDirection.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+class Database;
+}
+
+namespace bookkeeping {
+
+// The bookkeeping file of one direction, company and period, line by line in the order the
+// accounting package reads: 0000, 0001, 0002, 0005, 0100, every 0150, 0190 and 0200, then each
+// document's C100 followed by its C170 lines. Reads only, inside one transaction that it
+// rolls back, so every record comes from the same state of the books.
+class EfdBlockCWriter {
+public:
+    // Receives each line without its line end; may throw to stop the run.
+    using LineSink = std::function<void(const QString& line)>;
+
+    EfdBlockCWriter(platform::Database& db, EfdDirection direction, EfdPeriod period);
+
+    // Throws platform::DatabaseError when a query fails, and whatever the sink throws.
+    void write(const LineSink& sink);
+
+private:
+    void writeDocuments(const LineSink& sink);
+
+    platform::Database& m_db;
+    EfdDirection m_direction;
+    EfdSources m_sources;
+    EfdPeriod m_period;
+};
+
+} // namespace bookkeeping

@@ -1,0 +1,97 @@
+#include "bookkeeping/EfdDocumentRecords.h"
+
+#include "bookkeeping/EfdBlockZeroRecords.h"
+#include "bookkeeping/EfdFieldFormat.h"
+#include "platform/data/RowReader.h"
+
+#include <optional>
+
+namespace bookkeeping {
+
+namespace {
+
+const QString kZero = QStringLiteral("0,00");
+
+std::optional<platform::Decimal> number(const platform::RowReader& row, const QString& column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return row.decimal(column);
+}
+
+QString amount(const platform::RowReader& row, const char* column)
+{
+    return FORMATA_VALOR_EFD(number(row, QString::fromLatin1(column)));
+}
+
+QString text(const platform::RowReader& row, const char* column)
+{
+    return row.text(QString::fromLatin1(column));
+}
+
+QString first(const platform::RowReader& row, const char* column, qsizetype n)
+{
+    return text(row, column).left(n);
+}
+
+QString series(const platform::RowReader& row)
+{
+    if (row.isNull(QStringLiteral("SERIE")))
+        return {};
+    return COMPLETA_ZEROS_3(text(row, "SERIE").trimmed()).value_or(QString());
+}
+
+// subtotal x rate / 100, exact, then cents.
+QString computedTax(const platform::RowReader& line, const char* rate)
+{
+    const platform::Decimal subtotal = number(line, QStringLiteral("VALOR_SUBTOTAL")).value_or(platform::Decimal());
+    const platform::Decimal percent = number(line, QString::fromLatin1(rate)).value_or(platform::Decimal());
+    return FORMATA_VALOR_EFD((subtotal * percent).divided(platform::Decimal::fromInt(100), 6));
+}
+
+} // namespace
+
+QString efdDocumentLine(const platform::RowReader& document, EfdDirection direction, const QString& participant)
+{
+    const bool exits = direction == EfdDirection::Exits;
+    QDate entered = document.date(QString::fromLatin1(exits ? "DATA_SAIDA" : "DATA_ENTRADA"));
+    if (exits && !entered.isValid())
+        entered = document.date(QStringLiteral("DATA_EMISSAO"));
+    return efdRecordLine(QStringLiteral("C100"),
+        {exits ? first(document, "TIPO_OPERACAO", 1) : QStringLiteral("0"), exits ? QStringLiteral("0") : QStringLiteral("1"),
+            participant, exits ? text(document, "MODELO") : text(document, "COD_TIPO_DOC"), QStringLiteral("00"), series(document),
+            text(document, "NUMERO_NFe"), text(document, exits ? "ChaveXML" : "CHAVE_NFE"),
+            FORMATA_DATA_EFD(document.date(QStringLiteral("DATA_EMISSAO"))), FORMATA_DATA_EFD(entered),
+            amount(document, "TT_VALOR_NOTA"), exits ? first(document, "TIPO_PAGAMENTO", 1) : QStringLiteral("1"),
+            amount(document, exits ? "TT_VALOR_DESCONTO" : "TT_DESCONTO"), exits ? amount(document, "VALOR_ICMS_DESON") : kZero,
+            amount(document, "TT_VALOR_PRODUTOS"), first(document, "MODALIDADE_FRETE", 1), amount(document, "TT_VALOR_FRETE"),
+            amount(document, "TT_VALOR_SEGURO"), amount(document, "TT_OUTRAS"), amount(document, "TT_BC_ICMS"),
+            amount(document, "TT_VALOR_ICMS"), amount(document, "TT_BC_ICMS_ST"), amount(document, "TT_VALOR_ICMS_ST"),
+            amount(document, "TT_VALOR_IPI"), amount(document, exits ? "TT_VALOR_PIS" : "TT_PIS"),
+            amount(document, exits ? "TT_VALOR_COFINS" : "TT_COFINS"), kZero, kZero});
+}
+
+QString efdDocumentItemLine(const platform::RowReader& line, EfdDirection direction, int itemNumber)
+{
+    const bool exits = direction == EfdDirection::Exits;
+    const QString cfop = first(line, "CFOP", 4);
+    const bool noWarehouse = line.int64(QStringLiteral("ID_ESTOQUE_DEPOSITO")) == 0;
+    const QString subtotal = amount(line, "VALOR_SUBTOTAL");
+    return efdRecordLine(QStringLiteral("C170"),
+        {QString::number(itemNumber), line.isNull(QStringLiteral("ID_ITEM")) ? QString() : QStringLiteral("i%1").arg(line.int64(QStringLiteral("ID_ITEM"))),
+            text(line, "DESCRI_EXT_ITEM"), formatQuantityEfd(number(line, QStringLiteral("QUANTIDADE"))),
+            EfdBlockZeroRecords::unitCode(text(line, "UNIDADE")), subtotal, amount(line, "VALOR_DESCONTO"),
+            noWarehouse ? QStringLiteral("1") : QStringLiteral("0"), first(line, "ORIGEM", 1) + first(line, "CST_ICMS", 2), cfop, cfop,
+            exits ? amount(line, "VALOR_BC_ICMS") : subtotal, amount(line, "ALIQ_ICMS"), amount(line, "VALOR_ICMS"),
+            amount(line, exits ? "VALOR_BC_ICMS_ST" : "BC_ICMS_ST"), exits ? amount(line, "ALIQ_ICMS_ST") : kZero,
+            amount(line, "VALOR_ICMS_ST"), QStringLiteral("0"), first(line, "CST_IPI", 2), text(line, "COD"),
+            exits ? amount(line, "VALOR_BC_IPI") : subtotal, amount(line, "ALIQ_IPI"), amount(line, "VALOR_IPI"),
+            first(line, "CST_PIS", 2), exits ? amount(line, "VALOR_BC_PIS") : subtotal, amount(line, "ALIQ_PIS"),
+            exits ? amount(line, "QUANT_BC_PROD_PIS") : kZero, exits ? amount(line, "VALOR_ALIQ_PIS") : kZero,
+            exits ? amount(line, "VALOR_PIS") : computedTax(line, "ALIQ_PIS"), first(line, "CST_COFINS", 2),
+            exits ? amount(line, "VALOR_BC_COFINS") : subtotal, amount(line, "ALIQ_COFINS"),
+            exits ? amount(line, "QUANT_BC_PROD_COFINS") : kZero, exits ? amount(line, "VALOR_ALIQ_COFINS") : kZero,
+            exits ? amount(line, "VALOR_COFINS") : computedTax(line, "ALIQ_COFINS"), QString(), kZero});
+}
+
+} // namespace bookkeeping

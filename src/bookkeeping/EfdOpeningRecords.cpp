@@ -1,0 +1,67 @@
+#include "bookkeeping/EfdOpeningRecords.h"
+
+#include "bookkeeping/EfdFieldFormat.h"
+#include "common/FiscalTextRoutines.h"
+#include "common/LookupRoutinesPlaces.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+
+#include <optional>
+
+namespace bookkeeping {
+
+namespace {
+
+// The layout version the accounting package reads these records with.
+const QString kLayoutVersion = QStringLiteral("016");
+
+QString text(const std::optional<platform::Row>& row, const QString& column)
+{
+    return row ? row->text(column) : QString();
+}
+
+QString cleaned(const std::optional<platform::Row>& row, const QString& column)
+{
+    return RETIRA_ACENTOS_EFD(text(row, column));
+}
+
+} // namespace
+
+QStringList efdOpeningLines(platform::Database& db, const EfdPeriod& period)
+{
+    const std::optional<platform::Row> company
+        = db.selectOne(QStringLiteral("SELECT * FROM CON_EMPRESA_ENTIDADE WHERE ID_EMPRESA_EMPRESA = ?"), {period.companyId});
+    const std::optional<platform::Row> address = db.selectOne(
+        QStringLiteral("SELECT * FROM CON_EMPRESA_ENDERECO WHERE ID_EMPRESA = ? AND TIPO_END = 'Principal' "
+                       "ORDER BY ID_ENTIDADE_END"),
+        {period.companyId});
+    // The table has no company column: its first row is the accountant of every company.
+    const std::optional<platform::Row> accountant
+        = db.selectOne(QStringLiteral("SELECT * FROM CONTABILISTA ORDER BY ID_CONTABILISTA"));
+
+    const qint64 state = address && !address->isNull(QStringLiteral("ID_ESTADO")) ? address->int64(QStringLiteral("ID_ESTADO")) : 0;
+    const QStringList opening {kLayoutVersion, QStringLiteral("0"), FORMATA_DATA_EFD(period.start), FORMATA_DATA_EFD(period.end),
+        RETIRA_ACENTOS_EFD(text(company, QStringLiteral("RazaoSocial")).left(100)),
+        common::normaliseTaxId(text(company, QStringLiteral("CNPJ"))), QString(), common::RETORNA_UF_ESTADO(db, state),
+        text(company, QStringLiteral("IE")), digitsOnly(text(address, QStringLiteral("Cod_Cidade"))),
+        text(company, QStringLiteral("Inscr_Municipal")), text(company, QStringLiteral("Inscr_Suframa")), QStringLiteral("A"),
+        QStringLiteral("0")};
+    const QStringList complement {text(company, QStringLiteral("Fantasia")), cepField(text(address, QStringLiteral("CEP"))),
+        cleaned(address, QStringLiteral("Rua")), text(address, QStringLiteral("Numero")),
+        cleaned(address, QStringLiteral("Complemento")), cleaned(address, QStringLiteral("Bairro")),
+        phoneField(text(company, QStringLiteral("Telefone"))), phoneField(text(company, QStringLiteral("Fax"))),
+        text(company, QStringLiteral("Email"))};
+    const QStringList accountantFields {text(accountant, QStringLiteral("NOME")),
+        common::normaliseTaxId(text(accountant, QStringLiteral("CPF"))), text(accountant, QStringLiteral("CRC")),
+        common::normaliseTaxId(text(accountant, QStringLiteral("CNPJ"))), cepField(text(accountant, QStringLiteral("CEP"))),
+        text(accountant, QStringLiteral("ENDERECO")), text(accountant, QStringLiteral("NUM")),
+        text(accountant, QStringLiteral("COMPL")), text(accountant, QStringLiteral("BAIRRO")),
+        phoneField(text(accountant, QStringLiteral("FONE"))), phoneField(text(accountant, QStringLiteral("FAX"))),
+        text(accountant, QStringLiteral("EMAIL")), digitsOnly(text(accountant, QStringLiteral("COD_MUN")))};
+
+    return {efdRecordLine(QStringLiteral("0000"), opening), efdRecordLine(QStringLiteral("0001"), {QStringLiteral("0")}),
+        efdRecordLine(QStringLiteral("0002"), {QStringLiteral("09")}), efdRecordLine(QStringLiteral("0005"), complement),
+        efdRecordLine(QStringLiteral("0100"), accountantFields)};
+}
+
+} // namespace bookkeeping

@@ -1,0 +1,203 @@
+#include "EfdFixture.h"
+
+#include "SchemaFixture.h"
+
+#include "bookkeeping/EfdBlockCWriter.h"
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using bookkeeping::EfdDirection;
+
+namespace bookkeeping_test {
+namespace {
+
+QStringList golden(const QString& name)
+{
+    QFile file(QStringLiteral(EFD_GOLDEN_DIR "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QString text = QString::fromLatin1(file.readAll());
+    text.chop(2);
+    return text.split(u"\r\n"_s);
+}
+
+// Kept in the build folder for inspection, SQLite run only.
+void keepArtifact(platform::Database& db, const QString& name, const QStringList& lines)
+{
+    if (db.engine() != platform::Engine::Sqlite)
+        return;
+    const QString folder = QStringLiteral(EFD_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    QFile file(folder + u"/"_s + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write((lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1());
+}
+
+QString identifier(const QString& line)
+{
+    return line.section(u'|', 1, 1);
+}
+
+int fields(const QString& line)
+{
+    return static_cast<int>(line.count(u'|')) - 2;
+}
+
+// Every line holds its record's field count, and the records come in the file's order.
+void expectWellFormed(const QStringList& lines)
+{
+    const QStringList order {u"0000"_s, u"0001"_s, u"0002"_s, u"0005"_s, u"0100"_s, u"0150"_s, u"0190"_s, u"0200"_s};
+    int reached = 0;
+    bool inBlockC = false;
+    QString previous;
+    for (const QString& line : lines) {
+        const QString id = identifier(line);
+        EXPECT_EQ(fields(line), efdFieldCount(id)) << line.toStdString();
+        if (id == u"C100"_s || id == u"C170"_s) {
+            EXPECT_TRUE(id == u"C100"_s || previous == u"C100"_s || previous == u"C170"_s) << line.toStdString();
+            inBlockC = true;
+        } else {
+            EXPECT_FALSE(inBlockC) << line.toStdString();
+            const auto at = static_cast<int>(order.indexOf(id));
+            EXPECT_GE(at, reached) << line.toStdString();
+            reached = std::max(reached, at);
+        }
+        previous = id;
+    }
+}
+
+QStringList withIdentifier(const QStringList& lines, const QString& id)
+{
+    QStringList found;
+    for (const QString& line : lines) {
+        if (identifier(line) == id)
+            found.append(line);
+    }
+    return found;
+}
+
+// The n-th field after the identifier.
+QString field(const QString& line, int n)
+{
+    return line.section(u'|', n + 1, n + 1);
+}
+
+TEST(EfdExport, TheFixtureFilesAreTheGoldenFiles)
+{
+    EfdFixture fixture;
+    const struct {
+        EfdDirection direction;
+        const char* name;
+        qsizetype lines;
+    } cases[] = {{EfdDirection::Exits, "fixture_saidas.txt", 12}, {EfdDirection::Entries, "fixture_entradas.txt", 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = fixture.lines(c.direction);
+        keepArtifact(fixture.db(), QString::fromLatin1(c.name), lines);
+        EXPECT_EQ(lines, golden(QString::fromLatin1(c.name)));
+        EXPECT_EQ(lines.size(), c.lines);
+        expectWellFormed(lines);
+    }
+    EXPECT_EQ(fixture.lines(EfdDirection::Exits).mid(0, 5), fixture.lines(EfdDirection::Entries).mid(0, 5));
+}
+
+TEST(EfdExport, APeriodWithoutDocumentsHasTheFiveOpeningLinesAlone)
+{
+    EfdFixture fixture;
+    const bookkeeping::EfdPeriod february {QDate(2024, 2, 1), QDate(2024, 2, 29), fixture.companyId()};
+    for (const EfdDirection direction : {EfdDirection::Exits, EfdDirection::Entries}) {
+        const QStringList lines = fixture.lines(direction, february);
+        ASSERT_EQ(lines.size(), 5);
+        EXPECT_EQ(field(lines[0], 1), u"016"_s);
+        EXPECT_EQ(field(lines[0], 3), u"01022024"_s);
+    }
+    const bookkeeping::EfdPeriod otherCompany {QDate(2024, 3, 1), QDate(2024, 3, 31), fixture.companyId() + 1000};
+    EXPECT_EQ(fixture.lines(EfdDirection::Exits, otherCompany).size(), 5);
+}
+
+TEST(EfdExport, AmountsQuantitiesAndExitDatesOfIrregularRows)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    db.update(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.nfe().itemIds[0],
+        {{u"QUANTIDADE"_s, schema_fixture::dec("2.346")}, {u"VALOR_ICMS"_s, QVariant()}});
+    db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, nfe_text_test::NfeFixture::kInvoiceId,
+        {{u"DATA_SAIDA"_s, QVariant(QMetaType::fromType<QDate>())}, {u"DATA_EMISSAO"_s, QDate(2024, 3, 20)}});
+    const QStringList lines = fixture.lines(EfdDirection::Exits);
+    const QStringList documents = withIdentifier(lines, u"C100"_s);
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(field(documents[0], 9), u"20032024"_s);
+    EXPECT_EQ(field(documents[0], 10), u"20032024"_s);
+    const QStringList items = withIdentifier(lines, u"C170"_s);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(field(items[0], 4), u"2,346"_s);
+    EXPECT_EQ(field(items[0], 14), u"0,00"_s);
+    expectWellFormed(lines);
+}
+
+TEST(EfdExport, ParticipantsByTheirNormalisedDocument)
+{
+    EfdFixture fixture;
+    const qint64 carrierLike = fixture.partner(u"Transportes Um"_s, u"11.444.777/0001-61"_s);
+    const qint64 sameNumber = fixture.partner(u"Transportes Um Filial"_s, u"11444777000161"_s);
+    const qint64 alphanumeric = fixture.partner(u"Nova Empresa"_s, u"12.ABC.345/01DE-35"_s);
+    const qint64 freight = fixture.partner(u"Frete Só CT-e"_s, u"55.666.777/0001-00"_s);
+    fixture.purchase(carrierLike, u"55"_s, 10, QDate(2024, 3, 10));
+    fixture.purchase(sameNumber, u"55"_s, 11, QDate(2024, 3, 11));
+    fixture.purchase(alphanumeric, u"55"_s, 12, QDate(2024, 3, 12));
+    fixture.purchase(freight, u"57"_s, 13, QDate(2024, 3, 13));
+    const QStringList lines = fixture.lines(EfdDirection::Entries);
+    expectWellFormed(lines);
+
+    QStringList codes;
+    for (const QString& line : withIdentifier(lines, u"0150"_s))
+        codes.append(field(line, 1));
+    EXPECT_EQ(codes, (QStringList {u"12345678000195"_s, u"11444777000161"_s, u"12ABC34501DE35"_s, u"55666777000100"_s}));
+    EXPECT_EQ(field(withIdentifier(lines, u"0150"_s)[2], 4), u"12ABC34501DE35"_s);
+    QStringList documentParticipants;
+    for (const QString& line : withIdentifier(lines, u"C100"_s))
+        documentParticipants.append(field(line, 3));
+    // The type-57 document has its participant but no document record.
+    EXPECT_EQ(documentParticipants,
+        (QStringList {u"11444777000161"_s, u"11444777000161"_s, u"12ABC34501DE35"_s, u"12345678000195"_s}));
+}
+
+TEST(EfdExport, AnItemTypeOutsideTheLayoutsCodesIsLeftEmpty)
+{
+    EfdFixture fixture;
+    fixture.db().update(u"GRUPO_COMPRAS"_s, u"ID_GRUPO_COMPRAS"_s, fixture.groupId, {{u"Grupo_Compras"_s, u"Matéria-prima"_s}});
+    const QStringList items = withIdentifier(fixture.lines(EfdDirection::Exits), u"0200"_s);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(field(items[0], 6), QString());
+}
+
+TEST(EfdExport, HostileTextKeepsEveryLineWhole)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    db.update(u"ITEM"_s, u"ID_ITEM"_s, 1001, {{u"DESCRI_EXT_ITEM"_s, u"PARAFUSO | M8\r\nINOX"_s}});
+    db.update(u"ITEM"_s, u"ID_ITEM"_s, 1002, {{u"DESCRI_EXT_ITEM"_s, QString(10000, u'X')}});
+    db.update(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, fixture.nfe().recipientAddressId, {{u"Numero"_s, u"15|00\r\n"_s}});
+    db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.nfe().recipientId, {{u"IE"_s, u"062|307\n9040081"_s}});
+    const QStringList lines = fixture.lines(EfdDirection::Exits);
+    EXPECT_EQ(lines.size(), 12);
+    expectWellFormed(lines);
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(u'\r') || line.contains(u'\n'));
+    EXPECT_EQ(field(withIdentifier(lines, u"0200"_s)[0], 2), u"PARAFUSO  M8INOX"_s);
+}
+
+TEST(EfdExport, AFailingQueryStopsTheRun)
+{
+    EfdFixture fixture;
+    fixture.db().executeUnprepared(u"DROP VIEW CON_EFD_C170"_s);
+    EXPECT_THROW((void)fixture.lines(EfdDirection::Exits), platform::DatabaseError);
+}
+
+} // namespace
+} // namespace bookkeeping_test
