@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceFromModel.h"
 
+#include "invoicing/InvoiceModels.h"
 #include "platform/data/Query.h"
 
 #include <algorithm>
@@ -20,30 +21,23 @@ InvoiceFromModel::InvoiceFromModel(platform::Database& db, qint64 idEmpresa)
 {
 }
 
+// The company's live models, as the models window keeps them.
 QStringList InvoiceFromModel::modelNames()
 {
-    QStringList names;
-    platform::Query rows = m_db.select(
-        u"SELECT Nome_Modelo "_s + kLiveModels + u" AND Nome_Modelo IS NOT NULL ORDER BY Nome_Modelo"_s, { m_idEmpresa, false });
-    while (rows.next())
-        names << rows.text(u"Nome_Modelo"_s);
-    return names;
+    return liveModelNames(m_db, m_idEmpresa);
 }
 
 QString InvoiceFromModel::defaultModelName()
 {
-    const auto row = m_db.selectOne(
-        u"SELECT Nome_Modelo "_s + kLiveModels + u" AND PADRAO = ? ORDER BY ID_MODELO_NFe"_s, { m_idEmpresa, false, true });
-    return row ? row->text(u"Nome_Modelo"_s) : QString();
+    return invoicing::defaultModelName(m_db, m_idEmpresa);
 }
 
 qint64 InvoiceFromModel::modelId(const QString& name)
 {
     if (name.isEmpty())
         return 0;
-    const auto row = m_db.selectOne(
-        u"SELECT ID_MODELO_NFe "_s + kLiveModels + u" AND Nome_Modelo = ? ORDER BY ID_MODELO_NFe"_s, { m_idEmpresa, false, name });
-    return row ? row->int64(u"ID_MODELO_NFe"_s) : 0;
+    const auto model = findLiveModelByName(m_db, m_idEmpresa, name);
+    return model ? model->id : 0;
 }
 
 std::optional<InvoiceHeader> InvoiceFromModel::applyModel(qint64 idModelo, InvoiceHeader blank)

@@ -62,12 +62,6 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(buildControls());
     layout->addWidget(buildSearch());
-    auto* orders = new QWidget;
-    orders->setObjectName(u"frm_busca_pedido_Venda"_s);
-    auto* ordersLayout = new QVBoxLayout(orders);
-    ordersLayout->setContentsMargins(0, 0, 0, 0);
-    orders->hide();
-    layout->addWidget(orders);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(u"SSTab1"_s);
@@ -94,6 +88,8 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     layout->addWidget(m_tabs);
 
     connectHeader();
+    buildPanels();
+    connectPanels();
     common::searchProtocol(common::SearchKind::Partner).registerReceiver(kSearchTag, this, [this](qint64 id) { RECEBE_ID_BUSCA(id); });
     Form_Load();
 }
@@ -525,19 +521,26 @@ InvoiceHeader Form_FATURAMENTO::readHeader() const
     return header;
 }
 
-void Form_FATURAMENTO::cmd_SalvarNF_Click()
+bool Form_FATURAMENTO::headerRequiredFieldsFilled(const InvoiceHeader& header) const
 {
-    const InvoiceHeader header = readHeader();
     if (InvoiceHeaderRecord::requiredFieldsBlank(header)) {
         platform::tell(u"Campo(s) Obrigatório(s) em branco(s)"_s, u"ERRO"_s, platform::MessageIcon::Critical);
         platform::tell(InvoiceHeaderRecord::requiredFieldsMessage(), u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
-        return;
+        return false;
     }
     if (InvoiceHeaderRecord::plateWithoutState(header)) {
         platform::tell(u"Campo obrigatório em branco"_s, u"ERRO"_s, platform::MessageIcon::Critical);
         platform::tell(u"Verifique o campo:\r\n- UF Placa"_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Form_FATURAMENTO::cmd_SalvarNF_Click()
+{
+    const InvoiceHeader header = readHeader();
+    if (!headerRequiredFieldsFilled(header))
+        return;
     InvoiceSaveOutcome outcome;
     if (!guarded([&] {
             outcome = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany())

@@ -2,9 +2,11 @@
 
 #include "invoicing/InvoiceBrowseSet.h"
 #include "invoicing/InvoiceHeaderRecord.h"
+#include "invoicing/ui/InvoiceWindowHandle.h"
 #include "platform/widgets/DiscardableWindow.h"
 #include "platform/widgets/FormBase.h"
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -18,8 +20,11 @@ class Row;
 
 namespace invoicing {
 
+class InvoiceCancellationPanel;
 class InvoiceHeaderFrame;
 class InvoiceNotesFrame;
+class InvoiceTitlesPanel;
+class SalesOrderPickFrame;
 
 // The outgoing invoices (NF-e, model 55) of the logged company, one at a time out of the
 // company's 250 highest numbers: browse, find by number, start one blank or from a model,
@@ -30,13 +35,16 @@ class InvoiceNotesFrame;
 // The items, the sales-order frame and the receivable titles are other parts of the same
 // window: their pages (tabItems, tabTitles) and the frame frm_busca_pedido_Venda are hosts
 // here, and they follow the invoice on screen through invoiceLoaded().
-class Form_FATURAMENTO : public platform::FormBase, public platform::DiscardableWindow {
+class Form_FATURAMENTO : public platform::FormBase, public platform::DiscardableWindow, public InvoiceWindowHandle {
     Q_OBJECT
 public:
     static constexpr int kHeaderTab = 0;
     static constexpr int kItemsTab = 1;
     static constexpr int kNotesTab = 2;
     static constexpr int kTitlesTab = 3;
+
+    // Writes the NF-e text file of a stored invoice and tells the user how it went.
+    using NfeTextWriter = std::function<void(platform::Database& db, qint64 idNotaFiscalSaida)>;
 
     explicit Form_FATURAMENTO(QWidget* parent = nullptr);
     ~Form_FATURAMENTO() override;
@@ -62,6 +70,13 @@ public:
     void saveReminder();
 
     void discardEdit() override;
+
+    // InvoiceWindowHandle: the list of issued invoices opens one or starts a new one.
+    void showInvoiceFromList(qint64 id) override;
+    void startNewInvoice() override;
+    // The writers cmd_GerarNFe hands the invoice to: the current layout and, with
+    // chk_Print_NFe_Anterior ticked, the previous one.
+    void setNfeTextWriters(NfeTextWriter current, NfeTextWriter previous);
 
 signals:
     // After each load of an invoice (0: none, or a new one not yet stored): the item list
@@ -111,6 +126,20 @@ private:
     void cbo_Tipo_operacao_Click();
     void cbo_Local_Entrega_Click();
 
+    // The titles, order and cancellation panels and the XML and hand-off buttons, kept apart
+    // from the header (Form_FATURAMENTOPanels.cpp).
+    void buildPanels();
+    void connectPanels();
+    void followInvoice(qint64 id);
+    void reloadAfterChange(qint64 id);
+    void syncTitleChoice();
+    [[nodiscard]] bool headerRequiredFieldsFilled(const InvoiceHeader& header) const;
+    bool cancellationHeaderCheck();
+    void cancellationHeaderWrite();
+    void cmd_GerarNFe_Click();
+    void cmd_Add_XML_Click();
+    void cmd_GET_XML_Click();
+
     // Runs a database step; a refusal is shown with the database's words and gives false.
     template <typename Step> bool guarded(Step&& step);
     QWidget* control(const QString& objectName) const;
@@ -124,6 +153,11 @@ private:
     QWidget* m_search;
     QLineEdit* m_searchText;
     std::unique_ptr<InvoiceBrowseSet> m_browse;
+    InvoiceTitlesPanel* m_titles = nullptr;
+    SalesOrderPickFrame* m_orders = nullptr;
+    InvoiceCancellationPanel* m_cancellation = nullptr;
+    NfeTextWriter m_currentWriter;
+    NfeTextWriter m_previousWriter;
     bool m_activationConnected = false;
 
     qint64 ID_NF_Saida = 0;

@@ -2,6 +2,7 @@
 
 #include "invoicing/ui/InvoiceFormControls.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -56,8 +57,11 @@ QWidget* InvoiceNotesFrame::buildNotes()
     auto* xml = new QHBoxLayout;
     xml->addWidget(makeInvoiceButton(u"cmd_Add_XML"_s, u"ADICIONAR XML"_s));
     xml->addWidget(makeInvoiceButton(u"cmd_GET_XML"_s, u"BAIXAR XML"_s));
+    xml->addWidget(makeInvoiceButton(u"cmd_Caminho_XML_refNFe"_s, u"BUSCAR XML PARA NOTA FISCAL REFERENCIADA"_s));
     xml->addWidget(makeInvoiceButton(u"cmd_GerarNFe"_s, u"GERAR NF-e"_s));
-    xml->addWidget(makeInvoiceButton(u"cmd_Gerar_Contas"_s, u"GERAR TÍTULOS"_s));
+    auto* previous = new QCheckBox(u"Gerar TXT na versão anterior"_s);
+    previous->setObjectName(u"chk_Print_NFe_Anterior"_s);
+    xml->addWidget(previous);
     xml->addStretch();
     grid->addLayout(xml, 6, 0, 1, 4);
     for (const auto& [name, caption, row, column] : { std::tuple { u"txt_Alteracao_NF"_s, u"Registro da Última Alteração NFe"_s, 4, 0 },
@@ -66,10 +70,13 @@ QWidget* InvoiceNotesFrame::buildNotes()
         line->setReadOnly(true);
         addCaptioned(grid, row, column, caption, line, 2);
     }
-    addCaptioned(grid, 5, 0, u"Motivo do Cancelamento da NFe"_s, makeInvoiceBox(u"txt_Motivo_Cancelamento"_s), 2);
+    // The cancellation panel of the window sits here.
+    auto* cancellation = new QWidget;
+    cancellation->setObjectName(u"frame_Cancelamento"_s);
+    new QVBoxLayout(cancellation);
+    cancellation->layout()->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(cancellation, 10, 0, 1, 4);
     auto* cancel = new QHBoxLayout;
-    cancel->addWidget(makeInvoiceButton(u"cmd_HabilitarCancelamento"_s, u"HABILITAR CANCELAMENTO"_s));
-    cancel->addWidget(makeInvoiceButton(u"Cmd_CancelarNFe"_s, u"CANCELAR NF-e"_s));
     cancel->addStretch();
     cancel->addWidget(makeInvoiceButton(u"cmd_SalvarNF_2"_s, u"CONFIRMAR"_s));
     grid->addLayout(cancel, 11, 2, 1, 2);

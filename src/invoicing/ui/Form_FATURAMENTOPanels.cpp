@@ -1,0 +1,180 @@
+// The parts of the invoice window beside its header: the receivable titles, the sales-order
+// frame, the cancellation, the authorised-XML buttons and the NF-e hand-off. Each follows
+// the invoice on screen and, after it changed something, shows the invoice again by its key.
+#include "invoicing/ui/Form_FATURAMENTO.h"
+
+#include "invoicing/InvoiceCancellation.h"
+#include "invoicing/ui/AuthorisedXmlActions.h"
+#include "invoicing/ui/InvoiceCancellationPanel.h"
+#include "invoicing/ui/InvoiceFormControls.h"
+#include "invoicing/ui/InvoiceNotesFrame.h"
+#include "invoicing/ui/InvoiceTitlesPanel.h"
+#include "invoicing/ui/SalesOrderPickFrame.h"
+#include "nfe_text/ui/GerarTxtNfe.h"
+
+#include "common/AuditStamp.h"
+#include "common/ui/LookupCombo.h"
+#include "platform/widgets/DialogService.h"
+
+#include <QCheckBox>
+#include <QLayout>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+namespace invoicing {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeCurrentNfeText(platform::Database& db, qint64 idNotaFiscalSaida)
+{
+    (void)nfe_text::GERAR_TXT_NFE(db, idNotaFiscalSaida, QString());
+}
+
+// The previous layout's writer is not part of the program yet: the user is told, no file.
+void writePreviousNfeText(platform::Database&, qint64)
+{
+    platform::tell(u"O TXT na versão anterior ainda não está disponível."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+}
+
+} // namespace
+
+void Form_FATURAMENTO::buildPanels()
+{
+    platform::Database& database = common::lookupDatabase();
+    m_currentWriter = writeCurrentNfeText;
+    m_previousWriter = writePreviousNfeText;
+
+    m_titles = new InvoiceTitlesPanel(database);
+    findChild<QWidget*>(u"tabTitles"_s)->layout()->addWidget(m_titles);
+
+    m_orders = new SalesOrderPickFrame(database);
+    auto* items = qobject_cast<QBoxLayout*>(findChild<QWidget*>(u"tabItems"_s)->layout());
+    items->insertWidget(1, m_orders);
+
+    m_cancellation = new InvoiceCancellationPanel(database);
+    findChild<QWidget*>(u"frame_Cancelamento"_s)->layout()->addWidget(m_cancellation);
+    m_cancellation->setHeaderCheck([this] { return cancellationHeaderCheck(); });
+    m_cancellation->setHeaderWrite([this] { cancellationHeaderWrite(); });
+}
+
+void Form_FATURAMENTO::connectPanels()
+{
+    connect(this, &Form_FATURAMENTO::invoiceLoaded, this, &Form_FATURAMENTO::followInvoice);
+    connect(m_titles, &InvoiceTitlesPanel::titlesChanged, this, &Form_FATURAMENTO::reloadAfterChange);
+    connect(m_cancellation, &InvoiceCancellationPanel::invoiceCancelled, this, [this](qint64 id) {
+        // A header open for change was stored with the cancellation.
+        if (Alterando) {
+            Alterando = false;
+            setFields(false);
+            setMainButtons(true);
+        }
+        reloadAfterChange(id);
+    });
+    // The titles run takes the payment terms and customer the header holds, saved or not.
+    connect(button(u"cmd_Gerar_Contas"_s), &QPushButton::pressed, this, &Form_FATURAMENTO::syncTitleChoice);
+    connect(button(u"cmd_add_Itens_Pedido"_s), &QPushButton::clicked, m_orders, &SalesOrderPickFrame::openOrderFrame);
+    connect(button(u"cmd_GerarNFe"_s), &QPushButton::clicked, this, &Form_FATURAMENTO::cmd_GerarNFe_Click);
+    connect(button(u"cmd_Add_XML"_s), &QPushButton::clicked, this, &Form_FATURAMENTO::cmd_Add_XML_Click);
+    connect(button(u"cmd_GET_XML"_s), &QPushButton::clicked, this, &Form_FATURAMENTO::cmd_GET_XML_Click);
+    connect(button(u"cmd_Caminho_XML_refNFe"_s), &QPushButton::clicked, this,
+        [this] { cmd_Caminho_XML_refNFe(findChild<QLineEdit*>(u"txt_BA02_refNFe"_s)); });
+}
+
+// CARREGA_LISTVIEW_FATURAS_FINANCEIRO and the state of the panels, after each load.
+void Form_FATURAMENTO::followInvoice(qint64 id)
+{
+    const bool closed = Cancelada || Devolucao;
+    syncTitleChoice();
+    m_titles->setInvoiceClosed(closed);
+    m_titles->showInvoice(id);
+    m_orders->setInvoice(id, ID_CLIENTE);
+    m_cancellation->showInvoice(id, Cancelada, Devolucao, controlText(control(u"txt_Motivo_Cancelamento"_s)));
+}
+
+// A panel stored something: the invoice is shown again by its key, unless the header is
+// open for change (its typed boxes stay; only the panels follow).
+void Form_FATURAMENTO::reloadAfterChange(qint64 id)
+{
+    if (id <= 0)
+        return;
+    if (Alterando || Alterando_Item) {
+        m_titles->CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
+        return;
+    }
+    showInvoice(id);
+}
+
+void Form_FATURAMENTO::syncTitleChoice()
+{
+    m_titles->setPaymentChoice(ID_FORMA_PGTO_NF, ID_CLIENTE);
+}
+
+bool Form_FATURAMENTO::cancellationHeaderCheck()
+{
+    return headerRequiredFieldsFilled(readHeader());
+}
+
+// Inside the cancellation's transaction: a header that cannot be stored refuses it whole.
+void Form_FATURAMENTO::cancellationHeaderWrite()
+{
+    const InvoiceSaveOutcome outcome = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany())
+                                           .SALVAR_NF(ID_NF_Saida, readHeader(), common::AuditStamp::fromSession());
+    if (!outcome.stored())
+        throw CancellationError(outcome.refusal.toStdString());
+}
+
+void Form_FATURAMENTO::setNfeTextWriters(NfeTextWriter current, NfeTextWriter previous)
+{
+    m_currentWriter = std::move(current);
+    m_previousWriter = std::move(previous);
+}
+
+// The titles first (a database failure stops here, with no file; a refusal or "Não" keeps
+// the titles and goes on), then the text file in the chosen layout, then the titles list.
+void Form_FATURAMENTO::cmd_GerarNFe_Click()
+{
+    if (ID_NF_Saida <= 0)
+        return;
+    syncTitleChoice();
+    if (m_titles->generateTitles() == TitleRunOutcome::Failed)
+        return;
+    const bool previous = findChild<QCheckBox*>(u"chk_Print_NFe_Anterior"_s)->isChecked();
+    const NfeTextWriter& writer = previous ? m_previousWriter : m_currentWriter;
+    if (writer)
+        writer(common::lookupDatabase(), ID_NF_Saida);
+    m_titles->CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
+}
+
+void Form_FATURAMENTO::cmd_Add_XML_Click()
+{
+    if (ID_NF_Saida > 0 && cmd_Add_XML(common::lookupDatabase(), ID_NF_Saida))
+        reloadAfterChange(ID_NF_Saida);
+}
+
+void Form_FATURAMENTO::cmd_GET_XML_Click()
+{
+    if (ID_NF_Saida > 0)
+        (void)BAIXANDO_XML(common::lookupDatabase(), ID_NF_Saida);
+}
+
+void Form_FATURAMENTO::showInvoiceFromList(qint64 id)
+{
+    openSingleInvoice(id);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->showNormal();
+        frame->raise();
+        frame->setFocus();
+    }
+    raise();
+    activateWindow();
+}
+
+void Form_FATURAMENTO::startNewInvoice()
+{
+    cmd_NovoRegistro_Click();
+    enable({ u"cmd_nf_anterior"_s, u"cmd_nf_proxima"_s }, false);
+}
+
+} // namespace invoicing
