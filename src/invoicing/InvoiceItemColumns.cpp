@@ -1,0 +1,376 @@
+#include "invoicing/InvoiceItemColumns.h"
+
+#include "common/NullableValues.h"
+#include "platform/data/RowReader.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing {
+
+namespace {
+
+using R = InvoiceItemRecord;
+
+enum class Kind {
+    Id,           // an identifier; 0 for none
+    Flag,
+    Text,         // text, else Null
+    TextIfSet,    // text if not empty: an emptied box keeps the stored value
+    Number,       // number, else 0
+    NumberIfSet,  // number if not empty
+    NumberOrNull, // number, else Null
+    LooseDate,    // a date, else Null (a text that is no date too)
+    Date,         // a date, else Null; a text that is no date is refused
+    Whole,        // a whole number, else Null
+};
+
+// How a loaded number is shown.
+enum class Mask { Plain, Quantity, Unit, Money };
+
+struct Field {
+    const char* column;
+    Kind kind;
+    QString R::* text = nullptr;
+    qint64 R::* id = nullptr;
+    bool R::* flag = nullptr;
+    Mask mask = Mask::Plain;
+    const char* control = ""; // the frame's control, which a message names
+};
+
+Field id(const char* column, qint64 R::* member, const char* control)
+{
+    return {column, Kind::Id, nullptr, member, nullptr, Mask::Plain, control};
+}
+Field flag(const char* column, bool R::* member, const char* control)
+{
+    return {column, Kind::Flag, nullptr, nullptr, member, Mask::Plain, control};
+}
+Field box(const char* column, Kind kind, QString R::* member, const char* control, Mask mask = Mask::Plain)
+{
+    return {column, kind, member, nullptr, nullptr, mask, control};
+}
+Field money(const char* column, QString R::* member, const char* control)
+{
+    return box(column, Kind::Number, member, control, Mask::Money);
+}
+Field plain(const char* column, QString R::* member, const char* control) { return box(column, Kind::Number, member, control); }
+Field text(const char* column, QString R::* member, const char* control) { return box(column, Kind::Text, member, control); }
+
+// NOTA_FISCAL_SAIDA_ITENS in the order a save writes it (the audit columns, the key and
+// VALOR_TRIB are the store's).
+const std::vector<Field>& itemFields()
+{
+    static const std::vector<Field> fields{
+        id("ID_NOTA_FISCAL_SAIDA", &R::ID_NF_Saida, "ID_NF_Saida"),
+        id("ID_ITEM", &R::ID_Item_Sel, "ID_Item_Sel"),
+        id("ID_NCM", &R::ID_NCM_Sel, "ID_NCM_Sel"),
+        id("ID_CFOP", &R::ID_CFOP_Sel, "ID_CFOP_Sel"),
+        id("ID_PEDIDO_VENDA", &R::ID_Pedido_Venda_Sel, "ID_Pedido_Venda_Sel"),
+        id("ID_PEDIDO_VENDA_ITEM", &R::ID_Pedido_Venda_Item_Sel, "ID_Pedido_Venda_Item_Sel"),
+        box("NUM_ITEM", Kind::Whole, &R::cbo_Item_pedido, "cbo_Item_pedido"),
+        id("ID_Unidade", &R::ID_Unidade_Sel, "ID_Unidade_Sel"),
+        id("ID_ORIGEM", &R::ID_Origem_Sel, "ID_Origem_Sel"),
+        id("ID_CST_ICMS", &R::ID_CST_ICMS_Sel, "ID_CST_ICMS_Sel"),
+        id("ID_CST_IPI", &R::ID_CST_IPI_Sel, "ID_CST_IPI_Sel"),
+        id("ID_CST_PIS", &R::ID_CST_PIS_Sel, "ID_CST_PIS_Sel"),
+        id("ID_CST_COFINS", &R::ID_CST_COFINS_Sel, "ID_CST_COFINS_Sel"),
+        id("ID_CRT", &R::ID_CRT_Sel, "ID_CRT_Sel"),
+        id("ID_CELI", &R::ID_CELI_Sel, "ID_CELI_Sel"),
+        id("ID_MOTIVO_ICMS_DESON", &R::ID_Motivo_Deson_Sel, "ID_Motivo_Deson_Sel"),
+        id("ID_CEST", &R::ID_CEST_Sel, "ID_CEST_Sel"),
+        id("ID_ESTOQUE_DEPOSITO", &R::ID_Deposito_Sel, "ID_Deposito_Sel"),
+        id("ID_ENTIDADE_VENDEDOR", &R::ID_Vendedor_Sel, "ID_Vendedor_Sel"),
+        plain("Percentual_Rep", &R::txt_comissao_item, "txt_comissao_item"),
+        flag("Destinada_Industrialicacao", &R::chk_NFe_Destinada_Industrializacao, "chk_NFe_Destinada_Industrializacao"),
+        text("COD_ITEM", &R::cbo_Produtos_Codigo, "cbo_Produtos_Codigo"),
+        text("DESCRI_ITEM", &R::cbo_Produtos, "cbo_Produtos"),
+        text("N_PED_COMPRA_CLI", &R::txt_PedidoCliente, "txt_PedidoCliente"),
+        text("N_PED_COMPRA_CLI_ITEM", &R::txt_ItemPedidoCliente, "txt_ItemPedidoCliente"),
+        box("QUANTIDADE", Kind::Number, &R::txt_Qtde, "txt_Qtde", Mask::Quantity),
+        box("VALOR_UNITARIO", Kind::Number, &R::txt_ValorUnitario, "txt_ValorUnitario", Mask::Unit),
+        money("VALOR_FRETE", &R::txt_ValorFreteItem, "txt_ValorFreteItem"),
+        money("VALOR_SEGURO", &R::txt_ValorSeguroItem, "txt_ValorSeguroItem"),
+        box("VALOR_DESCONTO", Kind::Number, &R::txt_ValorDesconto_Item, "txt_ValorDesconto_Item", Mask::Quantity),
+        money("VALOR_OUTRAS", &R::txt_OutrosItem, "txt_OutrosItem"),
+        box("VALOR_SUBTOTAL", Kind::Number, &R::txt_ValorTotal, "txt_ValorTotal", Mask::Quantity),
+        flag("IND_TOT_FAZ_PARTE", &R::chk_compoe_total_NFe, "chk_compoe_total_NFe"),
+        flag("Escala_Irrelevante", &R::chk_I05d_Escala_Relevante, "chk_I05d_Escala_Relevante"),
+        text("Escala_CNPJ_Fabricante", &R::txt_I05e_CNPJ_Escala_Relevante, "txt_I05e_CNPJ_Escala_Relevante"),
+        text("Escala_Codigo", &R::txt_I05f_Cod_Benef_UF, "txt_I05f_Cod_Benef_UF"),
+        text("Rastreio_Numero", &R::txt_Rastreio_Numero, "txt_Rastreio_Numero"),
+        box("Rastreio_Quantidade", Kind::NumberOrNull, &R::txt_Rastreio_Quantidade, "txt_Rastreio_Quantidade"),
+        box("Rastreio_Data_Producao", Kind::LooseDate, &R::txt_Rastreio_Data_Producao, "txt_Rastreio_Data_Producao"),
+        box("Rastreio_Data_Validade", Kind::LooseDate, &R::txt_Rastreio_Data_Validade, "txt_Rastreio_Data_Validade"),
+        text("Rastreio_Codigo_Agregacao", &R::txt_Rastreio_Codigo_Agregacao, "txt_Rastreio_Codigo_Agregacao"),
+        text("MODALIDADE_BC", &R::cbo_mod_BC_ICMS, "cbo_mod_BC_ICMS"),
+        plain("ALIQ_ICMS", &R::txt_ICMS, "txt_ICMS"),
+        plain("ALIQ_RED_BC_ICMS", &R::txt_PercentReducao, "txt_PercentReducao"),
+        money("VALOR_BC_ICMS", &R::txt_BaseCalcICMSItem, "txt_BaseCalcICMSItem"),
+        money("VALOR_ICMS", &R::txt_ValICMSItem, "txt_ValICMSItem"),
+        money("VALOR_DIF_ICMS_OP", &R::txt_vl_ICMS_op, "txt_vl_ICMS_op"),
+        plain("ALIQ_DIF_ICMS_OP", &R::txt_aliq_dif_icms_op, "txt_aliq_dif_icms_op"),
+        money("VALOR_ICMS_DIFERIDO", &R::txt_vl_icms_dif, "txt_vl_icms_dif"),
+        text("MODALIDADE_BC_ST", &R::cbo_mod_BC_ICMS_ST, "cbo_mod_BC_ICMS_ST"),
+        plain("ALIQ_MVA_ST", &R::txt_aliquota_MVA_ST, "txt_aliquota_MVA_ST"),
+        money("ALIQ_RED_BC_ICMS_ST", &R::txt_aliquota_Red_ST, "txt_aliquota_Red_ST"),
+        money("VALOR_BC_ICMS_ST", &R::txt_CalcICMSSubstitItem, "txt_CalcICMSSubstitItem"),
+        plain("ALIQ_ICMS_ST", &R::txt_ICMSSubs, "txt_ICMSSubs"),
+        money("VALOR_ICMS_ST", &R::txt_ValICMSSubstitItem, "txt_ValICMSSubstitItem"),
+        text("UF_ICMS_ST", &R::cbo_UF_ST, "cbo_UF_ST"),
+        plain("ALIQ_BC_OP", &R::txt_aliq_BC_OP, "txt_aliq_BC_OP"),
+        money("VALOR_BC_ICMS_ST_RET", &R::txt_vl_BC_ST_Ret, "txt_vl_BC_ST_Ret"),
+        money("VALOR_ICMS_ST_RET", &R::txt_vl_ST_Retido, "txt_vl_ST_Retido"),
+        plain("ALIQ_DESON_ICMS", &R::txt_Aliq_Deson_ICMS, "txt_Aliq_Deson_ICMS"),
+        money("VALOR_ICMS_DESON", &R::txt_vl_icms_deson_item, "txt_vl_icms_deson_item"),
+        plain("ALIQ_ICMS_CRED_SN", &R::txt_aliq_icms_SN, "txt_aliq_icms_SN"),
+        money("VALOR_CRED_ICMS_SN", &R::txt_vl_cred_icms_SN, "txt_vl_cred_icms_SN"),
+        money("VALOR_BC_ICMS_ST_UF_DEST", &R::txt_vl_BC_ST_UF_Dest, "txt_vl_BC_ST_UF_Dest"),
+        money("VALOR_ICMS_ST_UF_DEST", &R::txt_vl_icms_ST_UF, "txt_vl_icms_ST_UF"),
+        box("VALOR_BC_ICMS_UF_DEST", Kind::NumberIfSet, &R::txt_Valor_BC_ICMS_UF_Dest, "txt_Valor_BC_ICMS_UF_Dest", Mask::Money),
+        plain("ALIQ_FCP", &R::txt_aliq_fcp, "txt_aliq_fcp"),
+        box("ALIQ_ICMS_UF_DEST", Kind::NumberIfSet, &R::txt_Aliq_Inter_ICMS_UF_Dest, "txt_Aliq_Inter_ICMS_UF_Dest", Mask::Money),
+        box("ALIQ_ICMS_INTER_UF", Kind::NumberIfSet, &R::txt_Aliq_ICMS_InterEstadual, "txt_Aliq_ICMS_InterEstadual", Mask::Money),
+        box("ALIQ_PROV_PART_ICMS", Kind::NumberIfSet, &R::txt_Aliq_Provisorio_Part_ICMS, "txt_Aliq_Provisorio_Part_ICMS", Mask::Money),
+        box("VALOR_ICMS_FCP_UF_DEST", Kind::NumberIfSet, &R::txt_Valor_ICMS_FCP_UF_Dest, "txt_Valor_ICMS_FCP_UF_Dest", Mask::Money),
+        box("VALOR_ICMS_INTER_DEST", Kind::NumberIfSet, &R::txt_Valor_ICMS_InterUF_Dest, "txt_Valor_ICMS_InterUF_Dest", Mask::Money),
+        box("VALOR_ICMS_INTER_REMET", Kind::NumberIfSet, &R::txt_Valor_ICMS_InterUF_Remet, "txt_Valor_ICMS_InterUF_Remet", Mask::Money),
+        money("VALOR_BC_FCP_ST", &R::txt_N23a_vBC_FCP_ST, "txt_N23a_vBC_FCP_ST"),
+        money("ALIQ_FCP_ST", &R::txt_N23b_Aliq_FCP_ST, "txt_N23b_Aliq_FCP_ST"),
+        money("VALOR_FCP_ST", &R::txt_N23d_VL_FCP_ST, "txt_N23d_VL_FCP_ST"),
+        money("ALIQ_pST_Consumidor_Final", &R::txt_N26a_pST, "txt_N26a_pST"),
+        money("VALOR_BC_FCP_ST_Ret", &R::txt_N27a_VL_BC_FCP_ST_Ret, "txt_N27a_VL_BC_FCP_ST_Ret"),
+        money("ALIQ_FCP_ST_Ret", &R::txt_N27b_Aliq_FCP_ST_Ret, "txt_N27b_Aliq_FCP_ST_Ret"),
+        money("VALOR_FCP_ST_Ret", &R::txt_N27d_VL_FCP_ST_Ret, "txt_N27d_VL_FCP_ST_Ret"),
+        money("ALIQ_FCP_ICMS", &R::txt_N17b_Aliq_ICMS_FCP, "txt_N17b_Aliq_ICMS_FCP"),
+        money("VALOR_FCP_ICMS", &R::txt_N17c_Val_ICMS_FCP, "txt_N17c_Val_ICMS_FCP"),
+        plain("VALOR_ICMS_SUBSTITUTO", &R::txt_N26b_Valor_ICMS_Subst, "txt_N26b_Valor_ICMS_Subst"),
+        plain("ALIQ_Red_BC_Efet", &R::txt_N34_Aliq_Red_BC_Efet, "txt_N34_Aliq_Red_BC_Efet"),
+        plain("VALOR_BC_Efet", &R::txt_N35_VL_BC_Efet, "txt_N35_VL_BC_Efet"),
+        plain("ALIQ_ICMS_Efet", &R::txt_N36_Aliq_ICMS_Efet, "txt_N36_Aliq_ICMS_Efet"),
+        plain("VALOR_ICMS_Efet", &R::txt_N37_VL_ICMS_Efet, "txt_N37_VL_ICMS_Efet"),
+        plain("VALOR_BC_ICMS_ANTES_REDUCAO", &R::txt_BaseCalcICMSItem_AntesRed, "txt_BaseCalcICMSItem_AntesRed"),
+        money("VALOR_BC_IPI", &R::txt_BC_IPI_Item, "txt_BC_IPI_Item"),
+        plain("ALIQ_IPI", &R::txt_IPI, "txt_IPI"),
+        money("VALOR_IPI", &R::txt_vl_IPI_Item, "txt_vl_IPI_Item"),
+        money("VALOR_BC_II", &R::txt_BC_II_Item, "txt_BC_II_Item"),
+        plain("ALIQ_II", &R::txt_aliq_II_item, "txt_aliq_II_item"),
+        money("VALOR_DESP_ADU", &R::txt_vl_desp_adu, "txt_vl_desp_adu"),
+        money("VALOR_II", &R::txt_vl_II_Item, "txt_vl_II_Item"),
+        money("VALOR_IOF_II", &R::txt_vl_IOF_Item, "txt_vl_IOF_Item"),
+        box("MODALIDADE_BC_PIS_ST", Kind::TextIfSet, &R::cbo_modalidade_pis, "cbo_modalidade_pis"),
+        money("VALOR_BC_PIS", &R::txt_BC_PIS_Item, "txt_BC_PIS_Item"),
+        plain("ALIQ_PIS", &R::txt_PISItem, "txt_PISItem"),
+        money("VALOR_PIS", &R::txt_vl_PIS_Item, "txt_vl_PIS_Item"),
+        plain("QUANT_BC_PROD_PIS", &R::txt_quant_vend_PIS, "txt_quant_vend_PIS"),
+        money("VALOR_ALIQ_PIS", &R::txt_aliq_valor_pis, "txt_aliq_valor_pis"),
+        box("MODALIDADE_BC_COFINS_ST", Kind::TextIfSet, &R::cbo_modalidade_cofins, "cbo_modalidade_cofins"),
+        plain("ALIQ_COFINS", &R::txt_COFINSItem, "txt_COFINSItem"),
+        money("VALOR_BC_COFINS", &R::txt_vl_BC_COFINS_Item, "txt_vl_BC_COFINS_Item"),
+        plain("QUANT_BC_PROD_COFINS", &R::txt_quant_vend_COFINS, "txt_quant_vend_COFINS"),
+        money("VALOR_ALIQ_COFINS", &R::txt_aliq_valor_cofins, "txt_aliq_valor_cofins"),
+        money("VALOR_COFINS", &R::txt_vl_COFINS_Item, "txt_vl_COFINS_Item"),
+        text("InfAdProd", &R::txt_InfAdProd, "txt_InfAdProd"),
+    };
+    return fields;
+}
+
+const std::vector<Field>& declarationFields()
+{
+    static const std::vector<Field> fields{
+        id("ID_NOTA_FISCAL_SAIDA_ITEM", &R::ID_NF_Saida_Item, "ID_NF_Saida_Item"),
+        id("ID_NOTA_FISCAL_SAIDA", &R::ID_NF_Saida, "ID_NF_Saida"),
+        text("N_DI", &R::txt_N_DI, "txt_N_DI"),
+        box("DATA_DI", Kind::Date, &R::txt_Data_Registro_DI, "txt_Data_Registro_DI"),
+        text("LOCAL_DESEMBARACO", &R::txt_Local_Desembaraco_Ad, "txt_Local_Desembaraco_Ad"),
+        text("LOCAL_DESEMBARACO_UF", &R::cbo_UF_Desembaraco_Ad, "cbo_UF_Desembaraco_Ad"),
+        box("DATA_DESEMBARACO", Kind::Date, &R::txt_Data_Desembaraco_Ad, "txt_Data_Desembaraco_Ad"),
+        text("TIPO_VIA_TRANSPORTE", &R::cbo_Tipo_Via_Transporte_DI, "cbo_Tipo_Via_Transporte_DI"),
+        plain("VALOR_AFRMM", &R::txt_Valor_AFRMM, "txt_Valor_AFRMM"),
+        text("TIPO_INTERMEDIO", &R::cbo_Tipo_Via_Intermedio_DI, "cbo_Tipo_Via_Intermedio_DI"),
+        text("CNPJ_ENCOMENDANTE", &R::txt_CNPJ_Encomendante_DI, "txt_CNPJ_Encomendante_DI"),
+        text("UF_ENCOMENDANTE", &R::txt_UF_Encomendante_DI, "txt_UF_Encomendante_DI"),
+        text("COD_EXPORTADOR", &R::txt_Cod_Exportador_DI, "txt_Cod_Exportador_DI"),
+    };
+    return fields;
+}
+
+const std::vector<Field>& additionFields()
+{
+    static const std::vector<Field> fields{
+        id("ID_NOTA_FISCAL_SAIDA_ITEM", &R::ID_NF_Saida_Item, "ID_NF_Saida_Item"),
+        id("ID_NOTA_FISCAL_SAIDA", &R::ID_NF_Saida, "ID_NF_Saida"),
+        text("N_ADICAO", &R::txt_N_ADICAO_DI, "txt_N_ADICAO_DI"),
+        text("N_SEQUENCIAL", &R::txt_N_Seq_Ad_DI, "txt_N_Seq_Ad_DI"),
+        text("COD_FABRICANTE", &R::txt_Cod_Fabricante_Ad, "txt_Cod_Fabricante_Ad"),
+        plain("VALOR_DESCONTO_ADICAO", &R::txt_Desconto_Ad_DI, "txt_Desconto_Ad_DI"),
+        text("N_DRAWBACK_CONCESSORIO", &R::txt_DrawBack_Concessorio, "txt_DrawBack_Concessorio"),
+    };
+    return fields;
+}
+
+const std::vector<Field>& fieldsOf(ItemTable table)
+{
+    switch (table) {
+    case ItemTable::Declaration:
+        return declarationFields();
+    case ItemTable::Addition:
+        return additionFields();
+    default:
+        return itemFields();
+    }
+}
+
+QString tableName(ItemTable table)
+{
+    switch (table) {
+    case ItemTable::Declaration:
+        return u"NOTA_FISCAL_SAIDA_ITENS_DI"_s;
+    case ItemTable::Addition:
+        return u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s;
+    default:
+        return u"NOTA_FISCAL_SAIDA_ITENS"_s;
+    }
+}
+
+QString boxName(const Field& field)
+{
+    return QString::fromLatin1(field.control);
+}
+
+std::optional<qint64> parseWhole(const QString& typed)
+{
+    bool ok = false;
+    const qint64 value = typed.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// The value of a field; nothing to leave the column unwritten; a message when it is refused.
+struct FieldValue {
+    std::optional<QVariant> value;
+    QString message;
+};
+
+FieldValue valueOf(const Field& field, const R& item)
+{
+    switch (field.kind) {
+    case Kind::Id: {
+        const qint64 value = item.*field.id;
+        return {QVariant(value > 0 ? value : qint64{0}), {}};
+    }
+    case Kind::Flag:
+        return {QVariant(item.*field.flag), {}};
+    default:
+        break;
+    }
+    const QString& typed = item.*field.text;
+    const QString name = boxName(field);
+    switch (field.kind) {
+    case Kind::Text:
+        return {common::textOrNull(typed), {}};
+    case Kind::TextIfSet:
+        return {typed.isEmpty() ? std::nullopt : std::optional<QVariant>(typed), {}};
+    case Kind::LooseDate:
+        return {common::dateOrNull(platform::parseDate(typed).value_or(QDate())), {}};
+    case Kind::Date: {
+        if (typed.trimmed().isEmpty())
+            return {common::dateOrNull(QDate()), {}};
+        if (const auto date = platform::parseDate(typed))
+            return {QVariant(*date), {}};
+        return {std::nullopt, u"Digite uma data do tipo DD/MM/AAAA no campo %1."_s.arg(name)};
+    }
+    case Kind::Whole: {
+        if (typed.trimmed().isEmpty())
+            return {QVariant(QMetaType::fromType<qint64>()), {}};
+        if (const auto whole = parseWhole(typed))
+            return {QVariant(*whole), {}};
+        return {std::nullopt, u"Digite apenas um número inteiro no campo %1."_s.arg(name)};
+    }
+    default:
+        break;
+    }
+    if (typed.isEmpty()) {
+        if (field.kind == Kind::NumberIfSet)
+            return {std::nullopt, {}};
+        if (field.kind == Kind::NumberOrNull)
+            return {common::decimalOrNull(std::nullopt), {}};
+    }
+    if (const auto number = platform::parseNumber(typed))
+        return {QVariant::fromValue(*number), {}};
+    return {std::nullopt, u"Digite apenas números no campo %1."_s.arg(name)};
+}
+
+QString shownNumber(const platform::Decimal& value, Mask mask)
+{
+    switch (mask) {
+    case Mask::Quantity:
+        return platform::formatNumber(value, u"###,##0.0000");
+    case Mask::Unit:
+        return platform::formatNumber(value, u"###,##0.00#######");
+    case Mask::Money:
+        return platform::formatNumber(value, u"###,##0.00");
+    default:
+        return platform::formatPlainNumber(value);
+    }
+}
+
+} // namespace
+
+ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const InvoiceItemRecord& item)
+{
+    ItemColumnValues result;
+    const QString name = tableName(table);
+    for (const Field& field : fieldsOf(table)) {
+        FieldValue value = valueOf(field, item);
+        if (!value.message.isEmpty()) {
+            result.message = value.message;
+            return result;
+        }
+        if (!value.value)
+            continue;
+        const QString column = QString::fromLatin1(field.column);
+        if (const QString refused = db.checkValue(name, column, *value.value); !refused.isEmpty()) {
+            result.message = u"O valor do campo %1 não cabe no cadastro: %2"_s.arg(boxName(field), refused);
+            return result;
+        }
+        result.values.emplace_back(column, *value.value);
+    }
+    return result;
+}
+
+void fillItemFromRow(const platform::RowReader& row, ItemTable table, InvoiceItemRecord& item)
+{
+    for (const Field& field : fieldsOf(table)) {
+        const QString column = QString::fromLatin1(field.column);
+        if (field.kind == Kind::Flag) {
+            item.*field.flag = !row.isNull(column) && row.flag(column);
+            continue;
+        }
+        if (row.isNull(column))
+            continue;
+        switch (field.kind) {
+        case Kind::Id:
+            item.*field.id = row.int64(column);
+            break;
+        case Kind::Text:
+        case Kind::TextIfSet:
+            item.*field.text = row.text(column);
+            break;
+        case Kind::LooseDate:
+        case Kind::Date:
+            item.*field.text = platform::formatDate(row.date(column));
+            break;
+        case Kind::Whole:
+            item.*field.text = QString::number(row.int64(column));
+            break;
+        default:
+            item.*field.text = shownNumber(row.decimal(column), field.mask);
+            break;
+        }
+    }
+}
+
+} // namespace invoicing

@@ -1,0 +1,269 @@
+#include "invoicing/InvoiceItemStore.h"
+
+#include "common/StockPosting.h"
+#include "invoicing/InvoiceItemColumns.h"
+#include "invoicing/InvoiceItemTaxRules.h"
+#include "invoicing/InvoiceTotals.h"
+#include "invoicing/SalesOrderBalances.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+using namespace Qt::StringLiterals;
+
+namespace invoicing {
+
+const QStringList& transportRouteTypes()
+{
+    static const QStringList list{QStringLiteral("1 - Marítima"), QStringLiteral("2 - Fluvial"), QStringLiteral("3 - Lacustre"),
+        QStringLiteral("4 - Aérea"), QStringLiteral("5 - Postal"), QStringLiteral("6 - Ferroviária"),
+        QStringLiteral("7 - Rodoviária"), QStringLiteral("8 - Conduto / Rede Transmissão"), QStringLiteral("9 - Meios Próprios"),
+        QStringLiteral("10 - Entrada / Saída Ficta"), QStringLiteral("11 - Courier"), QStringLiteral("12 - Handcarry")};
+    return list;
+}
+
+const QStringList& intermediationTypes()
+{
+    static const QStringList list{QStringLiteral("1 - Por Conta Própria"), QStringLiteral("2 - Por Conta e Ordem"),
+        QStringLiteral("3 - Por Encomenda")};
+    return list;
+}
+
+namespace {
+
+const QString kItems = u"NOTA_FISCAL_SAIDA_ITENS"_s;
+const QString kItemKey = u"ID_NOTA_FISCAL_SAIDA_ITEM"_s;
+
+// A failure that ends the transaction with its message.
+struct WriteRefused {
+    QString message;
+};
+
+// VALOR_TRIB: the item's ICMS, IPI, PIS and COFINS; 0 when one of them is not a number.
+platform::Decimal approximateTaxes(const InvoiceItemRecord& item)
+{
+    InvoiceItemTaxBoxes boxes;
+    boxes.txt_ValICMSItem = item.txt_ValICMSItem;
+    boxes.txt_vl_IPI_Item = item.txt_vl_IPI_Item;
+    boxes.txt_vl_PIS_Item = item.txt_vl_PIS_Item;
+    boxes.txt_vl_COFINS_Item = item.txt_vl_COFINS_Item;
+    const auto total = InvoiceItemTaxRules::VALOR_TRIB(boxes).value_or(platform::Decimal());
+    return total > platform::Decimal() ? total.rounded(2) : platform::Decimal();
+}
+
+common::StockPostingAuthor authorOf(const common::AuditStamp& stamp)
+{
+    return {stamp.date, stamp.user};
+}
+
+// The company's live invoice: its number, or nothing.
+std::optional<qint64> invoiceNumber(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
+{
+    const auto row = db.selectOne(u"SELECT NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? "
+                                  u"AND EXCLUIDO = ?"_s,
+        {idNotaFiscalSaida, idEmpresa, false});
+    if (!row)
+        return std::nullopt;
+    return row->isNull(u"NUMERO_NFe"_s) ? 0 : row->int64(u"NUMERO_NFe"_s);
+}
+
+// The item's first import row of the table, or 0.
+qint64 importRowOf(platform::Database& db, const QString& table, const QString& key, qint64 idItem)
+{
+    return db.scalar(u"SELECT MIN(%1) FROM %2 WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s.arg(key, table), {idItem}).toLongLong();
+}
+
+void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRecord& item, const common::AuditStamp& stamp)
+{
+    const bool declaration = table == ItemTable::Declaration;
+    const QString name = declaration ? u"NOTA_FISCAL_SAIDA_ITENS_DI"_s : u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s;
+    const QString key = declaration ? u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s : u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s;
+    ItemColumnValues values = itemColumnValues(db, table, item);
+    if (!values.message.isEmpty())
+        throw WriteRefused{values.message};
+    // Only the item's first row is kept up to date; a later one is left alone.
+    if (const qint64 existing = importRowOf(db, name, key, item.ID_NF_Saida_Item); existing > 0) {
+        stamp.addTo(values.values, common::AuditWrite::Change);
+        db.update(name, key, existing, values.values);
+    } else {
+        stamp.addTo(values.values, common::AuditWrite::Insert);
+        db.insert(name, key, values.values);
+    }
+}
+
+// The item's columns with VALOR_TRIB, or the message of the first box that does not fit.
+ItemColumnValues checkedItem(platform::Database& db, const InvoiceItemRecord& item)
+{
+    ItemColumnValues values = itemColumnValues(db, ItemTable::Item, item);
+    if (values.message.isEmpty()) {
+        for (ItemTable table : {ItemTable::Declaration, ItemTable::Addition}) {
+            if (const ItemColumnValues import = itemColumnValues(db, table, item); !import.message.isEmpty()) {
+                values.message = import.message;
+                break;
+            }
+        }
+    }
+    values.values.emplace_back(u"VALOR_TRIB"_s, QVariant::fromValue(approximateTaxes(item)));
+    return values;
+}
+
+std::optional<platform::Row> liveItem(platform::Database& db, qint64 idNotaFiscalSaidaItem)
+{
+    return db.selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? AND EXCLUIDO = ?"_s,
+        {idNotaFiscalSaidaItem, false});
+}
+
+void recomputeTotals(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
+{
+    if (!InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db, idEmpresa, idNotaFiscalSaida))
+        throw WriteRefused{u"Nota Fiscal não encontrada."_s};
+}
+
+} // namespace
+
+InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& typed,
+    const common::AuditStamp& stamp)
+{
+    InvoiceItemRecord item = typed;
+    ItemColumnValues values = checkedItem(db, item);
+    if (!values.message.isEmpty())
+        return {false, values.message, 0};
+    const auto quantity = platform::parseNumber(item.txt_Qtde).value_or(platform::Decimal());
+    try {
+        platform::Transaction transaction(db);
+        const auto number = invoiceNumber(db, idEmpresa, item.ID_NF_Saida);
+        if (!number)
+            throw WriteRefused{u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s};
+        if (item.ID_NF_Saida_Item > 0) {
+            const auto stored = liveItem(db, item.ID_NF_Saida_Item);
+            if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != item.ID_NF_Saida)
+                throw WriteRefused{u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s};
+            ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, item.ID_NF_Saida_Item);
+            ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), item.ID_NF_Saida_Item);
+            stamp.addTo(values.values, common::AuditWrite::Change);
+            db.update(kItems, kItemKey, item.ID_NF_Saida_Item, values.values);
+        } else {
+            stamp.addTo(values.values, common::AuditWrite::Insert);
+            item.ID_NF_Saida_Item = db.insert(kItems, kItemKey, values.values);
+        }
+        saveImportRow(db, ItemTable::Declaration, item, stamp);
+        saveImportRow(db, ItemTable::Addition, item, stamp);
+        ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
+        common::StockDocuments documents;
+        documents.idNotaFiscalSaida = item.ID_NF_Saida;
+        documents.numNFeSaida = *number;
+        common::MOVIMENTA_ESTOQUE(db, authorOf(stamp), item.ID_Deposito_Sel, item.ID_Item_Sel, quantity,
+            common::StockDirection::Out, documents);
+        recomputeTotals(db, idEmpresa, item.ID_NF_Saida);
+        transaction.commit();
+    } catch (const WriteRefused& refused) {
+        return {false, refused.message, 0};
+    } catch (const platform::DatabaseError& error) {
+        return {false, u"Não foi possível salvar o item: %1"_s.arg(error.userText()), 0};
+    }
+    return {true, {}, item.ID_NF_Saida_Item};
+}
+
+InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
+    const common::AuditStamp& stamp)
+{
+    try {
+        platform::Transaction transaction(db);
+        const auto stored = liveItem(db, idNotaFiscalSaidaItem);
+        if (!stored)
+            throw WriteRefused{u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s};
+        const qint64 idNotaFiscalSaida = stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
+        if (!invoiceNumber(db, idEmpresa, idNotaFiscalSaida))
+            throw WriteRefused{u"Nota Fiscal não encontrada."_s};
+        ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, idNotaFiscalSaidaItem);
+        ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), idNotaFiscalSaidaItem);
+        platform::ColumnValues values{{u"EXCLUIDO"_s, true}};
+        stamp.addTo(values, common::AuditWrite::Change);
+        db.update(kItems, kItemKey, idNotaFiscalSaidaItem, values);
+        recomputeTotals(db, idEmpresa, idNotaFiscalSaida);
+        transaction.commit();
+    } catch (const WriteRefused& refused) {
+        return {false, refused.message, 0};
+    } catch (const platform::DatabaseError& error) {
+        return {false, u"Não foi possível excluir o item: %1"_s.arg(error.userText()), 0};
+    }
+    return {true, {}, idNotaFiscalSaidaItem};
+}
+
+std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idNotaFiscalSaidaItem,
+    const QString& cbo_finalidade_emissao)
+{
+    const auto row = db.selectOne(u"SELECT i.*, p.COD_INT_ITEM AS COD_INT_ITEM FROM NOTA_FISCAL_SAIDA_ITENS i "
+                                  u"LEFT JOIN ITEM p ON p.ID_ITEM = i.ID_ITEM WHERE i.ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
+        {idNotaFiscalSaidaItem});
+    if (!row)
+        return std::nullopt;
+    LoadedInvoiceItem loaded;
+    InvoiceItemRecord& item = loaded.record;
+    item.ID_NF_Saida_Item = idNotaFiscalSaidaItem;
+    fillItemFromRow(*row, ItemTable::Item, item);
+    // The code shown is the product's internal code, whatever the row kept.
+    item.cbo_Produtos_Codigo = row->text(u"COD_INT_ITEM"_s);
+    for (const auto& [table, key] : {std::pair{ItemTable::Declaration, u"NOTA_FISCAL_SAIDA_ITENS_DI"_s},
+             std::pair{ItemTable::Addition, u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s}}) {
+        const auto import = db.selectOne(u"SELECT * FROM %1 WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? ORDER BY %2"_s.arg(key,
+                                             table == ItemTable::Declaration ? u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s
+                                                                             : u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s),
+            {idNotaFiscalSaidaItem});
+        if (import)
+            fillItemFromRow(*import, table, item);
+    }
+    loaded.cbo_Pedido = QString::number(item.ID_Pedido_Venda_Sel);
+    // The gross base as the base step forms it, so a recomputation matches the save.
+    InvoiceItemTaxBoxes boxes;
+    boxes.cbo_finalidade_emissao = cbo_finalidade_emissao;
+    boxes.txt_Qtde = item.txt_Qtde;
+    boxes.txt_ValorUnitario = item.txt_ValorUnitario;
+    boxes.txt_ValorTotal = item.txt_ValorTotal;
+    boxes.txt_ValorDesconto_Item = item.txt_ValorDesconto_Item;
+    boxes.txt_OutrosItem = item.txt_OutrosItem;
+    boxes.txt_ValorFreteItem = item.txt_ValorFreteItem;
+    boxes.txt_ValorSeguroItem = item.txt_ValorSeguroItem;
+    loaded.baseCalculoBruta = InvoiceItemTaxRules::grossBase(boxes);
+    return loaded;
+}
+
+std::vector<InvoiceItemListRow> listInvoiceItems(platform::Database& db, qint64 idNotaFiscalSaida)
+{
+    std::vector<InvoiceItemListRow> rows;
+    auto query = db.select(u"SELECT * FROM CON_NF_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
+                           u"ORDER BY ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+        {idNotaFiscalSaida, false});
+    const auto masked = [&query](const QString& column, QStringView mask) {
+        return query.isNull(column) ? QString() : platform::formatNumber(query.decimal(column), mask);
+    };
+    while (query.next()) {
+        InvoiceItemListRow row;
+        row.idNotaFiscalSaidaItem = query.int64(kItemKey);
+        for (const QString& column : {kItemKey, u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_ITEM"_s, u"COD_INT_ITEM"_s, u"DESCRI_ITEM"_s,
+                 u"NCM"_s, u"CFOP"_s, u"Unidade"_s})
+            row.texts << query.text(column);
+        row.texts << masked(u"QUANTIDADE"_s, u"###,##0.0000") << masked(u"VALOR_UNITARIO"_s, u"###,##0.00#######");
+        for (const QString& column : {u"VALOR_SUBTOTAL"_s, u"VALOR_BC_ICMS"_s, u"VALOR_ICMS"_s, u"VALOR_IPI"_s, u"ALIQ_ICMS"_s,
+                 u"ALIQ_IPI"_s})
+            row.texts << masked(column, u"###,##0.00");
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(platform::Database& db, qint64 idNotaFiscalSaida)
+{
+    // Deleted items count: a delete is a change too.
+    const auto row = db.selectOne(u"SELECT USUARIO_ULT_ALT, DATA_ULT_ALT, HORA_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS "
+                                  u"WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY DATA_ULT_ALT DESC, HORA_ULT_ALT DESC, "
+                                  u"ID_NOTA_FISCAL_SAIDA_ITEM DESC"_s,
+        {idNotaFiscalSaida});
+    if (!row)
+        return {};
+    return row->text(u"USUARIO_ULT_ALT"_s) + u" No dia : "_s + platform::formatDate(row->date(u"DATA_ULT_ALT"_s)) + u" as "_s
+        + platform::formatTime(row->time(u"HORA_ULT_ALT"_s));
+}
+
+} // namespace invoicing

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "invoicing/InvoiceItemRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Database;
+}
+
+// The writes and reads of an invoice item. A save or a delete is one transaction: the item
+// rows, the order line, the stock and the invoice totals change together or not at all.
+namespace invoicing {
+
+// The two fixed lists of the import declaration group.
+[[nodiscard]] const QStringList& transportRouteTypes();  // cbo_Tipo_Via_Transporte_DI
+[[nodiscard]] const QStringList& intermediationTypes();  // cbo_Tipo_Via_Intermedio_DI
+
+struct InvoiceItemWriteResult {
+    bool ok = false;
+    QString message;              // why nothing was written; empty when ok
+    qint64 idNotaFiscalSaidaItem = 0; // the stored item's key
+};
+
+// Stores the item: a key of 0 adds a row, any other rewrites that row after putting its
+// stored quantity back on its order line and into its warehouse. Then its import rows, the
+// order line's delivered quantity, the stock exit from ID_Deposito_Sel (0 moves nothing) and
+// the invoice totals. Every box is checked against its column first; a box that does not fit
+// gives a message naming it and nothing is written. Any failure leaves every row as it was.
+[[nodiscard]] InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& item,
+    const common::AuditStamp& stamp);
+
+// Marks the item deleted, puts its quantity back on its order line and into its warehouse,
+// and recomputes the totals; all or nothing.
+[[nodiscard]] InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
+    const common::AuditStamp& stamp);
+
+// The stored item as the frame shows it, with its import rows; nothing when no such row.
+// Number boxes come in the frame's masks; the gross ICMS base is set by the base step's rule
+// in baseCalculoBruta ("###,##0.00").
+struct LoadedInvoiceItem {
+    InvoiceItemRecord record;
+    QString baseCalculoBruta;
+    QString cbo_Pedido; // the order number, "0" without order
+};
+[[nodiscard]] std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idNotaFiscalSaidaItem,
+    const QString& cbo_finalidade_emissao);
+
+// One line of the item list (LstV_NFItens), texts as shown.
+struct InvoiceItemListRow {
+    qint64 idNotaFiscalSaidaItem = 0;
+    QStringList texts;
+};
+// The invoice's live items in entry order.
+[[nodiscard]] std::vector<InvoiceItemListRow> listInvoiceItems(platform::Database& db, qint64 idNotaFiscalSaida);
+
+// "user No dia : dd/MM/yyyy as hh:mm:ss" of the invoice's latest item change; empty without one.
+[[nodiscard]] QString CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(platform::Database& db, qint64 idNotaFiscalSaida);
+
+} // namespace invoicing
