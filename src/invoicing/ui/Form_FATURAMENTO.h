@@ -10,6 +10,7 @@
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace platform {
 class ComboBox;
@@ -19,6 +20,7 @@ class Row;
 namespace invoicing {
 
 class InvoiceHeaderFrame;
+class InvoiceItemFrame;
 class InvoiceNotesFrame;
 
 // The outgoing invoices (NF-e, model 55) of the logged company, one at a time out of the
@@ -80,6 +82,8 @@ private:
     QWidget* buildControls();
     QWidget* buildSearch();
     void connectHeader();
+    void buildItemFrame(QVBoxLayout* itemsLayout);
+    void connectItemFrame();
 
     void Form_Load();
     void Form_Activate();
@@ -120,6 +124,7 @@ private:
 
     InvoiceHeaderFrame* m_header;
     InvoiceNotesFrame* m_notes;
+    InvoiceItemFrame* m_items;
     QTabWidget* m_tabs;
     QWidget* m_search;
     QLineEdit* m_searchText;
