@@ -149,12 +149,15 @@ TEST_F(Form_FATURAMENTOPanelsTest, ADatabaseFailureInTheTitleStepCallsNoWriter)
     EXPECT_FALSE(newMessages().isEmpty());
 }
 
-TEST_F(Form_FATURAMENTOPanelsTest, ThePreviousLayoutSaysPlainlyItIsNotThereYet)
+// The file itself is the text writer's business (its own tests check both layouts); here the
+// window must reach the real previous-layout writer, which refuses this bare fixture's invoice
+// for its missing emitter address.
+TEST_F(Form_FATURAMENTOPanelsTest, TheTickedBoxHandsTheInvoiceToTheRealPreviousLayoutWriter)
 {
     open();
     find<QCheckBox>(m_window, u"chk_Print_NFe_Anterior"_s)->setChecked(true);
     press(u"cmd_GerarNFe"_s);
-    EXPECT_EQ(newMessages().last(), u"O TXT na versão anterior ainda não está disponível."_s);
+    EXPECT_EQ(newMessages().last(), u"Endereço do Emitente não encontrado."_s);
     EXPECT_EQ(liveTitles(), 2) << "the titles were regenerated first";
 }
 

@@ -7,6 +7,7 @@
 #include "invoicing/ui/InvoiceFormControls.h"
 #include "invoicing/ui/InvoiceHeaderBindings.h"
 #include "invoicing/ui/InvoiceHeaderFrame.h"
+#include "invoicing/ui/InvoiceItemFrame.h"
 #include "invoicing/ui/InvoiceNotesFrame.h"
 
 #include "common/AuditStamp.h"
@@ -77,7 +78,7 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
         itemButtons->addWidget(makeInvoiceButton(name, hint));
     itemButtons->addStretch();
     itemsLayout->addLayout(itemButtons);
-    itemsLayout->addStretch();
+    buildItemFrame(itemsLayout);
     auto* titles = new QWidget;
     titles->setObjectName(u"tabTitles"_s);
     new QVBoxLayout(titles);
@@ -90,11 +91,34 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     connectHeader();
     buildPanels();
     connectPanels();
+    connectItemFrame();
     common::searchProtocol(common::SearchKind::Partner).registerReceiver(kSearchTag, this, [this](qint64 id) { RECEBE_ID_BUSCA(id); });
     Form_Load();
 }
 
 Form_FATURAMENTO::~Form_FATURAMENTO() = default;
+
+void Form_FATURAMENTO::buildItemFrame(QVBoxLayout* itemsLayout)
+{
+    m_items = new InvoiceItemFrame(common::lookupDatabase());
+    itemsLayout->addWidget(m_items);
+}
+
+void Form_FATURAMENTO::connectItemFrame()
+{
+    connect(button(u"cmd_AdicionarItens"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_AdicionarItens_Click);
+    connect(button(u"cmd_SalvarItem"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_SalvarItem_Click);
+    connect(this, &Form_FATURAMENTO::invoiceLoaded, m_items, [this](qint64 id) { m_items->setInvoice(id, ID_CLIENTE); });
+    connect(this, &Form_FATURAMENTO::itemListRequested, m_items, &InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA);
+    connect(button(u"cmd_excluir_item"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_excluir_item_Click);
+    connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, &Form_FATURAMENTO::showInvoice);
+    connect(m_items, &InvoiceItemFrame::editingChanged, this, &Form_FATURAMENTO::setItemEditing);
+    // While an item is open the user stays on the item page.
+    connect(m_items, &InvoiceItemFrame::frameOpened, this, [this](bool open) {
+        for (int tab : { kHeaderTab, kNotesTab })
+            m_tabs->setTabEnabled(tab, !open);
+    });
+}
 
 QWidget* Form_FATURAMENTO::buildControls()
 {

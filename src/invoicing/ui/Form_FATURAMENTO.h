@@ -12,6 +12,7 @@
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace platform {
 class ComboBox;
@@ -22,6 +23,7 @@ namespace invoicing {
 
 class InvoiceCancellationPanel;
 class InvoiceHeaderFrame;
+class InvoiceItemFrame;
 class InvoiceNotesFrame;
 class InvoiceTitlesPanel;
 class SalesOrderPickFrame;
@@ -95,6 +97,8 @@ private:
     QWidget* buildControls();
     QWidget* buildSearch();
     void connectHeader();
+    void buildItemFrame(QVBoxLayout* itemsLayout);
+    void connectItemFrame();
 
     void Form_Load();
     void Form_Activate();
@@ -149,6 +153,7 @@ private:
 
     InvoiceHeaderFrame* m_header;
     InvoiceNotesFrame* m_notes;
+    InvoiceItemFrame* m_items;
     QTabWidget* m_tabs;
     QWidget* m_search;
     QLineEdit* m_searchText;

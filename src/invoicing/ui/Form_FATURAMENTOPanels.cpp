@@ -32,10 +32,9 @@ void writeCurrentNfeText(platform::Database& db, qint64 idNotaFiscalSaida)
     (void)nfe_text::GERAR_TXT_NFE(db, idNotaFiscalSaida, QString());
 }
 
-// The previous layout's writer is not part of the program yet: the user is told, no file.
-void writePreviousNfeText(platform::Database&, qint64)
+void writePreviousNfeText(platform::Database& db, qint64 idNotaFiscalSaida)
 {
-    platform::tell(u"O TXT na versão anterior ainda não está disponível."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+    (void)nfe_text::GERAR_TXT_NFE_ANTERIOR(db, idNotaFiscalSaida, QString());
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "invoicing/InvoiceItemCfopState.h"
+#include "invoicing/InvoiceItemRecord.h"
+#include "invoicing/InvoiceItemTaxBoxes.h"
+#include "invoicing/InvoiceItemTaxRules.h"
+#include "invoicing/SalesOrderBalances.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace platform {
+class ComboBox;
+class Database;
+} // namespace platform
+
+namespace invoicing {
+
+class InvoiceItemStDatabaseLookups;
+
+// The item half of the invoice window: the item list LstV_NFItens and the item frame
+// frame_AdicionarItens, in which one item at a time is entered. Every value or rate box,
+// when left, runs its steps of the tax rules over the frame's texts and shows what they
+// return; those writes start no further run.
+class InvoiceItemFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit InvoiceItemFrame(platform::Database& db, QWidget* parent = nullptr);
+    ~InvoiceItemFrame() override;
+
+    // The invoice on screen (0: none, or a header not saved yet) and its customer.
+    void setInvoice(qint64 idNfSaida, qint64 idCliente);
+
+    void cmd_AdicionarItens_Click();
+    void cmd_SalvarItem_Click();
+    void cmd_FecharAdicionarItem_Click();
+    void cmd_excluir_item_Click();
+    void LstV_NFItens_DblClick();
+    void LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM();
+    // The item search's call-back, and the load of the chosen product.
+    void RECEBE_ID_PESQUISA_ITEM(qint64 idItem);
+    void CARREGA_DADOS_PRODUTO();
+    // The CFOP picked (its codes, imposed rates and the chain), the model's default CFOP
+    // for a new item, and the evaluation of the ICMS-ST situation.
+    void cbo_CFOP_Item_Click(std::optional<qint64> idCfop);
+    void ADICIONANDO_CFOP_PADRAO_PELO_MODELO();
+    void cmd_Avaliar_ICMS_Click();
+    void LIMPAR_COR_ALIQUOTAS_ICMS_SITUACOES();
+    // The background of a box, as the evaluation and the imposed rates paint it.
+    [[nodiscard]] QColor background(const QString& name) const;
+    // A sales-order line picked for the item: its product and values, then the whole chain.
+    void takeOrderLine(const OrderLineEntry& line, const QString& quantityText);
+
+    void CARREGA_LISTVIEW_ITENS_NOTA();
+    // The key of the list's selected row; 0 without one.
+    [[nodiscard]] qint64 selectedItem() const;
+    [[nodiscard]] bool isOpen() const;
+    // The frame's texts as the tax rules read them, with the window's own variables.
+    [[nodiscard]] InvoiceItemTaxBoxes taxBoxes() const;
+    // Runs the steps on the frame and writes back the boxes they changed.
+    void runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps);
+
+signals:
+    // The frame opened (true) or closed (false): the window locks its other tabs.
+    void frameOpened(bool open);
+    // A save or a delete changed the invoice: the header is shown again, by its identifier.
+    void headerReloadRequested(qint64 idNfSaida);
+    // A stored item is open for change (the window then refuses to close).
+    void editingChanged(bool editing);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildFrame();
+    void showTaxBoxes(const InvoiceItemTaxBoxes& boxes);
+    void connectProduct();
+    void connectCfop();
+    void applyCfop(const InvoiceItemTaxBoxes& boxes);
+    void paint(const QString& name, qint64 bgr);
+    void showMessages(const std::vector<InvoiceItemMessage>& messages);
+    void showNotices(const QStringList& notices);
+    [[nodiscard]] InvoiceItemRecord record() const;
+    void showRecord(const InvoiceItemRecord& item);
+    bool loadItem(qint64 idItem);
+    void saveChecked();
+    void pickProduct(const QString& comboName, int kind);
+    void showStock();
+    void cbo_NCM_LostFocus();
+    QWidget* control(const QString& name) const;
+    platform::ComboBox* combo(const QString& name) const;
+    QString text(const QString& name) const;
+
+    platform::Database& m_db;
+    QTreeWidget* m_list;
+    QGroupBox* m_frame;
+    std::unique_ptr<InvoiceItemStDatabaseLookups> m_lookups;
+    // The window variables the rules carry between runs (Base_Calculo_Bruta …).
+    InvoiceItemTaxBoxes m_variables;
+    qint64 ID_NF_Saida = 0;
+    qint64 ID_CLIENTE = 0;
+    qint64 ID_Item_Sel = 0;
+    qint64 ID_Deposito_Sel = 0;
+    qint64 ID_NF_Saida_Item = 0;
+    qint64 ID_Pedido_Venda_Sel = 0;
+    qint64 ID_Pedido_Venda_Item_Sel = 0;
+    bool Editando_Item = false;
+    bool m_writing = false;
+    // The item's CFOP: its codes, imposed rates and flags (a product pick keeps an imposed rate).
+    InvoiceItemCfopState m_cfop;
+};
+
+} // namespace invoicing
