@@ -13,11 +13,13 @@
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -239,6 +241,48 @@ TEST_F(Form_FATURAMENTOTest, ANewInvoiceIsNumberedAndItsHeaderCheckedBeforeTheSa
     EXPECT_FALSE(enabled(u"txt_NFe"_s));
     EXPECT_FALSE(enabled(u"cmd_SalvarNF"_s));
     EXPECT_TRUE(find<QTabWidget>(m_window.get(), u"SSTab1"_s)->isTabEnabled(2));
+}
+
+// Quotes, slashes and a very long note go through the header, its reload and the XML export
+// name as typed: nothing reaches the SQL as text and nothing is cut.
+TEST_F(Form_FATURAMENTOTest, HostileTextsRoundTripThroughTheHeaderAndTheExportName)
+{
+    const QString name = u"A/B 'Comércio' Ltda"_s;
+    db().execute(u"UPDATE ENTIDADE SET RazaoSocial = ? WHERE ID_ENTIDADE = ?"_s, { name, m_customer });
+    QString notes;
+    while (notes.size() < 10000)
+        notes += u"D'Ávila \"aspas\" '; DROP TABLE NOTA_FISCAL_SAIDA; -- "_s;
+    notes.truncate(10000);
+
+    open();
+    QTest::keyClick(find<QWidget>(m_window.get(), u"cbo_Modelo_NFe"_s), Qt::Key_F2);
+    fillRequired();
+    EXPECT_EQ(text(u"txt_Entidade"_s), name);
+    find<QPlainTextEdit>(m_window.get(), u"txt_ObservacoesNFe"_s)->setPlainText(notes);
+    press(u"cmd_SalvarNF"_s);
+    ASSERT_EQ(lastMessage(), u"Salvo com Sucesso!"_s);
+    const qint64 invoice = m_window->currentInvoiceId();
+    EXPECT_EQ(db().scalar(u"SELECT OBS FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { invoice }).toString(), notes);
+
+    const QByteArray xml = "<nfeProc><NFe><infNFe><ide><nNF>1</nNF></ide></infNFe></NFe></nfeProc>";
+    db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET Doc_XML = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { xml, invoice });
+    m_window = std::make_unique<invoicing::Form_FATURAMENTO>();
+    m_window->show();
+    m_window->openSingleInvoice(invoice);
+    EXPECT_EQ(find<QPlainTextEdit>(m_window.get(), u"txt_ObservacoesNFe"_s)->toPlainText(), notes);
+    EXPECT_EQ(text(u"txt_Entidade"_s), name);
+
+    QTemporaryDir folder;
+    m_dialogs->answerFile(folder.filePath(u"saida.xml"_s));
+    find<QTabWidget>(m_window.get(), u"SSTab1"_s)->setCurrentIndex(2);
+    press(u"cmd_GET_XML"_s);
+    ASSERT_FALSE(m_dialogs->saveRequests().empty());
+    EXPECT_TRUE(m_dialogs->saveRequests().back().fileName.endsWith(u" - A-B 'Comércio' Ltda"_s))
+        << m_dialogs->saveRequests().back().fileName.toStdString();
+    QFile written(folder.filePath(u"saida.xml"_s));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith(xml));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA"_s), 1);
 }
 
 TEST_F(Form_FATURAMENTOTest, ATypedNumberTheCompanyHasIsRefused)

@@ -1,0 +1,202 @@
+// The invoice windows of a company with 100,000 invoices (500,000 items) on SQLite. Targets:
+// the invoice window opens on the latest invoice and the issued-invoices list opens with its
+// whole list each in under 1 s; a keystroke in the list's search refreshes it in under 100 ms.
+// vs_query compares each with the bare statements underneath.
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
+
+#include "common/Configuration.h"
+#include "common/Session.h"
+#include "invoicing/ui/Form_Consulta_NFe.h"
+#include "invoicing/ui/Form_FATURAMENTO.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/Decimal.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/ScopedDialogs.h"
+#include "shell/ui/WindowRegistry.h"
+
+#include "BenchMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using bench::milliseconds;
+
+constexpr int kInvoices = 100000;
+constexpr int kItemsPerInvoice = 5;
+constexpr int kCustomers = 1000;
+constexpr qint64 kCompany = 1;
+
+void fill(platform::Database& db)
+{
+    platform::Transaction transaction(db);
+    std::vector<QVariantList> customers;
+    for (int i = 0; i < kCustomers; ++i)
+        customers.push_back({u"CLIENTE %1 INDUSTRIA E COMERCIO LTDA"_s.arg(i), u"%1"_s.arg(11222333000100LL + i), false});
+    db.insertRows(u"ENTIDADE"_s, {u"RazaoSocial"_s, u"CNPJ"_s, u"EXCLUIDO"_s}, customers);
+    const qint64 firstCustomer = db.scalar(u"SELECT MIN(ID_ENTIDADE) FROM ENTIDADE WHERE RazaoSocial LIKE 'CLIENTE %'"_s).toLongLong();
+    std::vector<QVariantList> invoices;
+    invoices.reserve(kInvoices);
+    for (int i = 0; i < kInvoices; ++i)
+        invoices.push_back({kCompany, i + 1, firstCustomer + i % kCustomers, false, QDate(2024, 1, 1).addDays(i % 365),
+                            QVariant::fromValue(platform::Decimal::fromCents(100000 + i))});
+    db.insertRows(u"NOTA_FISCAL_SAIDA"_s,
+                  {u"ID_EMPRESA"_s, u"NUMERO_NFe"_s, u"ID_ENTIDADE_CLIENTE"_s, u"EXCLUIDO"_s, u"DATA_EMISSAO"_s, u"TT_VALOR_NOTA"_s},
+                  invoices);
+    for (int item = 0; item < kItemsPerInvoice; ++item)
+        db.execute(u"INSERT INTO NOTA_FISCAL_SAIDA_ITENS (ID_NOTA_FISCAL_SAIDA, EXCLUIDO) SELECT ID_NOTA_FISCAL_SAIDA, ? FROM NOTA_FISCAL_SAIDA"_s,
+                   {false});
+    transaction.commit();
+}
+
+// One company's invoices behind a logged session, shared by the benchmarks of this run.
+struct InvoiceSession {
+    bench::BenchDatabase database { platform::Engine::Sqlite };
+    std::unique_ptr<common::Session> session;
+    // The windows' notices (a company without tax regime, say) are answered, never waited on.
+    platform::ScopedDialogs dialogs;
+
+    InvoiceSession()
+    {
+        fill(database.db());
+        database.analyze();
+        session = std::make_unique<common::Session>(common::LE_CONFIGURACAO(database.folder()), database.takeConnection(),
+                                                    database.folder());
+        session->INICIA_GLOBAIS();
+        session->login.ID_EMPRESA_LOGADA = kCompany;
+        session->login.USUARIO_LOGADO = u"BENCH"_s;
+        common::setCurrentSession(session.get());
+    }
+    platform::Database& db() { return session->database(); }
+};
+
+InvoiceSession& invoiceSession()
+{
+    static InvoiceSession run;
+    return run;
+}
+
+// Reads every row of a statement, as a list fill reads it.
+double timeQuery(platform::Database& db, const QString& sql, const QVariantList& values)
+{
+    const auto start = std::chrono::steady_clock::now();
+    platform::Query rows = db.select(sql, values);
+    qint64 read = 0;
+    while (rows.next()) {
+        for (int column = 0; column < 4; ++column)
+            benchmark::DoNotOptimize(rows.valueAt(column));
+        ++read;
+    }
+    benchmark::DoNotOptimize(read);
+    return milliseconds(std::chrono::steady_clock::now() - start);
+}
+
+const QString kIssuedListQuery = u"SELECT * FROM CON_NF_SAIDA_DASHBOARD WHERE EXCLUIDO = ? AND ID_EMPRESA = ? AND RazaoSocial LIKE ?"
+                                 " ORDER BY NUMERO_NFe DESC"_s;
+
+void BM_InvoiceWindowOpensOnTheLatestInvoice(benchmark::State& state)
+{
+    platform::Database& db = invoiceSession().db();
+    std::vector<double> times;
+    std::vector<double> queryTimes;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto window = std::make_unique<invoicing::Form_FATURAMENTO>();
+        window->show();
+        QCoreApplication::processEvents();
+        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(elapsed / 1000.0);
+        times.push_back(elapsed);
+        state.PauseTiming();
+        window.reset();
+        const double header = timeQuery(db, u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"
+                                             " ORDER BY NUMERO_NFe DESC LIMIT 1"_s, {kCompany, false});
+        const double items = timeQuery(db, u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ?"_s,
+                                       {kInvoices, false});
+        queryTimes.push_back(header + items);
+        state.ResumeTiming();
+    }
+    bench::setQueryRatioCounters(state, times, queryTimes, 1);
+}
+
+void BM_IssuedListOpensWithTheWholeList(benchmark::State& state)
+{
+    platform::Database& db = invoiceSession().db();
+    shell::WindowRegistry registry;
+    std::vector<double> times;
+    std::vector<double> queryTimes;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto window = std::make_unique<invoicing::Form_Consulta_NFe>(nullptr, &registry);
+        window->show();
+        auto* list = window->findChild<platform::ListView*>(u"lstv_NFe_Emitidas"_s);
+        list->viewport()->repaint();
+        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(elapsed / 1000.0);
+        times.push_back(elapsed);
+        rows = list->rowCount();
+        state.PauseTiming();
+        window.reset();
+        queryTimes.push_back(timeQuery(db, kIssuedListQuery, {false, kCompany, u"%"_s}));
+        state.ResumeTiming();
+    }
+    bench::setQueryRatioCounters(state, times, queryTimes, rows);
+    if (rows != kInvoices)
+        state.SkipWithError("the list does not hold every invoice");
+}
+
+// Typing "CLIENTE 12" one key at a time narrows the list; each key is one refresh.
+void BM_IssuedListKeystroke(benchmark::State& state)
+{
+    platform::Database& db = invoiceSession().db();
+    shell::WindowRegistry registry;
+    invoicing::Form_Consulta_NFe window(nullptr, &registry);
+    window.show();
+    auto* search = window.findChild<QLineEdit*>(u"txt_pesquisa"_s);
+    auto* list = window.findChild<platform::ListView*>(u"lstv_NFe_Emitidas"_s);
+    const QString typed = u"CLIENTE 12"_s;
+    std::vector<double> times;
+    std::vector<double> queryTimes;
+    int key = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (key == typed.size()) {
+            search->clear();
+            key = 0;
+        }
+        const QChar next = typed.at(key++);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(search, next.toLatin1());
+        list->viewport()->repaint();
+        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(elapsed / 1000.0);
+        times.push_back(elapsed);
+        state.PauseTiming();
+        queryTimes.push_back(timeQuery(db, kIssuedListQuery, {false, kCompany, u"%"_s + typed.left(key) + u"%"_s}));
+        state.ResumeTiming();
+    }
+    bench::setQueryRatioCounters(state, times, queryTimes, list->rowCount());
+}
+
+BENCHMARK(BM_InvoiceWindowOpensOnTheLatestInvoice)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssuedListOpensWithTheWholeList)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssuedListKeystroke)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks<QApplication>(argc, argv, true);
+}
