@@ -2,6 +2,7 @@
 
 #include "quality/ui/Form_Preview_Imagem.h"
 #include "quality/ui/Form_Preview_PDF.h"
+#include "quality/ui/Form_RASTREIO_MANUTENCAO.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace quality {
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 void registerQualityWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
+    registry.registerWindow(u"Form_RASTREIO_MANUTENCAO"_s, [] { return new Form_RASTREIO_MANUTENCAO; });
     // The viewers have no menu entry: the windows that write their files open them.
     registry.registerWindow(Form_Preview_PDF::kName, [] { return new Form_Preview_PDF; });
     registry.registerWindow(Form_Preview_Imagem::kName, [] { return new Form_Preview_Imagem; });
