@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -42,6 +43,26 @@ inline QString writeFile(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     return path;
+}
+
+// The preview copies written so far in the folder of this run.
+inline QStringList previewCopies(const QString& folder)
+{
+    QStringList paths;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files))
+        paths << info.filePath();
+    return paths;
+}
+
+// The one copy written since `before`; empty when there is not exactly one.
+inline QString newCopy(const QString& folder, const QStringList& before)
+{
+    QStringList added;
+    for (const QString& path : previewCopies(folder)) {
+        if (!before.contains(path))
+            added << path;
+    }
+    return added.size() == 1 ? added.first() : QString();
 }
 
 } // namespace quality_test

@@ -382,15 +382,17 @@ TEST_F(MaintenanceWindowTest, ADocumentIsStoredWholeListedUnderItsTabAndPreviewe
     const QByteArray bytes = original.readAll();
     EXPECT_EQ(db().readBlob(u"R_MANUTENCAO_DOCUMENTOS"_s, u"Documento"_s, u"ID_DOCUMENTO"_s, documentos->key(0)), bytes);
 
+    const QString folder = quality::PreviewFolder::ofRun().path();
+    const QStringList before = quality_test::previewCopies(folder);
     testing_support::doubleClickRow(documentos, 0);
     QApplication::processEvents();
     auto* viewer = qobject_cast<quality::Form_Preview_PDF*>(m_area.activeSubWindow() ? m_area.activeSubWindow()->widget() : nullptr);
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->document()->pageCount(), 3);
-    QDir folder(quality::PreviewFolder::ofRun().path());
-    const QFileInfoList copies = folder.entryInfoList({u"*.pdf"_s}, QDir::Files, QDir::Time);
-    ASSERT_FALSE(copies.isEmpty());
-    QFile copy(copies.first().filePath());
+    const QString written = quality_test::newCopy(folder, before);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(written.endsWith(u".pdf"_s));
+    QFile copy(written);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), bytes);
     EXPECT_TRUE(messages().isEmpty());

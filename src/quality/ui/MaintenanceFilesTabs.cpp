@@ -8,10 +8,10 @@
 #include "platform/widgets/ListView.h"
 #include "quality/MaintenanceDocuments.h"
 #include "quality/MaintenanceRecords.h"
-#include "quality/PreviewFolder.h"
 #include "quality/RecordRefusal.h"
 #include "quality/ui/Form_Preview_Imagem.h"
 #include "quality/ui/Form_Preview_PDF.h"
+#include "quality/ui/PreviewCopy.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -146,19 +146,13 @@ void MaintenanceFilesTabs::PREVIEW_ARQUIVO(qint64 idDocumento)
     }
     if (!document)
         return;
-    QString path;
-    if (!document->bytes.isEmpty()) {
-        try {
-            path = PreviewFolder::ofRun().write(document->bytes, document->Tipo);
-        } catch (const RecordRefusal& refusal) {
-            platform::tellError(refusal.message());
-            return;
-        }
-    }
+    const std::optional<QString> path = writePreviewCopy(document->bytes, document->Tipo);
+    if (!path)
+        return;
     if (document->Tipo == QString::fromUtf8(kTipoPdf))
-        Form_Preview_PDF::show(this, path);
+        Form_Preview_PDF::show(this, *path);
     else
-        Form_Preview_Imagem::show(this, path);
+        Form_Preview_Imagem::show(this, *path);
 }
 
 } // namespace quality
