@@ -1,5 +1,6 @@
 // The maintenance record window driven as a user would, on both engines.
 #include "MaintenanceTestData.h"
+#include "PdfTestFile.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -21,9 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPdfDocument>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -114,19 +113,7 @@ protected:
 
     QString file(const QString& name, const QByteArray& bytes) { return quality_test::writeFile(m_files.filePath(name), bytes); }
 
-    QString pdf(const QString& name, int pages)
-    {
-        const QString path = m_files.filePath(name);
-        QPdfWriter writer(path);
-        QPainter painter(&writer);
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                writer.newPage();
-            painter.drawText(100, 100, u"Laudo %1"_s.arg(page + 1));
-        }
-        painter.end();
-        return path;
-    }
+    QString pdf(const QString& name, int pages) { return quality_test::writePdf(m_files.filePath(name), pages); }
 
     void addFile(QWidget* window, const QString& button, const QString& path, std::optional<QString> name)
     {

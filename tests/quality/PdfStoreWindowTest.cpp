@@ -1,5 +1,6 @@
 // The PDF document store window driven as a user would, on both engines.
 #include "MaintenanceTestData.h"
+#include "PdfTestFile.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -17,9 +18,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPdfDocument>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,19 +47,7 @@ protected:
         return window;
     }
 
-    QString pdf(const QString& name, int pages)
-    {
-        const QString path = m_files.filePath(name);
-        QPdfWriter writer(path);
-        QPainter painter(&writer);
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
-                writer.newPage();
-            painter.drawText(100, 100, u"Página %1"_s.arg(page + 1));
-        }
-        painter.end();
-        return path;
-    }
+    QString pdf(const QString& name, int pages) { return quality_test::writePdf(m_files.filePath(name), pages); }
 
     static QByteArray bytesOf(const QString& path)
     {

@@ -1,6 +1,5 @@
 #include "quality/ui/Form_PDF_PROTOTIPO.h"
 
-#include "common/Session.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/FileWriting.h"
 #include "platform/widgets/DialogService.h"
@@ -9,6 +8,7 @@
 #include "quality/RecordRefusal.h"
 #include "quality/ui/Form_Preview_PDF.h"
 #include "quality/ui/PreviewCopy.h"
+#include "quality/ui/QualityWindowSupport.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -17,13 +17,9 @@
 namespace quality {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 
 namespace {
-
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
 {

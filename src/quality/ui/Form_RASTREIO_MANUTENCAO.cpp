@@ -4,7 +4,6 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
-#include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "partners/ui/PartnersWindows.h"
@@ -17,6 +16,7 @@
 #include "quality/MaintenanceRecords.h"
 #include "quality/RecordRefusal.h"
 #include "quality/ui/MaintenanceFilesTabs.h"
+#include "quality/ui/QualityWindowSupport.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -30,6 +30,7 @@
 namespace quality {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 
 namespace {
 
@@ -38,16 +39,6 @@ constexpr int kCodigoExterno = 1;
 constexpr int kDescricaoExterna = 3;
 constexpr int kSemFinalidade = 0;
 constexpr int kRazaoSocial = 0;
-
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
-
-qint64 empresa()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
 
 platform::ComboBox* makeCombo(QWidget* parent, const QString& name, int width)
 {
@@ -63,6 +54,23 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, int width)
     box->setObjectName(name);
     box->setMinimumWidth(width);
     return box;
+}
+
+// Puts the item's external description and code into the two boxes; a missing item leaves
+// them as they are. Only a box whose text differs is set, so the cursor of the box being typed
+// in stays where it is.
+void showProduct(qint64 idItem, platform::ComboBox* descricao, platform::ComboBox* codigo)
+{
+    if (idItem == 0)
+        return;
+    const QString descricaoItem = common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), idItem, kDescricaoExterna);
+    const QString codigoItem = common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), idItem, kCodigoExterno);
+    if (descricaoItem.isEmpty() && codigoItem.isEmpty())
+        return;
+    if (descricao->currentText() != descricaoItem)
+        descricao->setCurrentText(descricaoItem);
+    if (codigo->currentText() != codigoItem)
+        codigo->setCurrentText(codigoItem);
 }
 
 // A label over its control, in the given cell of the grid.
@@ -298,29 +306,12 @@ void Form_RASTREIO_MANUTENCAO::LIMPA_DADOS_PRODUTO()
 
 void Form_RASTREIO_MANUTENCAO::CARREGA_DADOS_PRODUTO()
 {
-    if (m_idProduto == 0)
-        return;
-    const QString descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idProduto, kDescricaoExterna);
-    const QString codigo = common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idProduto, kCodigoExterno);
-    if (descricao.isEmpty() && codigo.isEmpty())
-        return;
-    m_cboProdutos->setCurrentText(descricao);
-    m_cboProdutosCodigo->setCurrentText(codigo);
+    showProduct(m_idProduto, m_cboProdutos, m_cboProdutosCodigo);
 }
 
 void Form_RASTREIO_MANUTENCAO::CARREGA_DADOS_PRODUTO_PESQUISA()
 {
-    if (m_idProdutoPesquisa == 0)
-        return;
-    const QString descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idProdutoPesquisa, kDescricaoExterna);
-    const QString codigo = common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idProdutoPesquisa, kCodigoExterno);
-    if (descricao.isEmpty() && codigo.isEmpty())
-        return;
-    // Only a box whose text differs is set, so the cursor of the box being typed in stays.
-    if (m_cboProdutosPesquisa->currentText() != descricao)
-        m_cboProdutosPesquisa->setCurrentText(descricao);
-    if (m_cboProdutosCodigoPesquisa->currentText() != codigo)
-        m_cboProdutosCodigoPesquisa->setCurrentText(codigo);
+    showProduct(m_idProdutoPesquisa, m_cboProdutosPesquisa, m_cboProdutosCodigoPesquisa);
 }
 
 void Form_RASTREIO_MANUTENCAO::TRAVAR_CAMPOS_SE_ALTERANDO()

@@ -1,7 +1,6 @@
 #include "quality/ui/MaintenanceFilesTabs.h"
 
 #include "common/AuditStamp.h"
-#include "common/Session.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
@@ -12,6 +11,7 @@
 #include "quality/ui/Form_Preview_Imagem.h"
 #include "quality/ui/Form_Preview_PDF.h"
 #include "quality/ui/PreviewCopy.h"
+#include "quality/ui/QualityWindowSupport.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -20,20 +20,7 @@
 namespace quality {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
-
-qint64 empresa()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
-
-} // namespace
+using namespace window_support;
 
 MaintenanceFilesTabs::MaintenanceFilesTabs(QWidget* parent)
     : QTabWidget(parent)
