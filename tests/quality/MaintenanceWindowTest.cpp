@@ -217,6 +217,16 @@ TEST_F(MaintenanceWindowTest, ConfirmWithoutAProductSavesNothing)
 {
     auto* window = open();
     click(window, u"cmd_NOVO"_s);
+    QApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE(frame->width(), m_area.viewport()->width());
+    EXPECT_LE(frame->height(), m_area.viewport()->height());
+    for (const char16_t* name : {u"cbo_Produtos", u"cbo_Produtos_Codigo", u"txt_Entidade", u"txt_Dt_Manutencao", u"Lstv_Documentos"}) {
+        auto* control = find<QWidget>(window, QString::fromUtf16(name));
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_TRUE(window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size())));
+    }
     type(window, u"txt_Dt_Manutencao"_s, u"15/01/2026"_s);
     click(window, u"cmd_CONFIRMAR"_s);
 
