@@ -11,9 +11,13 @@
 #include "quality/RecordRefusal.h"
 #include "quality/StoredFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +213,33 @@ TEST(PreviewFolderTest, TheRunsFolderIsOneFolder)
 {
     EXPECT_EQ(quality::PreviewFolder::ofRun().path(), quality::PreviewFolder::ofRun().path());
     EXPECT_TRUE(QFileInfo(quality::PreviewFolder::ofRun().path()).isDir());
+}
+
+// Run twice: as itself, it starts this program again to write a copy and end, then checks that
+// the copy and its folder went with that program.
+TEST(PreviewFolderTest, TheRunsFolderIsGoneOnceTheProgramHasEnded)
+{
+    const char* childFlag = "QUINTARA_PREVIEW_FOLDER_CHILD";
+    if (qEnvironmentVariableIsSet(childFlag)) {
+        const QString copy = quality::PreviewFolder::ofRun().write("%PDF-1.4", u"PDF"_s);
+        std::printf("PREVIEW_COPY=%s\n", qPrintable(copy));
+        std::fflush(stdout);
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childFlag), u"1"_s);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=PreviewFolderTest.TheRunsFolderIsGoneOnceTheProgramHasEnded"_s});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const qsizetype at = output.indexOf(u"PREVIEW_COPY="_s);
+    ASSERT_GE(at, 0) << output.toStdString();
+    const QString copy = output.mid(at + 13).section(u'\n', 0, 0).trimmed();
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).absolutePath()));
 }
 
 } // namespace
