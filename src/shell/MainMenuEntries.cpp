@@ -84,7 +84,7 @@ constexpr auto kEntries = std::to_array<MainMenuEntry>({
     win("operacoesproducao", "Operações de Produção", "CadastroS", "Form_Operacoes"),
     win("motivorefugo", "Motivo de Refugo", "CadastroS", "Form_MotivoRefugo"),
     win("produto", "Produtos e Ficha Técnica", "CadastroS", "form_ITEM"),
-    win("linha2", kLine, "CadastroS", "Form_DUDI"),
+    win("linha2", kLine, "CadastroS", "Form_Pelmora"),
     win("NCM", "NCM", "CadastroS", "Form_NCM"),
     win("CFOP", "CFOP", "CadastroS", "Form_CFOP"),
     win("PlanoContas", "Plano de Contas - Integração Contábil", "CadastroS", "Form_PlanoContas"),

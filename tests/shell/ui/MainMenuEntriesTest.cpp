@@ -99,7 +99,7 @@ TEST(MainMenuEntries, TheLineEntriesAreOrdinaryEntries)
 {
     const QString line(35, QLatin1Char('-'));
     const std::vector<std::pair<QString, QString>> lines{{"linha1", "Form_RASTREIO_MANUTENCAO"},
-                                                         {"linha2", "Form_DUDI"},
+                                                         {"linha2", "Form_Pelmora"},
                                                          {"linha3", "Form_PlanoContas_PESQUISA"},
                                                          {"linha4", ""}};
     for (const auto& [name, window] : lines) {
