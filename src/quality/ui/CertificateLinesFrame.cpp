@@ -70,7 +70,8 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
                    {u"ID_ENSAIO", u"ID_ENSAIO", 0, {}},                     {u"Ensaio", u"ENSAIO", 333, Qt::AlignLeft},
                    {u"Encontrado", u"Encontrado", 96, Qt::AlignCenter},     {u"ID_NORMA", u"ID_NORMA", 0, {}},
                    {u"Norma", u"NORMA", 333, Qt::AlignLeft}};
-    for (int i = 0; i < int(std::size(columns)); ++i) {
+    // The frame's own first column holds the key: the view's first column.
+    for (int i = 1; i < int(std::size(columns)); ++i) {
         addListColumn(QString::fromUtf16(columns[i].caption), columns[i].width, QString::fromUtf16(columns[i].column), columns[i].alignment);
         if (columns[i].width == 0)
             list()->setColumnHidden(i, true);
