@@ -17,6 +17,7 @@
 #include "platform/widgets/ListView.h"
 #include "quality/Certificates.h"
 #include "quality/ui/CertificateLinesFrame.h"
+#include "quality/ui/CertificateListRows.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QFrame>
@@ -36,8 +37,6 @@ namespace {
 
 const QString kTag = u"Form_Certificado_Qualidade"_s;
 const QString kQuantityMask = u"###,##0.0000"_s;
-constexpr int kWide = 133; // 1.39 inch
-constexpr int kNarrow = 96;
 
 common::Session& session()
 {
@@ -53,45 +52,6 @@ qint64 company()
 {
     return session().login.ID_EMPRESA_LOGADA;
 }
-
-// The list's 27 columns: the view's column, its header and width (0: hidden, it only carries
-// its value) and alignment.
-struct ListColumn {
-    const char16_t* column;
-    const char16_t* header;
-    int width;
-    Qt::Alignment alignment;
-};
-
-const ListColumn kColumns[] = {
-    {u"ID_CERTIFICADO", u"Num Certificado", 0, {}},
-    {u"DATA_ULT_ALT", u"DATA_ULT_ALT", 0, {}},
-    {u"HORA_ULT_ALT", u"HORA_ULT_ALT", 0, {}},
-    {u"USUARIO_ULT_ALT", u"USUARIO_ULT_ALT", 0, {}},
-    {u"DATA_CADASTRO", u"DATA_CADASTRO", 0, {}},
-    {u"USUARIO_CADASTRO", u"USUARIO_CADASTRO", 0, {}},
-    {u"OBS", u"OBS", 0, {}},
-    {u"EXCLUIDO", u"EXCLUIDO", 0, {}},
-    {u"Numero_Certificado", u"Num Certificado", kWide, Qt::AlignCenter},
-    {u"ID_ENTIDADE", u"ID_ENTIDADE", 0, {}},
-    {u"RazaoSocial", u"Cliente", kWide, Qt::AlignLeft},
-    {u"Fantasia", u"Cliente", 0, {}},
-    {u"ID_ITEM", u"ID_ITEM", 0, {}},
-    {u"DESCRI_INT_ITEM", u"DESCRI_INT_ITEM", 0, {}},
-    {u"DESCRI_EXT_ITEM", u"Descrição", kWide, Qt::AlignLeft},
-    {u"COD_INT_ITEM", u"COD_INT_ITEM", 0, {}},
-    {u"COD_EXT_ITEM", u"Código", kWide, Qt::AlignLeft},
-    {u"ID_NOTA_FISCAL_SAIDA_ITEM", u"ID_NOTA_FISCAL_SAIDA_ITEM", 0, {}},
-    {u"NUMERO_NFe", u"NF-e", kNarrow, Qt::AlignCenter},
-    {u"Data_Certificado", u"Data", kNarrow, Qt::AlignCenter},
-    {u"Quantidade", u"Quantidade", kNarrow, Qt::AlignRight},
-    {u"N_PED_COMPRA_CLI", u"Ped. Cliente", kNarrow, Qt::AlignLeft},
-    {u"N_PED_COMPRA_CLI_ITEM", u"Ped. Cliente Item", 0, {}},
-    {u"Materia_Prima", u"M.P.", kNarrow, Qt::AlignCenter},
-    {u"Tipo", u"Tipo", kNarrow, Qt::AlignCenter},
-    {u"Lote", u"Lote", kNarrow, Qt::AlignCenter},
-    {u"Cor", u"Cor", kNarrow, Qt::AlignCenter},
-};
 
 QLineEdit* textBox(const QString& name)
 {
@@ -119,10 +79,7 @@ Form_Certificado_Qualidade::Form_Certificado_Qualidade(QWidget* parent)
 
     m_list = new platform::ListView;
     m_list->setObjectName(u"lstv_Certificados"_s);
-    for (int i = 0; i < int(std::size(kColumns)); ++i) {
-        m_list->addColumn(QString::fromUtf16(kColumns[i].header), kColumns[i].width, kColumns[i].alignment);
-        m_list->setColumnHidden(i, kColumns[i].width == 0);
-    }
+    addCertificateListColumns(*m_list);
     m_stack = new QStackedWidget;
     m_stack->addWidget(m_list);
     m_stack->addWidget(buildPanel());
@@ -281,26 +238,7 @@ void Form_Certificado_Qualidade::CARREGA_LISTVIEW_CERTIFICADO()
 {
     m_list->clear();
     try {
-        platform::Query rows = quality::CARREGA_LISTVIEW_CERTIFICADO(database(), company());
-        std::vector<int> indexes;
-        for (const ListColumn& column : kColumns)
-            indexes.push_back(rows.indexOf(QString::fromUtf16(column.column)));
-        const int quantity = rows.indexOf(u"Quantidade"_s);
-        std::vector<platform::ListRow> listed;
-        while (rows.next()) {
-            QStringList texts;
-            texts.reserve(int(indexes.size()));
-            for (const int index : indexes) {
-                if (rows.isNullAt(index))
-                    texts << QString();
-                else if (index == quantity)
-                    texts << platform::formatNumber(rows.decimalAt(index), kQuantityMask);
-                else
-                    texts << rows.textAt(index);
-            }
-            listed.push_back(platform::ListRow::of(rows.int64At(indexes.front()), std::move(texts)));
-        }
-        m_list->appendRows(std::move(listed));
+        m_list->appendRows(certificateListRows(database(), company()));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar os certificados."_s, error.userText());
     }
