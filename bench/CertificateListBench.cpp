@@ -2,17 +2,15 @@
 // list fills in under 0.5 s. The counter ratio_vs_raw compares it with reading the same rows
 // of the view bare.
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/data/Transaction.h"
 #include "platform/widgets/ListView.h"
 #include "quality/ui/CertificateListRows.h"
-#include "schema/SchemaCatalog.h"
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,18 +21,15 @@ using namespace Qt::StringLiterals;
 constexpr int kCertificates = 20000;
 constexpr qint64 kEmpresa = 1;
 
+// The company's certificates and a few of another company, on a SQLite file.
 struct CertificateDatabase {
-    QTemporaryDir folder;
-    std::unique_ptr<platform::Database> db;
+    bench::BenchDatabase database {platform::Engine::Sqlite};
 
     CertificateDatabase()
     {
-        platform::ConnectionSettings settings;
-        settings.database = folder.filePath(u"bench.db"_s);
-        db = platform::Database::open(settings);
-        platform::SchemaMigrator(*db, schema::allSchemaSteps()).migrate();
-        const qint64 customer = db->insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, {{u"RazaoSocial"_s, u"Metalúrgica D'Ávila Ltda"_s}});
-        const qint64 item = db->insert(u"ITEM"_s, u"ID_ITEM"_s, {{u"DESCRI_EXT_ITEM"_s, u"VÁLVULA ESFERA 2 POL"_s}, {u"COD_EXT_ITEM"_s, u"VE-200"_s}});
+        platform::Database& db = database.db();
+        const qint64 customer = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, {{u"RazaoSocial"_s, u"Metalúrgica D'Ávila Ltda"_s}});
+        const qint64 item = db.insert(u"ITEM"_s, u"ID_ITEM"_s, {{u"DESCRI_EXT_ITEM"_s, u"VÁLVULA ESFERA 2 POL"_s}, {u"COD_EXT_ITEM"_s, u"VE-200"_s}});
         std::vector<QVariantList> rows;
         rows.reserve(kCertificates + 100);
         for (int i = 1; i <= kCertificates; ++i)
@@ -43,11 +38,11 @@ struct CertificateDatabase {
         for (int i = 1; i <= 100; ++i)
             rows.push_back({kEmpresa + 1, QString::number(i), customer, item, QString(), QDate(2026, 1, 1), u"1"_s, QString(), QString(),
                             QString(), QString(), QString(), false});
-        platform::Transaction transaction(*db);
-        db->insertRows(u"CERTIFICADO_MATERIAL"_s,
-                       {u"ID_EMPRESA"_s, u"Numero_Certificado"_s, u"ID_ENTIDADE"_s, u"ID_ITEM"_s, u"NUMERO_NFe"_s, u"Data_Certificado"_s,
-                        u"Quantidade"_s, u"N_PED_COMPRA_CLI"_s, u"Materia_Prima"_s, u"Tipo"_s, u"Lote"_s, u"Cor"_s, u"EXCLUIDO"_s},
-                       rows);
+        platform::Transaction transaction(db);
+        db.insertRows(u"CERTIFICADO_MATERIAL"_s,
+                      {u"ID_EMPRESA"_s, u"Numero_Certificado"_s, u"ID_ENTIDADE"_s, u"ID_ITEM"_s, u"NUMERO_NFe"_s, u"Data_Certificado"_s,
+                       u"Quantidade"_s, u"N_PED_COMPRA_CLI"_s, u"Materia_Prima"_s, u"Tipo"_s, u"Lote"_s, u"Cor"_s, u"EXCLUIDO"_s},
+                      rows);
         transaction.commit();
     }
 };
@@ -55,7 +50,7 @@ struct CertificateDatabase {
 void BM_FillCertificateList(benchmark::State& state)
 {
     static CertificateDatabase database;
-    platform::Database& db = *database.db;
+    platform::Database& db = database.database.db();
     platform::ListView list;
     quality::addCertificateListColumns(list);
     double routine = 0;

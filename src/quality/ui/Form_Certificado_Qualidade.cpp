@@ -393,19 +393,21 @@ void Form_Certificado_Qualidade::cmd_Imprimir_Click()
 
 void Form_Certificado_Qualidade::cbo_Item_Codigo_Click()
 {
-    m_idItem = 0;
-    platform::Database& db = database();
-    const qint64 id = common::RETORNA_ID_ITEM(db, m_cboCodigo->currentText(), 1);
-    m_cboDescricao->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, id, 3));
-    m_idItem = id;
+    pickItem(m_cboCodigo, 1, m_cboDescricao, 3);
 }
 
 void Form_Certificado_Qualidade::cbo_Item_Descricao_Click()
 {
+    pickItem(m_cboDescricao, 3, m_cboCodigo, 1);
+}
+
+// The item named by the picked entry (0 when none), whose other text the other picker shows.
+void Form_Certificado_Qualidade::pickItem(platform::ComboBox* picked, int kind, platform::ComboBox* other, int otherKind)
+{
     m_idItem = 0;
     platform::Database& db = database();
-    const qint64 id = common::RETORNA_ID_ITEM(db, m_cboDescricao->currentText(), 3);
-    m_cboCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, id, 1));
+    const qint64 id = common::RETORNA_ID_ITEM(db, picked->currentText(), kind);
+    other->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, id, otherKind));
     m_idItem = id;
 }
 

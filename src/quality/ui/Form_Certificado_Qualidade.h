@@ -56,6 +56,7 @@ private:
     void lstv_Certificados_Click();
     void lstv_Certificados_DblClick();
 
+    void pickItem(platform::ComboBox* picked, int kind, platform::ComboBox* other, int otherKind);
     void showPanel(bool shown);
     void enableLines(bool enabled);
     // Sets a box's text without taking it for the user's change.
