@@ -7,6 +7,7 @@
 #include "shell/ui/ReportLauncher.h"
 
 #include <QPointer>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
@@ -216,6 +217,20 @@ TEST_F(Form_Certificado_QualidadeTest, PrintShowsTheCurrentCertificate)
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u" | "_s).toStdString();
     for (const auto& preview : previews)
         delete preview.data();
+}
+
+TEST_F(Form_Certificado_QualidadeTest, ADoubleClickBesideTheRowsOpensNothingAndEscCloses)
+{
+    auto window = open();
+    QTest::mouseDClick(certificates(*window)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(find<QWidget>(*window, u"frame_Adiciona_Certificado"_s)->isVisible());
+    EXPECT_TRUE(find<QWidget>(*window, u"cmd_NovoRegistro"_s)->isEnabled());
+    click(*window, u"cmd_NovoRegistro"_s);
+    type(*window, u"txt_Lote"_s, u"não salvo"_s);
+    QTest::keyClick(box(*window, u"txt_Lote"_s), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL"_s), 0);
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 } // namespace
