@@ -162,6 +162,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {4, QStringLiteral("indexes for searches of text anywhere in a column"), &createTextSearchIndexes},
         {5, QStringLiteral("room for the sealed bank interface credentials"), &finance::widenCredentialColumns},
         {6, QStringLiteral("lower-case copies of the searched columns"), &createLowerCaseCopies},
+        {7, QStringLiteral("certificate numbers unique per company"), &quality::addCertificateNumberIndex},
     };
 }
 

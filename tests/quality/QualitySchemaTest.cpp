@@ -38,7 +38,8 @@ protected:
 
     qint64 certificate(qint64 company, const platform::ColumnValues& more = {})
     {
-        platform::ColumnValues values {{u"ID_EMPRESA"_s, company}, {u"Numero_Certificado"_s, u"N"_s}};
+        // Numbers are unique within a company.
+        platform::ColumnValues values {{u"ID_EMPRESA"_s, company}, {u"Numero_Certificado"_s, u"N%1"_s.arg(++m_numbers)}};
         values.insert(values.end(), more.begin(), more.end());
         return db().insert(u"CERTIFICADO_MATERIAL"_s, u"ID_Certificado"_s, values);
     }
@@ -50,6 +51,7 @@ protected:
     }
 
     testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
+    int m_numbers = 0;
 };
 
 TEST_F(QualitySchemaTest, CertificateListShowsTheCompanysLiveCertificatesWithTheirNames)

@@ -1,5 +1,6 @@
 #include "quality/ui/QualityWindows.h"
 
+#include "quality/ui/Form_Certificado_Qualidade.h"
 #include "quality/ui/Form_PDF_PROTOTIPO.h"
 #include "quality/ui/Form_Pelmora.h"
 #include "quality/ui/Form_Preview_Imagem.h"
@@ -18,6 +19,7 @@ void registerQualityWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_Pelmora"_s, [] { return new Form_Pelmora; });
     // The PDF store has no menu entry: it is registered all the same.
     registry.registerWindow(u"Form_PDF_PROTOTIPO"_s, [] { return new Form_PDF_PROTOTIPO; });
+    registry.registerWindow(Form_Certificado_Qualidade::kName, [] { return new Form_Certificado_Qualidade; });
     // The viewers have no menu entry: the windows that write their files open them.
     registry.registerWindow(Form_Preview_PDF::kName, [] { return new Form_Preview_PDF; });
     registry.registerWindow(Form_Preview_Imagem::kName, [] { return new Form_Preview_Imagem; });

@@ -1,0 +1,188 @@
+#include "quality/Certificates.h"
+
+
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "quality/CertificateLines.h"
+
+#include <algorithm>
+
+namespace quality {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTable = u"CERTIFICADO_MATERIAL"_s;
+const QString kKey = u"ID_Certificado"_s;
+
+// Numbers of one company are taken one workstation at a time (SQLite: the writer's lock).
+void lockCompany(platform::Database& db, qint64 idEmpresa)
+{
+    static_cast<void>(db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + db.dialect().rowLockSuffix, {idEmpresa}));
+}
+
+bool numberTaken(platform::Database& db, qint64 idEmpresa, const QString& numero, qint64 exceptId)
+{
+    return db.scalar(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND Numero_Certificado = ? AND ID_Certificado <> ?"_s,
+                     {idEmpresa, numero, exceptId})
+               .toLongLong()
+        > 0;
+}
+
+void addText(platform::ColumnValues& values, const QString& column, const QString& text)
+{
+    if (!text.isEmpty())
+        values.emplace_back(column, text);
+}
+
+void addKey(platform::ColumnValues& values, const QString& column, qint64 key)
+{
+    if (key > 0)
+        values.emplace_back(column, key);
+}
+
+CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado,
+                       const CertificateInput& input)
+{
+    platform::Transaction transaction(db);
+    lockCompany(db, idEmpresa);
+    const bool inserting = idCertificado == 0;
+    if (!inserting) {
+        const bool live = db.selectOne(u"SELECT ID_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
+                                           + db.dialect().rowLockSuffix,
+                                       {idCertificado, idEmpresa, false})
+                              .has_value();
+        if (!live)
+            throw CertificateRefusal(u"Certificado não encontrado."_s);
+    }
+
+    QString numero = input.Numero_Certificado;
+    if (inserting && input.numeroProposto)
+        numero = QString::number(RETORNAR_NOVO_NUMERO_CERTIFICADO(db, idEmpresa));
+    else if (!numero.isEmpty() && numberTaken(db, idEmpresa, numero, idCertificado))
+        throw CertificateRefusal(u"O número de certificado %1 já existe nesta empresa. O certificado não foi salvo."_s.arg(numero));
+
+    platform::ColumnValues values;
+    stamp.addTo(values, inserting ? common::AuditWrite::Insert : common::AuditWrite::Change);
+    values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+    addText(values, u"Numero_Certificado"_s, numero);
+    addKey(values, u"ID_ENTIDADE"_s, input.ID_ENTIDADE);
+    addKey(values, u"ID_ITEM"_s, input.ID_ITEM);
+    addText(values, u"NUMERO_NFe"_s, input.NUMERO_NFe);
+    if (input.Data_Certificado)
+        values.emplace_back(u"Data_Certificado"_s, *input.Data_Certificado);
+    if (input.Quantidade)
+        values.emplace_back(u"Quantidade"_s, QVariant::fromValue(*input.Quantidade));
+    addText(values, u"N_PED_COMPRA_CLI"_s, input.N_PED_COMPRA_CLI);
+    addText(values, u"Materia_Prima"_s, input.Materia_Prima);
+    addText(values, u"Tipo"_s, input.Tipo);
+    addText(values, u"Lote"_s, input.Lote);
+    addText(values, u"Cor"_s, input.Cor);
+
+    CertificateSaved saved;
+    if (inserting)
+        saved.ID_Certificado = db.insert(kTable, kKey, values);
+    else {
+        saved.ID_Certificado = idCertificado;
+        static_cast<void>(db.update(kTable, kKey, idCertificado, values));
+    }
+    saved.Numero_Certificado = db.scalar(u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ?"_s,
+                                         {saved.ID_Certificado})
+                                   .toString();
+    transaction.commit();
+    return saved;
+}
+
+} // namespace
+
+CertificateRefusal::CertificateRefusal(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+qint64 RETORNAR_NOVO_NUMERO_CERTIFICADO(platform::Database& db, qint64 idEmpresa)
+{
+    qint64 highest = 0;
+    platform::Query numbers = db.select(
+        u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND Numero_Certificado IS NOT NULL"_s, {idEmpresa});
+    while (numbers.next()) {
+        if (const std::optional<qint64> number = wholeNumber(numbers.textAt(0)))
+            highest = std::max(highest, *number);
+    }
+    return highest + 1;
+}
+
+CertificateSaved SALVAR_CERTIFICADO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado,
+                                    const CertificateInput& input)
+{
+    // The company's lock keeps proposed numbers apart; should a workstation still meet the
+    // unique index (a company without its EMPRESAS row), the number is simply taken again.
+    const bool takesNumber = idCertificado == 0 && input.numeroProposto && !db.inTransaction();
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return platform::TransactionRetry::run(db, [&] { return write(db, stamp, idEmpresa, idCertificado, input); });
+        } catch (const platform::DatabaseError&) {
+            if (!takesNumber || attempt >= 3)
+                throw;
+        }
+    }
+}
+
+std::optional<CertificateRecord> CARREGAR_CERTIFICADO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idCertificado)
+{
+    const std::optional<platform::Row> row = db.selectOne(
+        u"SELECT * FROM CON_CERTIFICADO_MATERIAL WHERE ID_CERTIFICADO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+        {idCertificado, idEmpresa, false});
+    if (!row)
+        return std::nullopt;
+    CertificateRecord record;
+    record.ID_Certificado = row->int64(u"ID_CERTIFICADO"_s);
+    record.Numero_Certificado = row->text(u"Numero_Certificado"_s);
+    record.ID_ENTIDADE = row->isNull(u"ID_ENTIDADE"_s) ? 0 : row->int64(u"ID_ENTIDADE"_s);
+    record.RazaoSocial = row->text(u"RazaoSocial"_s);
+    record.ID_ITEM = row->isNull(u"ID_ITEM"_s) ? 0 : row->int64(u"ID_ITEM"_s);
+    record.DESCRI_EXT_ITEM = row->text(u"DESCRI_EXT_ITEM"_s);
+    record.COD_EXT_ITEM = row->text(u"COD_EXT_ITEM"_s);
+    record.NUMERO_NFe = row->text(u"NUMERO_NFe"_s);
+    record.Data_Certificado = row->isNull(u"Data_Certificado"_s) ? QDate() : row->date(u"Data_Certificado"_s);
+    if (!row->isNull(u"Quantidade"_s))
+        record.Quantidade = row->decimal(u"Quantidade"_s);
+    record.N_PED_COMPRA_CLI = row->text(u"N_PED_COMPRA_CLI"_s);
+    record.Materia_Prima = row->text(u"Materia_Prima"_s);
+    record.Tipo = row->text(u"Tipo"_s);
+    record.Lote = row->text(u"Lote"_s);
+    record.Cor = row->text(u"Cor"_s);
+    return record;
+}
+
+bool EXCLUIR_CERTIFICADO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado)
+{
+    platform::Transaction transaction(db);
+    if (!isLiveCertificate(db, idEmpresa, idCertificado))
+        return false;
+    platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
+    values.emplace_back(u"EXCLUIDO"_s, true);
+    static_cast<void>(db.update(kTable, kKey, idCertificado, values));
+    transaction.commit();
+    return true;
+}
+
+bool isLiveCertificate(platform::Database& db, qint64 idEmpresa, qint64 idCertificado)
+{
+    return idCertificado > 0
+        && db.selectOne(u"SELECT ID_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
+                            + db.dialect().rowLockSuffix,
+                        {idCertificado, idEmpresa, false})
+               .has_value();
+}
+
+platform::Query CARREGA_LISTVIEW_CERTIFICADO(platform::Database& db, qint64 idEmpresa)
+{
+    return db.select(u"SELECT * FROM CON_CERTIFICADO_MATERIAL WHERE EXCLUIDO = ? AND ID_EMPRESA = ? ORDER BY ID_CERTIFICADO DESC"_s,
+                     {false, idEmpresa});
+}
+
+} // namespace quality

@@ -1,0 +1,166 @@
+// The test lines of the certificate window driven as a user would, on both engines.
+#include "CertificateWindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using platform::DialogAnswer;
+using testing_support::find;
+
+namespace {
+
+class CertificateLinesTest : public CertificateWindowTest {
+protected:
+    // A line entered through the panel of the open certificate.
+    void addLine(QWidget& window, const QString& item, const QString& test = {}, const QString& found = {})
+    {
+        click(window, u"cmd_NovoRegistro_Ensaio"_s);
+        if (!item.isNull())
+            type(window, u"txt_Item_Ensaio"_s, item);
+        if (!test.isEmpty())
+            testing_support::pick(combo(window, u"cbo_Ensaio_Realizado"_s), test);
+        if (!found.isEmpty())
+            type(window, u"txt_Encontrado_Ensaio"_s, found);
+        click(window, u"cmd_Salvar_Ensaio"_s);
+    }
+    QStringList listedItems(QWidget& window) { return testing_support::column(lines(window), 9); }
+    std::optional<platform::Row> line(qint64 id)
+    {
+        return db().selectOne(u"SELECT * FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO_ITEM = ?"_s, {id});
+    }
+    qint64 lineOf(qint64 certificate, int item)
+    {
+        return db().scalar(u"SELECT MAX(ID_CERTIFICADO_ITEM) FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO = ? AND Item = ?"_s,
+                           {certificate, item})
+            .toLongLong();
+    }
+};
+
+TEST_F(CertificateLinesTest, LinesAreNumberedListedAndDeleted)
+{
+    const qint64 id = stored(m_two, u"1"_s);
+    auto window = open();
+    openCertificate(*window, u"1"_s);
+    click(*window, u"cmd_EXCLUIR_Ensaio"_s); // nothing chosen: nothing asked
+    EXPECT_TRUE(m_dialogs->messages().empty());
+
+    click(*window, u"cmd_NovoRegistro_Ensaio"_s);
+    EXPECT_TRUE(find<QWidget>(*window, u"frame_Adiciona_Ensaios"_s)->isVisible());
+    EXPECT_EQ(box(*window, u"txt_Item_Ensaio"_s)->text(), u"1"_s);
+    testing_support::pick(combo(*window, u"cbo_Ensaio_Realizado"_s), u"Dureza"_s);
+    type(*window, u"txt_Encontrado_Ensaio"_s, u"45 HRC"_s);
+    testing_support::pick(combo(*window, u"cbo_Norma_Ensaio"_s), u"ASTM E18"_s);
+    click(*window, u"cmd_Salvar_Ensaio"_s);
+    addLine(*window, {});
+    addLine(*window, {});
+    EXPECT_EQ(listedItems(*window), (QStringList {u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(testing_support::column(lines(*window), 11).front(), u"Dureza"_s);
+    EXPECT_EQ(testing_support::column(lines(*window), 14).front(), u"ASTM E18"_s);
+    const platform::Row first = *line(lineOf(id, 1));
+    EXPECT_EQ(first.int64(u"ID_ENSAIO"_s), m_hardness);
+    EXPECT_EQ(first.int64(u"ID_NORMA"_s), m_standard);
+    EXPECT_EQ(first.text(u"Encontrado"_s), u"45 HRC"_s);
+
+    testing_support::clickRow(lines(*window), 2);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(*window, u"cmd_EXCLUIR_Ensaio"_s);
+    EXPECT_EQ(m_dialogs->messages().back().text, u"Deseja realmente Excluir esse Item?"_s);
+    EXPECT_EQ(m_dialogs->messages().back().title, u"EXCLUINDO..."_s);
+    EXPECT_TRUE(line(lineOf(id, 3))->flag(u"EXCLUIDO"_s));
+    EXPECT_EQ(line(lineOf(id, 3))->text(u"USUARIO_ULT_ALT"_s), u"ana"_s);
+    EXPECT_EQ(listedItems(*window), (QStringList {u"1"_s, u"2"_s}));
+
+    // Deleted numbers stay taken; a typed number may repeat.
+    click(*window, u"cmd_NovoRegistro_Ensaio"_s);
+    EXPECT_EQ(box(*window, u"txt_Item_Ensaio"_s)->text(), u"4"_s);
+    type(*window, u"txt_Item_Ensaio"_s, u"2"_s);
+    click(*window, u"cmd_Salvar_Ensaio"_s);
+    EXPECT_EQ(listedItems(*window), (QStringList {u"1"_s, u"2"_s, u"2"_s}));
+}
+
+TEST_F(CertificateLinesTest, AnEmptyLineStoresItsCertificateAndAuditOnlyAndBadNumbersAreRefused)
+{
+    const qint64 id = stored(m_two, u"1"_s);
+    auto window = open();
+    openCertificate(*window, u"1"_s);
+    for (const QString& bad : {u"1,5"_s, u"abc"_s}) {
+        click(*window, u"cmd_NovoRegistro_Ensaio"_s);
+        type(*window, u"txt_Item_Ensaio"_s, bad);
+        click(*window, u"cmd_Salvar_Ensaio"_s);
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_TRUE(messages().last().contains(bad)) << messages().last().toStdString();
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS"_s), 0);
+        click(*window, u"cmd_FecharItem_Ensaio"_s);
+    }
+    addLine(*window, u""_s);
+    const platform::Row row = *db().selectOne(u"SELECT * FROM CERTIFICADO_MATERIAL_ITENS"_s);
+    EXPECT_EQ(row.int64(u"ID_CERTIFICADO"_s), id);
+    for (const QString& column : {u"Item"_s, u"ID_ENSAIO"_s, u"Encontrado"_s, u"ID_NORMA"_s, u"OBS"_s})
+        EXPECT_TRUE(row.isNull(column)) << column.toStdString();
+    EXPECT_EQ(row.text(u"USUARIO_CADASTRO"_s), u"ana"_s);
+    EXPECT_EQ(row.date(u"DATA_CADASTRO"_s), QDate(2026, 3, 10));
+    EXPECT_EQ(lines(*window)->rowCount(), 1);
+}
+
+TEST_F(CertificateLinesTest, EditingKeepsWhatEmptiedBoxesAndDeactivatedTestsHeld)
+{
+    const qint64 id = stored(m_two, u"1"_s);
+    const QString hostile = u"D'Ávila'; DROP TABLE CERTIFICADO_MATERIAL; --"_s;
+    auto window = open();
+    openCertificate(*window, u"1"_s);
+    addLine(*window, u"1"_s, u"Tração"_s, hostile);
+    addLine(*window, u"2"_s, u"Dureza"_s, u"40"_s);
+    const qint64 first = lineOf(id, 1);
+    const qint64 second = lineOf(id, 2);
+    EXPECT_EQ(line(first)->text(u"Encontrado"_s), hostile);
+
+    testing_support::doubleClickRow(lines(*window), 0);
+    EXPECT_EQ(combo(*window, u"cbo_Ensaio_Realizado"_s)->currentText(), u"Tração"_s);
+    type(*window, u"txt_Encontrado_Ensaio"_s, QString());
+    typeCombo(*window, u"cbo_Ensaio_Realizado"_s, QString());
+    click(*window, u"cmd_Salvar_Ensaio"_s);
+    EXPECT_EQ(line(first)->text(u"Encontrado"_s), hostile);
+    EXPECT_EQ(line(first)->int64(u"ID_ENSAIO"_s), m_traction);
+    EXPECT_EQ(line(first)->int64(u"ID_CERTIFICADO"_s), id);
+
+    // A test deactivated later opens with an empty name and keeps its key.
+    db().execute(u"UPDATE CERTIFICADO_MATERIAL_ENSAIO SET EXCLUIDO = ? WHERE ID_ENSAIO = ?"_s, {true, m_hardness});
+    testing_support::doubleClickRow(lines(*window), 1);
+    EXPECT_EQ(combo(*window, u"cbo_Ensaio_Realizado"_s)->currentText(), QString());
+    type(*window, u"txt_Encontrado_Ensaio"_s, u"41"_s);
+    click(*window, u"cmd_Salvar_Ensaio"_s);
+    EXPECT_EQ(line(second)->int64(u"ID_ENSAIO"_s), m_hardness);
+    EXPECT_EQ(line(second)->text(u"Encontrado"_s), u"41"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS"_s), 2);
+}
+
+TEST_F(CertificateLinesTest, AnEntryNeverStoresItsLineUnderAnotherCertificate)
+{
+    const qint64 a = stored(m_two, u"1"_s);
+    const qint64 b = stored(m_two, u"2"_s);
+    auto window = open();
+    openCertificate(*window, u"1"_s);
+    click(*window, u"cmd_NovoRegistro_Ensaio"_s);
+    type(*window, u"txt_Encontrado_Ensaio"_s, u"de A"_s);
+    click(*window, u"cmd_FecharItem"_s); // VOLTAR of the certificate closes the entry unsaved
+    openCertificate(*window, u"2"_s);
+    EXPECT_FALSE(find<QWidget>(*window, u"frame_Adiciona_Ensaios"_s)->isVisible());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS"_s), 0);
+
+    // An entry open on a line of B, then ADICIONAR of a new certificate: nothing written.
+    addLine(*window, u"1"_s, {}, u"de B"_s);
+    testing_support::doubleClickRow(lines(*window), 0);
+    type(*window, u"txt_Encontrado_Ensaio"_s, u"alterado"_s);
+    click(*window, u"cmd_FecharItem"_s);
+    click(*window, u"cmd_NovoRegistro"_s);
+    EXPECT_EQ(lines(*window)->rowCount(), 0);
+    EXPECT_FALSE(find<QWidget>(*window, u"LtsV_Ensaios"_s)->isEnabled());
+    click(*window, u"cmd_Salvar_Certificado"_s);
+    const qint64 c = window->idCertificadoAtual();
+    addLine(*window, u"1"_s, {}, u"de C"_s);
+
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO = ?"_s, {a}), 0);
+    EXPECT_EQ(db().scalar(u"SELECT Encontrado FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO = ?"_s, {b}).toString(), u"de B"_s);
+    EXPECT_EQ(db().scalar(u"SELECT Encontrado FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO = ?"_s, {c}).toString(), u"de C"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS"_s), 2);
+}
+
+} // namespace
