@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/text/Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace sales {
+
+// A quotation header as the window hands it to the save, already checked. Zero identifiers
+// mean none; an empty text is stored as null.
+struct QuotationHeader {
+    qint64 idEntidade = 0;
+    qint64 idEntidadeEnd = 0;
+    qint64 idEntidadeContato = 0;
+    qint64 idFormaPgto = 0;
+    qint64 idEntidadeTransp = 0;
+    QString tipoFrete;
+    QString obs;
+    QString status;
+    std::optional<QDate> prazo; // validity of the proposal
+    platform::Decimal descontoGeral;
+    qint64 prazoEntregaPadrao = 0; // whole days
+    bool prazoDiasUteisPadrao = true;
+};
+
+} // namespace sales
