@@ -13,20 +13,16 @@ namespace {
 const QString kEmAberto = u"Em Aberto"_s;
 
 // Columns carried value for value, nulls included.
-const QStringList kHeaderCopied { u"ID_EMPRESA"_s, u"ID_ENTIDADE"_s, u"ID_ENTIDADE_END"_s, u"ID_ENTIDADE_REP"_s,
-                                  u"ID_ENTIDADE_CONTATO"_s, u"ID_FORMA_PGTO"_s, u"USUARIO_CADASTRO"_s, u"OBS"_s,
-                                  u"Tipo_Frete"_s, u"Prazo"_s, u"Valor_Frete"_s, u"Valor_Total"_s, u"ID_ENTIDADE_TRANSP"_s,
-                                  u"Desconto_Geral"_s };
+const QStringList kHeaderCopied { u"ID_EMPRESA"_s, u"ID_ENTIDADE"_s, u"ID_ENTIDADE_END"_s, u"ID_ENTIDADE_REP"_s, u"ID_ENTIDADE_CONTATO"_s,
+    u"ID_FORMA_PGTO"_s, u"USUARIO_CADASTRO"_s, u"OBS"_s, u"Tipo_Frete"_s, u"Prazo"_s, u"Valor_Frete"_s, u"Valor_Total"_s,
+    u"ID_ENTIDADE_TRANSP"_s, u"Desconto_Geral"_s };
 
-const QStringList kLineCopied { u"ID_Unidade"_s, u"ID_NCM"_s, u"OBS"_s, u"DESCRI_INT_ITEM"_s, u"COD_INT_ITEM"_s,
-                                u"Revisao"_s, u"Altura"_s, u"Largura"_s, u"Profundidade"_s, u"Diam_Interno"_s,
-                                u"Diam_Externo"_s, u"ALIQ_ICMS"_s, u"ALIQ_IPI"_s, u"Quantidade"_s, u"Quant_Embalagens"_s,
-                                u"Vida_Util"_s, u"Peso_Acabado"_s, u"Valor_Unitario"_s, u"Valor_SubTotal"_s,
-                                u"Percentual_Rep"_s, u"Prazo_Entrega"_s, u"Valor_Frete"_s, u"Valor_Seguro"_s,
-                                u"Valor_Outras"_s, u"Destinada_Producao"_s, u"ID_ITEM"_s, u"Consumidor_Final"_s,
-                                u"ID_ENTIDADE_VENDEDOR"_s, u"Comissao_Percnt"_s, u"Aliq_Desconto"_s,
-                                u"Valor_Unitario_Original"_s, u"PrazoDiasUteis"_s, u"VALOR_TT_ESTRUTURA"_s,
-                                u"ESTRUTURA_PERSONALIZADA"_s };
+const QStringList kLineCopied { u"ID_Unidade"_s, u"ID_NCM"_s, u"OBS"_s, u"DESCRI_INT_ITEM"_s, u"COD_INT_ITEM"_s, u"Revisao"_s, u"Altura"_s,
+    u"Largura"_s, u"Profundidade"_s, u"Diam_Interno"_s, u"Diam_Externo"_s, u"ALIQ_ICMS"_s, u"ALIQ_IPI"_s, u"Quantidade"_s,
+    u"Quant_Embalagens"_s, u"Vida_Util"_s, u"Peso_Acabado"_s, u"Valor_Unitario"_s, u"Valor_SubTotal"_s, u"Percentual_Rep"_s,
+    u"Prazo_Entrega"_s, u"Valor_Frete"_s, u"Valor_Seguro"_s, u"Valor_Outras"_s, u"Destinada_Producao"_s, u"ID_ITEM"_s,
+    u"Consumidor_Final"_s, u"ID_ENTIDADE_VENDEDOR"_s, u"Comissao_Percnt"_s, u"Aliq_Desconto"_s, u"Valor_Unitario_Original"_s,
+    u"PrazoDiasUteis"_s, u"VALOR_TT_ESTRUTURA"_s, u"ESTRUTURA_PERSONALIZADA"_s };
 
 } // namespace
 
@@ -35,8 +31,8 @@ qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stam
     if (idOrcamento == 0)
         return 0;
     platform::Transaction transaction(db);
-    const auto source = db.selectOne(u"SELECT "_s + kHeaderCopied.join(u", "_s)
-                                         + u" FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+    const auto source = db.selectOne(
+        u"SELECT "_s + kHeaderCopied.join(u", "_s) + u" FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
         { idOrcamento, idEmpresa, false });
     if (!source)
         throw platform::DatabaseError::usage(u"Orçamento %1 não encontrado."_s.arg(idOrcamento));
@@ -53,8 +49,8 @@ qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stam
     std::vector<platform::ColumnValues> lines;
     {
         platform::Query query = db.select(u"SELECT "_s + kLineCopied.join(u", "_s)
-                                              + u" FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ? "
-                                                u"ORDER BY ID_ORCAMENTO_ITEM"_s,
+                + u" FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ? "
+                  u"ORDER BY ID_ORCAMENTO_ITEM"_s,
             { idOrcamento, false });
         while (query.next()) {
             platform::ColumnValues line { { u"ID_ORCAMENTO"_s, copy } };

@@ -15,8 +15,7 @@ namespace sales {
 // totals are the source's as stored. The header keeps the source's creator, the lines get
 // the stamp's. Components and follow-ups are not copied. Another company's quotation, or a
 // deleted one, is refused with DatabaseError.
-[[nodiscard]] qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-                                        qint64 idOrcamento);
+[[nodiscard]] qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idOrcamento);
 
 // "Orçamento [<source>] Duplicado com Exito."
 [[nodiscard]] QString duplicatedMessage(qint64 idOrcamento);

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <optional>
+#include <utility>
 
 namespace sales {
 
@@ -13,5 +14,13 @@ struct QuotationFilter {
     std::optional<QDate> dataInicial;
     std::optional<QDate> dataFinal;
 };
+
+} // namespace sales
+
+namespace sales {
+
+// The list's proposed period on the server's date: the first day of the previous month to
+// the last day of the current one.
+[[nodiscard]] std::pair<QDate, QDate> quotationListPeriod(const QDate& today);
 
 } // namespace sales

@@ -37,8 +37,7 @@ QuotationHeaders::QuotationHeaders(platform::Database& db, qint64 idEmpresa)
 {
 }
 
-QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, const QuotationHeader& header,
-                                                                  const common::AuditStamp& stamp)
+QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp)
 {
     platform::ColumnValues values = headerValues(header);
     if (id == 0) {
@@ -50,7 +49,7 @@ QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, con
     platform::Transaction transaction(m_db);
     const auto stored = m_db.selectOne(u"SELECT Desconto_Geral, Prazo_Entrega_Padrao, PrazoDiasUteis_Padrao FROM ORCAMENTO "
                                        u"WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                           + m_db.dialect().rowLockSuffix,
+            + m_db.dialect().rowLockSuffix,
         { id, m_idEmpresa, false });
     if (!stored)
         throw platform::DatabaseError::usage(u"Orçamento %1 não encontrado."_s.arg(id));
@@ -66,8 +65,8 @@ QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, con
 
 std::optional<platform::Row> QuotationHeaders::carregar(qint64 id)
 {
-    return m_db.selectOne(u"SELECT * FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-        { id, m_idEmpresa, false });
+    return m_db.selectOne(
+        u"SELECT * FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s, { id, m_idEmpresa, false });
 }
 
 bool QuotationHeaders::EXCLUIR_ORCAMENTO(qint64 id, const common::AuditStamp& stamp)

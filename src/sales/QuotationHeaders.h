@@ -28,8 +28,8 @@ public:
     // quotation id. An update leaves Status, the totals and N_Pedido_Venda alone: they belong
     // to the lines and to the export, which another workstation may have run meanwhile.
     // Throws DatabaseError when the database refuses or the quotation is gone.
-    [[nodiscard]] QuotationHeaderSaved SALVAR_CABECALHO_ORCAMENTO(qint64 id, const QuotationHeader& header,
-                                                                  const common::AuditStamp& stamp);
+    [[nodiscard]] QuotationHeaderSaved SALVAR_CABECALHO_ORCAMENTO(
+        qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp);
 
     // The live quotation's row.
     [[nodiscard]] std::optional<platform::Row> carregar(qint64 id);

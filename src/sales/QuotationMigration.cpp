@@ -77,12 +77,12 @@ QDate deliveryDate(const QDate& dataBase, qint64 days, bool workingDays)
 }
 
 MigrationResult MIGRAR_ORCAMENTO_PARA_PEDIDO_VENDA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-                                                   qint64 idOrcamento, qint64 nPedidoVendaLido, const QDate& dataBase)
+    qint64 idOrcamento, qint64 nPedidoVendaLido, const QDate& dataBase)
 {
     platform::Transaction transaction(db);
     const auto header = db.selectOne(u"SELECT ID_ENTIDADE, ID_FORMA_PGTO, Tipo_Frete, ID_ENTIDADE_TRANSP, N_Pedido_Venda "
                                      u"FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                         + db.dialect().rowLockSuffix,
+            + db.dialect().rowLockSuffix,
         { idOrcamento, idEmpresa, false });
     if (!header)
         return { MigrationOutcome::NotFound, 0, {} };
@@ -97,15 +97,14 @@ MigrationResult MIGRAR_ORCAMENTO_PARA_PEDIDO_VENDA(platform::Database& db, const
         while (query.next())
             lines.push_back(query.row());
     }
-    const bool anyRegistered = std::any_of(lines.begin(), lines.end(), [](const platform::Row& line) {
-        return line.int64(u"ID_ITEM"_s) > 0;
-    });
+    const bool anyRegistered
+        = std::any_of(lines.begin(), lines.end(), [](const platform::Row& line) { return line.int64(u"ID_ITEM"_s) > 0; });
     if (!anyRegistered)
         return { MigrationOutcome::NothingApproved, 0, {} };
 
     MigrationResult result;
     const PedidoVendaHeader orderHeader { header->int64(u"ID_ENTIDADE"_s), header->int64(u"ID_FORMA_PGTO"_s), stamp.date,
-                                          header->text(u"Tipo_Frete"_s), header->int64(u"ID_ENTIDADE_TRANSP"_s) };
+        header->text(u"Tipo_Frete"_s), header->int64(u"ID_ENTIDADE_TRANSP"_s) };
     result.idPedidoVenda = PedidosVenda(db, idEmpresa).SALVAR_PEDIDO_VENDA(0, orderHeader, stamp);
 
     PedidoVendaItens items(db, idEmpresa);

@@ -14,7 +14,7 @@ namespace sales {
 enum class MigrationOutcome {
     Migrated,
     NothingApproved, // no approved live line of a registered item
-    NotFound,        // no live quotation of the company with that number
+    NotFound, // no live quotation of the company with that number
     ExportedMeanwhile, // N_Pedido_Venda no longer holds what was read before the export
 };
 
@@ -43,9 +43,8 @@ struct MigrationResult {
 // still holds `nPedidoVendaLido`, the value read before the user was asked for the date, so
 // that of two workstations exporting at once only one succeeds. Anything but Migrated writes
 // nothing. Throws DatabaseError when the database refuses; nothing is written then.
-[[nodiscard]] MigrationResult MIGRAR_ORCAMENTO_PARA_PEDIDO_VENDA(platform::Database& db, const common::AuditStamp& stamp,
-                                                                 qint64 idEmpresa, qint64 idOrcamento,
-                                                                 qint64 nPedidoVendaLido, const QDate& dataBase);
+[[nodiscard]] MigrationResult MIGRAR_ORCAMENTO_PARA_PEDIDO_VENDA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
+    qint64 idOrcamento, qint64 nPedidoVendaLido, const QDate& dataBase);
 
 // The delivery date of a line of `days` days from the base date.
 [[nodiscard]] QDate deliveryDate(const QDate& dataBase, qint64 days, bool workingDays);

@@ -20,8 +20,8 @@ TEST_F(QuotationCopyTest, AMigratedQuotationIsCopiedOpenWithItsLiveLinesInOrder)
     const QString longNote(10000, u'x');
     const qint64 q = quotation(m_empresa);
     db().update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, q,
-        { { u"OBS"_s, longNote }, { u"ID_ENTIDADE_REP"_s, 12 }, { u"Desconto_Geral"_s, decv("7.5") },
-            { u"Prazo_Entrega_Padrao"_s, 9 }, { u"PrazoDiasUteis_Padrao"_s, true } });
+        { { u"OBS"_s, longNote }, { u"ID_ENTIDADE_REP"_s, 12 }, { u"Desconto_Geral"_s, decv("7.5") }, { u"Prazo_Entrega_Padrao"_s, 9 },
+            { u"PrazoDiasUteis_Padrao"_s, true } });
     const qint64 l1 = line(q, { .idItem = m_item1, .quantidade = "3", .unitario = "90", .subTotal = "276", .frete = "5", .prazo = 2 });
     line(q, { .idItem = m_item2, .excluido = true });
     const qint64 l3 = line(q, { .descricao = hostile, .status = u"Declinado"_s });

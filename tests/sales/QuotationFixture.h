@@ -25,7 +25,8 @@ protected:
         const qint64 companyPartner = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Quintara Indústria Ltda"_s } });
         m_empresa = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, companyPartner } });
         m_other = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, companyPartner } });
-        m_customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente D'Ávila"_s }, { u"Tipo_Cliente"_s, true } });
+        m_customer
+            = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente D'Ávila"_s }, { u"Tipo_Cliente"_s, true } });
         m_item1 = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_INT_ITEM"_s, u"Eixo"_s }, { u"DESCRI_EXT_ITEM"_s, u"Eixo 20mm"_s } });
         m_item2 = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_INT_ITEM"_s, u"Bucha"_s }, { u"DESCRI_EXT_ITEM"_s, u"Bucha 20mm"_s } });
     }
@@ -36,8 +37,8 @@ protected:
     {
         using namespace Qt::StringLiterals;
         return db().insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s,
-            { { u"ID_EMPRESA"_s, empresa }, { u"ID_ENTIDADE"_s, m_customer }, { u"Status"_s, u"Em Aberto"_s },
-                { u"DATA_CADASTRO"_s, date }, { u"USUARIO_CADASTRO"_s, u"ana"_s }, { u"Tipo_Frete"_s, u"CIF - por conta do Fornecedor"_s },
+            { { u"ID_EMPRESA"_s, empresa }, { u"ID_ENTIDADE"_s, m_customer }, { u"Status"_s, u"Em Aberto"_s }, { u"DATA_CADASTRO"_s, date },
+                { u"USUARIO_CADASTRO"_s, u"ana"_s }, { u"Tipo_Frete"_s, u"CIF - por conta do Fornecedor"_s },
                 { u"Valor_Total"_s, decv("316") }, { u"Valor_Frete"_s, decv("10") } });
     }
 

@@ -1,4 +1,5 @@
 #include "sales/QuotationHeaderInput.h"
+#include "sales/QuotationFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ TEST(QuotationHeaderInputTest, DeliveryDaysAreWholeNumbersOfZeroOrMore)
     const struct {
         const char* text;
         std::optional<qint64> days;
-    } cases[] = { { "", 0 }, { "  ", 0 }, { "0", 0 }, { "15", 15 }, { " 7 ", 7 }, { "2,5", std::nullopt },
-                  { "abc", std::nullopt }, { "-1", std::nullopt }, { "1.000", std::nullopt }, { "99999999999", std::nullopt } };
+    } cases[] = { { "", 0 }, { "  ", 0 }, { "0", 0 }, { "15", 15 }, { " 7 ", 7 }, { "2,5", std::nullopt }, { "abc", std::nullopt },
+        { "-1", std::nullopt }, { "1.000", std::nullopt }, { "99999999999", std::nullopt } };
     for (const auto& c : cases)
         EXPECT_EQ(sales::parseDeliveryDays(QString::fromUtf8(c.text)), c.days) << c.text;
 }
@@ -66,6 +67,22 @@ TEST(QuotationHeaderInputTest, AcceptedBoxesGiveExactValues)
     EXPECT_EQ(h.descontoGeral, *platform::Decimal::fromSql(u"7.5"));
     EXPECT_EQ(h.prazoEntregaPadrao, 0);
     EXPECT_FALSE(h.prazoDiasUteisPadrao);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuotationListPeriodTest, RunsFromTheFirstOfThePreviousMonthToTheEndOfThisOne)
+{
+    const struct {
+        QDate today;
+        QDate from;
+        QDate to;
+    } cases[] = { { QDate(2024, 3, 15), QDate(2024, 2, 1), QDate(2024, 3, 31) },
+        { QDate(2024, 1, 10), QDate(2023, 12, 1), QDate(2024, 1, 31) }, { QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 3, 31) } };
+    for (const auto& c : cases)
+        EXPECT_EQ(sales::quotationListPeriod(c.today), std::make_pair(c.from, c.to)) << qPrintable(c.today.toString());
 }
 
 } // namespace

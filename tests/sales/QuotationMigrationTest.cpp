@@ -19,7 +19,8 @@ protected:
     qint64 exportable()
     {
         const qint64 q = quotation(m_empresa);
-        m_l1 = line(q, { .idItem = m_item1, .quantidade = "3", .unitario = "90", .subTotal = "276", .frete = "5", .prazo = 2, .diasUteis = true });
+        m_l1 = line(
+            q, { .idItem = m_item1, .quantidade = "3", .unitario = "90", .subTotal = "276", .frete = "5", .prazo = 2, .diasUteis = true });
         m_l2 = line(q, { .idItem = m_item2, .status = u"APROVADO"_s, .quantidade = "4", .unitario = "8.75", .subTotal = "40", .prazo = 5 });
         m_l3 = line(q, { .descricao = u"Peça especial"_s });
         m_l4 = line(q, { .idItem = m_item1, .status = u"Declinado"_s });
@@ -130,8 +131,8 @@ TEST_F(QuotationMigrationTest, NothingApprovedAndRegisteredWritesNothing)
     EXPECT_EQ(migrate(q).outcome, MigrationOutcome::NothingApproved);
     EXPECT_EQ(orders(), 0);
     EXPECT_EQ(row(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, q)->text(u"Status"_s), u"Em Aberto"_s);
-    EXPECT_EQ(sales::nothingApprovedMessage(),
-        u"Um ou mais Item(s) não está(ão) APROVADO(s) e/ou não está(ão) cadastrado(s) no Sistema."_s);
+    EXPECT_EQ(
+        sales::nothingApprovedMessage(), u"Um ou mais Item(s) não está(ão) APROVADO(s) e/ou não está(ão) cadastrado(s) no Sistema."_s);
 }
 
 TEST_F(QuotationMigrationTest, AnotherCompanysQuotationIsNotExported)
