@@ -34,7 +34,7 @@ std::variant<QuotationHeader, QString> readQuotationHeader(const QuotationHeader
         if (!header.prazo)
             return u"Adicione uma Data de Prazo Válida."_s;
     }
-    if (boxes.idEntidade <= 0)
+    if (boxes.fields.idEntidade <= 0)
         return u"Selecione um Cliente."_s;
     const auto desconto = platform::parseNumber(boxes.descontoGeral);
     if (!desconto)
@@ -43,14 +43,7 @@ std::variant<QuotationHeader, QString> readQuotationHeader(const QuotationHeader
     if (!dias)
         return deliveryDaysMessage();
 
-    header.idEntidade = boxes.idEntidade;
-    header.idEntidadeEnd = std::max<qint64>(boxes.idEntidadeEnd, 0);
-    header.idEntidadeContato = std::max<qint64>(boxes.idEntidadeContato, 0);
-    header.idFormaPgto = std::max<qint64>(boxes.idFormaPgto, 0);
-    header.idEntidadeTransp = std::max<qint64>(boxes.idEntidadeTransp, 0);
-    header.tipoFrete = boxes.tipoFrete;
-    header.obs = boxes.obs;
-    header.status = boxes.status;
+    header.fields = boxes.fields;
     header.descontoGeral = *desconto;
     header.prazoEntregaPadrao = *dias;
     header.prazoDiasUteisPadrao = boxes.prazoDiasUteisPadrao;

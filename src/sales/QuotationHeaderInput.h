@@ -12,14 +12,7 @@ namespace sales {
 
 // The header boxes as typed, with the identifiers the window keeps beside its combos.
 struct QuotationHeaderBoxes {
-    qint64 idEntidade = 0;
-    qint64 idEntidadeEnd = 0;
-    qint64 idEntidadeContato = 0;
-    qint64 idFormaPgto = 0;
-    qint64 idEntidadeTransp = 0;
-    QString tipoFrete;
-    QString obs;
-    QString status;
+    QuotationHeaderFields fields;
     QString prazo;
     QString descontoGeral;
     QString prazoEntregaPadrao;

@@ -14,15 +14,16 @@ const QString kEmAberto = u"Em Aberto"_s;
 
 platform::ColumnValues headerValues(const QuotationHeader& header)
 {
+    const QuotationHeaderFields& f = header.fields;
     return {
-        { u"ID_ENTIDADE"_s, std::max<qint64>(header.idEntidade, 0) },
-        { u"ID_ENTIDADE_END"_s, std::max<qint64>(header.idEntidadeEnd, 0) },
-        { u"ID_ENTIDADE_CONTATO"_s, std::max<qint64>(header.idEntidadeContato, 0) },
-        { u"ID_FORMA_PGTO"_s, std::max<qint64>(header.idFormaPgto, 0) },
-        { u"Tipo_Frete"_s, common::textOrNull(header.tipoFrete) },
-        { u"OBS"_s, common::textOrNull(header.obs) },
+        { u"ID_ENTIDADE"_s, std::max<qint64>(f.idEntidade, 0) },
+        { u"ID_ENTIDADE_END"_s, std::max<qint64>(f.idEntidadeEnd, 0) },
+        { u"ID_ENTIDADE_CONTATO"_s, std::max<qint64>(f.idEntidadeContato, 0) },
+        { u"ID_FORMA_PGTO"_s, std::max<qint64>(f.idFormaPgto, 0) },
+        { u"Tipo_Frete"_s, common::textOrNull(f.tipoFrete) },
+        { u"OBS"_s, common::textOrNull(f.obs) },
         { u"Prazo"_s, common::dateOrNull(header.prazo.value_or(QDate())) },
-        { u"ID_ENTIDADE_TRANSP"_s, std::max<qint64>(header.idEntidadeTransp, 0) },
+        { u"ID_ENTIDADE_TRANSP"_s, std::max<qint64>(f.idEntidadeTransp, 0) },
         { u"Desconto_Geral"_s, QVariant::fromValue(header.descontoGeral) },
         { u"Prazo_Entrega_Padrao"_s, header.prazoEntregaPadrao },
         { u"PrazoDiasUteis_Padrao"_s, header.prazoDiasUteisPadrao },
@@ -42,7 +43,7 @@ QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, con
     platform::ColumnValues values = headerValues(header);
     if (id == 0) {
         values.emplace_back(u"ID_EMPRESA"_s, m_idEmpresa);
-        values.emplace_back(u"Status"_s, header.status.isEmpty() ? kEmAberto : header.status);
+        values.emplace_back(u"Status"_s, header.fields.status.isEmpty() ? kEmAberto : header.fields.status);
         stamp.addTo(values, common::AuditWrite::Insert);
         return { m_db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, values), false, false };
     }

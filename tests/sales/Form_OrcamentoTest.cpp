@@ -208,6 +208,7 @@ TEST_F(Form_OrcamentoTest, TheListFiltersByThePickedCustomerAndEmptyingShowsAll)
     auto window = open();
     EXPECT_EQ(list(*window)->rowCount(), 2);
     pickPartner(m_customer);
+    EXPECT_EQ(messages().last(), u"Cliente com Observações Comerciais a serem revisadas. Clique no Botão de Alerta!"_s);
     ASSERT_EQ(list(*window)->rowCount(), 1);
     EXPECT_EQ(list(*window)->key(0), mine);
     EXPECT_EQ(list(*window)->listModel()->text(0, 2), u"1"_s);

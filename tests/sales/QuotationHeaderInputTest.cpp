@@ -10,7 +10,7 @@ namespace {
 sales::QuotationHeaderBoxes boxes()
 {
     sales::QuotationHeaderBoxes b;
-    b.idEntidade = 5;
+    b.fields.idEntidade = 5;
     b.descontoGeral = u"0,00"_s;
     b.prazoEntregaPadrao = u"0"_s;
     return b;
@@ -44,7 +44,7 @@ TEST(QuotationHeaderInputTest, EachBoxIsRefusedWithItsMessageInTheOrderMet)
     for (const auto& c : cases) {
         auto b = boxes();
         b.prazo = QString::fromUtf8(c.prazo);
-        b.idEntidade = c.cliente;
+        b.fields.idEntidade = c.cliente;
         b.descontoGeral = QString::fromUtf8(c.desconto);
         b.prazoEntregaPadrao = QString::fromUtf8(c.dias);
         const auto result = sales::readQuotationHeader(b);

@@ -14,7 +14,7 @@ protected:
     sales::QuotationHeader header(const char* desconto = "0", qint64 dias = 0, bool uteis = true)
     {
         sales::QuotationHeader h;
-        h.idEntidade = m_customer;
+        h.fields.idEntidade = m_customer;
         h.descontoGeral = dec(desconto);
         h.prazoEntregaPadrao = dias;
         h.prazoDiasUteisPadrao = uteis;
@@ -75,14 +75,14 @@ TEST_F(QuotationHeadersTest, AnUpdateKeepsTheExportsMarkAndTheTotals)
     db().update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id,
         { { u"Status"_s, u"Pedido Gerado"_s }, { u"N_Pedido_Venda"_s, 44 }, { u"Valor_Total"_s, decv("10") } });
     auto h = header();
-    h.status = u"Em Aberto"_s;
-    h.obs = u"D'Ávila'; DROP TABLE ORCAMENTO; --"_s;
+    h.fields.status = u"Em Aberto"_s;
+    h.fields.obs = u"D'Ávila'; DROP TABLE ORCAMENTO; --"_s;
     (void)headers().SALVAR_CABECALHO_ORCAMENTO(id, h, m_stamp);
     const auto row = headers().carregar(id);
     EXPECT_EQ(row->text(u"Status"_s), u"Pedido Gerado"_s);
     EXPECT_EQ(row->int64(u"N_Pedido_Venda"_s), 44);
     EXPECT_EQ(row->decimal(u"Valor_Total"_s), dec("10"));
-    EXPECT_EQ(row->text(u"OBS"_s), h.obs);
+    EXPECT_EQ(row->text(u"OBS"_s), h.fields.obs);
 }
 
 TEST_F(QuotationHeadersTest, AnotherCompanysOrADeletedQuotationIsNeitherReadNorWritten)

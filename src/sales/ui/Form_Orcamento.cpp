@@ -464,7 +464,7 @@ void Form_Orcamento::ABRIR_ORCAMENTO(qint64 ID_ORCAMENTO_ABRIR)
     CARREGA_DADOS_CONTATO();
     CARREGA_DADOS_ENDERECO();
     refillContactAndAddress(NOME_CONTATO_CARREGADO, TIPO_END_CARREGADO);
-    showAlertButton(false);
+    showAlertButton(ID_CLIENTE_ORCAMENTO, false);
     showHeader();
     emit orcamentoAberto(ID_ORCAMENTO_ATUAL);
 }
@@ -604,11 +604,11 @@ void Form_Orcamento::refillContactAndAddress(const QString& contato, const QStri
     ID_ENDERECO_ORCAMENTO = tipoEnd.isEmpty() ? 0 : idEndereco;
 }
 
-void Form_Orcamento::showAlertButton(bool withMessage)
+void Form_Orcamento::showAlertButton(qint64 idEntidade, bool withMessage)
 {
     bool alert = false;
     ran(u"As observações comerciais do Cliente não puderam ser lidas."_s,
-        [&] { alert = ID_CLIENTE_ORCAMENTO > 0 && common::ALERTA_ENTIDADE_NA_TELA(database(), ID_CLIENTE_ORCAMENTO, kTag); });
+        [&] { alert = idEntidade > 0 && common::ALERTA_ENTIDADE_NA_TELA(database(), idEntidade, kTag); });
     m_cmdAvisos->setVisible(alert);
     if (alert && withMessage)
         platform::tell(u"Cliente com Observações Comerciais a serem revisadas. Clique no Botão de Alerta!"_s, u"ATENÇÃO."_s,
@@ -623,10 +623,7 @@ void Form_Orcamento::RECEBE_ID_PARTICIPANTE(qint64 idEntidade)
         ID_CLIENTE_FILTRO = idEntidade;
         m_cboPesquisaEntidade->setText(nome);
         CARREGA_LISTVIEW_ORCAMENTOS();
-        const qint64 aberto = ID_CLIENTE_ORCAMENTO;
-        ID_CLIENTE_ORCAMENTO = idEntidade;
-        showAlertButton(true);
-        ID_CLIENTE_ORCAMENTO = aberto;
+        showAlertButton(idEntidade, true);
         return;
     }
     m_txtCliente->setText(nome);
@@ -648,20 +645,14 @@ void Form_Orcamento::RECEBE_ID_PARTICIPANTE(qint64 idEntidade)
     });
     ID_FORMA_PGTO_ORCAMENTO = std::max<qint64>(forma, 0);
     ID_TRANSPORTADORA_ORCAMENTO = std::max<qint64>(transp, 0);
-    showAlertButton(true);
+    showAlertButton(ID_CLIENTE_ORCAMENTO, true);
 }
 
 QuotationHeaderBoxes Form_Orcamento::headerBoxes() const
 {
     QuotationHeaderBoxes boxes;
-    boxes.idEntidade = ID_CLIENTE_ORCAMENTO;
-    boxes.idEntidadeEnd = ID_ENDERECO_ORCAMENTO;
-    boxes.idEntidadeContato = ID_CONTATO_ORCAMENTO;
-    boxes.idFormaPgto = ID_FORMA_PGTO_ORCAMENTO;
-    boxes.idEntidadeTransp = ID_TRANSPORTADORA_ORCAMENTO;
-    boxes.tipoFrete = m_cboTipoFrete->currentText();
-    boxes.obs = m_txtObsOrcamento->toPlainText();
-    boxes.status = m_cboStatus->currentText();
+    boxes.fields = { ID_CLIENTE_ORCAMENTO, ID_ENDERECO_ORCAMENTO, ID_CONTATO_ORCAMENTO, ID_FORMA_PGTO_ORCAMENTO,
+        ID_TRANSPORTADORA_ORCAMENTO, m_cboTipoFrete->currentText(), m_txtObsOrcamento->toPlainText(), m_cboStatus->currentText() };
     boxes.prazo = m_txtPrazoOrcamento->text();
     boxes.descontoGeral = m_txtDescontoGeral->text();
     boxes.prazoEntregaPadrao = m_txtPrazoEntregaPadrao->text();

@@ -83,7 +83,8 @@ private:
     void CARREGA_DADOS_CONTATO();
     void CARREGA_DADOS_ENDERECO();
     void refillContactAndAddress(const QString& contato, const QString& tipoEnd);
-    void showAlertButton(bool withMessage);
+    // Shows cmd_Avisos when the partner has commercial notes, with the message if asked.
+    void showAlertButton(qint64 idEntidade, bool withMessage);
     void showList();
     void showHeader();
     [[nodiscard]] QuotationHeaderBoxes headerBoxes() const;
