@@ -27,6 +27,8 @@ struct PedidoVendaItem {
     platform::Decimal valorOutras;
     platform::Decimal percentualRep;
     std::optional<QDate> prazoEntrega;
+    // Written only when given: the order window does not show the flag, so its saves keep it.
+    std::optional<bool> destinadaProducao;
     QString pedidoCliente;
     QString nItemPedidoCliente;
     QString contrato;

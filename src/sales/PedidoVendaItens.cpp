@@ -21,7 +21,7 @@ QVariant dec(const platform::Decimal& value)
 
 platform::ColumnValues itemValues(const PedidoVendaItem& item)
 {
-    return {
+    platform::ColumnValues values {
         { u"ID_LISTA_PRECO"_s, 0 },
         { u"ID_ITEM"_s, item.idItem > 0 ? item.idItem : 0 },
         { u"ID_Unidade"_s, item.idUnidade > 0 ? item.idUnidade : 0 },
@@ -43,6 +43,9 @@ platform::ColumnValues itemValues(const PedidoVendaItem& item)
         { u"N_Item_Pedido_Cliente"_s, common::textOrNull(item.nItemPedidoCliente) },
         { u"ID_RASTREIO"_s, item.idRastreio > 0 ? item.idRastreio : 0 },
     };
+    if (item.destinadaProducao)
+        values.emplace_back(u"Destinada_Producao"_s, *item.destinadaProducao);
+    return values;
 }
 
 } // namespace

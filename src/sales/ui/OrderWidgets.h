@@ -4,6 +4,7 @@
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <vector>
@@ -17,6 +18,14 @@ inline QPushButton* makeOrderButton(const QString& objectName, const QString& te
     button->setObjectName(objectName);
     button->setToolTip(text);
     return button;
+}
+
+// A text box of the sales windows, found by its objectName.
+inline QLineEdit* makeOrderBox(const QString& objectName)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(objectName);
+    return box;
 }
 
 // One column of the order window's lists; width 0 hides it.

@@ -1,0 +1,765 @@
+#include "sales/ui/Form_Orcamento.h"
+
+#include "common/AuditStamp.h"
+#include "common/LookupRoutinesPartners.h"
+#include "common/RegisterChecks.h"
+#include "common/SearchCallbackProtocol.h"
+#include "common/ui/LookupCombosFiscal.h"
+#include "common/ui/LookupCombosPartners.h"
+#include "common/ui/WindowRoutines.h"
+#include "partners/ui/Form_Avisos.h"
+#include "partners/ui/PartnersWindows.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListView.h"
+#include "sales/QuotationFilter.h"
+#include "sales/QuotationHeaderInput.h"
+#include "sales/QuotationHeaders.h"
+#include "sales/QuotationPartnerDetails.h"
+#include "sales/ui/OrderWidgets.h"
+#include "sales/ui/QuotationListActions.h"
+#include "sales/ui/QuotationListPanel.h"
+#include "sales/ui/SalesWindowSupport.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+using namespace window_support;
+
+namespace {
+
+const QString kTag = u"Form_Orcamento"_s;
+const QString kMoney = u"###,##0.00"_s;
+constexpr int kRazaoSocial = 0;
+constexpr int kFornecedores = 2;
+
+QString totalsText(const platform::Decimal& total, const platform::Decimal& frete)
+{
+    return u"Valores do Produto : "_s + platform::formatCurrency(total - frete) + u"\n"_s + u"Valores de Frete : "_s
+        + platform::formatCurrency(frete);
+}
+
+void clearCombo(platform::ComboBox* combo)
+{
+    combo->setCurrentIndex(-1);
+    combo->setEditText({});
+}
+
+QLineEdit* readOnlyBox(const QString& name)
+{
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    return box;
+}
+
+platform::ComboBox* combo(const QString& name)
+{
+    auto* result = new platform::ComboBox;
+    result->setObjectName(name);
+    return result;
+}
+
+// Runs a read or write; a database failure is told under `failure`. Whether it ran.
+template <typename Work> bool ran(const QString& failure, Work&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(failure, error.userText());
+    }
+    return false;
+}
+
+} // namespace
+
+Form_Orcamento::Form_Orcamento(QWidget* parent)
+    : platform::FormBase(parent)
+{
+    setObjectName(kTag);
+    setWindowTitle(u"Orçamentos"_s);
+    setClosesOnEscape(true);
+
+    auto* layout = new QVBoxLayout(this);
+    m_panels = new QStackedWidget(this);
+    m_panels->addWidget(buildListPanel());
+    m_panels->addWidget(buildHeaderPanel());
+    layout->addWidget(m_panels);
+    setMinimumSize(1000, 600);
+    connectHandlers();
+    fillCombos();
+
+    IMPUT_DATA();
+    ID_CLIENTE_FILTRO = 0;
+    CARREGA_LISTVIEW_ORCAMENTOS();
+    m_ssTab1->setCurrentIndex(0);
+    showList();
+
+    common::searchProtocol(common::SearchKind::Partner).registerReceiver(kTag, this, [this](qint64 id) { RECEBE_ID_PARTICIPANTE(id); });
+}
+
+Form_Orcamento::~Form_Orcamento() = default;
+
+void Form_Orcamento::showEvent(QShowEvent* event)
+{
+    platform::FormBase::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        common::placeInMainWindow(this);
+    }
+}
+
+void Form_Orcamento::connectNotify(const QMetaMethod& signal)
+{
+    platform::FormBase::connectNotify(signal);
+    if (signal == QMetaMethod::fromSignal(&Form_Orcamento::aprovarTodosItens))
+        findChild<QPushButton*>(u"cmd_Status_Aprovado_Todos_Itens"_s)->setEnabled(true);
+    if (signal == QMetaMethod::fromSignal(&Form_Orcamento::declinarTodosItens))
+        findChild<QPushButton*>(u"cmd_Status_Declinado_Todos_Itens"_s)->setEnabled(true);
+}
+
+QWidget* Form_Orcamento::buildListPanel()
+{
+    m_frameOrcamento = buildQuotationListPanel();
+    m_cboPesquisaEntidade = m_frameOrcamento->findChild<QLineEdit*>(u"cbo_Pesquisa_Entidade"_s);
+    m_txtDataInicio = m_frameOrcamento->findChild<QLineEdit*>(u"txt_Data_Inicio"_s);
+    m_txtDataFim = m_frameOrcamento->findChild<QLineEdit*>(u"txt_Data_Fim"_s);
+    m_lstvOrcamentos = m_frameOrcamento->findChild<platform::ListView*>(u"lstv_Orcamentos"_s);
+    m_listViewItens = m_frameOrcamento->findChild<platform::ListView*>(u"ListView_Itens"_s);
+    m_frameOptPrint = m_frameOrcamento->findChild<QFrame*>(u"Frame_OptPrint"_s);
+    for (const QString& bulk : { u"cmd_Status_Aprovado_Todos_Itens"_s, u"cmd_Status_Declinado_Todos_Itens"_s })
+        m_frameOrcamento->findChild<QPushButton*>(bulk)->setEnabled(false);
+    return m_frameOrcamento;
+}
+
+QWidget* Form_Orcamento::buildHeaderPanel()
+{
+    m_header = new QWidget;
+    m_header->setObjectName(u"frm_Cabecalho"_s);
+    auto* layout = new QVBoxLayout(m_header);
+    auto* grid = new QGridLayout;
+    const auto add = [grid](int row, int column, const QString& label, QWidget* field, int span = 1) {
+        grid->addWidget(new QLabel(label), row, column * 2);
+        grid->addWidget(field, row, column * 2 + 1, 1, span);
+    };
+
+    m_txtNumOrcamento = readOnlyBox(u"txt_num_orcamento"_s);
+    m_txtNumOrcamento->setStyleSheet(u"color: red; font-weight: bold;"_s);
+    m_txtDataAbertura = readOnlyBox(u"txt_DataAbertura"_s);
+    add(0, 0, u"Nº Orçamento"_s, m_txtNumOrcamento);
+    add(0, 1, u"DT.Abertura"_s, m_txtDataAbertura);
+
+    auto* cliente = new QHBoxLayout;
+    m_txtCliente = makeOrderBox(u"txt_cliente"_s);
+    cliente->addWidget(m_txtCliente, 1);
+    cliente->addWidget(makeOrderButton(u"cmd_Busca_entidade"_s, u"PESQUISAR"_s));
+    m_cmdAvisos = makeOrderButton(u"cmd_Avisos"_s, u"!"_s);
+    m_cmdAvisos->setToolTip(u"Observações Comerciais"_s);
+    m_cmdAvisos->hide();
+    cliente->addWidget(m_cmdAvisos);
+    grid->addWidget(new QLabel(u"Cliente"_s), 1, 0);
+    grid->addLayout(cliente, 1, 1, 1, 3);
+    m_txtCnpj = readOnlyBox(u"txt_CNPJ"_s);
+    m_txtCnpj->setMaxLength(18);
+    add(1, 2, u"CNPJ / CPF"_s, m_txtCnpj);
+
+    m_cboTipoEnd = combo(u"cbo_Tipo_End"_s);
+    m_txtPais = readOnlyBox(u"txt_Pais"_s);
+    m_txtUf = readOnlyBox(u"txt_UF"_s);
+    m_txtMunicipio = readOnlyBox(u"txt_Municipio"_s);
+    add(2, 0, u"Endereço"_s, m_cboTipoEnd);
+    add(2, 1, u"País"_s, m_txtPais);
+    add(2, 2, u"UF"_s, m_txtUf);
+    add(2, 3, u"Município"_s, m_txtMunicipio);
+
+    m_cboContato = combo(u"cbo_contato"_s);
+    m_txtTelefone = readOnlyBox(u"txt_telefone"_s);
+    m_txtDepartamento = readOnlyBox(u"txt_DepartamentoContato"_s);
+    m_txtCargo = readOnlyBox(u"txt_CargoContato"_s);
+    m_txtEmail = readOnlyBox(u"txt_EmailContato"_s);
+    add(3, 0, u"Contato"_s, m_cboContato);
+    add(3, 1, u"Telefones ( Tel. / Cel. / Rádio )"_s, m_txtTelefone);
+    add(3, 2, u"Departamento"_s, m_txtDepartamento);
+    add(3, 3, u"Cargo"_s, m_txtCargo);
+    add(4, 0, u"E-mail"_s, m_txtEmail);
+
+    m_cboFormaPgto = combo(u"cbo_FormaPgtoPadrao"_s);
+    m_cboTipoFrete = combo(u"cbo_TipoFrete"_s);
+    m_cboTipoFrete->addItems({ u"FOB - por conta do Cliente"_s, u"CIF - por conta do Fornecedor"_s, u"FOB/CIF - Divisão em Acordo"_s });
+    m_cboTransp = combo(u"cbo_Entidade_Tranps"_s);
+    add(4, 1, u"Forma de Pagamento Padrão"_s, m_cboFormaPgto);
+    add(4, 2, u"Tipo do Frete"_s, m_cboTipoFrete);
+    add(4, 3, u"Transportadora"_s, m_cboTransp);
+
+    m_txtPrazoOrcamento = makeOrderBox(u"txt_prazo_orcamento"_s);
+    auto* prazo = new QHBoxLayout;
+    m_txtPrazoEntregaPadrao = makeOrderBox(u"txt_prazo_Entrega_Padrao"_s);
+    m_txtPrazoEntregaPadrao->setToolTip(u"0 (ZERO) OU VAZIO IMPLICA PRAZO IMEDIATO"_s);
+    m_chkDiasUteisPadrao = new QCheckBox(u"Úteis"_s);
+    m_chkDiasUteisPadrao->setObjectName(u"chk_dias_uteis_padrao"_s);
+    m_chkDiasUteisPadrao->setToolTip(u"DESMARCADO IMPLICA DIAS CORRIDOS"_s);
+    m_chkDiasUteisPadrao->setChecked(true);
+    prazo->addWidget(m_txtPrazoEntregaPadrao);
+    prazo->addWidget(m_chkDiasUteisPadrao);
+    m_txtDescontoGeral = makeOrderBox(u"txt_desconto_Geral"_s);
+    m_txtDescontoGeral->setAlignment(Qt::AlignRight);
+    add(5, 0, u"Validade da Proposta"_s, m_txtPrazoOrcamento);
+    grid->addWidget(new QLabel(u"Pzo.Entrega (dias)"_s), 5, 2);
+    grid->addLayout(prazo, 5, 3);
+    add(5, 2, u"Desconto %"_s, m_txtDescontoGeral);
+    m_cboStatus = combo(u"cbo_Status"_s);
+    m_cboStatus->addItems({ u"APROVADO"_s, u"PARCIALMENTE APROVADO"_s, u"DECLINADO"_s, u"EM ABERTO"_s });
+    m_cboStatus->hide();
+
+    m_txtTotalOrcamento = readOnlyBox(u"txt_total_orcamento"_s);
+    m_txtTotalOrcamento->setAlignment(Qt::AlignRight);
+    m_lblValores = new QLabel;
+    m_lblValores->setObjectName(u"lbl_Valores"_s);
+    add(6, 0, u"Valor Total"_s, m_txtTotalOrcamento);
+    grid->addWidget(m_lblValores, 6, 2, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cboStatus);
+    buttons->addWidget(makeOrderButton(u"cmd_fechar_registro"_s, u"VOLTAR"_s));
+    buttons->addWidget(makeOrderButton(u"cmd_SalvarOrcamento"_s, u"CONFIRMAR"_s));
+    grid->addLayout(buttons, 6, 5, 1, 3);
+    for (int column : { 1, 3, 5, 7 })
+        grid->setColumnStretch(column, 1);
+    layout->addLayout(grid);
+    layout->addWidget(buildTabs(), 1);
+    return m_header;
+}
+
+QWidget* Form_Orcamento::buildTabs()
+{
+    m_ssTab1 = new QTabWidget;
+    m_ssTab1->setObjectName(u"SSTab1"_s);
+
+    auto* itens = new QWidget;
+    auto* itensLayout = new QVBoxLayout(itens);
+    m_itensHost = new QWidget;
+    m_itensHost->setObjectName(u"frm_Itens_Host"_s);
+    new QVBoxLayout(m_itensHost);
+    itensLayout->addWidget(m_itensHost, 1);
+    auto* status = new QHBoxLayout;
+    status->addWidget(makeOrderButton(u"cmd_Status_Cliente"_s, u"Consultar Status Financeiro do Cliente"_s));
+    status->addStretch();
+    itensLayout->addLayout(status);
+    m_ssTab1->addTab(itens, u"Itens"_s);
+
+    auto* obs = new QWidget;
+    auto* obsLayout = new QVBoxLayout(obs);
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(new QLabel(u"Selecione a Observação"_s));
+    m_cboObsCadastrada = combo(u"cbo_OBS_Cadastrada"_s);
+    choice->addWidget(m_cboObsCadastrada, 1);
+    obsLayout->addLayout(choice);
+    m_txtObsOrcamento = new QPlainTextEdit;
+    m_txtObsOrcamento->setObjectName(u"txt_ObsOrcamento"_s);
+    obsLayout->addWidget(m_txtObsOrcamento, 1);
+    m_ssTab1->addTab(obs, u"Observações"_s);
+
+    m_followUpHost = new QWidget;
+    m_followUpHost->setObjectName(u"frm_FollowUp_Host"_s);
+    new QVBoxLayout(m_followUpHost);
+    m_ssTab1->addTab(m_followUpHost, u"Follow-Up"_s);
+    return m_ssTab1;
+}
+
+void Form_Orcamento::connectHandlers()
+{
+    const auto button = [this](const QString& name) { return findChild<QPushButton*>(name); };
+    const auto search = [this] { partners::ABRIR_PESQUISA_ENTIDADE(kTag, window()); };
+    connect(button(u"cmd_Busca_Entidade_2"_s), &QPushButton::clicked, this, search);
+    connect(button(u"cmd_Busca_entidade"_s), &QPushButton::clicked, this, search);
+    connect(button(u"cmd_AtualizaList"_s), &QPushButton::clicked, this, &Form_Orcamento::CARREGA_LISTVIEW_ORCAMENTOS);
+    connect(button(u"cmd_NovoRegistro"_s), &QPushButton::clicked, this, &Form_Orcamento::cmd_NovoRegistro_Click);
+    connect(button(u"cmd_SalvarOrcamento"_s), &QPushButton::clicked, this, &Form_Orcamento::cmd_SalvarOrcamento_Click);
+    connect(button(u"cmd_fechar_registro"_s), &QPushButton::clicked, this, &Form_Orcamento::cmd_fechar_registro_Click);
+    connect(button(u"cmd_EXCLUIR"_s), &QPushButton::clicked, this, &Form_Orcamento::cmd_EXCLUIR_Click);
+    connect(button(u"cmd_Duplicar_Orcamento"_s), &QPushButton::clicked, this, &Form_Orcamento::cmd_Duplicar_Orcamento_Click);
+    connect(button(u"cmd_Exportar_PedVenda"_s), &QPushButton::clicked, this, &Form_Orcamento::cmd_Exportar_PedVenda_Click);
+    connect(button(u"cmd_Status_Cliente"_s), &QPushButton::clicked, this, &Form_Orcamento::cmd_Status_Cliente_Click);
+    connect(button(u"cmd_Imprimir"_s), &QPushButton::clicked, m_frameOptPrint, &QWidget::show);
+    connect(button(u"cmd_ORCompleta"_s), &QPushButton::clicked, this, [this] { printQuotation(u"Orcamento"_s, true); });
+    connect(button(u"cmd_ORSimples"_s), &QPushButton::clicked, this, [this] { printQuotation(u"OrcamentoSimples"_s, true); });
+    connect(button(u"Command4"_s), &QPushButton::clicked, this, [this] { printQuotation(u"PedidoOrcamento"_s, true); });
+    connect(button(u"cmd_Print_ORGerencial"_s), &QPushButton::clicked, this, [this] { printQuotation(u"Orcamento_Gerencial"_s, false); });
+    connect(button(u"cmd_Status_Aprovado_Todos_Itens"_s), &QPushButton::clicked, this, [this] {
+        emit aprovarTodosItens(ID_ORCAMENTO_ATUAL);
+        CARREGA_LISTVIEW_ORCAMENTOS();
+    });
+    connect(button(u"cmd_Status_Declinado_Todos_Itens"_s), &QPushButton::clicked, this, [this] {
+        emit declinarTodosItens(ID_ORCAMENTO_ATUAL);
+        CARREGA_LISTVIEW_ORCAMENTOS();
+    });
+    connect(
+        m_cmdAvisos, &QPushButton::clicked, this, [this] { partners::Form_Avisos::ABRIR_AVISO_CLIENTE(ID_CLIENTE_ORCAMENTO, window()); });
+
+    connect(m_lstvOrcamentos, &QAbstractItemView::clicked, this, &Form_Orcamento::lstv_Orcamentos_Click);
+    connect(m_lstvOrcamentos, &QAbstractItemView::doubleClicked, this, &Form_Orcamento::lstv_Orcamentos_DblClick);
+    // Moving through the list with the keyboard selects as a click does.
+    connect(m_lstvOrcamentos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (m_lstvOrcamentos->hasFocus() && m_lstvOrcamentos->currentRow() >= 0)
+            lstv_Orcamentos_Click();
+    });
+    connect(m_cboPesquisaEntidade, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            return;
+        ID_CLIENTE_FILTRO = 0;
+        CARREGA_LISTVIEW_ORCAMENTOS();
+    });
+    connect(m_txtCliente, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            ID_CLIENTE_ORCAMENTO = 0;
+    });
+
+    // A pick looks the identifier up from the text; an emptied text zeroes it at once.
+    const auto lookup = [this](platform::ComboBox* c, const QString& failure, auto pick, auto emptied) {
+        connect(c, &platform::ComboBox::clicked, this, [failure, pick] { ran(failure, pick); });
+        connect(c, &platform::ComboBox::changed, this, [emptied](const QString& text) {
+            if (text.isEmpty())
+                emptied();
+        });
+    };
+    lookup(
+        m_cboContato, u"O Contato não pôde ser lido."_s,
+        [this] {
+            ID_CONTATO_ORCAMENTO = common::RETORNA_ID_CONTATO(database(), m_cboContato->currentText(), ID_CLIENTE_ORCAMENTO);
+            LIMPA_TEXT_CONTATO();
+            CARREGA_DADOS_CONTATO();
+        },
+        [this] {
+            ID_CONTATO_ORCAMENTO = 0;
+            LIMPA_TEXT_CONTATO();
+        });
+    lookup(
+        m_cboTipoEnd, u"O Endereço não pôde ser lido."_s,
+        [this] {
+            ID_ENDERECO_ORCAMENTO = common::RETORNA_ID_ENDERECO_ENTIDADE(database(), m_cboTipoEnd->currentText(), ID_CLIENTE_ORCAMENTO);
+            LIMPA_TEXT_ENDERECO();
+            CARREGA_DADOS_ENDERECO();
+        },
+        [this] {
+            ID_ENDERECO_ORCAMENTO = 0;
+            LIMPA_TEXT_ENDERECO();
+        });
+    lookup(
+        m_cboFormaPgto, u"A Forma de Pagamento não pôde ser lida."_s,
+        [this] { ID_FORMA_PGTO_ORCAMENTO = common::RETORNA_ID_FORMA_PGTO(database(), m_cboFormaPgto->currentText()); },
+        [this] { ID_FORMA_PGTO_ORCAMENTO = 0; });
+    lookup(
+        m_cboTransp, u"A Transportadora não pôde ser lida."_s,
+        [this] { ID_TRANSPORTADORA_ORCAMENTO = common::RETORNA_ID_ENTIDADE(database(), m_cboTransp->currentText(), kRazaoSocial); },
+        [this] { ID_TRANSPORTADORA_ORCAMENTO = 0; });
+    connect(m_cboObsCadastrada, &platform::ComboBox::clicked, this, &Form_Orcamento::cbo_OBS_Cadastrada_Click);
+}
+
+void Form_Orcamento::fillCombos()
+{
+    ran(u"Não foi possível carregar as transportadoras, as formas de pagamento e as observações."_s, [this] {
+        common::CARREGA_COMBO_ENTIDADES(*m_cboTransp, kRazaoSocial, kFornecedores);
+        common::CARREGA_COMBO_FORMA_PGTO(*m_cboFormaPgto);
+        common::CARREGA_COMBO_TERMOS_FISCAIS(*m_cboObsCadastrada);
+    });
+    for (platform::ComboBox* c : { m_cboTransp, m_cboFormaPgto, m_cboObsCadastrada, m_cboTipoFrete, m_cboStatus })
+        clearCombo(c);
+}
+
+qint64 Form_Orcamento::idOrcamentoAberto() const
+{
+    return m_panels->currentWidget() == m_header ? ID_ORCAMENTO_ATUAL : 0;
+}
+
+void Form_Orcamento::IMPUT_DATA()
+{
+    const auto [from, to] = quotationListPeriod(session().DATA_SERVIDOR);
+    m_txtDataInicio->setText(platform::formatDate(from));
+    m_txtDataFim->setText(platform::formatDate(to));
+}
+
+void Form_Orcamento::showList()
+{
+    m_panels->setCurrentWidget(m_frameOrcamento);
+}
+
+void Form_Orcamento::showHeader()
+{
+    m_frameOptPrint->hide();
+    m_panels->setCurrentWidget(m_header);
+}
+
+void Form_Orcamento::CARREGA_LISTVIEW_ORCAMENTOS()
+{
+    m_lstvOrcamentos->clear();
+    QuotationFilter filter { ID_CLIENTE_FILTRO, platform::parseDate(m_txtDataInicio->text()), platform::parseDate(m_txtDataFim->text()) };
+    if (!filter.dataInicial || !filter.dataFinal)
+        filter.dataInicial = filter.dataFinal = std::nullopt;
+    ran(u"A lista de Orçamentos não pôde ser lida."_s, [&] {
+        fillOrderList(
+            m_lstvOrcamentos, QuotationHeaders(database(), empresa()).lista(filter), u"ID_ORCAMENTO"_s, [](const platform::Query& row) {
+                return QStringList { QString::number(row.int64(u"ID_ORCAMENTO"_s)), platform::formatDate(row.date(u"DATA_CADASTRO"_s)),
+                    QString::number(row.int64(u"N_ITENS"_s)), platform::formatCurrency(row.decimal(u"Valor_Total"_s)),
+                    row.text(u"RazaoSocial"_s), row.text(u"Nome"_s), platform::formatDate(row.date(u"Prazo"_s)), row.text(u"Status"_s),
+                    QString::number(row.int64(u"N_Pedido_Venda"_s)) };
+            });
+    });
+}
+
+void Form_Orcamento::lstv_Orcamentos_Click()
+{
+    ID_ORCAMENTO_ATUAL = 0;
+    m_listViewItens->clear();
+    if (m_lstvOrcamentos->currentRow() < 0)
+        return;
+    ID_ORCAMENTO_ATUAL = m_lstvOrcamentos->currentKey();
+    ran(u"Os itens do Orçamento não puderam ser lidos."_s, [this] {
+        fillOrderList(m_listViewItens, QuotationHeaders(database(), empresa()).linhas(ID_ORCAMENTO_ATUAL), u"ID_ORCAMENTO_ITEM"_s,
+            [](const platform::Query& row) {
+                const QString descricao = row.int64(u"ID_ITEM"_s) > 0 ? row.text(u"DESCRI_EXT_ITEM"_s) : row.text(u"DESCRI_INT_ITEM"_s);
+                const auto money = [&row](const QString& column) { return platform::formatNumber(row.decimal(column), kMoney); };
+                return QStringList { QString::number(row.int64(u"ID_ORCAMENTO_ITEM"_s)), descricao, money(u"Quantidade"_s),
+                    money(u"Valor_Unitario"_s), money(u"Valor_Frete"_s), money(u"Valor_Seguro"_s), money(u"Valor_SubTotal"_s),
+                    row.text(u"Status"_s), row.flag(u"Pedido_Gerado"_s) ? u"SIM"_s : u"NÃO"_s };
+            });
+    });
+}
+
+void Form_Orcamento::lstv_Orcamentos_DblClick()
+{
+    if (ID_ORCAMENTO_ATUAL > 0)
+        ABRIR_ORCAMENTO(ID_ORCAMENTO_ATUAL);
+}
+
+void Form_Orcamento::ABRIR_ORCAMENTO(qint64 ID_ORCAMENTO_ABRIR)
+{
+    if (ID_ORCAMENTO_ABRIR <= 0)
+        return;
+    ID_ORCAMENTO_ATUAL = ID_ORCAMENTO_ABRIR;
+    EDITANDO_ORCAMENTO = true;
+    LIMPA_TEXT_CABECALHO();
+    if (!CARREGA_CABECALHO_ORCAMENTO_EDITANDO()) {
+        ID_ORCAMENTO_ATUAL = 0;
+        EDITANDO_ORCAMENTO = false;
+        return;
+    }
+    CARREGA_CNPJ_ENTIDADE();
+    CARREGA_DADOS_CONTATO();
+    CARREGA_DADOS_ENDERECO();
+    refillContactAndAddress(NOME_CONTATO_CARREGADO, TIPO_END_CARREGADO);
+    showAlertButton(ID_CLIENTE_ORCAMENTO, false);
+    showHeader();
+    emit orcamentoAberto(ID_ORCAMENTO_ATUAL);
+}
+
+void Form_Orcamento::LIMPA_TEXT_CABECALHO()
+{
+    NOME_CONTATO_CARREGADO.clear();
+    TIPO_END_CARREGADO.clear();
+    for (QLineEdit* edit : { m_txtNumOrcamento, m_txtDataAbertura, m_txtCliente, m_txtCnpj, m_txtPais, m_txtUf, m_txtMunicipio,
+             m_txtDepartamento, m_txtCargo, m_txtEmail, m_txtTelefone, m_txtPrazoOrcamento, m_txtTotalOrcamento })
+        edit->clear();
+    for (platform::ComboBox* c : { m_cboTipoEnd, m_cboContato, m_cboFormaPgto, m_cboTipoFrete, m_cboTransp })
+        clearCombo(c);
+    m_txtObsOrcamento->clear();
+    m_cboStatus->setEditText(u"Em Aberto"_s);
+    ID_CLIENTE_ORCAMENTO = ID_ENDERECO_ORCAMENTO = ID_CONTATO_ORCAMENTO = 0;
+    ID_FORMA_PGTO_ORCAMENTO = ID_TRANSPORTADORA_ORCAMENTO = 0;
+    m_txtDescontoGeral->setText(u"0,00"_s);
+    m_txtPrazoEntregaPadrao->setText(u"0"_s);
+    m_chkDiasUteisPadrao->setChecked(true);
+}
+
+void Form_Orcamento::LIMPA_TEXT_CONTATO()
+{
+    for (QLineEdit* edit : { m_txtDepartamento, m_txtCargo, m_txtEmail, m_txtTelefone })
+        edit->clear();
+}
+
+void Form_Orcamento::LIMPA_TEXT_ENDERECO()
+{
+    for (QLineEdit* edit : { m_txtPais, m_txtUf, m_txtMunicipio })
+        edit->clear();
+}
+
+bool Form_Orcamento::CARREGA_CABECALHO_ORCAMENTO_EDITANDO()
+{
+    std::optional<platform::Row> row;
+    if (!ran(u"O Orçamento não pôde ser lido."_s, [&] { row = QuotationHeaders(database(), empresa()).carregar(ID_ORCAMENTO_ATUAL); }))
+        return false;
+    if (!row) {
+        platform::tellError(u"Orçamento %1 não encontrado."_s.arg(ID_ORCAMENTO_ATUAL));
+        return false;
+    }
+    m_txtNumOrcamento->setText(QString::number(row->int64(u"ID_ORCAMENTO"_s)));
+    m_txtDataAbertura->setText(platform::formatDate(row->date(u"DATA_CADASTRO"_s)));
+    m_cboTipoFrete->setEditText(row->text(u"Tipo_Frete"_s));
+    m_txtObsOrcamento->setPlainText(row->text(u"OBS"_s));
+    if (!row->text(u"Status"_s).isEmpty())
+        m_cboStatus->setEditText(row->text(u"Status"_s));
+    m_txtPrazoOrcamento->setText(platform::formatDate(row->date(u"Prazo"_s)));
+    m_txtDescontoGeral->setText(platform::formatPlainNumber(row->decimal(u"Desconto_Geral"_s)));
+    m_txtPrazoEntregaPadrao->setText(platform::formatPlainNumber(row->decimal(u"Prazo_Entrega_Padrao"_s)));
+    m_chkDiasUteisPadrao->setChecked(row->flag(u"PrazoDiasUteis_Padrao"_s));
+    m_txtTotalOrcamento->setText(platform::formatCurrency(row->decimal(u"Valor_Total"_s)));
+    m_lblValores->setText(totalsText(row->decimal(u"Valor_Total"_s), row->decimal(u"Valor_Frete"_s)));
+    const qint64 cliente = row->int64(u"ID_ENTIDADE"_s);
+    const qint64 transp = row->int64(u"ID_ENTIDADE_TRANSP"_s);
+    const qint64 forma = row->int64(u"ID_FORMA_PGTO"_s);
+    ran(u"Os nomes do Orçamento não puderam ser lidos."_s, [&] {
+        platform::Database& db = database();
+        m_txtCliente->setText(common::RETORNA_NOME_ENTIDADE(db, cliente, kRazaoSocial));
+        NOME_CONTATO_CARREGADO = common::RETORNA_NOME_CONTATO(db, row->int64(u"ID_ENTIDADE_CONTATO"_s));
+        TIPO_END_CARREGADO = common::RETORNA_TIPO_END_ENDERECO(db, row->int64(u"ID_ENTIDADE_END"_s));
+        m_cboFormaPgto->setEditText(forma > 0 ? common::RETORNA_DESCRICAO_FORMA_PGTO(db, forma) : QString());
+        m_cboTransp->setEditText(transp > 0 ? common::RETORNA_NOME_ENTIDADE(db, transp, kRazaoSocial) : QString());
+    });
+    // The texts above run the combos' change handlers; the identifiers go in after them.
+    ID_CLIENTE_ORCAMENTO = std::max<qint64>(cliente, 0);
+    ID_ENDERECO_ORCAMENTO = std::max<qint64>(row->int64(u"ID_ENTIDADE_END"_s), 0);
+    ID_CONTATO_ORCAMENTO = std::max<qint64>(row->int64(u"ID_ENTIDADE_CONTATO"_s), 0);
+    ID_FORMA_PGTO_ORCAMENTO = std::max<qint64>(forma, 0);
+    ID_TRANSPORTADORA_ORCAMENTO = std::max<qint64>(transp, 0);
+    return true;
+}
+
+void Form_Orcamento::CARREGA_TOTAIS_CABECALHO()
+{
+    const qint64 id = idOrcamentoAberto();
+    if (id == 0)
+        return;
+    ran(u"Os totais do Orçamento não puderam ser lidos."_s, [&] {
+        const auto row = QuotationHeaders(database(), empresa()).carregar(id);
+        if (!row)
+            return;
+        m_txtTotalOrcamento->setText(platform::formatCurrency(row->decimal(u"Valor_Total"_s)));
+        m_lblValores->setText(totalsText(row->decimal(u"Valor_Total"_s), row->decimal(u"Valor_Frete"_s)));
+    });
+}
+
+void Form_Orcamento::CARREGA_CNPJ_ENTIDADE()
+{
+    ran(u"O CNPJ do Cliente não pôde ser lido."_s,
+        [this] { m_txtCnpj->setText(sales::CARREGA_CNPJ_ENTIDADE(database(), ID_CLIENTE_ORCAMENTO)); });
+}
+
+void Form_Orcamento::CARREGA_DADOS_CONTATO()
+{
+    std::optional<QuotationContactDetails> contato;
+    ran(u"O Contato não pôde ser lido."_s, [&] { contato = sales::CARREGA_DADOS_CONTATO(database(), ID_CONTATO_ORCAMENTO); });
+    if (!contato)
+        return;
+    const std::pair<QLineEdit*, const std::optional<QString>*> boxes[]
+        = { { m_txtDepartamento, &contato->departamento }, { m_txtCargo, &contato->cargo }, { m_txtEmail, &contato->email } };
+    for (const auto& [edit, value] : boxes) {
+        if (*value)
+            edit->setText(**value);
+    }
+    m_txtTelefone->setText(contato->telefones);
+}
+
+void Form_Orcamento::CARREGA_DADOS_ENDERECO()
+{
+    std::optional<QuotationAddressDetails> endereco;
+    ran(u"O Endereço não pôde ser lido."_s, [&] { endereco = sales::CARREGA_DADOS_ENDERECO(database(), ID_ENDERECO_ORCAMENTO); });
+    if (!endereco)
+        return;
+    m_txtMunicipio->setText(endereco->municipio);
+    m_txtUf->setText(endereco->uf);
+    m_txtPais->setText(endereco->pais);
+}
+
+// Refills the customer's contacts and addresses and puts back the chosen texts, keeping the
+// identifiers that the texts' change handlers would zero.
+void Form_Orcamento::refillContactAndAddress(const QString& contato, const QString& tipoEnd)
+{
+    const qint64 idContato = ID_CONTATO_ORCAMENTO;
+    const qint64 idEndereco = ID_ENDERECO_ORCAMENTO;
+    ran(u"Os contatos e endereços do Cliente não puderam ser lidos."_s, [this] {
+        common::CARREGA_COMBO_CONTATOS_ENTIDADE(*m_cboContato, ID_CLIENTE_ORCAMENTO);
+        common::CARREGA_COMBO_ENDERECOS_ENTIDADE(*m_cboTipoEnd, ID_CLIENTE_ORCAMENTO);
+    });
+    m_cboContato->setCurrentIndex(m_cboContato->findText(contato));
+    m_cboContato->setEditText(contato);
+    m_cboTipoEnd->setCurrentIndex(m_cboTipoEnd->findText(tipoEnd));
+    m_cboTipoEnd->setEditText(tipoEnd);
+    ID_CONTATO_ORCAMENTO = contato.isEmpty() ? 0 : idContato;
+    ID_ENDERECO_ORCAMENTO = tipoEnd.isEmpty() ? 0 : idEndereco;
+}
+
+void Form_Orcamento::showAlertButton(qint64 idEntidade, bool withMessage)
+{
+    bool alert = false;
+    ran(u"As observações comerciais do Cliente não puderam ser lidas."_s,
+        [&] { alert = idEntidade > 0 && common::ALERTA_ENTIDADE_NA_TELA(database(), idEntidade, kTag); });
+    m_cmdAvisos->setVisible(alert);
+    if (alert && withMessage)
+        platform::tell(u"Cliente com Observações Comerciais a serem revisadas. Clique no Botão de Alerta!"_s, u"ATENÇÃO."_s,
+            platform::MessageIcon::Exclamation);
+}
+
+void Form_Orcamento::RECEBE_ID_PARTICIPANTE(qint64 idEntidade)
+{
+    QString nome;
+    ran(u"O Participante não pôde ser lido."_s, [&] { nome = common::RETORNA_NOME_ENTIDADE(database(), idEntidade, kRazaoSocial); });
+    if (m_panels->currentWidget() == m_frameOrcamento) {
+        ID_CLIENTE_FILTRO = idEntidade;
+        m_cboPesquisaEntidade->setText(nome);
+        CARREGA_LISTVIEW_ORCAMENTOS();
+        showAlertButton(idEntidade, true);
+        return;
+    }
+    m_txtCliente->setText(nome);
+    ID_CLIENTE_ORCAMENTO = idEntidade;
+    CARREGA_CNPJ_ENTIDADE();
+    ID_CONTATO_ORCAMENTO = 0;
+    ID_ENDERECO_ORCAMENTO = 0;
+    LIMPA_TEXT_CONTATO();
+    LIMPA_TEXT_ENDERECO();
+    refillContactAndAddress({}, {});
+    qint64 forma = 0;
+    qint64 transp = 0;
+    ran(u"Os dados padrão do Cliente não puderam ser lidos."_s, [&] {
+        platform::Database& db = database();
+        forma = common::RETORNA_FORMA_PGTO_ENTIDADE(db, idEntidade);
+        m_cboFormaPgto->setEditText(forma > 0 ? common::RETORNA_DESCRICAO_FORMA_PGTO(db, forma) : QString());
+        transp = common::RETORNA_TRANSPORTADORA_ENTIDADE(db, idEntidade);
+        m_cboTransp->setEditText(transp > 0 ? common::RETORNA_NOME_ENTIDADE(db, transp, kRazaoSocial) : QString());
+    });
+    ID_FORMA_PGTO_ORCAMENTO = std::max<qint64>(forma, 0);
+    ID_TRANSPORTADORA_ORCAMENTO = std::max<qint64>(transp, 0);
+    showAlertButton(ID_CLIENTE_ORCAMENTO, true);
+}
+
+QuotationHeaderBoxes Form_Orcamento::headerBoxes() const
+{
+    QuotationHeaderBoxes boxes;
+    boxes.fields = { ID_CLIENTE_ORCAMENTO, ID_ENDERECO_ORCAMENTO, ID_CONTATO_ORCAMENTO, ID_FORMA_PGTO_ORCAMENTO,
+        ID_TRANSPORTADORA_ORCAMENTO, m_cboTipoFrete->currentText(), m_txtObsOrcamento->toPlainText(), m_cboStatus->currentText() };
+    boxes.prazo = m_txtPrazoOrcamento->text();
+    boxes.descontoGeral = m_txtDescontoGeral->text();
+    boxes.prazoEntregaPadrao = m_txtPrazoEntregaPadrao->text();
+    boxes.prazoDiasUteisPadrao = m_chkDiasUteisPadrao->isChecked();
+    return boxes;
+}
+
+void Form_Orcamento::cmd_NovoRegistro_Click()
+{
+    ID_ORCAMENTO_ATUAL = 0;
+    EDITANDO_ORCAMENTO = false;
+    LIMPA_TEXT_CABECALHO();
+    m_txtDataAbertura->setText(session().dataServidorText());
+    m_lblValores->setText(totalsText({}, {}));
+    m_cmdAvisos->hide();
+    showHeader();
+    emit orcamentoAberto(0);
+}
+
+void Form_Orcamento::cmd_SalvarOrcamento_Click()
+{
+    const auto checked = readQuotationHeader(headerBoxes());
+    if (const auto* message = std::get_if<QString>(&checked)) {
+        platform::tellError(*message);
+        return;
+    }
+    QuotationHeaderSaved saved;
+    const bool stored = ran(u"O Orçamento não foi salvo."_s, [&] {
+        saved = QuotationHeaders(database(), empresa())
+                    .SALVAR_CABECALHO_ORCAMENTO(
+                        EDITANDO_ORCAMENTO ? ID_ORCAMENTO_ATUAL : 0, std::get<QuotationHeader>(checked), common::AuditStamp::fromSession());
+    });
+    if (!stored)
+        return;
+    ABRIR_ORCAMENTO(saved.id);
+    platform::tell(u"Salvo com Sucesso."_s, u"SALVANDO"_s, platform::MessageIcon::Information);
+    bool hasLines = false;
+    if (saved.descontoAlterado)
+        ran(u"Os itens do Orçamento não puderam ser lidos."_s,
+            [&] { hasLines = QuotationHeaders(database(), empresa()).linhas(saved.id).next(); });
+    if (hasLines
+        && platform::askYesNo(u"Isso irá alterar o valor de desconto em todos o itens.\nDeseja Continuar ?"_s, u"IMPORTANDO..."_s)
+            == platform::DialogAnswer::Yes) {
+        emit descontoGeralConfirmado(saved.id);
+        CARREGA_TOTAIS_CABECALHO();
+    }
+    if (saved.prazoPadraoAlterado)
+        emit prazoPadraoAlterado(saved.id);
+}
+
+void Form_Orcamento::cmd_fechar_registro_Click()
+{
+    ID_ORCAMENTO_ATUAL = 0;
+    LIMPA_TEXT_CABECALHO();
+    CARREGA_LISTVIEW_ORCAMENTOS();
+    showList();
+    m_listViewItens->clear();
+    emit orcamentoAberto(0);
+}
+
+void Form_Orcamento::cmd_EXCLUIR_Click()
+{
+    if (!quotation_actions::EXCLUIR(ID_ORCAMENTO_ATUAL))
+        return;
+    ID_ORCAMENTO_ATUAL = 0;
+    m_listViewItens->clear();
+    CARREGA_LISTVIEW_ORCAMENTOS();
+}
+
+void Form_Orcamento::cmd_Duplicar_Orcamento_Click()
+{
+    quotation_actions::DUPLICAR(ID_ORCAMENTO_ATUAL);
+    CARREGA_LISTVIEW_ORCAMENTOS();
+}
+
+void Form_Orcamento::cmd_Exportar_PedVenda_Click()
+{
+    if (!quotation_actions::EXPORTAR_PEDIDO_VENDA(ID_ORCAMENTO_ATUAL))
+        return;
+    CARREGA_LISTVIEW_ORCAMENTOS();
+    m_listViewItens->clear();
+}
+
+void Form_Orcamento::cmd_Status_Cliente_Click()
+{
+    if (ID_CLIENTE_ORCAMENTO == 0) {
+        platform::tell(
+            u"Para Gerar Consulta Financeira, Adicione um Participante Válido."_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        return;
+    }
+    quotation_actions::IMPRIMIR(u"Dash_Cliente_Vendas"_s, ID_CLIENTE_ORCAMENTO);
+}
+
+void Form_Orcamento::printQuotation(const QString& key, bool closeOptions)
+{
+    if (ID_ORCAMENTO_ATUAL > 0)
+        quotation_actions::IMPRIMIR(key, ID_ORCAMENTO_ATUAL);
+    if (closeOptions)
+        m_frameOptPrint->hide();
+}
+
+void Form_Orcamento::cbo_OBS_Cadastrada_Click()
+{
+    const QString termo = m_cboObsCadastrada->currentText();
+    ran(u"A Observação não pôde ser lida."_s,
+        [&] { m_txtObsOrcamento->setPlainText(quotation_actions::OBSERVACAO_COM_TERMO(m_txtObsOrcamento->toPlainText(), termo)); });
+    clearCombo(m_cboObsCadastrada);
+}
+
+} // namespace sales

@@ -1,0 +1,88 @@
+#include "sales/QuotationHeaderInput.h"
+#include "sales/QuotationFilter.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+sales::QuotationHeaderBoxes boxes()
+{
+    sales::QuotationHeaderBoxes b;
+    b.fields.idEntidade = 5;
+    b.descontoGeral = u"0,00"_s;
+    b.prazoEntregaPadrao = u"0"_s;
+    return b;
+}
+
+TEST(QuotationHeaderInputTest, DeliveryDaysAreWholeNumbersOfZeroOrMore)
+{
+    const struct {
+        const char* text;
+        std::optional<qint64> days;
+    } cases[] = { { "", 0 }, { "  ", 0 }, { "0", 0 }, { "15", 15 }, { " 7 ", 7 }, { "2,5", std::nullopt }, { "abc", std::nullopt },
+        { "-1", std::nullopt }, { "1.000", std::nullopt }, { "99999999999", std::nullopt } };
+    for (const auto& c : cases)
+        EXPECT_EQ(sales::parseDeliveryDays(QString::fromUtf8(c.text)), c.days) << c.text;
+}
+
+TEST(QuotationHeaderInputTest, EachBoxIsRefusedWithItsMessageInTheOrderMet)
+{
+    const struct {
+        const char* prazo;
+        qint64 cliente;
+        const char* desconto;
+        const char* dias;
+        const char* message;
+    } cases[] = {
+        { "31/02/2024", 0, "x", "x", "Adicione uma Data de Prazo Válida." },
+        { "", 0, "x", "x", "Selecione um Cliente." },
+        { "29/02/2024", 5, "7,5%", "x", "Digite apenas números no campo Desconto %." },
+        { "", 5, "7,5", "2,5", "Digite apenas números no campo Prazo de Entrega (em dias)" },
+    };
+    for (const auto& c : cases) {
+        auto b = boxes();
+        b.prazo = QString::fromUtf8(c.prazo);
+        b.fields.idEntidade = c.cliente;
+        b.descontoGeral = QString::fromUtf8(c.desconto);
+        b.prazoEntregaPadrao = QString::fromUtf8(c.dias);
+        const auto result = sales::readQuotationHeader(b);
+        ASSERT_TRUE(std::holds_alternative<QString>(result)) << c.message;
+        EXPECT_EQ(std::get<QString>(result), QString::fromUtf8(c.message));
+    }
+}
+
+TEST(QuotationHeaderInputTest, AcceptedBoxesGiveExactValues)
+{
+    auto b = boxes();
+    b.prazo = u"29/02/2024"_s;
+    b.descontoGeral = u"7,5"_s;
+    b.prazoEntregaPadrao = u""_s;
+    b.prazoDiasUteisPadrao = false;
+    const auto result = sales::readQuotationHeader(b);
+    ASSERT_TRUE(std::holds_alternative<sales::QuotationHeader>(result));
+    const auto& h = std::get<sales::QuotationHeader>(result);
+    EXPECT_EQ(h.prazo, QDate(2024, 2, 29));
+    EXPECT_EQ(h.descontoGeral, *platform::Decimal::fromSql(u"7.5"));
+    EXPECT_EQ(h.prazoEntregaPadrao, 0);
+    EXPECT_FALSE(h.prazoDiasUteisPadrao);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuotationListPeriodTest, RunsFromTheFirstOfThePreviousMonthToTheEndOfThisOne)
+{
+    const struct {
+        QDate today;
+        QDate from;
+        QDate to;
+    } cases[] = { { QDate(2024, 3, 15), QDate(2024, 2, 1), QDate(2024, 3, 31) },
+        { QDate(2024, 1, 10), QDate(2023, 12, 1), QDate(2024, 1, 31) }, { QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 3, 31) } };
+    for (const auto& c : cases)
+        EXPECT_EQ(sales::quotationListPeriod(c.today), std::make_pair(c.from, c.to)) << qPrintable(c.today.toString());
+}
+
+} // namespace
