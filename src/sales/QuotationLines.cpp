@@ -18,11 +18,6 @@ namespace {
 // Marks the text columns of a registered line: its names are read from the item.
 const QString kBuscaPeloId = u"BUSCA PELO ID DO ITEM"_s;
 
-QVariant dec(const platform::Decimal& value)
-{
-    return QVariant::fromValue(value);
-}
-
 qint64 idOrZero(qint64 id)
 {
     return id > 0 ? id : 0;
@@ -41,32 +36,32 @@ platform::ColumnValues quotationLineValues(const QuotationLine& line)
         { u"ID_ITEM"_s, idOrZero(line.idItem) },
         { u"DESCRI_INT_ITEM"_s, registered ? QVariant(kBuscaPeloId) : common::textOrNull(line.descricao) },
         { u"COD_INT_ITEM"_s, registered ? QVariant(kBuscaPeloId) : common::textOrNull(line.codigo) },
-        { u"Quantidade"_s, dec(line.quantidade) },
+        { u"Quantidade"_s, QVariant::fromValue(line.quantidade) },
         { u"Revisao"_s, common::textOrNull(line.revisao) },
-        { u"Altura"_s, dec(line.altura) },
-        { u"Largura"_s, dec(line.largura) },
-        { u"Profundidade"_s, dec(line.profundidade) },
-        { u"Diam_Interno"_s, dec(line.diamInterno) },
-        { u"Diam_Externo"_s, dec(line.diamExterno) },
-        { u"ALIQ_ICMS"_s, dec(line.aliqIcms) },
-        { u"ALIQ_IPI"_s, dec(line.aliqIpi) },
-        { u"Quant_Embalagens"_s, dec(line.quantEmbalagens) },
-        { u"Vida_Util"_s, dec(line.vidaUtil) },
-        { u"Peso_Acabado"_s, dec(line.pesoAcabado) },
+        { u"Altura"_s, QVariant::fromValue(line.altura) },
+        { u"Largura"_s, QVariant::fromValue(line.largura) },
+        { u"Profundidade"_s, QVariant::fromValue(line.profundidade) },
+        { u"Diam_Interno"_s, QVariant::fromValue(line.diamInterno) },
+        { u"Diam_Externo"_s, QVariant::fromValue(line.diamExterno) },
+        { u"ALIQ_ICMS"_s, QVariant::fromValue(line.aliqIcms) },
+        { u"ALIQ_IPI"_s, QVariant::fromValue(line.aliqIpi) },
+        { u"Quant_Embalagens"_s, QVariant::fromValue(line.quantEmbalagens) },
+        { u"Vida_Util"_s, QVariant::fromValue(line.vidaUtil) },
+        { u"Peso_Acabado"_s, QVariant::fromValue(line.pesoAcabado) },
         { u"OBS"_s, common::textOrNull(line.obs) },
         { u"Status"_s, common::textOrNull(line.status) },
-        { u"Valor_Unitario"_s, dec(price.unit) },
-        { u"Valor_SubTotal"_s, dec(price.total) },
+        { u"Valor_Unitario"_s, QVariant::fromValue(price.unit) },
+        { u"Valor_SubTotal"_s, QVariant::fromValue(price.total) },
         { u"Prazo_Entrega"_s, qMax(line.prazoEntrega, 0) },
-        { u"Valor_Frete"_s, dec(line.valorFrete) },
-        { u"Valor_Seguro"_s, dec(line.valorSeguro) },
-        { u"Valor_Outras"_s, dec(line.valorOutras) },
+        { u"Valor_Frete"_s, QVariant::fromValue(line.valorFrete) },
+        { u"Valor_Seguro"_s, QVariant::fromValue(line.valorSeguro) },
+        { u"Valor_Outras"_s, QVariant::fromValue(line.valorOutras) },
         { u"Consumidor_Final"_s, common::textOrNull(line.consumidorFinal) },
         { u"Destinada_Producao"_s, line.destinadaProducao },
         { u"ID_ENTIDADE_VENDEDOR"_s, idOrZero(line.idVendedor) },
-        { u"Percentual_Rep"_s, dec(line.percentualRep) },
-        { u"Valor_Unitario_Original"_s, dec(line.valorUnitarioOriginal) },
-        { u"Aliq_Desconto"_s, dec(line.aliqDesconto) },
+        { u"Percentual_Rep"_s, QVariant::fromValue(line.percentualRep) },
+        { u"Valor_Unitario_Original"_s, QVariant::fromValue(line.valorUnitarioOriginal) },
+        { u"Aliq_Desconto"_s, QVariant::fromValue(line.aliqDesconto) },
         { u"PrazoDiasUteis"_s, line.prazoDiasUteis },
         { u"ID_RASTREIO"_s, idOrZero(line.idRastreio) },
     };
@@ -93,13 +88,10 @@ qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha,
         key = m_db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
-        const bool live = m_db.selectOne(u"SELECT ID_ORCAMENTO_ITEM FROM ORCAMENTO_ITENS "
-                                         u"WHERE ID_ORCAMENTO_ITEM = ? AND ID_ORCAMENTO = ? AND EXCLUIDO = ?"_s,
-                                   { idLinha, idOrcamento, false })
-                              .has_value();
-        if (!live)
+        const auto stored = common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha)
+                                .where(u"ID_ORCAMENTO"_s, idOrcamento);
+        if (common::updateLiveRows(m_db, stored, values) == 0)
             throw platform::DatabaseError::usage(u"Item do Orçamento %1 não encontrado."_s.arg(idLinha));
-        m_db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, values);
     }
     transaction.commit();
     return key;

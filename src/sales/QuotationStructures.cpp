@@ -13,15 +13,6 @@ namespace sales {
 using namespace Qt::StringLiterals;
 using platform::Decimal;
 
-namespace {
-
-QVariant dec(const Decimal& value)
-{
-    return QVariant::fromValue(value);
-}
-
-} // namespace
-
 Decimal QuotationComponent::subtotal() const
 {
     return (quantidade * valorUnitario).rounded(2);
@@ -67,7 +58,7 @@ Decimal QuotationStructures::CALCULA_SUBTOTAL_ESTRUTURA(qint64 idLinha)
         while (components.next())
             total += components.decimal(u"Valor_SubTotal"_s);
     }
-    m_db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, { { u"VALOR_TT_ESTRUTURA"_s, dec(qMax(total, Decimal())) } });
+    m_db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, { { u"VALOR_TT_ESTRUTURA"_s, QVariant::fromValue(qMax(total, Decimal())) } });
     return total;
 }
 
@@ -112,8 +103,8 @@ Decimal QuotationStructures::TRAZER_ESTRUTURA(qint64 idOrcamento, qint64 idLinha
             const QuotationComponent component { bom.int64(u"ID_ITEM_PRODUTO"_s), bom.decimal(u"Quantidade"_s),
                 bom.decimal(u"VALOR_VENDA"_s) };
             added.push_back({ { u"ID_ORCAMENTO_ITEM"_s, idLinha }, { u"ID_ORCAMENTO"_s, idOrcamento },
-                { u"ID_ITEM"_s, component.idItem }, { u"Quantidade"_s, dec(component.quantidade) },
-                { u"Valor_Unitario"_s, dec(component.valorUnitario) }, { u"Valor_SubTotal"_s, dec(component.subtotal()) },
+                { u"ID_ITEM"_s, component.idItem }, { u"Quantidade"_s, QVariant::fromValue(component.quantidade) },
+                { u"Valor_Unitario"_s, QVariant::fromValue(component.valorUnitario) }, { u"Valor_SubTotal"_s, QVariant::fromValue(component.subtotal()) },
                 { u"EXCLUIDO"_s, false } });
         }
     }
@@ -133,8 +124,8 @@ Decimal QuotationStructures::CONFIRMAR_COMPONENTE(qint64 idOrcamento, qint64 idL
     platform::Transaction transaction(m_db);
     lockLine(idOrcamento, idLinha);
     platform::ColumnValues values { { u"ID_ITEM"_s, component.idItem > 0 ? component.idItem : 0 },
-        { u"Quantidade"_s, dec(component.quantidade) }, { u"Valor_Unitario"_s, dec(component.valorUnitario) },
-        { u"Valor_SubTotal"_s, dec(component.subtotal()) } };
+        { u"Quantidade"_s, QVariant::fromValue(component.quantidade) }, { u"Valor_Unitario"_s, QVariant::fromValue(component.valorUnitario) },
+        { u"Valor_SubTotal"_s, QVariant::fromValue(component.subtotal()) } };
     if (idComponente == 0) {
         values.push_back({ u"ID_ORCAMENTO_ITEM"_s, idLinha });
         values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });

@@ -14,11 +14,6 @@ using platform::Decimal;
 
 namespace {
 
-QVariant dec(const Decimal& value)
-{
-    return QVariant::fromValue(value);
-}
-
 common::LiveRows liveLinesOf(qint64 idOrcamento)
 {
     return { u"ORCAMENTO_ITENS"_s, { { u"ID_ORCAMENTO"_s, idOrcamento } } };
@@ -52,7 +47,7 @@ void CALCULA_SUBTOTAL_ORCAMENTO(platform::Database& db, qint64 idEmpresa, qint64
         frete += lines.decimal(u"Valor_Frete"_s);
     }
     db.update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, idOrcamento,
-        { { u"Valor_Total"_s, dec(qMax(total, Decimal())) }, { u"Valor_Frete"_s, dec(qMax(frete, Decimal())) } });
+        { { u"Valor_Total"_s, QVariant::fromValue(qMax(total, Decimal())) }, { u"Valor_Frete"_s, QVariant::fromValue(qMax(frete, Decimal())) } });
     transaction.commit();
 }
 
@@ -91,8 +86,8 @@ int ATUALIZAR_VALORES_COM_BASE_DESCONTO(platform::Database& db, qint64 idEmpresa
         }
     }
     for (const auto& [idLinha, price] : prices) {
-        platform::ColumnValues values { { u"Aliq_Desconto"_s, dec(desconto) }, { u"Valor_Unitario"_s, dec(price.unit) },
-            { u"Valor_SubTotal"_s, dec(price.total) } };
+        platform::ColumnValues values { { u"Aliq_Desconto"_s, QVariant::fromValue(desconto) }, { u"Valor_Unitario"_s, QVariant::fromValue(price.unit) },
+            { u"Valor_SubTotal"_s, QVariant::fromValue(price.total) } };
         stamp.addTo(values, common::AuditWrite::Change);
         db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, values);
     }

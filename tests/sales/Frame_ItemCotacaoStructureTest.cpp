@@ -1,6 +1,7 @@
 // The structure tab and the price-list import of the quotation lines frame, on both engines.
 #include "FaultInjection.h"
 #include "Frame_ItemCotacaoTestSupport.h"
+#include "QuotationTestValues.h"
 #include "WindowDriver.h"
 
 #include "platform/widgets/ComboBox.h"
@@ -11,16 +12,12 @@
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
+using quotation_testing::dec;
 using platform::Decimal;
 using platform::DialogAnswer;
 using sales_test::Frame_ItemCotacaoTest;
 
 namespace {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
 
 class Frame_ItemCotacaoStructureTest : public Frame_ItemCotacaoTest {
 protected:

@@ -1,6 +1,7 @@
 // The quotation lines frame driven as a user would, on both engines.
 #include "FaultInjection.h"
 #include "Frame_ItemCotacaoTestSupport.h"
+#include "QuotationTestValues.h"
 #include "WindowDriver.h"
 
 #include "common/AuditStamp.h"
@@ -11,16 +12,12 @@
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
+using quotation_testing::dec;
 using platform::Decimal;
 using platform::DialogAnswer;
 using sales_test::Frame_ItemCotacaoTest;
 
 namespace {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
 
 const QString kLineValue = u"SELECT %1 FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO_ITEM = ?"_s;
 

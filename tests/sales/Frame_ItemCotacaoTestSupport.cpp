@@ -1,5 +1,6 @@
 #include "Frame_ItemCotacaoTestSupport.h"
 
+#include "QuotationTestValues.h"
 #include "WindowDriver.h"
 
 #include "platform/widgets/ComboBox.h"
@@ -38,7 +39,7 @@ qint64 Frame_ItemCotacaoTest::item(const QString& description, const char* venda
 {
     return db().insert(u"ITEM"_s, u"ID_ITEM"_s,
         { { u"DESCRI_EXT_ITEM"_s, description }, { u"COD_EXT_ITEM"_s, description.left(3) + u"-1"_s },
-            { u"DESCRI_INT_ITEM"_s, description }, { u"VALOR_VENDA"_s, QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(venda))) },
+            { u"DESCRI_INT_ITEM"_s, description }, { u"VALOR_VENDA"_s, quotation_testing::decValue(venda) },
             { u"EXCLUIDO"_s, false } });
 }
 
@@ -46,7 +47,7 @@ qint64 Frame_ItemCotacaoTest::addStructure(qint64 parent, qint64 child, const ch
 {
     return db().insert(u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s,
         { { u"ID_ITEM"_s, parent }, { u"ID_ITEM_PRODUTO"_s, child },
-            { u"Quantidade"_s, QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(quantity))) }, { u"EXCLUIDO"_s, false } });
+            { u"Quantidade"_s, quotation_testing::decValue(quantity) }, { u"EXCLUIDO"_s, false } });
 }
 
 void Frame_ItemCotacaoTest::open(qint64 idOrcamento)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FullSchema.h"
+#include "QuotationTestValues.h"
 #include "TestDatabase.h"
 
 #include "common/AuditStamp.h"
@@ -16,16 +17,6 @@
 namespace quotation_testing {
 
 using namespace Qt::StringLiterals;
-
-inline platform::Decimal dec(const char* text)
-{
-    return *platform::Decimal::fromSql(QString::fromLatin1(text));
-}
-
-inline QVariant decValue(const char* text)
-{
-    return QVariant::fromValue(dec(text));
-}
 
 // A line priced as the examples give it: original price, discount, quantity, freight, other.
 inline sales::QuotationLine pricedLine(const char* original, const char* discount, const char* quantity, const char* frete = "0",

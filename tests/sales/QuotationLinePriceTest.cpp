@@ -1,3 +1,5 @@
+#include "QuotationTestValues.h"
+
 #include "sales/QuotationLinePrice.h"
 
 #include <gtest/gtest.h>
@@ -5,13 +7,9 @@
 using platform::Decimal;
 using sales::QuotationLinePrice;
 using namespace Qt::StringLiterals;
+using quotation_testing::dec;
 
 namespace {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
 
 struct PriceCase {
     const char* original;

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "common/LookupRoutinesPartners.h"
+#include "common/RegisterChecks.h"
+#include "common/Session.h"
 #include "platform/data/Query.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <vector>
@@ -17,6 +25,52 @@ inline QPushButton* makeOrderButton(const QString& objectName, const QString& te
     button->setObjectName(objectName);
     button->setToolTip(text);
     return button;
+}
+
+// A control under its caption in a grid of caption/field rows (each row takes two grid rows).
+inline void placeLabelled(QGridLayout* grid, QWidget* control, const QString& objectName, const QString& label, int row,
+                          int column, int span = 1)
+{
+    control->setObjectName(objectName);
+    grid->addWidget(new QLabel(label), row * 2, column, 1, span);
+    grid->addWidget(control, row * 2 + 1, column, 1, span);
+}
+
+template <typename Control>
+Control* addLabelled(QGridLayout* grid, const QString& objectName, const QString& label, int row, int column)
+{
+    auto* control = new Control;
+    placeLabelled(grid, control, objectName, label, row, column);
+    return control;
+}
+
+// The identifier kept beside a look-up combo: emptying its text, by the user or from code,
+// sets it to 0 at once.
+inline void zeroWhenEmptied(platform::ComboBox* combo, qint64& id)
+{
+    QObject::connect(combo, &platform::ComboBox::changed, combo, [&id](const QString& text) {
+        if (text.isEmpty())
+            id = 0;
+    });
+}
+
+// The seller combo of an item entry: a pick takes the partner and puts its commission into
+// the commission box.
+inline void takeSellerOnPick(platform::ComboBox* combo, QLineEdit* commission, qint64& id)
+{
+    QObject::connect(combo, &platform::ComboBox::clicked, combo, [combo, commission, &id] {
+        platform::Database& db = common::currentSession().database();
+        id = common::RETORNA_ID_ENTIDADE(db, combo->currentText(), 0);
+        commission->setText(platform::formatPlainNumber(common::RETORNA_COMISSAO_ENTIDADE(db, id)));
+    });
+    zeroWhenEmptied(combo, id);
+}
+
+// The tracker combo: a pick takes the entry's tracker.
+inline void takeTrackerOnPick(platform::ComboBox* combo, qint64& id)
+{
+    QObject::connect(combo, &platform::ComboBox::clicked, combo, [combo, &id](int index) { id = combo->idAt(index); });
+    zeroWhenEmptied(combo, id);
 }
 
 // One column of the order window's lists; width 0 hides it.

@@ -92,49 +92,20 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
         });
     }
     connect(m_unidade, &platform::ComboBox::clicked, this, [this] { m_idUnidade = common::RETORNA_ID_UNIDADE(db(), m_unidade->currentText()); });
-    connect(m_unidade, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idUnidade = 0;
-    });
-    connect(m_ncm, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idNcm = 0;
-    });
-    connect(m_representante, &platform::ComboBox::clicked, this, [this] {
-        m_idVendedor = common::RETORNA_ID_ENTIDADE(db(), m_representante->currentText(), 0);
-        m_comissao->setText(platform::formatPlainNumber(common::RETORNA_COMISSAO_ENTIDADE(db(), m_idVendedor)));
-    });
-    connect(m_representante, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idVendedor = 0;
-    });
-    connect(m_tracker, &platform::ComboBox::clicked, this, [this](int index) { m_idRastreio = m_tracker->idAt(index); });
-    connect(m_tracker, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idRastreio = 0;
-    });
-}
-
-void PedidoVendaItemFrame::place(QWidget* control, const QString& objectName, const QString& label, int row, int column)
-{
-    control->setObjectName(objectName);
-    auto* grid = static_cast<QGridLayout*>(layout());
-    grid->addWidget(new QLabel(label), row * 2, column);
-    grid->addWidget(control, row * 2 + 1, column);
+    zeroWhenEmptied(m_unidade, m_idUnidade);
+    zeroWhenEmptied(m_ncm, m_idNcm);
+    takeSellerOnPick(m_representante, m_comissao, m_idVendedor);
+    takeTrackerOnPick(m_tracker, m_idRastreio);
 }
 
 QLineEdit* PedidoVendaItemFrame::addBox(const QString& objectName, const QString& label, int row, int column)
 {
-    auto* box = new QLineEdit;
-    place(box, objectName, label, row, column);
-    return box;
+    return addLabelled<QLineEdit>(static_cast<QGridLayout*>(layout()), objectName, label, row, column);
 }
 
 platform::ComboBox* PedidoVendaItemFrame::addCombo(const QString& objectName, const QString& label, int row, int column)
 {
-    auto* combo = new platform::ComboBox;
-    place(combo, objectName, label, row, column);
-    return combo;
+    return addLabelled<platform::ComboBox>(static_cast<QGridLayout*>(layout()), objectName, label, row, column);
 }
 
 void PedidoVendaItemFrame::loadCombos()

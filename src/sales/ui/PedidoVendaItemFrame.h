@@ -46,7 +46,6 @@ public:
     QPushButton* priceListButton() const { return m_priceList; }
 
 private:
-    void place(QWidget* control, const QString& objectName, const QString& label, int row, int column);
     QLineEdit* addBox(const QString& objectName, const QString& label, int row, int column);
     platform::ComboBox* addCombo(const QString& objectName, const QString& label, int row, int column);
     void LIMPA_DADOS_PRODUTO();

@@ -89,7 +89,7 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent)
     m_grid->addWidget(m_destinadaProducao, 16, 0, 1, 2);
     m_obs = new QPlainTextEdit;
     m_obs->setMaximumHeight(70);
-    place(m_obs, u"txt_ObsCotacaoItem"_s, u"Características do Item ( para pular linha CRTL+ENTER)"_s, 9, 0, 4);
+    placeLabelled(m_grid, m_obs, u"txt_ObsCotacaoItem"_s, u"Características do Item ( para pular linha CRTL+ENTER)"_s, 9, 0, 4);
     m_priceList = makeOrderButton(u"cmd_abrir_lista_precos"_s, u"Carregar Lista de Preços"_s);
     m_save = makeOrderButton(u"cmd_SalvarItemCotacao"_s, u"CONFIRMAR"_s);
     m_back = makeOrderButton(u"cmd_FecharItem"_s, u"VOLTAR"_s);
@@ -121,48 +121,20 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent)
         });
     }
     connect(m_unidade, &platform::ComboBox::clicked, this, [this] { m_idUnidade = common::RETORNA_ID_UNIDADE(db(), m_unidade->currentText()); });
-    connect(m_unidade, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idUnidade = 0;
-    });
-    connect(m_ncm, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idNcm = 0;
-    });
-    connect(m_representante, &platform::ComboBox::clicked, this, [this] {
-        m_idVendedor = common::RETORNA_ID_ENTIDADE(db(), m_representante->currentText(), 0);
-        m_comissao->setText(platform::formatPlainNumber(common::RETORNA_COMISSAO_ENTIDADE(db(), m_idVendedor)));
-    });
-    connect(m_representante, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idVendedor = 0;
-    });
-    connect(m_tracker, &platform::ComboBox::clicked, this, [this](int index) { m_idRastreio = m_tracker->idAt(index); });
-    connect(m_tracker, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idRastreio = 0;
-    });
-}
-
-void QuotationLineEditor::place(QWidget* control, const QString& objectName, const QString& label, int row, int column, int span)
-{
-    control->setObjectName(objectName);
-    m_grid->addWidget(new QLabel(label), row * 2, column, 1, span);
-    m_grid->addWidget(control, row * 2 + 1, column, 1, span);
+    zeroWhenEmptied(m_unidade, m_idUnidade);
+    zeroWhenEmptied(m_ncm, m_idNcm);
+    takeSellerOnPick(m_representante, m_comissao, m_idVendedor);
+    takeTrackerOnPick(m_tracker, m_idRastreio);
 }
 
 QLineEdit* QuotationLineEditor::addBox(const QString& objectName, const QString& label, int row, int column)
 {
-    auto* box = new QLineEdit;
-    place(box, objectName, label, row, column);
-    return box;
+    return addLabelled<QLineEdit>(m_grid, objectName, label, row, column);
 }
 
 platform::ComboBox* QuotationLineEditor::addCombo(const QString& objectName, const QString& label, int row, int column)
 {
-    auto* combo = new platform::ComboBox;
-    place(combo, objectName, label, row, column);
-    return combo;
+    return addLabelled<platform::ComboBox>(m_grid, objectName, label, row, column);
 }
 
 void QuotationLineEditor::loadCombos()

@@ -73,7 +73,6 @@ signals:
 private:
     QLineEdit* addBox(const QString& objectName, const QString& label, int row, int column);
     platform::ComboBox* addCombo(const QString& objectName, const QString& label, int row, int column);
-    void place(QWidget* control, const QString& objectName, const QString& label, int row, int column, int span = 1);
     void CARREGA_DADOS_PRODUTO();
     void productClicked(platform::ComboBox* combo, int kind);
     void ncmLeft();
