@@ -1,11 +1,15 @@
 #pragma once
 
+#include "common/LookupRoutinesFiscal.h"
+#include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/RegisterChecks.h"
 #include "common/Session.h"
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
+#include "sales/ui/FocusOutWatcher.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <vector>
 
 namespace sales {
@@ -64,6 +69,44 @@ inline void takeSellerOnPick(platform::ComboBox* combo, QLineEdit* commission, q
         commission->setText(platform::formatPlainNumber(common::RETORNA_COMISSAO_ENTIDADE(db, id)));
     });
     zeroWhenEmptied(combo, id);
+}
+
+// The unit combo of an item entry: a pick takes the unit, looked up by its bound text.
+inline void takeUnitOnPick(platform::ComboBox* combo, qint64& id)
+{
+    QObject::connect(combo, &platform::ComboBox::clicked, combo, [combo, &id] {
+        id = common::RETORNA_ID_UNIDADE(common::currentSession().database(), combo->currentText());
+    });
+    zeroWhenEmptied(combo, id);
+}
+
+// The NCM box of an item entry: leaving it looks the typed code up (bound) and warns when no
+// NCM has it.
+inline void lookUpNcmOnLeave(platform::ComboBox* combo, qint64& id)
+{
+    combo->installEventFilter(new FocusOutWatcher(combo, [combo, &id] {
+        id = common::RETORNA_ID_NCM(common::currentSession().database(), combo->currentText(), 0);
+        if (id == 0)
+            platform::tell(QStringLiteral("Código do NCM não encontrado no cadastro. Verifique."), QStringLiteral("ATENÇÃO"),
+                platform::MessageIcon::Exclamation);
+    }));
+    zeroWhenEmptied(combo, id);
+}
+
+// The two item boxes of an item entry (description and code): a pick in either runs chosen
+// with the box and its look-up kind (3 DESCRI_EXT_ITEM, 1 COD_EXT_ITEM); emptying both runs
+// emptied.
+inline void wireItemChoice(platform::ComboBox* descricao, platform::ComboBox* codigo,
+                           const std::function<void(platform::ComboBox*, int)>& chosen, const std::function<void()>& emptied)
+{
+    QObject::connect(descricao, &platform::ComboBox::clicked, descricao, [descricao, chosen] { chosen(descricao, 3); });
+    QObject::connect(codigo, &platform::ComboBox::clicked, codigo, [codigo, chosen] { chosen(codigo, 1); });
+    for (platform::ComboBox* combo : { descricao, codigo }) {
+        QObject::connect(combo, &platform::ComboBox::changed, combo, [descricao, codigo, emptied] {
+            if (descricao->currentText().isEmpty() && codigo->currentText().isEmpty())
+                emptied();
+        });
+    }
 }
 
 // The tracker combo: a pick takes the entry's tracker.

@@ -81,19 +81,11 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
 
     for (QLineEdit* box : { m_quantidade, m_valorUnitario, m_frete, m_seguro, m_outras })
         box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_SUBTOTAL_ITEM(); }));
-    m_ncm->installEventFilter(new FocusOutWatcher(m_ncm, [this] { ncmLeft(); }));
-
-    connect(m_produtos, &platform::ComboBox::clicked, this, [this] { productClicked(m_produtos, 3); });
-    connect(m_produtosCodigo, &platform::ComboBox::clicked, this, [this] { productClicked(m_produtosCodigo, 1); });
-    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo }) {
-        connect(combo, &platform::ComboBox::changed, this, [this] {
-            if (m_produtos->currentText().isEmpty() && m_produtosCodigo->currentText().isEmpty())
-                LIMPA_DADOS_PRODUTO();
-        });
-    }
-    connect(m_unidade, &platform::ComboBox::clicked, this, [this] { m_idUnidade = common::RETORNA_ID_UNIDADE(db(), m_unidade->currentText()); });
-    zeroWhenEmptied(m_unidade, m_idUnidade);
-    zeroWhenEmptied(m_ncm, m_idNcm);
+    wireItemChoice(
+        m_produtos, m_produtosCodigo, [this](platform::ComboBox* combo, int kind) { productClicked(combo, kind); },
+        [this] { LIMPA_DADOS_PRODUTO(); });
+    takeUnitOnPick(m_unidade, m_idUnidade);
+    lookUpNcmOnLeave(m_ncm, m_idNcm);
     takeSellerOnPick(m_representante, m_comissao, m_idVendedor);
     takeTrackerOnPick(m_tracker, m_idRastreio);
 }
@@ -194,13 +186,6 @@ void PedidoVendaItemFrame::CARREGA_UNIDADE_MEDIDA_PRODUTO()
         return;
     m_idUnidade = product->int64(u"ID_Unidade"_s);
     m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
-}
-
-void PedidoVendaItemFrame::ncmLeft()
-{
-    m_idNcm = common::RETORNA_ID_NCM(db(), m_ncm->currentText(), 0);
-    if (m_idNcm == 0)
-        platform::tell(u"Código do NCM não encontrado no cadastro. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 PedidoVendaItemBoxes PedidoVendaItemFrame::boxes() const

@@ -53,7 +53,6 @@ private:
     // The chosen live product's unit, NCM, description and code.
     [[nodiscard]] std::optional<platform::Row> productRow() const;
     void productClicked(platform::ComboBox* combo, int kind);
-    void ncmLeft();
     [[nodiscard]] PedidoVendaItemBoxes boxes() const;
 
     platform::ComboBox* m_produtos;

@@ -108,21 +108,14 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent)
 
     for (QLineEdit* box : { m_original, m_desconto, m_quantidade, m_frete, m_seguro, m_outras })
         box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_VALOR_SUBTOTAL_ITEM(); }));
-    m_ncm->installEventFilter(new FocusOutWatcher(m_ncm, [this] { ncmLeft(); }));
-
-    connect(m_produtos, &platform::ComboBox::clicked, this, [this] { productClicked(m_produtos, 3); });
-    connect(m_produtosCodigo, &platform::ComboBox::clicked, this, [this] { productClicked(m_produtosCodigo, 1); });
-    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo }) {
-        connect(combo, &platform::ComboBox::changed, this, [this] {
-            if (m_produtos->currentText().isEmpty() && m_produtosCodigo->currentText().isEmpty()) {
-                m_idItem = 0;
-                LIMPA_TEXT_ORACAMENTO_ITENS();
-            }
+    wireItemChoice(
+        m_produtos, m_produtosCodigo, [this](platform::ComboBox* combo, int kind) { productClicked(combo, kind); },
+        [this] {
+            m_idItem = 0;
+            LIMPA_TEXT_ORACAMENTO_ITENS();
         });
-    }
-    connect(m_unidade, &platform::ComboBox::clicked, this, [this] { m_idUnidade = common::RETORNA_ID_UNIDADE(db(), m_unidade->currentText()); });
-    zeroWhenEmptied(m_unidade, m_idUnidade);
-    zeroWhenEmptied(m_ncm, m_idNcm);
+    takeUnitOnPick(m_unidade, m_idUnidade);
+    lookUpNcmOnLeave(m_ncm, m_idNcm);
     takeSellerOnPick(m_representante, m_comissao, m_idVendedor);
     takeTrackerOnPick(m_tracker, m_idRastreio);
 }
@@ -224,13 +217,6 @@ void QuotationLineEditor::takeListProduct(qint64 idItem, const Decimal& price)
     CARREGA_DADOS_PRODUTO();
     m_unitario->setText(platform::formatPlainNumber(price));
     m_original->setText(platform::formatPlainNumber(price));
-}
-
-void QuotationLineEditor::ncmLeft()
-{
-    m_idNcm = common::RETORNA_ID_NCM(db(), m_ncm->currentText(), 0);
-    if (m_idNcm == 0)
-        platform::tell(u"Código do NCM não encontrado no cadastro. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 void QuotationLineEditor::CALCULA_VALOR_SUBTOTAL_ITEM()

@@ -75,7 +75,6 @@ private:
     platform::ComboBox* addCombo(const QString& objectName, const QString& label, int row, int column);
     void CARREGA_DADOS_PRODUTO();
     void productClicked(platform::ComboBox* combo, int kind);
-    void ncmLeft();
 
     QGridLayout* m_grid;
     platform::ComboBox* m_produtos;
