@@ -5,6 +5,9 @@
 #include "common/LookupRoutinesPartners.h"
 #include "common/RegisterChecks.h"
 #include "common/Session.h"
+#include "common/ui/LookupCombosItems.h"
+#include "common/ui/LookupCombosPartners.h"
+#include "common/ui/LookupCombosTrade.h"
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -107,6 +110,21 @@ inline void wireItemChoice(platform::ComboBox* descricao, platform::ComboBox* co
                 emptied();
         });
     }
+}
+
+// Fills the look-up combos of an item entry (items of the purpose given, as
+// CARREGA_COMBO_ITENS takes it), none of them showing a choice yet.
+inline void fillItemEntryCombos(platform::ComboBox* descricao, platform::ComboBox* codigo, platform::ComboBox* unidade,
+                                platform::ComboBox* ncm, platform::ComboBox* representante, platform::ComboBox* tracker,
+                                int finalidade)
+{
+    common::CARREGA_COMBO_UNIDADES(*unidade);
+    common::CARREGA_COMBO_ITENS(*descricao, 3, finalidade);
+    common::CARREGA_COMBO_ITENS(*codigo, 1, finalidade);
+    common::CARREGA_COMBO_ENTIDADES(*representante, 0, 5);
+    common::CARREGA_COMBO_RASTREIOS(*tracker);
+    for (platform::ComboBox* combo : { descricao, codigo, unidade, ncm, representante, tracker })
+        combo->setCurrentIndex(-1);
 }
 
 // The tracker combo: a pick takes the entry's tracker.

@@ -102,13 +102,7 @@ platform::ComboBox* PedidoVendaItemFrame::addCombo(const QString& objectName, co
 
 void PedidoVendaItemFrame::loadCombos()
 {
-    common::CARREGA_COMBO_UNIDADES(*m_unidade);
-    common::CARREGA_COMBO_ITENS(*m_produtos, 3, 2);
-    common::CARREGA_COMBO_ITENS(*m_produtosCodigo, 1, 2);
-    common::CARREGA_COMBO_ENTIDADES(*m_representante, 0, 5);
-    common::CARREGA_COMBO_RASTREIOS(*m_tracker);
-    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo, m_unidade, m_ncm, m_representante, m_tracker })
-        combo->setCurrentIndex(-1);
+    fillItemEntryCombos(m_produtos, m_produtosCodigo, m_unidade, m_ncm, m_representante, m_tracker, 2);
 }
 
 void PedidoVendaItemFrame::focusProduct()

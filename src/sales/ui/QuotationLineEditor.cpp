@@ -132,13 +132,7 @@ platform::ComboBox* QuotationLineEditor::addCombo(const QString& objectName, con
 
 void QuotationLineEditor::loadCombos()
 {
-    common::CARREGA_COMBO_UNIDADES(*m_unidade);
-    common::CARREGA_COMBO_ITENS(*m_produtos, 3, 0);
-    common::CARREGA_COMBO_ITENS(*m_produtosCodigo, 1, 0);
-    common::CARREGA_COMBO_ENTIDADES(*m_representante, 0, 5);
-    common::CARREGA_COMBO_RASTREIOS(*m_tracker);
-    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo, m_unidade, m_ncm, m_representante, m_tracker })
-        combo->setCurrentIndex(-1);
+    fillItemEntryCombos(m_produtos, m_produtosCodigo, m_unidade, m_ncm, m_representante, m_tracker, 0);
 }
 
 void QuotationLineEditor::LIMPA_TEXT_ORACAMENTO_ITENS()
