@@ -370,19 +370,28 @@ TEST_F(Form_OrcamentoTest, OpeningByNumberShowsThatQuotationWhateverTheWindowHel
 
 namespace {
 
-TEST_F(Form_OrcamentoTest, BulkStatusButtonsWaitForTheLineRoutinesAndHandThemTheSelection)
+TEST_F(Form_OrcamentoTest, BulkStatusButtonsSetEveryLiveLineOfTheSelectedQuotation)
 {
     const qint64 q = storedQuotation();
+    const qint64 other = storedQuotation();
+    const qint64 first = storedLine(q, 0, u"Em Aberto"_s, u"Peça A"_s);
+    const qint64 second = storedLine(q, 0, u"Declinado"_s, u"Peça B"_s);
+    const qint64 deleted = storedLine(q, 0, u"Em Aberto"_s, u"Peça C"_s, true);
+    const qint64 elsewhere = storedLine(other, 0, u"Em Aberto"_s, u"Peça D"_s);
     auto window = open();
-    auto* aprovar = find<QPushButton>(*window, u"cmd_Status_Aprovado_Todos_Itens"_s);
-    EXPECT_FALSE(aprovar->isEnabled());
-    qint64 asked = 0;
-    QObject::connect(window.get(), &sales::Form_Orcamento::aprovarTodosItens, [&asked](qint64 id) { asked = id; });
-    EXPECT_TRUE(aprovar->isEnabled());
-    EXPECT_FALSE(find<QPushButton>(*window, u"cmd_Status_Declinado_Todos_Itens"_s)->isEnabled());
+    const auto status = [this](qint64 line) {
+        return db().scalar(u"SELECT Status FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO_ITEM = ?"_s, { line }).toString();
+    };
     select(*window, q);
     click(*window, u"cmd_Status_Aprovado_Todos_Itens"_s);
-    EXPECT_EQ(asked, q);
+    EXPECT_EQ(status(first), u"Aprovado"_s);
+    EXPECT_EQ(status(second), u"Aprovado"_s);
+    EXPECT_EQ(status(deleted), u"Em Aberto"_s);
+    EXPECT_EQ(status(elsewhere), u"Em Aberto"_s);
+    click(*window, u"cmd_Status_Declinado_Todos_Itens"_s);
+    EXPECT_EQ(status(first), u"Declinado"_s);
+    EXPECT_EQ(status(second), u"Declinado"_s);
+    EXPECT_EQ(status(elsewhere), u"Em Aberto"_s);
 }
 
 } // namespace

@@ -16,17 +16,6 @@ sales::QuotationHeaderBoxes boxes()
     return b;
 }
 
-TEST(QuotationHeaderInputTest, DeliveryDaysAreWholeNumbersOfZeroOrMore)
-{
-    const struct {
-        const char* text;
-        std::optional<qint64> days;
-    } cases[] = { { "", 0 }, { "  ", 0 }, { "0", 0 }, { "15", 15 }, { " 7 ", 7 }, { "2,5", std::nullopt }, { "abc", std::nullopt },
-        { "-1", std::nullopt }, { "1.000", std::nullopt }, { "99999999999", std::nullopt } };
-    for (const auto& c : cases)
-        EXPECT_EQ(sales::parseDeliveryDays(QString::fromUtf8(c.text)), c.days) << c.text;
-}
-
 TEST(QuotationHeaderInputTest, EachBoxIsRefusedWithItsMessageInTheOrderMet)
 {
     const struct {

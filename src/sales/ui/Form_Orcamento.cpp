@@ -31,7 +31,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -104,6 +103,7 @@ Form_Orcamento::Form_Orcamento(QWidget* parent)
     layout->addWidget(m_panels);
     setMinimumSize(1000, 600);
     connectHandlers();
+    connectLines();
     fillCombos();
 
     IMPUT_DATA();
@@ -126,15 +126,6 @@ void Form_Orcamento::showEvent(QShowEvent* event)
     }
 }
 
-void Form_Orcamento::connectNotify(const QMetaMethod& signal)
-{
-    platform::FormBase::connectNotify(signal);
-    if (signal == QMetaMethod::fromSignal(&Form_Orcamento::aprovarTodosItens))
-        findChild<QPushButton*>(u"cmd_Status_Aprovado_Todos_Itens"_s)->setEnabled(true);
-    if (signal == QMetaMethod::fromSignal(&Form_Orcamento::declinarTodosItens))
-        findChild<QPushButton*>(u"cmd_Status_Declinado_Todos_Itens"_s)->setEnabled(true);
-}
-
 QWidget* Form_Orcamento::buildListPanel()
 {
     m_frameOrcamento = buildQuotationListPanel();
@@ -144,8 +135,6 @@ QWidget* Form_Orcamento::buildListPanel()
     m_lstvOrcamentos = m_frameOrcamento->findChild<platform::ListView*>(u"lstv_Orcamentos"_s);
     m_listViewItens = m_frameOrcamento->findChild<platform::ListView*>(u"ListView_Itens"_s);
     m_frameOptPrint = m_frameOrcamento->findChild<QFrame*>(u"Frame_OptPrint"_s);
-    for (const QString& bulk : { u"cmd_Status_Aprovado_Todos_Itens"_s, u"cmd_Status_Declinado_Todos_Itens"_s })
-        m_frameOrcamento->findChild<QPushButton*>(bulk)->setEnabled(false);
     return m_frameOrcamento;
 }
 

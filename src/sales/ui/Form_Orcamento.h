@@ -2,6 +2,8 @@
 
 #include "platform/widgets/FormBase.h"
 
+#include <functional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -16,8 +18,13 @@ class ComboBox;
 class ListView;
 } // namespace platform
 
+namespace common {
+struct AuditStamp;
+} // namespace common
+
 namespace sales {
 
+class Frame_ItemCotacao;
 struct QuotationHeaderBoxes;
 
 // "Orçamentos": the logged company's customer quotations. The list panel finds, prints,
@@ -64,14 +71,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // The bulk status buttons work once the line routines are connected to their signals.
-    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     QWidget* buildListPanel();
     QWidget* buildHeaderPanel();
     QWidget* buildTabs();
     void connectHandlers();
+    void connectLines();
+    // A bulk change of the open quotation's lines, then the line list and the header totals.
+    void runOnLines(const QString& failure, const std::function<void(const common::AuditStamp&)>& work);
     void fillCombos();
 
     void IMPUT_DATA();
@@ -101,6 +109,7 @@ private:
     void cbo_OBS_Cadastrada_Click();
 
     QStackedWidget* m_panels = nullptr;
+    Frame_ItemCotacao* m_lines = nullptr;
     QWidget* m_frameOrcamento = nullptr;
     QLineEdit* m_cboPesquisaEntidade = nullptr;
     QLineEdit* m_txtDataInicio = nullptr;

@@ -81,71 +81,28 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
 
     for (QLineEdit* box : { m_quantidade, m_valorUnitario, m_frete, m_seguro, m_outras })
         box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_SUBTOTAL_ITEM(); }));
-    m_ncm->installEventFilter(new FocusOutWatcher(m_ncm, [this] { ncmLeft(); }));
-
-    connect(m_produtos, &platform::ComboBox::clicked, this, [this] { productClicked(m_produtos, 3); });
-    connect(m_produtosCodigo, &platform::ComboBox::clicked, this, [this] { productClicked(m_produtosCodigo, 1); });
-    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo }) {
-        connect(combo, &platform::ComboBox::changed, this, [this] {
-            if (m_produtos->currentText().isEmpty() && m_produtosCodigo->currentText().isEmpty())
-                LIMPA_DADOS_PRODUTO();
-        });
-    }
-    connect(m_unidade, &platform::ComboBox::clicked, this, [this] { m_idUnidade = common::RETORNA_ID_UNIDADE(db(), m_unidade->currentText()); });
-    connect(m_unidade, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idUnidade = 0;
-    });
-    connect(m_ncm, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idNcm = 0;
-    });
-    connect(m_representante, &platform::ComboBox::clicked, this, [this] {
-        m_idVendedor = common::RETORNA_ID_ENTIDADE(db(), m_representante->currentText(), 0);
-        m_comissao->setText(platform::formatPlainNumber(common::RETORNA_COMISSAO_ENTIDADE(db(), m_idVendedor)));
-    });
-    connect(m_representante, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idVendedor = 0;
-    });
-    connect(m_tracker, &platform::ComboBox::clicked, this, [this](int index) { m_idRastreio = m_tracker->idAt(index); });
-    connect(m_tracker, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idRastreio = 0;
-    });
-}
-
-void PedidoVendaItemFrame::place(QWidget* control, const QString& objectName, const QString& label, int row, int column)
-{
-    control->setObjectName(objectName);
-    auto* grid = static_cast<QGridLayout*>(layout());
-    grid->addWidget(new QLabel(label), row * 2, column);
-    grid->addWidget(control, row * 2 + 1, column);
+    wireItemChoice(
+        m_produtos, m_produtosCodigo, [this](platform::ComboBox* combo, int kind) { productClicked(combo, kind); },
+        [this] { LIMPA_DADOS_PRODUTO(); });
+    takeUnitOnPick(m_unidade, m_idUnidade);
+    lookUpNcmOnLeave(m_ncm, m_idNcm);
+    takeSellerOnPick(m_representante, m_comissao, m_idVendedor);
+    takeTrackerOnPick(m_tracker, m_idRastreio);
 }
 
 QLineEdit* PedidoVendaItemFrame::addBox(const QString& objectName, const QString& label, int row, int column)
 {
-    auto* box = new QLineEdit;
-    place(box, objectName, label, row, column);
-    return box;
+    return addLabelled<QLineEdit>(static_cast<QGridLayout*>(layout()), objectName, label, row, column);
 }
 
 platform::ComboBox* PedidoVendaItemFrame::addCombo(const QString& objectName, const QString& label, int row, int column)
 {
-    auto* combo = new platform::ComboBox;
-    place(combo, objectName, label, row, column);
-    return combo;
+    return addLabelled<platform::ComboBox>(static_cast<QGridLayout*>(layout()), objectName, label, row, column);
 }
 
 void PedidoVendaItemFrame::loadCombos()
 {
-    common::CARREGA_COMBO_UNIDADES(*m_unidade);
-    common::CARREGA_COMBO_ITENS(*m_produtos, 3, 2);
-    common::CARREGA_COMBO_ITENS(*m_produtosCodigo, 1, 2);
-    common::CARREGA_COMBO_ENTIDADES(*m_representante, 0, 5);
-    common::CARREGA_COMBO_RASTREIOS(*m_tracker);
-    for (platform::ComboBox* combo : { m_produtos, m_produtosCodigo, m_unidade, m_ncm, m_representante, m_tracker })
-        combo->setCurrentIndex(-1);
+    fillItemEntryCombos(m_produtos, m_produtosCodigo, m_unidade, m_ncm, m_representante, m_tracker, 2);
 }
 
 void PedidoVendaItemFrame::focusProduct()
@@ -223,13 +180,6 @@ void PedidoVendaItemFrame::CARREGA_UNIDADE_MEDIDA_PRODUTO()
         return;
     m_idUnidade = product->int64(u"ID_Unidade"_s);
     m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
-}
-
-void PedidoVendaItemFrame::ncmLeft()
-{
-    m_idNcm = common::RETORNA_ID_NCM(db(), m_ncm->currentText(), 0);
-    if (m_idNcm == 0)
-        platform::tell(u"Código do NCM não encontrado no cadastro. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 PedidoVendaItemBoxes PedidoVendaItemFrame::boxes() const

@@ -46,7 +46,6 @@ public:
     QPushButton* priceListButton() const { return m_priceList; }
 
 private:
-    void place(QWidget* control, const QString& objectName, const QString& label, int row, int column);
     QLineEdit* addBox(const QString& objectName, const QString& label, int row, int column);
     platform::ComboBox* addCombo(const QString& objectName, const QString& label, int row, int column);
     void LIMPA_DADOS_PRODUTO();
@@ -54,7 +53,6 @@ private:
     // The chosen live product's unit, NCM, description and code.
     [[nodiscard]] std::optional<platform::Row> productRow() const;
     void productClicked(platform::ComboBox* combo, int kind);
-    void ncmLeft();
     [[nodiscard]] PedidoVendaItemBoxes boxes() const;
 
     platform::ComboBox* m_produtos;

@@ -1,0 +1,132 @@
+#include "sales/QuotationLines.h"
+
+#include "sales/QuotationLinePrice.h"
+#include "sales/QuotationRowLock.h"
+#include "sales/QuotationTotals.h"
+
+#include "common/LiveRows.h"
+#include "common/NullableValues.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Marks the text columns of a registered line: its names are read from the item.
+const QString kBuscaPeloId = u"BUSCA PELO ID DO ITEM"_s;
+
+qint64 idOrZero(qint64 id)
+{
+    return id > 0 ? id : 0;
+}
+
+} // namespace
+
+platform::ColumnValues quotationLineValues(const QuotationLine& line)
+{
+    const QuotationLinePrice price = QuotationLinePrice::of(line.valorUnitarioOriginal, line.aliqDesconto, line.quantidade,
+        line.valorFrete, line.valorSeguro, line.valorOutras);
+    const bool registered = line.idItem > 0;
+    return {
+        { u"ID_Unidade"_s, idOrZero(line.idUnidade) },
+        { u"ID_NCM"_s, idOrZero(line.idNcm) },
+        { u"ID_ITEM"_s, idOrZero(line.idItem) },
+        { u"DESCRI_INT_ITEM"_s, registered ? QVariant(kBuscaPeloId) : common::textOrNull(line.descricao) },
+        { u"COD_INT_ITEM"_s, registered ? QVariant(kBuscaPeloId) : common::textOrNull(line.codigo) },
+        { u"Quantidade"_s, QVariant::fromValue(line.quantidade) },
+        { u"Revisao"_s, common::textOrNull(line.revisao) },
+        { u"Altura"_s, QVariant::fromValue(line.altura) },
+        { u"Largura"_s, QVariant::fromValue(line.largura) },
+        { u"Profundidade"_s, QVariant::fromValue(line.profundidade) },
+        { u"Diam_Interno"_s, QVariant::fromValue(line.diamInterno) },
+        { u"Diam_Externo"_s, QVariant::fromValue(line.diamExterno) },
+        { u"ALIQ_ICMS"_s, QVariant::fromValue(line.aliqIcms) },
+        { u"ALIQ_IPI"_s, QVariant::fromValue(line.aliqIpi) },
+        { u"Quant_Embalagens"_s, QVariant::fromValue(line.quantEmbalagens) },
+        { u"Vida_Util"_s, QVariant::fromValue(line.vidaUtil) },
+        { u"Peso_Acabado"_s, QVariant::fromValue(line.pesoAcabado) },
+        { u"OBS"_s, common::textOrNull(line.obs) },
+        { u"Status"_s, common::textOrNull(line.status) },
+        { u"Valor_Unitario"_s, QVariant::fromValue(price.unit) },
+        { u"Valor_SubTotal"_s, QVariant::fromValue(price.total) },
+        { u"Prazo_Entrega"_s, qMax(line.prazoEntrega, 0) },
+        { u"Valor_Frete"_s, QVariant::fromValue(line.valorFrete) },
+        { u"Valor_Seguro"_s, QVariant::fromValue(line.valorSeguro) },
+        { u"Valor_Outras"_s, QVariant::fromValue(line.valorOutras) },
+        { u"Consumidor_Final"_s, common::textOrNull(line.consumidorFinal) },
+        { u"Destinada_Producao"_s, line.destinadaProducao },
+        { u"ID_ENTIDADE_VENDEDOR"_s, idOrZero(line.idVendedor) },
+        { u"Percentual_Rep"_s, QVariant::fromValue(line.percentualRep) },
+        { u"Valor_Unitario_Original"_s, QVariant::fromValue(line.valorUnitarioOriginal) },
+        { u"Aliq_Desconto"_s, QVariant::fromValue(line.aliqDesconto) },
+        { u"PrazoDiasUteis"_s, line.prazoDiasUteis },
+        { u"ID_RASTREIO"_s, idOrZero(line.idRastreio) },
+    };
+}
+
+QuotationLines::QuotationLines(platform::Database& db, qint64 idEmpresa)
+    : m_db(db)
+    , m_idEmpresa(idEmpresa)
+{
+}
+
+qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const QuotationLine& line,
+                                             const common::AuditStamp& stamp)
+{
+    platform::ColumnValues values = quotationLineValues(line);
+    platform::Transaction transaction(m_db);
+    if (!lockLiveOrcamento(m_db, m_idEmpresa, idOrcamento))
+        throw platform::DatabaseError::usage(u"Orçamento %1 não encontrado."_s.arg(idOrcamento));
+    qint64 key = idLinha;
+    if (idLinha == 0) {
+        values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });
+        values.push_back({ u"EXCLUIDO"_s, false });
+        stamp.addTo(values, common::AuditWrite::Insert);
+        key = m_db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, values);
+    } else {
+        stamp.addTo(values, common::AuditWrite::Change);
+        const auto stored = common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha)
+                                .where(u"ID_ORCAMENTO"_s, idOrcamento);
+        if (common::updateLiveRows(m_db, stored, values) == 0)
+            throw platform::DatabaseError::usage(u"Item do Orçamento %1 não encontrado."_s.arg(idLinha));
+    }
+    transaction.commit();
+    return key;
+}
+
+std::optional<platform::Row> QuotationLines::carregar(qint64 idLinha)
+{
+    return m_db.selectOne(u"SELECT L.* FROM ORCAMENTO_ITENS L JOIN ORCAMENTO O ON O.ID_ORCAMENTO = L.ID_ORCAMENTO "
+                          u"WHERE L.ID_ORCAMENTO_ITEM = ? AND O.ID_EMPRESA = ?"_s,
+        { idLinha, m_idEmpresa });
+}
+
+bool QuotationLines::EXCLUIR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    if (!lockLiveOrcamento(m_db, m_idEmpresa, idOrcamento))
+        return false;
+    const int changed = common::softDelete(m_db,
+        common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha).where(u"ID_ORCAMENTO"_s, idOrcamento),
+        stamp);
+    if (changed == 0)
+        return false;
+    CALCULA_SUBTOTAL_ORCAMENTO(m_db, m_idEmpresa, idOrcamento);
+    transaction.commit();
+    return true;
+}
+
+platform::Query QuotationLines::lista(qint64 idOrcamento)
+{
+    return m_db.select(u"SELECT L.ID_ORCAMENTO_ITEM, L.ID_ITEM, I.DESCRI_EXT_ITEM, L.DESCRI_INT_ITEM, L.Quantidade, "
+                       u"L.Valor_Unitario, L.Valor_Frete, L.Valor_Seguro, L.Valor_SubTotal, L.OBS, L.Status, L.Pedido_Gerado "
+                       u"FROM ORCAMENTO_ITENS L JOIN ORCAMENTO O ON O.ID_ORCAMENTO = L.ID_ORCAMENTO "
+                       u"LEFT JOIN ITEM I ON I.ID_ITEM = L.ID_ITEM AND L.ID_ITEM > 0 "
+                       u"WHERE L.ID_ORCAMENTO = ? AND O.ID_EMPRESA = ? AND L.EXCLUIDO = ? ORDER BY L.ID_ORCAMENTO_ITEM"_s,
+        { idOrcamento, m_idEmpresa, false });
+}
+
+} // namespace sales

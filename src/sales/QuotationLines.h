@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
+#include "sales/QuotationLine.h"
+
+#include <optional>
+
+namespace sales {
+
+// The lines of one company's quotations. Each write runs in one transaction holding the
+// quotation's row, so that the writers of one quotation take turns.
+class QuotationLines {
+public:
+    QuotationLines(platform::Database& db, qint64 idEmpresa);
+
+    // SALVAR_ORCAMENTO_ITEM: inserts a new line (idLinha 0) or updates the live line idLinha
+    // of the quotation, with the unit price and total of the one price rule; returns the
+    // line's key. The header totals are left alone (the frame's close recomputes them).
+    // Throws DatabaseError, writing nothing, when the quotation or the line is gone or the
+    // database refuses a value. Joins the caller's transaction.
+    [[nodiscard]] qint64 SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const QuotationLine& line,
+                                               const common::AuditStamp& stamp);
+
+    // The line's row, when it belongs to a quotation of the company.
+    [[nodiscard]] std::optional<platform::Row> carregar(qint64 idLinha);
+
+    // EXCLUIR_ORCAMENTO_ITEM with CALCULA_SUBTOTAL_ORCAMENTO in one transaction; its
+    // components stay as they are. False when there is no such live line.
+    [[nodiscard]] bool EXCLUIR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const common::AuditStamp& stamp);
+
+    // The live lines of the company's quotation in entry order, with the registered item's
+    // external description (DESCRI_EXT_ITEM) beside the line's own columns.
+    [[nodiscard]] platform::Query lista(qint64 idOrcamento);
+
+private:
+    platform::Database& m_db;
+    qint64 m_idEmpresa;
+};
+
+// The columns SALVAR_ORCAMENTO_ITEM writes for a line (not the audit ones nor ID_ORCAMENTO).
+[[nodiscard]] platform::ColumnValues quotationLineValues(const QuotationLine& line);
+
+} // namespace sales

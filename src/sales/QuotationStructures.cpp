@@ -1,0 +1,162 @@
+#include "sales/QuotationStructures.h"
+
+#include "sales/QuotationLines.h"
+#include "sales/QuotationRowLock.h"
+
+#include "common/LiveRows.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Query.h"
+#include "platform/data/Transaction.h"
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+Decimal QuotationComponent::subtotal() const
+{
+    return (quantidade * valorUnitario).rounded(2);
+}
+
+QuotationStructures::QuotationStructures(platform::Database& db, qint64 idEmpresa)
+    : m_db(db)
+    , m_idEmpresa(idEmpresa)
+{
+}
+
+platform::Query QuotationStructures::lista(qint64 idLinha)
+{
+    return m_db.select(u"SELECT S.* FROM CON_ORCAMENTO_ITENS_ESTRUTURA S JOIN ORCAMENTO O ON O.ID_ORCAMENTO = S.ID_ORCAMENTO "
+                       u"WHERE S.ID_ORCAMENTO_ITEM = ? AND O.ID_EMPRESA = ? AND S.EXCLUIDO = ? "
+                       u"ORDER BY S.ID_ORCAMENTO_ITEM_ESTRUTURA"_s,
+        { idLinha, m_idEmpresa, false });
+}
+
+std::optional<platform::Row> QuotationStructures::componente(qint64 idComponente)
+{
+    return m_db.selectOne(u"SELECT S.* FROM ORCAMENTO_ITENS_ESTRUTURA S JOIN ORCAMENTO O ON O.ID_ORCAMENTO = S.ID_ORCAMENTO "
+                          u"WHERE S.ID_ORCAMENTO_ITEM_ESTRUTURA = ? AND O.ID_EMPRESA = ?"_s,
+        { idComponente, m_idEmpresa });
+}
+
+bool QuotationStructures::VERIFICAR_SE_JA_EXISTE_ITENS_DE_ESTRUTURA_CADASTRADOS(qint64 idLinha)
+{
+    return m_db
+        .selectOne(u"SELECT S.ID_ORCAMENTO_ITEM_ESTRUTURA FROM ORCAMENTO_ITENS_ESTRUTURA S "
+                   u"JOIN ORCAMENTO O ON O.ID_ORCAMENTO = S.ID_ORCAMENTO "
+                   u"WHERE S.ID_ORCAMENTO_ITEM = ? AND O.ID_EMPRESA = ? AND S.EXCLUIDO = ?"_s,
+            { idLinha, m_idEmpresa, false })
+        .has_value();
+}
+
+Decimal QuotationStructures::CALCULA_SUBTOTAL_ESTRUTURA(qint64 idLinha)
+{
+    Decimal total;
+    {
+        platform::Query components = m_db.select(
+            u"SELECT Valor_SubTotal FROM ORCAMENTO_ITENS_ESTRUTURA WHERE ID_ORCAMENTO_ITEM = ? AND EXCLUIDO = ?"_s, { idLinha, false });
+        while (components.next())
+            total += components.decimal(u"Valor_SubTotal"_s);
+    }
+    m_db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, { { u"VALOR_TT_ESTRUTURA"_s, QVariant::fromValue(qMax(total, Decimal())) } });
+    return total;
+}
+
+void QuotationStructures::lockLine(qint64 idOrcamento, qint64 idLinha)
+{
+    if (!lockLiveOrcamento(m_db, m_idEmpresa, idOrcamento))
+        throw platform::DatabaseError::usage(u"Orçamento %1 não encontrado."_s.arg(idOrcamento));
+    const bool live = m_db.selectOne(u"SELECT ID_ORCAMENTO_ITEM FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO_ITEM = ? AND ID_ORCAMENTO = ? "
+                                     u"AND EXCLUIDO = ?"_s,
+                               { idLinha, idOrcamento, false })
+                          .has_value();
+    if (!live)
+        throw platform::DatabaseError::usage(u"Item do Orçamento %1 não encontrado."_s.arg(idLinha));
+}
+
+Decimal QuotationStructures::saveLine(qint64 idOrcamento, qint64 idLinha, QuotationLine& line, const common::AuditStamp& stamp)
+{
+    const Decimal total = CALCULA_SUBTOTAL_ESTRUTURA(idLinha);
+    line.valorUnitarioOriginal = total;
+    (void)QuotationLines(m_db, m_idEmpresa).SALVAR_ORCAMENTO_ITEM(idOrcamento, idLinha, line, stamp);
+    return total;
+}
+
+Decimal QuotationStructures::TRAZER_ESTRUTURA(qint64 idOrcamento, qint64 idLinha, QuotationLine line, bool replace,
+                                              const common::AuditStamp& stamp)
+{
+    if (line.idItem <= 0)
+        throw platform::DatabaseError::usage(u"Produto não encontrado."_s);
+    platform::Transaction transaction(m_db);
+    lockLine(idOrcamento, idLinha);
+    if (replace) {
+        platform::ColumnValues deleted { { u"EXCLUIDO"_s, true } };
+        stamp.addTo(deleted, common::AuditWrite::Change);
+        (void)common::updateMatchingRows(m_db, u"ORCAMENTO_ITENS_ESTRUTURA"_s, { { u"ID_ORCAMENTO_ITEM"_s, idLinha } }, deleted);
+    }
+    std::vector<platform::ColumnValues> added;
+    {
+        platform::Query bom = m_db.select(u"SELECT ID_ITEM_PRODUTO, Quantidade, VALOR_VENDA FROM CON_ITEM_ESTRUTURA_VALORIZADO "
+                                          u"WHERE ID_ITEM = ? AND EXCLUIDO = ? ORDER BY ID_ITEM_ESTRUTURA"_s,
+            { line.idItem, false });
+        while (bom.next()) {
+            const QuotationComponent component { bom.int64(u"ID_ITEM_PRODUTO"_s), bom.decimal(u"Quantidade"_s),
+                bom.decimal(u"VALOR_VENDA"_s) };
+            added.push_back({ { u"ID_ORCAMENTO_ITEM"_s, idLinha }, { u"ID_ORCAMENTO"_s, idOrcamento },
+                { u"ID_ITEM"_s, component.idItem }, { u"Quantidade"_s, QVariant::fromValue(component.quantidade) },
+                { u"Valor_Unitario"_s, QVariant::fromValue(component.valorUnitario) }, { u"Valor_SubTotal"_s, QVariant::fromValue(component.subtotal()) },
+                { u"EXCLUIDO"_s, false } });
+        }
+    }
+    for (platform::ColumnValues& values : added) {
+        stamp.addTo(values, common::AuditWrite::Insert);
+        (void)m_db.insert(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, values);
+    }
+    const Decimal total = saveLine(idOrcamento, idLinha, line, stamp);
+    transaction.commit();
+    return total;
+}
+
+Decimal QuotationStructures::CONFIRMAR_COMPONENTE(qint64 idOrcamento, qint64 idLinha, qint64 idComponente,
+                                                  const QuotationComponent& component, QuotationLine line,
+                                                  const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    lockLine(idOrcamento, idLinha);
+    platform::ColumnValues values { { u"ID_ITEM"_s, component.idItem > 0 ? component.idItem : 0 },
+        { u"Quantidade"_s, QVariant::fromValue(component.quantidade) }, { u"Valor_Unitario"_s, QVariant::fromValue(component.valorUnitario) },
+        { u"Valor_SubTotal"_s, QVariant::fromValue(component.subtotal()) } };
+    if (idComponente == 0) {
+        values.push_back({ u"ID_ORCAMENTO_ITEM"_s, idLinha });
+        values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });
+        values.push_back({ u"EXCLUIDO"_s, false });
+        stamp.addTo(values, common::AuditWrite::Insert);
+        (void)m_db.insert(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, values);
+    } else {
+        stamp.addTo(values, common::AuditWrite::Change);
+        const auto rows = common::LiveRows::byKey(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, idComponente)
+                              .where(u"ID_ORCAMENTO_ITEM"_s, idLinha);
+        if (common::updateLiveRows(m_db, rows, values) == 0)
+            throw platform::DatabaseError::usage(u"Item de Estrutura %1 não encontrado."_s.arg(idComponente));
+    }
+    m_db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, { { u"ESTRUTURA_PERSONALIZADA"_s, true } });
+    const Decimal total = saveLine(idOrcamento, idLinha, line, stamp);
+    transaction.commit();
+    return total;
+}
+
+std::optional<Decimal> QuotationStructures::EXCLUIR_ORCAMENTO_ITEM_ESTRUTURA(qint64 idOrcamento, qint64 idLinha,
+                                                                             qint64 idComponente, const common::AuditStamp& stamp)
+{
+    platform::Transaction transaction(m_db);
+    lockLine(idOrcamento, idLinha);
+    const auto rows = common::LiveRows::byKey(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, idComponente)
+                          .where(u"ID_ORCAMENTO_ITEM"_s, idLinha);
+    if (common::softDelete(m_db, rows, stamp) == 0)
+        return std::nullopt;
+    const Decimal total = CALCULA_SUBTOTAL_ESTRUTURA(idLinha);
+    transaction.commit();
+    return total;
+}
+
+} // namespace sales

@@ -1,0 +1,75 @@
+// The quotation window's "Itens" page: the line frame follows the open quotation, takes the
+// header's defaults for new lines, and the header's totals follow every change of lines. The
+// header's bulk actions (general discount, default term, approve or decline all) run here.
+#include "sales/ui/Form_Orcamento.h"
+
+#include "common/AuditStamp.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+#include "sales/QuotationLinePrice.h"
+#include "sales/QuotationTotals.h"
+#include "sales/ui/Frame_ItemCotacao.h"
+#include "sales/ui/SalesWindowSupport.h"
+
+#include <QCheckBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+using namespace window_support;
+
+void Form_Orcamento::connectLines()
+{
+    m_lines = new Frame_ItemCotacao;
+    m_itensHost->layout()->addWidget(m_lines);
+
+    connect(this, &Form_Orcamento::orcamentoAberto, m_lines, [this](qint64 id) {
+        m_lines->setLineDefaults(m_txtDescontoGeral->text(), m_txtPrazoEntregaPadrao->text(), m_chkDiasUteisPadrao->isChecked());
+        m_lines->setQuotation(id);
+    });
+    connect(m_lines, &Frame_ItemCotacao::linesChanged, this, &Form_Orcamento::CARREGA_TOTAIS_CABECALHO);
+    // While a line is open the header stays as it is.
+    connect(m_lines, &Frame_ItemCotacao::editingChanged, this, [this](bool editing) {
+        for (const QString& name : { u"cmd_SalvarOrcamento"_s, u"cmd_fechar_registro"_s })
+            findChild<QPushButton*>(name)->setEnabled(!editing);
+    });
+
+    connect(this, &Form_Orcamento::descontoGeralConfirmado, this,
+        [this](qint64 id) { runOnLines(u"O desconto não foi aplicado aos itens."_s, [&](const common::AuditStamp& stamp) {
+            ATUALIZAR_VALORES_COM_BASE_DESCONTO(database(), empresa(), id, stamp);
+        }); });
+    connect(this, &Form_Orcamento::prazoPadraoAlterado, this, [this](qint64 id) {
+        const auto dias = parsePrazoEntrega(m_txtPrazoEntregaPadrao->text());
+        if (!dias)
+            return; // the header save refused it already
+        runOnLines(u"O prazo de entrega não foi levado aos itens."_s, [&](const common::AuditStamp& stamp) {
+            PROPAGAR_PRAZO_ENTREGA_TODOS_OS_ITENS(database(), empresa(), id, *dias, m_chkDiasUteisPadrao->isChecked(), stamp);
+        });
+    });
+    connect(this, &Form_Orcamento::aprovarTodosItens, this, [this](qint64 id) {
+        runOnLines(u"Os itens não foram aprovados."_s,
+            [&](const common::AuditStamp& stamp) { APROVAR_TODOS_ITENS_ORCAMENTO(database(), empresa(), id, stamp); });
+    });
+    connect(this, &Form_Orcamento::declinarTodosItens, this, [this](qint64 id) {
+        runOnLines(u"Os itens não foram declinados."_s,
+            [&](const common::AuditStamp& stamp) { DECLINAR_TODOS_ITENS_ORCAMENTO(database(), empresa(), id, stamp); });
+    });
+}
+
+void Form_Orcamento::runOnLines(const QString& failure, const std::function<void(const common::AuditStamp&)>& work)
+{
+    if (ID_ORCAMENTO_ATUAL <= 0)
+        return;
+    try {
+        work(common::AuditStamp::fromSession());
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(failure, error.userText());
+    }
+    m_lines->CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
+    CARREGA_TOTAIS_CABECALHO();
+}
+
+} // namespace sales

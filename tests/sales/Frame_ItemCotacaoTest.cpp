@@ -1,0 +1,171 @@
+// The quotation lines frame driven as a user would, on both engines.
+#include "FaultInjection.h"
+#include "Frame_ItemCotacaoTestSupport.h"
+#include "QuotationTestValues.h"
+#include "WindowDriver.h"
+
+#include "common/AuditStamp.h"
+#include "platform/widgets/ListView.h"
+#include "sales/QuotationTotals.h"
+
+#include <QGroupBox>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+using quotation_testing::dec;
+using platform::Decimal;
+using platform::DialogAnswer;
+using sales_test::Frame_ItemCotacaoTest;
+
+namespace {
+
+const QString kLineValue = u"SELECT %1 FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO_ITEM = ?"_s;
+
+TEST_F(Frame_ItemCotacaoTest, PriceBoxesFollowTheOneLineRule)
+{
+    open(m_orcamento);
+    EXPECT_FALSE(testing_support::find<QTabWidget>(m_frame, u"SSTab_Itens"_s)->isTabEnabled(1));
+    click(u"cmd_AdicionarItem"_s);
+    const struct {
+        QString original, discount, quantity, freight, other, unit, total;
+    } cases[] = {
+        { u"100"_s, u"10"_s, u"3"_s, u"5"_s, u"1"_s, u"90"_s, u"276,00"_s },
+        { u"10"_s, u"12,5"_s, u"4"_s, u"5"_s, {}, u"8,75"_s, u"40,00"_s },
+        { u"10"_s, u"100"_s, u"4"_s, u"5"_s, {}, u"0"_s, u"5,00"_s },
+        { u"abc"_s, u"10"_s, u"4"_s, {}, {}, u"0"_s, u"0,00"_s },
+    };
+    for (const auto& c : cases) {
+        type(u"txt_vl_Unitario_Original"_s, c.original);
+        type(u"txt_PercentualDesconto"_s, c.discount);
+        type(u"txt_Quantidade"_s, c.quantity);
+        type(u"txt_Vl_Outras"_s, c.other);
+        enter(u"txt_vl_Frete"_s, c.freight);
+        EXPECT_EQ(text(u"txt_vl_Unitario"_s), c.unit) << c.original.toStdString();
+        EXPECT_EQ(text(u"txt_vl_total"_s), c.total) << c.original.toStdString();
+    }
+}
+
+TEST_F(Frame_ItemCotacaoTest, TermIsWholeDaysAndClosingStoresTheTotalsOnce)
+{
+    open(m_orcamento);
+    click(u"cmd_AdicionarItem"_s);
+    for (const QString& term : { u"2,5"_s, u"abc"_s }) {
+        type(u"txt_prazo_entrega_item"_s, term);
+        click(u"cmd_SalvarItemCotacao"_s);
+        EXPECT_EQ(lastMessage(), u"Digite apenas números no campo Prazo de Entrega (em dias)"_s);
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS"_s), 0);
+    type(u"txt_prazo_entrega_item"_s, {});
+    const qint64 first = confirmLine(u"100"_s, u"10"_s, u"3"_s, u"5"_s, u"1"_s);
+    EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s);
+    EXPECT_EQ(stored(kLineValue.arg(u"Prazo_Entrega"_s), { first }), Decimal());
+    (void)confirmLine(u"33,33"_s, u"10"_s, u"3"_s);
+    (void)confirmLine(u"19,99"_s, u"10"_s, u"7"_s);
+    EXPECT_EQ(text(u"txt_vl_total"_s), u"125,94"_s);
+    EXPECT_EQ(stored(u"SELECT Valor_Total FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, { m_orcamento }), Decimal());
+
+    QSignalSpy editing(m_frame, &sales::Frame_ItemCotacao::editingChanged);
+    click(u"cmd_FecharItem"_s);
+    EXPECT_EQ(stored(u"SELECT Valor_Total FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, { m_orcamento }), dec("491.93"));
+    EXPECT_EQ(stored(u"SELECT Valor_Frete FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, { m_orcamento }), dec("5"));
+    ASSERT_EQ(editing.count(), 1);
+    EXPECT_FALSE(editing.first().first().toBool());
+    EXPECT_FALSE(testing_support::find<QGroupBox>(m_frame, u"Frame_ItemCotacao"_s)->isVisible());
+    EXPECT_GE(m_linesChanged->count(), 4);
+    ASSERT_EQ(rows(u"lstv_Orcamento_Itens"_s), 3);
+    EXPECT_EQ(cell(u"lstv_Orcamento_Itens"_s, 0, 6), u"276,00"_s);
+    EXPECT_EQ(cell(u"lstv_Orcamento_Itens"_s, 0, 3), u"90,0000"_s);
+    EXPECT_EQ(cell(u"lstv_Orcamento_Itens"_s, 2, 2), u"7,0000"_s);
+}
+
+TEST_F(Frame_ItemCotacaoTest, ConfirmingTwiceKeepsOneRowAndAddingStartsAnother)
+{
+    open(m_orcamento);
+    const qint64 id = confirmLine(u"10"_s, u"0"_s, u"1"_s);
+    enter(u"txt_Quantidade"_s, u"2"_s);
+    click(u"cmd_SalvarItemCotacao"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS"_s), 1);
+    EXPECT_EQ(stored(kLineValue.arg(u"Valor_SubTotal"_s), { id }), dec("20"));
+    (void)confirmLine(u"1"_s, u"0"_s, u"1"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS"_s), 2);
+}
+
+TEST_F(Frame_ItemCotacaoTest, ChoosingAnItemShowsItsSalePrice)
+{
+    (void)item(u"ENGRENAGEM"_s, "12.5");
+    open(m_orcamento);
+    click(u"cmd_AdicionarItem"_s);
+    pick(u"cbo_Produtos"_s, u"ENGRENAGEM"_s);
+    EXPECT_EQ(text(u"txt_vl_Unitario_Original"_s), u"12,5000"_s);
+    EXPECT_EQ(text(u"txt_vl_Unitario"_s), QString());
+    EXPECT_EQ(text(u"txt_vl_total"_s), QString());
+    EXPECT_EQ(text(u"cbo_Produtos_Codigo"_s), u"ENG-1"_s);
+}
+
+TEST_F(Frame_ItemCotacaoTest, TheSellerOfTheLastConfirmedLineCarriesOnlyWithinItsQuotation)
+{
+    (void)db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+        { { u"RazaoSocial"_s, u"Vendedor Beta"_s }, { u"Tipo_Funcionario"_s, true }, { u"Tipo_Fornecedor"_s, true },
+            { u"Comissao"_s, QVariant::fromValue(dec("5")) } });
+    const qint64 other = quotation();
+    open(m_orcamento);
+    click(u"cmd_AdicionarItem"_s);
+    pick(u"cbo_Representante"_s, u"Vendedor Beta"_s);
+    EXPECT_EQ(text(u"txt_comissao_item"_s), u"5"_s);
+    click(u"cmd_SalvarItemCotacao"_s);
+    click(u"cmd_AdicionarItem"_s);
+    EXPECT_EQ(text(u"cbo_Representante"_s), u"Vendedor Beta"_s);
+    EXPECT_EQ(text(u"txt_comissao_item"_s), u"5"_s);
+    click(u"cmd_FecharItem"_s);
+
+    m_frame->setQuotation(other);
+    click(u"cmd_AdicionarItem"_s);
+    EXPECT_EQ(text(u"cbo_Representante"_s), QString());
+    EXPECT_EQ(text(u"txt_comissao_item"_s), QString());
+}
+
+TEST_F(Frame_ItemCotacaoTest, DeletingAsksAboutTheSelectedLineAndUpdatesTheTotals)
+{
+    open(m_orcamento);
+    (void)confirmLine(u"100"_s, u"10"_s, u"3"_s, u"5"_s, u"1"_s, u"D'Ávila'; DROP TABLE ORCAMENTO; --"_s);
+    (void)confirmLine(u"10"_s, u"0"_s, u"2"_s, {}, {}, u"Peça especial"_s);
+    click(u"cmd_FecharItem"_s);
+    clickRow(u"lstv_Orcamento_Itens"_s, 1);
+    m_dialogs->answerMessage(DialogAnswer::No);
+    click(u"cmd_excluir_item"_s);
+    EXPECT_EQ(lastMessage(), u"Item: Peça especial\r\n\r\nAtenção!! Deseja realmente Excluir esse Item do Orçamento?"_s);
+    EXPECT_EQ(rows(u"lstv_Orcamento_Itens"_s), 2);
+    clickRow(u"lstv_Orcamento_Itens"_s, 0);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(u"cmd_excluir_item"_s);
+    EXPECT_EQ(lastMessage(), u"Item: D'Ávila'; DROP TABLE ORCAMENTO; --\r\n\r\nAtenção!! Deseja realmente Excluir esse Item do Orçamento?"_s);
+    ASSERT_EQ(rows(u"lstv_Orcamento_Itens"_s), 1);
+    EXPECT_EQ(cell(u"lstv_Orcamento_Itens"_s, 0, 1), u"Peça especial"_s);
+    EXPECT_EQ(stored(u"SELECT Valor_Total FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, { m_orcamento }), dec("20"));
+    EXPECT_EQ(stored(u"SELECT Valor_Frete FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, { m_orcamento }), Decimal());
+}
+
+TEST_F(Frame_ItemCotacaoTest, ALineRepricedByTheGeneralDiscountShowsItsExactTotal)
+{
+    open(m_orcamento);
+    const qint64 id = confirmLine(u"2.469,13"_s, u"0"_s, u"1"_s);
+    click(u"cmd_FecharItem"_s);
+    db().update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, m_orcamento, { { u"Desconto_Geral"_s, QVariant::fromValue(dec("50")) } });
+    (void)sales::ATUALIZAR_VALORES_COM_BASE_DESCONTO(db(), m_empresa, m_orcamento, common::AuditStamp::fromSession());
+    m_frame->setQuotation(m_orcamento);
+    EXPECT_EQ(cell(u"lstv_Orcamento_Itens"_s, 0, 6), u"1.234,57"_s);
+    doubleClickRow(u"lstv_Orcamento_Itens"_s, 0);
+    EXPECT_EQ(text(u"txt_vl_total"_s), u"1.234,57"_s);
+    EXPECT_EQ(stored(kLineValue.arg(u"Valor_SubTotal"_s), { id }), dec("1234.57"));
+    EXPECT_FALSE(testing_support::find<platform::ListView>(m_frame, u"lstv_Orcamento_Itens"_s)->isEnabled());
+}
+
+TEST_F(Frame_ItemCotacaoTest, AddingBeforeTheHeaderIsSavedIsRefused)
+{
+    open(0);
+    click(u"cmd_AdicionarItem"_s);
+    EXPECT_EQ(lastMessage(), u"Orçamento não Encontrado. Salve primeiramente o Cabeçalho"_s);
+    EXPECT_FALSE(testing_support::find<QGroupBox>(m_frame, u"Frame_ItemCotacao"_s)->isVisible());
+}
+
+} // namespace
