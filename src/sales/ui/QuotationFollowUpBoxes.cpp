@@ -1,0 +1,51 @@
+#include "sales/ui/QuotationFollowUpBoxes.h"
+
+#include "common/LookupRoutinesPartners.h"
+#include "common/Session.h"
+#include "common/ui/AttemptStep.h"
+#include "platform/widgets/ComboBox.h"
+
+#include <QLineEdit>
+
+namespace sales {
+
+using namespace Qt::StringLiterals;
+
+QuotationFollowUps sessionFollowUps()
+{
+    common::Session& session = common::currentSession();
+    return { session.database(), session.login.ID_EMPRESA_LOGADA };
+}
+
+QLineEdit* followUpLineBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+void clearFollowUpCombo(platform::ComboBox* combo)
+{
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+}
+
+void showFollowUpPartner(platform::ComboBox* combo, qint64 idEntidade)
+{
+    const int index = idEntidade > 0 ? combo->findData(QVariant::fromValue(idEntidade)) : -1;
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+        return;
+    }
+    QString name;
+    if (idEntidade > 0) {
+        (void)common::attempt(u"Não foi possível ler o participante."_s, [&] {
+            name = common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), idEntidade, 0);
+        });
+    }
+    combo->setCurrentIndex(-1);
+    combo->setEditText(name);
+}
+
+} // namespace sales
