@@ -10,6 +10,7 @@
 #include "sales/ui/QuotationWindowHandle.h"
 #include "shell/ui/WindowRegistry.h"
 
+#include <QComboBox>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -224,6 +225,32 @@ TEST_F(Form_FollowUpTest, NotesOfAnotherCompanyAreNotListed)
     auto* window = openAgenda();
     EXPECT_EQ(column(list(window), 8), QStringList { u"nosso"_s });
     EXPECT_EQ(combo(window, u"cbo_orcamento"_s)->findText(QString::number(foreign)), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Form_FollowUpTest, NoteFrameFitsAtTheSmallestScreen)
+{
+    auto* window = openAgenda();
+    click(window, u"cmd_add_Followup"_s);
+    QApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE(frame->height(), m_area.viewport()->height());
+    EXPECT_LE(frame->width(), m_area.viewport()->width());
+    int seen = 0;
+    for (QWidget* control : find<QWidget>(window, u"Frame_FollowUp"_s)->findChildren<QWidget*>()) {
+        if (!control->isVisible() || control->objectName().isEmpty() || !(qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)
+                                                                           || qobject_cast<QPlainTextEdit*>(control)))
+            continue;
+        ++seen;
+        EXPECT_GE(control->height(), control->fontMetrics().height()) << control->objectName().toStdString();
+        EXPECT_TRUE(window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size())))
+            << control->objectName().toStdString();
+    }
+    EXPECT_GE(seen, 13);
 }
 
 } // namespace
