@@ -16,16 +16,6 @@ namespace {
 const QString kTable = u"ORCAMENTO_FOLLOWUP"_s;
 const QString kKey = u"ID_ORCAMENTO_FOLLOWUP"_s;
 
-QString textOrEmpty(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : row.text(column);
-}
-
-QString dateOrEmpty(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
-}
-
 qint64 idOrZero(const platform::RowReader& row, const QString& column)
 {
     return row.isNull(column) ? 0 : row.int64(column);
@@ -153,12 +143,12 @@ std::optional<FollowUpRecord> QuotationFollowUps::CARREGA_ORCAMENTO_FOLLOWUP_EDI
     record.ID_ENTIDADE = idOrZero(*row, u"ID_ENTIDADE"_s);
     record.ID_ENTIDADE_CONTATO = idOrZero(*row, u"ID_ENTIDADE_CONTATO"_s);
     record.ID_ENTIDADE_RESP_IMEDIATO = idOrZero(*row, u"ID_ENTIDADE_RESP_IMEDIATO"_s);
-    record.OBS = textOrEmpty(*row, u"OBS"_s);
-    record.DATA_ULT_ALT = dateOrEmpty(*row, u"DATA_ULT_ALT"_s);
-    record.USUARIO_ULT_ALT = textOrEmpty(*row, u"USUARIO_ULT_ALT"_s);
+    record.OBS = common::textOrEmpty(*row, u"OBS"_s);
+    record.DATA_ULT_ALT = common::dateTextOrEmpty(*row, u"DATA_ULT_ALT"_s);
+    record.USUARIO_ULT_ALT = common::textOrEmpty(*row, u"USUARIO_ULT_ALT"_s);
     record.HORA_ULT_ALT = row->isNull(u"HORA_ULT_ALT"_s) ? QString() : platform::formatTime(row->time(u"HORA_ULT_ALT"_s));
-    record.STATUS_FOLLOWUP = textOrEmpty(*row, u"STATUS_FOLLOWUP"_s);
-    record.DATA_PROX_CONTATO = dateOrEmpty(*row, u"DATA_PROX_CONTATO"_s);
+    record.STATUS_FOLLOWUP = common::textOrEmpty(*row, u"STATUS_FOLLOWUP"_s);
+    record.DATA_PROX_CONTATO = common::dateTextOrEmpty(*row, u"DATA_PROX_CONTATO"_s);
     return record;
 }
 
@@ -170,8 +160,8 @@ std::vector<FollowUpListRow> QuotationFollowUps::CARREGA_LISTVIEW_ORCAMENTOS_FOL
                                         { idOrcamento, m_idEmpresa, false });
     std::vector<FollowUpListRow> rows;
     while (query.next()) {
-        rows.push_back({ query.int64(kKey), dateOrEmpty(query, u"DATA_ULT_ALT"_s), textOrEmpty(query, u"USUARIO_ULT_ALT"_s),
-                         textOrEmpty(query, u"OBS"_s) });
+        rows.push_back({ query.int64(kKey), common::dateTextOrEmpty(query, u"DATA_ULT_ALT"_s), common::textOrEmpty(query, u"USUARIO_ULT_ALT"_s),
+                         common::textOrEmpty(query, u"OBS"_s) });
     }
     return rows;
 }
@@ -197,14 +187,14 @@ std::vector<FollowUpAgendaRow> QuotationFollowUps::agenda(const FollowUpAgendaFi
     while (query.next()) {
         FollowUpAgendaRow row;
         row.ID_ORCAMENTO_FOLLOWUP = query.int64(kKey);
-        row.ID_ORCAMENTO = textOrEmpty(query, u"ID_ORCAMENTO"_s);
-        row.RazaoSocial = textOrEmpty(query, u"RazaoSocial"_s);
-        row.DATA_ULT_ALT = dateOrEmpty(query, u"DATA_ULT_ALT"_s);
-        row.DATA_PROX_CONTATO = dateOrEmpty(query, u"DATA_PROX_CONTATO"_s);
-        row.USUARIO_CADASTRO = textOrEmpty(query, u"USUARIO_CADASTRO"_s);
-        row.Resp_Imediato = textOrEmpty(query, u"Resp_Imediato"_s);
-        row.STATUS_FOLLOWUP = textOrEmpty(query, u"STATUS_FOLLOWUP"_s);
-        row.OBS = textOrEmpty(query, u"OBS"_s);
+        row.ID_ORCAMENTO = common::textOrEmpty(query, u"ID_ORCAMENTO"_s);
+        row.RazaoSocial = common::textOrEmpty(query, u"RazaoSocial"_s);
+        row.DATA_ULT_ALT = common::dateTextOrEmpty(query, u"DATA_ULT_ALT"_s);
+        row.DATA_PROX_CONTATO = common::dateTextOrEmpty(query, u"DATA_PROX_CONTATO"_s);
+        row.USUARIO_CADASTRO = common::textOrEmpty(query, u"USUARIO_CADASTRO"_s);
+        row.Resp_Imediato = common::textOrEmpty(query, u"Resp_Imediato"_s);
+        row.STATUS_FOLLOWUP = common::textOrEmpty(query, u"STATUS_FOLLOWUP"_s);
+        row.OBS = common::textOrEmpty(query, u"OBS"_s);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -228,11 +218,11 @@ std::optional<FollowUpContact> QuotationFollowUps::CARREGA_DADOS_CONTATO(qint64 
     if (!row)
         return std::nullopt;
     FollowUpContact contact;
-    contact.Departamento = textOrEmpty(*row, u"Departamento"_s);
-    contact.Cargo = textOrEmpty(*row, u"Cargo"_s);
-    contact.Email = textOrEmpty(*row, u"Email"_s);
-    contact.telefones = textOrEmpty(*row, u"Telefone"_s) + u" / "_s + textOrEmpty(*row, u"Celular"_s) + u" / "_s
-        + textOrEmpty(*row, u"Radio"_s);
+    contact.Departamento = common::textOrEmpty(*row, u"Departamento"_s);
+    contact.Cargo = common::textOrEmpty(*row, u"Cargo"_s);
+    contact.Email = common::textOrEmpty(*row, u"Email"_s);
+    contact.telefones = common::textOrEmpty(*row, u"Telefone"_s) + u" / "_s + common::textOrEmpty(*row, u"Celular"_s) + u" / "_s
+        + common::textOrEmpty(*row, u"Radio"_s);
     return contact;
 }
 
