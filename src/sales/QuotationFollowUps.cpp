@@ -63,15 +63,23 @@ QuotationFollowUps::QuotationFollowUps(platform::Database& db, qint64 idEmpresa)
 {
 }
 
-FollowUpParties QuotationFollowUps::requireQuotation(qint64 idOrcamento)
+std::optional<FollowUpParties> QuotationFollowUps::readQuotation(qint64 idOrcamento, const QString& suffix)
 {
     const auto row = m_db.selectOne(u"SELECT ID_ENTIDADE, ID_ENTIDADE_CONTATO FROM ORCAMENTO "
                                     u"WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                        + m_db.dialect().rowLockSuffix,
+                                        + suffix,
                                     { idOrcamento, m_idEmpresa, false });
     if (!row)
+        return std::nullopt;
+    return FollowUpParties { idOrcamento, idOrZero(*row, u"ID_ENTIDADE"_s), idOrZero(*row, u"ID_ENTIDADE_CONTATO"_s) };
+}
+
+FollowUpParties QuotationFollowUps::requireQuotation(qint64 idOrcamento)
+{
+    const auto quotation = readQuotation(idOrcamento, m_db.dialect().rowLockSuffix);
+    if (!quotation)
         throw platform::DatabaseError::usage(u"Orçamento %1 não encontrado ou excluído."_s.arg(idOrcamento));
-    return { idOrcamento, idOrZero(*row, u"ID_ENTIDADE"_s), idOrZero(*row, u"ID_ENTIDADE_CONTATO"_s) };
+    return *quotation;
 }
 
 qint64 QuotationFollowUps::insertNote(const common::AuditStamp& stamp, platform::ColumnValues values)
@@ -202,12 +210,7 @@ std::vector<FollowUpAgendaRow> QuotationFollowUps::agenda(const FollowUpAgendaFi
 
 std::optional<FollowUpParties> QuotationFollowUps::CARREGA_IDs_ORCAMENTO(qint64 idOrcamento)
 {
-    const auto row = m_db.selectOne(u"SELECT ID_ENTIDADE, ID_ENTIDADE_CONTATO FROM ORCAMENTO "
-                                    u"WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-                                    { idOrcamento, m_idEmpresa, false });
-    if (!row)
-        return std::nullopt;
-    return FollowUpParties { idOrcamento, idOrZero(*row, u"ID_ENTIDADE"_s), idOrZero(*row, u"ID_ENTIDADE_CONTATO"_s) };
+    return readQuotation(idOrcamento, QString());
 }
 
 std::optional<FollowUpContact> QuotationFollowUps::CARREGA_DADOS_CONTATO(qint64 idContato)

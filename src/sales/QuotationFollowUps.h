@@ -137,6 +137,8 @@ public:
     [[nodiscard]] std::optional<FollowUpContact> CARREGA_DADOS_CONTATO(qint64 idContato);
 
 private:
+    // The customer and contact of a live quotation of the company; suffix ends the select.
+    std::optional<FollowUpParties> readQuotation(qint64 idOrcamento, const QString& suffix);
     // The customer and contact of the live quotation, locked for the caller's transaction;
     // throws when it is not a live quotation of the company.
     FollowUpParties requireQuotation(qint64 idOrcamento);

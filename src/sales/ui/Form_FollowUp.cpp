@@ -148,27 +148,23 @@ QWidget* Form_FollowUp::buildEditor()
     m_frame->setObjectName(u"Frame_FollowUp"_s);
     m_frame->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(m_frame);
-    const auto place = [&](int row, int column, const QString& label, QWidget* box, int span = 1) {
-        grid->addWidget(new QLabel(label, m_frame), row * 2, column, 1, span);
-        grid->addWidget(box, row * 2 + 1, column, 1, span);
-    };
     m_cboOrcamento = combo(m_frame, u"cbo_orcamento"_s);
     m_cboEntidade = readOnlyBox(m_frame, u"cbo_Entidade"_s);
     auto* busca = platform::makeActionButton(m_frame, u"cmd_Busca_entidade"_s, platform::ButtonAction::Search, u"PESQUISAR CLIENTE"_s);
     m_cboContato = combo(m_frame, u"cbo_contato"_s);
-    place(0, 0, u"OR / Oferta"_s, m_cboOrcamento);
-    place(0, 1, u"Cliente"_s, m_cboEntidade, 2);
+    placeFollowUpBox(grid, 0, 0, u"OR / Oferta"_s, m_cboOrcamento);
+    placeFollowUpBox(grid, 0, 1, u"Cliente"_s, m_cboEntidade, 2);
     grid->addWidget(busca, 1, 3, Qt::AlignLeft);
-    place(0, 4, u"Contato"_s, m_cboContato);
+    placeFollowUpBox(grid, 0, 4, u"Contato"_s, m_cboContato);
 
     m_txtDepartamento = readOnlyBox(m_frame, u"txt_DepartamentoContato"_s);
     m_txtCargo = readOnlyBox(m_frame, u"txt_CargoContato"_s);
     m_txtEmail = readOnlyBox(m_frame, u"txt_email"_s);
     m_txtTelefone = readOnlyBox(m_frame, u"txt_telefone"_s);
-    place(1, 0, u"Departamento"_s, m_txtDepartamento);
-    place(1, 1, u"Cargo"_s, m_txtCargo);
-    place(1, 2, u"Email"_s, m_txtEmail, 2);
-    place(1, 4, u"Telefones ( Tel. / Cel. / Rádio )"_s, m_txtTelefone);
+    placeFollowUpBox(grid, 1, 0, u"Departamento"_s, m_txtDepartamento);
+    placeFollowUpBox(grid, 1, 1, u"Cargo"_s, m_txtCargo);
+    placeFollowUpBox(grid, 1, 2, u"Email"_s, m_txtEmail, 2);
+    placeFollowUpBox(grid, 1, 4, u"Telefones ( Tel. / Cel. / Rádio )"_s, m_txtTelefone);
 
     m_cboResp = combo(m_frame, u"cbo_resp_imediato"_s);
     m_txtProxContato = followUpLineBox(m_frame, u"txt_data_prox_contato"_s, 12);
@@ -177,17 +173,14 @@ QWidget* Form_FollowUp::buildEditor()
     for (const QString& status : { u"Positivo"_s, u"Negativo"_s })
         m_cboStatus->addItem(status, 0);
     m_txtUsuarioAcesso = readOnlyBox(m_frame, u"txt_UsuarioAcesso"_s);
-    place(2, 0, u"Responsável Imediato"_s, m_cboResp);
-    place(2, 1, u"Dt.Próximo Contato"_s, m_txtProxContato);
-    place(2, 2, u"Dt.Último Contato"_s, m_txtDataFollowUp);
-    place(2, 3, u"Status do FollowUp"_s, m_cboStatus);
-    place(2, 4, u"Ultima Alteração feito por / data / hora"_s, m_txtUsuarioAcesso);
+    placeFollowUpBox(grid, 2, 0, u"Responsável Imediato"_s, m_cboResp);
+    placeFollowUpBox(grid, 2, 1, u"Dt.Próximo Contato"_s, m_txtProxContato);
+    placeFollowUpBox(grid, 2, 2, u"Dt.Último Contato"_s, m_txtDataFollowUp);
+    placeFollowUpBox(grid, 2, 3, u"Status do FollowUp"_s, m_cboStatus);
+    placeFollowUpBox(grid, 2, 4, u"Ultima Alteração feito por / data / hora"_s, m_txtUsuarioAcesso);
 
-    m_txtFollowUp = new QPlainTextEdit(m_frame);
-    m_txtFollowUp->setObjectName(u"txt_FollowUp"_s);
-    m_txtFollowUp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_txtFollowUp->setMinimumHeight(70);
-    place(3, 0, u"FollowUp ( para pular linha CRTL+ENTER)"_s, m_txtFollowUp, 5);
+    m_txtFollowUp = followUpNoteBox(m_frame);
+    placeFollowUpBox(grid, 3, 0, u"FollowUp ( para pular linha CRTL+ENTER)"_s, m_txtFollowUp, 5);
 
     m_goto = platform::makeActionButton(m_frame, u"cmd_goto_orcameto"_s, platform::ButtonAction::Open, u"Ir para o ORÇAMENTO"_s,
                                         platform::ButtonText::Shown);
@@ -346,10 +339,7 @@ void Form_FollowUp::fillContacts()
 
 void Form_FollowUp::CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO()
 {
-    std::optional<FollowUpRecord> record;
-    if (!attempt(u"Não foi possível ler o FollowUp."_s,
-                 [&] { record = sessionFollowUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(m_idFollowUpEditando); }))
-        return;
+    const auto record = loadFollowUp(m_idFollowUpEditando);
     if (!record)
         return;
     m_cboOrcamento->setEditText(record->ID_ORCAMENTO > 0 ? QString::number(record->ID_ORCAMENTO) : QString());

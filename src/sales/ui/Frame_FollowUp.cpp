@@ -68,10 +68,6 @@ QWidget* Frame_FollowUp::buildEditor()
     m_frame->setObjectName(u"Frame_FollowUp"_s);
     m_frame->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(m_frame);
-    const auto place = [&](int row, int column, const QString& label, QWidget* box, int span = 1) {
-        grid->addWidget(new QLabel(label, m_frame), row * 2, column, 1, span);
-        grid->addWidget(box, row * 2 + 1, column, 1, span);
-    };
     m_txtDataFollowUp = followUpLineBox(m_frame, u"txt_DataFollowUp"_s, 12);
     m_txtUsuarioAcesso = followUpLineBox(m_frame, u"txt_UsuarioAcesso"_s, 50);
     m_cboStatus = new platform::ComboBox(m_frame);
@@ -81,15 +77,13 @@ QWidget* Frame_FollowUp::buildEditor()
     m_cboResponsavel = new platform::ComboBox(m_frame);
     m_cboResponsavel->setObjectName(u"cbo_resposavel_Imediato"_s);
     m_txtDtProxContato = followUpLineBox(m_frame, u"txt_dt_prox_contato"_s, 12);
-    place(0, 0, u"Dt.Último Contato"_s, m_txtDataFollowUp);
-    place(0, 1, u"Responsável"_s, m_txtUsuarioAcesso);
-    place(0, 2, u"Status or FollowUp"_s, m_cboStatus);
-    place(1, 0, u"Dt.Próximo Contato"_s, m_txtDtProxContato);
-    place(1, 1, u"Responsável Imediato"_s, m_cboResponsavel, 2);
-    m_txtFollowUp = new QPlainTextEdit(m_frame);
-    m_txtFollowUp->setObjectName(u"txt_FollowUp"_s);
-    m_txtFollowUp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    place(2, 0, u"FollowUp ( para pular linha CRTL+ENTER)"_s, m_txtFollowUp, 3);
+    placeFollowUpBox(grid, 0, 0, u"Dt.Último Contato"_s, m_txtDataFollowUp);
+    placeFollowUpBox(grid, 0, 1, u"Responsável"_s, m_txtUsuarioAcesso);
+    placeFollowUpBox(grid, 0, 2, u"Status or FollowUp"_s, m_cboStatus);
+    placeFollowUpBox(grid, 1, 0, u"Dt.Próximo Contato"_s, m_txtDtProxContato);
+    placeFollowUpBox(grid, 1, 1, u"Responsável Imediato"_s, m_cboResponsavel, 2);
+    m_txtFollowUp = followUpNoteBox(m_frame);
+    placeFollowUpBox(grid, 2, 0, u"FollowUp ( para pular linha CRTL+ENTER)"_s, m_txtFollowUp, 3);
 
     auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarFollowUp"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     auto* voltar = platform::makeActionButton(m_frame, u"cmd_FecharFollowup"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
@@ -148,10 +142,7 @@ void Frame_FollowUp::CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP()
 
 void Frame_FollowUp::CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO()
 {
-    std::optional<FollowUpRecord> record;
-    if (!attempt(u"Não foi possível ler o FollowUp."_s,
-                 [&] { record = sessionFollowUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(m_idFollowUpAtual); }))
-        return;
+    const auto record = loadFollowUp(m_idFollowUpAtual);
     if (!record)
         return;
     m_txtFollowUp->setPlainText(record->OBS);

@@ -5,7 +5,10 @@
 #include "common/ui/AttemptStep.h"
 #include "platform/widgets/ComboBox.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace sales {
 
@@ -23,6 +26,29 @@ QLineEdit* followUpLineBox(QWidget* parent, const QString& name, int maxLength)
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     return box;
+}
+
+QPlainTextEdit* followUpNoteBox(QWidget* parent)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(u"txt_FollowUp"_s);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setMinimumHeight(70);
+    return box;
+}
+
+void placeFollowUpBox(QGridLayout* grid, int row, int column, const QString& label, QWidget* box, int span)
+{
+    grid->addWidget(new QLabel(label, box->parentWidget()), row * 2, column, 1, span);
+    grid->addWidget(box, row * 2 + 1, column, 1, span);
+}
+
+std::optional<FollowUpRecord> loadFollowUp(qint64 idFollowUp)
+{
+    std::optional<FollowUpRecord> record;
+    (void)common::attempt(u"Não foi possível ler o FollowUp."_s,
+                          [&] { record = sessionFollowUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(idFollowUp); });
+    return record;
 }
 
 void clearFollowUpCombo(platform::ComboBox* combo)

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <optional>
+
+class QGridLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace platform {
@@ -19,6 +23,15 @@ namespace sales {
 
 // A one-line box limited to the column's length.
 QLineEdit* followUpLineBox(QWidget* parent, const QString& name, int maxLength);
+
+// The multi-line note box txt_FollowUp; Enter keeps its new line there.
+QPlainTextEdit* followUpNoteBox(QWidget* parent);
+
+// A box under its label in a grid of label rows and box rows: row n takes grid rows 2n, 2n+1.
+void placeFollowUpBox(QGridLayout* grid, int row, int column, const QString& label, QWidget* box, int span = 1);
+
+// A live note of the logged company; nothing, the user told why, when it cannot be read.
+[[nodiscard]] std::optional<FollowUpRecord> loadFollowUp(qint64 idFollowUp);
 
 // Empties a look-up combo's text, which also zeroes the identifier its change handler keeps.
 void clearFollowUpCombo(platform::ComboBox* combo);
