@@ -11,6 +11,8 @@
 #include "shell/ui/WindowRegistry.h"
 
 #include <QComboBox>
+#include <QTest>
+#include <QPointer>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -251,6 +253,30 @@ TEST_F(Form_FollowUpTest, NoteFrameFitsAtTheSmallestScreen)
             << control->objectName().toStdString();
     }
     EXPECT_GE(seen, 13);
+}
+
+TEST_F(Form_FollowUpTest, CtrlEnterBreaksTheNoteLineEnterMovesOnAndEscCloses)
+{
+    auto* window = openAgenda();
+    click(window, u"cmd_add_Followup"_s);
+    auto* note = find<QPlainTextEdit>(window, u"txt_FollowUp"_s);
+    note->setFocus();
+    QTest::keyClicks(note, u"linha 1"_s);
+    QTest::keyClick(note, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(note, u"linha 2"_s);
+    EXPECT_EQ(note->toPlainText(), u"linha 1\nlinha 2"_s);
+
+    auto* date = find<QLineEdit>(window, u"txt_DataFollowUp"_s);
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_FALSE(date->hasFocus());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 0);
+
+    QPointer<QWidget> alive(window);
+    QTest::keyClick(date, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 0);
 }
 
 } // namespace

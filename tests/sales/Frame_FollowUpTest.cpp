@@ -6,6 +6,7 @@
 #include "sales/ui/Frame_FollowUp.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using testing_support::click;
@@ -148,6 +149,41 @@ TEST_F(Frame_FollowUpTest, VoltarSavesNothingAndAnotherQuotationShowsItsOwnNotes
     EXPECT_EQ(list(tab)->rowCount(), 0);
     tab->setQuotation(m_quotation);
     EXPECT_EQ(column(list(tab), 3), QStringList { u"do primeiro"_s });
+}
+
+TEST_F(Frame_FollowUpTest, DoubleClickBelowTheRowsOpensNothing)
+{
+    auto* tab = openTab(m_quotation);
+    click(tab, u"cmd_AdicionarFollowup"_s);
+    typeNote(tab, u"unica"_s);
+    click(tab, u"cmd_SalvarFollowUp"_s);
+    auto* notes = list(tab);
+    notes->clearSelection();
+    notes->setCurrentIndex(QModelIndex());
+    const QPoint below(10, notes->viewport()->height() - 5);
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseDClick(notes->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_FALSE(visible(tab, u"Frame_FollowUp"_s));
+    EXPECT_EQ(tab->currentFollowUp(), 0);
+}
+
+TEST_F(Frame_FollowUpTest, LongNoteWithQuotesAndLineBreaksComesBackUnchanged)
+{
+    QString text;
+    while (text.size() < 10000)
+        text += u"D'Ávila'; DROP TABLE ORCAMENTO; -- \"x\"\n"_s;
+    text.truncate(10000);
+    auto* tab = openTab(m_quotation);
+    click(tab, u"cmd_AdicionarFollowup"_s);
+    typeNote(tab, text);
+    click(tab, u"cmd_SalvarFollowUp"_s);
+    ASSERT_TRUE(note(text));
+    // The list shows it on one line; the note keeps its line breaks.
+    EXPECT_EQ(column(list(tab), 3), QStringList { QString(text).replace(u'\n', u' ') });
+    doubleClickRow(list(tab), 0);
+    ASSERT_TRUE(visible(tab, u"Frame_FollowUp"_s));
+    EXPECT_EQ(find<QPlainTextEdit>(tab, u"txt_FollowUp"_s)->toPlainText(), text);
+    EXPECT_TRUE(db().tableExists(u"ORCAMENTO"_s));
 }
 
 } // namespace

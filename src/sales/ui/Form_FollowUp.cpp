@@ -260,7 +260,7 @@ void Form_FollowUp::CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP()
         for (const FollowUpAgendaRow& r : sessionFollowUps().agenda(filter)) {
             rows.push_back(platform::ListRow::of(r.ID_ORCAMENTO_FOLLOWUP,
                                                  { QString::number(r.ID_ORCAMENTO_FOLLOWUP), r.ID_ORCAMENTO, r.RazaoSocial, r.DATA_ULT_ALT,
-                                                   r.DATA_PROX_CONTATO, r.USUARIO_CADASTRO, r.Resp_Imediato, r.STATUS_FOLLOWUP, r.OBS }));
+                                                   r.DATA_PROX_CONTATO, r.USUARIO_CADASTRO, r.Resp_Imediato, r.STATUS_FOLLOWUP, followUpListLine(r.OBS) }));
         }
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {

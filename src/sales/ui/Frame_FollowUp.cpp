@@ -132,7 +132,7 @@ void Frame_FollowUp::CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP()
         std::vector<platform::ListRow> rows;
         for (const FollowUpListRow& note : sessionFollowUps().CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP(m_idOrcamentoAtual)) {
             rows.push_back(platform::ListRow::of(note.ID_ORCAMENTO_FOLLOWUP, { QString::number(note.ID_ORCAMENTO_FOLLOWUP),
-                                                                               note.DATA_ULT_ALT, note.USUARIO_ULT_ALT, note.OBS }));
+                                                                               note.DATA_ULT_ALT, note.USUARIO_ULT_ALT, followUpListLine(note.OBS) }));
         }
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
@@ -211,7 +211,7 @@ void Frame_FollowUp::cmd_SalvarFollowUp_Click()
     }
     const qint64 editing = m_editandoFollowUp ? m_idFollowUpAtual : 0;
     if (!attempt(u"Não foi possível salvar o FollowUp."_s, [&] {
-            m_idFollowUpAtual = sessionFollowUps().SALVAR_ORCAMENTO_FOLLOWUP(common::AuditStamp::fromSession(), m_idOrcamentoEditando,
+            (void)sessionFollowUps().SALVAR_ORCAMENTO_FOLLOWUP(common::AuditStamp::fromSession(), m_idOrcamentoEditando,
                                                                       editing, std::get<FollowUpNote>(note));
         }))
         return;

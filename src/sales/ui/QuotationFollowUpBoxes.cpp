@@ -51,6 +51,17 @@ std::optional<FollowUpRecord> loadFollowUp(qint64 idFollowUp)
     return record;
 }
 
+QString followUpListLine(const QString& note)
+{
+    QString line = note;
+    line.replace(u"\r\n"_s, u" "_s);
+    for (QChar& c : line) {
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return line;
+}
+
 void clearFollowUpCombo(platform::ComboBox* combo)
 {
     combo->setCurrentIndex(-1);

@@ -33,6 +33,10 @@ void placeFollowUpBox(QGridLayout* grid, int row, int column, const QString& lab
 // A live note of the logged company; nothing, the user told why, when it cannot be read.
 [[nodiscard]] std::optional<FollowUpRecord> loadFollowUp(qint64 idFollowUp);
 
+// A note as a list cell shows it: on one line, so that a long note does not make every row of
+// the list as tall as itself. The note itself keeps its line breaks.
+[[nodiscard]] QString followUpListLine(const QString& note);
+
 // Empties a look-up combo's text, which also zeroes the identifier its change handler keeps.
 void clearFollowUpCombo(platform::ComboBox* combo);
 
