@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <thread>
+
 using platform::Database;
 using platform::DatabaseError;
 using sales::FollowUpNote;
@@ -351,6 +353,30 @@ TEST_F(QuotationFollowUpsTest, ContactPhonesKeepTheirSeparatorsForMissingNumbers
     ASSERT_TRUE(without);
     EXPECT_EQ(without->telefones, u" /  / "_s);
     EXPECT_FALSE(followUps().CARREGA_DADOS_CONTATO(9999));
+}
+
+TEST_F(QuotationFollowUpsTest, TwoWorkstationsAddingNotesToOneQuotationAtOnceKeepEveryNote)
+{
+    constexpr int kEach = 10;
+    auto add = [this](const QString& who, QString& failure) {
+        try {
+            auto connection = m_database.openAnother();
+            sales::QuotationFollowUps notes(*connection, m_company);
+            for (int i = 0; i < kEach; ++i)
+                (void)notes.SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(who + QString::number(i)));
+        } catch (const DatabaseError& error) {
+            failure = error.userText();
+        }
+    };
+    QString firstFailure;
+    QString secondFailure;
+    std::thread first(add, u"a"_s, std::ref(firstFailure));
+    std::thread second(add, u"b"_s, std::ref(secondFailure));
+    first.join();
+    second.join();
+    EXPECT_EQ(firstFailure, QString());
+    EXPECT_EQ(secondFailure, QString());
+    EXPECT_EQ(followUps().CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP(m_quotation).size(), 2u * kEach);
 }
 
 } // namespace
