@@ -24,13 +24,11 @@ qint64 idOrZero(const platform::RowReader& row, const QString& column)
 // The columns every save writes from the note itself.
 platform::ColumnValues noteColumns(const common::AuditStamp& stamp, const FollowUpNote& note)
 {
-    return { { u"HORA_ULT_ALT"_s, stamp.time },
-             { u"OBS"_s, common::textOrNull(note.OBS) },
-             { u"DATA_ULT_ALT"_s, common::dateOrNull(note.DATA_ULT_ALT) },
-             { u"USUARIO_ULT_ALT"_s, common::textOrNull(note.USUARIO_ULT_ALT) },
-             { u"STATUS_FOLLOWUP"_s, common::textOrNull(note.STATUS_FOLLOWUP) },
-             { u"ID_ENTIDADE_RESP_IMEDIATO"_s, std::max<qint64>(note.ID_ENTIDADE_RESP_IMEDIATO, 0) },
-             { u"DATA_PROX_CONTATO"_s, common::dateOrNull(note.DATA_PROX_CONTATO) } };
+    return { { u"HORA_ULT_ALT"_s, stamp.time }, { u"OBS"_s, common::textOrNull(note.OBS) },
+        { u"DATA_ULT_ALT"_s, common::dateOrNull(note.DATA_ULT_ALT) }, { u"USUARIO_ULT_ALT"_s, common::textOrNull(note.USUARIO_ULT_ALT) },
+        { u"STATUS_FOLLOWUP"_s, common::textOrNull(note.STATUS_FOLLOWUP) },
+        { u"ID_ENTIDADE_RESP_IMEDIATO"_s, std::max<qint64>(note.ID_ENTIDADE_RESP_IMEDIATO, 0) },
+        { u"DATA_PROX_CONTATO"_s, common::dateOrNull(note.DATA_PROX_CONTATO) } };
 }
 
 platform::DatabaseError noteGone(qint64 idFollowUp)
@@ -67,8 +65,8 @@ std::optional<FollowUpParties> QuotationFollowUps::readQuotation(qint64 idOrcame
 {
     const auto row = m_db.selectOne(u"SELECT ID_ENTIDADE, ID_ENTIDADE_CONTATO FROM ORCAMENTO "
                                     u"WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                        + suffix,
-                                    { idOrcamento, m_idEmpresa, false });
+            + suffix,
+        { idOrcamento, m_idEmpresa, false });
     if (!row)
         return std::nullopt;
     return FollowUpParties { idOrcamento, idOrZero(*row, u"ID_ENTIDADE"_s), idOrZero(*row, u"ID_ENTIDADE_CONTATO"_s) };
@@ -90,8 +88,8 @@ qint64 QuotationFollowUps::insertNote(const common::AuditStamp& stamp, platform:
     return m_db.insert(kTable, kKey, values);
 }
 
-qint64 QuotationFollowUps::SALVAR_ORCAMENTO_FOLLOWUP(const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp,
-                                                     const FollowUpNote& note)
+qint64 QuotationFollowUps::SALVAR_ORCAMENTO_FOLLOWUP(
+    const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp, const FollowUpNote& note)
 {
     platform::Transaction transaction(m_db);
     const FollowUpParties quotation = requireQuotation(idOrcamento);
@@ -104,9 +102,8 @@ qint64 QuotationFollowUps::SALVAR_ORCAMENTO_FOLLOWUP(const common::AuditStamp& s
         id = insertNote(stamp, std::move(values));
     } else {
         // A note is only ever rewritten for the quotation it belongs to.
-        const auto rows = common::LiveRows::byKey(kTable, kKey, idFollowUp)
-                              .where(u"ID_EMPRESA"_s, m_idEmpresa)
-                              .where(u"ID_ORCAMENTO"_s, idOrcamento);
+        const auto rows
+            = common::LiveRows::byKey(kTable, kKey, idFollowUp).where(u"ID_EMPRESA"_s, m_idEmpresa).where(u"ID_ORCAMENTO"_s, idOrcamento);
         if (common::updateLiveRows(m_db, rows, values) != 1)
             throw noteGone(idFollowUp);
     }
@@ -114,8 +111,8 @@ qint64 QuotationFollowUps::SALVAR_ORCAMENTO_FOLLOWUP(const common::AuditStamp& s
     return id;
 }
 
-qint64 QuotationFollowUps::SALVAR_FOLLOWUP_AGENDA(const common::AuditStamp& stamp, qint64 idFollowUp,
-                                                  const FollowUpParties& parties, const FollowUpNote& note)
+qint64 QuotationFollowUps::SALVAR_FOLLOWUP_AGENDA(
+    const common::AuditStamp& stamp, qint64 idFollowUp, const FollowUpParties& parties, const FollowUpNote& note)
 {
     FollowUpNote agendaNote = note;
     agendaNote.USUARIO_ULT_ALT = stamp.user;
@@ -142,7 +139,7 @@ std::optional<FollowUpRecord> QuotationFollowUps::CARREGA_ORCAMENTO_FOLLOWUP_EDI
 {
     const auto row = m_db.selectOne(u"SELECT * FROM ORCAMENTO_FOLLOWUP WHERE ID_ORCAMENTO_FOLLOWUP = ? AND ID_EMPRESA = ? "
                                     u"AND EXCLUIDO = ?"_s,
-                                    { idFollowUp, m_idEmpresa, false });
+        { idFollowUp, m_idEmpresa, false });
     if (!row)
         return std::nullopt;
     FollowUpRecord record;
@@ -165,11 +162,11 @@ std::vector<FollowUpListRow> QuotationFollowUps::CARREGA_LISTVIEW_ORCAMENTOS_FOL
     platform::Query query = m_db.select(u"SELECT ID_ORCAMENTO_FOLLOWUP, DATA_ULT_ALT, USUARIO_ULT_ALT, OBS FROM ORCAMENTO_FOLLOWUP "
                                         u"WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ? "
                                         u"ORDER BY ID_ORCAMENTO_FOLLOWUP"_s,
-                                        { idOrcamento, m_idEmpresa, false });
+        { idOrcamento, m_idEmpresa, false });
     std::vector<FollowUpListRow> rows;
     while (query.next()) {
-        rows.push_back({ query.int64(kKey), common::dateTextOrEmpty(query, u"DATA_ULT_ALT"_s), common::textOrEmpty(query, u"USUARIO_ULT_ALT"_s),
-                         common::textOrEmpty(query, u"OBS"_s) });
+        rows.push_back({ query.int64(kKey), common::dateTextOrEmpty(query, u"DATA_ULT_ALT"_s),
+            common::textOrEmpty(query, u"USUARIO_ULT_ALT"_s), common::textOrEmpty(query, u"OBS"_s) });
     }
     return rows;
 }
@@ -217,7 +214,7 @@ std::optional<FollowUpContact> QuotationFollowUps::CARREGA_DADOS_CONTATO(qint64 
 {
     const auto row = m_db.selectOne(u"SELECT Departamento, Cargo, Email, Telefone, Celular, Radio FROM ENTIDADE_CONTATO "
                                     u"WHERE ID_ENTIDADE_CONTATO = ?"_s,
-                                    { idContato });
+        { idContato });
     if (!row)
         return std::nullopt;
     FollowUpContact contact;

@@ -112,14 +112,14 @@ public:
     // live note idFollowUp of that quotation. The customer and contact are the quotation's
     // at the time of the save. Throws DatabaseError, writing nothing, when the quotation or
     // the note is not live in the company. The note's key.
-    [[nodiscard]] qint64 SALVAR_ORCAMENTO_FOLLOWUP(const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp,
-                                                   const FollowUpNote& note);
+    [[nodiscard]] qint64 SALVAR_ORCAMENTO_FOLLOWUP(
+        const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp, const FollowUpNote& note);
 
     // The agenda's save: USUARIO_ULT_ALT is the stamp's user; the quotation and contact are
     // written only when above 0 and the customer always (0 for none). A quotation must be a
     // live one of the company. The note's key.
-    [[nodiscard]] qint64 SALVAR_FOLLOWUP_AGENDA(const common::AuditStamp& stamp, qint64 idFollowUp,
-                                                const FollowUpParties& parties, const FollowUpNote& note);
+    [[nodiscard]] qint64 SALVAR_FOLLOWUP_AGENDA(
+        const common::AuditStamp& stamp, qint64 idFollowUp, const FollowUpParties& parties, const FollowUpNote& note);
 
     // A live note of the company; nothing when there is none.
     [[nodiscard]] std::optional<FollowUpRecord> CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(qint64 idFollowUp);

@@ -32,7 +32,7 @@ protected:
         session.login.ID_EMPRESA_LOGADA = m_company;
         m_customer = partner(u"Cliente A"_s);
         m_contact = db().insert(u"ENTIDADE_CONTATO"_s, u"ID_ENTIDADE_CONTATO"_s,
-                                { { u"ID_ENTIDADE"_s, m_customer }, { u"Nome"_s, u"Maria"_s }, { u"EXCLUIDO"_s, false } });
+            { { u"ID_ENTIDADE"_s, m_customer }, { u"Nome"_s, u"Maria"_s }, { u"EXCLUIDO"_s, false } });
         m_boss = partner(u"Chefe"_s, true);
         m_quotation = quotation(m_company, m_customer, m_contact);
         m_area.resize(1366, 768);
@@ -46,8 +46,8 @@ protected:
     {
         using namespace Qt::StringLiterals;
         return db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
-                           { { u"RazaoSocial"_s, name }, { u"Tipo_Funcionario"_s, employee }, { u"Tipo_Cliente"_s, !employee },
-                             { u"EXCLUIDO"_s, false } });
+            { { u"RazaoSocial"_s, name }, { u"Tipo_Funcionario"_s, employee }, { u"Tipo_Cliente"_s, !employee },
+                { u"EXCLUIDO"_s, false } });
     }
 
     qint64 company(const QString& name)
@@ -60,8 +60,8 @@ protected:
     {
         using namespace Qt::StringLiterals;
         return db().insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s,
-                           { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_ENTIDADE"_s, idEntidade }, { u"ID_ENTIDADE_CONTATO"_s, idContato },
-                             { u"Status"_s, u"Em Aberto"_s }, { u"EXCLUIDO"_s, false } });
+            { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_ENTIDADE"_s, idEntidade }, { u"ID_ENTIDADE_CONTATO"_s, idContato },
+                { u"Status"_s, u"Em Aberto"_s }, { u"EXCLUIDO"_s, false } });
     }
 
     // Shows a widget in the area as its own subwindow.

@@ -11,8 +11,8 @@
 #include "shell/ui/WindowRegistry.h"
 
 #include <QComboBox>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -106,7 +106,7 @@ TEST_F(Form_FollowUpTest, FiltersCombineWithAndAndAnEmptiedFilterGoesAtOnce)
 TEST_F(Form_FollowUpTest, NoteForAQuotationTakesItsCustomerAndContactAndTheLoggedUser)
 {
     (void)db().update(u"ENTIDADE_CONTATO"_s, u"ID_ENTIDADE_CONTATO"_s, m_contact,
-                      { { u"Departamento"_s, u"Compras"_s }, { u"Telefone"_s, u"11 5555-0000"_s } });
+        { { u"Departamento"_s, u"Compras"_s }, { u"Telefone"_s, u"11 5555-0000"_s } });
     auto* window = openAgenda();
     click(window, u"cmd_add_Followup"_s);
     ASSERT_TRUE(visible(window, u"Frame_FollowUp"_s));
@@ -244,8 +244,8 @@ TEST_F(Form_FollowUpTest, NoteFrameFitsAtTheSmallestScreen)
     EXPECT_LE(frame->width(), m_area.viewport()->width());
     int seen = 0;
     for (QWidget* control : find<QWidget>(window, u"Frame_FollowUp"_s)->findChildren<QWidget*>()) {
-        if (!control->isVisible() || control->objectName().isEmpty() || !(qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)
-                                                                           || qobject_cast<QPlainTextEdit*>(control)))
+        if (!control->isVisible() || control->objectName().isEmpty()
+            || !(qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) || qobject_cast<QPlainTextEdit*>(control)))
             continue;
         ++seen;
         EXPECT_GE(control->height(), control->fontMetrics().height()) << control->objectName().toStdString();

@@ -66,26 +66,23 @@ protected:
 
     qint64 partner(const QString& name, bool employee = false)
     {
-        return db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
-                           { { u"RazaoSocial"_s, name }, { u"Tipo_Funcionario"_s, employee }, { u"EXCLUIDO"_s, false } });
+        return db().insert(
+            u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, name }, { u"Tipo_Funcionario"_s, employee }, { u"EXCLUIDO"_s, false } });
     }
 
-    qint64 company(const QString& name)
-    {
-        return db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, partner(name) } });
-    }
+    qint64 company(const QString& name) { return db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, partner(name) } }); }
 
     qint64 contact(qint64 idEntidade, const QString& name, const QVariant& phone)
     {
         return db().insert(u"ENTIDADE_CONTATO"_s, u"ID_ENTIDADE_CONTATO"_s,
-                           { { u"ID_ENTIDADE"_s, idEntidade }, { u"Nome"_s, name }, { u"Telefone"_s, phone }, { u"EXCLUIDO"_s, false } });
+            { { u"ID_ENTIDADE"_s, idEntidade }, { u"Nome"_s, name }, { u"Telefone"_s, phone }, { u"EXCLUIDO"_s, false } });
     }
 
     qint64 quotation(qint64 idEmpresa, qint64 idEntidade, qint64 idContato, bool deleted = false)
     {
         return db().insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s,
-                           { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_ENTIDADE"_s, idEntidade }, { u"ID_ENTIDADE_CONTATO"_s, idContato },
-                             { u"Status"_s, u"Em Aberto"_s }, { u"EXCLUIDO"_s, deleted } });
+            { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_ENTIDADE"_s, idEntidade }, { u"ID_ENTIDADE_CONTATO"_s, idContato },
+                { u"Status"_s, u"Em Aberto"_s }, { u"EXCLUIDO"_s, deleted } });
     }
 
     static FollowUpNote note(const QString& text, const QDate& next = {}, const QDate& last = QDate(2024, 3, 15))
@@ -150,8 +147,8 @@ TEST_F(QuotationFollowUpsTest, SavingAnOpenedNoteRewritesThatRowOnlyWithTheQuota
     const qint64 first = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"primeiro"_s));
     const qint64 second = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"segundo"_s));
     const qint64 otherCustomer = partner(u"Cliente B"_s);
-    (void)db().update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, m_quotation,
-                      { { u"ID_ENTIDADE"_s, otherCustomer }, { u"ID_ENTIDADE_CONTATO"_s, 0 } });
+    (void)db().update(
+        u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, m_quotation, { { u"ID_ENTIDADE"_s, otherCustomer }, { u"ID_ENTIDADE_CONTATO"_s, 0 } });
 
     FollowUpNote changed = note(u"primeiro, revisto"_s, QDate(2024, 3, 20));
     changed.STATUS_FOLLOWUP = u"Aprovado"_s;
@@ -197,8 +194,7 @@ TEST_F(QuotationFollowUpsTest, NotesOfAnotherCompanyOrQuotationOrOfADeletedQuota
             << c.what;
     }
     EXPECT_THROW((void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, theirs, {}, note(u"invasor"_s)), DatabaseError);
-    EXPECT_THROW((void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, { foreign, m_customer, 0 }, note(u"invasor"_s)),
-                 DatabaseError);
+    EXPECT_THROW((void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, { foreign, m_customer, 0 }, note(u"invasor"_s)), DatabaseError);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP WHERE OBS = ?"_s, { u"invasor"_s }).toLongLong(), 0);
     EXPECT_FALSE(followUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(theirs));

@@ -84,17 +84,15 @@ Form_FollowUp::Form_FollowUp(QWidget* parent, shell::WindowRegistry* registry)
         const char16_t* caption;
         int width;
         Qt::Alignment alignment;
-    } columns[] = { { u"ID", 50, Qt::AlignRight | Qt::AlignVCenter },     { u"OR/Oferta", 70, Qt::AlignRight | Qt::AlignVCenter },
-                    { u"Cliente", 200, {} },                              { u"Data", 85, Qt::AlignCenter },
-                    { u"Retornar em", 85, Qt::AlignCenter },             { u"Responsavel", 100, {} },
-                    { u"Resp.", 140, {} },                                { u"Status", 90, {} },
-                    { u"Descrição", 400, {} } };
+    } columns[] = { { u"ID", 50, Qt::AlignRight | Qt::AlignVCenter }, { u"OR/Oferta", 70, Qt::AlignRight | Qt::AlignVCenter },
+        { u"Cliente", 200, {} }, { u"Data", 85, Qt::AlignCenter }, { u"Retornar em", 85, Qt::AlignCenter }, { u"Responsavel", 100, {} },
+        { u"Resp.", 140, {} }, { u"Status", 90, {} }, { u"Descrição", 400, {} } };
     for (const auto& column : columns)
         m_list->addColumn(QString::fromUtf16(column.caption), column.width, column.alignment);
     layout->addWidget(m_list, 1);
 
-    m_add = platform::makeActionButton(this, u"cmd_add_Followup"_s, platform::ButtonAction::Add, u"ADICIONAR"_s,
-                                       platform::ButtonText::Shown);
+    m_add
+        = platform::makeActionButton(this, u"cmd_add_Followup"_s, platform::ButtonAction::Add, u"ADICIONAR"_s, platform::ButtonText::Shown);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addStretch();
@@ -182,12 +180,12 @@ QWidget* Form_FollowUp::buildEditor()
     m_txtFollowUp = followUpNoteBox(m_frame);
     placeFollowUpBox(grid, 3, 0, u"FollowUp ( para pular linha CRTL+ENTER)"_s, m_txtFollowUp, 5);
 
-    m_goto = platform::makeActionButton(m_frame, u"cmd_goto_orcameto"_s, platform::ButtonAction::Open, u"Ir para o ORÇAMENTO"_s,
-                                        platform::ButtonText::Shown);
-    auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarFollowUp"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s,
-                                              platform::ButtonText::Shown);
-    auto* voltar = platform::makeActionButton(m_frame, u"cmd_FecharFollowup"_s, platform::ButtonAction::Back, u"VOLTAR"_s,
-                                              platform::ButtonText::Shown);
+    m_goto = platform::makeActionButton(
+        m_frame, u"cmd_goto_orcameto"_s, platform::ButtonAction::Open, u"Ir para o ORÇAMENTO"_s, platform::ButtonText::Shown);
+    auto* salvar = platform::makeActionButton(
+        m_frame, u"cmd_SalvarFollowUp"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* voltar = platform::makeActionButton(
+        m_frame, u"cmd_FecharFollowup"_s, platform::ButtonAction::Back, u"VOLTAR"_s, platform::ButtonText::Shown);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_goto);
     buttons->addStretch();
@@ -259,8 +257,8 @@ void Form_FollowUp::CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP()
         const FollowUpAgendaFilter filter { m_idEntidadePesquisa, m_idOrcamentoPesquisa, m_idRespImediatoPesquisa };
         for (const FollowUpAgendaRow& r : sessionFollowUps().agenda(filter)) {
             rows.push_back(platform::ListRow::of(r.ID_ORCAMENTO_FOLLOWUP,
-                                                 { QString::number(r.ID_ORCAMENTO_FOLLOWUP), r.ID_ORCAMENTO, r.RazaoSocial, r.DATA_ULT_ALT,
-                                                   r.DATA_PROX_CONTATO, r.USUARIO_CADASTRO, r.Resp_Imediato, r.STATUS_FOLLOWUP, followUpListLine(r.OBS) }));
+                { QString::number(r.ID_ORCAMENTO_FOLLOWUP), r.ID_ORCAMENTO, r.RazaoSocial, r.DATA_ULT_ALT, r.DATA_PROX_CONTATO,
+                    r.USUARIO_CADASTRO, r.Resp_Imediato, r.STATUS_FOLLOWUP, followUpListLine(r.OBS) }));
         }
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
@@ -330,7 +328,7 @@ void Form_FollowUp::fillContacts()
         if (index < 0) {
             QString name;
             (void)attempt(u"Não foi possível ler o contato."_s,
-                          [&] { name = common::RETORNA_NOME_CONTATO(common::currentSession().database(), contact); });
+                [&] { name = common::RETORNA_NOME_CONTATO(common::currentSession().database(), contact); });
             m_cboContato->setEditText(name);
             m_idContatoFollowUp = contact;
         }
@@ -346,9 +344,8 @@ void Form_FollowUp::CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO()
     m_idOrcamentoSelecionado = record->ID_ORCAMENTO;
     m_idClienteFollowUp = record->ID_ENTIDADE;
     if (record->ID_ENTIDADE > 0) {
-        (void)attempt(u"Não foi possível ler o cliente."_s, [&] {
-            m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), record->ID_ENTIDADE, 0));
-        });
+        (void)attempt(u"Não foi possível ler o cliente."_s,
+            [&] { m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), record->ID_ENTIDADE, 0)); });
     }
     m_idContatoFollowUp = record->ID_ENTIDADE_CONTATO;
     m_txtFollowUp->setPlainText(record->OBS);
@@ -440,7 +437,7 @@ void Form_FollowUp::ListV_AdicionarFollowUp_DblClick()
 void Form_FollowUp::cmd_SalvarFollowUp_Click()
 {
     const auto note = followUpNoteFromTexts({ m_txtFollowUp->toPlainText(), m_txtDataFollowUp->text(), QString(),
-                                              m_cboStatus->currentText(), m_txtProxContato->text(), m_idRespImediatoFollowUp });
+        m_cboStatus->currentText(), m_txtProxContato->text(), m_idRespImediatoFollowUp });
     if (const QString* refused = std::get_if<QString>(&note)) {
         platform::tell(*refused, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
@@ -448,8 +445,8 @@ void Form_FollowUp::cmd_SalvarFollowUp_Click()
     const qint64 editing = m_followUpEmEdicao ? m_idFollowUpEditando : 0;
     const FollowUpParties parties { m_idOrcamentoSelecionado, m_idClienteFollowUp, m_idContatoFollowUp };
     if (!attempt(u"Não foi possível salvar o FollowUp."_s, [&] {
-            (void)sessionFollowUps().SALVAR_FOLLOWUP_AGENDA(common::AuditStamp::fromSession(), editing, parties,
-                                                            std::get<FollowUpNote>(note));
+            (void)sessionFollowUps().SALVAR_FOLLOWUP_AGENDA(
+                common::AuditStamp::fromSession(), editing, parties, std::get<FollowUpNote>(note));
         }))
         return;
     m_followUpEmEdicao = false;

@@ -42,8 +42,8 @@ Frame_FollowUp::Frame_FollowUp(QWidget* parent)
     m_list->addColumn(u"FollowUp"_s, 600, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(m_list, 1);
 
-    m_add = platform::makeActionButton(this, u"cmd_AdicionarFollowup"_s, platform::ButtonAction::Add, u"Adicionar Follow-Up"_s,
-                                       platform::ButtonText::Shown);
+    m_add = platform::makeActionButton(
+        this, u"cmd_AdicionarFollowup"_s, platform::ButtonAction::Add, u"Adicionar Follow-Up"_s, platform::ButtonText::Shown);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addStretch();
@@ -96,7 +96,7 @@ QWidget* Frame_FollowUp::buildEditor()
     connect(salvar, &QPushButton::clicked, this, &Frame_FollowUp::cmd_SalvarFollowUp_Click);
     connect(voltar, &QPushButton::clicked, this, &Frame_FollowUp::cmd_FecharFollowup_Click);
     connect(m_cboResponsavel, &platform::ComboBox::clicked, this,
-            [this](int index) { m_idResponsavelFollowUp = m_cboResponsavel->idAt(index); });
+        [this](int index) { m_idResponsavelFollowUp = m_cboResponsavel->idAt(index); });
     connect(m_cboResponsavel, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (text.isEmpty())
             m_idResponsavelFollowUp = 0;
@@ -131,8 +131,8 @@ void Frame_FollowUp::CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP()
     try {
         std::vector<platform::ListRow> rows;
         for (const FollowUpListRow& note : sessionFollowUps().CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP(m_idOrcamentoAtual)) {
-            rows.push_back(platform::ListRow::of(note.ID_ORCAMENTO_FOLLOWUP, { QString::number(note.ID_ORCAMENTO_FOLLOWUP),
-                                                                               note.DATA_ULT_ALT, note.USUARIO_ULT_ALT, followUpListLine(note.OBS) }));
+            rows.push_back(platform::ListRow::of(note.ID_ORCAMENTO_FOLLOWUP,
+                { QString::number(note.ID_ORCAMENTO_FOLLOWUP), note.DATA_ULT_ALT, note.USUARIO_ULT_ALT, followUpListLine(note.OBS) }));
         }
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
@@ -204,15 +204,15 @@ void Frame_FollowUp::cmd_SalvarFollowUp_Click()
         return;
     }
     const auto note = followUpNoteFromTexts({ m_txtFollowUp->toPlainText(), m_txtDataFollowUp->text(), m_txtUsuarioAcesso->text(),
-                                              m_cboStatus->currentText(), m_txtDtProxContato->text(), m_idResponsavelFollowUp });
+        m_cboStatus->currentText(), m_txtDtProxContato->text(), m_idResponsavelFollowUp });
     if (const QString* refused = std::get_if<QString>(&note)) {
         platform::tell(*refused, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
     }
     const qint64 editing = m_editandoFollowUp ? m_idFollowUpAtual : 0;
     if (!attempt(u"Não foi possível salvar o FollowUp."_s, [&] {
-            (void)sessionFollowUps().SALVAR_ORCAMENTO_FOLLOWUP(common::AuditStamp::fromSession(), m_idOrcamentoEditando,
-                                                                      editing, std::get<FollowUpNote>(note));
+            (void)sessionFollowUps().SALVAR_ORCAMENTO_FOLLOWUP(
+                common::AuditStamp::fromSession(), m_idOrcamentoEditando, editing, std::get<FollowUpNote>(note));
         }))
         return;
     m_editandoFollowUp = false;

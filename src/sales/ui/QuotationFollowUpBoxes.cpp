@@ -46,8 +46,8 @@ void placeFollowUpBox(QGridLayout* grid, int row, int column, const QString& lab
 std::optional<FollowUpRecord> loadFollowUp(qint64 idFollowUp)
 {
     std::optional<FollowUpRecord> record;
-    (void)common::attempt(u"Não foi possível ler o FollowUp."_s,
-                          [&] { record = sessionFollowUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(idFollowUp); });
+    (void)common::attempt(
+        u"Não foi possível ler o FollowUp."_s, [&] { record = sessionFollowUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(idFollowUp); });
     return record;
 }
 
@@ -77,9 +77,8 @@ void showFollowUpPartner(platform::ComboBox* combo, qint64 idEntidade)
     }
     QString name;
     if (idEntidade > 0) {
-        (void)common::attempt(u"Não foi possível ler o participante."_s, [&] {
-            name = common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), idEntidade, 0);
-        });
+        (void)common::attempt(u"Não foi possível ler o participante."_s,
+            [&] { name = common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), idEntidade, 0); });
     }
     combo->setCurrentIndex(-1);
     combo->setEditText(name);
