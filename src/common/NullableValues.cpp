@@ -1,5 +1,7 @@
 #include "common/NullableValues.h"
 
+#include "platform/text/DateText.h"
+
 namespace common {
 
 // Typed nulls, so that every driver binds them to the column's type.
@@ -16,6 +18,16 @@ QVariant decimalOrNull(const std::optional<platform::Decimal>& value)
 QVariant dateOrNull(const QDate& date)
 {
     return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+}
+
+QString textOrEmpty(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : row.text(column);
+}
+
+QString dateTextOrEmpty(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
 }
 
 } // namespace common

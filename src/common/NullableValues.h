@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/RowReader.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -15,5 +16,10 @@ namespace common {
 [[nodiscard]] QVariant textOrNull(const QString& text);
 [[nodiscard]] QVariant decimalOrNull(const std::optional<platform::Decimal>& value);
 [[nodiscard]] QVariant dateOrNull(const QDate& date);
+
+// The way back, for boxes and lists: a null column reads as the empty text, a date as
+// "dd/mm/yyyy".
+[[nodiscard]] QString textOrEmpty(const platform::RowReader& row, const QString& column);
+[[nodiscard]] QString dateTextOrEmpty(const platform::RowReader& row, const QString& column);
 
 } // namespace common

@@ -4,6 +4,7 @@
 
 #include "common/DocumentChecks.h"
 #include "common/LookupRoutinesPartners.h"
+#include "common/NullableValues.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -15,11 +16,6 @@ using namespace Qt::StringLiterals;
 using platform::Decimal;
 
 namespace {
-
-QString dateText(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
-}
 
 QString masked(const platform::RowReader& row, const QString& column, QStringView mask)
 {
@@ -47,7 +43,7 @@ QStringList itemHead(const platform::RowReader& row)
 QStringList pedidoListTexts(const platform::RowReader& row)
 {
     const QString id = QString::number(row.int64(u"ID_PEDIDO_VENDA"_s));
-    return { id, id, dateText(row, u"Data_Pedido"_s), row.text(u"Cliente"_s), common::formatCpfCnpj(row.text(u"CNPJ"_s)),
+    return { id, id, common::dateTextOrEmpty(row, u"Data_Pedido"_s), row.text(u"Cliente"_s), common::formatCpfCnpj(row.text(u"CNPJ"_s)),
         row.text(u"FormaPgto"_s), row.text(u"Tipo_Frete"_s), row.text(u"Transportadora"_s),
         row.isNull(u"Valor_Total_Pedido"_s) ? QString() : platform::formatCurrency(row.decimal(u"Valor_Total_Pedido"_s)) };
 }
@@ -72,7 +68,7 @@ QStringList pedidoItemEditListTexts(const platform::RowReader& row)
                          << (quantidade && entregue && baixado
                                  ? platform::formatPlainNumber(quantidadeAEntregar(*quantidade, *entregue, *baixado))
                                  : QString())
-                         << dateText(row, u"Prazo_Entrega"_s)
+                         << common::dateTextOrEmpty(row, u"Prazo_Entrega"_s)
                          << (entregue && unitario ? platform::formatNumber(*entregue * *unitario, u"###,##0.00") : QString());
 }
 

@@ -1,6 +1,7 @@
 #include "sales/Trackers.h"
 
 #include "common/LiveRows.h"
+#include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -37,16 +38,6 @@ QVariant nullWhenInvalid(const QDate& date)
     return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-QString textOrEmpty(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : row.text(column);
-}
-
-QString dateOrEmpty(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
-}
-
 } // namespace
 
 QString automaticTrackerDescription(const QDate& date, qint64 number)
@@ -70,7 +61,7 @@ std::optional<QString> CARREGA_RASTREIO_EDITANDO(platform::Database& db, qint64 
     const auto row = db.selectOne(u"SELECT DESCRICAO_RASTREIO FROM RASTREIO WHERE ID_RASTREIO = ?"_s, { idRastreio });
     if (!row)
         return std::nullopt;
-    return textOrEmpty(*row, u"DESCRICAO_RASTREIO"_s);
+    return common::textOrEmpty(*row, u"DESCRICAO_RASTREIO"_s);
 }
 
 void SALVAR_RASTREIO(platform::Database& db, const common::AuditStamp& stamp, qint64 idRastreio,
@@ -103,7 +94,7 @@ std::vector<TrackerRow> CARREGA_LISTVIEW_RASTREIO(platform::Database& db, qint64
     std::vector<TrackerRow> rows;
     platform::Query query = db.select(sql, params);
     while (query.next())
-        rows.push_back({ query.int64(kIdRastreio), textOrEmpty(query, u"DESCRICAO_RASTREIO"_s) });
+        rows.push_back({ query.int64(kIdRastreio), common::textOrEmpty(query, u"DESCRICAO_RASTREIO"_s) });
     return rows;
 }
 
@@ -167,16 +158,16 @@ std::vector<TrackerMovementRow> CARREGA_LISTVIEW_RASTREIO_MOVIMENTOS(platform::D
         TrackerMovementRow row;
         row.ID_RASTREIO_MOVIMENTO = query.int64(u"ID_RASTREIO_MOVIMENTO"_s);
         row.ID_RASTREIO = query.int64(kIdRastreio);
-        row.ID_PEDIDO_COMPRA = textOrEmpty(query, u"ID_PEDIDO_COMPRA"_s);
-        row.ID_PEDIDO_COMPRA_ITEM = textOrEmpty(query, u"ID_PEDIDO_COMPRA_ITEM"_s);
-        row.N_Item_Ped_Compra = textOrEmpty(query, u"N_Item_Ped_Compra"_s);
-        row.ID_PEDIDO_VENDA = textOrEmpty(query, u"ID_PEDIDO_VENDA"_s);
-        row.ID_PEDIDO_VENDA_ITEM = textOrEmpty(query, u"ID_PEDIDO_VENDA_ITEM"_s);
-        row.N_Item_Ped_Venda = textOrEmpty(query, u"N_Item_Ped_Venda"_s);
-        row.INVOICE = textOrEmpty(query, u"INVOICE"_s);
-        row.DATA_INVOICE = dateOrEmpty(query, u"DATA_INVOICE"_s);
+        row.ID_PEDIDO_COMPRA = common::textOrEmpty(query, u"ID_PEDIDO_COMPRA"_s);
+        row.ID_PEDIDO_COMPRA_ITEM = common::textOrEmpty(query, u"ID_PEDIDO_COMPRA_ITEM"_s);
+        row.N_Item_Ped_Compra = common::textOrEmpty(query, u"N_Item_Ped_Compra"_s);
+        row.ID_PEDIDO_VENDA = common::textOrEmpty(query, u"ID_PEDIDO_VENDA"_s);
+        row.ID_PEDIDO_VENDA_ITEM = common::textOrEmpty(query, u"ID_PEDIDO_VENDA_ITEM"_s);
+        row.N_Item_Ped_Venda = common::textOrEmpty(query, u"N_Item_Ped_Venda"_s);
+        row.INVOICE = common::textOrEmpty(query, u"INVOICE"_s);
+        row.DATA_INVOICE = common::dateTextOrEmpty(query, u"DATA_INVOICE"_s);
         row.VALOR_INVOICE = query.isNull(u"VALOR_INVOICE"_s) ? QString() : formatInvoiceValue(query.decimal(u"VALOR_INVOICE"_s));
-        row.DATA_PREVISAO_CHEGADA = dateOrEmpty(query, u"DATA_PREVISAO_CHEGADA"_s);
+        row.DATA_PREVISAO_CHEGADA = common::dateTextOrEmpty(query, u"DATA_PREVISAO_CHEGADA"_s);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -10,6 +10,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "sales/QuotationLinePrice.h"
 #include "sales/ui/Form_Orcamento.h"
 #include "shell/ui/ReportLauncher.h"
 
@@ -369,6 +370,46 @@ TEST_F(Form_OrcamentoTest, OpeningByNumberShowsThatQuotationWhateverTheWindowHel
 } // namespace
 
 namespace {
+
+// The general discount typed in the header reprices every line once the user agrees.
+TEST_F(Form_OrcamentoTest, AChangedGeneralDiscountRepricesTheLinesWhenAnsweredYes)
+{
+    const qint64 q = storedQuotation();
+    const auto exact = [](const char* text) { return *platform::Decimal::fromSql(QString::fromLatin1(text)); };
+    const auto line = [&](const char* original, const char* quantity, const char* freight, const char* other) {
+        const auto price = sales::QuotationLinePrice::of(exact(original), exact("10"), exact(quantity), exact(freight), {}, exact(other));
+        return db().insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s,
+            { { u"ID_ORCAMENTO"_s, q }, { u"ID_ITEM"_s, m_item }, { u"Status"_s, u"Em Aberto"_s },
+                { u"Valor_Unitario_Original"_s, dec(original) }, { u"Aliq_Desconto"_s, dec("10") }, { u"Quantidade"_s, dec(quantity) },
+                { u"Valor_Frete"_s, dec(freight) }, { u"Valor_Outras"_s, dec(other) }, { u"Valor_Unitario"_s, QVariant::fromValue(price.unit) },
+                { u"Valor_SubTotal"_s, QVariant::fromValue(price.total) }, { u"EXCLUIDO"_s, false } });
+    };
+    const qint64 a = line("100", "3", "5", "1");
+    const qint64 b = line("33.33", "3", "0", "0");
+    const qint64 c = line("19.99", "7", "0", "0");
+    const auto subTotal = [this](qint64 id) {
+        return db().selectOne(u"SELECT Valor_SubTotal FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO_ITEM = ?"_s, { id })->decimal(u"Valor_SubTotal"_s);
+    };
+    auto window = open();
+    window->ABRIR_ORCAMENTO(q);
+
+    type(*window, u"txt_desconto_Geral"_s, u"7,5"_s);
+    m_dialogs->answerMessage(DialogAnswer::No);
+    click(*window, u"cmd_SalvarOrcamento"_s);
+    EXPECT_EQ(subTotal(a), exact("276")) << "No changes no line";
+
+    type(*window, u"txt_desconto_Geral"_s, u"7,6"_s);
+    m_dialogs->answerMessage(DialogAnswer::No);
+    click(*window, u"cmd_SalvarOrcamento"_s);
+    type(*window, u"txt_desconto_Geral"_s, u"7,5"_s);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(*window, u"cmd_SalvarOrcamento"_s);
+    EXPECT_EQ(subTotal(a), exact("283.50"));
+    EXPECT_EQ(subTotal(b), exact("92.49"));
+    EXPECT_EQ(subTotal(c), exact("129.44"));
+    EXPECT_EQ(quotation(q)->decimal(u"Valor_Total"_s), exact("505.43"));
+    EXPECT_EQ(text(*window, u"txt_total_orcamento"_s), u"R$ 505,43"_s);
+}
 
 TEST_F(Form_OrcamentoTest, BulkStatusButtonsSetEveryLiveLineOfTheSelectedQuotation)
 {

@@ -15,15 +15,25 @@ namespace platform {
 
 namespace {
 
-bool isMultiLineEditor(const QWidget* widget)
+// The multi-line editor the widget is, or is part of (its viewport); nullptr for none.
+QWidget* multiLineEditor(QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
-            return true;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            return w;
         if (w->isWindow())
             break;
     }
-    return false;
+    return nullptr;
+}
+
+// Ctrl+Enter, the line break of the old windows' note boxes, which Qt's editors ignore.
+void insertLineBreak(QWidget* editor)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor); plain && !plain->isReadOnly())
+        plain->insertPlainText(QStringLiteral("\n"));
+    else if (auto* rich = qobject_cast<QTextEdit*>(editor); rich && !rich->isReadOnly())
+        rich->insertPlainText(QStringLiteral("\n"));
 }
 
 } // namespace
@@ -87,8 +97,12 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (isMultiLineEditor(target))
-            return false;
+        if (QWidget* editor = multiLineEditor(target)) {
+            if (!(event->modifiers() & Qt::ControlModifier))
+                return false;
+            insertLineBreak(editor);
+            return true;
+        }
         if (auto* button = qobject_cast<QPushButton*>(target)) {
             button->click();
             return true;

@@ -7,12 +7,12 @@ class QKeyEvent;
 namespace platform {
 
 // Base of every business window. It previews the keys of all its controls, as the old
-// windows did: Enter moves to the next control (multi-line editors keep their new line,
-// push buttons are clicked) and Esc closes the window where the window says so. The
-// apostrophe and quote keys type their characters ("D'Ávila", "Pau d'Alho"): every value
-// reaches the database bound, never inside the SQL text. Its text boxes never hold a NUL
-// character: one typed, pasted or set by the program is dropped, so no stored text is cut
-// short by it.
+// windows did: Enter moves to the next control (multi-line editors keep their new line, and
+// Ctrl+Enter breaks the line there too; push buttons are clicked) and Esc closes the window
+// where the window says so. The apostrophe and quote keys type their characters ("D'Ávila",
+// "Pau d'Alho"): every value reaches the database bound, never inside the SQL text. Its text
+// boxes never hold a NUL character: one typed, pasted or set by the program is dropped, so no
+// stored text is cut short by it.
 class FormBase : public QWidget {
     Q_OBJECT
 public:

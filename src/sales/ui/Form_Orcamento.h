@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/FormBase.h"
+#include "sales/ui/QuotationWindowHandle.h"
 
 #include <functional>
 
@@ -24,6 +25,7 @@ struct AuditStamp;
 
 namespace sales {
 
+class Frame_FollowUp;
 class Frame_ItemCotacao;
 struct QuotationHeaderBoxes;
 
@@ -33,7 +35,7 @@ struct QuotationHeaderBoxes;
 // quotation through orcamentoAberto and tell changes back through CARREGA_TOTAIS_CABECALHO.
 // Every write is one call of the quotation routines; a refusal or failure is told and the
 // boxes keep what was typed.
-class Form_Orcamento : public platform::FormBase {
+class Form_Orcamento : public platform::FormBase, public QuotationWindowHandle {
     Q_OBJECT
 public:
     explicit Form_Orcamento(QWidget* parent = nullptr);
@@ -49,6 +51,8 @@ public:
     void CARREGA_LISTVIEW_ORCAMENTOS();
     // Shows the open quotation's stored totals in txt_total_orcamento and lbl_Valores.
     void CARREGA_TOTAIS_CABECALHO();
+    // The follow-up agenda's "Ir para o ORÇAMENTO".
+    void openQuotation(qint64 idOrcamento) override;
 
     // The quotation open in the header or selected in the list; 0 for none or unsaved.
     [[nodiscard]] qint64 idOrcamentoAtual() const { return ID_ORCAMENTO_ATUAL; }
@@ -110,6 +114,7 @@ private:
 
     QStackedWidget* m_panels = nullptr;
     Frame_ItemCotacao* m_lines = nullptr;
+    Frame_FollowUp* m_followUps = nullptr;
     QWidget* m_frameOrcamento = nullptr;
     QLineEdit* m_cboPesquisaEntidade = nullptr;
     QLineEdit* m_txtDataInicio = nullptr;

@@ -1,6 +1,7 @@
 #include "sales/ui/SalesWindows.h"
 
 #include "sales/ui/Form_Formacao_Preco.h"
+#include "sales/ui/Form_FollowUp.h"
 #include "sales/ui/Form_HubTracker.h"
 #include "sales/ui/Form_ListaPrecos.h"
 #include "sales/ui/Form_Orcamento.h"
@@ -25,6 +26,7 @@ void registerSalesWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_Formacao_Preco"_s, [] { return new Form_Formacao_Preco; });
     registry.registerWindow(u"Form_PedidoImportar"_s, [] { return new Form_PedidoImportar; });
     registry.registerWindow(u"Form_Orcamento"_s, [] { return new Form_Orcamento; });
+    registry.registerWindow(u"Form_FollowUp"_s, [] { return new Form_FollowUp; });
 }
 
 } // namespace sales

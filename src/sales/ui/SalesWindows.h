@@ -7,7 +7,7 @@ class WindowRegistry;
 namespace sales {
 
 // The sales windows the menu opens: sales orders, price lists, price formation, the outside
-// order list and tracker ids.
+// order list, tracker ids and the follow-up agenda.
 void registerSalesWindows(shell::WindowRegistry& registry);
 
 } // namespace sales

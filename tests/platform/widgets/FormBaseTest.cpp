@@ -82,7 +82,9 @@ TEST_F(FormBaseTest, EnterKeepsItsMeaningInMultiLineEditorsAndOnButtons)
     QTest::keyClicks(form.notes, QStringLiteral("a"));
     QTest::keyClick(form.notes, Qt::Key_Return);
     QTest::keyClicks(form.notes, QStringLiteral("b"));
-    EXPECT_EQ(form.notes->toPlainText(), QStringLiteral("a\nb"));
+    QTest::keyClick(form.notes, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(form.notes, QStringLiteral("c"));
+    EXPECT_EQ(form.notes->toPlainText(), QStringLiteral("a\nb\nc"));
     EXPECT_EQ(QApplication::focusWidget(), form.notes);
 
     QSignalSpy clicked(form.save, &QPushButton::clicked);

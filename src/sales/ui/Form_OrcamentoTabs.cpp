@@ -1,6 +1,7 @@
-// The quotation window's "Itens" page: the line frame follows the open quotation, takes the
-// header's defaults for new lines, and the header's totals follow every change of lines. The
-// header's bulk actions (general discount, default term, approve or decline all) run here.
+// The quotation window's "Itens" and "Follow-Up" pages: the line frame and the follow-up frame
+// follow the open quotation, the line frame takes the header's defaults for new lines, and the
+// header's totals follow every change of lines. The header's bulk actions (general discount,
+// default term, approve or decline all) run here, and the follow-up agenda opens a quotation.
 #include "sales/ui/Form_Orcamento.h"
 
 #include "common/AuditStamp.h"
@@ -8,12 +9,14 @@
 #include "platform/widgets/DialogService.h"
 #include "sales/QuotationLinePrice.h"
 #include "sales/QuotationTotals.h"
+#include "sales/ui/Frame_FollowUp.h"
 #include "sales/ui/Frame_ItemCotacao.h"
 #include "sales/ui/SalesWindowSupport.h"
 
 #include <QCheckBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace sales {
@@ -25,6 +28,9 @@ void Form_Orcamento::connectLines()
 {
     m_lines = new Frame_ItemCotacao;
     m_itensHost->layout()->addWidget(m_lines);
+    m_followUps = new Frame_FollowUp;
+    m_followUpHost->layout()->addWidget(m_followUps);
+    connect(this, &Form_Orcamento::orcamentoAberto, m_followUps, &Frame_FollowUp::setQuotation);
 
     connect(this, &Form_Orcamento::orcamentoAberto, m_lines, [this](qint64 id) {
         m_lines->setLineDefaults(m_txtDescontoGeral->text(), m_txtPrazoEntregaPadrao->text(), m_chkDiasUteisPadrao->isChecked());
@@ -70,6 +76,18 @@ void Form_Orcamento::runOnLines(const QString& failure, const std::function<void
     }
     m_lines->CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
     CARREGA_TOTAIS_CABECALHO();
+}
+
+void Form_Orcamento::openQuotation(qint64 idOrcamento)
+{
+    ABRIR_ORCAMENTO(idOrcamento);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->showNormal();
+        frame->raise();
+        frame->setFocus();
+    }
+    raise();
+    activateWindow();
 }
 
 } // namespace sales
