@@ -74,6 +74,8 @@ protected:
         : ReceiptData(m_database.db())
     {
     }
+
+    testing_support::TestDatabase& database() { return m_database; }
 };
 
 } // namespace receipt_fixture
