@@ -34,8 +34,14 @@ qint64 ReceiptData::supplier(const QString& name, const QString& cnpj)
 
 qint64 ReceiptData::product(const QString& code, qint64 idNcm, qint64 idUnidade)
 {
+    // A purchase item, as the receipt's product lists offer.
+    qint64 purpose = db().scalar(u"SELECT ID_FINALIDADE_PROD FROM FINALIDADE_PRODUTO WHERE Finalidade_Produto = ?"_s, { u"COMPRA"_s })
+                         .toLongLong();
+    if (purpose == 0)
+        purpose = db().insert(u"FINALIDADE_PRODUTO"_s, u"ID_FINALIDADE_PROD"_s,
+            { { u"Finalidade_Produto"_s, u"COMPRA"_s }, { u"EXCLUIDO"_s, false } });
     return db().insert(u"ITEM"_s, u"ID_ITEM"_s,
-        { { u"COD_EXT_ITEM"_s, code }, { u"DESCRI_EXT_ITEM"_s, u"Produto "_s + code }, { u"DESCRI_INT_ITEM"_s, u"Interno "_s + code },
+        { { u"ID_FINALIDADE_PROD"_s, purpose }, { u"COD_EXT_ITEM"_s, code }, { u"DESCRI_EXT_ITEM"_s, u"Produto "_s + code }, { u"DESCRI_INT_ITEM"_s, u"Interno "_s + code },
             { u"COD_INT_ITEM"_s, u"I-"_s + code }, { u"ID_NCM"_s, idNcm }, { u"ID_Unidade"_s, idUnidade }, { u"EXCLUIDO"_s, false } });
 }
 
