@@ -155,12 +155,13 @@ Form_RecebimentoMaterial::Form_RecebimentoMaterial(QWidget* parent)
         u"Adicionar Itens do Pedido de Compras"_s, platform::ButtonText::Shown);
     orderRow->addWidget(importButton);
     orderRow->addStretch();
-    orderRow->addWidget(new QLabel(u"Registro da Última Alteração"_s, itemsTab));
+    itemsLayout->addLayout(orderRow);
+    auto* changedRow = new QHBoxLayout;
+    changedRow->addWidget(new QLabel(u"Registro da Última Alteração"_s, itemsTab));
     auto* changed = box(itemsTab, u"txt_Alteracao_NF"_s);
     changed->setReadOnly(true);
-    changed->setMinimumWidth(260);
-    orderRow->addWidget(changed);
-    itemsLayout->addLayout(orderRow);
+    changedRow->addWidget(changed, 1);
+    itemsLayout->addLayout(changedRow);
     m_lines = new ReceiptLineFrame(m_db, itemsTab);
     itemsLayout->addWidget(m_lines, 1);
     m_tabs->addTab(itemsTab, u"Itens"_s);
