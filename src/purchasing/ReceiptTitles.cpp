@@ -4,6 +4,7 @@
 
 #include "common/AccountLookup.h"
 #include "finance/InstalmentSplit.h"
+#include "finance/PaymentTermsRow.h"
 #include "finance/TitleWriter.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -16,21 +17,6 @@ namespace purchasing {
 using namespace Qt::StringLiterals;
 using finance::TitleError;
 
-namespace {
-
-// The payment terms as the split reads them; a null column counts as 0.
-std::optional<finance::PaymentTerms> paymentTerms(platform::Database& db, qint64 idFormaPgto)
-{
-    const auto row = db.selectOne(u"SELECT Parcelas, Taxa, Fator, Incremental FROM FORMA_PGTO WHERE ID_FORMA_PGTO = ?"_s,
-        { idFormaPgto });
-    if (!row)
-        return std::nullopt;
-    return finance::PaymentTerms { static_cast<int>(row->int64(u"Parcelas"_s)), row->decimal(u"Taxa"_s),
-        static_cast<int>(row->int64(u"Fator"_s)), static_cast<int>(row->int64(u"Incremental"_s)) };
-}
-
-} // namespace
-
 std::vector<qint64> GERAR_CONTAS_PAGAR(platform::Database& db, const ReceiptAuthor& author, const PayableGenerationRequest& request)
 {
     if (request.idFormaPgto <= 0 || request.idNotaFiscalEntrada <= 0)
@@ -38,7 +24,7 @@ std::vector<qint64> GERAR_CONTAS_PAGAR(platform::Database& db, const ReceiptAuth
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         const auto invoice = lockLiveReceipt(db, author.company, request.idNotaFiscalEntrada);
-        const auto terms = paymentTerms(db, request.idFormaPgto);
+        const auto terms = finance::paymentTermsOf(db, request.idFormaPgto);
         if (!invoice || !terms || terms->parcelas < 1)
             throw TitleError(kNoPaymentFormMessage);
         std::vector<finance::Instalment> instalments;
