@@ -229,6 +229,34 @@ TEST_F(Form_RecebimentoMaterialTest, AnEmptyNcmWarnsAndAnItemPickReachesOnlyItsO
     EXPECT_EQ(m_data.count(u"NOTA_FISCAL_ENTRADA_ITENS"_s), 0);
 }
 
+TEST_F(Form_RecebimentoMaterialTest, PickingByCodeKeepsTheLabelAndHostileNamesPassUnchanged)
+{
+    const QString hostile = u"D'Ávila'; DROP TABLE NOTA_FISCAL_ENTRADA; --"_s;
+    const qint64 ncm = db().insert(u"NCM"_s, u"ID_NCM"_s, { { u"NCM"_s, u"84099190"_s }, { u"EXCLUIDO"_s, false } });
+    const qint64 product = m_data.product(hostile, ncm);
+    newInvoice(m_supplier, u"512"_s);
+    click(&window(), u"cmd_AdicionarItemManual"_s);
+    const QString label = find<QLabel>(window(), u"lbl_cod_comercial"_s)->text();
+    pick(find<platform::ComboBox>(window(), u"cbo_Produtos_Codigo"_s), hostile);
+    EXPECT_EQ(find<QLabel>(window(), u"lbl_cod_comercial"_s)->text(), label);
+    EXPECT_EQ(find<platform::ComboBox>(window(), u"cbo_Produtos"_s)->currentText(), u"Produto "_s + hostile);
+    EXPECT_EQ(find<platform::ComboBox>(window(), u"cbo_NCM"_s)->currentText(), u"84099190"_s);
+
+    type(u"txt_Quantidade"_s, u"1"_s);
+    type(u"txt_PedidoFornecedor"_s, hostile);
+    click(&window(), u"cmd_SalvarItem"_s);
+    EXPECT_EQ(column(list(u"Lstv_Produtos_NFe"_s), 3), QStringList { u"Produto "_s + hostile });
+    EXPECT_EQ(column(list(u"Lstv_Produtos_NFe"_s), 11), QStringList { hostile });
+    EXPECT_EQ(m_data.count(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_ITEM = ? AND ID_NCM = ?"_s, { product, ncm }), 1);
+
+    // A double click loads the line back with its product and the internal code.
+    click(&window(), u"cmd_fechar_item"_s);
+    doubleClickRow(list(u"Lstv_Produtos_NFe"_s), 0);
+    EXPECT_EQ(find<platform::ComboBox>(window(), u"cbo_Produtos_Codigo"_s)->currentText(), u"I-"_s + hostile);
+    EXPECT_EQ(find<QLabel>(window(), u"lbl_cod_comercial"_s)->text(), u"| Descrição: Interno "_s + hostile + u" |"_s);
+    EXPECT_EQ(text(u"txt_PedidoFornecedor"_s), hostile);
+}
+
 TEST_F(Form_RecebimentoMaterialTest, AnOrderIsImportedAfterItsQuestionsAndCancelForgetsIt)
 {
     const qint64 product = m_data.product(u"P-1"_s);

@@ -195,6 +195,7 @@ TEST_F(ReceiptDeleteTest, StockLeavesOrderLinesAreFreedAndLinesAndTitlesAreDelet
     EXPECT_EQ(stock(m_b, m_product), dec("0"));
     EXPECT_EQ(movements(m_a, m_product), (QStringList { u"0->5 #%1/512"_s.arg(m_invoice), u"5->0 #%1/512"_s.arg(m_invoice) }));
     EXPECT_FALSE(received(m_orderLine));
+    EXPECT_EQ(count(u"CON_COMPRAS_PEDIDO_ITENS_RECEBIDOS"_s, u"ID_EMPRESA = ?"_s, { kCompany }), 1); // offered again
     EXPECT_EQ(count(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s, { m_invoice, false }), 0);
     EXPECT_EQ(count(u"C_PAGAR_RECEBER"_s, u"ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s, { m_invoice, false }), 0);
     EXPECT_TRUE(header(m_invoice)->flag(u"EXCLUIDO"_s));

@@ -253,6 +253,7 @@ void ReceiptLineFrame::cmd_AdicionarItemManual_Click()
         emit invoiceMissing();
         return;
     }
+    loadProductLists();
     openEntry(false);
 }
 
