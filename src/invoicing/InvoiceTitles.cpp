@@ -2,6 +2,7 @@
 
 #include "common/AccountLookup.h"
 #include "finance/InstalmentSplit.h"
+#include "finance/PaymentTermsRow.h"
 #include "finance/TitleWriter.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -22,17 +23,6 @@ const QString kMoneyMask = u"###,##0.00"_s;
 finance::TitleDocument invoiceDocument(qint64 idNotaFiscalSaida)
 {
     return { finance::TitleDocumentKind::NotaFiscalSaida, idNotaFiscalSaida };
-}
-
-// The payment terms as the split reads them; a null column counts as 0.
-std::optional<finance::PaymentTerms> paymentTerms(platform::Database& db, qint64 idFormaPgto)
-{
-    const auto row = db.selectOne(u"SELECT Parcelas, Taxa, Fator, Incremental FROM FORMA_PGTO WHERE ID_FORMA_PGTO = ?"_s,
-        { idFormaPgto });
-    if (!row)
-        return std::nullopt;
-    return finance::PaymentTerms { static_cast<int>(row->int64(u"Parcelas"_s)), row->decimal(u"Taxa"_s),
-        static_cast<int>(row->int64(u"Fator"_s)), static_cast<int>(row->int64(u"Incremental"_s)) };
 }
 
 // The instalments of the invoice, or the refusal; nothing is written here.
@@ -82,7 +72,7 @@ std::vector<qint64> GERAR_CONTAS_RECEBER(platform::Database& db, const finance::
             throw TitleError(kInvoiceNotFoundMessage);
         if (invoice->flag(u"CANCELADA"_s) || invoice->flag(u"DEVOLUCAO"_s))
             throw TitleError(kInvoiceClosedMessage);
-        const auto terms = paymentTerms(db, request.idFormaPgto);
+        const auto terms = finance::paymentTermsOf(db, request.idFormaPgto);
         if (!terms)
             throw TitleError(kNoPaymentTermsMessage);
         const std::vector<finance::Instalment> instalments = instalmentsOf(*invoice, *terms);

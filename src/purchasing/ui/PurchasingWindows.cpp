@@ -1,5 +1,6 @@
 #include "purchasing/ui/PurchasingWindows.h"
 
+#include "purchasing/ui/Form_RecebimentoMaterial.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace purchasing {
@@ -9,6 +10,7 @@ using namespace Qt::StringLiterals;
 void registerPurchasingWindows([[maybe_unused]] shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
+    registry.registerWindow(u"Form_RecebimentoMaterial"_s, [] { return new Form_RecebimentoMaterial; });
 }
 
 } // namespace purchasing

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/data/Query.h"
+
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace purchasing {
+
+// The company's live supplier invoice, locked until the caller's transaction ends, so that
+// its lines, totals and deletion never run against each other; nothing when there is none.
+[[nodiscard]] std::optional<platform::Row> lockLiveReceipt(platform::Database& db, qint64 company, qint64 idNotaFiscalEntrada);
+
+} // namespace purchasing

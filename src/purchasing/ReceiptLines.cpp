@@ -1,0 +1,193 @@
+#include "purchasing/ReceiptLines.h"
+
+#include "purchasing/ReceiptInvoiceLock.h"
+#include "purchasing/ReceiptRefusal.h"
+#include "purchasing/ReceiptStock.h"
+#include "purchasing/ReceiptTotals.h"
+
+#include "common/LookupRoutinesFiscal.h"
+#include "common/LookupRoutinesItems.h"
+#include "common/NullableValues.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "platform/text/NumberFormat.h"
+
+namespace purchasing {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+const QString kTable = u"NOTA_FISCAL_ENTRADA_ITENS"_s;
+const QString kKey = u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s;
+const QString kMoneyMask = u"###,##0.00"_s;
+const QString kUnitMask = u"###,##0.000000"_s;
+
+QVariant money(const Decimal& value)
+{
+    return QVariant::fromValue(value);
+}
+
+qint64 orZero(qint64 id)
+{
+    return id > 0 ? id : 0;
+}
+
+// The row's columns from the entry; the amounts computed from the boxes.
+platform::ColumnValues lineColumns(const ReceiptLineInput& input, const ReceiptLineNumbers& numbers)
+{
+    const ReceiptLineAmounts amounts = CALCULA_VALOR_SUBTOTAL_ITEM(numbers);
+    const ReceiptLineChoice& c = input.choice;
+    return { { u"ID_CFOP"_s, orZero(c.idCfop) }, { u"ID_ITEM"_s, orZero(c.idItem) }, { u"ID_Unidade"_s, orZero(c.idUnidade) },
+        { u"ID_CCusto"_s, orZero(c.idCCusto) }, { u"ID_ESTOQUE_DEPOSITO"_s, orZero(c.idDeposito) },
+        { u"QUANTIDADE"_s, money(numbers.quantidade) }, { u"VALOR_UNITARIO"_s, common::decimalOrNull(numbers.valorUnitario) },
+        { u"ALIQ_IPI"_s, common::decimalOrNull(numbers.aliqIpi) }, { u"ALIQ_ICMS"_s, common::decimalOrNull(numbers.aliqIcms) },
+        { u"VALOR_SUBTOTAL"_s, money(amounts.subtotal) }, { u"PED_COMPRA_FORN"_s, common::textOrNull(input.pedidoFornecedor) },
+        { u"VALOR_DESCONTO"_s, money(numbers.desconto) }, { u"BC_ICMS_ST"_s, money(numbers.bcIcmsSt) },
+        { u"VALOR_ICMS_ST"_s, money(numbers.vlIcmsSt) }, { u"ID_NCM"_s, orZero(c.idNcm) },
+        { u"VALOR_ICMS"_s, money(amounts.icms) }, { u"VALOR_IPI"_s, money(amounts.ipi) } };
+}
+
+// Every value must fit its column before anything is written; the refusal names the box.
+void checkFits(platform::Database& db, const platform::ColumnValues& values)
+{
+    static const std::pair<const char16_t*, const char16_t*> boxes[] = { { u"QUANTIDADE", u"txt_Quantidade" },
+        { u"VALOR_UNITARIO", u"txt_ValorUnitario" }, { u"ALIQ_IPI", u"txt_IPI" }, { u"ALIQ_ICMS", u"txt_ICMS" },
+        { u"VALOR_SUBTOTAL", u"txt_ValorTotal" }, { u"PED_COMPRA_FORN", u"txt_PedidoFornecedor" },
+        { u"VALOR_DESCONTO", u"txt_Desconto" }, { u"BC_ICMS_ST", u"txt_BC_ICMS_ST" }, { u"VALOR_ICMS_ST", u"txt_Vl_ICMS_ST" } };
+    for (const auto& [column, value] : values)
+        for (const auto& [boxColumn, box] : boxes)
+            if (column == QStringView(boxColumn))
+                refuseUnfitValue(db, kTable, column, value, QString::fromUtf16(box));
+}
+
+QString formatted(const platform::RowReader& row, const QString& column, const QString& mask)
+{
+    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), mask);
+}
+
+QString plain(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
+}
+
+} // namespace
+
+qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor& author, const ReceiptLineInput& input)
+{
+    const ReceiptLineNumbers numbers = readReceiptLine(input.texts);
+    platform::ColumnValues values = lineColumns(input, numbers);
+    checkFits(db, values);
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (!lockLiveReceipt(db, author.company, input.idNotaFiscalEntrada))
+            throw ReceiptRefusal(QString::fromUtf8(kNoInvoiceMessage), u"cmd_SalvarNFRecebimento"_s);
+        qint64 id = input.idLinha;
+        platform::ColumnValues row = values;
+        if (id > 0) {
+            const QVariant owner = db.scalar(u"SELECT ID_NOTA_FISCAL_ENTRADA FROM NOTA_FISCAL_ENTRADA_ITENS "
+                                             u"WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ? AND EXCLUIDO = ?"_s,
+                { id, false });
+            if (owner.isNull() || owner.toLongLong() != input.idNotaFiscalEntrada)
+                throw ReceiptRefusal(QString::fromUtf8(kLineNotFoundMessage));
+            reverseReceiptLine(db, author, id, false);
+            author.stamp.addTo(row, common::AuditWrite::Change);
+            db.update(kTable, kKey, id, row);
+        } else {
+            row.emplace_back(u"ID_NOTA_FISCAL_ENTRADA"_s, input.idNotaFiscalEntrada);
+            row.emplace_back(u"ID_PEDIDO_COMPRA_ITEM"_s, 0);
+            row.emplace_back(u"EXCLUIDO"_s, false);
+            author.stamp.addTo(row, common::AuditWrite::Insert);
+            id = db.insert(kTable, kKey, row);
+        }
+        postReceiptLine(db, author, id);
+        CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(db, input.idNotaFiscalEntrada);
+        transaction.commit();
+        return id;
+    });
+}
+
+bool EXCLUIR_NOTA_FISCAL_ENTRADA_ITEM(platform::Database& db, const ReceiptAuthor& author, qint64 idLinha)
+{
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const QVariant invoice = db.scalar(u"SELECT ID_NOTA_FISCAL_ENTRADA FROM NOTA_FISCAL_ENTRADA_ITENS "
+                                           u"WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ? AND EXCLUIDO = ?"_s,
+            { idLinha, false });
+        if (invoice.isNull() || !lockLiveReceipt(db, author.company, invoice.toLongLong()))
+            return false;
+        if (!ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, author, idLinha))
+            return false;
+        platform::ColumnValues row { { u"EXCLUIDO"_s, true } };
+        author.stamp.addTo(row, common::AuditWrite::Change);
+        db.update(kTable, kKey, idLinha, row);
+        CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(db, invoice.toLongLong());
+        transaction.commit();
+        return true;
+    });
+}
+
+std::vector<ReceiptLineRow> receiptLineRows(platform::Database& db, qint64 company, qint64 idNotaFiscalEntrada)
+{
+    std::vector<ReceiptLineRow> rows;
+    platform::Query q = db.select(u"SELECT L.ID_NOTA_FISCAL_ENTRADA_ITEM, L.ID_NOTA_FISCAL_ENTRADA, C.CFOP, I.DESCRI_EXT_ITEM, "
+                                  u"U.Unidade, L.QUANTIDADE, L.ALIQ_IPI, L.ALIQ_ICMS, L.VALOR_UNITARIO, L.VALOR_SUBTOTAL, "
+                                  u"CC.Descricao AS CENTRO_CUSTO, L.PED_COMPRA_FORN "
+                                  u"FROM NOTA_FISCAL_ENTRADA_ITENS L "
+                                  u"JOIN NOTA_FISCAL_ENTRADA N ON N.ID_NOTA_FISCAL_ENTRADA = L.ID_NOTA_FISCAL_ENTRADA "
+                                  u"LEFT JOIN CFOP C ON C.ID_CFOP = L.ID_CFOP "
+                                  u"LEFT JOIN ITEM I ON I.ID_ITEM = L.ID_ITEM "
+                                  u"LEFT JOIN UNIDADES U ON U.ID_Unidade = L.ID_Unidade "
+                                  u"LEFT JOIN CCUSTO CC ON CC.ID_CCusto = L.ID_CCusto "
+                                  u"WHERE L.ID_NOTA_FISCAL_ENTRADA = ? AND L.EXCLUIDO = ? AND N.ID_EMPRESA = ? "
+                                  u"ORDER BY L.ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
+        { idNotaFiscalEntrada, false, company });
+    while (q.next())
+        rows.push_back({ q.int64(u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s), q.int64(u"ID_NOTA_FISCAL_ENTRADA"_s), q.text(u"CFOP"_s),
+            q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"Unidade"_s), formatted(q, u"QUANTIDADE"_s, kMoneyMask),
+            formatted(q, u"ALIQ_IPI"_s, kMoneyMask), formatted(q, u"ALIQ_ICMS"_s, kMoneyMask),
+            formatted(q, u"VALOR_UNITARIO"_s, kUnitMask), formatted(q, u"VALOR_SUBTOTAL"_s, kMoneyMask),
+            q.text(u"CENTRO_CUSTO"_s), q.text(u"PED_COMPRA_FORN"_s) });
+    return rows;
+}
+
+std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 company, qint64 idLinha)
+{
+    const auto row = db.selectOne(u"SELECT L.* FROM NOTA_FISCAL_ENTRADA_ITENS L "
+                                  u"JOIN NOTA_FISCAL_ENTRADA N ON N.ID_NOTA_FISCAL_ENTRADA = L.ID_NOTA_FISCAL_ENTRADA "
+                                  u"WHERE L.ID_NOTA_FISCAL_ENTRADA_ITEM = ? AND L.EXCLUIDO = ? AND N.ID_EMPRESA = ? "
+                                  u"AND N.EXCLUIDO = ?"_s,
+        { idLinha, false, company, false });
+    if (!row)
+        return std::nullopt;
+    ReceiptLineRecord record;
+    ReceiptLineChoice& c = record.choice;
+    c.idCfop = row->int64(u"ID_CFOP"_s);
+    c.idItem = row->int64(u"ID_ITEM"_s);
+    c.idUnidade = row->int64(u"ID_Unidade"_s);
+    c.idCCusto = row->int64(u"ID_CCusto"_s);
+    c.idDeposito = row->int64(u"ID_ESTOQUE_DEPOSITO"_s);
+    c.idNcm = row->int64(u"ID_NCM"_s);
+    ReceiptLineTexts& t = record.texts;
+    t.quantidade = plain(*row, u"QUANTIDADE"_s);
+    t.valorUnitario = formatted(*row, u"VALOR_UNITARIO"_s, kUnitMask);
+    t.ipi = plain(*row, u"ALIQ_IPI"_s);
+    t.icms = plain(*row, u"ALIQ_ICMS"_s);
+    t.desconto = formatted(*row, u"VALOR_DESCONTO"_s, kMoneyMask);
+    t.bcIcmsSt = formatted(*row, u"BC_ICMS_ST"_s, kMoneyMask);
+    t.vlIcmsSt = formatted(*row, u"VALOR_ICMS_ST"_s, kMoneyMask);
+    record.subtotal = formatted(*row, u"VALOR_SUBTOTAL"_s, kMoneyMask);
+    record.pedidoFornecedor = row->text(u"PED_COMPRA_FORN"_s);
+    record.cfop = c.idCfop > 0 ? common::RETORNA_CFOP(db, c.idCfop) : QString();
+    record.descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, 3);
+    record.descricaoInterna = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, 2);
+    record.codigoInterno = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, 0);
+    record.unidade = c.idUnidade > 0 ? common::RETORNA_UNIDADE(db, c.idUnidade) : QString();
+    record.deposito = c.idDeposito > 0 ? common::RETORNA_NOME_DEPOSITO(db, c.idDeposito) : QString();
+    record.ncm = c.idNcm > 0 ? common::RETORNA_NCM(db, c.idNcm, 0) : QString();
+    return record;
+}
+
+} // namespace purchasing

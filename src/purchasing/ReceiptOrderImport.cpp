@@ -1,0 +1,104 @@
+#include "purchasing/ReceiptOrderImport.h"
+
+#include "purchasing/ReceiptInvoiceLock.h"
+#include "purchasing/ReceiptLines.h"
+#include "purchasing/ReceiptRefusal.h"
+#include "purchasing/ReceiptTotals.h"
+
+#include "common/LookupRoutinesItems.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "platform/text/NumberFormat.h"
+
+namespace purchasing {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An order line is open while it and its order are live, the order is the company's and no
+// invoice holds it.
+// Binds: EXCLUIDO false, RECEBIDO false, the company, EXCLUIDO false.
+QString openLine(const QString& line)
+{
+    return u"%1.EXCLUIDO = ? AND %1.RECEBIDO = ? AND EXISTS (SELECT 1 FROM COMPRAS_PEDIDO P "
+           u"WHERE P.ID_PEDIDO_COMPRA = %1.ID_PEDIDO_COMPRA AND P.ID_EMPRESA = ? AND P.EXCLUIDO = ?)"_s.arg(line);
+}
+
+QString describe(qint64 idItem, const QString& descricao)
+{
+    return u"(%1) - %2"_s.arg(idItem).arg(descricao);
+}
+
+} // namespace
+
+std::vector<OpenOrderLine> openOrderLines(platform::Database& db, qint64 company, qint64 idPedidoCompra)
+{
+    std::vector<OpenOrderLine> lines;
+    platform::Query q = db.select(u"SELECT L.ID_PEDIDO_COMPRA_ITEM, L.ID_ITEM, I.DESCRI_EXT_ITEM, L.SubTotal "
+                                  u"FROM COMPRAS_PEDIDO_ITENS L LEFT JOIN ITEM I ON I.ID_ITEM = L.ID_ITEM "
+                                  u"WHERE L.ID_PEDIDO_COMPRA = ? AND "_s
+            + openLine(u"L"_s) + u" ORDER BY L.NUM_ITEM, L.ID_PEDIDO_COMPRA_ITEM"_s,
+        { idPedidoCompra, false, false, company, false });
+    while (q.next())
+        lines.push_back({ q.int64(u"ID_PEDIDO_COMPRA_ITEM"_s), q.int64(u"ID_ITEM"_s), q.text(u"DESCRI_EXT_ITEM"_s),
+            q.decimal(u"SubTotal"_s) });
+    return lines;
+}
+
+QString receiptQuestionOf(const OpenOrderLine& line)
+{
+    return u"Confirma Recebimento do Item: "_s + describe(line.idItem, line.descricao) + u"\nValor: "_s
+        + platform::formatCurrency(line.subTotal);
+}
+
+OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, const ReceiptAuthor& author,
+    qint64 idNotaFiscalEntrada, qint64 idCfopPadrao, const std::vector<qint64>& orderLines)
+{
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (!lockLiveReceipt(db, author.company, idNotaFiscalEntrada))
+            throw ReceiptRefusal(QString::fromUtf8(kNoInvoiceMessage), u"cmd_SalvarNFRecebimento"_s);
+        OrderImportResult result;
+        for (const qint64 orderLine : orderLines) {
+            // Taken in one statement, so that two workstations never both take the line.
+            const int taken = db.execute(u"UPDATE COMPRAS_PEDIDO_ITENS SET RECEBIDO = ? WHERE ID_PEDIDO_COMPRA_ITEM = ? AND "_s
+                    + openLine(u"COMPRAS_PEDIDO_ITENS"_s),
+                { true, orderLine, false, false, author.company, false });
+            const auto line = db.selectOne(u"SELECT L.ID_ITEM, L.ID_CCusto, L.Quantidade, L.Valor_Unitario, L.IPI, L.ICMS, "
+                                           u"L.SubTotal, I.DESCRI_EXT_ITEM FROM COMPRAS_PEDIDO_ITENS L "
+                                           u"LEFT JOIN ITEM I ON I.ID_ITEM = L.ID_ITEM WHERE L.ID_PEDIDO_COMPRA_ITEM = ?"_s,
+                { orderLine });
+            if (taken != 1 || !line) {
+                result.skipped << (line ? describe(line->int64(u"ID_ITEM"_s), line->text(u"DESCRI_EXT_ITEM"_s))
+                                        : describe(0, QString()));
+                continue;
+            }
+            const qint64 idItem = line->int64(u"ID_ITEM"_s);
+            platform::ColumnValues row { { u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada },
+                { u"ID_CFOP"_s, idCfopPadrao > 0 ? idCfopPadrao : 0 }, { u"ID_ITEM"_s, idItem },
+                { u"ID_Unidade"_s, common::RETORNA_UNIDADE_ITEM(db, idItem) }, { u"ID_CCusto"_s, line->int64(u"ID_CCusto"_s) },
+                { u"ID_ESTOQUE_DEPOSITO"_s, 0 }, { u"ID_NCM"_s, common::RETORNA_ID_NCM_ITEM(db, idItem) },
+                { u"QUANTIDADE"_s, QVariant::fromValue(line->decimal(u"Quantidade"_s)) },
+                { u"VALOR_UNITARIO"_s, QVariant::fromValue(line->decimal(u"Valor_Unitario"_s)) },
+                { u"ALIQ_IPI"_s, QVariant::fromValue(line->decimal(u"IPI"_s)) },
+                { u"ALIQ_ICMS"_s, QVariant::fromValue(line->decimal(u"ICMS"_s)) },
+                { u"VALOR_SUBTOTAL"_s, QVariant::fromValue(line->decimal(u"SubTotal"_s)) },
+                { u"ID_PEDIDO_COMPRA_ITEM"_s, orderLine }, { u"EXCLUIDO"_s, false } };
+            author.stamp.addTo(row, common::AuditWrite::Insert);
+            db.insert(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, row);
+            ++result.imported;
+        }
+        CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(db, idNotaFiscalEntrada);
+        transaction.commit();
+        return result;
+    });
+}
+
+void EXTORNANDO_PEDIDO_COMPRA_ITEN_RECEBIDO(platform::Database& db, qint64 idPedidoCompraItem)
+{
+    db.execute(u"UPDATE COMPRAS_PEDIDO_ITENS SET RECEBIDO = ? WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s, { false, idPedidoCompraItem });
+}
+
+} // namespace purchasing

@@ -1,0 +1,25 @@
+#include "purchasing/ReceiptRefusal.h"
+
+#include "platform/data/Database.h"
+#include "platform/text/NumberFormat.h"
+
+namespace purchasing {
+
+std::optional<platform::Decimal> readNumberBox(const QString& text, const QString& label, const QString& field)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const auto value = platform::parseNumber(text);
+    if (!value)
+        throw ReceiptRefusal(QStringLiteral("Valor inválido em \"%1\": informe um número.").arg(label), field);
+    return value;
+}
+
+void refuseUnfitValue(platform::Database& db, const QString& table, const QString& column, const QVariant& value,
+    const QString& field)
+{
+    if (const QString refused = db.checkValue(table, column, value); !refused.isEmpty())
+        throw ReceiptRefusal(refused, field);
+}
+
+} // namespace purchasing

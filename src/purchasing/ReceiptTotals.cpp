@@ -1,0 +1,56 @@
+#include "purchasing/ReceiptTotals.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+
+namespace purchasing {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+ReceiptTotals receiptTotals(platform::Database& db, qint64 idNotaFiscalEntrada)
+{
+    ReceiptTotals totals;
+    if (const auto header = db.selectOne(u"SELECT TT_VALOR_FRETE, TT_VALOR_SEGURO FROM NOTA_FISCAL_ENTRADA "
+                                         u"WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s,
+            { idNotaFiscalEntrada })) {
+        totals.frete = header->decimal(u"TT_VALOR_FRETE"_s);
+        totals.seguro = header->decimal(u"TT_VALOR_SEGURO"_s);
+    }
+    platform::Query q = db.select(u"SELECT L.VALOR_SUBTOTAL, L.VALOR_ICMS, L.VALOR_IPI, L.VALOR_DESCONTO, L.BC_ICMS_ST, "
+                                  u"L.VALOR_ICMS_ST, C.ID_CFOP AS CFOP_VIVO, C.Gera_Receita "
+                                  u"FROM NOTA_FISCAL_ENTRADA_ITENS L "
+                                  u"LEFT JOIN CFOP C ON C.ID_CFOP = L.ID_CFOP AND C.EXCLUIDO = ? "
+                                  u"WHERE L.ID_NOTA_FISCAL_ENTRADA = ? AND L.EXCLUIDO = ?"_s,
+        { false, idNotaFiscalEntrada, false });
+    while (q.next()) {
+        const Decimal subtotal = q.decimal(u"VALOR_SUBTOTAL"_s);
+        const bool noRevenue = q.isNull(u"CFOP_VIVO"_s) || (!q.isNull(u"Gera_Receita"_s) && !q.flag(u"Gera_Receita"_s));
+        if (noRevenue)
+            totals.produtosSemReceita += subtotal;
+        totals.icms += q.decimal(u"VALOR_ICMS"_s);
+        totals.ipi += q.decimal(u"VALOR_IPI"_s);
+        totals.produtos += subtotal;
+        totals.desconto += q.decimal(u"VALOR_DESCONTO"_s);
+        totals.bcIcmsSt += q.decimal(u"BC_ICMS_ST"_s);
+        totals.icmsSt += q.decimal(u"VALOR_ICMS_ST"_s);
+    }
+    return totals;
+}
+
+void CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(platform::Database& db, qint64 idNotaFiscalEntrada)
+{
+    platform::Transaction transaction(db);
+    const ReceiptTotals t = receiptTotals(db, idNotaFiscalEntrada);
+    const auto money = [](const Decimal& value) { return QVariant::fromValue(value.rounded(2)); };
+    db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada,
+        { { u"TT_BC_ICMS"_s, money(t.bcIcms()) }, { u"TT_VALOR_ICMS"_s, money(t.icms) },
+            { u"TT_VALOR_PRODUTOS"_s, money(t.produtos) }, { u"TT_VALOR_FRETE"_s, money(t.frete) },
+            { u"TT_VALOR_SEGURO"_s, money(t.seguro) }, { u"TT_DESCONTO"_s, money(t.desconto) },
+            { u"TT_VALOR_IPI"_s, money(t.ipi) }, { u"TT_VALOR_NOTA"_s, money(t.valorNota()) },
+            { u"TT_VALOR_FATURA"_s, money(t.valorFatura()) }, { u"TT_BC_ICMS_ST"_s, money(t.bcIcmsSt) },
+            { u"TT_VALOR_ICMS_ST"_s, money(t.icmsSt) } });
+    transaction.commit();
+}
+
+} // namespace purchasing
