@@ -105,7 +105,7 @@ TEST_F(InvoiceItemFrameTest, PickingAProductByCodeOrDescriptionFillsTheOther)
 TEST_F(InvoiceItemFrameTest, LeavingAnUnknownNcmWarns)
 {
     openNewItem();
-    find<platform::ComboBox>(window(), u"cbo_NCM"_s)->setEditText(u"99999999"_s);
+    typeInCombo(u"cbo_NCM"_s, u"99999999"_s);
     leave(u"cbo_NCM"_s);
     ASSERT_FALSE(m_dialogs->messages().empty());
     EXPECT_EQ(m_dialogs->messages().back().text, u"NCM Não encontrado. Verifique."_s);
@@ -133,13 +133,13 @@ TEST_F(InvoiceItemFrameTest, TheTenRequiredCombosAreCheckedInOrder)
     openNewItem();
     choose(u"cbo_Produtos"_s, u"Produto P-1"_s);
     for (const QString& name : combos)
-        find<platform::ComboBox>(window(), name)->setEditText(QString());
+        typeInCombo(name, QString());
     QStringList failed;
     for (const QString& name : combos) {
         m_dialogs->answerMessage(platform::DialogAnswer::Yes);
         pressSave();
         failed << errors().last();
-        find<platform::ComboBox>(window(), name)->setEditText(u"X"_s);
+        typeInCombo(name, u"X"_s);
     }
     const QStringList expected { u"CFOP Não Encontrado. Selecione um CFOP previamente Cadastrado."_s,
         u"NCM Não Encontrado. Selecione um NCM previamente Cadastrado."_s,
