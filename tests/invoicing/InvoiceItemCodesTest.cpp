@@ -9,25 +9,9 @@ using namespace invoice_money;
 
 namespace {
 
-QStringList entries(platform::ComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
 class InvoiceItemCodesTest : public InvoiceItemWindowTest {
 protected:
     platform::ComboBox* combo(const QString& name) { return testing_support::find<platform::ComboBox>(window(), name); }
-
-    // The regime's text as its combo lists it, the row written when the reference data lacks it.
-    QString regime(qint64 id)
-    {
-        if (data().count(u"CRT"_s, u"ID_CRT = ?"_s, { id }) == 0)
-            db().execute(u"INSERT INTO CRT (ID_CRT, Descricao) VALUES (?, ?)"_s, { id, u"%1 - Regime"_s.arg(id) });
-        return db().scalar(u"SELECT Descricao FROM CRT WHERE ID_CRT = ?"_s, { id }).toString();
-    }
 };
 
 TEST_F(InvoiceItemCodesTest, TheCeliPickShowsItsDescriptionAsToolTip)
@@ -42,26 +26,26 @@ TEST_F(InvoiceItemCodesTest, TheCeliPickShowsItsDescriptionAsToolTip)
 
 TEST_F(InvoiceItemCodesTest, TheRegimePickRefillsTheIcmsCodes)
 {
-    const QString simples = regime(1);
-    const QString excess = regime(2);
-    const QString normal = regime(3);
+    const QString simples = data().regime(1);
+    const QString excess = data().regime(2);
+    const QString normal = data().regime(3);
     db().insert(u"CST_ICMS"_s, u"ID_CST_ICMS"_s, { { u"CST_ICMS"_s, u"901 - Simples de teste"_s }, { u"ID_CRT"_s, 1 } });
     db().insert(u"CST_ICMS"_s, u"ID_CST_ICMS"_s, { { u"CST_ICMS"_s, u"99 - Normal de teste"_s }, { u"ID_CRT"_s, 3 } });
     openNewItem();
     typeInCombo(u"cbo_CST_ICMS"_s, u"99 - Normal de teste"_s);
 
     choose(u"cbo_CRT"_s, simples);
-    const QStringList ofSimples = entries(combo(u"cbo_CST_ICMS"_s));
+    const QStringList ofSimples = comboEntries(combo(u"cbo_CST_ICMS"_s));
     EXPECT_TRUE(ofSimples.contains(u"901 - Simples de teste"_s));
     EXPECT_FALSE(ofSimples.contains(u"99 - Normal de teste"_s));
     // The chosen code is not tested against the new regime.
     EXPECT_EQ(text(u"cbo_CST_ICMS"_s), u"99 - Normal de teste"_s);
 
     choose(u"cbo_CRT"_s, excess);
-    EXPECT_EQ(entries(combo(u"cbo_CST_ICMS"_s)), ofSimples);
+    EXPECT_EQ(comboEntries(combo(u"cbo_CST_ICMS"_s)), ofSimples);
 
     choose(u"cbo_CRT"_s, normal);
-    const QStringList ofNormal = entries(combo(u"cbo_CST_ICMS"_s));
+    const QStringList ofNormal = comboEntries(combo(u"cbo_CST_ICMS"_s));
     EXPECT_TRUE(ofNormal.contains(u"99 - Normal de teste"_s));
     EXPECT_FALSE(ofNormal.contains(u"901 - Simples de teste"_s));
 }

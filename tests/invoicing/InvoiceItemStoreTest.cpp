@@ -253,9 +253,8 @@ TEST_F(InvoiceItemStoreTest, ColumnsTakeTheBoxesByTheirRules)
 TEST_F(InvoiceItemStoreTest, ApproximateTaxesAreKeptForTheNormalRegimeOnly)
 {
     // The regime's key is its code: 3 is the normal regime, 1 the Simples Nacional.
-    for (const qint64 regime : { 1, 3 })
-        if (count(u"CRT"_s, u"ID_CRT = ?"_s, { regime }) == 0)
-            db().execute(u"INSERT INTO CRT (ID_CRT, Descricao) VALUES (?, ?)"_s, { regime, u"%1 - Regime"_s.arg(regime) });
+    for (const qint64 crt : { 1, 3 })
+        (void)regime(crt);
     struct Case {
         const char* name;
         qint64 regime;
