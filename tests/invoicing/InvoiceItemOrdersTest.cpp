@@ -133,6 +133,62 @@ TEST_F(InvoiceItemOrdersTest, APickRunsTheWholeChainAndAgainChangesNothing)
     EXPECT_EQ(text(u"txt_Qtde"_s), QString());
 }
 
+TEST_F(InvoiceItemOrdersTest, AnItemSavedEditedAndDeletedInTheWindowMovesStockAndOrderLine)
+{
+    const qint64 orderLine = line(1, "10", "0", "0", { { u"Pedido_Cliente"_s, u"4500"_s }, { u"Contrato"_s, u"CT-9"_s } });
+    const qint64 warehouse = data().warehouse(u"Expedição"_s);
+    data().setStock(warehouse, m_product, "20");
+    const auto typeCombos = [this] {
+        for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_ICMS"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s,
+                 u"cbo_CST_PIS"_s, u"cbo_CST_COFINS"_s })
+            typeInCombo(name, u"X"_s);
+    };
+    openNewItem();
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes); // the purchase order into the additional information
+    pickLine(u"1"_s);
+    choose(u"cbo_DepositoEstoque"_s, u"Expedição"_s);
+    enter(u"txt_Qtde"_s, u"5"_s);
+    typeCombos();
+    press(u"cmd_SalvarItem"_s);
+    ASSERT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+    EXPECT_TRUE(frame()->isHidden());
+    ASSERT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 1);
+    const auto stored = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS"_s);
+    EXPECT_EQ(stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s), orderLine);
+    EXPECT_EQ(stored->text(u"InfAdProd"_s), u"CT-9 - PedCli/Contrato: 4500"_s);
+    EXPECT_EQ(stored->int64(u"ID_CFOP"_s), m_cfop);
+    EXPECT_EQ(data().stock(warehouse, m_product), dec("15"));
+    EXPECT_EQ(data().movementCount(warehouse, m_product), 1);
+    EXPECT_EQ(data().delivered(orderLine), dec("5"));
+    EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s), 1);
+    ASSERT_EQ(itemList()->topLevelItemCount(), 1);
+
+    doubleClickItem(0);
+    ASSERT_FALSE(frame()->isHidden());
+    EXPECT_EQ(text(u"txt_Qtde"_s), u"5,0000"_s);
+    EXPECT_EQ(text(u"cbo_CFOP_Item"_s), u"5102"_s);
+    EXPECT_EQ(text(u"cbo_DepositoEstoque"_s), u"Expedição"_s);
+    enter(u"txt_Qtde"_s, u"3"_s);
+    typeCombos();
+    press(u"cmd_SalvarItem"_s);
+    ASSERT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+    EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 1);
+    EXPECT_EQ(data().stock(warehouse, m_product), dec("17"));
+    EXPECT_EQ(data().movementCount(warehouse, m_product), 3);
+    EXPECT_EQ(data().delivered(orderLine), dec("3"));
+
+    testing_support::find<QTreeWidget>(window(), u"LstV_NFItens"_s)->setCurrentItem(itemList()->topLevelItem(0));
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_excluir_item"_s);
+    EXPECT_TRUE(messageTexts().contains(u"Deseja realmente Excluir esse Item da NFe?"_s));
+    EXPECT_EQ(data().stock(warehouse, m_product), dec("20"));
+    EXPECT_EQ(data().movementCount(warehouse, m_product), 4);
+    EXPECT_EQ(data().delivered(orderLine), dec("0"));
+    EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO = ?"_s, { true }), 1);
+    EXPECT_EQ(itemList()->topLevelItemCount(), 0);
+    EXPECT_EQ(platform::Decimal::fromVariant(invoiceTotal()).value_or(platform::Decimal()), dec("0"));
+}
+
 TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotalsOnce)
 {
     const qint64 a = line(1, "10", "4", "3");

@@ -109,6 +109,9 @@ protected:
     // Double-clicks the list's row, as a user opening the item for change.
     void doubleClickItem(int row)
     {
+        testing_support::find<QTabWidget>(window(), QStringLiteral("SSTab1"))->setCurrentIndex(invoicing::Form_FATURAMENTO::kItemsTab);
+        // The list takes the room the closed frame left once the layout has run.
+        QApplication::processEvents();
         auto* list = itemList();
         ASSERT_LT(row, list->topLevelItemCount());
         list->scrollToItem(list->topLevelItem(row));

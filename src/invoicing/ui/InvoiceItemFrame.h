@@ -109,6 +109,7 @@ private:
     void showStock();
     void cbo_NCM_LostFocus();
     void connectCodes();
+    void showStoredCodes(const InvoiceItemRecord& item);
     void fillFromOrderLine(const OrderLineEntry& line, const QString& quantityText);
     void txt_PedidoCliente_LostFocus();
     void txt_ItemPedidoCliente_LostFocus();
