@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceItemStore.h"
 
 #include "common/StockPosting.h"
+#include "invoicing/InvoiceHeaderRecord.h"
 #include "invoicing/InvoiceItemColumns.h"
 #include "invoicing/InvoiceItemTaxRules.h"
 #include "invoicing/InvoiceTotals.h"
@@ -9,7 +10,6 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
-#include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
 #include <QSet>
@@ -311,10 +311,7 @@ QString CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(platform::Database& db, qint64 idNo
                                   u"WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY DATA_ULT_ALT DESC, HORA_ULT_ALT DESC, "
                                   u"ID_NOTA_FISCAL_SAIDA_ITEM DESC"_s,
         {idNotaFiscalSaida});
-    if (!row)
-        return {};
-    return row->text(u"USUARIO_ULT_ALT"_s) + u" No dia : "_s + platform::formatDate(row->date(u"DATA_ULT_ALT"_s)) + u" as "_s
-        + platform::formatTime(row->time(u"HORA_ULT_ALT"_s));
+    return row ? InvoiceHeaderRecord::lastChangeText(*row) : QString();
 }
 
 } // namespace invoicing

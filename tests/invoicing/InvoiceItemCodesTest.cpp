@@ -66,6 +66,40 @@ TEST_F(InvoiceItemCodesTest, TheSalespersonPickBringsHisCommission)
     EXPECT_EQ(text(u"txt_comissao_item"_s), u"0"_s);
 }
 
+TEST_F(InvoiceItemCodesTest, AProductPickKeepsTheRateTheCfopImposes)
+{
+    db().execute(u"UPDATE ITEM SET ALIQ_ICMS = ?, ALIQ_IPI = ? WHERE ID_ITEM = ?"_s,
+        { QVariant::fromValue(dec("18")), QVariant::fromValue(dec("5")), m_product });
+    if (data().count(u"CFOP"_s, u"CFOP = ?"_s, { u"5102"_s }) == 0)
+        db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, u"5102"_s }, { u"Gera_Receita"_s, true } });
+    db().execute(u"UPDATE CFOP SET Impor_ICMS = ?, Aliq_ICMS = ?, Impor_IPI = ? WHERE CFOP = ?"_s,
+        { true, QVariant::fromValue(dec("12")), false, u"5102"_s });
+    openNewItem();
+    choose(u"cbo_CFOP_Item"_s, u"5102"_s);
+    EXPECT_TRUE(messageTexts().contains(u"Uma ou mais Aliquota(s) foram impostas."_s));
+    EXPECT_EQ(text(u"txt_ICMS"_s), u"12"_s);
+    enter(u"txt_IPI"_s, u"1"_s);
+    choose(u"cbo_Produtos"_s, u"Produto P-1"_s);
+    EXPECT_EQ(text(u"txt_ICMS"_s), u"12"_s);
+    EXPECT_EQ(text(u"txt_IPI"_s), u"5"_s);
+}
+
+TEST_F(InvoiceItemCodesTest, WithoutAWarehouseTheStockShownIsThatOfPrincipal)
+{
+    qint64 principal = db().scalar(u"SELECT MIN(ID_ESTOQUE_DEPOSITO) FROM ESTOQUE_DEPOSITOS WHERE Nome_Deposito = ?"_s,
+                               { u"Principal"_s })
+                           .toLongLong();
+    if (principal == 0)
+        principal = data().warehouse(u"Principal"_s);
+    data().setStock(principal, m_product, "7.5");
+    data().setStock(data().warehouse(u"Expedição"_s), m_product, "3");
+    openNewItem();
+    choose(u"cbo_Produtos"_s, u"Produto P-1"_s);
+    EXPECT_EQ(testing_support::find<QLabel>(window(), u"lbl_Quant_Estoque"_s)->text(), u"Estoque / Depósito: 7,5"_s);
+    choose(u"cbo_DepositoEstoque"_s, u"Expedição"_s);
+    EXPECT_EQ(testing_support::find<QLabel>(window(), u"lbl_Quant_Estoque"_s)->text(), u"Estoque / Depósito: 3"_s);
+}
+
 TEST_F(InvoiceItemCodesTest, TypedPurchaseOrderIsAppendedOnceForANewItemOnly)
 {
     openNewItem();

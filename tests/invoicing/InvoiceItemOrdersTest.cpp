@@ -162,6 +162,11 @@ TEST_F(InvoiceItemOrdersTest, AnItemSavedEditedAndDeletedInTheWindowMovesStockAn
     EXPECT_EQ(data().delivered(orderLine), dec("5"));
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s), 1);
     ASSERT_EQ(itemList()->topLevelItemCount(), 1);
+    // The header shown again carries the item's change.
+    EXPECT_EQ(text(u"txt_Alteracao_Itens"_s),
+        stored->text(u"USUARIO_ULT_ALT"_s) + u" No dia : "_s + stored->date(u"DATA_ULT_ALT"_s).toString(u"dd/MM/yyyy"_s) + u" as "_s
+            + stored->time(u"HORA_ULT_ALT"_s).toString(u"hh:mm:ss"_s));
+    EXPECT_FALSE(stored->text(u"USUARIO_ULT_ALT"_s).isEmpty());
 
     doubleClickItem(0);
     ASSERT_FALSE(frame()->isHidden());
