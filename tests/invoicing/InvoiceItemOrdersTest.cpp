@@ -238,20 +238,25 @@ TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotal
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 3);
 }
 
-TEST_F(InvoiceItemOrdersTest, AFailureAtTheSecondLineStoresNone)
+TEST_F(InvoiceItemOrdersTest, AFailureAtAnyLineStoresNone)
 {
     line(1, "10", "0", "0");
     line(2, "10", "0", "0");
     line(3, "10", "0", "0");
-    const QVariant totalBefore = invoiceTotal();
-    testing_support::failWritesOf(db(), u"NOTA_FISCAL_SAIDA_ITENS"_s, u"INSERT"_s, u"NEW.NUM_ITEM = 2"_s);
-    addAll();
-    testing_support::stopFailingWritesOf(db(), u"NOTA_FISCAL_SAIDA_ITENS"_s);
-    ASSERT_EQ(errors().size(), 1) << messageTexts().join(u'|').toStdString();
-    EXPECT_TRUE(errors().front().startsWith(u"Não foi possível adicionar os itens do pedido"_s)) << errors().front().toStdString();
-    EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 0);
-    EXPECT_EQ(invoiceTotal(), totalBefore);
-    EXPECT_EQ(itemList()->topLevelItemCount(), 0);
+    openItemsPage();
+    for (const char* failing : { "2", "3" }) {
+        SCOPED_TRACE(failing);
+        const QVariant totalBefore = invoiceTotal();
+        const auto asked = errors().size();
+        testing_support::failWritesOf(db(), u"NOTA_FISCAL_SAIDA_ITENS"_s, u"INSERT"_s, u"NEW.NUM_ITEM = "_s + QString::fromLatin1(failing));
+        addAll();
+        testing_support::stopFailingWritesOf(db(), u"NOTA_FISCAL_SAIDA_ITENS"_s);
+        ASSERT_EQ(errors().size(), asked + 1) << messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(errors().back().startsWith(u"Não foi possível adicionar os itens do pedido"_s)) << errors().back().toStdString();
+        EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 0);
+        EXPECT_EQ(invoiceTotal(), totalBefore);
+        EXPECT_EQ(itemList()->topLevelItemCount(), 0);
+    }
 
     // The same run goes through once the database accepts it.
     press(u"cmd_add_todos_itens"_s);
