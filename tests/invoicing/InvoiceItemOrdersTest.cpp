@@ -133,6 +133,22 @@ TEST_F(InvoiceItemOrdersTest, APickRunsTheWholeChainAndAgainChangesNothing)
     EXPECT_EQ(text(u"txt_Qtde"_s), QString());
 }
 
+TEST_F(InvoiceItemOrdersTest, AFinalConsumersPickTakesTheIpiIntoTheIcmsBase)
+{
+    db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET CONSUMIDOR_FINAL = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+        { u"1 - Consumidor Final"_s, m_invoice });
+    line(1, "13", "3", "0");
+    openNewItem();
+    ASSERT_EQ(text(u"cbo_consumidor_final"_s), u"1 - Consumidor Final"_s);
+    pickLine(u"1"_s);
+    EXPECT_EQ(text(u"txt_vl_IPI_Item"_s), u"12,50"_s);
+    EXPECT_EQ(text(u"txt_BaseCalcICMSItem"_s), u"137,5"_s);
+    EXPECT_EQ(text(u"txt_ValICMSItem"_s), u"24,75"_s);
+    const QStringList before = chainBoxes();
+    choose(u"cbo_Item_pedido"_s, u"1"_s);
+    EXPECT_EQ(chainBoxes(), before);
+}
+
 TEST_F(InvoiceItemOrdersTest, AnItemSavedEditedAndDeletedInTheWindowMovesStockAndOrderLine)
 {
     const qint64 orderLine = line(1, "10", "0", "0", { { u"Pedido_Cliente"_s, u"4500"_s }, { u"Contrato"_s, u"CT-9"_s } });
