@@ -327,14 +327,15 @@ QString shownNumber(const platform::Decimal& value, Mask mask)
     }
 }
 
-// An amount is held to the range in which every value at its column's scale stays exact on
-// SQLite too (15 significant digits), so the invoice's sums over it stay exact to the cent:
-// a money column takes at most 13 digits before the comma.
+// Amounts, quantities and rates (at most 4 places) are held to the range in which every value
+// at their column's scale stays exact on SQLite too (15 significant digits), so the invoice's
+// sums over them stay exact to the cent: a money column takes at most 13 digits before the
+// comma. The unit value (10 places) is never summed and keeps the check of the value alone.
 QString outOfExactRange(platform::Database& db, const QString& table, const QString& column, const QVariant& value)
 {
     const auto capacity = db.columnCapacity(table, column);
     const auto number = platform::Decimal::fromVariant(value);
-    if (!capacity || capacity->kind != platform::ColumnCapacity::Kind::Decimal || !number)
+    if (!capacity || capacity->kind != platform::ColumnCapacity::Kind::Decimal || capacity->scale > 4 || !number)
         return {};
     int digits = platform::ColumnCatalog::kExactDigits - capacity->scale;
     if (capacity->precision > 0)

@@ -200,6 +200,16 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
         EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 0);
         EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
     }
+    // Large values that stay exact go through.
+    InvoiceItemRecord large = fromOrder(u"1"_s);
+    large.txt_ValorUnitario = u"150.000,123456789"_s;
+    large.txt_ValorTotal = u"9.999.999.999.999,99"_s;
+    const qint64 stored = save(large);
+    EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_UNITARIO"_s, stored)),
+        std::optional(dec("150000.123456789")));
+    EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_SUBTOTAL"_s, stored)),
+        std::optional(dec("9999999999999.99")));
+
     InvoiceItemRecord unsaved = item(u"1"_s);
     unsaved.ID_NF_Saida = 0;
     EXPECT_EQ(invoicing::saveInvoiceItem(db(), kCompany, unsaved, stamp()).message,
