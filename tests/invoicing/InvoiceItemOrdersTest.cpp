@@ -111,42 +111,41 @@ TEST_F(InvoiceItemOrdersTest, NoToThePurchaseOrderQuestionKeepsTheContractAlone)
 TEST_F(InvoiceItemOrdersTest, APickRunsTheWholeChainAndAgainChangesNothing)
 {
     line(1, "13", "3", "0");
-    openNewItem();
-    pickLine(u"1"_s);
-    EXPECT_EQ(text(u"cbo_Produtos"_s), u"Produto P-1"_s);
-    EXPECT_EQ(text(u"txt_Qtde"_s), u"10,0000"_s);
-    EXPECT_EQ(text(u"txt_ValorTotal"_s), u"125,00"_s);
-    EXPECT_EQ(text(u"txt_vl_IPI_Item"_s), u"12,50"_s);
-    EXPECT_EQ(text(u"txt_ValICMSItem"_s), u"22,50"_s);
-    EXPECT_EQ(text(u"cbo_CFOP_Item"_s), u"5102"_s);
+    struct Case {
+        const char* consumer;
+        const char* icmsBase;
+        const char* icms;
+    };
+    // A final consumer's ICMS base takes the IPI.
+    const Case cases[] = { { "0 - Normal", "125", "22,50" }, { "1 - Consumidor Final", "137,5", "24,75" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.consumer);
+        db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET CONSUMIDOR_FINAL = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+            { QString::fromLatin1(c.consumer), m_invoice });
+        openNewItem();
+        ASSERT_EQ(text(u"cbo_consumidor_final"_s), QString::fromLatin1(c.consumer));
+        pickLine(u"1"_s);
+        EXPECT_EQ(text(u"cbo_Produtos"_s), u"Produto P-1"_s);
+        EXPECT_EQ(text(u"txt_Qtde"_s), u"10,0000"_s);
+        EXPECT_EQ(text(u"txt_ValorTotal"_s), u"125,00"_s);
+        EXPECT_EQ(text(u"txt_vl_IPI_Item"_s), u"12,50"_s);
+        EXPECT_EQ(text(u"txt_BaseCalcICMSItem"_s), QString::fromLatin1(c.icmsBase));
+        EXPECT_EQ(text(u"txt_ValICMSItem"_s), QString::fromLatin1(c.icms));
+        EXPECT_EQ(text(u"cbo_CFOP_Item"_s), u"5102"_s);
 
-    // A second pick of the same line, and leaving a value box, leave every box as it was.
-    const QStringList before = chainBoxes();
-    choose(u"cbo_Item_pedido"_s, u"1"_s);
-    EXPECT_EQ(chainBoxes(), before);
-    leave(u"txt_ValorUnitario"_s);
-    EXPECT_EQ(chainBoxes(), before);
+        // A second pick of the same line, and leaving a value box, leave every box as it was.
+        const QStringList before = chainBoxes();
+        choose(u"cbo_Item_pedido"_s, u"1"_s);
+        EXPECT_EQ(chainBoxes(), before);
+        leave(u"txt_ValorUnitario"_s);
+        EXPECT_EQ(chainBoxes(), before);
 
-    // Emptying the line empties the product part.
-    typeInCombo(u"cbo_Item_pedido"_s, QString());
-    EXPECT_EQ(text(u"cbo_Produtos"_s), QString());
-    EXPECT_EQ(text(u"txt_Qtde"_s), QString());
-}
-
-TEST_F(InvoiceItemOrdersTest, AFinalConsumersPickTakesTheIpiIntoTheIcmsBase)
-{
-    db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET CONSUMIDOR_FINAL = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
-        { u"1 - Consumidor Final"_s, m_invoice });
-    line(1, "13", "3", "0");
-    openNewItem();
-    ASSERT_EQ(text(u"cbo_consumidor_final"_s), u"1 - Consumidor Final"_s);
-    pickLine(u"1"_s);
-    EXPECT_EQ(text(u"txt_vl_IPI_Item"_s), u"12,50"_s);
-    EXPECT_EQ(text(u"txt_BaseCalcICMSItem"_s), u"137,5"_s);
-    EXPECT_EQ(text(u"txt_ValICMSItem"_s), u"24,75"_s);
-    const QStringList before = chainBoxes();
-    choose(u"cbo_Item_pedido"_s, u"1"_s);
-    EXPECT_EQ(chainBoxes(), before);
+        // Emptying the line empties the product part.
+        typeInCombo(u"cbo_Item_pedido"_s, QString());
+        EXPECT_EQ(text(u"cbo_Produtos"_s), QString());
+        EXPECT_EQ(text(u"txt_Qtde"_s), QString());
+        testing_support::click(window(), u"cmd_FecharAdicionarItem"_s);
+    }
 }
 
 TEST_F(InvoiceItemOrdersTest, AnItemSavedEditedAndDeletedInTheWindowMovesStockAndOrderLine)
