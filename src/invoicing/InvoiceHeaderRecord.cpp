@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceHeaderRecord.h"
 
+#include "invoicing/InvoiceItemStore.h"
 #include "invoicing/InvoiceNumbering.h"
 
 #include "common/NullableValues.h"
@@ -385,10 +386,7 @@ QString InvoiceHeaderRecord::lastChangeText(const platform::RowReader& row)
 
 QString InvoiceHeaderRecord::lastItemChangeText(qint64 id)
 {
-    const auto item = m_db.selectOne(u"SELECT USUARIO_ULT_ALT, DATA_ULT_ALT, HORA_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS "
-                                     "WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY DATA_ULT_ALT DESC, HORA_ULT_ALT DESC LIMIT 1"_s,
-        { id });
-    return item ? lastChangeText(*item) : QString();
+    return CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(m_db, id);
 }
 
 QString numberTakenMessage(qint64 number)

@@ -1,10 +1,12 @@
 #include "invoicing/InvoiceItemColumns.h"
 
 #include "common/NullableValues.h"
+#include "platform/data/ColumnCatalog.h"
 #include "platform/data/RowReader.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -241,6 +243,14 @@ QString boxName(const Field& field)
     return QString::fromLatin1(field.control);
 }
 
+qint64 tenTo(int power)
+{
+    qint64 value = 1;
+    while (power-- > 0)
+        value *= 10;
+    return value;
+}
+
 std::optional<qint64> parseWhole(const QString& typed)
 {
     bool ok = false;
@@ -317,6 +327,26 @@ QString shownNumber(const platform::Decimal& value, Mask mask)
     }
 }
 
+// Amounts, quantities and rates (at most 4 places) are held to the range in which every value
+// at their column's scale stays exact on SQLite too (15 significant digits), so the invoice's
+// sums over them stay exact to the cent: a money column takes at most 13 digits before the
+// comma. The unit value (10 places) is never summed and keeps the check of the value alone.
+QString outOfExactRange(platform::Database& db, const QString& table, const QString& column, const QVariant& value)
+{
+    const auto capacity = db.columnCapacity(table, column);
+    const auto number = platform::Decimal::fromVariant(value);
+    if (!capacity || capacity->kind != platform::ColumnCapacity::Kind::Decimal || capacity->scale > 4 || !number)
+        return {};
+    int digits = platform::ColumnCatalog::kExactDigits - capacity->scale;
+    if (capacity->precision > 0)
+        digits = std::min(digits, capacity->precision - capacity->scale);
+    if (digits <= 0 || digits > 18 || number->abs() < platform::Decimal::fromUnscaled(tenTo(digits), 0))
+        return {};
+    return u"O valor %1 de %2 não cabe no campo, que aceita até %3 algarismos antes da vírgula."_s
+        .arg(platform::formatPlainNumber(*number), column)
+        .arg(digits);
+}
+
 } // namespace
 
 ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const InvoiceItemRecord& item)
@@ -332,7 +362,10 @@ ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const
         if (!value.value)
             continue;
         const QString column = QString::fromLatin1(field.column);
-        if (const QString refused = db.checkValue(name, column, *value.value); !refused.isEmpty()) {
+        QString refused = db.checkValue(name, column, *value.value);
+        if (refused.isEmpty())
+            refused = outOfExactRange(db, name, column, *value.value);
+        if (!refused.isEmpty()) {
             result.message = u"O valor do campo %1 não cabe no cadastro: %2"_s.arg(boxName(field), refused);
             return result;
         }

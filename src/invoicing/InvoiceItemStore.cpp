@@ -1,14 +1,18 @@
 #include "invoicing/InvoiceItemStore.h"
 
 #include "common/StockPosting.h"
+#include "invoicing/InvoiceHeaderRecord.h"
 #include "invoicing/InvoiceItemColumns.h"
 #include "invoicing/InvoiceItemTaxRules.h"
 #include "invoicing/InvoiceTotals.h"
 #include "invoicing/SalesOrderBalances.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
-#include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -165,6 +169,53 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
     return {true, {}, item.ID_NF_Saida_Item};
 }
 
+OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
+    const std::vector<InvoiceItemRecord>& items, const common::AuditStamp& stamp)
+{
+    OrderItemsAddResult result;
+    std::vector<platform::ColumnValues> rows;
+    for (const InvoiceItemRecord& item : items) {
+        ItemColumnValues values = checkedItem(db, item);
+        if (!values.message.isEmpty()) {
+            result.message = values.message;
+            return result;
+        }
+        stamp.addTo(values.values, common::AuditWrite::Insert);
+        rows.push_back(std::move(values.values));
+    }
+    try {
+        platform::Transaction transaction(db);
+        // The header row locked: two workstations adding the same order take turns, and the
+        // second finds the lines the first stored.
+        if (!db.selectOne(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? "
+                          u"AND EXCLUIDO = ?"_s + db.dialect().rowLockSuffix,
+                {idNotaFiscalSaida, idEmpresa, false}))
+            throw WriteRefused{u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s};
+        QSet<qint64> onInvoice;
+        auto stored = db.select(u"SELECT ID_PEDIDO_VENDA_ITEM FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? "
+                                u"AND EXCLUIDO = ?"_s,
+            {idNotaFiscalSaida, false});
+        while (stored.next())
+            onInvoice.insert(stored.int64(u"ID_PEDIDO_VENDA_ITEM"_s));
+        for (size_t i = 0; i < items.size(); ++i) {
+            const qint64 line = items[i].ID_Pedido_Venda_Item_Sel;
+            if (items[i].ID_NF_Saida != idNotaFiscalSaida || line <= 0 || onInvoice.contains(line))
+                continue;
+            db.insert(kItems, kItemKey, rows[i]);
+            onInvoice.insert(line);
+            ++result.added;
+        }
+        recomputeTotals(db, idEmpresa, idNotaFiscalSaida);
+        transaction.commit();
+    } catch (const WriteRefused& refused) {
+        return {false, refused.message, 0};
+    } catch (const platform::DatabaseError& error) {
+        return {false, u"Não foi possível adicionar os itens do pedido: %1"_s.arg(error.userText()), 0};
+    }
+    result.ok = true;
+    return result;
+}
+
 InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
     const common::AuditStamp& stamp)
 {
@@ -260,10 +311,7 @@ QString CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(platform::Database& db, qint64 idNo
                                   u"WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY DATA_ULT_ALT DESC, HORA_ULT_ALT DESC, "
                                   u"ID_NOTA_FISCAL_SAIDA_ITEM DESC"_s,
         {idNotaFiscalSaida});
-    if (!row)
-        return {};
-    return row->text(u"USUARIO_ULT_ALT"_s) + u" No dia : "_s + platform::formatDate(row->date(u"DATA_ULT_ALT"_s)) + u" as "_s
-        + platform::formatTime(row->time(u"HORA_ULT_ALT"_s));
+    return row ? InvoiceHeaderRecord::lastChangeText(*row) : QString();
 }
 
 } // namespace invoicing

@@ -35,6 +35,18 @@ struct InvoiceItemWriteResult {
 [[nodiscard]] InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& item,
     const common::AuditStamp& stamp);
 
+// ADD_TODOS_ITENS_DO_PED_VENDA's write: each item as a new row carrying its order line, then
+// the invoice totals once, all in one transaction. A line already on a live item of the
+// invoice is left out (also when another workstation added it meanwhile). No import rows, no
+// order balance, no stock: the items are stored as the entry made them, without warehouse.
+struct OrderItemsAddResult {
+    bool ok = false;
+    QString message; // why nothing was written; empty when ok
+    int added = 0;
+};
+[[nodiscard]] OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
+    const std::vector<InvoiceItemRecord>& items, const common::AuditStamp& stamp);
+
 // Marks the item deleted, puts its quantity back on its order line and into its warehouse,
 // and recomputes the totals; all or nothing.
 [[nodiscard]] InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,

@@ -187,6 +187,8 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
         { "order line not whole", &InvoiceItemRecord::cbo_Item_pedido, "1a", "cbo_Item_pedido" },
         { "AFRMM not a number", &InvoiceItemRecord::txt_Valor_AFRMM, "x", "txt_Valor_AFRMM" },
         { "declaration date", &InvoiceItemRecord::txt_Data_Registro_DI, "31/02/2024", "txt_Data_Registro_DI" },
+        { "amount beyond its column", &InvoiceItemRecord::txt_ValorTotal, "1.000.000.000.000.000,00", "txt_ValorTotal" },
+        { "freight with more places than its column", &InvoiceItemRecord::txt_ValorFreteItem, "1,001", "txt_ValorFreteItem" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +200,16 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
         EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 0);
         EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
     }
+    // Large values that stay exact go through.
+    InvoiceItemRecord large = fromOrder(u"1"_s);
+    large.txt_ValorUnitario = u"150.000,123456789"_s;
+    large.txt_ValorTotal = u"9.999.999.999.999,99"_s;
+    const qint64 stored = save(large);
+    EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_UNITARIO"_s, stored)),
+        std::optional(dec("150000.123456789")));
+    EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_SUBTOTAL"_s, stored)),
+        std::optional(dec("9999999999999.99")));
+
     InvoiceItemRecord unsaved = item(u"1"_s);
     unsaved.ID_NF_Saida = 0;
     EXPECT_EQ(invoicing::saveInvoiceItem(db(), kCompany, unsaved, stamp()).message,
@@ -248,6 +260,35 @@ TEST_F(InvoiceItemStoreTest, ColumnsTakeTheBoxesByTheirRules)
     EXPECT_EQ(ad->decimal(u"VALOR_DESCONTO_ADICAO"_s), dec("0"));
 }
 
+TEST_F(InvoiceItemStoreTest, ApproximateTaxesAreKeptForTheNormalRegimeOnly)
+{
+    // The regime's key is its code: 3 is the normal regime, 1 the Simples Nacional.
+    for (const qint64 crt : { 1, 3 })
+        (void)regime(crt);
+    struct Case {
+        const char* name;
+        qint64 regime;
+        const char* pis;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "normal regime", 3, "1,65", "119.25" },
+        { "normal regime, PIS box empty", 3, "", "117.60" },
+        { "Simples Nacional", 1, "1,65", "0" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvoiceItemRecord r = item(u"1"_s);
+        r.ID_CRT_Sel = c.regime;
+        r.txt_ValICMSItem = u"100,00"_s;
+        r.txt_vl_IPI_Item = u"10,00"_s;
+        r.txt_vl_PIS_Item = QString::fromLatin1(c.pis);
+        r.txt_vl_COFINS_Item = u"7,60"_s;
+        const qint64 id = save(r);
+        EXPECT_EQ(platform::Decimal::fromVariant(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"VALOR_TRIB"_s, id)), std::optional(dec(c.stored)));
+    }
+}
+
 TEST_F(InvoiceItemStoreTest, ImportRowsAndHostileTextsRoundTrip)
 {
     InvoiceItemRecord r = item(u"1"_s);
@@ -283,7 +324,10 @@ TEST_F(InvoiceItemStoreTest, ImportRowsAndHostileTextsRoundTrip)
 
 TEST_F(InvoiceItemStoreTest, LoadShowsTheMasksOrderAndTheGrossBaseOfThePurpose)
 {
+    // The code shown is the product's internal code, not the text the row kept.
+    db().update(u"ITEM"_s, u"ID_ITEM"_s, m_product, { { u"COD_INT_ITEM"_s, u"INT-1"_s } });
     InvoiceItemRecord r = item(u"2,5"_s);
+    r.cbo_Produtos_Codigo = u"P-1"_s;
     r.txt_ValorUnitario = u"10,5"_s;
     r.txt_ValorTotal = u"26,25"_s;
     r.txt_OutrosItem = u"2,00"_s;
@@ -300,6 +344,7 @@ TEST_F(InvoiceItemStoreTest, LoadShowsTheMasksOrderAndTheGrossBaseOfThePurpose)
     EXPECT_EQ(normal->record.txt_comissao_item, u"2,5"_s);
     EXPECT_FALSE(normal->record.chk_compoe_total_NFe);
     EXPECT_EQ(normal->record.ID_Item_Sel, m_product);
+    EXPECT_EQ(normal->record.cbo_Produtos_Codigo, u"INT-1"_s);
     EXPECT_EQ(normal->cbo_Pedido, u"0"_s);
     EXPECT_EQ(normal->baseCalculoBruta, u"28,25"_s);
     const auto devolution = invoicing::loadInvoiceItem(db(), id, u"4 - Devolução de Mecadoria"_s);

@@ -104,6 +104,13 @@ qint64 InvoiceMoneyData::paymentTerms(int parcelas, const char* taxa, int fator,
             { u"Fator"_s, fator }, { u"Incremental"_s, incremental }, { u"EXCLUIDO"_s, false } });
 }
 
+QString InvoiceMoneyData::regime(qint64 idCrt)
+{
+    if (count(QStringLiteral("CRT"), QStringLiteral("ID_CRT = ?"), { idCrt }) == 0)
+        db().execute(QStringLiteral("INSERT INTO CRT (ID_CRT, Descricao) VALUES (?, ?)"), { idCrt, QStringLiteral("%1 - Regime").arg(idCrt) });
+    return db().scalar(QStringLiteral("SELECT Descricao FROM CRT WHERE ID_CRT = ?"), { idCrt }).toString();
+}
+
 void InvoiceMoneyData::setStock(qint64 deposito, qint64 productId, const char* quantidade)
 {
     db().insert(u"ESTOQUE_DEPOSITOS_PROD"_s, u"ID_ESTOQUE_DEPOSITO_PROD"_s,

@@ -40,6 +40,8 @@ public:
     qint64 invoiceItem(qint64 invoiceId, qint64 productId, const char* quantidade, qint64 deposito, qint64 orderLine = 0,
         const platform::ColumnValues& more = {});
     qint64 paymentTerms(int parcelas, const char* taxa = "0", int fator = 30, int incremental = 30);
+    // The tax regime's text; the row (key = code) is written when the reference data lacks it.
+    QString regime(qint64 idCrt);
     // A balance row of the pair with the quantity, as a count would leave it.
     void setStock(qint64 deposito, qint64 productId, const char* quantidade);
     // The customer's provision accounts of the company (kinds 4 and 5): credit, debit.

@@ -3,6 +3,7 @@
 #include "InvoiceMoneyFixture.h"
 #include "TestSession.h"
 
+#include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QLineEdit>
@@ -11,6 +12,15 @@
 #include <memory>
 
 namespace invoice_money {
+
+// The texts a combo box lists, in order.
+inline QStringList comboEntries(const platform::ComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
 
 // A frame of the invoice window shown alone in a plain top-level window, on a throwaway
 // session logged into kCompany, with scripted dialogs.

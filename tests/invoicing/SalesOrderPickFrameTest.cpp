@@ -17,14 +17,6 @@ using testing_support::find;
 
 namespace {
 
-QStringList entries(platform::ComboBox* combo)
-{
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
 class SalesOrderPickFrameTest : public InvoiceFrameTest {
 protected:
     SalesOrderPickFrameTest()
@@ -74,10 +66,10 @@ TEST_F(SalesOrderPickFrameTest, PickingALineProposesItsOpenQuantity)
 {
     m_frame->setInvoice(m_withoutModel, m_customer);
     m_frame->startNewItem();
-    EXPECT_EQ(entries(combo(u"cbo_Pedido"_s)), (QStringList { QString::number(m_order), QString::number(m_otherOrder) }));
+    EXPECT_EQ(comboEntries(combo(u"cbo_Pedido"_s)), (QStringList { QString::number(m_order), QString::number(m_otherOrder) }));
     testing_support::pick(combo(u"cbo_Pedido"_s), QString::number(m_order));
     EXPECT_EQ(m_frame->selectedOrder(), m_order);
-    EXPECT_EQ(entries(combo(u"cbo_Item_pedido"_s)), (QStringList { u"1"_s }));
+    EXPECT_EQ(comboEntries(combo(u"cbo_Item_pedido"_s)), (QStringList { u"1"_s }));
     testing_support::pick(combo(u"cbo_Item_pedido"_s), u"1"_s);
     EXPECT_EQ(m_pickedLine, m_open);
     EXPECT_EQ(m_frame->selectedLine(), m_open);
@@ -130,7 +122,7 @@ TEST_F(SalesOrderPickFrameTest, TheOrderFrameOpensOnlyForAnInvoiceMadeFromAModel
     m_frame->setInvoice(m_withModel, m_customer);
     m_frame->openOrderFrame();
     ASSERT_TRUE(orderFrame()->isVisible());
-    EXPECT_EQ(entries(combo(u"cbo_busca_ped_venda"_s)), (QStringList { QString::number(m_order), QString::number(m_otherOrder) }));
+    EXPECT_EQ(comboEntries(combo(u"cbo_busca_ped_venda"_s)), (QStringList { QString::number(m_order), QString::number(m_otherOrder) }));
     click(host(), u"cmd_fechar_pesq_ped_venda"_s);
     EXPECT_FALSE(orderFrame()->isVisible());
 }

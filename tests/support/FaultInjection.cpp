@@ -21,6 +21,9 @@ void stopFailingWritesOf(platform::Database& db, const QString& table)
 {
     const bool postgres = db.engine() == platform::Engine::Postgres;
     db.executeUnprepared(u"DROP TRIGGER FALHA_%1"_s.arg(table) + (postgres ? u" ON %1"_s.arg(table) : QString()));
+    // The trigger's function goes too, so the same table can be made to fail again.
+    if (postgres)
+        db.executeUnprepared(u"DROP FUNCTION FALHA_%1()"_s.arg(table));
 }
 
 } // namespace testing_support

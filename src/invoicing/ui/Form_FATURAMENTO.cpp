@@ -92,6 +92,7 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     buildPanels();
     connectPanels();
     connectItemFrame();
+    connectItemOrders();
     common::searchProtocol(common::SearchKind::Partner).registerReceiver(kSearchTag, this, [this](qint64 id) { RECEBE_ID_BUSCA(id); });
     Form_Load();
 }

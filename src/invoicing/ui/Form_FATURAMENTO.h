@@ -99,6 +99,9 @@ private:
     void connectHeader();
     void buildItemFrame(QVBoxLayout* itemsLayout);
     void connectItemFrame();
+    // The sales-order combos and frame feed the item frame: a picked line, a cleared product,
+    // the add-all run, the quantity warning.
+    void connectItemOrders();
 
     void Form_Load();
     void Form_Activate();

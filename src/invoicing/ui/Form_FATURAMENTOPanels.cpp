@@ -6,6 +6,7 @@
 #include "invoicing/InvoiceCancellation.h"
 #include "invoicing/ui/AuthorisedXmlActions.h"
 #include "invoicing/ui/InvoiceCancellationPanel.h"
+#include "invoicing/ui/InvoiceItemFrame.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 #include "invoicing/ui/InvoiceNotesFrame.h"
 #include "invoicing/ui/InvoiceTitlesPanel.h"
@@ -79,6 +80,19 @@ void Form_FATURAMENTO::connectPanels()
     connect(button(u"cmd_GET_XML"_s), &QPushButton::clicked, this, &Form_FATURAMENTO::cmd_GET_XML_Click);
     connect(button(u"cmd_Caminho_XML_refNFe"_s), &QPushButton::clicked, this,
         [this] { cmd_Caminho_XML_refNFe(findChild<QLineEdit*>(u"txt_BA02_refNFe"_s)); });
+}
+
+void Form_FATURAMENTO::connectItemOrders()
+{
+    connect(m_orders, &SalesOrderPickFrame::orderLinePicked, m_items, &InvoiceItemFrame::takeOrderLine);
+    connect(m_orders, &SalesOrderPickFrame::productCleared, m_items, [this] {
+        m_items->LIMPA_DADOS_PRODUTO();
+        m_items->setOrderSelection(m_orders->selectedOrder(), m_orders->selectedLine());
+    });
+    connect(m_orders, &SalesOrderPickFrame::addAllRequested, m_items, &InvoiceItemFrame::ADD_TODOS_ITENS_DO_PED_VENDA);
+    connect(m_items, &InvoiceItemFrame::newItemStarted, m_orders, &SalesOrderPickFrame::startNewItem);
+    connect(m_items, &InvoiceItemFrame::editingChanged, m_orders, &SalesOrderPickFrame::setEditingItem);
+    connect(m_items, &InvoiceItemFrame::quantityLeft, m_orders, &SalesOrderPickFrame::checkQuantity);
 }
 
 // CARREGA_LISTVIEW_FATURAS_FINANCEIRO and the state of the panels, after each load.

@@ -129,7 +129,8 @@ QWidget* InvoiceItemFrame::buildFrame()
         addCaptioned(grid, cell / 8, cell % 8, control->objectName(), control);
         ++cell;
     };
-    for (const QString& name : { u"cbo_Produtos"_s, u"cbo_Produtos_Codigo"_s, u"cbo_DepositoEstoque"_s, u"cbo_Unidade_item"_s })
+    for (const QString& name : { u"cbo_Produtos"_s, u"cbo_Produtos_Codigo"_s, u"cbo_DepositoEstoque"_s, u"cbo_Unidade_item"_s,
+             u"cbo_CEST"_s, u"cbo_motivo_deson"_s, u"cbo_Vendedor_Comissao"_s })
         add(makeInvoiceCombo(name));
     add(makeInvoiceButton(u"cmd_load_item_pesquisa"_s, u"PESQUISAR ITEM"_s));
     add(makeInvoiceButton(u"cmd_Avaliar_ICMS"_s, u"AVALIAR TRIBUTAÇÃO ST"_s));
@@ -170,6 +171,7 @@ QWidget* InvoiceItemFrame::buildFrame()
     m_frame->hide();
     connectProduct();
     connectCfop();
+    connectCodes();
     return m_frame;
 }
 
@@ -218,6 +220,8 @@ void InvoiceItemFrame::LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM()
     findChild<QCheckBox*>(u"chk_I05d_Escala_Relevante"_s)->setChecked(false);
     ID_Pedido_Venda_Sel = 0;
     ID_Pedido_Venda_Item_Sel = 0;
+    PedCli_Inserido = false;
+    ItemPedCli_Inserido = false;
     m_variables = InvoiceItemTaxBoxes();
     m_cfop = InvoiceItemCfopState();
     m_writing = false;
@@ -240,6 +244,7 @@ void InvoiceItemFrame::cmd_AdicionarItens_Click()
     m_writing = false;
     m_frame->show();
     emit frameOpened(true);
+    emit newItemStarted();
     ADICIONANDO_CFOP_PADRAO_PELO_MODELO();
 }
 
@@ -323,6 +328,7 @@ bool InvoiceItemFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && watched->objectName() == u"cbo_NCM"_s && isOpen())
         cbo_NCM_LostFocus();
     if (event->type() == QEvent::FocusOut && !m_writing && isOpen()) {
+        leftBox(watched->objectName());
         const auto boxes = taxBoxes();
         runTaxSteps(InvoiceItemTaxRules::stepsOnLeaving(watched->objectName(), boxes));
     }

@@ -57,8 +57,16 @@ public:
     void LIMPAR_COR_ALIQUOTAS_ICMS_SITUACOES();
     // The background of a box, as the evaluation and the imposed rates paint it.
     [[nodiscard]] QColor background(const QString& name) const;
-    // A sales-order line picked for the item: its product and values, then the whole chain.
+    // A sales-order line picked for the item: its product and values, then the whole chain,
+    // then the customer's purchase order appended to the additional information.
     void takeOrderLine(const OrderLineEntry& line, const QString& quantityText);
+    // The order and line the sales-order combos hold now (a line dropped there is dropped here).
+    void setOrderSelection(qint64 idPedidoVenda, qint64 idPedidoVendaItem);
+    // Empties the product part of the entry (the order combos changed).
+    void LIMPA_DADOS_PRODUTO();
+    // Adds the order's open lines not yet on the invoice as new items, each filled as a line
+    // pick fills it with the model's CFOP, and stores them with the totals in one transaction.
+    void ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda);
 
     void CARREGA_LISTVIEW_ITENS_NOTA();
     // The key of the list's selected row; 0 without one.
@@ -76,6 +84,10 @@ signals:
     void headerReloadRequested(qint64 idNfSaida);
     // A stored item is open for change (the window then refuses to close).
     void editingChanged(bool editing);
+    // The frame was cleared for a new item.
+    void newItemStarted();
+    // txt_Qtde was left with this text (the window checks it against the order line).
+    void quantityLeft(const QString& quantityText);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +108,13 @@ private:
     void pickProduct(const QString& comboName, int kind);
     void showStock();
     void cbo_NCM_LostFocus();
+    void connectCodes();
+    void showStoredCodes(const InvoiceItemRecord& item);
+    void fillFromOrderLine(const OrderLineEntry& line, const QString& quantityText);
+    void txt_PedidoCliente_LostFocus();
+    void txt_ItemPedidoCliente_LostFocus();
+    void leftBox(const QString& name);
+    void appendToInfAdProd(const QString& text);
     QWidget* control(const QString& name) const;
     platform::ComboBox* combo(const QString& name) const;
     QString text(const QString& name) const;
@@ -114,6 +133,9 @@ private:
     qint64 ID_Pedido_Venda_Sel = 0;
     qint64 ID_Pedido_Venda_Item_Sel = 0;
     bool Editando_Item = false;
+    // The customer's purchase order, and its item, were appended to txt_InfAdProd.
+    bool PedCli_Inserido = false;
+    bool ItemPedCli_Inserido = false;
     bool m_writing = false;
     // The item's CFOP: its codes, imposed rates and flags (a product pick keeps an imposed rate).
     InvoiceItemCfopState m_cfop;

@@ -109,35 +109,6 @@ void InvoiceItemFrame::showStock()
     label->setText(kStockCaption + platform::formatPlainNumber(common::RETORNA_SALDO_ESTOQUE_ITEM(m_db, ID_Item_Sel, ID_Deposito_Sel)));
 }
 
-void InvoiceItemFrame::takeOrderLine(const OrderLineEntry& line, const QString& quantityText)
-{
-    ID_Pedido_Venda_Sel = line.idPedidoVenda;
-    ID_Pedido_Venda_Item_Sel = line.idPedidoVendaItem;
-    ID_Item_Sel = line.idItem;
-    CARREGA_DADOS_PRODUTO();
-    m_writing = true;
-    const auto money = [](const platform::Decimal& value) { return platform::formatNumber(value, u"###,##0.00"); };
-    const std::pair<QString, QString> texts[] = {
-        { u"cbo_NCM"_s, line.idNcm > 0 ? common::RETORNA_NCM(m_db, line.idNcm, 0) : QString() },
-        { u"cbo_Unidade_item"_s, line.idUnidade > 0 ? common::RETORNA_UNIDADE(m_db, line.idUnidade) : QString() },
-        { u"txt_Qtde"_s, quantityText },
-        { u"txt_ValorUnitario"_s, platform::formatNumber(line.valorUnitario, u"###,##0.00#######") },
-        { u"txt_ICMS"_s, platform::formatPlainNumber(line.aliqIcms) },
-        { u"txt_IPI"_s, platform::formatPlainNumber(line.aliqIpi) },
-        { u"txt_ValorFreteItem"_s, money(line.valorFrete) },
-        { u"txt_ValorSeguroItem"_s, money(line.valorSeguro) },
-        { u"txt_OutrosItem"_s, money(line.valorOutras) },
-        { u"txt_comissao_item"_s, platform::formatPlainNumber(line.percentualRep) },
-        { u"txt_PedidoCliente"_s, line.pedidoCliente },
-        { u"txt_ItemPedidoCliente"_s, line.itemPedidoCliente },
-    };
-    for (const auto& [name, value] : texts)
-        setControlText(control(name), value);
-    m_writing = false;
-    // The same whole chain, in the same order, as a change of a value.
-    runTaxSteps(InvoiceItemTaxRules::wholeChain());
-}
-
 void InvoiceItemFrame::cbo_NCM_LostFocus()
 {
     if (common::RETORNA_ID_NCM(m_db, combo(u"cbo_NCM"_s)->currentText(), 0) == 0)

@@ -73,6 +73,7 @@ bool InvoiceItemFrame::loadItem(qint64 idItem)
     if (!loaded)
         return false;
     showRecord(loaded->record);
+    showStoredCodes(loaded->record);
     // Loading recomputes nothing: the gross base follows the base step's rule.
     m_variables = taxBoxes();
     m_variables.Base_Calculo_Bruta = loaded->baseCalculoBruta;
