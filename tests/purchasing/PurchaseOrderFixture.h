@@ -62,18 +62,25 @@ protected:
             { QStringLiteral("ID_ITEM"), m_item }, { QStringLiteral("ID_ENTIDADE"), supplier }, { QStringLiteral("Quantidade"), num("1") },
             { QStringLiteral("Valor_Unitario"), num(subTotal) }, { QStringLiteral("SubTotal"), num(subTotal) },
             { QStringLiteral("Gerar_Pedido"), fit } };
-        for (const auto& value : defaults) {
-            if (std::none_of(extra.begin(), extra.end(), [&](const auto& given) { return given.first == value.first; }))
-                extra.push_back(value);
-        }
-        return db().insert(QStringLiteral("COMPRAS_COTACAO"), QStringLiteral("ID_COTACAO"), extra);
+        return db().insert(QStringLiteral("COMPRAS_COTACAO"), QStringLiteral("ID_COTACAO"), withDefaults(extra, defaults));
     }
 
     qint64 order(qint64 supplier, platform::ColumnValues extra = {})
     {
-        extra.insert(extra.end(), { { QStringLiteral("ID_EMPRESA"), m_empresa }, { QStringLiteral("ID_ENTIDADE"), supplier },
-                                      { QStringLiteral("DATA_CADASTRO"), QDate(2026, 2, 15) } });
-        return db().insert(QStringLiteral("COMPRAS_PEDIDO"), QStringLiteral("ID_PEDIDO_COMPRA"), extra);
+        return db().insert(QStringLiteral("COMPRAS_PEDIDO"), QStringLiteral("ID_PEDIDO_COMPRA"),
+            withDefaults(extra,
+                { { QStringLiteral("ID_EMPRESA"), m_empresa }, { QStringLiteral("ID_ENTIDADE"), supplier },
+                    { QStringLiteral("DATA_CADASTRO"), QDate(2026, 2, 15) } }));
+    }
+
+    // The given values, and each default whose column they do not name.
+    static platform::ColumnValues withDefaults(platform::ColumnValues given, const platform::ColumnValues& defaults)
+    {
+        for (const auto& value : defaults) {
+            if (std::none_of(given.begin(), given.end(), [&](const auto& named) { return named.first == value.first; }))
+                given.push_back(value);
+        }
+        return given;
     }
 
     qint64 scalarInt(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
