@@ -1,14 +1,16 @@
 #include "purchasing/ui/PurchasingWindows.h"
 
+#include "purchasing/ui/Form_PedidoCompras.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace purchasing {
 
 using namespace Qt::StringLiterals;
 
-void registerPurchasingWindows([[maybe_unused]] shell::WindowRegistry& registry)
+void registerPurchasingWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
+    registry.registerWindow(u"Form_PedidoCompras"_s, [] { return new Form_PedidoCompras; });
 }
 
 } // namespace purchasing
