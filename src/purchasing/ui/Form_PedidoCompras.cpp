@@ -20,6 +20,7 @@
 #include "purchasing/PurchaseOrderRefusal.h"
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/ui/PurchaseOrderLineFrame.h"
+#include "purchasing/ui/PurchasingWindowSupport.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QFormLayout>
@@ -36,6 +37,7 @@
 namespace purchasing {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 
 namespace {
 
@@ -43,16 +45,6 @@ constexpr int kRazaoSocial = 0;
 constexpr int kFornecedores = 2;
 constexpr int kDescricaoTermo = 1;
 const QColor kPrintedColour(0, 192, 0);
-
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
-
-qint64 empresa()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
 
 QPushButton* makeButton(const QString& name, const QString& text, const QString& toolTip)
 {

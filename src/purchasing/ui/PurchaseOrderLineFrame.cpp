@@ -16,6 +16,7 @@
 #include "platform/widgets/DialogService.h"
 #include "purchasing/PurchaseOrderLines.h"
 #include "purchasing/PurchaseOrderRefusal.h"
+#include "purchasing/ui/PurchasingWindowSupport.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 namespace purchasing {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 
 namespace {
 
@@ -37,16 +39,6 @@ constexpr int kDescricaoExterna = 3;
 constexpr int kRazaoSocial = 0;
 constexpr int kSemFinalidade = 0;
 constexpr qint64 kMoedaPadrao = 1;
-
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
-
-qint64 empresa()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
 
 QString money(const platform::Decimal& value)
 {
