@@ -13,6 +13,8 @@
 #include "shell/ui/ReportLauncher.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -190,6 +192,39 @@ TEST_F(Form_PedidoComprasTest, LinesAreNumberedTotalledAndGeneratedOnesAreLocked
     testing_support::doubleClickRow(lines(*window), 0);
     EXPECT_EQ(messages().last(), u"Ação bloqueada.\nItem Gerado Através de uma cotação."_s);
     EXPECT_FALSE(find<QWidget>(*window, u"frame_add_PedCompra_Item"_s)->isVisible());
+}
+
+// A typed line opens with its values; the save writes that line even when another line is
+// clicked meanwhile, and Esc closes the window without saving.
+TEST_F(Form_PedidoComprasTest, ATypedLineOpensWithItsValuesAndItsSaveWritesThatLine)
+{
+    const qint64 id = order();
+    auto window = open();
+    testing_support::clickRow(orders(*window), 0);
+    addLine(*window, u"3"_s, u"90"_s);
+    addLine(*window, u"1"_s, u"5"_s);
+    ASSERT_EQ(lines(*window)->rowCount(), 2);
+    testing_support::clickRow(lines(*window), 0);
+    testing_support::doubleClickRow(lines(*window), 0);
+    ASSERT_TRUE(find<QWidget>(*window, u"frame_add_PedCompra_Item"_s)->isVisible());
+    EXPECT_EQ(text(*window, u"txt_valor_unitario"_s), u"90,00"_s);
+    EXPECT_EQ(text(*window, u"txt_subTotal"_s), u"270,00"_s);
+    EXPECT_EQ(text(*window, u"txt_unidade"_s), u"KG"_s);
+    EXPECT_EQ(find<QLabel>(*window, u"lbl_nome_Fornecedor"_s)->text(), u"Fornecedor - Fornecedor Sete"_s);
+    EXPECT_FALSE(lines(*window)->isEnabled());
+
+    type(*window, u"txt_Qtde"_s, u"4"_s);
+    click(*window, u"cmd_salvar_Itens"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ?"_s, { id, false }), 2);
+    EXPECT_EQ(db().selectOne(u"SELECT SubTotal FROM COMPRAS_PEDIDO_ITENS WHERE NUM_ITEM = ?"_s, { 1 })->decimal(u"SubTotal"_s),
+        *platform::Decimal::fromSql(u"360.00"));
+    EXPECT_TRUE(text(*window, u"txt_tt_produtos"_s).contains(u"365,00"_s));
+    EXPECT_TRUE(lines(*window)->isEnabled());
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(find<QWidget>(*window, u"txt_num_ped_pesquisa"_s), &escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(Form_PedidoComprasTest, ReturnToQuotationReopensTheQuotationsOnce)
