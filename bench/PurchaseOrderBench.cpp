@@ -88,8 +88,8 @@ void BM_GeneratePurchaseOrders(benchmark::State& state)
                         { u"EXCLUIDO"_s, true } });
                 for (int n = 1; n <= kQuotations / kSuppliers; ++n)
                     db.insert(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s,
-                        { { u"ID_PEDIDO_COMPRA"_s, order }, { u"NUM_ITEM"_s, n }, { u"ID_EMPRESA"_s, kEmpresa }, { u"SubTotal"_s, u"123.45"_s },
-                            { u"EXCLUIDO"_s, true } });
+                        { { u"ID_PEDIDO_COMPRA"_s, order }, { u"NUM_ITEM"_s, n }, { u"ID_EMPRESA"_s, kEmpresa },
+                            { u"SubTotal"_s, u"123.45"_s }, { u"EXCLUIDO"_s, true } });
             }
             transaction.commit();
         }

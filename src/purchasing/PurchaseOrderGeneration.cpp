@@ -23,8 +23,8 @@ constexpr int kExternalDescription = 3;
 
 // The columns a generated line copies from its quotation, values and nulls as stored.
 const QStringList kCopiedColumns = { u"ID_ITEM"_s, u"ID_ENTIDADE"_s, u"Contato"_s, u"Telefone"_s, u"Email"_s, u"ID_MOEDA"_s,
-    u"Data_Cambio"_s, u"Valor_Cambial"_s, u"ID_FORMA_PG0TO"_s, u"ID_CCusto"_s, u"Quantidade"_s, u"Valor_Unitario"_s, u"IPI"_s,
-    u"ICMS"_s, u"Valor_Frete"_s, u"SubTotal"_s, u"Prazo_Entrega"_s, u"OBS"_s, u"ID_RASTREIO"_s };
+    u"Data_Cambio"_s, u"Valor_Cambial"_s, u"ID_FORMA_PG0TO"_s, u"ID_CCusto"_s, u"Quantidade"_s, u"Valor_Unitario"_s, u"IPI"_s, u"ICMS"_s,
+    u"Valor_Frete"_s, u"SubTotal"_s, u"Prazo_Entrega"_s, u"OBS"_s, u"ID_RASTREIO"_s };
 
 struct FitQuotation {
     qint64 ID_COTACAO = 0;
@@ -77,11 +77,11 @@ QVariant copiedValue(const platform::Row& source, const QString& column)
     return source.int64(column);
 }
 
-void copyQuotationLine(platform::Database& db, qint64 idEmpresa, const common::AuditStamp& stamp, const FitQuotation& quotation,
-    qint64 idPedido)
+void copyQuotationLine(
+    platform::Database& db, qint64 idEmpresa, const common::AuditStamp& stamp, const FitQuotation& quotation, qint64 idPedido)
 {
-    const auto source = db.selectOne(u"SELECT "_s + kCopiedColumns.join(u", "_s) + u" FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s,
-        { quotation.ID_COTACAO });
+    const auto source = db.selectOne(
+        u"SELECT "_s + kCopiedColumns.join(u", "_s) + u" FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s, { quotation.ID_COTACAO });
     platform::ColumnValues values;
     stamp.addTo(values, common::AuditWrite::Insert);
     values.insert(values.end(),
@@ -115,8 +115,8 @@ void markRequisitionOrdered(platform::Database& db, const common::AuditStamp& st
         { idRequisicao, idRequisicao, true, false, false });
 }
 
-PurchaseOrderGenerationResult generateOnce(platform::Database& db, qint64 idEmpresa, const common::AuditStamp& stamp,
-    const std::vector<qint64>& tickedRequisitions)
+PurchaseOrderGenerationResult generateOnce(
+    platform::Database& db, qint64 idEmpresa, const common::AuditStamp& stamp, const std::vector<qint64>& tickedRequisitions)
 {
     PurchaseOrderGenerationResult result;
     for (const qint64 requisition : tickedRequisitions)
@@ -196,14 +196,15 @@ QString PurchaseOrderGenerationResult::title() const
 
 bool hasFitQuotation(platform::Database& db, qint64 idEmpresa, qint64 idRequisicao)
 {
-    return db.selectOne(u"SELECT C.ID_COTACAO FROM COMPRAS_COTACAO C JOIN COMPRAS_REQUISICAO R ON R.ID_REQUISICAO = C.ID_REQUISICAO "
-                        u"WHERE C.ID_REQUISICAO = ? AND R.ID_EMPRESA = ? AND R.EXCLUIDO = ? AND C.Gerar_Pedido = ? AND C.EXCLUIDO = ?"_s,
-                 { idRequisicao, idEmpresa, false, true, false })
+    return db
+        .selectOne(u"SELECT C.ID_COTACAO FROM COMPRAS_COTACAO C JOIN COMPRAS_REQUISICAO R ON R.ID_REQUISICAO = C.ID_REQUISICAO "
+                   u"WHERE C.ID_REQUISICAO = ? AND R.ID_EMPRESA = ? AND R.EXCLUIDO = ? AND C.Gerar_Pedido = ? AND C.EXCLUIDO = ?"_s,
+            { idRequisicao, idEmpresa, false, true, false })
         .has_value();
 }
 
-PurchaseOrderGenerationResult generatePurchaseOrders(platform::Database& db, qint64 idEmpresa, const common::AuditStamp& stamp,
-    const std::vector<qint64>& tickedRequisitions)
+PurchaseOrderGenerationResult generatePurchaseOrders(
+    platform::Database& db, qint64 idEmpresa, const common::AuditStamp& stamp, const std::vector<qint64>& tickedRequisitions)
 {
     return platform::TransactionRetry::run(db, [&] { return generateOnce(db, idEmpresa, stamp, tickedRequisitions); });
 }

@@ -20,13 +20,13 @@ inline constexpr auto kOrdersGeneratedMessage = "PEDIDOS GERADOS COM SUCESSO.";
 struct PurchaseOrderGenerationResult {
     enum class Outcome {
         NothingSelected, // no ticked requisition has a fit quotation: nothing written
-        NothingCreated,  // requisitions collected, but every fit quotation is already ordered
-        Generated,       // at least one order created
+        NothingCreated, // requisitions collected, but every fit quotation is already ordered
+        Generated, // at least one order created
     };
     Outcome outcome = Outcome::NothingSelected;
     std::vector<qint64> collected; // ticked requisitions with a fit quotation, in list order
-    std::vector<qint64> unticked;  // ticked requisitions without one: the window unticks them
-    std::vector<qint64> orders;    // the orders created, in the order of their suppliers
+    std::vector<qint64> unticked; // ticked requisitions without one: the window unticks them
+    std::vector<qint64> orders; // the orders created, in the order of their suppliers
 
     // The notice for the outcome: its text and title ("ERRO." or "GERANDO.").
     [[nodiscard]] QString message() const;
@@ -41,8 +41,8 @@ struct PurchaseOrderGenerationResult {
 // order's note ("<item> - <reference>", lines joined by CR LF), the totals once per order,
 // and Pedido_Gerado on each collected requisition that has a quotation in a live order.
 // A failure leaves nothing and is thrown.
-[[nodiscard]] PurchaseOrderGenerationResult generatePurchaseOrders(platform::Database& db, qint64 idEmpresa,
-    const common::AuditStamp& stamp, const std::vector<qint64>& tickedRequisitions);
+[[nodiscard]] PurchaseOrderGenerationResult generatePurchaseOrders(
+    platform::Database& db, qint64 idEmpresa, const common::AuditStamp& stamp, const std::vector<qint64>& tickedRequisitions);
 
 // Whether the requisition has a live quotation fit to buy (in an order or not).
 [[nodiscard]] bool hasFitQuotation(platform::Database& db, qint64 idEmpresa, qint64 idRequisicao);

@@ -65,12 +65,12 @@ qint64 positiveOrZero(qint64 id)
 
 } // namespace
 
-std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa,
-    qint64 idPedidoCompra)
+std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
 {
     std::vector<PurchaseOrderLineRecord> records;
-    platform::Query query = db.select(kLineSelect + u"WHERE L.ID_PEDIDO_COMPRA = ? AND L.ID_EMPRESA = ? AND L.EXCLUIDO = ? "
-                                                    u"ORDER BY L.NUM_ITEM"_s,
+    platform::Query query = db.select(kLineSelect
+            + u"WHERE L.ID_PEDIDO_COMPRA = ? AND L.ID_EMPRESA = ? AND L.EXCLUIDO = ? "
+              u"ORDER BY L.NUM_ITEM"_s,
         { idPedidoCompra, idEmpresa, false });
     while (query.next())
         records.push_back(lineFrom(query));
@@ -79,8 +79,8 @@ std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(platfo
 
 std::optional<PurchaseOrderLineRecord> loadPurchaseOrderLine(platform::Database& db, qint64 idEmpresa, qint64 idLinha)
 {
-    const auto row = db.selectOne(kLineSelect + u"WHERE L.ID_PEDIDO_COMPRA_ITEM = ? AND L.ID_EMPRESA = ? AND L.EXCLUIDO = ?"_s,
-        { idLinha, idEmpresa, false });
+    const auto row = db.selectOne(
+        kLineSelect + u"WHERE L.ID_PEDIDO_COMPRA_ITEM = ? AND L.ID_EMPRESA = ? AND L.EXCLUIDO = ?"_s, { idLinha, idEmpresa, false });
     if (!row)
         return std::nullopt;
     return lineFrom(*row);
@@ -88,8 +88,8 @@ std::optional<PurchaseOrderLineRecord> loadPurchaseOrderLine(platform::Database&
 
 bool CHECAR_REQUISICAO_PED_COMPRA_ITEM(platform::Database& db, qint64 idEmpresa, qint64 idLinha)
 {
-    const auto row = db.selectOne(u"SELECT ID_COTACAO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ? AND ID_EMPRESA = ?"_s,
-        { idLinha, idEmpresa });
+    const auto row = db.selectOne(
+        u"SELECT ID_COTACAO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ? AND ID_EMPRESA = ?"_s, { idLinha, idEmpresa });
     return row && row->int64(u"ID_COTACAO"_s) > 0;
 }
 
@@ -143,8 +143,8 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
     });
 }
 
-PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idPedidoCompra, qint64 idLinha)
+PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idLinha)
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);

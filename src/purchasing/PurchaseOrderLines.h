@@ -53,12 +53,11 @@ struct PurchaseOrderLineRecord {
 };
 
 // The live lines of the company's order, by line number.
-[[nodiscard]] std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa,
-    qint64 idPedidoCompra);
+[[nodiscard]] std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(
+    platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // The company's live line; nothing for a deleted one.
-[[nodiscard]] std::optional<PurchaseOrderLineRecord> loadPurchaseOrderLine(platform::Database& db, qint64 idEmpresa,
-    qint64 idLinha);
+[[nodiscard]] std::optional<PurchaseOrderLineRecord> loadPurchaseOrderLine(platform::Database& db, qint64 idEmpresa, qint64 idLinha);
 
 // Whether the line was generated from a quotation (and so cannot be edited).
 [[nodiscard]] bool CHECAR_REQUISICAO_PED_COMPRA_ITEM(platform::Database& db, qint64 idEmpresa, qint64 idLinha);
@@ -74,7 +73,7 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
 
 // Deletes the live line with the order's totals in one transaction; a generated line gives its
 // quotation and requisition back to purchasing. Nothing is written for a line already gone.
-PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idPedidoCompra, qint64 idLinha);
+PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idLinha);
 
 } // namespace purchasing

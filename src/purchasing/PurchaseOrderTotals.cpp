@@ -25,9 +25,9 @@ PurchaseOrderTotals sumPurchaseOrderLines(platform::Database& db, qint64 idPedid
     Decimal freight;
     Decimal icms;
     Decimal ipi;
-    platform::Query lines = db.select(
-        u"SELECT SubTotal, Valor_Frete, ICMS, IPI FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ?"_s,
-        { idPedidoCompra, false });
+    platform::Query lines
+        = db.select(u"SELECT SubTotal, Valor_Frete, ICMS, IPI FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ?"_s,
+            { idPedidoCompra, false });
     while (lines.next()) {
         const Decimal subTotal = lines.decimal(u"SubTotal"_s);
         products += subTotal;
@@ -68,8 +68,8 @@ PurchaseOrderTotals readPurchaseOrderTotals(platform::Database& db, qint64 idEmp
         { idPedidoCompra, idEmpresa });
     if (!row)
         return {};
-    return { row->decimal(u"Total_Produtos"_s), row->decimal(u"Total_Frete"_s), row->decimal(u"Total_ICMS"_s),
-        row->decimal(u"Total_IPI"_s), row->decimal(u"Total_Pedido"_s) };
+    return { row->decimal(u"Total_Produtos"_s), row->decimal(u"Total_Frete"_s), row->decimal(u"Total_ICMS"_s), row->decimal(u"Total_IPI"_s),
+        row->decimal(u"Total_Pedido"_s) };
 }
 
 } // namespace purchasing

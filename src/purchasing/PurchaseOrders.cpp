@@ -31,15 +31,15 @@ bool markDeleted(platform::Database& db, const common::AuditStamp& stamp, qint64
 {
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.emplace_back(u"EXCLUIDO"_s, true);
-    return updateWhere(db, kPedido, values, u"ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-               { idPedidoCompra, idEmpresa, false })
+    return updateWhere(
+               db, kPedido, values, u"ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s, { idPedidoCompra, idEmpresa, false })
         == 1;
 }
 
 } // namespace
 
-std::vector<PurchaseOrderListRow> CARREGA_LISTVIEW_PEDIDOS_COMPRA(platform::Database& db, qint64 idEmpresa,
-    const PurchaseOrderFilter& filter)
+std::vector<PurchaseOrderListRow> CARREGA_LISTVIEW_PEDIDOS_COMPRA(
+    platform::Database& db, qint64 idEmpresa, const PurchaseOrderFilter& filter)
 {
     QString sql = kHeaderSelect + u"WHERE P.EXCLUIDO = ? AND P.ID_EMPRESA = ? AND P.Impresso = ?"_s;
     QVariantList params { false, false, idEmpresa, filter.printed };
@@ -55,8 +55,8 @@ std::vector<PurchaseOrderListRow> CARREGA_LISTVIEW_PEDIDOS_COMPRA(platform::Data
     std::vector<PurchaseOrderListRow> rows;
     platform::Query query = db.select(sql, params);
     while (query.next()) {
-        rows.push_back({ query.int64(kPedidoKey), query.int64(u"ID_EMPRESA"_s), query.int64(u"ID_ENTIDADE"_s),
-            query.text(u"RazaoSocial"_s), query.flag(u"Impresso"_s) });
+        rows.push_back({ query.int64(kPedidoKey), query.int64(u"ID_EMPRESA"_s), query.int64(u"ID_ENTIDADE"_s), query.text(u"RazaoSocial"_s),
+            query.flag(u"Impresso"_s) });
     }
     return rows;
 }
@@ -67,12 +67,12 @@ std::optional<PurchaseOrderHeader> loadPurchaseOrder(platform::Database& db, qin
         { false, idPedidoCompra, idEmpresa, false });
     if (!row)
         return std::nullopt;
-    return PurchaseOrderHeader { row->int64(kPedidoKey), row->int64(u"ID_ENTIDADE"_s), row->text(u"RazaoSocial"_s),
-        row->text(u"OBS"_s), row->flag(u"Impresso"_s) };
+    return PurchaseOrderHeader { row->int64(kPedidoKey), row->int64(u"ID_ENTIDADE"_s), row->text(u"RazaoSocial"_s), row->text(u"OBS"_s),
+        row->flag(u"Impresso"_s) };
 }
 
-qint64 SALVAR_PEDIDO_COMPRA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra,
-    qint64 idEntidade, const QString& obs)
+qint64 SALVAR_PEDIDO_COMPRA(
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idEntidade, const QString& obs)
 {
     if (idEntidade <= 0)
         throw PurchaseOrderRefusal(QString::fromUtf8(kNoSupplierMessage));
@@ -144,8 +144,8 @@ bool MARCAR_COMO_IMPRESSO(platform::Database& db, const common::AuditStamp& stam
 {
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.insert(values.end(), { { u"Impresso"_s, true }, { u"Data_Impressao"_s, stamp.date } });
-    return updateWhere(db, kPedido, values, u"ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-               { idPedidoCompra, idEmpresa, false })
+    return updateWhere(
+               db, kPedido, values, u"ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s, { idPedidoCompra, idEmpresa, false })
         == 1;
 }
 

@@ -45,8 +45,8 @@ struct PurchaseOrderHeader {
 };
 
 // The company's live orders under the filter, newest first.
-[[nodiscard]] std::vector<PurchaseOrderListRow> CARREGA_LISTVIEW_PEDIDOS_COMPRA(platform::Database& db, qint64 idEmpresa,
-    const PurchaseOrderFilter& filter);
+[[nodiscard]] std::vector<PurchaseOrderListRow> CARREGA_LISTVIEW_PEDIDOS_COMPRA(
+    platform::Database& db, qint64 idEmpresa, const PurchaseOrderFilter& filter);
 
 // The company's live order; nothing for a deleted order or one of another company.
 [[nodiscard]] std::optional<PurchaseOrderHeader> loadPurchaseOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
@@ -59,20 +59,18 @@ qint64 SALVAR_PEDIDO_COMPRA(platform::Database& db, const common::AuditStamp& st
 // Returns a live order to quotation: the header and its live lines are deleted, and each
 // generated line's quotation and requisition go back to purchasing (see returnGeneratedLine).
 // False, with nothing written, when the order is not live (already returned or deleted).
-[[nodiscard]] bool returnPurchaseOrderToQuotation(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idPedidoCompra);
+[[nodiscard]] bool returnPurchaseOrderToQuotation(
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // Deletes the header for good; lines, quotations and requisitions stay as they are. False when
 // the order is not live.
-[[nodiscard]] bool deletePurchaseOrder(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idPedidoCompra);
+[[nodiscard]] bool deletePurchaseOrder(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // Whether the live order was printed; nothing when it is not a live order of the company.
 [[nodiscard]] std::optional<bool> VERIFICAR_SE_JA_FOI_IMPRESSO(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // Sets Impresso and Data_Impressao (the stamp's date) on the live order, once its report ran.
-[[nodiscard]] bool MARCAR_COMO_IMPRESSO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idPedidoCompra);
+[[nodiscard]] bool MARCAR_COMO_IMPRESSO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // The observations with a fiscal term's description appended: "<obs> / <description>".
 [[nodiscard]] QString appendFiscalTerm(const QString& obs, const QString& description);

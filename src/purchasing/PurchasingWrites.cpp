@@ -21,8 +21,8 @@ int updateWhere(platform::Database& db, const QString& table, const platform::Co
         params);
 }
 
-void returnGeneratedLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idPedidoCompra, qint64 idCotacao,
-    qint64 idRequisicao)
+void returnGeneratedLine(
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idPedidoCompra, qint64 idCotacao, qint64 idRequisicao)
 {
     platform::ColumnValues quotation = stamp.columns(common::AuditWrite::Change);
     quotation.insert(quotation.end(),
@@ -42,10 +42,11 @@ void returnGeneratedLine(platform::Database& db, const common::AuditStamp& stamp
 
 bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
 {
-    return db.selectOne(QStringLiteral("SELECT ID_PEDIDO_COMPRA FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? "
-                                       "AND EXCLUIDO = ?")
-                        + db.dialect().rowLockSuffix,
-                 { idPedidoCompra, idEmpresa, false })
+    return db
+        .selectOne(QStringLiteral("SELECT ID_PEDIDO_COMPRA FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? "
+                                  "AND EXCLUIDO = ?")
+                + db.dialect().rowLockSuffix,
+            { idPedidoCompra, idEmpresa, false })
         .has_value();
 }
 

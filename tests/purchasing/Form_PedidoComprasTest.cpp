@@ -35,7 +35,8 @@ protected:
         common::Session& session = m_session.session();
         session.DATA_SERVIDOR = QDate(2026, 2, 15);
         session.login.USUARIO_LOGADO = u"COMPRADOR"_s;
-        m_supplier = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Fornecedor Sete"_s }, { u"Tipo_Fornecedor"_s, true } });
+        m_supplier
+            = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Fornecedor Sete"_s }, { u"Tipo_Fornecedor"_s, true } });
         m_empresa = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, m_supplier } });
         m_other = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, m_supplier } });
         session.login.ID_EMPRESA_LOGADA = m_empresa;
@@ -164,8 +165,7 @@ TEST_F(Form_PedidoComprasTest, LinesAreNumberedTotalledAndGeneratedOnesAreLocked
     testing_support::clickRow(orders(*window), 0);
     addLine(*window, u"3"_s, u"0,1"_s);
     ASSERT_EQ(lines(*window)->rowCount(), 1);
-    EXPECT_EQ(db().selectOne(u"SELECT SubTotal FROM COMPRAS_PEDIDO_ITENS"_s)->decimal(u"SubTotal"_s),
-        *platform::Decimal::fromSql(u"0.30"));
+    EXPECT_EQ(db().selectOne(u"SELECT SubTotal FROM COMPRAS_PEDIDO_ITENS"_s)->decimal(u"SubTotal"_s), *platform::Decimal::fromSql(u"0.30"));
     EXPECT_TRUE(text(*window, u"txt_TT_pedido"_s).contains(u"0,30"_s));
 
     addLine(*window, u"2"_s, u"10,00"_s, u"31/02/2026"_s);
@@ -229,13 +229,13 @@ TEST_F(Form_PedidoComprasTest, ATypedLineOpensWithItsValuesAndItsSaveWritesThatL
 
 TEST_F(Form_PedidoComprasTest, ReturnToQuotationReopensTheQuotationsOnce)
 {
-    const qint64 requisition = db().insert(u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s,
-        { { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ITEM"_s, m_item }, { u"APROVADA"_s, true } });
+    const qint64 requisition = db().insert(
+        u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s, { { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ITEM"_s, m_item }, { u"APROVADA"_s, true } });
     const qint64 quotation = db().insert(u"COMPRAS_COTACAO"_s, u"ID_COTACAO"_s,
         { { u"ID_EMPRESA"_s, m_empresa }, { u"ID_REQUISICAO"_s, requisition }, { u"ID_ITEM"_s, m_item }, { u"ID_ENTIDADE"_s, m_supplier },
             { u"SubTotal"_s, 10 }, { u"Gerar_Pedido"_s, true } });
-    const auto result = purchasing::generatePurchaseOrders(db(), m_empresa, common::AuditStamp { QDate(2026, 2, 15), QTime(9, 0), u"X"_s },
-        { requisition });
+    const auto result = purchasing::generatePurchaseOrders(
+        db(), m_empresa, common::AuditStamp { QDate(2026, 2, 15), QTime(9, 0), u"X"_s }, { requisition });
     ASSERT_EQ(result.orders.size(), 1u);
     const qint64 id = result.orders.front();
     auto window = open();

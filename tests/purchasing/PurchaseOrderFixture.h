@@ -20,12 +20,14 @@ protected:
     void SetUp() override
     {
         const qint64 companyPartner = partner(QStringLiteral("Quintara Indústria Ltda"));
-        m_empresa = db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("ID_ENTIDADE"), companyPartner } });
+        m_empresa
+            = db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("ID_ENTIDADE"), companyPartner } });
         m_otherEmpresa
             = db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("ID_ENTIDADE"), companyPartner } });
         m_lowSupplier = partner(QStringLiteral("Fornecedor Sete"));
         m_highSupplier = partner(QStringLiteral("Fornecedor Doze"));
-        m_unit = db().insert(QStringLiteral("UNIDADES"), QStringLiteral("ID_Unidade"), { { QStringLiteral("Unidade"), QStringLiteral("KG") } });
+        m_unit = db().insert(
+            QStringLiteral("UNIDADES"), QStringLiteral("ID_Unidade"), { { QStringLiteral("Unidade"), QStringLiteral("KG") } });
         m_item = item(QStringLiteral("CHAPA ACO 2MM"));
     }
 
@@ -58,8 +60,9 @@ protected:
 
     qint64 quotation(qint64 idRequisicao, qint64 supplier, const char* subTotal, bool fit = true, platform::ColumnValues extra = {})
     {
-        const platform::ColumnValues defaults { { QStringLiteral("ID_EMPRESA"), m_empresa }, { QStringLiteral("ID_REQUISICAO"), idRequisicao },
-            { QStringLiteral("ID_ITEM"), m_item }, { QStringLiteral("ID_ENTIDADE"), supplier }, { QStringLiteral("Quantidade"), num("1") },
+        const platform::ColumnValues defaults { { QStringLiteral("ID_EMPRESA"), m_empresa },
+            { QStringLiteral("ID_REQUISICAO"), idRequisicao }, { QStringLiteral("ID_ITEM"), m_item },
+            { QStringLiteral("ID_ENTIDADE"), supplier }, { QStringLiteral("Quantidade"), num("1") },
             { QStringLiteral("Valor_Unitario"), num(subTotal) }, { QStringLiteral("SubTotal"), num(subTotal) },
             { QStringLiteral("Gerar_Pedido"), fit } };
         return db().insert(QStringLiteral("COMPRAS_COTACAO"), QStringLiteral("ID_COTACAO"), withDefaults(extra, defaults));

@@ -158,8 +158,7 @@ TEST_F(PurchaseOrderGenerationTest, LinesCopyTheQuotationsValuesExactly)
     const qint64 req = requisition();
     const QString hostile = u"D'Ávila'; DROP TABLE COMPRAS_PEDIDO; --"_s;
     const QString longNote(10000, u'x');
-    quotation(req, m_lowSupplier, "20.01",
-        true,
+    quotation(req, m_lowSupplier, "20.01", true,
         { { u"Contato"_s, hostile }, { u"OBS"_s, longNote }, { u"Prazo_Entrega"_s, QDate(2026, 3, 31) }, { u"Quantidade"_s, num("3") },
             { u"Valor_Unitario"_s, num("6.67") }, { u"Valor_Frete"_s, num("15.00") }, { u"ID_FORMA_PG0TO"_s, 4 },
             { u"Valor_Cambial"_s, num("5.123456") } });

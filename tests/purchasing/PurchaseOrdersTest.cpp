@@ -50,7 +50,8 @@ protected:
 
     qint64 lineId(qint64 idPedido, qint64 number)
     {
-        return scalarInt(u"SELECT ID_PEDIDO_COMPRA_ITEM FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? AND NUM_ITEM = ? AND EXCLUIDO = ?"_s,
+        return scalarInt(
+            u"SELECT ID_PEDIDO_COMPRA_ITEM FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? AND NUM_ITEM = ? AND EXCLUIDO = ?"_s,
             { idPedido, number, false });
     }
 
@@ -73,7 +74,7 @@ protected:
 struct TotalsCase {
     const char* name;
     std::vector<std::array<const char*, 4>> lines; // subtotal, ICMS, IPI, freight
-    std::array<const char*, 5> expected;           // products, freight, ICMS, IPI, order
+    std::array<const char*, 5> expected; // products, freight, ICMS, IPI, order
 };
 
 TEST_F(PurchaseOrdersTest, TotalsAreExactSumsStoredAtCents)
@@ -104,8 +105,8 @@ TEST_F(PurchaseOrdersTest, DeletingTheOnlyLineLeavesFiveZerosAndOrderZeroOrAnoth
     EXPECT_EQ(purchasing::EXCLUIR_PEDIDO_ITEM(db(), m_stamp, m_empresa, pedido, lineId(pedido, 1)), PurchaseOrderTotals {});
     EXPECT_EQ(purchasing::readPurchaseOrderTotals(db(), m_empresa, pedido), PurchaseOrderTotals {});
 
-    const qint64 foreign = db().insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s,
-        { { u"ID_EMPRESA"_s, m_otherEmpresa }, { u"Total_Pedido"_s, num("9.99") } });
+    const qint64 foreign = db().insert(
+        u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, { { u"ID_EMPRESA"_s, m_otherEmpresa }, { u"Total_Pedido"_s, num("9.99") } });
     (void)purchasing::CALCULA_VALOR_PEDIDO_COMPRA(db(), m_empresa, foreign);
     (void)purchasing::CALCULA_VALOR_PEDIDO_COMPRA(db(), m_empresa, 0);
     EXPECT_EQ(purchasing::readPurchaseOrderTotals(db(), m_otherEmpresa, foreign).Total_Pedido, dec("9.99"));
@@ -247,7 +248,8 @@ TEST_F(PurchaseOrdersTest, ReturnToQuotationDeletesTheOrderAndReopensItsQuotatio
     EXPECT_TRUE(flag(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, pedido, u"EXCLUIDO"_s));
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ?"_s, { pedido, true }), 3);
     for (const qint64 q : { q1, q2 }) {
-        const auto row = db().selectOne(u"SELECT Pedido_Gerado, Gerar_Pedido, ID_PEDIDO_COMPRA FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s, { q });
+        const auto row
+            = db().selectOne(u"SELECT Pedido_Gerado, Gerar_Pedido, ID_PEDIDO_COMPRA FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s, { q });
         EXPECT_FALSE(row->flag(u"Pedido_Gerado"_s));
         EXPECT_FALSE(row->flag(u"Gerar_Pedido"_s));
         EXPECT_EQ(row->int64(u"ID_PEDIDO_COMPRA"_s), 0);
@@ -311,8 +313,8 @@ TEST_F(PurchaseOrdersTest, HeaderSaveNeedsASupplierAndKeepsObservationsWhole)
     EXPECT_EQ(purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_empresa, pedido, m_lowSupplier, QString()), pedido);
     EXPECT_TRUE(db().selectOne(u"SELECT OBS FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ?"_s, { pedido })->isNull(u"OBS"_s));
     EXPECT_FALSE(purchasing::loadPurchaseOrder(db(), m_otherEmpresa, pedido));
-    EXPECT_THROW((void)purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_otherEmpresa, pedido, m_lowSupplier, QString()),
-        PurchaseOrderRefusal);
+    EXPECT_THROW(
+        (void)purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_otherEmpresa, pedido, m_lowSupplier, QString()), PurchaseOrderRefusal);
     EXPECT_EQ(purchasing::appendFiscalTerm(QString(), u"Isento de IPI"_s), u" / Isento de IPI"_s);
 }
 
@@ -323,7 +325,8 @@ TEST_F(PurchaseOrdersTest, TheListFiltersByCompanyPeriodPrintedFlagAndWholeNumbe
         { { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ENTIDADE"_s, m_highSupplier }, { u"DATA_CADASTRO"_s, QDate(2026, 2, 28) } });
     const qint64 printed = order(m_lowSupplier, { { u"Impresso"_s, true } });
     order(m_lowSupplier, { { u"EXCLUIDO"_s, true } });
-    db().insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, { { u"ID_EMPRESA"_s, m_otherEmpresa }, { u"DATA_CADASTRO"_s, QDate(2026, 2, 1) } });
+    db().insert(
+        u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, { { u"ID_EMPRESA"_s, m_otherEmpresa }, { u"DATA_CADASTRO"_s, QDate(2026, 2, 1) } });
 
     const auto ids = [&](const purchasing::PurchaseOrderFilter& filter) {
         std::vector<qint64> result;

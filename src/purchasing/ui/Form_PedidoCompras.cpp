@@ -177,8 +177,8 @@ QWidget* Form_PedidoCompras::buildListArea()
     m_lstItens = makeList(u"ListView_Pedido_Compra_Itens"_s,
         { { u"ID_PEDIDO_COMPRA_ITEM"_s, 0, {} }, { u"ID_PEDIDO_COMPRA"_s, 0, {} }, { u"NºItem "_s, 55, Qt::AlignCenter },
             { u"Cotação"_s, 60, Qt::AlignLeft }, { u"Nº Req."_s, 60, Qt::AlignLeft }, { u"ID_Item"_s, 0, {} },
-            { u"Descrição do Produto / Item"_s, 240, Qt::AlignLeft }, { u"Un."_s, 45, Qt::AlignCenter },
-            { u"Qtde"_s, 80, Qt::AlignRight }, { u"Valor SubTotal"_s, 110, Qt::AlignRight }, { u"Prazo Entrega"_s, 90, Qt::AlignCenter } });
+            { u"Descrição do Produto / Item"_s, 240, Qt::AlignLeft }, { u"Un."_s, 45, Qt::AlignCenter }, { u"Qtde"_s, 80, Qt::AlignRight },
+            { u"Valor SubTotal"_s, 110, Qt::AlignRight }, { u"Prazo Entrega"_s, 90, Qt::AlignCenter } });
     lines->addWidget(m_lstItens, 1);
     auto* lineButtons = new QHBoxLayout;
     lineButtons->addWidget(makeButton(u"cmd_NOVO_PedCompra_item"_s, u"Adicionar Item"_s, u"ADICIONAR"_s));
@@ -464,8 +464,8 @@ void Form_PedidoCompras::cmd_SalvarItem_Click()
         return;
     }
     if (!written(u"O Pedido de Compra não foi salvo."_s, [&] {
-            (void)SALVAR_PEDIDO_COMPRA(database(), common::AuditStamp::fromSession(), empresa(), m_idPedidoEditando, m_idEntidade,
-                m_txtObs->toPlainText());
+            (void)SALVAR_PEDIDO_COMPRA(
+                database(), common::AuditStamp::fromSession(), empresa(), m_idPedidoEditando, m_idEntidade, m_txtObs->toPlainText());
         }))
         return;
     m_idPedidoEditando = 0;
@@ -535,7 +535,8 @@ void Form_PedidoCompras::cmd_Imprimir_Click()
     if (m_idPedido == 0)
         return;
     std::optional<bool> printed;
-    if (!written(u"O Pedido de Compra não pôde ser lido."_s, [&] { printed = VERIFICAR_SE_JA_FOI_IMPRESSO(database(), empresa(), m_idPedido); }))
+    if (!written(
+            u"O Pedido de Compra não pôde ser lido."_s, [&] { printed = VERIFICAR_SE_JA_FOI_IMPRESSO(database(), empresa(), m_idPedido); }))
         return;
     if (!printed)
         return;

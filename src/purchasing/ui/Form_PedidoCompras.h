@@ -12,7 +12,7 @@ class QRadioButton;
 namespace platform {
 class ComboBox;
 class ListView;
-}
+} // namespace platform
 
 namespace purchasing {
 

@@ -1,10 +1,10 @@
 #include "purchasing/ui/PurchaseOrderLineFrame.h"
 
+#include "common/AuditStamp.h"
 #include "common/LookupRoutinesItems.h"
-#include "common/RegisterChecks.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/LookupRoutinesTrade.h"
-#include "common/AuditStamp.h"
+#include "common/RegisterChecks.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
@@ -201,7 +201,8 @@ void PurchaseOrderLineFrame::LIMPA_TEXT_PED_COMPRA_ITENS()
 {
     for (platform::ComboBox* box : { m_cboItem, m_cboItemCodigo, m_cboFormaPgto, m_cboCentroCusto, m_cboTracker })
         clearCombo(box);
-    for (QLineEdit* box : { m_txtQtde, m_txtValorUnitario, m_txtIPI, m_txtICMS, m_txtValorFrete, m_txtSubTotal, m_txtPrazoEntrega, m_txtUnidade })
+    for (QLineEdit* box :
+        { m_txtQtde, m_txtValorUnitario, m_txtIPI, m_txtICMS, m_txtValorFrete, m_txtSubTotal, m_txtPrazoEntrega, m_txtUnidade })
         box->clear();
     m_lblPedCompra->clear();
     m_lblNomeFornecedor->clear();
@@ -222,8 +223,8 @@ void PurchaseOrderLineFrame::LIMPA_TEXT_PED_COMPRA_ITENS()
 void PurchaseOrderLineFrame::PREENCHER_N_PED_FORNECEDOR()
 {
     m_idEntidade = 0;
-    const auto row = database().selectOne(u"SELECT ID_ENTIDADE FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ?"_s,
-        { m_idPedido, empresa() });
+    const auto row = database().selectOne(
+        u"SELECT ID_ENTIDADE FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ?"_s, { m_idPedido, empresa() });
     if (row)
         m_idEntidade = row->int64(u"ID_ENTIDADE"_s);
     m_lblPedCompra->setText(u"Pedido Compra Nº - %1"_s.arg(m_idPedido));
