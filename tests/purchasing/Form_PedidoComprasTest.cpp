@@ -255,9 +255,9 @@ TEST_F(Form_PedidoComprasTest, ReturnToQuotationReopensTheQuotationsOnce)
     EXPECT_FALSE(db().selectOne(u"SELECT Pedido_Gerado FROM COMPRAS_REQUISICAO"_s)->flag(u"Pedido_Gerado"_s));
 
     const qsizetype told = messages().size();
-    m_dialogs->answerMessage(DialogAnswer::Yes);
-    click(*window, u"cmd_EXCLUIR"_s);
-    EXPECT_EQ(messages().size(), told + 1) << "only the question: a second return tells nothing";
+    for (const QString& button : { u"cmd_EXCLUIR"_s, u"cmd_EXCLUIR_DEF"_s, u"cmd_Imprimir"_s })
+        click(*window, button);
+    EXPECT_EQ(messages().size(), told) << "after the return no action reaches the deleted order";
 }
 
 TEST_F(Form_PedidoComprasTest, PrintingSetsThePrintedFlagOnlyWhenTheReportRan)

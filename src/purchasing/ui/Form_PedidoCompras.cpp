@@ -496,8 +496,11 @@ void Form_PedidoCompras::cmd_Add_Obs_Click()
     }
 }
 
+// The order is deleted: no action may reach it any more, so none is current.
 void Form_PedidoCompras::afterOrderGone()
 {
+    m_idPedido = 0;
+    m_idLinha = 0;
     CARREGA_LISTVIEW_PEDIDOS_COMPRA();
     m_lstItens->clear();
     LIMPA_TEXT_VALORES_PEDIDO();
@@ -513,9 +516,10 @@ void Form_PedidoCompras::cmd_EXCLUIR_Click()
     if (!written(u"O Pedido de Compra não foi estornado."_s,
             [&] { returned = returnPurchaseOrderToQuotation(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido); }))
         return;
+    const qint64 idPedido = m_idPedido;
     afterOrderGone();
     if (returned)
-        platform::tell(returnedNotice(m_idPedido), u"ESTORNADO."_s, platform::MessageIcon::Information);
+        platform::tell(returnedNotice(idPedido), u"ESTORNADO."_s, platform::MessageIcon::Information);
 }
 
 void Form_PedidoCompras::cmd_EXCLUIR_DEF_Click()
