@@ -1,5 +1,6 @@
 #include "purchasing/ui/PurchasingWindows.h"
 
+#include "purchasing/ui/Form_PedidoCompras.h"
 #include "purchasing/ui/Form_RecebimentoMaterial.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -7,10 +8,11 @@ namespace purchasing {
 
 using namespace Qt::StringLiterals;
 
-void registerPurchasingWindows([[maybe_unused]] shell::WindowRegistry& registry)
+void registerPurchasingWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_RecebimentoMaterial"_s, [] { return new Form_RecebimentoMaterial; });
+    registry.registerWindow(u"Form_PedidoCompras"_s, [] { return new Form_PedidoCompras; });
 }
 
 } // namespace purchasing

@@ -1,0 +1,169 @@
+#include "purchasing/PurchaseOrderLines.h"
+
+#include "common/NullableValues.h"
+#include "common/RegisterChecks.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "purchasing/PurchaseOrderRefusal.h"
+#include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchasingWrites.h"
+
+namespace purchasing {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+const QString kItens = u"COMPRAS_PEDIDO_ITENS"_s;
+const QString kItemKey = u"ID_PEDIDO_COMPRA_ITEM"_s;
+
+const QString kLineSelect = u"SELECT L.ID_PEDIDO_COMPRA_ITEM, L.ID_PEDIDO_COMPRA, L.NUM_ITEM, L.ID_COTACAO, L.ID_REQUISICAO, L.ID_ITEM, "
+                            u"L.ID_ENTIDADE, L.ID_FORMA_PG0TO, L.ID_CCusto, L.ID_MOEDA, L.ID_RASTREIO, L.Quantidade, L.Valor_Unitario, "
+                            u"L.IPI, L.ICMS, L.Valor_Frete, L.SubTotal, L.Prazo_Entrega, L.OBS, I.DESCRI_EXT_ITEM, U.Unidade "
+                            u"FROM COMPRAS_PEDIDO_ITENS L LEFT JOIN ITEM I ON I.ID_ITEM = L.ID_ITEM "
+                            u"LEFT JOIN UNIDADES U ON U.ID_Unidade = I.ID_Unidade "_s;
+
+PurchaseOrderLineRecord lineFrom(const platform::RowReader& row)
+{
+    PurchaseOrderLineRecord record;
+    record.ID_PEDIDO_COMPRA_ITEM = row.int64(kItemKey);
+    record.ID_PEDIDO_COMPRA = row.int64(u"ID_PEDIDO_COMPRA"_s);
+    record.NUM_ITEM = row.int64(u"NUM_ITEM"_s);
+    record.ID_COTACAO = row.int64(u"ID_COTACAO"_s);
+    record.ID_REQUISICAO = row.int64(u"ID_REQUISICAO"_s);
+    PurchaseOrderLine& line = record.line;
+    line.ID_ITEM = row.int64(u"ID_ITEM"_s);
+    line.ID_ENTIDADE = row.int64(u"ID_ENTIDADE"_s);
+    line.ID_FORMA_PG0TO = row.int64(u"ID_FORMA_PG0TO"_s);
+    line.ID_CCusto = row.int64(u"ID_CCusto"_s);
+    line.ID_MOEDA = row.int64(u"ID_MOEDA"_s);
+    line.ID_RASTREIO = row.int64(u"ID_RASTREIO"_s);
+    line.Quantidade = row.decimal(u"Quantidade"_s);
+    line.Valor_Unitario = row.decimal(u"Valor_Unitario"_s);
+    line.IPI = row.decimal(u"IPI"_s);
+    line.ICMS = row.decimal(u"ICMS"_s);
+    line.Valor_Frete = row.decimal(u"Valor_Frete"_s);
+    line.SubTotal = row.decimal(u"SubTotal"_s);
+    line.Prazo_Entrega = row.date(u"Prazo_Entrega"_s);
+    line.OBS = row.text(u"OBS"_s);
+    record.DESCRI_EXT_ITEM = row.text(u"DESCRI_EXT_ITEM"_s);
+    record.Unidade = row.text(u"Unidade"_s);
+    return record;
+}
+
+QVariant number(const Decimal& value)
+{
+    return QVariant::fromValue(value);
+}
+
+qint64 positiveOrZero(qint64 id)
+{
+    return id > 0 ? id : 0;
+}
+
+} // namespace
+
+std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
+{
+    std::vector<PurchaseOrderLineRecord> records;
+    platform::Query query = db.select(kLineSelect
+            + u"WHERE L.ID_PEDIDO_COMPRA = ? AND L.ID_EMPRESA = ? AND L.EXCLUIDO = ? "
+              u"ORDER BY L.NUM_ITEM"_s,
+        { idPedidoCompra, idEmpresa, false });
+    while (query.next())
+        records.push_back(lineFrom(query));
+    return records;
+}
+
+std::optional<PurchaseOrderLineRecord> loadPurchaseOrderLine(platform::Database& db, qint64 idEmpresa, qint64 idLinha)
+{
+    const auto row = db.selectOne(
+        kLineSelect + u"WHERE L.ID_PEDIDO_COMPRA_ITEM = ? AND L.ID_EMPRESA = ? AND L.EXCLUIDO = ?"_s, { idLinha, idEmpresa, false });
+    if (!row)
+        return std::nullopt;
+    return lineFrom(*row);
+}
+
+bool CHECAR_REQUISICAO_PED_COMPRA_ITEM(platform::Database& db, qint64 idEmpresa, qint64 idLinha)
+{
+    const auto row = db.selectOne(
+        u"SELECT ID_COTACAO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ? AND ID_EMPRESA = ?"_s, { idLinha, idEmpresa });
+    return row && row->int64(u"ID_COTACAO"_s) > 0;
+}
+
+Decimal CALCULA_VALOR_SUBTOTAL(const Decimal& quantidade, const Decimal& valorUnitario)
+{
+    return (quantidade * valorUnitario).rounded(2);
+}
+
+PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
+    qint64 idPedidoCompra, qint64 idLinha, const PurchaseOrderLine& line)
+{
+    if (line.ID_ITEM <= 0)
+        throw PurchaseOrderRefusal(QString::fromUtf8(kNoItemMessage));
+    if (!line.Prazo_Entrega.isValid())
+        throw PurchaseOrderRefusal(QString::fromUtf8(kBadDeliveryDateMessage));
+    const bool insert = idLinha == 0;
+    platform::ColumnValues values;
+    stamp.addTo(values, insert ? common::AuditWrite::Insert : common::AuditWrite::Change);
+    values.insert(values.end(),
+        { { u"ID_ITEM"_s, line.ID_ITEM }, { u"ID_ENTIDADE"_s, positiveOrZero(line.ID_ENTIDADE) },
+            { u"ID_FORMA_PG0TO"_s, positiveOrZero(line.ID_FORMA_PG0TO) }, { u"ID_CCusto"_s, positiveOrZero(line.ID_CCusto) },
+            { u"Quantidade"_s, number(line.Quantidade) }, { u"Valor_Unitario"_s, number(line.Valor_Unitario) },
+            { u"IPI"_s, number(line.IPI) }, { u"ICMS"_s, number(line.ICMS) }, { u"Valor_Frete"_s, number(line.Valor_Frete) },
+            { u"SubTotal"_s, number(line.SubTotal) }, { u"Prazo_Entrega"_s, line.Prazo_Entrega },
+            { u"OBS"_s, common::textOrNull(line.OBS) }, { u"ID_MOEDA"_s, positiveOrZero(line.ID_MOEDA) },
+            { u"ID_RASTREIO"_s, positiveOrZero(line.ID_RASTREIO) } });
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra))
+            throw PurchaseOrderRefusal(QString::fromUtf8(kNoOrderMessage));
+        if (insert) {
+            platform::ColumnValues inserted = values;
+            inserted.insert(inserted.end(),
+                { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_COTACAO"_s, 0 }, { u"ID_REQUISICAO"_s, 0 },
+                    { u"ID_PEDIDO_COMPRA"_s, idPedidoCompra },
+                    { u"NUM_ITEM"_s, common::PROXIMO_NUM_ITEM_PEDIDO_COMPRA(db, idPedidoCompra) } });
+            (void)db.insert(kItens, kItemKey, inserted);
+        } else {
+            const int changed = updateWhere(db, kItens, values,
+                u"ID_PEDIDO_COMPRA_ITEM = ? AND ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ? AND ID_COTACAO = ?"_s,
+                { idLinha, idPedidoCompra, false, 0 });
+            if (changed != 1) {
+                throw PurchaseOrderRefusal(CHECAR_REQUISICAO_PED_COMPRA_ITEM(db, idEmpresa, idLinha)
+                        ? QString::fromUtf8(kGeneratedLineMessage)
+                        : u"Item do Pedido não encontrado."_s);
+            }
+        }
+        const PurchaseOrderTotals totals = CALCULA_VALOR_PEDIDO_COMPRA(db, idEmpresa, idPedidoCompra);
+        transaction.commit();
+        return totals;
+    });
+}
+
+PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idLinha)
+{
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra))
+            throw PurchaseOrderRefusal(QString::fromUtf8(kNoOrderMessage));
+        const auto line = db.selectOne(u"SELECT ID_COTACAO, ID_REQUISICAO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ? "
+                                       u"AND ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ?"_s,
+            { idLinha, idPedidoCompra, false });
+        if (line) {
+            platform::ColumnValues deleted = stamp.columns(common::AuditWrite::Change);
+            deleted.emplace_back(u"EXCLUIDO"_s, true);
+            (void)db.update(kItens, kItemKey, idLinha, deleted);
+            if (line->int64(u"ID_COTACAO"_s) > 0)
+                returnGeneratedLine(db, stamp, idPedidoCompra, line->int64(u"ID_COTACAO"_s), line->int64(u"ID_REQUISICAO"_s));
+        }
+        const PurchaseOrderTotals totals = CALCULA_VALOR_PEDIDO_COMPRA(db, idEmpresa, idPedidoCompra);
+        transaction.commit();
+        return totals;
+    });
+}
+
+} // namespace purchasing

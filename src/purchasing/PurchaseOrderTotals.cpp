@@ -1,0 +1,75 @@
+#include "purchasing/PurchaseOrderTotals.h"
+
+#include "platform/data/Database.h"
+
+namespace purchasing {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+constexpr int kMoneyPlaces = 2;
+
+QVariant money(const Decimal& value)
+{
+    return QVariant::fromValue(value);
+}
+
+} // namespace
+
+PurchaseOrderTotals sumPurchaseOrderLines(platform::Database& db, qint64 idPedidoCompra)
+{
+    const Decimal percent = Decimal::fromUnscaled(1, 2);
+    Decimal products;
+    Decimal freight;
+    Decimal icms;
+    Decimal ipi;
+    platform::Query lines
+        = db.select(u"SELECT SubTotal, Valor_Frete, ICMS, IPI FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ?"_s,
+            { idPedidoCompra, false });
+    while (lines.next()) {
+        const Decimal subTotal = lines.decimal(u"SubTotal"_s);
+        products += subTotal;
+        freight += lines.decimal(u"Valor_Frete"_s);
+        icms += subTotal * lines.decimal(u"ICMS"_s) * percent;
+        ipi += subTotal * lines.decimal(u"IPI"_s) * percent;
+    }
+    PurchaseOrderTotals totals;
+    totals.Total_Produtos = products.rounded(kMoneyPlaces);
+    totals.Total_Frete = freight.rounded(kMoneyPlaces);
+    totals.Total_ICMS = icms.rounded(kMoneyPlaces);
+    totals.Total_IPI = ipi.rounded(kMoneyPlaces);
+    totals.Total_Pedido = (freight + products + ipi).rounded(kMoneyPlaces);
+    return totals;
+}
+
+PurchaseOrderTotals CALCULA_VALOR_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
+{
+    if (idPedidoCompra == 0)
+        return {};
+    const bool ours = db.selectOne(u"SELECT ID_PEDIDO_COMPRA FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ?"_s,
+                            { idPedidoCompra, idEmpresa })
+                          .has_value();
+    if (!ours)
+        return {};
+    const PurchaseOrderTotals totals = sumPurchaseOrderLines(db, idPedidoCompra);
+    (void)db.update(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, idPedidoCompra,
+        { { u"Total_Produtos"_s, money(totals.Total_Produtos) }, { u"Total_Pedido"_s, money(totals.Total_Pedido) },
+            { u"Total_ICMS"_s, money(totals.Total_ICMS) }, { u"Total_IPI"_s, money(totals.Total_IPI) },
+            { u"Total_Frete"_s, money(totals.Total_Frete) } });
+    return totals;
+}
+
+PurchaseOrderTotals readPurchaseOrderTotals(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
+{
+    const auto row = db.selectOne(u"SELECT Total_Produtos, Total_Frete, Total_ICMS, Total_IPI, Total_Pedido FROM COMPRAS_PEDIDO "
+                                  u"WHERE ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ?"_s,
+        { idPedidoCompra, idEmpresa });
+    if (!row)
+        return {};
+    return { row->decimal(u"Total_Produtos"_s), row->decimal(u"Total_Frete"_s), row->decimal(u"Total_ICMS"_s), row->decimal(u"Total_IPI"_s),
+        row->decimal(u"Total_Pedido"_s) };
+}
+
+} // namespace purchasing

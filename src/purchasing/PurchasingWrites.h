@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/data/Database.h"
+
+namespace common {
+struct AuditStamp;
+}
+
+// Writes the purchasing routines share.
+namespace purchasing {
+
+// UPDATE table SET the values WHERE the condition, for a change that applies only to rows
+// still in the state it starts from (a conditional update decides in one statement, so a
+// row changed meanwhile by another workstation is left alone). The condition is SQL text of
+// the caller with "?" for its bound parameters, never a value. The count of rows changed.
+[[nodiscard]] int updateWhere(platform::Database& db, const QString& table, const platform::ColumnValues& values, const QString& condition,
+    const QVariantList& conditionParams);
+
+// Gives a generated line's quotation and requisition back to purchasing, inside the caller's
+// transaction: the quotation is reopened (not fit to buy, no order) only while it still points
+// to this order, and the requisition loses Pedido_Gerado only when none of its quotations
+// remains in a live order.
+void returnGeneratedLine(
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idPedidoCompra, qint64 idCotacao, qint64 idRequisicao);
+
+// Locks the company's live order for the rest of the transaction; false when there is none.
+[[nodiscard]] bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
+
+} // namespace purchasing

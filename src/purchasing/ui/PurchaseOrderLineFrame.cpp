@@ -1,0 +1,352 @@
+#include "purchasing/ui/PurchaseOrderLineFrame.h"
+
+#include "common/AuditStamp.h"
+#include "common/LookupRoutinesItems.h"
+#include "common/LookupRoutinesPartners.h"
+#include "common/LookupRoutinesTrade.h"
+#include "common/RegisterChecks.h"
+#include "common/Session.h"
+#include "common/ui/LookupCombosItems.h"
+#include "common/ui/LookupCombosPartners.h"
+#include "common/ui/LookupCombosTrade.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
+#include "purchasing/PurchaseOrderLines.h"
+#include "purchasing/PurchaseOrderRefusal.h"
+#include "purchasing/ui/PurchasingWindowSupport.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace purchasing {
+
+using namespace Qt::StringLiterals;
+using namespace window_support;
+
+namespace {
+
+const QString kMoney = u"###,##0.00"_s;
+constexpr int kCodigoExterno = 1;
+constexpr int kDescricaoExterna = 3;
+constexpr int kRazaoSocial = 0;
+constexpr int kSemFinalidade = 0;
+constexpr qint64 kMoedaPadrao = 1;
+
+QString money(const platform::Decimal& value)
+{
+    return platform::formatNumber(value, kMoney);
+}
+
+void clearCombo(platform::ComboBox* combo)
+{
+    combo->setCurrentIndex(-1);
+    combo->setEditText({});
+}
+
+} // namespace
+
+PurchaseOrderLineFrame::PurchaseOrderLineFrame(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(u"frame_add_PedCompra_Item"_s);
+    setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(this);
+    auto* captions = new QHBoxLayout;
+    m_lblPedCompra = new QLabel(this);
+    m_lblPedCompra->setObjectName(u"lbl_ped_Compra"_s);
+    m_lblNomeFornecedor = new QLabel(this);
+    m_lblNomeFornecedor->setObjectName(u"lbl_nome_Fornecedor"_s);
+    captions->addWidget(m_lblPedCompra);
+    captions->addWidget(m_lblNomeFornecedor, 1);
+    layout->addLayout(captions);
+
+    auto* columns = new QHBoxLayout;
+    auto* left = new QFormLayout;
+    auto* middle = new QFormLayout;
+    auto* right = new QFormLayout;
+    const auto combo = [this](QFormLayout* form, const QString& name, const QString& label) {
+        auto* box = new platform::ComboBox(this);
+        form->addRow(label, addBox(name, label, box));
+        return box;
+    };
+    const auto line = [this](QFormLayout* form, const QString& name, const QString& label) {
+        auto* box = new QLineEdit(this);
+        box->setAlignment(Qt::AlignCenter);
+        form->addRow(label, addBox(name, label, box));
+        return box;
+    };
+    m_cboItem = combo(left, u"cbo_Item"_s, u"Produto - Descrição"_s);
+    m_cboItemCodigo = combo(left, u"cbo_Item_Codigo"_s, u"Produto - Código"_s);
+    m_txtUnidade = line(left, u"txt_unidade"_s, u"Unidade"_s);
+    m_cboFormaPgto = combo(left, u"cbo_forma_pgto"_s, u"Forma de Pagamento"_s);
+    m_cboCentroCusto = combo(left, u"cbo_Centro_Custo"_s, u"Centro de Custo"_s);
+    m_txtQtde = line(middle, u"txt_Qtde"_s, u"Qtde"_s);
+    m_txtValorUnitario = line(middle, u"txt_valor_unitario"_s, u"Valor Unitário"_s);
+    m_txtIPI = line(middle, u"txt_IPI"_s, u"% IPI"_s);
+    m_txtICMS = line(middle, u"txt_ICMS"_s, u"% ICMS"_s);
+    m_txtSubTotal = line(right, u"txt_subTotal"_s, u"Sub Total"_s);
+    m_txtValorFrete = line(right, u"txt_Valor_Frete"_s, u"Valor Frete"_s);
+    m_txtPrazoEntrega = line(right, u"txt_Prazo_Entrega"_s, u"Prazo Entrega"_s);
+    m_cboMoeda = combo(right, u"cbo_Moeda"_s, u"Moeda"_s);
+    m_cboTracker = combo(right, u"cbo_tracker_id"_s, u"Tracker"_s);
+    columns->addLayout(left, 3);
+    columns->addLayout(middle, 2);
+    columns->addLayout(right, 2);
+    layout->addLayout(columns);
+    m_txtObsItem = new QPlainTextEdit(this);
+    m_txtObsItem->setMaximumHeight(60);
+    layout->addWidget(new QLabel(u"Observações"_s, this));
+    layout->addWidget(addBox(u"txt_obs_Item"_s, u"Observações"_s, m_txtObsItem));
+
+    m_columns.add(u"OBS"_s, m_txtObsItem);
+    m_numberBoxes = { { m_txtQtde, u"Qtde"_s }, { m_txtValorUnitario, u"Valor Unitário"_s }, { m_txtIPI, u"% IPI"_s },
+        { m_txtICMS, u"% ICMS"_s }, { m_txtSubTotal, u"Sub Total"_s }, { m_txtValorFrete, u"Valor Frete"_s } };
+    const QStringList numberColumns { u"Quantidade"_s, u"Valor_Unitario"_s, u"IPI"_s, u"ICMS"_s, u"SubTotal"_s, u"Valor_Frete"_s };
+    for (std::size_t i = 0; i < m_numberBoxes.size(); ++i)
+        m_columns.add(numberColumns.at(static_cast<int>(i)), m_numberBoxes[i].first);
+
+    auto* buttons = new QHBoxLayout;
+    auto* salvar = new QPushButton(u"Salvar"_s, this);
+    salvar->setObjectName(u"cmd_salvar_Itens"_s);
+    salvar->setToolTip(u"salvar item do pedido"_s);
+    auto* fechar = new QPushButton(u"Fechar"_s, this);
+    fechar->setObjectName(u"cmd_FecharAdicionaItens"_s);
+    buttons->addStretch();
+    buttons->addWidget(salvar);
+    buttons->addWidget(fechar);
+    layout->addLayout(buttons);
+
+    connect(salvar, &QPushButton::clicked, this, &PurchaseOrderLineFrame::cmd_salvar_Itens_Click);
+    connect(fechar, &QPushButton::clicked, this, &PurchaseOrderLineFrame::cmd_FecharAdicionaItens_Click);
+    for (QLineEdit* box : { m_txtQtde, m_txtValorUnitario })
+        connect(box, &QLineEdit::editingFinished, this, &PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL);
+    connectCombos();
+}
+
+QWidget* PurchaseOrderLineFrame::addBox(const QString& name, const QString& label, QWidget* box)
+{
+    box->setObjectName(name);
+    box->setAccessibleName(label);
+    return box;
+}
+
+void PurchaseOrderLineFrame::loadCombos()
+{
+    try {
+        common::CARREGA_COMBO_ITENS(*m_cboItem, kDescricaoExterna, kSemFinalidade);
+        common::CARREGA_COMBO_ITENS(*m_cboItemCodigo, kCodigoExterno, kSemFinalidade);
+        common::CARREGA_COMBO_FORMA_PGTO(*m_cboFormaPgto);
+        common::CARREGA_COMBO_CCUSTO(*m_cboCentroCusto);
+        common::CARREGA_COMBO_MOEDAS(*m_cboMoeda);
+        common::CARREGA_COMBO_RASTREIOS(*m_cboTracker);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"Não foi possível carregar os itens e as listas do pedido."_s, error.userText());
+    }
+    for (platform::ComboBox* box : { m_cboItem, m_cboItemCodigo, m_cboFormaPgto, m_cboCentroCusto, m_cboMoeda, m_cboTracker })
+        clearCombo(box);
+}
+
+void PurchaseOrderLineFrame::connectCombos()
+{
+    const auto pickItem = [this](platform::ComboBox* box, int kind) {
+        m_idItem = common::RETORNA_ID_ITEM(database(), box->currentText(), kind);
+        CARREGA_DADOS_PRODUTO();
+    };
+    connect(m_cboItem, &platform::ComboBox::clicked, this, [this, pickItem] { pickItem(m_cboItem, kDescricaoExterna); });
+    connect(m_cboItemCodigo, &platform::ComboBox::clicked, this, [this, pickItem] { pickItem(m_cboItemCodigo, kCodigoExterno); });
+    for (auto [box, other] : { std::pair { m_cboItem, m_cboItemCodigo }, std::pair { m_cboItemCodigo, m_cboItem } }) {
+        connect(box, &platform::ComboBox::changed, this, [this, other](const QString& text) {
+            if (!text.isEmpty())
+                return;
+            m_idItem = 0;
+            m_txtUnidade->clear();
+            if (!other->currentText().isEmpty())
+                clearCombo(other);
+        });
+    }
+    const auto lookup = [this](platform::ComboBox* box, qint64& id, auto find) {
+        connect(box, &platform::ComboBox::clicked, this, [box, &id, find] { id = find(box->currentText()); });
+        connect(box, &platform::ComboBox::changed, this, [&id](const QString& text) {
+            if (text.isEmpty())
+                id = 0;
+        });
+    };
+    lookup(m_cboFormaPgto, m_idFormaPgto, [](const QString& text) { return common::RETORNA_ID_FORMA_PGTO(database(), text); });
+    lookup(m_cboCentroCusto, m_idCCusto, [](const QString& text) { return common::RETORNA_ID_CCUSTO(database(), text); });
+    lookup(m_cboMoeda, m_idMoeda, [](const QString& text) { return common::RETORNA_ID_MOEDA(database(), text); });
+    lookup(m_cboTracker, m_idRastreio, [this](const QString&) { return m_cboTracker->currentId(); });
+}
+
+void PurchaseOrderLineFrame::open(qint64 idPedidoCompra, qint64 idLinha)
+{
+    m_idPedido = idPedidoCompra;
+    m_idLinha = idLinha;
+    LIMPA_TEXT_PED_COMPRA_ITENS();
+    PREENCHER_N_PED_FORNECEDOR();
+    if (idLinha != 0)
+        CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO();
+    show();
+    m_cboItem->setFocus();
+}
+
+void PurchaseOrderLineFrame::LIMPA_TEXT_PED_COMPRA_ITENS()
+{
+    for (platform::ComboBox* box : { m_cboItem, m_cboItemCodigo, m_cboFormaPgto, m_cboCentroCusto, m_cboTracker })
+        clearCombo(box);
+    for (QLineEdit* box :
+        { m_txtQtde, m_txtValorUnitario, m_txtIPI, m_txtICMS, m_txtValorFrete, m_txtSubTotal, m_txtPrazoEntrega, m_txtUnidade })
+        box->clear();
+    m_lblPedCompra->clear();
+    m_lblNomeFornecedor->clear();
+    m_txtObsItem->clear();
+    m_idItem = 0;
+    m_idFormaPgto = 0;
+    m_idCCusto = 0;
+    m_idRastreio = 0;
+    m_idMoeda = kMoedaPadrao;
+    try {
+        m_cboMoeda->setEditText(common::RETORNA_SIMBOLO_MOEDA(database(), kMoedaPadrao));
+    } catch (const platform::DatabaseError&) {
+        m_cboMoeda->setEditText({});
+    }
+    m_idMoeda = kMoedaPadrao;
+}
+
+void PurchaseOrderLineFrame::PREENCHER_N_PED_FORNECEDOR()
+{
+    m_idEntidade = 0;
+    const auto row = database().selectOne(
+        u"SELECT ID_ENTIDADE FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ?"_s, { m_idPedido, empresa() });
+    if (row)
+        m_idEntidade = row->int64(u"ID_ENTIDADE"_s);
+    m_lblPedCompra->setText(u"Pedido Compra Nº - %1"_s.arg(m_idPedido));
+    m_lblNomeFornecedor->setText(u"Fornecedor - "_s + common::RETORNA_NOME_ENTIDADE(database(), m_idEntidade, kRazaoSocial));
+}
+
+void PurchaseOrderLineFrame::CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO()
+{
+    platform::Database& db = database();
+    const auto record = loadPurchaseOrderLine(db, empresa(), m_idLinha);
+    if (!record)
+        return;
+    const PurchaseOrderLine& line = record->line;
+    m_idItem = line.ID_ITEM;
+    CARREGA_DADOS_PRODUTO();
+    if (line.ID_ENTIDADE > 0)
+        m_idEntidade = line.ID_ENTIDADE;
+    if (line.ID_FORMA_PG0TO > 0) {
+        m_cboFormaPgto->setEditText(common::RETORNA_DESCRICAO_FORMA_PGTO(db, line.ID_FORMA_PG0TO));
+        m_idFormaPgto = line.ID_FORMA_PG0TO;
+    }
+    if (line.ID_CCusto > 0) {
+        m_cboCentroCusto->setEditText(common::RETORNA_DESCRICAO_CCUSTO(db, line.ID_CCusto));
+        m_idCCusto = line.ID_CCusto;
+    }
+    if (line.ID_MOEDA > 0) {
+        m_cboMoeda->setEditText(common::RETORNA_SIMBOLO_MOEDA(db, line.ID_MOEDA));
+        m_idMoeda = line.ID_MOEDA;
+    }
+    if (line.ID_RASTREIO > 0) {
+        m_cboTracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(db, line.ID_RASTREIO));
+        m_idRastreio = line.ID_RASTREIO;
+    }
+    m_txtQtde->setText(money(line.Quantidade));
+    m_txtIPI->setText(money(line.IPI));
+    m_txtICMS->setText(money(line.ICMS));
+    m_txtValorUnitario->setText(money(line.Valor_Unitario));
+    m_txtValorFrete->setText(money(line.Valor_Frete));
+    m_txtSubTotal->setText(money(line.SubTotal));
+    m_txtPrazoEntrega->setText(platform::formatDate(line.Prazo_Entrega));
+    m_txtObsItem->setPlainText(line.OBS);
+    m_lblNomeFornecedor->setText(u"Fornecedor - "_s + common::RETORNA_NOME_ENTIDADE(db, m_idEntidade, kRazaoSocial));
+}
+
+void PurchaseOrderLineFrame::CARREGA_DADOS_PRODUTO()
+{
+    if (m_idItem == 0)
+        return;
+    const qint64 item = m_idItem;
+    platform::Database& db = database();
+    m_txtUnidade->setText(common::RETORNA_ID_UNIDADE_ITEM(db, item));
+    m_cboItem->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, item, kDescricaoExterna));
+    m_cboItemCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, item, kCodigoExterno));
+    m_idItem = item;
+}
+
+void PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL()
+{
+    const auto quantidade = platform::parseNumber(m_txtQtde->text());
+    const auto valor = platform::parseNumber(m_txtValorUnitario->text());
+    if (quantidade && valor)
+        m_txtSubTotal->setText(money(purchasing::CALCULA_VALOR_SUBTOTAL(*quantidade, *valor)));
+}
+
+void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()
+{
+    if (m_idItem == 0) {
+        platform::tellError(QString::fromUtf8(kNoItemMessage));
+        return;
+    }
+    const auto prazo = platform::parseDate(m_txtPrazoEntrega->text());
+    if (!prazo) {
+        platform::tellError(QString::fromUtf8(kBadDeliveryDateMessage));
+        return;
+    }
+    std::vector<platform::Decimal> numbers;
+    for (const auto& [box, label] : m_numberBoxes) {
+        const QString text = box->text().trimmed();
+        const auto value = text.isEmpty() ? std::optional<platform::Decimal>(platform::Decimal()) : platform::parseNumber(text);
+        if (!value) {
+            platform::tellError(u"Valor inválido em \"%1\"."_s.arg(label));
+            box->setFocus();
+            return;
+        }
+        numbers.push_back(*value);
+    }
+    if (const QString problem = m_columns.problem(); !problem.isEmpty()) {
+        platform::tellError(problem);
+        return;
+    }
+    PurchaseOrderLine line;
+    line.ID_ITEM = m_idItem;
+    line.ID_ENTIDADE = m_idEntidade;
+    line.ID_FORMA_PG0TO = m_idFormaPgto;
+    line.ID_CCusto = m_idCCusto;
+    line.ID_MOEDA = m_idMoeda;
+    line.ID_RASTREIO = m_idRastreio;
+    line.Quantidade = numbers[0];
+    line.Valor_Unitario = numbers[1];
+    line.IPI = numbers[2];
+    line.ICMS = numbers[3];
+    line.SubTotal = numbers[4];
+    line.Valor_Frete = numbers[5];
+    line.Prazo_Entrega = *prazo;
+    line.OBS = m_txtObsItem->toPlainText();
+    try {
+        const PurchaseOrderTotals totals
+            = SALVAR_PEDIDO_COMPRA_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido, m_idLinha, line);
+        hide();
+        emit saved(totals);
+    } catch (const PurchaseOrderRefusal& refusal) {
+        platform::tellError(refusal.message(), refusal.title());
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O item do pedido não foi salvo."_s, error.userText());
+    }
+}
+
+void PurchaseOrderLineFrame::cmd_FecharAdicionaItens_Click()
+{
+    LIMPA_TEXT_PED_COMPRA_ITENS();
+    hide();
+    emit closed();
+}
+
+} // namespace purchasing
