@@ -1,14 +1,16 @@
 #include "purchasing/ui/PurchasingWindows.h"
 
+#include "purchasing/ui/form_Requisicao.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace purchasing {
 
 using namespace Qt::StringLiterals;
 
-void registerPurchasingWindows([[maybe_unused]] shell::WindowRegistry& registry)
+void registerPurchasingWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
+    registry.registerWindow(u"form_Requisicao"_s, [] { return new form_Requisicao; });
 }
 
 } // namespace purchasing

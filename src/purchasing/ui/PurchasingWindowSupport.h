@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/Session.h"
+#include "purchasing/RequisitionRefusal.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/widgets/DialogService.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+
+// What the purchasing windows read of the login, and how they run a write.
+namespace purchasing::window_support {
+
+inline common::Session& session()
+{
+    return common::currentSession();
+}
+
+inline platform::Database& database()
+{
+    return session().database();
+}
+
+// The logged company, the only one whose rows the windows read and write.
+inline qint64 empresa()
+{
+    return session().login.ID_EMPRESA_LOGADA;
+}
+
+inline QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    form->addRow(label, box);
+    return box;
+}
+
+// Runs a write; a refusal or a database failure is told under `failure`. Whether it ran.
+template <typename Write> bool written(const QString& failure, Write&& write)
+{
+    try {
+        write();
+        return true;
+    } catch (const RequisitionRefusal& refusal) {
+        platform::tell(refusal.message(), refusal.title(),
+            refusal.title() == QStringLiteral("ERRO.") ? platform::MessageIcon::Critical : platform::MessageIcon::Exclamation);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(failure, error.userText());
+    }
+    return false;
+}
+
+} // namespace purchasing::window_support
