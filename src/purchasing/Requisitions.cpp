@@ -42,25 +42,33 @@ RequisitionRecord recordFrom(const platform::RowReader& row)
     return record;
 }
 
-// Moves the still-pending ones among the ids to a state; the state test sits in the update
-// itself, so a row changed meanwhile by another workstation is not touched.
-int changePending(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const std::vector<qint64>& ids,
-    bool aprovada, bool reprovada)
+// Runs one conditional update per id in one transaction; returns how many rows changed.
+template <typename Params>
+int updateEach(platform::Database& db, const std::vector<qint64>& ids, const QString& sql, Params params)
 {
     if (ids.empty())
         return 0;
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         int changed = 0;
-        for (const qint64 id : ids) {
-            changed += db.execute(u"UPDATE COMPRAS_REQUISICAO SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ?, "
-                                  u"APROVADA = ?, REPROVADA = ? WHERE ID_REQUISICAO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ? "
-                                  u"AND APROVADA = ? AND REPROVADA = ?"_s,
-                { stamp.date, stamp.time, stamp.user, aprovada, reprovada, id, idEmpresa, false, false, false });
-        }
+        for (const qint64 id : ids)
+            changed += db.execute(sql, params(id));
         transaction.commit();
         return changed;
     });
+}
+
+// Moves the still-pending ones among the ids to a state; the state test sits in the update
+// itself, so a row changed meanwhile by another workstation is not touched.
+int changePending(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const std::vector<qint64>& ids,
+    bool aprovada, bool reprovada)
+{
+    return updateEach(db, ids,
+        u"UPDATE COMPRAS_REQUISICAO SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ?, APROVADA = ?, REPROVADA = ? "
+        u"WHERE ID_REQUISICAO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ? AND APROVADA = ? AND REPROVADA = ?"_s,
+        [&](qint64 id) {
+            return QVariantList { stamp.date, stamp.time, stamp.user, aprovada, reprovada, id, idEmpresa, false, false, false };
+        });
 }
 
 } // namespace
@@ -169,7 +177,12 @@ std::vector<RequisitionRecord> CARREGA_LISTVIEW_REQUSICOES(platform::Database& d
     switch (filter.state) {
     case RequisitionState::Pending:
         params << false << false;
-        sql += u" ORDER BY PRAZO_REQUISICAO, ID_REQUISICAO"_s;
+        sql += filter.newestFirst ? u" ORDER BY ID_REQUISICAO DESC"_s : u" ORDER BY PRAZO_REQUISICAO, ID_REQUISICAO"_s;
+        break;
+    case RequisitionState::Quoting:
+    case RequisitionState::Ordered:
+        params << true << false << (filter.state == RequisitionState::Ordered);
+        sql += u" AND Pedido_Gerado = ? ORDER BY ID_REQUISICAO DESC"_s;
         break;
     case RequisitionState::Sent:
         params << true << false;
@@ -185,6 +198,22 @@ std::vector<RequisitionRecord> CARREGA_LISTVIEW_REQUSICOES(platform::Database& d
     while (query.next())
         rows.push_back(recordFrom(query));
     return rows;
+}
+
+int EXCLUIR_COTACOES(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const std::vector<qint64>& ids)
+{
+    return updateEach(db, ids,
+        u"UPDATE COMPRAS_REQUISICAO SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ?, EXCLUIDO = ? WHERE ID_REQUISICAO = ? "
+        u"AND ID_EMPRESA = ? AND EXCLUIDO = ? AND APROVADA = ? AND REPROVADA = ? AND Pedido_Gerado = ?"_s,
+        [&](qint64 id) { return QVariantList { stamp.date, stamp.time, stamp.user, true, id, idEmpresa, false, true, false, false }; });
+}
+
+QString requisitionIdText(const std::vector<qint64>& ids)
+{
+    QString text = u"0"_s;
+    for (const qint64 id : ids)
+        text += u',' + QString::number(id);
+    return text;
 }
 
 } // namespace purchasing

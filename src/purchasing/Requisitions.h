@@ -23,7 +23,8 @@ namespace purchasing {
 
 inline constexpr auto kRequisitionActedMessage = "Requisição já sofreu uma ação.";
 
-enum class RequisitionState { Pending, Sent, Cancelled };
+// Sent splits in the buyer's window: under quotation (no order yet) and with its order.
+enum class RequisitionState { Pending, Sent, Cancelled, Quoting, Ordered };
 
 // What the entry gives; empty notes and reference are stored as null.
 struct RequisitionEntry {
@@ -55,6 +56,8 @@ struct RequisitionFilter {
     RequisitionState state = RequisitionState::Pending;
     QDate from;
     QDate to;
+    // The buyer sees pending ones newest first rather than by need date.
+    bool newestFirst = false;
 };
 
 // The first and the last day of the server date's month.
@@ -87,9 +90,16 @@ int APROVAR_REQUISICAO(platform::Database& db, const common::AuditStamp& stamp, 
 // Cancels the company's still-pending requisitions among the ids, in one transaction.
 int CANCELAR_REQUISICAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const std::vector<qint64>& ids);
 
-// The company's live requisitions in a state: pending by needed-by date, the others newest
-// first.
+// The company's live requisitions in a state: pending by needed-by date (or newest first when
+// asked), the others newest first.
 [[nodiscard]] std::vector<RequisitionRecord> CARREGA_LISTVIEW_REQUSICOES(
     platform::Database& db, qint64 idEmpresa, const RequisitionFilter& filter);
+
+// Sets deleted the company's requisitions among the ids that are still under quotation
+// without an order, in one transaction; returns how many changed. Their quotations stay.
+int EXCLUIR_COTACOES(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const std::vector<qint64>& ids);
+
+// The quotation request's id list: "0" and ",<id>" for each, in order ("0,12,7").
+[[nodiscard]] QString requisitionIdText(const std::vector<qint64>& ids);
 
 } // namespace purchasing
