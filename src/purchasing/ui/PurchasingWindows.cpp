@@ -1,5 +1,6 @@
 #include "purchasing/ui/PurchasingWindows.h"
 
+#include "purchasing/ui/Form_Cotacao.h"
 #include "purchasing/ui/form_Requisicao.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -11,6 +12,7 @@ void registerPurchasingWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"form_Requisicao"_s, [] { return new form_Requisicao; });
+    registry.registerWindow(u"Form_Cotacao"_s, [] { return new Form_Cotacao; });
 }
 
 } // namespace purchasing
