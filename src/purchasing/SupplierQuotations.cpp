@@ -120,6 +120,12 @@ qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, q
             { u"SubTotal"_s, number(amounts.SubTotal) }, { u"Prazo_Entrega"_s, entry.Prazo_Entrega },
             { u"OBS"_s, common::textOrNull(entry.OBS) }, { u"Gerar_Pedido"_s, entry.Gerar_Pedido } });
 
+    // The update below is written by hand, so every value is held against its column here.
+    for (const auto& [column, value] : values) {
+        if (const QString problem = db.checkValue(kTable, column, value); !problem.isEmpty())
+            refuse(problem);
+    }
+
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         qint64 key = idCotacao;

@@ -3,6 +3,11 @@
 #include "purchasing/RequisitionRefusal.h"
 #include "purchasing/Requisitions.h"
 
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using purchasing::RequisitionRefusal;
 using purchasing::RequisitionState;
@@ -131,6 +136,48 @@ TEST_F(RequisitionsTest, SendingAndCancellingTouchOnlyPendingRowsOfTheCompany)
     EXPECT_TRUE(purchasing::VERIFICAR_REQUISICAO_PENDENDTE(db(), m_empresa, first));
     EXPECT_TRUE(purchasing::VERIFICAR_REQUISICAO_PENDENDTE(db(), m_empresa, cancelled));
     EXPECT_FALSE(purchasing::VERIFICAR_REQUISICAO_PENDENDTE(db(), m_empresa, 0));
+}
+
+TEST_F(RequisitionsTest, ARequisitionCancelledByAnotherWorkstationDuringTheSendStaysCancelled)
+{
+    const qint64 first = requisition();
+    const qint64 contested = requisition();
+    auto other = m_database.openAnother();
+    int sent = -1;
+    QString failure;
+    {
+        platform::Transaction cancelling(*other);
+        EXPECT_EQ(purchasing::CANCELAR_REQUISICAO(*other, m_stamp, m_empresa, { contested }), 1);
+        std::thread send([&] {
+            try {
+                sent = purchasing::APROVAR_REQUISICAO(db(), m_stamp, m_empresa, { first, contested });
+            } catch (const platform::DatabaseError& error) {
+                failure = error.userText();
+            }
+        });
+        EXPECT_TRUE(m_database.waitForLockWaiter());
+        cancelling.commit();
+        send.join();
+    }
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(flags(first), std::make_pair(true, false));
+    EXPECT_EQ(flags(contested), std::make_pair(false, true));
+}
+
+TEST_F(RequisitionsTest, ATextLongerThanItsColumnIsRefusedWithAMessage)
+{
+    purchasing::RequisitionEntry entry;
+    entry.ID_ITEM = m_item;
+    entry.PRAZO_REQUISICAO = QDate(2026, 3, 1);
+    entry.Referencia_Cliente = QString(10000, u'r');
+    try {
+        (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry);
+        FAIL();
+    } catch (const platform::DatabaseError& error) {
+        EXPECT_TRUE(error.userText().contains(u"Referencia_Cliente"_s)) << error.userText().toStdString();
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO"_s), 0);
 }
 
 TEST_F(RequisitionsTest, TheSendIsOneTransaction)

@@ -394,19 +394,24 @@ void form_Requisicao::cmd_Voltar_Click()
     m_frame->hide();
 }
 
-void form_Requisicao::changeTicked(bool send)
+bool form_Requisicao::clickedStillPending()
 {
     bool acted = false;
     try {
         acted = VERIFICAR_REQUISICAO_PENDENDTE(database(), empresa(), m_idRequisicao);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A requisição não pôde ser lida."_s, error.userText());
-        return;
+        return false;
     }
-    if (acted) {
+    if (acted)
         platform::tell(QString::fromUtf8(kRequisitionActedMessage), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+    return !acted;
+}
+
+void form_Requisicao::changeTicked(bool send)
+{
+    if (!clickedStillPending())
         return;
-    }
     const std::vector<qint64> ids = AGLUTINAR_IDs_REQUISICOES();
     if (ids.empty()) {
         platform::tell(send ? u"Selecione pelo menos uma Requisição para Aprovar."_s : u"Selecione pelo menos uma Requisição para Cancelar."_s,
@@ -442,17 +447,8 @@ void form_Requisicao::cmd_excluir_req_Click()
 {
     if (m_idRequisicao == 0)
         return;
-    bool acted = false;
-    try {
-        acted = VERIFICAR_REQUISICAO_PENDENDTE(database(), empresa(), m_idRequisicao);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"A requisição não pôde ser lida."_s, error.userText());
+    if (!clickedStillPending())
         return;
-    }
-    if (acted) {
-        platform::tell(QString::fromUtf8(kRequisitionActedMessage), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
-        return;
-    }
     if (platform::askYesNo(u"Requisição Nº %1\nDeseja realmente Excluir essa Requisição?"_s.arg(m_idRequisicao), u"EXCLUINDO"_s)
         != platform::DialogAnswer::Yes)
         return;

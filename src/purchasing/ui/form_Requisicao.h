@@ -50,6 +50,8 @@ private:
     void cmd_excluir_req_Click();
     void ListV_ItensRequisicao_Click(const QModelIndex& index);
     void ListV_ItensRequisicao_DblClick();
+    // Whether the row last clicked (none counts) is still pending; tells why not.
+    [[nodiscard]] bool clickedStillPending();
     // Sends (true) or cancels the ticked requisitions after the window's questions.
     void changeTicked(bool send);
 
