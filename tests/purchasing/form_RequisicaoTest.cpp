@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,17 @@ TEST_F(form_RequisicaoTest, DeletingAsksFirstAndNeedsAClickedRow)
     EXPECT_EQ(messages(), QStringList { u"Requisição Nº %1\nDeseja realmente Excluir essa Requisição?"_s.arg(id) });
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO WHERE EXCLUIDO = ?"_s, { true }), 1);
     EXPECT_EQ(list(*window)->rowCount(), 0);
+}
+
+TEST_F(form_RequisicaoTest, AClickWhereNoRowIsSelectsNothing)
+{
+    auto window = open();
+    auto* requisitions = list(*window);
+    QTest::mouseClick(requisitions->viewport(), Qt::LeftButton, {}, QPoint(10, requisitions->viewport()->height() - 5));
+    EXPECT_EQ(messages(), QStringList { u"Nada para selecionar."_s });
+    // With nothing selected, deleting asks nothing.
+    click(*window, u"cmd_excluir_req"_s);
+    EXPECT_EQ(messages().size(), 1);
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 #include "platform/widgets/ListView.h"
 #include "purchasing/Requisitions.h"
 #include "purchasing/SupplierQuotations.h"
+#include "purchasing/ui/EmptyAreaClick.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 #include "purchasing/ui/QuotationEntryFrame.h"
 #include "shell/ui/ReportLauncher.h"
 #include "shell/ui/RightsCheck.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +211,13 @@ void Form_Cotacao::connectHandlers()
     connect(m_lstCotacao, &QAbstractItemView::doubleClicked, this, &Form_Cotacao::lstv_Cotacao_DblClick);
     connect(m_lstCotando, &QAbstractItemView::clicked, this, &Form_Cotacao::ListV_Cotando_Click);
     connect(m_lstCotando, &QAbstractItemView::doubleClicked, this, &Form_Cotacao::ListV_Cotando_DblClick);
+    new EmptyAreaClick(m_lstCotacao, [this] { lstv_Cotacao_Click({}); });
+    new EmptyAreaClick(m_lstCotando, [this] { ListV_Cotando_Click({}); });
+    // Moving through the requisitions with the keyboard follows, as a click does.
+    connect(m_lstCotacao->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (m_lstCotacao->hasFocus() && current.isValid())
+            lstv_Cotacao_Click(current);
+    });
     connect(m_lstPendentes, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             m_lstPendentes->setChecked(index.row(), !m_lstPendentes->isChecked(index.row()));

@@ -11,9 +11,11 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "purchasing/Requisitions.h"
+#include "purchasing/ui/EmptyAreaClick.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 
 #include <QFormLayout>
+#include <QItemSelectionModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -213,6 +215,12 @@ void form_Requisicao::connectHandlers()
     }
     connect(m_list, &QAbstractItemView::clicked, this, &form_Requisicao::ListV_ItensRequisicao_Click);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &form_Requisicao::ListV_ItensRequisicao_DblClick);
+    new EmptyAreaClick(m_list, [this] { ListV_ItensRequisicao_Click({}); });
+    // Moving through the list with the keyboard selects as a click does.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (m_list->hasFocus() && current.isValid())
+            ListV_ItensRequisicao_Click(current);
+    });
     connect(m_cboProduto, &platform::ComboBox::clicked, this, &form_Requisicao::cbo_Produto_Click);
     connect(m_cboProduto, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (!text.isEmpty())
