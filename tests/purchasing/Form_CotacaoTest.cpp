@@ -220,6 +220,15 @@ TEST_F(Form_CotacaoTest, AnOfferIsDerivedCheckedAndSavedWithinTheLimit)
     click(*window, u"cmd_SalvarItem"_s);
     EXPECT_EQ(messages().back(), u"Adicione um Valor Unitário válido."_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 1);
+
+    // A price of nothing is still a price.
+    type(*window, u"txt_vl_Unitario_Original"_s, u"0"_s);
+    EXPECT_EQ(text(*window, u"txt_valor_unitario"_s), u"0,00"_s);
+    EXPECT_EQ(text(*window, u"txt_subTotal"_s), u"0,00"_s);
+    const qsizetype told = messages().size();
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(messages().size(), told);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 2);
 }
 
 TEST_F(Form_CotacaoTest, MarkingFitToBuyAsksAndKeepsTheEditedQuotation)
