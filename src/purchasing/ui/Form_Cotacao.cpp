@@ -43,30 +43,6 @@ Form_Cotacao::OrderGeneration& orderGeneration()
     return generation;
 }
 
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
-platform::ListView* makeList(QWidget* parent, const QString& name, const std::vector<std::tuple<QString, int, Qt::Alignment>>& columns)
-{
-    auto* list = new platform::ListView(parent);
-    list->setObjectName(name);
-    for (const auto& [caption, width, alignment] : columns) {
-        list->addColumn(caption, width, alignment);
-        list->setColumnHidden(list->listModel()->columnCount() - 1, width == 0);
-    }
-    return list;
-}
-
-QPushButton* textButton(QWidget* parent, const QString& name, const QString& text, const QString& tip)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    return button;
-}
-
 // Whether the need-by date has come by the server date.
 bool due(const QDate& prazo)
 {

@@ -132,16 +132,10 @@ QuotationEntryFrame::QuotationEntryFrame(QWidget* parent)
     lower->addLayout(obs, 2);
     auto* history = new QVBoxLayout;
     history->addWidget(new QLabel(u"Histórico das Últimos Pedidos ( O 5 mais recentes )"_s));
-    m_lstUltimasCompras = new platform::ListView(this);
-    m_lstUltimasCompras->setObjectName(u"ListV_UltimasCompras"_s);
-    const std::tuple<QString, int, Qt::Alignment> columns[] = { { u"ID_Pedido_Compra_Item"_s, 0, Qt::AlignLeft },
-        { u"Ped. Compra"_s, 70, Qt::AlignCenter }, { u"Cotação"_s, 60, Qt::AlignCenter }, { u"Dt.Pedido"_s, 80, Qt::AlignCenter },
-        { u"ID FORNECEDOR"_s, 0, Qt::AlignLeft }, { u"Fornecedor"_s, 180, Qt::AlignLeft }, { u"Qtde"_s, 70, Qt::AlignRight },
-        { u"Valor Unit."_s, 90, Qt::AlignRight }, { u"Valor Total"_s, 90, Qt::AlignRight } };
-    for (const auto& [caption, width, alignment] : columns) {
-        m_lstUltimasCompras->addColumn(caption, width, alignment);
-        m_lstUltimasCompras->setColumnHidden(m_lstUltimasCompras->listModel()->columnCount() - 1, width == 0);
-    }
+    m_lstUltimasCompras = makeList(this, u"ListV_UltimasCompras"_s,
+        { { u"ID_Pedido_Compra_Item"_s, 0, Qt::AlignLeft }, { u"Ped. Compra"_s, 70, Qt::AlignCenter }, { u"Cotação"_s, 60, Qt::AlignCenter },
+            { u"Dt.Pedido"_s, 80, Qt::AlignCenter }, { u"ID FORNECEDOR"_s, 0, Qt::AlignLeft }, { u"Fornecedor"_s, 180, Qt::AlignLeft },
+            { u"Qtde"_s, 70, Qt::AlignRight }, { u"Valor Unit."_s, 90, Qt::AlignRight }, { u"Valor Total"_s, 90, Qt::AlignRight } });
     m_lstUltimasCompras->setMaximumHeight(130);
     history->addWidget(m_lstUltimasCompras);
     lower->addLayout(history, 3);

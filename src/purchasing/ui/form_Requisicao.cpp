@@ -41,12 +41,6 @@ const QColor kPendente(0, 64, 64);
 const QColor kEnviada(0, 192, 0);
 const QColor kCancelada(255, 0, 0);
 
-// Twips of the designed widths, in pixels.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
 QRadioButton* option(const QString& name, const QString& caption, const QColor& colour)
 {
     auto* button = new QRadioButton(caption);
@@ -119,28 +113,18 @@ QWidget* form_Requisicao::buildListArea()
     filters->addWidget(platform::makeActionButton(area, u"cmd_atualizar"_s, ButtonAction::Refresh, u"ATUALIZAR"_s));
     layout->addLayout(filters);
 
-    m_list = new platform::ListView(area);
-    m_list->setObjectName(u"ListV_ItensRequisicao"_s);
-    const std::tuple<QString, int, Qt::Alignment> columns[] = { { u"Nª Req."_s, px(1500), Qt::AlignLeft },
-        { u"Nº Req."_s, 0, Qt::AlignLeft }, { u"ID_Item"_s, 0, Qt::AlignLeft },
-        { u"Descrição do Produto / Item"_s, px(8100), Qt::AlignLeft }, { u"Un."_s, px(750), Qt::AlignLeft },
-        { u"Qtde"_s, px(1100), Qt::AlignRight }, { u"Prazo"_s, px(1440), Qt::AlignCenter }, { u"Dt.Req."_s, px(1440), Qt::AlignCenter },
-        { u"Hr.Req. "_s, px(1440), Qt::AlignLeft }, { u"Solicitante"_s, px(1800), Qt::AlignLeft }, { u"OBS"_s, px(4500), Qt::AlignLeft },
-        { u"Referencia"_s, px(4500), Qt::AlignLeft } };
-    for (const auto& [caption, width, alignment] : columns) {
-        m_list->addColumn(caption, width, alignment);
-        m_list->setColumnHidden(m_list->listModel()->columnCount() - 1, width == 0);
-    }
+    m_list = makeList(area, u"ListV_ItensRequisicao"_s,
+        { { u"Nª Req."_s, px(1500), Qt::AlignLeft }, { u"Nº Req."_s, 0, Qt::AlignLeft }, { u"ID_Item"_s, 0, Qt::AlignLeft },
+            { u"Descrição do Produto / Item"_s, px(8100), Qt::AlignLeft }, { u"Un."_s, px(750), Qt::AlignLeft },
+            { u"Qtde"_s, px(1100), Qt::AlignRight }, { u"Prazo"_s, px(1440), Qt::AlignCenter }, { u"Dt.Req."_s, px(1440), Qt::AlignCenter },
+            { u"Hr.Req. "_s, px(1440), Qt::AlignLeft }, { u"Solicitante"_s, px(1800), Qt::AlignLeft }, { u"OBS"_s, px(4500), Qt::AlignLeft },
+            { u"Referencia"_s, px(4500), Qt::AlignLeft } });
     layout->addWidget(m_list, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(platform::makeActionButton(area, u"cmd_AdicionarItens"_s, ButtonAction::Add, u"ADICIONAR"_s));
-    auto* enviar = new QPushButton(u"Enviar para Cotação"_s, area);
-    enviar->setObjectName(u"cmd_aprovar_Req"_s);
-    enviar->setToolTip(u"ENVIAR PARA COTAÇÃO"_s);
-    auto* cancelar = new QPushButton(u"X"_s, area);
-    cancelar->setObjectName(u"cmd_cancelar_req"_s);
-    cancelar->setToolTip(u"CANCELAR REQUISIÇÃO"_s);
+    auto* enviar = textButton(area, u"cmd_aprovar_Req"_s, u"Enviar para Cotação"_s, u"ENVIAR PARA COTAÇÃO"_s);
+    auto* cancelar = textButton(area, u"cmd_cancelar_req"_s, u"X"_s, u"CANCELAR REQUISIÇÃO"_s);
     buttons->addWidget(enviar);
     buttons->addWidget(cancelar);
     buttons->addWidget(platform::makeActionButton(area, u"cmd_excluir_req"_s, ButtonAction::Delete, u"EXCLUIR"_s));
