@@ -155,6 +155,8 @@ TEST_F(Form_CotacaoTest, PrintingPassesTheTickedIdsAndDeletingNeedsATick)
     click(*window, u"cmd_Itens_Cotar_Todos_Selecionados"_s);
     QObject::disconnect(connection);
     EXPECT_EQ(window->requisitionIdText(), u"0,12,7"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(previews.size(), 1);
     for (const auto& preview : previews)
         delete preview.data();
 
