@@ -5,7 +5,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
-#include "purchasing/PurchaseOrderRefusal.h"
+#include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/PurchasingWrites.h"
 

@@ -4,7 +4,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
-#include "purchasing/PurchaseOrderRefusal.h"
+#include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchasingWrites.h"
 
 namespace purchasing {
@@ -75,7 +75,7 @@ qint64 SALVAR_PEDIDO_COMPRA(
     platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idEntidade, const QString& obs)
 {
     if (idEntidade <= 0)
-        throw PurchaseOrderRefusal(QString::fromUtf8(kNoSupplierMessage));
+        throw PurchaseOrderRefusal(QString::fromUtf8(kOrderNoSupplierMessage));
     const bool insert = idPedidoCompra == 0;
     platform::ColumnValues values;
     if (insert)

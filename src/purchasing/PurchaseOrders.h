@@ -16,7 +16,7 @@ class Database;
 // quotation, definitive deletion and the printed flag. Each write is one transaction.
 namespace purchasing {
 
-inline constexpr auto kNoSupplierMessage = "Selecione um Fornecedor Válido.";
+inline constexpr auto kOrderNoSupplierMessage = "Selecione um Fornecedor Válido.";
 inline constexpr auto kNoOrderMessage = "Selecione um pedido de compra válido.";
 
 // The order list's filter: without both dates every date; the number text is used only when it

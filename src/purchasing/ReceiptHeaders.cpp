@@ -85,7 +85,7 @@ platform::ColumnValues headerColumns(platform::Database& db, const ReceiptHeader
     const ReceiptHeaderChoice& c = input.choice;
     const ReceiptHeaderTexts& t = input.texts;
     if (c.idEntidade <= 0)
-        throw ReceiptRefusal(QString::fromUtf8(kNoSupplierMessage), u"cbo_fornecedor"_s);
+        throw ReceiptRefusal(QString::fromUtf8(kReceiptNoSupplierMessage), u"cbo_fornecedor"_s);
     const auto emissao = platform::parseDate(t.dataEmissao);
     if (!emissao)
         throw ReceiptRefusal(QString::fromUtf8(kInvalidIssueDateMessage), u"txt_DataEmissao"_s);

@@ -15,7 +15,7 @@ class Database;
 // written; refusals are ReceiptRefusal, naming the box to put the focus on.
 namespace purchasing {
 
-inline constexpr auto kNoSupplierMessage = "Fornecedor Não Encontrado, Adicione uma Fornecedor Cadastrado.";
+inline constexpr auto kReceiptNoSupplierMessage = "Fornecedor Não Encontrado, Adicione uma Fornecedor Cadastrado.";
 inline constexpr auto kInvalidIssueDateMessage = "Data de Emissão inválida, Adicione uma Data Válida.";
 inline constexpr auto kInvalidNumberMessage = "Número inválido da Nota Fiscal, Adicione um Número de Nota Fiscal.";
 inline constexpr auto kKeyTooLongMessage = "A chave da nota fiscal difere de 44 dígitos.";

@@ -4,7 +4,7 @@
 #include "platform/data/Transaction.h"
 #include "purchasing/PurchaseOrderGeneration.h"
 #include "purchasing/PurchaseOrderLines.h"
-#include "purchasing/PurchaseOrderRefusal.h"
+#include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchaseOrderTotals.h"
 #include "purchasing/PurchaseOrders.h"
 

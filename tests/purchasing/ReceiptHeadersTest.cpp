@@ -42,13 +42,13 @@ TEST_F(ReceiptHeadersTest, TheChecksRefuseInTheirOrderAndNameTheirBox)
         QString field;
     };
     const Case cases[] = {
-        { "no supplier", 0, u"512"_s, u"10/01/2024"_s, QString::fromUtf8(kNoSupplierMessage), u"cbo_fornecedor"_s },
+        { "no supplier", 0, u"512"_s, u"10/01/2024"_s, QString::fromUtf8(kReceiptNoSupplierMessage), u"cbo_fornecedor"_s },
         { "no such day", m_supplier, u"512"_s, u"31/02/2024"_s, QString::fromUtf8(kInvalidIssueDateMessage), u"txt_DataEmissao"_s },
         { "no date", m_supplier, u"512"_s, QString(), QString::fromUtf8(kInvalidIssueDateMessage), u"txt_DataEmissao"_s },
         { "no number", m_supplier, QString(), u"10/01/2024"_s, QString::fromUtf8(kInvalidNumberMessage), u"txt_NNF"_s },
         { "letters", m_supplier, u"51a"_s, u"10/01/2024"_s, QString::fromUtf8(kInvalidNumberMessage), u"txt_NNF"_s },
         { "ten digits", m_supplier, u"1234567890"_s, u"10/01/2024"_s, QString::fromUtf8(kInvalidNumberMessage), u"txt_NNF"_s },
-        { "supplier first", 0, QString(), u"31/02/2024"_s, QString::fromUtf8(kNoSupplierMessage), u"cbo_fornecedor"_s },
+        { "supplier first", 0, QString(), u"31/02/2024"_s, QString::fromUtf8(kReceiptNoSupplierMessage), u"cbo_fornecedor"_s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

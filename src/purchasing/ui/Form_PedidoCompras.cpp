@@ -17,7 +17,7 @@
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 #include "purchasing/PurchaseOrderLines.h"
-#include "purchasing/PurchaseOrderRefusal.h"
+#include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/ui/PurchaseOrderLineFrame.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
@@ -73,20 +73,6 @@ QLineEdit* totalBox(const QString& name)
     box->setAlignment(Qt::AlignRight);
     box->setMaximumWidth(130);
     return box;
-}
-
-// Runs a write; a refusal or a database failure is told under `failure`. Whether it ran.
-template <typename Write> bool written(const QString& failure, Write&& write)
-{
-    try {
-        write();
-        return true;
-    } catch (const PurchaseOrderRefusal& refusal) {
-        platform::tellError(refusal.message(), refusal.title());
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(failure, error.userText());
-    }
-    return false;
 }
 
 } // namespace
@@ -454,7 +440,7 @@ void Form_PedidoCompras::cmd_NOVO_Ped_Compra_Click()
 void Form_PedidoCompras::cmd_SalvarItem_Click()
 {
     if (m_idEntidade == 0) {
-        platform::tellError(QString::fromUtf8(kNoSupplierMessage));
+        platform::tellError(QString::fromUtf8(kOrderNoSupplierMessage));
         return;
     }
     common::ColumnBoxes boxes(u"COMPRAS_PEDIDO"_s);

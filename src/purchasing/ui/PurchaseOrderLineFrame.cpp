@@ -15,7 +15,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "purchasing/PurchaseOrderLines.h"
-#include "purchasing/PurchaseOrderRefusal.h"
+#include "purchasing/PurchasingRefusal.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 
 #include <QFormLayout>

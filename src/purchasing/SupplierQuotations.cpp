@@ -1,0 +1,208 @@
+#include "purchasing/SupplierQuotations.h"
+
+#include "common/NullableValues.h"
+#include "common/RegisterChecks.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "platform/text/NumberFormat.h"
+#include "purchasing/PurchasingRefusal.h"
+
+#include <algorithm>
+
+namespace purchasing {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+const QString kTable = u"COMPRAS_COTACAO"_s;
+const QString kKey = u"ID_COTACAO"_s;
+constexpr int kCents = 2;
+
+const QString kSelect = u"SELECT C.*, E.RazaoSocial FROM COMPRAS_COTACAO C "
+                        u"LEFT JOIN ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE AND E.EXCLUIDO = ? "_s;
+
+QuotationRecord recordFrom(const platform::RowReader& row)
+{
+    QuotationRecord r;
+    r.ID_COTACAO = row.int64(u"ID_COTACAO"_s);
+    r.ID_REQUISICAO = row.int64(u"ID_REQUISICAO"_s);
+    r.ID_ITEM = row.int64(u"ID_ITEM"_s);
+    QuotationEntry& e = r.entry;
+    e.ID_ENTIDADE = row.int64(u"ID_ENTIDADE"_s);
+    e.ID_MOEDA = row.int64(u"ID_MOEDA"_s);
+    e.ID_FORMA_PG0TO = row.int64(u"ID_FORMA_PG0TO"_s);
+    e.ID_CCusto = row.int64(u"ID_CCusto"_s);
+    e.ID_RASTREIO = row.int64(u"ID_RASTREIO"_s);
+    e.Contato = row.text(u"Contato"_s);
+    e.Telefone = row.text(u"Telefone"_s);
+    e.Email = row.text(u"Email"_s);
+    e.Data_Cambio = row.date(u"Data_Cambio"_s);
+    e.Valor_Cambial = row.decimal(u"Valor_Cambial"_s);
+    e.Quantidade = row.decimal(u"Quantidade"_s);
+    e.Valor_Original = row.decimal(u"Valor_Original"_s);
+    e.Valor_Desconto = row.decimal(u"Valor_Desconto"_s);
+    e.IPI = row.decimal(u"IPI"_s);
+    e.ICMS = row.decimal(u"ICMS"_s);
+    e.Valor_Frete = row.decimal(u"Valor_Frete"_s);
+    e.Prazo_Entrega = row.date(u"Prazo_Entrega"_s);
+    e.OBS = row.text(u"OBS"_s);
+    e.Gerar_Pedido = row.flag(u"Gerar_Pedido"_s);
+    r.Valor_Unitario = row.decimal(u"Valor_Unitario"_s);
+    r.SubTotal = row.decimal(u"SubTotal"_s);
+    r.Pedido_Gerado = row.flag(u"Pedido_Gerado"_s);
+    r.ID_PEDIDO_COMPRA = row.int64(u"ID_PEDIDO_COMPRA"_s);
+    r.RazaoSocial = row.text(u"RazaoSocial"_s);
+    return r;
+}
+
+QVariant number(const Decimal& value)
+{
+    return QVariant::fromValue(value);
+}
+
+void refuse(const QString& message)
+{
+    throw RequisitionRefusal(message, u"ERRO."_s);
+}
+
+} // namespace
+
+QuotationAmounts CALCULA_VALOR_SUBTOTAL(const Decimal& original, const Decimal& desconto, const Decimal& quantidade)
+{
+    Decimal unitario = original;
+    if (desconto > Decimal())
+        unitario = original - (original * desconto).divided(Decimal::fromInt(100), Decimal::kMaxScale);
+    unitario = unitario.rounded(kCents);
+    Decimal subtotal = (unitario * quantidade).rounded(kCents);
+    if (subtotal <= Decimal())
+        subtotal = Decimal().rounded(kCents);
+    return { unitario, subtotal };
+}
+
+QString approvalProblem(platform::Database& db, const QuotationApprover& approver, const Decimal& subtotal)
+{
+    if (!approver.mayApprove)
+        return u"Usuário sem permissão para Autorizar Cotação."_s;
+    // The helper reads the value as the pt-BR text the entry shows, exactly.
+    if (!common::COTACAO_DENTRO_LIMITE_APROVACAO(db, approver.idUsuario, 0, platform::formatNumber(subtotal, u"###,##0.00")))
+        return u"Valor excede o máximo permitido para o Usuário."_s;
+    return {};
+}
+
+qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao, qint64 idCotacao,
+    const QuotationEntry& entry, const QuotationApprover& approver)
+{
+    const QuotationAmounts amounts = CALCULA_VALOR_SUBTOTAL(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade);
+    if (entry.Gerar_Pedido) {
+        if (const QString problem = approvalProblem(db, approver, amounts.SubTotal); !problem.isEmpty())
+            refuse(problem);
+    }
+    if (entry.ID_ENTIDADE <= 0)
+        refuse(u"Adicione um Fornecedor válido."_s);
+    if (!entry.Prazo_Entrega.isValid())
+        refuse(u"Adicione uma data válida para o Prazo de Entrega."_s);
+
+    const bool insert = idCotacao == 0;
+    platform::ColumnValues values;
+    stamp.addTo(values, insert ? common::AuditWrite::Insert : common::AuditWrite::Change);
+    values.insert(values.end(),
+        { { u"ID_ENTIDADE"_s, std::max<qint64>(entry.ID_ENTIDADE, 0) }, { u"ID_MOEDA"_s, std::max<qint64>(entry.ID_MOEDA, 0) },
+            { u"ID_FORMA_PG0TO"_s, std::max<qint64>(entry.ID_FORMA_PG0TO, 0) }, { u"ID_CCusto"_s, std::max<qint64>(entry.ID_CCusto, 0) },
+            { u"ID_RASTREIO"_s, std::max<qint64>(entry.ID_RASTREIO, 0) }, { u"Contato"_s, common::textOrNull(entry.Contato) },
+            { u"Telefone"_s, common::textOrNull(entry.Telefone) }, { u"Email"_s, common::textOrNull(entry.Email) },
+            { u"Data_Cambio"_s, common::dateOrNull(entry.Data_Cambio) }, { u"Valor_Cambial"_s, number(entry.Valor_Cambial) },
+            { u"Quantidade"_s, number(entry.Quantidade) }, { u"Valor_Original"_s, number(entry.Valor_Original) },
+            { u"Valor_Desconto"_s, number(entry.Valor_Desconto) }, { u"Valor_Unitario"_s, number(amounts.Valor_Unitario) },
+            { u"IPI"_s, number(entry.IPI) }, { u"ICMS"_s, number(entry.ICMS) }, { u"Valor_Frete"_s, number(entry.Valor_Frete) },
+            { u"SubTotal"_s, number(amounts.SubTotal) }, { u"Prazo_Entrega"_s, entry.Prazo_Entrega },
+            { u"OBS"_s, common::textOrNull(entry.OBS) }, { u"Gerar_Pedido"_s, entry.Gerar_Pedido } });
+
+    // The update below is written by hand, so every value is held against its column here.
+    for (const auto& [column, value] : values) {
+        if (const QString problem = db.checkValue(kTable, column, value); !problem.isEmpty())
+            refuse(problem);
+    }
+
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        qint64 key = idCotacao;
+        if (insert) {
+            const auto requisition = db.selectOne(u"SELECT ID_ITEM FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ? AND ID_EMPRESA = ? "
+                                                  u"AND EXCLUIDO = ? AND APROVADA = ? AND REPROVADA = ? AND Pedido_Gerado = ?"_s,
+                { idRequisicao, idEmpresa, false, true, false, false });
+            if (!requisition)
+                refuse(u"Requisição não está mais em cotação."_s);
+            platform::ColumnValues row = values;
+            row.insert(row.end(),
+                { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_REQUISICAO"_s, idRequisicao },
+                    { u"ID_ITEM"_s, requisition->int64(u"ID_ITEM"_s) }, { u"Pedido_Gerado"_s, false }, { u"EXCLUIDO"_s, false } });
+            key = db.insert(kTable, kKey, row);
+        } else {
+            // Only a quotation still outside an order changes; the state test is in the update.
+            QStringList sets;
+            QVariantList params;
+            for (const auto& [column, value] : values) {
+                sets << column + u" = ?"_s;
+                params << value;
+            }
+            params << idCotacao << idEmpresa << false << false;
+            if (db.execute(u"UPDATE COMPRAS_COTACAO SET "_s + sets.join(u", "_s)
+                        + u" WHERE ID_COTACAO = ? AND ID_EMPRESA = ? AND Pedido_Gerado = ? AND EXCLUIDO = ?"_s,
+                    params)
+                == 0)
+                refuse(u"Cotação não encontrada ou já com Pedido Gerado."_s);
+        }
+        transaction.commit();
+        return key;
+    });
+}
+
+std::vector<QuotationRecord> CARREGA_LISTVIEW_COTACOES(platform::Database& db, qint64 idEmpresa, qint64 idRequisicao)
+{
+    platform::Query query = db.select(kSelect
+            + u"WHERE C.EXCLUIDO = ? AND C.ID_REQUISICAO = ? AND C.ID_EMPRESA = ? AND C.Pedido_Gerado = ? ORDER BY C.ID_COTACAO DESC"_s,
+        { false, false, idRequisicao, idEmpresa, false });
+    std::vector<QuotationRecord> rows;
+    while (query.next())
+        rows.push_back(recordFrom(query));
+    return rows;
+}
+
+std::optional<QuotationRecord> CARREGAR_COTACAO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idCotacao)
+{
+    const auto row = db.selectOne(kSelect + u"WHERE C.ID_COTACAO = ? AND C.ID_EMPRESA = ?"_s, { false, idCotacao, idEmpresa });
+    if (!row)
+        return std::nullopt;
+    return recordFrom(*row);
+}
+
+void SALVAR_COTACAO_PARA_COMPRAR(
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCotacao, const QuotationApprover& approver)
+{
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const auto row = db.selectOne(u"SELECT SubTotal FROM COMPRAS_COTACAO WHERE ID_COTACAO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
+                + db.dialect().rowLockSuffix,
+            { idCotacao, idEmpresa, false });
+        if (!row)
+            refuse(u"Cotação não encontrada."_s);
+        if (const QString problem = approvalProblem(db, approver, row->decimal(u"SubTotal"_s)); !problem.isEmpty())
+            refuse(problem);
+        platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
+        values.emplace_back(u"Gerar_Pedido"_s, true);
+        (void)db.update(kTable, kKey, idCotacao, values);
+        transaction.commit();
+    });
+}
+
+bool CHECAR_REQ_COM_COTACAO_APTA(platform::Database& db, qint64 idRequisicao)
+{
+    return db.selectOne(u"SELECT ID_COTACAO FROM COMPRAS_COTACAO WHERE EXCLUIDO = ? AND ID_REQUISICAO = ? AND Gerar_Pedido = ? LIMIT 1"_s,
+                 { false, idRequisicao, true })
+        .has_value();
+}
+
+} // namespace purchasing

@@ -1,0 +1,378 @@
+#include "purchasing/ui/QuotationEntryFrame.h"
+
+#include "common/LookupRoutinesItems.h"
+#include "common/LookupRoutinesPartners.h"
+#include "common/LookupRoutinesTrade.h"
+#include "common/ui/LookupCombosItems.h"
+#include "common/ui/LookupCombosPartners.h"
+#include "common/ui/LookupCombosTrade.h"
+#include "partners/ui/PartnersWindows.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ActionButton.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ListView.h"
+#include "purchasing/LastPurchases.h"
+#include "purchasing/ui/PurchasingWindowSupport.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace purchasing {
+
+using namespace Qt::StringLiterals;
+using namespace window_support;
+using platform::Decimal;
+
+namespace {
+
+const QString kMoney = u"###,##0.00"_s;
+constexpr int kRazaoSocial = 0;
+constexpr qint64 kMoedaProposta = 1;
+
+QString money(const Decimal& value)
+{
+    return platform::formatNumber(value, kMoney);
+}
+
+// A box's number; empty counts as 0, anything else not a number as nothing.
+std::optional<Decimal> numberIn(const QLineEdit* box)
+{
+    if (box->text().trimmed().isEmpty())
+        return Decimal();
+    return platform::parseNumber(box->text());
+}
+
+Decimal numberOrZero(const QLineEdit* box)
+{
+    return numberIn(box).value_or(Decimal());
+}
+
+// Sets the identifier from a pick, and clears it when the box is emptied (also by program).
+void followCombo(platform::ComboBox* combo, qint64& id, std::function<qint64(const QString&)> lookup)
+{
+    QObject::connect(combo, &platform::ComboBox::clicked, combo, [combo, &id, lookup](int) {
+        id = 0;
+        id = lookup(combo->currentText());
+    });
+    QObject::connect(combo, &platform::ComboBox::changed, combo, [&id](const QString& text) {
+        if (text.isEmpty())
+            id = 0;
+    });
+}
+
+} // namespace
+
+QuotationEntryFrame::QuotationEntryFrame(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(u"frame_AdicionarItens"_s);
+    setFrameShape(QFrame::Box);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(u"Cotando"_s, this);
+    title->setStyleSheet(u"font-weight: bold"_s);
+    layout->addWidget(title);
+    m_lblProduto = new QLabel(this);
+    m_lblProduto->setObjectName(u"lbl_nome_Produto"_s);
+    m_lblProduto->setWordWrap(true);
+    layout->addWidget(m_lblProduto);
+
+    m_grid = new QGridLayout;
+    layout->addLayout(m_grid);
+    auto* supplier = new QWidget(this);
+    auto* supplierRow = new QHBoxLayout(supplier);
+    supplierRow->setContentsMargins(0, 0, 0, 0);
+    m_cboFornecedor = new QLineEdit(supplier);
+    m_cboFornecedor->setObjectName(u"cbo_fornecedor"_s);
+    supplierRow->addWidget(m_cboFornecedor, 1);
+    auto* busca = platform::makeActionButton(supplier, u"cmd_Busca_entidade"_s, platform::ButtonAction::Search, u"PESQUISAR CLIENTE"_s);
+    supplierRow->addWidget(busca);
+    m_grid->addWidget(new QLabel(u"Fornecedor"_s), 0, 0);
+    m_grid->addWidget(supplier, 0, 1, 1, 3);
+    m_txtDtNecessidade = box(u"txt_Dt_Necessidade"_s, u"Dt. Necessidade"_s, 0, 4);
+    m_txtDtNecessidade->setReadOnly(true);
+    m_txtContato = box(u"txt_Contato"_s, u"Contato"_s, 1, 0);
+    m_txtTelefone = box(u"txt_telefone"_s, u"Telefones"_s, 1, 2);
+    m_txtEmail = box(u"txt_email"_s, u"Email"_s, 1, 4);
+    m_cboMoeda = combo(u"cbo_Moeda"_s, u"Moeda"_s, 2, 0);
+    m_txtDtCambio = box(u"txt_dt_cambio"_s, u"Dt.Cambio"_s, 2, 2);
+    m_txtValorCambio = box(u"txt_valor_Cambio"_s, u"Valor Cambial"_s, 2, 4);
+    m_txtQtde = box(u"txt_Qtde"_s, u"Qtde"_s, 3, 0);
+    m_txtOriginal = box(u"txt_vl_Unitario_Original"_s, u"Valor Unit.Orig."_s, 3, 2);
+    m_txtDesconto = box(u"txt_PercentualDesconto"_s, u"% Desconto"_s, 3, 4);
+    m_txtUnitario = box(u"txt_valor_unitario"_s, u"Valor Unitário"_s, 4, 0);
+    m_txtIpi = box(u"txt_IPI"_s, u"% IPI"_s, 4, 2);
+    m_txtIcms = box(u"txt_ICMS"_s, u"% ICMS"_s, 4, 4);
+    m_txtSubTotal = box(u"txt_subTotal"_s, u"Sub Total"_s, 5, 0);
+    m_txtFrete = box(u"txt_Valor_Frete"_s, u"Valor Frete"_s, 5, 2);
+    m_txtFrete->setToolTip(u"VALOR APENAS DE REFERÊNCIA"_s);
+    m_txtPrazoEntrega = box(u"txt_Prazo_Entrega"_s, u"Prazo Entrega"_s, 5, 4);
+    m_cboFormaPgto = combo(u"cbo_forma_pgto"_s, u"Forma de Pagamento"_s, 6, 0);
+    m_cboCentroCusto = combo(u"cbo_Centro_Custo"_s, u"Centro de Custo"_s, 6, 2);
+    m_cboTracker = combo(u"cbo_tracker_id"_s, u"Tracker"_s, 6, 4);
+    for (QLineEdit* number : { m_txtValorCambio, m_txtQtde, m_txtOriginal, m_txtDesconto, m_txtUnitario, m_txtIpi, m_txtIcms, m_txtSubTotal, m_txtFrete })
+        number->setAlignment(Qt::AlignRight);
+
+    auto* lower = new QHBoxLayout;
+    auto* obs = new QVBoxLayout;
+    obs->addWidget(new QLabel(u"Observações Diversas"_s));
+    m_txtObs = new QPlainTextEdit(this);
+    m_txtObs->setObjectName(u"txt_Obs"_s);
+    m_txtObs->setMaximumHeight(70);
+    obs->addWidget(m_txtObs);
+    m_chkGerarPedido = new QCheckBox(u"GERAR PEDIDO DE COMPRA DESTE ITEM"_s, this);
+    m_chkGerarPedido->setObjectName(u"chk_gerar_pedido"_s);
+    obs->addWidget(m_chkGerarPedido);
+    lower->addLayout(obs, 2);
+    auto* history = new QVBoxLayout;
+    history->addWidget(new QLabel(u"Histórico das Últimos Pedidos ( O 5 mais recentes )"_s));
+    m_lstUltimasCompras = makeList(this, u"ListV_UltimasCompras"_s,
+        { { u"ID_Pedido_Compra_Item"_s, 0, Qt::AlignLeft }, { u"Ped. Compra"_s, 70, Qt::AlignCenter }, { u"Cotação"_s, 60, Qt::AlignCenter },
+            { u"Dt.Pedido"_s, 80, Qt::AlignCenter }, { u"ID FORNECEDOR"_s, 0, Qt::AlignLeft }, { u"Fornecedor"_s, 180, Qt::AlignLeft },
+            { u"Qtde"_s, 70, Qt::AlignRight }, { u"Valor Unit."_s, 90, Qt::AlignRight }, { u"Valor Total"_s, 90, Qt::AlignRight } });
+    m_lstUltimasCompras->setMaximumHeight(130);
+    history->addWidget(m_lstUltimasCompras);
+    lower->addLayout(history, 3);
+    layout->addLayout(lower);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(platform::makeActionButton(this, u"cmd_SalvarItem"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s));
+    buttons->addWidget(platform::makeActionButton(this, u"cmd_FecharAdicionaItens"_s, platform::ButtonAction::Back, u"VOLTAR"_s));
+    layout->addLayout(buttons);
+
+    connect(busca, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(u"Form_Cotacao"_s, window()); });
+    connectRules();
+}
+
+QLineEdit* QuotationEntryFrame::box(const QString& name, const QString& label, int row, int column)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    m_grid->addWidget(new QLabel(label), row, column);
+    m_grid->addWidget(edit, row, column + 1);
+    return edit;
+}
+
+platform::ComboBox* QuotationEntryFrame::combo(const QString& name, const QString& label, int row, int column)
+{
+    auto* box = new platform::ComboBox(this);
+    box->setObjectName(name);
+    m_grid->addWidget(new QLabel(label), row, column);
+    m_grid->addWidget(box, row, column + 1);
+    return box;
+}
+
+void QuotationEntryFrame::connectRules()
+{
+    connect(m_cboFornecedor, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            m_idFornecedor = 0;
+    });
+    followCombo(m_cboMoeda, m_idMoeda, [](const QString& text) { return common::RETORNA_ID_MOEDA(database(), text); });
+    followCombo(m_cboFormaPgto, m_idFormaPgto, [](const QString& text) { return common::RETORNA_ID_FORMA_PGTO(database(), text); });
+    followCombo(m_cboCentroCusto, m_idCentroCusto, [](const QString& text) { return common::RETORNA_ID_CCUSTO(database(), text); });
+    followCombo(m_cboTracker, m_idTracker, [this](const QString&) { return m_cboTracker->currentData().toLongLong(); });
+    for (QLineEdit* recalc : { m_txtQtde, m_txtOriginal, m_txtDesconto, m_txtFrete, m_txtUnitario })
+        connect(recalc, &QLineEdit::editingFinished, this, &QuotationEntryFrame::CALCULA_VALOR_SUBTOTAL);
+    connect(m_lstUltimasCompras, &QAbstractItemView::doubleClicked, this, &QuotationEntryFrame::ListV_UltimasCompras_DblClick);
+}
+
+void QuotationEntryFrame::loadLists()
+{
+    try {
+        common::CARREGA_COMBO_MOEDAS(*m_cboMoeda);
+        common::CARREGA_COMBO_FORMA_PGTO(*m_cboFormaPgto);
+        common::CARREGA_COMBO_CCUSTO(*m_cboCentroCusto);
+        common::CARREGA_COMBO_RASTREIOS(*m_cboTracker);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"Não foi possível carregar moedas, formas de pagamento e centros de custo."_s, error.userText());
+    }
+    for (platform::ComboBox* box : { m_cboMoeda, m_cboFormaPgto, m_cboCentroCusto, m_cboTracker })
+        box->setCurrentIndex(-1);
+}
+
+void QuotationEntryFrame::LIMPA_TEXT()
+{
+    for (QLineEdit* edit : { m_txtDtNecessidade, m_cboFornecedor, m_txtContato, m_txtTelefone, m_txtEmail, m_txtDtCambio, m_txtValorCambio,
+             m_txtQtde, m_txtUnitario, m_txtIpi, m_txtIcms, m_txtFrete, m_txtSubTotal, m_txtPrazoEntrega, m_txtOriginal, m_txtDesconto })
+        edit->clear();
+    for (platform::ComboBox* box : { m_cboMoeda, m_cboFormaPgto, m_cboCentroCusto, m_cboTracker }) {
+        box->setCurrentIndex(-1);
+        box->setEditText({});
+    }
+    m_txtObs->clear();
+    m_chkGerarPedido->setChecked(false);
+    m_lblProduto->clear();
+    m_idFornecedor = m_idFormaPgto = m_idCentroCusto = m_idTracker = 0;
+    m_idMoeda = kMoedaProposta;
+    try {
+        m_cboMoeda->setEditText(common::RETORNA_SIMBOLO_MOEDA(database(), kMoedaProposta));
+    } catch (const platform::DatabaseError&) {
+        // No currency 1 registered: the box stays empty and the offer without currency.
+        m_idMoeda = 0;
+    }
+}
+
+void QuotationEntryFrame::load(const QuotationRecord& r)
+{
+    const QuotationEntry& e = r.entry;
+    try {
+        m_idFornecedor = e.ID_ENTIDADE;
+        m_cboFornecedor->setText(r.RazaoSocial);
+        if (r.RazaoSocial.isEmpty())
+            m_idFornecedor = 0;
+        m_txtContato->setText(e.Contato);
+        m_txtTelefone->setText(e.Telefone);
+        m_txtEmail->setText(e.Email);
+        if (e.ID_MOEDA > 0)
+            m_idMoeda = e.ID_MOEDA;
+        m_cboMoeda->setEditText(common::RETORNA_SIMBOLO_MOEDA(database(), m_idMoeda));
+        m_txtDtCambio->setText(platform::formatDate(e.Data_Cambio));
+        m_txtValorCambio->setText(money(e.Valor_Cambial));
+        m_txtQtde->setText(money(e.Quantidade));
+        m_txtUnitario->setText(money(r.Valor_Unitario));
+        m_txtIpi->setText(money(e.IPI));
+        m_txtIcms->setText(money(e.ICMS));
+        m_txtFrete->setText(money(e.Valor_Frete));
+        m_txtSubTotal->setText(money(r.SubTotal));
+        m_txtPrazoEntrega->setText(platform::formatDate(e.Prazo_Entrega));
+        m_idFormaPgto = e.ID_FORMA_PG0TO;
+        m_cboFormaPgto->setEditText(common::RETORNA_DESCRICAO_FORMA_PGTO(database(), m_idFormaPgto));
+        m_idCentroCusto = e.ID_CCusto;
+        m_cboCentroCusto->setEditText(common::RETORNA_DESCRICAO_CCUSTO(database(), m_idCentroCusto));
+        m_txtObs->setPlainText(e.OBS);
+        m_chkGerarPedido->setChecked(e.Gerar_Pedido);
+        m_txtOriginal->setText(money(e.Valor_Original));
+        m_txtDesconto->setText(money(e.Valor_Desconto));
+        if (e.ID_RASTREIO > 0) {
+            m_idTracker = e.ID_RASTREIO;
+            m_cboTracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(database(), m_idTracker));
+        }
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"A cotação não pôde ser lida por inteiro."_s, error.userText());
+    }
+}
+
+void QuotationEntryFrame::RECEBE_ID_BUSCA(qint64 idEntidade)
+{
+    m_cboFornecedor->clear();
+    m_idFornecedor = idEntidade;
+    QString name;
+    try {
+        name = common::RETORNA_NOME_ENTIDADE(database(), idEntidade, kRazaoSocial);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O fornecedor não pôde ser lido."_s, error.userText());
+    }
+    m_cboFornecedor->setText(name);
+    if (name.isEmpty())
+        m_idFornecedor = 0;
+}
+
+void QuotationEntryFrame::CALCULA_VALOR_SUBTOTAL()
+{
+    const Decimal original = numberOrZero(m_txtOriginal);
+    const QuotationAmounts amounts = purchasing::CALCULA_VALOR_SUBTOTAL(original, numberOrZero(m_txtDesconto), numberOrZero(m_txtQtde));
+    m_txtUnitario->setText(money(amounts.Valor_Unitario));
+    m_txtOriginal->setText(money(original));
+    m_txtSubTotal->setText(money(amounts.SubTotal));
+}
+
+void QuotationEntryFrame::CARREGA_LISTVIEW_PRODUTOS_COM_PEDIDOS_GERADOS(qint64 idItem)
+{
+    m_lstUltimasCompras->clear();
+    try {
+        std::vector<platform::ListRow> rows;
+        for (const LastPurchase& p : purchasing::CARREGA_LISTVIEW_PRODUTOS_COM_PEDIDOS_GERADOS(database(), empresa(), idItem)) {
+            platform::ListRow row = platform::ListRow::of(p.ID_PEDIDO_COMPRA_ITEM,
+                { QString::number(p.ID_PEDIDO_COMPRA_ITEM), QString::number(p.ID_PEDIDO_COMPRA), QString::number(p.ID_COTACAO),
+                    platform::formatDate(p.Data_Pedido), QString::number(p.ID_ENTIDADE), p.RazaoSocial, money(p.Quantidade),
+                    platform::formatCurrency(p.Valor_Unitario), platform::formatCurrency(p.SubTotal) });
+            // The exact price and the supplier ride with the row for the double-click.
+            row.tag = QString::number(p.ID_ENTIDADE) + u'|' + p.Valor_Unitario.toSql();
+            rows.push_back(std::move(row));
+        }
+        m_lstUltimasCompras->appendRows(std::move(rows));
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"As últimas compras do item não puderam ser lidas."_s, error.userText());
+    }
+}
+
+void QuotationEntryFrame::ListV_UltimasCompras_DblClick(const QModelIndex& index)
+{
+    if (!index.isValid() || index.row() >= m_lstUltimasCompras->rowCount())
+        return;
+    const QStringList kept = m_lstUltimasCompras->listModel()->tag(index.row()).split(u'|');
+    RECEBE_ID_BUSCA(kept.value(0).toLongLong());
+    m_txtOriginal->setText(money(Decimal::fromSql(kept.value(1)).value_or(Decimal())));
+    CALCULA_VALOR_SUBTOTAL();
+}
+
+void QuotationEntryFrame::setItemText(const QString& text)
+{
+    m_lblProduto->setText(text);
+}
+
+void QuotationEntryFrame::setNeedDate(const QString& text)
+{
+    m_txtDtNecessidade->setText(text);
+}
+
+void QuotationEntryFrame::setQuantity(const Decimal& quantity)
+{
+    m_txtQtde->setText(money(quantity));
+}
+
+void QuotationEntryFrame::focusSupplier()
+{
+    m_cboFornecedor->setFocus();
+}
+
+std::optional<QuotationEntry> QuotationEntryFrame::read() const
+{
+    // The boxes a save reads as numbers, with the labels a message names.
+    const std::pair<QLineEdit*, const char16_t*> numbers[] = { { m_txtValorCambio, u"Valor Cambial" }, { m_txtQtde, u"Qtde" },
+        { m_txtOriginal, u"Valor Unit.Orig." }, { m_txtDesconto, u"% Desconto" }, { m_txtIpi, u"% IPI" }, { m_txtIcms, u"% ICMS" },
+        { m_txtFrete, u"Valor Frete" } };
+    for (const auto& [edit, label] : numbers) {
+        if (!numberIn(edit)) {
+            platform::tellError(u"Adicione um número válido ao campo %1."_s.arg(QString::fromUtf16(label)));
+            edit->setFocus();
+            return std::nullopt;
+        }
+    }
+    if (!m_txtDtCambio->text().trimmed().isEmpty() && !platform::parseDate(m_txtDtCambio->text())) {
+        platform::tellError(u"Adicione uma data válida ao campo Dt.Cambio."_s);
+        m_txtDtCambio->setFocus();
+        return std::nullopt;
+    }
+    QuotationEntry e;
+    e.ID_ENTIDADE = m_idFornecedor;
+    e.ID_MOEDA = m_idMoeda;
+    e.ID_FORMA_PG0TO = m_idFormaPgto;
+    e.ID_CCusto = m_idCentroCusto;
+    e.ID_RASTREIO = m_idTracker;
+    e.Contato = m_txtContato->text();
+    e.Telefone = m_txtTelefone->text();
+    e.Email = m_txtEmail->text();
+    e.Data_Cambio = platform::parseDate(m_txtDtCambio->text()).value_or(QDate());
+    e.Valor_Cambial = numberOrZero(m_txtValorCambio);
+    e.Quantidade = numberOrZero(m_txtQtde);
+    e.Valor_Original = numberOrZero(m_txtOriginal);
+    e.Valor_Desconto = numberOrZero(m_txtDesconto);
+    e.IPI = numberOrZero(m_txtIpi);
+    e.ICMS = numberOrZero(m_txtIcms);
+    e.Valor_Frete = numberOrZero(m_txtFrete);
+    e.Prazo_Entrega = platform::parseDate(m_txtPrazoEntrega->text()).value_or(QDate());
+    e.OBS = m_txtObs->toPlainText();
+    e.Gerar_Pedido = m_chkGerarPedido->isChecked();
+    return e;
+}
+
+} // namespace purchasing

@@ -1,0 +1,318 @@
+// The buyer's window driven as a user would, on both engines.
+#include "TestSession.h"
+#include "WindowDriver.h"
+
+#include "common/SearchCallbackProtocol.h"
+#include "platform/data/Database.h"
+#include "platform/reports/ui/ReportPreview.h"
+#include "platform/widgets/ListModel.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/ScopedDialogs.h"
+#include "platform/widgets/ScriptedDialogs.h"
+#include "purchasing/ui/Form_Cotacao.h"
+#include "shell/LoginAccess.h"
+#include "shell/ui/ReportLauncher.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using platform::DialogAnswer;
+using testing_support::find;
+
+namespace {
+
+class Form_CotacaoTest : public ::testing::Test {
+protected:
+    Form_CotacaoTest()
+    {
+        common::Session& session = m_session.session();
+        session.DATA_SERVIDOR = QDate(2026, 2, 15);
+        session.login.USUARIO_LOGADO = u"compras"_s;
+        const qint64 owner = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Quintara"_s } });
+        m_empresa = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, owner } });
+        session.login.ID_EMPRESA_LOGADA = m_empresa;
+        m_user = db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
+            { { u"Usuario"_s, u"compras"_s }, { u"Aprovar_Cotacao"_s, true }, { u"Valor_Aprovado"_s, QVariant::fromValue(dec("270.00")) } });
+        session.login.ID_USUARIO_LOGADO = m_user;
+        shell::setLoginKind(shell::LoginKind::User);
+        const qint64 unit = db().insert(u"UNIDADES"_s, u"ID_Unidade"_s, { { u"Unidade"_s, u"KG"_s } });
+        m_item = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_EXT_ITEM"_s, u"AREIA FINA"_s }, { u"ID_Unidade"_s, unit } });
+        m_supplier = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Areal D'Ávila"_s }, { u"Tipo_Fornecedor"_s, true } });
+    }
+    ~Form_CotacaoTest() override { shell::setLoginKind(shell::LoginKind::None); }
+
+    static platform::Decimal dec(const char* text) { return *platform::Decimal::fromSql(QString::fromLatin1(text)); }
+    platform::Database& db() { return m_session.db(); }
+    qint64 count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
+
+    std::unique_ptr<purchasing::Form_Cotacao> open()
+    {
+        auto window = std::make_unique<purchasing::Form_Cotacao>();
+        window->show();
+        return window;
+    }
+    qint64 requisition(bool aprovada, std::optional<qint64> id = {}, const QDate& prazo = QDate(2026, 2, 20))
+    {
+        platform::ColumnValues values { { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ITEM"_s, m_item }, { u"QUANTIDADE"_s, 3 },
+            { u"PRAZO_REQUISICAO"_s, prazo }, { u"DATA_CADASTRO"_s, QDate(2026, 2, 2) }, { u"SOLICITANTE"_s, u"ana"_s },
+            { u"OBS"_s, u"  peneirada  "_s }, { u"Referencia_Cliente"_s, u"OS 5"_s }, { u"APROVADA"_s, aprovada }, { u"REPROVADA"_s, false },
+            { u"Pedido_Gerado"_s, false }, { u"EXCLUIDO"_s, false } };
+        if (id)
+            values.emplace_back(u"ID_REQUISICAO"_s, *id);
+        return db().insert(u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s, values);
+    }
+    platform::ListView* list(QWidget& window, const QString& name) { return find<platform::ListView>(window, name); }
+    void type(QWidget& window, const QString& name, const QString& text)
+    {
+        auto* box = find<QLineEdit>(window, name);
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        box->insert(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    QString text(QWidget& window, const QString& name) { return find<QLineEdit>(window, name)->text(); }
+    void click(QWidget& window, const QString& name) { testing_support::click(&window, name); }
+    QStringList messages() { return testing_support::messageTexts(m_dialogs); }
+    void pickSupplier(qint64 id)
+    {
+        auto& search = common::searchProtocol(common::SearchKind::Partner);
+        search.setOpenerTag(u"Form_Cotacao"_s);
+        ASSERT_EQ(search.deliver(id), common::SearchCallbackProtocol::Delivery::Delivered);
+    }
+    // Opens the entry for a new offer of the first requisition under quotation and types it.
+    void enterOffer(QWidget& window, const QString& price, const QString& discount, const QString& quantity, bool fit)
+    {
+        testing_support::clickRow(list(window, u"lstv_Cotacao"_s), 0);
+        testing_support::doubleClickRow(list(window, u"lstv_Cotacao"_s), 0);
+        pickSupplier(m_supplier);
+        type(window, u"txt_vl_Unitario_Original"_s, price);
+        type(window, u"txt_PercentualDesconto"_s, discount);
+        type(window, u"txt_Qtde"_s, quantity);
+        type(window, u"txt_Prazo_Entrega"_s, u"10/03/2026"_s);
+        find<QCheckBox>(window, u"chk_gerar_pedido"_s)->setChecked(fit);
+    }
+
+    testing_support::TestSession m_session;
+    platform::ScopedDialogs m_dialogs;
+    qint64 m_empresa = 0;
+    qint64 m_user = 0;
+    qint64 m_item = 0;
+    qint64 m_supplier = 0;
+};
+
+TEST_F(Form_CotacaoTest, PendingRequisitionsAreSentForQuotation)
+{
+    const qint64 first = requisition(false);
+    const qint64 second = requisition(false, {}, QDate(2026, 2, 15));
+    auto window = open();
+    EXPECT_EQ(window->windowTitle(), u"Cotações de Preços"_s);
+    auto* tabs = find<QTabWidget>(*window, u"SSTab_Cotacao"_s);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(tabs->isTabEnabled(2));
+    tabs->setCurrentIndex(1);
+    auto* pending = list(*window, u"ListV_ItensRequisicao"_s);
+    ASSERT_EQ(pending->rowCount(), 2);
+    EXPECT_EQ(pending->key(0), second);
+    EXPECT_EQ(pending->listModel()->row(0).foreground.value(6), QColor(255, 0, 0));
+    EXPECT_FALSE(pending->listModel()->row(1).foreground.value(6).isValid());
+
+    click(*window, u"cmd_aprovar_Req"_s);
+    EXPECT_EQ(messages(), QStringList { u"Selecione pelo menos uma Requisição para Aprovar."_s });
+    pending->setChecked(0, true);
+    pending->setChecked(1, true);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(*window, u"cmd_aprovar_Req"_s);
+    EXPECT_EQ(messages().back(), u"Requisição(ões) Enviada(s) com Sucesso."_s);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(pending->rowCount(), 0);
+    EXPECT_EQ(testing_support::column(list(*window, u"lstv_Cotacao"_s), 1),
+        (QStringList { QString::number(second), QString::number(first) }));
+}
+
+TEST_F(Form_CotacaoTest, PrintingPassesTheTickedIdsAndDeletingNeedsATick)
+{
+    ASSERT_TRUE(m_session.installReportDefinitions());
+    (void)requisition(true, 7);
+    (void)requisition(true, 12);
+    auto window = open();
+    auto* quoting = list(*window, u"lstv_Cotacao"_s);
+    ASSERT_EQ(quoting->rowCount(), 2);
+    quoting->setChecked(0, true);
+    quoting->setChecked(1, true);
+    QList<QPointer<QWidget>> previews;
+    const auto connection = QObject::connect(&shell::ReportLauncher::instance(), &shell::ReportLauncher::previewShown,
+        [&previews](platform::reports::ReportPreview* p) { previews << QPointer<QWidget>(p); });
+    click(*window, u"cmd_Itens_Cotar_Todos_Selecionados"_s);
+    QObject::disconnect(connection);
+    EXPECT_EQ(window->requisitionIdText(), u"0,12,7"_s);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(previews.size(), 1);
+    for (const auto& preview : previews)
+        delete preview.data();
+
+    for (int row = 0; row < 2; ++row)
+        quoting->setChecked(row, false);
+    click(*window, u"cmd_Excluir_Cotacao"_s);
+    EXPECT_TRUE(messages().contains(u"Nenhuma requisição Selecionada."_s));
+    quoting->setChecked(1, true);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(*window, u"cmd_Excluir_Cotacao"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO WHERE EXCLUIDO = ?"_s, { true }), 1);
+    EXPECT_EQ(quoting->rowCount(), 1);
+
+    find<QRadioButton>(*window, u"opt_pedido_gerado"_s)->click();
+    for (const char16_t* name : { u"cmd_Gerar_Ped", u"cmd_comprar_Item", u"cmd_SalvarItem", u"cmd_Excluir_Cotacao" })
+        EXPECT_FALSE(find<QWidget>(*window, QString::fromUtf16(name))->isEnabled()) << QString::fromUtf16(name).toStdString();
+    find<QRadioButton>(*window, u"opt_aprovadas"_s)->click();
+    EXPECT_TRUE(find<QWidget>(*window, u"cmd_Gerar_Ped"_s)->isEnabled());
+}
+
+TEST_F(Form_CotacaoTest, AnOfferIsDerivedCheckedAndSavedWithinTheLimit)
+{
+    const qint64 req = requisition(true);
+    auto window = open();
+    testing_support::clickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    testing_support::doubleClickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    EXPECT_EQ(text(*window, u"txt_Qtde"_s), u"3,00"_s);
+    EXPECT_EQ(find<QLabel>(*window, u"lbl_nome_Produto"_s)->text(), u"AREIA FINA\r\nOBS: peneirada\r\nReferencia: OS 5"_s);
+    type(*window, u"txt_vl_Unitario_Original"_s, u"100"_s);
+    type(*window, u"txt_PercentualDesconto"_s, u"10"_s);
+    type(*window, u"txt_Valor_Frete"_s, u"15"_s);
+    EXPECT_EQ(text(*window, u"txt_valor_unitario"_s), u"90,00"_s);
+    EXPECT_EQ(text(*window, u"txt_subTotal"_s), u"270,00"_s);
+    type(*window, u"txt_Prazo_Entrega"_s, u"10/03/2026"_s);
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(messages(), QStringList { u"Adicione um Fornecedor válido."_s });
+
+    // Exactly the limit saves fit to buy.
+    pickSupplier(m_supplier);
+    find<QCheckBox>(*window, u"chk_gerar_pedido"_s)->setChecked(true);
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_FALSE(find<QWidget>(*window, u"frame_AdicionarItens"_s)->isVisible());
+    ASSERT_EQ(list(*window, u"ListV_Cotando"_s)->rowCount(), 1);
+    const auto row = db().selectOne(u"SELECT * FROM COMPRAS_COTACAO WHERE ID_REQUISICAO = ?"_s, { req });
+    EXPECT_TRUE(row->flag(u"Gerar_Pedido"_s));
+    EXPECT_EQ(row->decimal(u"SubTotal"_s), dec("270"));
+    EXPECT_EQ(row->int64(u"ID_ENTIDADE"_s), m_supplier);
+    EXPECT_EQ(list(*window, u"ListV_Cotando"_s)->listModel()->text(0, 11), u"SIM"_s);
+
+    // A cent over the limit is refused, also with a lower subtotal typed over it.
+    enterOffer(*window, u"90,01"_s, {}, u"3"_s, true);
+    click(*window, u"cmd_SalvarItem"_s);
+    find<QLineEdit>(*window, u"txt_subTotal"_s)->setText(u"1,00"_s);
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(messages().mid(1),
+        (QStringList { u"Valor excede o máximo permitido para o Usuário."_s, u"Valor excede o máximo permitido para o Usuário."_s }));
+    db().execute(u"UPDATE USUARIOS SET Aprovar_Cotacao = ? WHERE ID_USUARIO = ?"_s, { false, m_user });
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(messages().back(), u"Usuário sem permissão para Autorizar Cotação."_s);
+    find<QCheckBox>(*window, u"chk_gerar_pedido"_s)->setChecked(false);
+    find<QLineEdit>(*window, u"txt_valor_unitario"_s)->clear();
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(messages().back(), u"Adicione um Valor Unitário válido."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 1);
+
+    // A price of nothing is still a price.
+    type(*window, u"txt_vl_Unitario_Original"_s, u"0"_s);
+    EXPECT_EQ(text(*window, u"txt_valor_unitario"_s), u"0,00"_s);
+    EXPECT_EQ(text(*window, u"txt_subTotal"_s), u"0,00"_s);
+    const qsizetype told = messages().size();
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(messages().size(), told);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 2);
+}
+
+// "Gerar Pedido" turns the ticked requisition's fit offer into a purchase order of its supplier.
+TEST_F(Form_CotacaoTest, GeneratingMakesTheOrderOfTheTickedRequisitionsFitOffer)
+{
+    const qint64 req = requisition(true);
+    auto window = open();
+    click(*window, u"cmd_Gerar_Ped"_s);
+    EXPECT_EQ(messages().back(), u"Nenhuma requisição Selecionada. Ou não encontrado Cotações aptas a gerar pedido."_s);
+
+    testing_support::clickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    testing_support::doubleClickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    enterOffer(*window, u"90"_s, {}, u"3"_s, true);
+    pickSupplier(m_supplier);
+    click(*window, u"cmd_SalvarItem"_s);
+    ASSERT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO WHERE Gerar_Pedido = ?"_s, { true }), 1);
+
+    list(*window, u"lstv_Cotacao"_s)->setChecked(0, true);
+    click(*window, u"cmd_Gerar_Ped"_s);
+    EXPECT_EQ(messages().back(), u"PEDIDOS GERADOS COM SUCESSO."_s);
+    const auto order = db().selectOne(u"SELECT * FROM COMPRAS_PEDIDO WHERE ID_EMPRESA = ?"_s, { m_empresa });
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->int64(u"ID_ENTIDADE"_s), m_supplier);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ?"_s, { order->int64(u"ID_PEDIDO_COMPRA"_s) }), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ? AND Pedido_Gerado = ?"_s, { req, true }), 1);
+}
+
+TEST_F(Form_CotacaoTest, MarkingFitToBuyAsksAndKeepsTheEditedQuotation)
+{
+    (void)requisition(true);
+    auto window = open();
+    enterOffer(*window, u"10"_s, u"33,333"_s, u"3"_s, false);
+    EXPECT_EQ(text(*window, u"txt_valor_unitario"_s), u"6,67"_s);
+    EXPECT_EQ(text(*window, u"txt_subTotal"_s), u"20,01"_s);
+    click(*window, u"cmd_SalvarItem"_s);
+    enterOffer(*window, u"20"_s, {}, u"1"_s, false);
+    click(*window, u"cmd_SalvarItem"_s);
+    auto* offers = list(*window, u"ListV_Cotando"_s);
+    ASSERT_EQ(offers->rowCount(), 2);
+    const qint64 newest = offers->key(0);
+    const qint64 oldest = offers->key(1);
+    EXPECT_GT(newest, oldest);
+
+    testing_support::clickRow(offers, 1);
+    m_dialogs->answerMessage(DialogAnswer::No);
+    click(*window, u"cmd_comprar_Item"_s);
+    EXPECT_EQ(messages().back(), u"Cotação nº: %1 - Deseja marcar essa cotação apta para comprar?"_s.arg(oldest));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO WHERE Gerar_Pedido = ?"_s, { true }), 0);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(*window, u"cmd_comprar_Item"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO WHERE Gerar_Pedido = ? AND ID_COTACAO = ?"_s, { true, oldest }), 1);
+
+    // The offer opened is the one saved, whatever is clicked meanwhile.
+    testing_support::doubleClickRow(offers, 1);
+    EXPECT_EQ(text(*window, u"txt_vl_Unitario_Original"_s), u"10,00"_s);
+    testing_support::clickRow(offers, 0);
+    type(*window, u"txt_Contato"_s, u"Sr. D'Ávila"_s);
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(db().scalar(u"SELECT Contato FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s, { oldest }).toString(), u"Sr. D'Ávila"_s);
+    EXPECT_TRUE(db().selectOne(u"SELECT Contato FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s, { newest })->isNull(u"Contato"_s));
+}
+
+TEST_F(Form_CotacaoTest, ALastPurchaseGivesItsSupplierAndPrice)
+{
+    (void)requisition(true);
+    const qint64 pedido = db().insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s,
+        { { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ENTIDADE"_s, m_supplier }, { u"DATA_CADASTRO"_s, QDate(2026, 1, 5) } });
+    db().insert(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s,
+        { { u"ID_PEDIDO_COMPRA"_s, pedido }, { u"NUM_ITEM"_s, 1 }, { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ITEM"_s, m_item },
+            { u"Quantidade"_s, 2 }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("10.50")) }, { u"SubTotal"_s, QVariant::fromValue(dec("21")) } });
+    auto window = open();
+    testing_support::clickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    testing_support::doubleClickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    type(*window, u"txt_PercentualDesconto"_s, u"10"_s);
+    auto* history = list(*window, u"ListV_UltimasCompras"_s);
+    ASSERT_EQ(history->rowCount(), 1);
+    EXPECT_EQ(history->listModel()->text(0, 7), u"R$ 10,50"_s);
+    testing_support::doubleClickRow(history, 0);
+    EXPECT_EQ(text(*window, u"cbo_fornecedor"_s), u"Areal D'Ávila"_s);
+    EXPECT_EQ(text(*window, u"txt_vl_Unitario_Original"_s), u"10,50"_s);
+    EXPECT_EQ(text(*window, u"txt_valor_unitario"_s), u"9,45"_s);
+    EXPECT_EQ(text(*window, u"txt_subTotal"_s), u"28,35"_s);
+}
+
+} // namespace
