@@ -15,7 +15,7 @@
 #include "production/ManufacturingOrders.h"
 #include "production/ProductionPostings.h"
 #include "production/ui/PostingFrame.h"
-#include "production/ui/ProductionLists.h"
+#include "production/ui/ProductionWidgets.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QCheckBox>
@@ -32,23 +32,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kDescricaoExterna = 3;
-constexpr int kSemFinalidade = 0;
 const QString kSelecioneOp = u"Selecione uma OP."_s;
-
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
-
-QString dateText(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
-}
-
-QString number(const platform::RowReader& row, const QString& column)
-{
-    return platform::formatPlainNumber(row.decimal(column));
-}
 
 } // namespace
 
@@ -64,10 +48,6 @@ Form_OF::Form_OF(QWidget* parent)
     setMinimumSize(1080, 660);
     connectHandlers();
 
-    common::attempt(u"Não foi possível carregar os produtos."_s,
-        [this] { common::CARREGA_COMBO_ITENS(*m_cboProduto, kDescricaoExterna, kSemFinalidade); });
-    m_cboProduto->setCurrentIndex(-1);
-    m_idProdutoFiltro = 0;
     CARREGA_LISTVIEW_ORDEM_PROD();
 }
 
@@ -85,11 +65,7 @@ QWidget* Form_OF::buildOrderArea()
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(u"Produto"_s));
-    m_cboProduto = new platform::ComboBox(area);
-    m_cboProduto->setObjectName(u"cbo_Produto"_s);
-    m_cboProduto->setMinimumWidth(300);
-    filters->addWidget(m_cboProduto);
+    m_cboProduto = addProductFilter(area, filters);
     filters->addWidget(new QLabel(u"Dt. Incial"_s));
     m_txtDataInicial = new QLineEdit(area);
     m_txtDataInicial->setObjectName(u"txt_DataInicial"_s);
@@ -195,10 +171,10 @@ void Form_OF::CARREGA_LISTVIEW_ORDEM_PROD()
         while (orders.next()) {
             const QString id = orders.text(u"ID_OP"_s);
             rows.push_back(platform::ListRow::of(orders.int64(u"ID_OP"_s),
-                { id, id, orders.text(u"ID_ITEM"_s), orders.text(u"DESCRI_EXT_ITEM"_s), number(orders, u"Quantidade"_s),
-                    dateText(orders, u"Prazo_Entrega"_s), number(orders, u"Quantidade_OP"_s), dateText(orders, u"DATA_CADASTRO"_s),
-                    number(orders, u"Quantidade_Produzida"_s), number(orders, u"Quantidade_Liberada"_s),
-                    number(orders, u"Quantidade_Refugo"_s) }));
+                { id, id, orders.text(u"ID_ITEM"_s), orders.text(u"DESCRI_EXT_ITEM"_s), quantityText(orders, u"Quantidade"_s),
+                    dateText(orders, u"Prazo_Entrega"_s), quantityText(orders, u"Quantidade_OP"_s), dateText(orders, u"DATA_CADASTRO"_s),
+                    quantityText(orders, u"Quantidade_Produzida"_s), quantityText(orders, u"Quantidade_Liberada"_s),
+                    quantityText(orders, u"Quantidade_Refugo"_s) }));
         }
     });
     m_lstOp->appendRows(std::move(rows));
@@ -219,7 +195,7 @@ void Form_OF::CARREGA_LISTVIEW_OP_LANCAMENTOS()
                 : postings.text(u"Sequencia"_s) + u" / "_s + postings.text(u"Operacao_Nome"_s);
             rows.push_back(platform::ListRow::of(postings.int64(u"ID_OP_LANCAMENTO"_s),
                 { postings.text(u"ID_OP_LANCAMENTO"_s), postings.text(u"ID_OP"_s), dateText(postings, u"DATA_CADASTRO"_s),
-                    number(postings, u"Quantidade_Aprovada"_s), number(postings, u"Quantidade_Refugo"_s),
+                    quantityText(postings, u"Quantidade_Aprovada"_s), quantityText(postings, u"Quantidade_Refugo"_s),
                     postings.text(u"ID_MOTIVO_REFUGO"_s), postings.text(u"Motivo_Refugo"_s), postings.text(u"RazaoSocial"_s),
                     postings.text(u"Roteiro_Nome"_s), etapa, postings.text(u"OBS"_s) }));
         }

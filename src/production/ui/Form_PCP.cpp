@@ -13,7 +13,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "production/PlanningLines.h"
-#include "production/ui/ProductionLists.h"
+#include "production/ui/ProductionWidgets.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -33,25 +33,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kDescricaoExterna = 3;
-constexpr int kSemFinalidade = 0;
-
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
-
-QString dateText(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
-}
-
-QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    form->addRow(label, box);
-    return box;
-}
 
 } // namespace
 
@@ -69,10 +50,6 @@ Form_PCP::Form_PCP(QWidget* parent)
     setMinimumSize(1000, 640);
     connectHandlers();
 
-    common::attempt(u"Não foi possível carregar os produtos."_s,
-        [this] { common::CARREGA_COMBO_ITENS(*m_cboProduto, kDescricaoExterna, kSemFinalidade); });
-    m_cboProduto->setCurrentIndex(-1);
-    m_idProdutoFiltro = 0;
     CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA();
     CARREGA_LISTVIEW_PCP();
 }
@@ -91,11 +68,7 @@ QWidget* Form_PCP::buildLists()
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
     auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(u"Produto"_s));
-    m_cboProduto = new platform::ComboBox(area);
-    m_cboProduto->setObjectName(u"cbo_Produto"_s);
-    m_cboProduto->setMinimumWidth(320);
-    filters->addWidget(m_cboProduto);
+    m_cboProduto = addProductFilter(area, filters);
     m_optPedido = new QRadioButton(u"Ordenado Por Cliente"_s, area);
     m_optPedido->setObjectName(u"opt_Pedido"_s);
     m_optPedido->setChecked(true);
@@ -155,25 +128,14 @@ QFrame* Form_PCP::buildOrderFrame()
     m_txtQtdeOp = addBox(m_frmAddOF, left, u"txt_QtdeOp"_s, u"Qtde. OP"_s);
     m_txtDataInicioProducao = addBox(m_frmAddOF, right, u"txt_DataInicioProducao"_s, u"Dt.Inicio Prod."_s);
     m_txtPrazoEntrega = addBox(m_frmAddOF, right, u"txt_PrazoEntrega"_s, u"Prazo Final Prod."_s);
-    m_cboRoteiroPadrao = new platform::ComboBox(m_frmAddOF);
-    m_cboRoteiroPadrao->setObjectName(u"cbo_RoteiroPadrao"_s);
-    right->addRow(u"Roteiro de Produção"_s, m_cboRoteiroPadrao);
+    m_cboRoteiroPadrao = addCombo(m_frmAddOF, right, u"cbo_RoteiroPadrao"_s, u"Roteiro de Produção"_s);
     for (QLineEdit* box : { m_txtQtdePedido, m_txtQtdeOp })
         box->setAlignment(Qt::AlignRight);
     columns->addLayout(left);
     columns->addLayout(right);
     layout->addLayout(columns);
-    auto* notes = new QFormLayout;
-    m_txtObsItem = new QPlainTextEdit(m_frmAddOF);
-    m_txtObsItem->setObjectName(u"txt_ObsItem"_s);
-    m_txtObsItem->setMaximumHeight(70);
-    notes->addRow(u"Observações"_s, m_txtObsItem);
-    layout->addLayout(notes);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(platform::makeActionButton(m_frmAddOF, u"cmd_CriarOF"_s, platform::ButtonAction::Confirm, u"Gerar OP"_s));
-    buttons->addWidget(platform::makeActionButton(m_frmAddOF, u"cmd_FECHAR"_s, platform::ButtonAction::Cancel, u"cancelar edição"_s));
-    layout->addLayout(buttons);
+    m_txtObsItem = addNotesBox(m_frmAddOF, layout, u"txt_ObsItem"_s);
+    addFrameButtons(m_frmAddOF, layout, u"cmd_CriarOF"_s, platform::ButtonAction::Confirm, u"Gerar OP"_s, u"cmd_FECHAR"_s);
     return m_frmAddOF;
 }
 
@@ -207,7 +169,7 @@ void Form_PCP::CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA()
             const qint64 key = items.int64(u"ID_PEDIDO_VENDA_ITEM"_s);
             rows.push_back(platform::ListRow::of(key,
                 { QString::number(key), items.text(u"ID_PEDIDO_VENDA"_s), items.text(u"NUM_ITEM"_s), dateText(items, u"Prazo_Entrega"_s),
-                    platform::formatPlainNumber(items.decimal(u"Quantidade"_s)), items.text(u"RazaoSocialCliente"_s),
+                    quantityText(items, u"Quantidade"_s), items.text(u"RazaoSocialCliente"_s),
                     items.text(u"ID_ITEM"_s), items.text(u"DESCRI_EXT_ITEM"_s), items.text(u"RazaoSocial"_s),
                     items.text(u"Adicionado_PCP"_s), items.text(u"ID_PCP"_s) }));
         }

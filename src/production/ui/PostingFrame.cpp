@@ -11,6 +11,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "production/ui/ProductionWidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,11 +30,6 @@ namespace {
 constexpr int kDescricaoExterna = 3;
 constexpr int kRazaoSocial = 0;
 constexpr int kFuncionarios = 3;
-
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
 
 // A reference box: a pick sets the key from the lookup, emptying the text clears it.
 template <typename Lookup>
@@ -61,18 +57,8 @@ PostingFrame::PostingFrame(QWidget* parent)
     auto* columns = new QHBoxLayout;
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
-    auto box = [this](QFormLayout* form, const QString& name, const QString& label) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(name);
-        form->addRow(label, edit);
-        return edit;
-    };
-    auto combo = [this](QFormLayout* form, const QString& name, const QString& label) {
-        auto* c = new platform::ComboBox(this);
-        c->setObjectName(name);
-        form->addRow(label, c);
-        return c;
-    };
+    auto box = [this](QFormLayout* form, const QString& name, const QString& label) { return addBox(this, form, name, label); };
+    auto combo = [this](QFormLayout* form, const QString& name, const QString& label) { return addCombo(this, form, name, label); };
     m_txtOF = box(left, u"txt_OF"_s, u"Nº O.P."_s);
     m_txtProduto = box(left, u"txt_ProdutoApontamento"_s, u"Produto"_s);
     m_txtDataLancamento = box(left, u"txt_DataLancamento"_s, u"Dt.  Lanç"_s);
@@ -92,17 +78,8 @@ PostingFrame::PostingFrame(QWidget* parent)
     columns->addLayout(left);
     columns->addLayout(right);
     layout->addLayout(columns);
-    auto* notes = new QFormLayout;
-    m_txtObservacoes = new QPlainTextEdit(this);
-    m_txtObservacoes->setObjectName(u"txt_Observacoes"_s);
-    m_txtObservacoes->setMaximumHeight(60);
-    notes->addRow(u"Observações"_s, m_txtObservacoes);
-    layout->addLayout(notes);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(platform::makeActionButton(this, u"cmd_SalvarApontamento"_s, platform::ButtonAction::Save, u"Salvar Cadastro"_s));
-    buttons->addWidget(platform::makeActionButton(this, u"cmd_FecharFrame"_s, platform::ButtonAction::Cancel, u"cancelar edição"_s));
-    layout->addLayout(buttons);
+    m_txtObservacoes = addNotesBox(this, layout, u"txt_Observacoes"_s);
+    addFrameButtons(this, layout, u"cmd_SalvarApontamento"_s, platform::ButtonAction::Save, u"Salvar Cadastro"_s, u"cmd_FecharFrame"_s);
 
     connect(m_cboRoteiro, &platform::ComboBox::clicked, this, &PostingFrame::cbo_roteiro_Click);
     connect(m_cboRoteiro, &platform::ComboBox::changed, this, [this](const QString& text) {
