@@ -259,3 +259,36 @@ TEST_F(Form_OFTest, WithoutADepositNothingIsWrittenAndTheFrameKeepsItsBoxes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Form_OFTest, AnotherRoutingDropsTheStepAndASaveSelectsTheOrderAgain)
+{
+    db().insert(u"ITEM_ROTEIROS"_s, u"ID_ITEM_ROTEIRO"_s, { { u"ID_ITEM"_s, m_product }, { u"Roteiro_Nome"_s, u"Montagem"_s } });
+    const qint64 idOp = order("100", QDate(2026, 4, 1));
+    const qint64 newer = order("5", QDate(2026, 4, 2));
+    auto window = open();
+    select(*window, idOp);
+    testing_support::doubleClickRow(orders(*window), testing_support::rowWith(orders(*window), 0, QString::number(idOp)));
+    EXPECT_TRUE(find<platform::ComboBox>(*window, u"cbo_roteiro"_s)->currentText().isEmpty());
+    pick(*window, u"cbo_roteiro"_s, u"Usinagem"_s);
+    pick(*window, u"cbo_Etapa"_s, u"10 / Torno"_s);
+    pick(*window, u"cbo_roteiro"_s, u"Montagem"_s);
+    EXPECT_EQ(find<platform::ComboBox>(*window, u"cbo_Etapa"_s)->count(), 0);
+    pick(*window, u"cbo_roteiro"_s, u"Usinagem"_s);
+    pick(*window, u"cbo_Colaborador"_s, u"João D'Ávila"_s);
+    type(*window, u"txt_QtdeAprovada"_s, u"7"_s);
+    click(*window, u"cmd_SalvarApontamento"_s);
+    EXPECT_EQ(messages(), QStringList { u"Se escolher um roteiro, obrigatóriamente escolha uma Etapa."_s });
+
+    pick(*window, u"cbo_Etapa"_s, u"10 / Torno"_s);
+    click(*window, u"cmd_SalvarApontamento"_s);
+    EXPECT_EQ(messages().size(), 1); // a step before the last: no closing question
+    EXPECT_EQ(window->idOpEditando(), idOp);
+    EXPECT_EQ(orders(*window)->currentKey(), idOp);
+    EXPECT_EQ(postings(*window)->rowCount(), 1);
+    EXPECT_EQ(orders(*window)->rowCount(), 2);
+    EXPECT_NE(orders(*window)->currentKey(), newer);
+}
+
+} // namespace
