@@ -177,10 +177,15 @@ TEST_F(Form_PCPTest, GerarOpChecksItsBoxesThenMakesTheOrder)
     EXPECT_TRUE(frameShown(*window));
     EXPECT_EQ(find<QLineEdit>(*window, u"txt_QtdeOp"_s)->text(), u"abc"_s);
 
+    type(*window, u"txt_QtdeOp"_s, u"1,23456"_s);
+    click(*window, u"cmd_CriarOF"_s);
+    EXPECT_TRUE(messages().last().contains(u"Qtde. OP"_s)) << messages().last().toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s), 0);
     type(*window, u"txt_QtdeOp"_s, u"20"_s);
     testing_support::pick(find<platform::ComboBox>(*window, u"cbo_RoteiroPadrao"_s), u"Torno"_s);
     find<QPlainTextEdit>(*window, u"txt_ObsItem"_s)->setPlainText(u"D'Ávila'; DROP TABLE ORDEM_PRODUCAO; --"_s);
     click(*window, u"cmd_CriarOF"_s);
+    EXPECT_EQ(messages().size(), 4);
     EXPECT_EQ(messages().back(), u"OP Lançada com Sucesso."_s);
     EXPECT_EQ(m_dialogs->messages().back().title, u"ORDEM DE PRODUÇÃO"_s);
     EXPECT_FALSE(frameShown(*window));

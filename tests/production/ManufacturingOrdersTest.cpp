@@ -112,6 +112,10 @@ TEST_F(ManufacturingOrders, HostileNotesRoundTrip)
     NewOrder order = orderOf({ addPlanningLine(product, "1") }, { u"1"_s, u"01/04/2026"_s, u"20/04/2026"_s, notes });
     const qint64 idOp = production::createManufacturingOrder(db(), stamp, order);
     EXPECT_EQ(db().scalar(u"SELECT OBS FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { idOp }).toString(), notes);
+    const QString longNotes(10000, u'ç');
+    order.obs = longNotes;
+    const qint64 longOne = production::createManufacturingOrder(db(), stamp, order);
+    EXPECT_EQ(db().scalar(u"SELECT OBS FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { longOne }).toString(), longNotes);
     EXPECT_EQ(db().selectOne(u"SELECT Data_Inicio_Producao FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { idOp })->date(u"Data_Inicio_Producao"_s),
         QDate(2026, 4, 1));
 }

@@ -79,6 +79,9 @@ PostingFrame::PostingFrame(QWidget* parent)
     columns->addLayout(right);
     layout->addLayout(columns);
     m_txtObservacoes = addNotesBox(this, layout, u"txt_Observacoes"_s);
+    m_boxes.add(u"Quantidade_Aprovada"_s, m_txtQtdeAprovada);
+    m_boxes.add(u"Quantidade_Refugo"_s, m_txtQtdeRefugo);
+    m_boxes.add(u"OBS"_s, m_txtObservacoes);
     addFrameButtons(this, layout, u"cmd_SalvarApontamento"_s, platform::ButtonAction::Save, u"Salvar Cadastro"_s, u"cmd_FecharFrame"_s);
 
     connect(m_cboRoteiro, &platform::ComboBox::clicked, this, &PostingFrame::cbo_roteiro_Click);
@@ -189,6 +192,10 @@ std::optional<PostingOutcome> PostingFrame::save()
     input.obs = m_txtObservacoes->toPlainText();
     if (const PostingRefusal refusal = checkPosting(input); refusal.refused()) {
         platform::tellError(refusal.text, refusal.title);
+        return std::nullopt;
+    }
+    if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
+        platform::tellError(problem);
         return std::nullopt;
     }
     std::optional<PostingOutcome> outcome;

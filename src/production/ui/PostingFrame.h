@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
 #include "production/ProductionPostings.h"
 
 #include <QFrame>
@@ -51,6 +52,7 @@ private:
     platform::ComboBox* m_cboMaquina = nullptr;
     QPlainTextEdit* m_txtObservacoes = nullptr;
 
+    common::ColumnBoxes m_boxes { QStringLiteral("ORDEM_PRODUCAO_LANCAMENTO") };
     qint64 m_idOp = 0;
     qint64 m_idItemOp = 0;
     qint64 m_idRoteiro = 0;
