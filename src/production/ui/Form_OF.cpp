@@ -227,8 +227,15 @@ void Form_OF::openPostingFrame()
     m_frame->LIMPA_TEXT_OP_LANCAMENTO();
     if (!m_frame->loadOrder(m_idOpEditando))
         return;
-    m_lstOp->setEnabled(false);
-    m_frame->show();
+    setPostingMode(true);
+}
+
+void Form_OF::setPostingMode(bool posting)
+{
+    // The frame stands over the postings list, and the order under it cannot change.
+    m_lstOp->setEnabled(!posting);
+    m_lstApontamentos->setVisible(!posting);
+    m_frame->setVisible(posting);
     common::fitSubWindow(this);
 }
 
@@ -244,8 +251,7 @@ void Form_OF::cmd_AdicionarApontamento_Click()
 void Form_OF::cmd_FecharFrame_Click()
 {
     m_frame->LIMPA_TEXT_OP_LANCAMENTO();
-    m_frame->hide();
-    m_lstOp->setEnabled(true);
+    setPostingMode(false);
 }
 
 void Form_OF::cmd_SalvarApontamento_Click()
@@ -254,8 +260,8 @@ void Form_OF::cmd_SalvarApontamento_Click()
     if (!outcome)
         return;
     m_frame->LIMPA_TEXT_OP_LANCAMENTO();
+    setPostingMode(false);
     afterPosting(m_frame->idOp(), *outcome);
-    m_frame->hide();
 }
 
 void Form_OF::cmd_Excluir_Apontamento_Click()
@@ -286,7 +292,6 @@ void Form_OF::afterPosting(qint64 idOp, const PostingOutcome& outcome)
         common::attempt(u"Não foi possível encerrar a OP."_s, [&] { closeManufacturingOrder(database(), idOp); });
     CARREGA_LISTVIEW_ORDEM_PROD();
     m_lstApontamentos->clear();
-    m_lstOp->setEnabled(true);
     // Found again by the row's own text, the order's number: a quantity column holding the same
     // digits must not be taken for it.
     QString text = QString::number(idOp);

@@ -48,6 +48,7 @@ private:
     void cmd_FecharFrame_Click();
     void cmd_Excluir_Apontamento_Click();
     void openPostingFrame();
+    void setPostingMode(bool posting);
     // CALCULAR_TOTAL_PRODUZIDO's question, then the order list refilled and the order found
     // again, as after every posting save and delete.
     void afterPosting(qint64 idOp, const PostingOutcome& outcome);
