@@ -4,6 +4,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "production/ManufacturingOrders.h"
 #include "production/ProductionPostings.h"
 
 #include <thread>
@@ -217,6 +218,33 @@ TEST_F(ProductionPostings, TwoWorkstationsDeletingOnePostingReverseItOnce)
     EXPECT_EQ(second.idLancamento, 0);
     EXPECT_EQ(balances(), start);
     EXPECT_EQ(storedTotals(), zeroTotals);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductionPostings, AnOrderDeletedWhileAPostingIsSavedKeepsThePosting)
+{
+    std::unique_ptr<platform::Database> other = database().openAnother();
+    production::OrderDeletion deletion = production::OrderDeletion::Deleted;
+    {
+        platform::Transaction first(db());
+        ASSERT_GT(save(posting(step10, u"1"_s)), 0);
+        std::thread racing([&] { deletion = production::deleteManufacturingOrder(*other, order); });
+        EXPECT_TRUE(database().waitForLockWaiter());
+        first.commit();
+        racing.join();
+    }
+    EXPECT_EQ(deletion, production::OrderDeletion::HasPostings);
+    EXPECT_FALSE(db().selectOne(u"SELECT EXCLUIDO FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { order })->flag(u"EXCLUIDO"_s));
+    // And a posting for an order deleted first is refused, with nothing written.
+    const qint64 empty = addOrder(p, "1");
+    EXPECT_EQ(production::deleteManufacturingOrder(db(), empty), production::OrderDeletion::Deleted);
+    PostingInput late = posting(0, u"1"_s);
+    late.idOp = empty;
+    EXPECT_TRUE(production::savePosting(db(), stamp, late).refusal.refused());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ?"_s, { empty }), 0);
 }
 
 } // namespace
