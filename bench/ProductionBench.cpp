@@ -93,6 +93,28 @@ void BM_CompletingPostingOf500Components(benchmark::State& state)
     state.counters["movements"] = db.scalar(u"SELECT COUNT(*) FROM ESTOQUE_MOVIMENTOS"_s).toDouble() / std::max<double>(times.size(), 1);
 }
 
+// Times a window's list fill with its painting against the bare query, and checks the count.
+template <typename Fill, typename Raw>
+void timeListFill(benchmark::State& state, platform::ListView* list, Fill fill, Raw raw, int expected)
+{
+    std::vector<double> times;
+    std::vector<double> queryTimes;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        fill();
+        list->viewport()->repaint();
+        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(elapsed / 1000.0);
+        times.push_back(elapsed);
+        state.PauseTiming();
+        queryTimes.push_back(raw());
+        state.ResumeTiming();
+    }
+    bench::setQueryRatioCounters(state, times, queryTimes, list->rowCount());
+    if (list->rowCount() != expected)
+        state.SkipWithError("the list does not hold every row");
+}
+
 void fillOrders(platform::Database& db)
 {
     platform::Transaction transaction(db);
@@ -130,30 +152,24 @@ double rawOrders(platform::Database& db)
     return milliseconds(std::chrono::steady_clock::now() - start);
 }
 
-void BM_OrdersWindowLists20000Orders(benchmark::State& state)
+// A window opened over the rows populate wrote, its list filled again and again.
+template <typename Window>
+void benchListWindow(benchmark::State& state, void (*populate)(platform::Database&), const QString& listName, void (Window::*fill)(),
+    double (*raw)(platform::Database&), int expected)
 {
     BenchSession bench;
-    fillOrders(bench.db());
-    production::Form_OF window;
+    populate(bench.db());
+    Window window;
     window.resize(1200, 700);
     window.show();
-    auto* list = window.findChild<platform::ListView*>(u"LstV_OP"_s);
-    std::vector<double> times;
-    std::vector<double> queryTimes;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        window.CARREGA_LISTVIEW_ORDEM_PROD();
-        list->viewport()->repaint();
-        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(elapsed / 1000.0);
-        times.push_back(elapsed);
-        state.PauseTiming();
-        queryTimes.push_back(rawOrders(bench.db()));
-        state.ResumeTiming();
-    }
-    bench::setQueryRatioCounters(state, times, queryTimes, list->rowCount());
-    if (list->rowCount() != kOrders)
-        state.SkipWithError("the list does not hold every order");
+    timeListFill(
+        state, window.template findChild<platform::ListView*>(listName), [&] { (window.*fill)(); }, [&] { return raw(bench.db()); },
+        expected);
+}
+
+void BM_OrdersWindowLists20000Orders(benchmark::State& state)
+{
+    benchListWindow(state, &fillOrders, u"LstV_OP"_s, &production::Form_OF::CARREGA_LISTVIEW_ORDEM_PROD, &rawOrders, kOrders);
 }
 
 void fillWaitingItems(platform::Database& db)
@@ -201,28 +217,8 @@ double rawWaitingItems(platform::Database& db)
 
 void BM_PlanningWindowLists10000WaitingItems(benchmark::State& state)
 {
-    BenchSession bench;
-    fillWaitingItems(bench.db());
-    production::Form_PCP window;
-    window.resize(1200, 700);
-    window.show();
-    auto* list = window.findChild<platform::ListView*>(u"LstV_PCP"_s);
-    std::vector<double> times;
-    std::vector<double> queryTimes;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        window.CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA();
-        list->viewport()->repaint();
-        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(elapsed / 1000.0);
-        times.push_back(elapsed);
-        state.PauseTiming();
-        queryTimes.push_back(rawWaitingItems(bench.db()));
-        state.ResumeTiming();
-    }
-    bench::setQueryRatioCounters(state, times, queryTimes, list->rowCount());
-    if (list->rowCount() != kWaitingItems)
-        state.SkipWithError("the list does not hold every waiting item");
+    benchListWindow(state, &fillWaitingItems, u"LstV_PCP"_s, &production::Form_PCP::CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA,
+        &rawWaitingItems, kWaitingItems);
 }
 
 BENCHMARK(BM_CompletingPostingOf500Components)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
