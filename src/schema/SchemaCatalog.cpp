@@ -37,6 +37,7 @@ void createTables(platform::SchemaWriter& writer)
         writer.createTable(table);
     sales::createSalesLineNumberIndexes(writer);
     purchasing::createPurchasingLineNumberIndexes(writer);
+    production::createPlanningLineIndexes(writer);
 }
 
 // Views may read other views: each pass creates what it can, until all stand or a pass makes

@@ -221,6 +221,12 @@ std::vector<TableDef> productionTables()
     };
 }
 
+void createPlanningLineIndexes(platform::SchemaWriter& writer)
+{
+    writer.execute(QStringLiteral("CREATE UNIQUE INDEX UX_PCP_ID_PEDIDO_VENDA_ITEM "
+                                  "ON PCP (ID_PEDIDO_VENDA_ITEM) WHERE EXCLUIDO = FALSE"));
+}
+
 std::vector<ViewDef> productionViews()
 {
     // Every planning line with its product's commercial description; the left join keeps a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/SchemaWriter.h"
 #include "platform/data/TableDef.h"
 #include "platform/data/ViewDef.h"
 
@@ -12,6 +13,10 @@ namespace production {
 // and the technical sheets. Tables come in an order where enforced references point
 // backwards.
 std::vector<platform::TableDef> productionTables();
+
+// One live planning line per sales-order item, so that two workstations planning the same item
+// make one line. Both engines take the partial index; run it after productionTables().
+void createPlanningLineIndexes(platform::SchemaWriter& writer);
 
 // The planning lines with their product, as the planning window lists them.
 std::vector<platform::ViewDef> productionViews();

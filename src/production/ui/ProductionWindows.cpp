@@ -1,14 +1,18 @@
 #include "production/ui/ProductionWindows.h"
 
+#include "production/ui/Form_OF.h"
+#include "production/ui/Form_PCP.h"
 #include "shell/ui/WindowRegistry.h"
 
 namespace production {
 
 using namespace Qt::StringLiterals;
 
-void registerProductionWindows([[maybe_unused]] shell::WindowRegistry& registry)
+void registerProductionWindows(shell::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
+    registry.registerWindow(u"Form_PCP"_s, [] { return new Form_PCP; });
+    registry.registerWindow(u"Form_OF"_s, [] { return new Form_OF; });
 }
 
 } // namespace production
