@@ -37,7 +37,6 @@ void createTables(platform::SchemaWriter& writer)
         writer.createTable(table);
     sales::createSalesLineNumberIndexes(writer);
     purchasing::createPurchasingLineNumberIndexes(writer);
-    production::createPlanningLineIndexes(writer);
 }
 
 // Views may read other views: each pass creates what it can, until all stand or a pass makes
@@ -164,6 +163,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {5, QStringLiteral("room for the sealed bank interface credentials"), &finance::widenCredentialColumns},
         {6, QStringLiteral("lower-case copies of the searched columns"), &createLowerCaseCopies},
         {7, QStringLiteral("certificate numbers unique per company"), &quality::addCertificateNumberIndex},
+        {8, QStringLiteral("one live planning line per sales-order item"), &production::addPlanningLineIndex},
     };
 }
 

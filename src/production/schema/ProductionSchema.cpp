@@ -221,9 +221,13 @@ std::vector<TableDef> productionTables()
     };
 }
 
-void createPlanningLineIndexes(platform::SchemaWriter& writer)
+void addPlanningLineIndex(platform::SchemaWriter& writer)
 {
-    writer.execute(QStringLiteral("CREATE UNIQUE INDEX UX_PCP_ID_PEDIDO_VENDA_ITEM "
+    writer.database().execute(QStringLiteral(
+        "UPDATE PCP SET EXCLUIDO = TRUE WHERE EXCLUIDO = FALSE AND OP_Gerada = FALSE AND EXISTS ("
+        "SELECT 1 FROM PCP D WHERE D.ID_PEDIDO_VENDA_ITEM = PCP.ID_PEDIDO_VENDA_ITEM AND D.EXCLUIDO = FALSE "
+        "AND D.ID_PCP <> PCP.ID_PCP AND (D.OP_Gerada = TRUE OR D.ID_PCP < PCP.ID_PCP))"));
+    writer.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_PCP_ID_PEDIDO_VENDA_ITEM "
                                   "ON PCP (ID_PEDIDO_VENDA_ITEM) WHERE EXCLUIDO = FALSE"));
 }
 

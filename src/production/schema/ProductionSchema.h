@@ -15,8 +15,9 @@ namespace production {
 std::vector<platform::TableDef> productionTables();
 
 // One live planning line per sales-order item, so that two workstations planning the same item
-// make one line. Both engines take the partial index; run it after productionTables().
-void createPlanningLineIndexes(platform::SchemaWriter& writer);
+// make one line. A schema step of its own, so that a database made before it gets it too: live
+// repeats outside any order are first marked deleted (one stays, preferring one in an order).
+void addPlanningLineIndex(platform::SchemaWriter& writer);
 
 // The planning lines with their product, as the planning window lists them.
 std::vector<platform::ViewDef> productionViews();
