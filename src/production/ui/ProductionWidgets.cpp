@@ -11,7 +11,9 @@
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 
+#include <QEvent>
 #include <QFormLayout>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +87,41 @@ QPlainTextEdit* addNotesBox(QWidget* parent, QVBoxLayout* layout, const QString&
     form->addRow(u"Observações"_s, notes);
     layout->addLayout(form);
     return notes;
+}
+
+namespace {
+
+// Watches the list's viewport for a release of the mouse over no row.
+class ClickOutsideRows : public QObject {
+public:
+    ClickOutsideRows(platform::ListView* list, std::function<void()> handler)
+        : QObject(list)
+        , m_list(list)
+        , m_handler(std::move(handler))
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport() && m_list->isEnabled()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!m_list->indexAt(mouse->position().toPoint()).isValid())
+                m_handler();
+        }
+        return false;
+    }
+
+private:
+    platform::ListView* m_list;
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void onClickOutsideRows(platform::ListView* list, std::function<void()> handler)
+{
+    new ClickOutsideRows(list, std::move(handler));
 }
 
 void addFrameButtons(QWidget* parent, QVBoxLayout* layout, const QString& confirmName, platform::ButtonAction confirmAction,

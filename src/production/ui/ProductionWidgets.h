@@ -3,6 +3,7 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
 #include <initializer_list>
 
 class QFormLayout;
@@ -47,6 +48,10 @@ platform::ComboBox* addCombo(QWidget* parent, QFormLayout* form, const QString& 
 // The frame's "Observações" box under its fields.
 QPlainTextEdit* addNotesBox(QWidget* parent, QVBoxLayout* layout, const QString& name);
 // The frame's confirming button and its "cancelar edição" button, at the right.
+// Calls handler when the list is clicked where it shows no row (an empty list, or below its
+// last row): a click that selects nothing.
+void onClickOutsideRows(platform::ListView* list, std::function<void()> handler);
+
 void addFrameButtons(QWidget* parent, QVBoxLayout* layout, const QString& confirmName, platform::ButtonAction confirmAction,
     const QString& confirmTooltip, const QString& cancelName);
 

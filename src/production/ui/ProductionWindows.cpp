@@ -1,5 +1,6 @@
 #include "production/ui/ProductionWindows.h"
 
+#include "production/ui/Form_MaquinasEquipamentos.h"
 #include "production/ui/Form_MotivoRefugo.h"
 #include "production/ui/Form_OF.h"
 #include "production/ui/Form_Operacoes.h"
@@ -17,6 +18,7 @@ void registerProductionWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_OF"_s, [] { return new Form_OF; });
     registry.registerWindow(u"Form_Operacoes"_s, [] { return new Form_Operacoes; });
     registry.registerWindow(u"Form_MotivoRefugo"_s, [] { return new Form_MotivoRefugo; });
+    registry.registerWindow(u"Form_MaquinasEquipamentos"_s, [] { return new Form_MaquinasEquipamentos; });
 }
 
 } // namespace production
