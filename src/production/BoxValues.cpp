@@ -1,6 +1,7 @@
 #include "production/BoxValues.h"
 
 #include "platform/data/Database.h"
+#include "platform/data/RowReader.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -60,6 +61,21 @@ BoxValue dateBox(const QString& label, const QString& text)
     if (!date)
         return { {}, u"Adicione uma data válida no campo \"%1\"."_s.arg(label) };
     return { *date, {} };
+}
+
+QString storedText(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : row.text(column);
+}
+
+QString storedDate(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
+}
+
+QString storedNumber(const platform::RowReader& row, const QString& column)
+{
+    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
 }
 
 } // namespace production

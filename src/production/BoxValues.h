@@ -5,6 +5,7 @@
 
 namespace platform {
 class Database;
+class RowReader;
 }
 
 // Boxes of the machine windows turned into column values before anything is written.
@@ -26,5 +27,12 @@ enum class EmptyBox { Zero, Null };
 [[nodiscard]] BoxValue wholeBox(const QString& label, const QString& text, EmptyBox empty);
 // A strict dd/mm/yyyy date; empty is null.
 [[nodiscard]] BoxValue dateBox(const QString& label, const QString& text);
+
+// A stored value as its box shows it; null shows empty.
+[[nodiscard]] QString storedText(const platform::RowReader& row, const QString& column);
+// dd/mm/yyyy.
+[[nodiscard]] QString storedDate(const platform::RowReader& row, const QString& column);
+// Plain pt-BR number text ("12,5", "0").
+[[nodiscard]] QString storedNumber(const platform::RowReader& row, const QString& column);
 
 } // namespace production

@@ -20,21 +20,6 @@ const QString kParts = u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s;
 const QString kPartKey = u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO_ITEM"_s;
 const QString kMachineKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
 
-QString textOf(const platform::Row& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : row.text(column);
-}
-
-QString dateOf(const platform::Row& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
-}
-
-QString numberOf(const platform::Row& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
-}
-
 // Inserts the row, or updates the live row that still matches every owner key.
 qint64 writeRow(platform::Database& db, const common::AuditStamp& stamp, const QString& table, const QString& keyColumn, qint64 id,
     platform::ColumnValues owners, platform::ColumnValues values, qint64 idEmpresa)
@@ -91,8 +76,8 @@ std::optional<MaintenanceInput> loadMaintenance(platform::Database& db, qint64 i
         { id, idMaquina });
     if (!row)
         return std::nullopt;
-    return MaintenanceInput { textOf(*row, u"Tipo_Manutencao"_s), dateOf(*row, u"Data_Parada"_s), dateOf(*row, u"Data_Liberacao"_s),
-        numberOf(*row, u"Horas_Paradas"_s), textOf(*row, u"Turno"_s), textOf(*row, u"Motivo"_s),
+    return MaintenanceInput { storedText(*row, u"Tipo_Manutencao"_s), storedDate(*row, u"Data_Parada"_s), storedDate(*row, u"Data_Liberacao"_s),
+        storedNumber(*row, u"Horas_Paradas"_s), storedText(*row, u"Turno"_s), storedText(*row, u"Motivo"_s),
         row->int64(u"ID_ENTIDADE_COLABORADOR"_s), row->int64(u"ID_ENTIDADE_RESPONSAVEL"_s) };
 }
 
@@ -133,8 +118,8 @@ std::optional<PartInput> loadPart(platform::Database& db, qint64 idManutencao, q
         { id, idManutencao });
     if (!row)
         return std::nullopt;
-    return PartInput { row->int64(u"ID_ITEM"_s), dateOf(*row, u"Data_Uso"_s), numberOf(*row, u"Quantidade"_s),
-        numberOf(*row, u"Valor"_s), textOf(*row, u"OBS"_s) };
+    return PartInput { row->int64(u"ID_ITEM"_s), storedDate(*row, u"Data_Uso"_s), storedNumber(*row, u"Quantidade"_s),
+        storedNumber(*row, u"Valor"_s), storedText(*row, u"OBS"_s) };
 }
 
 platform::Query maintenanceParts(platform::Database& db, qint64 idManutencao)

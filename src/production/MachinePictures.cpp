@@ -4,6 +4,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "production/BoxValues.h"
 
 #include <QFile>
 
@@ -23,11 +24,6 @@ std::optional<QByteArray> fileBytes(const QString& path)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
-}
-
-QString textOf(const platform::Row& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : row.text(column);
 }
 
 } // namespace
@@ -75,7 +71,7 @@ std::optional<PictureInput> loadPicture(platform::Database& db, qint64 idMaquina
         { id, idMaquina });
     if (!row)
         return std::nullopt;
-    return PictureInput { textOf(*row, u"Descricaco_Imagem"_s), textOf(*row, u"Caminho_Imagem"_s), textOf(*row, u"OBS"_s) };
+    return PictureInput { storedText(*row, u"Descricaco_Imagem"_s), storedText(*row, u"Caminho_Imagem"_s), storedText(*row, u"OBS"_s) };
 }
 
 platform::Query machinePictures(platform::Database& db, qint64 idMaquina)

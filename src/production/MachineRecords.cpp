@@ -16,14 +16,6 @@ namespace {
 const QString kTable = u"MAQUINAS_EQUIPAMENTOS"_s;
 const QString kKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
 
-// A stored number as the box shows it; null stays empty.
-QString plainText(const platform::Row& row, const QString& column, bool whole)
-{
-    if (row.isNull(column))
-        return {};
-    return whole ? QString::number(row.int64(column)) : platform::formatPlainNumber(row.decimal(column));
-}
-
 } // namespace
 
 RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 id, const MachineInput& input)
@@ -73,11 +65,11 @@ std::optional<MachineInput> loadMachine(platform::Database& db, qint64 id)
     const std::optional<platform::Row> row = db.selectOne(u"SELECT * FROM MAQUINAS_EQUIPAMENTOS WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s, { id });
     if (!row)
         return std::nullopt;
-    return MachineInput { row->text(u"Descricaco_Maq_Equip"_s), plainText(*row, u"Vida_Util"_s, false),
-        plainText(*row, u"Periodicidade_Manutencao"_s, true), plainText(*row, u"Preventiva_Periodo_Dia"_s, true),
-        row->text(u"Ativo_Revenda"_s), row->text(u"Status"_s), plainText(*row, u"Ano_Fabricacao"_s, true),
-        plainText(*row, u"Altura"_s, false), plainText(*row, u"Largura"_s, false), plainText(*row, u"Profundidade"_s, false),
-        plainText(*row, u"Peso"_s, false) };
+    return MachineInput { row->text(u"Descricaco_Maq_Equip"_s), storedNumber(*row, u"Vida_Util"_s),
+        storedNumber(*row, u"Periodicidade_Manutencao"_s), storedNumber(*row, u"Preventiva_Periodo_Dia"_s),
+        row->text(u"Ativo_Revenda"_s), row->text(u"Status"_s), storedNumber(*row, u"Ano_Fabricacao"_s),
+        storedNumber(*row, u"Altura"_s), storedNumber(*row, u"Largura"_s), storedNumber(*row, u"Profundidade"_s),
+        storedNumber(*row, u"Peso"_s) };
 }
 
 bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 id)

@@ -10,6 +10,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
+#include "production/BoxValues.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -39,7 +40,7 @@ void addListColumns(platform::ListView* list, std::initializer_list<ListColumn> 
 
 QString dateText(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
+    return storedDate(row, column);
 }
 
 QString quantityText(const platform::RowReader& row, const QString& column)
