@@ -324,4 +324,25 @@ TEST_F(Form_MaquinasPicturesTest, AnEditorLeftOpenNeverWritesUnderAnotherMachine
     EXPECT_EQ(pictures(), 1);
 }
 
+TEST_F(Form_MaquinasEquipamentosTest, LongAndHostileTextsAreKeptWholeOrHeldToTheirColumn)
+{
+    const QString hostile = u"D'Ávila'; DROP TABLE ORDEM_PRODUCAO; --"_s;
+    const QString longText = QString(9960, u'x') + hostile;
+    open();
+    click(u"cmd_NovoRegistro"_s);
+    find<QLineEdit>(w(), u"txt_DescricaoEquipaento"_s)->setText(longText);
+    click(u"cmd_SalvarEquipamento"_s);
+    const QString stored = db().scalar(u"SELECT Descricaco_Maq_Equip FROM MAQUINAS_EQUIPAMENTOS"_s).toString();
+    EXPECT_TRUE(longText.startsWith(stored));
+    EXPECT_EQ(stored, find<QLineEdit>(w(), u"txt_DescricaoEquipaento"_s)->text());
+
+    click(u"cmd_AdicionarHistorico"_s);
+    typeCombo(u"cbo_TipoManutencao"_s, u"Corretiva"_s);
+    type(u"txt_DataParada"_s, u"01/03/2026"_s);
+    find<QPlainTextEdit>(w(), u"txt_Motivo"_s)->setPlainText(longText);
+    click(u"cmd_Salvar_Manutencao"_s);
+    EXPECT_EQ(messages().back(), u"Salvo com Sucesso"_s);
+    EXPECT_EQ(db().scalar(u"SELECT Motivo FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s).toString(), longText);
+}
+
 } // namespace

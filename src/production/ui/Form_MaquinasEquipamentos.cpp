@@ -129,6 +129,9 @@ QWidget* Form_MaquinasEquipamentos::buildRecordArea()
         1, 8);
     grid->addWidget(platform::makeActionButton(area, u"cmd_fechar_registro"_s, platform::ButtonAction::Cancel, u"cancelar edição"_s), 3, 8);
     grid->setColumnStretch(0, 1);
+    m_boxes.add(u"Descricaco_Maq_Equip"_s, m_txtDescricao);
+    m_boxes.add(u"Ativo_Revenda"_s, m_cboAtivoRevenda);
+    m_boxes.add(u"Status"_s, m_cboStatus);
     layout->addLayout(grid);
 
     m_tabs = new QTabWidget(area);
@@ -221,6 +224,10 @@ void Form_MaquinasEquipamentos::cmd_SalvarEquipamento_Click()
     const MachineInput input { m_txtDescricao->text(), m_txtVidaUtil->text(), m_txtPreventivaPecas->text(), m_txtPreventivaDias->text(),
         m_cboAtivoRevenda->currentText(), m_cboStatus->currentText(), m_txtAnoFabricacao->text(), m_txtAltura->text(),
         m_txtLargura->text(), m_txtProfundidade->text(), m_txtPeso->text() };
+    if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
+        platform::tellError(problem);
+        return;
+    }
     RecordSave saved;
     try {
         saved = saveMachine(database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA, m_idMaquina, input);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
 #include "platform/widgets/FormBase.h"
 
 class QFrame;
@@ -58,6 +59,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     MachineHistoryPanel* m_history = nullptr;
     MachinePicturesPanel* m_pictures = nullptr;
+    common::ColumnBoxes m_boxes { QStringLiteral("MAQUINAS_EQUIPAMENTOS") };
     qint64 m_idMaquina = 0; // the machine of record mode; 0 while a new one is unsaved
     bool m_placed = false;
 };

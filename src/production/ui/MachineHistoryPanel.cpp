@@ -81,6 +81,9 @@ MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
         u"cmd_Voltar_Manutencao"_s);
     m_parts = new MaintenancePartsFrame(m_editor);
     editorLayout->addWidget(m_parts);
+    m_boxes.add(u"Tipo_Manutencao"_s, m_cboTipo);
+    m_boxes.add(u"Turno"_s, m_cboTurno);
+    m_boxes.add(u"Motivo"_s, m_txtMotivo);
     layout->addWidget(m_editor, 2);
     m_editor->hide();
 
@@ -211,6 +214,10 @@ void MachineHistoryPanel::cmd_Salvar_Manutencao_Click()
 {
     const MaintenanceInput input { m_cboTipo->currentText(), m_txtDataParada->text(), m_txtDataRetorno->text(), m_txtHoras->text(),
         m_cboTurno->currentText(), m_txtMotivo->toPlainText(), m_idColaborador, m_idResponsavel };
+    if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
+        platform::tellError(problem);
+        return;
+    }
     RecordSave saved;
     try {
         saved = saveMaintenance(database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -53,6 +55,7 @@ private:
     platform::ComboBox* m_cboResponsavel;
     QPlainTextEdit* m_txtMotivo;
     MaintenancePartsFrame* m_parts;
+    common::ColumnBoxes m_boxes { QStringLiteral("MAQUINAS_EQUIPAMENTOS_MANUTENCAO") };
     qint64 m_idMaquina = 0;
     qint64 m_idSelecionado = 0;
     qint64 m_idEditando = 0; // the record the editor writes; 0 adds one

@@ -68,6 +68,9 @@ MachinePicturesPanel::MachinePicturesPanel(QWidget* parent)
     editorLayout->addLayout(form);
     addFrameButtons(m_editor, editorLayout, u"cmd_SalvarPadraoVisual"_s, platform::ButtonAction::Save, u"salvar padrão"_s,
         u"cmd_fecharPadraoVisual"_s);
+    m_boxes.add(u"Descricaco_Imagem"_s, m_txtDescricao);
+    m_boxes.add(u"Caminho_Imagem"_s, m_txtCaminho);
+    m_boxes.add(u"OBS"_s, m_txtObs);
     layout->addWidget(m_editor);
     m_editor->hide();
 
@@ -150,6 +153,10 @@ void MachinePicturesPanel::cmd_AdicionarCaminho_Click()
 
 void MachinePicturesPanel::cmd_SalvarPadraoVisual_Click()
 {
+    if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
+        platform::tellError(problem);
+        return;
+    }
     const PictureInput input { m_txtDescricao->text(), m_txtCaminho->text(), m_txtObs->toPlainText() };
     try {
         const RecordSave saved = savePicture(database(), common::AuditStamp::fromSession(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -43,6 +45,7 @@ private:
     QLineEdit* m_txtDescricao;
     QLineEdit* m_txtCaminho;
     QPlainTextEdit* m_txtObs;
+    common::ColumnBoxes m_boxes { QStringLiteral("MAQUINAS_EQUIPAMENTOS_IMAGENS") };
     qint64 m_idMaquina = 0;
     qint64 m_idEditando = 0; // the picture the editor writes; 0 adds one
 };

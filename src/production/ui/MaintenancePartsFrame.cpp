@@ -74,6 +74,7 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
     editorLayout->addLayout(obs);
     addFrameButtons(m_editor, editorLayout, u"cmd_salvar_Itens"_s, platform::ButtonAction::Save, u"salvar cadastro"_s,
         u"cmd_Fechar_Add_Itens"_s);
+    m_boxes.add(u"OBS"_s, m_txtObs);
     layout->addWidget(m_editor);
     m_editor->hide();
 
@@ -155,6 +156,10 @@ void MaintenancePartsFrame::cmd_AdicionarMateriais_Click()
 
 void MaintenancePartsFrame::cmd_salvar_Itens_Click()
 {
+    if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
+        platform::tellError(problem);
+        return;
+    }
     const PartInput input { m_idProduto, m_txtDataUso->text(), m_txtQtde->text(), m_txtValor->text(), m_txtObs->toPlainText() };
     try {
         const RecordSave saved = savePart(database(), common::AuditStamp::fromSession(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/ColumnBoxes.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -42,6 +44,7 @@ private:
     QLineEdit* m_txtQtde;
     QLineEdit* m_txtValor;
     QPlainTextEdit* m_txtObs;
+    common::ColumnBoxes m_boxes { QStringLiteral("MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS") };
     qint64 m_idMaquina = 0;
     qint64 m_idManutencao = 0;
     qint64 m_idSelecionado = 0;
