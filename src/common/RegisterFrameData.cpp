@@ -98,10 +98,10 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
     return key;
 }
 
-void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp, const RelatedWrites& related)
+void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp, const RelatedWrites& related, bool stampChange)
 {
     platform::Transaction transaction(m_db);
-    if (common::softDelete(m_db, liveRow(key), stamp, m_audit) != 1)
+    if (common::softDelete(m_db, liveRow(key), stamp, stampChange ? m_audit : AuditColumns::CreationOnly) != 1)
         throw rowGone();
     if (related)
         related(m_db, key, false);

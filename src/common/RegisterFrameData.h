@@ -50,8 +50,9 @@ public:
 
     // Marks the live row deleted (EXCLUIDO = TRUE) and stamps the change where the table
     // keeps it, with the related writes in the same transaction. Throws DatabaseError, also
-    // when the row is gone, already deleted or another owner's.
-    void softDelete(qint64 key, const AuditStamp& stamp, const RelatedWrites& related = {});
+    // when the row is gone, already deleted or another owner's. stampChange false leaves the
+    // last-change columns as they were.
+    void softDelete(qint64 key, const AuditStamp& stamp, const RelatedWrites& related = {}, bool stampChange = true);
     // Deletes the row outright, for the tables that keep no deleted rows. Whether a row was
     // deleted (false: it was already gone). Throws DatabaseError when the database refuses,
     // as a foreign key does while other rows still name this one.

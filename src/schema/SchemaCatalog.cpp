@@ -163,6 +163,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {5, QStringLiteral("room for the sealed bank interface credentials"), &finance::widenCredentialColumns},
         {6, QStringLiteral("lower-case copies of the searched columns"), &createLowerCaseCopies},
         {7, QStringLiteral("certificate numbers unique per company"), &quality::addCertificateNumberIndex},
+        {8, QStringLiteral("one live planning line per sales-order item"), &production::addPlanningLineIndex},
     };
 }
 

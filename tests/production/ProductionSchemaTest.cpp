@@ -251,3 +251,32 @@ TEST_F(ProductionSchemaTest, MachineMeasuresReadBackExactly)
 }
 
 } // namespace
+
+// A database made before the planning-line index: its live repeats are resolved and the index
+// then refuses a second live line for one sales-order item.
+TEST(ProductionSchemaUpgrade, PlanningLineIndexReachesAnOlderDatabase)
+{
+    testing_support::TestDatabase database;
+    Database& db = database.db();
+    platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate(7);
+    const auto line = [&db](qint64 orderItem, bool ordered) {
+        return db.insert("PCP", "ID_PCP", { { "ID_PEDIDO_VENDA_ITEM", orderItem }, { "ID_ITEM", 1 }, { "OP_Gerada", ordered } });
+    };
+    const qint64 first = line(70, false);
+    const qint64 repeat = line(70, false);
+    const qint64 waiting = line(71, false);
+    const qint64 ordered = line(71, true);
+    const qint64 alone = line(72, false);
+
+    EXPECT_EQ(platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate(), 1);
+
+    const auto deleted = [&db](qint64 id) { return db.scalar("SELECT EXCLUIDO FROM PCP WHERE ID_PCP = ?", { id }).toBool(); };
+    EXPECT_FALSE(deleted(first));
+    EXPECT_TRUE(deleted(repeat));
+    EXPECT_TRUE(deleted(waiting));
+    EXPECT_FALSE(deleted(ordered));
+    EXPECT_FALSE(deleted(alone));
+    EXPECT_THROW(line(72, false), DatabaseError);
+    EXPECT_NO_THROW(db.update("PCP", "ID_PCP", alone, { { "EXCLUIDO", true } }));
+    EXPECT_NO_THROW(line(72, false));
+}

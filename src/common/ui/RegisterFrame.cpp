@@ -543,7 +543,8 @@ void RegisterFrame::remove()
         if (m_options.hardDelete)
             static_cast<void>(data().remove(key)); // a row already gone is as good as deleted
         else
-            data().softDelete(key, AuditStamp::fromSession(), [this](platform::Database& db, qint64 deleted, bool) { deleteRelated(db, deleted); });
+            data().softDelete(key, AuditStamp::fromSession(), [this](platform::Database& db, qint64 deleted, bool) { deleteRelated(db, deleted); },
+                              m_options.deleteStampsChange);
     } catch (const platform::DatabaseError& error) {
         if (!explainFailedDelete(key, error))
             showError(QStringLiteral("O registro não foi excluído."), error.userText());

@@ -72,6 +72,9 @@ struct RegisterFrameOptions {
     AuditColumns auditColumns = AuditColumns::CreationAndChange;
     // "EXCLUIR" deletes the row outright instead of marking it EXCLUIDO.
     bool hardDelete = false;
+    // Marking a row EXCLUIDO also stamps its last-change columns; false leaves them as the
+    // last save wrote them.
+    bool deleteStampsChange = true;
     // Label-and-field pairs per row of the edit frame; 0 chooses by the number of controls.
     int editColumns = 0;
 };

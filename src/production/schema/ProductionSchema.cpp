@@ -221,6 +221,16 @@ std::vector<TableDef> productionTables()
     };
 }
 
+void addPlanningLineIndex(platform::SchemaWriter& writer)
+{
+    writer.database().execute(QStringLiteral(
+        "UPDATE PCP SET EXCLUIDO = TRUE WHERE EXCLUIDO = FALSE AND OP_Gerada = FALSE AND EXISTS ("
+        "SELECT 1 FROM PCP D WHERE D.ID_PEDIDO_VENDA_ITEM = PCP.ID_PEDIDO_VENDA_ITEM AND D.EXCLUIDO = FALSE "
+        "AND D.ID_PCP <> PCP.ID_PCP AND (D.OP_Gerada = TRUE OR D.ID_PCP < PCP.ID_PCP))"));
+    writer.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_PCP_ID_PEDIDO_VENDA_ITEM "
+                                  "ON PCP (ID_PEDIDO_VENDA_ITEM) WHERE EXCLUIDO = FALSE"));
+}
+
 std::vector<ViewDef> productionViews()
 {
     // Every planning line with its product's commercial description; the left join keeps a

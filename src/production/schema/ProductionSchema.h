@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/SchemaWriter.h"
 #include "platform/data/TableDef.h"
 #include "platform/data/ViewDef.h"
 
@@ -12,6 +13,11 @@ namespace production {
 // and the technical sheets. Tables come in an order where enforced references point
 // backwards.
 std::vector<platform::TableDef> productionTables();
+
+// One live planning line per sales-order item, so that two workstations planning the same item
+// make one line. A schema step of its own, so that a database made before it gets it too: live
+// repeats outside any order are first marked deleted (one stays, preferring one in an order).
+void addPlanningLineIndex(platform::SchemaWriter& writer);
 
 // The planning lines with their product, as the planning window lists them.
 std::vector<platform::ViewDef> productionViews();

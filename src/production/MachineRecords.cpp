@@ -1,0 +1,88 @@
+#include "production/MachineRecords.h"
+
+#include "common/LiveRows.h"
+#include "common/NullableValues.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/NumberFormat.h"
+#include "production/BoxValues.h"
+
+namespace production {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTable = u"MAQUINAS_EQUIPAMENTOS"_s;
+const QString kKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
+
+} // namespace
+
+RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 id, const MachineInput& input)
+{
+    if (input.descricao.isEmpty())
+        return { 0, u"Adicione um nome para o Equipamento."_s };
+    const auto decimal = [&db](const QString& column, const QString& label, const QString& text) {
+        return decimalBox(db, kTable, column, label, text, EmptyBox::Zero);
+    };
+    // In the order of the boxes, so the first bad one is the one named.
+    const std::vector<std::pair<QString, BoxValue>> numbers {
+        { u"Vida_Util"_s, decimal(u"Vida_Util"_s, u"Vida Útil  Horas"_s, input.vidaUtil) },
+        { u"Periodicidade_Manutencao"_s, wholeBox(u"Periodicidade Manut. Preventiva por Ciclo de Peças"_s, input.periodicidade, EmptyBox::Zero) },
+        { u"Preventiva_Periodo_Dia"_s, wholeBox(u"Período Dias"_s, input.periodoDias, EmptyBox::Zero) },
+        { u"Ano_Fabricacao"_s, wholeBox(u"Ano Fabricação"_s, input.anoFabricacao, EmptyBox::Null) },
+        { u"Altura"_s, decimal(u"Altura"_s, u"Alt.mm"_s, input.altura) },
+        { u"Largura"_s, decimal(u"Largura"_s, u"Larg.mm"_s, input.largura) },
+        { u"Profundidade"_s, decimal(u"Profundidade"_s, u"Prof.mm"_s, input.profundidade) },
+        { u"Peso"_s, decimal(u"Peso"_s, u"Peso"_s, input.peso) },
+    };
+    platform::ColumnValues values {
+        { u"Descricaco_Maq_Equip"_s, input.descricao },
+        { u"Ativo_Revenda"_s, common::textOrNull(input.ativoRevenda) },
+        { u"Status"_s, common::textOrNull(input.status) },
+    };
+    for (const auto& [column, box] : numbers) {
+        if (!box.problem.isEmpty())
+            return { 0, box.problem };
+        values.emplace_back(column, box.value);
+    }
+    platform::Transaction transaction(db);
+    if (id == 0) {
+        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+        stamp.addTo(values, common::AuditWrite::Insert);
+        id = db.insert(kTable, kKey, values);
+    } else {
+        stamp.addTo(values, common::AuditWrite::Change);
+        if (db.update(kTable, kKey, id, values) != 1)
+            return { 0, u"Máquina / Equipamento não Encontrado."_s };
+    }
+    transaction.commit();
+    return { id, {} };
+}
+
+std::optional<MachineInput> loadMachine(platform::Database& db, qint64 id)
+{
+    const std::optional<platform::Row> row = db.selectOne(u"SELECT * FROM MAQUINAS_EQUIPAMENTOS WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s, { id });
+    if (!row)
+        return std::nullopt;
+    return MachineInput { row->text(u"Descricaco_Maq_Equip"_s), storedNumber(*row, u"Vida_Util"_s),
+        storedNumber(*row, u"Periodicidade_Manutencao"_s), storedNumber(*row, u"Preventiva_Periodo_Dia"_s),
+        row->text(u"Ativo_Revenda"_s), row->text(u"Status"_s), storedNumber(*row, u"Ano_Fabricacao"_s),
+        storedNumber(*row, u"Altura"_s), storedNumber(*row, u"Largura"_s), storedNumber(*row, u"Profundidade"_s),
+        storedNumber(*row, u"Peso"_s) };
+}
+
+bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 id)
+{
+    platform::Transaction transaction(db);
+    const bool deleted = common::softDelete(db, common::LiveRows { kTable, { { kKey, id } } }, stamp) == 1;
+    transaction.commit();
+    return deleted;
+}
+
+platform::Query liveMachines(platform::Database& db)
+{
+    return db.select(u"SELECT * FROM MAQUINAS_EQUIPAMENTOS WHERE EXCLUIDO = ? ORDER BY Descricaco_Maq_Equip"_s, { false });
+}
+
+} // namespace production

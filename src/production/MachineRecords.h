@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "platform/data/Query.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+// The machines register (MAQUINAS_EQUIPAMENTOS), shared by every company: a new row records
+// the logged company, nothing filters by it. Every number box is parsed before any write, so
+// a bad box is refused, naming its label, with nothing written.
+namespace production {
+
+// A write that was refused (text and title to show) or done (the row's key).
+struct RecordSave {
+    qint64 id = 0;
+    QString refusal;
+    QString title = QStringLiteral("ERRO.");
+    [[nodiscard]] bool refused() const { return !refusal.isEmpty(); }
+};
+
+// The machine's boxes as typed (and as loaded: stored numbers as plain pt-BR text).
+struct MachineInput {
+    QString descricao;
+    QString vidaUtil;
+    QString periodicidade;
+    QString periodoDias;
+    QString ativoRevenda;
+    QString status;
+    QString anoFabricacao;
+    QString altura;
+    QString largura;
+    QString profundidade;
+    QString peso;
+};
+
+// Id 0 inserts, any other id updates that row (deleted or not: a save never writes
+// EXCLUIDO). Throws DatabaseError, with nothing written, when the database refuses.
+[[nodiscard]] RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 id,
+    const MachineInput& input);
+// The row as the boxes show it: empty numbers were stored as 0 and show "0".
+[[nodiscard]] std::optional<MachineInput> loadMachine(platform::Database& db, qint64 id);
+// Marks a live machine deleted with its last change; false when it was no longer live.
+bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 id);
+// The live machines of every company, by description.
+[[nodiscard]] platform::Query liveMachines(platform::Database& db);
+
+} // namespace production

@@ -1,0 +1,126 @@
+#include "production/ManufacturingOrders.h"
+
+#include "common/NullableValues.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+namespace production {
+
+using namespace Qt::StringLiterals;
+
+GatheredLines gatherMarkedLines(const QList<MarkedLine>& lines)
+{
+    GatheredLines gathered;
+    for (const MarkedLine& line : lines) {
+        if (!gathered.idsPcp.isEmpty() && line.idItem != lines.first().idItem)
+            gathered.mixedProducts = true;
+        gathered.quantidade += line.quantidade;
+        gathered.idsPcp << line.idPcp;
+        gathered.idsPcpConsulta += u',' + QString::number(line.idPcp);
+        gathered.idItem = line.idItem;
+    }
+    return gathered;
+}
+
+QString readOrderBoxes(const OrderBoxes& boxes, NewOrder& order)
+{
+    const std::optional<QDate> prazo = platform::parseDate(boxes.prazoEntrega.trimmed());
+    if (!prazo)
+        return u"Adicione uma data válida no campo LEAD TIME PROD."_s;
+    const std::optional<platform::Decimal> quantidadeOp = platform::parseNumber(boxes.qtdeOp);
+    if (!quantidadeOp || quantidadeOp->isNegative())
+        return u"Adicione uma quantidade válida, zero ou mais, no campo Qtde. OP."_s;
+    QDate inicio;
+    if (!boxes.dataInicio.trimmed().isEmpty()) {
+        const std::optional<QDate> parsed = platform::parseDate(boxes.dataInicio.trimmed());
+        if (!parsed)
+            return u"Adicione uma data válida no campo Dt.Inicio Prod. ou deixe-o vazio."_s;
+        inicio = *parsed;
+    }
+    order.prazoEntrega = *prazo;
+    order.quantidadeOp = *quantidadeOp;
+    order.dataInicio = inicio;
+    order.obs = boxes.obs;
+    return {};
+}
+
+qint64 createManufacturingOrder(platform::Database& db, const common::AuditStamp& stamp, const NewOrder& order)
+{
+    platform::Transaction transaction(db);
+    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
+    values.insert(values.end(),
+        { { u"ID_ITEM"_s, order.idItem }, { u"Prazo_Entrega"_s, order.prazoEntrega },
+            { u"Quantidade"_s, QVariant::fromValue(order.quantidade) },
+            { u"Quantidade_OP"_s, QVariant::fromValue(order.quantidadeOp) },
+            { u"Data_Inicio_Producao"_s, common::dateOrNull(order.dataInicio) }, { u"OBS"_s, common::textOrNull(order.obs) },
+            { u"ID_ITEM_ROTEIRO"_s, order.idRoteiro > 0 ? order.idRoteiro : 0 }, { u"IDs_PCP_Consulta"_s, order.idsPcpConsulta } });
+    const qint64 idOp = db.insert(u"ORDEM_PRODUCAO"_s, u"ID_OP"_s, values);
+    for (const qint64 idPcp : order.idsPcp)
+        db.execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ? AND EXCLUIDO = ? AND OP_Gerada = ?"_s,
+            { true, idOp, idPcp, false, false });
+    transaction.commit();
+    return idOp;
+}
+
+platform::Query manufacturingOrders(platform::Database& db, const OrderFilter& filter)
+{
+    QString sql = u"SELECT O.ID_OP, O.ID_ITEM, I.DESCRI_EXT_ITEM, O.Quantidade, O.Prazo_Entrega, O.Quantidade_OP, "
+                  "O.DATA_CADASTRO, O.Quantidade_Produzida, O.Quantidade_Liberada, O.Quantidade_Refugo, O.ENCERRADA "
+                  "FROM ORDEM_PRODUCAO O LEFT JOIN ITEM I ON I.ID_ITEM = O.ID_ITEM WHERE O.EXCLUIDO = ?"_s;
+    QVariantList params { false };
+    if (!filter.mostrarEncerrados) {
+        sql += u" AND O.ENCERRADA = ?"_s;
+        params << false;
+    }
+    if (filter.prazoInicial && filter.prazoFinal && filter.prazoInicial->isValid() && filter.prazoFinal->isValid()) {
+        sql += u" AND O.Prazo_Entrega >= ? AND O.Prazo_Entrega <= ?"_s;
+        params << *filter.prazoInicial << *filter.prazoFinal;
+    }
+    if (filter.idProduto > 0) {
+        sql += u" AND O.ID_ITEM = ?"_s;
+        params << filter.idProduto;
+    }
+    sql += u" ORDER BY O.ID_OP DESC"_s;
+    return db.select(sql, params);
+}
+
+bool CHK_LANCAMENTOS_OP(platform::Database& db, qint64 idOp)
+{
+    return db.selectOne(u"SELECT ID_OP_LANCAMENTO FROM ORDEM_PRODUCAO_LANCAMENTO WHERE EXCLUIDO = ? AND ID_OP = ?"_s, { false, idOp })
+        .has_value();
+}
+
+QList<qint64> splitPlanningLineIds(const QString& idsPcpConsulta)
+{
+    QList<qint64> ids;
+    for (const QString& piece : idsPcpConsulta.split(u',')) {
+        bool whole = false;
+        const qint64 id = piece.trimmed().toLongLong(&whole);
+        if (whole && id > 0)
+            ids << id;
+    }
+    return ids;
+}
+
+OrderDeletion deleteManufacturingOrder(platform::Database& db, qint64 idOp)
+{
+    platform::Transaction transaction(db);
+    // The order row is locked first, as a posting save does, so a posting cannot slip in
+    // between the check and the mark.
+    const std::optional<platform::Row> order = db.selectOne(
+        u"SELECT IDs_PCP_Consulta FROM ORDEM_PRODUCAO WHERE ID_OP = ? AND EXCLUIDO = ?"_s + db.dialect().rowLockSuffix, { idOp, false });
+    if (!order)
+        return OrderDeletion::NotFound;
+    if (CHK_LANCAMENTOS_OP(db, idOp))
+        return OrderDeletion::HasPostings;
+    if (db.execute(u"UPDATE ORDEM_PRODUCAO SET EXCLUIDO = ? WHERE ID_OP = ? AND EXCLUIDO = ?"_s, { true, idOp, false }) == 0)
+        return OrderDeletion::NotFound;
+    for (const qint64 idPcp : splitPlanningLineIds(order->text(u"IDs_PCP_Consulta"_s)))
+        db.execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ? AND Numero_OP = ?"_s, { false, 0, idPcp, idOp });
+    transaction.commit();
+    return OrderDeletion::Deleted;
+}
+
+} // namespace production

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "platform/data/Query.h"
+#include "platform/text/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+// Manufacturing orders (ORDEM_PRODUCAO): made of planning lines of one product, listed by
+// filters, and deleted while they have no live posting, which hands their lines back to
+// planning. Orders belong to no company.
+namespace production {
+
+// The marked planning lines an order is made of, as the planning list shows them.
+struct MarkedLine {
+    qint64 idPcp = 0;
+    qint64 idItem = 0;
+    platform::Decimal quantidade {};
+};
+
+// AGLUTINAR_VALORES_PCP: the lines' product, the sum of their quantities, their keys and the
+// stored list "0,<id>,<id>...". Lines of more than one product (VERIFICA_TODOS_ITENS_IGUAIS)
+// give mixedProducts.
+struct GatheredLines {
+    qint64 idItem = 0;
+    platform::Decimal quantidade {};
+    QList<qint64> idsPcp;
+    QString idsPcpConsulta = QStringLiteral("0");
+    bool mixedProducts = false;
+};
+[[nodiscard]] GatheredLines gatherMarkedLines(const QList<MarkedLine>& lines);
+
+// What the order frame's boxes hold.
+struct OrderBoxes {
+    QString qtdeOp;
+    QString dataInicio;
+    QString prazoEntrega;
+    QString obs;
+};
+
+// A new order, ready to write.
+struct NewOrder {
+    qint64 idItem = 0;
+    platform::Decimal quantidade {};
+    platform::Decimal quantidadeOp {};
+    QDate prazoEntrega {};
+    QDate dataInicio {}; // null when not given
+    QString obs {};
+    qint64 idRoteiro = 0;
+    QList<qint64> idsPcp {};
+    QString idsPcpConsulta {};
+};
+
+// Reads the boxes into the order; the message naming the box that is refused, else empty.
+[[nodiscard]] QString readOrderBoxes(const OrderBoxes& boxes, NewOrder& order);
+
+// SALVAR_ORDEM_PRODUCAO and SALVAR_ALTERACOES_FEITAS_PCP in one transaction: inserts the order
+// and puts into it each of its lines that is still live and in no order (a line another
+// workstation ordered meanwhile keeps its order). The new ID_OP.
+[[nodiscard]] qint64 createManufacturingOrder(platform::Database& db, const common::AuditStamp& stamp, const NewOrder& order);
+
+// The orders list: live orders, open only unless closed ones are asked for; due dates within
+// both bounds when both are given; one product or all (0). Newest first, with the product's
+// description as DESCRI_EXT_ITEM.
+struct OrderFilter {
+    qint64 idProduto = 0;
+    std::optional<QDate> prazoInicial {};
+    std::optional<QDate> prazoFinal {};
+    bool mostrarEncerrados = false;
+};
+[[nodiscard]] platform::Query manufacturingOrders(platform::Database& db, const OrderFilter& filter);
+
+// CHK_LANCAMENTOS_OP: whether the order has a live posting.
+[[nodiscard]] bool CHK_LANCAMENTOS_OP(platform::Database& db, qint64 idOp);
+
+// The whole numbers of a stored IDs_PCP_Consulta, in order; pieces that are not are skipped.
+[[nodiscard]] QList<qint64> splitPlanningLineIds(const QString& idsPcpConsulta);
+
+enum class OrderDeletion { Deleted, HasPostings, NotFound };
+// EXCLUIR_OP and RETORNAR_OP_PARA_PCP in one transaction: checks the live postings again,
+// marks the order while it is still live, and hands back the listed lines that are still in
+// this order.
+[[nodiscard]] OrderDeletion deleteManufacturingOrder(platform::Database& db, qint64 idOp);
+
+} // namespace production

@@ -1,0 +1,204 @@
+#include "production/ProductionPostings.h"
+
+#include "common/NullableValues.h"
+#include "common/StockPosting.h"
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+#include "platform/text/NumberFormat.h"
+
+#include <QStringList>
+
+namespace production {
+
+using namespace Qt::StringLiterals;
+using platform::Decimal;
+
+namespace {
+
+constexpr int kQuantityPlaces = 4;
+
+// A quantity box: empty counts as 0; text that is no number, or a negative one, is none.
+std::optional<Decimal> quantityOf(const QString& text)
+{
+    const std::optional<Decimal> value = platform::parseNumber(text);
+    if (!value || value->isNegative())
+        return std::nullopt;
+    return value;
+}
+
+// A posting completes the product when it names no step or its routing's last step.
+bool completes(platform::Database& db, qint64 idEtapa)
+{
+    if (idEtapa <= 0)
+        return true;
+    const std::optional<platform::Row> step
+        = db.selectOne(u"SELECT Ultima_Etapa FROM ITEM_ROTEIROS_OPERACOES WHERE ID_ITEM_ROTEIRO_OPERACAO = ?"_s, { idEtapa });
+    return step && step->flag(u"Ultima_Etapa"_s);
+}
+
+// The order row, locked for the rest of the transaction: every posting action of one order
+// queues behind it, so the totals are computed from what the others committed.
+std::optional<platform::Row> lockOrder(platform::Database& db, qint64 idOp)
+{
+    return db.selectOne(u"SELECT ID_ITEM, Quantidade_OP FROM ORDEM_PRODUCAO WHERE ID_OP = ? AND EXCLUIDO = ?"_s
+            + db.dialect().rowLockSuffix,
+        { idOp, false });
+}
+
+PostingRefusal noDeposit()
+{
+    return { u"Nenhum Estoque cadastrado."_s, u"ATENÇÃO."_s, true };
+}
+
+// The finished product one way and its components the other, in the main deposit, logged
+// under the order.
+void moveStock(platform::Database& db, const common::AuditStamp& stamp, qint64 idOp, qint64 idItem, const Decimal& quantidade,
+    common::StockDirection product)
+{
+    const common::StockPostingAuthor author { stamp.date, stamp.user };
+    common::StockDocuments documents;
+    documents.idOpLancamento = idOp;
+    const common::StockDirection components
+        = product == common::StockDirection::In ? common::StockDirection::Out : common::StockDirection::In;
+    common::MOVIMENTA_ESTOQUE(db, author, common::RETORNA_ID_DEPOSITO_PRINCIPAL(db), idItem, quantidade, product, documents);
+    common::MOVIMENTA_ESTOQUE_PRODUCAO(db, author, idItem, quantidade, components, 0, documents);
+}
+
+OrderTotals storeTotals(platform::Database& db, qint64 idOp)
+{
+    const OrderTotals totals = orderTotals(db, idOp);
+    db.update(u"ORDEM_PRODUCAO"_s, u"ID_OP"_s, idOp,
+        { { u"Quantidade_Produzida"_s, QVariant::fromValue(totals.produzida.rounded(kQuantityPlaces)) },
+            { u"Quantidade_Liberada"_s, QVariant::fromValue(totals.liberada.rounded(kQuantityPlaces)) },
+            { u"Quantidade_Refugo"_s, QVariant::fromValue(totals.refugo.rounded(kQuantityPlaces)) } });
+    return totals;
+}
+
+} // namespace
+
+PostingRefusal checkPosting(const PostingInput& input)
+{
+    const std::optional<Decimal> aprovada = quantityOf(input.qtdeAprovada);
+    const std::optional<Decimal> refugo = quantityOf(input.qtdeRefugo);
+    const bool nothingTyped = input.qtdeAprovada.trimmed().isEmpty() && input.qtdeRefugo.trimmed().isEmpty();
+    if (nothingTyped || !aprovada || !refugo)
+        return { u"Adicione uma Quantidade, seja ela aprovada ou reprovada."_s, u"ERRO."_s };
+    if (*refugo > Decimal() && input.idMotivo <= 0)
+        return { u"Adicione um motivo de refugo."_s, u"ERRO."_s };
+    if (input.idColaborador <= 0)
+        return { u"Adicione um Colaborador Existente."_s, u"ERRO."_s };
+    if (input.idRoteiro >= 1 && input.idEtapa <= 0)
+        return { u"Se escolher um roteiro, obrigatóriamente escolha uma Etapa."_s, u"ERRRO."_s };
+    return {};
+}
+
+PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& stamp, const PostingInput& input)
+{
+    if (PostingRefusal refusal = checkPosting(input); refusal.refused())
+        return { 0, {}, refusal };
+    const Decimal aprovada = *quantityOf(input.qtdeAprovada);
+    const Decimal refugo = *quantityOf(input.qtdeRefugo);
+    return platform::TransactionRetry::run(db, [&]() -> PostingOutcome {
+        platform::Transaction transaction(db);
+        const std::optional<platform::Row> order = lockOrder(db, input.idOp);
+        if (!order)
+            return { 0, {}, { u"Ordem de Produção não encontrada."_s, u"ERRO."_s } };
+        const qint64 idItem = order->int64(u"ID_ITEM"_s);
+        const bool movesStock = aprovada > Decimal() && completes(db, input.idEtapa);
+        if (movesStock && !common::EXISTE_DEPOSITO(db))
+            return { 0, {}, noDeposit() };
+
+        platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
+        values.insert(values.end(),
+            { { u"ID_OP"_s, input.idOp }, { u"ID_ITEM"_s, idItem },
+                { u"ID_ITEM_ROTEIRO"_s, input.idRoteiro > 0 ? input.idRoteiro : 0 },
+                { u"ID_ITEM_ROTEIRO_OPERACAO"_s, input.idEtapa > 0 ? input.idEtapa : 0 },
+                { u"Quantidade_Aprovada"_s, QVariant::fromValue(aprovada) }, { u"Quantidade_Refugo"_s, QVariant::fromValue(refugo) },
+                { u"ID_MOTIVO_REFUGO"_s, input.idMotivo > 0 ? input.idMotivo : 0 },
+                { u"ID_ENTIDADE_COLABORADOR"_s, input.idColaborador }, { u"OBS"_s, common::textOrNull(input.obs) } });
+        const qint64 idLancamento = db.insert(u"ORDEM_PRODUCAO_LANCAMENTO"_s, u"ID_OP_LANCAMENTO"_s, values);
+        if (movesStock)
+            moveStock(db, stamp, input.idOp, idItem, aprovada, common::StockDirection::In);
+        const OrderTotals totals = storeTotals(db, input.idOp);
+        transaction.commit();
+        return { idLancamento, totals, {} };
+    });
+}
+
+PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& stamp, qint64 idLancamento)
+{
+    return platform::TransactionRetry::run(db, [&]() -> PostingOutcome {
+        platform::Transaction transaction(db);
+        const std::optional<platform::Row> posting = db.selectOne(
+            u"SELECT ID_OP, ID_ITEM, ID_ITEM_ROTEIRO_OPERACAO, Quantidade_Aprovada FROM ORDEM_PRODUCAO_LANCAMENTO "
+            "WHERE ID_OP_LANCAMENTO = ?"_s,
+            { idLancamento });
+        if (!posting)
+            return { 0, {}, { u"Lançamento não encontrado."_s, u"ERRO."_s } };
+        const qint64 idOp = posting->int64(u"ID_OP"_s);
+        db.selectOne(u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s + db.dialect().rowLockSuffix, { idOp });
+        const Decimal aprovada = posting->decimal(u"Quantidade_Aprovada"_s);
+        const bool movesStock = aprovada > Decimal() && completes(db, posting->int64(u"ID_ITEM_ROTEIRO_OPERACAO"_s));
+        if (movesStock && !common::EXISTE_DEPOSITO(db))
+            return { 0, {}, noDeposit() };
+
+        // Marked only while still live, in the same statement: a posting another workstation
+        // deleted first is reversed there, not twice.
+        QStringList assignments { u"EXCLUIDO = ?"_s };
+        QVariantList params { true };
+        for (const auto& [column, value] : stamp.columns(common::AuditWrite::Change)) {
+            assignments << column + u" = ?"_s;
+            params << value;
+        }
+        params << idLancamento << false;
+        const int marked = db.execute(u"UPDATE ORDEM_PRODUCAO_LANCAMENTO SET "_s + assignments.join(u", "_s)
+                + u" WHERE ID_OP_LANCAMENTO = ? AND EXCLUIDO = ?"_s,
+            params);
+        if (marked > 0 && movesStock)
+            moveStock(db, stamp, idOp, posting->int64(u"ID_ITEM"_s), aprovada, common::StockDirection::Out);
+        const OrderTotals totals = storeTotals(db, idOp);
+        transaction.commit();
+        return { marked > 0 ? idLancamento : 0, totals, {} };
+    });
+}
+
+OrderTotals orderTotals(platform::Database& db, qint64 idOp)
+{
+    OrderTotals totals;
+    if (const std::optional<platform::Row> order
+        = db.selectOne(u"SELECT Quantidade_OP FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { idOp }))
+        totals.quantidadeOp = order->decimal(u"Quantidade_OP"_s);
+    platform::Query rows = db.select(
+        u"SELECT L.Quantidade_Aprovada, L.Quantidade_Refugo FROM ORDEM_PRODUCAO_LANCAMENTO L "
+        "LEFT JOIN ITEM_ROTEIROS_OPERACOES S ON S.ID_ITEM_ROTEIRO_OPERACAO = L.ID_ITEM_ROTEIRO_OPERACAO "
+        "WHERE L.ID_OP = ? AND L.EXCLUIDO = ? AND (L.ID_ITEM_ROTEIRO_OPERACAO <= 0 OR S.Ultima_Etapa = ?)"_s,
+        { idOp, false, true });
+    while (rows.next()) {
+        totals.liberada += rows.decimal(u"Quantidade_Aprovada"_s);
+        totals.refugo += rows.decimal(u"Quantidade_Refugo"_s);
+    }
+    totals.produzida = totals.liberada + totals.refugo;
+    return totals;
+}
+
+void closeManufacturingOrder(platform::Database& db, qint64 idOp)
+{
+    db.execute(u"UPDATE ORDEM_PRODUCAO SET ENCERRADA = ? WHERE ID_OP = ?"_s, { true, idOp });
+}
+
+platform::Query orderPostings(platform::Database& db, qint64 idOp)
+{
+    return db.select(
+        u"SELECT L.ID_OP_LANCAMENTO, L.ID_OP, L.DATA_CADASTRO, L.Quantidade_Aprovada, L.Quantidade_Refugo, L.ID_MOTIVO_REFUGO, "
+        "M.Motivo_Refugo, E.RazaoSocial, R.Roteiro_Nome, S.Sequencia, S.Operacao_Nome, L.OBS "
+        "FROM ORDEM_PRODUCAO_LANCAMENTO L "
+        "LEFT JOIN MOTIVO_REFUGO M ON M.ID_MOTIVO_REFUGO = L.ID_MOTIVO_REFUGO "
+        "LEFT JOIN ENTIDADE E ON E.ID_ENTIDADE = L.ID_ENTIDADE_COLABORADOR AND E.EXCLUIDO = ? "
+        "LEFT JOIN ITEM_ROTEIROS R ON R.ID_ITEM_ROTEIRO = L.ID_ITEM_ROTEIRO "
+        "LEFT JOIN CON_ROTEIRO_OPERACOES S ON S.ID_ITEM_ROTEIRO_OPERACAO = L.ID_ITEM_ROTEIRO_OPERACAO "
+        "WHERE L.EXCLUIDO = ? AND L.ID_OP = ? ORDER BY L.ID_OP_LANCAMENTO"_s,
+        { false, false, idOp });
+}
+
+} // namespace production

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/AuditStamp.h"
+#include "platform/data/Query.h"
+#include "platform/text/Decimal.h"
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+// Production postings (ORDEM_PRODUCAO_LANCAMENTO) with their effects: the order's totals and,
+// for a completing posting (no step, or its routing's last step), the finished product into
+// the main deposit and its components out. Each save and delete is one transaction.
+namespace production {
+
+// What the posting frame holds: the boxes as typed and the keys its combos picked.
+struct PostingInput {
+    qint64 idOp = 0;
+    qint64 idRoteiro = 0;
+    qint64 idEtapa = 0;
+    qint64 idMotivo = 0;
+    qint64 idColaborador = 0;
+    QString qtdeAprovada;
+    QString qtdeRefugo;
+    QString obs;
+};
+
+// The first of the save's four checks that fails, with its message and title.
+struct PostingRefusal {
+    QString text;
+    QString title;
+    bool warning = false; // an exclamation rather than an error
+    [[nodiscard]] bool refused() const { return !text.isEmpty(); }
+};
+[[nodiscard]] PostingRefusal checkPosting(const PostingInput& input);
+
+// The order's totals over its live completing postings, and what it is to produce.
+struct OrderTotals {
+    platform::Decimal liberada;
+    platform::Decimal refugo;
+    platform::Decimal produzida;
+    platform::Decimal quantidadeOp;
+    // Whether the closing question is due: the released total reached the quantity to produce.
+    [[nodiscard]] bool reachedTarget() const { return liberada >= quantidadeOp; }
+};
+
+// A save or delete: written, or refused with a message (nothing written).
+struct PostingOutcome {
+    qint64 idLancamento = 0;
+    OrderTotals totals;
+    PostingRefusal refusal;
+};
+
+// Writes a posting that passed checkPosting, moves the stock of a completing one, and stores
+// the order's totals. Refused, with nothing written, when the order is gone or the stock has
+// no deposit to move in. Throws DatabaseError on a failure (the stock routine's own message
+// for a missing "Principal"), with nothing written.
+[[nodiscard]] PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& stamp, const PostingInput& input);
+
+// Soft-deletes a posting while it is live, reverses the stock of a completing one (product
+// out, components back in per the bill as it stands) and stores the totals. A posting another
+// workstation deleted meanwhile reverses nothing.
+[[nodiscard]] PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& stamp, qint64 idLancamento);
+
+// CALCULAR_TOTAL_PRODUZIDO's sums, read without writing.
+[[nodiscard]] OrderTotals orderTotals(platform::Database& db, qint64 idOp);
+
+// Closes the order (the user's Yes to the closing question).
+void closeManufacturingOrder(platform::Database& db, qint64 idOp);
+
+// The order's live postings with their reason, worker, routing and step names.
+[[nodiscard]] platform::Query orderPostings(platform::Database& db, qint64 idOp);
+
+} // namespace production

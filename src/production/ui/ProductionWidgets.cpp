@@ -1,0 +1,138 @@
+#include "production/ui/ProductionWidgets.h"
+
+#include "common/Session.h"
+#include "common/ui/AttemptStep.h"
+#include "common/ui/LookupCombosItems.h"
+#include "platform/data/RowReader.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ActionButton.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ListModel.h"
+#include "platform/widgets/ListView.h"
+#include "production/BoxValues.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QMouseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace production {
+
+using namespace Qt::StringLiterals;
+
+platform::Database& database()
+{
+    return common::currentSession().database();
+}
+
+void addListColumns(platform::ListView* list, std::initializer_list<ListColumn> columns)
+{
+    for (const ListColumn& column : columns) {
+        list->addColumn(column.caption, column.width, column.alignment);
+        list->setColumnHidden(list->listModel()->columnCount() - 1, column.width == 0);
+    }
+}
+
+QString dateText(const platform::RowReader& row, const QString& column)
+{
+    return storedDate(row, column);
+}
+
+QString quantityText(const platform::RowReader& row, const QString& column)
+{
+    return platform::formatPlainNumber(row.decimal(column));
+}
+
+platform::ComboBox* addProductFilter(QWidget* parent, QHBoxLayout* row)
+{
+    constexpr int kDescricaoExterna = 3;
+    constexpr int kSemFinalidade = 0;
+    row->addWidget(new QLabel(u"Produto"_s, parent));
+    auto* combo = new platform::ComboBox(parent);
+    combo->setObjectName(u"cbo_Produto"_s);
+    combo->setMinimumWidth(300);
+    row->addWidget(combo);
+    common::attempt(u"Não foi possível carregar os produtos."_s,
+        [&] { common::CARREGA_COMBO_ITENS(*combo, kDescricaoExterna, kSemFinalidade); });
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    form->addRow(label, box);
+    return box;
+}
+
+platform::ComboBox* addCombo(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
+{
+    auto* combo = new platform::ComboBox(parent);
+    combo->setObjectName(name);
+    form->addRow(label, combo);
+    return combo;
+}
+
+QPlainTextEdit* addNotesBox(QWidget* parent, QVBoxLayout* layout, const QString& name)
+{
+    auto* form = new QFormLayout;
+    auto* notes = new QPlainTextEdit(parent);
+    notes->setObjectName(name);
+    notes->setMaximumHeight(64);
+    form->addRow(u"Observações"_s, notes);
+    layout->addLayout(form);
+    return notes;
+}
+
+namespace {
+
+// Watches the list's viewport for a release of the mouse over no row.
+class ClickOutsideRows : public QObject {
+public:
+    ClickOutsideRows(platform::ListView* list, std::function<void()> handler)
+        : QObject(list)
+        , m_list(list)
+        , m_handler(std::move(handler))
+    {
+        list->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport() && m_list->isEnabled()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!m_list->indexAt(mouse->position().toPoint()).isValid())
+                m_handler();
+        }
+        return false;
+    }
+
+private:
+    platform::ListView* m_list;
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void onClickOutsideRows(platform::ListView* list, std::function<void()> handler)
+{
+    new ClickOutsideRows(list, std::move(handler));
+}
+
+void addFrameButtons(QWidget* parent, QVBoxLayout* layout, const QString& confirmName, platform::ButtonAction confirmAction,
+    const QString& confirmTooltip, const QString& cancelName)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(platform::makeActionButton(parent, confirmName, confirmAction, confirmTooltip));
+    buttons->addWidget(platform::makeActionButton(parent, cancelName, platform::ButtonAction::Cancel, u"cancelar edição"_s));
+    layout->addLayout(buttons);
+}
+
+} // namespace production

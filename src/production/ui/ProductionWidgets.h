@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+#include <functional>
+#include <initializer_list>
+
+class QFormLayout;
+class QHBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+class QWidget;
+
+namespace platform {
+class ComboBox;
+class Database;
+class ListView;
+class RowReader;
+enum class ButtonAction;
+}
+
+// What the production windows share: the session's database, the list columns and texts, and
+// the boxes and buttons of their frames.
+namespace production {
+
+[[nodiscard]] platform::Database& database();
+
+// One column; width 0 hides it (the keys and the ids the windows read back).
+struct ListColumn {
+    QString caption;
+    int width = 0;
+    Qt::Alignment alignment = {};
+};
+void addListColumns(platform::ListView* list, std::initializer_list<ListColumn> columns);
+
+// A list cell: a date as dd/mm/yyyy (empty for none), a quantity as plain pt-BR text.
+[[nodiscard]] QString dateText(const platform::RowReader& row, const QString& column);
+[[nodiscard]] QString quantityText(const platform::RowReader& row, const QString& column);
+
+// The product filter of both windows, "Produto" and its box cbo_Produto at the row's end: the
+// live items by description, nothing chosen.
+platform::ComboBox* addProductFilter(QWidget* parent, QHBoxLayout* row);
+
+QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const QString& label);
+platform::ComboBox* addCombo(QWidget* parent, QFormLayout* form, const QString& name, const QString& label);
+// The frame's "Observações" box under its fields.
+QPlainTextEdit* addNotesBox(QWidget* parent, QVBoxLayout* layout, const QString& name);
+// The frame's confirming button and its "cancelar edição" button, at the right.
+// Calls handler when the list is clicked where it shows no row (an empty list, or below its
+// last row): a click that selects nothing.
+void onClickOutsideRows(platform::ListView* list, std::function<void()> handler);
+
+void addFrameButtons(QWidget* parent, QVBoxLayout* layout, const QString& confirmName, platform::ButtonAction confirmAction,
+    const QString& confirmTooltip, const QString& cancelName);
+
+} // namespace production
