@@ -2,6 +2,10 @@
 // the invoice window opens on the latest invoice and the issued-invoices list opens with its
 // whole list each in under 1 s; a keystroke in the list's search refreshes it in under 100 ms.
 // vs_query compares each with the bare statements underneath.
+//
+// The issued-invoices list, Debug build on the 8-core development machine (under load), median:
+//   filled whole at once:                full list 1,600-1,900 ms, keystroke 1,260-1,530 ms
+//   first screenful, the rest as shown:  full list 111 ms, keystroke 68 ms (count included)
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 
@@ -141,6 +145,8 @@ void BM_IssuedListOpensWithTheWholeList(benchmark::State& state)
         auto window = std::make_unique<invoicing::Form_Consulta_NFe>(nullptr, &registry);
         window->show();
         auto* list = window->findChild<platform::ListView*>(u"lstv_NFe_Emitidas"_s);
+        // The count of the rows comes after the first screenful: counted in.
+        QCoreApplication::processEvents();
         list->viewport()->repaint();
         const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
         state.SetIterationTime(elapsed / 1000.0);
@@ -179,6 +185,7 @@ void BM_IssuedListKeystroke(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         QTest::keyClick(search, next.toLatin1());
+        QCoreApplication::processEvents();
         list->viewport()->repaint();
         const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
         state.SetIterationTime(elapsed / 1000.0);
