@@ -52,7 +52,7 @@ std::vector<IssuedInvoice> issuedInvoices(platform::Database& db, const IssuedIn
         invoices.reserve(static_cast<std::size_t>(limit));
     platform::Query rows = db.select(sql, params);
     while (rows.next()) {
-        IssuedInvoice invoice;
+        IssuedInvoice& invoice = invoices.emplace_back();
         invoice.id = rows.int64At(Id);
         invoice.idEmpresa = rows.int64At(Empresa);
         if (!rows.isNullAt(Numero))
@@ -65,7 +65,6 @@ std::vector<IssuedInvoice> issuedInvoices(platform::Database& db, const IssuedIn
         invoice.qtdeItens = rows.int64At(Itens);
         invoice.valorNota = rows.decimalAt(ValorNota);
         invoice.valorFatura = rows.decimalAt(ValorFatura);
-        invoices.push_back(std::move(invoice));
     }
     return invoices;
 }

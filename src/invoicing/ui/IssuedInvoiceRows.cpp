@@ -9,13 +9,18 @@ namespace invoicing {
 
 namespace {
 
-platform::ListRow listRowOf(const IssuedInvoice& invoice)
+// The texts are moved into the row as they are made: a page of 100,000 rows copies none.
+platform::ListRow listRowOf(IssuedInvoice&& invoice)
 {
-    return platform::ListRow::of(invoice.id,
-        {QString::number(invoice.id), QString::number(invoice.idEmpresa), issuedNumberText(invoice.numero),
-         platform::formatDate(invoice.dataEmissao), platform::formatDate(invoice.dataSaida), invoice.razaoSocial,
-         common::formatCpfCnpj(invoice.cnpj), invoice.destinoOperacao, QString::number(invoice.qtdeItens),
-         platform::formatPlainNumber(invoice.valorNota), platform::formatPlainNumber(invoice.valorFatura)});
+    platform::ListRow row;
+    row.key = invoice.id;
+    row.texts.reserve(11);
+    row.texts << QString::number(invoice.id) << QString::number(invoice.idEmpresa) << issuedNumberText(invoice.numero)
+              << platform::formatDate(invoice.dataEmissao) << platform::formatDate(invoice.dataSaida)
+              << std::move(invoice.razaoSocial) << common::formatCpfCnpj(invoice.cnpj) << std::move(invoice.destinoOperacao)
+              << QString::number(invoice.qtdeItens) << platform::formatPlainNumber(invoice.valorNota)
+              << platform::formatPlainNumber(invoice.valorFatura);
+    return row;
 }
 
 std::vector<platform::ListRow> rowsOf(platform::Database& db, const IssuedInvoiceQuery& query, qint64 offset, int limit)
@@ -23,8 +28,8 @@ std::vector<platform::ListRow> rowsOf(platform::Database& db, const IssuedInvoic
     std::vector<IssuedInvoice> invoices = issuedInvoices(db, query, offset, limit);
     std::vector<platform::ListRow> rows;
     rows.reserve(invoices.size());
-    for (const IssuedInvoice& invoice : invoices)
-        rows.push_back(listRowOf(invoice));
+    for (IssuedInvoice& invoice : invoices)
+        rows.push_back(listRowOf(std::move(invoice)));
     return rows;
 }
 
