@@ -23,6 +23,10 @@ QString listingFilter(const platform::Dialect& dialect, const IssuedInvoiceQuery
 {
     QString sql = u" FROM CON_NF_SAIDA_DASHBOARD WHERE EXCLUIDO = ? AND ID_EMPRESA = ?"_s;
     params << false << query.company;
+    if (query.upToKey) {
+        sql += u" AND ID_NOTA_FISCAL_SAIDA <= ?"_s;
+        params << *query.upToKey;
+    }
     if (!query.text.isEmpty() && query.search != IssuedInvoiceSearch::None) {
         const bool byName = query.search == IssuedInvoiceSearch::RazaoSocial;
         const common::TextSearch match
@@ -74,6 +78,11 @@ qint64 issuedInvoiceCount(platform::Database& db, const IssuedInvoiceQuery& quer
     QVariantList params;
     const QString sql = u"SELECT COUNT(*)"_s + listingFilter(db.dialect(), query, params);
     return db.scalar(sql, params).toLongLong();
+}
+
+qint64 highestInvoiceKey(platform::Database& db)
+{
+    return db.scalar(u"SELECT MAX(ID_NOTA_FISCAL_SAIDA) FROM NOTA_FISCAL_SAIDA"_s).toLongLong();
 }
 
 std::optional<QVariant> liveInvoiceNumber(platform::Database& db, qint64 company, qint64 invoice)

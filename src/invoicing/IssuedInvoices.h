@@ -42,6 +42,9 @@ struct IssuedInvoiceQuery {
     qint64 company = 0;
     QString text;
     IssuedInvoiceSearch search = IssuedInvoiceSearch::None;
+    // When set, the listing stops at the invoices that had been stored when it began: pages
+    // read later neither shift nor repeat a row when another workstation issues an invoice.
+    std::optional<qint64> upToKey;
 };
 
 // The invoices of the listing, highest number first (equal numbers by key, so that pages
@@ -53,6 +56,9 @@ struct IssuedInvoiceQuery {
 
 // How many invoices the listing holds.
 [[nodiscard]] qint64 issuedInvoiceCount(platform::Database& db, const IssuedInvoiceQuery& query);
+
+// The highest invoice key stored, of any company (0 for none): the bound of a listing begun now.
+[[nodiscard]] qint64 highestInvoiceKey(platform::Database& db);
 
 // The number the company's live invoice carries now (null when it has none); nothing when the
 // key names no live invoice of the company.

@@ -130,6 +130,9 @@ TEST_F(Form_Consulta_NFeTest, AListLongerThanAScreenfulHoldsEveryInvoiceInOrder)
         return numbers();
     };
     open();
+    // Another workstation issues an invoice while the first screenful shows: the rows read
+    // later join up with it, and the new invoice waits for the next search.
+    invoice(empresa, kInvoices + 1, alfa);
     EXPECT_EQ(listed(), descending(kInvoices, 1));
     EXPECT_EQ(list()->listModel()->text(kInvoices - 1, 5), u"ALFA LTDA"_s);
 
@@ -147,10 +150,10 @@ TEST_F(Form_Consulta_NFeTest, AListLongerThanAScreenfulHoldsEveryInvoiceInOrder)
                       QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
     type(window, u"txt_pesquisa"_s, u"a"_s);
     const QStringList customers = column(list(), 5);
-    ASSERT_EQ(customers.size(), kInvoices + 1);
-    EXPECT_EQ(customers.count(u"ALFA LTDA"_s), kInvoices / 2);
+    ASSERT_EQ(customers.size(), kInvoices + 2);
+    EXPECT_EQ(customers.count(u"ALFA LTDA"_s), kInvoices / 2 + 1);
     EXPECT_TRUE(std::is_sorted(customers.begin(), customers.end()));
-    EXPECT_EQ(numbers().mid(0, 2), QStringList({QString::number(kInvoices - 1), QString::number(kInvoices - 3)}))
+    EXPECT_EQ(numbers().mid(0, 2), QStringList({QString::number(kInvoices + 1), QString::number(kInvoices - 1)}))
         << "rows of one customer keep their order";
     EXPECT_TRUE(messages().isEmpty());
 }

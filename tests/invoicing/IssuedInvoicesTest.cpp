@@ -12,6 +12,12 @@ using invoicing::IssuedInvoiceSearch;
 
 namespace {
 
+// An unbound listing.
+invoicing::IssuedInvoiceQuery listing(qint64 company, const QString& text, IssuedInvoiceSearch search)
+{
+    return {.company = company, .text = text, .search = search, .upToKey = std::nullopt};
+}
+
 class IssuedInvoicesTest : public ::testing::Test {
 protected:
     platform::Database& db() { return m_database.db(); }
@@ -29,7 +35,7 @@ protected:
     QStringList numbers(const QString& text, IssuedInvoiceSearch search, qint64 company = 1)
     {
         QStringList listed;
-        for (const auto& row : invoicing::issuedInvoices(db(), {company, text, search}))
+        for (const auto& row : invoicing::issuedInvoices(db(), listing(company, text, search)))
             listed << row.numero.toString();
         return listed;
     }
@@ -56,7 +62,7 @@ TEST_F(IssuedInvoicesTest, TheCompanysLiveInvoicesComeHighestNumberFirstWithThei
     EXPECT_EQ(numbers({}, IssuedInvoiceSearch::RazaoSocial), QStringList({u"100"_s, u"41"_s, u"7"_s}));
     EXPECT_EQ(numbers({}, IssuedInvoiceSearch::None, 3), QStringList());
 
-    const auto rows = invoicing::issuedInvoices(db(), {1, {}, IssuedInvoiceSearch::None});
+    const auto rows = invoicing::issuedInvoices(db(), listing(1, {}, IssuedInvoiceSearch::None));
     ASSERT_EQ(rows.size(), 3U);
     const invoicing::IssuedInvoice& row = rows[1];
     EXPECT_EQ(row.id, n41);
@@ -117,11 +123,11 @@ TEST_F(IssuedInvoicesTest, PagesOfAListingJoinUpIntoTheWholeListingAndItsCountMa
         db().insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, {{u"ID_EMPRESA"_s, 1}, {u"EXCLUIDO"_s, false}});
 
     const std::vector<invoicing::IssuedInvoiceQuery> queries{
-        {1, {}, IssuedInvoiceSearch::None},
-        {1, u"ind"_s, IssuedInvoiceSearch::RazaoSocial},
-        {1, u"98"_s, IssuedInvoiceSearch::Cnpj},
-        {1, u"nobody"_s, IssuedInvoiceSearch::RazaoSocial},
-        {3, {}, IssuedInvoiceSearch::None},
+        listing(1, {}, IssuedInvoiceSearch::None),
+        listing(1, u"ind"_s, IssuedInvoiceSearch::RazaoSocial),
+        listing(1, u"98"_s, IssuedInvoiceSearch::Cnpj),
+        listing(1, u"nobody"_s, IssuedInvoiceSearch::RazaoSocial),
+        listing(3, {}, IssuedInvoiceSearch::None),
     };
     for (const invoicing::IssuedInvoiceQuery& query : queries) {
         const auto whole = invoicing::issuedInvoices(db(), query);
@@ -140,10 +146,30 @@ TEST_F(IssuedInvoicesTest, PagesOfAListingJoinUpIntoTheWholeListingAndItsCountMa
             ids.push_back(row.id);
         EXPECT_EQ(paged, ids) << query.text.toStdString();
     }
-    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), {1, {}, IssuedInvoiceSearch::None}), 15);
-    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), {1, u"ind"_s, IssuedInvoiceSearch::RazaoSocial}), 8);
-    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), {1, u"98"_s, IssuedInvoiceSearch::Cnpj}), 4);
-    EXPECT_TRUE(invoicing::issuedInvoices(db(), {1, {}, IssuedInvoiceSearch::None}, 15, 4).empty()) << "past the end";
+    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), listing(1, {}, IssuedInvoiceSearch::None)), 15);
+    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), listing(1, u"ind"_s, IssuedInvoiceSearch::RazaoSocial)), 8);
+    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), listing(1, u"98"_s, IssuedInvoiceSearch::Cnpj)), 4);
+    EXPECT_TRUE(invoicing::issuedInvoices(db(), listing(1, {}, IssuedInvoiceSearch::None), 15, 4).empty()) << "past the end";
+}
+
+TEST_F(IssuedInvoicesTest, AListingBoundByTheHighestKeyLeavesOutInvoicesStoredAfterIt)
+{
+    EXPECT_EQ(invoicing::highestInvoiceKey(db()), 0);
+    const qint64 industria = customer(u"Indústria Paulista SA"_s, u"12345678000195"_s);
+    invoice(1, 1, industria);
+    invoice(1, 2, industria);
+    invoice(2, 3, industria);
+    const qint64 bound = invoicing::highestInvoiceKey(db());
+    invoice(1, 4, industria);
+    invoice(1, 5, industria);
+
+    const invoicing::IssuedInvoiceQuery bounded{1, u"ind"_s, IssuedInvoiceSearch::RazaoSocial, bound};
+    QStringList listed;
+    for (const auto& row : invoicing::issuedInvoices(db(), bounded))
+        listed << row.numero.toString();
+    EXPECT_EQ(listed, QStringList({u"2"_s, u"1"_s}));
+    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), bounded), 2);
+    EXPECT_EQ(numbers(u"ind"_s, IssuedInvoiceSearch::RazaoSocial), QStringList({u"5"_s, u"4"_s, u"2"_s, u"1"_s})) << "unbound";
 }
 
 TEST_F(IssuedInvoicesTest, TheNumberOfALiveInvoiceIsReadForItsCompanyOnly)

@@ -100,8 +100,12 @@ void Form_Consulta_NFe::CARREGA_LISTVIEW_NOTASEMITIDAS()
                                        : m_optCnpj->isChecked()       ? IssuedInvoiceSearch::Cnpj
                                                                       : IssuedInvoiceSearch::None;
     try {
-        // The first screenful shows at once; the rest is read as it is shown.
-        m_lista->setSource(issuedInvoiceRows({common::currentSession().login.ID_EMPRESA_LOGADA, m_pesquisaNFe, search}));
+        // The first screenful shows at once; the rest is read as it is shown, up to the
+        // invoices stored when the listing began.
+        m_lista->setSource(issuedInvoiceRows({.company = common::currentSession().login.ID_EMPRESA_LOGADA,
+                                              .text = m_pesquisaNFe,
+                                              .search = search,
+                                              .upToKey = std::nullopt}));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível listar as Notas Fiscais emitidas."_s, error.userText());
     }

@@ -49,6 +49,8 @@ QString issuedNumberText(const QVariant& number)
 std::unique_ptr<platform::ListRowSource> issuedInvoiceRows(IssuedInvoiceQuery query)
 {
     using Rows = common::SessionSearchRows<IssuedInvoiceQuery>;
+    if (!query.upToKey)
+        query.upToKey = highestInvoiceKey(common::currentSession().database());
     return std::make_unique<Rows>(std::move(query), Rows::Queries{&issuedInvoiceCount, &rowsOf, &listSorts});
 }
 
