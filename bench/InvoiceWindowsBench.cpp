@@ -3,10 +3,12 @@
 // whole list each in under 1 s; a keystroke in the list's search refreshes it in under 100 ms.
 // vs_query compares each with the bare statements underneath.
 //
-// The issued-invoices list, Debug build on the 8-core development machine under a load of 10
+// The issued-invoices list, Debug build on the 8-core development machine under a load of 7
 // to 24, medians (the list times count in the count of the rows read after the first page):
 //   filled whole at once:                 full list 1,600-1,900 ms, keystroke 1,260-1,530 ms
-//   first screenful, the rest as shown:   full list 48-111 ms, keystroke 50-83 ms
+//   first screenful, the rest as shown:   full list 42-111 ms, keystroke 46-94 ms
+//   "INDÚSTRIA" typed (letters folded):   103 ms, worst 214 ms, matched per invoice;
+//                                         59 ms, worst 68 ms, matched once per customer
 //   sort by "Cliente" (reads every row):  1,375-1,406 ms before the masks were taken apart once
 //                                         per thread and the rows moved, 1,032-1,092 ms after
 #include "BenchDatabase.h"

@@ -3,6 +3,7 @@
 #include "common/TextSearch.h"
 #include "platform/data/Database.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace invoicing {
@@ -29,11 +30,16 @@ QString listingFilter(const platform::Dialect& dialect, const IssuedInvoiceQuery
     }
     if (!query.text.isEmpty() && query.search != IssuedInvoiceSearch::None) {
         const bool byName = query.search == IssuedInvoiceSearch::RazaoSocial;
-        const common::TextSearch match
-            = common::textSearch(dialect, kView, byName ? u"RazaoSocial"_s : u"CNPJ"_s, query.text,
+        const QString column = byName ? u"RazaoSocial"_s : u"CNPJ"_s;
+        const bool ascii = std::all_of(query.text.begin(), query.text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        // The engine's own LIKE is cheap on every invoice. Folding every letter costs more: the
+        // listed name or CNPJ is the customer's own, so such a text is matched once per
+        // customer, and an invoice is listed when its customer's value is among those that match.
+        const common::TextSearch search
+            = common::textSearch(dialect, ascii ? kView : u"ENTIDADE"_s, column, query.text,
                                  byName ? common::MatchAt::Anywhere : common::MatchAt::Start, common::Wildcards::Kept);
-        sql += u" AND "_s + match.sql;
-        params << match.pattern;
+        sql += ascii ? u" AND "_s + search.sql : u" AND %1 IN (SELECT %1 FROM ENTIDADE WHERE %2)"_s.arg(column, search.sql);
+        params << search.pattern;
     }
     return sql;
 }
