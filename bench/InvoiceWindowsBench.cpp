@@ -2,6 +2,15 @@
 // the invoice window opens on the latest invoice and the issued-invoices list opens with its
 // whole list each in under 1 s; a keystroke in the list's search refreshes it in under 100 ms.
 // vs_query compares each with the bare statements underneath.
+//
+// The issued-invoices list, Debug build on the 8-core development machine under a load of 7
+// to 24, medians (the list times count in the count of the rows read after the first page):
+//   filled whole at once:                 full list 1,600-1,900 ms, keystroke 1,260-1,530 ms
+//   first screenful, the rest as shown:   full list 42-111 ms, keystroke 46-94 ms
+//   "INDÚSTRIA" typed (letters folded):   103 ms, worst 214 ms, matched per invoice;
+//                                         59 ms, worst 68 ms, matched once per customer
+//   sort by "Cliente" (reads every row):  1,375-1,406 ms before the masks were taken apart once
+//                                         per thread and the rows moved, 1,032-1,092 ms after
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 
@@ -25,6 +34,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -101,8 +111,41 @@ double timeQuery(platform::Database& db, const QString& sql, const QVariantList&
     return milliseconds(std::chrono::steady_clock::now() - start);
 }
 
+// Times one step of a benchmark by hand and hands the time to it.
+template <typename Step>
+void timeStep(benchmark::State& state, std::vector<double>& times, Step&& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
+    state.SetIterationTime(elapsed / 1000.0);
+    times.push_back(elapsed);
+}
+
 const QString kIssuedListQuery = u"SELECT * FROM CON_NF_SAIDA_DASHBOARD WHERE EXCLUIDO = ? AND ID_EMPRESA = ? AND RazaoSocial LIKE ?"
                                  " ORDER BY NUMERO_NFe DESC"_s;
+
+// The issued-invoices list opened, shown and painted, the count of its rows read.
+std::unique_ptr<invoicing::Form_Consulta_NFe> openIssuedList(shell::WindowRegistry& registry, platform::ListView*& list)
+{
+    auto window = std::make_unique<invoicing::Form_Consulta_NFe>(nullptr, &registry);
+    window->show();
+    list = window->findChild<platform::ListView*>(u"lstv_NFe_Emitidas"_s);
+    // The count of the rows comes after the first screenful: counted in.
+    QCoreApplication::processEvents();
+    list->viewport()->repaint();
+    return window;
+}
+
+// Closes the list window, untimed, and times the bare statement of the whole list beside it.
+void closeAndTimeBareList(benchmark::State& state, std::unique_ptr<invoicing::Form_Consulta_NFe>& window,
+                          std::vector<double>& queryTimes)
+{
+    state.PauseTiming();
+    window.reset();
+    queryTimes.push_back(timeQuery(invoiceSession().db(), kIssuedListQuery, {false, kCompany, u"%"_s}));
+    state.ResumeTiming();
+}
 
 void BM_InvoiceWindowOpensOnTheLatestInvoice(benchmark::State& state)
 {
@@ -110,13 +153,12 @@ void BM_InvoiceWindowOpensOnTheLatestInvoice(benchmark::State& state)
     std::vector<double> times;
     std::vector<double> queryTimes;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto window = std::make_unique<invoicing::Form_FATURAMENTO>();
-        window->show();
-        QCoreApplication::processEvents();
-        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(elapsed / 1000.0);
-        times.push_back(elapsed);
+        std::unique_ptr<invoicing::Form_FATURAMENTO> window;
+        timeStep(state, times, [&] {
+            window = std::make_unique<invoicing::Form_FATURAMENTO>();
+            window->show();
+            QCoreApplication::processEvents();
+        });
         state.PauseTiming();
         window.reset();
         const double header = timeQuery(db, u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"
@@ -129,31 +171,46 @@ void BM_InvoiceWindowOpensOnTheLatestInvoice(benchmark::State& state)
     bench::setQueryRatioCounters(state, times, queryTimes, 1);
 }
 
-void BM_IssuedListOpensWithTheWholeList(benchmark::State& state)
+// The whole list opened; with a column, then sorted by a click on its header. Only the last
+// step is timed.
+void wholeIssuedList(benchmark::State& state, std::optional<int> sortColumn)
 {
-    platform::Database& db = invoiceSession().db();
+    invoiceSession();
     shell::WindowRegistry registry;
     std::vector<double> times;
     std::vector<double> queryTimes;
     int rows = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto window = std::make_unique<invoicing::Form_Consulta_NFe>(nullptr, &registry);
-        window->show();
-        auto* list = window->findChild<platform::ListView*>(u"lstv_NFe_Emitidas"_s);
-        list->viewport()->repaint();
-        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(elapsed / 1000.0);
-        times.push_back(elapsed);
+        std::unique_ptr<invoicing::Form_Consulta_NFe> window;
+        platform::ListView* list = nullptr;
+        if (!sortColumn) {
+            timeStep(state, times, [&] { window = openIssuedList(registry, list); });
+        } else {
+            state.PauseTiming();
+            window = openIssuedList(registry, list);
+            state.ResumeTiming();
+            timeStep(state, times, [&] {
+                list->sortByColumn(*sortColumn, Qt::AscendingOrder);
+                list->viewport()->repaint();
+            });
+        }
         rows = list->rowCount();
-        state.PauseTiming();
-        window.reset();
-        queryTimes.push_back(timeQuery(db, kIssuedListQuery, {false, kCompany, u"%"_s}));
-        state.ResumeTiming();
+        closeAndTimeBareList(state, window, queryTimes);
     }
     bench::setQueryRatioCounters(state, times, queryTimes, rows);
     if (rows != kInvoices)
         state.SkipWithError("the list does not hold every invoice");
+}
+
+void BM_IssuedListOpensWithTheWholeList(benchmark::State& state)
+{
+    wholeIssuedList(state, std::nullopt);
+}
+
+// A click on the "Cliente" header: the list reads every row and sorts them itself.
+void BM_IssuedListSortsByCustomer(benchmark::State& state)
+{
+    wholeIssuedList(state, 5);
 }
 
 // Typing "CLIENTE 12" one key at a time narrows the list; each key is one refresh.
@@ -177,12 +234,11 @@ void BM_IssuedListKeystroke(benchmark::State& state)
         }
         const QChar next = typed.at(key++);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        QTest::keyClick(search, next.toLatin1());
-        list->viewport()->repaint();
-        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(elapsed / 1000.0);
-        times.push_back(elapsed);
+        timeStep(state, times, [&] {
+            QTest::keyClick(search, next.toLatin1());
+            QCoreApplication::processEvents();
+            list->viewport()->repaint();
+        });
         state.PauseTiming();
         queryTimes.push_back(timeQuery(db, kIssuedListQuery, {false, kCompany, u"%"_s + typed.left(key) + u"%"_s}));
         state.ResumeTiming();
@@ -193,6 +249,7 @@ void BM_IssuedListKeystroke(benchmark::State& state)
 BENCHMARK(BM_InvoiceWindowOpensOnTheLatestInvoice)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IssuedListOpensWithTheWholeList)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IssuedListKeystroke)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssuedListSortsByCustomer)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -60,7 +60,8 @@ void listIssued(benchmark::State& state, const QString& text)
     std::size_t rows = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        const auto listed = invoicing::issuedInvoices(*db, kCompany, text, invoicing::IssuedInvoiceSearch::RazaoSocial);
+        const auto listed = invoicing::issuedInvoices(
+            *db, {.company = kCompany, .text = text, .search = invoicing::IssuedInvoiceSearch::RazaoSocial, .upToKey = std::nullopt});
         times.push_back(bench::milliseconds(std::chrono::steady_clock::now() - start));
         rows = listed.size();
 

@@ -37,11 +37,28 @@ struct IssuedInvoice {
     platform::Decimal valorFatura;
 };
 
-// The company's live invoices, highest number first, narrowed by the text when it is not
-// empty. Letter case never matters; the text is bound as a LIKE pattern in which "%" and "_"
-// stay wildcards, as the list has always let them.
-[[nodiscard]] std::vector<IssuedInvoice> issuedInvoices(platform::Database& db, qint64 company, const QString& text,
-                                                        IssuedInvoiceSearch search);
+// One listing: the company's live invoices, narrowed by the text when it is not empty.
+struct IssuedInvoiceQuery {
+    qint64 company = 0;
+    QString text;
+    IssuedInvoiceSearch search = IssuedInvoiceSearch::None;
+    // When set, the listing stops at the invoices that had been stored when it began: pages
+    // read later neither shift nor repeat a row when another workstation issues an invoice.
+    std::optional<qint64> upToKey;
+};
+
+// The invoices of the listing, highest number first (equal numbers by key, so that pages
+// read apart join up), from offset on and at most limit of them (0: all). Letter case never
+// matters; the text is bound as a LIKE pattern in which "%" and "_" stay wildcards, as the
+// list has always let them.
+[[nodiscard]] std::vector<IssuedInvoice> issuedInvoices(platform::Database& db, const IssuedInvoiceQuery& query,
+                                                        qint64 offset = 0, int limit = 0);
+
+// How many invoices the listing holds.
+[[nodiscard]] qint64 issuedInvoiceCount(platform::Database& db, const IssuedInvoiceQuery& query);
+
+// The highest invoice key stored, of any company (0 for none): the bound of a listing begun now.
+[[nodiscard]] qint64 highestInvoiceKey(platform::Database& db);
 
 // The number the company's live invoice carries now (null when it has none); nothing when the
 // key names no live invoice of the company.

@@ -8,8 +8,12 @@
 #include "platform/widgets/ListView.h"
 #include "shell/ui/WindowRegistry.h"
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace testing_support;
@@ -101,6 +105,56 @@ TEST_F(Form_Consulta_NFeTest, ListsTheCompanysInvoicesAndNarrowsThemAsTheUserTyp
     EXPECT_EQ(numbers(), QStringList({u"43"_s, u"41"_s}));
     type(window, u"txt_pesquisa"_s, u"12.345"_s);
     EXPECT_EQ(numbers(), QStringList()) << "a punctuated CNPJ matches only a punctuated column";
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// More invoices than a screenful: the list shows the first ones at once and reads the others
+// as they are shown; every row is there, in order, also after a search and under a sort.
+TEST_F(Form_Consulta_NFeTest, AListLongerThanAScreenfulHoldsEveryInvoiceInOrder)
+{
+    constexpr int kInvoices = 2 * platform::ListModel::PageSize + 50;
+    const qint64 alfa = customer(u"ALFA LTDA"_s, u"11111111000111"_s);
+    const qint64 beta = customer(u"BETA SA"_s, u"22222222000122"_s);
+    std::vector<QVariantList> rows;
+    for (int number = 1; number <= kInvoices; ++number)
+        rows.push_back({empresa, number, number % 2 == 0 ? beta : alfa, false});
+    db().insertRows(u"NOTA_FISCAL_SAIDA"_s, {u"ID_EMPRESA"_s, u"NUMERO_NFe"_s, u"ID_ENTIDADE_CLIENTE"_s, u"EXCLUIDO"_s}, rows);
+    const auto descending = [](int from, int step) {
+        QStringList texts;
+        for (int number = from; number >= 1; number -= step)
+            texts << QString::number(number);
+        return texts;
+    };
+    const auto listed = [this] {
+        QCoreApplication::processEvents(); // the count follows the first screenful
+        return numbers();
+    };
+    open();
+    // Another workstation issues an invoice while the first screenful shows: the rows read
+    // later join up with it, and the new invoice waits for the next search.
+    invoice(empresa, kInvoices + 1, alfa);
+    EXPECT_EQ(listed(), descending(kInvoices, 1));
+    EXPECT_EQ(list()->listModel()->text(kInvoices - 1, 5), u"ALFA LTDA"_s);
+
+    type(window, u"txt_pesquisa"_s, u"beta"_s);
+    EXPECT_EQ(listed(), descending(kInvoices, 2));
+    // A changed search shows the rows as they are now.
+    invoice(empresa, kInvoices + 2, beta);
+    type(window, u"txt_pesquisa"_s, u"bet"_s);
+    EXPECT_EQ(listed(), QStringList{QString::number(kInvoices + 2)} + descending(kInvoices, 2));
+
+    // Sorted by customer, the list stays sorted as the search changes.
+    type(window, u"txt_pesquisa"_s, QString());
+    QHeaderView* header = list()->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(5) + 10, header->height() / 2));
+    type(window, u"txt_pesquisa"_s, u"a"_s);
+    const QStringList customers = column(list(), 5);
+    ASSERT_EQ(customers.size(), kInvoices + 2);
+    EXPECT_EQ(customers.count(u"ALFA LTDA"_s), kInvoices / 2 + 1);
+    EXPECT_TRUE(std::is_sorted(customers.begin(), customers.end()));
+    EXPECT_EQ(numbers().mid(0, 2), QStringList({QString::number(kInvoices + 1), QString::number(kInvoices - 1)}))
+        << "rows of one customer keep their order";
     EXPECT_TRUE(messages().isEmpty());
 }
 

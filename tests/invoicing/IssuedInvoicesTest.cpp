@@ -12,6 +12,12 @@ using invoicing::IssuedInvoiceSearch;
 
 namespace {
 
+// An unbound listing.
+invoicing::IssuedInvoiceQuery listing(qint64 company, const QString& text, IssuedInvoiceSearch search)
+{
+    return {.company = company, .text = text, .search = search, .upToKey = std::nullopt};
+}
+
 class IssuedInvoicesTest : public ::testing::Test {
 protected:
     platform::Database& db() { return m_database.db(); }
@@ -29,7 +35,7 @@ protected:
     QStringList numbers(const QString& text, IssuedInvoiceSearch search, qint64 company = 1)
     {
         QStringList listed;
-        for (const auto& row : invoicing::issuedInvoices(db(), company, text, search))
+        for (const auto& row : invoicing::issuedInvoices(db(), listing(company, text, search)))
             listed << row.numero.toString();
         return listed;
     }
@@ -56,7 +62,7 @@ TEST_F(IssuedInvoicesTest, TheCompanysLiveInvoicesComeHighestNumberFirstWithThei
     EXPECT_EQ(numbers({}, IssuedInvoiceSearch::RazaoSocial), QStringList({u"100"_s, u"41"_s, u"7"_s}));
     EXPECT_EQ(numbers({}, IssuedInvoiceSearch::None, 3), QStringList());
 
-    const auto rows = invoicing::issuedInvoices(db(), 1, {}, IssuedInvoiceSearch::None);
+    const auto rows = invoicing::issuedInvoices(db(), listing(1, {}, IssuedInvoiceSearch::None));
     ASSERT_EQ(rows.size(), 3U);
     const invoicing::IssuedInvoice& row = rows[1];
     EXPECT_EQ(row.id, n41);
@@ -88,6 +94,10 @@ TEST_F(IssuedInvoicesTest, SearchesByNameAnywhereAndByCnpjFromItsStart)
         {"ind", IssuedInvoiceSearch::RazaoSocial, {u"3"_s, u"1"_s}},
         {"InD", IssuedInvoiceSearch::RazaoSocial, {u"3"_s, u"1"_s}},
         {"d'ávila", IssuedInvoiceSearch::RazaoSocial, {u"2"_s}},
+        {"INDÚ", IssuedInvoiceSearch::RazaoSocial, {u"1"_s}},
+        {"ústria%sa", IssuedInvoiceSearch::RazaoSocial, {u"1"_s}},
+        {"É", IssuedInvoiceSearch::RazaoSocial, {}},
+        {"12ú", IssuedInvoiceSearch::Cnpj, {}},
         {"50%", IssuedInvoiceSearch::RazaoSocial, {u"4"_s}},
         {"%LTDA", IssuedInvoiceSearch::RazaoSocial, {u"4"_s, u"2"_s}},
         {"12", IssuedInvoiceSearch::Cnpj, {u"3"_s, u"1"_s}},
@@ -100,6 +110,70 @@ TEST_F(IssuedInvoicesTest, SearchesByNameAnywhereAndByCnpjFromItsStart)
     };
     for (const Case& c : cases)
         EXPECT_EQ(numbers(QString::fromUtf8(c.text), c.search), c.expected) << c.text;
+}
+
+// The list reads its rows a page at a time: the pages join up into the whole listing, equal
+// numbers included, and the count is that of the listing.
+TEST_F(IssuedInvoicesTest, PagesOfAListingJoinUpIntoTheWholeListingAndItsCountMatches)
+{
+    const qint64 industria = customer(u"Indústria Paulista SA"_s, u"12345678000195"_s);
+    const qint64 comercio = customer(u"COMERCIO ALFA LTDA"_s, u"98765432000110"_s);
+    for (int number = 1; number <= 12; ++number)
+        invoice(1, number, number % 3 == 0 ? comercio : industria);
+    invoice(1, 13, industria, {{u"EXCLUIDO"_s, true}});
+    invoice(2, 14, industria);
+    // Invoices without a number (still unsaved drafts) share the null number.
+    for (int draft = 0; draft < 3; ++draft)
+        db().insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, {{u"ID_EMPRESA"_s, 1}, {u"EXCLUIDO"_s, false}});
+
+    const std::vector<invoicing::IssuedInvoiceQuery> queries{
+        listing(1, {}, IssuedInvoiceSearch::None),
+        listing(1, u"ind"_s, IssuedInvoiceSearch::RazaoSocial),
+        listing(1, u"98"_s, IssuedInvoiceSearch::Cnpj),
+        listing(1, u"nobody"_s, IssuedInvoiceSearch::RazaoSocial),
+        listing(3, {}, IssuedInvoiceSearch::None),
+    };
+    for (const invoicing::IssuedInvoiceQuery& query : queries) {
+        const auto whole = invoicing::issuedInvoices(db(), query);
+        EXPECT_EQ(invoicing::issuedInvoiceCount(db(), query), qint64(whole.size())) << query.text.toStdString();
+        std::vector<qint64> paged;
+        for (qint64 offset = 0;; offset += 4) {
+            const auto page = invoicing::issuedInvoices(db(), query, offset, 4);
+            ASSERT_LE(page.size(), 4U);
+            for (const auto& row : page)
+                paged.push_back(row.id);
+            if (page.size() < 4)
+                break;
+        }
+        std::vector<qint64> ids;
+        for (const auto& row : whole)
+            ids.push_back(row.id);
+        EXPECT_EQ(paged, ids) << query.text.toStdString();
+    }
+    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), listing(1, {}, IssuedInvoiceSearch::None)), 15);
+    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), listing(1, u"ind"_s, IssuedInvoiceSearch::RazaoSocial)), 8);
+    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), listing(1, u"98"_s, IssuedInvoiceSearch::Cnpj)), 4);
+    EXPECT_TRUE(invoicing::issuedInvoices(db(), listing(1, {}, IssuedInvoiceSearch::None), 15, 4).empty()) << "past the end";
+}
+
+TEST_F(IssuedInvoicesTest, AListingBoundByTheHighestKeyLeavesOutInvoicesStoredAfterIt)
+{
+    EXPECT_EQ(invoicing::highestInvoiceKey(db()), 0);
+    const qint64 industria = customer(u"Indústria Paulista SA"_s, u"12345678000195"_s);
+    invoice(1, 1, industria);
+    invoice(1, 2, industria);
+    invoice(2, 3, industria);
+    const qint64 bound = invoicing::highestInvoiceKey(db());
+    invoice(1, 4, industria);
+    invoice(1, 5, industria);
+
+    const invoicing::IssuedInvoiceQuery bounded{1, u"ind"_s, IssuedInvoiceSearch::RazaoSocial, bound};
+    QStringList listed;
+    for (const auto& row : invoicing::issuedInvoices(db(), bounded))
+        listed << row.numero.toString();
+    EXPECT_EQ(listed, QStringList({u"2"_s, u"1"_s}));
+    EXPECT_EQ(invoicing::issuedInvoiceCount(db(), bounded), 2);
+    EXPECT_EQ(numbers(u"ind"_s, IssuedInvoiceSearch::RazaoSocial), QStringList({u"5"_s, u"4"_s, u"2"_s, u"1"_s})) << "unbound";
 }
 
 TEST_F(IssuedInvoicesTest, TheNumberOfALiveInvoiceIsReadForItsCompanyOnly)

@@ -1,13 +1,11 @@
 #include "invoicing/ui/Form_Consulta_NFe.h"
 
-#include "common/DocumentChecks.h"
 #include "common/Session.h"
 #include "common/ui/WindowRoutines.h"
 #include "invoicing/IssuedInvoices.h"
+#include "invoicing/ui/IssuedInvoiceRows.h"
 #include "invoicing/ui/InvoiceWindowHandle.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -30,20 +28,6 @@ namespace {
 const QString kInvoiceWindow = u"Form_FATURAMENTO"_s;
 const QString kNaoEncontrada = u"Nota Fiscal não encontrada"_s;
 constexpr int kNumberColumn = 2;
-
-QString numberText(const QVariant& number)
-{
-    return number.isNull() ? QString() : QString::number(number.toLongLong());
-}
-
-platform::ListRow listRowOf(const IssuedInvoice& invoice)
-{
-    return platform::ListRow::of(invoice.id,
-        {QString::number(invoice.id), QString::number(invoice.idEmpresa), numberText(invoice.numero),
-         platform::formatDate(invoice.dataEmissao), platform::formatDate(invoice.dataSaida), invoice.razaoSocial,
-         common::formatCpfCnpj(invoice.cnpj), invoice.destinoOperacao, QString::number(invoice.qtdeItens),
-         platform::formatPlainNumber(invoice.valorNota), platform::formatPlainNumber(invoice.valorFatura)});
-}
 
 } // namespace
 
@@ -112,16 +96,16 @@ QSize Form_Consulta_NFe::sizeHint() const
 
 void Form_Consulta_NFe::CARREGA_LISTVIEW_NOTASEMITIDAS()
 {
-    m_lista->clear();
     const IssuedInvoiceSearch search = m_optRazaoSocial->isChecked() ? IssuedInvoiceSearch::RazaoSocial
                                        : m_optCnpj->isChecked()       ? IssuedInvoiceSearch::Cnpj
                                                                       : IssuedInvoiceSearch::None;
     try {
-        std::vector<platform::ListRow> rows;
-        for (const IssuedInvoice& invoice : issuedInvoices(common::currentSession().database(),
-                                                           common::currentSession().login.ID_EMPRESA_LOGADA, m_pesquisaNFe, search))
-            rows.push_back(listRowOf(invoice));
-        m_lista->appendRows(std::move(rows));
+        // The first screenful shows at once; the rest is read as it is shown, up to the
+        // invoices stored when the listing began.
+        m_lista->setSource(issuedInvoiceRows({.company = common::currentSession().login.ID_EMPRESA_LOGADA,
+                                              .text = m_pesquisaNFe,
+                                              .search = search,
+                                              .upToKey = std::nullopt}));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível listar as Notas Fiscais emitidas."_s, error.userText());
     }
@@ -156,7 +140,7 @@ void Form_Consulta_NFe::lstv_NFe_Emitidas_DblClick()
         return;
     }
     // Renumbered since it was listed: said, and opened all the same by its key.
-    if (numberText(*number) != listedNumber)
+    if (issuedNumberText(*number) != listedNumber)
         platform::tell(kNaoEncontrada, u"ERRO"_s, platform::MessageIcon::Critical);
     if (InvoiceWindowHandle* invoices = invoiceWindow())
         invoices->showInvoiceFromList(id);

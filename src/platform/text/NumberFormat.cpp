@@ -1,6 +1,7 @@
 #include "platform/text/NumberFormat.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -85,6 +86,32 @@ NumberMask parseMask(QStringView mask)
     return parsed;
 }
 
+// A list formats column after column through the same few masks: each thread keeps the last
+// masks it took apart, so that a cell costs no parse.
+const NumberMask& parsedMask(QStringView mask)
+{
+    struct Parsed {
+        QString mask;
+        NumberMask parsed;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<Parsed> kept;
+    thread_local std::size_t nextOut = 0;
+    for (const Parsed& entry : kept) {
+        if (entry.mask == mask)
+            return entry.parsed;
+    }
+    Parsed entry{mask.toString(), parseMask(mask)};
+    if (kept.size() < kKept) {
+        kept.push_back(std::move(entry));
+        return kept.back().parsed;
+    }
+    Parsed& out = kept[nextOut];
+    nextOut = (nextOut + 1) % kKept;
+    out = std::move(entry);
+    return out.parsed;
+}
+
 QString groupThousands(const QString& digits)
 {
     QString grouped;
@@ -100,7 +127,7 @@ QString groupThousands(const QString& digits)
 
 QString formatNumber(const Decimal& value, QStringView mask)
 {
-    const NumberMask parsed = parseMask(mask);
+    const NumberMask& parsed = parsedMask(mask);
     const Decimal shown = value.rounded(parsed.fractionTotal);
 
     const QString machine = shown.abs().toSql();
@@ -206,6 +233,7 @@ QString formatWithMask(QStringView text, QStringView mask)
     QString filled(placeholders - text.size(), u'0');
     filled.append(text);
     QString result;
+    result.reserve(mask.size());
     qsizetype next = 0;
     for (qsizetype i = 0; i < mask.size(); ++i) {
         if (mask[i] == u'\\' && i + 1 < mask.size())

@@ -344,10 +344,11 @@ void ListModel::takeAllRows()
                 break;
             continue;
         }
-        const std::vector<ListRow>& shown = m_pages[page];
+        std::vector<ListRow>& shown = m_pages[page];
         if (all.size() < first + shown.size())
             all.resize(first + shown.size());
-        std::copy(shown.begin(), shown.end(), all.begin() + static_cast<std::ptrdiff_t>(first));
+        // The pages go with the source just below: their rows move over.
+        std::move(shown.begin(), shown.end(), all.begin() + static_cast<std::ptrdiff_t>(first));
     }
     beginResetModel();
     dropSource();
