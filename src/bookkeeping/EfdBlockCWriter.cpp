@@ -21,7 +21,9 @@ EfdBlockCWriter::EfdBlockCWriter(platform::Database& db, EfdDirection direction,
 
 void EfdBlockCWriter::write(const LineSink& sink)
 {
-    platform::Transaction reads(m_db); // never committed: the run writes nothing
+    // Never committed: the run writes nothing. One snapshot, so an invoice saved meanwhile at
+    // another workstation is in both block 0 and block C or in neither.
+    platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
     for (const QString& line : efdOpeningLines(m_db, m_period))
         sink(line);
     EfdBlockZeroRecords blockZero(m_db, m_sources, m_period);

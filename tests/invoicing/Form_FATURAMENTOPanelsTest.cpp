@@ -196,6 +196,33 @@ TEST_F(Form_FATURAMENTOPanelsTest, CancellingFromTheWindowPutsEverythingBackAndL
         EXPECT_FALSE(enabled(name)) << name.toStdString();
 }
 
+TEST_F(Form_FATURAMENTOPanelsTest, ACancellationFailingAtTheTitlesLeavesEverythingAsItWas)
+{
+    const qint64 product = data().product();
+    const qint64 warehouse = data().warehouse();
+    data().setStock(warehouse, product, "10");
+    const qint64 line = data().orderLine(data().order(m_customer), 1, "5", "5");
+    data().invoiceItem(m_invoice, product, "5", warehouse, line);
+    open();
+    press(u"cmd_Gerar_Contas"_s);
+    ASSERT_EQ(liveTitles(), 2);
+
+    press(u"cmd_HabilitarCancelamento"_s);
+    type(u"txt_Motivo_Cancelamento"_s, u"123456789012345"_s);
+    testing_support::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"UPDATE"_s);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    press(u"Cmd_CancelarNFe"_s);
+    testing_support::stopFailingWritesOf(db(), u"C_PAGAR_RECEBER"_s);
+
+    EXPECT_FALSE(newMessages().isEmpty());
+    EXPECT_FALSE(QVariant(stored(u"CANCELADA"_s)).toBool());
+    EXPECT_EQ(data().stock(warehouse, product), dec("10"));
+    EXPECT_EQ(data().movementCount(warehouse, product), 0);
+    EXPECT_EQ(data().delivered(line), dec("5"));
+    EXPECT_EQ(liveTitles(), 2);
+    EXPECT_TRUE(find<QWidget>(m_window, u"Shape_Cancelada"_s)->isHidden());
+}
+
 TEST_F(Form_FATURAMENTOPanelsTest, ARequiredHeaderFieldLeftEmptyStopsTheCancellation)
 {
     db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET MODALIDADE_FRETE = NULL WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice });

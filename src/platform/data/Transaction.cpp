@@ -14,13 +14,17 @@ QString savepoint(int level)
 }
 } // namespace
 
-Transaction::Transaction(Database& db)
+Transaction::Transaction(Database& db, Mode mode)
     : m_db(db)
     , m_level(db.m_transactionDepth + 1)
     , m_schemaChanges(db.m_schemaChanges)
 {
     if (m_level == 1) {
-        m_db.executeControl(m_db.engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        if (m_db.engine() == Engine::Sqlite)
+            m_db.executeControl(QStringLiteral("BEGIN IMMEDIATE"));
+        else
+            m_db.executeControl(mode == Mode::ReadSnapshot ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
+                                                           : QStringLiteral("BEGIN"));
         m_db.m_statements->transactionStarted();
     } else {
         m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));

@@ -13,7 +13,13 @@ class Database;
 // rollback that undoes a schema change drops them all.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    // Write: the usual guard. ReadSnapshot: a run of reads that must agree with each other (an
+    // export): on the shared server every statement sees the data as it stood at the first
+    // one and nothing may be written; SQLite's transaction already keeps other writers out.
+    // An inner guard joins the outer transaction whatever its mode.
+    enum class Mode { Write, ReadSnapshot };
+
+    explicit Transaction(Database& db, Mode mode = Mode::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -108,4 +108,20 @@ TEST_F(TransactionTest, CommittingTwiceIsRefused)
     EXPECT_EQ(count(), 1);
 }
 
+TEST_F(TransactionTest, AReadSnapshotSeesNothingCommittedMeanwhileAndWritesNothing)
+{
+    if (testing_support::TestDatabase::engine() == platform::Engine::Sqlite)
+        GTEST_SKIP() << "a SQLite transaction holds the file's write lock: no other connection commits meanwhile";
+    add(1);
+    auto other = m_database.openAnother();
+    {
+        Transaction snapshot(db(), Transaction::Mode::ReadSnapshot);
+        EXPECT_EQ(count(), 1);
+        other->execute(QStringLiteral("INSERT INTO MOVES (N) VALUES (?)"), {2});
+        EXPECT_EQ(count(), 1) << "the second read agrees with the first";
+        EXPECT_THROW(add(3), DatabaseError);
+    }
+    EXPECT_EQ(count(), 2);
+}
+
 } // namespace
