@@ -1,14 +1,12 @@
 #pragma once
 
-#include "common/Session.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 #include "purchasing/PurchasingRefusal.h"
 
-#include <QFormLayout>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <tuple>
@@ -17,29 +15,7 @@
 // What the purchasing windows read of the login, and how they run a write.
 namespace purchasing::window_support {
 
-inline common::Session& session()
-{
-    return common::currentSession();
-}
-
-inline platform::Database& database()
-{
-    return session().database();
-}
-
-// The logged company, the only one whose rows the windows read and write.
-inline qint64 empresa()
-{
-    return session().login.ID_EMPRESA_LOGADA;
-}
-
-inline QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const QString& label)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    form->addRow(label, box);
-    return box;
-}
+using namespace common::window_support;
 
 // A list with its columns (caption, width in pixels, alignment); width 0 hides the column.
 inline platform::ListView* makeList(
