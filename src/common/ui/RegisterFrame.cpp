@@ -234,6 +234,22 @@ void RegisterFrame::addColumns(platform::ColumnValues&, bool) { }
 
 void RegisterFrame::saveRelated(platform::Database&, qint64, bool) { }
 
+std::optional<qint64> RegisterFrame::writeRow(qint64 key, platform::ColumnValues values)
+{
+    return data().save(key, std::move(values), AuditStamp::fromSession(),
+                       [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); });
+}
+
+bool RegisterFrame::removeRow(qint64 key)
+{
+    if (m_options.hardDelete)
+        static_cast<void>(data().remove(key)); // a row already gone is as good as deleted
+    else
+        data().softDelete(key, AuditStamp::fromSession(), [this](platform::Database& db, qint64 deleted, bool) { deleteRelated(db, deleted); },
+                          m_options.deleteStampsChange);
+    return true;
+}
+
 void RegisterFrame::afterSave(qint64, bool) { }
 
 void RegisterFrame::afterLoad(const platform::RowReader&) { }
@@ -397,7 +413,7 @@ void RegisterFrame::loadClickedRow()
 void RegisterFrame::listDoubleClicked()
 {
     followList();
-    if (m_currentRowId != 0)
+    if (m_currentRowId != 0 && m_options.rowsEditable)
         static_cast<void>(edit(m_currentRowId));
 }
 
@@ -497,16 +513,31 @@ bool RegisterFrame::save()
     }
     addColumns(values, inserting);
 
-    qint64 key = 0;
+    std::optional<qint64> written;
     try {
-        key = data().save(inserting ? 0 : m_editedRowId, std::move(values), AuditStamp::fromSession(),
-                          [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); });
+        written = writeRow(inserting ? 0 : m_editedRowId, std::move(values));
     } catch (const platform::DatabaseError& error) {
         showError(m_options.saveFailureText, error.userText());
         return false;
     } catch (const std::exception& error) {
         showError(m_options.saveFailureText, QString::fromUtf8(error.what()));
         return false;
+    }
+    if (!written)
+        return false;
+    const qint64 key = *written;
+    if (m_options.keepEditingAfterSave) {
+        // The boxes show what was stored, and the next save updates this row.
+        loadList();
+        m_editedRowId = key;
+        m_mode = Mode::Editing;
+        clearFields();
+        static_cast<void>(loadRow());
+        selectRow(key);
+        followList();
+        updateListEnabled();
+        afterSave(key, inserting);
+        return true;
     }
     clearFields();
     loadList();
@@ -540,11 +571,8 @@ void RegisterFrame::remove()
     if (platform::dialogs().message(question) != platform::DialogAnswer::Yes)
         return;
     try {
-        if (m_options.hardDelete)
-            static_cast<void>(data().remove(key)); // a row already gone is as good as deleted
-        else
-            data().softDelete(key, AuditStamp::fromSession(), [this](platform::Database& db, qint64 deleted, bool) { deleteRelated(db, deleted); },
-                              m_options.deleteStampsChange);
+        if (!removeRow(key))
+            return;
     } catch (const platform::DatabaseError& error) {
         if (!explainFailedDelete(key, error))
             showError(QStringLiteral("O registro não foi excluído."), error.userText());

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -68,6 +69,12 @@ struct RegisterFrameOptions {
     // is open. A click that finds no row empties the boxes and leaves the frame adding, so a
     // save never updates a row the boxes do not show.
     bool clickLoadsRow = false;
+    // A double-click opens the row for editing; false: rows are only added and deleted (a
+    // posting stands as it was written), and a double-click only chooses the row.
+    bool rowsEditable = true;
+    // A save leaves the edit frame open on the stored row, reloaded from the database, so
+    // what hangs off it can follow and a further save updates it.
+    bool keepEditingAfterSave = false;
     // The audit columns the table has; the saves and deletes write only those.
     AuditColumns auditColumns = AuditColumns::CreationAndChange;
     // "EXCLUIR" deletes the row outright instead of marking it EXCLUIDO.
@@ -179,6 +186,15 @@ protected:
     virtual void addColumns(platform::ColumnValues& values, bool inserting);
     // Writes of other tables that belong to the save, inside its transaction.
     virtual void saveRelated(platform::Database& db, qint64 key, bool inserted);
+    // Writes the row the boxes show (key 0 adds one) and returns its key. By default the
+    // table's row with saveRelated, in one transaction; a window whose rows move other
+    // tables by rules of their own writes them its own way. Nothing when the window refused
+    // and told the user why, with nothing written; throws DatabaseError on a failure.
+    virtual std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values);
+    // Deletes the row; by default marks it EXCLUIDO (or removes it, hardDelete) with
+    // deleteRelated in one transaction. False when the window refused and told the user why;
+    // throws DatabaseError on a failure.
+    virtual bool removeRow(qint64 key);
     // After a save was committed and the list rebuilt.
     virtual void afterSave(qint64 key, bool inserted);
     // After a row was loaded into the edit frame.
