@@ -46,7 +46,10 @@ QString computedTax(const platform::RowReader& line, const char* rate)
 {
     const platform::Decimal subtotal = number(line, QStringLiteral("VALOR_SUBTOTAL")).value_or(platform::Decimal());
     const platform::Decimal percent = number(line, QString::fromLatin1(rate)).value_or(platform::Decimal());
-    return FORMATA_VALOR_EFD((subtotal * percent).divided(platform::Decimal::fromInt(100), 6));
+    // A hundredth of the product is exact two places further on; rounding it earlier would
+    // round twice and could move the cent.
+    const platform::Decimal product = subtotal * percent;
+    return FORMATA_VALOR_EFD(product.divided(platform::Decimal::fromInt(100), std::min(product.scale() + 2, 18)));
 }
 
 } // namespace

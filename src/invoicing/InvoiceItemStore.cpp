@@ -112,9 +112,12 @@ ItemColumnValues checkedItem(platform::Database& db, const InvoiceItemRecord& it
     return values;
 }
 
+// The live item, locked: two workstations changing or deleting one item take turns, and the
+// second puts back what the first stored, or finds the item gone.
 std::optional<platform::Row> liveItem(platform::Database& db, qint64 idNotaFiscalSaidaItem)
 {
-    return db.selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? AND EXCLUIDO = ?"_s,
+    return db.selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? AND EXCLUIDO = ?"_s
+            + db.dialect().rowLockSuffix,
         {idNotaFiscalSaidaItem, false});
 }
 
@@ -153,7 +156,9 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
         }
         saveImportRow(db, ItemTable::Declaration, item, stamp);
         saveImportRow(db, ItemTable::Addition, item, stamp);
-        ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
+        // Without a warehouse nothing leaves: neither the stock nor the order line moves.
+        if (item.ID_Deposito_Sel > 0)
+            ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
         common::StockDocuments documents;
         documents.idNotaFiscalSaida = item.ID_NF_Saida;
         documents.numNFeSaida = *number;

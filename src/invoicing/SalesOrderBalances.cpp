@@ -45,8 +45,10 @@ bool ATUALIZA_SALDO_PEDIDO_VENDA(platform::Database& db, qint64 idPedidoVendaIte
 
 void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaFiscalSaidaItem)
 {
+    // Only an item with a warehouse delivered anything: the save moves the order line, like
+    // the stock, only when a warehouse was chosen, and the cancellation returns only those.
     const auto item = storedItem(db, idNotaFiscalSaidaItem);
-    if (!item)
+    if (!item || item->int64(u"ID_ESTOQUE_DEPOSITO"_s) <= 0)
         return;
     ATUALIZA_SALDO_PEDIDO_VENDA(db, item->int64(u"ID_PEDIDO_VENDA_ITEM"_s), item->decimal(u"QUANTIDADE"_s), kBalanceReturn);
 }

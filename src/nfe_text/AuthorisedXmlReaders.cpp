@@ -3,6 +3,7 @@
 #include "platform/widgets/DialogService.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 namespace nfe_text {
@@ -88,7 +89,9 @@ std::optional<AuthorisedXmlFile> openAuthorisedXml(platform::DialogService& dial
 {
     AuthorisedXmlFile file;
     file.path = path.isEmpty()
-        ? dialogs.openFile({.title = u"SELECIONE O ARQUIVO XML DA NF-e AUTORIZADO"_s, .filter = u"Arquivo XML(*.xml)|*.xml"_s})
+        ? dialogs.openFile({.title = u"SELECIONE O ARQUIVO XML DA NF-e AUTORIZADO"_s,
+                               .filter = u"Arquivo XML(*.xml)|*.xml"_s,
+                               .folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
         : path;
     if (file.path.isEmpty()) {
         static_cast<void>(dialogs.message(

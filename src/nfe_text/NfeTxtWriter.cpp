@@ -69,7 +69,7 @@ QByteArray NfeTxtWriter::fileBytes(const QStringList& lines)
 std::optional<NfeTxtWriter::OpeningRows> NfeTxtWriter::readOpeningRows(qint64 idNotaFiscalSaida)
 {
     // Read only: the guard is never committed, and it is closed before any message.
-    platform::Transaction reads(m_db);
+    platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
     auto invoice = m_db.selectOne(
         u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
         {idNotaFiscalSaida, m_options.companyId, false});
@@ -129,7 +129,7 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
 QStringList NfeTxtWriter::readRecordLines(NfeRun& run)
 {
     // One read-only guard for all record reads; a stop or an error leaves it by exception.
-    platform::Transaction reads(m_db);
+    platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
     return recordLines(run);
 }
 

@@ -140,6 +140,30 @@ TEST(EfdExport, AmountsQuantitiesAndExitDatesOfIrregularRows)
     expectWellFormed(lines);
 }
 
+// An entry's PIS and COFINS are the subtotal times the rate, rounded once to the cent: a
+// rate of four places must not be rounded on the way.
+TEST(EfdExport, EntryTaxesAreRoundedOnceToTheCent)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    db.execute(u"UPDATE CFOP SET Impor_PIS = ?, Impor_COFINS = ?"_s, {false, false});
+    db.update(u"EMPRESAS"_s, u"ID_EMPRESA"_s, fixture.companyId(),
+        {{u"ALIQ_PIS"_s, schema_fixture::dec("4.9995")}, {u"ALIQ_COFINS"_s, schema_fixture::dec("7.6")}});
+    const struct {
+        const char* subtotal;
+        const char* pis;
+        const char* cofins;
+    } cases[] = {{"0.10", "0,00", "0,01"}, {"0.30", "0,01", "0,02"}, {"1000.00", "50,00", "76,00"}};
+    for (const auto& c : cases) {
+        db.update(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, fixture.purchaseLineId,
+            {{u"VALOR_SUBTOTAL"_s, schema_fixture::dec(c.subtotal)}});
+        const QStringList items = withIdentifier(fixture.lines(EfdDirection::Entries), u"C170"_s);
+        ASSERT_EQ(items.size(), 1) << c.subtotal;
+        EXPECT_EQ(field(items[0], 29), QString::fromLatin1(c.pis)) << c.subtotal;
+        EXPECT_EQ(field(items[0], 35), QString::fromLatin1(c.cofins)) << c.subtotal;
+    }
+}
+
 TEST(EfdExport, ParticipantsByTheirNormalisedDocument)
 {
     EfdFixture fixture;

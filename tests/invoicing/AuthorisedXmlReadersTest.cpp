@@ -4,6 +4,7 @@
 #include "nfe_text/AuthorisedXmlReaders.h"
 #include "platform/widgets/ScriptedDialogs.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,8 @@ TEST_F(AuthorisedXmlReadersTest, EachRefusalIsToldAndGivesTheEmptyText)
             ASSERT_EQ(scripted.openRequests().size(), 1U);
             EXPECT_EQ(scripted.openRequests()[0].title, u"SELECIONE O ARQUIVO XML DA NF-e AUTORIZADO"_s);
             EXPECT_EQ(scripted.openRequests()[0].filter, u"Arquivo XML(*.xml)|*.xml"_s);
+            EXPECT_EQ(scripted.openRequests()[0].folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                << "the dialog starts in the user's documents";
         }
     }
 }

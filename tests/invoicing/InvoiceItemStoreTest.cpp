@@ -4,7 +4,10 @@
 #include "InvoiceMoneyFixture.h"
 
 #include "invoicing/InvoiceItemStore.h"
+#include "platform/data/Transaction.h"
 #include "platform/text/NumberFormat.h"
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace invoice_money;
@@ -132,6 +135,61 @@ TEST_F(InvoiceItemStoreTest, WithoutWarehouseWritesTheRowsAndMovesNoStock)
     EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
     EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), 0);
     EXPECT_EQ(delivered(m_line), dec("0"));
+}
+
+// The order line moves with the stock: an item of an order line saved without a warehouse
+// delivers nothing, so changing or deleting it gives nothing back either.
+TEST_F(InvoiceItemStoreTest, AnOrderLineMovesOnlyWhenAWarehouseIsChosen)
+{
+    InvoiceItemRecord withoutWarehouse = fromOrder(u"5"_s);
+    withoutWarehouse.ID_Deposito_Sel = 0;
+    const qint64 id = save(withoutWarehouse);
+    EXPECT_EQ(delivered(m_line), dec("0"));
+    withoutWarehouse.ID_NF_Saida_Item = id;
+    withoutWarehouse.txt_Qtde = u"3"_s;
+    EXPECT_EQ(save(withoutWarehouse), id);
+    EXPECT_EQ(delivered(m_line), dec("0"));
+
+    // Given a warehouse on a later save, the item delivers; taken away again, it gives back.
+    InvoiceItemRecord withWarehouse = fromOrder(u"4"_s);
+    withWarehouse.ID_NF_Saida_Item = id;
+    EXPECT_EQ(save(withWarehouse), id);
+    EXPECT_EQ(delivered(m_line), dec("4"));
+    EXPECT_EQ(stock(m_warehouse, m_product), dec("16"));
+    EXPECT_EQ(save(withoutWarehouse), id);
+    EXPECT_EQ(delivered(m_line), dec("0"));
+    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+
+    // Another line already delivered by an item with a warehouse is not touched by this one.
+    db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { dec("7"), m_line });
+    const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp());
+    EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
+    EXPECT_EQ(delivered(m_line), dec("7"));
+    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+}
+
+// Two workstations deleting one item at once: the second waits for the item, then finds it
+// deleted, so the stock and the order line are given back once.
+TEST_F(InvoiceItemStoreTest, TwoWorkstationsDeletingOneItemGiveItBackOnce)
+{
+    const qint64 id = save(fromOrder(u"5"_s));
+    platform::Transaction first(db());
+    ASSERT_TRUE(invoicing::deleteInvoiceItem(db(), kCompany, id, stamp()).ok);
+
+    invoicing::InvoiceItemWriteResult second;
+    std::thread other([&] {
+        auto connection = database().openAnother();
+        second = invoicing::deleteInvoiceItem(*connection, kCompany, id, stamp());
+    });
+    EXPECT_TRUE(database().waitForLockWaiter()) << "the second workstation never reached the item";
+    first.commit();
+    other.join();
+
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.message, u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s);
+    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+    EXPECT_EQ(delivered(m_line), dec("0"));
+    EXPECT_EQ(movementCount(m_warehouse, m_product), 2);
 }
 
 TEST_F(InvoiceItemStoreTest, AFailureAnywhereLeavesEveryRowAsItWas)

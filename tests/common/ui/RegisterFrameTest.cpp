@@ -4,6 +4,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/RowReader.h"
 #include "platform/text/Decimal.h"
+#include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 
@@ -664,3 +665,115 @@ TEST_F(RegisterFrameWindow, TheEditControlsFillRowsOfLabelAndFieldPairs)
 }
 
 } // namespace
+
+namespace {
+
+// A cost-centre register whose rows are written and deleted by rules of its own: a refusal
+// tells the user and writes nothing, otherwise the row goes through the frame's own write.
+class RuledCostCentres : public CostCentres {
+public:
+    using CostCentres::CostCentres;
+
+    QString refuseSave;
+    QString refuseDelete;
+    int writes = 0;
+
+protected:
+    std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values) override
+    {
+        ++writes;
+        if (!refuseSave.isEmpty()) {
+            platform::tellError(refuseSave);
+            return std::nullopt;
+        }
+        return CostCentres::writeRow(key, std::move(values));
+    }
+    bool removeRow(qint64 key) override
+    {
+        if (!refuseDelete.isEmpty()) {
+            platform::tellError(refuseDelete);
+            return false;
+        }
+        return CostCentres::removeRow(key);
+    }
+};
+
+} // namespace
+
+TEST_F(RegisterFrameWindow, ASaveThatStaysOpenShowsTheStoredRowAndUpdatesItNextTime)
+{
+    common::RegisterFrameOptions options = costCentreOptions();
+    options.keepEditingAfterSave = true;
+    auto window = open(options);
+    auto* box = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+    std::vector<qint64> saved;
+    window->related = [&saved](platform::Database&, qint64 key) { saved.push_back(key); };
+
+    window->add();
+    box->setText(QStringLiteral("Usinagem"));
+    ASSERT_TRUE(window->save());
+    ASSERT_EQ(saved.size(), 1u);
+    const qint64 key = saved.front();
+    EXPECT_EQ(window->mode(), common::RegisterFrame::Mode::Editing);
+    EXPECT_TRUE(window->editFrame()->isVisible());
+    EXPECT_EQ(window->editedRowId(), key);
+    EXPECT_EQ(window->currentRowId(), key) << "the stored row is the chosen one";
+    EXPECT_EQ(box->text(), QStringLiteral("Usinagem"));
+    EXPECT_EQ(listed(window->list()), QStringList{QStringLiteral("Usinagem")});
+
+    box->setText(QStringLiteral("Usinagem CNC"));
+    ASSERT_TRUE(window->save());
+    EXPECT_EQ(saved, (std::vector<qint64>{key, key})) << "the second save updates the same row";
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO")).toInt(), 1);
+    EXPECT_EQ(row(key).text(QStringLiteral("Descricao")), QStringLiteral("Usinagem CNC"));
+    window->back();
+    EXPECT_EQ(window->mode(), common::RegisterFrame::Mode::Browsing);
+}
+
+TEST_F(RegisterFrameWindow, RowsThatAreOnlyAddedAndDeletedAreChosenNotOpenedByADoubleClick)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    common::RegisterFrameOptions options = costCentreOptions();
+    options.rowsEditable = false;
+    auto window = open(options);
+    doubleClick(window->list(), a);
+    EXPECT_EQ(window->mode(), common::RegisterFrame::Mode::Browsing);
+    EXPECT_FALSE(window->editFrame()->isVisible());
+    EXPECT_EQ(window->currentRowId(), a);
+
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    QTest::mouseClick(find<QPushButton>(*window, "cmd_fechar_excluir"), Qt::LeftButton);
+    EXPECT_TRUE(row(a).flag(QStringLiteral("EXCLUIDO")));
+}
+
+TEST_F(RegisterFrameWindow, AWindowsOwnWriteOrDeleteMayRefuseAndNothingIsWritten)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    auto window = std::make_unique<RuledCostCentres>(costCentreOptions());
+    window->resize(500, 400);
+    window->show();
+    auto* box = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+
+    window->refuseSave = QStringLiteral("Sem depósito.");
+    window->add();
+    box->setText(QStringLiteral("Nova"));
+    EXPECT_FALSE(window->save());
+    EXPECT_EQ(window->writes, 1);
+    EXPECT_EQ(window->mode(), common::RegisterFrame::Mode::Adding) << "the frame stays open";
+    EXPECT_EQ(box->text(), QStringLiteral("Nova")) << "and keeps what was typed";
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO")).toInt(), 1);
+    ASSERT_EQ(m_dialogs->messages().size(), 1u);
+    EXPECT_EQ(m_dialogs->messages().back().text, QStringLiteral("Sem depósito.")) << "only the window's own message";
+
+    window->refuseSave.clear();
+    ASSERT_TRUE(window->save());
+    EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM CCUSTO")).toInt(), 2);
+
+    window->refuseDelete = QStringLiteral("Já lançado.");
+    click(window->list(), a);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    window->remove();
+    EXPECT_FALSE(row(a).flag(QStringLiteral("EXCLUIDO")));
+    EXPECT_EQ(m_dialogs->messages().back().text, QStringLiteral("Já lançado."));
+    EXPECT_EQ(listed(window->list()), (QStringList{QStringLiteral("A"), QStringLiteral("Nova")})) << "the list is left as it was";
+}
