@@ -10,6 +10,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "production/ui/Form_OF.h"
+#include "production/ui/PostingFrame.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QCheckBox>
@@ -289,6 +290,92 @@ TEST_F(Form_OFTest, AnotherRoutingDropsTheStepAndASaveSelectsTheOrderAgain)
     EXPECT_EQ(postings(*window)->rowCount(), 1);
     EXPECT_EQ(orders(*window)->rowCount(), 2);
     EXPECT_NE(orders(*window)->currentKey(), newer);
+}
+
+TEST_F(Form_OFTest, APostingIsOnlyChosenByADoubleClickAndDeletedAfterTheQuestion)
+{
+    const qint64 idOp = order("10", QDate(2026, 4, 1));
+    const qint64 posting = db().insert(u"ORDEM_PRODUCAO_LANCAMENTO"_s, u"ID_OP_LANCAMENTO"_s,
+        { { u"ID_OP"_s, idOp }, { u"ID_ITEM"_s, m_product }, { u"ID_ENTIDADE_COLABORADOR"_s, 1 },
+            { u"Quantidade_Refugo"_s, QVariant::fromValue(dec("1")) } });
+    auto window = open();
+    select(*window, idOp);
+    ASSERT_EQ(postings(*window)->rowCount(), 1);
+    click(*window, u"cmd_Excluir_Apontamento"_s); // no posting chosen: nothing is asked
+    EXPECT_TRUE(messages().isEmpty());
+
+    testing_support::doubleClickRow(postings(*window), 0);
+    EXPECT_FALSE(find<QWidget>(*window, u"frame_ApontamentoOP"_s)->isVisible());
+    EXPECT_TRUE(orders(*window)->isEnabled());
+    m_dialogs->answerMessage(DialogAnswer::No);
+    click(*window, u"cmd_Excluir_Apontamento"_s);
+    EXPECT_EQ(postings(*window)->rowCount(), 1);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(*window, u"cmd_Excluir_Apontamento"_s);
+    EXPECT_EQ(messages(), QStringList(2, u"Atenção!! Deseja realmente Excluir esse Lançamento ?"_s));
+    EXPECT_EQ(m_dialogs->messages()[0].title, u"EXCLUINDO"_s);
+    EXPECT_EQ(m_dialogs->messages()[0].defaultButton, 2);
+    EXPECT_EQ(postings(*window)->rowCount(), 0);
+    EXPECT_TRUE(db().selectOne(u"SELECT EXCLUIDO FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP_LANCAMENTO = ?"_s, { posting })
+                    ->flag(u"EXCLUIDO"_s));
+    EXPECT_EQ(orders(*window)->currentKey(), idOp);
+}
+
+TEST_F(Form_OFTest, RefillingTheOrdersClosesTheEditorUnsavedAndTheMachineStaysPicked)
+{
+    db().insert(u"MAQUINAS_EQUIPAMENTOS"_s, u"ID_MAQUINA_EQUIPAMENTO"_s, { { u"Descricaco_Maq_Equip"_s, u"Torno CNC"_s } });
+    const qint64 idOp = order("10", QDate(2026, 4, 1));
+    auto window = open();
+    select(*window, idOp);
+    click(*window, u"cmd_AdicionarApontamento"_s);
+    ASSERT_TRUE(find<QWidget>(*window, u"frame_ApontamentoOP"_s)->isVisible());
+    EXPECT_FALSE(postings(*window)->isVisible()); // the editor stands where the postings were
+    pick(*window, u"cbo_Maquina_Equipamento"_s, u"Torno CNC"_s);
+    pick(*window, u"cbo_Colaborador"_s, u"João D'Ávila"_s);
+    type(*window, u"txt_QtdeRefugo"_s, u"2"_s);
+
+    find<QCheckBox>(*window, u"chk_MostrarEncerrados"_s)->click();
+    EXPECT_FALSE(find<QWidget>(*window, u"frame_ApontamentoOP"_s)->isVisible());
+    EXPECT_TRUE(orders(*window)->isEnabled());
+    EXPECT_TRUE(postings(*window)->isVisible());
+    EXPECT_EQ(postings(*window)->rowCount(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO_LANCAMENTO"_s), 0);
+
+    // Opened again for the order last clicked: the boxes are empty but for the machine.
+    click(*window, u"cmd_AdicionarApontamento"_s);
+    EXPECT_EQ(find<QLineEdit>(*window, u"txt_OF"_s)->text(), QString::number(idOp));
+    EXPECT_TRUE(find<QLineEdit>(*window, u"txt_QtdeRefugo"_s)->text().isEmpty());
+    EXPECT_TRUE(find<platform::ComboBox>(*window, u"cbo_Colaborador"_s)->currentText().isEmpty());
+    EXPECT_EQ(find<platform::ComboBox>(*window, u"cbo_Maquina_Equipamento"_s)->currentText(), u"Torno CNC"_s);
+    EXPECT_NE(window->findChild<production::PostingFrame*>()->idMaquina(), 0);
+    click(*window, u"cmd_SalvarApontamento"_s);
+    EXPECT_EQ(messages(), QStringList { u"Adicione uma Quantidade, seja ela aprovada ou reprovada."_s });
+}
+
+TEST_F(Form_OFTest, AFailingStockMoveShowsTheRoutinesWordsAndKeepsTheEditor)
+{
+    db().execute(u"UPDATE ESTOQUE_DEPOSITOS SET Nome_Deposito = ?"_s, { u"Filial"_s });
+    const qint64 idOp = order("10", QDate(2026, 4, 1));
+    auto window = open();
+    select(*window, idOp);
+    testing_support::doubleClickRow(orders(*window), 0);
+    type(*window, u"txt_QtdeAprovada"_s, u"4"_s);
+    pick(*window, u"cbo_Colaborador"_s, u"João D'Ávila"_s);
+    click(*window, u"cmd_SalvarApontamento"_s);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(u"Não foi possível salvar o apontamento.\n\n"_s)) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].contains(u"Depósito \"Principal\" não cadastrado."_s)) << messages()[0].toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO_LANCAMENTO"_s), 0);
+    EXPECT_TRUE(find<QWidget>(*window, u"frame_ApontamentoOP"_s)->isVisible());
+    EXPECT_EQ(find<QLineEdit>(*window, u"txt_QtdeAprovada"_s)->text(), u"4"_s);
+
+    // The same boxes go through once the deposit is back.
+    db().execute(u"UPDATE ESTOQUE_DEPOSITOS SET Nome_Deposito = ?"_s, { u"Principal"_s });
+    click(*window, u"cmd_SalvarApontamento"_s);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_FALSE(find<QWidget>(*window, u"frame_ApontamentoOP"_s)->isVisible());
+    EXPECT_EQ(postings(*window)->rowCount(), 1);
+    EXPECT_EQ(testing_support::column(postings(*window), 3), QStringList { u"4"_s });
 }
 
 } // namespace

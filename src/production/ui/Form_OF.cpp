@@ -1,6 +1,5 @@
 #include "production/ui/Form_OF.h"
 
-#include "common/AuditStamp.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
@@ -110,23 +109,9 @@ QWidget* Form_OF::buildPostingArea()
 {
     auto* area = new QWidget(this);
     auto* layout = new QVBoxLayout(area);
-    auto* title = new QHBoxLayout;
-    title->addWidget(new QLabel(u"Apontamentos de produção"_s));
-    title->addStretch();
-    title->addWidget(platform::makeActionButton(area, u"cmd_AdicionarApontamento"_s, platform::ButtonAction::Add, u"Adicionar Endereço"_s));
-    title->addWidget(platform::makeActionButton(area, u"cmd_Excluir_Apontamento"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s));
-    layout->addLayout(title);
-    m_lstApontamentos = new platform::ListView(area);
-    m_lstApontamentos->setObjectName(u"LstV_OP_Apontamentos"_s);
-    addListColumns(m_lstApontamentos,
-        { { u"Id"_s }, { u"O.P."_s, 60, Qt::AlignCenter }, { u"Dt.Lançamento"_s, 90, Qt::AlignCenter },
-            { u"Qtde.Aprovada"_s, 90, Qt::AlignRight }, { u"Qtde.Refugo"_s, 90, Qt::AlignRight }, { u"ID_Mot_Refugo"_s },
-            { u"Motivo do Refugo / Re-Trabalho"_s, 180, Qt::AlignLeft }, { u"Colaborador"_s, 160, Qt::AlignLeft },
-            { u"Roteiro "_s, 120, Qt::AlignLeft }, { u"Etapa "_s, 120, Qt::AlignLeft }, { u"Observações"_s, 200, Qt::AlignLeft } });
-    layout->addWidget(m_lstApontamentos, 1);
+    layout->addWidget(new QLabel(u"Apontamentos de produção"_s));
     m_frame = new PostingFrame(area);
-    m_frame->hide();
-    layout->addWidget(m_frame);
+    layout->addWidget(m_frame, 1);
     return area;
 }
 
@@ -140,7 +125,9 @@ void Form_OF::connectHandlers()
     connect(findChild<QPushButton*>(u"cmd_atualizar"_s), &QPushButton::clicked, this, &Form_OF::CARREGA_LISTVIEW_ORDEM_PROD);
     connect(m_chkMostrarEncerrados, &QCheckBox::clicked, this, [this] {
         CARREGA_LISTVIEW_ORDEM_PROD();
-        m_lstApontamentos->clear();
+        // The refilled list shows no order: the postings go, and an open editor closes unsaved.
+        m_frame->back();
+        m_frame->clearList();
     });
     connect(m_lstOp, &QAbstractItemView::clicked, this, &Form_OF::LstV_OP_Click);
     connect(m_lstOp, &QAbstractItemView::doubleClicked, this, &Form_OF::LstV_OP_DblClick);
@@ -149,12 +136,8 @@ void Form_OF::connectHandlers()
         { u"Prin_OF_Inspecao"_s, u"OF_INSPECAO"_s }, { u"Prin_OF_SemRoteiro"_s, u"OF_SR"_s } };
     for (const auto& [name, key] : prints)
         connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, key] { print(key); });
-    connect(findChild<QPushButton*>(u"cmd_AdicionarApontamento"_s), &QPushButton::clicked, this, &Form_OF::cmd_AdicionarApontamento_Click);
-    connect(findChild<QPushButton*>(u"cmd_Excluir_Apontamento"_s), &QPushButton::clicked, this, &Form_OF::cmd_Excluir_Apontamento_Click);
-    connect(m_frame->findChild<QPushButton*>(u"cmd_SalvarApontamento"_s), &QPushButton::clicked, this,
-        &Form_OF::cmd_SalvarApontamento_Click);
-    connect(m_frame->findChild<QPushButton*>(u"cmd_FecharFrame"_s), &QPushButton::clicked, this, &Form_OF::cmd_FecharFrame_Click);
-    connect(m_lstApontamentos, &QAbstractItemView::clicked, this, [this] { m_idLancamentoEditando = m_lstApontamentos->currentKey(); });
+    connect(m_frame, &PostingFrame::editingChanged, this, &Form_OF::setPostingMode);
+    connect(m_frame, &PostingFrame::posted, this, &Form_OF::afterPosting);
 }
 
 void Form_OF::CARREGA_LISTVIEW_ORDEM_PROD()
@@ -180,29 +163,6 @@ void Form_OF::CARREGA_LISTVIEW_ORDEM_PROD()
     m_lstOp->appendRows(std::move(rows));
 }
 
-void Form_OF::CARREGA_LISTVIEW_OP_LANCAMENTOS()
-{
-    m_lstApontamentos->clear();
-    m_idLancamentoEditando = 0;
-    if (m_idOpEditando == 0)
-        return;
-    std::vector<platform::ListRow> rows;
-    common::attempt(u"Não foi possível listar os apontamentos."_s, [&] {
-        platform::Query postings = orderPostings(database(), m_idOpEditando);
-        while (postings.next()) {
-            const QString etapa = postings.isNull(u"Sequencia"_s)
-                ? QString()
-                : postings.text(u"Sequencia"_s) + u" / "_s + postings.text(u"Operacao_Nome"_s);
-            rows.push_back(platform::ListRow::of(postings.int64(u"ID_OP_LANCAMENTO"_s),
-                { postings.text(u"ID_OP_LANCAMENTO"_s), postings.text(u"ID_OP"_s), dateText(postings, u"DATA_CADASTRO"_s),
-                    quantityText(postings, u"Quantidade_Aprovada"_s), quantityText(postings, u"Quantidade_Refugo"_s),
-                    postings.text(u"ID_MOTIVO_REFUGO"_s), postings.text(u"Motivo_Refugo"_s), postings.text(u"RazaoSocial"_s),
-                    postings.text(u"Roteiro_Nome"_s), etapa, postings.text(u"OBS"_s) }));
-        }
-    });
-    m_lstApontamentos->appendRows(std::move(rows));
-}
-
 void Form_OF::cbo_Produto_Click()
 {
     m_idProdutoFiltro = 0;
@@ -213,74 +173,22 @@ void Form_OF::cbo_Produto_Click()
 void Form_OF::LstV_OP_Click()
 {
     m_idOpEditando = m_lstOp->currentKey();
-    CARREGA_LISTVIEW_OP_LANCAMENTOS();
+    m_frame->setOwner(m_idOpEditando);
+    m_frame->loadList();
 }
 
 void Form_OF::LstV_OP_DblClick()
 {
     if (m_idOpEditando != 0)
-        openPostingFrame();
-}
-
-void Form_OF::openPostingFrame()
-{
-    m_frame->LIMPA_TEXT_OP_LANCAMENTO();
-    if (!m_frame->loadOrder(m_idOpEditando))
-        return;
-    setPostingMode(true);
+        m_frame->add();
 }
 
 void Form_OF::setPostingMode(bool posting)
 {
-    // The frame stands over the postings list, and the order under it cannot change.
+    // The editor stands over the postings list, and the order under it cannot change.
     m_lstOp->setEnabled(!posting);
-    m_lstApontamentos->setVisible(!posting);
-    m_frame->setVisible(posting);
+    m_frame->list()->setVisible(!posting);
     common::fitSubWindow(this);
-}
-
-void Form_OF::cmd_AdicionarApontamento_Click()
-{
-    if (m_idOpEditando == 0) {
-        platform::tellError(kSelecioneOp);
-        return;
-    }
-    openPostingFrame();
-}
-
-void Form_OF::cmd_FecharFrame_Click()
-{
-    m_frame->LIMPA_TEXT_OP_LANCAMENTO();
-    setPostingMode(false);
-}
-
-void Form_OF::cmd_SalvarApontamento_Click()
-{
-    const std::optional<PostingOutcome> outcome = m_frame->save();
-    if (!outcome)
-        return;
-    m_frame->LIMPA_TEXT_OP_LANCAMENTO();
-    setPostingMode(false);
-    afterPosting(m_frame->idOp(), *outcome);
-}
-
-void Form_OF::cmd_Excluir_Apontamento_Click()
-{
-    if (m_idLancamentoEditando == 0)
-        return;
-    if (platform::askYesNo(u"Atenção!! Deseja realmente Excluir esse Lançamento ?"_s, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
-        return;
-    std::optional<PostingOutcome> outcome;
-    if (!common::attempt(u"Não foi possível excluir o apontamento."_s,
-            [&] { outcome = deletePosting(database(), common::AuditStamp::fromSession(), m_idLancamentoEditando); }))
-        return;
-    if (outcome->refusal.refused()) {
-        platform::tell(outcome->refusal.text, outcome->refusal.title,
-            outcome->refusal.warning ? platform::MessageIcon::Exclamation : platform::MessageIcon::Critical);
-        return;
-    }
-    afterPosting(m_idOpEditando, *outcome);
-    m_idLancamentoEditando = 0;
 }
 
 void Form_OF::afterPosting(qint64 idOp, const PostingOutcome& outcome)
@@ -291,7 +199,6 @@ void Form_OF::afterPosting(qint64 idOp, const PostingOutcome& outcome)
             == platform::DialogAnswer::Yes)
         common::attempt(u"Não foi possível encerrar a OP."_s, [&] { closeManufacturingOrder(database(), idOp); });
     CARREGA_LISTVIEW_ORDEM_PROD();
-    m_lstApontamentos->clear();
     // Found again by the row's own text, the order's number: a quantity column holding the same
     // digits must not be taken for it.
     QString text = QString::number(idOp);
@@ -327,12 +234,13 @@ void Form_OF::cmd_EXCLUIR_Click()
         return;
     }
     CARREGA_LISTVIEW_ORDEM_PROD();
-    m_lstApontamentos->clear();
+    m_frame->clearList();
     if (result == OrderDeletion::NotFound) {
         platform::tellError(u"Ordem de Produção não encontrada."_s);
         return;
     }
     m_idOpEditando = 0;
+    m_frame->setOwner(0);
     platform::tell(u"Os Itens dessa Ordem de Produção voltaram para o PCP!"_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 

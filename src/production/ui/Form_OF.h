@@ -16,17 +16,16 @@ namespace production {
 class PostingFrame;
 struct PostingOutcome;
 
-// "Ordens de Produção": the manufacturing orders by product, due dates and closed state, their
-// postings, the posting frame, the delete that hands the order's planning lines back, and the
-// four shop documents of the selected order. Each write is one call of the order and posting
-// routines; the closing question is asked after the posting's commit.
+// "Ordens de Produção": the manufacturing orders by product, due dates and closed state, the
+// postings of the order last clicked (PostingFrame), the delete that hands the order's planning
+// lines back, and the four shop documents of the selected order. Each write is one call of the
+// order and posting routines; the closing question is asked after the posting's commit.
 class Form_OF : public platform::FormBase {
     Q_OBJECT
 public:
     explicit Form_OF(QWidget* parent = nullptr);
 
     void CARREGA_LISTVIEW_ORDEM_PROD();
-    void CARREGA_LISTVIEW_OP_LANCAMENTOS();
 
     [[nodiscard]] qint64 idOpEditando() const { return m_idOpEditando; }
 
@@ -43,11 +42,6 @@ private:
     void LstV_OP_DblClick();
     void cmd_EXCLUIR_Click();
     void print(const QString& key);
-    void cmd_AdicionarApontamento_Click();
-    void cmd_SalvarApontamento_Click();
-    void cmd_FecharFrame_Click();
-    void cmd_Excluir_Apontamento_Click();
-    void openPostingFrame();
     void setPostingMode(bool posting);
     // CALCULAR_TOTAL_PRODUZIDO's question, then the order list refilled and the order found
     // again, as after every posting save and delete.
@@ -58,12 +52,10 @@ private:
     QLineEdit* m_txtDataFinal = nullptr;
     QCheckBox* m_chkMostrarEncerrados = nullptr;
     platform::ListView* m_lstOp = nullptr;
-    platform::ListView* m_lstApontamentos = nullptr;
     PostingFrame* m_frame = nullptr;
 
     qint64 m_idProdutoFiltro = 0;
     qint64 m_idOpEditando = 0;
-    qint64 m_idLancamentoEditando = 0;
     bool m_placed = false;
 };
 

@@ -8,18 +8,15 @@
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "platform/data/Database.h"
-#include "platform/widgets/ActionButton.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/RowReader.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListView.h"
 #include "production/ui/ProductionWidgets.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace production {
 
@@ -30,6 +27,28 @@ namespace {
 constexpr int kDescricaoExterna = 3;
 constexpr int kRazaoSocial = 0;
 constexpr int kFuncionarios = 3;
+
+common::RegisterFrameOptions postingOptions()
+{
+    common::RegisterFrameOptions o;
+    o.table = u"ORDEM_PRODUCAO_LANCAMENTO"_s;
+    o.keyColumn = u"ID_OP_LANCAMENTO"_s;
+    o.ownerColumn = u"ID_OP"_s;
+    o.listName = u"LstV_OP_Apontamentos"_s;
+    o.buttonBarName = u"frame_Controles_Apontamentos"_s;
+    o.editFrameName = u"frame_ApontamentoOP"_s;
+    o.editFrameCaption = u"Adicionando Apontamentos"_s;
+    o.addButtonName = u"cmd_AdicionarApontamento"_s;
+    o.deleteButtonName = u"cmd_Excluir_Apontamento"_s;
+    o.saveButtonName = u"cmd_SalvarApontamento"_s;
+    o.backButtonName = u"cmd_FecharFrame"_s;
+    o.saveTooltip = u"SALVAR"_s;
+    o.deleteQuestion = u"Atenção!! Deseja realmente Excluir esse Lançamento ?"_s;
+    o.saveFailureText = u"Não foi possível salvar o apontamento."_s;
+    o.rowsEditable = false;
+    o.editColumns = 2;
+    return o;
+}
 
 // A reference box: a pick sets the key from the lookup, emptying the text clears it.
 template <typename Lookup>
@@ -45,44 +64,76 @@ void keepKey(platform::ComboBox* combo, qint64& key, QObject* context, Lookup lo
     });
 }
 
+void tellRefusal(const PostingRefusal& refusal)
+{
+    platform::tell(refusal.text, refusal.title, refusal.warning ? platform::MessageIcon::Exclamation : platform::MessageIcon::Critical);
+}
+
 } // namespace
 
 PostingFrame::PostingFrame(QWidget* parent)
-    : QFrame(parent)
+    : common::RegisterFrame(postingOptions(), parent)
+    , m_txtOF(new QLineEdit(this))
+    , m_txtProduto(new QLineEdit(this))
+    , m_txtDataLancamento(new QLineEdit(this))
+    , m_cboRoteiro(new platform::ComboBox(this))
+    , m_cboEtapa(new platform::ComboBox(this))
+    , m_txtQtdeAprovada(new QLineEdit(this))
+    , m_txtQtdeRefugo(new QLineEdit(this))
+    , m_cboMotivoRefugo(new platform::ComboBox(this))
+    , m_cboColaborador(new platform::ComboBox(this))
+    , m_cboMaquina(new platform::ComboBox(this))
+    , m_txtObservacoes(new QPlainTextEdit(this))
 {
-    setObjectName(u"frame_ApontamentoOP"_s);
-    setFrameShape(QFrame::Box);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"Adicionando Apontamentos"_s));
-    auto* columns = new QHBoxLayout;
-    auto* left = new QFormLayout;
-    auto* right = new QFormLayout;
-    auto box = [this](QFormLayout* form, const QString& name, const QString& label) { return addBox(this, form, name, label); };
-    auto combo = [this](QFormLayout* form, const QString& name, const QString& label) { return addCombo(this, form, name, label); };
-    m_txtOF = box(left, u"txt_OF"_s, u"Nº O.P."_s);
-    m_txtProduto = box(left, u"txt_ProdutoApontamento"_s, u"Produto"_s);
-    m_txtDataLancamento = box(left, u"txt_DataLancamento"_s, u"Dt.  Lanç"_s);
-    m_cboRoteiro = combo(left, u"cbo_roteiro"_s, u"Roteiro"_s);
-    m_cboEtapa = combo(left, u"cbo_Etapa"_s, u"Etapa"_s);
-    m_txtQtdeAprovada = box(right, u"txt_QtdeAprovada"_s, u"Qtde. Aprov"_s);
-    m_txtQtdeRefugo = box(right, u"txt_QtdeRefugo"_s, u"Qtde. Refugo"_s);
-    m_cboMotivoRefugo = combo(right, u"cbo_MotivoRefugo"_s, u"Motivo do Refugo"_s);
-    m_cboColaborador = combo(right, u"cbo_Colaborador"_s, u"Colaborador"_s);
-    m_cboMaquina = combo(right, u"cbo_Maquina_Equipamento"_s, u"Máquina"_s);
+    setObjectName(u"frame_Apontamentos"_s);
+    addListColumn(u"O.P."_s, 60, u"ID_OP"_s, Qt::AlignCenter);
+    addListColumn(u"Dt.Lançamento"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"DATA_CADASTRO"_s); },
+        Qt::AlignCenter);
+    addListColumn(u"Qtde.Aprovada"_s, 90, [](const platform::RowReader& row) { return quantityText(row, u"Quantidade_Aprovada"_s); },
+        Qt::AlignRight);
+    addListColumn(u"Qtde.Refugo"_s, 90, [](const platform::RowReader& row) { return quantityText(row, u"Quantidade_Refugo"_s); },
+        Qt::AlignRight);
+    addListColumn(u"ID_Mot_Refugo"_s, 0, u"ID_MOTIVO_REFUGO"_s);
+    list()->setColumnHidden(5, true);
+    addListColumn(u"Motivo do Refugo / Re-Trabalho"_s, 180, u"Motivo_Refugo"_s, Qt::AlignLeft);
+    addListColumn(u"Colaborador"_s, 160, u"RazaoSocial"_s, Qt::AlignLeft);
+    addListColumn(u"Roteiro "_s, 120, u"Roteiro_Nome"_s, Qt::AlignLeft);
+    addListColumn(u"Etapa "_s, 120,
+        [](const platform::RowReader& row) {
+            return row.isNull(u"Sequencia"_s) ? QString() : row.text(u"Sequencia"_s) + u" / "_s + row.text(u"Operacao_Nome"_s);
+        },
+        Qt::AlignLeft);
+    addListColumn(u"Observações"_s, 200, u"OBS"_s, Qt::AlignLeft);
+
+    // Two columns of boxes: the order and where it stands on the left, what was made on the right.
+    const struct {
+        const char16_t* label;
+        const char16_t* name;
+        QWidget* box;
+    } boxes[] = { { u"Nº O.P.", u"txt_OF", m_txtOF }, { u"Qtde. Aprov", u"txt_QtdeAprovada", m_txtQtdeAprovada },
+        { u"Produto", u"txt_ProdutoApontamento", m_txtProduto }, { u"Qtde. Refugo", u"txt_QtdeRefugo", m_txtQtdeRefugo },
+        { u"Dt.  Lanç", u"txt_DataLancamento", m_txtDataLancamento }, { u"Motivo do Refugo", u"cbo_MotivoRefugo", m_cboMotivoRefugo },
+        { u"Roteiro", u"cbo_roteiro", m_cboRoteiro }, { u"Colaborador", u"cbo_Colaborador", m_cboColaborador },
+        { u"Etapa", u"cbo_Etapa", m_cboEtapa }, { u"Máquina", u"cbo_Maquina_Equipamento", m_cboMaquina },
+        { u"Observações", u"txt_Observacoes", m_txtObservacoes } };
+    for (const auto& [label, name, box] : boxes) {
+        box->setObjectName(QString::fromUtf16(name));
+        addEditControl(QString::fromUtf16(label), box);
+    }
     for (QLineEdit* readOnly : { m_txtOF, m_txtProduto, m_txtDataLancamento })
         readOnly->setReadOnly(true);
     m_txtOF->setAlignment(Qt::AlignCenter);
     m_txtDataLancamento->setAlignment(Qt::AlignCenter);
     m_txtQtdeAprovada->setAlignment(Qt::AlignRight);
     m_txtQtdeRefugo->setAlignment(Qt::AlignRight);
-    columns->addLayout(left);
-    columns->addLayout(right);
-    layout->addLayout(columns);
-    m_txtObservacoes = addNotesBox(this, layout, u"txt_Observacoes"_s);
+    m_txtObservacoes->setMaximumHeight(64);
+    // Checked after the posting's own checks, as the posting routine writes these boxes.
     m_boxes.add(u"Quantidade_Aprovada"_s, m_txtQtdeAprovada);
     m_boxes.add(u"Quantidade_Refugo"_s, m_txtQtdeRefugo);
     m_boxes.add(u"OBS"_s, m_txtObservacoes);
-    addFrameButtons(this, layout, u"cmd_SalvarApontamento"_s, platform::ButtonAction::Save, u"Salvar Cadastro"_s, u"cmd_FecharFrame"_s);
+    // The posting routine writes what the boxes hold and a posting is never loaded back (rows
+    // are only added and deleted): the frame's one field is its clear routine.
+    addField({ u"ID_OP"_s, {}, [](const QVariant&) { }, [this] { LIMPA_TEXT_OP_LANCAMENTO(); }, {}, nullptr });
 
     connect(m_cboRoteiro, &platform::ComboBox::clicked, this, &PostingFrame::cbo_roteiro_Click);
     connect(m_cboRoteiro, &platform::ComboBox::changed, this, [this](const QString& text) {
@@ -160,7 +211,6 @@ bool PostingFrame::loadOrder(qint64 idOp)
         platform::tellError(u"Ordem de Produção não encontrada."_s);
         return false;
     }
-    m_idOp = idOp;
     m_idItemOp = order->int64(u"ID_ITEM"_s);
     common::attempt(u"Não foi possível carregar os roteiros do produto."_s, [this] {
         common::CARREGA_COMBO_ROTEIROS_ITEM(*m_cboRoteiro, m_idItemOp);
@@ -179,10 +229,32 @@ bool PostingFrame::loadOrder(qint64 idOp)
     return true;
 }
 
-std::optional<PostingOutcome> PostingFrame::save()
+std::vector<platform::ListRow> PostingFrame::listRows()
+{
+    std::vector<platform::ListRow> rows;
+    common::attempt(u"Não foi possível listar os apontamentos."_s, [&] {
+        platform::Query postings = orderPostings(database(), owner());
+        rows = rowsOf(postings);
+    });
+    return rows;
+}
+
+void PostingFrame::ownerMissing()
+{
+    platform::tellError(u"Selecione uma OP."_s);
+}
+
+// The editor opens on the order its list shows; an order that cannot be read opens nothing.
+void PostingFrame::prepareNew()
+{
+    if (!loadOrder(owner()))
+        back();
+}
+
+PostingInput PostingFrame::input() const
 {
     PostingInput input;
-    input.idOp = m_idOp;
+    input.idOp = owner();
     input.idRoteiro = m_idRoteiro;
     input.idEtapa = m_idEtapa;
     input.idMotivo = m_idMotivo;
@@ -190,24 +262,59 @@ std::optional<PostingOutcome> PostingFrame::save()
     input.qtdeAprovada = m_txtQtdeAprovada->text();
     input.qtdeRefugo = m_txtQtdeRefugo->text();
     input.obs = m_txtObservacoes->toPlainText();
-    if (const PostingRefusal refusal = checkPosting(input); refusal.refused()) {
+    return input;
+}
+
+bool PostingFrame::validate()
+{
+    if (const PostingRefusal refusal = checkPosting(input()); refusal.refused()) {
         platform::tellError(refusal.text, refusal.title);
-        return std::nullopt;
+        return false;
     }
     if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
         platform::tellError(problem);
+        return false;
+    }
+    return true;
+}
+
+// Always a new posting: rows are never opened for editing.
+std::optional<qint64> PostingFrame::writeRow(qint64, platform::ColumnValues)
+{
+    const PostingOutcome outcome = savePosting(database(), common::AuditStamp::fromSession(), input());
+    if (outcome.refusal.refused()) {
+        tellRefusal(outcome.refusal);
         return std::nullopt;
     }
-    std::optional<PostingOutcome> outcome;
-    if (!common::attempt(u"Não foi possível salvar o apontamento."_s,
-            [&] { outcome = savePosting(database(), common::AuditStamp::fromSession(), input); }))
-        return std::nullopt;
-    if (outcome->refusal.refused()) {
-        platform::tell(outcome->refusal.text, outcome->refusal.title,
-            outcome->refusal.warning ? platform::MessageIcon::Exclamation : platform::MessageIcon::Critical);
-        return std::nullopt;
+    m_outcome = outcome;
+    return outcome.idLancamento;
+}
+
+bool PostingFrame::removeRow(qint64 key)
+{
+    const PostingOutcome outcome = deletePosting(database(), common::AuditStamp::fromSession(), key);
+    if (outcome.refusal.refused()) {
+        tellRefusal(outcome.refusal);
+        return false;
     }
-    return outcome;
+    m_outcome = outcome;
+    return true;
+}
+
+bool PostingFrame::explainFailedDelete(qint64, const platform::DatabaseError& error)
+{
+    showError(u"Não foi possível excluir o apontamento."_s, error.userText());
+    return true;
+}
+
+void PostingFrame::afterSave(qint64, bool)
+{
+    emit posted(owner(), m_outcome);
+}
+
+void PostingFrame::afterDelete(qint64)
+{
+    emit posted(owner(), m_outcome);
 }
 
 } // namespace production

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "common/ui/ColumnBoxes.h"
+#include "common/ui/RegisterFrame.h"
 #include "production/ProductionPostings.h"
-
-#include <QFrame>
-
-#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,44 +13,57 @@ class ComboBox;
 
 namespace production {
 
-// "Adicionando Apontamentos", the posting frame of the orders window: the order loaded into its
-// header, the routing, step, reason, worker and machine picked from their boxes (a pick sets a
-// key, typing never does, emptying a box clears it), and the save of the posting.
-class PostingFrame : public QFrame {
+// The postings of one manufacturing order (ORDEM_PRODUCAO_LANCAMENTO), a child register whose
+// owner is the order: "Adicionando Apontamentos" loads the order into its header, the routing,
+// step, reason, worker and machine are picked from their boxes (a pick sets a key, typing never
+// does, emptying a box clears it), and the posting routines write and delete, moving the stock
+// and the order's totals. A posting stands as it was written: it is only added and deleted.
+class PostingFrame : public common::RegisterFrame {
     Q_OBJECT
 public:
     explicit PostingFrame(QWidget* parent = nullptr);
 
+    [[nodiscard]] qint64 idMaquina() const { return m_idMaquina; }
+
+signals:
+    // A posting of the order was saved or deleted and committed; the outcome carries the
+    // order's new totals.
+    void posted(qint64 idOp, const production::PostingOutcome& outcome);
+
+protected:
+    std::vector<platform::ListRow> listRows() override;
+    void ownerMissing() override;
+    void prepareNew() override;
+    bool validate() override;
+    std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values) override;
+    bool removeRow(qint64 key) override;
+    bool explainFailedDelete(qint64 key, const platform::DatabaseError& error) override;
+    void afterSave(qint64 key, bool inserted) override;
+    void afterDelete(qint64 key) override;
+
+private:
     // LIMPA_TEXT_OP_LANCAMENTO: empties every box but the machine's.
     void LIMPA_TEXT_OP_LANCAMENTO();
     // CARREGA_DADOS_OF with the routing and step boxes filled: the order's number, product,
     // today's date and its routing preset. False when the order cannot be read.
     bool loadOrder(qint64 idOp);
-    // The checks, then the save; the outcome, or nothing when a check, a refusal or a failure
-    // was told (the boxes keep what was typed).
-    std::optional<PostingOutcome> save();
-
-    [[nodiscard]] qint64 idOp() const { return m_idOp; }
-    [[nodiscard]] qint64 idMaquina() const { return m_idMaquina; }
-
-private:
     void cbo_roteiro_Click();
     void fillSteps();
+    [[nodiscard]] PostingInput input() const;
 
-    QLineEdit* m_txtOF = nullptr;
-    QLineEdit* m_txtProduto = nullptr;
-    QLineEdit* m_txtDataLancamento = nullptr;
-    platform::ComboBox* m_cboRoteiro = nullptr;
-    platform::ComboBox* m_cboEtapa = nullptr;
-    QLineEdit* m_txtQtdeAprovada = nullptr;
-    QLineEdit* m_txtQtdeRefugo = nullptr;
-    platform::ComboBox* m_cboMotivoRefugo = nullptr;
-    platform::ComboBox* m_cboColaborador = nullptr;
-    platform::ComboBox* m_cboMaquina = nullptr;
-    QPlainTextEdit* m_txtObservacoes = nullptr;
+    QLineEdit* m_txtOF;
+    QLineEdit* m_txtProduto;
+    QLineEdit* m_txtDataLancamento;
+    platform::ComboBox* m_cboRoteiro;
+    platform::ComboBox* m_cboEtapa;
+    QLineEdit* m_txtQtdeAprovada;
+    QLineEdit* m_txtQtdeRefugo;
+    platform::ComboBox* m_cboMotivoRefugo;
+    platform::ComboBox* m_cboColaborador;
+    platform::ComboBox* m_cboMaquina;
+    QPlainTextEdit* m_txtObservacoes;
 
     common::ColumnBoxes m_boxes { QStringLiteral("ORDEM_PRODUCAO_LANCAMENTO") };
-    qint64 m_idOp = 0;
     qint64 m_idItemOp = 0;
     qint64 m_idRoteiro = 0;
     qint64 m_idEtapa = 0;
@@ -61,6 +71,8 @@ private:
     qint64 m_idColaborador = 0;
     // Kept in the window only: no column of the posting takes the machine.
     qint64 m_idMaquina = 0;
+    // What the last committed save or delete did to the order.
+    PostingOutcome m_outcome;
 };
 
 } // namespace production
