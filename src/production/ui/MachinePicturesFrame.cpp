@@ -47,7 +47,7 @@ common::RegisterFrameOptions pictureOptions()
 // writes it and afterLoad shows it as loadPicture reads it.
 common::RegisterFrameField shownByAfterLoad(common::RegisterFrameField field)
 {
-    field.show = [](const QVariant&) { };
+    field.show = [](const QVariant&) {};
     return field;
 }
 
@@ -92,6 +92,14 @@ MachinePicturesFrame::MachinePicturesFrame(QWidget* parent)
     addEditControl(u"Observações"_s, m_obs);
     addField(shownByAfterLoad(common::plainTextField(u"OBS"_s, m_obs)));
 
+    // The tab's own words for the frame's buttons.
+    const std::pair<QString, QString> tooltips[] = { { u"cmd_AdicionarImagem"_s, u"adicionar padrão visual"_s },
+        { u"cmd_SalvarPadraoVisual"_s, u"salvar padrão"_s }, { u"cmd_fecharPadraoVisual"_s, u"cancelar edição"_s } };
+    for (const auto& [name, tooltip] : tooltips) {
+        if (auto* button = findChild<QPushButton*>(name))
+            button->setToolTip(tooltip);
+    }
+
     connect(choose, &QPushButton::clicked, this, &MachinePicturesFrame::chooseFile);
     connect(list(), &QAbstractItemView::clicked, this, &MachinePicturesFrame::showClickedPicture);
     onClickOutsideRows(list(), [this] { showClickedPicture(); });
@@ -117,8 +125,8 @@ void MachinePicturesFrame::ownerMissing()
 std::optional<qint64> MachinePicturesFrame::writeRow(qint64 key, platform::ColumnValues)
 {
     const PictureInput input { m_descricao->text(), m_caminho->text(), m_obs->toPlainText() };
-    const RecordSave saved = savePicture(database(), common::AuditStamp::fromSession(),
-        common::currentSession().login.ID_EMPRESA_LOGADA, owner(), key, input);
+    const RecordSave saved
+        = savePicture(database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA, owner(), key, input);
     if (saved.refused()) {
         platform::tellError(saved.refusal, saved.title);
         return std::nullopt;
