@@ -324,6 +324,89 @@ TEST_F(Form_MaquinasPicturesTest, AnEditorLeftOpenNeverWritesUnderAnotherMachine
     EXPECT_EQ(pictures(), 1);
 }
 
+TEST_F(Form_MaquinasPicturesTest, AnEditedPictureKeepsItsMachineAndItsStoredBytes)
+{
+    const qint64 torno = machine(u"TORNO"_s);
+    open();
+    openMachine(u"TORNO"_s);
+    selectTab(1);
+    clickEmptyArea(u"lstv_PadroesVisuais"_s);
+    EXPECT_EQ(messages(), QStringList { u"Nada Para selecionar."_s });
+
+    const QString path = writePicture(u"frente.png"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    click(u"cmd_AdicionarImagem"_s);
+    type(u"txt_DescriPadraoVisual"_s, u"frente"_s);
+    m_dialogs->answerFile(path);
+    click(u"cmd_AdicionarCaminho"_s);
+    click(u"cmd_SalvarPadraoVisual"_s);
+    ASSERT_TRUE(QFile::remove(path));
+
+    platform::ListView* list = this->list(u"lstv_PadroesVisuais"_s);
+    ASSERT_EQ(list->rowCount(), 1);
+    testing_support::clickRow(list, 0);
+    ASSERT_TRUE(pictureShown());
+    testing_support::doubleClickRow(list, 0);
+    EXPECT_FALSE(pictureShown());
+    ASSERT_TRUE(shown(u"frame_PadroesVisuais"_s));
+    EXPECT_EQ(find<QLineEdit>(w(), u"txt_DescriPadraoVisual"_s)->text(), u"frente"_s);
+    EXPECT_EQ(find<QLineEdit>(w(), u"txt_CaminhoPadroVisual"_s)->text(), path);
+    type(u"txt_DescriPadraoVisual"_s, u"lado"_s);
+    find<QPlainTextEdit>(w(), u"txt_ObsPadroVisual"_s)->setPlainText(u"D'Ávila'; --"_s);
+    click(u"cmd_SalvarPadraoVisual"_s);
+    EXPECT_FALSE(shown(u"frame_PadroesVisuais"_s));
+
+    const auto row = db().selectOne(u"SELECT * FROM MAQUINAS_EQUIPAMENTOS_IMAGENS"_s);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(pictures(), 1);
+    EXPECT_EQ(row->int64(u"ID_MAQUINA_EQUIPAMENTO"_s), torno);
+    EXPECT_EQ(row->text(u"Descricaco_Imagem"_s), u"lado"_s);
+    EXPECT_EQ(row->text(u"OBS"_s), u"D'Ávila'; --"_s);
+    EXPECT_EQ(db().readBlob(u"MAQUINAS_EQUIPAMENTOS_IMAGENS"_s, u"PictureBytes"_s, u"ID_MAQUINA_EQUIPAMENTO_IMAGEM"_s,
+                  row->int64(u"ID_MAQUINA_EQUIPAMENTO_IMAGEM"_s)),
+        bytes);
+    EXPECT_EQ(testing_support::column(list, 2), QStringList { u"lado"_s });
+
+    // A save closes the picture shown before it.
+    testing_support::clickRow(list, 0);
+    ASSERT_TRUE(pictureShown());
+    click(u"cmd_AdicionarImagem"_s);
+    type(u"txt_CaminhoPadroVisual"_s, u"b.jpg"_s);
+    click(u"cmd_SalvarPadraoVisual"_s);
+    EXPECT_FALSE(pictureShown());
+    EXPECT_EQ(pictures(), 2);
+}
+
+TEST_F(Form_MaquinasPicturesTest, ADeletedPictureLeavesTheListAndThePictureBox)
+{
+    const qint64 torno = machine(u"TORNO"_s);
+    open();
+    openMachine(u"TORNO"_s);
+    selectTab(1);
+    const QString path = writePicture(u"frente.png"_s);
+    click(u"cmd_AdicionarImagem"_s);
+    type(u"txt_CaminhoPadroVisual"_s, path);
+    click(u"cmd_SalvarPadraoVisual"_s);
+    platform::ListView* list = this->list(u"lstv_PadroesVisuais"_s);
+    ASSERT_EQ(list->rowCount(), 1);
+    testing_support::clickRow(list, 0);
+    ASSERT_TRUE(pictureShown());
+
+    m_dialogs->answerMessage(platform::DialogAnswer::No);
+    click(u"cmd_ExcluirImagem"_s);
+    EXPECT_EQ(list->rowCount(), 1);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    click(u"cmd_ExcluirImagem"_s);
+    EXPECT_EQ(messages(), (QStringList { u"Deseja realmente Excluir essa Imagem?"_s, u"Deseja realmente Excluir essa Imagem?"_s }));
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_FALSE(pictureShown());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_IMAGENS WHERE EXCLUIDO = ? AND ID_MAQUINA_EQUIPAMENTO = ?"_s,
+                  { true, torno }),
+        1);
+}
+
 TEST_F(Form_MaquinasEquipamentosTest, LongAndHostileTextsAreKeptWholeOrHeldToTheirColumn)
 {
     const QString hostile = u"D'Ávila'; DROP TABLE ORDEM_PRODUCAO; --"_s;

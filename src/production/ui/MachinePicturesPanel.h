@@ -1,23 +1,13 @@
 #pragma once
 
-#include "common/ui/ColumnBoxes.h"
-
 #include <QWidget>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-
-namespace platform {
-class ListView;
-}
 
 namespace production {
 
-// The tab "Imagens" of the machines window: lstv_PadroesVisuais, the picture box
-// Imagem_Maquina and the editor frame_PadroesVisuais. The editor writes the row it opened
-// under the machine it was opened for; another machine closes it unsaved.
+class MachinePicturesFrame;
+
+// The tab "Imagens" of the machines window: the machine's pictures (lstv_PadroesVisuais and
+// its editor frame_PadroesVisuais) with the picture box Imagem_Maquina beside them.
 class MachinePicturesPanel : public QWidget {
     Q_OBJECT
 public:
@@ -30,24 +20,7 @@ public:
     void clearPicture();
 
 private:
-    void CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS_IMAGENS();
-    void LIMPA_TEXT_IMAGENS();
-    void cmd_AdicionarImagem_Click();
-    void cmd_AdicionarCaminho_Click();
-    void cmd_SalvarPadraoVisual_Click();
-    void lstv_PadroesVisuais_Click();
-    void lstv_PadroesVisuais_DblClick();
-    void openEditor(qint64 id);
-
-    platform::ListView* m_list;
-    QLabel* m_picture;
-    QGroupBox* m_editor;
-    QLineEdit* m_txtDescricao;
-    QLineEdit* m_txtCaminho;
-    QPlainTextEdit* m_txtObs;
-    common::ColumnBoxes m_boxes { QStringLiteral("MAQUINAS_EQUIPAMENTOS_IMAGENS") };
-    qint64 m_idMaquina = 0;
-    qint64 m_idEditando = 0; // the picture the editor writes; 0 adds one
+    MachinePicturesFrame* m_frame;
 };
 
 } // namespace production
