@@ -301,6 +301,9 @@ TEST_F(Form_MaquinasEquipamentosTest, AStoredRecordReopensAndKeepsAPartnerNoLong
 
     platform::ListView* history = list(u"LstV_Historico"_s);
     ASSERT_EQ(history->rowCount(), 1);
+    // A click below the rows while none is chosen selects nothing, and says so.
+    clickEmptyArea(u"LstV_Historico"_s);
+    EXPECT_EQ(messages(), QStringList { u"Nada Para selecionar."_s });
     testing_support::clickRow(history, 0);
     testing_support::doubleClickRow(history, 0);
     ASSERT_TRUE(shown(u"frm_AdicionandoHistorico"_s));

@@ -67,13 +67,14 @@ MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
     // The frame's own first column holds the record's key.
     addListColumn(u"ID_Maquina"_s, 0, u"ID_MAQUINA_EQUIPAMENTO"_s);
     list()->setColumnHidden(1, true);
-    addListColumn(u"Dt.Parada"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Parada"_s); }, Qt::AlignCenter);
+    addListColumn(
+        u"Dt.Parada"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Parada"_s); }, Qt::AlignCenter);
     addListColumn(u"Tipo da Manutenção"_s, 150, u"Tipo_Manutencao"_s, Qt::AlignLeft);
-    addListColumn(u"Dt.Retorno"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Liberacao"_s); }, Qt::AlignCenter);
-    addListColumn(u"Hrs Parada"_s, 80,
-        [](const platform::RowReader& row) {
-            return row.isNull(u"Horas_Paradas"_s) ? QString() : quantityText(row, u"Horas_Paradas"_s);
-        },
+    addListColumn(
+        u"Dt.Retorno"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Liberacao"_s); }, Qt::AlignCenter);
+    addListColumn(
+        u"Hrs Parada"_s, 80,
+        [](const platform::RowReader& row) { return row.isNull(u"Horas_Paradas"_s) ? QString() : quantityText(row, u"Horas_Paradas"_s); },
         Qt::AlignRight);
     addListColumn(u"Motivo da Manutenção"_s, 400, u"Motivo"_s, Qt::AlignLeft);
     tellNothingToSelectBelowRows(list());
@@ -153,8 +154,7 @@ void MachineHistoryPanel::followPartner(platform::ComboBox* combo, qint64& key)
 void MachineHistoryPanel::showPartner(platform::ComboBox* combo, qint64 key)
 {
     QString name;
-    common::attempt(u"Não foi possível ler o parceiro."_s,
-        [&] { name = common::RETORNA_NOME_ENTIDADE(database(), key, kRazaoSocial); });
+    common::attempt(u"Não foi possível ler o parceiro."_s, [&] { name = common::RETORNA_NOME_ENTIDADE(database(), key, kRazaoSocial); });
     combo->setEditText(name);
 }
 
@@ -203,8 +203,8 @@ std::optional<qint64> MachineHistoryPanel::writeRow(qint64 key, platform::Column
 {
     const MaintenanceInput input { m_cboTipo->currentText(), m_txtDataParada->text(), m_txtDataRetorno->text(), m_txtHoras->text(),
         m_cboTurno->currentText(), m_txtMotivo->toPlainText(), m_idColaborador, m_idResponsavel };
-    const RecordSave saved = saveMaintenance(database(), common::AuditStamp::fromSession(),
-        common::currentSession().login.ID_EMPRESA_LOGADA, owner(), key, input);
+    const RecordSave saved = saveMaintenance(
+        database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA, owner(), key, input);
     if (saved.refused()) {
         platform::tellError(saved.refusal, saved.title);
         return std::nullopt;

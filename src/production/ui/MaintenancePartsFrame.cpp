@@ -65,10 +65,13 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
     for (int column = 1; column <= 3; ++column)
         list()->setColumnHidden(column, true);
     addListColumn(u"Produto"_s, 300, u"DESCRI_EXT_ITEM"_s, Qt::AlignLeft);
-    addListColumn(u"Data"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Uso"_s); }, Qt::AlignCenter);
-    addListColumn(u"Qtde."_s, 70, [](const platform::RowReader& row) { return quantityText(row, u"Quantidade"_s); }, Qt::AlignRight);
-    addListColumn(u"Vl.Unitário"_s, 100,
-        [](const platform::RowReader& row) { return platform::formatCurrency(row.decimal(u"Valor"_s)); }, Qt::AlignRight);
+    addListColumn(
+        u"Data"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Uso"_s); }, Qt::AlignCenter);
+    addListColumn(
+        u"Qtde."_s, 70, [](const platform::RowReader& row) { return quantityText(row, u"Quantidade"_s); }, Qt::AlignRight);
+    addListColumn(
+        u"Vl.Unitário"_s, 100, [](const platform::RowReader& row) { return platform::formatCurrency(row.decimal(u"Valor"_s)); },
+        Qt::AlignRight);
     list()->setMinimumHeight(80);
     tellNothingToSelectBelowRows(list());
 
@@ -101,8 +104,8 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
     addField(clearedBox(u"Valor"_s, m_txtValor));
     addField(common::plainTextField(u"OBS"_s, m_txtObs));
 
-    common::attempt(u"Não foi possível carregar os produtos."_s,
-        [this] { common::CARREGA_COMBO_ITENS(*m_cboProduto, kDescricaoExterna, 0); });
+    common::attempt(
+        u"Não foi possível carregar os produtos."_s, [this] { common::CARREGA_COMBO_ITENS(*m_cboProduto, kDescricaoExterna, 0); });
     m_cboProduto->setCurrentIndex(-1);
 
     connect(m_cboProduto, &platform::ComboBox::clicked, this, &MaintenancePartsFrame::cbo_Produto_Click);
@@ -152,8 +155,8 @@ void MaintenancePartsFrame::afterLoad(const platform::RowReader& row)
 std::optional<qint64> MaintenancePartsFrame::writeRow(qint64 key, platform::ColumnValues)
 {
     const PartInput input { m_idProduto, m_txtDataUso->text(), m_txtQtde->text(), m_txtValor->text(), m_txtObs->toPlainText() };
-    const RecordSave saved = savePart(database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA,
-        m_idMaquina, owner(), key, input);
+    const RecordSave saved = savePart(
+        database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA, m_idMaquina, owner(), key, input);
     if (saved.refused()) {
         platform::tellError(saved.refusal, saved.title);
         return std::nullopt;
