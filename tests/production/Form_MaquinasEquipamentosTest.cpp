@@ -235,6 +235,107 @@ TEST_F(Form_MaquinasEquipamentosTest, PartsProposeTheLastPurchaseAndReopenAsStor
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s), 1);
 }
 
+// Leaving record mode, opening another machine or starting a new one closes the history
+// editor (and its parts) unsaved: nothing is written under either machine.
+TEST_F(Form_MaquinasEquipamentosTest, AHistoryEditorLeftOpenNeverWritesUnderAnotherMachine)
+{
+    const qint64 torno = machine(u"TORNO"_s);
+    machine(u"FRESA"_s);
+    open();
+    openMachine(u"TORNO"_s);
+    click(u"cmd_AdicionarHistorico"_s);
+    typeCombo(u"cbo_TipoManutencao"_s, u"Corretiva"_s);
+    type(u"txt_DataParada"_s, u"01/03/2026"_s);
+    click(u"cmd_fechar_registro"_s);
+    EXPECT_FALSE(find<QWidget>(w(), u"frm_AdicionandoHistorico"_s)->isVisibleTo(&w()));
+
+    openMachine(u"FRESA"_s);
+    EXPECT_FALSE(shown(u"frm_AdicionandoHistorico"_s));
+    EXPECT_TRUE(shown(u"cmd_AdicionarHistorico"_s));
+    EXPECT_EQ(find<QLineEdit>(w(), u"txt_DataParada"_s)->text(), QString());
+    click(u"cmd_fechar_registro"_s);
+    click(u"cmd_NovoRegistro"_s);
+    EXPECT_FALSE(shown(u"frm_AdicionandoHistorico"_s));
+    EXPECT_EQ(list(u"LstV_Historico"_s)->rowCount(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s), 0);
+
+    // A saved record with a line being added: the line goes nowhere either.
+    click(u"cmd_fechar_registro"_s);
+    openMachine(u"TORNO"_s);
+    click(u"cmd_AdicionarHistorico"_s);
+    typeCombo(u"cbo_TipoManutencao"_s, u"Corretiva"_s);
+    type(u"txt_DataParada"_s, u"01/03/2026"_s);
+    click(u"cmd_Salvar_Manutencao"_s);
+    click(u"cmd_AdicionarMateriais"_s);
+    ASSERT_TRUE(shown(u"Frame_AdicinandoProdutos"_s));
+    type(u"txt_Qtde_Item"_s, u"3"_s);
+    click(u"cmd_fechar_registro"_s);
+    openMachine(u"FRESA"_s);
+    EXPECT_FALSE(shown(u"frm_AdicionandoHistorico"_s));
+    EXPECT_EQ(list(u"LstV_Historico"_s)->rowCount(), 0);
+    EXPECT_EQ(list(u"LstV_Materiais"_s)->rowCount(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s, { torno }), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s), 0);
+}
+
+// A stored record reopens with its partners and parts; a partner no longer live shows no
+// name and keeps its key through a resave, and emptying a combo clears its key. Records
+// offer no deletion.
+TEST_F(Form_MaquinasEquipamentosTest, AStoredRecordReopensAndKeepsAPartnerNoLongerLive)
+{
+    const qint64 torno = machine(u"TORNO"_s);
+    const qint64 joao = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"JOAO"_s } });
+    const qint64 saiu = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"PEDRO"_s }, { u"EXCLUIDO"_s, true } });
+    const qint64 record = db().insert(u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s, u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s,
+        { { u"ID_EMPRESA"_s, 1 }, { u"ID_MAQUINA_EQUIPAMENTO"_s, torno }, { u"Tipo_Manutencao"_s, u"Preventiva"_s },
+            { u"Data_Parada"_s, QDate(2026, 2, 10) }, { u"ID_ENTIDADE_COLABORADOR"_s, saiu }, { u"ID_ENTIDADE_RESPONSAVEL"_s, joao } });
+    db().insert(u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s, u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO_ITEM"_s,
+        { { u"ID_EMPRESA"_s, 1 }, { u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s, record }, { u"ID_MAQUINA_EQUIPAMENTO"_s, torno },
+            { u"Quantidade"_s, 2 } });
+    open();
+    openMachine(u"TORNO"_s);
+    EXPECT_TRUE(shown(u"cmd_AdicionarHistorico"_s));
+    EXPECT_FALSE(shown(u"cmd_ExcluirHistorico"_s));
+    EXPECT_EQ(list(u"LstV_Materiais"_s)->rowCount(), 0) << "no record is open";
+
+    platform::ListView* history = list(u"LstV_Historico"_s);
+    ASSERT_EQ(history->rowCount(), 1);
+    // A click below the rows while none is chosen selects nothing, and says so.
+    clickEmptyArea(u"LstV_Historico"_s);
+    EXPECT_EQ(messages(), QStringList { u"Nada Para selecionar."_s });
+    testing_support::clickRow(history, 0);
+    testing_support::doubleClickRow(history, 0);
+    ASSERT_TRUE(shown(u"frm_AdicionandoHistorico"_s));
+    EXPECT_EQ(find<platform::ComboBox>(w(), u"cbo_TipoManutencao"_s)->currentText(), u"Preventiva"_s);
+    EXPECT_EQ(find<QLineEdit>(w(), u"txt_DataParada"_s)->text(), u"10/02/2026"_s);
+    EXPECT_EQ(find<platform::ComboBox>(w(), u"cbo_Colaborador"_s)->currentText(), QString());
+    EXPECT_EQ(find<platform::ComboBox>(w(), u"cbo_ResponsavelManutencao"_s)->currentText(), u"JOAO"_s);
+    EXPECT_EQ(list(u"LstV_Materiais"_s)->rowCount(), 1);
+    EXPECT_FALSE(shown(u"cmd_ExcluirMateriais"_s));
+
+    type(u"txt_HorasTotaisParada"_s, u"1,5"_s);
+    click(u"cmd_Salvar_Manutencao"_s);
+    EXPECT_EQ(messages().back(), u"Salvo com Sucesso"_s);
+    auto stored = db().selectOne(u"SELECT * FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->int64(u"ID_ENTIDADE_COLABORADOR"_s), saiu);
+    EXPECT_EQ(stored->int64(u"ID_ENTIDADE_RESPONSAVEL"_s), joao);
+    EXPECT_EQ(stored->decimal(u"Horas_Paradas"_s), *platform::Decimal::fromSql(u"1.5"_s));
+
+    typeCombo(u"cbo_ResponsavelManutencao"_s, QString());
+    click(u"cmd_Salvar_Manutencao"_s);
+    stored = db().selectOne(u"SELECT * FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->int64(u"ID_ENTIDADE_COLABORADOR"_s), saiu);
+    EXPECT_EQ(stored->int64(u"ID_ENTIDADE_RESPONSAVEL"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s), 1);
+
+    click(u"cmd_Voltar_Manutencao"_s);
+    EXPECT_FALSE(shown(u"frm_AdicionandoHistorico"_s));
+    EXPECT_EQ(list(u"LstV_Materiais"_s)->rowCount(), 0);
+}
+
 class Form_MaquinasPicturesTest : public Form_MaquinasEquipamentosTest {
 protected:
     QString writePicture(const QString& name)

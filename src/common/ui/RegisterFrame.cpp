@@ -54,11 +54,12 @@ bool isNullOrEmpty(const QVariant& value)
     return value.isNull() || (value.metaType().id() == QMetaType::QString && value.toString().isEmpty());
 }
 
-// A multi-line editor or a tab control takes a row of its own.
+// A multi-line editor, a tab control or a register frame of the edited row's own lines
+// takes a row of its own.
 bool isWholeRow(const QWidget* control)
 {
     return qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control)
-        || qobject_cast<const QTabWidget*>(control);
+        || qobject_cast<const QTabWidget*>(control) || qobject_cast<const RegisterFrame*>(control);
 }
 
 } // namespace
@@ -183,7 +184,7 @@ QLabel* RegisterFrame::addEditControl(const QString& label, QWidget* control)
 }
 
 // Label-and-field pairs fill the rows left to right; a control without a label spans its
-// pair, a multi-line editor or a tab control a whole row of its own.
+// pair, a multi-line editor, a tab control or a nested register frame a whole row of its own.
 void RegisterFrame::placeEditControls()
 {
     const int count = static_cast<int>(m_editControls.size());

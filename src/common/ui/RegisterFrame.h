@@ -122,7 +122,8 @@ public:
     QLineEdit* addTextBox(const QString& column, const QString& objectName, const QString& label, int maxLength = 0);
     // A labelled control in the edit frame (not bound; bind it with addField). The controls
     // fill rows of label-and-field pairs; a control without label takes a whole pair, a
-    // multi-line editor or a tab control a whole row. Returns the label (none for an empty text).
+    // multi-line editor, a tab control or a register frame (the lines of the edited row) a
+    // whole row. Returns the label (none for an empty text).
     QLabel* addEditControl(const QString& label, QWidget* control);
     // Binds a field; its box (RegisterFrameField::control) is fitted to the table's column.
     void addField(RegisterFrameField field);

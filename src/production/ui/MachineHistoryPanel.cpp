@@ -5,8 +5,7 @@
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosPartners.h"
-#include "platform/data/DatabaseError.h"
-#include "platform/widgets/ActionButton.h"
+#include "platform/data/RowReader.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -14,13 +13,9 @@
 #include "production/ui/MaintenancePartsFrame.h"
 #include "production/ui/ProductionWidgets.h"
 
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace production {
 
@@ -32,77 +27,114 @@ constexpr int kRazaoSocial = 0;
 constexpr int kTodos = 0;
 constexpr int kFuncionarios = 3;
 
+common::RegisterFrameOptions historyOptions()
+{
+    common::RegisterFrameOptions o;
+    o.table = u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s;
+    o.keyColumn = u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s;
+    o.ownerColumn = u"ID_MAQUINA_EQUIPAMENTO"_s;
+    o.listName = u"LstV_Historico"_s;
+    o.buttonBarName = u"frame_ControlesHistorico"_s;
+    o.editFrameName = u"frm_AdicionandoHistorico"_s;
+    o.editFrameCaption = u"Adicionando Histórico / Manutenções"_s;
+    o.addButtonName = u"cmd_AdicionarHistorico"_s;
+    o.deleteButtonName = u"cmd_ExcluirHistorico"_s;
+    o.saveButtonName = u"cmd_Salvar_Manutencao"_s;
+    o.backButtonName = u"cmd_Voltar_Manutencao"_s;
+    o.saveTooltip = u"SALVAR"_s;
+    o.saveFailureText = u"A manutenção não foi salva."_s;
+    o.emptyListClickMessage = u"Nada Para selecionar."_s;
+    o.clearBeforeLoad = true;
+    o.keepEditingAfterSave = true;
+    o.editColumns = 3;
+    return o;
+}
+
 } // namespace
 
 MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
-    : QWidget(parent)
-    , m_list(new platform::ListView(this))
-    , m_editor(new QGroupBox(u"Adicionando Histórico / Manutenções"_s, this))
+    : common::RegisterFrame(historyOptions(), parent)
+    , m_cboTipo(new platform::ComboBox(this))
+    , m_txtDataParada(new QLineEdit(this))
+    , m_txtDataRetorno(new QLineEdit(this))
+    , m_txtHoras(new QLineEdit(this))
+    , m_cboTurno(new platform::ComboBox(this))
+    , m_cboColaborador(new platform::ComboBox(this))
+    , m_cboResponsavel(new platform::ComboBox(this))
+    , m_txtMotivo(new QPlainTextEdit(this))
+    , m_parts(new MaintenancePartsFrame(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    m_list->setObjectName(u"LstV_Historico"_s);
-    addListColumns(m_list,
-        { { u"ID_manutencao"_s }, { u"ID_Maquina"_s }, { u"Dt.Parada"_s, 90, Qt::AlignCenter }, { u"Tipo da Manutenção"_s, 150, Qt::AlignLeft },
-            { u"Dt.Retorno"_s, 90, Qt::AlignCenter }, { u"Hrs Parada"_s, 80, Qt::AlignRight }, { u"Motivo da Manutenção"_s, 400, Qt::AlignLeft } });
-    top->addWidget(m_list, 1);
-    auto* add = platform::makeActionButton(this, u"cmd_AdicionarHistorico"_s, platform::ButtonAction::Add, u"adicionar histórico de manutenção"_s);
-    top->addWidget(add, 0, Qt::AlignTop);
-    layout->addLayout(top, 1);
+    // The frame's own first column holds the record's key.
+    addListColumn(u"ID_Maquina"_s, 0, u"ID_MAQUINA_EQUIPAMENTO"_s);
+    list()->setColumnHidden(1, true);
+    addListColumn(
+        u"Dt.Parada"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Parada"_s); }, Qt::AlignCenter);
+    addListColumn(u"Tipo da Manutenção"_s, 150, u"Tipo_Manutencao"_s, Qt::AlignLeft);
+    addListColumn(
+        u"Dt.Retorno"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Liberacao"_s); }, Qt::AlignCenter);
+    addListColumn(
+        u"Hrs Parada"_s, 80,
+        [](const platform::RowReader& row) { return row.isNull(u"Horas_Paradas"_s) ? QString() : quantityText(row, u"Horas_Paradas"_s); },
+        Qt::AlignRight);
+    addListColumn(u"Motivo da Manutenção"_s, 400, u"Motivo"_s, Qt::AlignLeft);
+    tellNothingToSelectBelowRows(list());
 
-    m_editor->setObjectName(u"frm_AdicionandoHistorico"_s);
-    auto* editorLayout = new QVBoxLayout(m_editor);
-    auto* row = new QHBoxLayout;
-    auto* first = new QFormLayout;
-    auto* second = new QFormLayout;
-    auto* third = new QFormLayout;
-    m_cboTipo = addCombo(m_editor, first, u"cbo_TipoManutencao"_s, u"Tipo de Manutenção"_s);
+    m_cboTipo->setObjectName(u"cbo_TipoManutencao"_s);
     m_cboTipo->addItems({ u"Preventiva"_s, u"Corretiva"_s, u"Preditiva"_s });
-    m_txtDataParada = addBox(m_editor, first, u"txt_DataParada"_s, u"Data Parada"_s);
-    m_txtDataRetorno = addBox(m_editor, second, u"txt_DataRetorno"_s, u"Dt.Liberação"_s);
-    m_txtHoras = addBox(m_editor, second, u"txt_HorasTotaisParada"_s, u"Hrs. Paradas"_s);
-    m_cboTurno = addCombo(m_editor, first, u"cbo_Turno"_s, u"Turno"_s);
+    m_txtDataParada->setObjectName(u"txt_DataParada"_s);
+    m_txtDataRetorno->setObjectName(u"txt_DataRetorno"_s);
+    m_txtHoras->setObjectName(u"txt_HorasTotaisParada"_s);
+    m_cboTurno->setObjectName(u"cbo_Turno"_s);
     m_cboTurno->addItems({ u"1"_s, u"2"_s, u"3"_s });
-    m_cboColaborador = addCombo(m_editor, third, u"cbo_Colaborador"_s, u"Colaborador"_s);
-    m_cboResponsavel = addCombo(m_editor, third, u"cbo_ResponsavelManutencao"_s, u"Responsável pela Manutenção"_s);
-    for (QLineEdit* box : { m_txtDataParada, m_txtDataRetorno, m_txtHoras })
-        box->setAlignment(Qt::AlignCenter);
-    row->addLayout(first);
-    row->addLayout(second);
-    row->addLayout(third, 1);
-    editorLayout->addLayout(row);
-    auto* motivo = new QFormLayout;
-    m_txtMotivo = new QPlainTextEdit(m_editor);
+    m_cboColaborador->setObjectName(u"cbo_Colaborador"_s);
+    m_cboResponsavel->setObjectName(u"cbo_ResponsavelManutencao"_s);
     m_txtMotivo->setObjectName(u"txt_Motivo"_s);
     m_txtMotivo->setMaximumHeight(48);
-    motivo->addRow(u"Descrição do Problema Apresentado"_s, m_txtMotivo);
-    editorLayout->addLayout(motivo);
-    addFrameButtons(m_editor, editorLayout, u"cmd_Salvar_Manutencao"_s, platform::ButtonAction::Save, u"salvar cadastro"_s,
-        u"cmd_Voltar_Manutencao"_s);
-    m_parts = new MaintenancePartsFrame(m_editor);
-    editorLayout->addWidget(m_parts);
-    m_boxes.add(u"Tipo_Manutencao"_s, m_cboTipo);
-    m_boxes.add(u"Turno"_s, m_cboTurno);
-    m_boxes.add(u"Motivo"_s, m_txtMotivo);
-    layout->addWidget(m_editor, 2);
-    m_editor->hide();
+    for (QLineEdit* box : { m_txtDataParada, m_txtDataRetorno, m_txtHoras })
+        box->setAlignment(Qt::AlignCenter);
+    // Three columns, as the editor always showed them: type, stop and shift; release and
+    // hours; the two partners.
+    addEditControl(u"Tipo de Manutenção"_s, m_cboTipo);
+    addEditControl(u"Dt.Liberação"_s, m_txtDataRetorno);
+    addEditControl(u"Colaborador"_s, m_cboColaborador);
+    addEditControl(u"Data Parada"_s, m_txtDataParada);
+    addEditControl(u"Hrs. Paradas"_s, m_txtHoras);
+    addEditControl(u"Responsável pela Manutenção"_s, m_cboResponsavel);
+    addEditControl(u"Turno"_s, m_cboTurno);
+    addEditControl(u"Descrição do Problema Apresentado"_s, m_txtMotivo);
+    addEditControl({}, m_parts);
+    if (auto* add = findChild<QPushButton*>(u"cmd_AdicionarHistorico"_s))
+        add->setToolTip(u"adicionar histórico de manutenção"_s);
+    if (auto* save = findChild<QPushButton*>(u"cmd_Salvar_Manutencao"_s))
+        save->setToolTip(u"salvar cadastro"_s);
+    // The records are never deleted.
+    if (auto* remove = findChild<QPushButton*>(u"cmd_ExcluirHistorico"_s))
+        remove->hide();
+
+    // saveMaintenance writes the record; the fields only empty the boxes and fit the texts to
+    // their columns.
+    addField(common::comboTextField(u"Tipo_Manutencao"_s, m_cboTipo));
+    addField(clearedBox(u"Data_Parada"_s, m_txtDataParada));
+    addField(clearedBox(u"Data_Liberacao"_s, m_txtDataRetorno));
+    addField(clearedBox(u"Horas_Paradas"_s, m_txtHoras));
+    addField(common::comboTextField(u"Turno"_s, m_cboTurno));
+    addField(clearedKeyCombo(u"ID_ENTIDADE_COLABORADOR"_s, m_cboColaborador, m_idColaborador));
+    addField(clearedKeyCombo(u"ID_ENTIDADE_RESPONSAVEL"_s, m_cboResponsavel, m_idResponsavel));
+    addField(common::plainTextField(u"Motivo"_s, m_txtMotivo));
 
     common::attempt(u"Não foi possível carregar os colaboradores."_s, [this] {
         common::CARREGA_COMBO_ENTIDADES(*m_cboColaborador, kRazaoSocial, kFuncionarios);
         common::CARREGA_COMBO_ENTIDADES(*m_cboResponsavel, kRazaoSocial, kTodos);
     });
-    LIMPA_TEXT_MANUTENCAO();
+    clearFields();
 
-    connect(add, &QPushButton::clicked, this, &MachineHistoryPanel::cmd_AdicionarHistorico_Click);
-    connect(m_editor->findChild<QPushButton*>(u"cmd_Salvar_Manutencao"_s), &QPushButton::clicked, this,
-        &MachineHistoryPanel::cmd_Salvar_Manutencao_Click);
-    connect(m_editor->findChild<QPushButton*>(u"cmd_Voltar_Manutencao"_s), &QPushButton::clicked, this,
-        &MachineHistoryPanel::cmd_Voltar_Manutencao_Click);
-    connect(m_list, &QAbstractItemView::clicked, this, &MachineHistoryPanel::LstV_Historico_Click);
-    connect(m_list, &QAbstractItemView::doubleClicked, this, &MachineHistoryPanel::LstV_Historico_DblClick);
-    onClickOutsideRows(m_list, [this] { LstV_Historico_Click(); });
     followPartner(m_cboColaborador, m_idColaborador);
     followPartner(m_cboResponsavel, m_idResponsavel);
+    // The parts hang off the record open in the editor: none while it is closed.
+    connect(this, &RegisterFrame::editingChanged, this, [this](bool editing) {
+        if (!editing)
+            m_parts->setMaintenance(owner(), 0);
+    });
 }
 
 void MachineHistoryPanel::followPartner(platform::ComboBox* combo, qint64& key)
@@ -122,143 +154,67 @@ void MachineHistoryPanel::followPartner(platform::ComboBox* combo, qint64& key)
 void MachineHistoryPanel::showPartner(platform::ComboBox* combo, qint64 key)
 {
     QString name;
-    common::attempt(u"Não foi possível ler o parceiro."_s,
-        [&] { name = common::RETORNA_NOME_ENTIDADE(database(), key, kRazaoSocial); });
+    common::attempt(u"Não foi possível ler o parceiro."_s, [&] { name = common::RETORNA_NOME_ENTIDADE(database(), key, kRazaoSocial); });
     combo->setEditText(name);
 }
 
 void MachineHistoryPanel::setMachine(qint64 idMaquina)
 {
     closeEditors();
-    m_idMaquina = idMaquina;
-    m_idSelecionado = 0;
-    CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS_MANUTENCAO();
+    setOwner(idMaquina);
+    loadList();
 }
 
 void MachineHistoryPanel::closeEditors()
 {
-    m_parts->setMaintenance(m_idMaquina, 0);
-    LIMPA_TEXT_MANUTENCAO();
-    m_editor->hide();
-    m_list->setEnabled(true);
+    back();
 }
 
-void MachineHistoryPanel::CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS_MANUTENCAO()
+std::vector<platform::ListRow> MachineHistoryPanel::listRows()
 {
-    m_list->clear();
-    if (m_idMaquina == 0)
-        return;
-    common::attempt(u"Não foi possível carregar o histórico."_s, [this] {
-        platform::Query rows = machineMaintenances(database(), m_idMaquina);
-        std::vector<platform::ListRow> list;
-        while (rows.next()) {
-            const qint64 id = rows.int64(u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s);
-            list.push_back(platform::ListRow::of(id,
-                { QString::number(id), rows.text(u"ID_MAQUINA_EQUIPAMENTO"_s), dateText(rows, u"Data_Parada"_s),
-                    rows.text(u"Tipo_Manutencao"_s), dateText(rows, u"Data_Liberacao"_s),
-                    rows.isNull(u"Horas_Paradas"_s) ? QString() : quantityText(rows, u"Horas_Paradas"_s), rows.text(u"Motivo"_s) }));
-        }
-        m_list->appendRows(std::move(list));
-    });
+    platform::Query rows = machineMaintenances(database(), owner());
+    return rowsOf(rows);
 }
 
-void MachineHistoryPanel::LIMPA_TEXT_MANUTENCAO()
+void MachineHistoryPanel::ownerMissing()
 {
-    for (platform::ComboBox* combo : { m_cboTipo, m_cboTurno, m_cboColaborador, m_cboResponsavel }) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
+    platform::tellError(u"Máquina / Equipamento não Encontrado. Salve primeiramente o Cabeçalho"_s);
+}
+
+void MachineHistoryPanel::afterLoad(const platform::RowReader& row)
+{
+    const qint64 id = row.int64(options().keyColumn);
+    if (const std::optional<MaintenanceInput> record = loadMaintenance(database(), owner(), id)) {
+        m_cboTipo->setEditText(record->tipo);
+        m_txtDataParada->setText(record->dataParada);
+        showPartner(m_cboColaborador, record->idColaborador);
+        m_cboTurno->setEditText(record->turno);
+        showPartner(m_cboResponsavel, record->idResponsavel);
+        m_txtDataRetorno->setText(record->dataLiberacao);
+        m_txtHoras->setText(record->horas);
+        m_txtMotivo->setPlainText(record->motivo);
+        m_idColaborador = record->idColaborador;
+        m_idResponsavel = record->idResponsavel;
     }
-    m_idColaborador = 0;
-    m_idResponsavel = 0;
-    m_txtDataParada->clear();
-    m_txtDataRetorno->clear();
-    m_txtHoras->clear();
-    m_txtMotivo->clear();
+    m_parts->setMaintenance(owner(), id);
 }
 
-bool MachineHistoryPanel::loadRecord(qint64 id)
-{
-    std::optional<MaintenanceInput> record;
-    if (!common::attempt(u"Não foi possível carregar a manutenção."_s, [&] { record = loadMaintenance(database(), m_idMaquina, id); })
-        || !record)
-        return false;
-    LIMPA_TEXT_MANUTENCAO();
-    m_cboTipo->setEditText(record->tipo);
-    m_txtDataParada->setText(record->dataParada);
-    showPartner(m_cboColaborador, record->idColaborador);
-    m_cboTurno->setEditText(record->turno);
-    showPartner(m_cboResponsavel, record->idResponsavel);
-    m_txtDataRetorno->setText(record->dataLiberacao);
-    m_txtHoras->setText(record->horas);
-    m_txtMotivo->setPlainText(record->motivo);
-    m_idColaborador = record->idColaborador;
-    m_idResponsavel = record->idResponsavel;
-    m_idEditando = id;
-    return true;
-}
-
-void MachineHistoryPanel::cmd_AdicionarHistorico_Click()
-{
-    if (m_idMaquina == 0) {
-        platform::tellError(u"Máquina / Equipamento não Encontrado. Salve primeiramente o Cabeçalho"_s);
-        return;
-    }
-    LIMPA_TEXT_MANUTENCAO();
-    m_idEditando = 0;
-    m_parts->setMaintenance(m_idMaquina, 0);
-    m_list->setEnabled(false);
-    m_editor->show();
-}
-
-void MachineHistoryPanel::cmd_Salvar_Manutencao_Click()
+std::optional<qint64> MachineHistoryPanel::writeRow(qint64 key, platform::ColumnValues)
 {
     const MaintenanceInput input { m_cboTipo->currentText(), m_txtDataParada->text(), m_txtDataRetorno->text(), m_txtHoras->text(),
         m_cboTurno->currentText(), m_txtMotivo->toPlainText(), m_idColaborador, m_idResponsavel };
-    if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
-        platform::tellError(problem);
-        return;
-    }
-    RecordSave saved;
-    try {
-        saved = saveMaintenance(database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA,
-            m_idMaquina, m_idEditando, input);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"A manutenção não foi salva."_s, error.userText());
-        return;
-    }
+    const RecordSave saved = saveMaintenance(
+        database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA, owner(), key, input);
     if (saved.refused()) {
         platform::tellError(saved.refusal, saved.title);
-        return;
+        return std::nullopt;
     }
-    const bool inserted = m_idEditando == 0;
-    loadRecord(saved.id);
-    m_idEditando = saved.id;
-    if (inserted)
-        m_parts->setMaintenance(m_idMaquina, saved.id);
+    return saved.id;
+}
+
+void MachineHistoryPanel::afterSave(qint64, bool)
+{
     platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
-}
-
-void MachineHistoryPanel::cmd_Voltar_Manutencao_Click()
-{
-    closeEditors();
-    CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS_MANUTENCAO();
-}
-
-void MachineHistoryPanel::LstV_Historico_Click()
-{
-    m_idSelecionado = m_list->currentKey();
-    if (m_idSelecionado == 0)
-        platform::tellError(u"Nada Para selecionar."_s);
-}
-
-void MachineHistoryPanel::LstV_Historico_DblClick()
-{
-    const qint64 id = m_list->currentKey();
-    if (id == 0 || !loadRecord(id))
-        return;
-    m_parts->setMaintenance(m_idMaquina, id);
-    m_list->setEnabled(false);
-    m_editor->show();
 }
 
 } // namespace production

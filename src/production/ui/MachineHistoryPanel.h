@@ -1,27 +1,24 @@
 #pragma once
 
-#include "common/ui/ColumnBoxes.h"
+#include "common/ui/RegisterFrame.h"
 
-#include <QWidget>
-
-class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace platform {
 class ComboBox;
-class ListView;
 }
 
 namespace production {
 
 class MaintenancePartsFrame;
 
-// The tab "Histórico de Manutenções" of the machines window: LstV_Historico (newest stop
-// first) and the editor frm_AdicionandoHistorico with the parts used. A save leaves the
-// editor on the stored record, so parts can follow and a further save updates it; the
-// editor writes the record it opened, whatever is clicked meanwhile.
-class MachineHistoryPanel : public QWidget {
+// The tab "Histórico de Manutenções" of the machines window: a child register of the machine
+// open there (MAQUINAS_EQUIPAMENTOS_MANUTENCAO), LstV_Historico newest stop first, and the
+// editor frm_AdicionandoHistorico with the parts used. Records are written through
+// saveMaintenance and never deleted; a save leaves the editor on the stored record, so parts
+// can follow and a further save updates it.
+class MachineHistoryPanel : public common::RegisterFrame {
     Q_OBJECT
 public:
     explicit MachineHistoryPanel(QWidget* parent = nullptr);
@@ -32,20 +29,18 @@ public:
     // Hides the editors without saving.
     void closeEditors();
 
+protected:
+    std::vector<platform::ListRow> listRows() override;
+    void ownerMissing() override;
+    void afterLoad(const platform::RowReader& row) override;
+    std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values) override;
+    void afterSave(qint64 key, bool inserted) override;
+
 private:
-    void CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS_MANUTENCAO();
-    void LIMPA_TEXT_MANUTENCAO();
-    bool loadRecord(qint64 id);
-    void cmd_AdicionarHistorico_Click();
-    void cmd_Salvar_Manutencao_Click();
-    void cmd_Voltar_Manutencao_Click();
-    void LstV_Historico_Click();
-    void LstV_Historico_DblClick();
+    // A partner combo: a pick sets the key, emptying the text clears it, typing alone keeps it.
     void followPartner(platform::ComboBox* combo, qint64& key);
     void showPartner(platform::ComboBox* combo, qint64 key);
 
-    platform::ListView* m_list;
-    QGroupBox* m_editor;
     platform::ComboBox* m_cboTipo;
     QLineEdit* m_txtDataParada;
     QLineEdit* m_txtDataRetorno;
@@ -55,10 +50,6 @@ private:
     platform::ComboBox* m_cboResponsavel;
     QPlainTextEdit* m_txtMotivo;
     MaintenancePartsFrame* m_parts;
-    common::ColumnBoxes m_boxes { QStringLiteral("MAQUINAS_EQUIPAMENTOS_MANUTENCAO") };
-    qint64 m_idMaquina = 0;
-    qint64 m_idSelecionado = 0;
-    qint64 m_idEditando = 0; // the record the editor writes; 0 adds one
     qint64 m_idColaborador = 0;
     qint64 m_idResponsavel = 0;
 };

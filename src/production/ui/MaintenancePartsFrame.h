@@ -1,54 +1,44 @@
 #pragma once
 
-#include "common/ui/ColumnBoxes.h"
+#include "common/ui/RegisterFrame.h"
 
-#include <QWidget>
-
-class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace platform {
 class ComboBox;
-class ListView;
 }
 
 namespace production {
 
-// The parts used in one maintenance: LstV_Materiais and its editor Frame_AdicinandoProdutos.
-// The editor writes the line it opened, whatever is clicked meanwhile; a pick of an item
-// proposes its last purchase price.
-class MaintenancePartsFrame : public QWidget {
+// The parts used in one maintenance (MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS), a child register
+// whose owner is the maintenance open in the history editor: LstV_Materiais and its editor
+// Frame_AdicinandoProdutos. Lines are written through savePart and never deleted; a pick of
+// an item proposes its last purchase price.
+class MaintenancePartsFrame : public common::RegisterFrame {
     Q_OBJECT
 public:
     explicit MaintenancePartsFrame(QWidget* parent = nullptr);
 
-    // The maintenance whose lines are shown (0: none yet); closes the editor unsaved.
+    // The maintenance whose lines are shown (0: not saved yet, nothing can be added); another
+    // maintenance closes the editor unsaved.
     void setMaintenance(qint64 idMaquina, qint64 idManutencao);
-    [[nodiscard]] qint64 maintenance() const { return m_idManutencao; }
-    void closeEditor();
+
+protected:
+    std::vector<platform::ListRow> listRows() override;
+    void ownerMissing() override;
+    void afterLoad(const platform::RowReader& row) override;
+    std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values) override;
 
 private:
-    void CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS();
-    void LIMPA_TEXT_MANUTENCAO_ITENS();
-    void cmd_AdicionarMateriais_Click();
-    void cmd_salvar_Itens_Click();
-    void LstV_Materiais_Click();
-    void LstV_Materiais_DblClick();
     void cbo_Produto_Click();
 
-    platform::ListView* m_list;
-    QGroupBox* m_editor;
     platform::ComboBox* m_cboProduto;
     QLineEdit* m_txtDataUso;
     QLineEdit* m_txtQtde;
     QLineEdit* m_txtValor;
     QPlainTextEdit* m_txtObs;
-    common::ColumnBoxes m_boxes { QStringLiteral("MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS") };
     qint64 m_idMaquina = 0;
-    qint64 m_idManutencao = 0;
-    qint64 m_idSelecionado = 0;
-    qint64 m_idEditando = 0; // the line the editor writes; 0 adds one
     qint64 m_idProduto = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 #include "production/BoxValues.h"
@@ -123,6 +124,30 @@ private:
 void onClickOutsideRows(platform::ListView* list, std::function<void()> handler)
 {
     new ClickOutsideRows(list, std::move(handler));
+}
+
+void tellNothingToSelectBelowRows(platform::ListView* list)
+{
+    onClickOutsideRows(list, [list] {
+        if (list->rowCount() > 0 && list->currentKey() == 0)
+            platform::tellError(u"Nada Para selecionar."_s);
+    });
+}
+
+common::RegisterFrameField clearedBox(const QString& column, QLineEdit* box)
+{
+    return { column, {}, [](const QVariant&) { }, [box] { box->clear(); }, {}, nullptr };
+}
+
+common::RegisterFrameField clearedKeyCombo(const QString& column, platform::ComboBox* combo, qint64& key)
+{
+    return { column, {}, [](const QVariant&) { },
+        [combo, &key] {
+            combo->setCurrentIndex(-1);
+            combo->setEditText(QString());
+            key = 0;
+        },
+        {}, nullptr };
 }
 
 void addFrameButtons(QWidget* parent, QVBoxLayout* layout, const QString& confirmName, platform::ButtonAction confirmAction,

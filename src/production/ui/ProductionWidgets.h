@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/RegisterFrameField.h"
+
 #include <QString>
 #include <Qt>
 
@@ -51,6 +53,14 @@ QPlainTextEdit* addNotesBox(QWidget* parent, QVBoxLayout* layout, const QString&
 // Calls handler when the list is clicked where it shows no row (an empty list, or below its
 // last row): a click that selects nothing.
 void onClickOutsideRows(platform::ListView* list, std::function<void()> handler);
+// "Nada Para selecionar." for a click below the rows of a list where no row is chosen (a
+// register frame's emptyListClickMessage says it of an empty list).
+void tellNothingToSelectBelowRows(platform::ListView* list);
+
+// Fields of a register frame that writes through a domain routine reading the boxes itself:
+// the frame only empties them. A combo standing for a key empties the key too.
+[[nodiscard]] common::RegisterFrameField clearedBox(const QString& column, QLineEdit* box);
+[[nodiscard]] common::RegisterFrameField clearedKeyCombo(const QString& column, platform::ComboBox* combo, qint64& key);
 
 void addFrameButtons(QWidget* parent, QVBoxLayout* layout, const QString& confirmName, platform::ButtonAction confirmAction,
     const QString& confirmTooltip, const QString& cancelName);

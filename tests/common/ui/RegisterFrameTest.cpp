@@ -664,6 +664,26 @@ TEST_F(RegisterFrameWindow, TheEditControlsFillRowsOfLabelAndFieldPairs)
     EXPECT_GE(window->minimumSizeHint().height(), window->editFrame()->sizeHint().height()) << "the minimum holds the edit frame";
 }
 
+// The lines of the edited row, a register frame of their own, take a whole row of the edit
+// frame under its boxes, as wide as all its pairs.
+TEST_F(RegisterFrameWindow, ANestedRegisterFrameTakesAWholeRowOfTheEditFrame)
+{
+    auto window = std::make_unique<CostCentres>(costCentreOptions());
+    auto* second = new QLineEdit;
+    window->addEditControl(QStringLiteral("Segundo"), second);
+    auto* lines = new Contacts;
+    window->addEditControl({}, lines);
+    window->resize(900, 600);
+    window->show();
+    window->add();
+    QApplication::processEvents();
+    auto* first = find<QLineEdit>(*window, "txt_DescriUnidadeMedida");
+    EXPECT_EQ(second->geometry().top(), first->geometry().top()) << "the boxes share their row";
+    EXPECT_GE(lines->geometry().top(), first->geometry().bottom()) << "the lines sit under the boxes";
+    EXPECT_LE(lines->geometry().left(), first->geometry().left());
+    EXPECT_GE(lines->geometry().right(), second->geometry().right()) << "the lines span every pair";
+}
+
 } // namespace
 
 namespace {
