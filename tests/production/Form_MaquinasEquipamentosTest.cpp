@@ -8,6 +8,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "production/ui/Form_MaquinasEquipamentos.h"
+#include "production/ui/MachinePicturesFrame.h"
 
 #include <QFile>
 #include <QImage>
@@ -480,7 +481,8 @@ TEST_F(Form_MaquinasPicturesTest, AnEditedPictureKeepsItsMachineAndItsStoredByte
     EXPECT_EQ(pictures(), 2);
 }
 
-TEST_F(Form_MaquinasPicturesTest, ADeletedPictureLeavesTheListAndThePictureBox)
+// Pictures, like the history and the parts used, are kept for good: the tabs offer no removal.
+TEST_F(Form_MaquinasPicturesTest, NoPictureHistoryOrPartIsOfferedForRemoval)
 {
     const qint64 torno = machine(u"TORNO"_s);
     open();
@@ -495,16 +497,17 @@ TEST_F(Form_MaquinasPicturesTest, ADeletedPictureLeavesTheListAndThePictureBox)
     testing_support::clickRow(list, 0);
     ASSERT_TRUE(pictureShown());
 
-    m_dialogs->answerMessage(platform::DialogAnswer::No);
-    click(u"cmd_ExcluirImagem"_s);
-    EXPECT_EQ(list->rowCount(), 1);
+    for (const QString& name : { u"cmd_ExcluirImagem"_s, u"cmd_ExcluirHistorico"_s, u"cmd_ExcluirMateriais"_s })
+        EXPECT_FALSE(find<QWidget>(w(), name)->isVisible()) << name.toStdString();
+    // Not even the frame's own delete routine removes one.
+    auto* pictures = w().findChild<production::MachinePicturesFrame*>();
+    ASSERT_NE(pictures, nullptr);
     m_dialogs->answerMessage(platform::DialogAnswer::Yes);
-    click(u"cmd_ExcluirImagem"_s);
-    EXPECT_EQ(messages(), (QStringList { u"Deseja realmente Excluir essa Imagem?"_s, u"Deseja realmente Excluir essa Imagem?"_s }));
-    EXPECT_EQ(list->rowCount(), 0);
-    EXPECT_FALSE(pictureShown());
+    pictures->remove();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(list->rowCount(), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_IMAGENS WHERE EXCLUIDO = ? AND ID_MAQUINA_EQUIPAMENTO = ?"_s,
-                  { true, torno }),
+                  { false, torno }),
         1);
 }
 

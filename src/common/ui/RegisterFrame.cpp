@@ -95,6 +95,8 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     bar->addWidget(removeButton);
     bar->addWidget(addNew);
     connect(removeButton, &QPushButton::clicked, this, &RegisterFrame::remove);
+    if (!m_options.offersDelete)
+        removeButton->hide();
     connect(addNew, &QPushButton::clicked, this, &RegisterFrame::add);
 
     m_editFrame->setObjectName(m_options.editFrameName);
@@ -559,7 +561,7 @@ void RegisterFrame::back()
 
 void RegisterFrame::remove()
 {
-    if (m_mode != Mode::Browsing || m_locked)
+    if (m_mode != Mode::Browsing || m_locked || !m_options.offersDelete)
         return;
     const qint64 key = m_currentRowId;
     const platform::MessageRequest question{deleteQuestion(key), m_options.deleteQuestionTitle, platform::MessageIcon::Question,

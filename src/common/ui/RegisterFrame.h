@@ -75,6 +75,9 @@ struct RegisterFrameOptions {
     // A save leaves the edit frame open on the stored row, reloaded from the database, so
     // what hangs off it can follow and a further save updates it.
     bool keepEditingAfterSave = false;
+    // False: the window offers no removal of its rows (a record kept for good); the button bar
+    // shows no "EXCLUIR" and remove() does nothing.
+    bool offersDelete = true;
     // The audit columns the table has; the saves and deletes write only those.
     AuditColumns auditColumns = AuditColumns::CreationAndChange;
     // "EXCLUIR" deletes the row outright instead of marking it EXCLUIDO.

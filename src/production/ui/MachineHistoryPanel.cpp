@@ -46,6 +46,7 @@ common::RegisterFrameOptions historyOptions()
     o.emptyListClickMessage = u"Nada Para selecionar."_s;
     o.clearBeforeLoad = true;
     o.keepEditingAfterSave = true;
+    o.offersDelete = false; // the history is kept for good
     o.editColumns = 3;
     return o;
 }
@@ -107,9 +108,6 @@ MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
         add->setToolTip(u"adicionar histórico de manutenção"_s);
     if (auto* save = findChild<QPushButton*>(u"cmd_Salvar_Manutencao"_s))
         save->setToolTip(u"salvar cadastro"_s);
-    // The records are never deleted.
-    if (auto* remove = findChild<QPushButton*>(u"cmd_ExcluirHistorico"_s))
-        remove->hide();
 
     // saveMaintenance writes the record; the fields only empty the boxes and fit the texts to
     // their columns.

@@ -37,7 +37,7 @@ common::RegisterFrameOptions pictureOptions()
     o.saveButtonName = u"cmd_SalvarPadraoVisual"_s;
     o.backButtonName = u"cmd_fecharPadraoVisual"_s;
     o.saveTooltip = u"SALVAR"_s;
-    o.deleteQuestion = u"Deseja realmente Excluir essa Imagem?"_s;
+    o.offersDelete = false; // the tab offers no removal of a picture
     o.saveFailureText = u"A imagem não foi salva."_s;
     o.editColumns = 1;
     return o;
@@ -146,11 +146,6 @@ void MachinePicturesFrame::afterLoad(const platform::RowReader& row)
 }
 
 void MachinePicturesFrame::afterSave(qint64, bool)
-{
-    clearPicture();
-}
-
-void MachinePicturesFrame::afterDelete(qint64)
 {
     clearPicture();
 }

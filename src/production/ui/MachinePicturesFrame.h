@@ -27,7 +27,6 @@ protected:
     std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values) override;
     void afterLoad(const platform::RowReader& row) override;
     void afterSave(qint64 key, bool inserted) override;
-    void afterDelete(qint64 key) override;
 
 private:
     void chooseFile();

@@ -43,6 +43,7 @@ common::RegisterFrameOptions partOptions()
     o.saveTooltip = u"SALVAR"_s;
     o.saveFailureText = u"O material não foi salvo."_s;
     o.emptyListClickMessage = u"Nada Para selecionar."_s;
+    o.offersDelete = false; // the parts used are kept for good
     o.clearBeforeLoad = true;
     o.editColumns = 2;
     return o;
@@ -93,9 +94,6 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
         add->setToolTip(u"adicionar produtos e serviços"_s);
     if (auto* save = findChild<QPushButton*>(u"cmd_salvar_Itens"_s))
         save->setToolTip(u"salvar cadastro"_s);
-    // The lines are never deleted.
-    if (auto* remove = findChild<QPushButton*>(u"cmd_ExcluirMateriais"_s))
-        remove->hide();
 
     // savePart writes the line; the fields only empty the boxes and fit the notes to their column.
     addField(clearedKeyCombo(u"ID_ITEM"_s, m_cboProduto, m_idProduto));

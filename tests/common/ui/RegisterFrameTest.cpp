@@ -797,3 +797,18 @@ TEST_F(RegisterFrameWindow, AWindowsOwnWriteOrDeleteMayRefuseAndNothingIsWritten
     EXPECT_EQ(m_dialogs->messages().back().text, QStringLiteral("Já lançado."));
     EXPECT_EQ(listed(window->list()), (QStringList{QStringLiteral("A"), QStringLiteral("Nova")})) << "the list is left as it was";
 }
+
+TEST_F(RegisterFrameWindow, RowsKeptForGoodOfferNoRemoval)
+{
+    const qint64 a = addRow(QStringLiteral("A"));
+    common::RegisterFrameOptions options = costCentreOptions();
+    options.offersDelete = false;
+    auto window = open(options);
+    EXPECT_FALSE(find<QPushButton>(*window, "cmd_fechar_excluir")->isVisible());
+    EXPECT_TRUE(find<QPushButton>(*window, "cmd_AddCentroCusto")->isVisible());
+    click(window->list(), a);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    window->remove();
+    EXPECT_TRUE(m_dialogs->messages().empty()) << "nothing is asked";
+    EXPECT_FALSE(row(a).flag(QStringLiteral("EXCLUIDO")));
+}
