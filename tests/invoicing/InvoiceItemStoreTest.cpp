@@ -161,7 +161,7 @@ TEST_F(InvoiceItemStoreTest, AnOrderLineMovesOnlyWhenAWarehouseIsChosen)
     EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
 
     // Another line already delivered by an item with a warehouse is not touched by this one.
-    db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { dec("7"), m_line });
+    db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { QVariant::fromValue(dec("7")), m_line });
     const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp());
     EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
     EXPECT_EQ(delivered(m_line), dec("7"));
