@@ -63,16 +63,6 @@ BoxValue dateBox(const QString& label, const QString& text)
     return { *date, {} };
 }
 
-QString storedText(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : row.text(column);
-}
-
-QString storedDate(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
-}
-
 QString storedNumber(const platform::RowReader& row, const QString& column)
 {
     return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));

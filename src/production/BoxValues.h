@@ -28,11 +28,7 @@ enum class EmptyBox { Zero, Null };
 // A strict dd/mm/yyyy date; empty is null.
 [[nodiscard]] BoxValue dateBox(const QString& label, const QString& text);
 
-// A stored value as its box shows it; null shows empty.
-[[nodiscard]] QString storedText(const platform::RowReader& row, const QString& column);
-// dd/mm/yyyy.
-[[nodiscard]] QString storedDate(const platform::RowReader& row, const QString& column);
-// Plain pt-BR number text ("12,5", "0").
+// A stored number as its box shows it: plain pt-BR text ("12,5", "0").
 [[nodiscard]] QString storedNumber(const platform::RowReader& row, const QString& column);
 
 } // namespace production

@@ -71,7 +71,8 @@ std::optional<PictureInput> loadPicture(platform::Database& db, qint64 idMaquina
         { id, idMaquina });
     if (!row)
         return std::nullopt;
-    return PictureInput { storedText(*row, u"Descricaco_Imagem"_s), storedText(*row, u"Caminho_Imagem"_s), storedText(*row, u"OBS"_s) };
+    return PictureInput { common::textOrEmpty(*row, u"Descricaco_Imagem"_s), common::textOrEmpty(*row, u"Caminho_Imagem"_s),
+        common::textOrEmpty(*row, u"OBS"_s) };
 }
 
 platform::Query machinePictures(platform::Database& db, qint64 idMaquina)

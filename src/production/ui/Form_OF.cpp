@@ -1,6 +1,7 @@
 #include "production/ui/Form_OF.h"
 
 #include "common/LookupRoutinesItems.h"
+#include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosItems.h"
@@ -155,9 +156,9 @@ void Form_OF::CARREGA_LISTVIEW_ORDEM_PROD()
             const QString id = orders.text(u"ID_OP"_s);
             rows.push_back(platform::ListRow::of(orders.int64(u"ID_OP"_s),
                 { id, id, orders.text(u"ID_ITEM"_s), orders.text(u"DESCRI_EXT_ITEM"_s), quantityText(orders, u"Quantidade"_s),
-                    dateText(orders, u"Prazo_Entrega"_s), quantityText(orders, u"Quantidade_OP"_s), dateText(orders, u"DATA_CADASTRO"_s),
-                    quantityText(orders, u"Quantidade_Produzida"_s), quantityText(orders, u"Quantidade_Liberada"_s),
-                    quantityText(orders, u"Quantidade_Refugo"_s) }));
+                    common::dateTextOrEmpty(orders, u"Prazo_Entrega"_s), quantityText(orders, u"Quantidade_OP"_s),
+                    common::dateTextOrEmpty(orders, u"DATA_CADASTRO"_s), quantityText(orders, u"Quantidade_Produzida"_s),
+                    quantityText(orders, u"Quantidade_Liberada"_s), quantityText(orders, u"Quantidade_Refugo"_s) }));
         }
     });
     m_lstOp->appendRows(std::move(rows));

@@ -2,6 +2,7 @@
 
 #include "common/AuditStamp.h"
 #include "common/LookupRoutinesItems.h"
+#include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosItems.h"
@@ -170,10 +171,10 @@ void Form_PCP::CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA()
         while (items.next()) {
             const qint64 key = items.int64(u"ID_PEDIDO_VENDA_ITEM"_s);
             rows.push_back(platform::ListRow::of(key,
-                { QString::number(key), items.text(u"ID_PEDIDO_VENDA"_s), items.text(u"NUM_ITEM"_s), dateText(items, u"Prazo_Entrega"_s),
-                    quantityText(items, u"Quantidade"_s), items.text(u"RazaoSocialCliente"_s),
-                    items.text(u"ID_ITEM"_s), items.text(u"DESCRI_EXT_ITEM"_s), items.text(u"RazaoSocial"_s),
-                    items.text(u"Adicionado_PCP"_s), items.text(u"ID_PCP"_s) }));
+                { QString::number(key), items.text(u"ID_PEDIDO_VENDA"_s), items.text(u"NUM_ITEM"_s),
+                    common::dateTextOrEmpty(items, u"Prazo_Entrega"_s), quantityText(items, u"Quantidade"_s),
+                    items.text(u"RazaoSocialCliente"_s), items.text(u"ID_ITEM"_s), items.text(u"DESCRI_EXT_ITEM"_s),
+                    items.text(u"RazaoSocial"_s), items.text(u"Adicionado_PCP"_s), items.text(u"ID_PCP"_s) }));
         }
     });
     m_lstPcp->appendRows(std::move(rows));
@@ -193,7 +194,7 @@ void Form_PCP::CARREGA_LISTVIEW_PCP()
             rows.push_back(platform::ListRow::of(key,
                 { QString(), QString::number(key), lines.text(u"ID_PEDIDO_VENDA_ITEM"_s), lines.text(u"ID_PEDIDO_VENDA"_s),
                     lines.text(u"NUM_ITEM"_s), lines.text(u"ID_ITEM"_s), lines.text(u"DESCRI_EXT_ITEM"_s),
-                    platform::formatPlainNumber(quantidade), dateText(lines, u"Prazo_Entrega"_s) }));
+                    platform::formatPlainNumber(quantidade), common::dateTextOrEmpty(lines, u"Prazo_Entrega"_s) }));
         }
     });
     m_lstPcpOp->appendRows(std::move(rows));

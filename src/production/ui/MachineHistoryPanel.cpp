@@ -2,6 +2,7 @@
 
 #include "common/AuditStamp.h"
 #include "common/LookupRoutinesPartners.h"
+#include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosPartners.h"
@@ -69,10 +70,11 @@ MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
     addListColumn(u"ID_Maquina"_s, 0, u"ID_MAQUINA_EQUIPAMENTO"_s);
     list()->setColumnHidden(1, true);
     addListColumn(
-        u"Dt.Parada"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Parada"_s); }, Qt::AlignCenter);
+        u"Dt.Parada"_s, 90, [](const platform::RowReader& row) { return common::dateTextOrEmpty(row, u"Data_Parada"_s); }, Qt::AlignCenter);
     addListColumn(u"Tipo da Manutenção"_s, 150, u"Tipo_Manutencao"_s, Qt::AlignLeft);
     addListColumn(
-        u"Dt.Retorno"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Liberacao"_s); }, Qt::AlignCenter);
+        u"Dt.Retorno"_s, 90, [](const platform::RowReader& row) { return common::dateTextOrEmpty(row, u"Data_Liberacao"_s); },
+        Qt::AlignCenter);
     addListColumn(
         u"Hrs Parada"_s, 80,
         [](const platform::RowReader& row) { return row.isNull(u"Horas_Paradas"_s) ? QString() : quantityText(row, u"Horas_Paradas"_s); },

@@ -2,6 +2,7 @@
 
 #include "common/AuditStamp.h"
 #include "common/LookupRoutinesItems.h"
+#include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosItems.h"
@@ -67,7 +68,7 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
         list()->setColumnHidden(column, true);
     addListColumn(u"Produto"_s, 300, u"DESCRI_EXT_ITEM"_s, Qt::AlignLeft);
     addListColumn(
-        u"Data"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"Data_Uso"_s); }, Qt::AlignCenter);
+        u"Data"_s, 90, [](const platform::RowReader& row) { return common::dateTextOrEmpty(row, u"Data_Uso"_s); }, Qt::AlignCenter);
     addListColumn(
         u"Qtde."_s, 70, [](const platform::RowReader& row) { return quantityText(row, u"Quantidade"_s); }, Qt::AlignRight);
     addListColumn(

@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
+#include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosItems.h"
@@ -87,7 +88,8 @@ PostingFrame::PostingFrame(QWidget* parent)
 {
     setObjectName(u"frame_Apontamentos"_s);
     addListColumn(u"O.P."_s, 60, u"ID_OP"_s, Qt::AlignCenter);
-    addListColumn(u"Dt.Lançamento"_s, 90, [](const platform::RowReader& row) { return dateText(row, u"DATA_CADASTRO"_s); },
+    addListColumn(
+        u"Dt.Lançamento"_s, 90, [](const platform::RowReader& row) { return common::dateTextOrEmpty(row, u"DATA_CADASTRO"_s); },
         Qt::AlignCenter);
     addListColumn(u"Qtde.Aprovada"_s, 90, [](const platform::RowReader& row) { return quantityText(row, u"Quantidade_Aprovada"_s); },
         Qt::AlignRight);

@@ -4,14 +4,12 @@
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosItems.h"
 #include "platform/data/RowReader.h"
-#include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
-#include "production/BoxValues.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -37,11 +35,6 @@ void addListColumns(platform::ListView* list, std::initializer_list<ListColumn> 
         list->addColumn(column.caption, column.width, column.alignment);
         list->setColumnHidden(list->listModel()->columnCount() - 1, column.width == 0);
     }
-}
-
-QString dateText(const platform::RowReader& row, const QString& column)
-{
-    return storedDate(row, column);
 }
 
 QString quantityText(const platform::RowReader& row, const QString& column)

@@ -37,8 +37,7 @@ struct ListColumn {
 };
 void addListColumns(platform::ListView* list, std::initializer_list<ListColumn> columns);
 
-// A list cell: a date as dd/mm/yyyy (empty for none), a quantity as plain pt-BR text.
-[[nodiscard]] QString dateText(const platform::RowReader& row, const QString& column);
+// A list cell: a quantity as plain pt-BR text (a date is common::dateTextOrEmpty).
 [[nodiscard]] QString quantityText(const platform::RowReader& row, const QString& column);
 
 // The product filter of both windows, "Produto" and its box cbo_Produto at the row's end: the
