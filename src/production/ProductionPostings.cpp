@@ -1,13 +1,12 @@
 #include "production/ProductionPostings.h"
 
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/StockPosting.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 #include "platform/text/NumberFormat.h"
-
-#include <QStringList>
 
 namespace production {
 
@@ -145,16 +144,8 @@ PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& s
 
         // Marked only while still live, in the same statement: a posting another workstation
         // deleted first is reversed there, not twice.
-        QStringList assignments { u"EXCLUIDO = ?"_s };
-        QVariantList params { true };
-        for (const auto& [column, value] : stamp.columns(common::AuditWrite::Change)) {
-            assignments << column + u" = ?"_s;
-            params << value;
-        }
-        params << idLancamento << false;
-        const int marked = db.execute(u"UPDATE ORDEM_PRODUCAO_LANCAMENTO SET "_s + assignments.join(u", "_s)
-                + u" WHERE ID_OP_LANCAMENTO = ? AND EXCLUIDO = ?"_s,
-            params);
+        const int marked
+            = common::softDelete(db, common::LiveRows::byKey(u"ORDEM_PRODUCAO_LANCAMENTO"_s, u"ID_OP_LANCAMENTO"_s, idLancamento), stamp);
         if (marked > 0 && movesStock)
             moveStock(db, stamp, idOp, posting->int64(u"ID_ITEM"_s), aprovada, common::StockDirection::Out);
         const OrderTotals totals = storeTotals(db, idOp);
