@@ -76,9 +76,14 @@ std::optional<MaintenanceInput> loadMaintenance(platform::Database& db, qint64 i
         { id, idMaquina });
     if (!row)
         return std::nullopt;
-    return MaintenanceInput { common::textOrEmpty(*row, u"Tipo_Manutencao"_s), common::dateTextOrEmpty(*row, u"Data_Parada"_s),
-        common::dateTextOrEmpty(*row, u"Data_Liberacao"_s), storedNumber(*row, u"Horas_Paradas"_s), common::textOrEmpty(*row, u"Turno"_s),
-        common::textOrEmpty(*row, u"Motivo"_s), row->int64(u"ID_ENTIDADE_COLABORADOR"_s), row->int64(u"ID_ENTIDADE_RESPONSAVEL"_s) };
+    return maintenanceOf(*row);
+}
+
+MaintenanceInput maintenanceOf(const platform::RowReader& row)
+{
+    return MaintenanceInput { common::textOrEmpty(row, u"Tipo_Manutencao"_s), common::dateTextOrEmpty(row, u"Data_Parada"_s),
+        common::dateTextOrEmpty(row, u"Data_Liberacao"_s), storedNumber(row, u"Horas_Paradas"_s), common::textOrEmpty(row, u"Turno"_s),
+        common::textOrEmpty(row, u"Motivo"_s), row.int64(u"ID_ENTIDADE_COLABORADOR"_s), row.int64(u"ID_ENTIDADE_RESPONSAVEL"_s) };
 }
 
 platform::Query machineMaintenances(platform::Database& db, qint64 idMaquina)
@@ -118,8 +123,13 @@ std::optional<PartInput> loadPart(platform::Database& db, qint64 idManutencao, q
         { id, idManutencao });
     if (!row)
         return std::nullopt;
-    return PartInput { row->int64(u"ID_ITEM"_s), common::dateTextOrEmpty(*row, u"Data_Uso"_s), storedNumber(*row, u"Quantidade"_s),
-        storedNumber(*row, u"Valor"_s), common::textOrEmpty(*row, u"OBS"_s) };
+    return partOf(*row);
+}
+
+PartInput partOf(const platform::RowReader& row)
+{
+    return PartInput { row.int64(u"ID_ITEM"_s), common::dateTextOrEmpty(row, u"Data_Uso"_s), storedNumber(row, u"Quantidade"_s),
+        storedNumber(row, u"Valor"_s), common::textOrEmpty(row, u"OBS"_s) };
 }
 
 platform::Query maintenanceParts(platform::Database& db, qint64 idManutencao)

@@ -10,6 +10,7 @@
 
 namespace platform {
 class Database;
+class RowReader;
 }
 
 // A machine's downtime and maintenance history (MAQUINAS_EQUIPAMENTOS_MANUTENCAO) and the
@@ -37,6 +38,8 @@ struct MaintenanceInput {
     qint64 idMaquina, qint64 id, const MaintenanceInput& input);
 // The record of the machine as the editor shows it (dates dd/mm/yyyy, hours in pt-BR).
 [[nodiscard]] std::optional<MaintenanceInput> loadMaintenance(platform::Database& db, qint64 idMaquina, qint64 id);
+// The same, of a record's row already read.
+[[nodiscard]] MaintenanceInput maintenanceOf(const platform::RowReader& row);
 // The machine's live records, newest stop first.
 [[nodiscard]] platform::Query machineMaintenances(platform::Database& db, qint64 idMaquina);
 
@@ -56,6 +59,8 @@ struct PartInput {
     qint64 idManutencao, qint64 id, const PartInput& input);
 // The stored line: its item key and its values as plain text.
 [[nodiscard]] std::optional<PartInput> loadPart(platform::Database& db, qint64 idManutencao, qint64 id);
+// The same, of a line's row already read.
+[[nodiscard]] PartInput partOf(const platform::RowReader& row);
 // The maintenance's live lines with their product's description, latest use first.
 [[nodiscard]] platform::Query maintenanceParts(platform::Database& db, qint64 idManutencao);
 // The unit price of the item's most recent purchase as the value box proposes it

@@ -71,8 +71,13 @@ std::optional<PictureInput> loadPicture(platform::Database& db, qint64 idMaquina
         { id, idMaquina });
     if (!row)
         return std::nullopt;
-    return PictureInput { common::textOrEmpty(*row, u"Descricaco_Imagem"_s), common::textOrEmpty(*row, u"Caminho_Imagem"_s),
-        common::textOrEmpty(*row, u"OBS"_s) };
+    return pictureOf(*row);
+}
+
+PictureInput pictureOf(const platform::RowReader& row)
+{
+    return PictureInput { common::textOrEmpty(row, u"Descricaco_Imagem"_s), common::textOrEmpty(row, u"Caminho_Imagem"_s),
+        common::textOrEmpty(row, u"OBS"_s) };
 }
 
 platform::Query machinePictures(platform::Database& db, qint64 idMaquina)

@@ -11,6 +11,7 @@
 
 namespace platform {
 class Database;
+class RowReader;
 }
 
 // A machine's pictures (MAQUINAS_EQUIPAMENTOS_IMAGENS): the path as the user chose or typed
@@ -32,6 +33,8 @@ struct PictureInput {
 [[nodiscard]] RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idMaquina,
     qint64 id, const PictureInput& input);
 [[nodiscard]] std::optional<PictureInput> loadPicture(platform::Database& db, qint64 idMaquina, qint64 id);
+// The same, of a picture's row already read.
+[[nodiscard]] PictureInput pictureOf(const platform::RowReader& row);
 // The machine's live pictures, the most recently recorded first.
 [[nodiscard]] platform::Query machinePictures(platform::Database& db, qint64 idMaquina);
 // What to show for the picture: its stored bytes, else the file at its path; empty when

@@ -183,20 +183,19 @@ void MachineHistoryPanel::ownerMissing()
 
 void MachineHistoryPanel::afterLoad(const platform::RowReader& row)
 {
-    const qint64 id = row.int64(options().keyColumn);
-    if (const std::optional<MaintenanceInput> record = loadMaintenance(database(), owner(), id)) {
-        m_cboTipo->setEditText(record->tipo);
-        m_txtDataParada->setText(record->dataParada);
-        showPartner(m_cboColaborador, record->idColaborador);
-        m_cboTurno->setEditText(record->turno);
-        showPartner(m_cboResponsavel, record->idResponsavel);
-        m_txtDataRetorno->setText(record->dataLiberacao);
-        m_txtHoras->setText(record->horas);
-        m_txtMotivo->setPlainText(record->motivo);
-        m_idColaborador = record->idColaborador;
-        m_idResponsavel = record->idResponsavel;
-    }
-    m_parts->setMaintenance(owner(), id);
+    // The frame read the record of this machine already.
+    const MaintenanceInput record = maintenanceOf(row);
+    m_cboTipo->setEditText(record.tipo);
+    m_txtDataParada->setText(record.dataParada);
+    showPartner(m_cboColaborador, record.idColaborador);
+    m_cboTurno->setEditText(record.turno);
+    showPartner(m_cboResponsavel, record.idResponsavel);
+    m_txtDataRetorno->setText(record.dataLiberacao);
+    m_txtHoras->setText(record.horas);
+    m_txtMotivo->setPlainText(record.motivo);
+    m_idColaborador = record.idColaborador;
+    m_idResponsavel = record.idResponsavel;
+    m_parts->setMaintenance(owner(), row.int64(options().keyColumn));
 }
 
 std::optional<qint64> MachineHistoryPanel::writeRow(qint64 key, platform::ColumnValues)

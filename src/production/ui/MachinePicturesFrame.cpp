@@ -44,7 +44,7 @@ common::RegisterFrameOptions pictureOptions()
 }
 
 // The frame fits the box to its column (checking its value) and empties it; savePicture
-// writes it and afterLoad shows it as loadPicture reads it.
+// writes it and afterLoad shows it as pictureOf reads it.
 common::RegisterFrameField shownByAfterLoad(common::RegisterFrameField field)
 {
     field.show = [](const QVariant&) {};
@@ -137,12 +137,10 @@ std::optional<qint64> MachinePicturesFrame::writeRow(qint64 key, platform::Colum
 void MachinePicturesFrame::afterLoad(const platform::RowReader& row)
 {
     clearPicture();
-    const std::optional<PictureInput> stored = loadPicture(database(), owner(), row.int64(options().keyColumn));
-    if (!stored)
-        return;
-    m_descricao->setText(stored->descricao);
-    m_caminho->setText(stored->caminho);
-    m_obs->setPlainText(stored->obs);
+    const PictureInput stored = pictureOf(row);
+    m_descricao->setText(stored.descricao);
+    m_caminho->setText(stored.caminho);
+    m_obs->setPlainText(stored.obs);
 }
 
 void MachinePicturesFrame::afterSave(qint64, bool)

@@ -137,18 +137,16 @@ void MaintenancePartsFrame::ownerMissing()
 // The stored item shows by its internal code; its key stands until another pick.
 void MaintenancePartsFrame::afterLoad(const platform::RowReader& row)
 {
-    const std::optional<PartInput> line = loadPart(database(), owner(), row.int64(options().keyColumn));
-    if (!line)
-        return;
+    const PartInput line = partOf(row);
     QString codigo;
     common::attempt(u"Não foi possível ler o produto."_s,
-        [&] { codigo = line->idItem > 0 ? common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), line->idItem, kCodigoInterno) : QString(); });
+        [&] { codigo = line.idItem > 0 ? common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), line.idItem, kCodigoInterno) : QString(); });
     m_cboProduto->setEditText(codigo);
-    m_idProduto = line->idItem;
-    m_txtDataUso->setText(line->dataUso);
-    m_txtQtde->setText(line->quantidade);
-    m_txtValor->setText(line->valor);
-    m_txtObs->setPlainText(line->obs);
+    m_idProduto = line.idItem;
+    m_txtDataUso->setText(line.dataUso);
+    m_txtQtde->setText(line.quantidade);
+    m_txtValor->setText(line.valor);
+    m_txtObs->setPlainText(line.obs);
 }
 
 std::optional<qint64> MaintenancePartsFrame::writeRow(qint64 key, platform::ColumnValues)
