@@ -34,6 +34,17 @@ namespace {
 constexpr int kDescricaoExterna = 3;
 const QString kSelecioneOp = u"Selecione uma OP."_s;
 
+// The four shop documents of the selected order: button, tooltip and report.
+struct ShopDocument {
+    QString button;
+    QString tooltip;
+    QString report;
+};
+const ShopDocument kShopDocuments[] = { { u"cmd_IMPRIMIR"_s, u"IMPRIMIR OP ROTEIRO"_s, u"OF"_s },
+    { u"cmd_pirnt_op_borracha"_s, u"IMPRIMIR OP BORRACHA"_s, u"OF_BORRACHA"_s },
+    { u"Prin_OF_Inspecao"_s, u"IMPRIMIR INSPEÇÃO"_s, u"OF_INSPECAO"_s },
+    { u"Prin_OF_SemRoteiro"_s, u"IMPRIMIR OP SEM ROTEIRO"_s, u"OF_SR"_s } };
+
 } // namespace
 
 Form_OF::Form_OF(QWidget* parent)
@@ -95,11 +106,8 @@ QWidget* Form_OF::buildOrderArea()
     layout->addWidget(m_lstOp, 1);
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<QString, QString> prints[] = { { u"cmd_IMPRIMIR"_s, u"IMPRIMIR OP ROTEIRO"_s },
-        { u"cmd_pirnt_op_borracha"_s, u"IMPRIMIR OP BORRACHA"_s }, { u"Prin_OF_Inspecao"_s, u"IMPRIMIR INSPEÇÃO"_s },
-        { u"Prin_OF_SemRoteiro"_s, u"IMPRIMIR OP SEM ROTEIRO"_s } };
-    for (const auto& [name, tooltip] : prints)
-        buttons->addWidget(platform::makeActionButton(area, name, platform::ButtonAction::Print, tooltip));
+    for (const ShopDocument& document : kShopDocuments)
+        buttons->addWidget(platform::makeActionButton(area, document.button, platform::ButtonAction::Print, document.tooltip));
     buttons->addWidget(platform::makeActionButton(area, u"cmd_EXCLUIR"_s, platform::ButtonAction::Delete, u"EXCLUIR"_s));
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -133,10 +141,8 @@ void Form_OF::connectHandlers()
     connect(m_lstOp, &QAbstractItemView::clicked, this, &Form_OF::LstV_OP_Click);
     connect(m_lstOp, &QAbstractItemView::doubleClicked, this, &Form_OF::LstV_OP_DblClick);
     connect(findChild<QPushButton*>(u"cmd_EXCLUIR"_s), &QPushButton::clicked, this, &Form_OF::cmd_EXCLUIR_Click);
-    const std::pair<QString, QString> prints[] = { { u"cmd_IMPRIMIR"_s, u"OF"_s }, { u"cmd_pirnt_op_borracha"_s, u"OF_BORRACHA"_s },
-        { u"Prin_OF_Inspecao"_s, u"OF_INSPECAO"_s }, { u"Prin_OF_SemRoteiro"_s, u"OF_SR"_s } };
-    for (const auto& [name, key] : prints)
-        connect(findChild<QPushButton*>(name), &QPushButton::clicked, this, [this, key] { print(key); });
+    for (const ShopDocument& document : kShopDocuments)
+        connect(findChild<QPushButton*>(document.button), &QPushButton::clicked, this, [this, report = document.report] { print(report); });
     connect(m_frame, &PostingFrame::editingChanged, this, &Form_OF::setPostingMode);
     connect(m_frame, &PostingFrame::posted, this, &Form_OF::afterPosting);
 }
