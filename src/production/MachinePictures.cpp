@@ -39,17 +39,21 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
     platform::ColumnValues values { { u"Descricaco_Imagem"_s, common::textOrNull(input.descricao) },
         { u"Caminho_Imagem"_s, input.caminho }, { u"OBS"_s, common::textOrNull(input.obs) } };
     platform::Transaction transaction(db);
-    bool keepBytes = false;
+    // A new row holds no bytes yet; a changed one drops its own unless its path is kept.
+    bool clearBytes = false;
     if (id == 0) {
         values.emplace_back(u"ID_MAQUINA_EQUIPAMENTO"_s, idMaquina);
         values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
         stamp.addTo(values, common::AuditWrite::Insert);
         id = db.insert(kTable, kKey, values);
     } else {
-        const std::optional<platform::Row> stored = db.selectOne(
-            u"SELECT Caminho_Imagem FROM MAQUINAS_EQUIPAMENTOS_IMAGENS WHERE ID_MAQUINA_EQUIPAMENTO_IMAGEM = ? AND ID_MAQUINA_EQUIPAMENTO = ?"_s,
-            { id, idMaquina });
-        keepBytes = !bytes && stored && stored->text(u"Caminho_Imagem"_s) == input.caminho;
+        if (!bytes) {
+            const std::optional<platform::Row> stored
+                = db.selectOne(u"SELECT Caminho_Imagem FROM MAQUINAS_EQUIPAMENTOS_IMAGENS "
+                               "WHERE ID_MAQUINA_EQUIPAMENTO_IMAGEM = ? AND ID_MAQUINA_EQUIPAMENTO = ?"_s,
+                    { id, idMaquina });
+            clearBytes = !stored || stored->text(u"Caminho_Imagem"_s) != input.caminho;
+        }
         stamp.addTo(values, common::AuditWrite::Change);
         const common::LiveRows row { kTable, { { kKey, id }, { u"ID_MAQUINA_EQUIPAMENTO"_s, idMaquina } } };
         if (common::updateLiveRows(db, row, values) != 1)
@@ -57,7 +61,7 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
     }
     if (bytes)
         db.writeBlob(kTable, kBytes, kKey, id, *bytes);
-    else if (!keepBytes)
+    else if (clearBytes)
         db.execute(u"UPDATE MAQUINAS_EQUIPAMENTOS_IMAGENS SET PictureBytes = NULL WHERE ID_MAQUINA_EQUIPAMENTO_IMAGEM = ?"_s, { id });
     transaction.commit();
     return { id, {} };
