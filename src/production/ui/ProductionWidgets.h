@@ -48,7 +48,6 @@ QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const
 platform::ComboBox* addCombo(QWidget* parent, QFormLayout* form, const QString& name, const QString& label);
 // The frame's "Observações" box under its fields.
 QPlainTextEdit* addNotesBox(QWidget* parent, QVBoxLayout* layout, const QString& name);
-// The frame's confirming button and its "cancelar edição" button, at the right.
 // Calls handler when the list is clicked where it shows no row (an empty list, or below its
 // last row): a click that selects nothing.
 void onClickOutsideRows(platform::ListView* list, std::function<void()> handler);
@@ -61,6 +60,7 @@ void tellNothingToSelectBelowRows(platform::ListView* list);
 [[nodiscard]] common::RegisterFrameField clearedBox(const QString& column, QLineEdit* box);
 [[nodiscard]] common::RegisterFrameField clearedKeyCombo(const QString& column, platform::ComboBox* combo, qint64& key);
 
+// The frame's confirming button and its "cancelar edição" button, at the right.
 void addFrameButtons(QWidget* parent, QVBoxLayout* layout, const QString& confirmName, platform::ButtonAction confirmAction,
     const QString& confirmTooltip, const QString& cancelName);
 
