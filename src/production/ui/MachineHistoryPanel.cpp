@@ -128,25 +128,13 @@ MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
     });
     clearFields();
 
-    followPartner(m_cboColaborador, m_idColaborador);
-    followPartner(m_cboResponsavel, m_idResponsavel);
+    const auto partner = [](const QString& text) { return common::RETORNA_ID_ENTIDADE(database(), text, kRazaoSocial); };
+    followKey(m_cboColaborador, m_idColaborador, this, u"Não foi possível ler o parceiro."_s, partner);
+    followKey(m_cboResponsavel, m_idResponsavel, this, u"Não foi possível ler o parceiro."_s, partner);
     // The parts hang off the record open in the editor: none while it is closed.
     connect(this, &RegisterFrame::editingChanged, this, [this](bool editing) {
         if (!editing)
             m_parts->setMaintenance(owner(), 0);
-    });
-}
-
-void MachineHistoryPanel::followPartner(platform::ComboBox* combo, qint64& key)
-{
-    connect(combo, &platform::ComboBox::clicked, this, [combo, &key] {
-        key = 0;
-        common::attempt(u"Não foi possível ler o parceiro."_s,
-            [&] { key = common::RETORNA_ID_ENTIDADE(database(), combo->currentText(), kRazaoSocial); });
-    });
-    connect(combo, &platform::ComboBox::changed, this, [&key](const QString& text) {
-        if (text.isEmpty())
-            key = 0;
     });
 }
 

@@ -37,8 +37,6 @@ protected:
     void afterSave(qint64 key, bool inserted) override;
 
 private:
-    // A partner combo: a pick sets the key, emptying the text clears it, typing alone keeps it.
-    void followPartner(platform::ComboBox* combo, qint64& key);
     void showPartner(platform::ComboBox* combo, qint64 key);
 
     platform::ComboBox* m_cboTipo;

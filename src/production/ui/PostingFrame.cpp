@@ -51,20 +51,6 @@ common::RegisterFrameOptions postingOptions()
     return o;
 }
 
-// A reference box: a pick sets the key from the lookup, emptying the text clears it.
-template <typename Lookup>
-void keepKey(platform::ComboBox* combo, qint64& key, QObject* context, Lookup lookup)
-{
-    QObject::connect(combo, &platform::ComboBox::clicked, context, [combo, &key, lookup] {
-        key = 0;
-        common::attempt(u"Não foi possível encontrar o registro escolhido."_s, [&] { key = lookup(combo->currentText()); });
-    });
-    QObject::connect(combo, &platform::ComboBox::changed, context, [&key](const QString& text) {
-        if (text.isEmpty())
-            key = 0;
-    });
-}
-
 void tellRefusal(const PostingRefusal& refusal)
 {
     platform::tell(refusal.text, refusal.title, refusal.warning ? platform::MessageIcon::Exclamation : platform::MessageIcon::Critical);
@@ -145,12 +131,15 @@ PostingFrame::PostingFrame(QWidget* parent)
         m_cboEtapa->clear();
         m_idEtapa = 0;
     });
-    keepKey(m_cboEtapa, m_idEtapa, this,
+    const QString notFound = u"Não foi possível encontrar o registro escolhido."_s;
+    followKey(m_cboEtapa, m_idEtapa, this, notFound,
         [this](const QString& text) { return common::RETORNA_ID_OPERACAO_ROTEIRO(database(), m_idRoteiro, text); });
-    keepKey(m_cboMotivoRefugo, m_idMotivo, this, [](const QString& text) { return common::RETORNA_ID_MOTIVO_REFUGO(database(), text); });
-    keepKey(m_cboColaborador, m_idColaborador, this,
+    followKey(m_cboMotivoRefugo, m_idMotivo, this, notFound,
+        [](const QString& text) { return common::RETORNA_ID_MOTIVO_REFUGO(database(), text); });
+    followKey(m_cboColaborador, m_idColaborador, this, notFound,
         [](const QString& text) { return common::RETORNA_ID_ENTIDADE(database(), text, kRazaoSocial); });
-    keepKey(m_cboMaquina, m_idMaquina, this, [](const QString& text) { return common::RETORNA_ID_MAQUINA_EQUIPAMENTO(database(), text); });
+    followKey(m_cboMaquina, m_idMaquina, this, notFound,
+        [](const QString& text) { return common::RETORNA_ID_MAQUINA_EQUIPAMENTO(database(), text); });
 
     common::attempt(u"Não foi possível carregar os motivos de refugo, os colaboradores e as máquinas."_s, [this] {
         common::CARREGA_COMBO_MOTIVO_REFUGO(*m_cboMotivoRefugo);

@@ -127,6 +127,19 @@ void tellNothingToSelectBelowRows(platform::ListView* list)
     });
 }
 
+void followKey(
+    platform::ComboBox* combo, qint64& key, QObject* context, const QString& failure, std::function<qint64(const QString&)> lookup)
+{
+    QObject::connect(combo, &platform::ComboBox::clicked, context, [combo, &key, failure, lookup = std::move(lookup)] {
+        key = 0;
+        common::attempt(failure, [&] { key = lookup(combo->currentText()); });
+    });
+    QObject::connect(combo, &platform::ComboBox::changed, context, [&key](const QString& text) {
+        if (text.isEmpty())
+            key = 0;
+    });
+}
+
 common::RegisterFrameField clearedBox(const QString& column, QLineEdit* box)
 {
     return { column, {}, [](const QVariant&) { }, [box] { box->clear(); }, {}, nullptr };

@@ -11,6 +11,7 @@
 class QFormLayout;
 class QHBoxLayout;
 class QLineEdit;
+class QObject;
 class QPlainTextEdit;
 class QVBoxLayout;
 class QWidget;
@@ -54,6 +55,11 @@ void onClickOutsideRows(platform::ListView* list, std::function<void()> handler)
 // "Nada Para selecionar." for a click below the rows of a list where no row is chosen (a
 // register frame's emptyListClickMessage says it of an empty list).
 void tellNothingToSelectBelowRows(platform::ListView* list);
+
+// A combo standing for a key: a pick sets the key from lookup (a failure of it is told under
+// failure), emptying the text clears it, typing alone keeps it.
+void followKey(
+    platform::ComboBox* combo, qint64& key, QObject* context, const QString& failure, std::function<qint64(const QString&)> lookup);
 
 // Fields of a register frame that writes through a domain routine reading the boxes itself:
 // the frame only empties them. A combo standing for a key empties the key too.
