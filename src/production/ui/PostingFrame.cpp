@@ -155,16 +155,12 @@ void PostingFrame::LIMPA_TEXT_OP_LANCAMENTO()
     m_idRoteiro = 0;
     for (QLineEdit* edit : { m_txtOF, m_txtProduto, m_txtDataLancamento })
         edit->clear();
-    for (platform::ComboBox* c : { m_cboRoteiro, m_cboEtapa }) {
+    for (platform::ComboBox* c : { m_cboRoteiro, m_cboEtapa, m_cboMotivoRefugo, m_cboColaborador }) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
     m_txtQtdeAprovada->clear();
     m_txtQtdeRefugo->clear();
-    for (platform::ComboBox* c : { m_cboMotivoRefugo, m_cboColaborador }) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
     m_txtObservacoes->clear();
     m_idEtapa = 0;
     m_idMotivo = 0;
