@@ -95,9 +95,9 @@ QWidget* Form_PCP::buildLists()
     m_chkMarcarAll->setObjectName(u"chk_marcar_all"_s);
     lower->addWidget(m_chkMarcarAll);
     lower->addStretch();
-    platform::makeActionButton(area, u"cmd_EXCLUIR"_s, platform::ButtonAction::Back, u"VOLTAR ITEM PARA AGUARDAR PROGRAMAÇÂO"_s);
+    lower->addWidget(
+        platform::makeActionButton(area, u"cmd_EXCLUIR"_s, platform::ButtonAction::Back, u"VOLTAR ITEM PARA AGUARDAR PROGRAMAÇÂO"_s));
     m_cmdItens = platform::makeActionButton(area, u"cmd_itens"_s, platform::ButtonAction::Edit, u"Parametrizar OP"_s);
-    lower->addWidget(area->findChild<QPushButton*>(u"cmd_EXCLUIR"_s));
     lower->addWidget(m_cmdItens);
     layout->addLayout(lower);
 
