@@ -126,11 +126,8 @@ QWidget* Form_OF::buildPostingArea()
 
 void Form_OF::connectHandlers()
 {
-    connect(m_cboProduto, &platform::ComboBox::clicked, this, &Form_OF::cbo_Produto_Click);
-    connect(m_cboProduto, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idProdutoFiltro = 0;
-    });
+    followKey(m_cboProduto, m_idProdutoFiltro, this, u"Não foi possível encontrar o produto."_s,
+        [](const QString& text) { return common::RETORNA_ID_ITEM(database(), text, kDescricaoExterna); });
     connect(findChild<QPushButton*>(u"cmd_atualizar"_s), &QPushButton::clicked, this, &Form_OF::CARREGA_LISTVIEW_ORDEM_PROD);
     connect(m_chkMostrarEncerrados, &QCheckBox::clicked, this, [this] {
         CARREGA_LISTVIEW_ORDEM_PROD();
@@ -168,13 +165,6 @@ void Form_OF::CARREGA_LISTVIEW_ORDEM_PROD()
         }
     });
     m_lstOp->appendRows(std::move(rows));
-}
-
-void Form_OF::cbo_Produto_Click()
-{
-    m_idProdutoFiltro = 0;
-    common::attempt(u"Não foi possível encontrar o produto."_s,
-        [this] { m_idProdutoFiltro = common::RETORNA_ID_ITEM(database(), m_cboProduto->currentText(), kDescricaoExterna); });
 }
 
 void Form_OF::LstV_OP_Click()

@@ -37,7 +37,6 @@ private:
     QWidget* buildPostingArea();
     void connectHandlers();
 
-    void cbo_Produto_Click();
     void LstV_OP_Click();
     void LstV_OP_DblClick();
     void cmd_EXCLUIR_Click();

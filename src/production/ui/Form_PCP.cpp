@@ -155,11 +155,8 @@ void Form_PCP::connectHandlers()
     connect(m_cmdItens, &QPushButton::clicked, this, &Form_PCP::cmd_itens_Click);
     connect(findChild<QPushButton*>(u"cmd_CriarOF"_s), &QPushButton::clicked, this, &Form_PCP::cmd_CriarOF_Click);
     connect(findChild<QPushButton*>(u"cmd_FECHAR"_s), &QPushButton::clicked, this, &Form_PCP::cmd_FECHAR_Click);
-    connect(m_cboRoteiroPadrao, &platform::ComboBox::clicked, this, &Form_PCP::cbo_RoteiroPadrao_Click);
-    connect(m_cboRoteiroPadrao, &platform::ComboBox::changed, this, [this](const QString& text) {
-        if (text.isEmpty())
-            m_idRoteiro = 0;
-    });
+    followKey(m_cboRoteiroPadrao, m_idRoteiro, this, u"Não foi possível encontrar o roteiro."_s,
+        [this](const QString& text) { return common::RETORNA_ID_ROTEIRO_ITEM(database(), text, m_gathered.idItem); });
 }
 
 void Form_PCP::CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA()
@@ -306,14 +303,6 @@ void Form_PCP::setFrameState(bool frameOpen)
     m_chkMarcarAll->setEnabled(!frameOpen);
     m_frmAddOF->setVisible(frameOpen);
     common::fitSubWindow(this);
-}
-
-void Form_PCP::cbo_RoteiroPadrao_Click()
-{
-    m_idRoteiro = 0;
-    common::attempt(u"Não foi possível encontrar o roteiro."_s, [this] {
-        m_idRoteiro = common::RETORNA_ID_ROTEIRO_ITEM(database(), m_cboRoteiroPadrao->currentText(), m_gathered.idItem);
-    });
 }
 
 void Form_PCP::LIMPA_TEXT_LANCAR_OP()

@@ -49,7 +49,6 @@ private:
     void cmd_itens_Click();
     void cmd_CriarOF_Click();
     void cmd_FECHAR_Click();
-    void cbo_RoteiroPadrao_Click();
     void LIMPA_TEXT_LANCAR_OP();
     void setFrameState(bool frameOpen);
     [[nodiscard]] QList<MarkedLine> markedLines() const;
