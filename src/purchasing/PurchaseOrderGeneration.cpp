@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseOrderGeneration.h"
 
+#include "common/LiveRows.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterChecks.h"
 #include "platform/data/Database.h"
@@ -53,8 +54,11 @@ std::vector<FitQuotation> openFitQuotations(platform::Database& db, qint64 idEmp
 // Takes the quotation for the order unless another workstation took it first.
 bool takeQuotation(platform::Database& db, qint64 idCotacao, qint64 idPedido)
 {
-    return updateWhere(db, u"COMPRAS_COTACAO"_s, { { u"Pedido_Gerado"_s, true }, { u"ID_PEDIDO_COMPRA"_s, idPedido } },
-               u"ID_COTACAO = ? AND Gerar_Pedido = ? AND Pedido_Gerado = ? AND EXCLUIDO = ?"_s, { idCotacao, true, false, false })
+    return common::updateLiveRows(db,
+               common::LiveRows::byKey(u"COMPRAS_COTACAO"_s, u"ID_COTACAO"_s, idCotacao)
+                   .where(u"Gerar_Pedido"_s, true)
+                   .where(u"Pedido_Gerado"_s, false),
+               { { u"Pedido_Gerado"_s, true }, { u"ID_PEDIDO_COMPRA"_s, idPedido } })
         == 1;
 }
 

@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseOrderLines.h"
 
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/RegisterChecks.h"
 #include "platform/data/Database.h"
@@ -128,9 +129,9 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
                     { u"NUM_ITEM"_s, common::PROXIMO_NUM_ITEM_PEDIDO_COMPRA(db, idPedidoCompra) } });
             (void)db.insert(kItens, kItemKey, inserted);
         } else {
-            const int changed = updateWhere(db, kItens, values,
-                u"ID_PEDIDO_COMPRA_ITEM = ? AND ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ? AND ID_COTACAO = ?"_s,
-                { idLinha, idPedidoCompra, false, 0 });
+            const int changed = common::updateLiveRows(db,
+                common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra).where(u"ID_COTACAO"_s, 0),
+                values);
             if (changed != 1) {
                 throw PurchaseOrderRefusal(CHECAR_REQUISICAO_PED_COMPRA_ITEM(db, idEmpresa, idLinha)
                         ? QString::fromUtf8(kGeneratedLineMessage)

@@ -1,5 +1,6 @@
 #include "purchasing/PurchaseOrders.h"
 
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -27,13 +28,14 @@ std::optional<qint64> wholeNumber(const QString& text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
+common::LiveRows liveOrder(qint64 idEmpresa, qint64 idPedidoCompra)
+{
+    return common::LiveRows::byKey(kPedido, kPedidoKey, idPedidoCompra).where(u"ID_EMPRESA"_s, idEmpresa);
+}
+
 bool markDeleted(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra)
 {
-    platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
-    values.emplace_back(u"EXCLUIDO"_s, true);
-    return updateWhere(
-               db, kPedido, values, u"ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s, { idPedidoCompra, idEmpresa, false })
-        == 1;
+    return common::softDelete(db, liveOrder(idEmpresa, idPedidoCompra), stamp) == 1;
 }
 
 } // namespace
@@ -109,9 +111,7 @@ bool returnPurchaseOrderToQuotation(platform::Database& db, const common::AuditS
             { idPedidoCompra, false, 0 });
         while (lines.next())
             generated.emplace_back(lines.int64(u"ID_COTACAO"_s), lines.int64(u"ID_REQUISICAO"_s));
-        platform::ColumnValues deleted = stamp.columns(common::AuditWrite::Change);
-        deleted.emplace_back(u"EXCLUIDO"_s, true);
-        (void)updateWhere(db, u"COMPRAS_PEDIDO_ITENS"_s, deleted, u"ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ?"_s, { idPedidoCompra, false });
+        (void)common::softDelete(db, { u"COMPRAS_PEDIDO_ITENS"_s, { { kPedidoKey, idPedidoCompra } } }, stamp);
         // After the lines, so that the requisition test sees this order gone.
         for (const auto& [cotacao, requisicao] : generated)
             returnGeneratedLine(db, stamp, idPedidoCompra, cotacao, requisicao);
@@ -144,9 +144,7 @@ bool MARCAR_COMO_IMPRESSO(platform::Database& db, const common::AuditStamp& stam
 {
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.insert(values.end(), { { u"Impresso"_s, true }, { u"Data_Impressao"_s, stamp.date } });
-    return updateWhere(
-               db, kPedido, values, u"ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s, { idPedidoCompra, idEmpresa, false })
-        == 1;
+    return common::updateLiveRows(db, liveOrder(idEmpresa, idPedidoCompra), values) == 1;
 }
 
 QString appendFiscalTerm(const QString& obs, const QString& description)

@@ -5,6 +5,7 @@
 #include "purchasing/ReceiptStock.h"
 #include "purchasing/ReceiptTotals.h"
 
+#include "common/LiveRows.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/NullableValues.h"
@@ -267,19 +268,10 @@ bool EXCLUIR_NOTA_FISCAL_ENTRADA(platform::Database& db, const ReceiptAuthor& au
         if (finance::documentHasSettledTitles(db, author.company, document))
             throw ReceiptRefusal(QString::fromUtf8(kInvoiceSettledMessage), QString(), u"EXCLUINDO"_s);
         ESTORNAR_ESTOQUE_TODOS_ITENS(db, author, id);
+        (void)common::softDelete(db, { u"NOTA_FISCAL_ENTRADA_ITENS"_s, { { kKey, id } } }, author.stamp);
+        finance::cancelDocumentTitles(db, author.titleAuthor(), document);
         platform::ColumnValues deleted { { u"EXCLUIDO"_s, true } };
         author.stamp.addTo(deleted, common::AuditWrite::Change);
-        QStringList sets;
-        QVariantList params;
-        for (const auto& [column, value] : deleted) {
-            sets << column + u" = ?"_s;
-            params << value;
-        }
-        params << id << false;
-        db.execute(u"UPDATE NOTA_FISCAL_ENTRADA_ITENS SET "_s + sets.join(u", "_s)
-                + u" WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s,
-            params);
-        finance::cancelDocumentTitles(db, author.titleAuthor(), document);
         db.update(kTable, kKey, id, deleted);
         transaction.commit();
         return true;

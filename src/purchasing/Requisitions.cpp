@@ -1,6 +1,7 @@
 #include "purchasing/Requisitions.h"
 
 #include "common/Calendar.h"
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -42,9 +43,17 @@ RequisitionRecord recordFrom(const platform::RowReader& row)
     return record;
 }
 
-// Runs one conditional update per id in one transaction; returns how many rows changed.
-template <typename Params>
-int updateEach(platform::Database& db, const std::vector<qint64>& ids, const QString& sql, Params params)
+// The company's live requisition, narrowed to those still pending.
+common::LiveRows pendingRequisition(qint64 idEmpresa, qint64 idRequisicao)
+{
+    return common::LiveRows::byKey(kTable, kKey, idRequisicao)
+        .where(u"ID_EMPRESA"_s, idEmpresa)
+        .where(u"APROVADA"_s, false)
+        .where(u"REPROVADA"_s, false);
+}
+
+// Runs one conditional write per id in one transaction; returns how many rows changed.
+template <typename Write> int updateEach(platform::Database& db, const std::vector<qint64>& ids, Write write)
 {
     if (ids.empty())
         return 0;
@@ -52,7 +61,7 @@ int updateEach(platform::Database& db, const std::vector<qint64>& ids, const QSt
         platform::Transaction transaction(db);
         int changed = 0;
         for (const qint64 id : ids)
-            changed += db.execute(sql, params(id));
+            changed += write(id);
         transaction.commit();
         return changed;
     });
@@ -63,12 +72,9 @@ int updateEach(platform::Database& db, const std::vector<qint64>& ids, const QSt
 int changePending(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const std::vector<qint64>& ids,
     bool aprovada, bool reprovada)
 {
-    return updateEach(db, ids,
-        u"UPDATE COMPRAS_REQUISICAO SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ?, APROVADA = ?, REPROVADA = ? "
-        u"WHERE ID_REQUISICAO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ? AND APROVADA = ? AND REPROVADA = ?"_s,
-        [&](qint64 id) {
-            return QVariantList { stamp.date, stamp.time, stamp.user, aprovada, reprovada, id, idEmpresa, false, false, false };
-        });
+    platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
+    values.insert(values.end(), { { u"APROVADA"_s, aprovada }, { u"REPROVADA"_s, reprovada } });
+    return updateEach(db, ids, [&](qint64 id) { return common::updateLiveRows(db, pendingRequisition(idEmpresa, id), values); });
 }
 
 } // namespace
@@ -139,10 +145,7 @@ std::optional<RequisitionRecord> CARREGA_REQUSISICAO_EDITANDO(platform::Database
 
 void EXCLUIR_REQUISICAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao)
 {
-    const int changed = db.execute(u"UPDATE COMPRAS_REQUISICAO SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ?, EXCLUIDO = ? "
-                                   u"WHERE ID_REQUISICAO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ? AND APROVADA = ? AND REPROVADA = ?"_s,
-        { stamp.date, stamp.time, stamp.user, true, idRequisicao, idEmpresa, false, false, false });
-    if (changed == 0)
+    if (common::softDelete(db, pendingRequisition(idEmpresa, idRequisicao), stamp) == 0)
         throw RequisitionRefusal(QString::fromUtf8(kRequisitionActedMessage));
 }
 
@@ -202,10 +205,15 @@ std::vector<RequisitionRecord> CARREGA_LISTVIEW_REQUSICOES(platform::Database& d
 
 int EXCLUIR_COTACOES(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const std::vector<qint64>& ids)
 {
-    return updateEach(db, ids,
-        u"UPDATE COMPRAS_REQUISICAO SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ?, EXCLUIDO = ? WHERE ID_REQUISICAO = ? "
-        u"AND ID_EMPRESA = ? AND EXCLUIDO = ? AND APROVADA = ? AND REPROVADA = ? AND Pedido_Gerado = ?"_s,
-        [&](qint64 id) { return QVariantList { stamp.date, stamp.time, stamp.user, true, id, idEmpresa, false, true, false, false }; });
+    return updateEach(db, ids, [&](qint64 id) {
+        return common::softDelete(db,
+            common::LiveRows::byKey(kTable, kKey, id)
+                .where(u"ID_EMPRESA"_s, idEmpresa)
+                .where(u"APROVADA"_s, true)
+                .where(u"REPROVADA"_s, false)
+                .where(u"Pedido_Gerado"_s, false),
+            stamp);
+    });
 }
 
 QString requisitionIdText(const std::vector<qint64>& ids)

@@ -1,5 +1,6 @@
 #include "purchasing/SupplierQuotations.h"
 
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/RegisterChecks.h"
 #include "platform/data/Database.h"
@@ -120,7 +121,7 @@ qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, q
             { u"SubTotal"_s, number(amounts.SubTotal) }, { u"Prazo_Entrega"_s, entry.Prazo_Entrega },
             { u"OBS"_s, common::textOrNull(entry.OBS) }, { u"Gerar_Pedido"_s, entry.Gerar_Pedido } });
 
-    // The update below is written by hand, so every value is held against its column here.
+    // The conditional update below does not check values, so every one is held against its column here.
     for (const auto& [column, value] : values) {
         if (const QString problem = db.checkValue(kTable, column, value); !problem.isEmpty())
             refuse(problem);
@@ -142,17 +143,9 @@ qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, q
             key = db.insert(kTable, kKey, row);
         } else {
             // Only a quotation still outside an order changes; the state test is in the update.
-            QStringList sets;
-            QVariantList params;
-            for (const auto& [column, value] : values) {
-                sets << column + u" = ?"_s;
-                params << value;
-            }
-            params << idCotacao << idEmpresa << false << false;
-            if (db.execute(u"UPDATE COMPRAS_COTACAO SET "_s + sets.join(u", "_s)
-                        + u" WHERE ID_COTACAO = ? AND ID_EMPRESA = ? AND Pedido_Gerado = ? AND EXCLUIDO = ?"_s,
-                    params)
-                == 0)
+            const common::LiveRows outsideOrder
+                = common::LiveRows::byKey(kTable, kKey, idCotacao).where(u"ID_EMPRESA"_s, idEmpresa).where(u"Pedido_Gerado"_s, false);
+            if (common::updateLiveRows(db, outsideOrder, values) == 0)
                 refuse(u"Cotação não encontrada ou já com Pedido Gerado."_s);
         }
         transaction.commit();

@@ -337,7 +337,7 @@ void Form_Cotacao::cmd_SalvarItem_Click()
     if (!entry)
         return;
     const QuotationApprover who = entry->Gerar_Pedido ? approver() : QuotationApprover {};
-    // The Part's order of refusals: right and limit, supplier, unit price, delivery date.
+    // Refused in the old window's order: right and limit, supplier, unit price, delivery date.
     QString problem;
     if (entry->Gerar_Pedido) {
         try {

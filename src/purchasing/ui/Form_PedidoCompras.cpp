@@ -46,25 +46,6 @@ constexpr int kFornecedores = 2;
 constexpr int kDescricaoTermo = 1;
 const QColor kPrintedColour(0, 192, 0);
 
-QPushButton* makeButton(const QString& name, const QString& text, const QString& toolTip)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    button->setToolTip(toolTip);
-    return button;
-}
-
-platform::ListView* makeList(const QString& name, const std::vector<std::tuple<QString, int, Qt::Alignment>>& columns)
-{
-    auto* list = new platform::ListView;
-    list->setObjectName(name);
-    for (const auto& [caption, width, alignment] : columns) {
-        list->addColumn(caption, width, alignment);
-        list->setColumnHidden(list->listModel()->columnCount() - 1, width == 0);
-    }
-    return list;
-}
-
 QLineEdit* totalBox(const QString& name)
 {
     auto* box = new QLineEdit;
@@ -138,37 +119,37 @@ QWidget* Form_PedidoCompras::buildListArea()
     m_txtDataInicial = box(u"txt_DataInicial"_s, u"Dt. Incial"_s);
     m_txtDataFinal = box(u"txt_DataFinal"_s, u"Dt. Final"_s);
     m_txtNumPedPesquisa = box(u"txt_num_ped_pesquisa"_s, u"Nº Pedido"_s);
-    filters->addWidget(makeButton(u"cmd_atualizar"_s, u"Atualizar"_s, u"ATUALIZAR"_s));
+    filters->addWidget(textButton(area, u"cmd_atualizar"_s, u"Atualizar"_s, u"ATUALIZAR"_s));
     filters->addStretch();
     layout->addLayout(filters);
 
     auto* lists = new QHBoxLayout;
     auto* orders = new QVBoxLayout;
     orders->addWidget(new QLabel(u"Pedidos de Compra :"_s));
-    m_lstPedidos = makeList(u"lstv_Pedidos_Compra"_s,
+    m_lstPedidos = makeList(area, u"lstv_Pedidos_Compra"_s,
         { { u"Nº Pedido"_s, 80, Qt::AlignLeft }, { u"ID_Empresa"_s, 0, {} }, { u"ID_Entidade_Fornecedor"_s, 0, {} },
             { u"Fornecedor"_s, 260, Qt::AlignLeft } });
     orders->addWidget(m_lstPedidos, 1);
     auto* orderButtons = new QHBoxLayout;
-    orderButtons->addWidget(makeButton(u"cmd_NOVO_Ped_Compra"_s, u"Adicionar"_s, u"ADICIONAR"_s));
-    orderButtons->addWidget(makeButton(u"cmd_EXCLUIR"_s, u"Estornar"_s, QString()));
-    orderButtons->addWidget(makeButton(u"cmd_EXCLUIR_DEF"_s, u"Excluir"_s, u"EXCLUIR"_s));
-    orderButtons->addWidget(makeButton(u"cmd_Imprimir"_s, u"Imprimir"_s, u"IMPRIMIR"_s));
-    orderButtons->addWidget(makeButton(u"Prin_OF_SemRoteiro"_s, u"Imprimir Interno"_s, u"IMPRIMIR COM ID PRODUTO INTERNO"_s));
+    orderButtons->addWidget(textButton(area, u"cmd_NOVO_Ped_Compra"_s, u"Adicionar"_s, u"ADICIONAR"_s));
+    orderButtons->addWidget(textButton(area, u"cmd_EXCLUIR"_s, u"Estornar"_s, QString()));
+    orderButtons->addWidget(textButton(area, u"cmd_EXCLUIR_DEF"_s, u"Excluir"_s, u"EXCLUIR"_s));
+    orderButtons->addWidget(textButton(area, u"cmd_Imprimir"_s, u"Imprimir"_s, u"IMPRIMIR"_s));
+    orderButtons->addWidget(textButton(area, u"Prin_OF_SemRoteiro"_s, u"Imprimir Interno"_s, u"IMPRIMIR COM ID PRODUTO INTERNO"_s));
     orders->addLayout(orderButtons);
     lists->addLayout(orders, 2);
 
     auto* lines = new QVBoxLayout;
     lines->addWidget(new QLabel(u"Itens Pedidos de Compra"_s));
-    m_lstItens = makeList(u"ListView_Pedido_Compra_Itens"_s,
+    m_lstItens = makeList(area, u"ListView_Pedido_Compra_Itens"_s,
         { { u"ID_PEDIDO_COMPRA_ITEM"_s, 0, {} }, { u"ID_PEDIDO_COMPRA"_s, 0, {} }, { u"NºItem "_s, 55, Qt::AlignCenter },
             { u"Cotação"_s, 60, Qt::AlignLeft }, { u"Nº Req."_s, 60, Qt::AlignLeft }, { u"ID_Item"_s, 0, {} },
             { u"Descrição do Produto / Item"_s, 240, Qt::AlignLeft }, { u"Un."_s, 45, Qt::AlignCenter }, { u"Qtde"_s, 80, Qt::AlignRight },
             { u"Valor SubTotal"_s, 110, Qt::AlignRight }, { u"Prazo Entrega"_s, 90, Qt::AlignCenter } });
     lines->addWidget(m_lstItens, 1);
     auto* lineButtons = new QHBoxLayout;
-    lineButtons->addWidget(makeButton(u"cmd_NOVO_PedCompra_item"_s, u"Adicionar Item"_s, u"ADICIONAR"_s));
-    lineButtons->addWidget(makeButton(u"cmd_excluir_Itens_Pedido"_s, u"Excluir Item"_s, u"EXCLUIR"_s));
+    lineButtons->addWidget(textButton(area, u"cmd_NOVO_PedCompra_item"_s, u"Adicionar Item"_s, u"ADICIONAR"_s));
+    lineButtons->addWidget(textButton(area, u"cmd_excluir_Itens_Pedido"_s, u"Excluir Item"_s, u"EXCLUIR"_s));
     lineButtons->addStretch();
     lines->addLayout(lineButtons);
     auto* totals = new QHBoxLayout;
@@ -211,7 +192,7 @@ QFrame* Form_PedidoCompras::buildHeaderFrame()
     m_cboObsCadastrada = new platform::ComboBox(m_frameHeader);
     m_cboObsCadastrada->setObjectName(u"cbo_OBS_Cadastrada"_s);
     termo->addWidget(m_cboObsCadastrada, 1);
-    termo->addWidget(makeButton(u"cmd_Add_Obs"_s, u"Adicionar"_s, u"ADICIONAR"_s));
+    termo->addWidget(textButton(m_frameHeader, u"cmd_Add_Obs"_s, u"Adicionar"_s, u"ADICIONAR"_s));
     form->addRow(u"Selecione a Observação"_s, termo);
     layout->addLayout(form, 2);
     auto* obs = new QVBoxLayout;
@@ -222,8 +203,8 @@ QFrame* Form_PedidoCompras::buildHeaderFrame()
     obs->addWidget(m_txtObs);
     layout->addLayout(obs, 3);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(makeButton(u"cmd_SalvarItem"_s, u"Salvar"_s, u"salvar item do pedido"_s));
-    buttons->addWidget(makeButton(u"cmd_fechar_pedCompra"_s, u"Fechar"_s, QString()));
+    buttons->addWidget(textButton(m_frameHeader, u"cmd_SalvarItem"_s, u"Salvar"_s, u"salvar item do pedido"_s));
+    buttons->addWidget(textButton(m_frameHeader, u"cmd_fechar_pedCompra"_s, u"Fechar"_s, QString()));
     buttons->addStretch();
     layout->addLayout(buttons);
     return m_frameHeader;

@@ -4,11 +4,11 @@
 #include "purchasing/ReceiptOrderImport.h"
 #include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ui/ChoiceCombo.h"
+#include "purchasing/ui/PurchasingWindowSupport.h"
 #include "purchasing/ui/ReceiptLineFrame.h"
 #include "purchasing/ui/ReceiptSearchFrame.h"
 #include "purchasing/ui/ReceiptTitlesPanel.h"
 
-#include "common/AuditStamp.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
@@ -41,16 +41,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto kSearchTag = u"Form_RecebimentoMaterial";
-
-qint64 company()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
-
-ReceiptAuthor sessionAuthor()
-{
-    return { company(), common::AuditStamp::fromSession() };
-}
 
 // The header's boxes and the texts they give, by name.
 struct HeaderBox {
@@ -371,7 +361,7 @@ void Form_RecebimentoMaterial::cmd_SalvarNFRecebimento_Click()
             widget->setFocus();
     };
     try {
-        if (!input.texts.numero.isEmpty() && duplicateQuestionDue(m_db, company(), input)
+        if (!input.texts.numero.isEmpty() && duplicateQuestionDue(m_db, window_support::empresa(), input)
             && platform::dialogs().message({ duplicateQuestion(input.texts.numero), u"ATENÇÃO"_s, platform::MessageIcon::Question,
                    platform::MessageButtons::YesNo, 2 })
                 != platform::DialogAnswer::Yes) {
@@ -386,7 +376,7 @@ void Form_RecebimentoMaterial::cmd_SalvarNFRecebimento_Click()
             focus(u"txt_Chave_NFe"_s);
             return;
         }
-        m_invoice = SALVAR_RECEBIMENTO_NOTA(m_db, sessionAuthor(), input);
+        m_invoice = SALVAR_RECEBIMENTO_NOTA(m_db, window_support::receiptAuthor(), input);
     } catch (const ReceiptRefusal& refusal) {
         platform::tellError(refusal.message(), refusal.title());
         focus(refusal.field());
@@ -417,7 +407,7 @@ void Form_RecebimentoMaterial::CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO()
 {
     std::optional<ReceiptHeaderRecord> record;
     try {
-        record = loadReceiptHeader(m_db, company(), m_invoice);
+        record = loadReceiptHeader(m_db, window_support::empresa(), m_invoice);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Nota Fiscal não foi lida."_s, error.userText());
         return;
@@ -463,7 +453,7 @@ void Form_RecebimentoMaterial::cmd_ExcluirNFe_Click()
         != platform::DialogAnswer::Yes)
         return;
     try {
-        EXCLUIR_NOTA_FISCAL_ENTRADA(m_db, sessionAuthor(), id);
+        EXCLUIR_NOTA_FISCAL_ENTRADA(m_db, window_support::receiptAuthor(), id);
     } catch (const ReceiptRefusal& refusal) {
         platform::tellError(refusal.message());
         return;
@@ -517,13 +507,14 @@ void Form_RecebimentoMaterial::importOrder(bool everything)
     try {
         // Every question first; the copy then runs in one transaction.
         std::vector<qint64> chosen;
-        for (const OpenOrderLine& line : openOrderLines(m_db, company(), m_pedidoEscolhido))
+        for (const OpenOrderLine& line : openOrderLines(m_db, window_support::empresa(), m_pedidoEscolhido))
             if (everything
                 || platform::dialogs().message({ receiptQuestionOf(line), u"RECEBIMENTO"_s, platform::MessageIcon::Question,
                        platform::MessageButtons::YesNo, 2 })
                     == platform::DialogAnswer::Yes)
                 chosen.push_back(line.id);
-        const OrderImportResult result = IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(m_db, sessionAuthor(), m_invoice, m_choice.idCfopPadrao, chosen);
+        const OrderImportResult result
+            = IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(m_db, window_support::receiptAuthor(), m_invoice, m_choice.idCfopPadrao, chosen);
         if (!result.skipped.isEmpty())
             platform::tell(u"Itens recebidos em outra estação, não importados:\r\n"_s + result.skipped.join(u"\r\n"_s), u"IMPORTANDO"_s,
                 platform::MessageIcon::Exclamation);

@@ -16,6 +16,7 @@
 #include "platform/widgets/DialogService.h"
 #include "purchasing/PurchaseOrderLines.h"
 #include "purchasing/PurchasingRefusal.h"
+#include "purchasing/ui/ChoiceCombo.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 
 #include <QFormLayout>
@@ -172,17 +173,10 @@ void PurchaseOrderLineFrame::connectCombos()
                 clearCombo(other);
         });
     }
-    const auto lookup = [this](platform::ComboBox* box, qint64& id, auto find) {
-        connect(box, &platform::ComboBox::clicked, this, [box, &id, find] { id = find(box->currentText()); });
-        connect(box, &platform::ComboBox::changed, this, [&id](const QString& text) {
-            if (text.isEmpty())
-                id = 0;
-        });
-    };
-    lookup(m_cboFormaPgto, m_idFormaPgto, [](const QString& text) { return common::RETORNA_ID_FORMA_PGTO(database(), text); });
-    lookup(m_cboCentroCusto, m_idCCusto, [](const QString& text) { return common::RETORNA_ID_CCUSTO(database(), text); });
-    lookup(m_cboMoeda, m_idMoeda, [](const QString& text) { return common::RETORNA_ID_MOEDA(database(), text); });
-    lookup(m_cboTracker, m_idRastreio, [this](const QString&) { return m_cboTracker->currentId(); });
+    followCombo(m_cboFormaPgto, m_idFormaPgto, [](const QString& text) { return common::RETORNA_ID_FORMA_PGTO(database(), text); });
+    followCombo(m_cboCentroCusto, m_idCCusto, [](const QString& text) { return common::RETORNA_ID_CCUSTO(database(), text); });
+    followCombo(m_cboMoeda, m_idMoeda, [](const QString& text) { return common::RETORNA_ID_MOEDA(database(), text); });
+    followCombo(m_cboTracker, m_idRastreio, [this](const QString&) { return m_cboTracker->currentId(); });
 }
 
 void PurchaseOrderLineFrame::open(qint64 idPedidoCompra, qint64 idLinha)

@@ -6,6 +6,7 @@
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 #include "purchasing/PurchasingRefusal.h"
+#include "purchasing/ReceiptAuthor.h"
 
 #include <QPushButton>
 
@@ -16,6 +17,12 @@
 namespace purchasing::window_support {
 
 using namespace common::window_support;
+
+// The logged company and the stamp of a write now, for the supplier-invoice routines.
+inline ReceiptAuthor receiptAuthor()
+{
+    return { empresa(), common::AuditStamp::fromSession() };
+}
 
 // A list with its columns (caption, width in pixels, alignment); width 0 hides the column.
 inline platform::ListView* makeList(

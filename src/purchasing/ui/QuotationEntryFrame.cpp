@@ -13,6 +13,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "purchasing/LastPurchases.h"
+#include "purchasing/ui/ChoiceCombo.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 
 #include <QCheckBox>
@@ -52,19 +53,6 @@ std::optional<Decimal> numberIn(const QLineEdit* box)
 Decimal numberOrZero(const QLineEdit* box)
 {
     return numberIn(box).value_or(Decimal());
-}
-
-// Sets the identifier from a pick, and clears it when the box is emptied (also by program).
-void followCombo(platform::ComboBox* combo, qint64& id, std::function<qint64(const QString&)> lookup)
-{
-    QObject::connect(combo, &platform::ComboBox::clicked, combo, [combo, &id, lookup](int) {
-        id = 0;
-        id = lookup(combo->currentText());
-    });
-    QObject::connect(combo, &platform::ComboBox::changed, combo, [&id](const QString& text) {
-        if (text.isEmpty())
-            id = 0;
-    });
 }
 
 } // namespace

@@ -2,11 +2,10 @@
 
 #include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ui/ChoiceCombo.h"
+#include "purchasing/ui/PurchasingWindowSupport.h"
 
-#include "common/AuditStamp.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
-#include "common/Session.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosItems.h"
 #include "items/ui/ItemWindows.h"
@@ -36,16 +35,6 @@ namespace {
 
 constexpr auto kSearchTag = u"Form_RecebimentoMaterial";
 constexpr int kDescriptionColumn = 3;
-
-qint64 company()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
-
-ReceiptAuthor sessionAuthor()
-{
-    return { company(), common::AuditStamp::fromSession() };
-}
 
 // Runs the handler when the widget loses the focus.
 class FocusOutFilter : public QObject {
@@ -237,7 +226,7 @@ void ReceiptLineFrame::CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM()
         return;
     try {
         std::vector<platform::ListRow> rows;
-        for (const ReceiptLineRow& r : receiptLineRows(m_db, company(), m_invoice))
+        for (const ReceiptLineRow& r : receiptLineRows(m_db, window_support::empresa(), m_invoice))
             rows.push_back(platform::ListRow::of(r.id, { QString::number(r.id), QString::number(r.idNotaFiscalEntrada), r.cfop,
                 r.descricao, r.unidade, r.quantidade, r.ipi, r.icms, r.valorUnitario, r.subtotal, r.centroCusto, r.pedidoFornecedor }));
         m_list->appendRows(std::move(rows));
@@ -374,7 +363,7 @@ void ReceiptLineFrame::cmd_SalvarItem_Click()
     }
     const ReceiptLineInput input = entryInput();
     try {
-        SALVAR_RECEBIMENTO_NOTA_ITEM(m_db, sessionAuthor(), input);
+        SALVAR_RECEBIMENTO_NOTA_ITEM(m_db, window_support::receiptAuthor(), input);
     } catch (const ReceiptRefusal& refusal) {
         platform::tell(refusal.message(), refusal.title(), refusal.title().isEmpty() ? platform::MessageIcon::None
                                                                                      : platform::MessageIcon::Critical);
@@ -415,7 +404,7 @@ void ReceiptLineFrame::loadSelectedLine()
         return;
     std::optional<ReceiptLineRecord> record;
     try {
-        record = loadReceiptLine(m_db, company(), id);
+        record = loadReceiptLine(m_db, window_support::empresa(), id);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Item não foi lido."_s, error.userText());
         return;
@@ -458,7 +447,7 @@ void ReceiptLineFrame::cmd_excluir_item_Click()
         != platform::DialogAnswer::Yes)
         return;
     try {
-        EXCLUIR_NOTA_FISCAL_ENTRADA_ITEM(m_db, sessionAuthor(), id);
+        EXCLUIR_NOTA_FISCAL_ENTRADA_ITEM(m_db, window_support::receiptAuthor(), id);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Item não foi excluído."_s, error.userText());
         return;

@@ -1,9 +1,8 @@
 #include "purchasing/ui/ReceiptTitlesPanel.h"
 
 #include "purchasing/ReceiptTitles.h"
+#include "purchasing/ui/PurchasingWindowSupport.h"
 
-#include "common/AuditStamp.h"
-#include "common/Session.h"
 #include "finance/TitleWriter.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
@@ -22,15 +21,6 @@
 namespace purchasing {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-ReceiptAuthor sessionAuthor()
-{
-    return { common::currentSession().login.ID_EMPRESA_LOGADA, common::AuditStamp::fromSession() };
-}
-
-} // namespace
 
 ReceiptTitlesPanel::ReceiptTitlesPanel(platform::Database& db, QWidget* parent)
     : QWidget(parent)
@@ -92,7 +82,8 @@ void ReceiptTitlesPanel::setPaymentChoice(qint64 idFormaPgto, qint64 idFornecedo
 void ReceiptTitlesPanel::cmd_gerar_financeiro_Click()
 {
     try {
-        const auto keys = GERAR_CONTAS_PAGAR(m_db, sessionAuthor(), { m_invoice, m_fornecedor, m_formaPgto, QDate::currentDate() });
+        const auto keys
+            = GERAR_CONTAS_PAGAR(m_db, window_support::receiptAuthor(), { m_invoice, m_fornecedor, m_formaPgto, QDate::currentDate() });
         CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
         if (!keys.empty())
             platform::tell(QString::fromUtf8(kPayablesGeneratedMessage), u"Contas a Receber"_s, platform::MessageIcon::Information);
@@ -110,7 +101,7 @@ void ReceiptTitlesPanel::CARREGA_LISTVIEW_FATURAS_FINANCEIRO()
         return;
     try {
         std::vector<platform::ListRow> rows;
-        for (const PayableLine& line : payableLines(m_db, common::currentSession().login.ID_EMPRESA_LOGADA, m_invoice))
+        for (const PayableLine& line : payableLines(m_db, window_support::empresa(), m_invoice))
             rows.push_back(platform::ListRow::of(line.id, { QString::number(line.id), platform::formatDate(line.vencimento),
                 platform::formatNumber(line.valor, u"###,##0.00") }));
         m_list->appendRows(std::move(rows));
@@ -129,7 +120,7 @@ void ReceiptTitlesPanel::selectTitle()
     if (m_selectedTitle == 0)
         return;
     try {
-        if (const auto texts = CARREGA_DADOS_MOVIMENTO(m_db, common::currentSession().login.ID_EMPRESA_LOGADA, m_selectedTitle)) {
+        if (const auto texts = CARREGA_DADOS_MOVIMENTO(m_db, window_support::empresa(), m_selectedTitle)) {
             m_vencimento->setText(texts->vencimento);
             m_valor->setText(texts->valor);
         }
@@ -154,7 +145,7 @@ void ReceiptTitlesPanel::cmd_AlteracaoTitulo_Click()
     if (m_editingTitle == 0)
         return;
     try {
-        SALVAR_DADOS_MOVIMENTO(m_db, sessionAuthor(), m_editingTitle, { m_vencimento->text(), m_valor->text() });
+        SALVAR_DADOS_MOVIMENTO(m_db, window_support::receiptAuthor(), m_editingTitle, { m_vencimento->text(), m_valor->text() });
     } catch (const finance::TitleError& refusal) {
         platform::tellError(QString::fromUtf8(refusal.what()));
         return;
