@@ -1,5 +1,7 @@
 #include "sales/QuotationFollowUps.h"
 
+#include "sales/QuotationPartnerDetails.h"
+
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
@@ -15,11 +17,6 @@ namespace {
 
 const QString kTable = u"ORCAMENTO_FOLLOWUP"_s;
 const QString kKey = u"ID_ORCAMENTO_FOLLOWUP"_s;
-
-qint64 idOrZero(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? 0 : row.int64(column);
-}
 
 // The columns every save writes from the note itself.
 platform::ColumnValues noteColumns(const common::AuditStamp& stamp, const FollowUpNote& note)
@@ -69,7 +66,7 @@ std::optional<FollowUpParties> QuotationFollowUps::readQuotation(qint64 idOrcame
         { idOrcamento, m_idEmpresa, false });
     if (!row)
         return std::nullopt;
-    return FollowUpParties { idOrcamento, idOrZero(*row, u"ID_ENTIDADE"_s), idOrZero(*row, u"ID_ENTIDADE_CONTATO"_s) };
+    return FollowUpParties { idOrcamento, row->int64(u"ID_ENTIDADE"_s), row->int64(u"ID_ENTIDADE_CONTATO"_s) };
 }
 
 FollowUpParties QuotationFollowUps::requireQuotation(qint64 idOrcamento)
@@ -144,10 +141,10 @@ std::optional<FollowUpRecord> QuotationFollowUps::CARREGA_ORCAMENTO_FOLLOWUP_EDI
         return std::nullopt;
     FollowUpRecord record;
     record.ID_ORCAMENTO_FOLLOWUP = idFollowUp;
-    record.ID_ORCAMENTO = idOrZero(*row, u"ID_ORCAMENTO"_s);
-    record.ID_ENTIDADE = idOrZero(*row, u"ID_ENTIDADE"_s);
-    record.ID_ENTIDADE_CONTATO = idOrZero(*row, u"ID_ENTIDADE_CONTATO"_s);
-    record.ID_ENTIDADE_RESP_IMEDIATO = idOrZero(*row, u"ID_ENTIDADE_RESP_IMEDIATO"_s);
+    record.ID_ORCAMENTO = row->int64(u"ID_ORCAMENTO"_s);
+    record.ID_ENTIDADE = row->int64(u"ID_ENTIDADE"_s);
+    record.ID_ENTIDADE_CONTATO = row->int64(u"ID_ENTIDADE_CONTATO"_s);
+    record.ID_ENTIDADE_RESP_IMEDIATO = row->int64(u"ID_ENTIDADE_RESP_IMEDIATO"_s);
     record.OBS = common::textOrEmpty(*row, u"OBS"_s);
     record.DATA_ULT_ALT = common::dateTextOrEmpty(*row, u"DATA_ULT_ALT"_s);
     record.USUARIO_ULT_ALT = common::textOrEmpty(*row, u"USUARIO_ULT_ALT"_s);
@@ -212,18 +209,11 @@ std::optional<FollowUpParties> QuotationFollowUps::CARREGA_IDs_ORCAMENTO(qint64 
 
 std::optional<FollowUpContact> QuotationFollowUps::CARREGA_DADOS_CONTATO(qint64 idContato)
 {
-    const auto row = m_db.selectOne(u"SELECT Departamento, Cargo, Email, Telefone, Celular, Radio FROM ENTIDADE_CONTATO "
-                                    u"WHERE ID_ENTIDADE_CONTATO = ?"_s,
-        { idContato });
-    if (!row)
+    const auto details = sales::CARREGA_DADOS_CONTATO(m_db, idContato);
+    if (!details)
         return std::nullopt;
-    FollowUpContact contact;
-    contact.Departamento = common::textOrEmpty(*row, u"Departamento"_s);
-    contact.Cargo = common::textOrEmpty(*row, u"Cargo"_s);
-    contact.Email = common::textOrEmpty(*row, u"Email"_s);
-    contact.telefones = common::textOrEmpty(*row, u"Telefone"_s) + u" / "_s + common::textOrEmpty(*row, u"Celular"_s) + u" / "_s
-        + common::textOrEmpty(*row, u"Radio"_s);
-    return contact;
+    return FollowUpContact { details->departamento.value_or(QString()), details->cargo.value_or(QString()),
+        details->email.value_or(QString()), details->telefones };
 }
 
 } // namespace sales

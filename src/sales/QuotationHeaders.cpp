@@ -1,5 +1,6 @@
 #include "sales/QuotationHeaders.h"
 
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -72,10 +73,8 @@ std::optional<platform::Row> QuotationHeaders::carregar(qint64 id)
 
 bool QuotationHeaders::EXCLUIR_ORCAMENTO(qint64 id, const common::AuditStamp& stamp)
 {
-    return m_db.execute(u"UPDATE ORCAMENTO SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
-                        u"WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-               { true, stamp.date, stamp.time, stamp.user, id, m_idEmpresa, false })
-        > 0;
+    const auto live = common::LiveRows::byKey(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id).where(u"ID_EMPRESA"_s, m_idEmpresa);
+    return common::softDelete(m_db, live, stamp) > 0;
 }
 
 platform::Query QuotationHeaders::lista(const QuotationFilter& filter)

@@ -411,7 +411,6 @@ void Form_FollowUp::cbo_contato_Click(int index)
 
 void Form_FollowUp::ListV_AdicionarFollowUp_Click()
 {
-    m_idFollowUpEditando = 0;
     m_idFollowUpEditando = m_list->currentKey();
 }
 

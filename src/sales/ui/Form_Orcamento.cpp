@@ -4,6 +4,7 @@
 #include "common/LookupRoutinesPartners.h"
 #include "common/RegisterChecks.h"
 #include "common/SearchCallbackProtocol.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/WindowRoutines.h"
@@ -19,6 +20,7 @@
 #include "sales/QuotationHeaderInput.h"
 #include "sales/QuotationHeaders.h"
 #include "sales/QuotationPartnerDetails.h"
+#include "sales/QuotationTotals.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/QuotationListActions.h"
 #include "sales/ui/QuotationListPanel.h"
@@ -40,6 +42,7 @@ namespace sales {
 
 using namespace Qt::StringLiterals;
 using namespace window_support;
+using common::attempt;
 
 namespace {
 
@@ -73,18 +76,6 @@ platform::ComboBox* combo(const QString& name)
     auto* result = new platform::ComboBox;
     result->setObjectName(name);
     return result;
-}
-
-// Runs a read or write; a database failure is told under `failure`. Whether it ran.
-template <typename Work> bool ran(const QString& failure, Work&& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(failure, error.userText());
-    }
-    return false;
 }
 
 } // namespace
@@ -322,7 +313,7 @@ void Form_Orcamento::connectHandlers()
 
     // A pick looks the identifier up from the text; an emptied text zeroes it at once.
     const auto lookup = [this](platform::ComboBox* c, const QString& failure, auto pick, auto emptied) {
-        connect(c, &platform::ComboBox::clicked, this, [failure, pick] { ran(failure, pick); });
+        connect(c, &platform::ComboBox::clicked, this, [failure, pick] { attempt(failure, pick); });
         connect(c, &platform::ComboBox::changed, this, [emptied](const QString& text) {
             if (text.isEmpty())
                 emptied();
@@ -363,7 +354,7 @@ void Form_Orcamento::connectHandlers()
 
 void Form_Orcamento::fillCombos()
 {
-    ran(u"Não foi possível carregar as transportadoras, as formas de pagamento e as observações."_s, [this] {
+    attempt(u"Não foi possível carregar as transportadoras, as formas de pagamento e as observações."_s, [this] {
         common::CARREGA_COMBO_ENTIDADES(*m_cboTransp, kRazaoSocial, kFornecedores);
         common::CARREGA_COMBO_FORMA_PGTO(*m_cboFormaPgto);
         common::CARREGA_COMBO_TERMOS_FISCAIS(*m_cboObsCadastrada);
@@ -401,7 +392,7 @@ void Form_Orcamento::CARREGA_LISTVIEW_ORCAMENTOS()
     QuotationFilter filter { ID_CLIENTE_FILTRO, platform::parseDate(m_txtDataInicio->text()), platform::parseDate(m_txtDataFim->text()) };
     if (!filter.dataInicial || !filter.dataFinal)
         filter.dataInicial = filter.dataFinal = std::nullopt;
-    ran(u"A lista de Orçamentos não pôde ser lida."_s, [&] {
+    attempt(u"A lista de Orçamentos não pôde ser lida."_s, [&] {
         fillOrderList(
             m_lstvOrcamentos, QuotationHeaders(database(), empresa()).lista(filter), u"ID_ORCAMENTO"_s, [](const platform::Query& row) {
                 return QStringList { QString::number(row.int64(u"ID_ORCAMENTO"_s)), platform::formatDate(row.date(u"DATA_CADASTRO"_s)),
@@ -419,7 +410,7 @@ void Form_Orcamento::lstv_Orcamentos_Click()
     if (m_lstvOrcamentos->currentRow() < 0)
         return;
     ID_ORCAMENTO_ATUAL = m_lstvOrcamentos->currentKey();
-    ran(u"Os itens do Orçamento não puderam ser lidos."_s, [this] {
+    attempt(u"Os itens do Orçamento não puderam ser lidos."_s, [this] {
         fillOrderList(m_listViewItens, QuotationHeaders(database(), empresa()).linhas(ID_ORCAMENTO_ATUAL), u"ID_ORCAMENTO_ITEM"_s,
             [](const platform::Query& row) {
                 const QString descricao = row.int64(u"ID_ITEM"_s) > 0 ? row.text(u"DESCRI_EXT_ITEM"_s) : row.text(u"DESCRI_INT_ITEM"_s);
@@ -491,7 +482,7 @@ void Form_Orcamento::LIMPA_TEXT_ENDERECO()
 bool Form_Orcamento::CARREGA_CABECALHO_ORCAMENTO_EDITANDO()
 {
     std::optional<platform::Row> row;
-    if (!ran(u"O Orçamento não pôde ser lido."_s, [&] { row = QuotationHeaders(database(), empresa()).carregar(ID_ORCAMENTO_ATUAL); }))
+    if (!attempt(u"O Orçamento não pôde ser lido."_s, [&] { row = QuotationHeaders(database(), empresa()).carregar(ID_ORCAMENTO_ATUAL); }))
         return false;
     if (!row) {
         platform::tellError(u"Orçamento %1 não encontrado."_s.arg(ID_ORCAMENTO_ATUAL));
@@ -512,7 +503,7 @@ bool Form_Orcamento::CARREGA_CABECALHO_ORCAMENTO_EDITANDO()
     const qint64 cliente = row->int64(u"ID_ENTIDADE"_s);
     const qint64 transp = row->int64(u"ID_ENTIDADE_TRANSP"_s);
     const qint64 forma = row->int64(u"ID_FORMA_PGTO"_s);
-    ran(u"Os nomes do Orçamento não puderam ser lidos."_s, [&] {
+    attempt(u"Os nomes do Orçamento não puderam ser lidos."_s, [&] {
         platform::Database& db = database();
         m_txtCliente->setText(common::RETORNA_NOME_ENTIDADE(db, cliente, kRazaoSocial));
         NOME_CONTATO_CARREGADO = common::RETORNA_NOME_CONTATO(db, row->int64(u"ID_ENTIDADE_CONTATO"_s));
@@ -534,7 +525,7 @@ void Form_Orcamento::CARREGA_TOTAIS_CABECALHO()
     const qint64 id = idOrcamentoAberto();
     if (id == 0)
         return;
-    ran(u"Os totais do Orçamento não puderam ser lidos."_s, [&] {
+    attempt(u"Os totais do Orçamento não puderam ser lidos."_s, [&] {
         const auto row = QuotationHeaders(database(), empresa()).carregar(id);
         if (!row)
             return;
@@ -545,14 +536,14 @@ void Form_Orcamento::CARREGA_TOTAIS_CABECALHO()
 
 void Form_Orcamento::CARREGA_CNPJ_ENTIDADE()
 {
-    ran(u"O CNPJ do Cliente não pôde ser lido."_s,
+    attempt(u"O CNPJ do Cliente não pôde ser lido."_s,
         [this] { m_txtCnpj->setText(sales::CARREGA_CNPJ_ENTIDADE(database(), ID_CLIENTE_ORCAMENTO)); });
 }
 
 void Form_Orcamento::CARREGA_DADOS_CONTATO()
 {
     std::optional<QuotationContactDetails> contato;
-    ran(u"O Contato não pôde ser lido."_s, [&] { contato = sales::CARREGA_DADOS_CONTATO(database(), ID_CONTATO_ORCAMENTO); });
+    attempt(u"O Contato não pôde ser lido."_s, [&] { contato = sales::CARREGA_DADOS_CONTATO(database(), ID_CONTATO_ORCAMENTO); });
     if (!contato)
         return;
     const std::pair<QLineEdit*, const std::optional<QString>*> boxes[]
@@ -567,7 +558,7 @@ void Form_Orcamento::CARREGA_DADOS_CONTATO()
 void Form_Orcamento::CARREGA_DADOS_ENDERECO()
 {
     std::optional<QuotationAddressDetails> endereco;
-    ran(u"O Endereço não pôde ser lido."_s, [&] { endereco = sales::CARREGA_DADOS_ENDERECO(database(), ID_ENDERECO_ORCAMENTO); });
+    attempt(u"O Endereço não pôde ser lido."_s, [&] { endereco = sales::CARREGA_DADOS_ENDERECO(database(), ID_ENDERECO_ORCAMENTO); });
     if (!endereco)
         return;
     m_txtMunicipio->setText(endereco->municipio);
@@ -581,7 +572,7 @@ void Form_Orcamento::refillContactAndAddress(const QString& contato, const QStri
 {
     const qint64 idContato = ID_CONTATO_ORCAMENTO;
     const qint64 idEndereco = ID_ENDERECO_ORCAMENTO;
-    ran(u"Os contatos e endereços do Cliente não puderam ser lidos."_s, [this] {
+    attempt(u"Os contatos e endereços do Cliente não puderam ser lidos."_s, [this] {
         common::CARREGA_COMBO_CONTATOS_ENTIDADE(*m_cboContato, ID_CLIENTE_ORCAMENTO);
         common::CARREGA_COMBO_ENDERECOS_ENTIDADE(*m_cboTipoEnd, ID_CLIENTE_ORCAMENTO);
     });
@@ -596,7 +587,7 @@ void Form_Orcamento::refillContactAndAddress(const QString& contato, const QStri
 void Form_Orcamento::showAlertButton(qint64 idEntidade, bool withMessage)
 {
     bool alert = false;
-    ran(u"As observações comerciais do Cliente não puderam ser lidas."_s,
+    attempt(u"As observações comerciais do Cliente não puderam ser lidas."_s,
         [&] { alert = idEntidade > 0 && common::ALERTA_ENTIDADE_NA_TELA(database(), idEntidade, kTag); });
     m_cmdAvisos->setVisible(alert);
     if (alert && withMessage)
@@ -607,7 +598,7 @@ void Form_Orcamento::showAlertButton(qint64 idEntidade, bool withMessage)
 void Form_Orcamento::RECEBE_ID_PARTICIPANTE(qint64 idEntidade)
 {
     QString nome;
-    ran(u"O Participante não pôde ser lido."_s, [&] { nome = common::RETORNA_NOME_ENTIDADE(database(), idEntidade, kRazaoSocial); });
+    attempt(u"O Participante não pôde ser lido."_s, [&] { nome = common::RETORNA_NOME_ENTIDADE(database(), idEntidade, kRazaoSocial); });
     if (m_panels->currentWidget() == m_frameOrcamento) {
         ID_CLIENTE_FILTRO = idEntidade;
         m_cboPesquisaEntidade->setText(nome);
@@ -625,7 +616,7 @@ void Form_Orcamento::RECEBE_ID_PARTICIPANTE(qint64 idEntidade)
     refillContactAndAddress({}, {});
     qint64 forma = 0;
     qint64 transp = 0;
-    ran(u"Os dados padrão do Cliente não puderam ser lidos."_s, [&] {
+    attempt(u"Os dados padrão do Cliente não puderam ser lidos."_s, [&] {
         platform::Database& db = database();
         forma = common::RETORNA_FORMA_PGTO_ENTIDADE(db, idEntidade);
         m_cboFormaPgto->setEditText(forma > 0 ? common::RETORNA_DESCRICAO_FORMA_PGTO(db, forma) : QString());
@@ -669,7 +660,7 @@ void Form_Orcamento::cmd_SalvarOrcamento_Click()
         return;
     }
     QuotationHeaderSaved saved;
-    const bool stored = ran(u"O Orçamento não foi salvo."_s, [&] {
+    const bool stored = attempt(u"O Orçamento não foi salvo."_s, [&] {
         saved = QuotationHeaders(database(), empresa())
                     .SALVAR_CABECALHO_ORCAMENTO(
                         EDITANDO_ORCAMENTO ? ID_ORCAMENTO_ATUAL : 0, std::get<QuotationHeader>(checked), common::AuditStamp::fromSession());
@@ -680,8 +671,8 @@ void Form_Orcamento::cmd_SalvarOrcamento_Click()
     platform::tell(u"Salvo com Sucesso."_s, u"SALVANDO"_s, platform::MessageIcon::Information);
     bool hasLines = false;
     if (saved.descontoAlterado)
-        ran(u"Os itens do Orçamento não puderam ser lidos."_s,
-            [&] { hasLines = QuotationHeaders(database(), empresa()).linhas(saved.id).next(); });
+        attempt(u"Os itens do Orçamento não puderam ser lidos."_s,
+            [&] { hasLines = VERIFICAR_SE_ITEM_CADASTRADO(database(), empresa(), saved.id); });
     if (hasLines
         && platform::askYesNo(u"Isso irá alterar o valor de desconto em todos o itens.\nDeseja Continuar ?"_s, u"IMPORTANDO..."_s)
             == platform::DialogAnswer::Yes) {
@@ -746,7 +737,7 @@ void Form_Orcamento::printQuotation(const QString& key, bool closeOptions)
 void Form_Orcamento::cbo_OBS_Cadastrada_Click()
 {
     const QString termo = m_cboObsCadastrada->currentText();
-    ran(u"A Observação não pôde ser lida."_s,
+    attempt(u"A Observação não pôde ser lida."_s,
         [&] { m_txtObsOrcamento->setPlainText(quotation_actions::OBSERVACAO_COM_TERMO(m_txtObsOrcamento->toPlainText(), termo)); });
     clearCombo(m_cboObsCadastrada);
 }

@@ -173,7 +173,6 @@ void Frame_FollowUp::cmd_AdicionarFollowup_Click()
 
 void Frame_FollowUp::ListV_AdicionarFollowUp_Click()
 {
-    m_idFollowUpAtual = 0;
     m_idFollowUpAtual = m_list->currentKey();
 }
 

@@ -9,10 +9,10 @@
 #include "sales/ui/QuotationPriceListPanel.h"
 #include "sales/ui/QuotationProductSearch.h"
 #include "sales/ui/QuotationStructurePanel.h"
+#include "sales/ui/SalesWindowSupport.h"
 
 #include "common/AuditStamp.h"
 #include "common/RegisterChecks.h"
-#include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
@@ -26,17 +26,13 @@
 namespace sales {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 
 namespace {
 
-common::Session& session()
-{
-    return common::currentSession();
-}
-
 QuotationLines lines()
 {
-    return QuotationLines(session().database(), session().login.ID_EMPRESA_LOGADA);
+    return QuotationLines(database(), empresa());
 }
 
 QString maskedOrEmpty(const platform::Query& row, const QString& column, QStringView mask)
@@ -214,8 +210,8 @@ void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()
     CARREGA_ORCAMENTO_ITEM_EDITANDO();
     platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO..."_s, platform::MessageIcon::Information);
     emit linesChanged();
-    platform::Database& db = session().database();
-    QuotationStructures structures(db, session().login.ID_EMPRESA_LOGADA);
+    platform::Database& db = database();
+    QuotationStructures structures(db, empresa());
     if (!structures.VERIFICAR_SE_JA_EXISTE_ITENS_DE_ESTRUTURA_CADASTRADOS(m_idLinha)
         && common::ITEM_TEM_ESTRUTURA(db, m_editor->idItemSelecionado()))
         (void)m_structure->bringStructure(false);
@@ -224,7 +220,7 @@ void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()
 void Frame_ItemCotacao::cmd_FecharItem_Click()
 {
     (void)common::attempt(u"Os totais do orçamento não foram atualizados."_s, [this] {
-        CALCULA_SUBTOTAL_ORCAMENTO(session().database(), session().login.ID_EMPRESA_LOGADA, m_idOrcamento);
+        CALCULA_SUBTOTAL_ORCAMENTO(database(), empresa(), m_idOrcamento);
     });
     CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
     m_list->setEnabled(true);
@@ -261,7 +257,7 @@ void Frame_ItemCotacao::importList(qint64 idLista)
         return;
     QuotationImportResult result;
     const bool done = common::attempt(u"Os itens da lista de preço não foram importados."_s, [&] {
-        result = IMPORTAR_ITENS_DA_LISTA_DE_PRECO(session().database(), session().login.ID_EMPRESA_LOGADA, m_idOrcamento, idLista,
+        result = IMPORTAR_ITENS_DA_LISTA_DE_PRECO(database(), empresa(), m_idOrcamento, idLista,
             common::AuditStamp::fromSession());
     });
     if (!done)

@@ -4,13 +4,13 @@
 #include "sales/QuotationLinePrice.h"
 #include "sales/ui/FocusOutWatcher.h"
 #include "sales/ui/OrderWidgets.h"
+#include "sales/ui/SalesWindowSupport.h"
 
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/LookupRoutinesTrade.h"
 #include "common/RegisterChecks.h"
-#include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
@@ -30,13 +30,9 @@ namespace sales {
 
 using namespace Qt::StringLiterals;
 using platform::Decimal;
+using namespace window_support;
 
 namespace {
-
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
 
 Decimal numberOrZero(const QLineEdit* box)
 {
@@ -165,7 +161,7 @@ void QuotationLineEditor::clearItem()
 
 void QuotationLineEditor::productClicked(platform::ComboBox* combo, int kind)
 {
-    m_idItem = common::RETORNA_ID_ITEM(db(), combo->currentText(), kind);
+    m_idItem = common::RETORNA_ID_ITEM(database(), combo->currentText(), kind);
     LIMPA_TEXT_ORACAMENTO_ITENS();
     CARREGA_DADOS_PRODUTO();
     emit itemChosen();
@@ -175,13 +171,13 @@ void QuotationLineEditor::CARREGA_DADOS_PRODUTO()
 {
     if (m_idItem == 0)
         return;
-    const auto item = db().selectOne(u"SELECT * FROM ITEM WHERE ID_ITEM = ?"_s, { m_idItem });
+    const auto item = database().selectOne(u"SELECT * FROM ITEM WHERE ID_ITEM = ?"_s, { m_idItem });
     if (!item)
         return;
     m_idNcm = item->int64(u"ID_NCM"_s);
     m_idUnidade = item->int64(u"ID_Unidade"_s);
-    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, 0) : QString());
-    m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(database(), m_idNcm, 0) : QString());
+    m_unidade->setEditText(common::RETORNA_UNIDADE(database(), m_idUnidade));
     {
         const QSignalBlocker blockDescription(m_produtos);
         const QSignalBlocker blockCode(m_produtosCodigo);
@@ -243,7 +239,7 @@ void QuotationLineEditor::CARREGA_DADOS_SALVOS_ITEM_ORCAMENTO(const QuotationKep
     m_idVendedor = kept.idVendedor;
     if (m_idVendedor > 0) {
         const QSignalBlocker block(m_representante);
-        m_representante->setEditText(common::RETORNA_NOME_ENTIDADE(db(), m_idVendedor, 0));
+        m_representante->setEditText(common::RETORNA_NOME_ENTIDADE(database(), m_idVendedor, 0));
     }
     m_consumidorFinal->setEditText(kept.consumidorFinal);
     m_comissao->setText(kept.comissao);
@@ -251,7 +247,7 @@ void QuotationLineEditor::CARREGA_DADOS_SALVOS_ITEM_ORCAMENTO(const QuotationKep
 
 QString QuotationLineEditor::productDescription() const
 {
-    return common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, 3);
+    return common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, 3);
 }
 
 QString QuotationLineEditor::readLine(QuotationLine& line) const
@@ -304,8 +300,8 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
         const QSignalBlocker blockDescription(m_produtos);
         const QSignalBlocker blockCode(m_produtosCodigo);
         if (m_idItem > 0) {
-            m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, 3));
-            m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, 1));
+            m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, 3));
+            m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, 1));
         } else {
             m_produtos->setEditText(row.text(u"DESCRI_INT_ITEM"_s));
             m_produtosCodigo->setEditText(row.text(u"COD_INT_ITEM"_s));
@@ -324,11 +320,11 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
     masked(m_quantidade, u"Quantidade"_s, u"###,##0.0000");
     if (!row.isNull(u"Revisao"_s))
         m_revisao->setText(row.text(u"Revisao"_s));
-    m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
+    m_unidade->setEditText(common::RETORNA_UNIDADE(database(), m_idUnidade));
     for (const auto& [box, column] : { std::pair { m_altura, u"Altura"_s }, { m_largura, u"Largura"_s },
              { m_profundidade, u"Profundidade"_s }, { m_diamInterno, u"Diam_Interno"_s }, { m_diamExterno, u"Diam_Externo"_s } })
         plain(box, column);
-    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, 0) : QString());
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(database(), m_idNcm, 0) : QString());
     for (const auto& [box, column] : { std::pair { m_icms, u"ALIQ_ICMS"_s }, { m_ipi, u"ALIQ_IPI"_s },
              { m_embalagem, u"Quant_Embalagens"_s }, { m_vidaUtil, u"Vida_Util"_s }, { m_peso, u"Peso_Acabado"_s } })
         plain(box, column);
@@ -349,7 +345,7 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
     m_idVendedor = qMax<qint64>(row.int64(u"ID_ENTIDADE_VENDEDOR"_s), 0);
     {
         const QSignalBlocker block(m_representante);
-        m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(db(), m_idVendedor, 0) : QString());
+        m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(database(), m_idVendedor, 0) : QString());
     }
     if (row.decimal(u"Percentual_Rep"_s) > Decimal())
         masked(m_comissao, u"Percentual_Rep"_s, u"###,##0.00");
@@ -359,7 +355,7 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
     if (row.int64(u"ID_RASTREIO"_s) > 0) {
         m_idRastreio = row.int64(u"ID_RASTREIO"_s);
         const QSignalBlocker block(m_tracker);
-        m_tracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(db(), m_idRastreio));
+        m_tracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(database(), m_idRastreio));
     }
 }
 

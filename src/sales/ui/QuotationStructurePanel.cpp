@@ -5,11 +5,11 @@
 #include "sales/ui/FocusOutWatcher.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/QuotationLineEditor.h"
+#include "sales/ui/SalesWindowSupport.h"
 
 #include "common/AuditStamp.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterChecks.h"
-#include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosItems.h"
 #include "platform/text/NumberFormat.h"
@@ -26,20 +26,16 @@
 namespace sales {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 using platform::Decimal;
 
 namespace {
 
 const QString kImportTitle = u"IMPORTANDO ESTRUTURA..."_s;
 
-platform::Database& db()
-{
-    return common::currentSession().database();
-}
-
 QuotationStructures structures()
 {
-    return QuotationStructures(db(), common::currentSession().login.ID_EMPRESA_LOGADA);
+    return QuotationStructures(database(), empresa());
 }
 
 QLineEdit* labelledBox(QGridLayout* grid, const QString& objectName, const QString& label, int column)
@@ -187,7 +183,7 @@ void QuotationStructurePanel::cmd_Load_Estrutura_Click()
         platform::tell(u"Produto não encontrado."_s, kImportTitle, platform::MessageIcon::Critical);
         return;
     }
-    if (!common::ITEM_TEM_ESTRUTURA(db(), idItem))
+    if (!common::ITEM_TEM_ESTRUTURA(database(), idItem))
         return;
     (void)bringStructure(true);
 }
@@ -220,8 +216,8 @@ void QuotationStructurePanel::ListEstrutura_DblClick()
     m_idItemComponente = row->int64(u"ID_ITEM"_s);
     {
         const QSignalBlocker block(m_descricao);
-        m_descricao->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItemComponente, 3));
-        m_codigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItemComponente, 1));
+        m_descricao->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItemComponente, 3));
+        m_codigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItemComponente, 1));
     }
     m_quantidade->setText(platform::formatPlainNumber(row->decimal(u"Quantidade"_s)));
     m_unitario->setText(platform::formatNumber(row->decimal(u"Valor_Unitario"_s), u"###,##0.0000"));
@@ -287,7 +283,7 @@ void QuotationStructurePanel::CALCULA_VALOR_SUBTOTAL_ITEM_ESTRUTURA()
 
 void QuotationStructurePanel::componentChosen(platform::ComboBox* combo, int kind)
 {
-    m_idItemComponente = common::RETORNA_ID_ITEM(db(), combo->currentText(), kind);
+    m_idItemComponente = common::RETORNA_ID_ITEM(database(), combo->currentText(), kind);
     LIMPA_TEXT_ORACAMENTO_ITENS_ESTRUTURA();
     CARREGA_DADOS_PRODUTO_ESTRUTURA();
 }
@@ -296,7 +292,7 @@ void QuotationStructurePanel::CARREGA_DADOS_PRODUTO_ESTRUTURA()
 {
     if (m_idItemComponente == 0)
         return;
-    const auto item = db().selectOne(u"SELECT DESCRI_EXT_ITEM, COD_EXT_ITEM, VALOR_VENDA FROM ITEM WHERE ID_ITEM = ?"_s,
+    const auto item = database().selectOne(u"SELECT DESCRI_EXT_ITEM, COD_EXT_ITEM, VALOR_VENDA FROM ITEM WHERE ID_ITEM = ?"_s,
         { m_idItemComponente });
     if (!item)
         return;
