@@ -5,6 +5,7 @@
 #include "invoicing/InvoiceItemColumns.h"
 #include "invoicing/InvoiceItemTaxRules.h"
 #include "invoicing/InvoiceTotals.h"
+#include "invoicing/IssuedInvoices.h"
 #include "invoicing/SalesOrderBalances.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Dialect.h"
@@ -59,17 +60,6 @@ platform::Decimal approximateTaxes(const InvoiceItemRecord& item)
 common::StockPostingAuthor authorOf(const common::AuditStamp& stamp)
 {
     return {stamp.date, stamp.user};
-}
-
-// The company's live invoice: its number, or nothing.
-std::optional<qint64> invoiceNumber(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
-{
-    const auto row = db.selectOne(u"SELECT NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? "
-                                  u"AND EXCLUIDO = ?"_s,
-        {idNotaFiscalSaida, idEmpresa, false});
-    if (!row)
-        return std::nullopt;
-    return row->isNull(u"NUMERO_NFe"_s) ? 0 : row->int64(u"NUMERO_NFe"_s);
 }
 
 // The item's first import row of the table, or 0.
@@ -139,7 +129,7 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
     const auto quantity = platform::parseNumber(item.txt_Qtde).value_or(platform::Decimal());
     try {
         platform::Transaction transaction(db);
-        const auto number = invoiceNumber(db, idEmpresa, item.ID_NF_Saida);
+        const auto number = liveInvoiceNumber(db, idEmpresa, item.ID_NF_Saida);
         if (!number)
             throw WriteRefused{u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s};
         if (item.ID_NF_Saida_Item > 0) {
@@ -161,7 +151,7 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
             ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
         common::StockDocuments documents;
         documents.idNotaFiscalSaida = item.ID_NF_Saida;
-        documents.numNFeSaida = *number;
+        documents.numNFeSaida = number->toLongLong(); // a null number moves as 0
         common::MOVIMENTA_ESTOQUE(db, authorOf(stamp), item.ID_Deposito_Sel, item.ID_Item_Sel, quantity,
             common::StockDirection::Out, documents);
         recomputeTotals(db, idEmpresa, item.ID_NF_Saida);
@@ -230,7 +220,7 @@ InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpres
         if (!stored)
             throw WriteRefused{u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s};
         const qint64 idNotaFiscalSaida = stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
-        if (!invoiceNumber(db, idEmpresa, idNotaFiscalSaida))
+        if (!liveInvoiceNumber(db, idEmpresa, idNotaFiscalSaida))
             throw WriteRefused{u"Nota Fiscal não encontrada."_s};
         ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, idNotaFiscalSaidaItem);
         ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), idNotaFiscalSaidaItem);
