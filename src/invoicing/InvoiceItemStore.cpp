@@ -37,8 +37,8 @@ const QStringList& intermediationTypes()
 
 namespace {
 
-const QString kItems = u"NOTA_FISCAL_SAIDA_ITENS"_s;
-const QString kItemKey = u"ID_NOTA_FISCAL_SAIDA_ITEM"_s;
+const QString kItems = itemTableName(ItemTable::Item);
+const QString kItemKey = itemTableKey(ItemTable::Item);
 
 // A failure that ends the transaction with its message.
 struct WriteRefused {
@@ -70,9 +70,8 @@ qint64 importRowOf(platform::Database& db, const QString& table, const QString& 
 
 void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRecord& item, const common::AuditStamp& stamp)
 {
-    const bool declaration = table == ItemTable::Declaration;
-    const QString name = declaration ? u"NOTA_FISCAL_SAIDA_ITENS_DI"_s : u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s;
-    const QString key = declaration ? u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s : u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s;
+    const QString name = itemTableName(table);
+    const QString key = itemTableKey(table);
     ItemColumnValues values = itemColumnValues(db, table, item);
     if (!values.message.isEmpty())
         throw WriteRefused{values.message};
@@ -251,11 +250,9 @@ std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 
     fillItemFromRow(*row, ItemTable::Item, item);
     // The code shown is the product's internal code, whatever the row kept.
     item.cbo_Produtos_Codigo = row->text(u"COD_INT_ITEM"_s);
-    for (const auto& [table, key] : {std::pair{ItemTable::Declaration, u"NOTA_FISCAL_SAIDA_ITENS_DI"_s},
-             std::pair{ItemTable::Addition, u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s}}) {
-        const auto import = db.selectOne(u"SELECT * FROM %1 WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? ORDER BY %2"_s.arg(key,
-                                             table == ItemTable::Declaration ? u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s
-                                                                             : u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s),
+    for (ItemTable table : {ItemTable::Declaration, ItemTable::Addition}) {
+        const auto import = db.selectOne(u"SELECT * FROM %1 WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? ORDER BY %2"_s.arg(
+                                             itemTableName(table), itemTableKey(table)),
             {idNotaFiscalSaidaItem});
         if (import)
             fillItemFromRow(*import, table, item);
