@@ -301,7 +301,7 @@ QString CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(platform::Database& db, qint64 idNo
     // Deleted items count: a delete is a change too.
     const auto row = db.selectOne(u"SELECT USUARIO_ULT_ALT, DATA_ULT_ALT, HORA_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS "
                                   u"WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY DATA_ULT_ALT DESC, HORA_ULT_ALT DESC, "
-                                  u"ID_NOTA_FISCAL_SAIDA_ITEM DESC"_s,
+                                  u"ID_NOTA_FISCAL_SAIDA_ITEM DESC LIMIT 1"_s,
         {idNotaFiscalSaida});
     return row ? InvoiceHeaderRecord::lastChangeText(*row) : QString();
 }
