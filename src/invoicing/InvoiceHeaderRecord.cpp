@@ -1,6 +1,5 @@
 #include "invoicing/InvoiceHeaderRecord.h"
 
-#include "invoicing/InvoiceItemStore.h"
 #include "invoicing/InvoiceNumbering.h"
 
 #include "common/NullableValues.h"
@@ -382,11 +381,6 @@ QString InvoiceHeaderRecord::lastChangeText(const platform::RowReader& row)
 {
     return row.text(u"USUARIO_ULT_ALT"_s) + u" No dia : "_s + platform::formatDate(row.date(u"DATA_ULT_ALT"_s)) + u" as "_s
         + platform::formatTime(row.time(u"HORA_ULT_ALT"_s));
-}
-
-QString InvoiceHeaderRecord::lastItemChangeText(qint64 id)
-{
-    return CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(m_db, id);
 }
 
 QString numberTakenMessage(qint64 number)

@@ -101,8 +101,6 @@ public:
     [[nodiscard]] static QString totalColumn(int element);
     // "<user> No dia : <date> as <time>" of the row's last change.
     [[nodiscard]] static QString lastChangeText(const platform::RowReader& row);
-    // The same line for the invoice's item changed last; empty when it has no item.
-    [[nodiscard]] QString lastItemChangeText(qint64 id);
 
     // The company's invoice with that identifier, with every column the window shows (not
     // the stored XML document).

@@ -226,18 +226,6 @@ const std::vector<Field>& fieldsOf(ItemTable table)
     }
 }
 
-QString tableName(ItemTable table)
-{
-    switch (table) {
-    case ItemTable::Declaration:
-        return u"NOTA_FISCAL_SAIDA_ITENS_DI"_s;
-    case ItemTable::Addition:
-        return u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s;
-    default:
-        return u"NOTA_FISCAL_SAIDA_ITENS"_s;
-    }
-}
-
 QString boxName(const Field& field)
 {
     return QString::fromLatin1(field.control);
@@ -349,10 +337,34 @@ QString outOfExactRange(platform::Database& db, const QString& table, const QStr
 
 } // namespace
 
+QString itemTableName(ItemTable table)
+{
+    switch (table) {
+    case ItemTable::Declaration:
+        return u"NOTA_FISCAL_SAIDA_ITENS_DI"_s;
+    case ItemTable::Addition:
+        return u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s;
+    default:
+        return u"NOTA_FISCAL_SAIDA_ITENS"_s;
+    }
+}
+
+QString itemTableKey(ItemTable table)
+{
+    switch (table) {
+    case ItemTable::Declaration:
+        return u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s;
+    case ItemTable::Addition:
+        return u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s;
+    default:
+        return u"ID_NOTA_FISCAL_SAIDA_ITEM"_s;
+    }
+}
+
 ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const InvoiceItemRecord& item)
 {
     ItemColumnValues result;
-    const QString name = tableName(table);
+    const QString name = itemTableName(table);
     for (const Field& field : fieldsOf(table)) {
         FieldValue value = valueOf(field, item);
         if (!value.message.isEmpty()) {

@@ -16,6 +16,10 @@ namespace invoicing {
 // The three tables an item writes.
 enum class ItemTable { Item, Declaration, Addition };
 
+// The table's name and its key column.
+[[nodiscard]] QString itemTableName(ItemTable table);
+[[nodiscard]] QString itemTableKey(ItemTable table);
+
 // The values a save writes into the table, checked against each column: an empty message and
 // the values, or the message naming the first box that does not fit (values then unusable).
 struct ItemColumnValues {

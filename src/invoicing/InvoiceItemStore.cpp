@@ -5,6 +5,7 @@
 #include "invoicing/InvoiceItemColumns.h"
 #include "invoicing/InvoiceItemTaxRules.h"
 #include "invoicing/InvoiceTotals.h"
+#include "invoicing/IssuedInvoices.h"
 #include "invoicing/SalesOrderBalances.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Dialect.h"
@@ -36,8 +37,8 @@ const QStringList& intermediationTypes()
 
 namespace {
 
-const QString kItems = u"NOTA_FISCAL_SAIDA_ITENS"_s;
-const QString kItemKey = u"ID_NOTA_FISCAL_SAIDA_ITEM"_s;
+const QString kItems = itemTableName(ItemTable::Item);
+const QString kItemKey = itemTableKey(ItemTable::Item);
 
 // A failure that ends the transaction with its message.
 struct WriteRefused {
@@ -61,17 +62,6 @@ common::StockPostingAuthor authorOf(const common::AuditStamp& stamp)
     return {stamp.date, stamp.user};
 }
 
-// The company's live invoice: its number, or nothing.
-std::optional<qint64> invoiceNumber(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
-{
-    const auto row = db.selectOne(u"SELECT NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? "
-                                  u"AND EXCLUIDO = ?"_s,
-        {idNotaFiscalSaida, idEmpresa, false});
-    if (!row)
-        return std::nullopt;
-    return row->isNull(u"NUMERO_NFe"_s) ? 0 : row->int64(u"NUMERO_NFe"_s);
-}
-
 // The item's first import row of the table, or 0.
 qint64 importRowOf(platform::Database& db, const QString& table, const QString& key, qint64 idItem)
 {
@@ -80,9 +70,8 @@ qint64 importRowOf(platform::Database& db, const QString& table, const QString& 
 
 void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRecord& item, const common::AuditStamp& stamp)
 {
-    const bool declaration = table == ItemTable::Declaration;
-    const QString name = declaration ? u"NOTA_FISCAL_SAIDA_ITENS_DI"_s : u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s;
-    const QString key = declaration ? u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s : u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s;
+    const QString name = itemTableName(table);
+    const QString key = itemTableKey(table);
     ItemColumnValues values = itemColumnValues(db, table, item);
     if (!values.message.isEmpty())
         throw WriteRefused{values.message};
@@ -139,7 +128,7 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
     const auto quantity = platform::parseNumber(item.txt_Qtde).value_or(platform::Decimal());
     try {
         platform::Transaction transaction(db);
-        const auto number = invoiceNumber(db, idEmpresa, item.ID_NF_Saida);
+        const auto number = liveInvoiceNumber(db, idEmpresa, item.ID_NF_Saida);
         if (!number)
             throw WriteRefused{u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s};
         if (item.ID_NF_Saida_Item > 0) {
@@ -161,7 +150,7 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
             ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
         common::StockDocuments documents;
         documents.idNotaFiscalSaida = item.ID_NF_Saida;
-        documents.numNFeSaida = *number;
+        documents.numNFeSaida = number->toLongLong(); // a null number moves as 0
         common::MOVIMENTA_ESTOQUE(db, authorOf(stamp), item.ID_Deposito_Sel, item.ID_Item_Sel, quantity,
             common::StockDirection::Out, documents);
         recomputeTotals(db, idEmpresa, item.ID_NF_Saida);
@@ -230,7 +219,7 @@ InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpres
         if (!stored)
             throw WriteRefused{u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s};
         const qint64 idNotaFiscalSaida = stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
-        if (!invoiceNumber(db, idEmpresa, idNotaFiscalSaida))
+        if (!liveInvoiceNumber(db, idEmpresa, idNotaFiscalSaida))
             throw WriteRefused{u"Nota Fiscal não encontrada."_s};
         ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, idNotaFiscalSaidaItem);
         ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), idNotaFiscalSaidaItem);
@@ -261,11 +250,9 @@ std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 
     fillItemFromRow(*row, ItemTable::Item, item);
     // The code shown is the product's internal code, whatever the row kept.
     item.cbo_Produtos_Codigo = row->text(u"COD_INT_ITEM"_s);
-    for (const auto& [table, key] : {std::pair{ItemTable::Declaration, u"NOTA_FISCAL_SAIDA_ITENS_DI"_s},
-             std::pair{ItemTable::Addition, u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s}}) {
-        const auto import = db.selectOne(u"SELECT * FROM %1 WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? ORDER BY %2"_s.arg(key,
-                                             table == ItemTable::Declaration ? u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s
-                                                                             : u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s),
+    for (ItemTable table : {ItemTable::Declaration, ItemTable::Addition}) {
+        const auto import = db.selectOne(u"SELECT * FROM %1 WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? ORDER BY %2"_s.arg(
+                                             itemTableName(table), itemTableKey(table)),
             {idNotaFiscalSaidaItem});
         if (import)
             fillItemFromRow(*import, table, item);
@@ -314,7 +301,7 @@ QString CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(platform::Database& db, qint64 idNo
     // Deleted items count: a delete is a change too.
     const auto row = db.selectOne(u"SELECT USUARIO_ULT_ALT, DATA_ULT_ALT, HORA_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS "
                                   u"WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY DATA_ULT_ALT DESC, HORA_ULT_ALT DESC, "
-                                  u"ID_NOTA_FISCAL_SAIDA_ITEM DESC"_s,
+                                  u"ID_NOTA_FISCAL_SAIDA_ITEM DESC LIMIT 1"_s,
         {idNotaFiscalSaida});
     return row ? InvoiceHeaderRecord::lastChangeText(*row) : QString();
 }

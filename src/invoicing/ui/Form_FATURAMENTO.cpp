@@ -3,6 +3,7 @@
 #include "invoicing/InvoiceAddressTexts.h"
 #include "invoicing/InvoiceCodeLists.h"
 #include "invoicing/InvoiceFromModel.h"
+#include "invoicing/InvoiceItemStore.h"
 #include "invoicing/InvoiceNumbering.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 #include "invoicing/ui/InvoiceHeaderBindings.h"
@@ -406,8 +407,7 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
     button(u"cmd_SalvarNF"_s)->setEnabled(false);
     setControlText(control(u"txt_Chave_NFe"_s), row.text(u"ChaveXML"_s));
     setControlText(control(u"txt_Alteracao_NF"_s), InvoiceHeaderRecord::lastChangeText(row));
-    setControlText(
-        control(u"txt_Alteracao_Itens"_s), InvoiceHeaderRecord(database, common::lookupCompany()).lastItemChangeText(ID_NF_Saida));
+    setControlText(control(u"txt_Alteracao_Itens"_s), CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(database, ID_NF_Saida));
 }
 
 void Form_FATURAMENTO::showAddress(const std::optional<QString>& text, const QString& missing)
