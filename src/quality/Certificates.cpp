@@ -1,6 +1,5 @@
 #include "quality/Certificates.h"
 
-
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -50,14 +49,8 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
     platform::Transaction transaction(db);
     lockCompany(db, idEmpresa);
     const bool inserting = idCertificado == 0;
-    if (!inserting) {
-        const bool live = db.selectOne(u"SELECT ID_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                           + db.dialect().rowLockSuffix,
-                                       {idCertificado, idEmpresa, false})
-                              .has_value();
-        if (!live)
-            throw CertificateRefusal(u"Certificado não encontrado."_s);
-    }
+    if (!inserting && !isLiveCertificate(db, idEmpresa, idCertificado))
+        throw CertificateRefusal(u"Certificado não encontrado."_s);
 
     QString numero = input.Numero_Certificado;
     if (inserting && input.numeroProposto)
