@@ -91,11 +91,6 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
 
 } // namespace
 
-CertificateRefusal::CertificateRefusal(const QString& message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 qint64 RETORNAR_NOVO_NUMERO_CERTIFICADO(platform::Database& db, qint64 idEmpresa)
 {
     qint64 highest = 0;
