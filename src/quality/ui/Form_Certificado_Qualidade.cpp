@@ -37,7 +37,6 @@ using namespace window_support;
 namespace {
 
 const QString kTag = u"Form_Certificado_Qualidade"_s;
-const QString kQuantityMask = u"###,##0.0000"_s;
 
 QLineEdit* textBox(const QString& name)
 {
