@@ -6,8 +6,6 @@
 #include "platform/data/TransactionRetry.h"
 #include "quality/CertificateLines.h"
 
-#include <algorithm>
-
 namespace quality {
 
 using namespace Qt::StringLiterals;
@@ -93,14 +91,14 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
 
 qint64 RETORNAR_NOVO_NUMERO_CERTIFICADO(platform::Database& db, qint64 idEmpresa)
 {
-    qint64 highest = 0;
-    platform::Query numbers = db.select(
-        u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND Numero_Certificado IS NOT NULL"_s, {idEmpresa});
-    while (numbers.next()) {
-        if (const std::optional<qint64> number = wholeNumber(numbers.textAt(0)))
-            highest = std::max(highest, *number);
-    }
-    return highest + 1;
+    // Only the highest whole number is read (as wholeNumber takes them: digits only, at most 18):
+    // without its leading zeros, a longer text of digits is the higher number.
+    const QVariant highest = db.scalar(
+        u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND Numero_Certificado <> '' "
+        "AND LENGTH(Numero_Certificado) <= 18 AND LTRIM(Numero_Certificado, '0123456789') = '' "
+        "ORDER BY LENGTH(LTRIM(Numero_Certificado, '0')) DESC, LTRIM(Numero_Certificado, '0') DESC LIMIT 1"_s,
+        {idEmpresa});
+    return (highest.isNull() ? 0 : wholeNumber(highest.toString()).value_or(0)) + 1;
 }
 
 CertificateSaved SALVAR_CERTIFICADO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado,
