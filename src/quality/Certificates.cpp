@@ -1,13 +1,10 @@
 #include "quality/Certificates.h"
 
-
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 #include "quality/CertificateLines.h"
-
-#include <algorithm>
 
 namespace quality {
 
@@ -50,14 +47,8 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
     platform::Transaction transaction(db);
     lockCompany(db, idEmpresa);
     const bool inserting = idCertificado == 0;
-    if (!inserting) {
-        const bool live = db.selectOne(u"SELECT ID_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                           + db.dialect().rowLockSuffix,
-                                       {idCertificado, idEmpresa, false})
-                              .has_value();
-        if (!live)
-            throw CertificateRefusal(u"Certificado não encontrado."_s);
-    }
+    if (!inserting && !isLiveCertificate(db, idEmpresa, idCertificado))
+        throw CertificateRefusal(u"Certificado não encontrado."_s);
 
     QString numero = input.Numero_Certificado;
     if (inserting && input.numeroProposto)
@@ -98,21 +89,16 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
 
 } // namespace
 
-CertificateRefusal::CertificateRefusal(const QString& message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 qint64 RETORNAR_NOVO_NUMERO_CERTIFICADO(platform::Database& db, qint64 idEmpresa)
 {
-    qint64 highest = 0;
-    platform::Query numbers = db.select(
-        u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND Numero_Certificado IS NOT NULL"_s, {idEmpresa});
-    while (numbers.next()) {
-        if (const std::optional<qint64> number = wholeNumber(numbers.textAt(0)))
-            highest = std::max(highest, *number);
-    }
-    return highest + 1;
+    // Only the highest whole number is read (as wholeNumber takes them: digits only, at most 18):
+    // without its leading zeros, a longer text of digits is the higher number.
+    const QVariant highest = db.scalar(
+        u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND Numero_Certificado <> '' "
+        "AND LENGTH(Numero_Certificado) <= 18 AND LTRIM(Numero_Certificado, '0123456789') = '' "
+        "ORDER BY LENGTH(LTRIM(Numero_Certificado, '0')) DESC, LTRIM(Numero_Certificado, '0') DESC LIMIT 1"_s,
+        {idEmpresa});
+    return (highest.isNull() ? 0 : wholeNumber(highest.toString()).value_or(0)) + 1;
 }
 
 CertificateSaved SALVAR_CERTIFICADO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado,

@@ -2,12 +2,12 @@
 
 #include "common/AuditStamp.h"
 #include "platform/text/Decimal.h"
+#include "quality/RecordRefusal.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 namespace platform {
 class Database;
@@ -20,11 +20,10 @@ class Query;
 // started together store consecutive numbers.
 namespace quality {
 
-// A save refused for a reason the user can read; nothing was written. what() is the text.
-class CertificateRefusal : public std::runtime_error {
+// A certificate save refused for a reason the user can read; nothing was written.
+class CertificateRefusal : public RecordRefusal {
 public:
-    explicit CertificateRefusal(const QString& message);
-    [[nodiscard]] QString message() const { return QString::fromUtf8(what()); }
+    using RecordRefusal::RecordRefusal;
 };
 
 // The panel's values. An empty text, an absent value or a key of 0 leaves its column

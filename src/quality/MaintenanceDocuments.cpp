@@ -25,10 +25,7 @@ qint64 SALVAR_DOCUMENTO(platform::Database& db, const common::AuditStamp& stamp,
     const QByteArray bytes = readWholeFile(caminho);
 
     platform::Transaction transaction(db);
-    const QVariant record = db.scalar(u"SELECT ID_MANUTENCAO FROM R_MANUTENCAO WHERE ID_MANUTENCAO = ? AND ID_EMPRESA = ? "
-                                      u"AND EXCLUIDO = ?"_s + db.dialect().rowLockSuffix,
-        {idManutencao, idEmpresa, false});
-    if (record.isNull())
+    if (!isLiveRecord(db, idEmpresa, idManutencao))
         throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
     platform::ColumnValues values {{u"ID_MANUTENCAO"_s, idManutencao}, {u"ID_EMPRESA"_s, idEmpresa},
         {u"Nome_Documento"_s, nome.isEmpty() ? QString::fromUtf8(kSemNome) : nome}, {u"Tipo"_s, tipo},

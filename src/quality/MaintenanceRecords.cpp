@@ -36,16 +36,21 @@ qint64 SALVAR_MANUTENCAO(platform::Database& db, const common::AuditStamp& stamp
         stamp.addTo(values, common::AuditWrite::Insert);
         idManutencao = db.insert(kTable, kKey, values);
     } else {
-        const QVariant found = db.scalar(u"SELECT ID_MANUTENCAO FROM R_MANUTENCAO WHERE ID_MANUTENCAO = ? AND ID_EMPRESA = ? "
-                                         u"AND EXCLUIDO = ?"_s + db.dialect().rowLockSuffix,
-            {idManutencao, idEmpresa, false});
-        if (found.isNull())
+        if (!isLiveRecord(db, idEmpresa, idManutencao))
             throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
         stamp.addTo(values, common::AuditWrite::Change);
         db.update(kTable, kKey, idManutencao, values);
     }
     transaction.commit();
     return idManutencao;
+}
+
+bool isLiveRecord(platform::Database& db, qint64 idEmpresa, qint64 idManutencao)
+{
+    return !db.scalar(u"SELECT ID_MANUTENCAO FROM R_MANUTENCAO WHERE ID_MANUTENCAO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
+                          + db.dialect().rowLockSuffix,
+                  {idManutencao, idEmpresa, false})
+                .isNull();
 }
 
 std::optional<MaintenanceRecord> CARREGAR_MANUTENCAO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idManutencao)

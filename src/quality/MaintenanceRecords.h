@@ -59,6 +59,10 @@ struct DateRange {
 [[nodiscard]] qint64 SALVAR_MANUTENCAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
     qint64 idManutencao, const MaintenanceRecord& record);
 
+// Whether the record is a live one of the company; inside a transaction its row stays locked
+// until the end, so a write under it cannot meet a record changed meanwhile.
+[[nodiscard]] bool isLiveRecord(platform::Database& db, qint64 idEmpresa, qint64 idManutencao);
+
 // The company's live record.
 [[nodiscard]] std::optional<MaintenanceRecord> CARREGAR_MANUTENCAO_EDITANDO(platform::Database& db, qint64 idEmpresa,
     qint64 idManutencao);

@@ -23,8 +23,8 @@ QString PreviewFolder::write(const QByteArray& bytes, const QString& suffix)
     QString name = u"preview-XXXXXX"_s;
     if (!suffix.isEmpty())
         name += u'.' + suffix.toLower();
+    // A temporary file removes itself until it is written whole.
     QTemporaryFile file(m_dir.filePath(name));
-    file.setAutoRemove(true);
     const auto refused = [&file] {
         return RecordRefusal(u"Não foi possível gravar o arquivo temporário da visualização. %1"_s.arg(file.errorString()));
     };

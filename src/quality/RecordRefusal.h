@@ -6,8 +6,9 @@
 
 namespace quality {
 
-// A write of the maintenance records or of a stored file refused for a reason the user can
-// read (a missing record, an unreadable file); nothing was written. what() is the text.
+// A write of the quality records or of a stored file refused for a reason the user can read
+// (a missing record, an unreadable file, a number already taken); nothing was written.
+// what() is the text.
 class RecordRefusal : public std::runtime_error {
 public:
     explicit RecordRefusal(const QString& message)

@@ -1,7 +1,6 @@
 #include "quality/ui/CertificateLinesFrame.h"
 
 #include "common/LookupRoutinesItems.h"
-#include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/RowReader.h"
@@ -9,6 +8,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "quality/CertificateLines.h"
+#include "quality/ui/QualityWindowSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +16,7 @@
 namespace quality {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 
 namespace {
 
@@ -40,11 +41,6 @@ common::RegisterFrameOptions lineOptions()
     o.clearBeforeLoad = true;
     o.editColumns = 4;
     return o;
-}
-
-platform::Database& database()
-{
-    return common::currentSession().database();
 }
 
 } // namespace

@@ -78,7 +78,7 @@ std::vector<platform::ListRow> certificateListRows(platform::Database& db, qint6
             if (rows.isNullAt(index))
                 texts << QString();
             else if (index == quantity)
-                texts << platform::formatNumber(rows.decimalAt(index), u"###,##0.0000");
+                texts << platform::formatNumber(rows.decimalAt(index), kQuantityMask);
             else
                 texts << rows.textAt(index);
         }

@@ -2,6 +2,8 @@
 
 #include "platform/widgets/ListRow.h"
 
+#include <QStringView>
+
 #include <vector>
 
 namespace platform {
@@ -10,6 +12,9 @@ class ListView;
 }
 
 namespace quality {
+
+// The quantity as the list and the panel show it: four places.
+inline constexpr QStringView kQuantityMask = u"###,##0.0000";
 
 // The certificate list's 27 columns (12 shown; the others only carry their values).
 void addCertificateListColumns(platform::ListView& list);

@@ -3,7 +3,6 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
-#include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "partners/ui/PartnersWindows.h"
@@ -18,6 +17,7 @@
 #include "quality/Certificates.h"
 #include "quality/ui/CertificateLinesFrame.h"
 #include "quality/ui/CertificateListRows.h"
+#include "quality/ui/QualityWindowSupport.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QFrame>
@@ -32,26 +32,11 @@
 namespace quality {
 
 using namespace Qt::StringLiterals;
+using namespace window_support;
 
 namespace {
 
 const QString kTag = u"Form_Certificado_Qualidade"_s;
-const QString kQuantityMask = u"###,##0.0000"_s;
-
-common::Session& session()
-{
-    return common::currentSession();
-}
-
-platform::Database& database()
-{
-    return session().database();
-}
-
-qint64 company()
-{
-    return session().login.ID_EMPRESA_LOGADA;
-}
 
 QLineEdit* textBox(const QString& name)
 {
@@ -238,7 +223,7 @@ void Form_Certificado_Qualidade::CARREGA_LISTVIEW_CERTIFICADO()
 {
     m_list->clear();
     try {
-        m_list->appendRows(certificateListRows(database(), company()));
+        m_list->appendRows(certificateListRows(database(), empresa()));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar os certificados."_s, error.userText());
     }
@@ -248,7 +233,7 @@ void Form_Certificado_Qualidade::CARREGAR_CERTIFICADO_EDITANDO()
 {
     std::optional<CertificateRecord> record;
     try {
-        record = quality::CARREGAR_CERTIFICADO_EDITANDO(database(), company(), m_idCertificadoAtual);
+        record = quality::CARREGAR_CERTIFICADO_EDITANDO(database(), empresa(), m_idCertificadoAtual);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar o certificado."_s, error.userText());
         return;
@@ -303,7 +288,7 @@ bool Form_Certificado_Qualidade::SALVAR_CERTIFICADO()
 
     CertificateSaved saved;
     try {
-        saved = quality::SALVAR_CERTIFICADO(database(), common::AuditStamp::fromSession(), company(),
+        saved = quality::SALVAR_CERTIFICADO(database(), common::AuditStamp::fromSession(), empresa(),
                                             m_editandoCertificado ? m_idCertificadoAtual : 0, input);
     } catch (const CertificateRefusal& refusal) {
         platform::tellError(refusal.message());
@@ -328,7 +313,7 @@ void Form_Certificado_Qualidade::cmd_NovoRegistro_Click()
     LIMPA_TEXT_CERTIFICADOS();
     m_editandoCertificado = false;
     try {
-        m_numeroProposto = QString::number(RETORNAR_NOVO_NUMERO_CERTIFICADO(database(), company()));
+        m_numeroProposto = QString::number(RETORNAR_NOVO_NUMERO_CERTIFICADO(database(), empresa()));
     } catch (const platform::DatabaseError& error) {
         m_numeroProposto.clear();
         platform::tellFailure(u"Não foi possível propor o número do certificado."_s, error.userText());
@@ -366,7 +351,7 @@ void Form_Certificado_Qualidade::cmd_EXCLUIR_Click()
     if (platform::askYesNo(u"Deseja realmente Excluir esse Certificado?"_s, u"EXCLUINDO..."_s) != platform::DialogAnswer::Yes)
         return;
     try {
-        static_cast<void>(quality::EXCLUIR_CERTIFICADO(database(), common::AuditStamp::fromSession(), company(), m_idCertificadoAtual));
+        static_cast<void>(quality::EXCLUIR_CERTIFICADO(database(), common::AuditStamp::fromSession(), empresa(), m_idCertificadoAtual));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O certificado não foi excluído."_s, error.userText());
         return;
@@ -382,7 +367,7 @@ void Form_Certificado_Qualidade::cmd_Imprimir_Click()
     if (m_idCertificadoAtual <= 0)
         return;
     try {
-        if (!isLiveCertificate(database(), company(), m_idCertificadoAtual))
+        if (!isLiveCertificate(database(), empresa(), m_idCertificadoAtual))
             return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível imprimir o certificado."_s, error.userText());

@@ -324,9 +324,7 @@ void Form_RASTREIO_MANUTENCAO::LIMPA_TEXT()
 {
     m_txtNumManutencao->clear();
     m_idCliente = 0;
-    m_idProduto = 0;
-    m_cboProdutos->setCurrentIndex(-1);
-    m_cboProdutosCodigo->setCurrentIndex(-1);
+    LIMPA_DADOS_PRODUTO();
     m_txtEntidade->clear();
     m_txtDtManutencao->clear();
 }
