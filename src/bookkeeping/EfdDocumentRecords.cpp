@@ -2,6 +2,7 @@
 
 #include "bookkeeping/EfdBlockZeroRecords.h"
 #include "bookkeeping/EfdFieldFormat.h"
+#include "invoicing/InvoiceItemTaxText.h"
 #include "platform/data/RowReader.h"
 
 #include <optional>
@@ -46,10 +47,8 @@ QString computedTax(const platform::RowReader& line, const char* rate)
 {
     const platform::Decimal subtotal = number(line, QStringLiteral("VALOR_SUBTOTAL")).value_or(platform::Decimal());
     const platform::Decimal percent = number(line, QString::fromLatin1(rate)).value_or(platform::Decimal());
-    // A hundredth of the product is exact two places further on; rounding it earlier would
-    // round twice and could move the cent.
-    const platform::Decimal product = subtotal * percent;
-    return FORMATA_VALOR_EFD(product.divided(platform::Decimal::fromInt(100), std::min(product.scale() + 2, 18)));
+    // Exact: rounding before the cents would round twice and could move the cent.
+    return FORMATA_VALOR_EFD(invoicing::taxtext::percentOf(percent, subtotal));
 }
 
 } // namespace

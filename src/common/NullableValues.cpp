@@ -27,7 +27,7 @@ QString textOrEmpty(const platform::RowReader& row, const QString& column)
 
 QString dateTextOrEmpty(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : platform::formatDate(row.date(column));
+    return platform::formatDate(row.date(column)); // a null date reads as invalid, shown empty
 }
 
 } // namespace common
