@@ -8,6 +8,8 @@
 #include <QTime>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace common {
@@ -75,10 +77,61 @@ void post(platform::Database& db, const StockPostingAuthor& author, qint64 idDep
 
     db.execute(QStringLiteral("INSERT INTO ESTOQUE_MOVIMENTOS (ID_ESTOQUE_DEPOSITO, ID_ITEM, DATA_LANCAMENTO, HORA_LANCAMENTO, "
                               "QUANTIDADE_ORIGINAL, QUANTIDADE_ALTERADA, USUARIO_CADASTRO, NUM_NFe_Saida, ID_NOTA_FISCAL_SAIDA, "
-                              "NUM_NFe_Entrada, ID_NOTA_FISCAL_ENTRADA, ID_OP_LANCAMENTO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "NUM_NFe_Entrada, ID_NOTA_FISCAL_ENTRADA, ID_OP_LANCAMENTO, ProductionPostingId) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         { idDeposito, idItem, author.dataLancamento, QTime::currentTime(), QVariant::fromValue(before),
             QVariant::fromValue(after->rounded(kQuantityPlaces)), author.usuario, documents.numNFeSaida, documents.idNotaFiscalSaida,
-            documents.numNFeEntrada, documents.idNotaFiscalEntrada, documents.idOpLancamento });
+            documents.numNFeEntrada, documents.idNotaFiscalEntrada, documents.idOpLancamento, documents.idProductionPosting });
+}
+
+// One balance change of a posting that moves several balances.
+struct Move {
+    qint64 idDeposito;
+    qint64 idItem;
+    Decimal delta;
+};
+
+// Changes the balances in one transaction, locked in the order of their items (then
+// warehouses), so that two postings sharing balances never wait for each other crosswise.
+void postInKeyOrder(platform::Database& db, const StockPostingAuthor& author, std::vector<Move> moves, const StockDocuments& documents)
+{
+    std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+        return std::tie(a.idItem, a.idDeposito) < std::tie(b.idItem, b.idDeposito);
+    });
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        for (const Move& move : moves)
+            post(db, author, move.idDeposito, move.idItem, move.delta, documents);
+        transaction.commit();
+    });
+}
+
+// Warehouse 0 stands for the live "Principal".
+qint64 productionDeposit(platform::Database& db, qint64 idDeposito)
+{
+    if (idDeposito != 0)
+        return idDeposito;
+    idDeposito = RETORNA_ID_DEPOSITO_PRINCIPAL(db);
+    if (idDeposito == 0)
+        throw platform::DatabaseError::usage(QStringLiteral("Depósito \"Principal\" não cadastrado."));
+    return idDeposito;
+}
+
+struct BomLine {
+    qint64 component;
+    Decimal perUnit;
+};
+
+// The item's live bill of materials, one level.
+std::vector<BomLine> billOfMaterials(platform::Database& db, qint64 idItem)
+{
+    std::vector<BomLine> lines;
+    platform::Query bom = db.select(QStringLiteral("SELECT ID_ITEM_PRODUTO, Quantidade FROM ITEM_ESTRUTURA "
+                                                   "WHERE ID_ITEM = ? AND EXCLUIDO = ? ORDER BY ID_ITEM_ESTRUTURA"),
+        { idItem, false });
+    while (bom.next())
+        lines.push_back({ bom.int64(QStringLiteral("ID_ITEM_PRODUTO")), bom.decimal(QStringLiteral("Quantidade")) });
+    return lines;
 }
 
 Decimal signedQuantity(const Decimal& quantity, StockDirection direction)
@@ -104,34 +157,46 @@ void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author,
 void MOVIMENTA_ESTOQUE_PRODUCAO(platform::Database& db, const StockPostingAuthor& author, qint64 idItem, const Decimal& quantidade,
     StockDirection direction, qint64 idDeposito, const StockDocuments& documents)
 {
-    if (idDeposito == 0) {
-        idDeposito = RETORNA_ID_DEPOSITO_PRINCIPAL(db);
-        if (idDeposito == 0)
-            throw platform::DatabaseError::usage(QStringLiteral("Depósito \"Principal\" não cadastrado."));
+    idDeposito = productionDeposit(db, idDeposito);
+    std::vector<Move> moves;
+    for (const BomLine& line : billOfMaterials(db, idItem))
+        moves.push_back({ idDeposito, line.component, signedQuantity(quantidade * line.perUnit, direction) });
+    if (!moves.empty())
+        postInKeyOrder(db, author, std::move(moves), documents);
+}
+
+void postProduction(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idProduct,
+    const Decimal& quantidade, StockDirection productDirection, const StockDocuments& documents)
+{
+    idDeposito = productionDeposit(db, idDeposito);
+    const StockDirection components = productDirection == StockDirection::In ? StockDirection::Out : StockDirection::In;
+    std::vector<Move> moves { { idDeposito, idProduct, signedQuantity(quantidade, productDirection) } };
+    for (const BomLine& line : billOfMaterials(db, idProduct))
+        moves.push_back({ idDeposito, line.component, signedQuantity(quantidade * line.perUnit, components) });
+    postInKeyOrder(db, author, std::move(moves), documents);
+}
+
+bool reverseProductionPosting(platform::Database& db, const StockPostingAuthor& author, const StockDocuments& documents)
+{
+    if (documents.idProductionPosting <= 0)
+        return false;
+    // Summed here, exactly: SQLite would sum the quantities in binary floating point.
+    std::map<std::pair<qint64, qint64>, Decimal> moved; // (item, warehouse) -> net change
+    platform::Query rows = db.select(QStringLiteral("SELECT ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE_ORIGINAL, QUANTIDADE_ALTERADA "
+                                                    "FROM ESTOQUE_MOVIMENTOS WHERE ProductionPostingId = ?"),
+        { documents.idProductionPosting });
+    while (rows.next())
+        moved[{ rows.int64(QStringLiteral("ID_ITEM")), rows.int64(QStringLiteral("ID_ESTOQUE_DEPOSITO")) }]
+            += rows.decimal(QStringLiteral("QUANTIDADE_ALTERADA")) - rows.decimal(QStringLiteral("QUANTIDADE_ORIGINAL"));
+    std::vector<Move> moves;
+    for (const auto& [pair, net] : moved) {
+        if (net != Decimal())
+            moves.push_back({ pair.second, pair.first, -net });
     }
-
-    struct Line {
-        qint64 component;
-        Decimal perUnit;
-    };
-    std::vector<Line> lines;
-    platform::Query bom = db.select(QStringLiteral("SELECT ID_ITEM_PRODUTO, Quantidade FROM ITEM_ESTRUTURA "
-                                                   "WHERE ID_ITEM = ? AND EXCLUIDO = ? ORDER BY ID_ITEM_ESTRUTURA"),
-        { idItem, false });
-    while (bom.next())
-        lines.push_back({ bom.int64(QStringLiteral("ID_ITEM_PRODUTO")), bom.decimal(QStringLiteral("Quantidade")) });
-    if (lines.empty())
-        return;
-    // Balances are locked in the order of their items, so that two postings that share
-    // components never wait for each other crosswise.
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.component < b.component; });
-
-    platform::TransactionRetry::run(db, [&] {
-        platform::Transaction transaction(db);
-        for (const Line& line : lines)
-            post(db, author, idDeposito, line.component, signedQuantity(quantidade * line.perUnit, direction), documents);
-        transaction.commit();
-    });
+    if (moves.empty())
+        return false;
+    postInKeyOrder(db, author, std::move(moves), documents);
+    return true;
 }
 
 bool DEPOSITO_TEM_SALDO(platform::Database& db, qint64 idDeposito)

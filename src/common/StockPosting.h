@@ -29,6 +29,7 @@ struct StockDocuments {
     qint64 idNotaFiscalSaida = 0;
     qint64 numNFeSaida = 0;
     qint64 idOpLancamento = 0; // the manufacturing order
+    qint64 idProductionPosting = 0; // the production posting whose save or delete moved it
 };
 
 // Who posts, as the log records it: the server's date of the run and the logged user.
@@ -49,6 +50,20 @@ void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author,
 // DatabaseError and writes nothing.
 void MOVIMENTA_ESTOQUE_PRODUCAO(platform::Database& db, const StockPostingAuthor& author, qint64 idItem,
     const platform::Decimal& quantidade, StockDirection direction, qint64 idDeposito, const StockDocuments& documents = {});
+
+// A production posting's stock: the product moved in the given direction and every component
+// of its live bill of materials (one level) by quantidade x the line's Quantidade the other way,
+// all in warehouse idDeposito (0 means "Principal"; without one it throws DatabaseError and
+// writes nothing). The balances of the product and its components are locked together in the
+// order of their items, so that postings of a product and of its sub-assembly never wait for
+// each other crosswise.
+void postProduction(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idProduct,
+    const platform::Decimal& quantidade, StockDirection productDirection, const StockDocuments& documents);
+
+// Moves back every balance the movement rows of documents.idProductionPosting changed, by their
+// net amount, whatever the routing or the bill of materials say now, in the order of the items;
+// the reversal rows are logged under the same documents. Whether any balance moved.
+bool reverseProductionPosting(platform::Database& db, const StockPostingAuthor& author, const StockDocuments& documents);
 
 // Whether the warehouse has a live balance row whose quantity is not zero.
 [[nodiscard]] bool DEPOSITO_TEM_SALDO(platform::Database& db, qint64 idDeposito);

@@ -53,8 +53,8 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
         id = db.insert(kTable, kKey, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
-        if (db.update(kTable, kKey, id, values) != 1)
-            return { 0, u"Máquina / Equipamento não Encontrado."_s };
+        if (common::updateLiveRows(db, common::LiveRows::byKey(kTable, kKey, id), values) != 1)
+            return { 0, kMachineDeletedElsewhere, u"ATENÇÃO."_s, true };
     }
     transaction.commit();
     return { id, {} };

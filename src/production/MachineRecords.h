@@ -21,8 +21,11 @@ struct RecordSave {
     qint64 id = 0;
     QString refusal;
     QString title = QStringLiteral("ERRO.");
+    bool goneElsewhere = false; // the row was deleted by another workstation meanwhile
     [[nodiscard]] bool refused() const { return !refusal.isEmpty(); }
 };
+
+inline const QString kMachineDeletedElsewhere = QStringLiteral("Esta Máquina / Equipamento foi excluída em outra estação.");
 
 // The machine's boxes as typed (and as loaded: stored numbers as plain pt-BR text).
 struct MachineInput {
@@ -39,14 +42,15 @@ struct MachineInput {
     QString peso;
 };
 
-// Id 0 inserts, any other id updates that row (deleted or not: a save never writes
-// EXCLUIDO). Throws DatabaseError, with nothing written, when the database refuses.
+// Id 0 inserts, any other id updates that row while it is live (a save never writes EXCLUIDO;
+// a machine deleted meanwhile is refused as goneElsewhere, nothing written). Throws
+// DatabaseError, with nothing written, when the database refuses.
 [[nodiscard]] RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 id,
     const MachineInput& input);
 // The row as the boxes show it: empty numbers were stored as 0 and show "0".
 [[nodiscard]] std::optional<MachineInput> loadMachine(platform::Database& db, qint64 id);
 // Marks a live machine deleted with its last change; false when it was no longer live.
-bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 id);
+[[nodiscard]] bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 id);
 // The live machines of every company, by description.
 [[nodiscard]] platform::Query liveMachines(platform::Database& db);
 

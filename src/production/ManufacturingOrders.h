@@ -62,10 +62,18 @@ struct NewOrder {
 // Reads the boxes into the order; the message naming the box that is refused, else empty.
 [[nodiscard]] QString readOrderBoxes(const OrderBoxes& boxes, NewOrder& order);
 
-// SALVAR_ORDEM_PRODUCAO and SALVAR_ALTERACOES_FEITAS_PCP in one transaction: inserts the order
-// and puts into it each of its lines that is still live and in no order (a line another
-// workstation ordered meanwhile keeps its order). The new ID_OP.
-[[nodiscard]] qint64 createManufacturingOrder(platform::Database& db, const common::AuditStamp& stamp, const NewOrder& order);
+// What "Gerar OP" did: the new order, or why none was made (nothing written).
+struct OrderCreation {
+    qint64 idOp = 0;
+    QString refusal;
+};
+
+// SALVAR_ORDEM_PRODUCAO and SALVAR_ALTERACOES_FEITAS_PCP in one transaction. The gathered lines
+// are locked first, in the order of their keys: when another workstation put one of them into
+// an order meanwhile, nothing is made; a line returned meanwhile is skipped, and with none left
+// nothing is made either. The order's Quantidade and IDs_PCP_Consulta are those of the lines it
+// takes.
+[[nodiscard]] OrderCreation createManufacturingOrder(platform::Database& db, const common::AuditStamp& stamp, const NewOrder& order);
 
 // The orders list: live orders, open only unless closed ones are asked for; due dates within
 // both bounds when both are given; one product or all (0). Newest first, with the product's

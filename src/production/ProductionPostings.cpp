@@ -50,18 +50,22 @@ PostingRefusal noDeposit()
     return { u"Nenhum Estoque cadastrado."_s, u"ATENÇÃO."_s, true };
 }
 
-// The finished product one way and its components the other, in the main deposit, logged
-// under the order.
-void moveStock(platform::Database& db, const common::AuditStamp& stamp, qint64 idOp, qint64 idItem, const Decimal& quantidade,
-    common::StockDirection product)
+common::StockDocuments postingDocuments(qint64 idOp, qint64 idLancamento)
 {
-    const common::StockPostingAuthor author { stamp.date, stamp.user };
     common::StockDocuments documents;
     documents.idOpLancamento = idOp;
-    const common::StockDirection components
-        = product == common::StockDirection::In ? common::StockDirection::Out : common::StockDirection::In;
-    common::MOVIMENTA_ESTOQUE(db, author, common::RETORNA_ID_DEPOSITO_PRINCIPAL(db), idItem, quantidade, product, documents);
-    common::MOVIMENTA_ESTOQUE_PRODUCAO(db, author, idItem, quantidade, components, 0, documents);
+    documents.idProductionPosting = idLancamento;
+    return documents;
+}
+
+// Postings saved before movement rows were tied to their posting left rows under the order
+// alone; for those the delete still goes by the step and the bill as they stand.
+bool orderHasUntiedMovements(platform::Database& db, qint64 idOp)
+{
+    return db
+        .selectOne(u"SELECT ID_ESTOQUE_MOVIMENTO FROM ESTOQUE_MOVIMENTOS WHERE ID_OP_LANCAMENTO = ? AND ProductionPostingId = ? LIMIT 1"_s,
+            { idOp, 0 })
+        .has_value();
 }
 
 OrderTotals storeTotals(platform::Database& db, qint64 idOp)
@@ -102,7 +106,7 @@ PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& sta
         platform::Transaction transaction(db);
         const std::optional<platform::Row> order = lockOrder(db, input.idOp);
         if (!order)
-            return { 0, {}, { u"Ordem de Produção não encontrada."_s, u"ERRO."_s } };
+            return { 0, {}, { kOrderDeletedElsewhere, u"ATENÇÃO."_s, true } };
         const qint64 idItem = order->int64(u"ID_ITEM"_s);
         const bool movesStock = aprovada > Decimal() && completes(db, input.idEtapa);
         if (movesStock && !common::EXISTE_DEPOSITO(db))
@@ -118,7 +122,8 @@ PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& sta
                 { u"ID_ENTIDADE_COLABORADOR"_s, input.idColaborador }, { u"OBS"_s, common::textOrNull(input.obs) } });
         const qint64 idLancamento = db.insert(u"ORDEM_PRODUCAO_LANCAMENTO"_s, u"ID_OP_LANCAMENTO"_s, values);
         if (movesStock)
-            moveStock(db, stamp, input.idOp, idItem, aprovada, common::StockDirection::In);
+            common::postProduction(db, { stamp.date, stamp.user }, 0, idItem, aprovada, common::StockDirection::In,
+                postingDocuments(input.idOp, idLancamento));
         const OrderTotals totals = storeTotals(db, input.idOp);
         transaction.commit();
         return { idLancamento, totals, {} };
@@ -134,23 +139,33 @@ PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& s
             "WHERE ID_OP_LANCAMENTO = ?"_s,
             { idLancamento });
         if (!posting)
-            return { 0, {}, { u"Lançamento não encontrado."_s, u"ERRO."_s } };
+            return { 0, {}, { kPostingDeletedElsewhere, u"ATENÇÃO."_s, true } };
         const qint64 idOp = posting->int64(u"ID_OP"_s);
         db.selectOne(u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s + db.dialect().rowLockSuffix, { idOp });
         const Decimal aprovada = posting->decimal(u"Quantidade_Aprovada"_s);
-        const bool movesStock = aprovada > Decimal() && completes(db, posting->int64(u"ID_ITEM_ROTEIRO_OPERACAO"_s));
-        if (movesStock && !common::EXISTE_DEPOSITO(db))
+        const common::StockPostingAuthor author { stamp.date, stamp.user };
+        const common::StockDocuments documents = postingDocuments(idOp, idLancamento);
+        const bool untied = aprovada > Decimal() && orderHasUntiedMovements(db, idOp)
+            && !db.selectOne(u"SELECT ID_ESTOQUE_MOVIMENTO FROM ESTOQUE_MOVIMENTOS WHERE ProductionPostingId = ? LIMIT 1"_s,
+                      { idLancamento })
+            && completes(db, posting->int64(u"ID_ITEM_ROTEIRO_OPERACAO"_s));
+        if (untied && !common::EXISTE_DEPOSITO(db))
             return { 0, {}, noDeposit() };
 
         // Marked only while still live, in the same statement: a posting another workstation
-        // deleted first is reversed there, not twice.
+        // deleted first is reversed there, not twice. The reversal moves back what the save's
+        // rows moved, whatever the routing says now.
         const int marked
             = common::softDelete(db, common::LiveRows::byKey(u"ORDEM_PRODUCAO_LANCAMENTO"_s, u"ID_OP_LANCAMENTO"_s, idLancamento), stamp);
-        if (marked > 0 && movesStock)
-            moveStock(db, stamp, idOp, posting->int64(u"ID_ITEM"_s), aprovada, common::StockDirection::Out);
+        if (marked == 0)
+            return { 0, {}, { kPostingDeletedElsewhere, u"ATENÇÃO."_s, true } };
+        if (untied)
+            common::postProduction(db, author, 0, posting->int64(u"ID_ITEM"_s), aprovada, common::StockDirection::Out, documents);
+        else
+            (void)common::reverseProductionPosting(db, author, documents);
         const OrderTotals totals = storeTotals(db, idOp);
         transaction.commit();
-        return { marked > 0 ? idLancamento : 0, totals, {} };
+        return { idLancamento, totals, {} };
     });
 }
 
@@ -173,9 +188,9 @@ OrderTotals orderTotals(platform::Database& db, qint64 idOp)
     return totals;
 }
 
-void closeManufacturingOrder(platform::Database& db, qint64 idOp)
+bool closeManufacturingOrder(platform::Database& db, qint64 idOp)
 {
-    db.execute(u"UPDATE ORDEM_PRODUCAO SET ENCERRADA = ? WHERE ID_OP = ?"_s, { true, idOp });
+    return db.execute(u"UPDATE ORDEM_PRODUCAO SET ENCERRADA = ? WHERE ID_OP = ? AND EXCLUIDO = ?"_s, { true, idOp, false }) == 1;
 }
 
 platform::Query orderPostings(platform::Database& db, qint64 idOp)

@@ -12,7 +12,8 @@ class Database;
 
 // Production postings (ORDEM_PRODUCAO_LANCAMENTO) with their effects: the order's totals and,
 // for a completing posting (no step, or its routing's last step), the finished product into
-// the main deposit and its components out. Each save and delete is one transaction.
+// the main deposit and its components out, their balances locked together in the order of
+// their items. Each save and delete is one transaction.
 namespace production {
 
 // What the posting frame holds: the boxes as typed and the keys its combos picked.
@@ -46,6 +47,9 @@ struct OrderTotals {
     [[nodiscard]] bool reachedTarget() const { return liberada >= quantidadeOp; }
 };
 
+inline const QString kOrderDeletedElsewhere = QStringLiteral("Esta Ordem de Produção foi excluída em outra estação.");
+inline const QString kPostingDeletedElsewhere = QStringLiteral("Este lançamento foi excluído em outra estação.");
+
 // A save or delete: written, or refused with a message (nothing written).
 struct PostingOutcome {
     qint64 idLancamento = 0;
@@ -59,16 +63,17 @@ struct PostingOutcome {
 // for a missing "Principal"), with nothing written.
 [[nodiscard]] PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& stamp, const PostingInput& input);
 
-// Soft-deletes a posting while it is live, reverses the stock of a completing one (product
-// out, components back in per the bill as it stands) and stores the totals. A posting another
-// workstation deleted meanwhile reverses nothing.
+// Soft-deletes a posting while it is live, moves back exactly what its save moved (the
+// movement rows tied to it, whatever the routing or the bill say now) and stores the totals. A
+// posting another workstation deleted meanwhile is refused and reverses nothing.
 [[nodiscard]] PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& stamp, qint64 idLancamento);
 
 // CALCULAR_TOTAL_PRODUZIDO's sums, read without writing.
 [[nodiscard]] OrderTotals orderTotals(platform::Database& db, qint64 idOp);
 
-// Closes the order (the user's Yes to the closing question).
-void closeManufacturingOrder(platform::Database& db, qint64 idOp);
+// Closes the order (the user's Yes to the closing question); false when another workstation
+// deleted it meanwhile.
+[[nodiscard]] bool closeManufacturingOrder(platform::Database& db, qint64 idOp);
 
 // The order's live postings with their reason, worker, routing and step names.
 [[nodiscard]] platform::Query orderPostings(platform::Database& db, qint64 idOp);

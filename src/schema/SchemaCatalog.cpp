@@ -164,6 +164,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {6, QStringLiteral("lower-case copies of the searched columns"), &createLowerCaseCopies},
         {7, QStringLiteral("certificate numbers unique per company"), &quality::addCertificateNumberIndex},
         {8, QStringLiteral("one live planning line per sales-order item"), &production::addPlanningLineIndex},
+        {9, QStringLiteral("stock movements tied to their production posting"), &items::addProductionPostingTie},
     };
 }
 

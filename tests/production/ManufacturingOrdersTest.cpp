@@ -86,11 +86,11 @@ TEST_F(ManufacturingOrders, CreatingStoresTheOrderAndTakesItsLines)
     const qint64 a = addPlanningLine(product, "10");
     const qint64 b = addPlanningLine(product, "5");
     const qint64 c = addPlanningLine(product, "2.5");
-    // Line C went into another workstation's order after this one gathered it.
-    db().execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ?"_s, { true, 900, c });
 
     const NewOrder order = orderOf({ a, b, c }, { {}, {}, u"20/04/2026"_s, {} });
-    const qint64 idOp = production::createManufacturingOrder(db(), stamp, order);
+    const production::OrderCreation created = production::createManufacturingOrder(db(), stamp, order);
+    EXPECT_EQ(created.refusal, QString());
+    const qint64 idOp = created.idOp;
     const auto row = db().selectOne(u"SELECT * FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { idOp });
     ASSERT_TRUE(row);
     EXPECT_EQ(row->decimal(u"Quantidade"_s), dec("17.5"));
@@ -101,20 +101,57 @@ TEST_F(ManufacturingOrders, CreatingStoresTheOrderAndTakesItsLines)
     EXPECT_EQ(row->int64(u"ID_ITEM_ROTEIRO"_s), 0);
     EXPECT_EQ(row->text(u"IDs_PCP_Consulta"_s), u"0,%1,%2,%3"_s.arg(a).arg(b).arg(c));
     EXPECT_FALSE(row->flag(u"ENCERRADA"_s));
+    for (const qint64 taken : { a, b, c })
+        EXPECT_EQ(line(taken)->int64(u"Numero_OP"_s), idOp);
     EXPECT_TRUE(line(a)->flag(u"OP_Gerada"_s));
-    EXPECT_EQ(line(b)->int64(u"Numero_OP"_s), idOp);
+}
+
+// Another workstation acted on the gathered lines between "Parametrizar OP" and "Gerar OP".
+TEST_F(ManufacturingOrders, LinesTakenOrReturnedMeanwhileAreNeverPutIntoASecondOrder)
+{
+    const qint64 a = addPlanningLine(product, "10");
+    const qint64 b = addPlanningLine(product, "5");
+    const qint64 c = addPlanningLine(product, "2.5");
+    const NewOrder order = orderOf({ a, b, c }, { {}, {}, u"20/04/2026"_s, {} });
+
+    // Line C went into another workstation's order: no order at all, every line as it was.
+    db().execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ?"_s, { true, 900, c });
+    const production::OrderCreation refused = production::createManufacturingOrder(db(), stamp, order);
+    EXPECT_EQ(refused.idOp, 0);
+    EXPECT_EQ(refused.refusal, u"Uma das linhas desta OP foi incluída em outra OP por outra estação. Nenhuma OP foi gerada."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s), 0);
+    EXPECT_FALSE(line(a)->flag(u"OP_Gerada"_s));
     EXPECT_EQ(line(c)->int64(u"Numero_OP"_s), 900);
+
+    // Line B was returned instead: the order takes A and C and counts their quantities only.
+    db().execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ?"_s, { false, 0, c });
+    db().execute(u"UPDATE PCP SET EXCLUIDO = ? WHERE ID_PCP = ?"_s, { true, b });
+    const production::OrderCreation created = production::createManufacturingOrder(db(), stamp, order);
+    ASSERT_GT(created.idOp, 0);
+    const auto row = db().selectOne(u"SELECT Quantidade, IDs_PCP_Consulta FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { created.idOp });
+    EXPECT_EQ(row->decimal(u"Quantidade"_s), dec("12.5"));
+    EXPECT_EQ(row->text(u"IDs_PCP_Consulta"_s), u"0,%1,%2"_s.arg(a).arg(c));
+    EXPECT_EQ(line(b)->int64(u"Numero_OP"_s), 0);
+
+    // Every line returned: nothing to make an order of.
+    const qint64 d = addPlanningLine(product, "1");
+    const NewOrder returned = orderOf({ d }, { {}, {}, u"20/04/2026"_s, {} });
+    db().execute(u"UPDATE PCP SET EXCLUIDO = ? WHERE ID_PCP = ?"_s, { true, d });
+    EXPECT_EQ(production::createManufacturingOrder(db(), stamp, returned).refusal,
+        u"As linhas desta OP foram devolvidas por outra estação. Nenhuma OP foi gerada."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s), 1);
 }
 
 TEST_F(ManufacturingOrders, HostileNotesRoundTrip)
 {
     const QString notes = u"D'Ávila'; DROP TABLE ORDEM_PRODUCAO; --"_s;
     NewOrder order = orderOf({ addPlanningLine(product, "1") }, { u"1"_s, u"01/04/2026"_s, u"20/04/2026"_s, notes });
-    const qint64 idOp = production::createManufacturingOrder(db(), stamp, order);
+    const qint64 idOp = production::createManufacturingOrder(db(), stamp, order).idOp;
     EXPECT_EQ(db().scalar(u"SELECT OBS FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { idOp }).toString(), notes);
     const QString longNotes(10000, u'ç');
+    order = orderOf({ addPlanningLine(product, "1") }, { u"1"_s, u"01/04/2026"_s, u"20/04/2026"_s, notes });
     order.obs = longNotes;
-    const qint64 longOne = production::createManufacturingOrder(db(), stamp, order);
+    const qint64 longOne = production::createManufacturingOrder(db(), stamp, order).idOp;
     EXPECT_EQ(db().scalar(u"SELECT OBS FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { longOne }).toString(), longNotes);
     EXPECT_EQ(db().selectOne(u"SELECT Data_Inicio_Producao FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { idOp })->date(u"Data_Inicio_Producao"_s),
         QDate(2026, 4, 1));

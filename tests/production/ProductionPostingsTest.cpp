@@ -131,7 +131,7 @@ TEST_F(ProductionPostings, TheLastStepMovesProductAndComponentsAndDeletingRevers
         (std::vector { std::tuple { p, dec("10"), dec("105") }, std::tuple { c1, dec("1000"), dec("810") },
             std::tuple { c2, dec("300"), dec("252.5") }, std::tuple { c3, dec("50"), dec("18.3365") } }));
 
-    production::closeManufacturingOrder(db(), order);
+    ASSERT_TRUE(production::closeManufacturingOrder(db(), order));
     const production::PostingOutcome deleted = production::deletePosting(db(), stamp, saved.idLancamento);
     EXPECT_EQ(deleted.idLancamento, saved.idLancamento);
     EXPECT_EQ(balances(), start);
@@ -143,6 +143,38 @@ TEST_F(ProductionPostings, TheLastStepMovesProductAndComponentsAndDeletingRevers
     EXPECT_TRUE(row->flag(u"EXCLUIDO"_s));
     EXPECT_EQ(row->text(u"USUARIO_ULT_ALT"_s), u"ANA"_s);
     EXPECT_TRUE(db().selectOne(u"SELECT ENCERRADA FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s, { order })->flag(u"ENCERRADA"_s));
+}
+
+// The delete moves back what the save moved, whatever the routing and the bill say by then.
+TEST_F(ProductionPostings, ARoutingOrBillChangedAfterTheSaveStillLeavesTheDeleteExact)
+{
+    const qint64 atTheLastStep = save(posting(step20, u"95"_s));
+    const qint64 beforeTheLastStep = save(posting(step10, u"4"_s));
+    const std::vector<platform::Decimal> afterSaves = balances();
+    // The routing is extended (step 20 is no longer the last, step 10 now is) and the bill changed.
+    const qint64 step30 = addStep(routing, u"30"_s, true);
+    db().execute(u"UPDATE ITEM_ROTEIROS_OPERACOES SET Ultima_Etapa = ? WHERE ID_ITEM_ROTEIRO_OPERACAO = ?"_s, { false, step20 });
+    db().execute(u"UPDATE ITEM_ROTEIROS_OPERACOES SET Ultima_Etapa = ? WHERE ID_ITEM_ROTEIRO_OPERACAO = ?"_s, { true, step10 });
+    db().execute(u"UPDATE ITEM_ESTRUTURA SET Quantidade = ? WHERE ID_ITEM_PRODUTO = ?"_s, { QVariant::fromValue(dec("7")), c1 });
+    ASSERT_GT(step30, 0);
+
+    const qint64 movementsBefore = movements();
+    EXPECT_EQ(production::deletePosting(db(), stamp, beforeTheLastStep).idLancamento, beforeTheLastStep);
+    EXPECT_EQ(balances(), afterSaves);
+    EXPECT_EQ(movements(), movementsBefore);
+    EXPECT_EQ(production::deletePosting(db(), stamp, atTheLastStep).idLancamento, atTheLastStep);
+    EXPECT_EQ(balances(), start);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ESTOQUE_MOVIMENTOS WHERE ProductionPostingId = ?"_s, { atTheLastStep }), 8);
+}
+
+// Movement rows written before they were tied to their posting carry the order alone: such a
+// posting's delete goes by the step and the bill as they stand.
+TEST_F(ProductionPostings, APostingSavedBeforeTheTieIsReversedByItsStep)
+{
+    const qint64 id = save(posting(step20, u"95"_s));
+    db().execute(u"UPDATE ESTOQUE_MOVIMENTOS SET ProductionPostingId = ?"_s, { 0 });
+    EXPECT_EQ(production::deletePosting(db(), stamp, id).idLancamento, id);
+    EXPECT_EQ(balances(), start);
 }
 
 TEST_F(ProductionPostings, APostingWithoutStepCompletesAndAMissingBalanceIsCreated)
@@ -216,6 +248,7 @@ TEST_F(ProductionPostings, TwoWorkstationsDeletingOnePostingReverseItOnce)
         racing.join();
     }
     EXPECT_EQ(second.idLancamento, 0);
+    EXPECT_EQ(second.refusal.text, production::kPostingDeletedElsewhere);
     EXPECT_EQ(balances(), start);
     EXPECT_EQ(storedTotals(), zeroTotals);
 }

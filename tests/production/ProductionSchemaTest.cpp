@@ -268,7 +268,7 @@ TEST(ProductionSchemaUpgrade, PlanningLineIndexReachesAnOlderDatabase)
     const qint64 ordered = line(71, true);
     const qint64 alone = line(72, false);
 
-    EXPECT_EQ(platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate(), 1);
+    EXPECT_EQ(platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate(8), 1);
 
     const auto deleted = [&db](qint64 id) { return db.scalar("SELECT EXCLUIDO FROM PCP WHERE ID_PCP = ?", { id }).toBool(); };
     EXPECT_FALSE(deleted(first));
@@ -279,4 +279,24 @@ TEST(ProductionSchemaUpgrade, PlanningLineIndexReachesAnOlderDatabase)
     EXPECT_THROW(line(72, false), DatabaseError);
     EXPECT_NO_THROW(db.update("PCP", "ID_PCP", alone, { { "EXCLUIDO", true } }));
     EXPECT_NO_THROW(line(72, false));
+}
+
+// A database whose movement log predates the tie to production postings gets the column, its
+// old rows tied to none (0), and the index the delete reads it through.
+TEST(ProductionSchemaUpgrade, MovementTieReachesAnOlderDatabase)
+{
+    testing_support::TestDatabase database;
+    Database& db = database.db();
+    platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate(8);
+    db.executeUnprepared("DROP INDEX IX_ESTOQUE_MOVIMENTOS_ProductionPostingId");
+    db.executeUnprepared("ALTER TABLE ESTOQUE_MOVIMENTOS DROP COLUMN ProductionPostingId");
+    ASSERT_FALSE(db.columnExists("ESTOQUE_MOVIMENTOS", "ProductionPostingId"));
+    const qint64 old = db.insert("ESTOQUE_MOVIMENTOS", "ID_ESTOQUE_MOVIMENTO",
+        { { "ID_ESTOQUE_DEPOSITO", 1 }, { "ID_ITEM", 2 }, { "ID_OP_LANCAMENTO", 3 } });
+
+    EXPECT_EQ(platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate(9), 1);
+
+    EXPECT_EQ(db.scalar("SELECT ProductionPostingId FROM ESTOQUE_MOVIMENTOS WHERE ID_ESTOQUE_MOVIMENTO = ?", { old }).toLongLong(), 0);
+    EXPECT_THROW(db.executeUnprepared("CREATE INDEX IX_ESTOQUE_MOVIMENTOS_ProductionPostingId ON ESTOQUE_MOVIMENTOS (ID_ITEM)"),
+        DatabaseError);
 }

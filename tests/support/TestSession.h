@@ -22,6 +22,8 @@ public:
 
     common::Session& session() { return *m_session; }
     platform::Database& db() { return m_session->database(); }
+    // A second connection to the same database, as another workstation would have.
+    std::unique_ptr<platform::Database> openAnother() const { return m_database.openAnother(); }
     QString programFolder() const { return m_program.path(); }
     // Copies the report definitions kept beside the sources into the session's reports folder;
     // false when none could be copied.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/Database.h"
+#include "platform/data/SchemaWriter.h"
 #include "platform/data/TableDef.h"
 #include "platform/data/ViewDef.h"
 
@@ -16,5 +17,9 @@ std::vector<platform::ViewDef> itemsViews();
 // The purposes "VENDA", "COMPRA" and "AMBOS", the live warehouse "Principal" and the one
 // row of characteristic captions. Rows already there are left alone, so it may run again.
 void seedItemsRows(platform::Database& db);
+
+// Ties each movement row to the production posting that made it (0 for every other row, and
+// for the rows written before), so that deleting a posting moves back what it moved.
+void addProductionPostingTie(platform::SchemaWriter& writer);
 
 } // namespace items

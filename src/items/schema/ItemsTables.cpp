@@ -205,11 +205,15 @@ TableDef estoqueMovimentos()
         .id(u"ID_NOTA_FISCAL_ENTRADA"_s).defaultValue(u"0"_s)
         // The manufacturing order's ID_OP, not the posting's key.
         .id(u"ID_OP_LANCAMENTO"_s).defaultValue(u"0"_s)
+        // The production posting whose save or delete made the row: its delete moves back
+        // exactly what its rows moved.
+        .id(u"ProductionPostingId"_s).defaultValue(u"0"_s)
         .index({u"ID_ITEM"_s, u"ID_ESTOQUE_DEPOSITO"_s, u"DATA_LANCAMENTO"_s})
         .index({u"DATA_LANCAMENTO"_s})
         .index({u"ID_NOTA_FISCAL_SAIDA"_s})
         .index({u"ID_NOTA_FISCAL_ENTRADA"_s})
-        .index({u"ID_OP_LANCAMENTO"_s});
+        .index({u"ID_OP_LANCAMENTO"_s})
+        .index({u"ProductionPostingId"_s});
 }
 
 // One row per transfer between two warehouses, insert only.
@@ -244,6 +248,15 @@ std::vector<TableDef> itemsTables()
         estoqueMovimentos(),
         estoqueDepositosMovHistorico(),
     };
+}
+
+void addProductionPostingTie(platform::SchemaWriter& writer)
+{
+    if (writer.database().columnExists(u"ESTOQUE_MOVIMENTOS"_s, u"ProductionPostingId"_s))
+        return;
+    writer.addColumns(estoqueMovimentos(), {u"ProductionPostingId"_s});
+    writer.createIndex(u"ESTOQUE_MOVIMENTOS"_s,
+        {u"IX_ESTOQUE_MOVIMENTOS_ProductionPostingId"_s, {u"ProductionPostingId"_s}});
 }
 
 } // namespace items

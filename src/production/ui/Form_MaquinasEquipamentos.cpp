@@ -235,6 +235,12 @@ void Form_MaquinasEquipamentos::cmd_SalvarEquipamento_Click()
         platform::tellFailure(u"A máquina não foi salva."_s, error.userText());
         return;
     }
+    if (saved.goneElsewhere) {
+        // Nothing left to edit: back to the list as it is stored now.
+        platform::tell(saved.refusal, saved.title, platform::MessageIcon::Exclamation);
+        cmd_fechar_registro_Click();
+        return;
+    }
     if (saved.refused()) {
         platform::tellError(saved.refusal, saved.title);
         return;
@@ -272,9 +278,13 @@ void Form_MaquinasEquipamentos::cmd_EXCLUIR_Click()
             u"EXCLUINDO"_s)
         != platform::DialogAnswer::Yes)
         return;
-    if (!common::attempt(u"A máquina não foi excluída."_s, [&] { deleteMachine(database(), common::AuditStamp::fromSession(), id); }))
+    bool deleted = false;
+    if (!common::attempt(
+            u"A máquina não foi excluída."_s, [&] { deleted = deleteMachine(database(), common::AuditStamp::fromSession(), id); }))
         return;
     CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS();
+    if (!deleted)
+        platform::tell(kMachineDeletedElsewhere, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
 } // namespace production

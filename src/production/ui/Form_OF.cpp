@@ -194,7 +194,11 @@ void Form_OF::afterPosting(qint64 idOp, const PostingOutcome& outcome)
         && platform::askYesNo(u"Quantidade Liberada é Igual ou Superior a Quantidade Programada\n\nDeseja Encerrar essa OP?"_s,
                u"EXCLUINDO"_s)
             == platform::DialogAnswer::Yes)
-        common::attempt(u"Não foi possível encerrar a OP."_s, [&] { closeManufacturingOrder(database(), idOp); });
+    {
+        bool closed = true;
+        if (common::attempt(u"Não foi possível encerrar a OP."_s, [&] { closed = closeManufacturingOrder(database(), idOp); }) && !closed)
+            platform::tell(kOrderDeletedElsewhere, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+    }
     CARREGA_LISTVIEW_ORDEM_PROD();
     // Found again by the row's own text, the order's number: a quantity column holding the same
     // digits must not be taken for it.
@@ -233,7 +237,7 @@ void Form_OF::cmd_EXCLUIR_Click()
     CARREGA_LISTVIEW_ORDEM_PROD();
     m_frame->clearList();
     if (result == OrderDeletion::NotFound) {
-        platform::tellError(u"Ordem de Produção não encontrada."_s);
+        platform::tell(kOrderDeletedElsewhere, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
     }
     m_idOpEditando = 0;

@@ -331,10 +331,18 @@ void Form_PCP::cmd_CriarOF_Click()
         platform::tellError(refusal);
         return;
     }
+    OrderCreation created;
     if (!common::attempt(u"Não foi possível gerar a OP."_s,
-            [&] { (void)createManufacturingOrder(database(), common::AuditStamp::fromSession(), order); }))
+            [&] { created = createManufacturingOrder(database(), common::AuditStamp::fromSession(), order); }))
         return;
     CARREGA_LISTVIEW_PCP();
+    if (!created.refusal.isEmpty()) {
+        // What was gathered is out of date: the user starts again from the refilled list.
+        LIMPA_TEXT_LANCAR_OP();
+        setFrameState(false);
+        platform::tell(created.refusal, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        return;
+    }
     LIMPA_TEXT_LANCAR_OP();
     platform::tell(u"OP Lançada com Sucesso."_s, u"ORDEM DE PRODUÇÃO"_s, platform::MessageIcon::Information);
     setFrameState(false);

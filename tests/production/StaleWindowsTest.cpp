@@ -1,0 +1,164 @@
+// Production windows opened before another workstation (a second connection) changed what they
+// show: each write is refused with its message, or takes only what is still there, and writes
+// nothing else.
+#include "TestSession.h"
+#include "WindowDriver.h"
+
+#include "common/AuditStamp.h"
+#include "platform/data/Database.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/ScopedDialogs.h"
+#include "platform/widgets/ScriptedDialogs.h"
+#include "production/MachineRecords.h"
+#include "production/ManufacturingOrders.h"
+#include "production/PlanningLines.h"
+#include "production/ui/Form_MaquinasEquipamentos.h"
+#include "production/ui/Form_PCP.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using testing_support::find;
+
+namespace {
+
+class StaleWindows : public ::testing::Test {
+protected:
+    StaleWindows()
+    {
+        common::Session& session = m_session.session();
+        session.DATA_SERVIDOR = QDate(2026, 3, 2);
+        session.login.USUARIO_LOGADO = u"ANA"_s;
+        session.login.ID_EMPRESA_LOGADA = 1;
+    }
+
+    platform::Database& db() { return m_session.db(); }
+    qint64 count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
+    QStringList messages() { return testing_support::messageTexts(m_dialogs); }
+    void type(QWidget& w, const QString& name, const QString& text)
+    {
+        auto* box = find<QLineEdit>(w, name);
+        box->clear();
+        box->insert(text);
+    }
+
+    qint64 plannedLine(qint64 product, const char* quantity)
+    {
+        const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente"_s } });
+        const qint64 order = db().insert(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, { { u"ID_EMPRESA"_s, 1 }, { u"ID_ENTIDADE"_s, customer } });
+        const qint64 item = db().insert(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s,
+            { { u"ID_PEDIDO_VENDA"_s, order }, { u"NUM_ITEM"_s, 1 }, { u"ID_ITEM"_s, product },
+                { u"Quantidade"_s, QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(quantity))) } });
+        return production::planSalesOrderItem(db(), common::AuditStamp::fromSession(), item);
+    }
+
+    testing_support::TestSession m_session;
+    platform::ScopedDialogs m_dialogs;
+    const common::AuditStamp elsewhere { QDate(2026, 3, 2), QTime(9, 0), u"OUTRA"_s };
+};
+
+// "Gerar OP" after another workstation ordered or returned one of the gathered lines.
+TEST_F(StaleWindows, GerarOpTakesOnlyTheLinesStillFree)
+{
+    struct Case {
+        const char* what;
+        std::function<void(platform::Database& other, qint64 line)> meanwhile;
+        QStringList told; // after the frame's own messages
+        qint64 ordersMade; // by this window
+    };
+    const QString taken = u"Uma das linhas desta OP foi incluída em outra OP por outra estação. Nenhuma OP foi gerada."_s;
+    const Case cases[] = {
+        { "line put into an order elsewhere",
+            [this](platform::Database& other, qint64 line) {
+                production::NewOrder order { .idItem = 0, .quantidade = {}, .quantidadeOp = {}, .prazoEntrega = QDate(2026, 5, 1) };
+                order.idItem = other.scalar(u"SELECT ID_ITEM FROM PCP WHERE ID_PCP = ?"_s, { line }).toLongLong();
+                order.idsPcp = { line };
+                ASSERT_GT(production::createManufacturingOrder(other, elsewhere, order).idOp, 0);
+            },
+            { taken }, 0 },
+        { "line returned elsewhere",
+            [](platform::Database& other, qint64 line) { ASSERT_EQ(production::returnPlanningLines(other, { line }), 1); },
+            { u"OP Lançada com Sucesso."_s }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 product = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_EXT_ITEM"_s, u"EIXO"_s } });
+        const qint64 kept = plannedLine(product, "10");
+        const qint64 changed = plannedLine(product, "5");
+        const qint64 ordersBefore = count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s);
+        const qsizetype seen = messages().size();
+
+        auto window = std::make_unique<production::Form_PCP>();
+        window->show();
+        auto* lines = find<platform::ListView>(*window, u"LstV_PCP_OP"_s);
+        for (int row = 0; row < lines->rowCount(); ++row)
+            lines->setChecked(row, lines->key(row) == kept || lines->key(row) == changed);
+        testing_support::click(window.get(), u"cmd_itens"_s);
+        ASSERT_TRUE(find<QWidget>(*window, u"frm_AddOF"_s)->isVisible());
+        type(*window, u"txt_PrazoEntrega"_s, u"20/04/2026"_s);
+
+        c.meanwhile(*m_session.openAnother(), changed);
+        const qint64 ordersElsewhere = count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s) - ordersBefore;
+        testing_support::click(window.get(), u"cmd_CriarOF"_s);
+
+        EXPECT_EQ(messages().mid(seen), c.told);
+        EXPECT_FALSE(find<QWidget>(*window, u"frm_AddOF"_s)->isVisible());
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s) - ordersBefore - ordersElsewhere, c.ordersMade);
+        // The line another workstation ordered or returned is where it left it; the other one is
+        // in this window's order, or still free (and listed) when no order was made.
+        const qint64 keptOrder = count(u"SELECT Numero_OP FROM PCP WHERE ID_PCP = ?"_s, { kept });
+        EXPECT_EQ(keptOrder > 0, c.ordersMade == 1);
+        if (keptOrder > 0) {
+            EXPECT_NE(count(u"SELECT Numero_OP FROM PCP WHERE ID_PCP = ?"_s, { changed }), keptOrder);
+        }
+        EXPECT_EQ(testing_support::rowWith(lines, 1, QString::number(kept)) >= 0, c.ordersMade == 0);
+        EXPECT_LT(testing_support::rowWith(lines, 1, QString::number(changed)), 0);
+    }
+}
+
+// The machines window showing a machine another workstation deleted.
+TEST_F(StaleWindows, AMachineDeletedElsewhereIsNeitherSavedNorDeletedAgain)
+{
+    struct Case {
+        const char* what;
+        const char* button;
+        bool opened; // the record open in the window, or only selected in the list
+    };
+    const Case cases[] = { { "header save", "cmd_SalvarEquipamento", true }, { "delete", "cmd_EXCLUIR", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = db().insert(u"MAQUINAS_EQUIPAMENTOS"_s, u"ID_MAQUINA_EQUIPAMENTO"_s,
+            { { u"ID_EMPRESA"_s, 1 }, { u"Descricaco_Maq_Equip"_s, u"PRENSA %1"_s.arg(QString::fromLatin1(c.what)) } });
+        const QString description = u"PRENSA %1"_s.arg(QString::fromLatin1(c.what));
+        production::Form_MaquinasEquipamentos window;
+        window.resize(1200, 760);
+        window.show();
+        auto* machines = find<platform::ListView>(window, u"lstv_MaquinasEquipamentos"_s);
+        const int row = testing_support::rowWith(machines, 1, description);
+        ASSERT_GE(row, 0);
+        testing_support::clickRow(machines, row);
+        if (c.opened) {
+            testing_support::doubleClickRow(machines, row);
+            type(window, u"txt_DescricaoEquipaento"_s, u"Xq'wPzr Lmt"_s);
+        }
+
+        ASSERT_TRUE(production::deleteMachine(*m_session.openAnother(), elsewhere, id));
+        if (!c.opened)
+            m_dialogs->answerMessage(platform::DialogAnswer::Yes); // "Deseja realmente Excluir ...?"
+        testing_support::click(&window, QString::fromLatin1(c.button));
+
+        EXPECT_EQ(messages().back(), production::kMachineDeletedElsewhere);
+        EXPECT_FALSE(messages().contains(u"Salvo com Sucesso"_s));
+        const auto stored = db().selectOne(
+            u"SELECT Descricaco_Maq_Equip, USUARIO_ULT_ALT FROM MAQUINAS_EQUIPAMENTOS WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s, { id });
+        EXPECT_EQ(stored->text(u"Descricaco_Maq_Equip"_s), description);
+        EXPECT_EQ(stored->text(u"USUARIO_ULT_ALT"_s), u"OUTRA"_s);
+        EXPECT_LT(testing_support::rowWith(machines, 1, description), 0);
+    }
+}
+
+} // namespace
