@@ -25,7 +25,7 @@ QString integerRangeRefusal(const BoxColumn& column, const QString& caption, con
     const Decimal most = Decimal::fromInt(bits == 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << (bits - 1)) - 1);
     const Decimal least = -most - Decimal::fromInt(1);
     if (number > most || number < least)
-        return QStringLiteral("%1 aceita números inteiros de %2 a %3.").arg(caption, least.toSql(), most.toSql());
+        return QStringLiteral("%1: informe um número inteiro de %2 a %3.").arg(caption, least.toSql(), most.toSql());
     return {};
 }
 
@@ -41,12 +41,12 @@ TypedValue numberValue(const BoxColumn& column, const QString& caption, const QS
     if (!number)
         return refused(QStringLiteral("O valor informado em %1 não é um número (use só algarismos, com vírgula antes dos decimais).").arg(caption));
     if (rule.sign != BoxRule::Sign::Any && number->isNegative())
-        return refused(QStringLiteral("%1 não pode ser negativo.").arg(caption));
+        return refused(QStringLiteral("%1: o valor não pode ser negativo.").arg(caption));
     if (rule.sign == BoxRule::Sign::Positive && number->isZero())
-        return refused(QStringLiteral("%1 deve ser maior que zero.").arg(caption));
+        return refused(QStringLiteral("%1: o valor deve ser maior que zero.").arg(caption));
     if (column.type == Type::Integer) {
         if (number->rounded(0) != *number)
-            return refused(QStringLiteral("%1 aceita só números inteiros.").arg(caption));
+            return refused(QStringLiteral("%1: informe um número inteiro.").arg(caption));
         if (QString range = integerRangeRefusal(column, caption, *number); !range.isEmpty())
             return refused(std::move(range));
     } else if (QString unfit = ColumnCatalog::refusal(column.capacity, caption, QVariant::fromValue(*number)); !unfit.isEmpty()) {
@@ -54,10 +54,10 @@ TypedValue numberValue(const BoxColumn& column, const QString& caption, const QS
     }
     if ((rule.least && *number < *rule.least) || (rule.most && *number > *rule.most)) {
         if (rule.least && rule.most)
-            return refused(QStringLiteral("%1 deve estar entre %2 e %3.").arg(caption, formatPlainNumber(*rule.least), formatPlainNumber(*rule.most)));
+            return refused(QStringLiteral("%1: o valor deve estar entre %2 e %3.").arg(caption, formatPlainNumber(*rule.least), formatPlainNumber(*rule.most)));
         if (rule.most)
-            return refused(QStringLiteral("%1 não pode passar de %2.").arg(caption, formatPlainNumber(*rule.most)));
-        return refused(QStringLiteral("%1 não pode ser menor que %2.").arg(caption, formatPlainNumber(*rule.least)));
+            return refused(QStringLiteral("%1: o valor não pode passar de %2.").arg(caption, formatPlainNumber(*rule.most)));
+        return refused(QStringLiteral("%1: o valor não pode ser menor que %2.").arg(caption, formatPlainNumber(*rule.least)));
     }
     if (column.type == Type::Integer)
         return {QVariant(number->toSql().toLongLong()), {}};

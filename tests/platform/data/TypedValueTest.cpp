@@ -171,7 +171,7 @@ TEST_F(TypedValues, TheValueComesAtTheColumnsTypeAndScale)
     EXPECT_EQ(serie.value.typeId(), QMetaType::LongLong);
     EXPECT_EQ(serie.whole(), 42);
     EXPECT_EQ(platform::typedValue(db(), kTable, u"SERIE"_s, u"Série"_s, u"3000000000"_s).refusal,
-        u"Série aceita números inteiros de -2147483648 a 2147483647."_s);
+        u"Série: informe um número inteiro de -2147483648 a 2147483647."_s);
     BoxRule zero;
     zero.emptyIsZero = true;
     const TypedValue empty = platform::typedValue(db(), kTable, u"VALOR"_s, u"Valor Pago"_s, u" "_s, zero);
@@ -187,7 +187,7 @@ TEST_F(TypedValues, TheFirstRefusalOfASaveIsKept)
     (void)boxes.decimal(u"VALOR"_s, u"Valor Pago"_s, u"-1"_s, BoxRule::notNegative());
     (void)boxes.date(u"DATA"_s, u"Data Pagamento"_s, u"31/02/2024"_s);
     EXPECT_FALSE(boxes.ok());
-    EXPECT_EQ(boxes.refusal(), u"Valor Pago não pode ser negativo."_s);
+    EXPECT_EQ(boxes.refusal(), u"Valor Pago: o valor não pode ser negativo."_s);
     EXPECT_THROW(boxes.throwIfRefused(), platform::TypedValueRefusal);
     EXPECT_THROW((void)boxes.check(u"NAO_EXISTE"_s, u"Nada"_s, u"1"_s), platform::DatabaseError);
 }
