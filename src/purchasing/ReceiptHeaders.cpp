@@ -120,16 +120,23 @@ platform::ColumnValues headerColumns(platform::Database& db, const ReceiptHeader
         { u"TT_CSLL"_s, decimalBox(t.csll, u"Valor CSLL"_s, u"txt_CSLL"_s) },
         { u"TT_IR"_s, decimalBox(t.ir, u"Valor IR"_s, u"txt_IR"_s) } };
 
-    static const std::pair<const char16_t*, const char16_t*> boxes[] = { { u"ESPECIE_VOLUME", u"txt_EspecieNf" },
-        { u"SERIE", u"txt_Serie" }, { u"MODALIDADE_FRETE", u"cbo_FreteporConta" }, { u"TT_VALOR_SEGURO", u"txt_ValorSeguro" },
-        { u"TT_VALOR_FRETE", u"txt_ValorFrete" }, { u"PESO_BRUTO", u"txt_PesoBruto" }, { u"PESO_LIQUIDO", u"txt_PesoLiquido" },
-        { u"MARCA_VOLUME", u"txt_Marca" }, { u"TT_OUTRAS", u"txt_ValorOutros" }, { u"MODO_PAGAMENTO", u"cbo_Meio_Pagamento" },
-        { u"CHAVE_NFE", u"txt_Chave_NFe" }, { u"TT_ISS", u"txt_ISS" }, { u"TT_INSS", u"txt_INSS" }, { u"TT_PIS", u"txt_PIS" },
-        { u"TT_COFINS", u"txt_COFINS" }, { u"TT_CSLL", u"txt_CSLL" }, { u"TT_IR", u"txt_IR" } };
+    struct Box {
+        const char16_t* column;
+        const char16_t* field;
+        const char16_t* caption;
+    };
+    static const Box boxes[] = { { u"ESPECIE_VOLUME", u"txt_EspecieNf", u"Espécie" }, { u"SERIE", u"txt_Serie", u"Série" },
+        { u"MODALIDADE_FRETE", u"cbo_FreteporConta", u"Frete" }, { u"TT_VALOR_SEGURO", u"txt_ValorSeguro", u"Valor Seguro" },
+        { u"TT_VALOR_FRETE", u"txt_ValorFrete", u"Valor Frete" }, { u"PESO_BRUTO", u"txt_PesoBruto", u"Peso Bruto" },
+        { u"PESO_LIQUIDO", u"txt_PesoLiquido", u"Peso Liq" }, { u"MARCA_VOLUME", u"txt_Marca", u"Marca" },
+        { u"TT_OUTRAS", u"txt_ValorOutros", u"Valor Outros" }, { u"MODO_PAGAMENTO", u"cbo_Meio_Pagamento", u"Meio de Pagamento" },
+        { u"CHAVE_NFE", u"txt_Chave_NFe", u"Chave NFe" }, { u"TT_ISS", u"txt_ISS", u"Valor ISS" }, { u"TT_INSS", u"txt_INSS", u"Valor do INSS" },
+        { u"TT_PIS", u"txt_PIS", u"Valor PIS/PASEP" }, { u"TT_COFINS", u"txt_COFINS", u"Valor COFINS" }, { u"TT_CSLL", u"txt_CSLL", u"Valor CSLL" },
+        { u"TT_IR", u"txt_IR", u"Valor IR" } };
     for (const auto& [column, value] : values)
-        for (const auto& [boxColumn, box] : boxes)
-            if (column == QStringView(boxColumn))
-                refuseUnfitValue(db, kTable, column, value, QString::fromUtf16(box));
+        for (const Box& box : boxes)
+            if (column == QStringView(box.column))
+                refuseUnfitValue(db, kTable, column, value, QString::fromUtf16(box.field), QString::fromUtf16(box.caption));
     return values;
 }
 

@@ -10,6 +10,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "platform/data/TransactionRetry.h"
 #include "platform/text/NumberFormat.h"
 
@@ -50,17 +51,39 @@ platform::ColumnValues lineColumns(const ReceiptLineInput& input, const ReceiptL
         { u"VALOR_ICMS"_s, money(amounts.icms) }, { u"VALOR_IPI"_s, money(amounts.ipi) } };
 }
 
-// Every value must fit its column before anything is written; the refusal names the box.
-void checkFits(platform::Database& db, const platform::ColumnValues& values)
+// Every box is checked against its column before anything is computed or written; a
+// quantity, price, rate or amount below zero would move the stock or the totals backwards.
+void checkBoxes(platform::Database& db, const ReceiptLineInput& input)
 {
-    static const std::pair<const char16_t*, const char16_t*> boxes[] = { { u"QUANTIDADE", u"txt_Quantidade" },
-        { u"VALOR_UNITARIO", u"txt_ValorUnitario" }, { u"ALIQ_IPI", u"txt_IPI" }, { u"ALIQ_ICMS", u"txt_ICMS" },
-        { u"VALOR_SUBTOTAL", u"txt_ValorTotal" }, { u"PED_COMPRA_FORN", u"txt_PedidoFornecedor" },
-        { u"VALOR_DESCONTO", u"txt_Desconto" }, { u"BC_ICMS_ST", u"txt_BC_ICMS_ST" }, { u"VALOR_ICMS_ST", u"txt_Vl_ICMS_ST" } };
+    struct Box {
+        const char16_t* column;
+        const char16_t* caption;
+        const char16_t* field;
+        QString ReceiptLineTexts::* text;
+    };
+    static const Box boxes[] = { { u"QUANTIDADE", u"Quantidade", u"txt_Quantidade", &ReceiptLineTexts::quantidade },
+        { u"VALOR_UNITARIO", u"Valor Unitário", u"txt_ValorUnitario", &ReceiptLineTexts::valorUnitario },
+        { u"ALIQ_IPI", u"IPI", u"txt_IPI", &ReceiptLineTexts::ipi }, { u"ALIQ_ICMS", u"ICMS", u"txt_ICMS", &ReceiptLineTexts::icms },
+        { u"VALOR_DESCONTO", u"Valor Desconto", u"txt_Desconto", &ReceiptLineTexts::desconto },
+        { u"BC_ICMS_ST", u"B.C. ICMS ST", u"txt_BC_ICMS_ST", &ReceiptLineTexts::bcIcmsSt },
+        { u"VALOR_ICMS_ST", u"Valor ICMS ST", u"txt_Vl_ICMS_ST", &ReceiptLineTexts::vlIcmsSt } };
+    platform::TypedBoxes typed(db, kTable);
+    for (const Box& box : boxes) {
+        if (const platform::TypedValue value = typed.check(QString::fromUtf16(box.column), QString::fromUtf16(box.caption),
+                input.texts.*box.text, platform::BoxRule::notNegative());
+            !value.ok())
+            throw ReceiptRefusal(value.refusal, QString::fromUtf16(box.field));
+    }
+    if (const platform::TypedValue value = typed.check(u"PED_COMPRA_FORN"_s, u"Pedido Fornecedor"_s, input.pedidoFornecedor); !value.ok())
+        throw ReceiptRefusal(value.refusal, u"txt_PedidoFornecedor"_s);
+}
+
+// The subtotal is computed from the boxes; it must still fit its column.
+void checkSubtotalFits(platform::Database& db, const platform::ColumnValues& values)
+{
     for (const auto& [column, value] : values)
-        for (const auto& [boxColumn, box] : boxes)
-            if (column == QStringView(boxColumn))
-                refuseUnfitValue(db, kTable, column, value, QString::fromUtf16(box));
+        if (column == u"VALOR_SUBTOTAL"_s)
+            refuseUnfitValue(db, kTable, column, value, u"txt_ValorTotal"_s, u"Valor SubTotal Item"_s);
 }
 
 QString formatted(const platform::RowReader& row, const QString& column, const QString& mask)
@@ -78,8 +101,9 @@ QString plain(const platform::RowReader& row, const QString& column)
 qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor& author, const ReceiptLineInput& input)
 {
     const ReceiptLineNumbers numbers = readReceiptLine(input.texts);
+    checkBoxes(db, input);
     platform::ColumnValues values = lineColumns(input, numbers);
-    checkFits(db, values);
+    checkSubtotalFits(db, values);
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         if (!lockLiveReceipt(db, author.company, input.idNotaFiscalEntrada))

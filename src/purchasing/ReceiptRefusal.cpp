@@ -16,9 +16,12 @@ std::optional<platform::Decimal> readNumberBox(const QString& text, const QStrin
 }
 
 void refuseUnfitValue(platform::Database& db, const QString& table, const QString& column, const QVariant& value,
-    const QString& field)
+    const QString& field, const QString& caption)
 {
-    if (const QString refused = db.checkValue(table, column, value); !refused.isEmpty())
+    const std::optional<platform::ColumnCapacity> capacity = db.columnCapacity(table, column);
+    const QString refused = capacity ? platform::ColumnCatalog::refusal(*capacity, caption, value)
+                                     : platform::ColumnCatalog::nulRefusal(caption, value);
+    if (!refused.isEmpty())
         throw ReceiptRefusal(refused, field);
 }
 

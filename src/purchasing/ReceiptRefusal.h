@@ -40,8 +40,9 @@ private:
 // the box by its label.
 [[nodiscard]] std::optional<platform::Decimal> readNumberBox(const QString& text, const QString& label, const QString& field);
 
-// Refuses, naming the box, a value the column cannot hold exactly on both engines.
+// Refuses, naming the box by its caption, a value the column cannot hold exactly on both
+// engines.
 void refuseUnfitValue(platform::Database& db, const QString& table, const QString& column, const QVariant& value,
-    const QString& field);
+    const QString& field, const QString& caption);
 
 } // namespace purchasing

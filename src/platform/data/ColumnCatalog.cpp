@@ -4,6 +4,7 @@
 #include "platform/text/Decimal.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace platform {
 
@@ -140,9 +141,14 @@ QString ColumnCatalog::refusal(const ColumnCapacity& capacity, const QString& co
     // Most values are well inside the column: no places beyond its scale, and fewer integer
     // digits than both the column and the 15 exact digits leave.
     const int integerDigits = std::min(capacity.precision > 0 ? capacity.precision - capacity.scale : kExactDigits, kExactDigits - capacity.scale);
-    if (capacity.scale >= 0 && capacity.scale <= Decimal::kMaxScale && integerDigits > 0 && integerDigits <= 18
-        && number->rounded(capacity.scale) == *number && number->abs() < Decimal::fromUnscaled(tenTo(integerDigits), 0))
-        return {};
+    // A value so long that bringing it to the column's scale leaves 128 bits does not fit
+    // either: the digits below tell why.
+    try {
+        if (capacity.scale >= 0 && capacity.scale <= Decimal::kMaxScale && integerDigits > 0 && integerDigits <= 18
+            && number->rounded(capacity.scale) == *number && number->abs() < Decimal::fromUnscaled(tenTo(integerDigits), 0))
+            return {};
+    } catch (const std::overflow_error&) {
+    }
     const QString sql = number->toSql();
     const QString digits = sql.startsWith(QLatin1Char('-')) ? sql.mid(1) : sql;
     const qsizetype point = digits.indexOf(QLatin1Char('.'));

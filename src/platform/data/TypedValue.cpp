@@ -1,0 +1,277 @@
+#include "platform/data/TypedValue.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+using Type = BoxColumn::Type;
+
+TypedValue refused(QString refusal)
+{
+    return {QVariant(), std::move(refusal)};
+}
+
+QString integerRangeRefusal(const BoxColumn& column, const QString& caption, const Decimal& number)
+{
+    const int bits = column.bits > 0 && column.bits < 64 ? column.bits : 64;
+    const Decimal most = Decimal::fromInt(bits == 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << (bits - 1)) - 1);
+    const Decimal least = -most - Decimal::fromInt(1);
+    if (number > most || number < least)
+        return QStringLiteral("%1: informe um número inteiro de %2 a %3.").arg(caption, least.toSql(), most.toSql());
+    return {};
+}
+
+TypedValue numberValue(const BoxColumn& column, const QString& caption, const QString& text, const BoxRule& rule)
+{
+    if (text.trimmed().isEmpty()) {
+        if (rule.required)
+            return refused(QStringLiteral("Informe %1.").arg(caption));
+        if (!rule.emptyIsZero)
+            return {};
+    }
+    const std::optional<Decimal> number = parseNumber(text);
+    if (!number)
+        return refused(QStringLiteral("O valor informado em %1 não é um número (use só algarismos, com vírgula antes dos decimais).").arg(caption));
+    if (rule.sign != BoxRule::Sign::Any && number->isNegative())
+        return refused(QStringLiteral("%1: o valor não pode ser negativo.").arg(caption));
+    if (rule.sign == BoxRule::Sign::Positive && number->isZero())
+        return refused(QStringLiteral("%1: o valor deve ser maior que zero.").arg(caption));
+    if (column.type == Type::Integer) {
+        if (number->rounded(0) != *number)
+            return refused(QStringLiteral("%1: informe um número inteiro.").arg(caption));
+        if (QString range = integerRangeRefusal(column, caption, *number); !range.isEmpty())
+            return refused(std::move(range));
+    } else if (QString unfit = ColumnCatalog::refusal(column.capacity, caption, QVariant::fromValue(*number)); !unfit.isEmpty()) {
+        return refused(std::move(unfit));
+    }
+    if ((rule.least && *number < *rule.least) || (rule.most && *number > *rule.most)) {
+        if (rule.least && rule.most)
+            return refused(QStringLiteral("%1: o valor deve estar entre %2 e %3.").arg(caption, formatPlainNumber(*rule.least), formatPlainNumber(*rule.most)));
+        if (rule.most)
+            return refused(QStringLiteral("%1: o valor não pode passar de %2.").arg(caption, formatPlainNumber(*rule.most)));
+        return refused(QStringLiteral("%1: o valor não pode ser menor que %2.").arg(caption, formatPlainNumber(*rule.least)));
+    }
+    if (column.type == Type::Integer)
+        return {QVariant(number->toSql().toLongLong()), {}};
+    return {QVariant::fromValue(column.capacity.scale > 0 ? number->withScale(column.capacity.scale) : *number), {}};
+}
+
+TypedValue dateValue(const QString& caption, const QString& text, const BoxRule& rule)
+{
+    if (text.trimmed().isEmpty()) {
+        if (rule.required)
+            return refused(QStringLiteral("Informe a data em %1.").arg(caption));
+        return {};
+    }
+    const std::optional<QDate> date = parseDate(text);
+    if (!date)
+        return refused(QStringLiteral("A data informada em %1 não é válida (use dd/mm/aaaa).").arg(caption));
+    if (date->year() < 1900)
+        return refused(QStringLiteral("A data informada em %1 é anterior a 01/01/1900.").arg(caption));
+    return {QVariant(*date), {}};
+}
+
+TypedValue textValue(const BoxColumn& column, const QString& caption, const QString& text, const BoxRule& rule)
+{
+    if (text.isEmpty()) {
+        if (rule.required)
+            return refused(QStringLiteral("Informe %1.").arg(caption));
+        return {};
+    }
+    if (QString unfit = ColumnCatalog::refusal(column.capacity, caption, text); !unfit.isEmpty())
+        return refused(std::move(unfit));
+    return {QVariant(text), {}};
+}
+
+} // namespace
+
+Decimal TypedValue::decimal() const
+{
+    return Decimal::fromVariant(value).value_or(Decimal());
+}
+
+qint64 TypedValue::whole() const
+{
+    return value.isNull() ? 0 : value.toLongLong();
+}
+
+QDate TypedValue::date() const
+{
+    return value.toDate();
+}
+
+QString TypedValue::text() const
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+BoxColumn BoxColumn::fromDeclaredType(const QString& declared)
+{
+    BoxColumn column;
+    column.capacity = ColumnCatalog::parseDeclaredType(declared);
+    const QString type = declared.trimmed().toUpper();
+    if (column.capacity.kind == ColumnCapacity::Kind::Text) {
+        column.type = Type::Text;
+    } else if (column.capacity.kind == ColumnCapacity::Kind::Decimal) {
+        column.type = Type::Decimal;
+    } else if (type == QLatin1String("SMALLINT") || type == QLatin1String("INT2")) {
+        column.type = Type::Integer;
+        column.bits = 16;
+    } else if (type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("INT4")) {
+        column.type = Type::Integer;
+        column.bits = 32;
+    } else if (type == QLatin1String("BIGINT") || type == QLatin1String("INT8")) {
+        column.type = Type::Integer;
+        column.bits = 64;
+    } else if (type == QLatin1String("DATE")) {
+        column.type = Type::Date;
+    }
+    return column;
+}
+
+std::optional<BoxColumn> BoxColumn::of(Database& db, const QString& table, const QString& column)
+{
+    Query query = db.select(db.dialect().columnTypesQuery, {table.toUpper()});
+    while (query.next()) {
+        if (query.textAt(0).compare(column, Qt::CaseInsensitive) == 0)
+            return fromDeclaredType(query.textAt(1));
+    }
+    return std::nullopt;
+}
+
+TypedValue typedValue(const BoxColumn& column, const QString& caption, const QString& text, const BoxRule& rule)
+{
+    switch (column.type) {
+    case Type::Decimal:
+    case Type::Integer:
+        return numberValue(column, caption, text, rule);
+    case Type::Date:
+        return dateValue(caption, text, rule);
+    case Type::Text:
+    case Type::Other:
+        break;
+    }
+    return textValue(column, caption, text, rule);
+}
+
+namespace {
+
+BoxColumn declaredColumn(Database& db, const QString& table, const QString& column)
+{
+    const std::optional<BoxColumn> declared = BoxColumn::of(db, table, column);
+    if (!declared)
+        throw DatabaseError::usage(QStringLiteral("Coluna %1 não declarada em %2").arg(column, table));
+    return *declared;
+}
+
+} // namespace
+
+TypedValue typedValue(Database& db, const QString& table, const QString& column, const QString& caption, const QString& text, const BoxRule& rule)
+{
+    return typedValue(declaredColumn(db, table, column), caption, text, rule);
+}
+
+QString boxText(const BoxColumn& column, const QVariant& stored)
+{
+    if (stored.isNull())
+        return {};
+    switch (column.type) {
+    case Type::Decimal:
+    case Type::Integer: {
+        const std::optional<Decimal> number = Decimal::fromVariant(stored);
+        if (!number)
+            return stored.toString();
+        if (column.type == Type::Integer)
+            return number->rounded(0).toSql();
+        // Every place the column keeps that holds a digit, and at least two (or the column's).
+        const int scale = column.capacity.scale > 0 ? std::min(column.capacity.scale, Decimal::kMaxScale) : number->scale();
+        QString text = number->rounded(scale).toSql();
+        const int least = std::min(scale, 2);
+        if (const qsizetype point = text.indexOf(QLatin1Char('.')); point >= 0) {
+            while (text.size() - point - 1 > least && text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+        return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    case Type::Date:
+        return formatDate(stored.toDate());
+    case Type::Text:
+    case Type::Other:
+        break;
+    }
+    return stored.toString();
+}
+
+QString boxText(Database& db, const QString& table, const QString& column, const QVariant& stored)
+{
+    return boxText(declaredColumn(db, table, column), stored);
+}
+
+QString overflowRefusal(const QString& caption)
+{
+    return QStringLiteral("O valor informado em %1 é grande demais para o cálculo.").arg(caption);
+}
+
+TypedBoxes::TypedBoxes(Database& db, QString table)
+    : m_db(db)
+    , m_table(std::move(table))
+{
+}
+
+TypedValue TypedBoxes::check(const QString& column, const QString& caption, const QString& text, const BoxRule& rule)
+{
+    auto found = m_columns.constFind(column);
+    if (found == m_columns.constEnd())
+        found = m_columns.insert(column, declaredColumn(m_db, m_table, column));
+    TypedValue value = typedValue(*found, caption, text, rule);
+    if (!value.ok()) {
+        if (m_refusal.isEmpty())
+            m_refusal = value.refusal;
+        value.value = QVariant();
+    }
+    return value;
+}
+
+Decimal TypedBoxes::decimal(const QString& column, const QString& caption, const QString& text, const BoxRule& rule)
+{
+    return check(column, caption, text, rule).decimal();
+}
+
+qint64 TypedBoxes::whole(const QString& column, const QString& caption, const QString& text, const BoxRule& rule)
+{
+    return check(column, caption, text, rule).whole();
+}
+
+QDate TypedBoxes::date(const QString& column, const QString& caption, const QString& text, const BoxRule& rule)
+{
+    return check(column, caption, text, rule).date();
+}
+
+QString TypedBoxes::text(const QString& column, const QString& caption, const QString& text)
+{
+    return check(column, caption, text).text();
+}
+
+void TypedBoxes::refuse(const QString& refusal)
+{
+    if (m_refusal.isEmpty())
+        m_refusal = refusal;
+}
+
+void TypedBoxes::throwIfRefused() const
+{
+    if (!m_refusal.isEmpty())
+        throw TypedValueRefusal(m_refusal);
+}
+
+} // namespace platform
