@@ -121,7 +121,7 @@ MigrationResult MIGRAR_ORCAMENTO_PARA_PEDIDO_VENDA(platform::Database& db, const
 
     // Guarded: another workstation's export in between leaves nothing of this one.
     const int marked = db.execute(u"UPDATE ORCAMENTO SET N_Pedido_Venda = ?, Status = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, "
-                                  u"USUARIO_ULT_ALT = ? WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND N_Pedido_Venda = ?"_s,
+                                  u"USUARIO_ULT_ALT = ? WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND COALESCE(N_Pedido_Venda, 0) = ?"_s,
         { result.idPedidoVenda, kPedidoGerado, stamp.date, stamp.time, stamp.user, idOrcamento, idEmpresa, nPedidoVendaLido });
     if (marked != 1)
         return { MigrationOutcome::ExportedMeanwhile, 0, {} };

@@ -97,12 +97,9 @@ bool VERIFICAR_SE_CONTA_ESTA_GERADA_PELO_ID_VALE(platform::Database& db, qint64 
     return row && row->flag(u"CReceber_Gerado"_s);
 }
 
-void CANCELAR_TITULOS_AO_CANCELAR_VALE(platform::Database& db, qint64 idEmpresa, qint64 idVale)
+void CANCELAR_TITULOS_AO_CANCELAR_VALE(platform::Database& db, const finance::TitleAuthor& author, qint64 idVale)
 {
-    platform::Transaction transaction(db);
-    (void)db.execute(u"UPDATE C_PAGAR_RECEBER SET CANCELADA = ?, EXCLUIDO = ? WHERE ID_VALE = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-        { true, true, idVale, idEmpresa, false });
-    transaction.commit();
+    (void)finance::cancelDocumentTitles(db, author, { finance::TitleDocumentKind::Vale, idVale });
 }
 
 void excluirValeCancelandoTitulos(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idVale)
@@ -110,7 +107,7 @@ void excluirValeCancelandoTitulos(platform::Database& db, const common::AuditSta
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         EXCLUIR_VALE(db, stamp, idEmpresa, idVale);
-        CANCELAR_TITULOS_AO_CANCELAR_VALE(db, idEmpresa, idVale);
+        CANCELAR_TITULOS_AO_CANCELAR_VALE(db, finance::TitleAuthor { idEmpresa, stamp }, idVale);
         transaction.commit();
     });
 }

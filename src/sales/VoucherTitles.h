@@ -33,8 +33,8 @@ VoucherTitlesOutcome GERAR_CONTAS_RECEBER(platform::Database& db, const finance:
 [[nodiscard]] bool VERIFICAR_SE_CONTA_ESTA_GERADA_PELO_ID_VALE(platform::Database& db, qint64 idEmpresa, qint64 idVale);
 
 // Marks the voucher's live titles CANCELADA and EXCLUIDO, settled ones too (their settlement
-// rows stay). Joins the caller's transaction.
-void CANCELAR_TITULOS_AO_CANCELAR_VALE(platform::Database& db, qint64 idEmpresa, qint64 idVale);
+// rows stay), locked first and stamped by the author. Joins the caller's transaction.
+void CANCELAR_TITULOS_AO_CANCELAR_VALE(platform::Database& db, const finance::TitleAuthor& author, qint64 idVale);
 
 // Deletes the voucher and cancels its titles in one transaction.
 void excluirValeCancelandoTitulos(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idVale);

@@ -424,11 +424,13 @@ TEST_F(Form_OrcamentoTest, BulkStatusButtonsSetEveryLiveLineOfTheSelectedQuotati
         return db().scalar(u"SELECT Status FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO_ITEM = ?"_s, { line }).toString();
     };
     select(*window, q);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
     click(*window, u"cmd_Status_Aprovado_Todos_Itens"_s);
     EXPECT_EQ(status(first), u"Aprovado"_s);
     EXPECT_EQ(status(second), u"Aprovado"_s);
     EXPECT_EQ(status(deleted), u"Em Aberto"_s);
     EXPECT_EQ(status(elsewhere), u"Em Aberto"_s);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
     click(*window, u"cmd_Status_Declinado_Todos_Itens"_s);
     EXPECT_EQ(status(first), u"Declinado"_s);
     EXPECT_EQ(status(second), u"Declinado"_s);

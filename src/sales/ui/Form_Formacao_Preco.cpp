@@ -22,7 +22,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace sales {
 
@@ -68,6 +71,23 @@ const PanelBox kPanel[] = {
 Decimal inputOf(const QLineEdit* box)
 {
     return platform::parseNumber(box->text()).value_or(Decimal());
+}
+
+// The largest value a box may hold for the calculation to stay within its numbers.
+const Decimal kLargestInput = Decimal::fromInt(1000000000000LL);
+
+QString captionOf(const QString& name)
+{
+    for (const PanelBox& field : kPanel) {
+        if (field.name && QString::fromUtf16(field.name) == name)
+            return QString::fromUtf16(field.caption).trimmed();
+    }
+    return name;
+}
+
+QString tooLargeMessage(const QString& name)
+{
+    return u"O valor do campo \"%1\" é grande demais para o cálculo."_s.arg(captionOf(name));
 }
 
 } // namespace
@@ -336,6 +356,16 @@ void Form_Formacao_Preco::CALCULAR_VALOR_PRODUTO()
     if (m_calculating)
         return;
     m_calculating = true;
+    const auto done = qScopeGuard([this] { m_calculating = false; });
+    for (const PanelBox& field : kPanel) {
+        if (!field.name || !field.input)
+            continue;
+        const QString name = QString::fromUtf16(field.name);
+        if (inputOf(box(name)).abs() >= kLargestInput) {
+            platform::tell(tooLargeMessage(name), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+            return;
+        }
+    }
     PriceFormationInput in;
     in.custoUnitario = inputOf(box(u"txt_CustoUnitario"_s));
     in.pesoUnitario = inputOf(box(u"txt_PesoUnitario"_s));
@@ -351,12 +381,24 @@ void Form_Formacao_Preco::CALCULAR_VALOR_PRODUTO()
     in.valorFreteEntrega = inputOf(box(u"txt_ValorFreteEntrega"_s));
     in.taxaLiberacao = inputOf(box(u"txt_TaxaLiberacao"_s));
     in.percentMarkup = inputOf(box(u"txt_PercenteMarkup"_s));
-    if (!box(u"txt_ValorComMarkUp"_s)->text().trimmed().isEmpty())
+    // A mark-up value the calculation filled in is not the user's: it follows the cost.
+    const QString markupText = box(u"txt_ValorComMarkUp"_s)->text();
+    const auto computedMarkup = m_computed.find(u"txt_ValorComMarkUp"_s);
+    const bool markupTyped = !markupText.trimmed().isEmpty() && (computedMarkup == m_computed.end() || computedMarkup->second != markupText);
+    if (markupTyped)
         in.valorComMarkup = inputOf(box(u"txt_ValorComMarkUp"_s));
     in.percentNF = inputOf(box(u"txt_PercenNF"_s));
     in.comissao = inputOf(box(u"txt_Comissao"_s));
 
-    const PriceFormationResult out = sales::CALCULAR_VALOR_PRODUTO(in);
+    PriceFormationResult out;
+    try {
+        out = sales::CALCULAR_VALOR_PRODUTO(in);
+    } catch (const std::overflow_error&) {
+        auto* edited = qobject_cast<QLineEdit*>(sender());
+        platform::tell(edited ? tooLargeMessage(edited->objectName()) : u"Os valores são grandes demais para o cálculo."_s, u"ATENÇÃO."_s,
+            platform::MessageIcon::Exclamation);
+        return;
+    }
     if (out.pesoTotalComputed)
         showComputed(u"txt_Peso_Total"_s, platform::formatPlainNumber(out.pesoTotal));
     if (out.valorFreteComputed)
@@ -367,13 +409,12 @@ void Form_Formacao_Preco::CALCULAR_VALOR_PRODUTO()
     showResult(u"Text1"_s, out.valorCofins);
     showResult(u"txt_ValorICMS"_s, out.valorICMS);
     showResult(u"txt_CustoTTSemNF"_s, out.custoTotalSemNF);
-    if (in.percentMarkup > Decimal())
-        showResult(u"txt_ValorComMarkUp"_s, out.valorComMarkup);
+    if (in.percentMarkup > Decimal() || !markupTyped)
+        showComputed(u"txt_ValorComMarkUp"_s, out.valorComMarkup ? platform::formatNumber(*out.valorComMarkup, kMoney) : QString());
     showResult(u"txt_ValorComNF"_s, out.valorComNF);
     showResult(u"txt_ValorVendaComICMS"_s, out.valorVendaComICMS);
     if (out.percentTooHigh)
         platform::tell(percentTooHighMessage(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
-    m_calculating = false;
 }
 
 } // namespace sales

@@ -21,6 +21,7 @@
 #include "sales/QuotationHeaders.h"
 #include "sales/QuotationPartnerDetails.h"
 #include "sales/QuotationTotals.h"
+#include "sales/ui/Frame_ItemCotacao.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/QuotationListActions.h"
 #include "sales/ui/QuotationListPanel.h"
@@ -212,7 +213,10 @@ QWidget* Form_Orcamento::buildHeaderPanel()
     m_txtTotalOrcamento->setAlignment(Qt::AlignRight);
     m_lblValores = new QLabel;
     m_lblValores->setObjectName(u"lbl_Valores"_s);
-    add(6, 0, u"Valor Total"_s, m_txtTotalOrcamento);
+    m_lblValorTotal = new QLabel(u"Valor Total"_s);
+    m_lblValorTotal->setObjectName(u"lbl_codigo_15"_s);
+    grid->addWidget(m_lblValorTotal, 6, 0);
+    grid->addWidget(m_txtTotalOrcamento, 6, 1);
     grid->addWidget(m_lblValores, 6, 2, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -283,18 +287,31 @@ void Form_Orcamento::connectHandlers()
     connect(button(u"Command4"_s), &QPushButton::clicked, this, [this] { printQuotation(u"PedidoOrcamento"_s, true); });
     connect(button(u"cmd_Print_ORGerencial"_s), &QPushButton::clicked, this, [this] { printQuotation(u"Orcamento_Gerencial"_s, false); });
     connect(button(u"cmd_Status_Aprovado_Todos_Itens"_s), &QPushButton::clicked, this, [this] {
+        if (platform::askYesNo(u"Deseja Aprovar Todos os Itens do Orçamento?"_s, u"Status..."_s) != platform::DialogAnswer::Yes)
+            return;
         emit aprovarTodosItens(ID_ORCAMENTO_ATUAL);
-        CARREGA_LISTVIEW_ORCAMENTOS();
+        reselectCurrent();
     });
     connect(button(u"cmd_Status_Declinado_Todos_Itens"_s), &QPushButton::clicked, this, [this] {
+        if (platform::askYesNo(u"Deseja Declinar Todos os Itens do Orçamento?"_s, u"Status..."_s) != platform::DialogAnswer::Yes)
+            return;
         emit declinarTodosItens(ID_ORCAMENTO_ATUAL);
-        CARREGA_LISTVIEW_ORCAMENTOS();
+        reselectCurrent();
     });
     connect(
         m_cmdAvisos, &QPushButton::clicked, this, [this] { partners::Form_Avisos::ABRIR_AVISO_CLIENTE(ID_CLIENTE_ORCAMENTO, window()); });
 
     connect(m_lstvOrcamentos, &QAbstractItemView::clicked, this, &Form_Orcamento::lstv_Orcamentos_Click);
     connect(m_lstvOrcamentos, &QAbstractItemView::doubleClicked, this, &Form_Orcamento::lstv_Orcamentos_DblClick);
+    // A line of the selected quotation: that quotation, then the line.
+    connect(m_listViewItens, &QAbstractItemView::doubleClicked, this, [this] {
+        const qint64 linha = m_listViewItens->currentKey();
+        if (linha == 0)
+            return;
+        lstv_Orcamentos_DblClick();
+        if (idOrcamentoAberto() != 0)
+            m_lines->openLine(linha);
+    });
     // Moving through the list with the keyboard selects as a click does.
     connect(m_lstvOrcamentos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (m_lstvOrcamentos->hasFocus() && m_lstvOrcamentos->currentRow() >= 0)
@@ -422,6 +439,18 @@ void Form_Orcamento::lstv_Orcamentos_Click()
     });
 }
 
+// After a change through the list: the list again, with the current quotation selected and its
+// lines below, or none current when the list no longer shows it.
+void Form_Orcamento::reselectCurrent()
+{
+    CARREGA_LISTVIEW_ORCAMENTOS();
+    const int row = ID_ORCAMENTO_ATUAL > 0 ? m_lstvOrcamentos->findRow(QString::number(ID_ORCAMENTO_ATUAL), platform::FindCriterion::Text)
+                                           : -1;
+    if (row >= 0)
+        m_lstvOrcamentos->scrollToAndSelect(row);
+    lstv_Orcamentos_Click();
+}
+
 void Form_Orcamento::lstv_Orcamentos_DblClick()
 {
     if (ID_ORCAMENTO_ATUAL > 0)
@@ -434,19 +463,26 @@ void Form_Orcamento::ABRIR_ORCAMENTO(qint64 ID_ORCAMENTO_ABRIR)
         return;
     ID_ORCAMENTO_ATUAL = ID_ORCAMENTO_ABRIR;
     EDITANDO_ORCAMENTO = true;
-    LIMPA_TEXT_CABECALHO();
-    if (!CARREGA_CABECALHO_ORCAMENTO_EDITANDO()) {
+    if (!reloadHeader()) {
         ID_ORCAMENTO_ATUAL = 0;
         EDITANDO_ORCAMENTO = false;
         return;
     }
+    showHeader();
+    emit orcamentoAberto(ID_ORCAMENTO_ATUAL);
+}
+
+bool Form_Orcamento::reloadHeader()
+{
+    LIMPA_TEXT_CABECALHO();
+    if (!CARREGA_CABECALHO_ORCAMENTO_EDITANDO())
+        return false;
     CARREGA_CNPJ_ENTIDADE();
     CARREGA_DADOS_CONTATO();
     CARREGA_DADOS_ENDERECO();
     refillContactAndAddress(NOME_CONTATO_CARREGADO, TIPO_END_CARREGADO);
     showAlertButton(ID_CLIENTE_ORCAMENTO, false);
-    showHeader();
-    emit orcamentoAberto(ID_ORCAMENTO_ATUAL);
+    return true;
 }
 
 void Form_Orcamento::LIMPA_TEXT_CABECALHO()
@@ -667,7 +703,14 @@ void Form_Orcamento::cmd_SalvarOrcamento_Click()
     });
     if (!stored)
         return;
-    ABRIR_ORCAMENTO(saved.id);
+    if (idOrcamentoAberto() == saved.id) {
+        // The header alone is reloaded: a follow-up note being typed stays as it is.
+        (void)reloadHeader();
+        m_lines->setLineDefaults(m_txtDescontoGeral->text(), m_txtPrazoEntregaPadrao->text(), m_chkDiasUteisPadrao->isChecked());
+        m_lines->CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
+    } else {
+        ABRIR_ORCAMENTO(saved.id);
+    }
     platform::tell(u"Salvo com Sucesso."_s, u"SALVANDO"_s, platform::MessageIcon::Information);
     bool hasLines = false;
     if (saved.descontoAlterado)

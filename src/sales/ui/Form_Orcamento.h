@@ -110,6 +110,8 @@ private:
     void cmd_Status_Cliente_Click();
     void printQuotation(const QString& key, bool closeOptions);
     void lstv_Orcamentos_Click();
+    void reselectCurrent();
+    [[nodiscard]] bool reloadHeader();
     void cbo_OBS_Cadastrada_Click();
 
     QStackedWidget* m_panels = nullptr;
@@ -146,6 +148,7 @@ private:
     QCheckBox* m_chkDiasUteisPadrao = nullptr;
     QLineEdit* m_txtDescontoGeral = nullptr;
     platform::ComboBox* m_cboStatus = nullptr;
+    QLabel* m_lblValorTotal = nullptr;
     QLineEdit* m_txtTotalOrcamento = nullptr;
     QLabel* m_lblValores = nullptr;
     QTabWidget* m_ssTab1 = nullptr;

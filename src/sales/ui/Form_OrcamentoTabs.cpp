@@ -14,6 +14,7 @@
 #include "sales/ui/SalesWindowSupport.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -41,6 +42,18 @@ void Form_Orcamento::connectLines()
     connect(m_lines, &Frame_ItemCotacao::editingChanged, this, [this](bool editing) {
         for (const QString& name : { u"cmd_SalvarOrcamento"_s, u"cmd_fechar_registro"_s })
             findChild<QPushButton*>(name)->setEnabled(!editing);
+        if (editing)
+            return;
+        for (QWidget* total : std::initializer_list<QWidget*> { m_lblValorTotal, m_txtTotalOrcamento, m_lblValores })
+            total->show();
+        CARREGA_TOTAIS_CABECALHO();
+    });
+    // The quotation's total is out of date while a line is edited: hidden meanwhile.
+    connect(m_lines, &Frame_ItemCotacao::lineOpened, this, [this](bool stored) {
+        m_lblValorTotal->hide();
+        m_txtTotalOrcamento->hide();
+        if (!stored)
+            m_lblValores->hide();
     });
 
     connect(this, &Form_Orcamento::descontoGeralConfirmado, this,

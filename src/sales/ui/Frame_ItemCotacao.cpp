@@ -114,6 +114,8 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
 
 void Frame_ItemCotacao::setQuotation(qint64 idOrcamento)
 {
+    if (!m_frame->isHidden())
+        cmd_FecharItem_Click(); // as VOLTAR: the header's buttons come back
     m_idOrcamento = idOrcamento;
     m_frame->hide();
     m_priceLists->hide();
@@ -167,6 +169,16 @@ void Frame_ItemCotacao::cmd_AdicionarItem_Click()
     if (m_idOrcamentoDadosGuardados == m_idOrcamento)
         m_editor->CARREGA_DADOS_SALVOS_ITEM_ORCAMENTO(m_kept);
     openFrame();
+    emit lineOpened(false);
+}
+
+void Frame_ItemCotacao::openLine(qint64 idLinha)
+{
+    const int row = m_list->findRow(QString::number(idLinha), platform::FindCriterion::Text);
+    if (row < 0)
+        return;
+    m_list->scrollToAndSelect(row);
+    lstv_Orcamento_Itens_DblClick();
 }
 
 void Frame_ItemCotacao::lstv_Orcamento_Itens_DblClick()
@@ -179,6 +191,7 @@ void Frame_ItemCotacao::lstv_Orcamento_Itens_DblClick()
     CARREGA_ORCAMENTO_ITEM_EDITANDO();
     m_list->setEnabled(false);
     openFrame();
+    emit lineOpened(true);
 }
 
 void Frame_ItemCotacao::CARREGA_ORCAMENTO_ITEM_EDITANDO()

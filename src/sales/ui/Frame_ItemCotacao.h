@@ -35,12 +35,16 @@ public:
     // them, for the next new line.
     void setLineDefaults(const QString& descontoGeral, const QString& prazoPadrao, bool diasUteisPadrao);
     void CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
+    // Opens that line of the list in the line frame, as its double-click does.
+    void openLine(qint64 idLinha);
 
 signals:
     // The quotation's lines or totals changed: the window reloads its header totals.
     void linesChanged();
     // The line frame opened (true) or closed: the window locks its header buttons meanwhile.
     void editingChanged(bool editing);
+    // The line frame opened on a new line (false) or a stored one (true).
+    void lineOpened(bool stored);
 
 private:
     void cmd_AdicionarItem_Click();

@@ -41,7 +41,13 @@ QuotationProductSearch::QuotationProductSearch(QWidget* parent)
 
     connect(back, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_lists, &platform::ComboBox::clicked, this, [this] {
-        m_idLista = common::RETORNA_ID_LISTA_PRECO(common::currentSession().database(), m_lists->currentText());
+        // The entry carries its list; a name typed is looked up among the entries, which are
+        // the logged company's live lists.
+        m_idLista = m_lists->currentId();
+        if (m_idLista == 0) {
+            const int entry = m_lists->findText(m_lists->currentText().trimmed(), Qt::MatchFixedString);
+            m_idLista = entry >= 0 ? m_lists->idAt(entry) : 0;
+        }
         CARREGA_LISTVIEW_PRODUTOS_LISTA_PRECO();
     });
     connect(m_lists, &platform::ComboBox::changed, this, [this](const QString& text) {
