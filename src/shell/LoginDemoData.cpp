@@ -1,9 +1,12 @@
 #include "shell/LoginDemoData.h"
 
+#include "shell/LoginDemoRegisters.h"
+
 #include "common/AuditStamp.h"
 #include "common/Configuration.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/text/Decimal.h"
 
 #include <QTime>
 
@@ -52,7 +55,8 @@ bool seedDemoDataIfNew(platform::Database& db, const QString& configurationFile,
     platform::Transaction transaction(db);
     const qint64 idEntidade = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
         stamped({ { u"EXCLUIDO"_s, false }, { u"RazaoSocial"_s, u"QUINTARA DEMONSTRACAO LTDA"_s }, { u"Fantasia"_s, u"QUINTARA DEMO"_s },
-                    { u"CNPJ"_s, u"11222333000181"_s }, { u"IE"_s, u"ISENTO"_s }, { u"Email"_s, u"demo@quintara.invalid"_s } }));
+                    { u"CNPJ"_s, u"11222333000181"_s }, { u"IE"_s, u"ISENTO"_s }, { u"Email"_s, u"demo@quintara.invalid"_s },
+                    { u"ID_CRT"_s, 3 } }));
     db.insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
         stamped({ { u"ID_ENTIDADE"_s, idEntidade }, { u"TIPO_END"_s, u"Principal"_s },
                     { u"ID_PAIS"_s, idOf(db, u"SELECT ID_PAIS FROM PAIS WHERE Cod_Pais = ?"_s, u"1058"_s) }, { u"Cod_Pais"_s, u"1058"_s },
@@ -60,21 +64,16 @@ bool seedDemoDataIfNew(platform::Database& db, const QString& configurationFile,
                     { u"ID_CIDADE"_s, idOf(db, u"SELECT ID_CIDADE FROM CIDADES WHERE Cod_Cidade = ?"_s, u"3550308"_s) },
                     { u"Cod_Cidade"_s, u"3550308"_s }, { u"CEP"_s, u"01310100"_s }, { u"Rua"_s, u"AVENIDA PAULISTA"_s },
                     { u"Numero"_s, u"1000"_s }, { u"Bairro"_s, u"BELA VISTA"_s }, { u"EXCLUIDO"_s, false } }));
-    const qint64 idEmpresa
-        = db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, stamped({ { u"ID_ENTIDADE"_s, idEntidade }, { u"EXCLUIDO"_s, false } }));
+    // A company of the normal regime, paying PIS and COFINS at the non-cumulative rates.
+    const qint64 idEmpresa = db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s,
+        stamped({ { u"ID_ENTIDADE"_s, idEntidade }, { u"ALIQ_PIS"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(165, 2)) },
+            { u"ALIQ_COFINS"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(76, 1)) }, { u"EXCLUIDO"_s, false } }));
     const qint64 idUsuario = db.insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
         stamped({ { u"Usuario"_s, user }, { u"SenhaHash"_s, hash }, { u"Nome_Completo"_s, u"Usuário de Demonstração"_s },
                     { u"Master"_s, true }, { u"EXCLUIDO"_s, false } }));
     db.insert(u"USUARIOS_EMPRESAS"_s, u"ID_USUARIO_EMPRESA"_s,
         stamped({ { u"ID_Usuario"_s, idUsuario }, { u"ID_EMPRESA"_s, idEmpresa }, { u"Habilitada"_s, true } }));
-    // One default invoice model, so that an invoice can be created from a model at once.
-    db.insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
-        stamped({ { u"ID_EMPRESA"_s, idEmpresa }, { u"Nome_Modelo"_s, u"VENDA - DEMONSTRACAO"_s }, { u"SERIE"_s, 1 },
-                    { u"TIPO_OPERACAO"_s, u"1 - Saida"_s }, { u"DESTINO_OPERACAO"_s, u"1 - Operação interna"_s },
-                    { u"TIPO_EMISSAO"_s, u"1 - Emissão normal"_s }, { u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s },
-                    { u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s }, { u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s },
-                    { u"MEIO_PAGAMENTO"_s, u"15 - Boleto Bancário"_s }, { u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s },
-                    { u"MODALIDADE_FRETE"_s, u"0 - do emitente"_s }, { u"PADRAO"_s, true }, { u"EXCLUIDO"_s, false } }));
+    seedDemoRegisters(db, stamp, idEmpresa, idUsuario);
     transaction.commit();
     return true;
 }

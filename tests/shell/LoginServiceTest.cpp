@@ -287,23 +287,29 @@ TEST(LoginDemoData, ANewDemoDatabaseGetsTheDemoCompanyAndUserOnce)
     ASSERT_TRUE(city);
     EXPECT_EQ(city->text(u"Cidade"_s), u"São Paulo"_s);
     // Every row written carries the demo installation's stamp of a new row.
-    for (const QString& table : { u"ENTIDADE"_s, u"ENTIDADE_ENDERECO"_s, u"EMPRESAS"_s, u"USUARIOS"_s, u"USUARIOS_EMPRESAS"_s,
-             u"NOTA_FISCAL_SAIDA_MODELOS"_s }) {
+    const struct {
+        QString table;
+        int rows;
+    } stamped[] = { { u"ENTIDADE"_s, 2 }, { u"ENTIDADE_ENDERECO"_s, 1 }, { u"EMPRESAS"_s, 1 }, { u"USUARIOS"_s, 1 },
+        { u"USUARIOS_EMPRESAS"_s, 1 }, { u"NOTA_FISCAL_SAIDA_MODELOS"_s, 2 }, { u"UNIDADES"_s, 4 }, { u"FORMA_PGTO"_s, 2 },
+        { u"NATUREZA_OPERACAO"_s, 1 } };
+    for (const auto& [table, rows] : stamped) {
         EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM "_s + table
                                 + u" WHERE DATA_CADASTRO = ? AND USUARIO_CADASTRO = ? AND DATA_ULT_ALT = ?"
                                   " AND HORA_ULT_ALT IS NOT NULL AND USUARIO_ULT_ALT = ?"_s,
                       { today, u"DEMONSTRACAO"_s, today, u"DEMONSTRACAO"_s })
                       .toInt(),
-            1)
+            rows)
             << table.toStdString();
     }
 
-    // The demo company's one model is its default, so an invoice can be made from it at once.
-    const auto model = db.selectOne(u"SELECT ID_EMPRESA, Nome_Modelo FROM NOTA_FISCAL_SAIDA_MODELOS"
+    // The demo company's default model is the sale inside its state.
+    const auto model = db.selectOne(u"SELECT ID_EMPRESA, Nome_Modelo, DESTINO_OPERACAO FROM NOTA_FISCAL_SAIDA_MODELOS"
                                     " WHERE PADRAO = TRUE AND EXCLUIDO = FALSE"_s);
     ASSERT_TRUE(model);
     EXPECT_EQ(model->int64(u"ID_EMPRESA"_s), company->int64(u"ID_EMPRESA"_s));
     EXPECT_FALSE(model->text(u"Nome_Modelo"_s).isEmpty());
+    EXPECT_EQ(model->text(u"DESTINO_OPERACAO"_s), u"1 - Operação interna"_s);
 
     shell::LoginService service(db, {});
     const qint64 user = db.scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();

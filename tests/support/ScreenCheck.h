@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// What a user at a 1366×768 screen can use: the window tests ask it of every control they
+// touch, so a control that is off-screen, crushed, disabled or labelled with an internal
+// name fails the test by its name.
+namespace testing_support {
+
+inline constexpr int kScreenWidth = 1366;
+inline constexpr int kScreenHeight = 768;
+
+// True when the text looks like a control's internal name ("txt_Valor", "cmd_Salvar").
+[[nodiscard]] bool looksLikeInternalName(const QString& text);
+
+// The text a user reads for the control: its own text for buttons and check boxes (the
+// tooltip for an icon button), otherwise the label beside it (buddy, form row, grid cell to
+// the left or above, the label before it in a row, the group box holding only it, the
+// placeholder). Empty when none is found.
+[[nodiscard]] QString labelOf(QWidget* control);
+
+// The control is shown, enabled, inside every widget that clips it and inside a 1366×768
+// screen whose top-left corner is its top-level window's, at least its text's height tall
+// and wide, and labelled with text that is not an internal name. Scroll areas holding it
+// are scrolled to it first, as a user would. The failure names the control and the reason.
+[[nodiscard]] ::testing::AssertionResult usableOnScreen(QWidget* control);
+
+// The same for the window's control of that name; fails when there is none.
+[[nodiscard]] ::testing::AssertionResult usableOnScreen(QWidget* window, const QString& name);
+
+// No shown label, button, check box or group box of the window carries an internal name.
+[[nodiscard]] ::testing::AssertionResult showsNoInternalNames(QWidget* window);
+
+} // namespace testing_support
