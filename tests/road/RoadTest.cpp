@@ -6,6 +6,7 @@
 #include "WindowDriver.h"
 
 #include "common/Configuration.h"
+#include "invoicing/ui/InvoicingWindows.h"
 #include "items/ui/ItemWindows.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/Database.h"
@@ -64,6 +65,7 @@ protected:
         partners::registerSearchWindows(shell::searchWindowRegistry());
         items::registerItemWindows(m_registry);
         quality::registerQualityWindows(m_registry);
+        invoicing::registerInvoicingWindows(m_registry);
         m_area = new QMdiArea;
         m_main.setCentralWidget(m_area);
         m_main.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
@@ -228,6 +230,22 @@ TEST_F(Road, CertifiesWithTheDemoTestsAndNorms)
     EXPECT_EQ(line->text(u"NORMA"_s), u"ABNT NBR ISO 6508-1"_s);
     EXPECT_EQ(line->text(u"Encontrado"_s), u"45 HRC"_s);
     closeWindow(certificates);
+}
+
+// Billing: a new invoice from the demo's default model takes the model's header (the sale
+// inside the state, "VENDA DE MERCADORIA") and the company's next number at once.
+TEST_F(Road, OpensAnInvoiceFromTheDemoModel)
+{
+    QWidget* invoices = open(u"Form_FATURAMENTO"_s);
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_Modelo_NFe"_s, u"VENDA DENTRO DO ESTADO - DEMONSTRACAO"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_NovoRegistro_Modelo"_s));
+    const auto invoice = db().selectOne(u"SELECT NUMERO_NFe, NATUREZA_OPERACAO, DESTINO_OPERACAO FROM NOTA_FISCAL_SAIDA "
+                                        "WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+        { m_company, false });
+    ASSERT_TRUE(invoice) << messages().join(u" | "_s).toStdString();
+    EXPECT_EQ(invoice->int64(u"NUMERO_NFe"_s), 1);
+    EXPECT_EQ(invoice->text(u"NATUREZA_OPERACAO"_s), u"VENDA DE MERCADORIA"_s);
+    EXPECT_EQ(invoice->text(u"DESTINO_OPERACAO"_s), u"1 - Operação interna"_s);
 }
 
 } // namespace
