@@ -7,6 +7,7 @@
 #include "nfe_text/NfeFieldFormat.h"
 #include "nfe_text/NfeHeaderRecords.h"
 #include "nfe_text/NfeInvoiceRecords.h"
+#include "nfe_text/NfeItemCodesCheck.h"
 #include "nfe_text/NfeItemRecords.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
@@ -96,6 +97,9 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
         std::optional<OpeningRows> opening = readOpeningRows(idNotaFiscalSaida);
         if (!opening)
             return fail(m_stop);
+        // An item without its codes would leave the emitter program a file it refuses.
+        if (const QString missing = missingItemCodes(m_db, idNotaFiscalSaida); !missing.isEmpty())
+            return fail(missing);
 
         const QString number = textOf(opening->invoice, u"NUMERO_NFe"_s);
         QDir().mkpath(m_options.proposedFolder);

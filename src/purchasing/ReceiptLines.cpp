@@ -158,22 +158,26 @@ std::vector<ReceiptLineRow> receiptLineRows(platform::Database& db, qint64 compa
     std::vector<ReceiptLineRow> rows;
     platform::Query q = db.select(u"SELECT L.ID_NOTA_FISCAL_ENTRADA_ITEM, L.ID_NOTA_FISCAL_ENTRADA, C.CFOP, I.DESCRI_EXT_ITEM, "
                                   u"U.Unidade, L.QUANTIDADE, L.ALIQ_IPI, L.ALIQ_ICMS, L.VALOR_UNITARIO, L.VALOR_SUBTOTAL, "
-                                  u"CC.Descricao AS CENTRO_CUSTO, L.PED_COMPRA_FORN "
+                                  u"CC.Descricao AS CENTRO_CUSTO, L.PED_COMPRA_FORN, D.Nome_Deposito "
                                   u"FROM NOTA_FISCAL_ENTRADA_ITENS L "
                                   u"JOIN NOTA_FISCAL_ENTRADA N ON N.ID_NOTA_FISCAL_ENTRADA = L.ID_NOTA_FISCAL_ENTRADA "
                                   u"LEFT JOIN CFOP C ON C.ID_CFOP = L.ID_CFOP "
                                   u"LEFT JOIN ITEM I ON I.ID_ITEM = L.ID_ITEM "
                                   u"LEFT JOIN UNIDADES U ON U.ID_Unidade = L.ID_Unidade "
                                   u"LEFT JOIN CCUSTO CC ON CC.ID_CCusto = L.ID_CCusto "
+                                  u"LEFT JOIN ESTOQUE_DEPOSITOS D ON D.ID_ESTOQUE_DEPOSITO = L.ID_ESTOQUE_DEPOSITO "
                                   u"WHERE L.ID_NOTA_FISCAL_ENTRADA = ? AND L.EXCLUIDO = ? AND N.ID_EMPRESA = ? "
                                   u"ORDER BY L.ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
         { idNotaFiscalEntrada, false, company });
-    while (q.next())
+    while (q.next()) {
+        const bool semDeposito = q.text(u"Nome_Deposito"_s).isEmpty();
         rows.push_back({ q.int64(u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s), q.int64(u"ID_NOTA_FISCAL_ENTRADA"_s), q.text(u"CFOP"_s),
             q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"Unidade"_s), formatted(q, u"QUANTIDADE"_s, kMoneyMask),
             formatted(q, u"ALIQ_IPI"_s, kMoneyMask), formatted(q, u"ALIQ_ICMS"_s, kMoneyMask),
             formatted(q, u"VALOR_UNITARIO"_s, kUnitMask), formatted(q, u"VALOR_SUBTOTAL"_s, kMoneyMask),
-            q.text(u"CENTRO_CUSTO"_s), q.text(u"PED_COMPRA_FORN"_s) });
+            q.text(u"CENTRO_CUSTO"_s), q.text(u"PED_COMPRA_FORN"_s),
+            semDeposito ? QString::fromUtf8(kNoWarehouseText) : q.text(u"Nome_Deposito"_s), semDeposito });
+    }
     return rows;
 }
 

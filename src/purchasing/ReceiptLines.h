@@ -63,7 +63,12 @@ struct ReceiptLineRow {
     QString subtotal;
     QString centroCusto;
     QString pedidoFornecedor;
+    // The warehouse's name; kNoWarehouseText for a line with none yet (an imported line
+    // until it is opened, given one and saved), which posts no stock.
+    QString deposito;
+    bool semDeposito = false;
 };
+inline constexpr auto kNoWarehouseText = "SEM DEPÓSITO";
 // CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM: the live lines of the company's invoice, in key order.
 [[nodiscard]] std::vector<ReceiptLineRow> receiptLineRows(platform::Database& db, qint64 company, qint64 idNotaFiscalEntrada);
 

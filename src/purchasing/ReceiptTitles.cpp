@@ -54,6 +54,15 @@ std::vector<qint64> GERAR_CONTAS_PAGAR(platform::Database& db, const ReceiptAuth
     });
 }
 
+QString nothingToBillMessage(platform::Database& db, qint64 company, qint64 idNotaFiscalEntrada)
+{
+    const auto total = platform::Decimal::fromVariant(db.scalar(
+        u"SELECT TT_VALOR_FATURA FROM NOTA_FISCAL_ENTRADA WHERE ID_NOTA_FISCAL_ENTRADA = ? AND ID_EMPRESA = ?"_s, { idNotaFiscalEntrada, company }));
+    return u"Nenhum Título foi gerado: o Total Fatura da Nota Fiscal é %1, sem valor a pagar em parcelas.\n"
+           "Os itens cujo CFOP não gera movimento financeiro ficam fora desse valor."_s.arg(
+               platform::formatNumber(total.value_or(platform::Decimal()), u"###,##0.00"_s));
+}
+
 std::vector<PayableLine> payableLines(platform::Database& db, qint64 company, qint64 idNotaFiscalEntrada)
 {
     std::vector<PayableLine> lines;

@@ -38,6 +38,10 @@ struct PayableGenerationRequest {
 // leaves the invoice without titles. The keys of the new titles.
 std::vector<qint64> GERAR_CONTAS_PAGAR(platform::Database& db, const ReceiptAuthor& author, const PayableGenerationRequest& request);
 
+// What the window says when a run wrote no title: the invoice's amount to bill (Total Fatura)
+// held nothing to split, usually because no line's CFOP generates a financial movement.
+[[nodiscard]] QString nothingToBillMessage(platform::Database& db, qint64 company, qint64 idNotaFiscalEntrada);
+
 // One row of lstv_Financeiro.
 struct PayableLine {
     qint64 id = 0;

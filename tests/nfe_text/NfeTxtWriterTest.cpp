@@ -212,6 +212,54 @@ TEST_F(NfeTxtWriterTest, StopsWriteNothingAndKeepAnOlderFile)
     }
 }
 
+// An item without a CFOP or an ICMS situation stops the run before its dialog, naming the
+// item by its place in the file; nothing is written. A deleted item does not count.
+TEST_F(NfeTxtWriterTest, ItemsWithoutCfopOrIcmsSituationStopTheRunBeforeItsDialog)
+{
+    const QString items = u"NOTA_FISCAL_SAIDA_ITENS"_s;
+    const QString key = u"ID_NOTA_FISCAL_SAIDA_ITEM"_s;
+    struct Case {
+        const char* why;
+        std::function<void(NfeFixture&)> change;
+        QString message;
+    };
+    const std::vector<Case> cases {
+        {"first item without CFOP", [&](NfeFixture& f) { f.set(items, key, f.itemIds[0], u"ID_CFOP"_s, 0); }, u"Item 1 sem CFOP."_s},
+        {"second item's CFOP no longer exists",
+            [&](NfeFixture& f) { f.set(items, key, f.itemIds[1], u"ID_CFOP"_s, 987654); }, u"Item 2 sem CFOP."_s},
+        {"third item without ICMS situation", [&](NfeFixture& f) { f.set(items, key, f.itemIds[2], u"ID_CST_ICMS"_s, QVariant()); },
+            u"Item 3 sem CST ICMS."_s},
+        {"two faults",
+            [&](NfeFixture& f) {
+                f.set(items, key, f.itemIds[0], u"ID_CST_ICMS"_s, 0);
+                f.set(items, key, f.itemIds[2], u"ID_CFOP"_s, 0);
+            },
+            u"Item 1 sem CST ICMS.\nItem 3 sem CFOP."_s},
+        {"the faulty item deleted: the others are numbered without it",
+            [&](NfeFixture& f) {
+                f.set(items, key, f.itemIds[0], u"ID_CFOP"_s, 0);
+                f.set(items, key, f.itemIds[0], u"EXCLUIDO"_s, true);
+                f.set(items, key, f.itemIds[2], u"ID_CFOP"_s, 0);
+            },
+            u"Item 2 sem CFOP."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        NfeFixture f;
+        c.change(f);
+        RecordingQuestions questions; // no file answer: a save dialog would throw
+        nfe_text::NfeTxtWriter writer(f.db(), questions, f.options());
+        const nfe_text::NfeTxtResult result = writer.run(NfeFixture::kInvoiceId);
+        EXPECT_EQ(result.outcome, NfeOutcome::Failed);
+        EXPECT_TRUE(questions.fileQuestions.empty());
+        ASSERT_EQ(questions.notices.size(), 1u);
+        EXPECT_EQ(questions.notices[0].text, c.message);
+        EXPECT_EQ(questions.notices[0].title, u"Erro."_s);
+        EXPECT_TRUE(QDir(f.desktopFolder()).isEmpty());
+        EXPECT_TRUE(QDir(f.outputFolder()).isEmpty());
+    }
+}
+
 TEST_F(NfeTxtWriterTest, AFileThatCannotBeWrittenIsReportedWithItsReason)
 {
     const QString missing = QDir(fixture.outputFolder()).filePath(u"no/such/folder/nfe.txt"_s);

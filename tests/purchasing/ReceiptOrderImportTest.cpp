@@ -4,6 +4,7 @@
 #include "ReceiptFixture.h"
 
 #include "platform/data/DatabaseError.h"
+#include "purchasing/ReceiptLines.h"
 #include "purchasing/ReceiptOrderImport.h"
 #include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ReceiptStock.h"
@@ -121,8 +122,15 @@ TEST_F(ReceiptOrderImportTest, AnEditedImportedLineStaysReceivedUntilItIsDeleted
     const qint64 id = db().scalar(u"SELECT ID_NOTA_FISCAL_ENTRADA_ITEM FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s,
                               { m_open[0] })
                           .toLongLong();
+    // Until it is opened, given a warehouse and saved, the list says it has none.
+    ASSERT_EQ(receiptLineRows(db(), kCompany, m_invoice).size(), 1u);
+    EXPECT_EQ(receiptLineRows(db(), kCompany, m_invoice).front().deposito, QString::fromUtf8(kNoWarehouseText));
+    EXPECT_TRUE(receiptLineRows(db(), kCompany, m_invoice).front().semDeposito);
     const qint64 w = warehouse();
     line(m_invoice, m_products[0], u"2"_s, w, id);
+    const ReceiptLineRow shown = receiptLineRows(db(), kCompany, m_invoice).front();
+    EXPECT_FALSE(shown.semDeposito);
+    EXPECT_EQ(shown.deposito, db().scalar(u"SELECT Nome_Deposito FROM ESTOQUE_DEPOSITOS WHERE ID_ESTOQUE_DEPOSITO = ?"_s, { w }).toString());
     EXPECT_TRUE(received(m_open[0]));
     EXPECT_EQ(stock(w, m_products[0]), dec("2"));
     EXPECT_EQ(movements(w, m_products[0]).size(), 1); // nothing taken out before

@@ -155,6 +155,11 @@ TEST_F(ReceiptTitlesTest, NothingToPayRemovesTheEarlierTitles)
         db().update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, id, { { u"TT_VALOR_FATURA"_s, decValue(amount) } });
         EXPECT_TRUE(generate(id, paymentTerms(3)).empty());
         EXPECT_TRUE(titlesOf(id).isEmpty());
+        // The window says so, with the amount it found.
+        EXPECT_TRUE(nothingToBillMessage(db(), kCompany, id)
+                        .startsWith(u"Nenhum Título foi gerado: o Total Fatura da Nota Fiscal é %1,"_s.arg(
+                            QString::fromLatin1(amount).replace(u'.', u',') + (QByteArray(amount) == "0" ? u",00"_s : QString()))))
+            << nothingToBillMessage(db(), kCompany, id).toStdString();
         db().update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, id, { { u"TT_VALOR_FATURA"_s, decValue("300") } });
     }
 }

@@ -163,4 +163,40 @@ TEST_F(CertificateLinesTest, AnEntryNeverStoresItsLineUnderAnotherCertificate)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS"_s), 2);
 }
 
+// A text typed in "Ensaio Realizado" or "Norma Utilizada" that the list does not hold is refused
+// naming the box, and nothing is written; a text typed whole names its entry as a pick would.
+TEST_F(CertificateLinesTest, ATypedTestOrNormOutsideTheListIsRefusedNamingTheBox)
+{
+    const qint64 id = stored(m_two, u"1"_s);
+    auto window = open();
+    openCertificate(*window, u"1"_s);
+    const struct {
+        QString box, caption, text;
+    } cases[] = { { u"cbo_Ensaio_Realizado"_s, u"Ensaio Realizado"_s, u"Qwzrtp Lkjv"_s },
+        { u"cbo_Norma_Ensaio"_s, u"Norma Utilizada"_s, u"Xnmbq 47Tf"_s } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        click(*window, u"cmd_NovoRegistro_Ensaio"_s);
+        type(*window, u"txt_Encontrado_Ensaio"_s, u"45"_s);
+        typeCombo(*window, c.box, c.text);
+        const qsizetype before = messages().size();
+        click(*window, u"cmd_Salvar_Ensaio"_s);
+        ASSERT_EQ(messages().size(), before + 1);
+        EXPECT_TRUE(messages().last().startsWith(c.caption)) << messages().last().toStdString();
+        EXPECT_TRUE(messages().last().contains(c.text)) << messages().last().toStdString();
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS"_s), 0);
+        EXPECT_TRUE(find<QWidget>(*window, u"frame_Adiciona_Ensaios"_s)->isVisible()) << "the typing stays to be mended";
+        click(*window, u"cmd_FecharItem_Ensaio"_s);
+    }
+
+    click(*window, u"cmd_NovoRegistro_Ensaio"_s);
+    typeCombo(*window, u"cbo_Ensaio_Realizado"_s, u"dureza"_s);
+    typeCombo(*window, u"cbo_Norma_Ensaio"_s, u"ASTM E18"_s);
+    click(*window, u"cmd_Salvar_Ensaio"_s);
+    const auto row = db().selectOne(u"SELECT ID_ENSAIO, ID_NORMA FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO = ?"_s, { id });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->int64(u"ID_ENSAIO"_s), m_hardness);
+    EXPECT_EQ(row->int64(u"ID_NORMA"_s), m_standard);
+}
+
 } // namespace

@@ -77,7 +77,8 @@ ReceiptLineFrame::ReceiptLineFrame(platform::Database& db, QWidget* parent)
     m_list->setObjectName(u"Lstv_Produtos_NFe"_s);
     const std::pair<const char16_t*, int> columns[] = { { u"ID", 50 }, { u"ID_NF_ENTRADA", 0 }, { u"CFOP", 50 },
         { u"Descrição Produtos / Serviços", 260 }, { u"Un", 40 }, { u"Quantidade", 80 }, { u"IPI", 50 }, { u"ICMS", 50 },
-        { u"Vl.Unitário", 100 }, { u"Valor SubTotal", 100 }, { u"Centro de Custo", 120 }, { u"Pedido Fornecedor", 110 } };
+        { u"Vl.Unitário", 100 }, { u"Valor SubTotal", 100 }, { u"Centro de Custo", 120 }, { u"Pedido Fornecedor", 110 },
+        { u"Depósito", 110 } };
     for (const auto& [caption, width] : columns)
         m_list->addColumn(QString::fromUtf16(caption), width);
     m_list->setColumnHidden(1, true);
@@ -226,9 +227,17 @@ void ReceiptLineFrame::CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM()
         return;
     try {
         std::vector<platform::ListRow> rows;
-        for (const ReceiptLineRow& r : receiptLineRows(m_db, window_support::empresa(), m_invoice))
-            rows.push_back(platform::ListRow::of(r.id, { QString::number(r.id), QString::number(r.idNotaFiscalEntrada), r.cfop,
-                r.descricao, r.unidade, r.quantidade, r.ipi, r.icms, r.valorUnitario, r.subtotal, r.centroCusto, r.pedidoFornecedor }));
+        for (const ReceiptLineRow& r : receiptLineRows(m_db, window_support::empresa(), m_invoice)) {
+            platform::ListRow row = platform::ListRow::of(r.id, { QString::number(r.id), QString::number(r.idNotaFiscalEntrada), r.cfop,
+                r.descricao, r.unidade, r.quantidade, r.ipi, r.icms, r.valorUnitario, r.subtotal, r.centroCusto, r.pedidoFornecedor,
+                r.deposito });
+            // A line without a warehouse posts no stock until it is opened, given one and saved.
+            if (r.semDeposito) {
+                row.foreground = QList<QColor>(row.texts.size());
+                row.foreground.back() = QColor(Qt::red);
+            }
+            rows.push_back(std::move(row));
+        }
         m_list->appendRows(std::move(rows));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Os Itens da Nota Fiscal não foram carregados."_s, error.userText());

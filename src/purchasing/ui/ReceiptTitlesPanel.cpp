@@ -87,6 +87,8 @@ void ReceiptTitlesPanel::cmd_gerar_financeiro_Click()
         CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
         if (!keys.empty())
             platform::tell(QString::fromUtf8(kPayablesGeneratedMessage), u"Contas a Receber"_s, platform::MessageIcon::Information);
+        else
+            platform::tell(nothingToBillMessage(m_db, window_support::empresa(), m_invoice), u"Atenção"_s, platform::MessageIcon::Exclamation);
     } catch (const finance::TitleError& refusal) {
         platform::tellError(QString::fromUtf8(refusal.what()), u"ERRO"_s);
     } catch (const platform::DatabaseError& error) {

@@ -98,7 +98,7 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
                   m_idEnsaio = 0;
                   showName(m_ensaio, {});
               },
-              {}, nullptr});
+              [this] { return unlistedText(m_ensaio, m_idEnsaio, u"Ensaio Realizado"_s); }, nullptr});
     addField({u"Encontrado"_s, {}, [this](const QVariant& v) { m_encontrado->setText(v.toString()); }, [this] { m_encontrado->clear(); },
               {}, nullptr});
     addField({u"ID_NORMA"_s, {}, [this](const QVariant& v) { m_idNorma = v.toLongLong(); },
@@ -106,7 +106,7 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
                   m_idNorma = 0;
                   showName(m_norma, {});
               },
-              {}, nullptr});
+              [this] { return unlistedText(m_norma, m_idNorma, u"Norma Utilizada"_s); }, nullptr});
     followCombo(m_ensaio, m_idEnsaio);
     followCombo(m_norma, m_idNorma);
 }
@@ -120,12 +120,28 @@ void CertificateLinesFrame::followCombo(platform::ComboBox* combo, qint64& key)
     });
 }
 
+// The entry whose text the combo holds, typed or picked; -1 when none.
+int CertificateLinesFrame::entryOf(const platform::ComboBox* combo)
+{
+    return combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
+}
+
+// A text the list does not hold would be dropped without a word, since only a key is stored.
+QString CertificateLinesFrame::unlistedText(const platform::ComboBox* combo, qint64 key, const QString& caption) const
+{
+    const QString text = combo->currentText().trimmed();
+    if (text.isEmpty() || entryOf(combo) >= 0 || (key > 0 && text == m_shownNames.value(combo)))
+        return {};
+    return u"%1: \"%2\" não está cadastrado. Escolha uma opção da lista. O ensaio não foi salvo."_s.arg(caption, text);
+}
+
 // The name of a stored key: a key no longer offered shows an empty text and stays.
 void CertificateLinesFrame::showName(platform::ComboBox* combo, const QString& name)
 {
     m_showing = true;
     combo->setCurrentIndex(-1);
     combo->setEditText(name);
+    m_shownNames.insert(combo, name);
     m_showing = false;
 }
 
@@ -168,6 +184,11 @@ void CertificateLinesFrame::addColumns(platform::ColumnValues& values, bool)
 {
     if (const std::optional<qint64> item = wholeNumber(m_item->text()))
         values.emplace_back(u"Item"_s, *item);
+    // A text typed whole names its entry as a pick would.
+    if (const int entry = entryOf(m_ensaio); entry >= 0)
+        m_idEnsaio = m_ensaio->idAt(entry);
+    if (const int entry = entryOf(m_norma); entry >= 0)
+        m_idNorma = m_norma->idAt(entry);
     if (m_idEnsaio > 0)
         values.emplace_back(u"ID_ENSAIO"_s, m_idEnsaio);
     if (!m_encontrado->text().isEmpty())

@@ -2,6 +2,8 @@
 
 #include "common/ui/RegisterFrame.h"
 
+#include <QHash>
+
 class QLineEdit;
 
 namespace platform {
@@ -35,6 +37,8 @@ private:
     // it, typing alone keeps it.
     void followCombo(platform::ComboBox* combo, qint64& key);
     void showName(platform::ComboBox* combo, const QString& name);
+    static int entryOf(const platform::ComboBox* combo);
+    [[nodiscard]] QString unlistedText(const platform::ComboBox* combo, qint64 key, const QString& caption) const;
 
     QLineEdit* m_item;
     platform::ComboBox* m_ensaio;
@@ -43,6 +47,8 @@ private:
     qint64 m_idEnsaio = 0;
     qint64 m_idNorma = 0;
     bool m_showing = false;
+    // The name each combo was last given for its stored key (a key no longer offered).
+    QHash<const platform::ComboBox*, QString> m_shownNames;
 };
 
 } // namespace quality
