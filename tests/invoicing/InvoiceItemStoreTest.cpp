@@ -121,6 +121,11 @@ TEST_F(InvoiceItemStoreTest, NewEditedAndDeletedItemMoveOrderLineStockAndTotals)
     EXPECT_EQ(delivered(m_line), dec("0"));
     EXPECT_TRUE(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO"_s, id).toBool());
     EXPECT_EQ(invoiceTotal(), dec("0"));
+    // The edit's reversal and the deletion name the invoice by its number like the exits.
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM ESTOQUE_MOVIMENTOS WHERE NUM_NFe_Saida = ? AND ID_NOTA_FISCAL_SAIDA = ?"_s,
+                  { 123, m_invoice })
+                  .toLongLong(),
+        4);
     EXPECT_TRUE(invoicing::listInvoiceItems(db(), m_invoice).empty());
     EXPECT_FALSE(invoicing::deleteInvoiceItem(db(), kCompany, id, stamp()).ok);
 }
