@@ -231,6 +231,7 @@ TEST(EfdExport, ForeignCustomersAndPerUnitRatesKeepTheFileConsistent)
         }
     }
     EXPECT_EQ(foreign, (QStringList {u"p%1"_s.arg(first), u"p%1"_s.arg(second)}));
+    EXPECT_EQ(withIdentifier(lines, u"0150"_s).size(), 2);
     EXPECT_EQ(field(withIdentifier(lines, u"0150"_s).filter(u"p%1|"_s.arg(first)).value(0), 2), u"KOWALEXPORT GMBH"_s);
     QStringList documentParticipants;
     for (const QString& line : withIdentifier(lines, u"C100"_s))
