@@ -1,5 +1,7 @@
 #include "bookkeeping/EfdBlockZeroRecords.h"
 
+#include "common/DocumentChecks.h"
+
 #include "bookkeeping/EfdFieldFormat.h"
 #include "common/FiscalTextRoutines.h"
 #include "common/LookupRoutinesItems.h"
@@ -30,10 +32,25 @@ EfdBlockZeroRecords::EfdBlockZeroRecords(platform::Database& db, EfdSources sour
 {
 }
 
-QString EfdBlockZeroRecords::participantCode(const QString& storedTaxId, qint64 idEntidade)
+QString EfdBlockZeroRecords::validTaxId(const QString& storedTaxId)
 {
     const QString normalised = common::normaliseTaxId(storedTaxId);
-    return normalised.isEmpty() ? QStringLiteral("p%1").arg(idEntidade) : normalised;
+    switch (common::taxIdKind(normalised)) {
+    case common::TaxIdKind::Cnpj:
+        return common::VALIDA_CNPJ(normalised) ? normalised : QString();
+    case common::TaxIdKind::Cpf:
+        return common::VALIDA_CPF(normalised) ? normalised : QString();
+    default:
+        return {};
+    }
+}
+
+QString EfdBlockZeroRecords::participantCode(const QString& storedTaxId, qint64 idEntidade)
+{
+    // Only a valid document is shared: the foreign recipient's "00000000000000" or an empty
+    // one would merge partners that have nothing in common.
+    const QString taxId = validTaxId(storedTaxId);
+    return taxId.isEmpty() ? QStringLiteral("p%1").arg(idEntidade) : taxId;
 }
 
 QString EfdBlockZeroRecords::unitCode(const QString& stored)
@@ -88,7 +105,7 @@ QStringList EfdBlockZeroRecords::participantLines()
         written.insert(code);
         const std::optional<platform::Row> address = m_db.selectOne(addressSql, {id});
         const auto at = [&](const char* column) { return address ? address->text(QString::fromLatin1(column)) : QString(); };
-        const QString taxId = common::normaliseTaxId(partner.text(QStringLiteral("CNPJ")));
+        const QString taxId = validTaxId(partner.text(QStringLiteral("CNPJ")));
         const common::TaxIdKind kind = common::taxIdKind(taxId);
         lines.append(efdRecordLine(QStringLiteral("0150"),
             {code, RETIRA_ACENTOS_EFD(partner.text(QStringLiteral("RazaoSocial")).left(100)), at("Cod_Pais"),

@@ -22,8 +22,11 @@ public:
     // 0190 then 0200: the units listed are those the items and the period's lines name.
     [[nodiscard]] QStringList unitAndItemLines();
 
-    // The participant code of a partner: its normalised CNPJ or CPF, else "p" and its key.
+    // The participant code of a partner: its normalised CNPJ or CPF when valid, else "p" and
+    // its key (each such partner is its own participant).
     [[nodiscard]] static QString participantCode(const QString& storedTaxId, qint64 idEntidade);
+    // The normalised CNPJ or CPF when its check digits are right; else the empty text.
+    [[nodiscard]] static QString validTaxId(const QString& storedTaxId);
     // The unit as the file writes it everywhere (0190, 0200 and C170).
     [[nodiscard]] static QString unitCode(const QString& stored);
     // TIPO_ITEM: the first two characters of the purchase group's name when they are a code

@@ -31,6 +31,11 @@ QString FORMATA_VALOR_EFD(const std::optional<platform::Decimal>& value)
     return withComma(platform::formatFileNumber(value.value_or(platform::Decimal()), 2));
 }
 
+QString formatPerUnitEfd(const std::optional<platform::Decimal>& value)
+{
+    return withComma(platform::formatFileNumber(value.value_or(platform::Decimal()), 4));
+}
+
 QString formatQuantityEfd(const std::optional<platform::Decimal>& value)
 {
     QString text = platform::formatFileNumber(value.value_or(platform::Decimal()), 5);

@@ -25,6 +25,10 @@ namespace bookkeeping {
 // gives "0,13". A missing value of a regular document is written "0,00", never empty.
 [[nodiscard]] QString FORMATA_VALOR_EFD(const std::optional<platform::Decimal>& value);
 
+// Rates per unit (ALIQ_PIS_QUANT, ALIQ_COFINS_QUANT) at exactly 4 places: 0.1234 gives
+// "0,1234", a missing one "0,0000".
+[[nodiscard]] QString formatPerUnitEfd(const std::optional<platform::Decimal>& value);
+
 // Quantities keep at least 2 and at most 5 places: 100 gives "100,00", 2.346 gives "2,346".
 [[nodiscard]] QString formatQuantityEfd(const std::optional<platform::Decimal>& value);
 

@@ -3,6 +3,7 @@
 #include "common/LookupRoutinesPlaces.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/text/ControlCharacters.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/text/Windows1252.h"
@@ -107,9 +108,10 @@ private:
 
 QString tx2Value(const QString& text, int first)
 {
-    QString value = first > 0 ? text.left(first) : text;
+    QString value = text;
     value.replace(u'\r', u' ').replace(u'\n', u' ');
-    return value;
+    value = platform::withoutControlCharacters(value);
+    return first > 0 ? value.left(first) : value;
 }
 
 QByteArray BoletoTx2::bytes() const

@@ -31,7 +31,7 @@ enum class Kind {
 };
 
 // How a loaded number is shown.
-enum class Mask { Plain, Quantity, Unit, Money };
+enum class Mask { Plain, Quantity, Unit, Money, PerUnit };
 
 struct Field {
     const char* column;
@@ -41,6 +41,7 @@ struct Field {
     bool R::* flag = nullptr;
     Mask mask = Mask::Plain;
     const char* control = ""; // the frame's control, which a message names
+    bool computed = false;    // written by the tax chain: stored at the column's scale
 };
 
 Field id(const char* column, qint64 R::* member, const char* control)
@@ -61,6 +62,13 @@ Field money(const char* column, QString R::* member, const char* control)
 }
 Field plain(const char* column, QString R::* member, const char* control) { return box(column, Kind::Number, member, control); }
 Field text(const char* column, QString R::* member, const char* control) { return box(column, Kind::Text, member, control); }
+// A value the tax chain computes (at up to 4 places, or more): rounded to the column's
+// places, half away from zero, once, when stored. Only typed values are refused for places.
+Field computed(Field field)
+{
+    field.computed = true;
+    return field;
+}
 
 // NOTA_FISCAL_SAIDA_ITENS in the order a save writes it (the audit columns, the key and
 // VALOR_TRIB are the store's).
@@ -98,7 +106,7 @@ const std::vector<Field>& itemFields()
         money("VALOR_SEGURO", &R::txt_ValorSeguroItem, "txt_ValorSeguroItem"),
         box("VALOR_DESCONTO", Kind::Number, &R::txt_ValorDesconto_Item, "txt_ValorDesconto_Item", Mask::Quantity),
         money("VALOR_OUTRAS", &R::txt_OutrosItem, "txt_OutrosItem"),
-        box("VALOR_SUBTOTAL", Kind::Number, &R::txt_ValorTotal, "txt_ValorTotal", Mask::Quantity),
+        computed(box("VALOR_SUBTOTAL", Kind::Number, &R::txt_ValorTotal, "txt_ValorTotal", Mask::Quantity)),
         flag("IND_TOT_FAZ_PARTE", &R::chk_compoe_total_NFe, "chk_compoe_total_NFe"),
         flag("Escala_Irrelevante", &R::chk_I05d_Escala_Relevante, "chk_I05d_Escala_Relevante"),
         text("Escala_CNPJ_Fabricante", &R::txt_I05e_CNPJ_Escala_Relevante, "txt_I05e_CNPJ_Escala_Relevante"),
@@ -111,70 +119,70 @@ const std::vector<Field>& itemFields()
         text("MODALIDADE_BC", &R::cbo_mod_BC_ICMS, "cbo_mod_BC_ICMS"),
         plain("ALIQ_ICMS", &R::txt_ICMS, "txt_ICMS"),
         plain("ALIQ_RED_BC_ICMS", &R::txt_PercentReducao, "txt_PercentReducao"),
-        money("VALOR_BC_ICMS", &R::txt_BaseCalcICMSItem, "txt_BaseCalcICMSItem"),
-        money("VALOR_ICMS", &R::txt_ValICMSItem, "txt_ValICMSItem"),
+        computed(money("VALOR_BC_ICMS", &R::txt_BaseCalcICMSItem, "txt_BaseCalcICMSItem")),
+        computed(money("VALOR_ICMS", &R::txt_ValICMSItem, "txt_ValICMSItem")),
         money("VALOR_DIF_ICMS_OP", &R::txt_vl_ICMS_op, "txt_vl_ICMS_op"),
         plain("ALIQ_DIF_ICMS_OP", &R::txt_aliq_dif_icms_op, "txt_aliq_dif_icms_op"),
         money("VALOR_ICMS_DIFERIDO", &R::txt_vl_icms_dif, "txt_vl_icms_dif"),
         text("MODALIDADE_BC_ST", &R::cbo_mod_BC_ICMS_ST, "cbo_mod_BC_ICMS_ST"),
         plain("ALIQ_MVA_ST", &R::txt_aliquota_MVA_ST, "txt_aliquota_MVA_ST"),
         money("ALIQ_RED_BC_ICMS_ST", &R::txt_aliquota_Red_ST, "txt_aliquota_Red_ST"),
-        money("VALOR_BC_ICMS_ST", &R::txt_CalcICMSSubstitItem, "txt_CalcICMSSubstitItem"),
+        computed(money("VALOR_BC_ICMS_ST", &R::txt_CalcICMSSubstitItem, "txt_CalcICMSSubstitItem")),
         plain("ALIQ_ICMS_ST", &R::txt_ICMSSubs, "txt_ICMSSubs"),
-        money("VALOR_ICMS_ST", &R::txt_ValICMSSubstitItem, "txt_ValICMSSubstitItem"),
+        computed(money("VALOR_ICMS_ST", &R::txt_ValICMSSubstitItem, "txt_ValICMSSubstitItem")),
         text("UF_ICMS_ST", &R::cbo_UF_ST, "cbo_UF_ST"),
         plain("ALIQ_BC_OP", &R::txt_aliq_BC_OP, "txt_aliq_BC_OP"),
         money("VALOR_BC_ICMS_ST_RET", &R::txt_vl_BC_ST_Ret, "txt_vl_BC_ST_Ret"),
         money("VALOR_ICMS_ST_RET", &R::txt_vl_ST_Retido, "txt_vl_ST_Retido"),
         plain("ALIQ_DESON_ICMS", &R::txt_Aliq_Deson_ICMS, "txt_Aliq_Deson_ICMS"),
-        money("VALOR_ICMS_DESON", &R::txt_vl_icms_deson_item, "txt_vl_icms_deson_item"),
+        computed(money("VALOR_ICMS_DESON", &R::txt_vl_icms_deson_item, "txt_vl_icms_deson_item")),
         plain("ALIQ_ICMS_CRED_SN", &R::txt_aliq_icms_SN, "txt_aliq_icms_SN"),
-        money("VALOR_CRED_ICMS_SN", &R::txt_vl_cred_icms_SN, "txt_vl_cred_icms_SN"),
+        computed(money("VALOR_CRED_ICMS_SN", &R::txt_vl_cred_icms_SN, "txt_vl_cred_icms_SN")),
         money("VALOR_BC_ICMS_ST_UF_DEST", &R::txt_vl_BC_ST_UF_Dest, "txt_vl_BC_ST_UF_Dest"),
         money("VALOR_ICMS_ST_UF_DEST", &R::txt_vl_icms_ST_UF, "txt_vl_icms_ST_UF"),
-        box("VALOR_BC_ICMS_UF_DEST", Kind::NumberIfSet, &R::txt_Valor_BC_ICMS_UF_Dest, "txt_Valor_BC_ICMS_UF_Dest", Mask::Money),
+        computed(box("VALOR_BC_ICMS_UF_DEST", Kind::NumberIfSet, &R::txt_Valor_BC_ICMS_UF_Dest, "txt_Valor_BC_ICMS_UF_Dest", Mask::Money)),
         plain("ALIQ_FCP", &R::txt_aliq_fcp, "txt_aliq_fcp"),
         box("ALIQ_ICMS_UF_DEST", Kind::NumberIfSet, &R::txt_Aliq_Inter_ICMS_UF_Dest, "txt_Aliq_Inter_ICMS_UF_Dest", Mask::Money),
         box("ALIQ_ICMS_INTER_UF", Kind::NumberIfSet, &R::txt_Aliq_ICMS_InterEstadual, "txt_Aliq_ICMS_InterEstadual", Mask::Money),
         box("ALIQ_PROV_PART_ICMS", Kind::NumberIfSet, &R::txt_Aliq_Provisorio_Part_ICMS, "txt_Aliq_Provisorio_Part_ICMS", Mask::Money),
-        box("VALOR_ICMS_FCP_UF_DEST", Kind::NumberIfSet, &R::txt_Valor_ICMS_FCP_UF_Dest, "txt_Valor_ICMS_FCP_UF_Dest", Mask::Money),
-        box("VALOR_ICMS_INTER_DEST", Kind::NumberIfSet, &R::txt_Valor_ICMS_InterUF_Dest, "txt_Valor_ICMS_InterUF_Dest", Mask::Money),
-        box("VALOR_ICMS_INTER_REMET", Kind::NumberIfSet, &R::txt_Valor_ICMS_InterUF_Remet, "txt_Valor_ICMS_InterUF_Remet", Mask::Money),
-        money("VALOR_BC_FCP_ST", &R::txt_N23a_vBC_FCP_ST, "txt_N23a_vBC_FCP_ST"),
+        computed(box("VALOR_ICMS_FCP_UF_DEST", Kind::NumberIfSet, &R::txt_Valor_ICMS_FCP_UF_Dest, "txt_Valor_ICMS_FCP_UF_Dest", Mask::Money)),
+        computed(box("VALOR_ICMS_INTER_DEST", Kind::NumberIfSet, &R::txt_Valor_ICMS_InterUF_Dest, "txt_Valor_ICMS_InterUF_Dest", Mask::Money)),
+        computed(box("VALOR_ICMS_INTER_REMET", Kind::NumberIfSet, &R::txt_Valor_ICMS_InterUF_Remet, "txt_Valor_ICMS_InterUF_Remet", Mask::Money)),
+        computed(money("VALOR_BC_FCP_ST", &R::txt_N23a_vBC_FCP_ST, "txt_N23a_vBC_FCP_ST")),
         money("ALIQ_FCP_ST", &R::txt_N23b_Aliq_FCP_ST, "txt_N23b_Aliq_FCP_ST"),
-        money("VALOR_FCP_ST", &R::txt_N23d_VL_FCP_ST, "txt_N23d_VL_FCP_ST"),
+        computed(money("VALOR_FCP_ST", &R::txt_N23d_VL_FCP_ST, "txt_N23d_VL_FCP_ST")),
         money("ALIQ_pST_Consumidor_Final", &R::txt_N26a_pST, "txt_N26a_pST"),
         money("VALOR_BC_FCP_ST_Ret", &R::txt_N27a_VL_BC_FCP_ST_Ret, "txt_N27a_VL_BC_FCP_ST_Ret"),
         money("ALIQ_FCP_ST_Ret", &R::txt_N27b_Aliq_FCP_ST_Ret, "txt_N27b_Aliq_FCP_ST_Ret"),
         money("VALOR_FCP_ST_Ret", &R::txt_N27d_VL_FCP_ST_Ret, "txt_N27d_VL_FCP_ST_Ret"),
         money("ALIQ_FCP_ICMS", &R::txt_N17b_Aliq_ICMS_FCP, "txt_N17b_Aliq_ICMS_FCP"),
-        money("VALOR_FCP_ICMS", &R::txt_N17c_Val_ICMS_FCP, "txt_N17c_Val_ICMS_FCP"),
+        computed(money("VALOR_FCP_ICMS", &R::txt_N17c_Val_ICMS_FCP, "txt_N17c_Val_ICMS_FCP")),
         plain("VALOR_ICMS_SUBSTITUTO", &R::txt_N26b_Valor_ICMS_Subst, "txt_N26b_Valor_ICMS_Subst"),
         plain("ALIQ_Red_BC_Efet", &R::txt_N34_Aliq_Red_BC_Efet, "txt_N34_Aliq_Red_BC_Efet"),
         plain("VALOR_BC_Efet", &R::txt_N35_VL_BC_Efet, "txt_N35_VL_BC_Efet"),
         plain("ALIQ_ICMS_Efet", &R::txt_N36_Aliq_ICMS_Efet, "txt_N36_Aliq_ICMS_Efet"),
         plain("VALOR_ICMS_Efet", &R::txt_N37_VL_ICMS_Efet, "txt_N37_VL_ICMS_Efet"),
-        plain("VALOR_BC_ICMS_ANTES_REDUCAO", &R::txt_BaseCalcICMSItem_AntesRed, "txt_BaseCalcICMSItem_AntesRed"),
-        money("VALOR_BC_IPI", &R::txt_BC_IPI_Item, "txt_BC_IPI_Item"),
+        computed(plain("VALOR_BC_ICMS_ANTES_REDUCAO", &R::txt_BaseCalcICMSItem_AntesRed, "txt_BaseCalcICMSItem_AntesRed")),
+        computed(money("VALOR_BC_IPI", &R::txt_BC_IPI_Item, "txt_BC_IPI_Item")),
         plain("ALIQ_IPI", &R::txt_IPI, "txt_IPI"),
-        money("VALOR_IPI", &R::txt_vl_IPI_Item, "txt_vl_IPI_Item"),
-        money("VALOR_BC_II", &R::txt_BC_II_Item, "txt_BC_II_Item"),
+        computed(money("VALOR_IPI", &R::txt_vl_IPI_Item, "txt_vl_IPI_Item")),
+        computed(money("VALOR_BC_II", &R::txt_BC_II_Item, "txt_BC_II_Item")),
         plain("ALIQ_II", &R::txt_aliq_II_item, "txt_aliq_II_item"),
         money("VALOR_DESP_ADU", &R::txt_vl_desp_adu, "txt_vl_desp_adu"),
-        money("VALOR_II", &R::txt_vl_II_Item, "txt_vl_II_Item"),
+        computed(money("VALOR_II", &R::txt_vl_II_Item, "txt_vl_II_Item")),
         money("VALOR_IOF_II", &R::txt_vl_IOF_Item, "txt_vl_IOF_Item"),
         box("MODALIDADE_BC_PIS_ST", Kind::TextIfSet, &R::cbo_modalidade_pis, "cbo_modalidade_pis"),
-        money("VALOR_BC_PIS", &R::txt_BC_PIS_Item, "txt_BC_PIS_Item"),
+        computed(money("VALOR_BC_PIS", &R::txt_BC_PIS_Item, "txt_BC_PIS_Item")),
         plain("ALIQ_PIS", &R::txt_PISItem, "txt_PISItem"),
-        money("VALOR_PIS", &R::txt_vl_PIS_Item, "txt_vl_PIS_Item"),
+        computed(money("VALOR_PIS", &R::txt_vl_PIS_Item, "txt_vl_PIS_Item")),
         plain("QUANT_BC_PROD_PIS", &R::txt_quant_vend_PIS, "txt_quant_vend_PIS"),
-        money("VALOR_ALIQ_PIS", &R::txt_aliq_valor_pis, "txt_aliq_valor_pis"),
+        box("VALOR_ALIQ_PIS", Kind::Number, &R::txt_aliq_valor_pis, "txt_aliq_valor_pis", Mask::PerUnit),
         box("MODALIDADE_BC_COFINS_ST", Kind::TextIfSet, &R::cbo_modalidade_cofins, "cbo_modalidade_cofins"),
         plain("ALIQ_COFINS", &R::txt_COFINSItem, "txt_COFINSItem"),
-        money("VALOR_BC_COFINS", &R::txt_vl_BC_COFINS_Item, "txt_vl_BC_COFINS_Item"),
+        computed(money("VALOR_BC_COFINS", &R::txt_vl_BC_COFINS_Item, "txt_vl_BC_COFINS_Item")),
         plain("QUANT_BC_PROD_COFINS", &R::txt_quant_vend_COFINS, "txt_quant_vend_COFINS"),
-        money("VALOR_ALIQ_COFINS", &R::txt_aliq_valor_cofins, "txt_aliq_valor_cofins"),
-        money("VALOR_COFINS", &R::txt_vl_COFINS_Item, "txt_vl_COFINS_Item"),
+        box("VALOR_ALIQ_COFINS", Kind::Number, &R::txt_aliq_valor_cofins, "txt_aliq_valor_cofins", Mask::PerUnit),
+        computed(money("VALOR_COFINS", &R::txt_vl_COFINS_Item, "txt_vl_COFINS_Item")),
         text("InfAdProd", &R::txt_InfAdProd, "txt_InfAdProd"),
     };
     return fields;
@@ -310,6 +318,9 @@ QString shownNumber(const platform::Decimal& value, Mask mask)
         return platform::formatNumber(value, u"###,##0.00#######");
     case Mask::Money:
         return platform::formatNumber(value, u"###,##0.00");
+    case Mask::PerUnit:
+        // A rate per unit keeps the 4 places its column holds.
+        return platform::formatNumber(value, u"###,##0.00##");
     default:
         return platform::formatPlainNumber(value);
     }
@@ -333,6 +344,15 @@ QString outOfExactRange(platform::Database& db, const QString& table, const QStr
     return u"O valor %1 de %2 não cabe no campo, que aceita até %3 algarismos antes da vírgula."_s
         .arg(platform::formatPlainNumber(*number), column)
         .arg(digits);
+}
+
+QVariant atColumnScale(platform::Database& db, const QString& table, const QString& column, const QVariant& value)
+{
+    const auto capacity = db.columnCapacity(table, column);
+    const auto number = platform::Decimal::fromVariant(value);
+    if (!capacity || capacity->kind != platform::ColumnCapacity::Kind::Decimal || !number || number->scale() <= capacity->scale)
+        return value;
+    return QVariant::fromValue(number->rounded(capacity->scale));
 }
 
 } // namespace
@@ -374,6 +394,8 @@ ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const
         if (!value.value)
             continue;
         const QString column = QString::fromLatin1(field.column);
+        if (field.computed)
+            value.value = atColumnScale(db, name, column, *value.value);
         QString refused = db.checkValue(name, column, *value.value);
         if (refused.isEmpty())
             refused = outOfExactRange(db, name, column, *value.value);

@@ -42,12 +42,13 @@ std::optional<StInputs> inputs(const InvoiceItemTaxBoxes& b)
     return StInputs { *gross, *ipi, *r, *a, *m, *rs, *s, *f, hasIcms };
 }
 
-// Writes the own ICMS base and value; returns the own ICMS as written (0 without ICMS).
-Decimal ownIcms(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& base, bool keepFourPlaces)
+// Writes the own ICMS base, at 4 places like the base step's so that the own ICMS is the
+// item's ICMS without ST, and its value; returns the own ICMS as written (0 without ICMS).
+Decimal ownIcms(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& base)
 {
     if (!in.hasIcms)
         return Decimal();
-    b.txt_BaseCalcICMSItem = keepFourPlaces ? plain4(base) : plain(base);
+    b.txt_BaseCalcICMSItem = plain4(base);
     const Decimal shownBase = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
     b.txt_ValICMSItem = plain(percentOf(in.a, shownBase));
     return read(b.txt_ValICMSItem).value_or(Decimal());
@@ -66,10 +67,11 @@ void fcpSt(InvoiceItemTaxBoxes& b, const StInputs& in)
     b.txt_N23d_VL_FCP_ST = plain(percentOf(in.f, base));
 }
 
-// The ST base before its reduction, reduced; then ST plus FCP-ST rates on it, less the own ICMS.
+// The ST base before its reduction, at cents as the box shows it, reduced; then ST plus
+// FCP-ST rates on it, less the own ICMS.
 void stOnBase(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& stBase, const Decimal& own)
 {
-    b.txt_CalcICMSSubstitItem = plain(percentOf(kHundred - in.rs, stBase));
+    b.txt_CalcICMSSubstitItem = plain(percentOf(kHundred - in.rs, stBase.rounded(2)));
     const Decimal shown = read(b.txt_CalcICMSSubstitItem).value_or(Decimal());
     b.txt_ValICMSSubstitItem = plain(notBelowZero(percentOf(in.f + in.s, shown) - own));
     fcpSt(b, in);
@@ -78,7 +80,7 @@ void stOnBase(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& stBase,
 void convencional(InvoiceItemTaxBoxes& b, const StInputs& in)
 {
     const Decimal withIpi = in.gross + in.ipi;
-    const Decimal own = ownIcms(b, in, percentOf(kHundred - in.r, withIpi), false);
+    const Decimal own = ownIcms(b, in, percentOf(kHundred - in.r, withIpi));
     stOnBase(b, in, withIpi, own);
 }
 
@@ -87,7 +89,7 @@ void convencional(InvoiceItemTaxBoxes& b, const StInputs& in)
 void convenio5217(InvoiceItemTaxBoxes& b, const StInputs& in)
 {
     const Decimal withIpi = in.gross + in.ipi;
-    const Decimal own = ownIcms(b, in, percentOf(kHundred - in.r, withIpi), false);
+    const Decimal own = ownIcms(b, in, percentOf(kHundred - in.r, withIpi));
     const Decimal rates = in.f + in.s;
     Decimal stBase;
     Decimal stValue;
@@ -126,7 +128,7 @@ void InvoiceItemIcmsSt::mvaWithReduction(InvoiceItemTaxBoxes& b)
     const auto in = inputs(b);
     if (!in)
         return;
-    const Decimal own = ownIcms(b, *in, percentOf(kHundred - in->r, in->gross), false);
+    const Decimal own = ownIcms(b, *in, percentOf(kHundred - in->r, in->gross));
     stOnBase(b, *in, mvaBase(*in, in->gross), own);
 }
 
@@ -136,7 +138,7 @@ void InvoiceItemIcmsSt::mvaWithoutReduction(InvoiceItemTaxBoxes& b)
     if (!in)
         return;
     const Decimal entry = b.Base_Calculo_Item;
-    const Decimal own = ownIcms(b, *in, entry, true);
+    const Decimal own = ownIcms(b, *in, entry);
     stOnBase(b, *in, mvaBase(*in, entry.isZero() ? in->gross : entry), own);
     if (in->f.isZero() || isEmpty(b.txt_N23b_Aliq_FCP_ST))
         b.txt_N23a_vBC_FCP_ST = u"0,00"_s;

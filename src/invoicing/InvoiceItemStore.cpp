@@ -268,7 +268,9 @@ std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 
     boxes.txt_OutrosItem = item.txt_OutrosItem;
     boxes.txt_ValorFreteItem = item.txt_ValorFreteItem;
     boxes.txt_ValorSeguroItem = item.txt_ValorSeguroItem;
+    boxes.txt_PercentReducao = item.txt_PercentReducao;
     loaded.baseCalculoBruta = InvoiceItemTaxRules::grossBase(boxes);
+    loaded.baseCalculoItem = InvoiceItemTaxRules::workingBase(boxes);
     return loaded;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/AuditStamp.h"
 #include "invoicing/InvoiceItemRecord.h"
+#include "platform/text/Decimal.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,10 +55,12 @@ struct OrderItemsAddResult {
 
 // The stored item as the frame shows it, with its import rows; nothing when no such row.
 // Number boxes come in the frame's masks; the gross ICMS base is set by the base step's rule
-// in baseCalculoBruta ("###,##0.00").
+// in baseCalculoBruta ("###,##0.00"), and the working base (reduced at 4 places when a
+// reduction applies) in baseCalculoItem.
 struct LoadedInvoiceItem {
     InvoiceItemRecord record;
     QString baseCalculoBruta;
+    platform::Decimal baseCalculoItem;
     QString cbo_Pedido; // the order number, "0" without order
 };
 [[nodiscard]] std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idNotaFiscalSaidaItem,

@@ -64,6 +64,42 @@ bool noIcms(const InvoiceItemTaxBoxes& b)
     return b.txt_ICMS == u"0"_s || isEmpty(b.txt_ICMS);
 }
 
+// Zona Franca de Manaus: the ICMS is relieved and the bases are written zero.
+bool relief(const InvoiceItemTaxBoxes& b)
+{
+    return b.cbo_CFOP_Item == u"6109"_s || b.cbo_CFOP_Item == u"6110"_s;
+}
+
+bool finalConsumerIpi(const InvoiceItemTaxBoxes& b, const std::optional<Decimal>& ipi)
+{
+    return ipi && !ipi->isZero() && b.cbo_consumidor_final == u"1 - Consumidor Final"_s;
+}
+
+// The own ICMS base the chain forms from the working base: with the final consumer's IPI
+// (reduced with the base when a reduction applies), else the working base itself.
+std::optional<Decimal> ownIcmsBase(const InvoiceItemTaxBoxes& b)
+{
+    const auto ipi = read(b.txt_vl_IPI_Item);
+    if (!finalConsumerIpi(b, ipi))
+        return b.Base_Calculo_Item;
+    if (const auto r = reduction(b)) {
+        const auto gross = read(b.Base_Calculo_Bruta);
+        if (!gross)
+            return std::nullopt;
+        return percentOf(kHundred - *r, *gross + *ipi).rounded(4);
+    }
+    return (*ipi + b.Base_Calculo_Item).rounded(2);
+}
+
+// A stored base comes back at the column's 2 places; when it is the chain's own base so
+// rounded, the chain carries on with its own base at 4 places, as the first run did.
+void ownBaseAtFourPlaces(QString& box, const std::optional<Decimal>& own)
+{
+    const auto shown = read(box);
+    if (own && shown && *shown != *own && own->rounded(2) == *shown)
+        box = plain4(*own);
+}
+
 } // namespace
 
 void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
@@ -100,10 +136,14 @@ void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
 
 void InvoiceItemTaxRules::CALCULA_IPI_ITEM(InvoiceItemTaxBoxes& b) const
 {
-    if (!rateOnBase(b.txt_IPI, b.txt_BC_IPI_Item, b.txt_vl_IPI_Item, b.Base_Calculo_Bruta))
+    ownBaseAtFourPlaces(b.txt_BC_IPI_Item, b.Base_Calculo_Item);
+    // The relief zeroes the IPI base it was taken on: the IPI comes back on the working base
+    // (reduced when a reduction applies), never on the gross one.
+    const QString fallback = relief(b) && positive(b.Base_Calculo_Item) ? plain4(b.Base_Calculo_Item) : b.Base_Calculo_Bruta;
+    if (!rateOnBase(b.txt_IPI, b.txt_BC_IPI_Item, b.txt_vl_IPI_Item, fallback))
         return;
     const auto ipi = read(b.txt_vl_IPI_Item);
-    if (!ipi || ipi->isZero() || b.cbo_consumidor_final != u"1 - Consumidor Final"_s)
+    if (!finalConsumerIpi(b, ipi))
         return;
     // A final consumer pays ICMS on the IPI too; with a reduction the base is the one the
     // "Convencional" substitution forms: gross base plus IPI, reduced.
@@ -160,11 +200,18 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
     }
 
     const auto rate = read(b.txt_ICMS);
+    const bool relieved = relief(b);
+    ownBaseAtFourPlaces(b.txt_BaseCalcICMSItem, ownIcmsBase(b));
     // A zero base falls back to the gross base; the test looks at the base alone, so a base
-    // the relief zeroed in an earlier run does not zero the ICMS of the next.
+    // the relief zeroed in an earlier run does not zero the ICMS of the next. A relieved item
+    // takes its own base again instead, so its ICMS stays the first run's.
     if (const auto base = read(b.txt_BaseCalcICMSItem); positive(rate) && base && !positive(base)) {
-        b.txt_BaseCalcICMSItem = b.Base_Calculo_Bruta;
-        b.Base_Calculo_Item = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
+        if (const auto own = ownIcmsBase(b); relieved && positive(own)) {
+            b.txt_BaseCalcICMSItem = plain4(*own);
+        } else {
+            b.txt_BaseCalcICMSItem = b.Base_Calculo_Bruta;
+            b.Base_Calculo_Item = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
+        }
     }
     if (positive(rate)) {
         if (const auto base = read(b.txt_BaseCalcICMSItem))
@@ -173,8 +220,10 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
         b.txt_ValICMSItem = kZero2;
     }
 
-    // Zona Franca de Manaus: the relief is recorded and the bases are zeroed.
-    if (b.cbo_CFOP_Item == u"6109"_s || b.cbo_CFOP_Item == u"6110"_s) {
+    // Zona Franca de Manaus: the relief is recorded and the bases are zeroed. The PIS and
+    // COFINS bases go at once where their own steps then take a zeroed base (the item total
+    // under a positive rate), so leaving a box that runs the ICMS alone keeps them.
+    if (relieved) {
         const auto total = read(b.txt_ValorTotal);
         const auto discount = read(b.txt_ValorDesconto_Item);
         const auto reliefRate = read(b.txt_Aliq_Deson_ICMS);
@@ -182,8 +231,8 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
             b.txt_vl_icms_deson_item = plain(percentOf(*reliefRate, *total - *discount));
         b.txt_BaseCalcICMSItem = kZero2;
         b.txt_BC_IPI_Item = kZero2;
-        b.txt_BC_PIS_Item = kZero2;
-        b.txt_vl_BC_COFINS_Item = kZero2;
+        b.txt_BC_PIS_Item = positive(read(b.txt_PISItem)) && b.txt_PISItem != u"0"_s ? b.txt_ValorTotal : kZero2;
+        b.txt_vl_BC_COFINS_Item = positive(read(b.txt_COFINSItem)) && b.txt_COFINSItem != u"0"_s ? b.txt_ValorTotal : kZero2;
     }
 
     // DIFAL: a final consumer who is no ICMS contributor, in another state, without ICMS-ST.
@@ -325,6 +374,14 @@ QString InvoiceItemTaxRules::grossBase(const InvoiceItemTaxBoxes& b)
     // A return invoice leaves the other expenses out of the ICMS base.
     const bool devolucao = firstCode(b.cbo_finalidade_emissao) == 4;
     return money(*total - *discount + (devolucao ? Decimal() : *other) + *freight + *insurance);
+}
+
+Decimal InvoiceItemTaxRules::workingBase(const InvoiceItemTaxBoxes& b)
+{
+    Decimal base = read(grossBase(b)).value_or(Decimal());
+    if (const auto r = reduction(b))
+        base = read(money4(base - percentOf(*r, base))).value_or(Decimal());
+    return base;
 }
 
 std::vector<InvoiceItemTaxStep> InvoiceItemTaxRules::wholeChain()

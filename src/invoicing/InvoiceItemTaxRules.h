@@ -64,6 +64,10 @@ public:
     // The gross ICMS base the base step writes into Base_Calculo_Bruta ("###,##0.00", or "0"
     // without quantity or unit value): what loading a stored item sets it to as well.
     [[nodiscard]] static QString grossBase(const InvoiceItemTaxBoxes& b);
+    // The working ICMS base the base step leaves in Base_Calculo_Item: the gross base, reduced
+    // at 4 places when a reduction applies. Loading a stored item sets it so, and the chains
+    // that do not start with the base step then give the first run's boxes.
+    [[nodiscard]] static platform::Decimal workingBase(const InvoiceItemTaxBoxes& b);
 
     // The approximate taxes of the item: IPI, ICMS, PIS and COFINS values; nothing when one
     // of them is not a number.

@@ -60,6 +60,10 @@ void ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const common::Stock
         return;
     common::StockDocuments documents;
     documents.idNotaFiscalSaida = item->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
+    // The movement names the invoice by its number too, as the exit it takes back did.
+    documents.numNFeSaida = db.scalar(u"SELECT NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+                                  {documents.idNotaFiscalSaida})
+                                .toLongLong();
     common::MOVIMENTA_ESTOQUE(db, author, item->int64(u"ID_ESTOQUE_DEPOSITO"_s), item->int64(u"ID_ITEM"_s),
         item->decimal(u"QUANTIDADE"_s), common::StockDirection::In, documents);
 }

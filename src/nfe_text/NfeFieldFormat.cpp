@@ -1,5 +1,7 @@
 #include "nfe_text/NfeFieldFormat.h"
 
+#include "platform/text/ControlCharacters.h"
+
 #include "platform/text/NumberFormat.h"
 
 #include <QDateTime>
@@ -67,10 +69,8 @@ QString firstChars(const QString& text, int n)
 
 QString fieldText(const QString& text)
 {
-    QString cleaned = text;
+    QString cleaned = platform::withoutControlCharacters(text);
     cleaned.remove(QLatin1Char('|'));
-    cleaned.remove(QLatin1Char('\r'));
-    cleaned.remove(QLatin1Char('\n'));
     return cleaned;
 }
 

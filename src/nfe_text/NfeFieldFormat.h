@@ -39,8 +39,8 @@ namespace nfe_text {
 // The first n characters (the whole text when shorter).
 [[nodiscard]] QString firstChars(const QString& text, int n);
 
-// A field as the file may carry it: "|", CR and LF removed, so that no value can split a
-// field or a line.
+// A field as the file may carry it: "|" and every control character (CR, LF, TAB …) and DEL
+// removed, so that no value can split a field or a line, nor hide a character in it.
 [[nodiscard]] QString fieldText(const QString& text);
 
 // One record line, without its line end: the identifier, then each field (through fieldText)

@@ -179,7 +179,9 @@ void writeSocialTax(NfeRun& run, const platform::RowReader& item, const SocialTa
     const QString rate = money(item, col(tax.rate));
     const QString value = money(item, col(tax.value));
     const QString quantity = money(item, col(tax.quantity));
-    const QString perUnit = money(item, col(tax.perUnit));
+    // A rate per unit keeps the 4 places of the layout: quantity x rate is the value the
+    // same record carries.
+    const QString perUnit = fourPlaces(item, col(tax.perUnit));
 
     run.write(rec(0), {});
     if (oneOf(code, {"01", "02"})) {
@@ -205,7 +207,7 @@ void writeSocialTax(NfeRun& run, const platform::RowReader& item, const SocialTa
     if (isPositive(stBase))
         run.write(rec(8), {stBase, money(item, col(tax.stRate))});
     else
-        run.write(rec(9), {stQuantity, money(item, col(tax.stPerUnit))});
+        run.write(rec(9), {stQuantity, fourPlaces(item, col(tax.stPerUnit))});
 }
 
 } // namespace
@@ -240,7 +242,7 @@ void writeIpiRecords(NfeRun& run, const platform::RowReader& item)
         if (!base.isEmpty() && isZero(units))
             run.write(u"O10"_s, {base, money(item, u"ALIQ_IPI"_s)});
         else if (isPositive(units))
-            run.write(u"O11"_s, {units, money(item, u"VALOR_UNID_IPI"_s), value});
+            run.write(u"O11"_s, {units, fourPlaces(item, u"VALOR_UNID_IPI"_s), value});
     } else if (oneOf(code, {"01", "02", "03", "04", "05", "51", "52", "53", "54", "55"})) {
         run.write(u"O08"_s, {code});
     }

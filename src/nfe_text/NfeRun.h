@@ -54,7 +54,7 @@ public:
     const platform::Row& emitterAddress() const { return m_emitterAddress; }
     qint64 invoiceId() const;
 
-    // Appends one record line (fields cleaned of "|", CR and LF).
+    // Appends one record line (fields cleaned of "|" and control characters).
     void write(const QString& identifier, const QStringList& fields);
     const QStringList& lines() const { return m_lines; }
 

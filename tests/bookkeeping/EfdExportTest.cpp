@@ -181,7 +181,8 @@ TEST(EfdExport, ParticipantsByTheirNormalisedDocument)
     QStringList codes;
     for (const QString& line : withIdentifier(lines, u"0150"_s))
         codes.append(field(line, 1));
-    EXPECT_EQ(codes, (QStringList {u"12345678000195"_s, u"11444777000161"_s, u"12ABC34501DE35"_s, u"55666777000100"_s}));
+    // 55.666.777/0001-00 fails its check digits: that partner is its own participant.
+    EXPECT_EQ(codes, (QStringList {u"12345678000195"_s, u"11444777000161"_s, u"12ABC34501DE35"_s, u"p%1"_s.arg(freight)}));
     EXPECT_EQ(field(withIdentifier(lines, u"0150"_s)[2], 4), u"12ABC34501DE35"_s);
     QStringList documentParticipants;
     for (const QString& line : withIdentifier(lines, u"C100"_s))
@@ -189,6 +190,60 @@ TEST(EfdExport, ParticipantsByTheirNormalisedDocument)
     // The type-57 document has its participant but no document record.
     EXPECT_EQ(documentParticipants,
         (QStringList {u"11444777000161"_s, u"11444777000161"_s, u"12ABC34501DE35"_s, u"12345678000195"_s}));
+}
+
+// Two foreign customers (the "00000000000000" of the export invoice, and no document at all),
+// a name with a TAB and a rate per unit of 4 places: each customer is its own participant,
+// no field carries a control character, and quantity x rate is the line's PIS.
+TEST(EfdExport, ForeignCustomersAndPerUnitRatesKeepTheFileConsistent)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    const qint64 first = fixture.partner(u"Kowal\tExport GmbH"_s, u"00000000000000"_s);
+    const qint64 second = fixture.partner(u"Harbi\x0BTrading\x7F FZE"_s, QString());
+    db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, nfe_text_test::NfeFixture::kInvoiceId,
+        {{u"ID_ENTIDADE_CLIENTE"_s, first}});
+    db.update(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.nfe().itemIds[0],
+        {{u"QUANT_BC_PROD_PIS"_s, schema_fixture::dec("12.5")}, {u"VALOR_ALIQ_PIS"_s, schema_fixture::dec("0.1234")},
+            {u"VALOR_PIS"_s, schema_fixture::dec("1.54")}});
+    const qint64 other = db.insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s,
+        {{u"ID_EMPRESA"_s, fixture.companyId()}, {u"MODELO"_s, u"55"_s}, {u"NUMERO_NFe"_s, 1236}, {u"SERIE"_s, 1},
+            {u"DATA_EMISSAO"_s, QDate(2024, 3, 7)}, {u"DATA_SAIDA"_s, QDate(2024, 3, 7)}, {u"TIPO_OPERACAO"_s, u"1 - Saida"_s},
+            {u"ID_ENTIDADE_CLIENTE"_s, second}, {u"ChaveXML"_s, u"35240311222333000181550010000012361000012366"_s},
+            {u"TT_VALOR_NOTA"_s, schema_fixture::dec("10.00")}, {u"CANCELADA"_s, false}, {u"EXCLUIDO"_s, false}});
+    db.insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+        {{u"ID_NOTA_FISCAL_SAIDA"_s, other}, {u"ID_ITEM"_s, 1003}, {u"QUANTIDADE"_s, schema_fixture::dec("1")},
+            {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("10.00")}, {u"EXCLUIDO"_s, false}});
+    const QStringList lines = fixture.lines(EfdDirection::Exits);
+    keepArtifact(db, u"fixture_exterior.txt"_s, lines);
+    expectWellFormed(lines);
+
+    for (const QString& line : lines) {
+        for (const QChar c : line)
+            EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7F) << line.toStdString();
+    }
+    QStringList foreign;
+    for (const QString& line : withIdentifier(lines, u"0150"_s)) {
+        if (field(line, 1).startsWith(u'p')) {
+            foreign.append(field(line, 1));
+            EXPECT_EQ(field(line, 4), QString()) << "no CNPJ: " << line.toStdString();
+            EXPECT_EQ(field(line, 5), QString()) << "no CPF: " << line.toStdString();
+        }
+    }
+    EXPECT_EQ(foreign, (QStringList {u"p%1"_s.arg(first), u"p%1"_s.arg(second)}));
+    EXPECT_EQ(withIdentifier(lines, u"0150"_s).size(), 2);
+    EXPECT_EQ(field(withIdentifier(lines, u"0150"_s).filter(u"p%1|"_s.arg(first)).value(0), 2), u"KOWALEXPORT GMBH"_s);
+    QStringList documentParticipants;
+    for (const QString& line : withIdentifier(lines, u"C100"_s))
+        documentParticipants.append(field(line, 3));
+    EXPECT_TRUE(documentParticipants.contains(u"p%1"_s.arg(first)));
+    EXPECT_TRUE(documentParticipants.contains(u"p%1"_s.arg(second)));
+
+    const QStringList items = withIdentifier(lines, u"C170"_s);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(field(items[0], 27), u"12,50"_s);
+    EXPECT_EQ(field(items[0], 28), u"0,1234"_s);
+    EXPECT_EQ(field(items[0], 29), u"1,54"_s);
 }
 
 TEST(EfdExport, AnItemTypeOutsideTheLayoutsCodesIsLeftEmpty)

@@ -4,9 +4,15 @@
 
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "invoicing/ui/InvoiceItemFrame.h"
+#include "nfe_text/NfeItemRecords.h"
+#include "nfe_text/NfeRun.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QTimeZone>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -86,6 +92,86 @@ TEST_F(InvoiceItemFrameTest, LeavingTheValueBoxesShowsTheBasesOfTheWholeChain)
         enter(u"txt_ValorUnitario"_s, u"12,50"_s);
     EXPECT_EQ(text(u"txt_ValICMSItem"_s), icms);
     EXPECT_EQ(text(u"txt_BC_PIS_Item"_s), u"102,5"_s);
+}
+
+// The scale box says what the file writes: ticked, the item is made at a scale that is not
+// relevant, and the NF-e's I05c carries "N".
+TEST_F(InvoiceItemFrameTest, TickingEscalaIrrelevanteWritesNInTheNfe)
+{
+    db().insert(u"CEST"_s, u"ID_CEST"_s, { { u"CEST"_s, u"2803800"_s }, { u"Descricao"_s, u"Parafusos"_s }, { u"EXCLUIDO"_s, false } });
+    openNewItem();
+    choose(u"cbo_Produtos"_s, u"Produto P-1"_s);
+    choose(u"cbo_CEST"_s, u"2803800"_s);
+    typeInCombo(u"cbo_CFOP_Item"_s, u"5102"_s);
+    for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_ICMS"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s,
+             u"cbo_CST_PIS"_s, u"cbo_CST_COFINS"_s })
+        typeInCombo(name, u"X"_s);
+    enter(u"txt_Qtde"_s, u"2"_s);
+    enter(u"txt_ValorUnitario"_s, u"10,00"_s);
+    auto* scale = find<QCheckBox>(window(), u"chk_I05d_Escala_Relevante"_s);
+    ASSERT_TRUE(scale->isVisibleTo(window()));
+    EXPECT_EQ(scale->text(), u"Escala Irrelevante?"_s);
+    QTest::mouseClick(scale, Qt::LeftButton, {}, QPoint(8, scale->height() / 2));
+    ASSERT_TRUE(scale->isChecked());
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes); // no warehouse
+    pressSave();
+    ASSERT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+    const auto stored = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS"_s);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->flag(u"Escala_Irrelevante"_s));
+
+    const auto invoice = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice });
+    const auto partner = db().selectOne(u"SELECT * FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, { m_customer });
+    ASSERT_TRUE(invoice && partner);
+    nfe_text::NfeRun run(db(), nfe_text::NfeLayout::Current, nfe_text::NfeTxtSettings {}, QTimeZone::systemTimeZone(), *invoice,
+        *partner, *partner);
+    nfe_text::writeItemRecords(run);
+    EXPECT_TRUE(run.lines().contains(u"I05c|2803800|N|||"_s)) << run.lines().join(u'\n').toStdString();
+}
+
+TEST_F(InvoiceItemFrameTest, ANewItemStartsUnderTheCompanysRegimeWithPercentualModalities)
+{
+    const QString regime = data().regime(3);
+    const qint64 company = data().customer(u"Empresa Emitente"_s);
+    db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, company, { { u"ID_CRT"_s, 3 } });
+    m_session.session().login.ID_ENTIDADE_EMPRESA_LOGADA = company;
+    openNewItem();
+    EXPECT_EQ(text(u"cbo_CRT"_s), regime);
+    EXPECT_EQ(text(u"cbo_modalidade_pis"_s), u"Percentual"_s);
+    EXPECT_EQ(text(u"cbo_modalidade_cofins"_s), u"Percentual"_s);
+}
+
+// A stored item opened again and tabbed through, with nothing typed, shows what was saved:
+// a final consumer's ICMS base keeps the IPI (1.000,00 + 100,00) and its ICMS.
+TEST_F(InvoiceItemFrameTest, AReopenedItemTabbedThroughKeepsItsTaxes)
+{
+    db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice, { { u"CONSUMIDOR_FINAL"_s, u"1 - Consumidor Final"_s } });
+    openNewItem();
+    ASSERT_EQ(text(u"cbo_consumidor_final"_s), u"1 - Consumidor Final"_s);
+    choose(u"cbo_Produtos"_s, u"Produto P-1"_s);
+    typeInCombo(u"cbo_CFOP_Item"_s, u"5102"_s);
+    for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_ICMS"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s,
+             u"cbo_CST_PIS"_s, u"cbo_CST_COFINS"_s })
+        typeInCombo(name, u"X"_s);
+    enter(u"txt_IPI"_s, u"10"_s);
+    enter(u"txt_ICMS"_s, u"12"_s);
+    enter(u"txt_Qtde"_s, u"1"_s);
+    enter(u"txt_ValorUnitario"_s, u"1.000,00"_s);
+    EXPECT_EQ(text(u"txt_BaseCalcICMSItem"_s), u"1100"_s);
+    EXPECT_EQ(text(u"txt_ValICMSItem"_s), u"132,00"_s);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes); // no warehouse
+    pressSave();
+    ASSERT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+
+    doubleClickItem(0);
+    ASSERT_FALSE(frame()->isHidden());
+    EXPECT_EQ(text(u"txt_BaseCalcICMSItem"_s), u"1.100,00"_s);
+    for (const QString& name : { u"txt_BC_IPI_Item"_s, u"txt_BaseCalcICMSItem"_s, u"txt_ICMSSubs"_s, u"txt_BC_PIS_Item"_s }) {
+        leave(name);
+        EXPECT_EQ(platform::parseNumber(text(u"txt_BaseCalcICMSItem"_s)), platform::parseNumber(u"1100"_s)) << name.toStdString();
+        EXPECT_EQ(text(u"txt_ValICMSItem"_s), u"132,00"_s) << name.toStdString();
+        EXPECT_EQ(text(u"txt_vl_IPI_Item"_s), u"100,00"_s) << name.toStdString();
+    }
 }
 
 TEST_F(InvoiceItemFrameTest, PickingAProductByCodeOrDescriptionFillsTheOther)

@@ -87,6 +87,19 @@ const std::vector<StCase>& stCases()
             results("0,00", "0,00", "1400", "252", "0,00", "0") },
         { "own ICMS above the ST amount", stItem({ BOX(txt_ICMS, "18"), BOX(txt_ICMSSubs, "12") }),
             results("1000", "180", "1000", "0", "0,00", "0") },
+        // The own base keeps the base step's 4 places: the own ICMS is the item's ICMS without ST.
+        { "Convencional, own ICMS at the base step's places",
+            plus(stItem(finalConsumer), { BOX(txt_ValorUnitario, "383.397,75"), BOX(txt_PercentReducao, "10"), BOX(txt_ICMS, "25") }),
+            { SHOWS(txt_BaseCalcICMSItem, "345057,975"), SHOWS(txt_ValICMSItem, "86264,49") } },
+        { "MVA with reduction, own ICMS at the base step's places",
+            stItem({ BOX(cbo_CRT, "3 - Regime Normal"), BOX(txt_ValorUnitario, "383.397,75"), BOX(txt_PercentReducao, "10"),
+                BOX(txt_ICMS, "25"), BOX(txt_aliquota_MVA_ST, "40") }),
+            { SHOWS(txt_BaseCalcICMSItem, "345057,975"), SHOWS(txt_ValICMSItem, "86264,49") } },
+        // The ST base is shown at cents before its reduction, and reduced from there.
+        { "MVA without reduction, ST base reduced from its cents",
+            stItem({ BOX(txt_ValorUnitario, "101,33"), BOX(txt_PercentReducao, "33,33"), BOX(txt_ICMS, "18"),
+                BOX(txt_aliquota_MVA_ST, "40"), BOX(txt_aliquota_Red_ST, "25") }),
+            { SHOWS(txt_BaseCalcICMSItem, "67,5567"), SHOWS(txt_CalcICMSSubstitItem, "70,94") } },
     };
     return cases;
 }
@@ -116,6 +129,13 @@ TEST(InvoiceItemIcmsSt, EveryRunGivesTheSameBoxes)
         { BOX(txt_Qtde, "1"), BOX(txt_ValorUnitario, "1.000,00"), BOX(txt_ICMS, "12"), BOX(cbo_CFOP_Item, "6109"),
             BOX(txt_Aliq_Deson_ICMS, "7"), BOX(txt_PISItem, "1,65"), BOX(txt_COFINSItem, "7,6"), BOX(txt_IPI, "10") },
         { SHOWS(txt_vl_PIS_Item, "16,50"), SHOWS(txt_ValICMSItem, "120,00"), SHOWS(txt_vl_icms_deson_item, "70") } });
+    cases.push_back({ "Zona Franca relief, final consumer",
+        { BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_Qtde, "1"), BOX(txt_ValorUnitario, "1.000,00"),
+            BOX(txt_ICMS, "12"), BOX(cbo_CFOP_Item, "6109"), BOX(txt_Aliq_Deson_ICMS, "7"), BOX(txt_PISItem, "1,65"),
+            BOX(txt_COFINSItem, "7,6"), BOX(txt_IPI, "10") },
+        { SHOWS(txt_ValICMSItem, "132,00"), SHOWS(txt_BC_PIS_Item, "1.000,00"), SHOWS(txt_vl_PIS_Item, "16,50"),
+            SHOWS(txt_vl_BC_COFINS_Item, "1.000,00"), SHOWS(txt_vl_COFINS_Item, "76,00"), SHOWS(txt_vl_IPI_Item, "100,00") },
+        u"Convencional"_s, false });
     cases.push_back({ "final consumer without ICMS-ST",
         { BOX(cbo_consumidor_final, "1 - Consumidor Final"), BOX(txt_Qtde, "10"), BOX(txt_ValorUnitario, "12,50"), BOX(txt_IPI, "10"),
             BOX(txt_ICMS, "18"), BOX(cbo_CFOP_Item, "6108"), BOX(txt_Aliq_Provisorio_Part_ICMS, "100") },

@@ -121,6 +121,11 @@ TEST_F(InvoiceItemStoreTest, NewEditedAndDeletedItemMoveOrderLineStockAndTotals)
     EXPECT_EQ(delivered(m_line), dec("0"));
     EXPECT_TRUE(column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO"_s, id).toBool());
     EXPECT_EQ(invoiceTotal(), dec("0"));
+    // The edit's reversal and the deletion name the invoice by its number like the exits.
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM ESTOQUE_MOVIMENTOS WHERE NUM_NFe_Saida = ? AND ID_NOTA_FISCAL_SAIDA = ?"_s,
+                  { 123, m_invoice })
+                  .toLongLong(),
+        4);
     EXPECT_TRUE(invoicing::listInvoiceItems(db(), m_invoice).empty());
     EXPECT_FALSE(invoicing::deleteInvoiceItem(db(), kCompany, id, stamp()).ok);
 }
@@ -391,6 +396,9 @@ TEST_F(InvoiceItemStoreTest, LoadShowsTheMasksOrderAndTheGrossBaseOfThePurpose)
     r.txt_OutrosItem = u"2,00"_s;
     r.txt_ICMS = u"18"_s;
     r.txt_comissao_item = u"2,5"_s;
+    r.txt_aliq_valor_pis = u"0,1234"_s;
+    r.txt_aliq_valor_cofins = u"0,5"_s;
+    r.txt_PercentReducao = u"10"_s;
     r.chk_compoe_total_NFe = false;
     const qint64 id = save(r);
     const auto normal = invoicing::loadInvoiceItem(db(), id, u"1 - NF-e normal"_s);
@@ -405,6 +413,11 @@ TEST_F(InvoiceItemStoreTest, LoadShowsTheMasksOrderAndTheGrossBaseOfThePurpose)
     EXPECT_EQ(normal->record.cbo_Produtos_Codigo, u"INT-1"_s);
     EXPECT_EQ(normal->cbo_Pedido, u"0"_s);
     EXPECT_EQ(normal->baseCalculoBruta, u"28,25"_s);
+    // The working base: the gross base reduced, at 4 places.
+    EXPECT_EQ(normal->baseCalculoItem, *platform::Decimal::fromSql(u"25.425"_s));
+    // A rate per unit comes back with the places it was saved with.
+    EXPECT_EQ(normal->record.txt_aliq_valor_pis, u"0,1234"_s);
+    EXPECT_EQ(normal->record.txt_aliq_valor_cofins, u"0,50"_s);
     const auto devolution = invoicing::loadInvoiceItem(db(), id, u"4 - Devolução de Mecadoria"_s);
     EXPECT_EQ(devolution->baseCalculoBruta, u"26,25"_s);
     EXPECT_FALSE(invoicing::loadInvoiceItem(db(), id + 1000, {}));

@@ -117,6 +117,7 @@ TEST_F(SalesOrderBalancesTest, StockReversalPostsTheStoredQuantityBackWithItsMov
     EXPECT_EQ(movement->decimal(u"QUANTIDADE_ORIGINAL"_s), dec("10"));
     EXPECT_EQ(movement->decimal(u"QUANTIDADE_ALTERADA"_s), dec("15"));
     EXPECT_EQ(movement->int64(u"ID_NOTA_FISCAL_SAIDA"_s), inv);
+    EXPECT_EQ(movement->int64(u"NUM_NFe_Saida"_s), 123);
 }
 
 TEST_F(SalesOrderBalancesTest, StockReversalOfAnItemWithoutWarehouseChangesNothing)

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 
 #include "platform/data/Database.h"
+#include "platform/text/Decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -384,6 +385,45 @@ TEST_F(NfeTxtWriterTest, HostileTextNeverBreaksARecordOrReachesTheDatabase)
     EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"MetalúrgicaExemplo"_s);
     EXPECT_EQ(records(lines, u"Z"_s).value(0).left(30), u"Z||linha 1xlinha 2yyyyyyyyyyyy"_s);
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM ENTIDADE"_s), partners);
+}
+
+QVariant decimal(const char* text)
+{
+    return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text)));
+}
+
+// A TAB in the emitter's name, other control characters in the customer's, and rates per unit
+// of 4 places: no field carries a control character, and quantity x rate is the value the
+// same record carries (12,50 x 0,1234 = 1,54).
+TEST_F(NfeTxtWriterTest, ControlCharactersAndPerUnitRatesKeepEveryFieldTrue)
+{
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.emitterId, u"RazaoSocial"_s, u"Metalúrgica\tExemplo Ltda"_s);
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.recipientId, u"RazaoSocial"_s, u"Comércio\x0B Mineiro\x0C\x1F\x7F Ltda"_s);
+    const qint64 item = fixture.itemIds[0];
+    const auto setItem = [&](const QString& column, const QVariant& value) {
+        fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, item, column, value);
+    };
+    setItem(u"ID_CST_PIS"_s, fixture.code(u"CST_PIS"_s, u"ID_CST_PIS"_s, u"COD_CST_PIS"_s, u"03"_s));
+    setItem(u"QUANT_BC_PROD_PIS"_s, decimal("12.5"));
+    setItem(u"VALOR_ALIQ_PIS"_s, decimal("0.1234"));
+    setItem(u"VALOR_PIS"_s, decimal("1.54"));
+    setItem(u"QUANT_UNID_IPI"_s, decimal("12.5"));
+    setItem(u"VALOR_UNID_IPI"_s, decimal("0.1234"));
+    setItem(u"VALOR_IPI"_s, decimal("1.54"));
+
+    const QStringList lines = fixture.generate();
+    keepArtifact(fixture.outputPath(), "fixture_controles.txt");
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(expectedShape().size()));
+    for (const QString& line : lines) {
+        for (const QChar c : line)
+            EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7F) << line.toStdString();
+    }
+    EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"MetalúrgicaExemplo Ltda"_s);
+    EXPECT_TRUE(lines.contains(u"Q03|03|12.50|0.1234|1.54|"_s));
+    EXPECT_TRUE(lines.contains(u"O11|12.50|0.1234|1.54|"_s));
+    const QByteArray bytes = fileBytes(fixture.outputPath());
+    for (const char c : bytes)
+        EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') || c == 0x7F);
 }
 
 TEST_F(NfeTxtWriterTest, ReturnsAskForTheReferencedKey)

@@ -5,6 +5,9 @@
 #include "invoicing/ui/InvoiceItemRecordBindings.h"
 
 #include "common/LookupRoutinesCompanies.h"
+#include "common/LookupRoutinesFiscal.h"
+#include "common/LookupRoutinesPartners.h"
+#include "common/Session.h"
 #include "common/ui/LookupCombo.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -162,7 +165,8 @@ QWidget* InvoiceItemFrame::buildFrame()
     auto* compoe = new QCheckBox(u"Compõe Total NF-e"_s);
     compoe->setObjectName(u"chk_compoe_total_NFe"_s);
     grid->addWidget(compoe, grid->rowCount() - 1, 2, 1, 2);
-    auto* scale = new QCheckBox(u"Escala Relevante"_s);
+    // Ticked, the file writes "N": produced at a scale that is not relevant.
+    auto* scale = new QCheckBox(u"Escala Irrelevante?"_s);
     scale->setObjectName(u"chk_I05d_Escala_Relevante"_s);
     grid->addWidget(scale, grid->rowCount() - 1, 5, 1, 2);
     auto* close = makeInvoiceButton(u"cmd_FecharAdicionarItem"_s, u"FECHAR"_s);
@@ -179,6 +183,7 @@ void InvoiceItemFrame::setInvoice(qint64 idNfSaida, qint64 idCliente)
 {
     ID_NF_Saida = idNfSaida;
     ID_CLIENTE = idCliente;
+    Cliente_Contribuinte_ICMS = common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(m_db, idCliente);
     m_lookups = std::make_unique<InvoiceItemStDatabaseLookups>(m_db, idCliente);
     CARREGA_LISTVIEW_ITENS_NOTA();
 }
@@ -215,6 +220,13 @@ void InvoiceItemFrame::LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM()
     for (const QString& name : zeroBoxes())
         setControlText(control(name), u"0,00"_s);
     setControlText(control(u"cbo_mod_BC_ICMS"_s), u"3 - Valor Operacional"_s);
+    setControlText(control(u"cbo_modalidade_pis"_s), u"Percentual"_s);
+    setControlText(control(u"cbo_modalidade_cofins"_s), u"Percentual"_s);
+    // A new item starts under the company's tax regime; loading an item shows its own.
+    if (common::hasCurrentSession())
+        setControlText(control(u"cbo_CRT"_s),
+            common::RETORNA_DESCRICAO_CRT(m_db,
+                common::RETORNA_CRT_EMPRESA_LOGADA(m_db, common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA)));
     findChild<QCheckBox*>(u"chk_compoe_total_NFe"_s)->setChecked(true);
     findChild<QCheckBox*>(u"chk_NFe_Destinada_Industrializacao"_s)->setChecked(false);
     findChild<QCheckBox*>(u"chk_I05d_Escala_Relevante"_s)->setChecked(false);
@@ -296,6 +308,9 @@ InvoiceItemTaxBoxes InvoiceItemFrame::taxBoxes() const
     boxes.cbo_finalidade_emissao = text(u"cbo_finalidade_emissao"_s);
     boxes.cbo_consumidor_final = text(u"cbo_consumidor_final"_s);
     boxes.chk_NFe_Destinada_Industrializacao = findChild<QCheckBox*>(u"chk_NFe_Destinada_Industrializacao"_s)->isChecked();
+    boxes.Cliente_Contribuinte_ICMS = Cliente_Contribuinte_ICMS;
+    if (common::hasCurrentSession())
+        boxes.UF_EMPRESA_LOGADA = common::currentSession().login.UF_EMPRESA_LOGADA;
     return boxes;
 }
 

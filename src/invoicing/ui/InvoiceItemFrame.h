@@ -127,6 +127,7 @@ private:
     InvoiceItemTaxBoxes m_variables;
     qint64 ID_NF_Saida = 0;
     qint64 ID_CLIENTE = 0;
+    bool Cliente_Contribuinte_ICMS = false;
     qint64 ID_Item_Sel = 0;
     qint64 ID_Deposito_Sel = 0;
     qint64 ID_NF_Saida_Item = 0;

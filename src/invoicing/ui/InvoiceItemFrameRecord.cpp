@@ -74,9 +74,11 @@ bool InvoiceItemFrame::loadItem(qint64 idItem)
         return false;
     showRecord(loaded->record);
     showStoredCodes(loaded->record);
-    // Loading recomputes nothing: the gross base follows the base step's rule.
+    // Loading recomputes nothing: the gross and working bases follow the base step's rule,
+    // so leaving a box of the stored item with no change typed changes no box.
     m_variables = taxBoxes();
     m_variables.Base_Calculo_Bruta = loaded->baseCalculoBruta;
+    m_variables.Base_Calculo_Item = loaded->baseCalculoItem;
     m_writing = true;
     setControlText(control(u"cbo_Pedido"_s), loaded->cbo_Pedido);
     m_writing = false;
