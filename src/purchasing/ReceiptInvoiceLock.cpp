@@ -1,6 +1,6 @@
 #include "purchasing/ReceiptInvoiceLock.h"
 
-#include "platform/data/Database.h"
+#include "common/DocumentGuard.h"
 
 namespace purchasing {
 
@@ -10,11 +10,11 @@ std::optional<platform::Row> lockLiveReceipt(platform::Database& db, qint64 comp
 {
     if (idNotaFiscalEntrada <= 0)
         return std::nullopt;
-    return db.selectOne(u"SELECT ID_NOTA_FISCAL_ENTRADA, ID_ENTIDADE, NUMERO_NFe, DATA_EMISSAO, MODO_PAGAMENTO, "
-                        u"TT_VALOR_FATURA FROM NOTA_FISCAL_ENTRADA "
-                        u"WHERE ID_NOTA_FISCAL_ENTRADA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-            + db.dialect().rowLockSuffix,
-        { idNotaFiscalEntrada, company, false });
+    return common::lockLiveDocument(db,
+        {u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada, u"A Nota Fiscal de Entrada"_s, company},
+        {u"ID_NOTA_FISCAL_ENTRADA"_s, u"ID_ENTIDADE"_s, u"NUMERO_NFe"_s, u"DATA_EMISSAO"_s, u"MODO_PAGAMENTO"_s,
+            u"TT_VALOR_FATURA"_s})
+        .row;
 }
 
 } // namespace purchasing

@@ -1,16 +1,15 @@
 #include "sales/QuotationRowLock.h"
 
+#include "common/DocumentGuard.h"
+
 namespace sales {
 
 using namespace Qt::StringLiterals;
 
 bool lockLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento)
 {
-    return db
-        .selectOne(u"SELECT ID_ORCAMENTO FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                + db.dialect().rowLockSuffix,
-            { idOrcamento, idEmpresa, false })
-        .has_value();
+    return static_cast<bool>(
+        common::lockLiveDocument(db, {u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, idOrcamento, u"O Orçamento"_s, idEmpresa}));
 }
 
 } // namespace sales

@@ -1,0 +1,88 @@
+#include "common/DocumentGuard.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
+
+namespace common {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool feminine(const QString& name)
+{
+    return name.startsWith(u"A "_s) || name.startsWith(u"As "_s);
+}
+
+// The masculine participle made to agree with the name.
+QString agreeing(const QString& name, const QString& participle)
+{
+    if (!feminine(name) || !participle.endsWith(u'o'))
+        return participle;
+    return participle.chopped(1) + u'a';
+}
+
+} // namespace
+
+DocumentRefused::DocumentRefused(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+QString GuardedDocument::happenedElsewhere(const QString& participle) const
+{
+    return u"%1 foi %2 em outra estação."_s.arg(name, agreeing(name, participle));
+}
+
+GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                            const DocumentStateCheck& allows)
+{
+    // Outside a transaction the lock would end with the select itself.
+    if (!db.inTransaction())
+        throw platform::DatabaseError::usage(u"Trava de %1 fora de uma transação."_s.arg(document.table));
+    QStringList selected {u"EXCLUIDO"_s};
+    for (const QString& column : columns)
+        selected << platform::sqlIdentifier(platform::checkedColumnName(column));
+    QString sql = u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(selected.join(u", "_s), platform::checkedIdentifier(document.table),
+                                                           platform::sqlIdentifier(platform::checkedColumnName(document.keyColumn)));
+    QVariantList params {document.key};
+    if (document.company) {
+        sql += u" AND ID_EMPRESA = ?"_s;
+        params << *document.company;
+    }
+    // A deleted row is locked and read too, so that the refusal can say it was deleted.
+    const std::optional<platform::Row> row = db.selectOne(sql + db.dialect().rowLockSuffix, params);
+    if (!row)
+        return {std::nullopt, u"%1 não foi %2."_s.arg(document.name, agreeing(document.name, u"encontrado"_s))};
+    if (row->flag(u"EXCLUIDO"_s))
+        return {std::nullopt, document.deletedElsewhere()};
+    if (allows) {
+        const QString refusal = allows(*row);
+        if (!refusal.isEmpty())
+            return {std::nullopt, refusal};
+    }
+    return {row, {}};
+}
+
+platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                                  const DocumentStateCheck& allows)
+{
+    GuardedRow guarded = lockLiveDocument(db, document, columns, allows);
+    if (!guarded)
+        throw DocumentRefused(guarded.refusal);
+    return std::move(*guarded.row);
+}
+
+int requireChanged(int count, const QString& refusal)
+{
+    if (count == 0)
+        throw DocumentRefused(refusal);
+    return count;
+}
+
+int requireChanged(int count, const GuardedDocument& document)
+{
+    return requireChanged(count, document.deletedElsewhere());
+}
+
+} // namespace common

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/data/Query.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+class Database;
+}
+
+namespace common {
+
+// The guard every write to a document (or to one of its lines) passes first, inside the
+// write's own transaction, so that a window opened before another workstation acted never
+// writes over what that workstation did:
+//
+//     platform::Transaction transaction(db);
+//     const platform::Row invoice = common::requireLiveDocument(db, document, {u"CANCELADA"_s}, notCancelled);
+//     ... writes, each count checked with requireChanged ...
+//     transaction.commit();
+
+// A write refused because its document went away or changed on another workstation; nothing
+// was written. what() is the one message to show.
+class DocumentRefused : public std::runtime_error {
+public:
+    explicit DocumentRefused(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The header row a write belongs to, and how messages name it.
+struct GuardedDocument {
+    QString table;
+    QString keyColumn;
+    qint64 key = 0;
+    // As a message begins, with its article: "A Nota Fiscal", "O Pedido de Venda".
+    QString name;
+    // The company the row must belong to (ID_EMPRESA); nothing for a table without one.
+    std::optional<qint64> company;
+
+    // "<name> foi <participle> em outra estação.", the participle given in the masculine and
+    // agreeing with the name ("cancelado": "A Nota Fiscal foi cancelada em outra estação.").
+    [[nodiscard]] QString happenedElsewhere(const QString& participle) const;
+    // The message for a row deleted meanwhile ("... foi excluída em outra estação.").
+    [[nodiscard]] QString deletedElsewhere() const { return happenedElsewhere(QStringLiteral("excluído")); }
+};
+
+// A check of the locked row's state: the refusal's message, or empty when the write may go on.
+using DocumentStateCheck = std::function<QString(const platform::Row& locked)>;
+
+// The locked row, or the message of the refusal.
+struct GuardedRow {
+    std::optional<platform::Row> row;
+    QString refusal;
+    explicit operator bool() const { return row.has_value(); }
+};
+
+// Inside the caller's transaction (a usage error outside one): locks the header row until
+// that transaction ends (SELECT ... FOR UPDATE on PostgreSQL; on SQLite the write transaction
+// already keeps every other writer out), re-reads it with `columns`, and checks on it that
+// the row is there, of its company, not deleted (EXCLUIDO), and that `allows` lets the write go on.
+[[nodiscard]] GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document,
+                                          const QStringList& columns = {}, const DocumentStateCheck& allows = {});
+
+// The same, throwing DocumentRefused when refused.
+platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
+                                  const DocumentStateCheck& allows = {});
+
+// The count of an update or soft delete of the document or one of its rows: 0 (the row went
+// away meanwhile) throws DocumentRefused with `refusal`, or the document's deleted message.
+int requireChanged(int count, const QString& refusal);
+int requireChanged(int count, const GuardedDocument& document);
+
+} // namespace common
