@@ -362,7 +362,7 @@ void Form_Certificado_Qualidade::cmd_EXCLUIR_Click()
     m_lines->setOwner(0);
     CARREGA_LISTVIEW_CERTIFICADO();
     if (!deleted)
-        platform::tell(u"Este certificado foi excluído em outra estação."_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        platform::tell(quality::certificateDocument(empresa(), 0).deletedElsewhere(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
 void Form_Certificado_Qualidade::cmd_Imprimir_Click()
