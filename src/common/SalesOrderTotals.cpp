@@ -1,5 +1,6 @@
 #include "common/SalesOrderTotals.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
@@ -11,6 +12,11 @@ using platform::Decimal;
 void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda)
 {
     platform::Transaction transaction(db);
+    // Under the order's lock, so that the items read are those its writers have committed; an
+    // order deleted meanwhile keeps the totals it had.
+    if (!lockLiveDocument(db, { QStringLiteral("PEDIDO_VENDA"), QStringLiteral("ID_PEDIDO_VENDA"), idPedidoVenda,
+                                  QStringLiteral("O Pedido de Venda"), std::nullopt }))
+        return;
     Decimal total;
     Decimal invoiced;
     platform::Query items = db.select(QStringLiteral("SELECT Valor_SubTotal, Quantidade_Entregue, Valor_Unitario FROM PEDIDO_VENDA_ITENS "

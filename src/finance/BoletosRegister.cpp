@@ -2,6 +2,7 @@
 
 #include "finance/NossoNumero.h"
 
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -117,6 +118,16 @@ std::optional<platform::Row> BoletosRegister::load(qint64 id)
 }
 
 // Slip numbers of one company are taken one workstation at a time.
+common::LiveRows BoletosRegister::companySlip(qint64 id) const
+{
+    return common::LiveRows::byKey(u"BOLETOS"_s, u"ID_BOLETO"_s, id).where(u"ID_EMPRESA"_s, m_idEmpresa);
+}
+
+bool BoletosRegister::companySlipExists(qint64 id)
+{
+    return m_db.selectOne(u"SELECT ID_BOLETO FROM BOLETOS WHERE ID_BOLETO = ? AND ID_EMPRESA = ?"_s, {id, m_idEmpresa}).has_value();
+}
+
 void BoletosRegister::lockCompany()
 {
     static_cast<void>(m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + m_db.dialect().rowLockSuffix, {m_idEmpresa}));
@@ -127,7 +138,7 @@ BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, con
     platform::Transaction transaction(m_db);
     lockCompany();
     if (id != 0 && !load(id))
-        return {0, {}, u"Boleto não encontrado."_s};
+        return {0, {}, companySlipExists(id) ? kSlipDeletedElsewhere : u"Boleto não encontrado."_s};
     QString numero = input.texts.value(u"NOSSO_NUMERO"_s);
     const bool take = id == 0 && input.numeroProposto;
     if (take) {
@@ -146,7 +157,8 @@ BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, con
         id = m_db.insert(u"BOLETOS"_s, u"ID_BOLETO"_s, columns);
     } else {
         stamp.addTo(columns, common::AuditWrite::Change);
-        m_db.update(u"BOLETOS"_s, u"ID_BOLETO"_s, id, columns);
+        if (common::updateLiveRows(m_db, companySlip(id), columns) == 0)
+            return {0, {}, kSlipDeletedElsewhere};
     }
     transaction.commit();
     return {id, numero, {}};
@@ -175,13 +187,10 @@ BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, cons
 bool BoletosRegister::remove(qint64 id, const common::AuditStamp& stamp)
 {
     platform::Transaction transaction(m_db);
-    if (!load(id))
-        return false;
-    platform::ColumnValues columns = stamp.columns(common::AuditWrite::Change);
-    columns.emplace_back(u"EXCLUIDO"_s, true);
-    m_db.update(u"BOLETOS"_s, u"ID_BOLETO"_s, id, columns);
+    // Marked only while still live: a slip another workstation deleted first is not deleted again.
+    const bool marked = common::softDelete(m_db, companySlip(id), stamp) == 1;
     transaction.commit();
-    return true;
+    return marked;
 }
 
 } // namespace finance

@@ -3,6 +3,7 @@
 #include "finance/BoletoInput.h"
 
 #include "common/AuditStamp.h"
+#include "common/LiveRows.h"
 #include "platform/data/Database.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ struct BoletoListRow {
     QString sacado; // the payer's RazaoSocial; empty for a missing or deleted payer
     QString NOSSO_NUMERO;
 };
+
+inline const QString kSlipDeletedElsewhere = QStringLiteral("Este boleto foi excluído em outra estação.");
 
 // What a save did: the slip written and its number, or why nothing was written.
 struct BoletoSaveResult {
@@ -55,7 +58,8 @@ public:
     // Inserts (id 0) or updates the company's slip id; an update of a slip that is not a
     // live slip of the company is refused.
     [[nodiscard]] BoletoSaveResult save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp);
-    // Marks the company's slip deleted; false when it is not a live slip of the company.
+    // Marks the company's slip deleted; false when it is not a live slip of the company (also
+    // when another workstation deleted it meanwhile).
     [[nodiscard]] bool remove(qint64 id, const common::AuditStamp& stamp);
 
     // Why the boxes cannot be stored (an amount that is no number, an impossible date);
@@ -66,6 +70,10 @@ private:
     platform::ColumnValues values(const BoletoInput& input) const;
     BoletoSaveResult write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp);
     void lockCompany();
+    // The company's slip while it is live.
+    [[nodiscard]] common::LiveRows companySlip(qint64 id) const;
+    // Whether the company has the slip, deleted or not.
+    [[nodiscard]] bool companySlipExists(qint64 id);
 
     platform::Database& m_db;
     qint64 m_idEmpresa;

@@ -87,8 +87,8 @@ struct TitleAmounts {
 qint64 SALVAR_FINANCEIRO(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row, int copies,
     bool numberCopies);
 
-// EXCLUIR_TITULOS_MANUALMENTE: marks the company's title deleted; its settlements stay. False
-// when the company has no such title.
+// EXCLUIR_TITULOS_MANUALMENTE: marks the company's live title deleted; its settlements stay. False
+// when the company has no such live title (also when another workstation deleted it meanwhile).
 bool EXCLUIR_TITULOS_MANUALMENTE(platform::Database& db, const TitleAuthor& author, qint64 titleId);
 
 // An amount as the ledger shows it: "###,##0.00".

@@ -71,7 +71,7 @@ qint64 insertRow(platform::Database& db, const TitleAuthor& author, const TitleR
 // The stored amounts of a title of the company, its row locked until the transaction ends.
 std::optional<platform::Row> lockedTitle(platform::Database& db, qint64 company, qint64 titleId)
 {
-    return db.selectOne(u"SELECT Valor, Valor_Desconto, Valor_Acrescimo, Valor_Pago FROM C_PAGAR_RECEBER "
+    return db.selectOne(u"SELECT Valor, Valor_Desconto, Valor_Acrescimo, Valor_Pago, EXCLUIDO, CANCELADA FROM C_PAGAR_RECEBER "
                         u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ?"_s
             + db.dialect().rowLockSuffix,
         { titleId, company });
@@ -91,6 +91,12 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
         const auto stored = lockedTitle(db, author.company, titleId);
         if (!stored)
             throw TitleError(kTitleNotFoundMessage);
+        // Deleting or cancelling the title's document marks its titles in the same transaction,
+        // so the lock above waited for it and the flags are those it left.
+        if (stored->flag(u"CANCELADA"_s))
+            throw TitleError(kTitleCancelledElsewhereMessage);
+        if (stored->flag(u"EXCLUIDO"_s))
+            throw TitleError(kTitleDeletedElsewhereMessage);
         const Decimal balance = row.valorFinal() - stored->decimal(u"Valor_Pago"_s);
         refuseNegative(balance);
         platform::ColumnValues values = commonColumns(row);

@@ -19,6 +19,8 @@ namespace finance {
 inline constexpr auto kTitlesSettledMessage = "Existem títulos com baixas lançadas. Os títulos não foram recriados.";
 inline constexpr auto kNegativeBalanceMessage = "Valor incorreto:\nSaldo a Baixar negativo. Corriga os Valores do Título.";
 inline constexpr auto kTitleNotFoundMessage = "Título não encontrado.";
+inline constexpr auto kTitleDeletedElsewhereMessage = "Este título foi excluído em outra estação.";
+inline constexpr auto kTitleCancelledElsewhereMessage = "Este título foi cancelado em outra estação.";
 
 // Inserts one title of the author's company: Valor_Inicial = Valor, Data_Vencimento_Inicial
 // = Data_Vencimento, Valor_Final from the three amounts, nothing paid, the balance equal to

@@ -1,10 +1,12 @@
 #include "production/ManufacturingOrders.h"
 
+#include "common/DocumentGuard.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "production/ProductionPostings.h"
 
 #include <QSet>
 
@@ -136,8 +138,7 @@ OrderDeletion deleteManufacturingOrder(platform::Database& db, qint64 idOp)
     platform::Transaction transaction(db);
     // The order row is locked first, as a posting save does, so a posting cannot slip in
     // between the check and the mark.
-    const std::optional<platform::Row> order = db.selectOne(
-        u"SELECT IDs_PCP_Consulta FROM ORDEM_PRODUCAO WHERE ID_OP = ? AND EXCLUIDO = ?"_s + db.dialect().rowLockSuffix, { idOp, false });
+    const std::optional<platform::Row> order = common::lockLiveDocument(db, orderDocument(idOp), { u"IDs_PCP_Consulta"_s }).row;
     if (!order)
         return OrderDeletion::NotFound;
     if (CHK_LANCAMENTOS_OP(db, idOp))

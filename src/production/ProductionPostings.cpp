@@ -1,5 +1,6 @@
 #include "production/ProductionPostings.h"
 
+#include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/StockPosting.h"
@@ -40,9 +41,7 @@ bool completes(platform::Database& db, qint64 idEtapa)
 // queues behind it, so the totals are computed from what the others committed.
 std::optional<platform::Row> lockOrder(platform::Database& db, qint64 idOp)
 {
-    return db.selectOne(u"SELECT ID_ITEM, Quantidade_OP FROM ORDEM_PRODUCAO WHERE ID_OP = ? AND EXCLUIDO = ?"_s
-            + db.dialect().rowLockSuffix,
-        { idOp, false });
+    return common::lockLiveDocument(db, orderDocument(idOp), { u"ID_ITEM"_s, u"Quantidade_OP"_s }).row;
 }
 
 PostingRefusal noDeposit()
@@ -79,6 +78,11 @@ OrderTotals storeTotals(platform::Database& db, qint64 idOp)
 }
 
 } // namespace
+
+common::GuardedDocument orderDocument(qint64 idOp)
+{
+    return { u"ORDEM_PRODUCAO"_s, u"ID_OP"_s, idOp, u"A Ordem de Produção"_s, std::nullopt };
+}
 
 PostingRefusal checkPosting(const PostingInput& input)
 {
@@ -141,7 +145,8 @@ PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& s
         if (!posting)
             return { 0, {}, { kPostingDeletedElsewhere, u"ATENÇÃO."_s, true } };
         const qint64 idOp = posting->int64(u"ID_OP"_s);
-        db.selectOne(u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s + db.dialect().rowLockSuffix, { idOp });
+        if (!lockOrder(db, idOp))
+            return { 0, {}, { kOrderDeletedElsewhere, u"ATENÇÃO."_s, true } };
         const Decimal aprovada = posting->decimal(u"Quantidade_Aprovada"_s);
         const common::StockPostingAuthor author { stamp.date, stamp.user };
         const common::StockDocuments documents = postingDocuments(idOp, idLancamento);

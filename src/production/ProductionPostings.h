@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/Query.h"
 #include "platform/text/Decimal.h"
 
@@ -47,8 +48,11 @@ struct OrderTotals {
     [[nodiscard]] bool reachedTarget() const { return liberada >= quantidadeOp; }
 };
 
-inline const QString kOrderDeletedElsewhere = QStringLiteral("Esta Ordem de Produção foi excluída em outra estação.");
+inline const QString kOrderDeletedElsewhere = QStringLiteral("A Ordem de Produção foi excluída em outra estação.");
 inline const QString kPostingDeletedElsewhere = QStringLiteral("Este lançamento foi excluído em outra estação.");
+
+// The order as the document guard locks it: every posting action of one order queues behind it.
+[[nodiscard]] common::GuardedDocument orderDocument(qint64 idOp);
 
 // A save or delete: written, or refused with a message (nothing written).
 struct PostingOutcome {

@@ -4,6 +4,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterChecks.h"
 #include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 #include "purchasing/PurchaseOrderTotals.h"
@@ -33,18 +34,25 @@ struct FitQuotation {
     qint64 ID_ENTIDADE = 0;
 };
 
-// The fit quotations of the collected requisitions not in an order yet, by supplier and then
-// in the order they were entered.
-std::vector<FitQuotation> openFitQuotations(platform::Database& db, qint64 idEmpresa, const std::vector<qint64>& requisitions)
+// The fit quotations of the collected requisitions not in an order yet, locked in the order of
+// their keys (so that two workstations generating from the same requisitions queue instead of
+// deadlocking, and the second one finds them taken), then by supplier and in the order they
+// were entered.
+std::vector<FitQuotation> lockOpenFitQuotations(platform::Database& db, qint64 idEmpresa, const std::vector<qint64>& requisitions)
 {
-    std::vector<FitQuotation> quotations;
+    QStringList placeholders;
+    QVariantList params { idEmpresa, true, false, false };
     for (const qint64 requisition : requisitions) {
-        platform::Query query = db.select(u"SELECT ID_COTACAO, ID_ENTIDADE FROM COMPRAS_COTACAO WHERE ID_REQUISICAO = ? AND ID_EMPRESA = ? "
-                                          u"AND Gerar_Pedido = ? AND Pedido_Gerado = ? AND EXCLUIDO = ?"_s,
-            { requisition, idEmpresa, true, false, false });
-        while (query.next())
-            quotations.push_back({ query.int64(u"ID_COTACAO"_s), requisition, query.int64(u"ID_ENTIDADE"_s) });
+        placeholders << u"?"_s;
+        params << requisition;
     }
+    std::vector<FitQuotation> quotations;
+    platform::Query query = db.select(u"SELECT ID_COTACAO, ID_REQUISICAO, ID_ENTIDADE FROM COMPRAS_COTACAO WHERE ID_EMPRESA = ? "
+                                      u"AND Gerar_Pedido = ? AND Pedido_Gerado = ? AND EXCLUIDO = ? AND ID_REQUISICAO IN ("_s
+            + placeholders.join(u", "_s) + u") ORDER BY ID_COTACAO"_s + db.dialect().rowLockSuffix,
+        params);
+    while (query.next())
+        quotations.push_back({ query.int64(u"ID_COTACAO"_s), query.int64(u"ID_REQUISICAO"_s), query.int64(u"ID_ENTIDADE"_s) });
     std::stable_sort(quotations.begin(), quotations.end(), [](const FitQuotation& a, const FitQuotation& b) {
         return a.ID_ENTIDADE != b.ID_ENTIDADE ? a.ID_ENTIDADE < b.ID_ENTIDADE : a.ID_COTACAO < b.ID_COTACAO;
     });
@@ -142,7 +150,9 @@ PurchaseOrderGenerationResult generateOnce(
         order = 0;
         note.clear();
     };
-    for (const FitQuotation& quotation : openFitQuotations(db, idEmpresa, result.collected)) {
+    // Every quotation listed here is locked and still open: each header inserted gets lines, and
+    // a workstation that finds them all taken inserts nothing (nor uses up an order number).
+    for (const FitQuotation& quotation : lockOpenFitQuotations(db, idEmpresa, result.collected)) {
         if (quotation.ID_ENTIDADE != supplier) {
             finishOrder();
             supplier = quotation.ID_ENTIDADE;
@@ -154,22 +164,12 @@ PurchaseOrderGenerationResult generateOnce(
             order = db.insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, header);
         }
         if (!takeQuotation(db, quotation.ID_COTACAO, order))
-            continue;
+            throw platform::DatabaseError::usage(u"Uma cotação foi alterada por outra estação durante a geração."_s);
         copyQuotationLine(db, idEmpresa, stamp, quotation, order);
         if (const QString line = referenceNoteLine(db, quotation.ID_REQUISICAO); !line.isEmpty())
             note.push_back(line);
     }
     finishOrder();
-    // An order whose every quotation was taken meanwhile by another workstation holds no line.
-    for (auto it = result.orders.begin(); it != result.orders.end();) {
-        const bool empty = !db.selectOne(u"SELECT ID_PEDIDO_COMPRA_ITEM FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ?"_s, { *it });
-        if (empty) {
-            (void)db.execute(u"DELETE FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ?"_s, { *it });
-            it = result.orders.erase(it);
-        } else {
-            ++it;
-        }
-    }
     for (const qint64 requisition : result.collected)
         markRequisitionOrdered(db, stamp, requisition);
     transaction.commit();

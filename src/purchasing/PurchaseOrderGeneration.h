@@ -36,8 +36,8 @@ struct PurchaseOrderGenerationResult {
 // Generates one purchase order per supplier from the fit quotations (Gerar_Pedido) of the
 // company's ticked requisitions that are not in an order yet, in one transaction: orders
 // numbered by their keys in ascending supplier order, lines numbered 1, 2, ... in quotation
-// order, each quotation taken by a conditional update (one taken meanwhile by another
-// workstation is skipped), the customer references of the requisitions appended to the
+// order, the quotations locked before any header is inserted (those another workstation
+// took meanwhile are left out, and a run left with none inserts nothing), the customer references of the requisitions appended to the
 // order's note ("<item> - <reference>", lines joined by CR LF), the totals once per order,
 // and Pedido_Gerado on each collected requisition that has a quotation in a live order.
 // A failure leaves nothing and is thrown.

@@ -272,11 +272,13 @@ bool EXCLUIR_NOTA_FISCAL_ENTRADA(platform::Database& db, const ReceiptAuthor& au
         if (!lockLiveReceipt(db, author.company, id))
             return false;
         const finance::TitleDocument document { finance::TitleDocumentKind::NotaFiscalEntrada, id };
+        // The titles are locked (and marked) before their settlements are read: a settlement
+        // another workstation is posting holds its title, and is seen once it commits.
+        finance::cancelDocumentTitles(db, author.titleAuthor(), document);
         if (finance::documentHasSettledTitles(db, author.company, document))
             throw ReceiptRefusal(QString::fromUtf8(kInvoiceSettledMessage), QString(), u"EXCLUINDO"_s);
         ESTORNAR_ESTOQUE_TODOS_ITENS(db, author, id);
         (void)common::softDelete(db, { u"NOTA_FISCAL_ENTRADA_ITENS"_s, { { kKey, id } } }, author.stamp);
-        finance::cancelDocumentTitles(db, author.titleAuthor(), document);
         platform::ColumnValues deleted { { u"EXCLUIDO"_s, true } };
         author.stamp.addTo(deleted, common::AuditWrite::Change);
         db.update(kTable, kKey, id, deleted);

@@ -108,6 +108,6 @@ struct ReceiptHeaderRecord {
 // line's stock leaves, its order line is freed, the lines and the titles are marked deleted,
 // then the header. An invoice with a settled title is refused with kInvoiceSettledMessage.
 // False when the invoice was not live (nothing changes).
-bool EXCLUIR_NOTA_FISCAL_ENTRADA(platform::Database& db, const ReceiptAuthor& author, qint64 id);
+[[nodiscard]] bool EXCLUIR_NOTA_FISCAL_ENTRADA(platform::Database& db, const ReceiptAuthor& author, qint64 id);
 
 } // namespace purchasing

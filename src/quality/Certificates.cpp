@@ -1,5 +1,6 @@
 #include "quality/Certificates.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -47,8 +48,10 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
     platform::Transaction transaction(db);
     lockCompany(db, idEmpresa);
     const bool inserting = idCertificado == 0;
-    if (!inserting && !isLiveCertificate(db, idEmpresa, idCertificado))
-        throw CertificateRefusal(u"Certificado não encontrado."_s);
+    if (!inserting) {
+        if (const common::GuardedRow locked = common::lockLiveDocument(db, certificateDocument(idEmpresa, idCertificado)); !locked)
+            throw CertificateRefusal(locked.refusal);
+    }
 
     QString numero = input.Numero_Certificado;
     if (inserting && input.numeroProposto)
@@ -147,13 +150,18 @@ std::optional<CertificateRecord> CARREGAR_CERTIFICADO_EDITANDO(platform::Databas
 bool EXCLUIR_CERTIFICADO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado)
 {
     platform::Transaction transaction(db);
-    if (!isLiveCertificate(db, idEmpresa, idCertificado))
+    if (!common::lockLiveDocument(db, certificateDocument(idEmpresa, idCertificado)))
         return false;
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.emplace_back(u"EXCLUIDO"_s, true);
-    static_cast<void>(db.update(kTable, kKey, idCertificado, values));
+    static_cast<void>(common::requireChanged(db.update(kTable, kKey, idCertificado, values), certificateDocument(idEmpresa, idCertificado)));
     transaction.commit();
     return true;
+}
+
+common::GuardedDocument certificateDocument(qint64 idEmpresa, qint64 idCertificado)
+{
+    return {kTable, kKey, idCertificado, u"O Certificado"_s, idEmpresa};
 }
 
 bool isLiveCertificate(platform::Database& db, qint64 idEmpresa, qint64 idCertificado)

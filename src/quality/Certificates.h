@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 #include "quality/RecordRefusal.h"
 
@@ -86,6 +87,9 @@ struct CertificateSaved {
 // stay. False when there was no such certificate (nothing written).
 [[nodiscard]] bool EXCLUIR_CERTIFICADO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
                                        qint64 idCertificado);
+
+// The certificate as the document guard locks it, and as messages name it ("O Certificado").
+[[nodiscard]] common::GuardedDocument certificateDocument(qint64 idEmpresa, qint64 idCertificado);
 
 // Whether the certificate is a live one of the company.
 [[nodiscard]] bool isLiveCertificate(platform::Database& db, qint64 idEmpresa, qint64 idCertificado);

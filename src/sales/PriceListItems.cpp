@@ -1,5 +1,7 @@
 #include "sales/PriceListItems.h"
 
+#include "common/DocumentGuard.h"
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
@@ -19,11 +21,18 @@ std::optional<platform::Decimal> nullableDecimal(const platform::RowReader& row,
     return row.decimal(column);
 }
 
-// The list a row belongs to, locked for the write; refused for another company's row.
+const QString kItemDeletedElsewhere = u"Este item da Lista de Preço foi excluído em outra estação."_s;
+
+common::LiveRows liveItem(qint64 idEmpresa, qint64 idRow)
+{
+    return common::LiveRows::byKey(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow).where(u"ID_EMPRESA"_s, idEmpresa);
+}
+
+// The list a row belongs to (the list's lock then guards the row); refused for another
+// company's row.
 qint64 listOfRow(platform::Database& db, qint64 idEmpresa, qint64 idRow)
 {
-    const auto row = db.selectOne(u"SELECT ID_LISTA_PRECO FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ? AND ID_EMPRESA = ?"_s
-                                      + db.dialect().rowLockSuffix,
+    const auto row = db.selectOne(u"SELECT ID_LISTA_PRECO FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ? AND ID_EMPRESA = ?"_s,
                                   { idRow, idEmpresa });
     if (!row)
         throw platform::DatabaseError::usage(u"Item %1 da Lista de Preço não encontrado."_s.arg(idRow));
@@ -50,17 +59,15 @@ qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp&
     values.emplace_back(u"Identificacao"_s, common::textOrNull(entry.Identificacao));
 
     platform::Transaction transaction(db);
-    const auto live = db.selectOne(u"SELECT EXCLUIDO FROM LISTA_PRECO WHERE ID_LISTA_PRECO = ? AND ID_EMPRESA = ?"_s, { idLista, idEmpresa });
-    if (!live || live->flag(u"EXCLUIDO"_s))
-        throw platform::DatabaseError::usage(u"Lista de Preço %1 não encontrada."_s.arg(idLista));
+    // The list first (the guard), then its line.
+    SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
     if (insert) {
         idRow = db.insert(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, values);
     } else {
         if (listOfRow(db, idEmpresa, idRow) != idLista)
             throw platform::DatabaseError::usage(u"Item %1 da Lista de Preço não encontrado."_s.arg(idRow));
-        (void)db.update(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, values);
+        (void)common::requireChanged(common::updateLiveRows(db, liveItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
     }
-    SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
     transaction.commit();
     return idRow;
 }
@@ -87,8 +94,8 @@ void EXCLUIR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& 
     values.emplace_back(u"EXCLUIDO"_s, true);
     platform::Transaction transaction(db);
     const qint64 idLista = listOfRow(db, idEmpresa, idRow);
-    (void)db.update(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, values);
     SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
+    (void)common::requireChanged(common::updateLiveRows(db, liveItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
     transaction.commit();
 }
 

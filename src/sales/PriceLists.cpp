@@ -1,5 +1,7 @@
 #include "sales/PriceLists.h"
 
+#include "common/DocumentGuard.h"
+#include "common/LiveRows.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -11,16 +13,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The company's live list, locked until the write's transaction ends; refused (DocumentRefused)
+// when it is another company's, or was deleted meanwhile.
 void requireOwnList(platform::Database& db, qint64 idEmpresa, qint64 idLista)
 {
-    const bool found = db.selectOne(u"SELECT ID_LISTA_PRECO FROM LISTA_PRECO WHERE ID_LISTA_PRECO = ? AND ID_EMPRESA = ?"_s + db.dialect().rowLockSuffix,
-                                    { idLista, idEmpresa })
-                           .has_value();
-    if (!found)
-        throw platform::DatabaseError::usage(u"Lista de Preço %1 não encontrada."_s.arg(idLista));
+    (void)common::requireLiveDocument(db, priceListDocument(idEmpresa, idLista));
 }
 
 } // namespace
+
+common::GuardedDocument priceListDocument(qint64 idEmpresa, qint64 idLista)
+{
+    return { u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, idLista, u"A Lista de Preço"_s, idEmpresa };
+}
+
+common::LiveRows ownList(qint64 idEmpresa, qint64 idLista)
+{
+    return common::LiveRows::byKey(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, idLista).where(u"ID_EMPRESA"_s, idEmpresa);
+}
 
 std::vector<PriceListSummary> CARREGA_LISTVIEW_LISTA_PRECO(platform::Database& db, qint64 idEmpresa)
 {
@@ -57,7 +67,8 @@ qint64 SALVAR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stam
         idLista = db.insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, values);
     } else {
         requireOwnList(db, idEmpresa, idLista);
-        (void)db.update(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, idLista, values);
+        (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), values),
+                                     priceListDocument(idEmpresa, idLista));
     }
     transaction.commit();
     return idLista;
@@ -86,7 +97,8 @@ void EXCLUIR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stamp
     values.emplace_back(u"EXCLUIDO"_s, true);
     platform::Transaction transaction(db);
     requireOwnList(db, idEmpresa, idLista);
-    (void)db.update(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, idLista, values);
+    (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), values),
+                                 priceListDocument(idEmpresa, idLista));
     transaction.commit();
 }
 
@@ -95,7 +107,8 @@ void SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(platform::Database& db, 
 {
     platform::Transaction transaction(db);
     requireOwnList(db, idEmpresa, idLista);
-    (void)db.update(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, idLista, stamp.columns(common::AuditWrite::Change));
+    (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), stamp.columns(common::AuditWrite::Change)),
+                                 priceListDocument(idEmpresa, idLista));
     transaction.commit();
 }
 

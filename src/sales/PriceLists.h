@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
+#include "common/LiveRows.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -43,11 +45,16 @@ struct PriceListSummary {
     qint64 itemCount = 0; // live item rows only
 };
 
+// The list as the document guard locks it, and as messages name it ("A Lista de Preço").
+[[nodiscard]] common::GuardedDocument priceListDocument(qint64 idEmpresa, qint64 idLista);
+// The company's list while it is live.
+[[nodiscard]] common::LiveRows ownList(qint64 idEmpresa, qint64 idLista);
+
 // The live lists of a company by key, with their live item counts, in one query.
 [[nodiscard]] std::vector<PriceListSummary> CARREGA_LISTVIEW_LISTA_PRECO(platform::Database& db, qint64 idEmpresa);
 
 // Inserts (idLista 0) or updates the company's list and returns its key. Updating a list
-// of another company, or one that is gone, throws DatabaseError and writes nothing.
+// of another company, or one deleted meanwhile, throws DocumentRefused and writes nothing.
 [[nodiscard]] qint64 SALVAR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
                                         qint64 idLista, const PriceListHeader& header);
 
@@ -55,11 +62,12 @@ struct PriceListSummary {
 [[nodiscard]] std::optional<PriceListRecord> CARREGA_LISTA_PRECO_EDITANDO(platform::Database& db, qint64 idEmpresa,
                                                                           qint64 idLista);
 
-// Soft-deletes the company's list with its last-change stamp; its items stay as they are.
+// Soft-deletes the company's live list with its last-change stamp; its items stay as they are.
+// A list deleted meanwhile, or another company's, throws DocumentRefused and writes nothing.
 void EXCLUIR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idLista);
 
-// Stamps the list's last change; joins the caller's transaction. Throws when the company
-// has no such list.
+// Locks the company's live list and stamps its last change; joins the caller's transaction.
+// Throws DocumentRefused when the company has no such live list.
 void SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(platform::Database& db, const common::AuditStamp& stamp,
                                                         qint64 idEmpresa, qint64 idLista);
 

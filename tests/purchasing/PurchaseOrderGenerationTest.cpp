@@ -5,6 +5,8 @@
 #include "platform/data/Transaction.h"
 #include "purchasing/PurchaseOrderGeneration.h"
 
+#include <barrier>
+#include <mutex>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -226,6 +228,52 @@ TEST_F(PurchaseOrderGenerationTest, TwoWorkstationsGeneratingTheSameRequisitions
     EXPECT_EQ(orderCount(), 2);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS"_s), 2);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(DISTINCT ID_COTACAO) FROM COMPRAS_PEDIDO_ITENS"_s), 2);
+}
+
+// Two workstations generating from the same requisitions at the same moment, round after round:
+// the one that finds the quotations taken inserts nothing, so the order numbers (the orders'
+// keys) stay consecutive.
+TEST_F(PurchaseOrderGenerationTest, TwoWorkstationsGeneratingTogetherKeepTheOrderNumbersConsecutive)
+{
+    constexpr int kRounds = 8;
+    std::vector<std::vector<qint64>> rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        const qint64 a = requisition();
+        const qint64 b = requisition();
+        quotation(a, m_lowSupplier, "10.00");
+        quotation(b, m_highSupplier, "12.00");
+        quotation(b, m_lowSupplier, "11.00");
+        rounds.push_back({ a, b });
+    }
+    std::barrier together(2);
+    std::vector<QString> failures;
+    std::mutex failuresMutex;
+    auto workstation = [&] {
+        auto connection = m_database.openAnother();
+        for (const std::vector<qint64>& ticked : rounds) {
+            together.arrive_and_wait();
+            try {
+                (void)purchasing::generatePurchaseOrders(*connection, m_empresa, m_stamp, ticked);
+            } catch (const platform::DatabaseError& error) {
+                const std::lock_guard lock(failuresMutex);
+                failures.push_back(error.userText());
+            }
+        }
+    };
+    {
+        std::jthread one(workstation);
+        std::jthread two(workstation);
+    }
+
+    EXPECT_EQ(failures, std::vector<QString>());
+    EXPECT_EQ(orderCount(), 2 * kRounds);
+    EXPECT_EQ(lineCount(), 3 * kRounds);
+    EXPECT_EQ(scalarInt(u"SELECT MAX(ID_PEDIDO_COMPRA) - MIN(ID_PEDIDO_COMPRA) + 1 FROM COMPRAS_PEDIDO"_s), orderCount());
+    // And the next order takes the next number.
+    const qint64 next = requisition();
+    quotation(next, m_lowSupplier, "1.00");
+    const qint64 highest = scalarInt(u"SELECT MAX(ID_PEDIDO_COMPRA) FROM COMPRAS_PEDIDO"_s);
+    EXPECT_EQ(generate({ next }).orders, std::vector<qint64> { highest + 1 });
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 #include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ReceiptTitles.h"
 
+#include "finance/Settlements.h"
+#include "platform/data/Transaction.h"
+
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using namespace receipt_fixture;
 using namespace purchasing;
@@ -209,7 +214,7 @@ TEST_F(ReceiptDeleteTest, ASettledTitleRefusesTheDeleteAndNothingChanges)
     ASSERT_FALSE(m_titles.empty());
     db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, m_titles[0], { { u"Valor_Pago"_s, decValue("1.00") } });
     try {
-        EXCLUIR_NOTA_FISCAL_ENTRADA(db(), author(), m_invoice);
+        (void)EXCLUIR_NOTA_FISCAL_ENTRADA(db(), author(), m_invoice);
         ADD_FAILURE() << "not refused";
     } catch (const ReceiptRefusal& refusal) {
         EXPECT_EQ(refusal.message(), QString::fromUtf8(kInvoiceSettledMessage));
@@ -219,6 +224,39 @@ TEST_F(ReceiptDeleteTest, ASettledTitleRefusesTheDeleteAndNothingChanges)
     EXPECT_EQ(count(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s, { m_invoice, false }), 3);
     EXPECT_EQ(count(u"C_PAGAR_RECEBER"_s, u"ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s, { m_invoice, false }), 2);
     EXPECT_FALSE(header(m_invoice)->flag(u"EXCLUIDO"_s));
+}
+
+// The delete runs while another workstation is settling one of the invoice's titles: it waits
+// for the settlement, then refuses, and the settled title stays live.
+TEST_F(ReceiptDeleteTest, ADeleteDuringASettlementIsRefusedOnceTheSettlementCommits)
+{
+    ASSERT_FALSE(m_titles.empty());
+    auto settling = database().openAnother();
+    QString refusal;
+    bool deleted = true;
+    {
+        platform::Transaction settlement(*settling);
+        finance::SettlementEntry entry;
+        entry.Data_Baixa = QDate(2024, 1, 12);
+        entry.Valor_Baixa = dec("1.00");
+        ASSERT_TRUE(finance::LANCAR_BAIXA(*settling, author().stamp, kCompany, m_titles[0], entry).written());
+        std::thread deleting([&] {
+            auto own = database().openAnother();
+            try {
+                deleted = EXCLUIR_NOTA_FISCAL_ENTRADA(*own, author(), m_invoice);
+            } catch (const ReceiptRefusal& refused) {
+                refusal = refused.message();
+            }
+        });
+        EXPECT_TRUE(database().waitForLockWaiter());
+        settlement.commit();
+        deleting.join();
+    }
+    EXPECT_EQ(refusal, QString::fromUtf8(kInvoiceSettledMessage));
+    EXPECT_FALSE(header(m_invoice)->flag(u"EXCLUIDO"_s));
+    EXPECT_EQ(count(u"C_PAGAR_RECEBER"_s, u"ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s, { m_invoice, false }), 2);
+    EXPECT_EQ(stock(m_a, m_product), dec("5"));
+    EXPECT_TRUE(received(m_orderLine));
 }
 
 } // namespace

@@ -285,4 +285,30 @@ TEST(CertificateNumberUpgrade, NumbersStoredTwiceKeepTheOldestAndTheIndexFollows
     EXPECT_THROW(certificate(2, u"4"_s), platform::DatabaseError);
 }
 
+// A certificate open on this workstation while another one (a second connection) deletes it:
+// the save is refused with the message naming what happened and the delete is told, and
+// nothing is written.
+class StaleWindows : public CertificatesTest {};
+
+TEST_F(StaleWindows, ACertificateDeletedElsewhereTakesNoWrite)
+{
+    const quality::CertificateSaved open = save(m_two, u"7"_s);
+    ASSERT_TRUE(quality::EXCLUIR_CERTIFICADO(*m_database.openAnother(), kLater, m_two, open.ID_Certificado));
+
+    CertificateInput input;
+    input.Numero_Certificado = u"8"_s;
+    input.Lote = u"Qw'zPk"_s;
+    try {
+        (void)quality::SALVAR_CERTIFICADO(db(), kStamp, m_two, open.ID_Certificado, input);
+        ADD_FAILURE() << "saved";
+    } catch (const quality::CertificateRefusal& refusal) {
+        EXPECT_EQ(refusal.message(), u"O Certificado foi excluído em outra estação."_s);
+    }
+    EXPECT_FALSE(quality::EXCLUIR_CERTIFICADO(db(), kStamp, m_two, open.ID_Certificado));
+    const platform::Row row = stored(open.ID_Certificado);
+    EXPECT_EQ(row.text(u"Numero_Certificado"_s), u"7"_s);
+    EXPECT_TRUE(row.isNull(u"Lote"_s));
+    EXPECT_EQ(row.text(u"USUARIO_ULT_ALT"_s), u"bia"_s);
+}
+
 } // namespace

@@ -3,12 +3,15 @@
 #include "TestDatabase.h"
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
 #include "sales/PriceListCopy.h"
 #include "sales/PriceListItems.h"
 #include "sales/PriceLists.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QDate>
 #include <QTime>
@@ -90,8 +93,8 @@ TEST_F(PriceListsTest, HeaderSavesLoadsAndKeepsWhatAnEmptyBoxLeaves)
     EXPECT_EQ(sales::lastChangeCaption(*record), u"Ultima Alteração em : 16/03/2024 - 09:07h /  Usuário : O'Brien"_s);
 
     EXPECT_FALSE(sales::CARREGA_LISTA_PRECO_EDITANDO(db(), m_other, id));
-    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO(db(), m_stamp, m_other, id, { u"outra"_s, {}, {} }), DatabaseError);
-    EXPECT_THROW(sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_other, id), DatabaseError);
+    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO(db(), m_stamp, m_other, id, { u"outra"_s, {}, {} }), common::DocumentRefused);
+    EXPECT_THROW(sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_other, id), common::DocumentRefused);
     EXPECT_EQ(sales::CARREGA_LISTA_PRECO_EDITANDO(db(), m_empresa, id)->header.Nome_Lista, u"D'Ávila'; DROP TABLE LISTA_PRECO; --"_s);
 }
 
@@ -160,11 +163,11 @@ TEST_F(PriceListsTest, ItemWritesRefuseOtherCompaniesAndDeletedLists)
     const qint64 foreignRow = price(foreign, "1", {}, false, m_other);
     sales::PriceListItemEntry entry;
     entry.ID_ITEM = m_item;
-    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, foreign, 0, entry), DatabaseError);
+    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, foreign, 0, entry), common::DocumentRefused);
     EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, foreignRow, entry), DatabaseError);
     EXPECT_THROW(sales::EXCLUIR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, foreignRow), DatabaseError);
     sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_empresa, lista);
-    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, 0, entry), DatabaseError);
+    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, 0, entry), common::DocumentRefused);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS"_s), 1);
 }
 
@@ -275,6 +278,69 @@ TEST_F(PriceListsTest, FillAddsOneRowPerLiveItemEachRun)
     failWrites(u"LISTA_PRECO_ITENS"_s, u"INSERT"_s, u"NEW.ID_ITEM = %1"_s.arg(second));
     EXPECT_THROW((void)sales::INSERIR_TODOS_ITENS_NA_LISTA_DE_PRECO(db(), m_stamp, m_empresa, lista), DatabaseError);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS"_s), 4);
+}
+
+// A price list open on this workstation while another one (a second connection) deletes it, or
+// deletes the line being edited: every write is refused with the message naming what happened,
+// and nothing is written.
+class StaleWindows : public PriceListsTest {};
+
+TEST_F(StaleWindows, APriceListOrLineDeletedElsewhereTakesNoWrite)
+{
+    const QString listGone = u"A Lista de Preço foi excluída em outra estação."_s;
+    const QString lineGone = u"Este item da Lista de Preço foi excluído em outra estação."_s;
+    struct Case {
+        const char* what;
+        bool lineOnly; // the other workstation deletes the line, not the list
+        std::function<void(qint64 lista, qint64 line)> write;
+        QString told;
+    };
+    sales::PriceListItemEntry entry;
+    entry.ID_ITEM = m_item;
+    entry.Valor_Unitario = *platform::Decimal::fromSql(u"9.99"_s);
+    const Case cases[] = {
+        { "header save (rename)", false,
+            [&](qint64 lista, qint64) { (void)sales::SALVAR_LISTA_PRECO(db(), m_stamp, m_empresa, lista, { u"Kx'vQ"_s, {}, {} }); },
+            listGone },
+        { "delete", false, [&](qint64 lista, qint64) { sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_empresa, lista); }, listGone },
+        { "line save", false,
+            [&](qint64 lista, qint64 line) { (void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, line, entry); },
+            listGone },
+        { "line delete", false, [&](qint64, qint64 line) { sales::EXCLUIR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, line); },
+            listGone },
+        { "line save after the line went", true,
+            [&](qint64 lista, qint64 line) { (void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, line, entry); },
+            lineGone },
+        { "line delete after the line went", true,
+            [&](qint64, qint64 line) { sales::EXCLUIR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, line); }, lineGone },
+    };
+    const common::AuditStamp theirs { QDate(2024, 3, 20), QTime(8, 0), u"OUTRA"_s };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 lista = list(u"Original"_s);
+        const qint64 line = price(lista, "1");
+        {
+            auto other = m_database.openAnother();
+            if (c.lineOnly)
+                sales::EXCLUIR_LISTA_PRECO_ITEM(*other, theirs, m_empresa, line);
+            else
+                sales::EXCLUIR_LISTA_PRECO(*other, theirs, m_empresa, lista);
+        }
+        const auto before = db().selectOne(u"SELECT Nome_Lista, USUARIO_ULT_ALT FROM LISTA_PRECO WHERE ID_LISTA_PRECO = ?"_s, { lista });
+        try {
+            c.write(lista, line);
+            ADD_FAILURE() << "written";
+        } catch (const common::DocumentRefused& refused) {
+            EXPECT_EQ(refused.message(), c.told);
+        }
+        const auto after = db().selectOne(u"SELECT Nome_Lista, USUARIO_ULT_ALT FROM LISTA_PRECO WHERE ID_LISTA_PRECO = ?"_s, { lista });
+        EXPECT_EQ(after->text(u"Nome_Lista"_s), before->text(u"Nome_Lista"_s));
+        EXPECT_EQ(after->text(u"USUARIO_ULT_ALT"_s), u"OUTRA"_s);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ?"_s, { lista }), 1);
+        EXPECT_EQ(db().selectOne(u"SELECT Valor_Unitario FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s, { line })
+                      ->decimal(u"Valor_Unitario"_s),
+            *platform::Decimal::fromSql(u"1"_s));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 
@@ -14,6 +15,10 @@ template <typename Step> bool attempt(const QString& what, Step step)
     try {
         step();
         return true;
+    } catch (const DocumentRefused& refused) {
+        // Another workstation got there first: told as what happened, not as a failure.
+        platform::tell(refused.message(), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation);
+        return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(what, error.userText());
         return false;

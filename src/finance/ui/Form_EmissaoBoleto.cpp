@@ -165,6 +165,15 @@ bool Form_EmissaoBoleto::SALVAR_BOLETO()
         platform::tellFailure(u"O boleto não foi salvo."_s, error.userText());
         return false;
     }
+    if (result.refusal == kSlipDeletedElsewhere) {
+        // Nothing left to edit: back to the list as it is stored now.
+        platform::tell(result.refusal, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        Alterando = false;
+        m_tab->LIMPA_TEXT_BOLETO();
+        CARREGA_LISTVIEW_BOLETOS();
+        showList(true);
+        return false;
+    }
     if (!result.refusal.isEmpty()) {
         platform::tellError(result.refusal);
         return false;
@@ -195,13 +204,16 @@ void Form_EmissaoBoleto::cmd_EXCLUIR_Click()
         return;
     if (platform::askYesNo(u"Deseja realmente Excluir esse Boleto?"_s, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
         return;
+    bool removed = false;
     try {
-        static_cast<void>(boletos().remove(m_idBoletoSelecionado, common::AuditStamp::fromSession()));
+        removed = boletos().remove(m_idBoletoSelecionado, common::AuditStamp::fromSession());
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O boleto não foi excluído."_s, error.userText());
         return;
     }
     CARREGA_LISTVIEW_BOLETOS();
+    if (!removed)
+        platform::tell(finance::kSlipDeletedElsewhere, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
 void Form_EmissaoBoleto::cmd_GerarBoleto_Click()

@@ -452,8 +452,9 @@ void Form_RecebimentoMaterial::cmd_ExcluirNFe_Click()
             u"EXCLUINDO"_s)
         != platform::DialogAnswer::Yes)
         return;
+    bool deleted = false;
     try {
-        EXCLUIR_NOTA_FISCAL_ENTRADA(m_db, window_support::receiptAuthor(), id);
+        deleted = EXCLUIR_NOTA_FISCAL_ENTRADA(m_db, window_support::receiptAuthor(), id);
     } catch (const ReceiptRefusal& refusal) {
         platform::tellError(refusal.message());
         return;
@@ -465,6 +466,8 @@ void Form_RecebimentoMaterial::cmd_ExcluirNFe_Click()
         m_invoice = 0;
     m_search->CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA();
     reloadOrders();
+    if (!deleted)
+        platform::tell(u"Esta Nota Fiscal de Entrada foi excluída em outra estação."_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
 void Form_RecebimentoMaterial::reloadAfterLines()

@@ -350,8 +350,9 @@ void Form_Certificado_Qualidade::cmd_EXCLUIR_Click()
         return;
     if (platform::askYesNo(u"Deseja realmente Excluir esse Certificado?"_s, u"EXCLUINDO..."_s) != platform::DialogAnswer::Yes)
         return;
+    bool deleted = false;
     try {
-        static_cast<void>(quality::EXCLUIR_CERTIFICADO(database(), common::AuditStamp::fromSession(), empresa(), m_idCertificadoAtual));
+        deleted = quality::EXCLUIR_CERTIFICADO(database(), common::AuditStamp::fromSession(), empresa(), m_idCertificadoAtual);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O certificado não foi excluído."_s, error.userText());
         return;
@@ -360,6 +361,8 @@ void Form_Certificado_Qualidade::cmd_EXCLUIR_Click()
     m_idCertificadoAtual = 0;
     m_lines->setOwner(0);
     CARREGA_LISTVIEW_CERTIFICADO();
+    if (!deleted)
+        platform::tell(quality::certificateDocument(empresa(), 0).deletedElsewhere(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
 void Form_Certificado_Qualidade::cmd_Imprimir_Click()

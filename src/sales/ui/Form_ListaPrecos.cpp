@@ -374,9 +374,10 @@ void Form_ListaPrecos::cmd_EXCLUIR_Lista_Click()
 {
     if (!confirmSelectedList(u"Item : "_s, u"Excluir"_s, u"EXCLUINDO"_s))
         return;
-    if (attempt(u"A lista não foi excluída."_s,
-                [&] { EXCLUIR_LISTA_PRECO(database(), common::AuditStamp::fromSession(), empresa(), m_idListaPrecoEditando); }))
-        CARREGA_LISTVIEW_LISTA_PRECO();
+    // Refused or not, the list shows what is stored now.
+    (void)attempt(u"A lista não foi excluída."_s,
+        [&] { EXCLUIR_LISTA_PRECO(database(), common::AuditStamp::fromSession(), empresa(), m_idListaPrecoEditando); });
+    CARREGA_LISTVIEW_LISTA_PRECO();
 }
 
 void Form_ListaPrecos::cmd_Voltar_Lista_Click()
