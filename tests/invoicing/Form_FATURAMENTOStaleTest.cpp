@@ -1,5 +1,6 @@
 // The invoice window after another workstation cancelled the invoice it shows: the save is
 // refused with the message naming what happened, and the window shows what is stored.
+#include "InvoiceItemWindowFixture.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -8,6 +9,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QLineEdit>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 using testing_support::click;
@@ -74,6 +76,35 @@ TEST_F(StaleWindows, AHeaderSavedAfterAnotherWorkstationsCancellationIsRefusedAn
     EXPECT_FALSE(enabled(u"cmd_SalvarNF"_s));
     EXPECT_FALSE(enabled(u"cmd_Editar_NF"_s));
     EXPECT_FALSE(enabled(u"Cmd_CancelarNFe"_s));
+}
+
+// The item page: an item deleted from a window opened before another workstation cancelled
+// the invoice.
+class StaleItemWindow : public invoice_money::InvoiceItemWindowTest {};
+
+TEST_F(StaleItemWindow, AnItemDeletedAfterAnotherWorkstationsCancellationIsRefusedAndStockMovesOnce)
+{
+    const qint64 warehouse = data().warehouse();
+    data().setStock(warehouse, m_product, "15");
+    const qint64 line = data().orderLine(data().order(m_customer), 1, "10", "5");
+    data().invoiceItem(m_invoice, m_product, "5", warehouse, line);
+    find<QTabWidget>(window(), u"SSTab1"_s)->setCurrentIndex(invoicing::Form_FATURAMENTO::kItemsTab);
+    ASSERT_EQ(itemList()->topLevelItemCount(), 1);
+    itemList()->setCurrentItem(itemList()->topLevelItem(0));
+
+    const auto other = platform::Database::open(db().settings());
+    invoicing::CANCELAR_NOTA_FISCAL(*other, invoice_money::InvoiceMoneyData::author(), m_invoice, u"Pedido digitado em duplicidade"_s);
+
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_excluir_item"_s);
+    EXPECT_TRUE(errors().contains(u"A Nota Fiscal foi cancelada em outra estação."_s)) << errors().join(u" | "_s).toStdString();
+    EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO = ?"_s, { true }), 0);
+    // As the cancellation left them: the 5 back once, the order line open again.
+    EXPECT_EQ(data().stock(warehouse, m_product), invoice_money::dec("20"));
+    EXPECT_EQ(data().movementCount(warehouse, m_product), 1);
+    EXPECT_EQ(data().delivered(line), invoice_money::dec("0"));
+    EXPECT_FALSE(find<QWidget>(window(), u"Shape_Cancelada"_s)->isHidden()) << "the header shows the cancellation";
+    EXPECT_FALSE(find<QWidget>(window(), u"cmd_excluir_item"_s)->isEnabled());
 }
 
 } // namespace
