@@ -1,7 +1,9 @@
 #include "invoicing/InvoiceCancellation.h"
 
+#include "common/LiveRows.h"
 #include "common/StockPosting.h"
 #include "finance/TitleWriter.h"
+#include "invoicing/InvoiceGuard.h"
 #include "invoicing/SalesOrderBalances.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -27,21 +29,21 @@ void CANCELAR_NOTA_FISCAL(platform::Database& db, const finance::TitleAuthor& au
         platform::Transaction transaction(db);
         // The header is locked first: a second workstation cancelling the same invoice waits
         // here and then finds it cancelled, so nothing is put back twice.
-        const auto invoice = db.selectOne(u"SELECT CANCELADA, DEVOLUCAO FROM NOTA_FISCAL_SAIDA "
-                                          u"WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                + db.dialect().rowLockSuffix,
-            { idNotaFiscalSaida, author.company, false });
+        const common::GuardedDocument document = invoiceDocument(author.company, idNotaFiscalSaida);
+        const common::GuardedRow invoice
+            = common::lockLiveDocument(db, document, { u"CANCELADA"_s, u"DEVOLUCAO"_s }, [](const platform::Row& locked) {
+                  if (locked.flag(u"CANCELADA"_s))
+                      return QString::fromUtf8(kAlreadyCancelledMessage);
+                  return locked.flag(u"DEVOLUCAO"_s) ? QString::fromUtf8(kReturnedMessage) : QString();
+              });
         if (!invoice)
-            throw CancellationError("Nota Fiscal não encontrada.");
-        if (invoice->flag(u"CANCELADA"_s))
-            throw CancellationError(kAlreadyCancelledMessage);
-        if (invoice->flag(u"DEVOLUCAO"_s))
-            throw CancellationError(kReturnedMessage);
+            throw CancellationError(invoice.refusal.toStdString(), true);
         if (writeHeader)
             writeHeader();
         platform::ColumnValues header { { u"CANCELADA"_s, true }, { u"MOTIVO_CANCELAMENTO"_s, motivo } };
         author.stamp.addTo(header, common::AuditWrite::Change);
-        db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, header);
+        if (common::updateLiveRows(db, common::LiveRows::byKey(document.table, document.keyColumn, idNotaFiscalSaida), header) == 0)
+            throw CancellationError(document.deletedElsewhere().toStdString(), true);
         ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(db, author.stamp, idNotaFiscalSaida);
         CANCELAR_TITULOS_AO_CANCELAR_NOTA(db, author, idNotaFiscalSaida);
         transaction.commit();

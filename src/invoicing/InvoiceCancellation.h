@@ -32,6 +32,16 @@ inline constexpr auto kShortReasonMessage = "Informe o Motivo do Cancelamento co
 class CancellationError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // stale: the invoice was deleted, cancelled or returned by another workstation meanwhile.
+    CancellationError(const std::string& message, bool stale)
+        : std::runtime_error(message)
+        , m_stale(stale)
+    {
+    }
+    [[nodiscard]] bool stale() const { return m_stale; }
+
+private:
+    bool m_stale = false;
 };
 
 // Cancels the author's company's invoice: refused (CancellationError) when the invoice is not there,

@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceHeaderRecord.h"
 
+#include "invoicing/InvoiceGuard.h"
 #include "invoicing/InvoiceNumbering.h"
 
 #include "common/NullableValues.h"
@@ -104,6 +105,13 @@ const Field kFields[] = {
 };
 
 const QString kNumberColumn = u"NUMERO_NFe"_s;
+
+// The invoice's state, set by the cancellation alone (and DEVOLUCAO by nothing in the
+// program): a header save shows them but never writes them.
+bool isStateColumn(const QString& column)
+{
+    return column == u"CANCELADA"_s || column == u"DEVOLUCAO"_s || column == u"MOTIVO_CANCELAMENTO"_s;
+}
 
 // The totals the window shows besides the header columns.
 const char* const kTotals[] = { "TT_BC_ICMS", "TT_VALOR_ICMS", "TT_BC_ICMS_Deson", "TT_VALOR_ICMS_Deson", "TT_BC_ICMS_ST",
@@ -316,7 +324,9 @@ InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, co
     const auto numberAt = std::find_if(values.begin(), values.end(), [](const auto& value) { return value.first == kNumberColumn; });
     const QVariant typed = numberAt->second;
     values.erase(numberAt);
-    platform::ColumnValues row { { u"ID_EMPRESA"_s, m_idEmpresa } };
+    // A new invoice is neither cancelled nor returned, whatever the window held.
+    std::erase_if(values, [](const auto& value) { return isStateColumn(value.first); });
+    platform::ColumnValues row { { u"ID_EMPRESA"_s, m_idEmpresa }, { u"CANCELADA"_s, false }, { u"DEVOLUCAO"_s, false } };
     stamp.addTo(row, common::AuditWrite::Insert);
     row.insert(row.end(), values.begin(), values.end());
 
@@ -341,22 +351,22 @@ InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, co
 
 InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues values, const common::AuditStamp& stamp)
 {
+    std::erase_if(values, [](const auto& value) { return isStateColumn(value.first); });
     stamp.addTo(values, common::AuditWrite::Change);
     const auto numberAt = std::find_if(values.begin(), values.end(), [](const auto& value) { return value.first == kNumberColumn; });
     const std::optional<qint64> number = numberAt->second.isNull() ? std::nullopt : std::optional<qint64>(numberAt->second.toLongLong());
 
     platform::Transaction transaction(m_db);
-    const bool ours
-        = m_db.selectOne(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s
-                      + m_db.dialect().rowLockSuffix,
-                  { id, m_idEmpresa })
-              .has_value();
-    if (!ours)
-        return { 0, std::nullopt, u"Nota Fiscal não encontrada."_s };
+    // A window opened before another workstation cancelled or deleted the invoice writes nothing.
+    const common::GuardedRow invoice = lockOpenInvoice(m_db, m_idEmpresa, id);
+    if (!invoice)
+        return { 0, std::nullopt, invoice.refusal, true };
     InvoiceNumbering numbering(m_db, m_idEmpresa);
+    numbering.lockCompanyNumbers();
     if (number && numbering.numberTaken(*number, id))
         return { 0, std::nullopt, numberTakenMessage(*number) };
-    m_db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, values);
+    if (m_db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, values) == 0)
+        return { 0, std::nullopt, invoiceDocument(m_idEmpresa, id).deletedElsewhere(), true };
     transaction.commit();
     return { id, number, {} };
 }

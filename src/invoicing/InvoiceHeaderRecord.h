@@ -69,6 +69,8 @@ struct InvoiceSaveOutcome {
     qint64 id = 0;
     std::optional<qint64> number;
     QString refusal;
+    // Refused because another workstation deleted or cancelled the invoice meanwhile.
+    bool stale = false;
 
     [[nodiscard]] bool stored() const { return refusal.isEmpty(); }
 };
@@ -94,7 +96,9 @@ public:
     [[nodiscard]] static InvoiceHeader fromRow(const platform::RowReader& row);
 
     // SALVAR_NF: a new row (id 0) or the change of the company's row id, in one transaction.
-    // Nothing is stored when a box does not parse or the typed number is taken.
+    // Nothing is stored when a box does not parse or the typed number is taken, nor on an
+    // invoice deleted, cancelled or returned meanwhile (checked on its locked row). The state
+    // columns (CANCELADA, DEVOLUCAO, MOTIVO_CANCELAMENTO) are never written by a save.
     [[nodiscard]] InvoiceSaveOutcome SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp);
 
     // The column shown in the total box of that element (0 to 28).

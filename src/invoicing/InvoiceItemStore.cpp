@@ -1,6 +1,8 @@
 #include "invoicing/InvoiceItemStore.h"
 
+#include "common/LiveRows.h"
 #include "common/StockPosting.h"
+#include "invoicing/InvoiceGuard.h"
 #include "invoicing/InvoiceHeaderRecord.h"
 #include "invoicing/InvoiceItemColumns.h"
 #include "invoicing/InvoiceItemTaxRules.h"
@@ -43,6 +45,7 @@ const QString kItemKey = itemTableKey(ItemTable::Item);
 // A failure that ends the transaction with its message.
 struct WriteRefused {
     QString message;
+    bool stale = false; // the invoice or the item changed on another workstation
 };
 
 // VALOR_TRIB: the item's ICMS, IPI, PIS and COFINS; 0 when one of them is not a number.
@@ -78,7 +81,8 @@ void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRec
     // Only the item's first row is kept up to date; a later one is left alone.
     if (const qint64 existing = importRowOf(db, name, key, item.ID_NF_Saida_Item); existing > 0) {
         stamp.addTo(values.values, common::AuditWrite::Change);
-        db.update(name, key, existing, values.values);
+        if (db.update(name, key, existing, values.values) == 0)
+            throw WriteRefused{u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s, true};
     } else {
         stamp.addTo(values.values, common::AuditWrite::Insert);
         db.insert(name, key, values.values);
@@ -110,6 +114,30 @@ std::optional<platform::Row> liveItem(platform::Database& db, qint64 idNotaFisca
         {idNotaFiscalSaidaItem, false});
 }
 
+// The item's invoice, locked before anything of it is read or written: live, of the company,
+// neither cancelled nor returned; else the refusal naming what happened. Its number.
+QVariant lockInvoiceForItems(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
+{
+    if (idNotaFiscalSaida <= 0)
+        throw WriteRefused{u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s};
+    const common::GuardedRow invoice = lockOpenInvoice(db, idEmpresa, idNotaFiscalSaida, {u"NUMERO_NFe"_s});
+    if (!invoice)
+        throw WriteRefused{invoice.refusal, true};
+    return invoice.row->value(u"NUMERO_NFe"_s);
+}
+
+// Whether the order line is on a live order of the company for that customer.
+bool lineOfCustomerOrder(platform::Database& db, qint64 idEmpresa, qint64 idCliente, qint64 idPedidoVendaItem)
+{
+    return db
+        .selectOne(u"SELECT i.ID_PEDIDO_VENDA_ITEM FROM PEDIDO_VENDA_ITENS i JOIN PEDIDO_VENDA p ON p.ID_PEDIDO_VENDA = i.ID_PEDIDO_VENDA "
+                   u"WHERE i.ID_PEDIDO_VENDA_ITEM = ? AND p.ID_EMPRESA = ? AND p.ID_ENTIDADE = ? AND p.EXCLUIDO = ?"_s,
+            {idPedidoVendaItem, idEmpresa, idCliente, false})
+        .has_value();
+}
+
+const QString kItemGone = u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s;
+
 void recomputeTotals(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
 {
     if (!InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db, idEmpresa, idNotaFiscalSaida))
@@ -117,6 +145,21 @@ void recomputeTotals(platform::Database& db, qint64 idEmpresa, qint64 idNotaFisc
 }
 
 } // namespace
+
+QString orderNotForInvoiceMessage(qint64 idPedidoVenda)
+{
+    return u"O Pedido de Venda %1 não é desta Empresa para o Cliente da Nota Fiscal. Nenhum item foi adicionado."_s.arg(idPedidoVenda);
+}
+
+QString orderForInvoiceRefusal(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida, qint64 idPedidoVenda)
+{
+    const bool ours = db.selectOne(u"SELECT p.ID_PEDIDO_VENDA FROM PEDIDO_VENDA p JOIN NOTA_FISCAL_SAIDA n "
+                                   u"ON n.ID_ENTIDADE_CLIENTE = p.ID_ENTIDADE AND n.ID_EMPRESA = p.ID_EMPRESA "
+                                   u"WHERE p.ID_PEDIDO_VENDA = ? AND n.ID_NOTA_FISCAL_SAIDA = ? AND n.ID_EMPRESA = ? AND p.EXCLUIDO = ?"_s,
+                          {idPedidoVenda, idNotaFiscalSaida, idEmpresa, false})
+                          .has_value();
+    return ours ? QString() : orderNotForInvoiceMessage(idPedidoVenda);
+}
 
 InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& typed,
     const common::AuditStamp& stamp)
@@ -128,17 +171,17 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
     const auto quantity = platform::parseNumber(item.txt_Qtde).value_or(platform::Decimal());
     try {
         platform::Transaction transaction(db);
-        const auto number = liveInvoiceNumber(db, idEmpresa, item.ID_NF_Saida);
-        if (!number)
-            throw WriteRefused{u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s};
+        // The invoice first, then the item: the order every writer of the invoice locks in.
+        const QVariant number = lockInvoiceForItems(db, idEmpresa, item.ID_NF_Saida);
         if (item.ID_NF_Saida_Item > 0) {
             const auto stored = liveItem(db, item.ID_NF_Saida_Item);
             if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != item.ID_NF_Saida)
-                throw WriteRefused{u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s};
+                throw WriteRefused{kItemGone, true};
             ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, item.ID_NF_Saida_Item);
             ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), item.ID_NF_Saida_Item);
             stamp.addTo(values.values, common::AuditWrite::Change);
-            db.update(kItems, kItemKey, item.ID_NF_Saida_Item, values.values);
+            if (db.update(kItems, kItemKey, item.ID_NF_Saida_Item, values.values) == 0)
+                throw WriteRefused{kItemGone, true};
         } else {
             stamp.addTo(values.values, common::AuditWrite::Insert);
             item.ID_NF_Saida_Item = db.insert(kItems, kItemKey, values.values);
@@ -150,13 +193,13 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
             ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
         common::StockDocuments documents;
         documents.idNotaFiscalSaida = item.ID_NF_Saida;
-        documents.numNFeSaida = number->toLongLong(); // a null number moves as 0
+        documents.numNFeSaida = number.toLongLong(); // a null number moves as 0
         common::MOVIMENTA_ESTOQUE(db, authorOf(stamp), item.ID_Deposito_Sel, item.ID_Item_Sel, quantity,
             common::StockDirection::Out, documents);
         recomputeTotals(db, idEmpresa, item.ID_NF_Saida);
         transaction.commit();
     } catch (const WriteRefused& refused) {
-        return {false, refused.message, 0};
+        return {false, refused.message, 0, refused.stale};
     } catch (const platform::DatabaseError& error) {
         return {false, u"Não foi possível salvar o item: %1"_s.arg(error.userText()), 0};
     }
@@ -181,10 +224,13 @@ OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, 
         platform::Transaction transaction(db);
         // The header row locked: two workstations adding the same order take turns, and the
         // second finds the lines the first stored.
-        if (!db.selectOne(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? "
-                          u"AND EXCLUIDO = ?"_s + db.dialect().rowLockSuffix,
-                {idNotaFiscalSaida, idEmpresa, false}))
-            throw WriteRefused{u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s};
+        const common::GuardedRow invoice = lockOpenInvoice(db, idEmpresa, idNotaFiscalSaida, {u"ID_ENTIDADE_CLIENTE"_s});
+        if (!invoice)
+            throw WriteRefused{invoice.refusal, true};
+        for (const InvoiceItemRecord& item : items) {
+            if (!lineOfCustomerOrder(db, idEmpresa, invoice.row->int64(u"ID_ENTIDADE_CLIENTE"_s), item.ID_Pedido_Venda_Item_Sel))
+                throw WriteRefused{orderNotForInvoiceMessage(item.ID_Pedido_Venda_Sel)};
+        }
         QSet<qint64> onInvoice;
         auto stored = db.select(u"SELECT ID_PEDIDO_VENDA_ITEM FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? "
                                 u"AND EXCLUIDO = ?"_s,
@@ -202,7 +248,7 @@ OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, 
         recomputeTotals(db, idEmpresa, idNotaFiscalSaida);
         transaction.commit();
     } catch (const WriteRefused& refused) {
-        return {false, refused.message, 0};
+        return {false, refused.message, 0, refused.stale};
     } catch (const platform::DatabaseError& error) {
         return {false, u"Não foi possível adicionar os itens do pedido: %1"_s.arg(error.userText()), 0};
     }
@@ -215,21 +261,25 @@ InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpres
 {
     try {
         platform::Transaction transaction(db);
+        // The item names its invoice, which is locked before the item, as every writer does.
+        const QVariant owner
+            = db.scalar(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
+                {idNotaFiscalSaidaItem});
+        if (owner.isNull())
+            throw WriteRefused{kItemGone, true};
+        const qint64 idNotaFiscalSaida = owner.toLongLong();
+        (void)lockInvoiceForItems(db, idEmpresa, idNotaFiscalSaida);
         const auto stored = liveItem(db, idNotaFiscalSaidaItem);
-        if (!stored)
-            throw WriteRefused{u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s};
-        const qint64 idNotaFiscalSaida = stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
-        if (!liveInvoiceNumber(db, idEmpresa, idNotaFiscalSaida))
-            throw WriteRefused{u"Nota Fiscal não encontrada."_s};
+        if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != idNotaFiscalSaida)
+            throw WriteRefused{kItemGone, true};
         ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, idNotaFiscalSaidaItem);
         ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), idNotaFiscalSaidaItem);
-        platform::ColumnValues values{{u"EXCLUIDO"_s, true}};
-        stamp.addTo(values, common::AuditWrite::Change);
-        db.update(kItems, kItemKey, idNotaFiscalSaidaItem, values);
+        if (common::softDelete(db, common::LiveRows::byKey(kItems, kItemKey, idNotaFiscalSaidaItem), stamp) == 0)
+            throw WriteRefused{kItemGone, true};
         recomputeTotals(db, idEmpresa, idNotaFiscalSaida);
         transaction.commit();
     } catch (const WriteRefused& refused) {
-        return {false, refused.message, 0};
+        return {false, refused.message, 0, refused.stale};
     } catch (const platform::DatabaseError& error) {
         return {false, u"Não foi possível excluir o item: %1"_s.arg(error.userText()), 0};
     }

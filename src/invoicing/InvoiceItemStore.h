@@ -26,6 +26,7 @@ struct InvoiceItemWriteResult {
     bool ok = false;
     QString message;              // why nothing was written; empty when ok
     qint64 idNotaFiscalSaidaItem = 0; // the stored item's key
+    bool stale = false;           // refused because another workstation changed the invoice or item
 };
 
 // Stores the item: a key of 0 adds a row, any other rewrites that row after putting its
@@ -36,14 +37,22 @@ struct InvoiceItemWriteResult {
 [[nodiscard]] InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& item,
     const common::AuditStamp& stamp);
 
+// The refusal of an order number the invoice may not take items from: only a live order of the
+// invoice's company and customer; empty when it may.
+[[nodiscard]] QString orderForInvoiceRefusal(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
+    qint64 idPedidoVenda);
+[[nodiscard]] QString orderNotForInvoiceMessage(qint64 idPedidoVenda);
+
 // ADD_TODOS_ITENS_DO_PED_VENDA's write: each item as a new row carrying its order line, then
 // the invoice totals once, all in one transaction. A line already on a live item of the
-// invoice is left out (also when another workstation added it meanwhile). No import rows, no
+// invoice is left out (also when another workstation added it meanwhile). A line of an order
+// that is not the company's for the invoice's customer refuses the whole run. No import rows, no
 // order balance, no stock: the items are stored as the entry made them, without warehouse.
 struct OrderItemsAddResult {
     bool ok = false;
     QString message; // why nothing was written; empty when ok
     int added = 0;
+    bool stale = false; // refused because another workstation changed the invoice
 };
 [[nodiscard]] OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
     const std::vector<InvoiceItemRecord>& items, const common::AuditStamp& stamp);

@@ -13,9 +13,6 @@ const QString kTable = u"NOTA_FISCAL_SAIDA"_s;
 const QString kKey = u"ID_NOTA_FISCAL_SAIDA"_s;
 const QString kNumber = u"NUMERO_NFe"_s;
 
-// One more try after a clash: the clash means another workstation has just stored it.
-constexpr int kNumberAttempts = 2;
-
 } // namespace
 
 InvoiceNumbering::InvoiceNumbering(platform::Database& db, qint64 idEmpresa)
@@ -30,17 +27,10 @@ qint64 InvoiceNumbering::GERA_NOVO_COD_NF()
     return highest.isNull() ? 1 : highest.toLongLong() + 1;
 }
 
-std::optional<platform::DatabaseError> InvoiceNumbering::tryInsert(const platform::ColumnValues& values, qint64& key)
+void InvoiceNumbering::lockCompanyNumbers()
 {
-    // A savepoint, so that a number stored meanwhile spoils only this attempt.
-    platform::Transaction savepoint(m_db);
-    try {
-        key = m_db.insert(kTable, kKey, values);
-        savepoint.commit();
-        return std::nullopt;
-    } catch (const platform::DatabaseError& error) {
-        return error;
-    }
+    static_cast<void>(m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + m_db.dialect().rowLockSuffix,
+        { m_idEmpresa }));
 }
 
 bool InvoiceNumbering::numberTaken(qint64 number, qint64 exceptId)
@@ -54,32 +44,19 @@ bool InvoiceNumbering::numberTaken(qint64 number, qint64 exceptId)
 
 qint64 InvoiceNumbering::insertWithNextNumber(platform::ColumnValues values, qint64& number)
 {
-    values.emplace_back(kNumber, 0);
-    for (int attempt = 1;; ++attempt) {
-        number = GERA_NOVO_COD_NF();
-        values.back().second = number;
-        qint64 key = 0;
-        const std::optional<platform::DatabaseError> failure = tryInsert(values, key);
-        if (!failure)
-            return key;
-        // Only a clash on the number is worth another try; any other refusal goes up.
-        if (attempt >= kNumberAttempts || !numberTaken(number))
-            throw *failure;
-    }
+    lockCompanyNumbers();
+    number = GERA_NOVO_COD_NF();
+    values.emplace_back(kNumber, number);
+    return m_db.insert(kTable, kKey, values);
 }
 
 std::optional<qint64> InvoiceNumbering::insertWithNumber(platform::ColumnValues values, std::optional<qint64> number)
 {
+    lockCompanyNumbers();
     if (number && numberTaken(*number))
         return std::nullopt;
     values.emplace_back(kNumber, number ? QVariant(*number) : QVariant(QMetaType::fromType<qint64>()));
-    qint64 key = 0;
-    const std::optional<platform::DatabaseError> failure = tryInsert(values, key);
-    if (!failure)
-        return key;
-    if (number && numberTaken(*number))
-        return std::nullopt;
-    throw *failure;
+    return m_db.insert(kTable, kKey, values);
 }
 
 } // namespace invoicing

@@ -4,6 +4,7 @@
 #include "finance/InstalmentSplit.h"
 #include "finance/PaymentTermsRow.h"
 #include "finance/TitleWriter.h"
+#include "invoicing/InvoiceGuard.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
@@ -64,14 +65,14 @@ std::vector<qint64> GERAR_CONTAS_RECEBER(platform::Database& db, const finance::
         platform::Transaction transaction(db);
         // Locked first, as the cancellation does, so that an invoice cannot be cancelled
         // between this check and the new titles.
-        const auto invoice = db.selectOne(u"SELECT NUMERO_NFe, DATA_EMISSAO, DATA_SAIDA, TT_VALOR_FATURA, CANCELADA, DEVOLUCAO "
-                                          u"FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                + db.dialect().rowLockSuffix,
-            { request.idNotaFiscalSaida, author.company, false });
-        if (!invoice)
-            throw TitleError(kInvoiceNotFoundMessage);
-        if (invoice->flag(u"CANCELADA"_s) || invoice->flag(u"DEVOLUCAO"_s))
-            throw TitleError(kInvoiceClosedMessage);
+        const common::GuardedRow guarded = common::lockLiveDocument(db, invoiceDocument(author.company, request.idNotaFiscalSaida),
+            { u"NUMERO_NFe"_s, u"DATA_EMISSAO"_s, u"DATA_SAIDA"_s, u"TT_VALOR_FATURA"_s, u"CANCELADA"_s, u"DEVOLUCAO"_s },
+            [](const platform::Row& locked) {
+                return locked.flag(u"CANCELADA"_s) || locked.flag(u"DEVOLUCAO"_s) ? QString::fromUtf8(kInvoiceClosedMessage) : QString();
+            });
+        if (!guarded)
+            throw StaleTitleError(guarded.refusal.toStdString());
+        const std::optional<platform::Row>& invoice = guarded.row;
         const auto terms = finance::paymentTermsOf(db, request.idFormaPgto);
         if (!terms)
             throw TitleError(kNoPaymentTermsMessage);
@@ -134,7 +135,26 @@ void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAutho
     change.dataVencimento = *due;
     change.valor = value->rounded(2);
     change.markAlteradoNFe = true;
-    finance::changeTitle(db, author, idTitulo, change);
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // The invoice first, as its cancellation and regeneration lock it, then the title.
+        const qint64 idNotaFiscalSaida = db.scalar(u"SELECT ID_NOTA_FISCAL_SAIDA FROM C_PAGAR_RECEBER "
+                                                   u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ?"_s,
+                                               { idTitulo, author.company })
+                                             .toLongLong();
+        if (idNotaFiscalSaida > 0) {
+            const common::GuardedRow invoice = lockOpenInvoice(db, author.company, idNotaFiscalSaida);
+            if (!invoice)
+                throw StaleTitleError(invoice.refusal.toStdString());
+        }
+        const common::GuardedRow title = common::lockLiveDocument(db,
+            { u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, idTitulo, u"O Título"_s, author.company }, { u"CANCELADA"_s },
+            [](const platform::Row& locked) { return locked.flag(u"CANCELADA"_s) ? u"O Título foi cancelado em outra estação."_s : QString(); });
+        if (!title)
+            throw StaleTitleError(title.refusal.toStdString());
+        finance::changeTitle(db, author, idTitulo, change);
+        transaction.commit();
+    });
 }
 
 } // namespace invoicing

@@ -20,7 +20,7 @@ class Database;
 namespace invoicing {
 
 inline constexpr auto kNoPaymentTermsMessage = "Nenhuma Forma de Pagamento Encontrada.";
-inline constexpr auto kInvoiceNotFoundMessage = "Nota Fiscal não encontrada.";
+inline constexpr auto kInvoiceNotFoundMessage = "A Nota Fiscal não foi encontrada.";
 inline constexpr auto kInvoiceClosedMessage =
     "Nota Fiscal cancelada ou devolvida: os Títulos não podem ser recriados.";
 inline constexpr auto kNoInstalmentsMessage =
@@ -28,6 +28,13 @@ inline constexpr auto kNoInstalmentsMessage =
 inline constexpr auto kNoExitDateMessage =
     "Informe a Data de Saída da Nota Fiscal. Os Títulos não foram recriados.";
 inline constexpr auto kTitlesGeneratedMessage = "Titulos Gerados com Exito";
+
+// A refusal because another workstation deleted, cancelled or changed the invoice or the
+// title meanwhile; the window then shows what is stored.
+class StaleTitleError : public finance::TitleError {
+public:
+    using finance::TitleError::TitleError;
+};
 
 // What the window asks before a regeneration: whether the invoice has live titles (then
 // "Deseja recriar os Títulos?") and whether any of them was changed by hand (then the
@@ -82,7 +89,8 @@ struct TitleEditorTexts {
 // SALVAR_MOVIMENTO_CRECEBER: the due date must be a date and the value a number, else nothing
 // is stored; the title then takes its number, due date and value through the finance change
 // rule (Valor_Final and Valor_Saldo follow, a negative balance is refused) and is marked
-// Alterado_NFe.
+// Alterado_NFe. With its invoice locked first: a title of an invoice deleted, cancelled or
+// returned meanwhile, or a title deleted meanwhile, is refused (StaleTitleError).
 void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAuthor& author, qint64 idTitulo,
     const TitleEditorTexts& texts);
 

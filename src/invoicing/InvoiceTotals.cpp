@@ -121,7 +121,8 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
     platform::ColumnValues values;
     for (const QString& column : columns())
         values.push_back({ column, QVariant::fromValue(total[column]) });
-    db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, values);
+    if (db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, values) == 0)
+        return false;
     transaction.commit();
     return true;
 }

@@ -111,14 +111,12 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
         if (path.isEmpty())
             return {NfeOutcome::Cancelled, {}, {}};
 
-        NfeRun run(m_db, m_options.layout, m_options.settings, m_options.zone, std::move(opening->invoice),
-            std::move(opening->emitter), std::move(opening->emitterAddress));
-        run.referenceKey = textOf(run.invoice(), u"BA02_refNFe"_s);
-        const QString finality = firstOf(run.invoice(), u"FINALIDADE_EMISSAO"_s, 1);
-        if (run.referenceKey.size() != 44 && (finality == u"2"_s || finality == u"4"_s))
-            run.referenceKey = m_questions.referencedKey();
+        QString referenceKey = textOf(opening->invoice, u"BA02_refNFe"_s);
+        const QString finality = firstOf(opening->invoice, u"FINALIDADE_EMISSAO"_s, 1);
+        if (referenceKey.size() != 44 && (finality == u"2"_s || finality == u"4"_s))
+            referenceKey = m_questions.referencedKey();
 
-        const QStringList lines = readRecordLines(run);
+        const QStringList lines = readRecordLines(idNotaFiscalSaida, opening->invoice, referenceKey);
         return writeFiles(path, number, fileBytes(lines));
     } catch (const NfeStop& stop) {
         return fail(stop.message());
@@ -130,10 +128,23 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
     }
 }
 
-QStringList NfeTxtWriter::readRecordLines(NfeRun& run)
+QStringList NfeTxtWriter::readRecordLines(qint64 idNotaFiscalSaida, const platform::Row& firstRead, const QString& referenceKey)
 {
     // One read-only guard for all record reads; a stop or an error leaves it by exception.
+    // The header, emitter and address are read again inside it, so that the file is written
+    // from one state, whatever another workstation stored while the dialogs were open.
     platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
+    std::optional<OpeningRows> rows = readOpeningRows(idNotaFiscalSaida);
+    if (!rows)
+        throw NfeStop(m_stop);
+    // What the file name and the questions were decided from must still hold.
+    for (const QString& column : {u"NUMERO_NFe"_s, u"BA02_refNFe"_s, u"FINALIDADE_EMISSAO"_s, u"CANCELADA"_s}) {
+        if (rows->invoice.value(column) != firstRead.value(column))
+            throw NfeStop(u"A Nota Fiscal foi alterada em outra estação enquanto o arquivo era escolhido. Gere o TXT novamente."_s);
+    }
+    NfeRun run(m_db, m_options.layout, m_options.settings, m_options.zone, std::move(rows->invoice), std::move(rows->emitter),
+        std::move(rows->emitterAddress));
+    run.referenceKey = referenceKey;
     return recordLines(run);
 }
 

@@ -118,7 +118,7 @@ TEST_F(InvoiceCancellationTest, RefusalsChangeNothing)
     };
     const Case cases[] = {
         { "a reason of 14 characters", u"12345678901234"_s, kCompany, {}, QString::fromUtf8(invoicing::kShortReasonMessage) },
-        { "another company's invoice", kReason, kOtherCompany, {}, u"Nota Fiscal não encontrada."_s },
+        { "another company's invoice", kReason, kOtherCompany, {}, u"A Nota Fiscal não foi encontrada."_s },
         { "a returned invoice", kReason, kCompany, { { u"DEVOLUCAO"_s, true } }, QString::fromUtf8(invoicing::kReturnedMessage) },
         { "an invoice cancelled already", kReason, kCompany, { { u"CANCELADA"_s, true } },
             QString::fromUtf8(invoicing::kAlreadyCancelledMessage) },

@@ -117,7 +117,7 @@ TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
 
     const common::AuditStamp later { QDate(2024, 4, 2), QTime(17, 5, 0), u"bruno"_s };
     InvoiceHeader changed = filledHeader(u"77"_s);
-    changed.CANCELADA = true;
+    changed.CANCELADA = true; // shown, never written by a save: the cancellation alone sets it
     ASSERT_TRUE(record.SALVAR_NF(created.id, changed, later).stored());
     const auto row = record.load(created.id);
     ASSERT_TRUE(row);
@@ -128,11 +128,11 @@ TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
     EXPECT_EQ(row->text(u"USUARIO_ULT_ALT"_s), u"bruno"_s);
     EXPECT_EQ(row->text(u"MODELO"_s), u"55"_s);
     EXPECT_EQ(row->text(u"PROCESSO_EMISSAO"_s), u"0"_s);
-    EXPECT_TRUE(row->flag(u"CANCELADA"_s));
+    EXPECT_FALSE(row->flag(u"CANCELADA"_s));
 
     // Another company's invoice is neither changed nor read.
     const auto refused = InvoiceHeaderRecord(db(), kOtherCompany).SALVAR_NF(created.id, filledHeader(u"1"_s), later);
-    EXPECT_EQ(refused.refusal, u"Nota Fiscal não encontrada."_s);
+    EXPECT_EQ(refused.refusal, u"A Nota Fiscal não foi encontrada."_s);
     EXPECT_EQ(record.load(created.id)->int64(u"NUMERO_NFe"_s), 77);
 }
 

@@ -574,6 +574,13 @@ void Form_FATURAMENTO::cmd_SalvarNF_Click()
         return;
     if (!outcome.stored()) {
         platform::tellError(outcome.refusal, u"ERRO"_s);
+        // Another workstation got there first: the window shows what it left.
+        if (outcome.stale) {
+            Alterando = false;
+            setFields(false);
+            setMainButtons(true);
+            showInvoice(ID_NF_Saida);
+        }
         return;
     }
     ID_NF_Saida = outcome.id;

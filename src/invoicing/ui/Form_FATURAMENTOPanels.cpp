@@ -63,15 +63,17 @@ void Form_FATURAMENTO::connectPanels()
 {
     connect(this, &Form_FATURAMENTO::invoiceLoaded, this, &Form_FATURAMENTO::followInvoice);
     connect(m_titles, &InvoiceTitlesPanel::titlesChanged, this, &Form_FATURAMENTO::reloadAfterChange);
-    connect(m_cancellation, &InvoiceCancellationPanel::invoiceCancelled, this, [this](qint64 id) {
-        // A header open for change was stored with the cancellation.
+    const auto showStored = [this](qint64 id) {
+        // A header open for change was stored with the cancellation, or refused with it.
         if (Alterando) {
             Alterando = false;
             setFields(false);
             setMainButtons(true);
         }
         reloadAfterChange(id);
-    });
+    };
+    connect(m_cancellation, &InvoiceCancellationPanel::invoiceCancelled, this, showStored);
+    connect(m_cancellation, &InvoiceCancellationPanel::staleRefusal, this, showStored);
     // The titles run takes the payment terms and customer the header holds, saved or not.
     connect(button(u"cmd_Gerar_Contas"_s), &QPushButton::pressed, this, &Form_FATURAMENTO::syncTitleChoice);
     connect(button(u"cmd_add_Itens_Pedido"_s), &QPushButton::clicked, m_orders, &SalesOrderPickFrame::openOrderFrame);

@@ -88,6 +88,8 @@ void InvoiceCancellationPanel::cancelInvoice()
             m_reason->text(), m_headerWrite);
     } catch (const CancellationError& refusal) {
         platform::tellError(QString::fromUtf8(refusal.what()));
+        if (refusal.stale())
+            emit staleRefusal(m_invoice);
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Nota Fiscal não foi cancelada; nada foi alterado."_s, error.userText());

@@ -35,6 +35,8 @@ public:
 signals:
     // After the cancellation was committed.
     void invoiceCancelled(qint64 idNotaFiscalSaida);
+    // After a refusal because another workstation deleted or cancelled the invoice meanwhile.
+    void staleRefusal(qint64 idNotaFiscalSaida);
 
 private:
     void applyReasonRule();

@@ -93,6 +93,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // After a refusal because another workstation changed the invoice or the item.
+    void reloadAfterStaleRefusal();
     QWidget* buildFrame();
     void showTaxBoxes(const InvoiceItemTaxBoxes& boxes);
     void connectProduct();

@@ -135,6 +135,11 @@ void InvoiceItemFrame::ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda)
     }
     std::vector<InvoiceItemRecord> items;
     try {
+        if (const QString refusal = orderForInvoiceRefusal(m_db, common::lookupCompany(), ID_NF_Saida, idPedidoVenda);
+            !refusal.isEmpty()) {
+            platform::tellError(refusal);
+            return;
+        }
         for (const auto& offered : offeredOrderLines(m_db, idPedidoVenda)) {
             const auto line = CARREGA_DADOS_PEDIDO_VENDA(m_db, offered.id);
             if (!line)
@@ -161,6 +166,8 @@ void InvoiceItemFrame::ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda)
     const auto result = addOrderLineItems(m_db, common::lookupCompany(), ID_NF_Saida, items, common::AuditStamp::fromSession());
     if (!result.ok) {
         platform::tellError(result.message);
+        if (result.stale)
+            reloadAfterStaleRefusal();
         return;
     }
     emit headerReloadRequested(ID_NF_Saida);

@@ -104,8 +104,11 @@ void InvoiceItemFrame::saveChecked()
 {
     const auto result = saveInvoiceItem(m_db, common::lookupCompany(), record(), common::AuditStamp::fromSession());
     if (!result.ok) {
-        // Nothing was written: the frame keeps what the user typed.
+        // Nothing was written: the frame keeps what the user typed, unless the invoice or the
+        // item changed on another workstation, which the window then shows.
         platform::tellError(result.message);
+        if (result.stale)
+            reloadAfterStaleRefusal();
         return;
     }
     ID_NF_Saida_Item = result.idNotaFiscalSaidaItem;
@@ -134,10 +137,26 @@ void InvoiceItemFrame::cmd_excluir_item_Click()
     const auto result = deleteInvoiceItem(m_db, common::lookupCompany(), idItem, common::AuditStamp::fromSession());
     if (!result.ok) {
         platform::tellError(result.message);
+        if (result.stale)
+            reloadAfterStaleRefusal();
         return;
     }
     emit headerReloadRequested(ID_NF_Saida);
     CARREGA_LISTVIEW_ITENS_NOTA();
+}
+
+// The stored invoice and items as another workstation left them; the entry is closed.
+void InvoiceItemFrame::reloadAfterStaleRefusal()
+{
+    Editando_Item = false;
+    LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM();
+    if (isOpen()) {
+        m_frame->hide();
+        emit frameOpened(false);
+        emit editingChanged(false);
+    }
+    CARREGA_LISTVIEW_ITENS_NOTA();
+    emit headerReloadRequested(ID_NF_Saida);
 }
 
 void InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA()

@@ -141,6 +141,10 @@ TitleRunOutcome InvoiceTitlesPanel::generateTitles()
         if (!keys.empty())
             platform::tell(QString::fromUtf8(kTitlesGeneratedMessage), u"Contas a Receber"_s, platform::MessageIcon::Information);
         return TitleRunOutcome::Generated;
+    } catch (const StaleTitleError& refusal) {
+        platform::tellError(QString::fromUtf8(refusal.what()), u"ERRO"_s);
+        showStored();
+        return TitleRunOutcome::Refused;
     } catch (const finance::TitleError& refusal) {
         platform::tellError(QString::fromUtf8(refusal.what()), u"ERRO"_s);
         return TitleRunOutcome::Refused;
@@ -198,6 +202,10 @@ void InvoiceTitlesPanel::saveEditor()
         return;
     try {
         SALVAR_MOVIMENTO_CRECEBER(m_db, sessionAuthor(), m_editingTitle, { m_titulo->text(), m_vencimento->text(), m_valor->text() });
+    } catch (const StaleTitleError& refusal) {
+        platform::tellError(QString::fromUtf8(refusal.what()));
+        showStored();
+        return;
     } catch (const finance::TitleError& refusal) {
         platform::tellError(QString::fromUtf8(refusal.what()));
         return;
@@ -205,6 +213,14 @@ void InvoiceTitlesPanel::saveEditor()
         platform::tellFailure(u"O Título não foi salvo."_s, error.userText());
         return;
     }
+    closeEditor();
+    CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
+    emit titlesChanged(m_invoice);
+}
+
+// Another workstation got there first: the editor closes and the window shows what it left.
+void InvoiceTitlesPanel::showStored()
+{
     closeEditor();
     CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
     emit titlesChanged(m_invoice);

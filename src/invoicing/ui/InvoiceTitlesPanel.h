@@ -46,6 +46,7 @@ private:
     void openEditor();
     void saveEditor();
     void closeEditor();
+    void showStored();
     void LIMPA_TEXT_MOVIEMNTO_FATURA();
 
     platform::Database& m_db;

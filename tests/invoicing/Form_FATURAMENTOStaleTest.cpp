@@ -1,0 +1,110 @@
+// The invoice window after another workstation cancelled the invoice it shows: the save is
+// refused with the message naming what happened, and the window shows what is stored.
+#include "InvoiceItemWindowFixture.h"
+#include "TestSession.h"
+#include "WindowDriver.h"
+
+#include "invoicing/InvoiceCancellation.h"
+#include "invoicing/ui/Form_FATURAMENTO.h"
+#include "platform/widgets/ScopedDialogs.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using testing_support::click;
+using testing_support::find;
+
+namespace {
+
+class StaleWindows : public ::testing::Test {
+protected:
+    StaleWindows()
+    {
+        auto& session = m_session.session();
+        session.DATA_SERVIDOR = QDate(2024, 3, 15);
+        const qint64 owner = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Quintara Indústria Ltda"_s } });
+        m_empresa = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, owner } });
+        session.login.ID_EMPRESA_LOGADA = m_empresa;
+        session.login.ID_ENTIDADE_EMPRESA_LOGADA = owner;
+        session.login.USUARIO_LOGADO = u"demo"_s;
+        const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente Alfa S/A"_s } });
+        m_invoice = db().insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s,
+            { { u"ID_EMPRESA"_s, m_empresa }, { u"NUMERO_NFe"_s, 7 }, { u"SERIE"_s, 1 }, { u"TIPO_OPERACAO"_s, u"1 - Saida"_s },
+                { u"DESTINO_OPERACAO"_s, u"1 - Operação interna"_s }, { u"TIPO_EMISSAO"_s, u"1 - Emissão normal"_s },
+                { u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s }, { u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s },
+                { u"TIPO_PAGAMENTO"_s, u"0 - Pagamento à vista"_s }, { u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Dinheiro"_s },
+                { u"MODALIDADE_FRETE"_s, u"9 - Sem Frete"_s }, { u"ID_ENTIDADE_CLIENTE"_s, customer }, { u"CANCELADA"_s, false },
+                { u"DEVOLUCAO"_s, false }, { u"EXCLUIDO"_s, false } });
+    }
+
+    platform::Database& db() { return m_session.db(); }
+    bool enabled(const QString& name) { return find<QWidget>(m_window.get(), name)->isEnabled(); }
+
+    testing_support::TestSession m_session;
+    platform::ScopedDialogs m_dialogs;
+    qint64 m_empresa = 0;
+    qint64 m_invoice = 0;
+    std::unique_ptr<invoicing::Form_FATURAMENTO> m_window;
+};
+
+TEST_F(StaleWindows, AHeaderSavedAfterAnotherWorkstationsCancellationIsRefusedAndTheWindowShowsTheCancellation)
+{
+    m_window = std::make_unique<invoicing::Form_FATURAMENTO>();
+    m_window->show();
+    m_window->openSingleInvoice(m_invoice);
+    click(m_window.get(), u"cmd_Editar_NF"_s);
+    auto* brand = find<QLineEdit>(m_window.get(), u"txt_Marca"_s);
+    brand->clear();
+    brand->insert(u"Zq8 kWv"_s);
+
+    // Another workstation cancels the invoice while the change is open here.
+    const auto other = platform::Database::open(db().settings());
+    invoicing::CANCELAR_NOTA_FISCAL(*other, { m_empresa, { QDate(2024, 3, 15), QTime(10, 0), u"rui"_s } }, m_invoice,
+        u"Pedido digitado em duplicidade"_s);
+
+    click(m_window.get(), u"cmd_SalvarNF"_s);
+    const QStringList told = testing_support::messageTexts(*m_dialogs);
+    EXPECT_TRUE(told.contains(u"A Nota Fiscal foi cancelada em outra estação."_s)) << told.join(u" | "_s).toStdString();
+    EXPECT_FALSE(told.contains(u"Salvo com Sucesso!"_s));
+    const auto row = db().selectOne(u"SELECT CANCELADA, MARCA_VOLUME FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice });
+    EXPECT_TRUE(row->flag(u"CANCELADA"_s)) << "the stale header did not un-cancel the invoice";
+    EXPECT_TRUE(row->isNull(u"MARCA_VOLUME"_s));
+    // The window shows the stored invoice: cancelled, locked, without the typed brand.
+    EXPECT_TRUE(find<QWidget>(m_window.get(), u"Shape_Cancelada"_s)->isVisibleTo(m_window.get()));
+    EXPECT_EQ(brand->text(), QString());
+    EXPECT_FALSE(enabled(u"cmd_SalvarNF"_s));
+    EXPECT_FALSE(enabled(u"cmd_Editar_NF"_s));
+    EXPECT_FALSE(enabled(u"Cmd_CancelarNFe"_s));
+}
+
+// The item page: an item deleted from a window opened before another workstation cancelled
+// the invoice.
+class StaleItemWindow : public invoice_money::InvoiceItemWindowTest {};
+
+TEST_F(StaleItemWindow, AnItemDeletedAfterAnotherWorkstationsCancellationIsRefusedAndStockMovesOnce)
+{
+    const qint64 warehouse = data().warehouse();
+    data().setStock(warehouse, m_product, "15");
+    const qint64 line = data().orderLine(data().order(m_customer), 1, "10", "5");
+    data().invoiceItem(m_invoice, m_product, "5", warehouse, line);
+    find<QTabWidget>(window(), u"SSTab1"_s)->setCurrentIndex(invoicing::Form_FATURAMENTO::kItemsTab);
+    ASSERT_EQ(itemList()->topLevelItemCount(), 1);
+    itemList()->setCurrentItem(itemList()->topLevelItem(0));
+
+    const auto other = platform::Database::open(db().settings());
+    invoicing::CANCELAR_NOTA_FISCAL(*other, invoice_money::InvoiceMoneyData::author(), m_invoice, u"Pedido digitado em duplicidade"_s);
+
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_excluir_item"_s);
+    EXPECT_TRUE(errors().contains(u"A Nota Fiscal foi cancelada em outra estação."_s)) << errors().join(u" | "_s).toStdString();
+    EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO = ?"_s, { true }), 0);
+    // As the cancellation left them: the 5 back once, the order line open again.
+    EXPECT_EQ(data().stock(warehouse, m_product), invoice_money::dec("20"));
+    EXPECT_EQ(data().movementCount(warehouse, m_product), 1);
+    EXPECT_EQ(data().delivered(line), invoice_money::dec("0"));
+    EXPECT_FALSE(find<QWidget>(window(), u"Shape_Cancelada"_s)->isHidden()) << "the header shows the cancellation";
+    EXPECT_FALSE(find<QWidget>(window(), u"cmd_excluir_item"_s)->isEnabled());
+}
+
+} // namespace

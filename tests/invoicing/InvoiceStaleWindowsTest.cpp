@@ -1,0 +1,369 @@
+// Two workstations on one invoice, on either engine: a write from a window opened before the
+// other workstation deleted or cancelled the invoice is refused with the message naming what
+// happened, and stock, order balances and titles stay as the other workstation left them.
+// Also the invoice numbers of eight workstations saving the same proposal at once, and the
+// orders add-all may take.
+#include "InvoiceHeaderFixture.h"
+#include "InvoiceMoneyFixture.h"
+
+#include "common/LiveRows.h"
+#include "finance/TitleWriter.h"
+#include "invoicing/InvoiceCancellation.h"
+#include "invoicing/InvoiceHeaderRecord.h"
+#include "invoicing/InvoiceItemStore.h"
+#include "invoicing/InvoiceNumbering.h"
+#include "invoicing/InvoiceTitles.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/NumberFormat.h"
+
+#include <functional>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace invoice_money;
+
+namespace {
+
+const QString kDeleted = u"A Nota Fiscal foi excluída em outra estação."_s;
+const QString kCancelled = u"A Nota Fiscal foi cancelada em outra estação."_s;
+const QString kReason = u"Pedido digitado em duplicidade"_s;
+
+// What the other workstation does while this one's window is open.
+enum class Meanwhile { Deleted, Cancelled };
+
+// One invoice with an item taken from an order line (5 of the 20 in stock) and two titles.
+struct Scene {
+    qint64 product = 0;
+    qint64 order = 0;
+    qint64 line = 0;
+    qint64 invoice = 0;
+    qint64 item = 0;
+    std::vector<qint64> titles;
+};
+
+class StaleWindows : public InvoiceMoneyTest {
+protected:
+    StaleWindows()
+    {
+        m_customer = customer();
+        m_warehouse = warehouse();
+        m_scene = newScene();
+    }
+
+    Scene newScene()
+    {
+        static int next = 0;
+        ++next;
+        Scene scene;
+        scene.product = product(u"P-%1"_s.arg(next));
+        scene.order = order(m_customer);
+        scene.line = orderLine(scene.order, 1, "10", "0");
+        setStock(m_warehouse, scene.product, "20");
+        scene.invoice = invoice(100 + next, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer }, { u"DATA_SAIDA"_s, QDate(2024, 3, 10) } });
+        const auto saved = invoicing::saveInvoiceItem(db(), kCompany, orderItem(scene, 0, u"5"_s), stamp());
+        EXPECT_TRUE(saved.ok) << saved.message.toStdString();
+        scene.item = saved.idNotaFiscalSaidaItem;
+        scene.titles = finance::regenerateDocumentTitles(db(), author(), { finance::TitleDocumentKind::NotaFiscalSaida, scene.invoice },
+            titleBase(), QString::number(100 + next), { { 1, dec("25"), QDate(2024, 4, 10) }, { 2, dec("25"), QDate(2024, 5, 10) } });
+        return scene;
+    }
+
+    invoicing::InvoiceItemRecord orderItem(const Scene& scene, qint64 id, const QString& quantity) const
+    {
+        invoicing::InvoiceItemRecord r;
+        r.ID_NF_Saida = scene.invoice;
+        r.ID_NF_Saida_Item = id;
+        r.ID_Item_Sel = scene.product;
+        r.cbo_Produtos = u"Produto"_s;
+        r.txt_Qtde = quantity;
+        r.txt_ValorUnitario = u"10,00"_s;
+        r.txt_ValorTotal = u"50,00"_s;
+        r.ID_Deposito_Sel = m_warehouse;
+        r.ID_Pedido_Venda_Sel = scene.order;
+        r.ID_Pedido_Venda_Item_Sel = scene.line;
+        r.cbo_Item_pedido = u"1"_s;
+        return r;
+    }
+
+    finance::TitleRow titleBase() const
+    {
+        finance::TitleRow row;
+        row.receber = true;
+        row.idEntidade = m_customer;
+        row.idMoeda = 1;
+        return row;
+    }
+
+    // Everything the writes may touch, as text, to compare before and after a refusal.
+    QStringList state(const Scene& scene)
+    {
+        QStringList rows;
+        rows << u"stock %1, %2 movements, delivered %3"_s.arg(platform::formatPlainNumber(stock(m_warehouse, scene.product)))
+                    .arg(movementCount(m_warehouse, scene.product))
+                    .arg(platform::formatPlainNumber(delivered(scene.line)));
+        const auto header = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { scene.invoice });
+        for (const QString& column : { u"EXCLUIDO"_s, u"CANCELADA"_s, u"MOTIVO_CANCELAMENTO"_s, u"OBS"_s, u"TT_VALOR_NOTA"_s,
+                 u"USUARIO_ULT_ALT"_s, u"HORA_ULT_ALT"_s })
+            rows << column + u"="_s + header->text(column);
+        platform::Query items = db().select(u"SELECT ID_NOTA_FISCAL_SAIDA_ITEM, QUANTIDADE, EXCLUIDO FROM NOTA_FISCAL_SAIDA_ITENS "
+                                            u"WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+            { scene.invoice });
+        while (items.next())
+            rows << u"item %1 %2 %3"_s.arg(items.int64(u"ID_NOTA_FISCAL_SAIDA_ITEM"_s))
+                        .arg(platform::formatPlainNumber(items.decimal(u"QUANTIDADE"_s)))
+                        .arg(items.flag(u"EXCLUIDO"_s));
+        platform::Query titles = db().select(u"SELECT ID_C_PAGAR_RECEBER, Titulo, Valor, Data_Vencimento, CANCELADA, EXCLUIDO "
+                                             u"FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = ? ORDER BY ID_C_PAGAR_RECEBER"_s,
+            { scene.invoice });
+        while (titles.next())
+            rows << u"title %1 %2 %3 %4 %5 %6"_s.arg(titles.int64(u"ID_C_PAGAR_RECEBER"_s))
+                        .arg(titles.text(u"Titulo"_s), platform::formatPlainNumber(titles.decimal(u"Valor"_s)),
+                            titles.date(u"Data_Vencimento"_s).toString(Qt::ISODate))
+                        .arg(titles.flag(u"CANCELADA"_s))
+                        .arg(titles.flag(u"EXCLUIDO"_s));
+        return rows;
+    }
+
+    // The other workstation's deletion or cancellation, inside its open transaction.
+    static void act(platform::Database& other, Meanwhile what, qint64 invoiceId)
+    {
+        if (what == Meanwhile::Deleted)
+            (void)common::softDelete(other, common::LiveRows::byKey(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, invoiceId),
+                stamp());
+        else
+            invoicing::CANCELAR_NOTA_FISCAL(other, author(), invoiceId, kReason);
+    }
+
+    qint64 m_customer = 0;
+    qint64 m_warehouse = 0;
+    Scene m_scene;
+};
+
+// What the write of this workstation's window said; empty when it stored.
+using StaleWrite = std::function<QString(platform::Database& db, const Scene& scene)>;
+
+TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrCancelledTheInvoice)
+{
+    const qint64 terms = paymentTerms(3);
+    // This workstation's window, opened before the other one acted.
+    const auto headerOf = [&](const Scene& scene) {
+        invoicing::InvoiceHeader header
+            = invoicing::InvoiceHeaderRecord::fromRow(*invoicing::InvoiceHeaderRecord(db(), kCompany).load(scene.invoice));
+        header.OBS = u"qXe7 vbLm"_s;
+        return header;
+    };
+    struct Write {
+        const char* name;
+        StaleWrite write;
+        QString ifCancelled; // the refusal after a cancellation; after a deletion it is kDeleted
+    };
+    const std::vector<Write> writes {
+        { "header save",
+            [&](platform::Database& db, const Scene& scene) {
+                const invoicing::InvoiceHeader header = headerOf(scene);
+                const auto outcome = invoicing::InvoiceHeaderRecord(db, kCompany).SALVAR_NF(scene.invoice, header, stamp());
+                EXPECT_EQ(outcome.stale, !outcome.stored());
+                return outcome.refusal;
+            },
+            kCancelled },
+        { "item save",
+            [&](platform::Database& db, const Scene& scene) {
+                const auto result = invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, scene.item, u"6"_s), stamp());
+                EXPECT_EQ(result.stale, !result.ok);
+                return result.message;
+            },
+            kCancelled },
+        { "new item",
+            [&](platform::Database& db, const Scene& scene) {
+                return invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, 0, u"1"_s), stamp()).message;
+            },
+            kCancelled },
+        { "item delete",
+            [&](platform::Database& db, const Scene& scene) {
+                return invoicing::deleteInvoiceItem(db, kCompany, scene.item, stamp()).message;
+            },
+            kCancelled },
+        { "title change",
+            [&](platform::Database& db, const Scene& scene) {
+                try {
+                    invoicing::SALVAR_MOVIMENTO_CRECEBER(db, author(), scene.titles.front(), { u"9-1"_s, u"20/04/2024"_s, u"30,00"_s });
+                } catch (const invoicing::StaleTitleError& refused) {
+                    return QString::fromUtf8(refused.what());
+                }
+                return QString();
+            },
+            kCancelled },
+        { "title generation",
+            [&](platform::Database& db, const Scene& scene) {
+                try {
+                    (void)invoicing::GERAR_CONTAS_RECEBER(db, author(), { scene.invoice, m_customer, terms, QDate(2024, 3, 10) });
+                } catch (const invoicing::StaleTitleError& refused) {
+                    return QString::fromUtf8(refused.what());
+                }
+                return QString();
+            },
+            QString::fromUtf8(invoicing::kInvoiceClosedMessage) },
+        { "cancellation",
+            [&](platform::Database& db, const Scene& scene) {
+                try {
+                    invoicing::CANCELAR_NOTA_FISCAL(db, author(), scene.invoice, kReason);
+                } catch (const invoicing::CancellationError& refused) {
+                    EXPECT_TRUE(refused.stale());
+                    return QString::fromUtf8(refused.what());
+                }
+                return QString();
+            },
+            QString::fromUtf8(invoicing::kAlreadyCancelledMessage) },
+    };
+
+    for (const Meanwhile what : { Meanwhile::Deleted, Meanwhile::Cancelled }) {
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(w.name) + (what == Meanwhile::Deleted ? " after a deletion" : " after a cancellation"));
+            const Scene scene = newScene();
+            const QStringList start = state(scene);
+
+            // The other workstation holds its change uncommitted while this one writes: the
+            // write waits on the invoice's row and then finds the change.
+            auto other = database().openAnother();
+            QString refusal;
+            QString failure;
+            {
+                platform::Transaction held(*other);
+                act(*other, what, scene.invoice);
+                std::thread mine([&] {
+                    try {
+                        refusal = w.write(db(), scene);
+                    } catch (const std::exception& error) {
+                        failure = QString::fromUtf8(error.what());
+                    }
+                });
+                EXPECT_TRUE(database().waitForLockWaiter());
+                held.commit();
+                mine.join();
+            }
+            EXPECT_EQ(failure, QString());
+            EXPECT_EQ(refusal, what == Meanwhile::Deleted ? kDeleted : w.ifCancelled);
+            // Exactly as the other workstation left it: the cancellation put the 5 back once.
+            const QStringList left = state(scene);
+            EXPECT_EQ(left.first(), what == Meanwhile::Deleted ? u"stock 15, 1 movements, delivered 5"_s
+                                                              : u"stock 20, 2 movements, delivered 0"_s);
+            EXPECT_EQ(left.filter(u"item "_s), start.filter(u"item "_s)) << "no item changed";
+            if (what == Meanwhile::Deleted)
+                EXPECT_EQ(left.filter(u"title "_s), start.filter(u"title "_s)) << "the titles as they were";
+            else
+                EXPECT_EQ(left.filter(u"title "_s).filter(u" 1 1"_s).size(), 2) << "both titles cancelled, once";
+            EXPECT_TRUE(left.contains(u"OBS="_s)) << "the stale header was not stored";
+        }
+    }
+}
+
+TEST_F(StaleWindows, AHeaderSaveNeverWritesTheInvoicesState)
+{
+    invoicing::InvoiceHeader header = invoicing::InvoiceHeaderRecord::fromRow(*invoicing::InvoiceHeaderRecord(db(), kCompany).load(m_scene.invoice));
+    header.CANCELADA = true;
+    header.DEVOLUCAO = true;
+    header.MOTIVO_CANCELAMENTO = u"mTq4 wyZr"_s;
+    header.OBS = u"pKo2 Hsx"_s;
+    const auto outcome = invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp());
+    ASSERT_TRUE(outcome.stored()) << outcome.refusal.toStdString();
+    const auto row = db().selectOne(u"SELECT CANCELADA, DEVOLUCAO, MOTIVO_CANCELAMENTO, OBS FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+        { m_scene.invoice });
+    EXPECT_FALSE(row->flag(u"CANCELADA"_s));
+    EXPECT_FALSE(row->flag(u"DEVOLUCAO"_s));
+    EXPECT_TRUE(row->isNull(u"MOTIVO_CANCELAMENTO"_s));
+    EXPECT_EQ(row->text(u"OBS"_s), u"pKo2 Hsx"_s);
+
+    // A cancelled invoice stays cancelled, and a second cancellation puts nothing back again.
+    invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kReason);
+    header.CANCELADA = false;
+    EXPECT_EQ(invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp()).refusal, kCancelled);
+    EXPECT_THROW(invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kReason), invoicing::CancellationError);
+    EXPECT_EQ(stock(m_warehouse, m_scene.product), dec("20"));
+    EXPECT_EQ(movementCount(m_warehouse, m_scene.product), 2);
+}
+
+TEST_F(StaleWindows, AddAllTakesOnlyTheCompanysOrderOfTheInvoicesCustomer)
+{
+    const qint64 stranger = customer(u"Outro Cliente"_s);
+    struct Case {
+        const char* name;
+        qint64 order;
+        bool taken;
+    };
+    const qint64 own = order(m_customer);
+    const Case cases[] = {
+        { "another company's order", order(m_customer, kOtherCompany), false },
+        { "another customer's order", order(stranger), false },
+        { "the invoice customer's order", own, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 line = orderLine(c.order, 1, "4", "0");
+        invoicing::InvoiceItemRecord item = orderItem(m_scene, 0, u"4"_s);
+        item.ID_Deposito_Sel = 0;
+        item.ID_Pedido_Venda_Sel = c.order;
+        item.ID_Pedido_Venda_Item_Sel = line;
+        const qint64 before = count(u"NOTA_FISCAL_SAIDA_ITENS"_s);
+        const QString refusal = invoicing::orderForInvoiceRefusal(db(), kCompany, m_scene.invoice, c.order);
+        const auto result = invoicing::addOrderLineItems(db(), kCompany, m_scene.invoice, { item }, stamp());
+        if (c.taken) {
+            EXPECT_EQ(refusal, QString());
+            EXPECT_TRUE(result.ok) << result.message.toStdString();
+            EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS"_s), before + 1);
+        } else {
+            EXPECT_EQ(refusal, invoicing::orderNotForInvoiceMessage(c.order));
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message, invoicing::orderNotForInvoiceMessage(c.order));
+            EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS"_s), before);
+        }
+    }
+}
+
+// Eight workstations saving a new invoice with the same proposed number at once.
+class EightWorkstations : public invoicing_test::InvoiceHeaderFixture {};
+
+TEST_F(EightWorkstations, SavingTheSameProposedInvoiceNumberStoreEightConsecutiveNumbers)
+{
+    constexpr int kWorkstations = 8;
+    const qint64 owner = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Dona"_s } });
+    const qint64 company = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, owner } });
+    storedInvoice(company, 41);
+    invoicing::InvoiceHeader header = filledHeader(u"42"_s);
+    header.proposedNumber = invoicing::InvoiceNumbering(db(), company).GERA_NOVO_COD_NF();
+    ASSERT_EQ(header.proposedNumber, 42);
+
+    std::vector<std::unique_ptr<platform::Database>> stations;
+    for (int i = 0; i < kWorkstations; ++i)
+        stations.push_back(m_database.openAnother());
+    std::vector<invoicing::InvoiceSaveOutcome> outcomes(kWorkstations);
+    std::vector<QString> failures(kWorkstations);
+    {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kWorkstations; ++i) {
+            threads.emplace_back([&, i] {
+                try {
+                    outcomes[i] = invoicing::InvoiceHeaderRecord(*stations[i], company).SALVAR_NF(0, header, m_stamp);
+                } catch (const platform::DatabaseError& error) {
+                    failures[i] = error.userText();
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+    }
+    std::vector<qint64> numbers;
+    for (int i = 0; i < kWorkstations; ++i) {
+        EXPECT_EQ(failures[i], QString());
+        EXPECT_TRUE(outcomes[i].stored()) << outcomes[i].refusal.toStdString();
+        numbers.push_back(outcomes[i].number.value_or(0));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (int i = 0; i < kWorkstations; ++i)
+        EXPECT_EQ(numbers[i], 42 + i);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA WHERE ID_EMPRESA = ? AND NUMERO_NFe BETWEEN 42 AND 49"_s, { company })
+                  .toInt(),
+        kWorkstations);
+}
+
+} // namespace

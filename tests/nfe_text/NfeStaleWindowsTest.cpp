@@ -1,0 +1,120 @@
+// The text run while another workstation changes the invoice between the run's first reads
+// and its save dialog: the file is written from one state, or the run stops with a message.
+#include "NfeFixture.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "platform/text/Decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using nfe_text::NfeOutcome;
+using nfe_text_test::NfeFixture;
+using nfe_text_test::RecordingQuestions;
+using nfe_text_test::fileLines;
+using nfe_text_test::records;
+
+namespace {
+
+QVariant dec(const char* text)
+{
+    return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text)));
+}
+
+// Answers the save dialog after letting the other workstation act.
+class ActingQuestions : public RecordingQuestions {
+public:
+    std::function<void()> meanwhile;
+
+    QString chooseFile(const QString& title, const QString& filter, const QString& proposedPath) override
+    {
+        if (meanwhile)
+            meanwhile();
+        return RecordingQuestions::chooseFile(title, filter, proposedPath);
+    }
+};
+
+// The products' total of each item record (I, vProd) summed, and the totals record's (W02).
+std::pair<platform::Decimal, platform::Decimal> productTotals(const QStringList& lines)
+{
+    platform::Decimal items;
+    for (const QString& line : records(lines, u"I"_s))
+        items = items + *platform::Decimal::fromSql(line.section(u'|', 10, 10));
+    const QStringList totals = records(lines, u"W02"_s);
+    return {items, totals.isEmpty() ? platform::Decimal() : *platform::Decimal::fromSql(totals.first().section(u'|', 9, 9))};
+}
+
+TEST(StaleWindows, TheNfeTextIsWrittenFromOneStateOrStops)
+{
+    struct Case {
+        const char* what;
+        // Another workstation's write while the save dialog is open, in its own transaction.
+        std::function<void(platform::Database& other, NfeFixture& f)> meanwhile;
+        QString stop; // empty: the file is written
+        const char* productsTotal;
+    };
+    const std::vector<Case> cases {
+        {"nothing", [](platform::Database&, NfeFixture&) {}, {}, "759.70"},
+        {"an item added",
+            [](platform::Database& other, NfeFixture& f) {
+                const auto like = other.selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
+                    {f.itemIds[2]});
+                platform::ColumnValues values;
+                for (const char* column : {"ID_NOTA_FISCAL_SAIDA", "ID_ITEM", "DESCRI_ITEM", "ID_NCM", "ID_CFOP", "ID_Unidade",
+                         "ID_ORIGEM", "ID_ESTOQUE_DEPOSITO", "ID_CELI", "ID_CST_ICMS", "ALIQ_ICMS_CRED_SN", "VALOR_CRED_ICMS_SN",
+                         "ID_CST_IPI", "ID_CST_PIS", "ID_CST_COFINS", "EXCLUIDO"})
+                    values.emplace_back(QString::fromLatin1(column), like->value(QString::fromLatin1(column)));
+                values.emplace_back(u"QUANTIDADE"_s, dec("2"));
+                values.emplace_back(u"VALOR_UNITARIO"_s, dec("19.90"));
+                values.emplace_back(u"VALOR_SUBTOTAL"_s, dec("39.80"));
+                // The item and the invoice's totals together, as an item save stores them.
+                platform::Transaction transaction(other);
+                other.insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, values);
+                other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId,
+                    {{u"TT_VALOR_PRODUTOS"_s, dec("799.50")}, {u"TT_VALOR_NOTA"_s, dec("936.65")}});
+                transaction.commit();
+            },
+            {}, "799.50"},
+        {"the number changed",
+            [](platform::Database& other, NfeFixture&) {
+                other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, {{u"NUMERO_NFe"_s, 1240}});
+            },
+            u"A Nota Fiscal foi alterada em outra estação enquanto o arquivo era escolhido. Gere o TXT novamente."_s, ""},
+        {"cancelled",
+            [](platform::Database& other, NfeFixture&) {
+                other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, {{u"CANCELADA"_s, true}});
+            },
+            u"A Nota Fiscal foi alterada em outra estação enquanto o arquivo era escolhido. Gere o TXT novamente."_s, ""},
+        {"deleted",
+            [](platform::Database& other, NfeFixture&) {
+                other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, {{u"EXCLUIDO"_s, true}});
+            },
+            u"Nota Fiscal não encontrada."_s, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NfeFixture f;
+        const auto other = platform::Database::open(f.db().settings());
+        ActingQuestions questions;
+        questions.meanwhile = [&] { c.meanwhile(*other, f); };
+        const QStringList lines = f.generate(f.options(), questions);
+        if (!c.stop.isEmpty()) {
+            EXPECT_TRUE(lines.isEmpty());
+            EXPECT_FALSE(QFile::exists(f.outputPath()));
+            ASSERT_FALSE(questions.notices.empty());
+            EXPECT_EQ(questions.notices.back().text, c.stop);
+            continue;
+        }
+        ASSERT_FALSE(lines.isEmpty()) << questions.noticeTexts().join(u'\n').toStdString();
+        const auto [items, totals] = productTotals(lines);
+        EXPECT_EQ(items, *platform::Decimal::fromSql(QString::fromLatin1(c.productsTotal))) << items.toSql().toStdString();
+        EXPECT_EQ(totals, items) << "the totals record equals the sum of its items: " << totals.toSql().toStdString();
+    }
+}
+
+} // namespace
