@@ -100,6 +100,10 @@ qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountM
         throw platform::DatabaseError::usage(u"Empresa não permitida para este usuário."_s);
     platform::ColumnValues values = entryColumns(entry);
     platform::Transaction transaction(m_db);
+    if (entry.idPlanoDeConta > 0
+        && !m_db.selectOne(u"SELECT ID_PLANO_DE_CONTA FROM PLANO_DE_CONTAS WHERE ID_PLANO_DE_CONTA = ? AND ID_EMPRESA = ?"_s,
+            { entry.idPlanoDeConta, entry.idEmpresa }))
+        throw platform::DatabaseError::usage(u"A Conta Contábil não pertence à Empresa escolhida."_s);
     if (key == 0) {
         values.emplace_back(u"EXCLUIDO"_s, false);
         stamp.addTo(values, common::AuditWrite::Insert);

@@ -133,7 +133,7 @@ void BoletosRegister::lockCompany()
     static_cast<void>(m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + m_db.dialect().rowLockSuffix, {m_idEmpresa}));
 }
 
-BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp)
+BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp, QString& tried)
 {
     platform::Transaction transaction(m_db);
     lockCompany();
@@ -148,6 +148,7 @@ BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, con
     } else if (!numero.isEmpty() && nossoNumeroUsed(m_db, m_idEmpresa, numero, id)) {
         return {0, {}, kUsedNumber};
     }
+    tried = numero;
     BoletoInput stored = input;
     stored.texts.insert(u"NOSSO_NUMERO"_s, numero);
     platform::ColumnValues columns = values(stored);
@@ -169,17 +170,18 @@ BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, cons
     if (const QString why = problem(input); !why.isEmpty())
         return {0, {}, why};
     for (int attempt = 1;; ++attempt) {
+        QString tried;
         try {
-            return write(id, input, stamp);
+            return write(id, input, stamp, tried);
         } catch (const platform::DatabaseError&) {
-            // Another workstation stored the same number between the check and the insert.
-            const QString numero = input.texts.value(u"NOSSO_NUMERO"_s);
-            const bool take = id == 0 && input.numeroProposto;
-            if (take && attempt < kNumberAttempts)
+            // Only another workstation storing the same number between the check and the
+            // insert is worth another go; any other failure is told as it is.
+            const bool clash = !tried.isEmpty() && nossoNumeroUsed(m_db, m_idEmpresa, tried, id);
+            if (!clash)
+                throw;
+            if (id == 0 && input.numeroProposto && attempt < kNumberAttempts)
                 continue;
-            if (!take && !numero.isEmpty() && nossoNumeroUsed(m_db, m_idEmpresa, numero, id))
-                return {0, {}, kUsedNumber};
-            throw;
+            return {0, {}, kUsedNumber};
         }
     }
 }

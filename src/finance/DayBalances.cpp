@@ -132,6 +132,16 @@ qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qi
     });
 }
 
+void markBalancesStale(platform::Database& db, qint64 idEmpresa, const QDate& from)
+{
+    if (!from.isValid())
+        return;
+    (void)db.execute(u"DELETE FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_EMPRESA = ? AND DATA_SALDO >= ? "
+                     "AND (LANCAMENTO_MANUAL = ? OR LANCAMENTO_MANUAL IS NULL) AND DATA_SALDO > "
+                     "(SELECT MIN(S.DATA_SALDO) FROM C_PAGAR_RECEBER_MOV_SALDOS S WHERE S.ID_EMPRESA = ?)"_s,
+        { idEmpresa, from, false, idEmpresa });
+}
+
 Decimal storeComputedBalance(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& day,
     const Decimal& computed)
 {

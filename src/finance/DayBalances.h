@@ -54,6 +54,12 @@ inline constexpr const char16_t* kManualBalanceMissing = u"Informe a Data e o Va
 qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idEditando,
     const ManualBalance& balance);
 
+// A settlement dated `from` was written, corrected or removed: the computed balances from that
+// day on no longer hold, so they are dropped and the next listing works them out again from
+// the latest balance before them. Manual balances stay, and so does the company's earliest
+// stored balance, which every later one goes on from. Joins the caller's transaction.
+void markBalancesStale(platform::Database& db, qint64 idEmpresa, const QDate& from);
+
 // Stores the computed closing balance of a day, joining the caller's transaction, and
 // returns the balance the listing goes on from: the manual amount when the day holds a
 // manual row (left unchanged), else the computed one.

@@ -77,6 +77,26 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
         row.kind = MovementRowKind::Opening;
         row.day = opening->DATA_SALDO;
         row.manualOpening = opening->LANCAMENTO_MANUAL;
+        // Days between the stored balance and the period (dropped by a back-dated settlement,
+        // or never listed) are worked out and stored first: the period opens on their balance.
+        const QDate gapStart = opening->DATA_SALDO.addDays(1);
+        const QDate gapEnd = first.addDays(-1);
+        if (gapStart <= gapEnd) {
+            std::map<QDate, std::vector<MovementRow>> earlier = settlementsByDay(db, idEmpresa, gapStart, gapEnd);
+            for (QDate day = gapStart; day <= gapEnd; day = day.addDays(1)) {
+                if (const auto found = earlier.find(day); found != earlier.end()) {
+                    for (const MovementRow& settlement : found->second) {
+                        if (settlement.received)
+                            balance += *settlement.received;
+                        else if (settlement.paid)
+                            balance -= *settlement.paid;
+                    }
+                }
+                balance = storeComputedBalance(db, stamp, idEmpresa, day, balance);
+            }
+            row.day = gapEnd;
+            row.manualOpening = false;
+        }
         row.balance = balance;
         rows.push_back(std::move(row));
     }

@@ -1,5 +1,7 @@
 #include "finance/Settlements.h"
 
+#include "finance/DayBalances.h"
+
 #include "common/AccountLookup.h"
 #include "common/LookupRoutinesFinance.h"
 #include "common/NullableValues.h"
@@ -174,6 +176,7 @@ SettlementResult LANCAR_BAIXA(platform::Database& db, const common::AuditStamp& 
         for (auto& column : entryColumns(entry))
             values.push_back(std::move(column));
         const qint64 idMovimento = db.insert(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, values);
+        markBalancesStale(db, idEmpresa, entry.Data_Baixa);
         SettlementResult result = storeTotals(db, idTitulo, title->Valor_Final);
         result.ID_C_PAGAR_RECEBER_MOV = idMovimento;
         return result;
@@ -193,15 +196,20 @@ SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp&
         // Read again under the title's lock: another workstation may have changed it meanwhile.
         if (!title || titleOfSettlement(db, idEmpresa, idMovimento) != idTitulo)
             return refused(SettlementRefusal::SettlementNotFound);
-        const Decimal stored = Decimal::fromVariant(
-            db.scalar(u"SELECT Valor_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { idMovimento }))
-                                   .value_or(Decimal());
+        const auto before = db.selectOne(
+            u"SELECT Valor_Baixa, Data_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { idMovimento });
+        const Decimal stored = before ? before->decimal(u"Valor_Baixa"_s) : Decimal();
+        const QDate storedDay = before ? before->date(u"Data_Baixa"_s) : QDate();
         if (title->Valor_Pago - stored + entry.Valor_Baixa > title->Valor_Final)
             return refused(SettlementRefusal::AboveBalance);
         platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
         for (auto& column : entryColumns(entry))
             values.push_back(std::move(column));
         (void)db.update(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, idMovimento, values);
+        // Both the day it left and the day it moved to.
+        markBalancesStale(db, idEmpresa, storedDay.isValid() && (!entry.Data_Baixa.isValid() || storedDay < entry.Data_Baixa)
+                ? storedDay
+                : entry.Data_Baixa);
         SettlementResult result = storeTotals(db, idTitulo, title->Valor_Final);
         result.ID_C_PAGAR_RECEBER_MOV = idMovimento;
         return result;
@@ -220,6 +228,7 @@ SettlementResult BAIXAR_TITULO_TOTAL(platform::Database& db, const common::Audit
         values.emplace_back(u"Valor_Baixa"_s, QVariant::fromValue(title->Valor_Saldo));
         values.emplace_back(u"Data_Baixa"_s, common::dateOrNull(dataBaixa));
         const qint64 idMovimento = db.insert(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, values);
+        markBalancesStale(db, idEmpresa, dataBaixa);
         SettlementResult result = storeTotals(db, idTitulo, title->Valor_Final);
         result.ID_C_PAGAR_RECEBER_MOV = idMovimento;
         return result;

@@ -73,7 +73,12 @@ TEST_F(AccountMapRepositoryTest, TheListShowsTheNamesAndTheKindOfEachRowOfTheUse
     debit.credito = false;
     debit.debito = true;
     repository.SALVAR_PLANO_CONTAS_MAPA(0, debit, kStamp);
-    AccountMapEntry discount{.idEntidade = m_partner, .idEmpresa = m_company2, .idPlanoDeConta = m_account};
+    // Each company's row holds an account of that company; another company's is refused.
+    const qint64 branchAccount = db().insert(u"PLANO_DE_CONTAS"_s, u"ID_PLANO_DE_CONTA"_s,
+        {{u"Conta_Contabil"_s, u"1.1.3"_s}, {u"DESCRICAO"_s, u"Descontos"_s}, {u"ID_EMPRESA"_s, m_company2}});
+    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company2, .idPlanoDeConta = m_account}, kStamp),
+        platform::DatabaseError);
+    AccountMapEntry discount{.idEntidade = m_partner, .idEmpresa = m_company2, .idPlanoDeConta = branchAccount};
     discount.cliente = false;
     discount.provisao = false;
     discount.baixa = true;
@@ -96,7 +101,7 @@ TEST_F(AccountMapRepositoryTest, TheListShowsTheNamesAndTheKindOfEachRowOfTheUse
     EXPECT_TRUE(repository.CARREGA_LISTVIEW_PLANO_CONTAS_MAPA(0).empty());
 
     // The lookup finds the discount row by its side, whatever its other flags say.
-    EXPECT_EQ(common::CONTA_CONTABIL_MAPA(db(), m_company2, m_partner, common::AccountMapKind::DescontoCredito), m_account);
+    EXPECT_EQ(common::CONTA_CONTABIL_MAPA(db(), m_company2, m_partner, common::AccountMapKind::DescontoCredito), branchAccount);
     EXPECT_EQ(common::CONTA_CONTABIL_MAPA(db(), m_company2, m_partner, common::AccountMapKind::DescontoDebito), 0);
 }
 

@@ -260,7 +260,11 @@ void Form_Financeiro_Fluxo::refresh()
 {
     if (!checkPeriod())
         return;
-    CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(QString());
+    // The projection goes on from the realised balances: without them it would be wrong.
+    if (!CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(QString())) {
+        m_lstvFluxoCaixa->clear();
+        return;
+    }
     CARREGA_LISTVIEW_FLUXO_CAIXA();
 }
 
@@ -273,9 +277,9 @@ void Form_Financeiro_Fluxo::CARREGA_LISTVIEW_SALDOS()
     });
 }
 
-void Form_Financeiro_Fluxo::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText)
+bool Form_Financeiro_Fluxo::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText)
 {
-    (void)attempt(u"Não foi possível listar os movimentos realizados."_s, [&] {
+    return attempt(u"Não foi possível listar os movimentos realizados."_s, [&] {
         std::vector<MovementRow> movements;
         if (dayText.isEmpty()) {
             movements = finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(database(), common::AuditStamp::fromSession(), empresa(),

@@ -24,7 +24,8 @@ public:
     void CARREGAR_DATAS_SEMANA_CORRENTE();
     void CARREGA_LISTVIEW_SALDOS();
     // Period listing with an empty text (stores the day balances), else the day of the text.
-    void CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText);
+    // False when the movements could not be listed (the user was told).
+    bool CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText);
     void CARREGA_LISTVIEW_FLUXO_CAIXA();
     void CARREGA_LISVIEW_TITULOS_DIA(const QString& dayText);
 

@@ -388,7 +388,13 @@ AccountMapEntry Form_Mapa_CContabil::entry() const
 
 void Form_Mapa_CContabil::cbo_Empresa_Click(int index)
 {
-    m_idEmpresa = m_empresa->idAt(index);
+    const qint64 chosen = m_empresa->idAt(index);
+    if (chosen != m_idEmpresa) {
+        // An account belongs to one company: another company's row needs its own pick.
+        m_conta->clear();
+        m_idPlanoDeConta = 0;
+    }
+    m_idEmpresa = chosen;
 }
 
 void Form_Mapa_CContabil::cmd_Carregar_List_PlanoContas_Click()

@@ -169,6 +169,8 @@ void InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA()
         row->setData(0, Qt::UserRole, line.idNotaFiscalSaidaItem);
         for (int column = 8; column < 14; ++column)
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        for (int column : { 5, 6, 7, 14, 15 })
+            row->setTextAlignment(column, Qt::AlignCenter);
     }
 }
 

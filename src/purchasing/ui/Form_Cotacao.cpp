@@ -403,9 +403,18 @@ void Form_Cotacao::cmd_Gerar_Ped_Click()
             result = generatePurchaseOrders(database(), empresa(), common::AuditStamp::fromSession(), ticked(m_lstCotacao));
         }))
         return;
-    platform::tell(result.message(), result.title(),
-        result.outcome == PurchaseOrderGenerationResult::Outcome::Generated ? platform::MessageIcon::Information
-                                                                           : platform::MessageIcon::Critical);
+    const auto icon = [&result] {
+        switch (result.outcome) {
+        case PurchaseOrderGenerationResult::Outcome::Generated:
+            return platform::MessageIcon::Information;
+        case PurchaseOrderGenerationResult::Outcome::NothingCreated:
+            return platform::MessageIcon::Exclamation; // a warning: the requisitions were still flagged
+        case PurchaseOrderGenerationResult::Outcome::NothingSelected:
+            break;
+        }
+        return platform::MessageIcon::Critical;
+    };
+    platform::tell(result.message(), result.title(), icon());
     CARREGA_LISTVIEW_REQUISICOES_APROVADAS();
     m_lstCotando->clear();
 }

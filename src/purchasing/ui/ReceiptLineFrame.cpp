@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace purchasing {
@@ -213,6 +214,9 @@ void ReceiptLineFrame::loadProductLists()
     const QString description = m_produtos->currentText();
     const QString code = m_codigos->currentText();
     const qint64 item = m_choice.idItem;
+    // Refilled lists are no choice of the user's: the chosen product, NCM and unit stay.
+    const QSignalBlocker blockDescriptions(m_produtos);
+    const QSignalBlocker blockCodes(m_codigos);
     common::CARREGA_COMBO_ITENS(*m_produtos, 3, 1);
     common::CARREGA_COMBO_ITENS(*m_codigos, 1, 1);
     m_produtos->setEditText(description);
