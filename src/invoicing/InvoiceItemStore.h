@@ -52,7 +52,8 @@ struct OrderItemsAddResult {
 [[nodiscard]] InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
     const common::AuditStamp& stamp);
 
-// The stored item as the frame shows it, with its import rows; nothing when no such row.
+// The stored item as the frame shows it, with its import rows; nothing when no such row on an
+// invoice of the company.
 // Number boxes come in the frame's masks; the gross ICMS base is set by the base step's rule
 // in baseCalculoBruta ("###,##0.00").
 struct LoadedInvoiceItem {
@@ -60,7 +61,7 @@ struct LoadedInvoiceItem {
     QString baseCalculoBruta;
     QString cbo_Pedido; // the order number, "0" without order
 };
-[[nodiscard]] std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idNotaFiscalSaidaItem,
+[[nodiscard]] std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
     const QString& cbo_finalidade_emissao);
 
 // One line of the item list (LstV_NFItens), texts as shown.
