@@ -1,4 +1,5 @@
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
+#include "finance/CredentialSealing.h"
 #include "finance/ui/FinanceWindows.h"
 #include "fiscal/ui/FiscalWindows.h"
 #include "invoicing/ui/InvoicingWindows.h"
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
     shell::Application quintara(QCoreApplication::applicationDirPath(), schema::allSchemaSteps());
     quintara.setExportRoutine(QStringLiteral("GERAR_TXT_BLOCO_C_SAIDAS"), &bookkeeping::GERAR_TXT_BLOCO_C_SAIDAS);
     quintara.setExportRoutine(QStringLiteral("GERAR_TXT_BLOCO_C_ENTRADAS"), &bookkeeping::GERAR_TXT_BLOCO_C_ENTRADAS);
+    // Credentials stored in clear before sealing existed are sealed once a key is configured.
+    quintara.addStartStep(QStringLiteral("Não foi possível proteger as credenciais dos convênios."),
+        [](common::Session& session) { (void)finance::sealStoredCredentialsAtStart(session); });
     if (!quintara.start())
         return 1;
     return QApplication::exec();

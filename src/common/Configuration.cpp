@@ -26,6 +26,15 @@ std::pair<QString, int> hostAndPort(const QString& server)
     }
     return {server, 0};
 }
+
+// PostgreSQL's sslmode values.
+const QStringList sslModes {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"), QStringLiteral("require"),
+    QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
+bool requiresTls(const QString& sslMode)
+{
+    return sslModes.indexOf(sslMode) >= sslModes.indexOf(QStringLiteral("require"));
+}
 } // namespace
 
 QString configurationFilePath(const QString& programFolder)
@@ -52,6 +61,7 @@ Configuration LE_CONFIGURACAO(const QString& programFolder)
     c.INI_NOME_BANCO = LER_INI(serverSection, QStringLiteral("Nome_Banco"), c.filePath).trimmed();
     c.INI_USUARIO_SQL = LER_INI(userSection, QStringLiteral("Usuario"), c.filePath).trimmed();
     c.INI_SENHA_SQL = LER_INI(userSection, QStringLiteral("Senha"), c.filePath).trimmed();
+    c.INI_SSL = LER_INI(serverSection, QStringLiteral("SSL"), c.filePath).trimmed().toLower();
     c.CAMINHO_RELATORIOS = QDir(programFolder).filePath(QStringLiteral("RELATORIOS"));
     c.CAMINHO_PLANO_FUNDO_INI = LER_INI(QStringLiteral("Plano_de_fundo"), QStringLiteral("Caminho"), c.filePath);
     c.URL_ATUALIZACAO = LER_INI(QStringLiteral("Atualizacao"), QStringLiteral("URL"), c.filePath).trimmed();
@@ -66,6 +76,11 @@ platform::ConnectionSettings connectionSettings(const Configuration& configurati
         throw StartupError(QStringLiteral("O provedor \"%1\" da chave Provedor do arquivo de configuração não é conhecido.\n"
                                           "Use QSQLITE (banco local, o padrão quando a chave está vazia) ou QPSQL (PostgreSQL).\n\n%2")
                                .arg(configuration.INI_PROVEDOR, configuration.filePath));
+    if (!configuration.INI_SSL.isEmpty() && !sslModes.contains(configuration.INI_SSL))
+        throw StartupError(QStringLiteral("O valor \"%1\" da chave SSL da seção Servidor_SQL_Server do arquivo de configuração não é "
+                                          "conhecido.\nUse disable, allow, prefer, require, verify-ca ou verify-full, ou deixe a chave "
+                                          "vazia.\n\n%2")
+                               .arg(configuration.INI_SSL, configuration.filePath));
     if (configuration.INI_NOME_BANCO.isEmpty())
         throw StartupError(QStringLiteral("A chave Nome_Banco do arquivo de configuração está vazia.\n\n%1").arg(configuration.filePath));
 
@@ -87,6 +102,7 @@ platform::ConnectionSettings connectionSettings(const Configuration& configurati
     settings.database = configuration.INI_NOME_BANCO;
     settings.user = configuration.INI_USUARIO_SQL;
     settings.password = configuration.INI_SENHA_SQL;
+    settings.sslMode = configuration.INI_SSL;
     return settings;
 }
 
@@ -96,8 +112,12 @@ std::unique_ptr<platform::Database> ABRE_BANCO(const Configuration& configuratio
     try {
         return platform::Database::open(settings);
     } catch (const platform::DatabaseError& error) {
-        throw StartupError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\n\n%2")
-                               .arg(configuration.INI_NOME_BANCO, error.userText()));
+        QString text = QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\n\n%2").arg(configuration.INI_NOME_BANCO, error.userText());
+        if (requiresTls(settings.sslMode) && error.userText().contains(QLatin1String("SSL"), Qt::CaseInsensitive))
+            text += QStringLiteral("\n\nA chave SSL da seção Servidor_SQL_Server (%1) exige conexão segura (TLS); o servidor %2 não a "
+                                   "estabeleceu.")
+                        .arg(settings.sslMode, settings.host);
+        throw StartupError(text);
     }
 }
 

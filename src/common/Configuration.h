@@ -17,6 +17,8 @@ struct Configuration {
     QString INI_NOME_BANCO;
     QString INI_USUARIO_SQL;
     QString INI_SENHA_SQL;
+    // "SSL": PostgreSQL's sslmode for the connection; empty: the driver's default.
+    QString INI_SSL;
     QString CAMINHO_RELATORIOS;
     QString CAMINHO_PLANO_FUNDO_INI;
     QString URL_ATUALIZACAO;

@@ -3,6 +3,8 @@
 #include "common/Configuration.h"
 #include "common/Sodium.h"
 
+#include <QStringDecoder>
+
 #include <sodium.h>
 
 #include <stdexcept>
@@ -80,7 +82,12 @@ std::optional<QString> CredentialCipher::decrypt(const QString& stored) const
                                    static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES), nonce, bytes(m_key))
         != 0)
         return std::nullopt;
-    return QString::fromUtf8(message);
+    // Exactly as sealed: QString::fromUtf8 would drop a leading U+FEFF as a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString plain = decoder.decode(message);
+    if (decoder.hasError())
+        return std::nullopt;
+    return plain;
 }
 
 } // namespace finance

@@ -286,12 +286,13 @@ InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpres
     return {true, {}, idNotaFiscalSaidaItem};
 }
 
-std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idNotaFiscalSaidaItem,
+std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
     const QString& cbo_finalidade_emissao)
 {
     const auto row = db.selectOne(u"SELECT i.*, p.COD_INT_ITEM AS COD_INT_ITEM FROM NOTA_FISCAL_SAIDA_ITENS i "
-                                  u"LEFT JOIN ITEM p ON p.ID_ITEM = i.ID_ITEM WHERE i.ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
-        {idNotaFiscalSaidaItem});
+                                  u"JOIN NOTA_FISCAL_SAIDA n ON n.ID_NOTA_FISCAL_SAIDA = i.ID_NOTA_FISCAL_SAIDA "
+                                  u"LEFT JOIN ITEM p ON p.ID_ITEM = i.ID_ITEM WHERE i.ID_NOTA_FISCAL_SAIDA_ITEM = ? AND n.ID_EMPRESA = ?"_s,
+        {idNotaFiscalSaidaItem, idEmpresa});
     if (!row)
         return std::nullopt;
     LoadedInvoiceItem loaded;

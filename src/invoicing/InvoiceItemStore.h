@@ -62,7 +62,8 @@ struct OrderItemsAddResult {
 [[nodiscard]] InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
     const common::AuditStamp& stamp);
 
-// The stored item as the frame shows it, with its import rows; nothing when no such row.
+// The stored item as the frame shows it, with its import rows; nothing when no such row on an
+// invoice of the company.
 // Number boxes come in the frame's masks; the gross ICMS base is set by the base step's rule
 // in baseCalculoBruta ("###,##0.00"), and the working base (reduced at 4 places when a
 // reduction applies) in baseCalculoItem.
@@ -72,7 +73,7 @@ struct LoadedInvoiceItem {
     platform::Decimal baseCalculoItem;
     QString cbo_Pedido; // the order number, "0" without order
 };
-[[nodiscard]] std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idNotaFiscalSaidaItem,
+[[nodiscard]] std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
     const QString& cbo_finalidade_emissao);
 
 // One line of the item list (LstV_NFItens), texts as shown.

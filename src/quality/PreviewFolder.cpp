@@ -1,5 +1,6 @@
 #include "quality/PreviewFolder.h"
 
+#include "common/LogOffSteps.h"
 #include "quality/RecordRefusal.h"
 
 #include <QDir>
@@ -20,9 +21,15 @@ QString PreviewFolder::write(const QByteArray& bytes, const QString& suffix)
 {
     if (!m_dir.isValid())
         throw RecordRefusal(u"Não foi possível criar a pasta temporária da visualização. %1"_s.arg(m_dir.errorString()));
+    // The suffix is a stored value: no separator or dot may take the file out of the folder.
+    QString kept;
+    for (const QChar c : suffix) {
+        if (c.isLetterOrNumber())
+            kept += c.toLower();
+    }
     QString name = u"preview-XXXXXX"_s;
-    if (!suffix.isEmpty())
-        name += u'.' + suffix.toLower();
+    if (!kept.isEmpty())
+        name += u'.' + kept;
     // A temporary file removes itself until it is written whole.
     QTemporaryFile file(m_dir.filePath(name));
     const auto refused = [&file] {
@@ -36,9 +43,27 @@ QString PreviewFolder::write(const QByteArray& bytes, const QString& suffix)
     return file.fileName();
 }
 
+void PreviewFolder::clear()
+{
+    if (!m_dir.isValid())
+        return;
+    const QDir folder(m_dir.path());
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
 PreviewFolder& PreviewFolder::ofRun()
 {
     static PreviewFolder folder;
+    static const bool clearedAtLogOff = [] {
+        common::addLogOffStep([] { folder.clear(); });
+        return true;
+    }();
+    Q_UNUSED(clearedAtLogOff);
     return folder;
 }
 

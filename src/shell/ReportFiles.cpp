@@ -150,6 +150,12 @@ UpdateOutcome ReportFiles::ATUALIZACAO_COMPLETA() const
     if (m_sources.ftpServer.isEmpty() || !server.isValid() || server.host().isEmpty())
         return UpdateOutcome::failure(notRefreshed(QStringLiteral(
             "O servidor de relatórios não está configurado (chave FTP_Servidor da seção Atualizacao do arquivo de configuração).")));
+    // The account's password goes with the request: only over TLS (ftp:// turns to it before login).
+    const QString scheme = server.scheme().toLower();
+    if (scheme != QLatin1String("ftps") && scheme != QLatin1String("ftp") && scheme != QLatin1String("https"))
+        return UpdateOutcome::failure(notRefreshed(QStringLiteral(
+            "O endereço do servidor de relatórios (chave FTP_Servidor da seção Atualizacao do arquivo de configuração) deve começar "
+            "com ftps://, ftp:// (com TLS) ou https://; nada foi enviado.")));
     server.setPath(QLatin1Char('/') + QLatin1String(archivePath));
 
     const QString program = m_sources.CAMINHO_APLICACAO;

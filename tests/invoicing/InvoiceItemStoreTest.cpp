@@ -364,7 +364,7 @@ TEST_F(InvoiceItemStoreTest, ImportRowsAndHostileTextsRoundTrip)
     r.txt_Desconto_Ad_DI = u"1.234,56"_s;
     r.txt_N_ADICAO_DI = u"  "_s;
     const qint64 id = save(r);
-    const auto loaded = invoicing::loadInvoiceItem(db(), id, u"1 - NF-e normal"_s);
+    const auto loaded = invoicing::loadInvoiceItem(db(), kCompany, id, u"1 - NF-e normal"_s);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->record.txt_Valor_AFRMM, u"12,5"_s);
     EXPECT_EQ(loaded->record.txt_N_DI, r.txt_N_DI);
@@ -377,7 +377,7 @@ TEST_F(InvoiceItemStoreTest, ImportRowsAndHostileTextsRoundTrip)
 
     // A bulk-added item has no import rows until its first save through the frame.
     const qint64 bulk = invoiceItem(m_invoice, m_product, "2", 0);
-    InvoiceItemRecord opened = invoicing::loadInvoiceItem(db(), bulk, {})->record;
+    InvoiceItemRecord opened = invoicing::loadInvoiceItem(db(), kCompany, bulk, {})->record;
     EXPECT_TRUE(opened.txt_Valor_AFRMM.isEmpty());
     save(opened);
     save(opened);
@@ -401,7 +401,7 @@ TEST_F(InvoiceItemStoreTest, LoadShowsTheMasksOrderAndTheGrossBaseOfThePurpose)
     r.txt_PercentReducao = u"10"_s;
     r.chk_compoe_total_NFe = false;
     const qint64 id = save(r);
-    const auto normal = invoicing::loadInvoiceItem(db(), id, u"1 - NF-e normal"_s);
+    const auto normal = invoicing::loadInvoiceItem(db(), kCompany, id, u"1 - NF-e normal"_s);
     ASSERT_TRUE(normal);
     EXPECT_EQ(normal->record.txt_Qtde, u"2,5000"_s);
     EXPECT_EQ(normal->record.txt_ValorUnitario, u"10,50"_s);
@@ -418,9 +418,11 @@ TEST_F(InvoiceItemStoreTest, LoadShowsTheMasksOrderAndTheGrossBaseOfThePurpose)
     // A rate per unit comes back with the places it was saved with.
     EXPECT_EQ(normal->record.txt_aliq_valor_pis, u"0,1234"_s);
     EXPECT_EQ(normal->record.txt_aliq_valor_cofins, u"0,50"_s);
-    const auto devolution = invoicing::loadInvoiceItem(db(), id, u"4 - Devolução de Mecadoria"_s);
+    const auto devolution = invoicing::loadInvoiceItem(db(), kCompany, id, u"4 - Devolução de Mecadoria"_s);
     EXPECT_EQ(devolution->baseCalculoBruta, u"26,25"_s);
-    EXPECT_FALSE(invoicing::loadInvoiceItem(db(), id + 1000, {}));
+    EXPECT_FALSE(invoicing::loadInvoiceItem(db(), kCompany, id + 1000, {}));
+    // Another company's key finds nothing, whatever is stored under it.
+    EXPECT_FALSE(invoicing::loadInvoiceItem(db(), kCompany + 1, id, u"1 - NF-e normal"_s));
 }
 
 TEST_F(InvoiceItemStoreTest, ListShowsLiveItemsInEntryOrderWithTheirMasks)

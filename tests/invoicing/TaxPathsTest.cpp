@@ -190,7 +190,7 @@ protected:
     // The stored item as the frame shows it, with the window's variables the load sets.
     InvoiceItemTaxBoxes reopened(qint64 id, const InvoiceItemTaxBoxes& typed)
     {
-        const auto loaded = invoicing::loadInvoiceItem(db(), id, typed.cbo_finalidade_emissao);
+        const auto loaded = invoicing::loadInvoiceItem(db(), kCompany, id, typed.cbo_finalidade_emissao);
         EXPECT_TRUE(loaded);
         InvoiceItemTaxBoxes b = typed;
         for (const StoredBox& stored : storedBoxes())

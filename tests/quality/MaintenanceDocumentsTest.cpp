@@ -209,6 +209,46 @@ TEST(PreviewFolderTest, EachCopyHoldsExactlyItsBytesUnderItsOwnNameInAPrivateFol
     EXPECT_FALSE(QFileInfo::exists(folderPath));
 }
 
+// The suffix comes from a stored type: only its letters and digits reach the file name.
+TEST(PreviewFolderTest, AStoredTypeNamesTheSuffixOnlyAndNeverAPlace)
+{
+    const struct {
+        QString type;
+        QString suffix; // what the file name ends in; empty: no suffix
+    } cases[] = {
+        {u"/../x"_s, u".x"_s},
+        {u"../../Kq7"_s, u".kq7"_s},
+        {u"..\\..\\w9"_s, u".w9"_s},
+        {u"pd/f"_s, u".pdf"_s},
+        {u"/.."_s, {}},
+        {u"JPG"_s, u".jpg"_s},
+    };
+    for (const auto& c : cases) {
+        quality::PreviewFolder folder;
+        const QString written = folder.write("bytes", c.type);
+        EXPECT_EQ(QFileInfo(written).absolutePath(), QDir(folder.path()).absolutePath()) << c.type.toStdString();
+        const QString name = QFileInfo(written).fileName();
+        if (c.suffix.isEmpty()) {
+            EXPECT_FALSE(name.contains(u'.')) << name.toStdString();
+        } else {
+            EXPECT_TRUE(name.endsWith(c.suffix) && name.count(u'.') == 1) << name.toStdString();
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1) << c.type.toStdString();
+    }
+}
+
+TEST(PreviewFolderTest, ClearingRemovesEveryCopyAndKeepsThePrivateFolder)
+{
+    quality::PreviewFolder folder;
+    const QString first = folder.write("a", u"PDF"_s);
+    const QString second = folder.write("b", u"JPG"_s);
+    folder.clear();
+    EXPECT_FALSE(QFileInfo::exists(first));
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+    EXPECT_TRUE(QFileInfo::exists(folder.write("c", u"PDF"_s)));
+}
+
 TEST(PreviewFolderTest, TheRunsFolderIsOneFolder)
 {
     EXPECT_EQ(quality::PreviewFolder::ofRun().path(), quality::PreviewFolder::ofRun().path());

@@ -41,8 +41,18 @@ TEST_F(ConfigurationTest, ConnectionValuesLoseTheirBlanksTheBackgroundPathKeepsT
     EXPECT_EQ(settings.host, QStringLiteral("db.local"));
     EXPECT_EQ(settings.port, 6543);
     EXPECT_EQ(settings.database, QStringLiteral("empresa"));
+    EXPECT_TRUE(settings.sslMode.isEmpty()) << "without the key, the driver's default";
     EXPECT_EQ(settings.connectTimeoutSeconds, 10);
     EXPECT_EQ(settings.statementTimeoutSeconds, 10);
+}
+
+TEST_F(ConfigurationTest, TheSslKeyReachesTheConnectionAsPostgresSslMode)
+{
+    for (const char* mode : {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"}) {
+        writeConfig(QByteArray("[Servidor_SQL_Server]\nProvedor=QPSQL\nNome_Banco=empresa\nSSL= ") + QByteArray(mode).toUpper() + "\n");
+        const auto settings = common::connectionSettings(common::LE_CONFIGURACAO(m_folder.path()), m_folder.path());
+        EXPECT_EQ(settings.sslMode, QString::fromLatin1(mode));
+    }
 }
 
 TEST_F(ConfigurationTest, AFileWithoutTheBackgroundSectionGivesAnEmptyPath)
@@ -71,6 +81,8 @@ TEST_F(ConfigurationTest, ValuesThatCannotWorkGiveAClearMessage)
         {"[Servidor_SQL_Server]\nProvedor=SQLOLEDB\nNome_Banco=x\n", QStringLiteral("SQLOLEDB")},
         {"[Servidor_SQL_Server]\nProvedor=QSQLITE\nNome_Banco=\n", QStringLiteral("Nome_Banco")},
         {"[Servidor_SQL_Server]\nNome_Banco=/pasta/que/nao/existe/x.db\n", QStringLiteral("/pasta/que/nao/existe")},
+        {"[Servidor_SQL_Server]\nProvedor=QPSQL\nNome_Banco=x\nSSL=obrigatorio\n", QStringLiteral("chave SSL")},
+        {"[Servidor_SQL_Server]\nProvedor=QPSQL\nNome_Banco=x\nSSL=require;host=outro\n", QStringLiteral("chave SSL")},
     };
     for (const Case& c : cases) {
         writeConfig(c.file);

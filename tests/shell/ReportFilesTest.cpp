@@ -328,6 +328,27 @@ TEST(ReportFiles, AFullRefreshWithoutAServerSettingIsReported)
     EXPECT_TRUE(outcome.description.contains(QStringLiteral("FTP_Servidor")));
 }
 
+// The archive's account travels with the request: an address without TLS is refused before
+// any connection, naming the setting to fix.
+TEST(ReportFiles, AFullRefreshRefusesAServerWithoutTls)
+{
+    TestHttpServer server;
+    server.serve(QStringLiteral("/RELAT_ZIP/RELATORIOS.zip"), 200, QByteArrayLiteral("zip"));
+    const QString plain = server.baseUrl();
+    for (const QString& address : { plain, QString(plain).replace(QStringLiteral("http://"), QStringLiteral("sftp://")),
+             QString(plain).replace(QStringLiteral("http://"), QStringLiteral("gopher://")) }) {
+        Fixture f;
+        f.sources.ftpServer = address;
+        f.sources.URL_ATUALIZACAO = server.baseUrl();
+        const auto outcome = f.files().ATUALIZACAO_COMPLETA();
+        EXPECT_FALSE(outcome.ok) << address.toStdString();
+        EXPECT_TRUE(outcome.description.contains(QStringLiteral("FTP_Servidor"))) << outcome.description.toStdString();
+        EXPECT_FALSE(outcome.description.contains(ftpPassword));
+        EXPECT_EQ(tree(f.sandbox.path()), QStringList { QStringLiteral("Quintara") }) << address.toStdString();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 // ---- settings ----
 
 TEST(ReportFiles, TheAddressesAndTheAccountComeFromTheConfigurationFile)

@@ -23,14 +23,15 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
     }
-    QString configFor(const platform::ConnectionSettings& s)
+    QString configFor(const platform::ConnectionSettings& s, const QString& ssl = {})
     {
+        const QString sslLine = ssl.isEmpty() ? QString() : QStringLiteral("SSL=%1\n").arg(ssl);
         if (s.driver == QLatin1String("QSQLITE"))
-            return QStringLiteral("[Servidor_SQL_Server]\nProvedor=\nNome_Banco= empresa.db \n");
-        return QStringLiteral("[Servidor_SQL_Server]\nProvedor=QPSQL\nSERVIDOR_SQL=%1:%2\nNome_Banco= %3 \n[Usuario_SQL]\nUsuario=%4\nSenha=%5\n")
+            return QStringLiteral("[Servidor_SQL_Server]\nProvedor=\nNome_Banco= empresa.db \n") + sslLine;
+        return QStringLiteral("[Servidor_SQL_Server]\nProvedor=QPSQL\nSERVIDOR_SQL=%1:%2\nNome_Banco= %3 \n%6[Usuario_SQL]\nUsuario=%4\nSenha=%5\n")
             .arg(s.host)
             .arg(s.port)
-            .arg(s.database, s.user, s.password);
+            .arg(s.database, s.user, s.password, sslLine);
     }
 
     testing_support::TestDatabase m_database;
@@ -95,6 +96,26 @@ TEST_F(StartupTest, AConnectionThatCannotBeOpenedReportsTheDriversError)
     } catch (const StartupError& error) {
         EXPECT_FALSE(error.text().isEmpty());
         EXPECT_FALSE(error.text().contains(QStringLiteral("Senha")));
+    }
+}
+
+// The test server speaks no TLS: a connection that requires it never opens, and says why in
+// terms of the setting; one that may go without it opens. SQLite has no connection to secure.
+TEST_F(StartupTest, AConnectionThatRequiresTlsFromAServerWithoutItDoesNotOpenAndSaysWhy)
+{
+    const bool postgres = testing_support::TestDatabase::engine() == platform::Engine::Postgres;
+    for (const char* mode : {"disable", "prefer", "require", "verify-full"}) {
+        writeConfig(configFor(m_database.settings(), QString::fromLatin1(mode)));
+        const bool needsTls = QByteArray(mode) == "require" || QByteArray(mode) == "verify-full";
+        try {
+            const auto session = shell::startSession(m_program.path(), sampleSchema);
+            EXPECT_TRUE(!postgres || !needsTls) << mode << ": opened without TLS";
+        } catch (const StartupError& error) {
+            EXPECT_TRUE(postgres && needsTls) << mode << ": " << error.text().toStdString();
+            EXPECT_TRUE(error.text().contains(QStringLiteral("chave SSL da seção Servidor_SQL_Server"))) << error.text().toStdString();
+            EXPECT_TRUE(error.text().contains(QStringLiteral("TLS")));
+            EXPECT_FALSE(error.text().contains(m_database.settings().password) && !m_database.settings().password.isEmpty());
+        }
     }
 }
 

@@ -69,7 +69,7 @@ void InvoiceItemFrame::showRecord(const InvoiceItemRecord& item)
 
 bool InvoiceItemFrame::loadItem(qint64 idItem)
 {
-    const auto loaded = loadInvoiceItem(m_db, idItem, text(u"cbo_finalidade_emissao"_s));
+    const auto loaded = loadInvoiceItem(m_db, common::lookupCompany(), idItem, text(u"cbo_finalidade_emissao"_s));
     if (!loaded)
         return false;
     showRecord(loaded->record);

@@ -12,6 +12,8 @@ struct ConnectionSettings {
     QString database;
     QString user;
     QString password;
+    // PostgreSQL's sslmode ("disable" … "verify-full"); empty: the driver's default.
+    QString sslMode;
     int connectTimeoutSeconds = 10;
     int statementTimeoutSeconds = 10;
 };

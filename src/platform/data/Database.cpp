@@ -165,7 +165,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
             db->m_db.setPort(settings.port);
         db->m_db.setUserName(settings.user);
         db->m_db.setPassword(settings.password);
-        db->m_db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds));
+        QString options = QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds);
+        if (!settings.sslMode.isEmpty())
+            options += QStringLiteral(";sslmode=") + settings.sslMode;
+        db->m_db.setConnectOptions(options);
     }
     if (!db->m_db.open())
         throw DatabaseError::fromSqlError(db->m_db.lastError());

@@ -120,10 +120,15 @@ TransferResult FileTransfer::download(const QUrl& url, const QString& targetPath
     const QString scheme = url.scheme().toLower();
     const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     const bool ftp = scheme == QLatin1String("ftp") || scheme == QLatin1String("ftps");
-    const bool allowed = options.httpsOnly ? scheme == QLatin1String("https") : http || ftp;
+    // An account goes over TLS only: HTTPS, or FTP with TLS required below.
+    const bool withAccount = !options.user.isEmpty() || !options.password.isEmpty();
+    const bool allowed = options.httpsOnly ? scheme == QLatin1String("https")
+        : withAccount                      ? ftp || scheme == QLatin1String("https")
+                                           : http || ftp;
     if (!url.isValid() || url.host().isEmpty() || !allowed)
         return failure(TransferError::NotAllowed, 0,
             options.httpsOnly ? QStringLiteral("O endereço %1 não usa HTTPS.").arg(shown(url))
+                : withAccount ? QStringLiteral("O endereço %1 não usa conexão segura (TLS); o usuário e a senha não foram enviados.").arg(shown(url))
                               : QStringLiteral("O endereço %1 não é válido para baixar arquivos.").arg(shown(url)));
 
     initialiseCurl();
@@ -142,8 +147,10 @@ TransferResult FileTransfer::download(const QUrl& url, const QString& targetPath
     sink.progress = &options.progress;
 
     const QByteArray address = url.toEncoded(QUrl::RemoveUserInfo);
-    const QByteArray protocols = options.httpsOnly ? QByteArrayLiteral("https") : QByteArrayLiteral("http,https,ftp,ftps");
-    const QByteArray redirects = options.httpsOnly ? QByteArrayLiteral("https") : QByteArrayLiteral("http,https");
+    const QByteArray protocols = options.httpsOnly ? QByteArrayLiteral("https")
+        : withAccount                              ? QByteArrayLiteral("https,ftp,ftps")
+                                                   : QByteArrayLiteral("http,https,ftp,ftps");
+    const QByteArray redirects = options.httpsOnly || withAccount ? QByteArrayLiteral("https") : QByteArrayLiteral("http,https");
     const QByteArray user = options.user.toUtf8();
     const QByteArray password = options.password.toUtf8();
     const QByteArray authorities = QFile::encodeName(options.certificateAuthorities);

@@ -51,6 +51,7 @@ bool Application::start()
     }
     setCurrentSession(m_session.get());
     seedDemoData();
+    runStartSteps();
     showFirstWindow();
     return true;
 }
@@ -63,6 +64,22 @@ void Application::seedDemoData()
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível gravar os dados de demonstração."_s, error.userText());
     }
+}
+
+void Application::runStartSteps()
+{
+    for (const auto& [failureText, step] : m_startSteps) {
+        try {
+            step(*m_session);
+        } catch (const platform::DatabaseError& error) {
+            platform::tellFailure(failureText, error.userText());
+        }
+    }
+}
+
+void Application::addStartStep(QString failureText, std::function<void(common::Session&)> step)
+{
+    m_startSteps.emplace_back(std::move(failureText), std::move(step));
 }
 
 void Application::setExportRoutine(const QString& routine, ReportMenu::ExportRoutine run)

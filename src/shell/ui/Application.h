@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,6 +37,9 @@ public:
 
     // The routine behind an export entry of the menu, handed to the main window's report menu.
     void setExportRoutine(const QString& routine, ReportMenu::ExportRoutine run);
+    // A step an area runs on the session at every start, before the login; a database failure
+    // in it is told with failureText and the start goes on.
+    void addStartStep(QString failureText, std::function<void(common::Session&)> step);
 
     common::Session* session() const { return m_session.get(); }
     MDI* mainWindow() const { return m_mainWindow.get(); }
@@ -43,6 +47,7 @@ public:
 
 private:
     void seedDemoData();
+    void runStartSteps();
 
     QString m_programFolder;
     platform::SchemaSteps m_schema;
@@ -50,6 +55,7 @@ private:
     std::unique_ptr<MDI> m_mainWindow;
     std::unique_ptr<Form_LOGIN> m_login;
     std::vector<std::pair<QString, ReportMenu::ExportRoutine>> m_exports;
+    std::vector<std::pair<QString, std::function<void(common::Session&)>>> m_startSteps;
 };
 
 } // namespace shell

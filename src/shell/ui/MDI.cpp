@@ -3,6 +3,7 @@
 #include "shell/LoginAccess.h"
 
 #include "common/Holidays.h"
+#include "common/LogOffSteps.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
@@ -174,6 +175,7 @@ bool MDI::applyVersionNotice()
 void MDI::Login_Click()
 {
     closeBusinessWindows();
+    common::runLogOffSteps();
     m_searches.hideAll();
     hide();
     m_firstAccessAsked = false;

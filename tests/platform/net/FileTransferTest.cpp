@@ -117,6 +117,22 @@ TEST(FileTransfer, HttpsOnlyRefusesOtherAddressesWithoutAskingTheServer)
     EXPECT_TRUE(folderEntries(folder.path()).isEmpty());
 }
 
+// An account would go as HTTP Basic in clear: the server is never asked.
+TEST(FileTransfer, AnAccountIsNeverSentOverPlainHttp)
+{
+    TestHttpServer server;
+    server.serve(QStringLiteral("/f"), 200, QByteArrayLiteral("x"));
+    QTemporaryDir folder;
+    TransferOptions options;
+    options.user = QStringLiteral("relatorios");
+    options.password = QStringLiteral("Qw7#pLx2");
+    const auto result = FileTransfer::download(QUrl(server.baseUrl() + QStringLiteral("f")), folder.filePath(QStringLiteral("f")), options);
+    EXPECT_EQ(result.error, TransferError::NotAllowed);
+    EXPECT_FALSE(result.description.contains(options.password));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(folderEntries(folder.path()).isEmpty());
+}
+
 TEST(FileTransfer, LocalFilesAndUnknownSchemesAreNotAllowed)
 {
     QTemporaryDir folder;

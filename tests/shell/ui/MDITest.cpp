@@ -1,6 +1,7 @@
 #include "TestSession.h"
 
 #include "common/Holidays.h"
+#include "common/LogOffSteps.h"
 #include "platform/widgets/DiscardableWindow.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "common/Configuration.h"
@@ -343,7 +344,26 @@ TEST_F(MainWindow, LogOffClosesEveryBusinessWindowAndHandsBackToTheLogin)
     ASSERT_EQ(mdi->area()->subWindowList().size(), 4);
     ASSERT_TRUE(invoice && stubborn);
 
+    // What lower layers clear at log-off (preview copies) goes once the windows are closed.
+    static int clearedWithWindowsOpen = 0;
+    static int cleared = 0;
+    static shell::MDI* clearing = nullptr;
+    static const bool registered = [] {
+        common::addLogOffStep([] {
+            ++cleared;
+            if (clearing && !clearing->area()->subWindowList().isEmpty())
+                ++clearedWithWindowsOpen;
+        });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    clearing = mdi.get();
+    const int clearedBefore = cleared;
+
     entry(*mdi, QStringLiteral("Login"))->trigger();
+    clearing = nullptr;
+    EXPECT_EQ(cleared, clearedBefore + 1);
+    EXPECT_EQ(clearedWithWindowsOpen, 0);
     EXPECT_EQ(loggedOff, 1);
     EXPECT_FALSE(mdi->isVisible());
     EXPECT_TRUE(mdi->area()->subWindowList().isEmpty());
