@@ -3,9 +3,11 @@
 #include "finance/NossoNumero.h"
 
 #include "common/LiveRows.h"
+#include "common/DocumentNumbers.h"
 #include "common/NullableValues.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -77,6 +79,22 @@ QString BoletosRegister::problem(const BoletoInput& input)
     return {};
 }
 
+// Every box against its column, before anything is written: amounts of a slip are never
+// negative, dates not before 1900, texts within their length.
+QString BoletosRegister::typedProblem(const BoletoInput& input) const
+{
+    platform::TypedBoxes typed(m_db, u"BOLETOS"_s);
+    platform::BoxRule amount = platform::BoxRule::notNegative();
+    amount.emptyIsZero = true;
+    for (const QString& column : textColumns())
+        (void)typed.check(column, caption(column), input.texts.value(column));
+    for (const QString& column : amountColumns())
+        (void)typed.check(column, caption(column), input.texts.value(column), amount);
+    for (const QString& column : dateColumns())
+        (void)typed.check(column, caption(column), input.texts.value(column));
+    return typed.refusal();
+}
+
 platform::ColumnValues BoletosRegister::values(const BoletoInput& input) const
 {
     platform::ColumnValues values;
@@ -139,7 +157,7 @@ BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, con
     lockCompany();
     if (id != 0 && !load(id))
         return {0, {}, companySlipExists(id) ? kSlipDeletedElsewhere : u"Boleto não encontrado."_s};
-    QString numero = input.texts.value(u"NOSSO_NUMERO"_s);
+    QString numero = common::storedDocumentNumber(input.texts.value(u"NOSSO_NUMERO"_s));
     const bool take = id == 0 && input.numeroProposto;
     if (take) {
         numero = GERA_NOVO_NOSSO_NUMERO(m_db, m_idEmpresa);
@@ -168,6 +186,8 @@ BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, con
 BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp)
 {
     if (const QString why = problem(input); !why.isEmpty())
+        return {0, {}, why};
+    if (const QString why = typedProblem(input); !why.isEmpty())
         return {0, {}, why};
     for (int attempt = 1;; ++attempt) {
         QString tried;

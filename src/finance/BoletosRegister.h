@@ -65,6 +65,9 @@ public:
     // Why the boxes cannot be stored (an amount that is no number, an impossible date);
     // empty when they can.
     [[nodiscard]] static QString problem(const BoletoInput& input);
+    // What a box holds that its column cannot, or a negative amount or a date before 1900,
+    // naming the box; empty when every box fits.
+    [[nodiscard]] QString typedProblem(const BoletoInput& input) const;
 
 private:
     platform::ColumnValues values(const BoletoInput& input) const;

@@ -20,7 +20,16 @@ CashFlowPeriodCheck checkCashFlowPeriod(const QString& firstText, const QString&
     const std::optional<QDate> last = platform::parseDate(lastText);
     if (!last)
         return { std::nullopt, QStringLiteral("Data Fiinal incorreta! Verifique por favor.") };
+    if (first->year() < 1900)
+        return { std::nullopt, QStringLiteral("Data Inicial: a data é anterior a 01/01/1900.") };
+    if (last->year() < 1900)
+        return { std::nullopt, QStringLiteral("Data Final: a data é anterior a 01/01/1900.") };
     return { CashFlowPeriod { *first, *last }, QString() };
+}
+
+bool longerThanAYear(const CashFlowPeriod& period)
+{
+    return period.last > period.first.addYears(1);
 }
 
 std::optional<QDate> dayOfRowText(const QString& rowText)

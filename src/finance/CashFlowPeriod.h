@@ -26,6 +26,9 @@ struct CashFlowPeriodCheck {
 };
 [[nodiscard]] CashFlowPeriodCheck checkCashFlowPeriod(const QString& firstText, const QString& lastText);
 
+// Whether the period covers more than a year: a listing day by day that long is asked first.
+[[nodiscard]] bool longerThanAYear(const CashFlowPeriod& period);
+
 // The day a projection row stands for: its first ten characters ("dd/mm/yyyy - Segunda-Feira").
 [[nodiscard]] std::optional<QDate> dayOfRowText(const QString& rowText);
 

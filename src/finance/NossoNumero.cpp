@@ -1,5 +1,7 @@
 #include "finance/NossoNumero.h"
 
+#include "common/DocumentNumbers.h"
+
 #include "platform/data/Database.h"
 
 namespace finance {
@@ -43,8 +45,10 @@ QString GERA_NOVO_NOSSO_NUMERO(platform::Database& db, qint64 idEmpresa)
 
 bool nossoNumeroUsed(platform::Database& db, qint64 idEmpresa, const QString& numero, qint64 exceptId)
 {
-    return db.selectOne(u"SELECT ID_BOLETO FROM BOLETOS WHERE ID_EMPRESA = ? AND NOSSO_NUMERO = ? AND ID_BOLETO <> ?"_s,
-                        {idEmpresa, numero, exceptId})
+    // "42" stored makes "042" and " 42" taken too: one number however it is typed.
+    const common::DocumentNumberMatch same = common::sameDocumentNumber(u"NOSSO_NUMERO"_s, numero);
+    return db.selectOne(u"SELECT ID_BOLETO FROM BOLETOS WHERE ID_EMPRESA = ? AND %1 AND ID_BOLETO <> ?"_s.arg(same.condition),
+                        {idEmpresa, same.value, exceptId})
         .has_value();
 }
 

@@ -106,6 +106,9 @@ std::variant<TitleRow, TitleFormRefusal> checkTitleForm(const TitleFormTexts& te
         const auto value = platform::parseNumber(a.text);
         if (!value)
             return notANumber(QString::fromUtf8(a.field));
+        // A negative discount would add to the title and a negative addition take from it.
+        if (value->isNegative() && (a.into == &row.valorDesconto || a.into == &row.valorAcrescimo))
+            return TitleFormRefusal { u"%1: o valor não pode ser negativo."_s.arg(QString::fromUtf8(a.field)), u"ERRO."_s, false };
         *a.into = *value;
     }
     if ((row.valorFinal() - pago).isNegative())

@@ -160,6 +160,23 @@ QString refusal(const Field& field)
     }
 }
 
+// The series of an NF-e runs from 1 to 999 (0, or an empty box, stands for a series not chosen
+// yet, as a model without one gives); weights and the returned IPI are never negative.
+QString boundRefusal(const Field& field, const QVariant& value)
+{
+    const QString label = QString::fromUtf8(field.label);
+    if (field.kind == Kind::Series) {
+        const qint64 series = value.toLongLong();
+        if (series < 0 || series > 999)
+            return u"%1: o valor deve estar entre 1 e 999."_s.arg(label);
+        return {};
+    }
+    const bool mayNotBeNegative = field.kind == Kind::Weight || qstrcmp(field.column, "TT_VALOR_IPI_DEVOL") == 0;
+    if (const auto number = platform::Decimal::fromVariant(value); mayNotBeNegative && number && number->isNegative())
+        return u"%1: o valor não pode ser negativo."_s.arg(label);
+    return {};
+}
+
 // What an empty box stores: a null of the column's type, or 0 where the column wants one.
 QVariant emptyValue(Kind kind)
 {
@@ -290,6 +307,8 @@ std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(const
         const std::optional<QVariant> value = valueOf(field, header);
         if (!value)
             return refusal(field);
+        if (const QString outside = boundRefusal(field, *value); !outside.isEmpty())
+            return outside;
         values.emplace_back(QString::fromLatin1(field.column), *value);
     }
     return values;

@@ -394,6 +394,13 @@ ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const
         if (!value.value)
             continue;
         const QString column = QString::fromLatin1(field.column);
+        // A negative quantity would post the stock the wrong way.
+        if (table == ItemTable::Item && column == u"QUANTIDADE"_s) {
+            if (const auto quantity = platform::Decimal::fromVariant(*value.value); quantity && quantity->isNegative()) {
+                result.message = u"Quantidade: o valor não pode ser negativo."_s;
+                return result;
+            }
+        }
         if (field.computed)
             value.value = atColumnScale(db, name, column, *value.value);
         QString refused = db.checkValue(name, column, *value.value);

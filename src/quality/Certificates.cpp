@@ -1,6 +1,7 @@
 #include "quality/Certificates.h"
 
 #include "common/DocumentGuard.h"
+#include "common/DocumentNumbers.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -22,10 +23,12 @@ void lockCompany(platform::Database& db, qint64 idEmpresa)
     static_cast<void>(db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + db.dialect().rowLockSuffix, {idEmpresa}));
 }
 
+// "5" stored makes "05", " 5" and "005" taken too: one number however it is typed.
 bool numberTaken(platform::Database& db, qint64 idEmpresa, const QString& numero, qint64 exceptId)
 {
-    return db.scalar(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND Numero_Certificado = ? AND ID_Certificado <> ?"_s,
-                     {idEmpresa, numero, exceptId})
+    const common::DocumentNumberMatch same = common::sameDocumentNumber(u"Numero_Certificado"_s, numero);
+    return db.scalar(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND %1 AND ID_Certificado <> ?"_s.arg(same.condition),
+                     {idEmpresa, same.value, exceptId})
                .toLongLong()
         > 0;
 }
@@ -53,7 +56,7 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
             throw CertificateRefusal(locked.refusal);
     }
 
-    QString numero = input.Numero_Certificado;
+    QString numero = common::storedDocumentNumber(input.Numero_Certificado);
     if (inserting && input.numeroProposto)
         numero = QString::number(RETORNAR_NOVO_NUMERO_CERTIFICADO(db, idEmpresa));
     else if (!numero.isEmpty() && numberTaken(db, idEmpresa, numero, idCertificado))

@@ -153,8 +153,41 @@ TEST_F(Boletos, HostileTextsRoundTripAndLongOnesNeverReachTheDatabaseHalfWay)
     BoletoInput longPlace;
     longPlace.texts.insert(u"LOCAL_PAGAMENTO"_s, QString(10000, u'x'));
     const qint64 before = count();
-    EXPECT_THROW(static_cast<void>(boletos.save(0, longPlace, stamp)), platform::DatabaseError);
+    const auto refused = boletos.save(0, longPlace, stamp);
+    EXPECT_TRUE(refused.refusal.contains(BoletosRegister::caption(u"LOCAL_PAGAMENTO"_s))) << refused.refusal.toStdString();
+    EXPECT_FALSE(refused.refusal.contains(u"LOCAL_PAGAMENTO"_s));
     EXPECT_EQ(count(), before);
+}
+
+// A slip number is stored without the blanks around it, and digits-only numbers are one number
+// however many zeros lead them.
+TEST_F(Boletos, ANumberTypedWithZerosOrBlanksIsTheSameNumber)
+{
+    const auto stored = boletos.save(0, typed(u" 42 "_s), stamp);
+    ASSERT_TRUE(stored.refusal.isEmpty()) << stored.refusal.toStdString();
+    EXPECT_EQ(stored.nossoNumero, u"42"_s);
+    EXPECT_EQ(boletos.load(stored.id)->text(u"NOSSO_NUMERO"_s), u"42"_s);
+    const qint64 before = count();
+    for (const QString& numero : {u"042"_s, u" 42"_s, u"0042"_s, u"42 "_s})
+        EXPECT_EQ(boletos.save(0, typed(numero), stamp).refusal, u"Nosso Número já utilizado para essa empresa."_s) << numero.toStdString();
+    EXPECT_EQ(count(), before);
+    EXPECT_TRUE(boletos.save(0, typed(u"420"_s), stamp).refusal.isEmpty());
+    EXPECT_TRUE(boletos.save(stored.id, typed(u"042"_s), stamp).refusal.isEmpty()) << "a slip keeps its own number";
+}
+
+// Slip amounts are never negative and dates never before 1900: refused naming the box.
+TEST_F(Boletos, NegativeAmountsAndDatesBefore1900AreRefusedNamingTheBox)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"VALOR", "-5"}, {"VALOR_JUROS", "-0,01"}, {"VALOR", "2,125"}, {"DATA_VENCIMENTO", "01/01/0024"}, {"VALOR", "1234567890123456789012345678901"}};
+    for (const auto& [column, text] : cases) {
+        BoletoInput input;
+        input.texts.insert(QString::fromLatin1(column), QString::fromLatin1(text));
+        const auto result = boletos.save(0, input, stamp);
+        EXPECT_TRUE(result.refusal.contains(BoletosRegister::caption(QString::fromLatin1(column)))) << text << ": " << result.refusal.toStdString();
+        EXPECT_FALSE(result.refusal.contains(QString::fromLatin1(column))) << text;
+    }
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(Boletos, AnotherCompanysSlipIsNeitherListedLoadedChangedNorDeleted)

@@ -54,6 +54,17 @@ TEST(CashFlowPeriod, EachBoxMustHoldADate)
     }
 }
 
+// A bound before 1900 is refused naming its box; a period of more than a year is asked first.
+TEST(CashFlowPeriod, BoundsBefore1900AreRefusedAndPeriodsOverAYearAreTold)
+{
+    EXPECT_EQ(finance::checkCashFlowPeriod(u"01/01/0024"_s, u"04/03/2024"_s).message, u"Data Inicial: a data é anterior a 01/01/1900."_s);
+    EXPECT_EQ(finance::checkCashFlowPeriod(u"04/03/2024"_s, u"31/12/1899"_s).message, u"Data Final: a data é anterior a 01/01/1900."_s);
+    EXPECT_TRUE(finance::checkCashFlowPeriod(u"01/01/1900"_s, u"01/01/1900"_s).period);
+    EXPECT_FALSE(finance::longerThanAYear({QDate(2024, 3, 4), QDate(2025, 3, 4)}));
+    EXPECT_TRUE(finance::longerThanAYear({QDate(2024, 3, 4), QDate(2025, 3, 5)}));
+    EXPECT_FALSE(finance::longerThanAYear({QDate(2024, 3, 4), QDate(2024, 3, 1)}));
+}
+
 TEST(CashFlowPeriod, RowTextGivesItsDay)
 {
     EXPECT_EQ(finance::dayOfRowText(u"04/03/2024 - Segunda-Feira"_s), QDate(2024, 3, 4));

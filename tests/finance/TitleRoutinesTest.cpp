@@ -100,6 +100,8 @@ TEST(TitleFormChecks, RefusalsInTheFramesOrder)
         { "bad issue date", [](TitleFormTexts& t) { t.dataEmissao = u"ontem"_s; }, "Data inválida no campo \"Dt. Emissão\". Informe a data como dd/mm/aaaa." },
         { "not a number", [](TitleFormTexts& t) { t.acrescimo = u"12,3,4"_s; }, "Valor inválido no campo \"Acréscimo (+)\". Corrija o valor para salvar." },
         { "bad instalment", [](TitleFormTexts& t) { t.parcelaAtual = u"x"_s; }, "Número inválido no campo \"Parcela\"." },
+        { "negative discount", [](TitleFormTexts& t) { t.desconto = u"-1,00"_s; }, "Desconto (-): o valor não pode ser negativo." },
+        { "negative addition", [](TitleFormTexts& t) { t.acrescimo = u"-0,01"_s; }, "Acréscimo (+): o valor não pode ser negativo." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

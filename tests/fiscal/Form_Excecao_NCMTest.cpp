@@ -259,6 +259,12 @@ TEST_F(ExcecaoNcmWindow, EmptyBoxesAreStoredAsZeroAndATextThatIsNoNumberIsNamed)
     EXPECT_TRUE(lastMessage().text.contains(u"\"Fundo Estadual de Combate a Pobreza\""_s)) << lastMessage().text.toStdString();
     EXPECT_TRUE(tableSnapshot(db()).isEmpty());
 
+    // A rate is never negative.
+    type(u"txt_FECP"_s, u"-1"_s);
+    click(u"cmd_SalvarUnidadeMedida"_s);
+    EXPECT_EQ(lastMessage().text, u"\"Fundo Estadual de Combate a Pobreza\": o valor não pode ser negativo."_s);
+    EXPECT_TRUE(tableSnapshot(db()).isEmpty());
+
     type(u"txt_FECP"_s, u"1.234,5"_s);
     dialogs->answerMessage(DialogAnswer::No);
     click(u"cmd_SalvarUnidadeMedida"_s);

@@ -31,6 +31,10 @@ TEST_F(InvoiceHeaderRecordTest, ABoxThatDoesNotParseNamesItselfAndStoresNothing)
         { &InvoiceHeader::PESO_BRUTO, "dez", "Digite apenas números no campo Peso Bruto." },
         { &InvoiceHeader::PESO_LIQUIDO, "1,2,3", "Digite apenas números no campo Peso Liquido." },
         { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "R$ 5", "Digite apenas números no campo Valor IPI Devolvido." },
+        { &InvoiceHeader::SERIE, "1000", "Série: o valor deve estar entre 1 e 999." },
+        { &InvoiceHeader::PESO_BRUTO, "-1", "Peso Bruto: o valor não pode ser negativo." },
+        { &InvoiceHeader::PESO_LIQUIDO, "-0,5", "Peso Liquido: o valor não pode ser negativo." },
+        { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "-5", "Valor IPI Devolvido: o valor não pode ser negativo." },
     };
     InvoiceHeaderRecord record(db(), kCompany);
     for (const Case& c : cases) {

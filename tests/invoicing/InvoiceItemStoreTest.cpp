@@ -279,6 +279,19 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
         u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s);
 }
 
+// An item of -5 would put stock back and take from the order line what was never delivered.
+TEST_F(InvoiceItemStoreTest, ANegativeQuantityIsRefusedNamingTheBoxAndMovesNoStock)
+{
+    const QStringList before = snapshot();
+    const auto result = invoicing::saveInvoiceItem(db(), kCompany, fromOrder(u"-5"_s), stamp());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, u"Quantidade: o valor não pode ser negativo."_s);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
+    EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), 0);
+    EXPECT_NE(save(fromOrder(u"0"_s)), 0);
+}
+
 TEST_F(InvoiceItemStoreTest, ColumnsTakeTheBoxesByTheirRules)
 {
     InvoiceItemRecord r = item(QString());

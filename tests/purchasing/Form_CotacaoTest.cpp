@@ -315,4 +315,74 @@ TEST_F(Form_CotacaoTest, ALastPurchaseGivesItsSupplierAndPrice)
     EXPECT_EQ(text(*window, u"txt_subTotal"_s), u"28,35"_s);
 }
 
+// A stored offer opened and confirmed unchanged is written back column by column as it was,
+// values of three and four places included.
+class RoundTrip : public Form_CotacaoTest {
+protected:
+    // Every column the entry writes, and those it must leave alone.
+    QStringList row(qint64 id)
+    {
+        const auto stored = db().selectOne(u"SELECT ID_REQUISICAO, ID_ITEM, ID_ENTIDADE, ID_MOEDA, ID_FORMA_PG0TO, ID_CCusto, ID_RASTREIO, "
+                                           u"Contato, Telefone, Email, Data_Cambio, Valor_Cambial, Quantidade, Valor_Original, "
+                                           u"Valor_Desconto, Valor_Unitario, IPI, ICMS, Valor_Frete, SubTotal, Prazo_Entrega, OBS, "
+                                           u"Gerar_Pedido, Pedido_Gerado, EXCLUIDO, DATA_CADASTRO, USUARIO_CADASTRO "
+                                           u"FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s,
+            { id });
+        QStringList values;
+        for (int i = 0; i < stored->columnCount(); ++i)
+            values << (stored->isNullAt(i) ? u"null"_s : stored->valueAt(i).toString());
+        return values;
+    }
+};
+
+TEST_F(RoundTrip, ASupplierQuotationConfirmedUnchangedIsStoredAsItWas)
+{
+    (void)requisition(true);
+    auto window = open();
+    enterOffer(*window, u"2,1256"_s, u"2,125"_s, u"2,125"_s, false);
+    type(*window, u"txt_IPI"_s, u"1,2345"_s);
+    type(*window, u"txt_ICMS"_s, u"0,125"_s);
+    type(*window, u"txt_valor_Cambio"_s, u"5,123456"_s);
+    click(*window, u"cmd_SalvarItem"_s);
+    auto* offers = list(*window, u"ListV_Cotando"_s);
+    ASSERT_EQ(offers->rowCount(), 1) << messages().join(u'|').toStdString();
+    const qint64 id = offers->key(0);
+    const QStringList before = row(id);
+    EXPECT_EQ(platform::Decimal::fromVariant(db().scalar(u"SELECT Quantidade FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s, { id })),
+        dec("2.125"));
+
+    testing_support::clickRow(offers, 0);
+    testing_support::doubleClickRow(offers, 0);
+    EXPECT_EQ(text(*window, u"txt_Qtde"_s), u"2,125"_s);
+    EXPECT_EQ(text(*window, u"txt_PercentualDesconto"_s), u"2,125"_s);
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(row(id), before);
+}
+
+// The boxes of an offer are checked against their columns: a negative amount, a discount above
+// 100 % or more places than a column keeps are refused naming the box, and nothing is written.
+class TypedValues : public Form_CotacaoTest {};
+
+TEST_F(TypedValues, ARefusedOfferBoxIsNamedAndNothingIsWritten)
+{
+    (void)requisition(true);
+    auto window = open();
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* caption;
+    } cases[] = { { "txt_Qtde", "-5", "Qtde" }, { "txt_vl_Unitario_Original", "-1", "Valor Unit.Orig." },
+        { "txt_PercentualDesconto", "100,5", "% Desconto" }, { "txt_Qtde", "2,12345", "Qtde" }, { "txt_Valor_Frete", "1e3", "Valor Frete" },
+        { "txt_Prazo_Entrega", "01/01/0024", "Prazo Entrega" }, { "txt_Qtde", "1234567890123456789012345678901", "Qtde" } };
+    for (const auto& c : cases) {
+        enterOffer(*window, u"10"_s, {}, u"1"_s, false);
+        type(*window, QString::fromLatin1(c.box), QString::fromLatin1(c.typed));
+        click(*window, u"cmd_SalvarItem"_s);
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_TRUE(messages().back().contains(QString::fromUtf8(c.caption))) << c.typed << ": " << messages().back().toStdString();
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 0) << c.typed;
+        type(*window, QString::fromLatin1(c.box), {});
+    }
+}
+
 } // namespace

@@ -70,8 +70,10 @@ TEST_F(CertificatesTest, NumbersFollowTheCompanysHighestWholeNumber)
 
     (void)save(m_two, u"100"_s);
     (void)save(m_two, u"A-7"_s);
-    (void)save(m_two, u"999 "_s);
+    (void)save(m_two, u"9 99"_s);
     EXPECT_EQ(proposal(m_two), 101);
+    (void)save(m_two, u"999 "_s); // stored without the blank: a whole number
+    EXPECT_EQ(proposal(m_two), 1000);
     EXPECT_EQ(proposal(m_one), 1);
 }
 
@@ -136,6 +138,23 @@ TEST_F(CertificatesTest, ATypedNumberTheCompanyHoldsIsRefusedAndNothingIsWritten
     // The index stands behind the rule.
     EXPECT_THROW(db().insert(u"CERTIFICADO_MATERIAL"_s, u"ID_Certificado"_s, {{u"ID_EMPRESA"_s, m_two}, {u"Numero_Certificado"_s, u"3"_s}}),
                  platform::DatabaseError);
+}
+
+// A number is one number however it is typed: blanks around it are dropped, and digits-only
+// numbers compare by value.
+TEST_F(CertificatesTest, ANumberTypedWithZerosOrBlanksIsTheSameNumber)
+{
+    const qint64 five = save(m_two, u" 5 "_s).ID_Certificado;
+    EXPECT_EQ(stored(five).text(u"Numero_Certificado"_s), u"5"_s);
+    for (const QString& typed : {u"05"_s, u" 5"_s, u"005"_s, u"5 "_s}) {
+        EXPECT_THROW((void)save(m_two, typed), quality::CertificateRefusal) << typed.toStdString();
+    }
+    const qint64 code = save(m_two, u"A-7"_s).ID_Certificado;
+    EXPECT_THROW((void)save(m_two, u" A-7"_s), quality::CertificateRefusal);
+    EXPECT_NE(save(m_two, u"A-07"_s).ID_Certificado, code); // not digits only: compared as typed
+    EXPECT_NE(save(m_two, u"50"_s).ID_Certificado, five);
+    EXPECT_EQ(save(m_two, u"05"_s, false, five).ID_Certificado, five); // its own number
+    EXPECT_NE(save(m_one, u"005"_s).ID_Certificado, 0);               // another company's
 }
 
 TEST_F(CertificatesTest, EmptyBoxesLeaveTheirColumnsUnwritten)

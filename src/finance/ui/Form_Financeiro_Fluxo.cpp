@@ -252,6 +252,10 @@ bool Form_Financeiro_Fluxo::checkPeriod()
         platform::tellError(check.message);
         return false;
     }
+    if (longerThanAYear(*check.period)
+        && platform::askYesNo(u"O período informado tem mais de um ano e a listagem pode demorar. Deseja continuar?"_s, u"Fluxo de Caixa"_s)
+            != platform::DialogAnswer::Yes)
+        return false;
     m_period = *check.period;
     return true;
 }

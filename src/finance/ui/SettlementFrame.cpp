@@ -5,6 +5,7 @@
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosFinance.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
@@ -239,6 +240,19 @@ std::optional<SettlementEntry> SettlementFrame::readEntry() const
         return std::nullopt;
     }
     entry.Valor_Baixa = *amount;
+    // A settlement without a date falls in no day of the cash flow, and one of 0,00 settles
+    // nothing: both are refused with the rest of what the boxes cannot hold.
+    platform::TypedBoxes typed(db(), u"C_PAGAR_RECEBER_MOV"_s);
+    platform::BoxRule required;
+    required.required = true;
+    (void)typed.check(u"Data_Baixa"_s, u"Data Baixa"_s, m_data->text(), required);
+    (void)typed.check(u"Valor_Baixa"_s, u"Valor"_s, m_valor->text(), required);
+    if (amount->isZero())
+        typed.refuse(u"Valor: o valor deve ser maior que zero."_s);
+    if (!typed.ok()) {
+        platform::tellError(typed.refusal());
+        return std::nullopt;
+    }
     entry.ID_BANCO = m_idBanco;
     entry.ID_BANCO_CONTA = m_idContaBanco;
     entry.MODO_PAGAMENTO = m_meioPagamento->currentText();

@@ -11,6 +11,7 @@
 #include "fiscal/ui/IcmsRateBoxes.h"
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -388,13 +389,11 @@ void Form_Excecao_NCM::setSearchEnabled(bool editing)
 QString Form_Excecao_NCM::rateProblem(int index) const
 {
     const QString label = QString::fromUtf16(kIcmsRateBoxes[index].caption);
-    const QString text = m_rates[index]->text();
-    const auto rate = platform::parseNumber(text);
-    if (!rate)
-        return u"\"%1\" não é um número válido: %2"_s.arg(label, text);
-    if (const auto capacity = database().columnCapacity(options().table, ncmExcecaoRateColumns()[index]))
-        return platform::ColumnCatalog::refusal(*capacity, u"\"%1\""_s.arg(label), QVariant::fromValue(*rate));
-    return {};
+    // Rates are never negative; the differential is computed from two of them and may be.
+    platform::BoxRule rule = index == Diferencial ? platform::BoxRule() : platform::BoxRule::notNegative();
+    rule.emptyIsZero = true;
+    return platform::typedValue(database(), options().table, ncmExcecaoRateColumns()[index], u"\"%1\""_s.arg(label), m_rates[index]->text(), rule)
+        .refusal;
 }
 
 std::optional<NcmExcecao> Form_Excecao_NCM::frameValues()

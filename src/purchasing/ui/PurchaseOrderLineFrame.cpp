@@ -10,6 +10,7 @@
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -45,6 +46,10 @@ QString money(const platform::Decimal& value)
 {
     return platform::formatNumber(value, kMoney);
 }
+
+const QString kLineTable = u"COMPRAS_PEDIDO_ITENS"_s;
+// The columns of the number boxes, in their order.
+const QStringList kNumberColumns { u"Quantidade"_s, u"Valor_Unitario"_s, u"IPI"_s, u"ICMS"_s, u"SubTotal"_s, u"Valor_Frete"_s };
 
 void clearCombo(platform::ComboBox* combo)
 {
@@ -110,9 +115,8 @@ PurchaseOrderLineFrame::PurchaseOrderLineFrame(QWidget* parent)
     m_columns.add(u"OBS"_s, m_txtObsItem);
     m_numberBoxes = { { m_txtQtde, u"Qtde"_s }, { m_txtValorUnitario, u"Valor Unitário"_s }, { m_txtIPI, u"% IPI"_s },
         { m_txtICMS, u"% ICMS"_s }, { m_txtSubTotal, u"Sub Total"_s }, { m_txtValorFrete, u"Valor Frete"_s } };
-    const QStringList numberColumns { u"Quantidade"_s, u"Valor_Unitario"_s, u"IPI"_s, u"ICMS"_s, u"SubTotal"_s, u"Valor_Frete"_s };
     for (std::size_t i = 0; i < m_numberBoxes.size(); ++i)
-        m_columns.add(numberColumns.at(static_cast<int>(i)), m_numberBoxes[i].first);
+        m_columns.add(kNumberColumns.at(static_cast<int>(i)), m_numberBoxes[i].first);
 
     auto* buttons = new QHBoxLayout;
     auto* salvar = new QPushButton(u"Salvar"_s, this);
@@ -252,11 +256,15 @@ void PurchaseOrderLineFrame::CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO()
         m_cboTracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(db, line.ID_RASTREIO));
         m_idRastreio = line.ID_RASTREIO;
     }
-    m_txtQtde->setText(money(line.Quantidade));
-    m_txtIPI->setText(money(line.IPI));
-    m_txtICMS->setText(money(line.ICMS));
-    m_txtValorUnitario->setText(money(line.Valor_Unitario));
-    m_txtValorFrete->setText(money(line.Valor_Frete));
+    // Every place each column keeps, so that a line confirmed unchanged is written back as it was.
+    const auto exact = [&db](const QString& column, const platform::Decimal& value) {
+        return platform::boxText(db, kLineTable, column, QVariant::fromValue(value));
+    };
+    m_txtQtde->setText(exact(u"Quantidade"_s, line.Quantidade));
+    m_txtIPI->setText(exact(u"IPI"_s, line.IPI));
+    m_txtICMS->setText(exact(u"ICMS"_s, line.ICMS));
+    m_txtValorUnitario->setText(exact(u"Valor_Unitario"_s, line.Valor_Unitario));
+    m_txtValorFrete->setText(exact(u"Valor_Frete"_s, line.Valor_Frete));
     m_txtSubTotal->setText(money(line.SubTotal));
     m_txtPrazoEntrega->setText(platform::formatDate(line.Prazo_Entrega));
     m_txtObsItem->setPlainText(line.OBS);
@@ -295,15 +303,23 @@ void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()
         return;
     }
     std::vector<platform::Decimal> numbers;
-    for (const auto& [box, label] : m_numberBoxes) {
-        const QString text = box->text().trimmed();
-        const auto value = text.isEmpty() ? std::optional<platform::Decimal>(platform::Decimal()) : platform::parseNumber(text);
-        if (!value) {
+    platform::TypedBoxes typed(database(), kLineTable);
+    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
+    zeroOrMore.emptyIsZero = true;
+    for (std::size_t i = 0; i < m_numberBoxes.size(); ++i) {
+        const auto& [box, label] = m_numberBoxes[i];
+        if (!box->text().trimmed().isEmpty() && !platform::parseNumber(box->text())) {
             platform::tellError(u"Valor inválido em \"%1\"."_s.arg(label));
             box->setFocus();
             return;
         }
-        numbers.push_back(*value);
+        const platform::TypedValue value = typed.check(kNumberColumns.at(qsizetype(i)), label, box->text(), zeroOrMore);
+        if (!value.ok()) {
+            platform::tellError(value.refusal);
+            box->setFocus();
+            return;
+        }
+        numbers.push_back(value.decimal());
     }
     if (const QString problem = m_columns.problem(); !problem.isEmpty()) {
         platform::tellError(problem);

@@ -7,6 +7,7 @@
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "partners/ui/PartnersWindows.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
@@ -53,6 +54,15 @@ std::optional<Decimal> numberIn(const QLineEdit* box)
 Decimal numberOrZero(const QLineEdit* box)
 {
     return numberIn(box).value_or(Decimal());
+}
+
+const QString kQuotationTable = u"COMPRAS_COTACAO"_s;
+
+// A stored value as its box shows it for editing: every place its column keeps, so that a
+// quotation confirmed unchanged is written back as it was.
+QString exact(const QString& column, const Decimal& value)
+{
+    return platform::boxText(database(), kQuotationTable, column, QVariant::fromValue(value));
 }
 
 } // namespace
@@ -223,12 +233,12 @@ void QuotationEntryFrame::load(const QuotationRecord& r)
             m_idMoeda = e.ID_MOEDA;
         m_cboMoeda->setEditText(common::RETORNA_SIMBOLO_MOEDA(database(), m_idMoeda));
         m_txtDtCambio->setText(platform::formatDate(e.Data_Cambio));
-        m_txtValorCambio->setText(money(e.Valor_Cambial));
-        m_txtQtde->setText(money(e.Quantidade));
+        m_txtValorCambio->setText(exact(u"Valor_Cambial"_s, e.Valor_Cambial));
+        m_txtQtde->setText(exact(u"Quantidade"_s, e.Quantidade));
         m_txtUnitario->setText(money(r.Valor_Unitario));
-        m_txtIpi->setText(money(e.IPI));
-        m_txtIcms->setText(money(e.ICMS));
-        m_txtFrete->setText(money(e.Valor_Frete));
+        m_txtIpi->setText(exact(u"IPI"_s, e.IPI));
+        m_txtIcms->setText(exact(u"ICMS"_s, e.ICMS));
+        m_txtFrete->setText(exact(u"Valor_Frete"_s, e.Valor_Frete));
         m_txtSubTotal->setText(money(r.SubTotal));
         m_txtPrazoEntrega->setText(platform::formatDate(e.Prazo_Entrega));
         m_idFormaPgto = e.ID_FORMA_PG0TO;
@@ -237,8 +247,8 @@ void QuotationEntryFrame::load(const QuotationRecord& r)
         m_cboCentroCusto->setEditText(common::RETORNA_DESCRICAO_CCUSTO(database(), m_idCentroCusto));
         m_txtObs->setPlainText(e.OBS);
         m_chkGerarPedido->setChecked(e.Gerar_Pedido);
-        m_txtOriginal->setText(money(e.Valor_Original));
-        m_txtDesconto->setText(money(e.Valor_Desconto));
+        m_txtOriginal->setText(exact(u"Valor_Original"_s, e.Valor_Original));
+        m_txtDesconto->setText(exact(u"Valor_Desconto"_s, e.Valor_Desconto));
         if (e.ID_RASTREIO > 0) {
             m_idTracker = e.ID_RASTREIO;
             m_cboTracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(database(), m_idTracker));
@@ -268,7 +278,7 @@ void QuotationEntryFrame::CALCULA_VALOR_SUBTOTAL()
     const Decimal original = numberOrZero(m_txtOriginal);
     const QuotationAmounts amounts = purchasing::CALCULA_VALOR_SUBTOTAL(original, numberOrZero(m_txtDesconto), numberOrZero(m_txtQtde));
     m_txtUnitario->setText(money(amounts.Valor_Unitario));
-    m_txtOriginal->setText(money(original));
+    m_txtOriginal->setText(exact(u"Valor_Original"_s, original));
     m_txtSubTotal->setText(money(amounts.SubTotal));
 }
 
@@ -324,40 +334,57 @@ void QuotationEntryFrame::focusSupplier()
 
 std::optional<QuotationEntry> QuotationEntryFrame::read() const
 {
-    // The boxes a save reads as numbers, with the labels a message names.
-    const std::pair<QLineEdit*, const char16_t*> numbers[] = { { m_txtValorCambio, u"Valor Cambial" }, { m_txtQtde, u"Qtde" },
-        { m_txtOriginal, u"Valor Unit.Orig." }, { m_txtDesconto, u"% Desconto" }, { m_txtIpi, u"% IPI" }, { m_txtIcms, u"% ICMS" },
-        { m_txtFrete, u"Valor Frete" } };
-    for (const auto& [edit, label] : numbers) {
-        if (!numberIn(edit)) {
-            platform::tellError(u"Adicione um número válido ao campo %1."_s.arg(QString::fromUtf16(label)));
-            edit->setFocus();
+    // Every box the save writes, checked against its column before anything is computed.
+    platform::TypedBoxes typed(database(), kQuotationTable);
+    const platform::BoxRule notNegative = platform::BoxRule::notNegative();
+    platform::BoxRule zeroOrMore = notNegative;
+    zeroOrMore.emptyIsZero = true;
+    platform::BoxRule percentage = zeroOrMore;
+    percentage.most = Decimal::fromInt(100);
+    struct Box {
+        QWidget* edit;
+        platform::TypedValue value;
+    };
+    QuotationEntry e;
+    const Box boxes[] = {
+        { m_txtContato, typed.check(u"Contato"_s, u"Contato"_s, m_txtContato->text()) },
+        { m_txtTelefone, typed.check(u"Telefone"_s, u"Telefones"_s, m_txtTelefone->text()) },
+        { m_txtEmail, typed.check(u"Email"_s, u"Email"_s, m_txtEmail->text()) },
+        { m_txtDtCambio, typed.check(u"Data_Cambio"_s, u"Dt.Cambio"_s, m_txtDtCambio->text()) },
+        { m_txtValorCambio, typed.check(u"Valor_Cambial"_s, u"Valor Cambial"_s, m_txtValorCambio->text(), zeroOrMore) },
+        { m_txtQtde, typed.check(u"Quantidade"_s, u"Qtde"_s, m_txtQtde->text(), zeroOrMore) },
+        { m_txtOriginal, typed.check(u"Valor_Original"_s, u"Valor Unit.Orig."_s, m_txtOriginal->text(), zeroOrMore) },
+        { m_txtDesconto, typed.check(u"Valor_Desconto"_s, u"% Desconto"_s, m_txtDesconto->text(), percentage) },
+        { m_txtIpi, typed.check(u"IPI"_s, u"% IPI"_s, m_txtIpi->text(), zeroOrMore) },
+        { m_txtIcms, typed.check(u"ICMS"_s, u"% ICMS"_s, m_txtIcms->text(), zeroOrMore) },
+        { m_txtFrete, typed.check(u"Valor_Frete"_s, u"Valor Frete"_s, m_txtFrete->text(), zeroOrMore) },
+        { m_txtPrazoEntrega, typed.check(u"Prazo_Entrega"_s, u"Prazo Entrega"_s, m_txtPrazoEntrega->text()) },
+        { m_txtObs, typed.check(u"OBS"_s, u"Observações Diversas"_s, m_txtObs->toPlainText()) },
+    };
+    for (const Box& box : boxes) {
+        if (!box.value.ok()) {
+            platform::tellError(box.value.refusal);
+            box.edit->setFocus();
             return std::nullopt;
         }
     }
-    if (!m_txtDtCambio->text().trimmed().isEmpty() && !platform::parseDate(m_txtDtCambio->text())) {
-        platform::tellError(u"Adicione uma data válida ao campo Dt.Cambio."_s);
-        m_txtDtCambio->setFocus();
-        return std::nullopt;
-    }
-    QuotationEntry e;
     e.ID_ENTIDADE = m_idFornecedor;
     e.ID_MOEDA = m_idMoeda;
     e.ID_FORMA_PG0TO = m_idFormaPgto;
     e.ID_CCusto = m_idCentroCusto;
     e.ID_RASTREIO = m_idTracker;
-    e.Contato = m_txtContato->text();
-    e.Telefone = m_txtTelefone->text();
-    e.Email = m_txtEmail->text();
-    e.Data_Cambio = platform::parseDate(m_txtDtCambio->text()).value_or(QDate());
-    e.Valor_Cambial = numberOrZero(m_txtValorCambio);
-    e.Quantidade = numberOrZero(m_txtQtde);
-    e.Valor_Original = numberOrZero(m_txtOriginal);
-    e.Valor_Desconto = numberOrZero(m_txtDesconto);
-    e.IPI = numberOrZero(m_txtIpi);
-    e.ICMS = numberOrZero(m_txtIcms);
-    e.Valor_Frete = numberOrZero(m_txtFrete);
-    e.Prazo_Entrega = platform::parseDate(m_txtPrazoEntrega->text()).value_or(QDate());
+    e.Contato = boxes[0].value.text();
+    e.Telefone = boxes[1].value.text();
+    e.Email = boxes[2].value.text();
+    e.Data_Cambio = boxes[3].value.date();
+    e.Valor_Cambial = boxes[4].value.decimal();
+    e.Quantidade = boxes[5].value.decimal();
+    e.Valor_Original = boxes[6].value.decimal();
+    e.Valor_Desconto = boxes[7].value.decimal();
+    e.IPI = boxes[8].value.decimal();
+    e.ICMS = boxes[9].value.decimal();
+    e.Valor_Frete = boxes[10].value.decimal();
+    e.Prazo_Entrega = boxes[11].value.date();
     e.OBS = m_txtObs->toPlainText();
     e.Gerar_Pedido = m_chkGerarPedido->isChecked();
     return e;

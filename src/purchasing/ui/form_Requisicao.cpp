@@ -5,6 +5,7 @@
 #include "common/ui/ColumnBoxes.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
@@ -279,7 +280,7 @@ void form_Requisicao::CARREGA_REQUSISICAO_EDITANDO()
     m_cboProduto->setEditText(r->DESCRI_EXT_ITEM);
     m_idItem = r->entry.ID_ITEM;
     m_txtUnidade->setText(r->Unidade);
-    m_txtQuantidade->setText(platform::formatNumber(r->entry.QUANTIDADE, u"###,##0.00"));
+    m_txtQuantidade->setText(platform::boxText(database(), u"COMPRAS_REQUISICAO"_s, u"QUANTIDADE"_s, QVariant::fromValue(r->entry.QUANTIDADE)));
     m_txtPrazo->setText(platform::formatDate(r->entry.PRAZO_REQUISICAO));
     m_txtObs->setPlainText(r->entry.OBS);
     m_txtReferencia->setText(r->entry.Referencia_Cliente);
@@ -358,10 +359,17 @@ void form_Requisicao::cmd_SalvarItem_Click()
             platform::tellError(u"Adicione um número válido ao campo Quantidade."_s);
             return;
         }
-        entry.QUANTIDADE = *quantity;
+    }
+    platform::TypedBoxes typed(database(), u"COMPRAS_REQUISICAO"_s);
+    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
+    zeroOrMore.emptyIsZero = true;
+    entry.QUANTIDADE = typed.decimal(u"QUANTIDADE"_s, u"Quantidade"_s, m_txtQuantidade->text(), zeroOrMore);
+    (void)typed.date(u"PRAZO_REQUISICAO"_s, u"Prz.Necessidade"_s, m_txtPrazo->text());
+    if (!typed.ok()) {
+        platform::tellError(typed.refusal());
+        return;
     }
     common::ColumnBoxes boxes(u"COMPRAS_REQUISICAO"_s);
-    boxes.add(u"QUANTIDADE"_s, m_txtQuantidade);
     boxes.add(u"Referencia_Cliente"_s, m_txtReferencia);
     boxes.add(u"OBS"_s, m_txtObs);
     if (const QString problem = boxes.problem(); !problem.isEmpty()) {

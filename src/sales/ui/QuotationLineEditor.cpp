@@ -15,6 +15,7 @@
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/data/Query.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -260,21 +261,33 @@ QString QuotationLineEditor::readLine(QuotationLine& line) const
         const QLineEdit* box;
         Decimal& into;
         const char16_t* label;
+        const char16_t* column;
     } numbers[] = {
-        { m_quantidade, line.quantidade, u"Quantidade" }, { m_original, line.valorUnitarioOriginal, u"Valor Unit.Orig." },
-        { m_desconto, line.aliqDesconto, u"% Desconto" }, { m_frete, line.valorFrete, u"Valor Frete" },
-        { m_seguro, line.valorSeguro, u"Valor Seguro" }, { m_outras, line.valorOutras, u"Despesas Div." },
-        { m_altura, line.altura, u"Alt.mm" }, { m_largura, line.largura, u"Larg.mm" },
-        { m_profundidade, line.profundidade, u"Prof.mm" }, { m_diamInterno, line.diamInterno, u"Ø Int." },
-        { m_diamExterno, line.diamExterno, u"Ø Ext." }, { m_icms, line.aliqIcms, u"% ICMS" }, { m_ipi, line.aliqIpi, u"% IPI" },
-        { m_embalagem, line.quantEmbalagens, u"Qtde.Emb." }, { m_vidaUtil, line.vidaUtil, u"Vida Útil Meses" },
-        { m_peso, line.pesoAcabado, u"Peso (KG)" }, { m_comissao, line.percentualRep, u"% Comissão" },
+        { m_quantidade, line.quantidade, u"Quantidade", u"Quantidade" },
+        { m_original, line.valorUnitarioOriginal, u"Valor Unit.Orig.", u"Valor_Unitario_Original" },
+        { m_desconto, line.aliqDesconto, u"% Desconto", u"Aliq_Desconto" }, { m_frete, line.valorFrete, u"Valor Frete", u"Valor_Frete" },
+        { m_seguro, line.valorSeguro, u"Valor Seguro", u"Valor_Seguro" }, { m_outras, line.valorOutras, u"Despesas Div.", u"Valor_Outras" },
+        { m_altura, line.altura, u"Alt.mm", u"Altura" }, { m_largura, line.largura, u"Larg.mm", u"Largura" },
+        { m_profundidade, line.profundidade, u"Prof.mm", u"Profundidade" }, { m_diamInterno, line.diamInterno, u"Ø Int.", u"Diam_Interno" },
+        { m_diamExterno, line.diamExterno, u"Ø Ext.", u"Diam_Externo" }, { m_icms, line.aliqIcms, u"% ICMS", u"ALIQ_ICMS" },
+        { m_ipi, line.aliqIpi, u"% IPI", u"ALIQ_IPI" }, { m_embalagem, line.quantEmbalagens, u"Qtde.Emb.", u"Quant_Embalagens" },
+        { m_vidaUtil, line.vidaUtil, u"Vida Útil Meses", u"Vida_Util" }, { m_peso, line.pesoAcabado, u"Peso (KG)", u"Peso_Acabado" },
+        { m_comissao, line.percentualRep, u"% Comissão", u"Percentual_Rep" },
     };
+    // Each box against its column, before any of them is used: a value the column cannot hold
+    // exactly is refused naming the box, never rounded on its way in.
+    platform::TypedBoxes typed(database(), u"ORCAMENTO_ITENS"_s);
+    platform::BoxRule emptyIsZero;
+    emptyIsZero.emptyIsZero = true;
     for (const auto& number : numbers) {
         const auto value = platform::parseNumber(number.box->text());
         if (!value)
             return u"Digite apenas números no campo %1."_s.arg(QString::fromUtf16(number.label));
-        number.into = *value;
+        const platform::TypedValue checked
+            = typed.check(QString::fromUtf16(number.column), QString::fromUtf16(number.label), number.box->text(), emptyIsZero);
+        if (!checked.ok())
+            return checked.refusal;
+        number.into = checked.decimal();
     }
     line.idItem = m_idItem;
     line.idUnidade = m_idUnidade;
@@ -317,7 +330,13 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
         if (!row.isNull(column))
             box->setText(platform::formatPlainNumber(row.decimal(column)));
     };
-    masked(m_quantidade, u"Quantidade"_s, u"###,##0.0000");
+    // A stored value a user edits shows every place its column keeps, so that a line
+    // confirmed unchanged is written back as it was.
+    const auto exact = [&row](QLineEdit* box, const QString& column) {
+        if (!row.isNull(column))
+            box->setText(platform::boxText(database(), u"ORCAMENTO_ITENS"_s, column, row.value(column)));
+    };
+    exact(m_quantidade, u"Quantidade"_s);
     if (!row.isNull(u"Revisao"_s))
         m_revisao->setText(row.text(u"Revisao"_s));
     m_unidade->setEditText(common::RETORNA_UNIDADE(database(), m_idUnidade));
@@ -348,8 +367,8 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
         m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(database(), m_idVendedor, 0) : QString());
     }
     if (row.decimal(u"Percentual_Rep"_s) > Decimal())
-        masked(m_comissao, u"Percentual_Rep"_s, u"###,##0.00");
-    masked(m_original, u"Valor_Unitario_Original"_s, u"###,##0.00#######");
+        exact(m_comissao, u"Percentual_Rep"_s);
+    exact(m_original, u"Valor_Unitario_Original"_s);
     plain(m_desconto, u"Aliq_Desconto"_s);
     m_diasUteis->setChecked(row.flag(u"PrazoDiasUteis"_s));
     if (row.int64(u"ID_RASTREIO"_s) > 0) {
