@@ -375,6 +375,11 @@ void Form_Orcamento::IMPUT_DATA()
     m_txtDataFim->setText(platform::formatDate(to));
 }
 
+bool Form_Orcamento::hasUnsavedChanges() const
+{
+    return m_panels->currentWidget() != m_frameOrcamento && FormBase::hasUnsavedChanges();
+}
+
 void Form_Orcamento::showList()
 {
     m_panels->setCurrentWidget(m_frameOrcamento);
@@ -447,6 +452,7 @@ void Form_Orcamento::ABRIR_ORCAMENTO(qint64 ID_ORCAMENTO_ABRIR)
     showAlertButton(ID_CLIENTE_ORCAMENTO, false);
     showHeader();
     emit orcamentoAberto(ID_ORCAMENTO_ATUAL);
+    markSaved();
 }
 
 void Form_Orcamento::LIMPA_TEXT_CABECALHO()
@@ -650,6 +656,7 @@ void Form_Orcamento::cmd_NovoRegistro_Click()
     m_cmdAvisos->hide();
     showHeader();
     emit orcamentoAberto(0);
+    markSaved();
 }
 
 void Form_Orcamento::cmd_SalvarOrcamento_Click()
@@ -691,6 +698,7 @@ void Form_Orcamento::cmd_fechar_registro_Click()
     showList();
     m_listViewItens->clear();
     emit orcamentoAberto(0);
+    markSaved();
 }
 
 void Form_Orcamento::cmd_EXCLUIR_Click()

@@ -41,6 +41,9 @@ void Form_Orcamento::connectLines()
     connect(m_lines, &Frame_ItemCotacao::editingChanged, this, [this](bool editing) {
         for (const QString& name : { u"cmd_SalvarOrcamento"_s, u"cmd_fechar_registro"_s })
             findChild<QPushButton*>(name)->setEnabled(!editing);
+        // A line closed was saved or dropped with its own buttons.
+        if (!editing)
+            markSaved(m_lines);
     });
 
     connect(this, &Form_Orcamento::descontoGeralConfirmado, this,
