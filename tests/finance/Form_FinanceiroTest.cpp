@@ -3,6 +3,7 @@
 // and hostile text.
 #include "TestSession.h"
 #include "FaultInjection.h"
+#include "ScreenCheck.h"
 #include "WindowDriver.h"
 
 #include "common/SearchCallbackProtocol.h"
@@ -294,14 +295,20 @@ TEST_F(Form_FinanceiroTest, TheOpenTitleIsSettledInPartThenInFullFromTheList)
         return db().scalar(u"SELECT Valor_Saldo FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { id }).toString();
     };
     finance::Form_Financeiro window;
+    // The smallest screen: the title and its settlement must be usable on it.
+    window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
     window.show();
     widePeriod(window);
     click(&window, u"cmd_PESQUISAR"_s);
     doubleClickRow(list(window), 0);
     ASSERT_TRUE(find<QWidget>(window, u"cmd_BaixarTitulo"_s)->isEnabled());
+    checkScreen(&window, u"Form_Financeiro-titulo"_s);
 
     click(&window, u"cmd_BaixarTitulo"_s);
     ASSERT_TRUE(find<QWidget>(window, u"frame_Movimentos"_s)->isVisible());
+    checkScreen(&window, u"Form_Financeiro-baixa"_s);
+    for (const char* name : { "txt_Valor", "cmd_SalvarMovimento", "cmd_FECHAR", "cmd_Salvar_Financeiro", "cmd_FecharFrame" })
+        EXPECT_TRUE(usableOnScreen(&window, QString::fromLatin1(name)));
     EXPECT_EQ(text(window, u"txt_Valor"_s), u"1.196,91"_s);
     type(window, u"txt_Valor"_s, u"600,00"_s);
     click(&window, u"cmd_SalvarMovimento"_s);

@@ -277,7 +277,11 @@ TEST_F(Form_AliquotasEstadoTest, EscClosesTheWindowFromAnyViewWithoutSaving)
     openPair(*window, u"RJ"_s);
     type(*window, u"txt_ICMS_Interno"_s, u"25"_s);
     type(*window, u"txt_aliq_Interstadual"_s, u"4"_s);
+    // The typed rates are left only when the user says so.
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
     QTest::keyClick(find<QLineEdit>(*window, u"txt_aliq_Interstadual"_s), Qt::Key_Escape);
+    ASSERT_FALSE(m_dialogs->messages().empty());
+    EXPECT_EQ(m_dialogs->messages().back().text, u"Deseja sair sem salvar?"_s);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull() || !window->isVisible());

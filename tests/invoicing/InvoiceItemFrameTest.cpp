@@ -1,6 +1,7 @@
 // The item half of the invoice window, driven inside the real window as a user would: the
 // workflow checks of a new item and the taxes seen in the boxes as they are left.
 #include "InvoiceItemWindowFixture.h"
+#include "ScreenCheck.h"
 
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "invoicing/ui/InvoiceItemFrame.h"
@@ -56,6 +57,28 @@ TEST_F(InvoiceItemFrameTest, OpeningANewItemLocksTheOtherTabsAndClearsTheFrame)
     click(window(), u"cmd_FecharAdicionarItem"_s);
     EXPECT_TRUE(frame()->isHidden());
     EXPECT_TRUE(tabs->isTabEnabled(invoicing::Form_FATURAMENTO::kHeaderTab));
+}
+
+// On the smallest screen the editor scrolls inside the window, its groups captioned in words,
+// and every box, its own buttons and the window's item buttons can be reached.
+TEST_F(InvoiceItemFrameTest, TheEditorIsUsableOnTheSmallScreenAndCaptionedInWords)
+{
+    window();
+    m_host->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    openNewItem();
+    QApplication::processEvents();
+    testing_support::checkScreen(window(), u"Form_FATURAMENTO-item"_s);
+    EXPECT_TRUE(testing_support::showsNoInternalNames(window()));
+    const std::pair<const char*, const char*> captions[] = { { "cbo_CFOP_Item", "CFOP" }, { "cbo_CST_ICMS", "CST ICMS" },
+        { "txt_ValICMSItem", "Valor ICMS" }, { "txt_Qtde", "Quantidade" }, { "txt_vl_IPI_Item", "Valor IPI" },
+        { "cbo_CST_COFINS", "CST COFINS" }, { "txt_N_DI", "Número da DI" }, { "cmd_Avaliar_ICMS", "AVALIAR TRIBUTAÇÃO ST" } };
+    for (const auto& [name, caption] : captions) {
+        auto* control = find<QWidget>(window(), QString::fromLatin1(name));
+        EXPECT_TRUE(testing_support::usableOnScreen(control));
+        EXPECT_EQ(testing_support::labelOf(control), QString::fromUtf8(caption)) << name;
+    }
+    for (const char* name : { "txt_DrawBack_Concessorio", "txt_InfAdProd", "cmd_SalvarItem", "cmd_FecharAdicionarItem" })
+        EXPECT_TRUE(testing_support::usableOnScreen(window(), QString::fromLatin1(name)));
 }
 
 TEST_F(InvoiceItemFrameTest, ASaveWithoutProductShowsOnlyTheProductMessage)

@@ -2,6 +2,7 @@
 // header with its checks and questions, lines with their stock, the order import, the titles,
 // the list and the searches' call-backs.
 #include "ReceiptFixture.h"
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -42,7 +43,8 @@ protected:
     {
         if (!m_window) {
             m_window = std::make_unique<purchasing::Form_RecebimentoMaterial>();
-            m_window->resize(1300, 700);
+            // The smallest screen the program supports.
+            m_window->setGeometry(0, 0, kScreenWidth, kScreenHeight);
             m_window->show();
             QApplication::processEvents();
         }
@@ -157,10 +159,17 @@ TEST_F(Form_RecebimentoMaterialTest, ALineIsTypedPostedAndListedAndTheTotalsFoll
     const qint64 product = m_data.product(u"P-1"_s);
     const qint64 w = m_data.warehouse(u"W"_s);
     m_data.setStock(w, product, "10");
+    click(&window(), u"cmd_NovoRegistro"_s);
+    checkScreen(&window(), u"Form_RecebimentoMaterial-cabecalho"_s);
+    EXPECT_TRUE(usableOnScreen(&window(), u"cmd_SalvarNFRecebimento"_s));
+    click(&window(), u"cmd_fechar_registro"_s);
     newInvoice(m_supplier, u"512"_s);
     click(&window(), u"cmd_AdicionarItemManual"_s);
     QEvent activate(QEvent::WindowActivate); // the product lists are filled on activation
     QApplication::sendEvent(&window(), &activate);
+    checkScreen(&window(), u"Form_RecebimentoMaterial-item"_s);
+    for (const char* name : { "cbo_Produtos", "txt_Quantidade", "cbo_deposito_prod", "cmd_SalvarItem", "cmd_fechar_item" })
+        EXPECT_TRUE(usableOnScreen(&window(), QString::fromLatin1(name)));
     pick(find<platform::ComboBox>(window(), u"cbo_Produtos"_s), u"Produto P-1"_s);
     EXPECT_EQ(find<platform::ComboBox>(window(), u"cbo_Produtos_Codigo"_s)->currentText(), u"P-1"_s);
     EXPECT_EQ(find<QLabel>(window(), u"lbl_cod_comercial"_s)->text(), u"| Descrição Interna: Interno P-1 |"_s);

@@ -296,9 +296,13 @@ TEST_F(Form_FollowUpTest, CtrlEnterBreaksTheNoteLineEnterMovesOnAndEscCloses)
     EXPECT_FALSE(date->hasFocus());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 0);
 
+    // The typed note is not dropped without a question; leaving it closes the window.
     QPointer<QWidget> alive(window);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
     QTest::keyClick(date, Qt::Key_Escape);
     QApplication::processEvents();
+    ASSERT_FALSE(m_dialogs->messages().empty());
+    EXPECT_EQ(m_dialogs->messages().back().text, u"Deseja sair sem salvar?"_s);
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 0);
 }

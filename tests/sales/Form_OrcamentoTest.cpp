@@ -1,5 +1,6 @@
 // The quotation window driven as a user would, on both engines.
 #include "FaultInjection.h"
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -20,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +368,48 @@ TEST_F(Form_OrcamentoTest, OpeningByNumberShowsThatQuotationWhateverTheWindowHel
     EXPECT_EQ(text(*window, u"txt_num_orcamento"_s), QString::number(nine));
     EXPECT_EQ(window->idOrcamentoAberto(), nine);
     EXPECT_EQ(text(*window, u"txt_total_orcamento"_s), u"R$ 316,00"_s);
+}
+
+// On the smallest screen the quotation, its line entry and the line's buttons can be used.
+TEST_F(Form_OrcamentoTest, TheLineEntryIsUsableOnTheSmallScreen)
+{
+    const qint64 id = storedQuotation();
+    auto window = open();
+    window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    select(*window, id);
+    testing_support::doubleClickRow(list(*window), testing_support::rowWith(list(*window), 0, QString::number(id)));
+    testing_support::checkScreen(window.get(), u"Form_Orcamento-cabecalho"_s);
+    find<QTabWidget>(*window, u"SSTab1"_s)->setCurrentIndex(0);
+    click(*window, u"cmd_AdicionarItem"_s);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_Orcamento-item"_s);
+    for (const char* name : { "cbo_Produtos", "txt_Quantidade", "txt_vl_Unitario_Original", "txt_ObsCotacaoItem", "cmd_SalvarItemCotacao",
+             "cmd_FecharItem", "cmd_abrir_lista_precos" })
+        EXPECT_TRUE(testing_support::usableOnScreen(window.get(), QString::fromLatin1(name)));
+}
+
+// Esc over typed work asks first, No the default; No keeps the quotation and what was typed,
+// Yes closes the window. After the work is stored, Esc closes without a question.
+TEST_F(Form_OrcamentoTest, EscapeOverTypedWorkAsksBeforeClosing)
+{
+    const qint64 id = storedQuotation();
+    auto window = open();
+    select(*window, id);
+    testing_support::doubleClickRow(list(*window), testing_support::rowWith(list(*window), 0, QString::number(id)));
+    auto* box = find<QLineEdit>(*window, u"txt_desconto_Geral"_s);
+    box->setFocus();
+    testing_support::typeKeys(box, u"7"_s);
+    m_dialogs->answerMessage(DialogAnswer::No);
+    QTest::keyClick(box, Qt::Key_Escape);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().back(), u"Deseja sair sem salvar?"_s);
+    EXPECT_EQ(m_dialogs->messages().back().defaultButton, 2);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(box->text().endsWith(u"7"_s));
+
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

@@ -2,19 +2,24 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
 #include <QTextEdit>
 
 namespace testing_support {
@@ -224,6 +229,151 @@ QString labelOf(QWidget* control)
     if (!wrong.isEmpty())
         return ::testing::AssertionFailure() << "internal names shown: " << wrong.join(u", "_s).toStdString();
     return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+// Parts of Qt's own compound controls (a combo's editor, a spin box's box, scroll bars, tab
+// scroll buttons) are checked through the control they belong to.
+bool isPartOfAnotherControl(const QWidget* widget)
+{
+    if (widget->objectName().startsWith(QStringLiteral("qt_")))
+        return true;
+    if (qobject_cast<const QScrollBar*>(widget))
+        return true;
+    for (const QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+        if (p->isWindow())
+            break;
+    }
+    return false;
+}
+
+bool isControl(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget)
+        || qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QAbstractItemView*>(widget)
+        || (qobject_cast<const QLabel*>(widget) && !static_cast<const QLabel*>(widget)->text().isEmpty());
+}
+
+// The text a user reads on the control as its caption.
+QString captionOf(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text().remove(QLatin1Char('&'));
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title().remove(QLatin1Char('&'));
+    return {};
+}
+
+QString sweepName(const QWidget* widget)
+{
+    QString name = widget->objectName();
+    if (name.isEmpty()) {
+        const QString caption = captionOf(widget);
+        name = caption.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("\"%1\"").arg(caption);
+        for (const QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+            if (!p->objectName().isEmpty() && !p->objectName().startsWith(QStringLiteral("qt_"))) {
+                name += QStringLiteral(" in ") + p->objectName();
+                break;
+            }
+        }
+    }
+    return name;
+}
+
+// Whether the control can be seen whole: inside every parent up to the window (a scroll area's
+// contents can be scrolled to, so the scroll area stands for them), and the window no larger than
+// the screen.
+bool isOnScreen(const QWidget* control)
+{
+    const QWidget* current = control;
+    QRect rect = control->rect();
+    while (!current->isWindow()) {
+        const QWidget* parent = current->parentWidget();
+        rect = QRect(current->mapTo(parent, rect.topLeft()), rect.size());
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr);
+            area && area->viewport() == parent) {
+            current = area;
+            rect = area->rect();
+            continue;
+        }
+        // A pixel of frame overlap is not a clipped control.
+        if (!parent->rect().adjusted(-1, -1, 1, 1).contains(rect))
+            return false;
+        current = parent;
+    }
+    // The screen's top-left corner is the window's, as usableOnScreen takes it.
+    return current->width() <= kScreenWidth && current->height() <= kScreenHeight;
+}
+
+} // namespace
+
+QStringList screenFaults(const QWidget* widget)
+{
+    QStringList faults;
+    const QWidget* window = widget->window();
+    QSet<QString> names;
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty())
+            names.insert(w->objectName());
+
+    QList<const QWidget*> controls{widget};
+    for (const QWidget* w : widget->findChildren<QWidget*>())
+        controls << w;
+    for (const QWidget* w : controls) {
+        if (!w->isVisible() || isPartOfAnotherControl(w))
+            continue;
+        const QString caption = captionOf(w);
+        if (!caption.isEmpty() && (names.contains(caption) || looksLikeInternalName(caption)))
+            faults << QStringLiteral("%1 is labelled with an object name (%2)").arg(sweepName(w), caption);
+        if (!isControl(w))
+            continue;
+        const int textHeight = w->fontMetrics().height();
+        if (w->height() < textHeight)
+            faults << QStringLiteral("%1 is %2 px high, lower than its text (%3 px)").arg(sweepName(w)).arg(w->height()).arg(textHeight);
+        const bool isBox = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+            || qobject_cast<const QAbstractSpinBox*>(w);
+        if (isBox && w->width() < 2 * textHeight)
+            faults << QStringLiteral("%1 is %2 px wide, a sliver").arg(sweepName(w)).arg(w->width());
+        // Two controls in one place: the one below can be neither seen nor clicked.
+        for (const QWidget* sibling : w->parentWidget() ? w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)
+                                                       : QList<QWidget*>()) {
+            if (sibling != w && sibling->isVisible() && isControl(sibling) && !isPartOfAnotherControl(sibling)
+                && sibling->geometry().intersected(w->geometry()).width() > 2 && sibling->geometry().intersected(w->geometry()).height() > 2
+                && w->parentWidget()->children().indexOf(const_cast<QWidget*>(w)) < w->parentWidget()->children().indexOf(sibling))
+                faults << QStringLiteral("%1 lies under %2").arg(sweepName(w), sweepName(sibling));
+        }
+        if (!isOnScreen(w))
+            faults << QStringLiteral("%1 is off the %2x%3 screen or clipped by its parent")
+                          .arg(sweepName(w))
+                          .arg(kScreenWidth)
+                          .arg(kScreenHeight);
+    }
+    return faults;
+}
+
+QString screensFolder()
+{
+    return QDir::current().filePath(QStringLiteral("test-artifacts/screens"));
+}
+
+void checkScreen(const QWidget* widget, const QString& picture)
+{
+    ASSERT_NE(widget, nullptr) << picture.toStdString();
+    // As a person looks: once the layouts have settled.
+    QApplication::processEvents();
+    QDir().mkpath(screensFolder());
+    const QString file = QDir(screensFolder()).filePath(picture + QStringLiteral(".png"));
+    EXPECT_TRUE(widget->window()->grab().save(file)) << file.toStdString();
+    const QStringList faults = screenFaults(widget);
+    EXPECT_TRUE(faults.isEmpty()) << picture.toStdString() << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
 }
 
 } // namespace testing_support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -33,5 +34,20 @@ inline constexpr int kScreenHeight = 768;
 
 // No shown label, button, check box or group box of the window carries an internal name.
 [[nodiscard]] ::testing::AssertionResult showsNoInternalNames(QWidget* window);
+
+// The faults of every shown control below widget, each naming the control: lower than its
+// text (a box also narrower than it), outside the screen or cut off by a parent (a scroll
+// area's contents count as reachable: they can be scrolled to), or captioned with an object
+// name of the window or a text that looks like one. Disabled and unlabelled controls are
+// left to usableOnScreen, which the tests ask of the controls they use.
+[[nodiscard]] QStringList screenFaults(const QWidget* widget);
+
+// The folder the pictures go to: test-artifacts/screens under the build folder.
+[[nodiscard]] QString screensFolder();
+
+// Saves the picture of widget's window as <picture>.png in the screens folder and fails the
+// test with every fault screenFaults finds; picture names the window and the panel
+// ("Form_FATURAMENTO-item").
+void checkScreen(const QWidget* widget, const QString& picture);
 
 } // namespace testing_support

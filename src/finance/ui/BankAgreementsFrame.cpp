@@ -105,6 +105,7 @@ BankAgreementsFrame::BankAgreementsFrame(QWidget* parent)
 void BankAgreementsFrame::addCredential(Credential& credential, const QString& column, const QString& objectName, const QString& label)
 {
     credential.column = column;
+    credential.caption = label;
     credential.box = new QLineEdit;
     credential.box->setObjectName(objectName);
     credential.box->setEchoMode(QLineEdit::Password);
@@ -135,7 +136,7 @@ void BankAgreementsFrame::showCredential(Credential& credential, const QString& 
     }
     credential.unreadable = true;
     platform::tellError(u"A credencial \"%1\" não pôde ser lida com a chave configurada; ela será mantida como está."_s
-                            .arg(credential.box->objectName().mid(4)));
+                            .arg(credential.caption));
 }
 
 void BankAgreementsFrame::ownerMissing()

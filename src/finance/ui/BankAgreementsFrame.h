@@ -28,6 +28,7 @@ protected:
 private:
     struct Credential {
         QString column;
+        QString caption;
         QLineEdit* box = nullptr;
         bool unreadable = false; // the stored value did not open: keep it unless retyped
     };

@@ -23,6 +23,8 @@ namespace finance {
 class Form_PlanoContas_PESQUISA : public platform::FormBase {
     Q_OBJECT
 public:
+    // A search holds no work: Esc closes it without a question.
+    [[nodiscard]] bool hasUnsavedChanges() const override { return false; }
     explicit Form_PlanoContas_PESQUISA(QWidget* parent = nullptr);
     Form_PlanoContas_PESQUISA(common::SearchCallbackProtocol& protocol, QWidget* parent = nullptr);
 

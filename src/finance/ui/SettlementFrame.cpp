@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace finance {
 
@@ -43,7 +44,10 @@ SettlementFrame::SettlementFrame(QWidget* parent)
 {
     setObjectName(u"frame_Movimentos"_s);
     setFrameShape(QFrame::StyledPanel);
-    auto* grid = new QGridLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    m_grid = new QGridLayout;
+    outer->addLayout(m_grid);
+    auto* grid = m_grid;
 
     auto* kindBox = new QGroupBox(this);
     auto* kindLayout = new QHBoxLayout(kindBox);
@@ -77,6 +81,7 @@ SettlementFrame::SettlementFrame(QWidget* parent)
     m_contaCredito->setReadOnly(true);
     m_contaDebito->setReadOnly(true);
 
+    // Each account's search sits under its box; the frame's own buttons share one row at its foot.
     auto* pickCredit = platform::makeActionButton(this, u"cmd_load_conta_contabil_credito_lancamento"_s, platform::ButtonAction::Search,
                                                   u"Conta Contábil (Crédito)"_s);
     auto* pickDebit = platform::makeActionButton(this, u"cmd_load_conta_contabil_debito_lancamento"_s, platform::ButtonAction::Search,
@@ -85,8 +90,11 @@ SettlementFrame::SettlementFrame(QWidget* parent)
     grid->addWidget(pickDebit, 8, 2, Qt::AlignRight);
     m_save = platform::makeActionButton(this, u"cmd_SalvarMovimento"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     m_back = platform::makeActionButton(this, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
-    grid->addWidget(m_save, 8, 3, Qt::AlignLeft);
-    grid->addWidget(m_back, 8, 3, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_back);
+    outer->addLayout(buttons);
 
     connect(m_kinds, &QButtonGroup::idClicked, this, [this](int id) { emit kindChosen(static_cast<MovementKind>(id)); });
     connect(pickCredit, &QPushButton::clicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kCreditTag, this); });
@@ -113,9 +121,8 @@ SettlementFrame::SettlementFrame(QWidget* parent)
 void SettlementFrame::place(QWidget* control, const QString& objectName, const QString& label, int row, int column)
 {
     control->setObjectName(objectName);
-    auto* grid = static_cast<QGridLayout*>(layout());
-    grid->addWidget(new QLabel(label, this), row * 2, column);
-    grid->addWidget(control, row * 2 + 1, column);
+    m_grid->addWidget(new QLabel(label, this), row * 2, column);
+    m_grid->addWidget(control, row * 2 + 1, column);
 }
 
 QLineEdit* SettlementFrame::addBox(const QString& objectName, const QString& label, int row, int column)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -57,6 +58,7 @@ private:
     void bankChosen(qint64 idBanco, platform::ComboBox* other, bool otherByCode);
     void showAccounts();
 
+    QGridLayout* m_grid;
     QButtonGroup* m_kinds;
     QLineEdit* m_data;
     QLineEdit* m_valor;

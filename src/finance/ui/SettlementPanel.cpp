@@ -75,6 +75,8 @@ SettlementPanel::SettlementPanel(QWidget* parent)
     m_list->addColumn(u"CCorrente"_s, 160, Qt::AlignLeft);
     for (const int identifier : { 1, 4, 6 })
         m_list->setColumnHidden(identifier, true);
+    // A few settlements stay readable when the title's panel scrolls.
+    m_list->setMinimumHeight(110);
     layout->addWidget(m_list);
     m_frame = new SettlementFrame(this);
     m_frame->hide();

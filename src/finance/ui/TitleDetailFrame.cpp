@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace finance {
@@ -55,7 +56,18 @@ TitleDetailFrame::TitleDetailFrame(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(u"Frame_DetalheTitulo"_s);
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    // The title, its settlements and the settlement being entered are taller than a small
+    // screen leaves them: they scroll, and the frame's buttons stay in view below.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"scroll_DetalheTitulo"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto* kinds = new QHBoxLayout;
     m_pagar = new QRadioButton(u"Título a PAGAR"_s);
@@ -100,7 +112,7 @@ TitleDetailFrame::TitleDetailFrame(QWidget* parent)
     auto* fechar = platform::makeActionButton(this, u"cmd_FecharFrame"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     buttons->addWidget(salvar);
     buttons->addWidget(fechar);
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
 
     connect(salvar, &QPushButton::clicked, this, &TitleDetailFrame::saveClicked);
     connect(m_baixarTitulo, &QPushButton::clicked, m_settlements, &SettlementPanel::startNewSettlement);

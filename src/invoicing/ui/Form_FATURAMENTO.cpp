@@ -119,6 +119,9 @@ void Form_FATURAMENTO::connectItemFrame()
     connect(m_items, &InvoiceItemFrame::frameOpened, this, [this](bool open) {
         for (int tab : { kHeaderTab, kNotesTab })
             m_tabs->setTabEnabled(tab, !open);
+        // An item closed was saved or dropped with its own buttons.
+        if (!open)
+            markSaved(m_items);
     });
 }
 
@@ -321,6 +324,11 @@ void Form_FATURAMENTO::closeEvent(QCloseEvent* event)
     platform::FormBase::closeEvent(event);
 }
 
+bool Form_FATURAMENTO::hasUnsavedChanges() const
+{
+    return !(Alterando || Alterando_Item) && FormBase::hasUnsavedChanges();
+}
+
 void Form_FATURAMENTO::discardEdit()
 {
     Alterando = false;
@@ -335,6 +343,7 @@ void Form_FATURAMENTO::showInvoice(qint64 id)
     });
     CARREGA_NOTA(id);
     emit itemListRequested(ID_NF_Saida);
+    markSaved();
 }
 
 void Form_FATURAMENTO::openSingleInvoice(qint64 id)

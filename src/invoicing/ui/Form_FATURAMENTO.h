@@ -72,6 +72,8 @@ public:
     void saveReminder();
 
     void discardEdit() override;
+    // While a change is open the close is refused with its own message instead of a question.
+    [[nodiscard]] bool hasUnsavedChanges() const override;
 
     // InvoiceWindowHandle: the list of issued invoices opens one or starts a new one.
     void showInvoiceFromList(qint64 id) override;

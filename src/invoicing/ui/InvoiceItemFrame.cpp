@@ -2,6 +2,7 @@
 
 #include "invoicing/InvoiceItemStDatabaseLookups.h"
 #include "invoicing/ui/InvoiceFormControls.h"
+#include "invoicing/ui/InvoiceItemFields.h"
 #include "invoicing/ui/InvoiceItemRecordBindings.h"
 
 #include "common/LookupRoutinesCompanies.h"
@@ -18,9 +19,14 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 namespace invoicing {
 
@@ -109,14 +115,14 @@ InvoiceItemFrame::InvoiceItemFrame(platform::Database& db, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildFrame());
+    layout->addWidget(buildFrame(), 3);
     m_list = new QTreeWidget;
     m_list->setObjectName(u"LstV_NFItens"_s);
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels(kListHeaders);
     for (int hidden = 0; hidden < 3; ++hidden)
         m_list->setColumnHidden(hidden, true);
-    layout->addWidget(m_list);
+    layout->addWidget(m_list, 1);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &InvoiceItemFrame::LstV_NFItens_DblClick);
 }
 
@@ -126,51 +132,69 @@ QWidget* InvoiceItemFrame::buildFrame()
 {
     m_frame = new QGroupBox(this);
     m_frame->setObjectName(u"frame_AdicionarItens"_s);
-    auto* grid = new QGridLayout(m_frame);
-    int cell = 0;
-    const auto add = [&](QWidget* control) {
-        addCaptioned(grid, cell / 8, cell % 8, control->objectName(), control);
-        ++cell;
-    };
-    for (const QString& name : { u"cbo_Produtos"_s, u"cbo_Produtos_Codigo"_s, u"cbo_DepositoEstoque"_s, u"cbo_Unidade_item"_s,
-             u"cbo_CEST"_s, u"cbo_motivo_deson"_s, u"cbo_Vendedor_Comissao"_s })
-        add(makeInvoiceCombo(name));
-    add(makeInvoiceButton(u"cmd_load_item_pesquisa"_s, u"PESQUISAR ITEM"_s));
-    add(makeInvoiceButton(u"cmd_Avaliar_ICMS"_s, u"AVALIAR TRIBUTAÇÃO ST"_s));
-    for (const QString& name : { u"lbl_ID_Item"_s, u"lbl_Quant_Estoque"_s }) {
-        auto* label = new QLabel;
-        label->setObjectName(name);
-        add(label);
+    auto* frameLayout = new QVBoxLayout(m_frame);
+    // The item's fields are many more than a small screen holds: they scroll, grouped as the
+    // NF-e groups them, and the frame's own buttons stay in view below them.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"scroll_AdicionarItens"_s);
+    scroll->setWidgetResizable(true);
+    auto* fields = new QWidget;
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    scroll->setWidget(fields);
+    frameLayout->addWidget(scroll, 1);
+
+    QSet<QString> taxBoxNames;
+    for (const auto& box : itemTaxBoxes())
+        taxBoxNames.insert(QString::fromLatin1(box.name));
+    for (const InvoiceItemFieldGroup& group : invoiceItemFieldGroups()) {
+        auto* box = new QGroupBox(QString::fromUtf8(group.title));
+        box->setObjectName(QString::fromLatin1(group.name));
+        auto* grid = new QGridLayout(box);
+        int cell = 0;
+        for (const InvoiceItemField& field : group.fields) {
+            const QString name = QString::fromLatin1(field.name);
+            QWidget* control = name.startsWith(u"cbo_"_s) ? static_cast<QWidget*>(makeInvoiceCombo(name)) : makeInvoiceBox(name);
+            if (taxBoxNames.contains(name))
+                control->installEventFilter(this);
+            addCaptioned(grid, cell / group.columns, cell % group.columns, QString::fromUtf8(field.caption), control);
+            ++cell;
+        }
+        for (int column = 0; column < group.columns; ++column)
+            grid->setColumnStretch(column, 1);
+        fieldsLayout->addWidget(box);
+        if (group.name == std::string_view("grp_Produto")) {
+            // The product's search, its key and its stock, and the item's flags, with the product.
+            auto* row = new QHBoxLayout;
+            row->addWidget(makeInvoiceButton(u"cmd_load_item_pesquisa"_s, u"PESQUISAR ITEM"_s));
+            for (const QString& labelName : { u"lbl_ID_Item"_s, u"lbl_Quant_Estoque"_s }) {
+                auto* label = new QLabel;
+                label->setObjectName(labelName);
+                row->addWidget(label);
+            }
+            row->addStretch();
+            auto* industrial = new QCheckBox(u"Destinado a Industrialização?"_s);
+            industrial->setObjectName(u"chk_NFe_Destinada_Industrializacao"_s);
+            auto* compoe = new QCheckBox(u"Compõe Total NF-e"_s);
+            compoe->setObjectName(u"chk_compoe_total_NFe"_s);
+            // Ticked, the file writes "N": produced at a scale that is not relevant.
+            auto* scale = new QCheckBox(u"Escala Irrelevante?"_s);
+            scale->setObjectName(u"chk_I05d_Escala_Relevante"_s);
+            for (QCheckBox* flag : { industrial, compoe, scale })
+                row->addWidget(flag);
+            grid->addLayout(row, grid->rowCount(), 0, 1, group.columns);
+        } else if (group.name == std::string_view("grp_ICMS_ST")) {
+            grid->addWidget(makeInvoiceButton(u"cmd_Avaliar_ICMS"_s, u"AVALIAR TRIBUTAÇÃO ST"_s), grid->rowCount(), 0, 1, 2);
+        }
     }
-    for (const auto& [name, message] : requiredCombos())
-        if (name != u"cbo_CFOP_Item"_s && name != u"cbo_NCM"_s && name != u"cbo_CRT"_s)
-            add(makeInvoiceCombo(name));
-    for (const auto& box : itemTaxBoxes()) {
-        const QString name = QString::fromLatin1(box.name);
-        QWidget* control = name.startsWith(u"cbo_"_s) ? static_cast<QWidget*>(makeInvoiceCombo(name)) : makeInvoiceBox(name);
-        control->installEventFilter(this);
-        add(control);
-    }
-    for (const auto& binding : itemRecordBindings()) {
-        const QString name = QString::fromLatin1(binding.objectName);
-        // The order line belongs to the sales-order combos of the window.
-        if (control(name) == nullptr && name != u"cbo_Item_pedido"_s)
-            add(name.startsWith(u"cbo_"_s) ? static_cast<QWidget*>(makeInvoiceCombo(name)) : makeInvoiceBox(name));
-    }
+    fieldsLayout->addStretch();
     for (auto* combo : m_frame->findChildren<platform::ComboBox*>())
         combo->setEditable(true);
-    auto* industrial = new QCheckBox(u"Destinado a Industrialização?"_s);
-    industrial->setObjectName(u"chk_NFe_Destinada_Industrializacao"_s);
-    grid->addWidget(industrial, grid->rowCount(), 0, 1, 2);
-    auto* compoe = new QCheckBox(u"Compõe Total NF-e"_s);
-    compoe->setObjectName(u"chk_compoe_total_NFe"_s);
-    grid->addWidget(compoe, grid->rowCount() - 1, 2, 1, 2);
-    // Ticked, the file writes "N": produced at a scale that is not relevant.
-    auto* scale = new QCheckBox(u"Escala Irrelevante?"_s);
-    scale->setObjectName(u"chk_I05d_Escala_Relevante"_s);
-    grid->addWidget(scale, grid->rowCount() - 1, 5, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     auto* close = makeInvoiceButton(u"cmd_FecharAdicionarItem"_s, u"FECHAR"_s);
-    grid->addWidget(close, grid->rowCount() - 1, 4);
+    buttons->addWidget(close);
+    frameLayout->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, &InvoiceItemFrame::cmd_FecharAdicionarItem_Click);
     m_frame->hide();
     connectProduct();

@@ -26,6 +26,8 @@ namespace items {
 class Form_ITENS_PESQUISA : public platform::FormBase {
     Q_OBJECT
 public:
+    // A search holds no work: Esc closes it without a question.
+    [[nodiscard]] bool hasUnsavedChanges() const override { return false; }
     explicit Form_ITENS_PESQUISA(QWidget* parent = nullptr);
     // On other call-backs than the program's (tests).
     explicit Form_ITENS_PESQUISA(common::SearchCallbackProtocol& callbacks, QWidget* parent = nullptr);

@@ -340,6 +340,7 @@ void form_ITEM::cmd_NovoRegistro_Click()
     LIMPA_LIST_ADICIONAIS();
     FECHAR_FRAMES_ADICIONAIS();
     showListMode(false);
+    markSaved();
 }
 
 void form_ITEM::lstv_Item_Click()
@@ -375,6 +376,7 @@ void form_ITEM::openCurrentItem()
     for (ItemTabPanel* panel : m_panels)
         panel->loadList();
     showListMode(false);
+    markSaved();
 }
 
 void form_ITEM::cmd_SalvarProduto_Click()
@@ -410,6 +412,7 @@ void form_ITEM::cmd_SalvarProduto_Click()
     } catch (const platform::DatabaseError& error) {
         qWarning().noquote() << "CARREGA_ITEM_EDITANDO:" << error.userText();
     }
+    markSaved();
     platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
     TRAVA_BOTOES();
     for (ItemTabPanel* panel : m_panels)
@@ -425,6 +428,13 @@ void form_ITEM::cmd_fechar_registro_Click()
     Form_Activate();
     showListMode(true);
     FECHAR_FRAMES_ADICIONAIS();
+    markSaved();
+}
+
+bool form_ITEM::hasUnsavedChanges() const
+{
+    // The list's search box holds no work; only the item's own face does.
+    return m_frameItem->isVisible() && FormBase::hasUnsavedChanges();
 }
 
 void form_ITEM::cmd_EXCLUIR_Click()

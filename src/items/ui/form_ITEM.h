@@ -46,6 +46,7 @@ public:
     void CARREGA_LISTVIEW_ITEM();
     [[nodiscard]] qint64 ID_ITEM_ATUAL() const { return m_idItemAtual; }
     [[nodiscard]] bool Alterando() const { return m_alterando; }
+    [[nodiscard]] bool hasUnsavedChanges() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -22,6 +22,8 @@ namespace partners {
 class Form_ENTIDADE_PESQUISA : public platform::FormBase {
     Q_OBJECT
 public:
+    // A search holds no work: Esc closes it without a question.
+    [[nodiscard]] bool hasUnsavedChanges() const override { return false; }
     explicit Form_ENTIDADE_PESQUISA(QWidget* parent = nullptr);
 
     // Rebuilds the list from the search text and mode: by name or trade name the text is

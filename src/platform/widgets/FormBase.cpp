@@ -1,15 +1,21 @@
 #include "platform/widgets/FormBase.h"
 
+#include "platform/widgets/DialogService.h"
 #include "platform/widgets/NulFreeText.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -36,7 +42,78 @@ void insertLineBreak(QWidget* editor)
         rich->insertPlainText(QStringLiteral("\n"));
 }
 
+// The editable text control the widget is, or is part of (a combo's or a spin box's editor);
+// nullptr when typing there changes no value.
+QWidget* typingTarget(QWidget* widget)
+{
+    if (QWidget* editor = multiLineEditor(widget)) {
+        const auto* plain = qobject_cast<QPlainTextEdit*>(editor);
+        const auto* rich = qobject_cast<QTextEdit*>(editor);
+        return (plain && plain->isReadOnly()) || (rich && rich->isReadOnly()) ? nullptr : editor;
+    }
+    QWidget* owner = widget;
+    if (auto* combo = qobject_cast<QComboBox*>(widget->parentWidget()); combo && combo->lineEdit() == widget)
+        owner = combo;
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+        owner = spin;
+    if (auto* combo = qobject_cast<QComboBox*>(owner))
+        return combo->isEditable() ? combo : nullptr;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(owner))
+        return spin->isReadOnly() ? nullptr : spin;
+    if (auto* box = qobject_cast<QLineEdit*>(owner))
+        return box->isReadOnly() ? nullptr : box;
+    return nullptr;
+}
+
+// A key that writes, erases, pastes or cuts text.
+bool changesText(const QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut))
+        return true;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+const char* const kIgnoredTyping = "quintaraIgnoresTyping";
+
 } // namespace
+
+bool FormBase::confirmLeavingUnsaved()
+{
+    return dialogs().message({ .text = QStringLiteral("Deseja sair sem salvar?"),
+                               .title = QStringLiteral("SAIR"),
+                               .icon = MessageIcon::Question,
+                               .buttons = MessageButtons::YesNo,
+                               .defaultButton = 2 })
+        == DialogAnswer::Yes;
+}
+
+void FormBase::ignoreTypingIn(QWidget* box)
+{
+    if (box)
+        box->setProperty(kIgnoredTyping, true);
+}
+
+void FormBase::noteTyping(QWidget* target, const QKeyEvent* event)
+{
+    if (!changesText(event))
+        return;
+    QWidget* box = typingTarget(target);
+    if (box && !box->property(kIgnoredTyping).toBool() && !m_typed.contains(box))
+        m_typed.append(box);
+}
+
+bool FormBase::hasUnsavedChanges() const
+{
+    return std::any_of(m_typed.begin(), m_typed.end(), [](const QPointer<QWidget>& box) { return !box.isNull(); });
+}
+
+void FormBase::markSaved(const QWidget* part)
+{
+    m_typed.removeIf([part](const QPointer<QWidget>& box) { return box.isNull() || !part || part == box || part->isAncestorOf(box); });
+}
 
 FormBase::FormBase(QWidget* parent)
     : QWidget(parent)
@@ -110,10 +187,11 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
         focusNextChild();
         return true;
     case Qt::Key_Escape:
-        if (m_closesOnEscape)
+        if (m_closesOnEscape && (!hasUnsavedChanges() || confirmLeavingUnsaved()))
             closeWindow();
         return true;
     default:
+        noteTyping(target, event);
         return false;
     }
 }

@@ -16,6 +16,7 @@
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
+#include "common/ui/WindowRoutines.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -129,11 +131,22 @@ Form_RecebimentoMaterial::Form_RecebimentoMaterial(QWidget* parent)
     controls->addStretch();
     layout->addWidget(m_controls);
 
+    // The invoice's header, lines and totals are taller than a small screen: they scroll, and
+    // the header's buttons stay in view below them.
     m_invoiceArea = new QWidget(this);
-    auto* invoiceLayout = new QVBoxLayout(m_invoiceArea);
-    invoiceLayout->setContentsMargins(0, 0, 0, 0);
+    auto* areaLayout = new QVBoxLayout(m_invoiceArea);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(m_invoiceArea);
+    scroll->setObjectName(u"scroll_NotaFiscal"_s);
+    scroll->setWidgetResizable(true);
+    // Room for the header's columns and a few lines: the window opens at this size.
+    scroll->setMinimumSize(1150, 480);
+    auto* invoiceBody = new QWidget;
+    scroll->setWidget(invoiceBody);
+    areaLayout->addWidget(scroll, 1);
+    auto* invoiceLayout = new QVBoxLayout(invoiceBody);
     invoiceLayout->addWidget(buildHeader());
-    m_tabs = new QTabWidget(m_invoiceArea);
+    m_tabs = new QTabWidget(invoiceBody);
     m_tabs->setObjectName(u"SSTab1"_s);
     auto* itemsTab = new QWidget(m_tabs);
     auto* itemsLayout = new QVBoxLayout(itemsTab);
@@ -157,6 +170,7 @@ Form_RecebimentoMaterial::Form_RecebimentoMaterial(QWidget* parent)
     m_tabs->addTab(itemsTab, u"Itens"_s);
     m_tabs->addTab(buildTotals(), u"Totais e Financeiro"_s);
     invoiceLayout->addWidget(m_tabs, 1);
+    areaLayout->addLayout(m_headerButtons);
     layout->addWidget(m_invoiceArea, 1);
 
     connect(add, &QPushButton::clicked, this, &Form_RecebimentoMaterial::cmd_NovoRegistro_Click);
@@ -236,11 +250,10 @@ QWidget* Form_RecebimentoMaterial::buildHeader()
     m_combos.value(u"cbo_FreteporConta"_s)->addItems(kModalidadesFrete);
     auto* save = platform::makeActionButton(header, u"cmd_SalvarNFRecebimento"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     auto* back = platform::makeActionButton(header, u"cmd_fechar_registro"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(back);
-    grid->addLayout(buttons, cell / 4 + 1, 0, 1, 8);
+    m_headerButtons = new QHBoxLayout;
+    m_headerButtons->addStretch();
+    m_headerButtons->addWidget(save);
+    m_headerButtons->addWidget(back);
 
     bindChoiceCombo(fornecedor, m_choice.idEntidade, nullptr);
     bindChoiceCombo(m_combos.value(u"cbo_FormaPagamento"_s), m_choice.idFormaPgto,
@@ -322,6 +335,7 @@ void Form_RecebimentoMaterial::cmd_NovoRegistro_Click()
     m_controls->hide();
     m_search->hide();
     m_invoiceArea->show();
+    common::fitSubWindow(this);
     m_tabs->setCurrentIndex(0);
     m_combos.value(u"cbo_fornecedor"_s)->setFocus();
 }
@@ -338,6 +352,7 @@ void Form_RecebimentoMaterial::openInvoice(qint64 id)
     m_controls->hide();
     m_search->hide();
     m_invoiceArea->show();
+    common::fitSubWindow(this);
 }
 
 ReceiptHeaderInput Form_RecebimentoMaterial::headerInput() const

@@ -6,6 +6,7 @@
 #include <QHash>
 
 class QFrame;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -64,6 +65,7 @@ private:
     QFrame* m_controls;
     ReceiptSearchFrame* m_search;
     QWidget* m_invoiceArea;
+    QHBoxLayout* m_headerButtons = nullptr;
     QTabWidget* m_tabs;
     ReceiptLineFrame* m_lines;
     ReceiptTitlesPanel* m_titles = nullptr;

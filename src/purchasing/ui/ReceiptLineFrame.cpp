@@ -83,6 +83,8 @@ ReceiptLineFrame::ReceiptLineFrame(platform::Database& db, QWidget* parent)
     for (const auto& [caption, width] : columns)
         m_list->addColumn(QString::fromUtf16(caption), width);
     m_list->setColumnHidden(1, true);
+    // A few lines stay readable when the invoice scrolls.
+    m_list->setMinimumHeight(120);
     layout->addWidget(m_list, 1);
 
     m_entry = new QFrame(this);

@@ -392,6 +392,11 @@ void Form_Orcamento::IMPUT_DATA()
     m_txtDataFim->setText(platform::formatDate(to));
 }
 
+bool Form_Orcamento::hasUnsavedChanges() const
+{
+    return m_panels->currentWidget() != m_frameOrcamento && FormBase::hasUnsavedChanges();
+}
+
 void Form_Orcamento::showList()
 {
     m_panels->setCurrentWidget(m_frameOrcamento);
@@ -470,6 +475,7 @@ void Form_Orcamento::ABRIR_ORCAMENTO(qint64 ID_ORCAMENTO_ABRIR)
     }
     showHeader();
     emit orcamentoAberto(ID_ORCAMENTO_ATUAL);
+    markSaved();
 }
 
 bool Form_Orcamento::reloadHeader()
@@ -686,6 +692,7 @@ void Form_Orcamento::cmd_NovoRegistro_Click()
     m_cmdAvisos->hide();
     showHeader();
     emit orcamentoAberto(0);
+    markSaved();
 }
 
 void Form_Orcamento::cmd_SalvarOrcamento_Click()
@@ -734,6 +741,7 @@ void Form_Orcamento::cmd_fechar_registro_Click()
     showList();
     m_listViewItens->clear();
     emit orcamentoAberto(0);
+    markSaved();
 }
 
 void Form_Orcamento::cmd_EXCLUIR_Click()

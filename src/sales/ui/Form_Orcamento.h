@@ -38,6 +38,8 @@ struct QuotationHeaderBoxes;
 class Form_Orcamento : public platform::FormBase, public QuotationWindowHandle {
     Q_OBJECT
 public:
+    // The list's filters hold no work; the quotation's header and lines do.
+    [[nodiscard]] bool hasUnsavedChanges() const override;
     explicit Form_Orcamento(QWidget* parent = nullptr);
     ~Form_Orcamento() override;
 

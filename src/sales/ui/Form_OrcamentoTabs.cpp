@@ -42,8 +42,10 @@ void Form_Orcamento::connectLines()
     connect(m_lines, &Frame_ItemCotacao::editingChanged, this, [this](bool editing) {
         for (const QString& name : { u"cmd_SalvarOrcamento"_s, u"cmd_fechar_registro"_s })
             findChild<QPushButton*>(name)->setEnabled(!editing);
+        // A line closed was saved or dropped with its own buttons.
         if (editing)
             return;
+        markSaved(m_lines);
         for (QWidget* total : std::initializer_list<QWidget*> { m_lblValorTotal, m_txtTotalOrcamento, m_lblValores })
             total->show();
         CARREGA_TOTAIS_CABECALHO();

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,12 +72,29 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
     auto* frameLayout = new QVBoxLayout(m_frame);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(u"SSTab_Itens"_s);
+    // The line's boxes scroll when the screen leaves them less room than they need; its
+    // buttons stay in view below them.
     auto* itemTab = new QWidget;
     auto* itemLayout = new QVBoxLayout(itemTab);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"scroll_Item"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* fields = new QWidget;
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
     m_editor = new QuotationLineEditor;
     m_productSearch = new QuotationProductSearch;
-    itemLayout->addWidget(m_editor);
-    itemLayout->addWidget(m_productSearch);
+    fieldsLayout->addWidget(m_editor);
+    fieldsLayout->addWidget(m_productSearch);
+    scroll->setWidget(fields);
+    itemLayout->addWidget(scroll, 1);
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(m_editor->priceListButton());
+    lineButtons->addStretch();
+    lineButtons->addWidget(m_editor->saveButton());
+    lineButtons->addWidget(m_editor->backButton());
+    itemLayout->addLayout(lineButtons);
     m_structure = new QuotationStructurePanel(m_editor);
     m_tabs->addTab(itemTab, u"Item"_s);
     m_tabs->addTab(new QWidget, u"CALCULO de ST"_s);

@@ -90,9 +90,7 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent)
     m_priceList = makeOrderButton(u"cmd_abrir_lista_precos"_s, u"Carregar Lista de Preços"_s);
     m_save = makeOrderButton(u"cmd_SalvarItemCotacao"_s, u"CONFIRMAR"_s);
     m_back = makeOrderButton(u"cmd_FecharItem"_s, u"VOLTAR"_s);
-    m_grid->addWidget(m_priceList, 20, 0);
-    m_grid->addWidget(m_save, 20, 2);
-    m_grid->addWidget(m_back, 20, 3);
+    // The buttons are laid out by the line frame, in one row outside the part that scrolls.
 
     // The computed boxes are outputs: the price rule fills them.
     m_unitario->setReadOnly(true);

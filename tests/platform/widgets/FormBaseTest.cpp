@@ -1,5 +1,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/FormBase.h"
+#include "platform/widgets/ScopedDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +34,8 @@ public:
         layout->addWidget(save);
     }
 
+    using FormBase::ignoreTypingIn;
+    using FormBase::markSaved;
     using FormBase::setClosesOnEscape;
 
     QLineEdit* first = new QLineEdit(this);
@@ -141,6 +144,54 @@ TEST_F(FormBaseTest, EscapeClosesOnlyAWindowThatSaysSo)
     focus(form.notes);
     QTest::keyClick(form.notes, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible()) << "also from a multi-line editor";
+}
+
+// Typed work is never dropped by Esc: the window asks, No (the default) keeps it open with the
+// text; what was saved, or typed into a box that holds no work, closes without a question.
+TEST_F(FormBaseTest, EscapeOverTypedWorkAsksFirst)
+{
+    const QString question = QStringLiteral("Deseja sair sem salvar?");
+    ScopedDialogs dialogs;
+    form.setClosesOnEscape(true);
+    form.ignoreTypingIn(form.second);
+    focus(form.second);
+    QTest::keyClicks(form.second, QStringLiteral("filtro"));
+    EXPECT_FALSE(form.hasUnsavedChanges()) << "a search box holds no work";
+
+    struct Case {
+        const char* how;
+        std::function<void()> type;
+    };
+    const Case cases[] = {
+        {"letters in a box", [this] { focus(form.first); QTest::keyClicks(form.first, QStringLiteral("qzmw")); }},
+        {"a line in the notes", [this] { focus(form.notes); QTest::keyClicks(form.notes, QStringLiteral("kd")); }},
+        {"an erased letter", [this] { form.first->setText(QStringLiteral("x")); focus(form.first); QTest::keyClick(form.first, Qt::Key_Backspace); }},
+    };
+    for (const Case& c : cases) {
+        c.type();
+        ASSERT_TRUE(form.hasUnsavedChanges()) << c.how;
+        dialogs->answerMessage(DialogAnswer::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_FALSE(dialogs->messages().empty()) << c.how;
+        EXPECT_EQ(dialogs->messages().back().text, question) << c.how;
+        EXPECT_EQ(dialogs->messages().back().buttons, MessageButtons::YesNo) << c.how;
+        EXPECT_EQ(dialogs->messages().back().defaultButton, 2) << c.how << ": No is the default";
+        EXPECT_TRUE(form.isVisible()) << c.how;
+        form.markSaved();
+    }
+    const std::size_t asked = dialogs->messages().size();
+    QTest::keyClick(form.first, Qt::Key_Escape);
+    EXPECT_EQ(dialogs->messages().size(), asked) << "saved work closes without a question";
+    EXPECT_FALSE(form.isVisible());
+
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    focus(form.first);
+    QTest::keyClicks(form.first, QStringLiteral("vb"));
+    dialogs->answerMessage(DialogAnswer::Yes);
+    QTest::keyClick(form.first, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible()) << "Yes leaves the typed work";
 }
 
 TEST(FormBaseInMdi, EscapeClosesTheSubwindowThatShowsTheWindow)
