@@ -214,6 +214,10 @@ platform::ComboBox* Form_RecebimentoMaterial::combo(QWidget* parent, const QStri
 {
     auto* box = new platform::ComboBox(parent);
     box->setObjectName(name);
+    // Long list texts (CFOP descriptions, carriers' names) must not widen the header past
+    // a small screen: the box is sized for a short text and its list opens wide.
+    box->setMinimumContentsLength(12);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_combos.insert(name, box);
     return box;
 }

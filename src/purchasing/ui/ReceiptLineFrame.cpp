@@ -105,6 +105,9 @@ void ReceiptLineFrame::buildEntry(QFrame* entry)
     const auto combo = [entry](const QString& name) {
         auto* box = new platform::ComboBox(entry);
         box->setObjectName(name);
+        // Sized for a short text, so that long list texts keep the entry within a small screen.
+        box->setMinimumContentsLength(12);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return box;
     };
     const auto box = [entry](const QString& name) {
