@@ -71,6 +71,8 @@ qint64 importRowOf(platform::Database& db, const QString& table, const QString& 
     return db.scalar(u"SELECT MIN(%1) FROM %2 WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s.arg(key, table), {idItem}).toLongLong();
 }
 
+const QString kItemGone = u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s;
+
 void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRecord& item, const common::AuditStamp& stamp)
 {
     const QString name = itemTableName(table);
@@ -82,7 +84,7 @@ void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRec
     if (const qint64 existing = importRowOf(db, name, key, item.ID_NF_Saida_Item); existing > 0) {
         stamp.addTo(values.values, common::AuditWrite::Change);
         if (db.update(name, key, existing, values.values) == 0)
-            throw WriteRefused{u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s, true};
+            throw WriteRefused{kItemGone, true};
     } else {
         stamp.addTo(values.values, common::AuditWrite::Insert);
         db.insert(name, key, values.values);
@@ -135,8 +137,6 @@ bool lineOfCustomerOrder(platform::Database& db, qint64 idEmpresa, qint64 idClie
             {idPedidoVendaItem, idEmpresa, idCliente, false})
         .has_value();
 }
-
-const QString kItemGone = u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s;
 
 void recomputeTotals(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
 {
