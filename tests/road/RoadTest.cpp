@@ -1,34 +1,10 @@
 // The document road as a clerk of the demo company walks it, on a new demo database, in a
 // 1366x768 main window: every control the road needs is used only when it is shown, enabled,
 // on the screen, tall enough and labelled with text, and each step checks the rows it wrote.
-#include "ScreenCheck.h"
-#include "TestSession.h"
-#include "WindowDriver.h"
+#include "RoadFixture.h"
 
-#include "common/Configuration.h"
-#include "invoicing/ui/InvoicingWindows.h"
-#include "items/ui/ItemWindows.h"
-#include "partners/ui/PartnersWindows.h"
 #include "platform/data/Database.h"
-#include "platform/widgets/ComboBox.h"
-#include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
-#include "quality/ui/QualityWindows.h"
-#include "shell/LoginAccess.h"
-#include "shell/LoginDemoData.h"
-#include "shell/PasswordHash.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QRadioButton>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,134 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
-using testing_support::usableOnScreen;
-
-class Road : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        common::Session& session = m_run.session();
-        session.DATA_SERVIDOR = QDate(2026, 3, 10);
-        const QString file = session.configuration().filePath;
-        ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
-        ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-        ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
-        ASSERT_TRUE(shell::seedDemoDataIfNew(db(), file, session.DATA_SERVIDOR));
-
-        // Logged in as the demo user of the demo company, as the login window leaves it.
-        const auto company = db().selectOne(u"SELECT ID_EMPRESA, ID_ENTIDADE FROM EMPRESAS WHERE EXCLUIDO = ?"_s, { false });
-        ASSERT_TRUE(company);
-        m_company = company->int64(u"ID_EMPRESA"_s);
-        session.login.ID_EMPRESA_LOGADA = m_company;
-        session.login.ID_ENTIDADE_EMPRESA_LOGADA = company->int64(u"ID_ENTIDADE"_s);
-        session.login.UF_EMPRESA_LOGADA = u"SP"_s;
-        session.login.USUARIO_LOGADO = u"demo"_s;
-        session.login.ID_USUARIO_LOGADO = db().scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();
-        shell::setLoginKind(shell::LoginKind::User);
-
-        partners::registerWindows(m_registry);
-        partners::registerSearchWindows(shell::searchWindowRegistry());
-        items::registerItemWindows(m_registry);
-        quality::registerQualityWindows(m_registry);
-        invoicing::registerInvoicingWindows(m_registry);
-        m_area = new QMdiArea;
-        m_main.setCentralWidget(m_area);
-        m_main.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
-        m_main.show();
-        QApplication::processEvents();
-    }
-
-    void TearDown() override { shell::setLoginKind(shell::LoginKind::None); }
-
-    platform::Database& db() { return m_run.db(); }
-    qint64 number(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }
-
-    // A window of the menu, as the menu opens it in the main window.
-    QWidget* open(const QString& name)
-    {
-        QWidget* window = m_registry.open(name, m_area);
-        QApplication::processEvents();
-        EXPECT_NE(window, nullptr) << name.toStdString();
-        if (window) {
-            EXPECT_TRUE(testing_support::showsNoInternalNames(window)) << name.toStdString();
-        }
-        return window;
-    }
-
-    // The control, when a user can use it; the test stops otherwise, naming it.
-    template <typename T> T* usable(QWidget* window, const QString& name)
-    {
-        T* control = window ? window->findChild<T*>(name) : nullptr;
-        const ::testing::AssertionResult check = control ? usableOnScreen(control) : usableOnScreen(window, name);
-        if (!check) {
-            ADD_FAILURE() << check.message();
-            return nullptr;
-        }
-        return control;
-    }
-
-    bool clickOn(QWidget* window, const QString& name)
-    {
-        auto* button = usable<QAbstractButton>(window, name);
-        if (!button)
-            return false;
-        // A check box answers on its box and text, at the left of however wide it is laid out.
-        const bool check = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, check ? QPoint(8, button->height() / 2) : button->rect().center());
-        QApplication::processEvents();
-        return true;
-    }
-
-    bool typeInto(QWidget* window, const QString& name, const QString& text)
-    {
-        auto* box = usable<QLineEdit>(window, name);
-        if (!box)
-            return false;
-        box->setFocus();
-        box->selectAll();
-        box->del();
-        testing_support::typeKeys(box, text);
-        return true;
-    }
-
-    bool typeIntoCombo(QWidget* window, const QString& name, const QString& text)
-    {
-        auto* combo = usable<platform::ComboBox>(window, name);
-        if (!combo || !combo->lineEdit())
-            return false;
-        combo->setFocus();
-        combo->lineEdit()->selectAll();
-        combo->lineEdit()->del();
-        testing_support::typeKeys(combo->lineEdit(), text);
-        return true;
-    }
-
-    bool pickFrom(QWidget* window, const QString& name, const QString& entry)
-    {
-        auto* combo = usable<platform::ComboBox>(window, name);
-        if (!combo)
-            return false;
-        testing_support::pick(combo, entry);
-        return !::testing::Test::HasFatalFailure();
-    }
-
-    QStringList messages() { return testing_support::messageTexts(m_dialogs); }
-    QString lastMessage() { return m_dialogs->messages().empty() ? QString() : m_dialogs->messages().back().text; }
-
-    void closeWindow(QWidget* window)
-    {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window ? window->parentWidget() : nullptr))
-            frame->close();
-        QApplication::processEvents();
-    }
-
-    testing_support::TestSession m_run;
-    platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_registry;
-    QMainWindow m_main;
-    QMdiArea* m_area = nullptr;
-    qint64 m_company = 0;
-};
+using testing_support::Road;
 
 // Registers: the customer (its CNPJ's web lookup declined) and the item, in the demo's unit.
 TEST_F(Road, RegistersTheCustomerAndTheItem)

@@ -5,19 +5,8 @@
 #include "TestSession.h"
 #include "WindowDriver.h"
 
-#include "finance/ui/FinanceWindows.h"
-#include "fiscal/ui/FiscalWindows.h"
-#include "invoicing/ui/InvoicingWindows.h"
-#include "items/ui/ItemWindows.h"
-#include "items/ui/StockWindows.h"
-#include "partners/ui/PartnersWindows.h"
+#include "app/EveryWindow.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "production/ui/ProductionWindows.h"
-#include "purchasing/ui/PurchasingWindows.h"
-#include "quality/ui/QualityWindows.h"
-#include "registers/ui/GeneralRegisterWindows.h"
-#include "registers/ui/RegistersWindows.h"
-#include "sales/ui/SalesWindows.h"
 #include "shell/LoginAccess.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/MDI.h"
@@ -46,21 +35,7 @@ class Screens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registers::registerWindows(m_windows);
-        registers::registerGeneralRegisterWindows(m_windows);
-        partners::registerWindows(m_windows);
-        items::registerItemWindows(m_windows);
-        items::registerStockWindows(m_windows);
-        fiscal::registerFiscalWindows(m_windows);
-        sales::registerSalesWindows(m_windows);
-        finance::registerFinanceWindows(m_windows);
-        invoicing::registerInvoicingWindows(m_windows);
-        purchasing::registerPurchasingWindows(m_windows);
-        production::registerProductionWindows(m_windows);
-        quality::registerQualityWindows(m_windows);
-        partners::registerSearchWindows(m_searches);
-        items::registerSearchWindows(m_searches);
-        finance::registerFinanceSearchWindows(m_searches);
+        app::registerEveryWindow(m_windows, m_searches);
 
         m_run.session().DATA_SERVIDOR = QDate(2025, 3, 14);
         common::LoginState& login = m_run.session().login;
