@@ -53,6 +53,22 @@ protected:
     QMdiArea* m_area = nullptr;
     qint64 m_company = 0;
 
+    // The sales road (its steps in RoadSaleTest.cpp); each step fills in what it wrote.
+    struct SaleRoad {
+        qint64 customer = 0;
+        qint64 item = 0;
+        qint64 quotation = 0;
+        qint64 order = 0;
+        qint64 orderLine = 0;
+        qint64 invoice = 0;
+    };
+    void registerSaleParties(SaleRoad& road);
+    void quoteAndOrder(SaleRoad& road);
+    void invoiceTheOrder(SaleRoad& road);
+    void raiseTheTitles(SaleRoad& road);
+    bool openTab(QWidget* window, const QString& tabs, const QString& caption);
+    bool choosePartner(QWidget* window, const QString& button, const QString& name);
+
 private:
     bool checkUsable(QWidget* window, QWidget* control, const QString& name);
 };

@@ -41,6 +41,8 @@ Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
 
     m_pesquisa = new QLineEdit;
     m_pesquisa->setObjectName(u"txt_pesquisaentidade"_s);
+    // The options above say what is searched; the box says where to type it.
+    m_pesquisa->setPlaceholderText(u"Texto a pesquisar"_s);
 
     m_list = new platform::ListView;
     m_list->setObjectName(u"lstv_Entidades_busca"_s);

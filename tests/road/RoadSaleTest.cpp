@@ -1,0 +1,601 @@
+// The sales half of the document road as a clerk of the demo company walks it: a customer and
+// an item, a quotation and its sales order, the invoice of the order's lines with their
+// warehouse, its NF-e text, its receivable titles settled in part and in full, a bank slip
+// and the bookkeeping file of the exits, each step checking the rows and files it wrote.
+#include "RoadFixture.h"
+
+#include "ScreenCheck.h"
+#include "WindowDriver.h"
+
+#include "bookkeeping/ui/GerarTxtBlocoC.h"
+#include "partners/ui/Form_ENTIDADE_PESQUISA.h"
+#include "platform/data/Database.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/ScriptedDialogs.h"
+#include "shell/ui/MDI.h"
+#include "shell/ui/ReportMenu.h"
+#include "shell/ui/SearchWindowRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace testing_support {
+
+using namespace Qt::StringLiterals;
+using platform::DialogAnswer;
+
+namespace {
+
+const QString kCustomer = u"COMERCIO TRELVOK DE MAQUINAS LTDA"_s;
+const QString kItem = u"BUCHA ZYRAM 25MM"_s;
+
+QString joined(const QStringList& texts) { return texts.join(u" | "_s); }
+
+// An empty or unreadable field reads as no amount, and fails the comparison that follows.
+platform::Decimal dec(const QString& text) { return platform::Decimal::fromSql(text).value_or(platform::Decimal::fromInt(-999999)); }
+platform::Decimal dec(const char* text) { return dec(QString::fromLatin1(text)); }
+
+platform::Decimal decimalOf(const QVariant& value) { return platform::Decimal::fromVariant(value).value_or(platform::Decimal()); }
+
+// The road's files for outside readers: test-artifacts/road under the build folder.
+QString artifact(const QString& name)
+{
+    const QString folder = QDir::current().filePath(u"test-artifacts/road"_s);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(name);
+}
+
+QStringList fileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+}
+
+// The fields of every record of that kind.
+QList<QStringList> records(const QStringList& lines, const QString& kind)
+{
+    QList<QStringList> found;
+    for (const QString& line : lines)
+        if (line.startsWith(kind + u'|'))
+            found << line.split(u'|');
+    return found;
+}
+
+} // namespace
+
+bool Road::openTab(QWidget* window, const QString& tabs, const QString& caption)
+{
+    // A tab is labelled by its own text: its place on the screen is what is checked.
+    auto* widget = window ? window->findChild<QTabWidget*>(tabs) : nullptr;
+    if (!widget || !widget->isVisible() || !widget->isEnabled()) {
+        ADD_FAILURE() << tabs.toStdString() << " is not shown";
+        return false;
+    }
+    for (int i = 0; i < widget->count(); ++i) {
+        if (widget->tabText(i) != caption)
+            continue;
+        QTabBar* bar = widget->tabBar();
+        const QRect place(bar->mapTo(bar->window(), bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+        if (!widget->isTabEnabled(i) || !QRect(0, 0, kScreenWidth, kScreenHeight).contains(place)) {
+            ADD_FAILURE() << "the tab " << caption.toStdString() << " cannot be reached";
+            return false;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QApplication::processEvents();
+        return widget->currentIndex() == i;
+    }
+    ADD_FAILURE() << "no tab " << caption.toStdString() << " in " << tabs.toStdString();
+    return false;
+}
+
+bool Road::choosePartner(QWidget* window, const QString& button, const QString& name)
+{
+    if (!clickOn(window, button))
+        return false;
+    QWidget* search = shell::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
+    if (!search || !search->isVisible()) {
+        ADD_FAILURE() << "the partner search did not open from " << button.toStdString();
+        return false;
+    }
+    if (!typeInto(search, u"txt_pesquisaentidade"_s, name))
+        return false;
+    auto* finder = qobject_cast<partners::Form_ENTIDADE_PESQUISA*>(search);
+    if (!finder || !QTest::qWaitFor([finder] { return !finder->searchPending(); })) {
+        ADD_FAILURE() << "the partner search did not answer";
+        return false;
+    }
+    auto* list = usable<platform::ListView>(search, u"lstv_Entidades_busca"_s);
+    const int row = list ? rowWith(list, 1, name) : -1;
+    if (row < 0) {
+        ADD_FAILURE() << name.toStdString() << " not in the partner search: " << joined(column(list, 1)).toStdString();
+        return false;
+    }
+    doubleClickRow(list, row);
+    QApplication::processEvents();
+    return true;
+}
+
+void Road::registerSaleParties(SaleRoad& road)
+{
+    // The program's folder, where the runs propose their files, is the road's artifacts folder.
+    m_run.session().CAMINHO_APLICACAO = QFileInfo(artifact(u"x"_s)).absolutePath();
+    QWidget* partners = open(u"Form_ENTIDADE"_s);
+    ASSERT_TRUE(clickOn(partners, u"cmd_NovoRegistro"_s));
+    ASSERT_TRUE(typeInto(partners, u"txt_RazaoSocial"_s, kCustomer));
+    ASSERT_TRUE(typeInto(partners, u"txt_CNPJ"_s, u"04252011000110"_s));
+    m_dialogs->answerMessage(DialogAnswer::No); // "Deseja pesquisar as informações desse CNPJ na Internet ?"
+    ASSERT_TRUE(clickOn(partners, u"chk_Cliente"_s));
+    ASSERT_TRUE(clickOn(partners, u"cmd_SalvarEntidade"_s));
+    road.customer = number(u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE RazaoSocial = ? AND EXCLUIDO = ?"_s, { kCustomer, false });
+    ASSERT_GT(road.customer, 0) << joined(messages()).toStdString();
+
+    // Its main address, in the company's own state: the sale is one inside the state.
+    ASSERT_TRUE(openTab(partners, u"SSTab1"_s, u"Endereços"_s));
+    ASSERT_TRUE(clickOn(partners, u"cmd_add_endereco"_s));
+    ASSERT_TRUE(pickFrom(partners, u"cbo_TipoEndereco"_s, u"Principal"_s));
+    m_dialogs->answerMessage(DialogAnswer::No); // "Deseja pesquisar esse CEP na Internet ?"
+    ASSERT_TRUE(typeInto(partners, u"txt_CEP"_s, u"13010111"_s));
+    ASSERT_TRUE(pickFrom(partners, u"cbo_Pais"_s, u"BRASIL"_s));
+    ASSERT_TRUE(pickFrom(partners, u"cbo_UF"_s, u"SP"_s));
+    ASSERT_TRUE(pickFrom(partners, u"cbo_Municipio"_s, u"Campinas"_s));
+    ASSERT_TRUE(typeInto(partners, u"txt_Logradouro"_s, u"RUA BARAO DE JAGUARA"_s));
+    ASSERT_TRUE(typeInto(partners, u"txt_Numero"_s, u"415"_s));
+    ASSERT_TRUE(typeInto(partners, u"txt_Bairro"_s, u"CENTRO"_s));
+    ASSERT_TRUE(clickOn(partners, u"cmd_SalvarEndereco"_s));
+    const auto address = db().selectOne(u"SELECT E.UF, A.Cod_Cidade FROM ENTIDADE_ENDERECO A JOIN ESTADOS E ON E.ID_ESTADO = A.ID_ESTADO "
+                                        "WHERE A.ID_ENTIDADE = ? AND A.TIPO_END = ? AND A.EXCLUIDO = ?"_s,
+        { road.customer, u"Principal"_s, false });
+    ASSERT_TRUE(address) << joined(messages()).toStdString();
+    EXPECT_EQ(address->text(u"UF"_s), u"SP"_s);
+    EXPECT_EQ(address->text(u"Cod_Cidade"_s), u"3509502"_s);
+    closeWindow(partners);
+
+    QWidget* item = open(u"form_ITEM"_s);
+    ASSERT_TRUE(clickOn(item, u"cmd_NovoRegistro"_s));
+    ASSERT_TRUE(typeInto(item, u"txt_DescricaoComercial"_s, kItem));
+    ASSERT_TRUE(typeInto(item, u"txt_DesenhoComercial"_s, u"BZ-25"_s));
+    ASSERT_TRUE(pickFrom(item, u"cbo_FinalidadeProduto"_s, u"VENDA"_s));
+    ASSERT_TRUE(pickFrom(item, u"cbo_UnMedida"_s, u"PC"_s));
+    ASSERT_TRUE(openTab(item, u"SST_CadProduto"_s, u"Comercial / Tributos"_s));
+    ASSERT_TRUE(typeInto(item, u"txt_Valor_Venda"_s, u"40,00"_s));
+    ASSERT_TRUE(clickOn(item, u"cmd_SalvarProduto"_s));
+    EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s);
+    road.item = number(u"SELECT ID_ITEM FROM ITEM WHERE DESCRI_EXT_ITEM = ? AND EXCLUIDO = ?"_s, { kItem, false });
+    ASSERT_GT(road.item, 0) << joined(messages()).toStdString();
+    closeWindow(item);
+}
+
+void Road::quoteAndOrder(SaleRoad& road)
+{
+    registerSaleParties(road);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QWidget* quotations = open(u"Form_Orcamento"_s);
+    ASSERT_TRUE(clickOn(quotations, u"cmd_NovoRegistro"_s));
+    ASSERT_TRUE(choosePartner(quotations, u"cmd_Busca_entidade"_s, kCustomer));
+    ASSERT_TRUE(pickFrom(quotations, u"cbo_FormaPgtoPadrao"_s, u"30/60 DIAS"_s));
+    ASSERT_TRUE(clickOn(quotations, u"cmd_SalvarOrcamento"_s));
+    road.quotation = number(u"SELECT ID_ORCAMENTO FROM ORCAMENTO WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { road.customer, false });
+    ASSERT_GT(road.quotation, 0) << joined(messages()).toStdString();
+
+    ASSERT_TRUE(clickOn(quotations, u"cmd_AdicionarItem"_s));
+    ASSERT_TRUE(pickFrom(quotations, u"cbo_Produtos"_s, kItem));
+    ASSERT_TRUE(typeInto(quotations, u"txt_Quantidade"_s, u"10"_s));
+    ASSERT_TRUE(typeInto(quotations, u"txt_vl_Unitario_Original"_s, u"40,00"_s));
+    ASSERT_TRUE(pickFrom(quotations, u"cbo_Status_Item"_s, u"Aprovado"_s));
+    ASSERT_TRUE(clickOn(quotations, u"cmd_SalvarItemCotacao"_s));
+    EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s) << joined(messages()).toStdString();
+    const auto line = db().selectOne(u"SELECT ID_ITEM, Quantidade, Valor_Unitario, Status FROM ORCAMENTO_ITENS "
+                                     "WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ?"_s,
+        { road.quotation, false });
+    ASSERT_TRUE(line) << joined(messages()).toStdString();
+    EXPECT_EQ(line->int64(u"ID_ITEM"_s), road.item);
+    EXPECT_EQ(line->decimal(u"Quantidade"_s), dec("10"));
+    EXPECT_EQ(line->decimal(u"Valor_Unitario"_s), dec("40"));
+    EXPECT_EQ(line->text(u"Status"_s), u"Aprovado"_s);
+    ASSERT_TRUE(clickOn(quotations, u"cmd_FecharItem"_s));
+
+    // Back on the list, the quotation's approved line becomes the sales order, its delivery
+    // counted from today.
+    ASSERT_TRUE(clickOn(quotations, u"cmd_fechar_registro"_s));
+    auto* list = usable<platform::ListView>(quotations, u"lstv_Orcamentos"_s);
+    ASSERT_NE(list, nullptr);
+    const int row = rowWith(list, 0, QString::number(road.quotation));
+    ASSERT_GE(row, 0) << joined(column(list, 0)).toStdString();
+    clickRow(list, row);
+    m_dialogs->answerInput(u"10/03/2026"_s);
+    ASSERT_TRUE(clickOn(quotations, u"cmd_Exportar_PedVenda"_s));
+    road.order = number(u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { road.customer, false });
+    ASSERT_GT(road.order, 0) << joined(messages()).toStdString();
+    const auto orderLine = db().selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM, ID_ITEM, Quantidade, Valor_Unitario FROM PEDIDO_VENDA_ITENS "
+                                          "WHERE ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s,
+        { road.order, false });
+    ASSERT_TRUE(orderLine);
+    road.orderLine = orderLine->int64(u"ID_PEDIDO_VENDA_ITEM"_s);
+    EXPECT_EQ(orderLine->int64(u"ID_ITEM"_s), road.item);
+    EXPECT_EQ(orderLine->decimal(u"Quantidade"_s), dec("10"));
+    EXPECT_EQ(number(u"SELECT N_Pedido_Venda FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, { road.quotation }), road.order);
+    closeWindow(quotations);
+}
+
+void Road::invoiceTheOrder(SaleRoad& road)
+{
+    quoteAndOrder(road);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const qint64 warehouse = number(u"SELECT ID_ESTOQUE_DEPOSITO FROM ESTOQUE_DEPOSITOS WHERE Nome_Deposito = ? AND EXCLUIDO = ?"_s,
+        { u"Principal"_s, false });
+    ASSERT_GT(warehouse, 0);
+
+    QWidget* invoices = open(u"Form_FATURAMENTO"_s);
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_Modelo_NFe"_s, u"VENDA DENTRO DO ESTADO - DEMONSTRACAO"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_NovoRegistro_Modelo"_s));
+    road.invoice = number(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"_s, { m_company, false });
+    ASSERT_GT(road.invoice, 0) << joined(messages()).toStdString();
+    ASSERT_TRUE(choosePartner(invoices, u"cmd_Busca_entidade"_s, kCustomer));
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_FormaPgto"_s, u"30/60 DIAS"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_SalvarNF"_s));
+    EXPECT_EQ(lastMessage(), u"Salvo com Sucesso!"_s) << joined(messages()).toStdString();
+    EXPECT_EQ(number(u"SELECT ID_ENTIDADE_CLIENTE FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice }), road.customer);
+
+    // Six of the ten ordered, picked from the order's line and taken out of "Principal".
+    ASSERT_TRUE(openTab(invoices, u"SSTab1"_s, u"Itens"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_AdicionarItens"_s));
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_Item_pedido"_s, u"1"_s));
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_DepositoEstoque"_s, u"Principal"_s));
+    ASSERT_TRUE(typeInto(invoices, u"txt_Qtde"_s, u"6"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_SalvarItem"_s));
+    const auto item = db().selectOne(u"SELECT I.ID_ITEM, I.QUANTIDADE, I.ID_ESTOQUE_DEPOSITO, I.ID_PEDIDO_VENDA_ITEM, C.CFOP, I.ID_CST_ICMS, "
+                                     "I.VALOR_SUBTOTAL, I.VALOR_ICMS FROM NOTA_FISCAL_SAIDA_ITENS I LEFT JOIN CFOP C ON C.ID_CFOP = I.ID_CFOP "
+                                     "WHERE I.ID_NOTA_FISCAL_SAIDA = ? AND I.EXCLUIDO = ?"_s,
+        { road.invoice, false });
+    ASSERT_TRUE(item) << joined(messages()).toStdString();
+    EXPECT_EQ(item->int64(u"ID_ITEM"_s), road.item);
+    EXPECT_EQ(item->decimal(u"QUANTIDADE"_s), dec("6"));
+    EXPECT_EQ(item->int64(u"ID_ESTOQUE_DEPOSITO"_s), warehouse);
+    EXPECT_EQ(item->int64(u"ID_PEDIDO_VENDA_ITEM"_s), road.orderLine);
+    EXPECT_EQ(item->text(u"CFOP"_s), u"5101"_s);
+    EXPECT_GT(item->int64(u"ID_CST_ICMS"_s), 0);
+    EXPECT_EQ(item->decimal(u"VALOR_SUBTOTAL"_s), dec("240"));
+    EXPECT_EQ(item->decimal(u"VALOR_ICMS"_s), dec("43.20"));
+
+    // The order keeps four to deliver; the warehouse gave the six away.
+    const auto balance = db().selectOne(u"SELECT Quantidade, Quantidade_Entregue FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+        { road.orderLine });
+    ASSERT_TRUE(balance);
+    EXPECT_EQ(balance->decimal(u"Quantidade_Entregue"_s), dec("6"));
+    const auto stock = db().selectOne(u"SELECT QUANTIDADE FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ? AND EXCLUIDO = ?"_s,
+        { warehouse, road.item, false });
+    ASSERT_TRUE(stock) << joined(messages()).toStdString();
+    EXPECT_EQ(stock->decimal(u"QUANTIDADE"_s), dec("-6"));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM ESTOQUE_MOVIMENTOS WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ?"_s, { warehouse, road.item }), 1);
+    EXPECT_EQ(decimalOf(db().scalar(u"SELECT TT_VALOR_NOTA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice })),
+        dec("240"));
+}
+
+void Road::raiseTheTitles(SaleRoad& road)
+{
+    invoiceTheOrder(road);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QWidget* invoices = m_area->activeSubWindow() ? m_area->activeSubWindow()->widget() : nullptr;
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_TRUE(openTab(invoices, u"SSTab1"_s, u"Títulos"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_Gerar_Contas"_s));
+    EXPECT_EQ(lastMessage(), u"Titulos Gerados com Exito"_s) << joined(messages()).toStdString();
+    // Two instalments of the 30/60 days terms, due from today, together the invoice's total.
+    auto titles = db().select(u"SELECT Titulo, Valor, Valor_Saldo, Data_Vencimento, ID_ENTIDADE FROM C_PAGAR_RECEBER "
+                              "WHERE ID_NOTA_FISCAL_SAIDA = ? AND C_RECEBER = ? AND CANCELADA = ? AND EXCLUIDO = ? ORDER BY Data_Vencimento"_s,
+        { road.invoice, true, false, false });
+    platform::Decimal sum;
+    int count = 0;
+    while (titles.next()) {
+        ++count;
+        EXPECT_EQ(titles.int64(u"ID_ENTIDADE"_s), road.customer);
+        EXPECT_EQ(titles.decimal(u"Valor_Saldo"_s), titles.decimal(u"Valor"_s));
+        EXPECT_EQ(titles.date(u"Data_Vencimento"_s), QDate::currentDate().addDays(30 * count));
+        sum = sum + titles.decimal(u"Valor"_s);
+    }
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(sum, decimalOf(db().scalar(u"SELECT TT_VALOR_NOTA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice })));
+}
+
+namespace {
+
+// Quotation: a new quotation for the customer, one approved line of the item, and the sales
+// order exported from it.
+TEST_F(Road, QuotesAndOrders)
+{
+    SaleRoad road;
+    quoteAndOrder(road);
+}
+
+// Billing: an invoice from the demo model for the customer, its item picked from the order's
+// line with a warehouse; the order's balance and the warehouse's stock follow.
+TEST_F(Road, InvoicesTheOrderFromItsWarehouse)
+{
+    SaleRoad road;
+    invoiceTheOrder(road);
+}
+
+
+// The NF-e text of the invoice, written from its window: every item carries its CFOP and its
+// ICMS, IPI, PIS and COFINS groups, and the totals are the sums of the items.
+TEST_F(Road, WritesTheNfeTextWithEveryItemsTaxes)
+{
+    SaleRoad road;
+    raiseTheTitles(road);
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* invoices = m_area->activeSubWindow()->widget();
+    // The copy the run leaves on the desktop goes to a desktop of the test's own.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    QDir(home.path()).mkpath(u"Desktop"_s);
+    const QString path = artifact(u"nfe-%1.txt"_s.arg(road.invoice));
+    QFile::remove(path);
+    m_dialogs->answerMessage(DialogAnswer::No); // "Deseja recriar os Títulos?": the titles raised stay
+    m_dialogs->answerFile(path);
+    ASSERT_TRUE(openTab(invoices, u"SSTab1"_s, u"Observações | Cancelamento | Totais"_s));
+    const bool clicked = clickOn(invoices, u"cmd_GerarNFe"_s);
+    qputenv("HOME", realHome);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(lastMessage(), u"TXT GERADO COM EXITO"_s) << joined(messages()).toStdString();
+
+    const QStringList lines = fileLines(path);
+    ASSERT_FALSE(lines.isEmpty()) << path.toStdString();
+    // Each item: from its H record to the next one (or the totals).
+    QList<QStringList> items;
+    for (const QString& line : lines) {
+        if (line.startsWith(u"H|"_s))
+            items.append(QStringList());
+        else if (line.startsWith(u"W|"_s))
+            break;
+        else if (!items.isEmpty())
+            items.last() << line;
+    }
+    ASSERT_EQ(items.size(), 1);
+    platform::Decimal products, icms, ipi, pis, cofins;
+    for (const QStringList& item : items) {
+        const QList<QStringList> product = records(item, u"I"_s);
+        ASSERT_EQ(product.size(), 1);
+        EXPECT_EQ(product[0].value(6), u"5101"_s) << "CFOP";
+        products += dec(product[0].value(10));
+        const auto group = [&item](const QString& head, const QString& detail) {
+            return records(item, head).size() == 1
+                && std::any_of(item.begin(), item.end(), [&detail](const QString& line) { return line.startsWith(detail); });
+        };
+        EXPECT_TRUE(group(u"N"_s, u"N0"_s)) << "ICMS";
+        EXPECT_TRUE(group(u"O"_s, u"O"_s)) << "IPI";
+        EXPECT_TRUE(group(u"Q"_s, u"Q0"_s)) << "PIS";
+        EXPECT_TRUE(group(u"S"_s, u"S0"_s)) << "COFINS";
+        for (const QStringList& r : records(item, u"N02"_s))
+            icms += dec(r.value(6));
+        for (const QStringList& r : records(item, u"O07"_s))
+            ipi += dec(r.value(2));
+        for (const QStringList& r : records(item, u"Q02"_s))
+            pis += dec(r.value(4));
+        for (const QStringList& r : records(item, u"S02"_s))
+            cofins += dec(r.value(4));
+    }
+    const QList<QStringList> totals = records(lines, u"W02"_s);
+    ASSERT_EQ(totals.size(), 1);
+    const QStringList& w = totals[0];
+    EXPECT_EQ(dec(w.value(9)), products);
+    EXPECT_EQ(dec(w.value(2)), icms);
+    EXPECT_EQ(dec(w.value(14)), ipi);
+    EXPECT_EQ(dec(w.value(16)), pis);
+    EXPECT_EQ(dec(w.value(17)), cofins);
+    EXPECT_EQ(products, dec("240"));
+    EXPECT_EQ(icms, dec("43.20"));
+    EXPECT_EQ(dec(w.value(19)),
+        decimalOf(db().scalar(u"SELECT TT_VALOR_NOTA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice })));
+    // The titles raised before stayed as they were.
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ?"_s, { road.invoice, false }), 2);
+}
+
+// Finance: the first title of the invoice settled in part from its detail, then in full from
+// the list; the title's balance and its settlement rows follow.
+TEST_F(Road, SettlesATitleInPartThenInFull)
+{
+    SaleRoad road;
+    raiseTheTitles(road);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto title = db().selectOne(u"SELECT ID_C_PAGAR_RECEBER, Titulo, Valor FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = ? "
+                                      "AND EXCLUIDO = ? ORDER BY Data_Vencimento"_s,
+        { road.invoice, false });
+    ASSERT_TRUE(title);
+    const qint64 id = title->int64(u"ID_C_PAGAR_RECEBER"_s);
+    const platform::Decimal value = title->decimal(u"Valor"_s);
+    const auto stored = [&](const QString& column) {
+        return decimalOf(db().scalar(u"SELECT "_s + column + u" FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { id }));
+    };
+
+    QWidget* finance = open(u"Form_Financeiro"_s);
+    ASSERT_TRUE(typeInto(finance, u"txt_DataIinicial"_s, u"01/01/2026"_s));
+    ASSERT_TRUE(typeInto(finance, u"txt_DataFinal"_s, QDate::currentDate().addYears(1).toString(u"dd/MM/yyyy"_s)));
+    ASSERT_TRUE(clickOn(finance, u"cmd_PESQUISAR"_s));
+    auto* list = usable<platform::ListView>(finance, u"lstv_Financeiro"_s);
+    ASSERT_NE(list, nullptr);
+    const int row = rowWith(list, 5, title->text(u"Titulo"_s));
+    ASSERT_GE(row, 0) << joined(column(list, 5)).toStdString();
+    doubleClickRow(list, row);
+    ASSERT_TRUE(clickOn(finance, u"cmd_BaixarTitulo"_s));
+    ASSERT_TRUE(typeInto(finance, u"txt_Valor"_s, u"50,00"_s));
+    ASSERT_TRUE(clickOn(finance, u"cmd_SalvarMovimento"_s));
+    EXPECT_EQ(stored(u"Valor_Pago"_s), dec("50")) << joined(messages()).toStdString();
+    EXPECT_EQ(stored(u"Valor_Saldo"_s), value - dec("50"));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ? AND EXCLUIDO = ?"_s, { id, false }), 1);
+
+    ASSERT_TRUE(clickOn(finance, u"cmd_FecharFrame"_s));
+    const int again = rowWith(list, 5, title->text(u"Titulo"_s));
+    ASSERT_GE(again, 0);
+    clickRow(list, again);
+    m_dialogs->answerMessage(DialogAnswer::Yes); // "Deseja realmente Baixar por completo esse Título?"
+    ASSERT_TRUE(clickOn(finance, u"cmd_BAIXAR"_s));
+    EXPECT_EQ(stored(u"Valor_Pago"_s), value) << joined(messages()).toStdString();
+    EXPECT_TRUE(stored(u"Valor_Saldo"_s).isZero());
+    auto movements = db().select(u"SELECT Valor_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ? AND EXCLUIDO = ? "
+                                 "ORDER BY ID_C_PAGAR_RECEBER_MOV"_s,
+        { id, false });
+    QList<platform::Decimal> amounts;
+    while (movements.next())
+        amounts << movements.decimal(u"Valor_Baixa"_s);
+    EXPECT_EQ(amounts, (QList<platform::Decimal> { dec("50"), value - dec("50") }));
+    EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
+}
+
+// Bookkeeping: the exits file of the month holding the invoice, from its menu entry; its C100
+// and C170 records are the invoice's.
+TEST_F(Road, WritesTheExitsBookkeepingFile)
+{
+    SaleRoad road;
+    invoiceTheOrder(road);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto invoice = db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice });
+    ASSERT_TRUE(invoice);
+    const QDate day = invoice->date(u"DATA_SAIDA"_s);
+    ASSERT_TRUE(day.isValid());
+    const QDate first(day.year(), day.month(), 1);
+
+    shell::WindowRegistry windows;
+    shell::SearchWindowRegistry searches;
+    shell::MDI mdi(windows, searches);
+    auto* menu = new shell::ReportMenu(&mdi);
+    menu->setExportRoutine(u"GERAR_TXT_BLOCO_C_SAIDAS"_s, &bookkeeping::GERAR_TXT_BLOCO_C_SAIDAS);
+    menu->setExportRoutine(u"GERAR_TXT_BLOCO_C_ENTRADAS"_s, &bookkeeping::GERAR_TXT_BLOCO_C_ENTRADAS);
+    auto* entry = mdi.findChild<QAction*>(u"Mnu_Exportar_Bloco_C_Saida"_s);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    const QString path = artifact(u"sped-saidas-%1.txt"_s.arg(road.invoice));
+    QFile::remove(path);
+    m_dialogs->answerInput(first.toString(u"dd/MM/yyyy"_s));
+    m_dialogs->answerInput(first.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+    m_dialogs->answerFile(path);
+    entry->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(lastMessage(), u"TXT BLOCO C (C100) GERADO COM EXITO"_s) << joined(messages()).toStdString();
+
+    const QStringList lines = fileLines(path);
+    QList<QStringList> documents, items;
+    for (const QString& line : lines) {
+        if (line.startsWith(u"|C100|"_s))
+            documents << line.split(u'|');
+        else if (line.startsWith(u"|C170|"_s))
+            items << line.split(u'|');
+    }
+    ASSERT_EQ(documents.size(), 1) << lines.join(u'\n').toStdString();
+    const QStringList& c100 = documents[0];
+    const auto amount = [](const QString& field) { return dec(QString(field).replace(u',', u'.')); };
+    EXPECT_EQ(c100.value(2), u"1"_s) << "an exit";
+    EXPECT_EQ(c100.value(8), invoice->text(u"NUMERO_NFe"_s));
+    EXPECT_EQ(amount(c100.value(12)), invoice->decimal(u"TT_VALOR_NOTA"_s));
+    EXPECT_EQ(amount(c100.value(16)), dec("240"));
+    EXPECT_EQ(amount(c100.value(22)), invoice->decimal(u"TT_VALOR_ICMS"_s));
+    ASSERT_EQ(items.size(), 1);
+    const QStringList& c170 = items[0];
+    EXPECT_EQ(c170.value(4), kItem);
+    EXPECT_EQ(amount(c170.value(5)), dec("6"));
+    EXPECT_EQ(c170.value(6), u"PC"_s);
+    EXPECT_EQ(amount(c170.value(7)), dec("240"));
+    EXPECT_EQ(c170.value(11), u"5101"_s);
+    EXPECT_EQ(amount(c170.value(15)), amount(c100.value(22)));
+}
+
+// Banking: the bank, its account and agreement registered, then the slip of the invoice's
+// first title for the customer and its slip file.
+TEST_F(Road, IssuesTheSlipOfATitleAndItsFile)
+{
+    SaleRoad road;
+    raiseTheTitles(road);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto title = db().selectOne(u"SELECT Titulo, Valor, Data_Vencimento FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = ? "
+                                      "AND EXCLUIDO = ? ORDER BY Data_Vencimento"_s,
+        { road.invoice, false });
+    ASSERT_TRUE(title);
+
+    QWidget* banks = open(u"Form_Bancos"_s);
+    ASSERT_TRUE(clickOn(banks, u"cmd_Add_Banco"_s));
+    ASSERT_TRUE(typeInto(banks, u"txt_Numero_Banco"_s, u"341"_s));
+    ASSERT_TRUE(typeInto(banks, u"txt_Razao_Social"_s, u"BANCO PRAVELO S.A."_s));
+    ASSERT_TRUE(clickOn(banks, u"cmd_Salvar_Banco"_s));
+    auto* bankList = usable<platform::ListView>(banks, u"lstv_Bancos"_s);
+    ASSERT_NE(bankList, nullptr);
+    ASSERT_EQ(bankList->rowCount(), 1) << joined(messages()).toStdString();
+    clickRow(bankList, 0);
+    ASSERT_TRUE(clickOn(banks, u"cmd_Add_CCorrente"_s));
+    ASSERT_TRUE(typeInto(banks, u"txt_Agencia"_s, u"0457"_s));
+    ASSERT_TRUE(typeInto(banks, u"txt_Numero_Conta"_s, u"33918"_s));
+    ASSERT_TRUE(typeInto(banks, u"txt_Numero_Conta_Dig"_s, u"2"_s));
+    ASSERT_TRUE(typeInto(banks, u"txt_Apelido_Conta"_s, u"COBRANCA"_s));
+    ASSERT_TRUE(clickOn(banks, u"cmd_Salvar_CCorrente"_s));
+    auto* accounts = usable<platform::ListView>(banks, u"lstv_CCorrente"_s);
+    ASSERT_NE(accounts, nullptr);
+    ASSERT_EQ(accounts->rowCount(), 1) << joined(messages()).toStdString();
+    clickRow(accounts, 0);
+    ASSERT_TRUE(clickOn(banks, u"cmd_Add_Convenio"_s));
+    ASSERT_TRUE(typeInto(banks, u"txt_ConvenioNumero"_s, u"552817"_s));
+    ASSERT_TRUE(clickOn(banks, u"cmd_Salvar_Convenio"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM BANCOS_CONTAS_CONVENIOS WHERE ConvenioNumero = ? AND EXCLUIDO = ?"_s, { u"552817"_s, false }), 1)
+        << joined(messages()).toStdString();
+    closeWindow(banks);
+
+    QWidget* slips = open(u"Form_EmissaoBoleto"_s);
+    ASSERT_TRUE(clickOn(slips, u"cmd_NovoRegistro"_s));
+    ASSERT_TRUE(pickFrom(slips, u"cbo_Participante"_s, kCustomer));
+    ASSERT_TRUE(pickFrom(slips, u"cbo_Avalista"_s, u"QUINTARA DEMONSTRACAO LTDA"_s));
+    ASSERT_TRUE(pickFrom(slips, u"cbo_Banco"_s, u"BANCO PRAVELO S.A."_s));
+    ASSERT_TRUE(pickFrom(slips, u"cbo_ContaApelido"_s, u"COBRANCA"_s));
+    ASSERT_TRUE(pickFrom(slips, u"cbo_Convenio"_s, u"552817"_s));
+    ASSERT_TRUE(typeInto(slips, u"txt_Documento"_s, title->text(u"Titulo"_s)));
+    const QString value = platform::formatNumber(title->decimal(u"Valor"_s), u"###,##0.00"_s);
+    ASSERT_TRUE(typeInto(slips, u"txt_Valor"_s, value));
+    const QString due = title->date(u"Data_Vencimento"_s).toString(u"dd/MM/yyyy"_s);
+    ASSERT_TRUE(typeInto(slips, u"txt_DtVencimento"_s, due));
+    ASSERT_TRUE(clickOn(slips, u"cmd_Salvar"_s));
+    const auto slip = db().selectOne(u"SELECT ID_BOLETO, NOSSO_NUMERO, VALOR, ID_ENTIDADE_SACADO, ID_BANCO_CONTA_CONVENIO FROM BOLETOS "
+                                     "WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+        { m_company, false });
+    ASSERT_TRUE(slip) << joined(messages()).toStdString();
+    EXPECT_EQ(slip->int64(u"ID_ENTIDADE_SACADO"_s), road.customer);
+    EXPECT_EQ(slip->decimal(u"VALOR"_s), title->decimal(u"Valor"_s));
+    EXPECT_GT(slip->int64(u"ID_BANCO_CONTA_CONVENIO"_s), 0);
+
+    auto* list = usable<platform::ListView>(slips, u"listview_Boletos"_s);
+    ASSERT_NE(list, nullptr);
+    const int row = rowWith(list, 0, QString::number(slip->int64(u"ID_BOLETO"_s)));
+    ASSERT_GE(row, 0) << joined(column(list, 0)).toStdString();
+    clickRow(list, row);
+    const QString path = artifact(u"boleto-%1.tx2"_s.arg(slip->int64(u"ID_BOLETO"_s)));
+    QFile::remove(path);
+    m_dialogs->answerFile(path);
+    ASSERT_TRUE(clickOn(slips, u"cmd_GerarBoleto"_s));
+    EXPECT_EQ(lastMessage(), u"BOLETO GERADO COM EXITO!"_s) << joined(messages()).toStdString();
+    const QStringList lines = fileLines(path);
+    for (const QString& expected : { u"SacadoNome="_s + kCustomer, u"SacadoEnderecoNumero=415"_s, u"CedenteContaCodigoBanco=341"_s,
+             u"CedenteContaNumero=33918"_s, u"CedenteConvenioNumero=552817"_s,
+             u"TituloNossoNumero="_s + slip->text(u"NOSSO_NUMERO"_s), u"TituloDataVencimento="_s + due })
+        EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
+}
+
+} // namespace
+} // namespace testing_support
