@@ -91,12 +91,23 @@ public:
         return idOf(u"SELECT ID_CFOP FROM CFOP WHERE CFOP = ? AND EXCLUIDO = ? ORDER BY ID_CFOP LIMIT 1"_s, { cfop, false });
     }
 
-    void cfopDefaults(const CfopDefaults& row)
+    // The IPI legal framework code of a normal taxation ("999"), which a CFOP gives its items;
+    // the reference lists bring no such code.
+    qint64 celi()
+    {
+        if (const qint64 id = idOf(u"SELECT ID_CELI FROM CELI WHERE COD = ? AND EXCLUIDO = ?"_s, { u"999"_s, false }); id != 0)
+            return id;
+        return m_db.insert(u"CELI"_s, u"ID_CELI"_s,
+            { { u"COD"_s, u"999"_s }, { u"Descricao"_s, u"TRIBUTACAO NORMAL IPI; OUTROS"_s }, { u"EXCLUIDO"_s, false } });
+    }
+
+    void cfopDefaults(const CfopDefaults& row, qint64 idCeli)
     {
         const qint64 id = cfopId(row.cfop);
         if (id == 0)
             return;
         platform::ColumnValues values {
+            { u"ID_CELI"_s, idCeli },
             { u"Gera_Receita"_s, true },
             { u"ID_ORIGEM"_s, idOf(u"SELECT ID_ORIGEM FROM ORIGEM WHERE COD_ORIGEM = ?"_s, { u"0"_s }) },
             { u"ID_CST_ICMS"_s, idOf(u"SELECT ID_CST_ICMS FROM CST_ICMS WHERE COD_CST_ICMS = ? AND ID_CRT = ?"_s, { u"00"_s, 3 }) },
@@ -142,9 +153,10 @@ void seedDemoRegisters(platform::Database& db, const common::AuditStamp& stamp, 
     demo.insert(u"NATUREZA_OPERACAO"_s, u"ID_NATUREZA"_s, { { u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s }, { u"EXCLUIDO"_s, false } });
     demo.stateRates();
     // Sales inside and outside the state, and the purchase inside it: all of them bill.
-    demo.cfopDefaults({ u"5101"_s, u"50"_s, u"01"_s });
-    demo.cfopDefaults({ u"6101"_s, u"50"_s, u"01"_s });
-    demo.cfopDefaults({ u"1101"_s, u"00"_s, u"50"_s });
+    const qint64 idCeli = demo.celi();
+    demo.cfopDefaults({ u"5101"_s, u"50"_s, u"01"_s }, idCeli);
+    demo.cfopDefaults({ u"6101"_s, u"50"_s, u"01"_s }, idCeli);
+    demo.cfopDefaults({ u"1101"_s, u"00"_s, u"50"_s }, idCeli);
     demo.invoiceModel(idEmpresa, u"VENDA DENTRO DO ESTADO - DEMONSTRACAO"_s, u"1 - Operação interna"_s, u"5101"_s, true);
     demo.invoiceModel(idEmpresa, u"VENDA FORA DO ESTADO - DEMONSTRACAO"_s, u"2 - Operação interestadual"_s, u"6101"_s, false);
     demo.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,

@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -33,6 +35,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+namespace platform {
+// Amounts read in the failures of this test.
+inline void PrintTo(const Decimal& value, std::ostream* out) { *out << value.toSql().toStdString(); }
+} // namespace platform
 
 namespace testing_support {
 
@@ -66,6 +73,15 @@ QStringList fileLines(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLatin1(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+}
+
+// The box loses the focus, as a Tab away from it would do (the offscreen window is never active).
+void leave(QWidget* window, const QString& name)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    if (QWidget* box = window->findChild<QWidget*>(name))
+        QApplication::sendEvent(box, &out);
+    QApplication::processEvents();
 }
 
 // The fields of every record of that kind.
@@ -173,6 +189,8 @@ void Road::registerSaleParties(SaleRoad& road)
     ASSERT_TRUE(typeInto(item, u"txt_DesenhoComercial"_s, u"BZ-25"_s));
     ASSERT_TRUE(pickFrom(item, u"cbo_FinalidadeProduto"_s, u"VENDA"_s));
     ASSERT_TRUE(pickFrom(item, u"cbo_UnMedida"_s, u"PC"_s));
+    ASSERT_TRUE(typeIntoCombo(item, u"cbo_NCM"_s, u"73181500"_s));
+    leave(item, u"cbo_NCM"_s);
     ASSERT_TRUE(openTab(item, u"SST_CadProduto"_s, u"Comercial / Tributos"_s));
     ASSERT_TRUE(typeInto(item, u"txt_Valor_Venda"_s, u"40,00"_s));
     ASSERT_TRUE(clickOn(item, u"cmd_SalvarProduto"_s));
@@ -199,6 +217,7 @@ void Road::quoteAndOrder(SaleRoad& road)
     ASSERT_TRUE(pickFrom(quotations, u"cbo_Produtos"_s, kItem));
     ASSERT_TRUE(typeInto(quotations, u"txt_Quantidade"_s, u"10"_s));
     ASSERT_TRUE(typeInto(quotations, u"txt_vl_Unitario_Original"_s, u"40,00"_s));
+    ASSERT_TRUE(typeInto(quotations, u"txt_ICMS"_s, u"18"_s));
     ASSERT_TRUE(pickFrom(quotations, u"cbo_Status_Item"_s, u"Aprovado"_s));
     ASSERT_TRUE(clickOn(quotations, u"cmd_SalvarItemCotacao"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s) << joined(messages()).toStdString();
@@ -251,6 +270,8 @@ void Road::invoiceTheOrder(SaleRoad& road)
     ASSERT_GT(road.invoice, 0) << joined(messages()).toStdString();
     ASSERT_TRUE(choosePartner(invoices, u"cmd_Busca_entidade"_s, kCustomer));
     ASSERT_TRUE(pickFrom(invoices, u"cbo_FormaPgto"_s, u"30/60 DIAS"_s));
+    // The model gives the means of payment; its pick writes the description the save requires.
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_Meio_Pagamento"_s, u"15 - Boleto Bancário"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_SalvarNF"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso!"_s) << joined(messages()).toStdString();
     EXPECT_EQ(number(u"SELECT ID_ENTIDADE_CLIENTE FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice }), road.customer);
@@ -262,6 +283,7 @@ void Road::invoiceTheOrder(SaleRoad& road)
     ASSERT_TRUE(pickFrom(invoices, u"cbo_Item_pedido"_s, u"1"_s));
     ASSERT_TRUE(pickFrom(invoices, u"cbo_DepositoEstoque"_s, u"Principal"_s));
     ASSERT_TRUE(typeInto(invoices, u"txt_Qtde"_s, u"6"_s));
+    leave(invoices, u"txt_Qtde"_s);
     ASSERT_TRUE(clickOn(invoices, u"cmd_SalvarItem"_s));
     const auto item = db().selectOne(u"SELECT I.ID_ITEM, I.QUANTIDADE, I.ID_ESTOQUE_DEPOSITO, I.ID_PEDIDO_VENDA_ITEM, C.CFOP, I.ID_CST_ICMS, "
                                      "I.VALOR_SUBTOTAL, I.VALOR_ICMS FROM NOTA_FISCAL_SAIDA_ITENS I LEFT JOIN CFOP C ON C.ID_CFOP = I.ID_CFOP "
