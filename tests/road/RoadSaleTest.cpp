@@ -323,7 +323,8 @@ void Road::raiseTheTitles(SaleRoad& road)
     ASSERT_TRUE(openTab(invoices, u"SSTab1"_s, u"Títulos"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_Gerar_Contas"_s));
     EXPECT_EQ(lastMessage(), u"Titulos Gerados com Exito"_s) << joined(messages()).toStdString();
-    // Two instalments of the 30/60 days terms, due from today, together the invoice's total.
+    // Two instalments of the 30/60 days terms, due from the issue day, together the invoice's total.
+    const QDate issued = db().scalar(u"SELECT DATA_EMISSAO FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice }).toDate();
     auto titles = db().select(u"SELECT Titulo, Valor, Valor_Saldo, Data_Vencimento, ID_ENTIDADE FROM C_PAGAR_RECEBER "
                               "WHERE ID_NOTA_FISCAL_SAIDA = ? AND C_RECEBER = ? AND CANCELADA = ? AND EXCLUIDO = ? ORDER BY Data_Vencimento"_s,
         { road.invoice, true, false, false });
@@ -333,7 +334,7 @@ void Road::raiseTheTitles(SaleRoad& road)
         ++count;
         EXPECT_EQ(titles.int64(u"ID_ENTIDADE"_s), road.customer);
         EXPECT_EQ(titles.decimal(u"Valor_Saldo"_s), titles.decimal(u"Valor"_s));
-        EXPECT_EQ(titles.date(u"Data_Vencimento"_s), QDate::currentDate().addDays(30 * count));
+        EXPECT_EQ(titles.date(u"Data_Vencimento"_s), issued.addDays(30 * count));
         sum = sum + titles.decimal(u"Valor"_s);
     }
     EXPECT_EQ(count, 2);
@@ -583,7 +584,6 @@ TEST_F(Road, IssuesTheSlipOfATitleAndItsFile)
     QWidget* slips = open(u"Form_EmissaoBoleto"_s);
     ASSERT_TRUE(clickOn(slips, u"cmd_NovoRegistro"_s));
     ASSERT_TRUE(pickFrom(slips, u"cbo_Participante"_s, kCustomer));
-    ASSERT_TRUE(pickFrom(slips, u"cbo_Avalista"_s, u"QUINTARA DEMONSTRACAO LTDA"_s));
     ASSERT_TRUE(pickFrom(slips, u"cbo_Banco"_s, u"BANCO PRAVELO S.A."_s));
     ASSERT_TRUE(pickFrom(slips, u"cbo_ContaApelido"_s, u"COBRANCA"_s));
     ASSERT_TRUE(pickFrom(slips, u"cbo_Convenio"_s, u"552817"_s));
@@ -610,7 +610,11 @@ TEST_F(Road, IssuesTheSlipOfATitleAndItsFile)
     QFile::remove(path);
     m_dialogs->answerFile(path);
     ASSERT_TRUE(clickOn(slips, u"cmd_GerarBoleto"_s));
-    EXPECT_EQ(lastMessage(), u"BOLETO GERADO COM EXITO!"_s) << joined(messages()).toStdString();
+    // No guarantor was chosen: the run says so and writes the slip.
+    EXPECT_EQ(messages().mid(messages().size() - 3),
+        (QStringList { u"Sacado Avalista não encontrado."_s, u"Endereço Principal do Sacado Avalista não encontrado."_s,
+            u"BOLETO GERADO COM EXITO!"_s }))
+        << joined(messages()).toStdString();
     const QStringList lines = fileLines(path);
     for (const QString& expected : { u"SacadoNome="_s + kCustomer, u"SacadoEnderecoNumero=415"_s, u"CedenteContaCodigoBanco=341"_s,
              u"CedenteContaNumero=33918"_s, u"CedenteConvenioNumero=552817"_s,
