@@ -219,6 +219,7 @@ void Road::quoteAndOrder(SaleRoad& road)
     ASSERT_TRUE(typeInto(quotations, u"txt_vl_Unitario_Original"_s, u"40,00"_s));
     ASSERT_TRUE(typeInto(quotations, u"txt_ICMS"_s, u"18"_s));
     ASSERT_TRUE(pickFrom(quotations, u"cbo_Status_Item"_s, u"Aprovado"_s));
+    checkScreen(quotations, u"Form_Orcamento-item"_s);
     ASSERT_TRUE(clickOn(quotations, u"cmd_SalvarItemCotacao"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s) << joined(messages()).toStdString();
     const auto line = db().selectOne(u"SELECT ID_ITEM, Quantidade, Valor_Unitario, Status FROM ORCAMENTO_ITENS "
@@ -304,6 +305,14 @@ void Road::invoiceTheOrder(SaleRoad& road)
         { road.orderLine });
     ASSERT_TRUE(balance);
     EXPECT_EQ(balance->decimal(u"Quantidade_Entregue"_s), dec("6"));
+    // The order's line, picked again for a second item, proposes the four still open.
+    ASSERT_TRUE(clickOn(invoices, u"cmd_AdicionarItens"_s));
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_Item_pedido"_s, u"1"_s));
+    EXPECT_EQ(dec(usable<QLineEdit>(invoices, u"txt_Qtde"_s)->text().remove(u'.').replace(u',', u'.')), dec("4"));
+    checkScreen(invoices, u"Form_FATURAMENTO-item"_s);
+    ASSERT_TRUE(clickOn(invoices, u"cmd_FecharAdicionarItem"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ?"_s, { road.invoice, false }), 1);
     const auto stock = db().selectOne(u"SELECT QUANTIDADE FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ? AND EXCLUIDO = ?"_s,
         { warehouse, road.item, false });
     ASSERT_TRUE(stock) << joined(messages()).toStdString();
@@ -462,6 +471,7 @@ TEST_F(Road, SettlesATitleInPartThenInFull)
     ASSERT_GE(row, 0) << joined(column(list, 5)).toStdString();
     doubleClickRow(list, row);
     ASSERT_TRUE(clickOn(finance, u"cmd_BaixarTitulo"_s));
+    checkScreen(finance, u"Form_Financeiro-baixa"_s);
     ASSERT_TRUE(typeInto(finance, u"txt_Valor"_s, u"50,00"_s));
     ASSERT_TRUE(clickOn(finance, u"cmd_SalvarMovimento"_s));
     EXPECT_EQ(stored(u"Valor_Pago"_s), dec("50")) << joined(messages()).toStdString();
