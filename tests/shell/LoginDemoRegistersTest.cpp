@@ -82,8 +82,8 @@ TEST_F(LoginDemoRegisters, CfopRowsCarryTheirDefaultsAndEachModelItsCfop)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cfop.toStdString());
         const auto row = db().selectOne(
-            u"SELECT C.Gera_Receita, O.COD_ORIGEM, I.COD_CST_ICMS, I.ID_CRT, P.COD_CST_IPI, S.COD_CST_PIS, F.COD_CST_COFINS FROM CFOP C "
-            "JOIN ORIGEM O ON O.ID_ORIGEM = C.ID_ORIGEM JOIN CST_ICMS I ON I.ID_CST_ICMS = C.ID_CST_ICMS "
+            u"SELECT C.Gera_Receita, O.COD_ORIGEM, I.COD_CST_ICMS, I.ID_CRT, P.COD_CST_IPI, S.COD_CST_PIS, F.COD_CST_COFINS, L.COD "
+            "FROM CFOP C JOIN CELI L ON L.ID_CELI = C.ID_CELI JOIN ORIGEM O ON O.ID_ORIGEM = C.ID_ORIGEM JOIN CST_ICMS I ON I.ID_CST_ICMS = C.ID_CST_ICMS "
             "JOIN CST_IPI P ON P.ID_CST_IPI = C.ID_CST_IPI JOIN CST_PIS S ON S.ID_CST_PIS = C.ID_CST_PIS "
             "JOIN CST_COFINS F ON F.ID_CST_COFINS = C.ID_CST_COFINS WHERE C.CFOP = ? AND C.EXCLUIDO = ?"_s,
             { c.cfop, false });
@@ -95,6 +95,7 @@ TEST_F(LoginDemoRegisters, CfopRowsCarryTheirDefaultsAndEachModelItsCfop)
         EXPECT_EQ(row->text(u"COD_CST_IPI"_s), c.ipi);
         EXPECT_EQ(row->text(u"COD_CST_PIS"_s), c.pisCofins);
         EXPECT_EQ(row->text(u"COD_CST_COFINS"_s), c.pisCofins);
+        EXPECT_EQ(row->text(u"COD"_s), u"999"_s) << "the IPI framework code an item needs";
     }
     EXPECT_EQ(db().scalar(u"SELECT E.ID_CRT FROM EMPRESAS M JOIN ENTIDADE E ON E.ID_ENTIDADE = M.ID_ENTIDADE WHERE M.ID_EMPRESA = ?"_s,
                       { company })
