@@ -263,7 +263,17 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(clickOn(partners, u"cmd_SalvarEntidade"_s));
     closeWindow(partners);
 
-    // The product and its structure: two kilos of the bought material each.
+    // The operation the product's routing takes.
+    const QString operation = u"MONTAGEM QZR"_s;
+    QWidget* operations = open(u"Form_Operacoes"_s);
+    EXPECT_TRUE(clickOn(operations, u"cmd_Add_Operacoes"_s));
+    EXPECT_TRUE(typeInto(operations, u"txt_Operacoes"_s, operation));
+    EXPECT_TRUE(clickOn(operations, u"cmd_Salvar"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM OPERACOES WHERE Operacao_Nome = ? AND EXCLUIDO = ?"_s, { operation, false }), 1)
+        << messages().join(u" | "_s).toStdString();
+    closeWindow(operations);
+
+    // The product, its structure (two kilos of the bought material each) and its routing.
     QWidget* items = open(u"form_ITEM"_s);
     EXPECT_TRUE(clickOn(items, u"cmd_NovoRegistro"_s));
     EXPECT_TRUE(typeInto(items, u"txt_DescricaoComercial"_s, product));
@@ -285,6 +295,25 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         EXPECT_EQ(structure->int64(u"ID_ITEM_PRODUTO"_s), purchase.item);
         EXPECT_EQ(structure->decimal(u"Quantidade"_s), dec("2"));
     }
+    EXPECT_TRUE(showTab(items, u"SST_CadProduto"_s, u"Roteiros e Operações"_s));
+    EXPECT_TRUE(clickOn(items, u"cmd_AdicionarRoteiro"_s));
+    EXPECT_TRUE(typeInto(items, u"txt_Roteiro_Nome"_s, u"ROTEIRO VQ-1"_s));
+    EXPECT_TRUE(clickOn(items, u"cmd_SalvarRoteiro"_s));
+    const qint64 routing = number(u"SELECT ID_ITEM_ROTEIRO FROM ITEM_ROTEIROS WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s, { idProduct, false });
+    EXPECT_GT(routing, 0) << messages().join(u" | "_s).toStdString();
+    auto* routings = usable<platform::ListView>(items, u"ListV_RoteiroProducao"_s);
+    if (routings && routings->rowCount() > 0) {
+        clickRow(routings, 0);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(clickOn(items, u"cmd_AdicionarOperacao"_s));
+    EXPECT_TRUE(pickFrom(items, u"cbo_Operacao_Sequencia"_s, u"1"_s));
+    EXPECT_TRUE(pickFrom(items, u"cbo_Operacao_nome"_s, operation));
+    EXPECT_TRUE(clickOn(items, u"chk_ultima_etapa"_s));
+    EXPECT_TRUE(clickOn(items, u"cmd_SalvarOperacao"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM ITEM_ROTEIROS_OPERACOES WHERE ID_ITEM_ROTEIRO = ? AND Ultima_Etapa = ? AND EXCLUIDO = ?"_s,
+                  { routing, true, false }),
+        1) << messages().join(u" | "_s).toStdString();
     closeWindow(items);
     if (::testing::Test::HasFailure())
         return 0;
@@ -325,8 +354,10 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(clickOn(planning, u"cmd_itens"_s));
     EXPECT_TRUE(typeInto(planning, u"txt_QtdeOp"_s, u"10"_s));
     EXPECT_TRUE(typeInto(planning, u"txt_PrazoEntrega"_s, u"27/03/2026"_s));
+    EXPECT_TRUE(pickFrom(planning, u"cbo_RoteiroPadrao"_s, u"ROTEIRO VQ-1"_s));
     EXPECT_TRUE(clickOn(planning, u"cmd_CriarOF"_s));
-    const qint64 idOp = number(u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND EXCLUIDO = ?"_s, { idProduct, false });
+    const qint64 idOp = number(u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
+        { idProduct, routing, false });
     EXPECT_GT(idOp, 0) << messages().join(u" | "_s).toStdString();
     closeWindow(planning);
     if (idOp == 0)
@@ -346,6 +377,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     QApplication::processEvents();
     EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeAprovada"_s, u"10"_s));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
+    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Etapa"_s, u"1 / "_s + operation));
     m_dialogs->answerMessage(DialogAnswer::Yes); // "Deseja Encerrar essa OP?"
     EXPECT_TRUE(clickOn(manufacturing, u"cmd_SalvarApontamento"_s));
     const auto posting
