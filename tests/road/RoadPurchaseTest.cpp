@@ -3,6 +3,7 @@
 // books they leave; every control is used only when a user could, and each step checks its rows.
 #include "RoadFixture.h"
 
+#include "ScreenCheck.h"
 #include "TestDatabase.h"
 #include "WindowDriver.h"
 
@@ -100,6 +101,7 @@ Road::Purchase Road::buyThroughAQuotation()
     EXPECT_TRUE(pickFrom(requisitions, u"cbo_Produto"_s, kMaterial));
     EXPECT_TRUE(typeInto(requisitions, u"txt_Quantidade"_s, u"40"_s));
     EXPECT_TRUE(typeInto(requisitions, u"txt_PrazoEntrega"_s, u"20/03/2026"_s));
+    checkScreen(requisitions, u"road-form_Requisicao-entrada"_s);
     EXPECT_TRUE(clickOn(requisitions, u"cmd_SalvarItem"_s));
     const auto requisition = db().selectOne(u"SELECT ID_REQUISICAO, QUANTIDADE, SOLICITANTE, APROVADA FROM COMPRAS_REQUISICAO "
                                             "WHERE ID_ITEM = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
@@ -133,6 +135,7 @@ Road::Purchase Road::buyThroughAQuotation()
     EXPECT_TRUE(typeInto(quotations, u"txt_vl_Unitario_Original"_s, u"12,50"_s));
     EXPECT_TRUE(typeInto(quotations, u"txt_ICMS"_s, u"18"_s));
     EXPECT_TRUE(typeInto(quotations, u"txt_Prazo_Entrega"_s, u"18/03/2026"_s));
+    checkScreen(quotations, u"road-Form_Cotacao-oferta"_s);
     EXPECT_TRUE(clickOn(quotations, u"chk_gerar_pedido"_s));
     EXPECT_TRUE(clickOn(quotations, u"cmd_SalvarItem"_s));
     const auto offer
@@ -182,6 +185,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     EXPECT_TRUE(pickFrom(receipts, u"cbo_CFOPPradrao"_s, entryStartingWith(receipts, u"cbo_CFOPPradrao"_s, u"1101"_s)));
     EXPECT_TRUE(pickFrom(receipts, u"cbo_FormaPagamento"_s, u"30/60 DIAS"_s));
     EXPECT_TRUE(pickFrom(receipts, u"cbo_Tipo_Documento"_s, entryStartingWith(receipts, u"cbo_Tipo_Documento"_s, u"55 - "_s)));
+    checkScreen(receipts, u"road-Form_RecebimentoMaterial-cabecalho"_s);
     EXPECT_TRUE(clickOn(receipts, u"cmd_SalvarNFRecebimento"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s);
     purchase.receipt
@@ -215,6 +219,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     doubleClickRow(lines, 0);
     QApplication::processEvents();
     EXPECT_TRUE(pickFrom(receipts, u"cbo_deposito_prod"_s, u"Principal"_s));
+    checkScreen(receipts, u"road-Form_RecebimentoMaterial-item-importado"_s);
     m_dialogs->answerMessage(DialogAnswer::No); // the item's cost is left as it is
     EXPECT_TRUE(clickOn(receipts, u"cmd_SalvarItem"_s));
     const auto posted = db().selectOne(lineSql, { purchase.receipt, false });
@@ -231,6 +236,7 @@ void Road::receiveTheOrder(Purchase& purchase)
 
     // The totals and the payable titles of the payment term.
     EXPECT_TRUE(showTab(receipts, u"SSTab1"_s, u"Totais e Financeiro"_s));
+    checkScreen(receipts, u"road-Form_RecebimentoMaterial-totais"_s);
     EXPECT_TRUE(clickOn(receipts, u"cmd_gerar_financeiro"_s));
     EXPECT_EQ(lastMessage(), u"Titulos Gerados com Exito"_s);
     const auto invoice = db().selectOne(u"SELECT TT_VALOR_FATURA, TT_VALOR_ICMS FROM NOTA_FISCAL_ENTRADA "
@@ -355,6 +361,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(typeInto(planning, u"txt_QtdeOp"_s, u"10"_s));
     EXPECT_TRUE(typeInto(planning, u"txt_PrazoEntrega"_s, u"27/03/2026"_s));
     EXPECT_TRUE(pickFrom(planning, u"cbo_RoteiroPadrao"_s, u"ROTEIRO VQ-1"_s));
+    checkScreen(planning, u"road-Form_PCP-parametrizando-op"_s);
     EXPECT_TRUE(clickOn(planning, u"cmd_CriarOF"_s));
     const qint64 idOp = number(u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
         { idProduct, routing, false });
@@ -378,6 +385,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeAprovada"_s, u"10"_s));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Etapa"_s, u"1 / "_s + operation));
+    checkScreen(manufacturing, u"road-Form_OF-apontamento"_s);
     m_dialogs->answerMessage(DialogAnswer::Yes); // "Deseja Encerrar essa OP?"
     EXPECT_TRUE(clickOn(manufacturing, u"cmd_SalvarApontamento"_s));
     const auto posting
