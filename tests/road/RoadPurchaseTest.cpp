@@ -213,6 +213,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     if (!lines)
         return;
     ASSERT_EQ(lines->rowCount(), 1);
+    EXPECT_EQ(lines->listModel()->text(0, lines->listModel()->columnCount() - 1), u"SEM DEPÓSITO"_s);
     EXPECT_EQ(lines->listModel()->row(0).foreground.value(lines->listModel()->row(0).texts.size() - 1), QColor(Qt::red));
 
     // Each imported line opened, given a warehouse and saved: it posts its stock and its ICMS.
@@ -553,6 +554,7 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
         { "relatoriostatusrequisicao", "BARRA ACO QZR 1045 25MM", "31/03/2026" }, // purchasing
         { "pedidoscarteiraproduto", "VALVULA QZR 1 POL", "31/03/2026" }, // sales orders
         { "producaoproduto", "VALVULA QZR 1 POL", "31/03/2026" }, // production
+        { "programacaodeproducao", "VALVULA QZR 1 POL", "31/03/2026" }, // planning
         { "CustosProducao", "VALVULA QZR 1 POL", "31/03/2026" }, // management
         { "pagarfornecedor", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // payables
         { "movimentofinanceiro", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // finance
