@@ -1,6 +1,7 @@
 // The purchase half of the road as a clerk of the demo company walks it: a requisition, its
-// supplier quotation and purchase order, the supplier invoice that receives the order, and the
-// books they leave; every control is used only when a user could, and each step checks its rows.
+// supplier quotation and purchase order, the supplier invoice that receives the order, a product
+// made of the material bought, and the books they leave (the SPED entries file, the reports);
+// every control is used only when a user could, and each step checks the rows it wrote.
 #include "RoadFixture.h"
 
 #include "ScreenCheck.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -480,6 +482,10 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     EXPECT_EQ(c100.value(12), u"500,00"_s);
     ASSERT_EQ(items.size(), 1) << lines.join(u"\n"_s).toStdString();
     const QStringList c170 = items.front().split(u'|');
+    EXPECT_EQ(c170.value(4), kMaterial);
+    EXPECT_EQ(c170.value(5), u"40,00"_s);
+    EXPECT_EQ(c170.value(6), u"KG"_s);
+    EXPECT_EQ(c170.value(11), u"1101"_s);
     EXPECT_TRUE(items.front().contains(u"|1101|"_s)) << items.front().toStdString();
     EXPECT_TRUE(items.front().contains(u"|500,00|"_s)) << items.front().toStdString();
     EXPECT_TRUE(items.front().contains(u"|90,00|"_s)) << items.front().toStdString();
