@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <algorithm>
@@ -172,6 +173,25 @@ Road::Purchase Road::buyThroughAQuotation()
     EXPECT_EQ(
         number(u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ? AND Pedido_Gerado = ?"_s, { idRequisicao, true }), 1);
     closeWindow(quotations);
+
+    // The order as the buyer finds it in the purchase orders window: its line and its total.
+    QWidget* orders = open(u"Form_PedidoCompras"_s);
+    auto* listed = usable<platform::ListView>(orders, u"lstv_Pedidos_Compra"_s);
+    int orderRow = -1;
+    for (int i = 0; listed && i < listed->rowCount(); ++i) {
+        if (listed->key(i) == purchase.order)
+            orderRow = i;
+    }
+    EXPECT_GE(orderRow, 0) << "the purchase orders window lists the order";
+    if (orderRow >= 0) {
+        clickRow(listed, orderRow);
+        QApplication::processEvents();
+        auto* lines = usable<platform::ListView>(orders, u"ListView_Pedido_Compra_Itens"_s);
+        EXPECT_EQ(lines ? lines->rowCount() : 0, 1);
+        auto* total = orders->findChild<QLineEdit*>(u"txt_TT_pedido"_s);
+        EXPECT_TRUE(total && total->text().contains(u"500,00"_s)) << (total ? total->text().toStdString() : std::string());
+    }
+    closeWindow(orders);
     return purchase;
 }
 
