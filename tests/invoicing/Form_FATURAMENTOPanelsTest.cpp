@@ -1,6 +1,7 @@
 // The whole invoice window with its titles, cancellation, XML and hand-off parts, driven as
 // a user would on both engines.
 #include "AuthorisedXmlSamples.h"
+#include "ScreenCheck.h"
 #include "FaultInjection.h"
 #include "InvoiceMoneyWindowFixture.h"
 #include "WindowDriver.h"
@@ -8,6 +9,7 @@
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "platform/widgets/ListView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
@@ -281,6 +283,47 @@ TEST_F(Form_FATURAMENTOPanelsTest, TheIssuedListOpensAnInvoiceOrStartsANewOne)
     EXPECT_FALSE(enabled(u"cmd_nf_proxima"_s));
     EXPECT_EQ(titleList()->model()->rowCount(), 0);
     (void)newer;
+}
+
+// Each panel of the window opened as a user opens it, on the smallest screen: a picture of
+// each, and every control it shows reachable, readable and captioned in words.
+TEST_F(Form_FATURAMENTOPanelsTest, EveryPanelIsUsableAtTheSmallScreen)
+{
+    const qint64 product = data().product();
+    data().invoiceItem(m_invoice, product, "5", data().warehouse(), data().orderLine(data().order(m_customer), 1, "5", "5"));
+    struct Panel {
+        const char* picture;
+        std::vector<const char*> clicks;
+        bool editTitle = false;
+    };
+    const Panel panels[] = {
+        { "titulos", { "cmd_Gerar_Contas" } },
+        { "titulo", { "cmd_Gerar_Contas" }, true },
+        { "cancelamento", { "cmd_HabilitarCancelamento" } },
+        { "pedidos", { "cmd_add_Itens_Pedido" } },
+        { "pesquisa", { "cmd_pesquisa_NF" } },
+    };
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        open();
+        m_host->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+        QApplication::processEvents();
+        for (const char* name : panel.clicks) {
+            // Titles made by an earlier case are kept.
+            if (QString::fromLatin1(name) == u"cmd_Gerar_Contas"_s && liveTitles() > 0)
+                m_dialogs->answerMessage(DialogAnswer::No);
+            press(QString::fromLatin1(name));
+        }
+        if (panel.editTitle) {
+            ASSERT_GT(titleList()->model()->rowCount(), 0);
+            testing_support::doubleClickRow(titleList(), 0);
+        }
+        QApplication::processEvents();
+        testing_support::checkScreen(m_window, u"Form_FATURAMENTO-"_s + QString::fromLatin1(panel.picture));
+        EXPECT_TRUE(testing_support::showsNoInternalNames(m_window));
+        delete m_window;
+        m_window = nullptr;
+    }
 }
 
 } // namespace

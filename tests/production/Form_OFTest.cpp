@@ -1,4 +1,5 @@
 // The orders window driven as a user would, on both engines.
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -13,6 +14,7 @@
 #include "production/ui/PostingFrame.h"
 #include "shell/ui/ReportLauncher.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -235,6 +237,26 @@ TEST_F(Form_OFTest, APostingIsCheckedSavedAndOffersToCloseTheOrder)
     EXPECT_EQ(postings(*window)->rowCount(), 0);
     EXPECT_EQ(common::RETORNA_SALDO_ESTOQUE_ITEM(db(), m_product, principal), dec("0"));
     EXPECT_EQ(common::RETORNA_SALDO_ESTOQUE_ITEM(db(), m_component, principal), dec("0"));
+}
+
+// The order list and the posting panel, opened as a user opens them on the smallest screen:
+// a picture of each, and every control shown reachable, readable and captioned in words.
+TEST_F(Form_OFTest, EveryPanelIsUsableAtTheSmallScreen)
+{
+    const qint64 idOp = order("10", QDate(2026, 4, 1), u"0"_s, m_routing);
+    auto window = open();
+    window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_OF-lista"_s);
+    click(*window, u"cmd_AdicionarApontamento"_s);
+    select(*window, idOp);
+    testing_support::doubleClickRow(orders(*window), 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(find<QWidget>(*window, u"frame_ApontamentoOP"_s)->isVisible());
+    testing_support::checkScreen(window.get(), u"Form_OF-apontamento"_s);
+    EXPECT_TRUE(testing_support::showsNoInternalNames(window.get()));
+    for (const char* name : { "cbo_Etapa", "txt_QtdeAprovada", "txt_QtdeRefugo", "cbo_Colaborador", "cmd_SalvarApontamento" })
+        EXPECT_TRUE(testing_support::usableOnScreen(window.get(), QString::fromLatin1(name)));
 }
 
 TEST_F(Form_OFTest, WithoutADepositNothingIsWrittenAndTheFrameKeepsItsBoxes)

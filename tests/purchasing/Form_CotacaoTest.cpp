@@ -1,4 +1,5 @@
 // The buyer's window driven as a user would, on both engines.
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -231,6 +232,24 @@ TEST_F(Form_CotacaoTest, AnOfferIsDerivedCheckedAndSavedWithinTheLimit)
     click(*window, u"cmd_SalvarItem"_s);
     EXPECT_EQ(messages().size(), told);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 2);
+}
+
+// The requisition list and the offer entry, opened as a user opens them on the smallest
+// screen: a picture of each, and every control shown reachable, readable and captioned.
+TEST_F(Form_CotacaoTest, EveryPanelIsUsableAtTheSmallScreen)
+{
+    requisition(true);
+    auto window = open();
+    window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_Cotacao-lista"_s);
+    testing_support::clickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    testing_support::doubleClickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_Cotacao-oferta"_s);
+    EXPECT_TRUE(testing_support::showsNoInternalNames(window.get()));
+    for (const char* name : { "txt_vl_Unitario_Original", "txt_Qtde", "txt_Prazo_Entrega", "chk_gerar_pedido", "cmd_SalvarItem" })
+        EXPECT_TRUE(testing_support::usableOnScreen(window.get(), QString::fromLatin1(name)));
 }
 
 // "Gerar Pedido" turns the ticked requisition's fit offer into a purchase order of its supplier.

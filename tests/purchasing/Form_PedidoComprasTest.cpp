@@ -1,4 +1,5 @@
 // The purchase order window driven as a user would, on both engines.
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -225,6 +226,24 @@ TEST_F(Form_PedidoComprasTest, ATypedLineOpensWithItsValuesAndItsSaveWritesThatL
     QApplication::sendEvent(find<QWidget>(*window, u"txt_num_ped_pesquisa"_s), &escape);
     QApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
+}
+
+// The order list, a new order's header and the line entry, opened as a user opens them on the
+// smallest screen: a picture of each, and every control shown reachable, readable and captioned.
+TEST_F(Form_PedidoComprasTest, EveryPanelIsUsableAtTheSmallScreen)
+{
+    order();
+    auto window = open();
+    window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_PedidoCompras-lista"_s);
+    testing_support::clickRow(orders(*window), 0);
+    click(*window, u"cmd_NOVO_PedCompra_item"_s);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_PedidoCompras-item"_s);
+    EXPECT_TRUE(testing_support::showsNoInternalNames(window.get()));
+    for (const char* name : { "cbo_Item", "txt_Qtde", "txt_valor_unitario", "txt_Prazo_Entrega", "cmd_salvar_Itens" })
+        EXPECT_TRUE(testing_support::usableOnScreen(window.get(), QString::fromLatin1(name)));
 }
 
 TEST_F(Form_PedidoComprasTest, ReturnToQuotationReopensTheQuotationsOnce)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -152,6 +153,21 @@ TEST_F(Form_RecebimentoMaterialTest, TheDuplicateQuestionStoresOnYesOnly)
     click(&window(), u"cmd_SalvarNFRecebimento"_s);
     EXPECT_EQ(messages().last(), u"Salvo com Sucesso"_s);
     EXPECT_EQ(invoices(), 2);
+}
+
+// The totals and titles tab of a saved receipt, opened by its tab as a user opens it on the
+// smallest screen: a picture, and every control shown reachable, readable and captioned.
+TEST_F(Form_RecebimentoMaterialTest, TheTotalsTabIsUsableAtTheSmallScreen)
+{
+    newInvoice(m_supplier, u"513"_s);
+    auto* tabs = find<QTabWidget>(window(), u"SSTab1"_s);
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    checkScreen(&window(), u"Form_RecebimentoMaterial-totais"_s);
+    EXPECT_TRUE(showsNoInternalNames(&window()));
+    EXPECT_TRUE(usableOnScreen(&window(), u"cmd_SalvarNFRecebimento_1"_s));
 }
 
 TEST_F(Form_RecebimentoMaterialTest, ALineIsTypedPostedAndListedAndTheTotalsFollow)

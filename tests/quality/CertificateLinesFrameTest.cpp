@@ -1,5 +1,8 @@
 // The test lines of the certificate window driven as a user would, on both engines.
 #include "CertificateWindowFixture.h"
+#include "ScreenCheck.h"
+
+#include <QApplication>
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
@@ -74,6 +77,26 @@ TEST_F(CertificateLinesTest, LinesAreNumberedListedAndDeleted)
     type(*window, u"txt_Item_Ensaio"_s, u"2"_s);
     click(*window, u"cmd_Salvar_Ensaio"_s);
     EXPECT_EQ(listedItems(*window), (QStringList {u"1"_s, u"2"_s, u"2"_s}));
+}
+
+// The certificate and its test line entry, opened as a user opens them on the smallest screen:
+// a picture of each, and every control shown reachable, readable and captioned in words.
+TEST_F(CertificateLinesTest, TheLineEntryIsUsableAtTheSmallScreen)
+{
+    stored(m_two, u"1"_s);
+    auto window = open();
+    window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_Certificado_Qualidade-lista"_s);
+    openCertificate(*window, u"1"_s);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_Certificado_Qualidade-certificado"_s);
+    click(*window, u"cmd_NovoRegistro_Ensaio"_s);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"Form_Certificado_Qualidade-ensaio"_s);
+    EXPECT_TRUE(testing_support::showsNoInternalNames(window.get()));
+    for (const char* name : { "cbo_Ensaio_Realizado", "txt_Encontrado_Ensaio", "cbo_Norma_Ensaio", "cmd_Salvar_Ensaio" })
+        EXPECT_TRUE(testing_support::usableOnScreen(window.get(), QString::fromLatin1(name)));
 }
 
 TEST_F(CertificateLinesTest, AnEmptyLineStoresItsCertificateAndAuditOnlyAndBadNumbersAreRefused)

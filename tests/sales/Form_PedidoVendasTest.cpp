@@ -1,6 +1,9 @@
 // The sales order window driven as a user would, on both engines.
 #include "FaultInjection.h"
 #include "Form_PedidoVendasTestSupport.h"
+#include "ScreenCheck.h"
+
+#include <QApplication>
 
 #include "common/SearchCallbackProtocol.h"
 #include "platform/widgets/ComboBox.h"
@@ -247,6 +250,21 @@ TEST_F(Form_PedidoVendasTest, FailedWritesShowTheDatabaseAndChangeNothing)
     EXPECT_EQ(m_dialogs->messages().size(), before + 2) << "the question, then the failure";
     EXPECT_FALSE(order(id)->flag(u"EXCLUIDO"_s));
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS WHERE EXCLUIDO = ?"_s, { false }).toLongLong(), 1);
+}
+
+// The list, then the header with its item entry, opened as a user opens them on the smallest screen:
+// a picture of each, and every control shown reachable, readable and captioned in words.
+TEST_F(Form_PedidoVendasTest, EveryPanelIsUsableAtTheSmallScreen)
+{
+    m_window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    QApplication::processEvents();
+    testing_support::checkScreen(m_window.get(), u"Form_PedidoVendas-lista"_s);
+    ASSERT_GT(saveNewOrder(), 0);
+    QApplication::processEvents();
+    testing_support::checkScreen(m_window.get(), u"Form_PedidoVendas-item"_s);
+    EXPECT_TRUE(testing_support::showsNoInternalNames(m_window.get()));
+    for (const char* name : { "cbo_Produtos", "txt_Quantidade", "txt_ValorUnitario", "cmd_SalvarItem" })
+        EXPECT_TRUE(testing_support::usableOnScreen(m_window.get(), QString::fromLatin1(name)));
 }
 
 } // namespace

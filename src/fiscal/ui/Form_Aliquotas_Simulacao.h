@@ -24,6 +24,8 @@ namespace fiscal {
 class Form_Aliquotas_Simulacao : public platform::FormBase {
     Q_OBJECT
 public:
+    // A simulation stores nothing: a close loses no work.
+    [[nodiscard]] bool hasUnsavedChanges() const override { return false; }
     explicit Form_Aliquotas_Simulacao(QWidget* parent = nullptr);
 
     // Runs the ICMS situation rule over the boxes as they stand.

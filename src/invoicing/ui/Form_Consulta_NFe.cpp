@@ -46,6 +46,8 @@ Form_Consulta_NFe::Form_Consulta_NFe(QWidget* parent, shell::WindowRegistry* reg
     setClosesOnEscape(true);
 
     m_pesquisa->setObjectName(u"txt_pesquisa"_s);
+    // A search holds no work a close could lose.
+    ignoreTypingIn(m_pesquisa);
     m_optRazaoSocial->setObjectName(u"opt_razaosocial"_s);
     m_optCnpj->setObjectName(u"opt_cnpj"_s);
     m_optRazaoSocial->setChecked(true);

@@ -96,6 +96,8 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     m_descExterna->setChecked(true);
     m_pesquisa->setObjectName(u"cbo_item_pesquisa"_s);
     m_qtdeListV->setText(u"50"_s);
+    // How many rows the list shows is no work a close could lose.
+    ignoreTypingIn(m_qtdeListV);
     m_qtdeListV->setToolTip(u"REGISTROS A EXIBIR"_s);
     m_qtdeListV->setAlignment(Qt::AlignCenter);
     m_totalRegistros->setAlignment(Qt::AlignCenter);

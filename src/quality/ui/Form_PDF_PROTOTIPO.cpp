@@ -71,6 +71,7 @@ Form_PDF_PROTOTIPO::Form_PDF_PROTOTIPO(QWidget* parent)
             return;
         m_txtCaminho->clear();
         m_txtNomeDoc->clear();
+        markSaved();
         CARREGA_LISTVIEW_DOCS();
     });
     connect(exportar, &QPushButton::clicked, this, &Form_PDF_PROTOTIPO::Exportar_Documento_Direto);

@@ -139,6 +139,8 @@ QFrame* Form_Formacao_Preco::buildItemList()
     auto* search = new QHBoxLayout;
     m_txtPesquisa = new QLineEdit(m_frameItemList);
     m_txtPesquisa->setObjectName(u"txt_PesquisaItem"_s);
+    // A search holds no work a close could lose.
+    ignoreTypingIn(m_txtPesquisa);
     m_optCodigo = new QRadioButton(u"Código do Produto"_s, m_frameItemList);
     m_optCodigo->setObjectName(u"opt_CodigoProduto"_s);
     m_optCodigo->setChecked(true);

@@ -75,9 +75,10 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
     m_save = makeOrderButton(u"cmd_SalvarItem"_s, u"CONFIRMAR"_s);
     m_back = makeOrderButton(u"cmd_FecharAdicionarItem"_s, u"VOLTAR"_s);
     m_priceList = makeOrderButton(u"cmd_abrir_lista_precos"_s, u"LISTA DE PREÇOS"_s);
-    grid->addWidget(m_priceList, 11, 0);
-    grid->addWidget(m_save, 11, 2);
-    grid->addWidget(m_back, 11, 3);
+    // Below the tracker's row (grid rows 10 and 11), never over its combo.
+    grid->addWidget(m_priceList, 12, 0);
+    grid->addWidget(m_save, 12, 2);
+    grid->addWidget(m_back, 12, 3);
 
     for (QLineEdit* box : { m_quantidade, m_valorUnitario, m_frete, m_seguro, m_outras })
         box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_SUBTOTAL_ITEM(); }));

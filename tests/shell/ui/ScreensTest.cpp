@@ -6,6 +6,7 @@
 #include "WindowDriver.h"
 
 #include "app/EveryWindow.h"
+#include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "shell/LoginAccess.h"
 #include "shell/MainMenuEntries.h"
@@ -133,34 +134,120 @@ QString someLetters()
     return text;
 }
 
-// The first box of the window a user can type into.
-QLineEdit* firstTypingBox(QWidget* window)
+// The boxes of the window a user can type into, in the order they were made.
+QList<QLineEdit*> typingBoxes(QWidget* window)
 {
+    QList<QLineEdit*> boxes;
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && !qobject_cast<QComboBox*>(box->parentWidget()))
-            return box;
+            boxes << box;
+    }
+    return boxes;
+}
+
+// The button a user clicks to start a new record: captioned or tipped "ADICIONAR".
+QPushButton* addButton(QWidget* window)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->isEnabled()
+            && (button->text().compare(u"ADICIONAR"_s, Qt::CaseInsensitive) == 0
+                || button->toolTip().compare(u"ADICIONAR"_s, Qt::CaseInsensitive) == 0))
+            return button;
     }
     return nullptr;
 }
 
-// Typed work is never dropped by Esc: the window asks, No is the default, and No keeps the
-// window open with what was typed. Windows whose editing face opens with a button get it first.
+// What Esc over typed work does in a window. Most windows edit and ask; lists, searches,
+// viewers and a calculator hold no work and close at once; the department and competence
+// windows, which save nothing, have no Esc and stay open; a few edit only a stored document
+// that this empty database lacks, and are driven by their own window tests.
+enum class OnEscape { Asks, HoldsNoWork, StaysOpen, NeedsADocument };
+
+// How a window's editing face is reached when its add button is not captioned "ADICIONAR":
+// the button to click, or the list whose first row opens it.
+struct EscapeCase {
+    QString window;
+    QString editingButton;
+    OnEscape onEscape = OnEscape::Asks;
+    QString rowList = {};
+};
+
+const std::map<QString, EscapeCase>& escapeCases()
+{
+    static const std::map<QString, EscapeCase> table = [] {
+        std::map<QString, EscapeCase> cases;
+        for (const EscapeCase& c : std::initializer_list<EscapeCase> {
+                 { u"Form_EMPRESAS"_s, {}, OnEscape::Asks, u"lstv_empresa"_s },
+                 { u"Form_ListaPrecos"_s, u"Cmd_ADDLISTA"_s },
+                 { u"Form_MaquinasEquipamentos"_s, u"cmd_NovoRegistro"_s },
+                 { u"Form_Treinamentos"_s, u"cmd_AdicionarTreinamento"_s },
+                 { u"Form_Aliquotas_Simulacao"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_Consulta_NFe"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_Estoque"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_Formacao_Preco"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_HubTracker"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_PedidoImportar"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_Preview_Imagem"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_Preview_PDF"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_Departamentos"_s, u"cmd_AdicionarDepartamentos"_s, OnEscape::StaysOpen },
+                 { u"Form_MatrizCompetencia"_s, u"cmd_AdicionarAvalicao"_s, OnEscape::StaysOpen },
+                 { u"Form_AliquotasEstado"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_Cotacao"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_Grupo_Empresas"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_PCP"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_Uusarios_Empresas"_s, {}, OnEscape::NeedsADocument },
+             })
+            cases.emplace(c.window, c);
+        return cases;
+    }();
+    return table;
+}
+
+// Typed work is never dropped by Esc, in every window that edits: in the face a new record
+// opens in, the window asks, No is the default, and No keeps the window open with what was
+// typed; Yes closes it.
 TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
 {
-    const std::map<QString, QString> editingFace{{u"form_ITEM"_s, u"cmd_NovoRegistro"_s}, {u"Form_Orcamento"_s, u"cmd_NovoRegistro"_s}};
+    QStringList silent;
+    QStringList untyped;
     int asked = 0;
-    for (const QString& name : menuWindows()) {
-        // A search holds no work: Esc closes it at once.
-        if (m_searches.hasWindow(name))
-            continue;
+    QStringList windows = m_windows.windowNames();
+    windows.sort();
+    for (const QString& name : windows) {
+        SCOPED_TRACE(name.toStdString());
+        const auto found = escapeCases().find(name);
+        const EscapeCase face = found != escapeCases().end() ? found->second : EscapeCase { name, {} };
         platform::ScopedDialogs dialogs;
         QPointer<QWidget> window = open(name);
-        if (!window)
+        if (!window) {
+            ADD_FAILURE() << name.toStdString() << " did not open";
             continue;
-        if (const auto face = editingFace.find(name); face != editingFace.end())
-            testing_support::click(window, face->second);
-        QLineEdit* box = firstTypingBox(window);
+        }
+        // The box to type into is the first one the editing face shows (a search or a
+        // filter above it keeps no work).
+        const QList<QLineEdit*> before = typingBoxes(window);
+        if (face.onEscape == OnEscape::NeedsADocument) {
+            close(window);
+            continue;
+        }
+        if (face.onEscape != OnEscape::HoldsNoWork) {
+            if (!face.rowList.isEmpty())
+                testing_support::doubleClickRow(testing_support::find<platform::ListView>(window, face.rowList), 0);
+            else if (!face.editingButton.isEmpty())
+                testing_support::click(window, face.editingButton);
+            else if (QPushButton* add = addButton(window))
+                QTest::mouseClick(add, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        QLineEdit* box = nullptr;
+        for (QLineEdit* shown : typingBoxes(window))
+            if (!box && !before.contains(shown))
+                box = shown;
+        if (!box)
+            box = typingBoxes(window).value(0);
         if (!box) {
+            if (face.onEscape == OnEscape::Asks)
+                untyped << name;
             close(window);
             continue;
         }
@@ -170,25 +257,40 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
         dialogs->answerMessage(platform::DialogAnswer::No);
         QTest::keyClick(box, Qt::Key_Escape);
         QApplication::processEvents();
-        ASSERT_FALSE(window.isNull()) << name.toStdString() << " closed on Esc over typed work";
-        EXPECT_TRUE(window->isVisible()) << name.toStdString() << " closed on Esc over typed work";
         const auto& messages = dialogs->messages();
         const bool question = !messages.empty() && messages.back().text == u"Deseja sair sem salvar?"_s;
-        if (question) {
-            ++asked;
-            EXPECT_EQ(messages.back().buttons, platform::MessageButtons::YesNo) << name.toStdString();
-            EXPECT_EQ(messages.back().defaultButton, 2) << name.toStdString() << ": No is the default";
-            EXPECT_TRUE(box->text().contains(typed)) << name.toStdString();
-            // Yes leaves the typed work and closes the window.
-            dialogs->answerMessage(platform::DialogAnswer::Yes);
-            QTest::keyClick(box, Qt::Key_Escape);
-            QApplication::processEvents();
-            EXPECT_TRUE(window.isNull() || !window->isVisible()) << name.toStdString() << " stayed open after Yes";
+        if (face.onEscape == OnEscape::HoldsNoWork) {
+            EXPECT_FALSE(question) << name.toStdString() << " asked although it holds no work";
+            close(window);
+            continue;
         }
+        ASSERT_FALSE(window.isNull()) << name.toStdString() << " closed on Esc over typed work";
+        EXPECT_TRUE(window->isVisible()) << name.toStdString() << " closed on Esc over typed work";
+        if (face.onEscape == OnEscape::StaysOpen) {
+            EXPECT_FALSE(question) << name.toStdString();
+            EXPECT_TRUE(box->text().contains(typed)) << name.toStdString();
+            close(window);
+            continue;
+        }
+        if (!question) {
+            silent << name + u" ("_s + box->objectName() + u")"_s;
+            close(window);
+            continue;
+        }
+        ++asked;
+        EXPECT_EQ(messages.back().buttons, platform::MessageButtons::YesNo) << name.toStdString();
+        EXPECT_EQ(messages.back().defaultButton, 2) << name.toStdString() << ": No is the default";
+        EXPECT_TRUE(box->text().contains(typed)) << name.toStdString();
+        // Yes leaves the typed work and closes the window.
+        dialogs->answerMessage(platform::DialogAnswer::Yes);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(window.isNull() || !window->isVisible()) << name.toStdString() << " stayed open after Yes";
         close(window);
     }
-    // The windows that close on Esc are most of the editing windows.
-    EXPECT_GT(asked, 20);
+    EXPECT_TRUE(silent.isEmpty()) << "Esc over typed work asked nothing in: " << silent.join(u", "_s).toStdString();
+    EXPECT_TRUE(untyped.isEmpty()) << "No box to type into in: " << untyped.join(u", "_s).toStdString();
+    EXPECT_GE(asked, 40);
 }
 
 } // namespace
