@@ -11,7 +11,10 @@ namespace {
 
 bool feminine(const QString& name)
 {
-    return name.startsWith(u"A "_s) || name.startsWith(u"As "_s);
+    for (const QString& article : {u"A "_s, u"As "_s, u"Esta "_s, u"Estas "_s, u"Uma "_s})
+        if (name.startsWith(article))
+            return true;
+    return false;
 }
 
 // The masculine participle made to agree with the name.
@@ -29,9 +32,19 @@ DocumentRefused::DocumentRefused(const QString& message)
 {
 }
 
-QString GuardedDocument::happenedElsewhere(const QString& participle) const
+QString happenedElsewhere(const QString& name, const QString& participle)
 {
     return u"%1 foi %2 em outra estação."_s.arg(name, agreeing(name, participle));
+}
+
+QString deletedElsewhere(const QString& name)
+{
+    return happenedElsewhere(name, u"excluído"_s);
+}
+
+QString GuardedDocument::happenedElsewhere(const QString& participle) const
+{
+    return common::happenedElsewhere(name, participle);
 }
 
 GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,

@@ -32,6 +32,14 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// "<name> foi <participle> em outra estação.", for a document or any row a window holds: the
+// name begins with its article or demonstrative ("A Nota Fiscal", "Este boleto", "Esta
+// Máquina"), and the participle, given in the masculine, agrees with it. Every message of a
+// row that went away or changed on another workstation is made here.
+[[nodiscard]] QString happenedElsewhere(const QString& name, const QString& participle);
+// The same for a row deleted meanwhile ("Este boleto foi excluído em outra estação.").
+[[nodiscard]] QString deletedElsewhere(const QString& name);
+
 // The header row a write belongs to, and how messages name it.
 struct GuardedDocument {
     QString table;

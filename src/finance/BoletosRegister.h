@@ -3,6 +3,7 @@
 #include "finance/BoletoInput.h"
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "platform/data/Database.h"
 
@@ -22,7 +23,7 @@ struct BoletoListRow {
     QString NOSSO_NUMERO;
 };
 
-inline const QString kSlipDeletedElsewhere = QStringLiteral("Este boleto foi excluído em outra estação.");
+inline const QString kSlipDeletedElsewhere = common::deletedElsewhere(QStringLiteral("Este boleto"));
 
 // What a save did: the slip written and its number, or why nothing was written.
 struct BoletoSaveResult {

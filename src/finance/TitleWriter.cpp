@@ -1,5 +1,6 @@
 #include "finance/TitleWriter.h"
 
+#include "common/DocumentGuard.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -77,6 +78,43 @@ std::optional<platform::Row> lockedTitle(platform::Database& db, qint64 company,
         { titleId, company });
 }
 
+// The header of the invoice the title belongs to, locked before the title (the order in which
+// the invoice's own writers, its cancellation first, take them) and checked on the locked row:
+// a title of an invoice deleted or cancelled meanwhile takes no change. A title of no invoice,
+// or of one this company does not hold, locks nothing here.
+void lockTitleDocument(platform::Database& db, qint64 company, qint64 titleId)
+{
+    const auto title = db.selectOne(u"SELECT ID_NOTA_FISCAL_SAIDA, ID_NOTA_FISCAL_ENTRADA FROM C_PAGAR_RECEBER "
+                                    u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ?"_s,
+        { titleId, company });
+    if (!title)
+        return;
+    struct Header {
+        QString table;
+        QString key;
+        QString name;
+        bool cancellable;
+    };
+    const Header headers[] = {
+        { u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, u"A Nota Fiscal"_s, true },
+        { u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, u"A Nota Fiscal de Entrada"_s, false },
+    };
+    for (const Header& header : headers) {
+        const qint64 id = title->isNull(header.key) ? 0 : title->int64(header.key);
+        if (id <= 0)
+            continue;
+        if (!db.selectOne(u"SELECT %1 FROM %2 WHERE %1 = ? AND ID_EMPRESA = ?"_s.arg(header.key, header.table), { id, company }))
+            continue;
+        const common::GuardedDocument document { header.table, header.key, id, header.name, company };
+        const common::GuardedRow locked = common::lockLiveDocument(db, document,
+            header.cancellable ? QStringList { u"CANCELADA"_s } : QStringList {}, [&](const platform::Row& row) {
+                return header.cancellable && row.flag(u"CANCELADA"_s) ? document.happenedElsewhere(u"cancelado"_s) : QString();
+            });
+        if (!locked)
+            throw TitleError(locked.refusal.toStdString());
+    }
+}
+
 } // namespace
 
 qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const TitleRow& row, const TitleDocument* document)
@@ -88,15 +126,16 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
 {
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
+        lockTitleDocument(db, author.company, titleId);
         const auto stored = lockedTitle(db, author.company, titleId);
         if (!stored)
             throw TitleError(kTitleNotFoundMessage);
         // Deleting or cancelling the title's document marks its titles in the same transaction,
         // so the lock above waited for it and the flags are those it left.
         if (stored->flag(u"CANCELADA"_s))
-            throw TitleError(kTitleCancelledElsewhereMessage);
+            throw TitleError(kTitleCancelledElsewhereMessage.toStdString());
         if (stored->flag(u"EXCLUIDO"_s))
-            throw TitleError(kTitleDeletedElsewhereMessage);
+            throw TitleError(kTitleDeletedElsewhereMessage.toStdString());
         const Decimal balance = row.valorFinal() - stored->decimal(u"Valor_Pago"_s);
         refuseNegative(balance);
         platform::ColumnValues values = commonColumns(row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "finance/InstalmentSplit.h"
 #include "finance/TitleRow.h"
 
@@ -19,8 +20,8 @@ namespace finance {
 inline constexpr auto kTitlesSettledMessage = "Existem títulos com baixas lançadas. Os títulos não foram recriados.";
 inline constexpr auto kNegativeBalanceMessage = "Valor incorreto:\nSaldo a Baixar negativo. Corriga os Valores do Título.";
 inline constexpr auto kTitleNotFoundMessage = "Título não encontrado.";
-inline constexpr auto kTitleDeletedElsewhereMessage = "Este título foi excluído em outra estação.";
-inline constexpr auto kTitleCancelledElsewhereMessage = "Este título foi cancelado em outra estação.";
+inline const QString kTitleDeletedElsewhereMessage = common::deletedElsewhere(QStringLiteral("Este título"));
+inline const QString kTitleCancelledElsewhereMessage = common::happenedElsewhere(QStringLiteral("Este título"), QStringLiteral("cancelado"));
 
 // Inserts one title of the author's company: Valor_Inicial = Valor, Data_Vencimento_Inicial
 // = Data_Vencimento, Valor_Final from the three amounts, nothing paid, the balance equal to

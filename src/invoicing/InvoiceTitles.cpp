@@ -149,7 +149,7 @@ void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAutho
         }
         const common::GuardedRow title = common::lockLiveDocument(db,
             { u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, idTitulo, u"O Título"_s, author.company }, { u"CANCELADA"_s },
-            [](const platform::Row& locked) { return locked.flag(u"CANCELADA"_s) ? u"O Título foi cancelado em outra estação."_s : QString(); });
+            [](const platform::Row& locked) { return locked.flag(u"CANCELADA"_s) ? common::happenedElsewhere(u"O Título"_s, u"cancelado"_s) : QString(); });
         if (!title)
             throw StaleTitleError(title.refusal.toStdString());
         finance::changeTitle(db, author, idTitulo, change);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/Query.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ struct RecordSave {
     [[nodiscard]] bool refused() const { return !refusal.isEmpty(); }
 };
 
-inline const QString kMachineDeletedElsewhere = QStringLiteral("Esta Máquina / Equipamento foi excluída em outra estação.");
+inline const QString kMachineDeletedElsewhere = common::deletedElsewhere(QStringLiteral("Esta Máquina / Equipamento"));
 
 // The machine's boxes as typed (and as loaded: stored numbers as plain pt-BR text).
 struct MachineInput {

@@ -48,8 +48,8 @@ struct OrderTotals {
     [[nodiscard]] bool reachedTarget() const { return liberada >= quantidadeOp; }
 };
 
-inline const QString kOrderDeletedElsewhere = QStringLiteral("A Ordem de Produção foi excluída em outra estação.");
-inline const QString kPostingDeletedElsewhere = QStringLiteral("Este lançamento foi excluído em outra estação.");
+inline const QString kOrderDeletedElsewhere = common::deletedElsewhere(QStringLiteral("A Ordem de Produção"));
+inline const QString kPostingDeletedElsewhere = common::deletedElsewhere(QStringLiteral("Este lançamento"));
 
 // The order as the document guard locks it: every posting action of one order queues behind it.
 [[nodiscard]] common::GuardedDocument orderDocument(qint64 idOp);

@@ -119,8 +119,7 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
             { u"ID_RASTREIO"_s, positiveOrZero(line.ID_RASTREIO) } });
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra))
-            throw PurchaseOrderRefusal(QString::fromUtf8(kNoOrderMessage));
+        requireLiveOrder(db, idEmpresa, idPedidoCompra);
         if (insert) {
             platform::ColumnValues inserted = values;
             inserted.insert(inserted.end(),
@@ -133,9 +132,9 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
                 common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra).where(u"ID_COTACAO"_s, 0),
                 values);
             if (changed != 1) {
-                throw PurchaseOrderRefusal(CHECAR_REQUISICAO_PED_COMPRA_ITEM(db, idEmpresa, idLinha)
-                        ? QString::fromUtf8(kGeneratedLineMessage)
-                        : u"Item do Pedido não encontrado."_s);
+                if (CHECAR_REQUISICAO_PED_COMPRA_ITEM(db, idEmpresa, idLinha))
+                    throw PurchaseOrderRefusal(QString::fromUtf8(kGeneratedLineMessage));
+                throw common::DocumentRefused(purchaseOrderLineGoneMessage());
             }
         }
         const PurchaseOrderTotals totals = CALCULA_VALOR_PEDIDO_COMPRA(db, idEmpresa, idPedidoCompra);
@@ -149,18 +148,17 @@ PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra))
-            throw PurchaseOrderRefusal(QString::fromUtf8(kNoOrderMessage));
+        requireLiveOrder(db, idEmpresa, idPedidoCompra);
         const auto line = db.selectOne(u"SELECT ID_COTACAO, ID_REQUISICAO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ? "
                                        u"AND ID_PEDIDO_COMPRA = ? AND EXCLUIDO = ?"_s,
             { idLinha, idPedidoCompra, false });
-        if (line) {
-            platform::ColumnValues deleted = stamp.columns(common::AuditWrite::Change);
-            deleted.emplace_back(u"EXCLUIDO"_s, true);
-            (void)db.update(kItens, kItemKey, idLinha, deleted);
-            if (line->int64(u"ID_COTACAO"_s) > 0)
-                returnGeneratedLine(db, stamp, idPedidoCompra, line->int64(u"ID_COTACAO"_s), line->int64(u"ID_REQUISICAO"_s));
-        }
+        if (!line)
+            throw common::DocumentRefused(purchaseOrderLineGoneMessage());
+        common::requireChanged(
+            common::softDelete(db, common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra), stamp),
+            purchaseOrderLineGoneMessage());
+        if (line->int64(u"ID_COTACAO"_s) > 0)
+            returnGeneratedLine(db, stamp, idPedidoCompra, line->int64(u"ID_COTACAO"_s), line->int64(u"ID_REQUISICAO"_s));
         const PurchaseOrderTotals totals = CALCULA_VALOR_PEDIDO_COMPRA(db, idEmpresa, idPedidoCompra);
         transaction.commit();
         return totals;

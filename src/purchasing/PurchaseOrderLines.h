@@ -67,12 +67,15 @@ struct PurchaseOrderLineRecord {
 
 // Stores a new line (idLinha 0, numbered after the order's highest live line) or changes a
 // typed one, and the order's totals, in one transaction. Refused without an item, without a
-// valid delivery date, for an order that is not live, and for a generated line. The totals.
+// valid delivery date and for a generated line (PurchaseOrderRefusal), and for an order or a
+// line that went away meanwhile (DocumentRefused, with the message naming what happened). The
+// totals.
 PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
     qint64 idPedidoCompra, qint64 idLinha, const PurchaseOrderLine& line);
 
 // Deletes the live line with the order's totals in one transaction; a generated line gives its
-// quotation and requisition back to purchasing. Nothing is written for a line already gone.
+// quotation and requisition back to purchasing. An order or a line already gone is refused with
+// DocumentRefused, and nothing is written.
 PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
     platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idLinha);
 

@@ -90,9 +90,8 @@ qint64 SALVAR_PEDIDO_COMPRA(
         if (insert) {
             key = db.insert(kPedido, kPedidoKey, values);
         } else {
-            if (!lockLiveOrder(db, idEmpresa, key))
-                throw PurchaseOrderRefusal(QString::fromUtf8(kNoOrderMessage));
-            (void)db.update(kPedido, kPedidoKey, key, values);
+            requireLiveOrder(db, idEmpresa, key);
+            common::requireChanged(common::updateLiveRows(db, liveOrder(idEmpresa, key), values), purchaseOrderDocument(idEmpresa, key));
         }
         transaction.commit();
         return key;
@@ -124,7 +123,7 @@ bool deletePurchaseOrder(platform::Database& db, const common::AuditStamp& stamp
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        if (!markDeleted(db, stamp, idEmpresa, idPedidoCompra))
+        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra) || !markDeleted(db, stamp, idEmpresa, idPedidoCompra))
             return false;
         transaction.commit();
         return true;

@@ -52,7 +52,8 @@ struct PurchaseOrderHeader {
 [[nodiscard]] std::optional<PurchaseOrderHeader> loadPurchaseOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // Stores a new header (idPedidoCompra 0) or changes a live one; empty observations are null.
-// Refused without a supplier, or when the order is no longer live. The order's key.
+// Refused without a supplier (PurchaseOrderRefusal), or when the order is no longer live
+// (DocumentRefused, with the message naming what happened). The order's key.
 qint64 SALVAR_PEDIDO_COMPRA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra,
     qint64 idEntidade, const QString& obs);
 

@@ -1,6 +1,7 @@
 #include "purchasing/PurchasingWrites.h"
 
 #include "common/AuditStamp.h"
+#include "purchasing/PurchaseOrders.h"
 
 #include <QStringList>
 
@@ -40,14 +41,27 @@ void returnGeneratedLine(
         { idRequisicao, idRequisicao, true, false, false });
 }
 
+common::GuardedDocument purchaseOrderDocument(qint64 idEmpresa, qint64 idPedidoCompra)
+{
+    return { QStringLiteral("COMPRAS_PEDIDO"), QStringLiteral("ID_PEDIDO_COMPRA"), idPedidoCompra, QStringLiteral("O Pedido de Compra"),
+        idEmpresa };
+}
+
 bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
 {
-    return db
-        .selectOne(QStringLiteral("SELECT ID_PEDIDO_COMPRA FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ? AND ID_EMPRESA = ? "
-                                  "AND EXCLUIDO = ?")
-                + db.dialect().rowLockSuffix,
-            { idPedidoCompra, idEmpresa, false })
-        .has_value();
+    return static_cast<bool>(common::lockLiveDocument(db, purchaseOrderDocument(idEmpresa, idPedidoCompra)));
+}
+
+void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
+{
+    if (idPedidoCompra == 0)
+        throw common::DocumentRefused(QString::fromUtf8(kNoOrderMessage));
+    (void)common::requireLiveDocument(db, purchaseOrderDocument(idEmpresa, idPedidoCompra));
+}
+
+QString purchaseOrderLineGoneMessage()
+{
+    return common::deletedElsewhere(QStringLiteral("Este item do Pedido de Compra"));
 }
 
 } // namespace purchasing

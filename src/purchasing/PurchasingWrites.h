@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 
 namespace common {
@@ -23,7 +24,17 @@ namespace purchasing {
 void returnGeneratedLine(
     platform::Database& db, const common::AuditStamp& stamp, qint64 idPedidoCompra, qint64 idCotacao, qint64 idRequisicao);
 
+// A purchase order as the document guard names it.
+[[nodiscard]] common::GuardedDocument purchaseOrderDocument(qint64 idEmpresa, qint64 idPedidoCompra);
+
 // Locks the company's live order for the rest of the transaction; false when there is none.
 [[nodiscard]] bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
+
+// The same, throwing DocumentRefused with the message naming what happened (for order 0, the
+// message asking for an order).
+void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
+
+// The message of an order line deleted meanwhile on another workstation.
+[[nodiscard]] QString purchaseOrderLineGoneMessage();
 
 } // namespace purchasing

@@ -22,6 +22,8 @@ class Database;
 namespace purchasing {
 
 inline constexpr auto kRequisitionActedMessage = "Requisição já sofreu uma ação.";
+inline constexpr auto kNoRequisitionChangedMessage
+    = "Nenhuma requisição foi alterada: elas já foram enviadas, canceladas ou excluídas em outra estação.";
 
 // Sent splits in the buyer's window: under quotation (no order yet) and with its order.
 enum class RequisitionState { Pending, Sent, Cancelled, Quoting, Ordered };

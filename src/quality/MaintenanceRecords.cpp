@@ -1,6 +1,8 @@
 #include "quality/MaintenanceRecords.h"
 
 #include "common/Calendar.h"
+#include "common/DocumentGuard.h"
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -39,7 +41,9 @@ qint64 SALVAR_MANUTENCAO(platform::Database& db, const common::AuditStamp& stamp
         if (!isLiveRecord(db, idEmpresa, idManutencao))
             throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
         stamp.addTo(values, common::AuditWrite::Change);
-        db.update(kTable, kKey, idManutencao, values);
+        // Only the live row: one deleted since the check above is told, not written.
+        if (common::updateLiveRows(db, common::LiveRows::byKey(kTable, kKey, idManutencao).where(u"ID_EMPRESA"_s, idEmpresa), values) == 0)
+            throw RecordRefusal(common::deletedElsewhere(u"Esta manutenção"_s));
     }
     transaction.commit();
     return idManutencao;

@@ -3,6 +3,7 @@
 #include "sales/PedidoVendaItemBalance.h"
 #include "sales/PedidoVendaLock.h"
 
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/SalesOrderTotals.h"
 #include "platform/data/DatabaseError.h"
@@ -46,6 +47,11 @@ platform::ColumnValues itemValues(const PedidoVendaItem& item)
     if (item.destinadaProducao)
         values.emplace_back(u"Destinada_Producao"_s, *item.destinadaProducao);
     return values;
+}
+
+common::LiveRows liveItem(qint64 idPedidoVenda, qint64 idItemRow)
+{
+    return common::LiveRows::byKey(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idItemRow).where(u"ID_PEDIDO_VENDA"_s, idPedidoVenda);
 }
 
 } // namespace
@@ -103,21 +109,14 @@ qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 i
 {
     platform::ColumnValues values = itemValues(item);
     platform::Transaction transaction(m_db);
-    if (!lockLivePedidoVenda(m_db, m_idEmpresa, idPedidoVenda))
-        throw platform::DatabaseError::usage(u"Pedido de Venda %1 não encontrado."_s.arg(idPedidoVenda));
+    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
     qint64 key = idItemRow;
     if (idItemRow == 0) {
         stamp.addTo(values, common::AuditWrite::Insert);
         key = insertNumbered(idPedidoVenda, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
-        const bool live = m_db.selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM FROM PEDIDO_VENDA_ITENS "
-                                         u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s,
-                                   { idItemRow, idPedidoVenda, false })
-                              .has_value();
-        if (!live)
-            throw platform::DatabaseError::usage(u"Item de Pedido %1 não encontrado."_s.arg(idItemRow));
-        m_db.update(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idItemRow, values);
+        common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), pedidoVendaItemGoneMessage());
     }
     common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
     transaction.commit();
@@ -134,18 +133,17 @@ std::optional<platform::Row> PedidoVendaItens::carregar(qint64 idItemRow)
 ItemDeleteOutcome PedidoVendaItens::EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const common::AuditStamp& stamp)
 {
     platform::Transaction transaction(m_db);
-    if (!lockLivePedidoVenda(m_db, m_idEmpresa, idPedidoVenda))
-        return ItemDeleteOutcome::NotFound;
+    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
+    // Planning takes items without the order's lock: hold the item's row for the check.
     const auto row = m_db.selectOne(u"SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS "
-                                    u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s,
+                                    u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
+                                        + m_db.dialect().rowLockSuffix,
         { idItemRow, idPedidoVenda, false });
     if (!row)
-        return ItemDeleteOutcome::NotFound;
-    if (common::ITEM_PEDIDO_NO_PCP(m_db, idItemRow))
+        throw common::DocumentRefused(pedidoVendaItemGoneMessage());
+    if (row->flag(u"Adicionado_PCP"_s))
         return ItemDeleteOutcome::InPlanning;
-    platform::ColumnValues values { { u"EXCLUIDO"_s, true } };
-    stamp.addTo(values, common::AuditWrite::Change);
-    m_db.update(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idItemRow, values);
+    common::requireChanged(common::softDelete(m_db, liveItem(idPedidoVenda, idItemRow), stamp), pedidoVendaItemGoneMessage());
     common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
     transaction.commit();
     return ItemDeleteOutcome::Deleted;
@@ -155,8 +153,7 @@ WriteOffOutcome PedidoVendaItens::BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoV
                                                                 const common::AuditStamp& stamp)
 {
     platform::Transaction transaction(m_db);
-    if (!lockLivePedidoVenda(m_db, m_idEmpresa, idPedidoVenda))
-        return WriteOffOutcome::NotFound;
+    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
     // Invoicing changes the delivered quantity without the order's lock: hold the item's row.
     const auto row = m_db.selectOne(u"SELECT Quantidade, Quantidade_Entregue FROM PEDIDO_VENDA_ITENS "
                                     u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
@@ -169,7 +166,7 @@ WriteOffOutcome PedidoVendaItens::BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoV
         return WriteOffOutcome::NothingOpen;
     platform::ColumnValues values { { u"Baixado_Manualmente"_s, dec(open) } };
     stamp.addTo(values, common::AuditWrite::Change);
-    m_db.update(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idItemRow, values);
+    common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), pedidoVendaItemGoneMessage());
     transaction.commit();
     return WriteOffOutcome::WrittenOff;
 }

@@ -16,7 +16,6 @@ namespace sales {
 enum class ItemDeleteOutcome {
     Deleted,
     InPlanning, // the item is in production planning
-    NotFound,   // no live item of that live order of the company
 };
 
 enum class WriteOffOutcome {
@@ -26,7 +25,9 @@ enum class WriteOffOutcome {
 };
 
 // The items of one company's sales orders. Every write runs in one transaction with the
-// order's totals, holding the order's row so that writers of one order take turns.
+// order's totals, holding the order's row so that writers of one order take turns; a write on
+// an order deleted, cancelled or closed meanwhile, or on an item deleted meanwhile, throws
+// DocumentRefused with the message naming what happened, and writes nothing.
 class PedidoVendaItens {
 public:
     PedidoVendaItens(platform::Database& db, qint64 idEmpresa);
@@ -34,8 +35,7 @@ public:
     // Inserts a new item (idItemRow 0) with the next number, or updates the live item
     // idItemRow of the order; then recomputes the order's totals. Quantidade_Entregue is never
     // written here: a new row takes 0 and a change keeps what invoicing left. Returns the
-    // item's key. Throws DatabaseError when the database refuses or the order or item is gone;
-    // nothing is written then.
+    // item's key. Throws DatabaseError when the database refuses; nothing is written then.
     [[nodiscard]] qint64 SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const PedidoVendaItem& item,
                                                   const common::AuditStamp& stamp);
 
@@ -48,7 +48,8 @@ public:
     // Writes off by hand what is still open of the item: Baixado_Manualmente becomes
     // Quantidade - Quantidade_Entregue as stored at that moment, read in the write's own
     // transaction, so that a delivery posted meanwhile is counted. Nothing is written when
-    // that is not above 0. The order's totals stay as they are: they ignore write-offs.
+    // that is not above 0, NotFound for an item that is not a live one of that order. The
+    // order's totals stay as they are: they ignore write-offs.
     [[nodiscard]] WriteOffOutcome BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoVenda, qint64 idItemRow,
                                                               const common::AuditStamp& stamp);
 

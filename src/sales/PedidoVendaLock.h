@@ -1,11 +1,20 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 
 namespace sales {
 
-// Locks the company's live sales order until the transaction ends, so that the writers of one
-// order (item saves, deletes, the order delete) take turns; false when there is no such order.
-[[nodiscard]] bool lockLivePedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda);
+// A sales order as the document guard names it.
+[[nodiscard]] common::GuardedDocument pedidoVendaDocument(qint64 idEmpresa, qint64 idPedidoVenda);
+
+// Inside the caller's transaction: locks the company's sales order until the transaction ends,
+// so that the writers of one order (header and item saves, deletes, write-offs, totals) take
+// turns, and checks on the locked row that it is live and neither cancelled nor closed. Throws
+// DocumentRefused with the message naming what happened otherwise.
+platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda);
+
+// The message of an item deleted meanwhile on another workstation.
+[[nodiscard]] QString pedidoVendaItemGoneMessage();
 
 } // namespace sales

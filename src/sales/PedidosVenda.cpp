@@ -2,9 +2,9 @@
 
 #include "sales/PedidoVendaLock.h"
 
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/SalesOrderTotals.h"
-#include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 
 namespace sales {
@@ -33,10 +33,9 @@ qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& hea
     }
     stamp.addTo(values, common::AuditWrite::Change);
     platform::Transaction transaction(m_db);
-    const bool live = lockLivePedidoVenda(m_db, m_idEmpresa, id);
-    if (!live)
-        throw platform::DatabaseError::usage(u"Pedido de Venda %1 não encontrado."_s.arg(id));
-    m_db.update(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id, values);
+    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, id);
+    common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id), values),
+        pedidoVendaDocument(m_idEmpresa, id));
     transaction.commit();
     return id;
 }
@@ -50,15 +49,14 @@ PedidoDeleted PedidosVenda::EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditS
 {
     platform::Transaction transaction(m_db);
     // The header's lock keeps items from being added or planned while the order goes.
-    const bool live = lockLivePedidoVenda(m_db, m_idEmpresa, id);
-    if (!live)
-        return { PedidoDeleteOutcome::NotFound, 0 };
+    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, id);
     const qint64 inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(m_db, id);
     if (inPlanning > 0)
         return { PedidoDeleteOutcome::InPlanning, inPlanning };
     platform::ColumnValues values { { u"EXCLUIDO"_s, true } };
     stamp.addTo(values, common::AuditWrite::Change);
-    m_db.update(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id, values);
+    common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id), values),
+        pedidoVendaDocument(m_idEmpresa, id));
     m_db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
                  u"WHERE ID_PEDIDO_VENDA = ?"_s,
         { true, stamp.date, stamp.time, stamp.user, id });

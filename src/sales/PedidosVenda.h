@@ -12,7 +12,6 @@ namespace sales {
 enum class PedidoDeleteOutcome {
     Deleted,
     InPlanning, // items of the order, deleted ones included, are in production planning
-    NotFound,   // no live order of the company with that number
 };
 
 struct PedidoDeleted {
@@ -27,15 +26,17 @@ public:
     PedidosVenda(platform::Database& db, qint64 idEmpresa);
 
     // Inserts (id 0) or updates the live order id; returns the order's number. Totals,
-    // EXCLUIDO and the items are left alone. Throws DatabaseError when the database refuses
-    // or the order to change is gone.
+    // EXCLUIDO and the items are left alone. Throws DatabaseError when the database refuses,
+    // DocumentRefused when the order is not the company's open order (deleted, cancelled or
+    // closed meanwhile); nothing is written then.
     [[nodiscard]] qint64 SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp);
 
     // The order's row (deleted or not), when it belongs to the company.
     [[nodiscard]] std::optional<platform::Row> carregar(qint64 id);
 
     // Soft-deletes the header and every item row of the order in one transaction, unless an
-    // item went to production planning; the check runs in the same transaction.
+    // item went to production planning; the check runs in the same transaction, on the locked
+    // order. Throws DocumentRefused as the save does.
     [[nodiscard]] PedidoDeleted EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditStamp& stamp);
 
     // The company's live orders, newest first, with the names of CON_PEDIDO_VENDA, narrowed

@@ -21,7 +21,7 @@ std::optional<platform::Decimal> nullableDecimal(const platform::RowReader& row,
     return row.decimal(column);
 }
 
-const QString kItemDeletedElsewhere = u"Este item da Lista de Preço foi excluído em outra estação."_s;
+const QString kItemDeletedElsewhere = common::deletedElsewhere(u"Este item da Lista de Preço"_s);
 
 common::LiveRows liveItem(qint64 idEmpresa, qint64 idRow)
 {

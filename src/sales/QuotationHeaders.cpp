@@ -1,5 +1,7 @@
 #include "sales/QuotationHeaders.h"
 
+#include "sales/QuotationRowLock.h"
+
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/DatabaseError.h"
@@ -49,18 +51,15 @@ QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, con
         return { m_db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, values), false, false };
     }
     platform::Transaction transaction(m_db);
-    const auto stored = m_db.selectOne(u"SELECT Desconto_Geral, Prazo_Entrega_Padrao, PrazoDiasUteis_Padrao FROM ORCAMENTO "
-                                       u"WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-            + m_db.dialect().rowLockSuffix,
-        { id, m_idEmpresa, false });
-    if (!stored)
-        throw platform::DatabaseError::usage(u"Orçamento %1 não encontrado."_s.arg(id));
+    const std::optional<platform::Row> stored = requireLiveOrcamento(m_db, m_idEmpresa, id,
+        { u"Desconto_Geral"_s, u"Prazo_Entrega_Padrao"_s, u"PrazoDiasUteis_Padrao"_s });
     QuotationHeaderSaved saved { id, false, false };
     saved.descontoAlterado = stored->decimal(u"Desconto_Geral"_s) != header.descontoGeral;
     saved.prazoPadraoAlterado = stored->decimal(u"Prazo_Entrega_Padrao"_s) != platform::Decimal::fromInt(header.prazoEntregaPadrao)
         || stored->flag(u"PrazoDiasUteis_Padrao"_s) != header.prazoDiasUteisPadrao;
     stamp.addTo(values, common::AuditWrite::Change);
-    m_db.update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id, values);
+    common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id), values),
+        orcamentoDocument(m_idEmpresa, id));
     transaction.commit();
     return saved;
 }
@@ -73,8 +72,14 @@ std::optional<platform::Row> QuotationHeaders::carregar(qint64 id)
 
 bool QuotationHeaders::EXCLUIR_ORCAMENTO(qint64 id, const common::AuditStamp& stamp)
 {
+    platform::Transaction transaction(m_db);
+    if (!lockLiveOrcamento(m_db, m_idEmpresa, id))
+        return false;
     const auto live = common::LiveRows::byKey(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id).where(u"ID_EMPRESA"_s, m_idEmpresa);
-    return common::softDelete(m_db, live, stamp) > 0;
+    if (common::softDelete(m_db, live, stamp) == 0)
+        return false;
+    transaction.commit();
+    return true;
 }
 
 platform::Query QuotationHeaders::lista(const QuotationFilter& filter)

@@ -27,7 +27,8 @@ public:
     // Inserts (id 0, status "Em Aberto" unless the header names one) or updates the live
     // quotation id. An update leaves Status, the totals and N_Pedido_Venda alone: they belong
     // to the lines and to the export, which another workstation may have run meanwhile.
-    // Throws DatabaseError when the database refuses or the quotation is gone.
+    // Throws DatabaseError when the database refuses, DocumentRefused when the quotation went
+    // away meanwhile (nothing written).
     [[nodiscard]] QuotationHeaderSaved SALVAR_CABECALHO_ORCAMENTO(
         qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp);
 
@@ -35,7 +36,8 @@ public:
     [[nodiscard]] std::optional<platform::Row> carregar(qint64 id);
 
     // Soft-deletes the live quotation; its lines, components and follow-ups stay as they
-    // are. False when there was none to delete.
+    // are. False when there was none to delete (deleted meanwhile: the window tells
+    // orcamentoDocument's deletedElsewhere()).
     [[nodiscard]] bool EXCLUIR_ORCAMENTO(qint64 id, const common::AuditStamp& stamp);
 
     // The company's live quotations of CON_ORCAMENTO, newest first, each with its count of

@@ -78,8 +78,7 @@ qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha,
 {
     platform::ColumnValues values = quotationLineValues(line);
     platform::Transaction transaction(m_db);
-    if (!lockLiveOrcamento(m_db, m_idEmpresa, idOrcamento))
-        throw platform::DatabaseError::usage(u"Orçamento %1 não encontrado."_s.arg(idOrcamento));
+    (void)requireLiveOrcamento(m_db, m_idEmpresa, idOrcamento);
     qint64 key = idLinha;
     if (idLinha == 0) {
         values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });
@@ -90,8 +89,7 @@ qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha,
         stamp.addTo(values, common::AuditWrite::Change);
         const auto stored = common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha)
                                 .where(u"ID_ORCAMENTO"_s, idOrcamento);
-        if (common::updateLiveRows(m_db, stored, values) == 0)
-            throw platform::DatabaseError::usage(u"Item do Orçamento %1 não encontrado."_s.arg(idLinha));
+        common::requireChanged(common::updateLiveRows(m_db, stored, values), orcamentoItemGoneMessage());
     }
     transaction.commit();
     return key;
@@ -107,8 +105,7 @@ std::optional<platform::Row> QuotationLines::carregar(qint64 idLinha)
 bool QuotationLines::EXCLUIR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const common::AuditStamp& stamp)
 {
     platform::Transaction transaction(m_db);
-    if (!lockLiveOrcamento(m_db, m_idEmpresa, idOrcamento))
-        return false;
+    (void)requireLiveOrcamento(m_db, m_idEmpresa, idOrcamento);
     const int changed = common::softDelete(m_db,
         common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha).where(u"ID_ORCAMENTO"_s, idOrcamento),
         stamp);

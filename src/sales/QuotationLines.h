@@ -17,8 +17,8 @@ public:
     // SALVAR_ORCAMENTO_ITEM: inserts a new line (idLinha 0) or updates the live line idLinha
     // of the quotation, with the unit price and total of the one price rule; returns the
     // line's key. The header totals are left alone (the frame's close recomputes them).
-    // Throws DatabaseError, writing nothing, when the quotation or the line is gone or the
-    // database refuses a value. Joins the caller's transaction.
+    // Throws DocumentRefused, writing nothing, when the quotation or the line went away
+    // meanwhile, DatabaseError when the database refuses a value. Joins the caller's transaction.
     [[nodiscard]] qint64 SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const QuotationLine& line,
                                                const common::AuditStamp& stamp);
 
@@ -26,7 +26,8 @@ public:
     [[nodiscard]] std::optional<platform::Row> carregar(qint64 idLinha);
 
     // EXCLUIR_ORCAMENTO_ITEM with CALCULA_SUBTOTAL_ORCAMENTO in one transaction; its
-    // components stay as they are. False when there is no such live line.
+    // components stay as they are. DocumentRefused when the quotation went away meanwhile;
+    // false when there is no such live line (the window tells orcamentoItemGoneMessage()).
     [[nodiscard]] bool EXCLUIR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const common::AuditStamp& stamp);
 
     // The live lines of the company's quotation in entry order, with the registered item's

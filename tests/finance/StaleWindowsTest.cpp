@@ -55,7 +55,7 @@ TEST(StaleWindows, ATitleWhoseDocumentWentElsewhereIsNeitherSavedNorDeletedAgain
     struct Case {
         const char* what;
         bool titleOnly; // the title deleted by itself, not through its document
-        const char* told;
+        QString told;
     };
     const Case cases[] = {
         {"document cancelled or deleted", false, finance::kTitleCancelledElsewhereMessage},
@@ -83,7 +83,7 @@ TEST(StaleWindows, ATitleWhoseDocumentWentElsewhereIsNeitherSavedNorDeletedAgain
             (void)finance::SALVAR_FINANCEIRO(db, mine, title, row, 1, false);
             ADD_FAILURE() << "saved";
         } catch (const finance::TitleError& error) {
-            EXPECT_STREQ(error.what(), c.told);
+            EXPECT_EQ(QString::fromUtf8(error.what()), c.told);
         }
         EXPECT_FALSE(finance::EXCLUIR_TITULOS_MANUALMENTE(db, mine, title));
         const auto stored = db.selectOne(u"SELECT Valor, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, {title});

@@ -7,6 +7,7 @@
 #include "InvoiceMoneyFixture.h"
 
 #include "common/LiveRows.h"
+#include "finance/TitleRoutines.h"
 #include "finance/TitleWriter.h"
 #include "invoicing/InvoiceCancellation.h"
 #include "invoicing/InvoiceHeaderRecord.h"
@@ -189,6 +190,21 @@ TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrC
                 try {
                     invoicing::SALVAR_MOVIMENTO_CRECEBER(db, author(), scene.titles.front(), { u"9-1"_s, u"20/04/2024"_s, u"30,00"_s });
                 } catch (const invoicing::StaleTitleError& refused) {
+                    return QString::fromUtf8(refused.what());
+                }
+                return QString();
+            },
+            kCancelled },
+        { "title editor save",
+            [&](platform::Database& db, const Scene& scene) {
+                // The ledger's title window, opened on one of the invoice's titles.
+                finance::TitleRow row = titleBase();
+                row.titulo = u"9-1"_s;
+                row.dataVencimento = QDate(2024, 4, 20);
+                row.valor = dec("30");
+                try {
+                    (void)finance::SALVAR_FINANCEIRO(db, author(), scene.titles.front(), row, 1, false);
+                } catch (const finance::TitleError& refused) {
                     return QString::fromUtf8(refused.what());
                 }
                 return QString();

@@ -1,5 +1,6 @@
 #include "PurchaseOrderFixture.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "purchasing/PurchaseOrderGeneration.h"
@@ -171,15 +172,17 @@ TEST_F(PurchaseOrdersTest, LineSavesAreRefusedWithTheirMessagesAndWriteNothing)
     } cases[] {
         { pedido, noItem, u"Adicione um Item válido."_s },
         { pedido, noDate, u"Adicione uma data válida para o Prazo de Entrega."_s },
-        { deleted, typedLine(), u"Selecione um pedido de compra válido."_s },
+        { deleted, typedLine(), u"O Pedido de Compra foi excluído em outra estação."_s },
         { 0, typedLine(), u"Selecione um pedido de compra válido."_s },
     };
     for (const auto& c : cases) {
         try {
             addLine(c.pedido, c.line);
             ADD_FAILURE() << "saved: " << c.message.toStdString();
-        } catch (const PurchaseOrderRefusal& refusal) {
-            EXPECT_EQ(refusal.message(), c.message);
+        } catch (const std::runtime_error& refusal) {
+            // A refusal of the line itself, or the document guard's.
+            EXPECT_TRUE(dynamic_cast<const PurchaseOrderRefusal*>(&refusal) || dynamic_cast<const common::DocumentRefused*>(&refusal));
+            EXPECT_EQ(QString::fromUtf8(refusal.what()), c.message);
         }
     }
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS"_s), 0);
@@ -314,7 +317,7 @@ TEST_F(PurchaseOrdersTest, HeaderSaveNeedsASupplierAndKeepsObservationsWhole)
     EXPECT_TRUE(db().selectOne(u"SELECT OBS FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ?"_s, { pedido })->isNull(u"OBS"_s));
     EXPECT_FALSE(purchasing::loadPurchaseOrder(db(), m_otherEmpresa, pedido));
     EXPECT_THROW(
-        (void)purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_otherEmpresa, pedido, m_lowSupplier, QString()), PurchaseOrderRefusal);
+        (void)purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_otherEmpresa, pedido, m_lowSupplier, QString()), common::DocumentRefused);
     EXPECT_EQ(purchasing::appendFiscalTerm(QString(), u"Isento de IPI"_s), u" / Isento de IPI"_s);
 }
 

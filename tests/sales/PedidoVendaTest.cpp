@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
 #include "sales/PedidoVendaItens.h"
 #include "sales/PedidosVenda.h"
@@ -103,9 +104,9 @@ TEST_F(PedidoVendaTest, AnotherCompanysOrderIsNeitherReadNorWritten)
     const qint64 foreign = newOrder(m_otherEmpresa);
     sales::PedidosVenda pedidos(db(), m_empresa);
     EXPECT_FALSE(pedidos.carregar(foreign));
-    EXPECT_THROW((void)pedidos.SALVAR_PEDIDO_VENDA(foreign, { m_customer, 0, {}, {}, 0 }, kStamp), platform::DatabaseError);
-    EXPECT_EQ(pedidos.EXCLUIR_PEDIDO_VENDA(foreign, kStamp).outcome, sales::PedidoDeleteOutcome::NotFound);
-    EXPECT_THROW((void)addItem(foreign), platform::DatabaseError);
+    EXPECT_THROW((void)pedidos.SALVAR_PEDIDO_VENDA(foreign, { m_customer, 0, {}, {}, 0 }, kStamp), common::DocumentRefused);
+    EXPECT_THROW((void)pedidos.EXCLUIR_PEDIDO_VENDA(foreign, kStamp), common::DocumentRefused);
+    EXPECT_THROW((void)addItem(foreign), common::DocumentRefused);
     EXPECT_FALSE(deleted("PEDIDO_VENDA", "ID_PEDIDO_VENDA", foreign));
     const qint64 own = newOrder(m_empresa);
     auto list = pedidos.lista();
@@ -353,7 +354,7 @@ TEST_F(PedidoVendaTest, WriteOffReachesOnlyLiveItemsOfTheCompanysLiveOrders)
     const qint64 otherOrder = newOrder(m_empresa);
 
     EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(order, gone, kStamp), sales::WriteOffOutcome::NotFound);
-    EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(foreign, foreignItem, kStamp), sales::WriteOffOutcome::NotFound);
+    EXPECT_THROW((void)items().BAIXA_ITEM_PEDIDO_MANUALMENTE(foreign, foreignItem, kStamp), common::DocumentRefused);
     EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(otherOrder, live, kStamp), sales::WriteOffOutcome::NotFound);
     const auto baixado = [this](qint64 row) {
         return db().scalar("SELECT Baixado_Manualmente FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?", { row }).toString();
@@ -361,7 +362,7 @@ TEST_F(PedidoVendaTest, WriteOffReachesOnlyLiveItemsOfTheCompanysLiveOrders)
     for (qint64 row : { gone, foreignItem, live })
         EXPECT_EQ(*Decimal::fromSql(baixado(row)), Decimal()) << row;
     ASSERT_EQ(sales::PedidosVenda(db(), m_empresa).EXCLUIR_PEDIDO_VENDA(order, kStamp).outcome, sales::PedidoDeleteOutcome::Deleted);
-    EXPECT_EQ(items().BAIXA_ITEM_PEDIDO_MANUALMENTE(order, live, kStamp), sales::WriteOffOutcome::NotFound);
+    EXPECT_THROW((void)items().BAIXA_ITEM_PEDIDO_MANUALMENTE(order, live, kStamp), common::DocumentRefused);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "QuotationFixture.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
 #include "sales/QuotationHeaders.h"
 
@@ -89,7 +90,7 @@ TEST_F(QuotationHeadersTest, AnotherCompanysOrADeletedQuotationIsNeitherReadNorW
 {
     const qint64 foreign = quotation(m_other);
     EXPECT_FALSE(headers().carregar(foreign));
-    EXPECT_THROW((void)headers().SALVAR_CABECALHO_ORCAMENTO(foreign, header(), m_stamp), platform::DatabaseError);
+    EXPECT_THROW((void)headers().SALVAR_CABECALHO_ORCAMENTO(foreign, header(), m_stamp), common::DocumentRefused);
     EXPECT_FALSE(headers().EXCLUIR_ORCAMENTO(foreign, m_stamp));
     EXPECT_FALSE(row(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, foreign)->flag(u"EXCLUIDO"_s));
 
@@ -98,7 +99,7 @@ TEST_F(QuotationHeadersTest, AnotherCompanysOrADeletedQuotationIsNeitherReadNorW
     EXPECT_TRUE(headers().EXCLUIR_ORCAMENTO(own, m_stamp));
     EXPECT_FALSE(headers().carregar(own));
     EXPECT_FALSE(row(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, kept)->flag(u"EXCLUIDO"_s));
-    EXPECT_THROW((void)headers().SALVAR_CABECALHO_ORCAMENTO(own, header(), m_stamp), platform::DatabaseError);
+    EXPECT_THROW((void)headers().SALVAR_CABECALHO_ORCAMENTO(own, header(), m_stamp), common::DocumentRefused);
     EXPECT_TRUE(listed().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "FaultInjection.h"
 #include "QuotationLineFixture.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
 #include "sales/QuotationLines.h"
 #include "sales/QuotationTotals.h"
@@ -67,10 +68,10 @@ TEST_F(QuotationLinesTest, AnotherCompanysOrADeletedQuotationIsNeverWritten)
     const qint64 foreign = quotation(m_other);
     const qint64 own = quotation();
     const qint64 id = save(own, pricedLine("1", "0", "1"));
-    EXPECT_THROW((void)save(foreign, pricedLine("1", "0", "1")), DatabaseError);
-    EXPECT_THROW((void)save(foreign, pricedLine("1", "0", "1"), id), DatabaseError);
+    EXPECT_THROW((void)save(foreign, pricedLine("1", "0", "1")), common::DocumentRefused);
+    EXPECT_THROW((void)save(foreign, pricedLine("1", "0", "1"), id), common::DocumentRefused);
     EXPECT_FALSE(sales::QuotationLines(db(), m_other).carregar(id));
-    EXPECT_FALSE(sales::QuotationLines(db(), m_other).EXCLUIR_ORCAMENTO_ITEM(own, id, m_stamp));
+    EXPECT_THROW((void)sales::QuotationLines(db(), m_other).EXCLUIR_ORCAMENTO_ITEM(own, id, m_stamp), common::DocumentRefused);
     EXPECT_EQ(sales::QuotationLines(db(), m_other).lista(own).next(), false);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS WHERE EXCLUIDO = ?"_s, { false }), 1);
 }

@@ -464,7 +464,7 @@ void Form_Financeiro::cmd_EXCLUIR_Click()
     if (!guarded(u"O título não foi excluído."_s, [&] { deleted = EXCLUIR_TITULOS_MANUALMENTE(db(), author(), ID_TITULO_ATUAL); }))
         return;
     if (!deleted)
-        platform::tellError(QString::fromUtf8(kTitleDeletedElsewhereMessage));
+        platform::tellError(kTitleDeletedElsewhereMessage);
     CARREGA_LISTVIEW_FINANCEIRO();
 }
 

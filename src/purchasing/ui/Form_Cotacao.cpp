@@ -301,12 +301,16 @@ void Form_Cotacao::cmd_aprovar_Req_Click()
         platform::tell(u"Selecione pelo menos uma Requisição para Aprovar."_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
     }
+    int changed = 0;
     if (platform::askYesNo(u"Deseja realmente Aprovar essa(s) Requisição(ões)?"_s, u"APROVANDO"_s) == platform::DialogAnswer::Yes
         && written(u"As requisições não foram enviadas."_s,
-            [&] { (void)APROVAR_REQUISICAO(database(), common::AuditStamp::fromSession(), empresa(), ids); })) {
+            [&] { changed = APROVAR_REQUISICAO(database(), common::AuditStamp::fromSession(), empresa(), ids); })) {
         CARREGA_LISTVIEW_REQUISICOES();
         CARREGA_LISTVIEW_REQUISICOES_APROVADAS();
-        platform::tell(u"Requisição(ões) Enviada(s) com Sucesso."_s, u"APROVANDO."_s, platform::MessageIcon::Information);
+        if (changed == 0)
+            platform::tell(QString::fromUtf8(kNoRequisitionChangedMessage), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        else
+            platform::tell(u"Requisição(ões) Enviada(s) com Sucesso."_s, u"APROVANDO."_s, platform::MessageIcon::Information);
     }
     m_tabs->setCurrentIndex(0);
 }

@@ -19,6 +19,7 @@
 #include "purchasing/PurchaseOrderLines.h"
 #include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchasingWrites.h"
 #include "purchasing/ui/PurchaseOrderLineFrame.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 #include "shell/ui/ReportLauncher.h"
@@ -487,6 +488,8 @@ void Form_PedidoCompras::cmd_EXCLUIR_Click()
     afterOrderGone();
     if (returned)
         platform::tell(returnedNotice(idPedido), u"ESTORNADO."_s, platform::MessageIcon::Information);
+    else
+        platform::tell(purchaseOrderDocument(empresa(), idPedido).deletedElsewhere(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
 void Form_PedidoCompras::cmd_EXCLUIR_DEF_Click()
@@ -495,10 +498,14 @@ void Form_PedidoCompras::cmd_EXCLUIR_DEF_Click()
         return;
     if (platform::askYesNo(deleteQuestion(m_idPedido), u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
         return;
+    bool deleted = false;
     if (!written(u"O Pedido de Compra não foi excluído."_s,
-            [&] { (void)deletePurchaseOrder(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido); }))
+            [&] { deleted = deletePurchaseOrder(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido); }))
         return;
+    const qint64 idPedido = m_idPedido;
     afterOrderGone();
+    if (!deleted)
+        platform::tell(purchaseOrderDocument(empresa(), idPedido).deletedElsewhere(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
 void Form_PedidoCompras::cmd_Imprimir_Click()

@@ -347,6 +347,8 @@ void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()
         emit saved(totals);
     } catch (const PurchaseOrderRefusal& refusal) {
         platform::tellError(refusal.message(), refusal.title());
+    } catch (const common::DocumentRefused& refused) {
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O item do pedido não foi salvo."_s, error.userText());
     }

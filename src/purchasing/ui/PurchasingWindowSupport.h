@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "common/ui/SessionWindowSupport.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
@@ -61,6 +62,9 @@ template <typename Write> bool written(const QString& failure, Write&& write)
     } catch (const PurchasingRefusal& refusal) {
         platform::tell(refusal.message(), refusal.title(),
             refusal.title() == QStringLiteral("ERRO.") ? platform::MessageIcon::Critical : platform::MessageIcon::Exclamation);
+    } catch (const common::DocumentRefused& refused) {
+        // Another workstation got there first.
+        platform::tell(refused.message(), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(failure, error.userText());
     }

@@ -424,11 +424,16 @@ void form_Requisicao::changeTicked(bool send)
     if (platform::askYesNo(question, title) != platform::DialogAnswer::Yes)
         return;
     const common::AuditStamp stamp = common::AuditStamp::fromSession();
+    int changed = 0;
     if (!written(send ? u"As requisições não foram enviadas."_s : u"As requisições não foram canceladas."_s, [&] {
-            (void)(send ? APROVAR_REQUISICAO(database(), stamp, empresa(), ids) : CANCELAR_REQUISICAO(database(), stamp, empresa(), ids));
+            changed = send ? APROVAR_REQUISICAO(database(), stamp, empresa(), ids) : CANCELAR_REQUISICAO(database(), stamp, empresa(), ids);
         }))
         return;
     CARREGA_LISTVIEW_REQUSICOES();
+    if (changed == 0) {
+        platform::tell(QString::fromUtf8(kNoRequisitionChangedMessage), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        return;
+    }
     platform::tell(send ? u"Requisição(ões) Enviada(s) com Sucesso."_s : u"Requisição(ões) Cancelada(s) com Sucesso."_s, title + u"."_s,
         platform::MessageIcon::Information);
 }

@@ -4,6 +4,7 @@
 #include "sales/PedidoVendaItens.h"
 #include "sales/PedidosVenda.h"
 #include "sales/PedidoVendaListTexts.h"
+#include "sales/PedidoVendaLock.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/PedidoVendaItemFrame.h"
 #include "sales/ui/PedidoVendaListScreen.h"
@@ -67,9 +68,28 @@ template <typename Step> bool Form_PedidoVendas::guarded(Step&& step)
     try {
         step();
         return true;
+    } catch (const common::DocumentRefused& refused) {
+        // Another workstation got there first: told what happened, then shown what is stored.
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        reloadStored();
+        return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellError(error.userText());
         return false;
+    }
+}
+
+void Form_PedidoVendas::reloadStored()
+{
+    try {
+        ITEM_EM_EDICAO = false;
+        m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
+        showItemFrame(false);
+        CARREGA_LISTVIEW_PEDIDOS();
+        CARREGA_LISTVIEW_PEDIDOS_ITEM();
+        CARREGA_PEDIDO_VENDA_EDITANTO();
+    } catch (const platform::DatabaseError& error) {
+        platform::tellError(error.userText());
     }
 }
 
@@ -563,7 +583,7 @@ void Form_PedidoVendas::cmd_excluir_pedido_item_Click()
     if (platform::askYesNo(u"Pedido Número: %1\n\nAtenção!! Deseja realmente Excluir esse Item de Pedido?"_s.arg(number), u"EXCLUINDO"_s)
         != platform::DialogAnswer::Yes)
         return;
-    ItemDeleteOutcome outcome = ItemDeleteOutcome::NotFound;
+    ItemDeleteOutcome outcome = ItemDeleteOutcome::Deleted;
     if (!guarded([&] {
             outcome = PedidoVendaItens(db(), empresa()).EXCLUIR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, key, common::AuditStamp::fromSession());
         }))
@@ -588,7 +608,7 @@ void Form_PedidoVendas::cmd_baixa_manual_Click()
     if (platform::askYesNo(u"Item Número: %1\n\nAtenção!! Deseja realmente baixar esse Item ?"_s.arg(number), u"EXCLUINDO"_s)
         != platform::DialogAnswer::Yes)
         return;
-    WriteOffOutcome outcome = WriteOffOutcome::NotFound;
+    WriteOffOutcome outcome = WriteOffOutcome::WrittenOff;
     if (!guarded([&] {
             outcome = PedidoVendaItens(db(), empresa()).BAIXA_ITEM_PEDIDO_MANUALMENTE(ID_PEDIDO_VENDA_EDITANDO, key, common::AuditStamp::fromSession());
         }))
@@ -596,7 +616,7 @@ void Form_PedidoVendas::cmd_baixa_manual_Click()
     if (outcome == WriteOffOutcome::NothingOpen)
         platform::tell(u"Item sem saldo a baixar."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
     else if (outcome == WriteOffOutcome::NotFound)
-        platform::tellError(u"Item de Pedido %1 não encontrado."_s.arg(number));
+        platform::tell(pedidoVendaItemGoneMessage(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     guarded([this] { CARREGA_LISTVIEW_PEDIDOS_ITEM(); });
 }
 

@@ -72,6 +72,8 @@ private:
 
     // Runs a database step; a refusal is shown with the database's words and gives false.
     template <typename Step> bool guarded(Step&& step);
+    // After a write refused because another workstation got there first.
+    void reloadStored();
 
     PedidoVendaListScreen* m_listScreen;
     QWidget* m_orderScreen;

@@ -3,6 +3,7 @@
 #include "sales/QuotationLine.h"
 #include "sales/QuotationLines.h"
 #include "sales/QuotationPriceListImport.h"
+#include "sales/QuotationRowLock.h"
 #include "sales/QuotationStructures.h"
 #include "sales/QuotationTotals.h"
 #include "sales/ui/OrderWidgets.h"
@@ -272,7 +273,8 @@ void Frame_ItemCotacao::cmd_excluir_item_Click()
     if (platform::askYesNo(question, u"EXCLUINDO"_s) != platform::DialogAnswer::Yes)
         return;
     (void)common::attempt(u"O item não foi excluído."_s, [&] {
-        (void)lines().EXCLUIR_ORCAMENTO_ITEM(m_idOrcamento, id, common::AuditStamp::fromSession());
+        if (!lines().EXCLUIR_ORCAMENTO_ITEM(m_idOrcamento, id, common::AuditStamp::fromSession()))
+            platform::tell(orcamentoItemGoneMessage(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     });
     CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
     emit linesChanged();

@@ -8,6 +8,7 @@
 #include "sales/QuotationCopy.h"
 #include "sales/QuotationHeaders.h"
 #include "sales/QuotationMigration.h"
+#include "sales/QuotationRowLock.h"
 #include "sales/ui/SalesWindowSupport.h"
 #include "shell/ui/ReportLauncher.h"
 
@@ -26,7 +27,7 @@ bool EXCLUIR(qint64 idOrcamento)
     try {
         if (QuotationHeaders(database(), empresa()).EXCLUIR_ORCAMENTO(idOrcamento, common::AuditStamp::fromSession()))
             return true;
-        platform::tellError(u"Orçamento %1 não encontrado."_s.arg(idOrcamento));
+        platform::tell(orcamentoDocument(empresa(), idOrcamento).deletedElsewhere(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Orçamento não foi excluído."_s, error.userText());
     }
@@ -57,7 +58,7 @@ bool EXPORTAR_PEDIDO_VENDA(qint64 idOrcamento)
         // What the export must still find when it marks the quotation, after the question.
         const auto header = QuotationHeaders(database(), empresa()).carregar(idOrcamento);
         if (!header) {
-            platform::tellError(u"Orçamento %1 não encontrado."_s.arg(idOrcamento));
+            platform::tell(orcamentoDocument(empresa(), idOrcamento).deletedElsewhere(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
             return false;
         }
         nPedidoVendaLido = header->int64(u"N_Pedido_Venda"_s);
@@ -91,7 +92,7 @@ bool EXPORTAR_PEDIDO_VENDA(qint64 idOrcamento)
         platform::tellError(nothingApprovedMessage());
         break;
     case MigrationOutcome::NotFound:
-        platform::tellError(u"Orçamento %1 não encontrado."_s.arg(idOrcamento));
+        platform::tell(orcamentoDocument(empresa(), idOrcamento).deletedElsewhere(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         break;
     case MigrationOutcome::ExportedMeanwhile:
         platform::tellError(u"Este Orçamento acabou de ser exportado para um Pedido de Venda em outra estação. "

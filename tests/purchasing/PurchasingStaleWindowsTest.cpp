@@ -1,0 +1,157 @@
+// A purchase order open on this workstation while another one (a second connection) deletes it,
+// returns it to quotation or deletes the line being edited: every write is refused with the
+// message naming what happened, and the order, its lines, quotations and requisitions stay as
+// the other workstation left them.
+#include "PurchaseOrderFixture.h"
+
+#include "common/DocumentGuard.h"
+#include "platform/text/NumberFormat.h"
+#include "purchasing/PurchaseOrderGeneration.h"
+#include "purchasing/PurchaseOrderLines.h"
+#include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchasingWrites.h"
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Meanwhile { OrderDeleted, OrderReturned, LineDeleted };
+
+class StaleWindows : public PurchaseOrderFixture {
+protected:
+    purchasing::PurchaseOrderLine typedLine(const char* subTotal)
+    {
+        purchasing::PurchaseOrderLine line;
+        line.ID_ITEM = m_item;
+        line.ID_ENTIDADE = m_lowSupplier;
+        line.Quantidade = dec("1");
+        line.Valor_Unitario = dec(subTotal);
+        line.SubTotal = dec(subTotal);
+        line.Prazo_Entrega = QDate(2026, 3, 1);
+        return line;
+    }
+
+    QStringList state(qint64 pedido)
+    {
+        QStringList rows;
+        const auto header = db().selectOne(u"SELECT * FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ?"_s, { pedido });
+        for (const QString& column : { u"ID_ENTIDADE"_s, u"OBS"_s, u"EXCLUIDO"_s, u"Total_Pedido"_s, u"USUARIO_ULT_ALT"_s })
+            rows << column + u"="_s + header->text(column);
+        platform::Query lines = db().select(u"SELECT ID_PEDIDO_COMPRA_ITEM, SubTotal, EXCLUIDO, USUARIO_ULT_ALT FROM COMPRAS_PEDIDO_ITENS "
+                                            u"WHERE ID_PEDIDO_COMPRA = ? ORDER BY 1"_s,
+            { pedido });
+        while (lines.next())
+            rows << u"line %1 %2 %3 %4"_s.arg(lines.int64(u"ID_PEDIDO_COMPRA_ITEM"_s))
+                        .arg(platform::formatPlainNumber(lines.decimal(u"SubTotal"_s)))
+                        .arg(lines.flag(u"EXCLUIDO"_s))
+                        .arg(lines.text(u"USUARIO_ULT_ALT"_s));
+        platform::Query quotations = db().select(
+            u"SELECT ID_COTACAO, Pedido_Gerado, Gerar_Pedido, ID_PEDIDO_COMPRA FROM COMPRAS_COTACAO ORDER BY ID_COTACAO"_s);
+        while (quotations.next())
+            rows << u"quotation %1 %2 %3 %4"_s.arg(quotations.int64(u"ID_COTACAO"_s))
+                        .arg(quotations.flag(u"Pedido_Gerado"_s))
+                        .arg(quotations.flag(u"Gerar_Pedido"_s))
+                        .arg(quotations.int64(u"ID_PEDIDO_COMPRA"_s));
+        platform::Query requisitions = db().select(u"SELECT ID_REQUISICAO, Pedido_Gerado FROM COMPRAS_REQUISICAO ORDER BY 1"_s);
+        while (requisitions.next())
+            rows << u"requisition %1 %2"_s.arg(requisitions.int64(u"ID_REQUISICAO"_s)).arg(requisitions.flag(u"Pedido_Gerado"_s));
+        return rows;
+    }
+};
+
+TEST_F(StaleWindows, EveryPurchaseOrderWriteIsRefusedAfterAnotherWorkstationGotThereFirst)
+{
+    const QString orderGone = u"O Pedido de Compra foi excluído em outra estação."_s;
+    const QString lineGone = u"Este item do Pedido de Compra foi excluído em outra estação."_s;
+    ASSERT_EQ(purchasing::purchaseOrderLineGoneMessage(), lineGone);
+    ASSERT_EQ(purchasing::purchaseOrderDocument(m_empresa, 1).deletedElsewhere(), orderGone);
+    const common::AuditStamp theirs { QDate(2026, 2, 15), QTime(10, 0), u"OUTRA"_s };
+    // What the write told: the refusal's message, or the one the window shows when a delete found nothing.
+    const auto told = [&](const std::function<bool()>& write) {
+        try {
+            return write() ? QString() : orderGone;
+        } catch (const common::DocumentRefused& refused) {
+            return refused.message();
+        }
+    };
+    struct Write {
+        const char* name;
+        std::function<QString(qint64 pedido, qint64 line)> write;
+        bool concernsTheLine; // refused too when only the line went
+    };
+    const std::vector<Write> writes {
+        { "header save",
+            [&](qint64 pedido, qint64) {
+                return told([&] { return purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_empresa, pedido, m_highSupplier, u"vRq'Lm"_s) > 0; });
+            },
+            false },
+        { "line save",
+            [&](qint64 pedido, qint64 line) {
+                return told([&] {
+                    (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, line, typedLine("77"));
+                    return true;
+                });
+            },
+            true },
+        { "new line",
+            [&](qint64 pedido, qint64) {
+                return told([&] {
+                    (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, 0, typedLine("5"));
+                    return true;
+                });
+            },
+            false },
+        { "line delete",
+            [&](qint64 pedido, qint64 line) {
+                return told([&] {
+                    (void)purchasing::EXCLUIR_PEDIDO_ITEM(db(), m_stamp, m_empresa, pedido, line);
+                    return true;
+                });
+            },
+            true },
+        { "return to quotation",
+            [&](qint64 pedido, qint64) { return told([&] { return purchasing::returnPurchaseOrderToQuotation(db(), m_stamp, m_empresa, pedido); }); },
+            false },
+        { "delete", [&](qint64 pedido, qint64) { return told([&] { return purchasing::deletePurchaseOrder(db(), m_stamp, m_empresa, pedido); }); },
+            false },
+    };
+    for (const Meanwhile what : { Meanwhile::OrderDeleted, Meanwhile::OrderReturned, Meanwhile::LineDeleted }) {
+        for (const Write& w : writes) {
+            if (what == Meanwhile::LineDeleted && !w.concernsTheLine)
+                continue;
+            SCOPED_TRACE(std::string(w.name) + (what == Meanwhile::OrderDeleted ? " after a deletion"
+                                                    : what == Meanwhile::OrderReturned ? " after a return to quotation"
+                                                                                       : " after the line's deletion"));
+            // An order generated from one requisition's quotation, with a typed line besides.
+            const qint64 requisicao = requisition();
+            (void)quotation(requisicao, m_lowSupplier, "10.00");
+            const auto generated = purchasing::generatePurchaseOrders(db(), m_empresa, m_stamp, { requisicao });
+            ASSERT_EQ(generated.orders.size(), 1u);
+            const qint64 pedido = generated.orders.front();
+            (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, 0, typedLine("40"));
+            const qint64 line = scalarInt(u"SELECT MAX(ID_PEDIDO_COMPRA_ITEM) FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ?"_s, { pedido });
+            {
+                auto other = m_database.openAnother();
+                switch (what) {
+                case Meanwhile::OrderDeleted:
+                    ASSERT_TRUE(purchasing::deletePurchaseOrder(*other, theirs, m_empresa, pedido));
+                    break;
+                case Meanwhile::OrderReturned:
+                    ASSERT_TRUE(purchasing::returnPurchaseOrderToQuotation(*other, theirs, m_empresa, pedido));
+                    break;
+                case Meanwhile::LineDeleted:
+                    (void)purchasing::EXCLUIR_PEDIDO_ITEM(*other, theirs, m_empresa, pedido, line);
+                    break;
+                }
+            }
+            const QStringList left = state(pedido);
+            EXPECT_EQ(w.write(pedido, line), what == Meanwhile::LineDeleted ? lineGone : orderGone);
+            EXPECT_EQ(state(pedido), left) << "nothing written";
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// A quotation open on this workstation while another one (a second connection) deletes it or
+// the line being edited: every write is refused with the message naming what happened, and
+// the quotation and its lines stay as the other workstation left them.
+#include "QuotationFixture.h"
+#include "QuotationLineFixture.h"
+
+#include "common/DocumentGuard.h"
+#include "platform/text/NumberFormat.h"
+#include "sales/QuotationHeaders.h"
+#include "sales/QuotationLines.h"
+#include "sales/QuotationRowLock.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StaleWindows : public QuotationFixture {
+protected:
+    QStringList state(qint64 orcamento)
+    {
+        QStringList rows;
+        const auto header = row(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, orcamento);
+        for (const QString& column : { u"OBS"_s, u"Desconto_Geral"_s, u"Valor_Total"_s, u"EXCLUIDO"_s, u"USUARIO_ULT_ALT"_s })
+            rows << column + u"="_s + header->text(column);
+        platform::Query lines = db().select(
+            u"SELECT ID_ORCAMENTO_ITEM, Quantidade, EXCLUIDO, USUARIO_ULT_ALT FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? ORDER BY 1"_s,
+            { orcamento });
+        while (lines.next())
+            rows << u"line %1 %2 %3 %4"_s.arg(lines.int64(u"ID_ORCAMENTO_ITEM"_s))
+                        .arg(platform::formatPlainNumber(lines.decimal(u"Quantidade"_s)))
+                        .arg(lines.flag(u"EXCLUIDO"_s))
+                        .arg(lines.text(u"USUARIO_ULT_ALT"_s));
+        return rows;
+    }
+};
+
+TEST_F(StaleWindows, EveryQuotationWriteIsRefusedAfterAnotherWorkstationDeletedItOrItsLine)
+{
+    const QString quotationGone = u"O Orçamento foi excluído em outra estação."_s;
+    const QString lineGone = u"Este item do Orçamento foi excluído em outra estação."_s;
+    ASSERT_EQ(sales::orcamentoItemGoneMessage(), lineGone);
+    const common::AuditStamp theirs { QDate(2024, 6, 1), QTime(9, 0), u"BIA"_s };
+    sales::QuotationHeaders headers(db(), m_empresa);
+    sales::QuotationLines lines(db(), m_empresa);
+    // What the write told: the refusal's message, or the one the window shows for a delete that found nothing.
+    const auto told = [](const std::function<bool()>& write, const QString& whenNothing) {
+        try {
+            return write() ? QString() : whenNothing;
+        } catch (const common::DocumentRefused& refused) {
+            return refused.message();
+        }
+    };
+    struct Case {
+        const char* what;
+        bool lineOnly; // the other workstation deletes the line, not the quotation
+        std::function<QString(qint64 orcamento, qint64 line)> write;
+        QString expected;
+    };
+    const auto headerSave = [&](qint64 orcamento, qint64) {
+        return told(
+            [&] {
+                sales::QuotationHeader h;
+                h.fields.idEntidade = m_customer;
+                h.fields.obs = u"Tq'vX bnL"_s;
+                h.descontoGeral = dec("5");
+                (void)headers.SALVAR_CABECALHO_ORCAMENTO(orcamento, h, m_stamp);
+                return true;
+            },
+            {});
+    };
+    const auto lineSave = [&](qint64 orcamento, qint64 line) {
+        return told([&] { return lines.SALVAR_ORCAMENTO_ITEM(orcamento, line, quotation_testing::pricedLine("3", "0", "7"), m_stamp) > 0; }, {});
+    };
+    const auto lineDelete = [&](qint64 orcamento, qint64 line) {
+        return told([&] { return lines.EXCLUIR_ORCAMENTO_ITEM(orcamento, line, m_stamp); }, lineGone);
+    };
+    const std::vector<Case> cases {
+        { "header save", false, headerSave, quotationGone },
+        { "line save", false, lineSave, quotationGone },
+        { "new line", false, [&](qint64 orcamento, qint64) { return lineSave(orcamento, 0); }, quotationGone },
+        { "line delete", false, lineDelete, quotationGone },
+        { "delete", false,
+            [&](qint64 orcamento, qint64) {
+                return told([&] { return headers.EXCLUIR_ORCAMENTO(orcamento, m_stamp); },
+                    sales::orcamentoDocument(m_empresa, orcamento).deletedElsewhere());
+            },
+            quotationGone },
+        { "line save after the line went", true, lineSave, lineGone },
+        { "line delete after the line went", true, lineDelete, lineGone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 orcamento = quotation(m_empresa);
+        const qint64 kept = line(orcamento, { m_item1 });
+        const qint64 edited = line(orcamento, { m_item2, {}, u"Aprovado"_s, "4" });
+        {
+            auto other = m_database.openAnother();
+            if (c.lineOnly)
+                ASSERT_TRUE(sales::QuotationLines(*other, m_empresa).EXCLUIR_ORCAMENTO_ITEM(orcamento, edited, theirs));
+            else
+                ASSERT_TRUE(sales::QuotationHeaders(*other, m_empresa).EXCLUIR_ORCAMENTO(orcamento, theirs));
+        }
+        const QStringList left = state(orcamento);
+        EXPECT_EQ(c.write(orcamento, edited), c.expected);
+        EXPECT_EQ(state(orcamento), left) << "nothing written";
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ?"_s, { orcamento }), 2) << kept;
+    }
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// Two workstations on one sales order or quotation, on either engine: a write from a window
+// opened before the other workstation deleted, cancelled or closed the document, deleted the
+// line or took it into production planning is refused with the message naming what happened,
+// and the order, its items and totals stay as the other workstation left them.
+#include "FullSchema.h"
+#include "TestDatabase.h"
+
+#include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
+#include "platform/text/NumberFormat.h"
+#include "sales/PedidoVendaItens.h"
+#include "sales/PedidoVendaLock.h"
+#include "sales/PedidosVenda.h"
+#include "sales/QuotationHeaders.h"
+#include "sales/QuotationLines.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/data/Transaction.h"
+
+#include <functional>
+#include <thread>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+platform::Decimal dec(const char* text)
+{
+    return *platform::Decimal::fromSql(QString::fromLatin1(text));
+}
+
+const common::AuditStamp kMine { QDate(2024, 3, 15), QTime(14, 5), u"ANA"_s };
+const common::AuditStamp kTheirs { QDate(2024, 3, 15), QTime(14, 0), u"BIA"_s };
+
+// What the other workstation did while this one's window was open.
+enum class Meanwhile { OrderDeleted, OrderCancelled, OrderClosed, ItemDeleted, ItemPlanned };
+
+const char* nameOf(Meanwhile what)
+{
+    switch (what) {
+    case Meanwhile::OrderDeleted: return "order deleted";
+    case Meanwhile::OrderCancelled: return "order cancelled";
+    case Meanwhile::OrderClosed: return "order closed";
+    case Meanwhile::ItemDeleted: return "item deleted";
+    case Meanwhile::ItemPlanned: return "item taken into planning";
+    }
+    return "";
+}
+
+const QString kInPlanning = u"in planning"_s;
+
+class StaleWindows : public ::testing::Test {
+protected:
+    StaleWindows()
+    {
+        const qint64 owner = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Quintara Indústria"_s } });
+        m_empresa = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, owner } });
+        m_customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente Alfa"_s }, { u"Tipo_Cliente"_s, true } });
+    }
+
+    platform::Database& db() { return m_database.db(); }
+
+    sales::PedidoVendaItem item(const char* quantity) const
+    {
+        sales::PedidoVendaItem item;
+        item.idItem = 1;
+        item.quantidade = dec(quantity);
+        item.valorUnitario = dec("2");
+        item.valorSubTotal = item.quantidade * item.valorUnitario;
+        return item;
+    }
+
+    // Everything the writes may touch, as text, to compare before and after a refusal.
+    QStringList orderState(qint64 order)
+    {
+        QStringList rows;
+        const auto header = db().selectOne(u"SELECT * FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA = ?"_s, { order });
+        for (const QString& column : { u"ID_ENTIDADE"_s, u"Tipo_Frete"_s, u"EXCLUIDO"_s, u"CANCELADO"_s, u"ENCERRADO"_s,
+                 u"Valor_Total_Pedido"_s, u"Valor_Total_Saldo"_s, u"USUARIO_ULT_ALT"_s })
+            rows << column + u"="_s + header->text(column);
+        platform::Query items = db().select(u"SELECT ID_PEDIDO_VENDA_ITEM, Quantidade, Baixado_Manualmente, Adicionado_PCP, EXCLUIDO, "
+                                            u"USUARIO_ULT_ALT FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA = ? ORDER BY ID_PEDIDO_VENDA_ITEM"_s,
+            { order });
+        while (items.next())
+            rows << u"item %1 %2 %3 %4 %5 %6"_s.arg(items.int64(u"ID_PEDIDO_VENDA_ITEM"_s))
+                        .arg(platform::formatPlainNumber(items.decimal(u"Quantidade"_s)),
+                            platform::formatPlainNumber(items.decimal(u"Baixado_Manualmente"_s)))
+                        .arg(items.flag(u"Adicionado_PCP"_s))
+                        .arg(items.flag(u"EXCLUIDO"_s))
+                        .arg(items.text(u"USUARIO_ULT_ALT"_s));
+        return rows;
+    }
+
+    void act(platform::Database& other, Meanwhile what, qint64 order, qint64 line)
+    {
+        switch (what) {
+        case Meanwhile::OrderDeleted:
+            ASSERT_EQ(sales::PedidosVenda(other, m_empresa).EXCLUIR_PEDIDO_VENDA(order, kTheirs).outcome, sales::PedidoDeleteOutcome::Deleted);
+            break;
+        case Meanwhile::OrderCancelled:
+        case Meanwhile::OrderClosed:
+            // Marked outside this program: the order reports leave such orders out.
+            (void)other.execute(u"UPDATE PEDIDO_VENDA SET %1 = ?, USUARIO_ULT_ALT = ? WHERE ID_PEDIDO_VENDA = ?"_s.arg(
+                                    what == Meanwhile::OrderCancelled ? u"CANCELADO"_s : u"ENCERRADO"_s),
+                { true, kTheirs.user, order });
+            break;
+        case Meanwhile::ItemDeleted:
+            ASSERT_EQ(sales::PedidoVendaItens(other, m_empresa).EXCLUIR_PEDIDO_VENDA_ITEM(order, line, kTheirs), sales::ItemDeleteOutcome::Deleted);
+            break;
+        case Meanwhile::ItemPlanned:
+            // As production planning takes a line.
+            ASSERT_EQ(other.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ? AND Adicionado_PCP = ?"_s,
+                          { true, line, false }),
+                1);
+            break;
+        }
+    }
+
+    testing_support::TestDatabase m_database { testing_support::fullSchemaTemplate() };
+    qint64 m_empresa = 0;
+    qint64 m_customer = 0;
+};
+
+// What this workstation's write told: the refusal's message, kInPlanning, or empty when stored.
+using OrderWrite = std::function<QString(qint64 order, qint64 line)>;
+
+QString refusalOf(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const common::DocumentRefused& refused) {
+        return refused.message();
+    }
+    return {};
+}
+
+TEST_F(StaleWindows, EverySalesOrderWriteIsRefusedAfterAnotherWorkstationGotThereFirst)
+{
+    const QString deleted = u"O Pedido de Venda foi excluído em outra estação."_s;
+    const QString cancelled = u"O Pedido de Venda foi cancelado em outra estação."_s;
+    const QString closed = u"O Pedido de Venda foi encerrado em outra estação."_s;
+    const QString itemGone = u"Este item do Pedido de Venda foi excluído em outra estação."_s;
+    ASSERT_EQ(sales::pedidoVendaItemGoneMessage(), itemGone);
+
+    struct Write {
+        const char* name;
+        OrderWrite write;
+        std::optional<QString> afterItemDeleted; // nothing: the write does not concern that item
+        std::optional<QString> afterItemPlanned;
+    };
+    sales::PedidosVenda pedidos(db(), m_empresa);
+    sales::PedidoVendaItens itens(db(), m_empresa);
+    const std::vector<Write> writes {
+        { "header save",
+            [&](qint64 order, qint64) {
+                return refusalOf([&] { (void)pedidos.SALVAR_PEDIDO_VENDA(order, { m_customer, 0, QDate(2024, 3, 16), u"qWz Fob"_s, 0 }, kMine); });
+            },
+            std::nullopt, std::nullopt },
+        { "item save",
+            [&](qint64 order, qint64 line) { return refusalOf([&] { (void)itens.SALVAR_PEDIDO_VENDA_ITEM(order, line, item("7"), kMine); }); },
+            itemGone, std::nullopt },
+        { "new item",
+            [&](qint64 order, qint64) { return refusalOf([&] { (void)itens.SALVAR_PEDIDO_VENDA_ITEM(order, 0, item("3"), kMine); }); },
+            std::nullopt, std::nullopt },
+        { "item delete",
+            [&](qint64 order, qint64 line) {
+                sales::ItemDeleteOutcome outcome = sales::ItemDeleteOutcome::Deleted;
+                const QString refusal = refusalOf([&] { outcome = itens.EXCLUIR_PEDIDO_VENDA_ITEM(order, line, kMine); });
+                return outcome == sales::ItemDeleteOutcome::InPlanning ? kInPlanning : refusal;
+            },
+            itemGone, kInPlanning },
+        { "write-off",
+            [&](qint64 order, qint64 line) {
+                sales::WriteOffOutcome outcome = sales::WriteOffOutcome::WrittenOff;
+                const QString refusal = refusalOf([&] { outcome = itens.BAIXA_ITEM_PEDIDO_MANUALMENTE(order, line, kMine); });
+                return outcome == sales::WriteOffOutcome::NotFound ? itemGone : refusal;
+            },
+            itemGone, std::nullopt },
+        { "order delete",
+            [&](qint64 order, qint64) {
+                sales::PedidoDeleted result;
+                const QString refusal = refusalOf([&] { result = pedidos.EXCLUIR_PEDIDO_VENDA(order, kMine); });
+                return result.outcome == sales::PedidoDeleteOutcome::InPlanning ? kInPlanning : refusal;
+            },
+            std::nullopt, kInPlanning },
+    };
+
+    for (const Meanwhile what : { Meanwhile::OrderDeleted, Meanwhile::OrderCancelled, Meanwhile::OrderClosed, Meanwhile::ItemDeleted,
+             Meanwhile::ItemPlanned }) {
+        for (const Write& w : writes) {
+            std::optional<QString> expected;
+            switch (what) {
+            case Meanwhile::OrderDeleted: expected = deleted; break;
+            case Meanwhile::OrderCancelled: expected = cancelled; break;
+            case Meanwhile::OrderClosed: expected = closed; break;
+            case Meanwhile::ItemDeleted: expected = w.afterItemDeleted; break;
+            case Meanwhile::ItemPlanned: expected = w.afterItemPlanned; break;
+            }
+            if (!expected)
+                continue;
+            SCOPED_TRACE(std::string(w.name) + " after the " + nameOf(what));
+            // An order of 10 with 4 invoiced, and a second item that stays.
+            const qint64 order = pedidos.SALVAR_PEDIDO_VENDA(0, { m_customer, 0, QDate(2024, 3, 15), {}, 0 }, kTheirs);
+            const qint64 line = sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, 0, item("10"), kTheirs);
+            (void)sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, 0, item("5"), kTheirs);
+            (void)db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+                { QVariant::fromValue(dec("4")), line });
+            {
+                auto other = m_database.openAnother();
+                act(*other, what, order, line);
+            }
+            const QStringList theirs = orderState(order);
+            EXPECT_EQ(w.write(order, line), *expected);
+            EXPECT_EQ(orderState(order), theirs) << "nothing written";
+        }
+    }
+}
+
+// The other workstation holds its deletion uncommitted while this one saves: the save waits on
+// the order's row and then finds it deleted.
+TEST_F(StaleWindows, ASalesOrderItemSaveWaitsForTheOtherWorkstationsDeletion)
+{
+    sales::PedidosVenda pedidos(db(), m_empresa);
+    const qint64 order = pedidos.SALVAR_PEDIDO_VENDA(0, { m_customer, 0, QDate(2024, 3, 15), {}, 0 }, kTheirs);
+    const qint64 line = sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, 0, item("10"), kTheirs);
+    auto other = m_database.openAnother();
+    QString told;
+    {
+        platform::Transaction held(*other);
+        ASSERT_EQ(sales::PedidosVenda(*other, m_empresa).EXCLUIR_PEDIDO_VENDA(order, kTheirs).outcome, sales::PedidoDeleteOutcome::Deleted);
+        std::thread mine([&] {
+            told = refusalOf([&] { (void)sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, line, item("7"), kMine); });
+        });
+        EXPECT_TRUE(m_database.waitForLockWaiter());
+        held.commit();
+        mine.join();
+    }
+    EXPECT_EQ(told, u"O Pedido de Venda foi excluído em outra estação."_s);
+    EXPECT_EQ(db().selectOne(u"SELECT Quantidade FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { line })->decimal(u"Quantidade"_s),
+        dec("10"));
+}
+
+} // namespace
