@@ -14,15 +14,15 @@ CashFlowPeriod CARREGAR_DATAS_SEMANA_CORRENTE(const QDate& serverDate)
 
 CashFlowPeriodCheck checkCashFlowPeriod(const QString& firstText, const QString& lastText)
 {
-    const std::optional<QDate> first = platform::parseDate(firstText);
+    const std::optional<QDate> first = platform::parseCalendarDate(firstText);
     if (!first)
         return { std::nullopt, QStringLiteral("Data Inicial incorreta! Verifique por favor.") };
-    const std::optional<QDate> last = platform::parseDate(lastText);
+    const std::optional<QDate> last = platform::parseCalendarDate(lastText);
     if (!last)
         return { std::nullopt, QStringLiteral("Data Fiinal incorreta! Verifique por favor.") };
-    if (first->year() < 1900)
+    if (!platform::parseDate(firstText))
         return { std::nullopt, QStringLiteral("Data Inicial: a data é anterior a 01/01/1900.") };
-    if (last->year() < 1900)
+    if (!platform::parseDate(lastText))
         return { std::nullopt, QStringLiteral("Data Final: a data é anterior a 01/01/1900.") };
     return { CashFlowPeriod { *first, *last }, QString() };
 }

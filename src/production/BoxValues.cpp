@@ -2,6 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/RowReader.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -12,14 +13,16 @@ using platform::Decimal;
 
 namespace {
 
-QString notANumber(const QString& label)
+platform::BoxRule notNegative(EmptyBox empty)
 {
-    return u"Digite um número válido no campo \"%1\"."_s.arg(label);
+    platform::BoxRule rule = platform::BoxRule::notNegative();
+    rule.emptyIsZero = empty == EmptyBox::Zero;
+    return rule;
 }
 
-QVariant emptyValue(EmptyBox empty)
+BoxValue boxValue(const platform::TypedValue& typed)
 {
-    return empty == EmptyBox::Zero ? QVariant::fromValue(Decimal()) : QVariant();
+    return { typed.value, typed.refusal };
 }
 
 } // namespace
@@ -27,40 +30,32 @@ QVariant emptyValue(EmptyBox empty)
 BoxValue decimalBox(platform::Database& db, const QString& table, const QString& column, const QString& label, const QString& text,
     EmptyBox empty, bool round)
 {
-    if (text.trimmed().isEmpty())
-        return { emptyValue(empty), {} };
-    std::optional<Decimal> number = platform::parseNumber(text);
-    if (!number || number->isNegative())
-        return { {}, notANumber(label) };
-    if (round) {
-        if (const auto capacity = db.columnCapacity(table, column); capacity && capacity->kind == platform::ColumnCapacity::Kind::Decimal)
-            number = number->rounded(capacity->scale);
+    std::optional<platform::BoxColumn> declared = platform::BoxColumn::of(db, table, column);
+    if (!declared) {
+        declared = platform::BoxColumn();
+        declared->type = platform::BoxColumn::Type::Decimal;
     }
-    const QVariant value = QVariant::fromValue(*number);
-    if (!db.checkValue(table, column, value).isEmpty())
-        return { {}, u"O valor do campo \"%1\" é grande demais ou tem casas decimais demais."_s.arg(label) };
-    return { value, {} };
+    QString typed = text;
+    if (round && declared->type == platform::BoxColumn::Type::Decimal && declared->capacity.scale >= 0) {
+        if (const std::optional<Decimal> number = platform::parseNumber(text); number && number->scale() > declared->capacity.scale)
+            typed = number->rounded(declared->capacity.scale).toSql().replace(u'.', u',');
+    }
+    return boxValue(platform::typedValue(*declared, label, typed, notNegative(empty)));
 }
 
 BoxValue wholeBox(const QString& label, const QString& text, EmptyBox empty)
 {
-    if (text.trimmed().isEmpty())
-        return { empty == EmptyBox::Zero ? QVariant(qint64(0)) : QVariant(), {} };
-    bool ok = false;
-    const qint64 number = text.trimmed().toLongLong(&ok);
-    if (!ok || number < 0 || number > 2147483647)
-        return { {}, notANumber(label) };
-    return { number, {} };
+    platform::BoxColumn whole;
+    whole.type = platform::BoxColumn::Type::Integer;
+    whole.bits = 32;
+    return boxValue(platform::typedValue(whole, label, text, notNegative(empty)));
 }
 
 BoxValue dateBox(const QString& label, const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return { QVariant(), {} };
-    const std::optional<QDate> date = platform::parseDate(text);
-    if (!date)
-        return { {}, u"Adicione uma data válida no campo \"%1\"."_s.arg(label) };
-    return { *date, {} };
+    platform::BoxColumn date;
+    date.type = platform::BoxColumn::Type::Date;
+    return boxValue(platform::typedValue(date, label, text));
 }
 
 QString storedNumber(const platform::RowReader& row, const QString& column)

@@ -4,6 +4,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "production/BoxValues.h"
 
@@ -36,11 +37,14 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
         { u"Profundidade"_s, decimal(u"Profundidade"_s, u"Prof.mm"_s, input.profundidade) },
         { u"Peso"_s, decimal(u"Peso"_s, u"Peso"_s, input.peso) },
     };
+    platform::TypedBoxes texts(db, kTable);
     platform::ColumnValues values {
-        { u"Descricaco_Maq_Equip"_s, input.descricao },
-        { u"Ativo_Revenda"_s, common::textOrNull(input.ativoRevenda) },
-        { u"Status"_s, common::textOrNull(input.status) },
+        { u"Descricaco_Maq_Equip"_s, texts.text(u"Descricaco_Maq_Equip"_s, u"Descrição do Equipamento / Máquina"_s, input.descricao) },
+        { u"Ativo_Revenda"_s, common::textOrNull(texts.text(u"Ativo_Revenda"_s, u"Ativo/Revanda"_s, input.ativoRevenda)) },
+        { u"Status"_s, common::textOrNull(texts.text(u"Status"_s, u"Status do Item"_s, input.status)) },
     };
+    if (!texts.ok())
+        return { 0, texts.refusal() };
     for (const auto& [column, box] : numbers) {
         if (!box.problem.isEmpty())
             return { 0, box.problem };

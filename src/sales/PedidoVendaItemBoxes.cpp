@@ -1,5 +1,7 @@
 #include "sales/PedidoVendaItemBoxes.h"
 
+#include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -15,6 +17,13 @@ Decimal numberOrZero(const QString& text)
     return platform::parseNumber(text).value_or(Decimal());
 }
 
+platform::BoxColumn boxColumn(platform::Database& db, const QString& column)
+{
+    if (const std::optional<platform::BoxColumn> declared = platform::BoxColumn::of(db, u"PEDIDO_VENDA_ITENS"_s, column))
+        return *declared;
+    throw platform::DatabaseError::usage(u"Coluna %1 não declarada em PEDIDO_VENDA_ITENS"_s.arg(column));
+}
+
 } // namespace
 
 Decimal PedidoVendaItemBoxes::CALCULA_SUBTOTAL_ITEM() const
@@ -24,10 +33,10 @@ Decimal PedidoVendaItemBoxes::CALCULA_SUBTOTAL_ITEM() const
     return total.rounded(2, platform::RoundingMode::HalfAwayFromZero);
 }
 
-QString PedidoVendaItemBoxes::readInto(PedidoVendaItem& item) const
+QString PedidoVendaItemBoxes::readInto(PedidoVendaItem& item, platform::Database* db) const
 {
     const QString refusal = readDateInto(item);
-    return refusal.isEmpty() ? readNumbersInto(item) : refusal;
+    return refusal.isEmpty() ? readNumbersInto(item, db) : refusal;
 }
 
 QString PedidoVendaItemBoxes::readDateInto(PedidoVendaItem& item) const
@@ -43,28 +52,34 @@ QString PedidoVendaItemBoxes::readDateInto(PedidoVendaItem& item) const
     return {};
 }
 
-QString PedidoVendaItemBoxes::readNumbersInto(PedidoVendaItem& item) const
+QString PedidoVendaItemBoxes::readNumbersInto(PedidoVendaItem& item, platform::Database* db) const
 {
     const struct {
         const QString& text;
         Decimal& into;
         const char16_t* label;
+        const char16_t* column;
     } numbers[] = {
-        { quantidade, item.quantidade, u"Quantidade" },
-        { valorUnitario, item.valorUnitario, u"Vl.Unitário" },
-        { frete, item.valorFrete, u"Valor Frete" },
-        { seguro, item.valorSeguro, u"Valor Seguro" },
-        { outras, item.valorOutras, u"Outras Despesas" },
-        { valorTotal, item.valorSubTotal, u"Valor Total" },
-        { ipi, item.aliqIpi, u"% IPI" },
-        { icms, item.aliqIcms, u"% ICMS" },
-        { comissao, item.percentualRep, u"% Comissão" },
+        { quantidade, item.quantidade, u"Quantidade", u"Quantidade" },
+        { valorUnitario, item.valorUnitario, u"Vl.Unitário", u"Valor_Unitario" },
+        { frete, item.valorFrete, u"Valor Frete", u"Valor_Frete" },
+        { seguro, item.valorSeguro, u"Valor Seguro", u"Valor_Seguro" },
+        { outras, item.valorOutras, u"Outras Despesas", u"Valor_Outras" },
+        { valorTotal, item.valorSubTotal, u"Valor Total", u"Valor_SubTotal" },
+        { ipi, item.aliqIpi, u"% IPI", u"ALIQ_IPI" },
+        { icms, item.aliqIcms, u"% ICMS", u"ALIQ_ICMS" },
+        { comissao, item.percentualRep, u"% Comissão", u"Percentual_Rep" },
     };
+    platform::BoxRule zeroWhenEmpty;
+    zeroWhenEmpty.emptyIsZero = true;
     for (const auto& number : numbers) {
-        const auto value = platform::parseNumber(number.text);
-        if (!value)
-            return u"Digite apenas números no campo %1."_s.arg(QString::fromUtf16(number.label));
-        number.into = *value;
+        platform::BoxColumn anyNumber;
+        anyNumber.type = platform::BoxColumn::Type::Decimal;
+        const platform::BoxColumn column = db ? boxColumn(*db, QString::fromUtf16(number.column)) : anyNumber;
+        const platform::TypedValue value = platform::typedValue(column, QString::fromUtf16(number.label), number.text, zeroWhenEmpty);
+        if (!value.ok())
+            return value.refusal;
+        number.into = value.decimal();
     }
     return {};
 }

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace platform {
+class Database;
+}
+
 namespace sales {
 
 // The item frame's boxes as typed, and what they make of them.
@@ -24,11 +28,12 @@ struct PedidoVendaItemBoxes {
     [[nodiscard]] platform::Decimal CALCULA_SUBTOTAL_ITEM() const;
 
     // Fills the numbers and the delivery date of the item; the message refusing the first box
-    // that does not hold a pt-BR number or a real date, empty when every box is good.
-    [[nodiscard]] QString readInto(PedidoVendaItem& item) const;
+    // that does not hold a pt-BR number or a real date, empty when every box is good. With the
+    // database, each number is checked against its column of PEDIDO_VENDA_ITENS as well.
+    [[nodiscard]] QString readInto(PedidoVendaItem& item, platform::Database* db = nullptr) const;
     // The two halves of readInto: the delivery date (empty or a real date), then the numbers.
     [[nodiscard]] QString readDateInto(PedidoVendaItem& item) const;
-    [[nodiscard]] QString readNumbersInto(PedidoVendaItem& item) const;
+    [[nodiscard]] QString readNumbersInto(PedidoVendaItem& item, platform::Database* db = nullptr) const;
 };
 
 } // namespace sales

@@ -42,10 +42,10 @@ TEST(PedidoVendaItemBoxes, RefusesTheFirstBadBoxByItsLabel)
         QString PedidoVendaItemBoxes::*box;
         const char* message;
     } cases[] = {
-        { &PedidoVendaItemBoxes::quantidade, "Digite apenas números no campo Quantidade." },
-        { &PedidoVendaItemBoxes::valorUnitario, "Digite apenas números no campo Vl.Unitário." },
-        { &PedidoVendaItemBoxes::outras, "Digite apenas números no campo Outras Despesas." },
-        { &PedidoVendaItemBoxes::comissao, "Digite apenas números no campo % Comissão." },
+        { &PedidoVendaItemBoxes::quantidade, "O valor informado em Quantidade não é um número (use só algarismos, com vírgula antes dos decimais)." },
+        { &PedidoVendaItemBoxes::valorUnitario, "O valor informado em Vl.Unitário não é um número (use só algarismos, com vírgula antes dos decimais)." },
+        { &PedidoVendaItemBoxes::outras, "O valor informado em Outras Despesas não é um número (use só algarismos, com vírgula antes dos decimais)." },
+        { &PedidoVendaItemBoxes::comissao, "O valor informado em % Comissão não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { &PedidoVendaItemBoxes::prazoEntrega, "Adicione uma data do tipo DD/MM/AAAA no Prazo de Entrega." },
     };
     for (const auto& c : cases) {

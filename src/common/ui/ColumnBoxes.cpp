@@ -16,8 +16,17 @@ ColumnBoxes::ColumnBoxes(QString table)
 void ColumnBoxes::add(const QString& column, QWidget* box)
 {
     const std::optional<platform::ColumnCapacity> capacity = declaredCapacity(m_table, column);
-    if (!capacity || capacity->kind == platform::ColumnCapacity::Kind::Other)
+    if (!capacity)
         return;
+    if (capacity->kind == platform::ColumnCapacity::Kind::Other) {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            RegisterFrameField field = textField(column, line);
+            fitToWholeColumn(field, m_table, [box, column] { return boxCaption(box, column); });
+            if (field.problem)
+                m_fields.push_back(std::move(field));
+        }
+        return;
+    }
     RegisterFrameField field;
     if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) {
         field = plainTextField(column, lines);

@@ -5,6 +5,7 @@
 #include "common/ui/PlainTextLimit.h"
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/NumberFormat.h"
@@ -20,6 +21,19 @@
 #include <algorithm>
 
 namespace common {
+
+namespace {
+
+// The shared check of a typed box, before its column is known: a number or a date the box
+// cannot be read as is refused naming the box (fitToColumn adds what the column holds).
+QString typedRefusal(platform::BoxColumn::Type type, const QLineEdit* box, const QString& column)
+{
+    platform::BoxColumn any;
+    any.type = type;
+    return platform::typedValue(any, boxCaption(box, column), box->text()).refusal;
+}
+
+} // namespace
 
 RegisterFrameField textField(const QString& column, QLineEdit* box)
 {
@@ -55,11 +69,7 @@ RegisterFrameField decimalField(const QString& column, QLineEdit* box, const QSt
                     box->setText(platform::formatNumber(*value, mask));
             },
             [box] { box->clear(); },
-            [box]() -> QString {
-                if (box->text().isEmpty() || platform::parseNumber(box->text()))
-                    return {};
-                return QStringLiteral("Valor inválido: %1").arg(box->text());
-            },
+            [box, column]() -> QString { return typedRefusal(platform::BoxColumn::Type::Decimal, box, column); },
             box};
 }
 
@@ -74,11 +84,7 @@ RegisterFrameField dateField(const QString& column, QLineEdit* box)
             },
             [box](const QVariant& stored) { box->setText(platform::formatDate(stored.toDate())); },
             [box] { box->clear(); },
-            [box]() -> QString {
-                if (box->text().isEmpty() || platform::parseDate(box->text()))
-                    return {};
-                return QStringLiteral("Data inválida: %1").arg(box->text());
-            },
+            [box, column]() -> QString { return typedRefusal(platform::BoxColumn::Type::Date, box, column); },
             box};
 }
 
@@ -162,8 +168,38 @@ QString boxCaption(const QWidget* box, const QString& fallback)
 
 void fitToColumn(RegisterFrameField& field, const QString& table, std::function<QString()> caption)
 {
-    if (const auto capacity = declaredCapacity(table, field.column))
+    const auto capacity = declaredCapacity(table, field.column);
+    if (!capacity)
+        return;
+    if (capacity->kind == platform::ColumnCapacity::Kind::Other)
+        fitToWholeColumn(field, table, std::move(caption));
+    else
         fitToColumn(field, *capacity, std::move(caption));
+}
+
+void fitToWholeColumn(RegisterFrameField& field, const QString& table, std::function<QString()> caption)
+{
+    if (!hasCurrentSession() || !field.value)
+        return;
+    std::optional<platform::BoxColumn> column;
+    try {
+        column = platform::BoxColumn::of(currentSession().database(), table, field.column);
+    } catch (const platform::DatabaseError&) {
+        return;
+    }
+    if (!column || column->type != platform::BoxColumn::Type::Integer)
+        return;
+    // Only a box whose typed text is what it writes: a lookup writing its chosen key is not typed.
+    field.problem = [own = std::move(field.problem), value = field.value, whole = *column, caption = std::move(caption)]() -> QString {
+        if (own) {
+            if (QString problem = own(); !problem.isEmpty())
+                return problem;
+        }
+        const QVariant typed = value();
+        if (typed.typeId() != QMetaType::QString)
+            return {};
+        return platform::typedValue(whole, caption(), typed.toString()).refusal;
+    };
 }
 
 } // namespace common

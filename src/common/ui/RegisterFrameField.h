@@ -64,5 +64,8 @@ void fitToColumn(RegisterFrameField& field, const platform::ColumnCapacity& capa
 // The same with what the session's database declares for the field's column of the table;
 // a column it does not declare leaves the field as it is.
 void fitToColumn(RegisterFrameField& field, const QString& table, std::function<QString()> caption);
+// For an integer column of the table: a box that writes its typed text is refused, naming the
+// box, unless the text is a whole number the column holds (SQLite would keep "2,5" as text).
+void fitToWholeColumn(RegisterFrameField& field, const QString& table, std::function<QString()> caption);
 
 } // namespace common

@@ -7,9 +7,9 @@
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "items/ItemSaleValue.h"
-#include "items/ItemTypedValues.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/RowReader.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -404,19 +404,15 @@ QString ItemBoxes::descricaoInterna() const
 std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) const
 {
     platform::ColumnValues values;
-    bool ok = true;
     const auto text = [&](const QString& column, const QString& typed) {
         values.emplace_back(column, common::textOrNull(typed));
     };
-    const auto number = [&](const QString& column, QLineEdit* box, std::optional<QVariant> (*convert)(const QString&)) {
-        const auto value = convert(box->text());
-        if (!value) {
-            if (ok)
-                problem = u"Valor inválido: %1"_s.arg(box->text());
-            ok = false;
-            return;
-        }
-        values.emplace_back(column, *value);
+    platform::TypedBoxes typed(database(), u"ITEM"_s);
+    enum class Empty { Null, Zero };
+    const auto number = [&](const QString& column, QLineEdit* box, Empty empty) {
+        platform::BoxRule rule;
+        rule.emptyIsZero = empty == Empty::Zero;
+        values.emplace_back(column, typed.check(column, common::boxCaption(box, column), box->text(), rule).value);
     };
     const auto reference = [&](const QString& column, qint64 id) { values.emplace_back(column, id > 0 ? id : 0); };
 
@@ -427,25 +423,25 @@ std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) 
     values.emplace_back(u"Inativo"_s, m_cboStatus->currentText() == u"Inativo"_s);
     text(u"DESCRI_EXT_ITEM"_s, m_txtDescricaoComercial->text());
     text(u"COD_EXT_ITEM"_s, m_txtDesenhoComercial->text());
-    number(u"Altura"_s, m_txtAltura, numberOrZero);
-    number(u"Largura"_s, m_txtLargura, numberOrZero);
-    number(u"Profundidade"_s, m_txtProfundidade, numberOrZero);
-    number(u"Diam_Interno"_s, m_txtDiametroInterno, numberOrZero);
-    number(u"Diam_Externo"_s, m_txtDiametroExterno, numberOrZero);
+    number(u"Altura"_s, m_txtAltura, Empty::Zero);
+    number(u"Largura"_s, m_txtLargura, Empty::Zero);
+    number(u"Profundidade"_s, m_txtProfundidade, Empty::Zero);
+    number(u"Diam_Interno"_s, m_txtDiametroInterno, Empty::Zero);
+    number(u"Diam_Externo"_s, m_txtDiametroExterno, Empty::Zero);
     reference(u"ID_NCM"_s, m_idNcm);
-    number(u"ALIQ_ICMS"_s, m_txtIcms, numberOrNull);
-    number(u"ALIQ_IPI"_s, m_txtIpi, numberOrNull);
+    number(u"ALIQ_ICMS"_s, m_txtIcms, Empty::Null);
+    number(u"ALIQ_IPI"_s, m_txtIpi, Empty::Null);
     reference(u"ID_SEG_MERCADO"_s, m_aplicacao.id);
     reference(u"ID_FINALIDADE_PROD"_s, m_finalidade.id);
     reference(u"ID_GRUPO_COMPRAS"_s, m_grupoCompras.id);
     reference(u"ID_ORIGEM"_s, m_origem.id);
-    number(u"Quant_em_Embalagem"_s, m_txtQtEmbalagem, numberOrNull);
-    number(u"Vida_Util"_s, m_txtVidaUtil, wholeOrNull);
+    number(u"Quant_em_Embalagem"_s, m_txtQtEmbalagem, Empty::Null);
+    number(u"Vida_Util"_s, m_txtVidaUtil, Empty::Null);
     text(u"Localizacao"_s, m_txtLocalizacaoRua->text());
-    number(u"Estoque_Min"_s, m_txtEstoqueMinimo, numberOrZero);
-    number(u"Estoque_Max"_s, m_txtEstoqueMaximo, numberOrZero);
-    number(u"Estoque_Atual"_s, m_txtEstoqueAtual, numberOrZero);
-    number(u"Peso_Acabado"_s, m_txtPesoAcabado, numberOrNull);
+    number(u"Estoque_Min"_s, m_txtEstoqueMinimo, Empty::Zero);
+    number(u"Estoque_Max"_s, m_txtEstoqueMaximo, Empty::Zero);
+    number(u"Estoque_Atual"_s, m_txtEstoqueAtual, Empty::Zero);
+    number(u"Peso_Acabado"_s, m_txtPesoAcabado, Empty::Null);
     text(u"Localizacao_Nivel"_s, m_txtLocalizacaoNivel->text());
     text(u"Localizacao_Coluna"_s, m_txtLocalizacaoColuna->text());
     text(u"Marca_Fabricante"_s, m_txtMarcaFabricante->text());
@@ -456,15 +452,17 @@ std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) 
     // The NF-e layout takes "SEM GTIN" for an item without a barcode: never null.
     values.emplace_back(u"EAN_GTIN"_s, m_txtEanGtin->text().isEmpty() ? kSemGtin : m_txtEanGtin->text());
     values.emplace_back(u"EAN_Trib_GTIN"_s, m_txtEanTribGtin->text().isEmpty() ? kSemGtin : m_txtEanTribGtin->text());
-    number(u"PRECO_ESTRUTURA"_s, m_txtPrecoEstrutura, numberOrZero);
-    number(u"MARKUP"_s, m_txtMarkUp, numberOrZero);
-    number(u"VALOR_VENDA"_s, m_txtValorVenda, numberOrZero);
+    number(u"PRECO_ESTRUTURA"_s, m_txtPrecoEstrutura, Empty::Zero);
+    number(u"MARKUP"_s, m_txtMarkUp, Empty::Zero);
+    number(u"VALOR_VENDA"_s, m_txtValorVenda, Empty::Zero);
     values.emplace_back(u"CONGELAR_PRECO"_s, m_chkCongelarPreco->isChecked());
     text(u"MOEDA"_s, m_cboMoeda->currentText());
     values.emplace_back(u"Enviar_CodInterno_NFe"_s, m_chkEnviarCodInterno->isChecked());
-    number(u"VST"_s, m_txtVst, numberOrZero);
-    if (!ok)
+    number(u"VST"_s, m_txtVst, Empty::Zero);
+    if (!typed.ok()) {
+        problem = typed.refusal();
         return std::nullopt;
+    }
     if (QString refused = m_columns.problem(); !refused.isEmpty()) {
         problem = refused;
         return std::nullopt;

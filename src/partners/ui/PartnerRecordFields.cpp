@@ -12,7 +12,9 @@
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
+#include "common/ui/RegisterFrameField.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -358,24 +360,16 @@ QString PartnerRecordFields::saveProblem() const
 
 std::optional<PartnerRecord> PartnerRecordFields::record(QString* problem) const
 {
-    const auto limite = platform::parseNumber(m_limite->text());
-    if (!limite) {
-        *problem = u"O Limite Pré Aprovado \"%1\" não é um valor válido."_s.arg(m_limite->text());
+    platform::TypedBoxes typed(db(), u"ENTIDADE"_s);
+    platform::BoxRule zeroWhenEmpty;
+    zeroWhenEmpty.emptyIsZero = true;
+    const platform::Decimal limite = typed.decimal(
+        u"Credito_Pre_Aprovado"_s, common::boxCaption(m_limite, u"Limite Pré Aprovado R$"_s), m_limite->text(), zeroWhenEmpty);
+    const platform::Decimal comissao = typed.decimal(u"Comissao"_s, common::boxCaption(m_comissao, u"% Comissão"_s), m_comissao->text(), zeroWhenEmpty);
+    const QDate abertura = typed.date(u"Data_Abertura"_s, common::boxCaption(m_dtAbertura, u"DT.Abertura"_s), m_dtAbertura->text());
+    if (!typed.ok()) {
+        *problem = typed.refusal();
         return std::nullopt;
-    }
-    const auto comissao = platform::parseNumber(m_comissao->text());
-    if (!comissao) {
-        *problem = u"A % Comissão \"%1\" não é um número válido."_s.arg(m_comissao->text());
-        return std::nullopt;
-    }
-    QDate abertura;
-    if (!m_dtAbertura->text().isEmpty()) {
-        const auto date = platform::parseDate(m_dtAbertura->text());
-        if (!date) {
-            *problem = u"A DT.Abertura \"%1\" não é uma data válida (dd/mm/aaaa)."_s.arg(m_dtAbertura->text());
-            return std::nullopt;
-        }
-        abertura = *date;
     }
     if (QString refused = m_columns.problem(); !refused.isEmpty()) {
         *problem = refused;
@@ -403,12 +397,12 @@ std::optional<PartnerRecord> PartnerRecordFields::record(QString* problem) const
     r.Telefone = m_telefone->text();
     r.Fax = m_fax->text();
     r.OBS = m_obs->text();
-    r.Credito_Pre_Aprovado = *limite;
+    r.Credito_Pre_Aprovado = limite;
     r.ID_ENTIDADE_TRANSP = m_ID_TRANSP;
     r.ID_FORMA_PGTO = m_ID_FORMA_PGTO;
     r.Bloqueado = m_bloquear->isChecked();
     r.Contribuinte_ICMS = m_contribuinte->isChecked();
-    r.Comissao = *comissao;
+    r.Comissao = comissao;
     r.ID_Conta_Contabil = m_ID_CONTA_CREDITO;
     r.ID_Conta_Contabil_Debito = m_ID_CONTA_DEBITO;
     r.Marketplace = m_marketplace->isChecked();

@@ -71,10 +71,10 @@ TypedValue dateValue(const QString& caption, const QString& text, const BoxRule&
             return refused(QStringLiteral("Informe a data em %1.").arg(caption));
         return {};
     }
-    const std::optional<QDate> date = parseDate(text);
+    const std::optional<QDate> date = parseCalendarDate(text);
     if (!date)
         return refused(QStringLiteral("A data informada em %1 não é válida (use dd/mm/aaaa).").arg(caption));
-    if (date->year() < 1900)
+    if (!parseDate(text))
         return refused(QStringLiteral("A data informada em %1 é anterior a 01/01/1900.").arg(caption));
     return {QVariant(*date), {}};
 }

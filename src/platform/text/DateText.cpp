@@ -20,6 +20,14 @@ std::optional<int> digitsAt(QStringView text, qsizetype from, qsizetype count)
 
 std::optional<QDate> parseDate(QStringView text)
 {
+    const std::optional<QDate> date = parseCalendarDate(text);
+    if (date && date->year() < kFirstTypedYear)
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDate> parseCalendarDate(QStringView text)
+{
     const QStringView trimmed = text.trimmed();
     if (trimmed.size() != 10 || trimmed[2] != u'/' || trimmed[5] != u'/')
         return std::nullopt;

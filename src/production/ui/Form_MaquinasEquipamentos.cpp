@@ -114,13 +114,17 @@ QWidget* Form_MaquinasEquipamentos::buildRecordArea()
         { u"Prof.mm"_s, m_txtProfundidade }, { u"Peso"_s, m_txtPeso } };
     int column = 0;
     for (const auto& [label, control] : first) {
-        grid->addWidget(new QLabel(label, area), 0, column);
+        auto* caption = new QLabel(label, area);
+        caption->setBuddy(control);
+        grid->addWidget(caption, 0, column);
         grid->addWidget(control, 1, column, 1, column == 0 ? 4 : 1);
         column += column == 0 ? 4 : 1;
     }
     column = 0;
     for (const auto& [label, control] : second) {
-        grid->addWidget(new QLabel(label, area), 2, column);
+        auto* caption = new QLabel(label, area);
+        caption->setBuddy(control);
+        grid->addWidget(caption, 2, column);
         grid->addWidget(control, 3, column);
         ++column;
     }

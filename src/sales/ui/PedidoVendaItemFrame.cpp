@@ -14,6 +14,7 @@
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/data/Query.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -202,16 +203,19 @@ QString PedidoVendaItemFrame::readDate(PedidoVendaItem& item) const
 
 QString PedidoVendaItemFrame::readItem(PedidoVendaItem& item) const
 {
-    const QString refusal = boxes().readNumbersInto(item);
+    QString refusal = boxes().readNumbersInto(item, &db());
+    platform::TypedBoxes texts(db(), u"PEDIDO_VENDA_ITENS"_s);
+    item.pedidoCliente = texts.text(u"Pedido_Cliente"_s, u"Pedido do Cliente"_s, m_pedidoCliente->text());
+    item.nItemPedidoCliente = texts.text(u"N_Item_Pedido_Cliente"_s, u"Nº Item Ped."_s, m_nItemPedidoCliente->text());
+    item.contrato = texts.text(u"Contrato"_s, u"Contrato"_s, m_contrato->text());
+    item.obs = texts.text(u"OBS"_s, u"Observações"_s, m_obs->text());
+    if (refusal.isEmpty())
+        refusal = texts.refusal();
     item.idItem = m_idItem;
     item.idUnidade = m_idUnidade;
     item.idNcm = m_idNcm;
     item.idVendedor = m_idVendedor;
     item.idRastreio = m_idRastreio;
-    item.pedidoCliente = m_pedidoCliente->text();
-    item.nItemPedidoCliente = m_nItemPedidoCliente->text();
-    item.contrato = m_contrato->text();
-    item.obs = m_obs->text();
     return refusal;
 }
 

@@ -28,6 +28,9 @@ TEST(DateTextTest, ParsesOnlyRealCalendarDaysInDdMmYyyy)
         {"01/02/2024x", QDate()},
         {"0a/02/2024", QDate()},
         {"01/02/0000", QDate()},
+        {"01/01/1900", QDate(1900, 1, 1)},
+        {"31/12/1899", QDate()},
+        {"01/01/0024", QDate()},
         {"", QDate()},
     };
     for (const auto& c : cases) {
