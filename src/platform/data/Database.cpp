@@ -183,6 +183,8 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
         db->m_statements = std::make_shared<StatementCache>(
             [handle](const QString& sql) { return std::make_unique<SqliteStatement>(handle, sql); }, statementsKept);
         db->executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));
+        db->executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(settings.sqliteCacheMegabytes, 1)) * 1024));
+        db->executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
         const QSqlDatabase connection = db->m_db;
         db->m_statements = std::make_shared<StatementCache>(
