@@ -259,6 +259,31 @@ TEST_F(DatabaseTest, ColumnsAreFoundByNameInAnySpellingRowAfterRow)
     EXPECT_EQ(rows, 3);
 }
 
+// The insert helper keeps the text of each shape it has written: the same names in another
+// order, one name fewer, or names built at run time each get their own statement.
+TEST_F(DatabaseTest, InsertsOfDifferentShapesKeepTheirOwnColumns)
+{
+    const auto add = [&](const platform::ColumnValues& values) { return db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), values); };
+    const QString builtName = QStringLiteral("No") + QStringLiteral("me");
+    const qint64 first = add({{QStringLiteral("Nome"), QStringLiteral("qZr")}, {QStringLiteral("ID_SAMPLE_ITEM"), 7}});
+    const qint64 second = add({{QStringLiteral("ID_SAMPLE_ITEM"), 8}, {QStringLiteral("Nome"), QStringLiteral("Lwp")}});
+    const qint64 third = add({{QStringLiteral("Nome"), QStringLiteral("tYu")}});
+    const qint64 fourth = add({{builtName, QStringLiteral("mKo")}, {QStringLiteral("ID_SAMPLE_ITEM"), 9}});
+    const qint64 fifth = add({{QStringLiteral("Nome"), QStringLiteral("vBn")}, {QStringLiteral("ID_SAMPLE_ITEM"), 10}});
+    const struct {
+        qint64 key;
+        const char* name;
+        qint64 item;
+    } expected[] = {{first, "qZr", 7}, {second, "Lwp", 8}, {third, "tYu", 0}, {fourth, "mKo", 9}, {fifth, "vBn", 10}};
+    for (const auto& row : expected) {
+        const auto read = db().selectOne(QStringLiteral("SELECT Nome, ID_SAMPLE_ITEM FROM SAMPLE WHERE ID_SAMPLE = ?"), {row.key});
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text("Nome"), QString::fromLatin1(row.name));
+        EXPECT_EQ(read->int64("ID_SAMPLE_ITEM"), row.item);
+    }
+    EXPECT_THROW(add({{QStringLiteral("Nome"), QString(101, QLatin1Char('x'))}}), DatabaseError);
+}
+
 TEST_F(DatabaseTest, SqliteKeepsTheConfiguredPageCache)
 {
     if (db().engine() != platform::Engine::Sqlite)
