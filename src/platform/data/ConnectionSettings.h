@@ -16,6 +16,11 @@ struct ConnectionSettings {
     QString sslMode;
     int connectTimeoutSeconds = 10;
     int statementTimeoutSeconds = 10;
+    // SQLite: pages kept in memory per connection (its own default is 2 MB, which a year of
+    // titles outgrows), and how much of the file is read through memory mapping where the
+    // platform has it (0: never).
+    int sqliteCacheMegabytes = 64;
+    int sqliteMapMegabytes = 256;
 };
 
 } // namespace platform

@@ -99,6 +99,10 @@ QVariantList valuesOf(const ColumnValues& values)
     return list;
 }
 
+// The text of an insert; built once for each shape written with names that are literals in
+// the code (the usual case), since a record is added again and again with the same columns.
+QString insertStatementOf(const QString& table, const QString& keyColumn, const ColumnValues& values);
+
 } // namespace
 
 const QString& checkedIdentifier(const QString& name)
@@ -183,6 +187,8 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
         db->m_statements = std::make_shared<StatementCache>(
             [handle](const QString& sql) { return std::make_unique<SqliteStatement>(handle, sql); }, statementsKept);
         db->executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));
+        db->executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(settings.sqliteCacheMegabytes, 1)) * 1024));
+        db->executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
         const QSqlDatabase connection = db->m_db;
         db->m_statements = std::make_shared<StatementCache>(
@@ -305,15 +311,14 @@ void Database::checkValues(const QString& table, const QStringList& columns, con
 
 qint64 Database::insert(const QString& table, const QString& keyColumn, const ColumnValues& values)
 {
-    QString sql = QStringLiteral("INSERT INTO ") + checkedIdentifier(table);
-    if (values.empty())
-        sql += QStringLiteral(" DEFAULT VALUES");
-    else
-        sql += QStringLiteral(" (") + joined(values, QString(), QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-            + QStringList(qsizetype(values.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
-    sql += QStringLiteral(" RETURNING ") + sqlIdentifier(keyColumn);
-    const QVariantList params = valuesOf(values);
-    checkValues(table, namesOf(values), params);
+    QString sql = insertStatementOf(table, keyColumn, values);
+    QVariantList params;
+    params.reserve(qsizetype(values.size()));
+    for (const auto& [column, value] : values) {
+        if (const QString refused = checkValue(table, column, value); !refused.isEmpty())
+            throw DatabaseError::usage(refused);
+        params << value;
+    }
     const QVariant key = scalar(sql, params);
     if (key.isNull())
         throw DatabaseError::usage(QStringLiteral("O banco não devolveu a chave do registro incluído em %1").arg(table));
@@ -402,5 +407,71 @@ QDate Database::currentDate()
     const std::optional<Row> row = selectOne(QStringLiteral("SELECT ") + m_dialect->currentDate + QStringLiteral(" AS today"));
     return row ? row->date(QStringLiteral("today")) : QDate();
 }
+
+namespace {
+
+QString buildInsertStatement(const QString& table, const QString& keyColumn, const ColumnValues& values)
+{
+    QString sql = QStringLiteral("INSERT INTO ") + checkedIdentifier(table);
+    if (values.empty())
+        sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + joined(values, QString(), QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+            + QStringList(qsizetype(values.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    return sql + QStringLiteral(" RETURNING ") + sqlIdentifier(keyColumn);
+}
+
+bool isLiteral(const QString& text)
+{
+    return !text.data_ptr().isMutable() && !text.isEmpty();
+}
+
+// One shape of insert known by the addresses of its literal names.
+struct InsertShape {
+    std::vector<const QChar*> names; // table, key column, then the columns
+    std::vector<qsizetype> sizes;
+    QString sql;
+};
+
+QString insertStatementOf(const QString& table, const QString& keyColumn, const ColumnValues& values)
+{
+    if (!isLiteral(table) || !isLiteral(keyColumn)
+        || !std::all_of(values.begin(), values.end(), [](const auto& entry) { return isLiteral(entry.first); }))
+        return buildInsertStatement(table, keyColumn, values);
+    const auto sameShape = [&](const InsertShape& shape) {
+        if (shape.names.size() != values.size() + 2 || shape.names[0] != table.constData() || shape.sizes[0] != table.size()
+            || shape.names[1] != keyColumn.constData() || shape.sizes[1] != keyColumn.size())
+            return false;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (shape.names[i + 2] != values[i].first.constData() || shape.sizes[i + 2] != values[i].first.size())
+                return false;
+        }
+        return true;
+    };
+    // Per thread, since connections of other threads insert too; a few hundred shapes at most.
+    thread_local std::vector<InsertShape> shapes;
+    thread_local size_t lastHit = 0;
+    if (lastHit < shapes.size() && sameShape(shapes[lastHit]))
+        return shapes[lastHit].sql;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        if (sameShape(shapes[i])) {
+            lastHit = i;
+            return shapes[i].sql;
+        }
+    }
+    InsertShape shape { {table.constData(), keyColumn.constData()}, {table.size(), keyColumn.size()},
+        buildInsertStatement(table, keyColumn, values) };
+    for (const auto& [column, value] : values) {
+        shape.names.push_back(column.constData());
+        shape.sizes.push_back(column.size());
+    }
+    if (shapes.size() >= 512)
+        shapes.clear();
+    shapes.push_back(std::move(shape));
+    lastHit = shapes.size() - 1;
+    return shapes.back().sql;
+}
+
+} // namespace
 
 } // namespace platform

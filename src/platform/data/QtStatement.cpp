@@ -29,8 +29,10 @@ void QtStatement::run(const QVariantList& params)
         throw DatabaseError::fromSqlError(m_query.lastError(), m_sql);
     if (!m_columnsRead) {
         const QSqlRecord record = m_query.record();
+        QStringList names;
         for (int i = 0; i < record.count(); ++i)
-            m_columns->names.append(record.fieldName(i));
+            names.append(record.fieldName(i));
+        m_columns->setNames(std::move(names));
         m_columns->decimalScales.assign(size_t(record.count()), -1);
         m_columnsRead = true;
     }

@@ -16,6 +16,7 @@ class Row : public RowReader {
 public:
     Row(std::shared_ptr<const ResultColumns> columns, QVariantList values);
     int indexOf(const QString& column) const override { return m_columns->indexOf(column); }
+    int indexOfLiteral(const char* column) const override { return m_columns->indexOf(column); }
     QVariant valueAt(int index) const override { return m_values.value(index); }
     Decimal decimalAt(int index) const override;
     int columnCount() const { return static_cast<int>(m_values.size()); }
@@ -35,6 +36,7 @@ public:
     explicit Query(StatementCache::Lease statement);
     [[nodiscard]] bool next() { return m_statement->next(); }
     int indexOf(const QString& column) const override { return m_columns->indexOf(column); }
+    int indexOfLiteral(const char* column) const override { return m_columns->indexOf(column); }
     QVariant valueAt(int index) const override { return m_statement->value(index); }
     bool isNullAt(int index) const override { return m_statement->isNull(index); }
     qint64 int64At(int index) const override { return m_statement->int64(index); }

@@ -4,43 +4,32 @@
 
 namespace platform {
 
-namespace {
-
-// Up to this width a scan without allocation beats hashing; the file writers read a hundred
-// columns and more of each row by name.
-constexpr qsizetype kScanWidth = 16;
-
-} // namespace
-
-int ResultColumns::indexOf(const QString& column) const
+void ResultColumns::setNames(QStringList columnNames)
 {
-    if (names.size() > kScanWidth) {
-        if (indexedWidth != names.size()) {
-            exactIndex.clear();
-            foldedIndex.clear();
-            for (qsizetype i = names.size() - 1; i >= 0; --i) {
-                exactIndex.insert(names.at(i), int(i));
-                foldedIndex.insert(names.at(i).toLower(), int(i));
-            }
-            indexedWidth = names.size();
-        }
-        if (const auto found = exactIndex.constFind(column); found != exactIndex.cend())
-            return *found;
-        if (const auto found = foldedIndex.constFind(column.toLower()); found != foldedIndex.cend())
-            return *found;
-    } else {
-        // Callers mostly spell the name as the result does: an exact match first.
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            if (names.at(i) == column)
-                return int(i);
-        }
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const QString& name = names.at(i);
-            if (name.size() == column.size() && name.compare(column, Qt::CaseInsensitive) == 0)
-                return int(i);
-        }
+    names = std::move(columnNames);
+    m_exact.clear();
+    m_folded.clear();
+    m_resolved.clear();
+    m_nextProbe = 0;
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        m_exact.insert(names.at(i), int(i));
+        m_folded.insert(names.at(i).toLower(), int(i));
     }
-    throw DatabaseError::usage(QStringLiteral("Coluna inexistente no resultado: %1").arg(column));
+}
+
+int ResultColumns::resolve(const QString& column, const void* literal) const
+{
+    int index = -1;
+    if (const auto found = m_exact.constFind(column); found != m_exact.cend())
+        index = *found;
+    else if (const auto folded = m_folded.constFind(column.toLower()); folded != m_folded.cend())
+        index = *folded;
+    if (index < 0)
+        throw DatabaseError::usage(QStringLiteral("Coluna inexistente no resultado: %1").arg(column));
+    // Only text that never moves is kept: a built name's buffer may later hold another name.
+    if (literal && !column.isEmpty())
+        m_resolved.push_back({literal, column.data_ptr().isMutable() ? -1 : column.size(), index});
+    return index;
 }
 
 } // namespace platform

@@ -9,9 +9,9 @@ qint64 RowReader::int64At(int index) const
     return sqlvalues::int64Of(valueAt(index));
 }
 
-bool RowReader::flag(const QString& column) const
+bool RowReader::flagAt(int index) const
 {
-    const QVariant v = value(column);
+    const QVariant v = valueAt(index);
     return !v.isNull() && v.toBool();
 }
 
@@ -25,20 +25,15 @@ QDate RowReader::dateAt(int index) const
     return sqlvalues::dateOf(valueAt(index));
 }
 
-QTime RowReader::time(const QString& column) const
+QTime RowReader::timeAt(int index) const
 {
-    const QVariant v = value(column);
+    const QVariant v = valueAt(index);
     if (v.isNull())
         return {};
     if (v.metaType().id() == QMetaType::QTime)
         return v.toTime();
     const QString s = v.toString();
     return QTime::fromString(s.left(8), QStringLiteral("HH:mm:ss"));
-}
-
-QByteArray RowReader::blob(const QString& column) const
-{
-    return value(column).toByteArray();
 }
 
 } // namespace platform

@@ -11,9 +11,10 @@
 namespace platform {
 
 // Typed access to the columns of one result row, by column name. Names are matched
-// without regard to case, since PostgreSQL folds unquoted names to lower case.
-// A null value reads as 0, the empty text, false or an invalid date. A DATE column reads
-// back as a QDate on both engines.
+// without regard to case, since PostgreSQL folds unquoted names to lower case; a result
+// matches each name once and then reads by position. A name given as character text must be
+// a literal in the code. A null value reads as 0, the empty text, false or an invalid date.
+// A DATE column reads back as a QDate on both engines.
 class RowReader {
 public:
     virtual ~RowReader() = default;
@@ -22,14 +23,25 @@ public:
     bool isNull(const QString& column) const { return isNullAt(indexOf(column)); }
     qint64 int64(const QString& column) const { return int64At(indexOf(column)); }
     QString text(const QString& column) const { return textAt(indexOf(column)); }
-    bool flag(const QString& column) const;
+    bool flag(const QString& column) const { return flagAt(indexOf(column)); }
     Decimal decimal(const QString& column) const { return decimalAt(indexOf(column)); }
     QDate date(const QString& column) const { return dateAt(indexOf(column)); }
-    QTime time(const QString& column) const;
-    QByteArray blob(const QString& column) const;
+    QTime time(const QString& column) const { return timeAt(indexOf(column)); }
+    QByteArray blob(const QString& column) const { return valueAt(indexOf(column)).toByteArray(); }
+
+    QVariant value(const char* column) const { return valueAt(indexOfLiteral(column)); }
+    bool isNull(const char* column) const { return isNullAt(indexOfLiteral(column)); }
+    qint64 int64(const char* column) const { return int64At(indexOfLiteral(column)); }
+    QString text(const char* column) const { return textAt(indexOfLiteral(column)); }
+    bool flag(const char* column) const { return flagAt(indexOfLiteral(column)); }
+    Decimal decimal(const char* column) const { return decimalAt(indexOfLiteral(column)); }
+    QDate date(const char* column) const { return dateAt(indexOfLiteral(column)); }
+    QTime time(const char* column) const { return timeAt(indexOfLiteral(column)); }
+    QByteArray blob(const char* column) const { return valueAt(indexOfLiteral(column)).toByteArray(); }
 
     // The column's position, or a DatabaseError naming the unknown column.
     virtual int indexOf(const QString& column) const = 0;
+    virtual int indexOfLiteral(const char* column) const { return indexOf(QString::fromUtf8(column)); }
     virtual QVariant valueAt(int index) const = 0;
     // Typed readers by position; a reader that holds the engine's own values reads them
     // without the detour through QVariant.
@@ -38,6 +50,8 @@ public:
     virtual QString textAt(int index) const { return valueAt(index).toString(); }
     virtual Decimal decimalAt(int index) const;
     virtual QDate dateAt(int index) const;
+    bool flagAt(int index) const;
+    QTime timeAt(int index) const;
 };
 
 } // namespace platform

@@ -73,8 +73,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
     const int count = sqlite3_column_count(m_statement);
     m_columns->decimalScales.assign(size_t(count), -1);
     m_declared.assign(size_t(count), Declared::Other);
+    QStringList names;
     for (int i = 0; i < count; ++i) {
-        m_columns->names << QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(QLatin1Char('"'));
+        names << QString::fromUtf8(sqlite3_column_name(m_statement, i)).remove(QLatin1Char('"'));
         const char* declared = sqlite3_column_decltype(m_statement, i);
         if (!declared) {
             m_declared[size_t(i)] = Declared::Expression;
@@ -88,6 +89,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
             m_columns->decimalScales[size_t(i)] = declaredScale(type);
         }
     }
+    m_columns->setNames(std::move(names));
 }
 
 SqliteStatement::~SqliteStatement()

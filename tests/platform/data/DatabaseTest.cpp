@@ -219,6 +219,78 @@ TEST_F(DatabaseTest, UnknownColumnInAResultIsAnError)
     EXPECT_THROW((void)row->int64(QStringLiteral("two")), DatabaseError);
 }
 
+// Names are found in any spelling, by a literal read row after row or by a name built at
+// run time, in the order the code asks for them or out of it, and a name built in a buffer
+// that later holds another name is never taken for the first.
+TEST_F(DatabaseTest, ColumnsAreFoundByNameInAnySpellingRowAfterRow)
+{
+    for (int i = 1; i <= 3; ++i)
+        db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"),
+            {{QStringLiteral("Nome"), QStringLiteral("n%1").arg(i)}, {QStringLiteral("ID_SAMPLE_ITEM"), i * 10}});
+    auto q = db().select(QStringLiteral("SELECT ID_SAMPLE, Nome, ID_SAMPLE_ITEM, Nome AS apelido FROM SAMPLE ORDER BY ID_SAMPLE"));
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        const QString itemText = QStringLiteral("id_sample_") + QStringLiteral("item");
+        QString built = QStringLiteral("NOME");
+        EXPECT_EQ(q.text(built), QStringLiteral("n%1").arg(rows));
+        built.replace(0, 4, QStringLiteral("APEL"));
+        built += QStringLiteral("IDO");
+        EXPECT_EQ(q.text(built), QStringLiteral("n%1").arg(rows));
+        EXPECT_EQ(q.int64(itemText), rows * 10);
+        // The same names as literals, asked in one order and then in another.
+        EXPECT_EQ(q.int64(QStringLiteral("ID_SAMPLE_ITEM")), rows * 10);
+        EXPECT_EQ(q.text(QStringLiteral("nome")), QStringLiteral("n%1").arg(rows));
+        EXPECT_EQ(q.int64("id_Sample_Item"), rows * 10);
+        EXPECT_EQ(q.text("NOME"), QStringLiteral("n%1").arg(rows));
+        if (rows % 2 == 1) {
+            EXPECT_EQ(q.text(QStringLiteral("Apelido")), QStringLiteral("n%1").arg(rows));
+            EXPECT_GT(q.int64(QStringLiteral("id_sample")), 0);
+        } else {
+            EXPECT_GT(q.int64(QStringLiteral("id_sample")), 0);
+            EXPECT_EQ(q.text(QStringLiteral("Apelido")), QStringLiteral("n%1").arg(rows));
+        }
+        EXPECT_THROW((void)q.text(QStringLiteral("Nomes")), DatabaseError);
+        const platform::Row copy = q.row();
+        EXPECT_EQ(copy.int64(QStringLiteral("Id_Sample_Item")), rows * 10);
+        EXPECT_EQ(copy.text("apelido"), QStringLiteral("n%1").arg(rows));
+        EXPECT_THROW((void)copy.text("Nomes"), DatabaseError);
+    }
+    EXPECT_EQ(rows, 3);
+}
+
+// The insert helper keeps the text of each shape it has written: the same names in another
+// order, one name fewer, or names built at run time each get their own statement.
+TEST_F(DatabaseTest, InsertsOfDifferentShapesKeepTheirOwnColumns)
+{
+    const auto add = [&](const platform::ColumnValues& values) { return db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), values); };
+    const QString builtName = QStringLiteral("No") + QStringLiteral("me");
+    const qint64 first = add({{QStringLiteral("Nome"), QStringLiteral("qZr")}, {QStringLiteral("ID_SAMPLE_ITEM"), 7}});
+    const qint64 second = add({{QStringLiteral("ID_SAMPLE_ITEM"), 8}, {QStringLiteral("Nome"), QStringLiteral("Lwp")}});
+    const qint64 third = add({{QStringLiteral("Nome"), QStringLiteral("tYu")}});
+    const qint64 fourth = add({{builtName, QStringLiteral("mKo")}, {QStringLiteral("ID_SAMPLE_ITEM"), 9}});
+    const qint64 fifth = add({{QStringLiteral("Nome"), QStringLiteral("vBn")}, {QStringLiteral("ID_SAMPLE_ITEM"), 10}});
+    const struct {
+        qint64 key;
+        const char* name;
+        qint64 item;
+    } expected[] = {{first, "qZr", 7}, {second, "Lwp", 8}, {third, "tYu", 0}, {fourth, "mKo", 9}, {fifth, "vBn", 10}};
+    for (const auto& row : expected) {
+        const auto read = db().selectOne(QStringLiteral("SELECT Nome, ID_SAMPLE_ITEM FROM SAMPLE WHERE ID_SAMPLE = ?"), {row.key});
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text("Nome"), QString::fromLatin1(row.name));
+        EXPECT_EQ(read->int64("ID_SAMPLE_ITEM"), row.item);
+    }
+    EXPECT_THROW(add({{QStringLiteral("Nome"), QString(101, QLatin1Char('x'))}}), DatabaseError);
+}
+
+TEST_F(DatabaseTest, SqliteKeepsTheConfiguredPageCache)
+{
+    if (db().engine() != platform::Engine::Sqlite)
+        GTEST_SKIP() << "SQLite only";
+    EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA cache_size")).toLongLong(), -qint64(db().settings().sqliteCacheMegabytes) * 1024);
+}
+
 TEST_F(DatabaseTest, TheServerDateIsToday)
 {
     const QDate today = db().currentDate();
