@@ -83,6 +83,22 @@ Road::Purchase Road::buyThroughAQuotation()
     purchase.supplier = number(
         u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE RazaoSocial = ? AND Tipo_Fornecedor = ? AND EXCLUIDO = ?"_s, { kSupplier, true, false });
     EXPECT_GT(purchase.supplier, 0) << messages().join(u" | "_s).toStdString();
+    // Its main address, which the window asks for once the partner is saved.
+    EXPECT_EQ(lastMessage(), u"Cadastre o Endereço Principal."_s);
+    EXPECT_TRUE(showTab(partners, u"SSTab1"_s, u"Endereços"_s));
+    EXPECT_TRUE(clickOn(partners, u"cmd_add_endereco"_s));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_TipoEndereco"_s, u"Principal"_s));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_Pais"_s, entryStartingWith(partners, u"cbo_Pais"_s, u"BRASIL"_s)));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_UF"_s, entryStartingWith(partners, u"cbo_UF"_s, u"SP"_s)));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_Municipio"_s, entryStartingWith(partners, u"cbo_Municipio"_s, u"São Paulo"_s)));
+    EXPECT_TRUE(typeInto(partners, u"txt_Logradouro"_s, u"RUA DAS FORJAS"_s));
+    EXPECT_TRUE(typeInto(partners, u"txt_Numero"_s, u"410"_s));
+    EXPECT_TRUE(typeInto(partners, u"txt_Bairro"_s, u"MOOCA"_s));
+    EXPECT_TRUE(clickOn(partners, u"cmd_SalvarEndereco"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM ENTIDADE_ENDERECO E JOIN CIDADES C ON C.ID_CIDADE = E.ID_CIDADE "
+                     "WHERE E.ID_ENTIDADE = ? AND E.TIPO_END = ? AND C.Cod_Cidade = ? AND E.EXCLUIDO = ?"_s,
+                  { purchase.supplier, u"Principal"_s, u"3550308"_s, false }),
+        1) << messages().join(u" | "_s).toStdString();
     closeWindow(partners);
 
     QWidget* items = open(u"form_ITEM"_s);
@@ -492,6 +508,14 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
         if (line.startsWith(u"|C170|"_s))
             items << line;
     }
+    // The supplier as a participant, with the address registered for it.
+    const auto participant = std::ranges::find_if(lines, [](const QString& line) { return line.startsWith(u"|0150|60746948000112|"_s); });
+    ASSERT_NE(participant, lines.end()) << lines.join(u"\n"_s).toStdString();
+    const QStringList r0150 = participant->split(u'|');
+    EXPECT_EQ(r0150.value(3), kSupplier);
+    EXPECT_EQ(r0150.value(4), u"1058"_s);
+    EXPECT_EQ(r0150.value(8), u"3550308"_s);
+    EXPECT_EQ(r0150.value(10), u"RUA DAS FORJAS"_s);
     ASSERT_EQ(documents.size(), 1) << lines.join(u"\n"_s).toStdString();
     const QStringList c100 = documents.front().split(u'|');
     EXPECT_EQ(c100.value(2), u"0"_s); // an entry
