@@ -318,6 +318,16 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         << messages().join(u" | "_s).toStdString();
     closeWindow(operations);
 
+    // The reason a piece is scrapped.
+    const QString scrapReason = u"TRINCA NA FUNDICAO"_s;
+    QWidget* reasons = open(u"Form_MotivoRefugo"_s);
+    EXPECT_TRUE(clickOn(reasons, u"cmd_Add_Motivo_Refugo"_s));
+    EXPECT_TRUE(typeInto(reasons, u"txt_MotivoRefugo"_s, scrapReason));
+    EXPECT_TRUE(clickOn(reasons, u"cmd_Salvar"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM MOTIVO_REFUGO WHERE Motivo_Refugo = ? AND EXCLUIDO = ?"_s, { scrapReason, false }), 1)
+        << messages().join(u" | "_s).toStdString();
+    closeWindow(reasons);
+
     // The product, its structure (two kilos of the bought material each) and its routing.
     QWidget* items = open(u"form_ITEM"_s);
     EXPECT_TRUE(clickOn(items, u"cmd_NovoRegistro"_s));
@@ -422,16 +432,19 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     doubleClickRow(listed, opRow);
     QApplication::processEvents();
     EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeAprovada"_s, u"10"_s));
+    EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeRefugo"_s, u"1"_s));
+    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_MotivoRefugo"_s, scrapReason));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Etapa"_s, u"1 / "_s + operation));
     checkScreen(manufacturing, u"road-Form_OF-apontamento"_s);
     m_dialogs->answerMessage(DialogAnswer::Yes); // "Deseja Encerrar essa OP?"
     EXPECT_TRUE(clickOn(manufacturing, u"cmd_SalvarApontamento"_s));
-    const auto posting
-        = db().selectOne(u"SELECT Quantidade_Aprovada FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ? AND EXCLUIDO = ?"_s, { idOp, false });
+    const auto posting = db().selectOne(
+        u"SELECT Quantidade_Aprovada, Quantidade_Refugo FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ? AND EXCLUIDO = ?"_s, { idOp, false });
     EXPECT_TRUE(posting) << messages().join(u" | "_s).toStdString();
     if (posting) {
         EXPECT_EQ(posting->decimal(u"Quantidade_Aprovada"_s), dec("10"));
+        EXPECT_EQ(posting->decimal(u"Quantidade_Refugo"_s), dec("1"));
     }
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO WHERE ID_OP = ? AND ENCERRADA = ?"_s, { idOp, true }), 1);
     closeWindow(manufacturing);
@@ -606,6 +619,7 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
         { "producaoproduto", "VALVULA QZR 1 POL", "31/03/2026" }, // production
         { "programacaodeproducao", "VALVULA QZR 1 POL", "31/03/2026" }, // planning
         { "CustosProducao", "VALVULA QZR 1 POL", "31/03/2026" }, // management
+        { "indicadormotivorefugo", "TRINCA NA FUNDICAO", "31/03/2026" }, // quality
         { "pagarfornecedor", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // payables
         { "movimentofinanceiro", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // finance
     };
