@@ -318,6 +318,17 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         << messages().join(u" | "_s).toStdString();
     closeWindow(operations);
 
+    // The machine the posting names.
+    const QString machine = u"TORNO QZR 200"_s;
+    QWidget* machines = open(u"Form_MaquinasEquipamentos"_s);
+    EXPECT_TRUE(clickOn(machines, u"cmd_NovoRegistro"_s));
+    EXPECT_TRUE(typeInto(machines, u"txt_DescricaoEquipaento"_s, machine));
+    EXPECT_TRUE(clickOn(machines, u"cmd_SalvarEquipamento"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS WHERE Descricaco_Maq_Equip = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+                  { machine, m_company, false }),
+        1) << messages().join(u" | "_s).toStdString();
+    closeWindow(machines);
+
     // The reason a piece is scrapped.
     const QString scrapReason = u"TRINCA NA FUNDICAO"_s;
     QWidget* reasons = open(u"Form_MotivoRefugo"_s);
@@ -434,6 +445,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeAprovada"_s, u"10"_s));
     EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeRefugo"_s, u"1"_s));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_MotivoRefugo"_s, scrapReason));
+    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Maquina_Equipamento"_s, machine));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Etapa"_s, u"1 / "_s + operation));
     checkScreen(manufacturing, u"road-Form_OF-apontamento"_s);
@@ -620,6 +632,7 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
         { "programacaodeproducao", "VALVULA QZR 1 POL", "31/03/2026" }, // planning
         { "CustosProducao", "VALVULA QZR 1 POL", "31/03/2026" }, // management
         { "indicadormotivorefugo", "TRINCA NA FUNDICAO", "31/03/2026" }, // quality
+        { "relatoriocadastrosmaquina", "TORNO QZR 200", "31/03/2026" }, // machines
         { "pagarfornecedor", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // payables
         { "movimentofinanceiro", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // finance
     };
