@@ -580,6 +580,21 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
     const qint64 product = produceFromTheMaterial(purchase);
     ASSERT_GT(product, 0);
 
+    // Two of the produced valves go out on a delivery voucher to the customer.
+    QWidget* vouchers = open(u"Form_VALES"_s);
+    EXPECT_TRUE(clickOn(vouchers, u"cmd_Add"_s));
+    EXPECT_TRUE(searchPartner(vouchers, u"cmd_Busca_entidade"_s, u"METALURGICA PROVENZ LTDA"_s));
+    EXPECT_TRUE(typeInto(vouchers, u"txt_Num_Vale"_s, u"731"_s));
+    EXPECT_TRUE(pickFrom(vouchers, u"cbo_FormaPagamento"_s, u"A VISTA"_s));
+    EXPECT_TRUE(clickOn(vouchers, u"cmd_Salvar"_s));
+    EXPECT_TRUE(clickOn(vouchers, u"cmd_AdicionarItens"_s));
+    EXPECT_TRUE(pickFrom(vouchers, u"cbo_Produto"_s, u"VALVULA QZR 1 POL"_s));
+    EXPECT_TRUE(typeInto(vouchers, u"txt_Quantidade"_s, u"2"_s));
+    EXPECT_TRUE(typeInto(vouchers, u"txt_ValorUnitario"_s, u"85"_s));
+    EXPECT_TRUE(clickOn(vouchers, u"cmd_SalvarItem"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM VALES_ITENS WHERE ID_ITEM = ?"_s, { product }), 1) << messages().join(u" | "_s).toStdString();
+    closeWindow(vouchers);
+
     shell::MDI menus(m_registry, shell::searchWindowRegistry());
     auto* reportMenu = new shell::ReportMenu(&menus);
     menus.setReportRunner([reportMenu](const shell::MainMenuEntry& entry) { reportMenu->runReport(entry); });
@@ -633,6 +648,7 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
         { "CustosProducao", "VALVULA QZR 1 POL", "31/03/2026" }, // management
         { "indicadormotivorefugo", "TRINCA NA FUNDICAO", "31/03/2026" }, // quality
         { "relatoriocadastrosmaquina", "TORNO QZR 200", "31/03/2026" }, // machines
+        { "valesproduto", "VALVULA QZR 1 POL", "31/03/2026" }, // vouchers
         { "pagarfornecedor", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // payables
         { "movimentofinanceiro", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // finance
     };
