@@ -10,11 +10,11 @@
 
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
 #include "platform/data/Database.h"
-#include "platform/text/Decimal.h"
 #include "platform/reports/ReportContent.h"
 #include "platform/reports/ReportLayout.h"
 #include "platform/reports/ReportRenderer.h"
 #include "platform/reports/ui/ReportPreview.h"
+#include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
@@ -98,7 +98,8 @@ Road::Purchase Road::buyThroughAQuotation()
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ENTIDADE_ENDERECO E JOIN CIDADES C ON C.ID_CIDADE = E.ID_CIDADE "
                      "WHERE E.ID_ENTIDADE = ? AND E.TIPO_END = ? AND C.Cod_Cidade = ? AND E.EXCLUIDO = ?"_s,
                   { purchase.supplier, u"Principal"_s, u"3550308"_s, false }),
-        1) << messages().join(u" | "_s).toStdString();
+        1)
+        << messages().join(u" | "_s).toStdString();
     closeWindow(partners);
 
     QWidget* items = open(u"form_ITEM"_s);
@@ -326,7 +327,8 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(clickOn(machines, u"cmd_SalvarEquipamento"_s));
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS WHERE Descricaco_Maq_Equip = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
                   { machine, m_company, false }),
-        1) << messages().join(u" | "_s).toStdString();
+        1)
+        << messages().join(u" | "_s).toStdString();
     closeWindow(machines);
 
     // The reason a piece is scrapped.
@@ -379,7 +381,8 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(clickOn(items, u"cmd_SalvarOperacao"_s));
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ITEM_ROTEIROS_OPERACOES WHERE ID_ITEM_ROTEIRO = ? AND Ultima_Etapa = ? AND EXCLUIDO = ?"_s,
                   { routing, true, false }),
-        1) << messages().join(u" | "_s).toStdString();
+        1)
+        << messages().join(u" | "_s).toStdString();
     closeWindow(items);
     if (::testing::Test::HasFailure())
         return 0;
@@ -423,8 +426,8 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(pickFrom(planning, u"cbo_RoteiroPadrao"_s, u"ROTEIRO VQ-1"_s));
     checkScreen(planning, u"road-Form_PCP-parametrizando-op"_s);
     EXPECT_TRUE(clickOn(planning, u"cmd_CriarOF"_s));
-    const qint64 idOp = number(u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
-        { idProduct, routing, false });
+    const qint64 idOp = number(
+        u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s, { idProduct, routing, false });
     EXPECT_GT(idOp, 0) << messages().join(u" | "_s).toStdString();
     closeWindow(planning);
     if (idOp == 0)
@@ -451,8 +454,9 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     checkScreen(manufacturing, u"road-Form_OF-apontamento"_s);
     m_dialogs->answerMessage(DialogAnswer::Yes); // "Deseja Encerrar essa OP?"
     EXPECT_TRUE(clickOn(manufacturing, u"cmd_SalvarApontamento"_s));
-    const auto posting = db().selectOne(
-        u"SELECT Quantidade_Aprovada, Quantidade_Refugo FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ? AND EXCLUIDO = ?"_s, { idOp, false });
+    const auto posting
+        = db().selectOne(u"SELECT Quantidade_Aprovada, Quantidade_Refugo FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ? AND EXCLUIDO = ?"_s,
+            { idOp, false });
     EXPECT_TRUE(posting) << messages().join(u" | "_s).toStdString();
     if (posting) {
         EXPECT_EQ(posting->decimal(u"Quantidade_Aprovada"_s), dec("10"));
