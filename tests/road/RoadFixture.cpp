@@ -7,6 +7,7 @@
 #include "common/Configuration.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "shell/LoginAccess.h"
 #include "shell/LoginDemoData.h"
@@ -20,6 +21,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace testing_support {
@@ -72,6 +78,10 @@ QWidget* Road::open(const QString& name)
 
 bool Road::checkUsable(QWidget* window, QWidget* control, const QString& name)
 {
+    // As a person sees the window: once the layouts of a panel just shown have settled.
+    for (int round = 0; round < 4; ++round)
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
     const ::testing::AssertionResult check = control ? usableOnScreen(control) : usableOnScreen(window, name);
     if (!check)
         ADD_FAILURE() << check.message();
@@ -132,6 +142,96 @@ void Road::closeWindow(QWidget* window)
     if (auto* frame = qobject_cast<QMdiSubWindow*>(window ? window->parentWidget() : nullptr))
         frame->close();
     QApplication::processEvents();
+}
+
+bool Road::tickRow(QWidget* window, const QString& list, int row)
+{
+    auto* view = usable<platform::ListView>(window, list);
+    if (!view || row < 0 || row >= view->rowCount()) {
+        ADD_FAILURE() << list.toStdString() << " has no row " << row;
+        return false;
+    }
+    // A row opened by a double click near its left edge got its tick on the way.
+    if (view->isChecked(row))
+        return true;
+    // A click on the row's check box, where the style draws it.
+    const QModelIndex cell = view->model()->index(row, 0);
+    view->scrollTo(cell);
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = view->visualRect(cell);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    QApplication::processEvents();
+    return view->isChecked(row);
+}
+
+bool Road::showTab(QWidget* window, const QString& tabs, const QString& caption)
+{
+    auto* widget = window ? window->findChild<QTabWidget*>(tabs) : nullptr;
+    QTabBar* bar = widget ? widget->tabBar() : nullptr;
+    if (!bar || !bar->isVisible() || !bar->isEnabled()) {
+        ADD_FAILURE() << tabs.toStdString() << " shows no tabs a user can click";
+        return false;
+    }
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) != caption)
+            continue;
+        if (!bar->isTabEnabled(i)) {
+            ADD_FAILURE() << "the tab " << caption.toStdString() << " of " << tabs.toStdString() << " is disabled";
+            return false;
+        }
+        // Scrolled to, as a user would, then on the screen and inside every parent.
+        for (QWidget* parent = bar->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(parent))
+                scroll->ensureWidgetVisible(bar);
+        }
+        const QRect tab(bar->mapTo(bar->window(), bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+        bool shown = QRect(0, 0, kScreenWidth, kScreenHeight).contains(tab);
+        for (QWidget* parent = bar->parentWidget(); shown && parent && parent != bar->window(); parent = parent->parentWidget())
+            shown = QRect(parent->mapTo(bar->window(), QPoint(0, 0)), parent->size()).contains(tab);
+        if (!shown) {
+            ADD_FAILURE() << "the tab " << caption.toStdString() << " of " << tabs.toStdString() << " lies off the screen or is cut off";
+            return false;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QApplication::processEvents();
+        return widget->currentIndex() == i;
+    }
+    ADD_FAILURE() << tabs.toStdString() << " has no tab " << caption.toStdString();
+    return false;
+}
+
+bool Road::searchPartner(QWidget* window, const QString& button, const QString& name)
+{
+    if (!clickOn(window, button))
+        return false;
+    QWidget* search = QApplication::activeModalWidget();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!search && top->isVisible() && top->objectName() == u"Form_ENTIDADE_PESQUISA"_s)
+            search = top;
+    }
+    if (!search) {
+        ADD_FAILURE() << button.toStdString() << " opened no partner search";
+        return false;
+    }
+    if (!typeInto(search, u"txt_pesquisaentidade"_s, name))
+        return false;
+    auto* rows = usable<platform::ListView>(search, u"lstv_Entidades_busca"_s);
+    if (!rows)
+        return false;
+    (void)QTest::qWaitFor([rows] { return rows->rowCount() > 0 && !rows->listModel()->countPending(); });
+    const int row = rowWith(rows, 1, name);
+    if (row < 0) {
+        ADD_FAILURE() << "the partner search lists no " << name.toStdString();
+        return false;
+    }
+    doubleClickRow(rows, row);
+    // Back to the window that asked, as the user's next click there does.
+    QApplication::setActiveWindow(window->window());
+    QApplication::processEvents();
+    return true;
 }
 
 } // namespace testing_support

@@ -71,6 +71,26 @@ protected:
 
 private:
     bool checkUsable(QWidget* window, QWidget* control, const QString& name);
+
+protected:
+    // A row's check box ticked as a user does (the row clicked, then Space).
+    bool tickRow(QWidget* window, const QString& list, int row);
+    // The tab of that caption, clicked on its tab bar.
+    bool showTab(QWidget* window, const QString& tabs, const QString& caption);
+    // The partner search opened by the window's button, the name typed, its row double-clicked.
+    bool searchPartner(QWidget* window, const QString& button, const QString& name);
+
+    // The purchase road, step by step; each returns what the next step takes on.
+    struct Purchase {
+        qint64 supplier = 0;
+        qint64 item = 0;
+        qint64 order = 0;
+        qint64 receipt = 0;
+    };
+    Purchase buyThroughAQuotation();
+    void receiveTheOrder(Purchase& purchase);
+    // A product made of the bought material, ordered by a customer, planned and produced.
+    qint64 produceFromTheMaterial(const Purchase& purchase);
 };
 
 } // namespace testing_support

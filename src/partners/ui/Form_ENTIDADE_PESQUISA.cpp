@@ -60,7 +60,13 @@ Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
     auto* hint = new QLabel(u"*click duplo para carregar a pesquisa"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
-    layout->addWidget(m_pesquisa);
+    // The box has no caption of its own: it says what it is for.
+    auto* searchRow = new QHBoxLayout;
+    auto* searchLabel = new QLabel(u"Pesquisar"_s);
+    searchLabel->setBuddy(m_pesquisa);
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_pesquisa, 1);
+    layout->addLayout(searchRow);
     layout->addWidget(m_list, 1);
     layout->addWidget(hint, 0, Qt::AlignRight);
     setTabOrder(m_pesquisa, m_list);

@@ -35,7 +35,8 @@ Form_Operacoes::Form_Operacoes(QWidget* parent)
     setObjectName(u"Form_Operacoes"_s);
     setWindowTitle(u"Operações"_s);
     addListColumn(u"Descrição da Operação"_s, 420, u"Operacao_Nome"_s);
-    m_nome = addTextBox(u"Operacao_Nome"_s, u"txt_Operacoes"_s, QString(), 100);
+    // The name box has no caption of its own: it is labelled with what it holds.
+    m_nome = addTextBox(u"Operacao_Nome"_s, u"txt_Operacoes"_s, u"Descrição da Operação"_s, 100);
 }
 
 bool Form_Operacoes::validate()
