@@ -10,18 +10,11 @@
 
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
 #include "platform/data/Database.h"
-#include "platform/reports/ReportContent.h"
-#include "platform/reports/ReportLayout.h"
-#include "platform/reports/ReportRenderer.h"
-#include "platform/reports/ui/ReportPreview.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
-#include "shell/MainMenuEntries.h"
-#include "shell/ReportMenuDates.h"
 #include "shell/ui/MDI.h"
-#include "shell/ui/ReportLauncher.h"
 #include "shell/ui/ReportMenu.h"
 #include "shell/ui/SearchWindowRegistry.h"
 
@@ -30,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -151,7 +143,7 @@ Road::Purchase Road::buyThroughAQuotation()
         return purchase;
     doubleClickRow(quoting, row);
     QApplication::processEvents();
-    EXPECT_TRUE(searchPartner(quotations, u"cmd_Busca_entidade"_s, kSupplier));
+    EXPECT_TRUE(choosePartner(quotations, u"cmd_Busca_entidade"_s, kSupplier));
     EXPECT_TRUE(typeInto(quotations, u"txt_vl_Unitario_Original"_s, u"12,50"_s));
     EXPECT_TRUE(typeInto(quotations, u"txt_ICMS"_s, u"18"_s));
     EXPECT_TRUE(typeInto(quotations, u"txt_Prazo_Entrega"_s, u"18/03/2026"_s));
@@ -217,7 +209,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     QWidget* receipts = open(u"Form_RecebimentoMaterial"_s);
     // The header: supplier, number, dates, key, the purchase CFOP and the payment term.
     EXPECT_TRUE(clickOn(receipts, u"cmd_NovoRegistro"_s));
-    EXPECT_TRUE(searchPartner(receipts, u"cmd_Busca_entidade"_s, kSupplier));
+    EXPECT_TRUE(choosePartner(receipts, u"cmd_Busca_entidade"_s, kSupplier));
     EXPECT_TRUE(typeInto(receipts, u"txt_NNF"_s, u"4812"_s));
     EXPECT_TRUE(typeInto(receipts, u"txt_DataEmissao"_s, u"09/03/2026"_s));
     EXPECT_TRUE(typeInto(receipts, u"txt_Chave_NFe"_s, u"35260360746948000112550010000048121000048125"_s));
@@ -390,7 +382,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     // The customer's order of ten.
     QWidget* orders = open(u"Form_PedidoVendas"_s);
     EXPECT_TRUE(clickOn(orders, u"cmd_NovoRegistro"_s));
-    EXPECT_TRUE(searchPartner(orders, u"cmd_Busca_entidade"_s, customer));
+    EXPECT_TRUE(choosePartner(orders, u"cmd_Busca_entidade"_s, customer));
     EXPECT_TRUE(clickOn(orders, u"cmd_SalvarPedidoVendas"_s));
     EXPECT_TRUE(pickFrom(orders, u"cbo_Produtos"_s, product));
     EXPECT_TRUE(typeInto(orders, u"txt_Quantidade"_s, u"10"_s));
@@ -564,14 +556,6 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     EXPECT_TRUE(items.front().contains(u"|90,00|"_s)) << items.front().toStdString();
 }
 
-// What a report entry of the main menu showed: the texts of its rows, or the notice of its
-// only band when it found none.
-struct ReportShown {
-    bool shown = false;
-    QStringList rows;
-    QString notice;
-};
-
 // Reports: one of each menu whose rows the purchase road writes, run from the main menu for
 // the road's month, lists the road's rows; a month without documents says so in the preview.
 TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
@@ -587,7 +571,7 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
     // Two of the produced valves go out on a delivery voucher to the customer.
     QWidget* vouchers = open(u"Form_VALES"_s);
     EXPECT_TRUE(clickOn(vouchers, u"cmd_Add"_s));
-    EXPECT_TRUE(searchPartner(vouchers, u"cmd_Busca_entidade"_s, u"METALURGICA PROVENZ LTDA"_s));
+    EXPECT_TRUE(choosePartner(vouchers, u"cmd_Busca_entidade"_s, u"METALURGICA PROVENZ LTDA"_s));
     EXPECT_TRUE(typeInto(vouchers, u"txt_Num_Vale"_s, u"731"_s));
     EXPECT_TRUE(pickFrom(vouchers, u"cbo_FormaPagamento"_s, u"A VISTA"_s));
     EXPECT_TRUE(clickOn(vouchers, u"cmd_Salvar"_s));
@@ -598,43 +582,6 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
     EXPECT_TRUE(clickOn(vouchers, u"cmd_SalvarItem"_s));
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM VALES_ITENS WHERE ID_ITEM = ?"_s, { product }), 1) << messages().join(u" | "_s).toStdString();
     closeWindow(vouchers);
-
-    shell::MDI menus(m_registry, shell::searchWindowRegistry());
-    auto* reportMenu = new shell::ReportMenu(&menus);
-    menus.setReportRunner([reportMenu](const shell::MainMenuEntry& entry) { reportMenu->runReport(entry); });
-    shell::ReportLauncher::instance().setPreviewOwner(nullptr);
-    const auto run = [&](const QString& name, const QString& start, const QString& end) {
-        ReportShown result;
-        const shell::MainMenuEntry* entry = shell::findMainMenuEntry(name);
-        auto* action = menus.findChild<QAction*>(name);
-        EXPECT_TRUE(entry && action && action->isEnabled()) << name.toStdString();
-        if (!entry || !action || !action->isEnabled())
-            return result;
-        const auto questions = shell::ReportMenuDates::questions(*entry, m_run.session().DATA_SERVIDOR);
-        for (std::size_t i = 0; i < questions.size(); ++i)
-            m_dialogs->answerInput(i == 0 ? start : end);
-        QList<QPointer<platform::reports::ReportPreview>> previews;
-        const auto connection = QObject::connect(&shell::ReportLauncher::instance(), &shell::ReportLauncher::previewShown,
-            [&previews](platform::reports::ReportPreview* p) { previews << p; });
-        action->trigger();
-        QObject::disconnect(connection);
-        EXPECT_EQ(previews.size(), 1) << name.toStdString() << ": " << messages().join(u" | "_s).toStdString();
-        for (const auto& preview : previews) {
-            if (!preview)
-                continue;
-            result.shown = true;
-            for (const platform::reports::ReportRow& row : preview->content().rows)
-                result.rows << (row.groupTexts + row.texts).join(u' ');
-            const auto& bands = preview->renderer().layout().bands();
-            if (result.rows.isEmpty() && !bands.empty() && bands.front().kind == platform::reports::BandKind::Message)
-                result.notice = bands.front().text;
-            delete preview.data();
-        }
-        return result;
-    };
-    const auto lists = [](const ReportShown& shown, const QString& text) {
-        return std::ranges::any_of(shown.rows, [&text](const QString& row) { return row.contains(text); });
-    };
 
     // The road's month; the payables fall due in the two months after it.
     const struct {
@@ -657,13 +604,13 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
         { "movimentofinanceiro", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // finance
     };
     for (const auto& report : reports) {
-        const ReportShown shown = run(QString::fromLatin1(report.entry), u"01/03/2026"_s, QString::fromLatin1(report.end));
-        EXPECT_TRUE(lists(shown, QString::fromUtf8(report.expected)))
+        const ReportShown shown = printFromMenu(QString::fromLatin1(report.entry), u"01/03/2026"_s, QString::fromLatin1(report.end));
+        EXPECT_TRUE(shown.lists(QString::fromUtf8(report.expected)))
             << report.entry << " lists: " << shown.rows.join(u" / "_s).toStdString() << shown.notice.toStdString();
     }
 
     // A month before the road: no rows, and the preview says so.
-    const ReportShown empty = run(u"relatorioprodutoscompradosprodutos"_s, u"01/01/2026"_s, u"31/01/2026"_s);
+    const ReportShown empty = printFromMenu(u"relatorioprodutoscompradosprodutos"_s, u"01/01/2026"_s, u"31/01/2026"_s);
     EXPECT_TRUE(empty.shown);
     EXPECT_TRUE(empty.rows.isEmpty()) << empty.rows.join(u" / "_s).toStdString();
     EXPECT_EQ(empty.notice, u"Nenhum registro encontrado para a seleção."_s);
