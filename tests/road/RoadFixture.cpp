@@ -5,21 +5,33 @@
 
 #include "app/EveryWindow.h"
 #include "common/Configuration.h"
+#include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "platform/data/Database.h"
+#include "platform/reports/ReportContent.h"
+#include "platform/reports/ReportLayout.h"
+#include "platform/reports/ReportRenderer.h"
+#include "platform/reports/ui/ReportPreview.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "shell/LoginAccess.h"
 #include "shell/LoginDemoData.h"
+#include "shell/MainMenuEntries.h"
 #include "shell/PasswordHash.h"
+#include "shell/ReportMenuDates.h"
+#include "shell/ui/MDI.h"
+#include "shell/ui/ReportLauncher.h"
+#include "shell/ui/ReportMenu.h"
 #include "shell/ui/SearchWindowRegistry.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -28,9 +40,14 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace testing_support {
 
 using namespace Qt::StringLiterals;
+
+Road::Road() = default;
+Road::~Road() = default;
 
 void Road::SetUp()
 {
@@ -61,7 +78,11 @@ void Road::SetUp()
     QApplication::processEvents();
 }
 
-void Road::TearDown() { shell::setLoginKind(shell::LoginKind::None); }
+void Road::TearDown()
+{
+    m_menus.reset();
+    shell::setLoginKind(shell::LoginKind::None);
+}
 
 qint64 Road::number(const QString& sql, const QVariantList& params) { return db().scalar(sql, params).toLongLong(); }
 
@@ -144,6 +165,49 @@ void Road::closeWindow(QWidget* window)
     QApplication::processEvents();
 }
 
+bool Road::ReportShown::lists(const QString& text) const
+{
+    return std::ranges::any_of(rows, [&text](const QString& row) { return row.contains(text); });
+}
+
+Road::ReportShown Road::printFromMenu(const QString& name, const QString& start, const QString& end)
+{
+    if (!m_menus) {
+        // The program's main window, for its menu entries and the period they ask.
+        m_menus = std::make_unique<shell::MDI>(m_registry, shell::searchWindowRegistry());
+        auto* reportMenu = new shell::ReportMenu(m_menus.get());
+        m_menus->setReportRunner([reportMenu](const shell::MainMenuEntry& entry) { reportMenu->runReport(entry); });
+        shell::ReportLauncher::instance().setPreviewOwner(nullptr);
+    }
+    ReportShown result;
+    const shell::MainMenuEntry* entry = shell::findMainMenuEntry(name);
+    auto* action = m_menus->findChild<QAction*>(name);
+    EXPECT_TRUE(entry && action && action->isEnabled()) << name.toStdString();
+    if (!entry || !action || !action->isEnabled())
+        return result;
+    const auto questions = shell::ReportMenuDates::questions(*entry, m_run.session().DATA_SERVIDOR);
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        m_dialogs->answerInput(i == 0 ? start : end);
+    QList<QPointer<platform::reports::ReportPreview>> previews;
+    const auto connection = QObject::connect(&shell::ReportLauncher::instance(), &shell::ReportLauncher::previewShown,
+        [&previews](platform::reports::ReportPreview* p) { previews << p; });
+    action->trigger();
+    QObject::disconnect(connection);
+    EXPECT_EQ(previews.size(), 1) << name.toStdString() << ": " << messages().join(u" | "_s).toStdString();
+    for (const auto& preview : previews) {
+        if (!preview)
+            continue;
+        result.shown = true;
+        for (const platform::reports::ReportRow& row : preview->content().rows)
+            result.rows << (row.groupTexts + row.texts).join(u' ');
+        const auto& bands = preview->renderer().layout().bands();
+        if (result.rows.isEmpty() && !bands.empty() && bands.front().kind == platform::reports::BandKind::Message)
+            result.notice = bands.front().text;
+        delete preview.data();
+    }
+    return result;
+}
+
 bool Road::tickRow(QWidget* window, const QString& list, int row)
 {
     auto* view = usable<platform::ListView>(window, list);
@@ -203,31 +267,31 @@ bool Road::showTab(QWidget* window, const QString& tabs, const QString& caption)
     return false;
 }
 
-bool Road::searchPartner(QWidget* window, const QString& button, const QString& name)
+bool Road::choosePartner(QWidget* window, const QString& button, const QString& name)
 {
     if (!clickOn(window, button))
         return false;
-    QWidget* search = QApplication::activeModalWidget();
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!search && top->isVisible() && top->objectName() == u"Form_ENTIDADE_PESQUISA"_s)
-            search = top;
-    }
-    if (!search) {
-        ADD_FAILURE() << button.toStdString() << " opened no partner search";
+    QWidget* search = shell::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
+    if (!search || !search->isVisible()) {
+        ADD_FAILURE() << "the partner search did not open from " << button.toStdString();
         return false;
     }
     if (!typeInto(search, u"txt_pesquisaentidade"_s, name))
         return false;
-    auto* rows = usable<platform::ListView>(search, u"lstv_Entidades_busca"_s);
-    if (!rows)
-        return false;
-    (void)QTest::qWaitFor([rows] { return rows->rowCount() > 0 && !rows->listModel()->countPending(); });
-    const int row = rowWith(rows, 1, name);
-    if (row < 0) {
-        ADD_FAILURE() << "the partner search lists no " << name.toStdString();
+    auto* finder = qobject_cast<partners::Form_ENTIDADE_PESQUISA*>(search);
+    if (!finder || !QTest::qWaitFor([finder] { return !finder->searchPending(); })) {
+        ADD_FAILURE() << "the partner search did not answer";
         return false;
     }
-    doubleClickRow(rows, row);
+    auto* list = usable<platform::ListView>(search, u"lstv_Entidades_busca"_s);
+    if (!list)
+        return false;
+    const int row = rowWith(list, 1, name);
+    if (row < 0) {
+        ADD_FAILURE() << name.toStdString() << " not in the partner search: " << column(list, 1).join(u" | "_s).toStdString();
+        return false;
+    }
+    doubleClickRow(list, row);
     // Back to the window that asked, as the user's next click there does.
     QApplication::setActiveWindow(window->window());
     QApplication::processEvents();

@@ -13,12 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 class QMdiArea;
+
+namespace shell {
+class MDI;
+}
 
 namespace testing_support {
 
 class Road : public ::testing::Test {
 protected:
+    Road();
+    ~Road() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -46,6 +54,17 @@ protected:
     QString lastMessage();
     void closeWindow(QWidget* window);
 
+    // What a report entry of the main menu showed: the texts of its rows, or the notice of its
+    // only band when it found none.
+    struct ReportShown {
+        bool shown = false;
+        QStringList rows;
+        QString notice;
+        [[nodiscard]] bool lists(const QString& text) const;
+    };
+    // The report entry of the program's main menu run for the period it asks (start, end).
+    ReportShown printFromMenu(const QString& entry, const QString& start, const QString& end);
+
     TestSession m_run;
     platform::ScopedDialogs m_dialogs;
     shell::WindowRegistry m_registry;
@@ -66,19 +85,14 @@ protected:
     void quoteAndOrder(SaleRoad& road);
     void invoiceTheOrder(SaleRoad& road);
     void raiseTheTitles(SaleRoad& road);
-    bool openTab(QWidget* window, const QString& tabs, const QString& caption);
-    bool choosePartner(QWidget* window, const QString& button, const QString& name);
 
-private:
-    bool checkUsable(QWidget* window, QWidget* control, const QString& name);
-
-protected:
-    // A row's check box ticked as a user does (the row clicked, then Space).
+    // A row's check box ticked as a user does (a click on the box where the style draws it).
     bool tickRow(QWidget* window, const QString& list, int row);
-    // The tab of that caption, clicked on its tab bar.
+    // The tab of that caption, clicked on its tab bar once it is scrolled to and on the screen.
     bool showTab(QWidget* window, const QString& tabs, const QString& caption);
-    // The partner search opened by the window's button, the name typed, its row double-clicked.
-    bool searchPartner(QWidget* window, const QString& button, const QString& name);
+    // The partner search opened by the window's button, the name typed, its row double-clicked
+    // once the search has answered.
+    bool choosePartner(QWidget* window, const QString& button, const QString& name);
 
     // The purchase road, step by step; each returns what the next step takes on.
     struct Purchase {
@@ -91,6 +105,11 @@ protected:
     void receiveTheOrder(Purchase& purchase);
     // A product made of the bought material, ordered by a customer, planned and produced.
     qint64 produceFromTheMaterial(const Purchase& purchase);
+
+private:
+    bool checkUsable(QWidget* window, QWidget* control, const QString& name);
+
+    std::unique_ptr<shell::MDI> m_menus;
 };
 
 } // namespace testing_support

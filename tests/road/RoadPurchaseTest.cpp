@@ -11,17 +11,10 @@
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
-#include "platform/reports/ReportContent.h"
-#include "platform/reports/ReportLayout.h"
-#include "platform/reports/ReportRenderer.h"
-#include "platform/reports/ui/ReportPreview.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
-#include "shell/MainMenuEntries.h"
-#include "shell/ReportMenuDates.h"
 #include "shell/ui/MDI.h"
-#include "shell/ui/ReportLauncher.h"
 #include "shell/ui/ReportMenu.h"
 #include "shell/ui/SearchWindowRegistry.h"
 
@@ -30,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -83,6 +75,23 @@ Road::Purchase Road::buyThroughAQuotation()
     purchase.supplier = number(
         u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE RazaoSocial = ? AND Tipo_Fornecedor = ? AND EXCLUIDO = ?"_s, { kSupplier, true, false });
     EXPECT_GT(purchase.supplier, 0) << messages().join(u" | "_s).toStdString();
+    // Its main address, which the window asks for once the partner is saved.
+    EXPECT_EQ(lastMessage(), u"Cadastre o Endereço Principal."_s);
+    EXPECT_TRUE(showTab(partners, u"SSTab1"_s, u"Endereços"_s));
+    EXPECT_TRUE(clickOn(partners, u"cmd_add_endereco"_s));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_TipoEndereco"_s, u"Principal"_s));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_Pais"_s, entryStartingWith(partners, u"cbo_Pais"_s, u"BRASIL"_s)));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_UF"_s, entryStartingWith(partners, u"cbo_UF"_s, u"SP"_s)));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_Municipio"_s, entryStartingWith(partners, u"cbo_Municipio"_s, u"São Paulo"_s)));
+    EXPECT_TRUE(typeInto(partners, u"txt_Logradouro"_s, u"RUA DAS FORJAS"_s));
+    EXPECT_TRUE(typeInto(partners, u"txt_Numero"_s, u"410"_s));
+    EXPECT_TRUE(typeInto(partners, u"txt_Bairro"_s, u"MOOCA"_s));
+    EXPECT_TRUE(clickOn(partners, u"cmd_SalvarEndereco"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM ENTIDADE_ENDERECO E JOIN CIDADES C ON C.ID_CIDADE = E.ID_CIDADE "
+                     "WHERE E.ID_ENTIDADE = ? AND E.TIPO_END = ? AND C.Cod_Cidade = ? AND E.EXCLUIDO = ?"_s,
+                  { purchase.supplier, u"Principal"_s, u"3550308"_s, false }),
+        1)
+        << messages().join(u" | "_s).toStdString();
     closeWindow(partners);
 
     QWidget* items = open(u"form_ITEM"_s);
@@ -134,7 +143,7 @@ Road::Purchase Road::buyThroughAQuotation()
         return purchase;
     doubleClickRow(quoting, row);
     QApplication::processEvents();
-    EXPECT_TRUE(searchPartner(quotations, u"cmd_Busca_entidade"_s, kSupplier));
+    EXPECT_TRUE(choosePartner(quotations, u"cmd_Busca_entidade"_s, kSupplier));
     EXPECT_TRUE(typeInto(quotations, u"txt_vl_Unitario_Original"_s, u"12,50"_s));
     EXPECT_TRUE(typeInto(quotations, u"txt_ICMS"_s, u"18"_s));
     EXPECT_TRUE(typeInto(quotations, u"txt_Prazo_Entrega"_s, u"18/03/2026"_s));
@@ -200,7 +209,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     QWidget* receipts = open(u"Form_RecebimentoMaterial"_s);
     // The header: supplier, number, dates, key, the purchase CFOP and the payment term.
     EXPECT_TRUE(clickOn(receipts, u"cmd_NovoRegistro"_s));
-    EXPECT_TRUE(searchPartner(receipts, u"cmd_Busca_entidade"_s, kSupplier));
+    EXPECT_TRUE(choosePartner(receipts, u"cmd_Busca_entidade"_s, kSupplier));
     EXPECT_TRUE(typeInto(receipts, u"txt_NNF"_s, u"4812"_s));
     EXPECT_TRUE(typeInto(receipts, u"txt_DataEmissao"_s, u"09/03/2026"_s));
     EXPECT_TRUE(typeInto(receipts, u"txt_Chave_NFe"_s, u"35260360746948000112550010000048121000048125"_s));
@@ -302,6 +311,28 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         << messages().join(u" | "_s).toStdString();
     closeWindow(operations);
 
+    // The machine the posting names.
+    const QString machine = u"TORNO QZR 200"_s;
+    QWidget* machines = open(u"Form_MaquinasEquipamentos"_s);
+    EXPECT_TRUE(clickOn(machines, u"cmd_NovoRegistro"_s));
+    EXPECT_TRUE(typeInto(machines, u"txt_DescricaoEquipaento"_s, machine));
+    EXPECT_TRUE(clickOn(machines, u"cmd_SalvarEquipamento"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS WHERE Descricaco_Maq_Equip = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+                  { machine, m_company, false }),
+        1)
+        << messages().join(u" | "_s).toStdString();
+    closeWindow(machines);
+
+    // The reason a piece is scrapped.
+    const QString scrapReason = u"TRINCA NA FUNDICAO"_s;
+    QWidget* reasons = open(u"Form_MotivoRefugo"_s);
+    EXPECT_TRUE(clickOn(reasons, u"cmd_Add_Motivo_Refugo"_s));
+    EXPECT_TRUE(typeInto(reasons, u"txt_MotivoRefugo"_s, scrapReason));
+    EXPECT_TRUE(clickOn(reasons, u"cmd_Salvar"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM MOTIVO_REFUGO WHERE Motivo_Refugo = ? AND EXCLUIDO = ?"_s, { scrapReason, false }), 1)
+        << messages().join(u" | "_s).toStdString();
+    closeWindow(reasons);
+
     // The product, its structure (two kilos of the bought material each) and its routing.
     QWidget* items = open(u"form_ITEM"_s);
     EXPECT_TRUE(clickOn(items, u"cmd_NovoRegistro"_s));
@@ -342,7 +373,8 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(clickOn(items, u"cmd_SalvarOperacao"_s));
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ITEM_ROTEIROS_OPERACOES WHERE ID_ITEM_ROTEIRO = ? AND Ultima_Etapa = ? AND EXCLUIDO = ?"_s,
                   { routing, true, false }),
-        1) << messages().join(u" | "_s).toStdString();
+        1)
+        << messages().join(u" | "_s).toStdString();
     closeWindow(items);
     if (::testing::Test::HasFailure())
         return 0;
@@ -350,7 +382,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     // The customer's order of ten.
     QWidget* orders = open(u"Form_PedidoVendas"_s);
     EXPECT_TRUE(clickOn(orders, u"cmd_NovoRegistro"_s));
-    EXPECT_TRUE(searchPartner(orders, u"cmd_Busca_entidade"_s, customer));
+    EXPECT_TRUE(choosePartner(orders, u"cmd_Busca_entidade"_s, customer));
     EXPECT_TRUE(clickOn(orders, u"cmd_SalvarPedidoVendas"_s));
     EXPECT_TRUE(pickFrom(orders, u"cbo_Produtos"_s, product));
     EXPECT_TRUE(typeInto(orders, u"txt_Quantidade"_s, u"10"_s));
@@ -386,8 +418,8 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     EXPECT_TRUE(pickFrom(planning, u"cbo_RoteiroPadrao"_s, u"ROTEIRO VQ-1"_s));
     checkScreen(planning, u"road-Form_PCP-parametrizando-op"_s);
     EXPECT_TRUE(clickOn(planning, u"cmd_CriarOF"_s));
-    const qint64 idOp = number(u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s,
-        { idProduct, routing, false });
+    const qint64 idOp = number(
+        u"SELECT ID_OP FROM ORDEM_PRODUCAO WHERE ID_ITEM = ? AND ID_ITEM_ROTEIRO = ? AND EXCLUIDO = ?"_s, { idProduct, routing, false });
     EXPECT_GT(idOp, 0) << messages().join(u" | "_s).toStdString();
     closeWindow(planning);
     if (idOp == 0)
@@ -406,16 +438,21 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
     doubleClickRow(listed, opRow);
     QApplication::processEvents();
     EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeAprovada"_s, u"10"_s));
+    EXPECT_TRUE(typeInto(manufacturing, u"txt_QtdeRefugo"_s, u"1"_s));
+    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_MotivoRefugo"_s, scrapReason));
+    EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Maquina_Equipamento"_s, machine));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Colaborador"_s, u"COLABORADOR DE DEMONSTRACAO"_s));
     EXPECT_TRUE(pickFrom(manufacturing, u"cbo_Etapa"_s, u"1 / "_s + operation));
     checkScreen(manufacturing, u"road-Form_OF-apontamento"_s);
     m_dialogs->answerMessage(DialogAnswer::Yes); // "Deseja Encerrar essa OP?"
     EXPECT_TRUE(clickOn(manufacturing, u"cmd_SalvarApontamento"_s));
     const auto posting
-        = db().selectOne(u"SELECT Quantidade_Aprovada FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ? AND EXCLUIDO = ?"_s, { idOp, false });
+        = db().selectOne(u"SELECT Quantidade_Aprovada, Quantidade_Refugo FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP = ? AND EXCLUIDO = ?"_s,
+            { idOp, false });
     EXPECT_TRUE(posting) << messages().join(u" | "_s).toStdString();
     if (posting) {
         EXPECT_EQ(posting->decimal(u"Quantidade_Aprovada"_s), dec("10"));
+        EXPECT_EQ(posting->decimal(u"Quantidade_Refugo"_s), dec("1"));
     }
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO WHERE ID_OP = ? AND ENCERRADA = ?"_s, { idOp, true }), 1);
     closeWindow(manufacturing);
@@ -492,6 +529,14 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
         if (line.startsWith(u"|C170|"_s))
             items << line;
     }
+    // The supplier as a participant, with the address registered for it.
+    const auto participant = std::ranges::find_if(lines, [](const QString& line) { return line.startsWith(u"|0150|60746948000112|"_s); });
+    ASSERT_NE(participant, lines.end()) << lines.join(u"\n"_s).toStdString();
+    const QStringList r0150 = participant->split(u'|');
+    EXPECT_EQ(r0150.value(3), kSupplier);
+    EXPECT_EQ(r0150.value(4), u"1058"_s);
+    EXPECT_EQ(r0150.value(8), u"3550308"_s);
+    EXPECT_EQ(r0150.value(10), u"RUA DAS FORJAS"_s);
     ASSERT_EQ(documents.size(), 1) << lines.join(u"\n"_s).toStdString();
     const QStringList c100 = documents.front().split(u'|');
     EXPECT_EQ(c100.value(2), u"0"_s); // an entry
@@ -511,14 +556,6 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     EXPECT_TRUE(items.front().contains(u"|90,00|"_s)) << items.front().toStdString();
 }
 
-// What a report entry of the main menu showed: the texts of its rows, or the notice of its
-// only band when it found none.
-struct ReportShown {
-    bool shown = false;
-    QStringList rows;
-    QString notice;
-};
-
 // Reports: one of each menu whose rows the purchase road writes, run from the main menu for
 // the road's month, lists the road's rows; a month without documents says so in the preview.
 TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
@@ -531,42 +568,20 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
     const qint64 product = produceFromTheMaterial(purchase);
     ASSERT_GT(product, 0);
 
-    shell::MDI menus(m_registry, shell::searchWindowRegistry());
-    auto* reportMenu = new shell::ReportMenu(&menus);
-    menus.setReportRunner([reportMenu](const shell::MainMenuEntry& entry) { reportMenu->runReport(entry); });
-    shell::ReportLauncher::instance().setPreviewOwner(nullptr);
-    const auto run = [&](const QString& name, const QString& start, const QString& end) {
-        ReportShown result;
-        const shell::MainMenuEntry* entry = shell::findMainMenuEntry(name);
-        auto* action = menus.findChild<QAction*>(name);
-        EXPECT_TRUE(entry && action && action->isEnabled()) << name.toStdString();
-        if (!entry || !action || !action->isEnabled())
-            return result;
-        const auto questions = shell::ReportMenuDates::questions(*entry, m_run.session().DATA_SERVIDOR);
-        for (std::size_t i = 0; i < questions.size(); ++i)
-            m_dialogs->answerInput(i == 0 ? start : end);
-        QList<QPointer<platform::reports::ReportPreview>> previews;
-        const auto connection = QObject::connect(&shell::ReportLauncher::instance(), &shell::ReportLauncher::previewShown,
-            [&previews](platform::reports::ReportPreview* p) { previews << p; });
-        action->trigger();
-        QObject::disconnect(connection);
-        EXPECT_EQ(previews.size(), 1) << name.toStdString() << ": " << messages().join(u" | "_s).toStdString();
-        for (const auto& preview : previews) {
-            if (!preview)
-                continue;
-            result.shown = true;
-            for (const platform::reports::ReportRow& row : preview->content().rows)
-                result.rows << (row.groupTexts + row.texts).join(u' ');
-            const auto& bands = preview->renderer().layout().bands();
-            if (result.rows.isEmpty() && !bands.empty() && bands.front().kind == platform::reports::BandKind::Message)
-                result.notice = bands.front().text;
-            delete preview.data();
-        }
-        return result;
-    };
-    const auto lists = [](const ReportShown& shown, const QString& text) {
-        return std::ranges::any_of(shown.rows, [&text](const QString& row) { return row.contains(text); });
-    };
+    // Two of the produced valves go out on a delivery voucher to the customer.
+    QWidget* vouchers = open(u"Form_VALES"_s);
+    EXPECT_TRUE(clickOn(vouchers, u"cmd_Add"_s));
+    EXPECT_TRUE(choosePartner(vouchers, u"cmd_Busca_entidade"_s, u"METALURGICA PROVENZ LTDA"_s));
+    EXPECT_TRUE(typeInto(vouchers, u"txt_Num_Vale"_s, u"731"_s));
+    EXPECT_TRUE(pickFrom(vouchers, u"cbo_FormaPagamento"_s, u"A VISTA"_s));
+    EXPECT_TRUE(clickOn(vouchers, u"cmd_Salvar"_s));
+    EXPECT_TRUE(clickOn(vouchers, u"cmd_AdicionarItens"_s));
+    EXPECT_TRUE(pickFrom(vouchers, u"cbo_Produto"_s, u"VALVULA QZR 1 POL"_s));
+    EXPECT_TRUE(typeInto(vouchers, u"txt_Quantidade"_s, u"2"_s));
+    EXPECT_TRUE(typeInto(vouchers, u"txt_ValorUnitario"_s, u"85"_s));
+    EXPECT_TRUE(clickOn(vouchers, u"cmd_SalvarItem"_s));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM VALES_ITENS WHERE ID_ITEM = ?"_s, { product }), 1) << messages().join(u" | "_s).toStdString();
+    closeWindow(vouchers);
 
     // The road's month; the payables fall due in the two months after it.
     const struct {
@@ -582,17 +597,20 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
         { "producaoproduto", "VALVULA QZR 1 POL", "31/03/2026" }, // production
         { "programacaodeproducao", "VALVULA QZR 1 POL", "31/03/2026" }, // planning
         { "CustosProducao", "VALVULA QZR 1 POL", "31/03/2026" }, // management
+        { "indicadormotivorefugo", "TRINCA NA FUNDICAO", "31/03/2026" }, // quality
+        { "relatoriocadastrosmaquina", "TORNO QZR 200", "31/03/2026" }, // machines
+        { "valesproduto", "VALVULA QZR 1 POL", "31/03/2026" }, // vouchers
         { "pagarfornecedor", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // payables
         { "movimentofinanceiro", "FUNDICAO TREVALSK DE METAIS LTDA", "31/05/2026" }, // finance
     };
     for (const auto& report : reports) {
-        const ReportShown shown = run(QString::fromLatin1(report.entry), u"01/03/2026"_s, QString::fromLatin1(report.end));
-        EXPECT_TRUE(lists(shown, QString::fromUtf8(report.expected)))
+        const ReportShown shown = printFromMenu(QString::fromLatin1(report.entry), u"01/03/2026"_s, QString::fromLatin1(report.end));
+        EXPECT_TRUE(shown.lists(QString::fromUtf8(report.expected)))
             << report.entry << " lists: " << shown.rows.join(u" / "_s).toStdString() << shown.notice.toStdString();
     }
 
     // A month before the road: no rows, and the preview says so.
-    const ReportShown empty = run(u"relatorioprodutoscompradosprodutos"_s, u"01/01/2026"_s, u"31/01/2026"_s);
+    const ReportShown empty = printFromMenu(u"relatorioprodutoscompradosprodutos"_s, u"01/01/2026"_s, u"31/01/2026"_s);
     EXPECT_TRUE(empty.shown);
     EXPECT_TRUE(empty.rows.isEmpty()) << empty.rows.join(u" / "_s).toStdString();
     EXPECT_EQ(empty.notice, u"Nenhum registro encontrado para a seleção."_s);

@@ -8,7 +8,6 @@
 #include "WindowDriver.h"
 
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
-#include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "platform/data/Database.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -28,9 +27,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,58 +92,6 @@ QList<QStringList> records(const QStringList& lines, const QString& kind)
 
 } // namespace
 
-bool Road::openTab(QWidget* window, const QString& tabs, const QString& caption)
-{
-    // A tab is labelled by its own text: its place on the screen is what is checked.
-    auto* widget = window ? window->findChild<QTabWidget*>(tabs) : nullptr;
-    if (!widget || !widget->isVisible() || !widget->isEnabled()) {
-        ADD_FAILURE() << tabs.toStdString() << " is not shown";
-        return false;
-    }
-    for (int i = 0; i < widget->count(); ++i) {
-        if (widget->tabText(i) != caption)
-            continue;
-        QTabBar* bar = widget->tabBar();
-        const QRect place(bar->mapTo(bar->window(), bar->tabRect(i).topLeft()), bar->tabRect(i).size());
-        if (!widget->isTabEnabled(i) || !QRect(0, 0, kScreenWidth, kScreenHeight).contains(place)) {
-            ADD_FAILURE() << "the tab " << caption.toStdString() << " cannot be reached";
-            return false;
-        }
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-        QApplication::processEvents();
-        return widget->currentIndex() == i;
-    }
-    ADD_FAILURE() << "no tab " << caption.toStdString() << " in " << tabs.toStdString();
-    return false;
-}
-
-bool Road::choosePartner(QWidget* window, const QString& button, const QString& name)
-{
-    if (!clickOn(window, button))
-        return false;
-    QWidget* search = shell::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
-    if (!search || !search->isVisible()) {
-        ADD_FAILURE() << "the partner search did not open from " << button.toStdString();
-        return false;
-    }
-    if (!typeInto(search, u"txt_pesquisaentidade"_s, name))
-        return false;
-    auto* finder = qobject_cast<partners::Form_ENTIDADE_PESQUISA*>(search);
-    if (!finder || !QTest::qWaitFor([finder] { return !finder->searchPending(); })) {
-        ADD_FAILURE() << "the partner search did not answer";
-        return false;
-    }
-    auto* list = usable<platform::ListView>(search, u"lstv_Entidades_busca"_s);
-    const int row = list ? rowWith(list, 1, name) : -1;
-    if (row < 0) {
-        ADD_FAILURE() << name.toStdString() << " not in the partner search: " << joined(column(list, 1)).toStdString();
-        return false;
-    }
-    doubleClickRow(list, row);
-    QApplication::processEvents();
-    return true;
-}
-
 void Road::registerSaleParties(SaleRoad& road)
 {
     // The program's folder, where the runs propose their files, is the road's artifacts folder.
@@ -163,7 +107,7 @@ void Road::registerSaleParties(SaleRoad& road)
     ASSERT_GT(road.customer, 0) << joined(messages()).toStdString();
 
     // Its main address, in the company's own state: the sale is one inside the state.
-    ASSERT_TRUE(openTab(partners, u"SSTab1"_s, u"Endereços"_s));
+    ASSERT_TRUE(showTab(partners, u"SSTab1"_s, u"Endereços"_s));
     ASSERT_TRUE(clickOn(partners, u"cmd_add_endereco"_s));
     ASSERT_TRUE(pickFrom(partners, u"cbo_TipoEndereco"_s, u"Principal"_s));
     m_dialogs->answerMessage(DialogAnswer::No); // "Deseja pesquisar esse CEP na Internet ?"
@@ -191,7 +135,7 @@ void Road::registerSaleParties(SaleRoad& road)
     ASSERT_TRUE(pickFrom(item, u"cbo_UnMedida"_s, u"PC"_s));
     ASSERT_TRUE(typeIntoCombo(item, u"cbo_NCM"_s, u"73181500"_s));
     leave(item, u"cbo_NCM"_s);
-    ASSERT_TRUE(openTab(item, u"SST_CadProduto"_s, u"Comercial / Tributos"_s));
+    ASSERT_TRUE(showTab(item, u"SST_CadProduto"_s, u"Comercial / Tributos"_s));
     ASSERT_TRUE(typeInto(item, u"txt_Valor_Venda"_s, u"40,00"_s));
     ASSERT_TRUE(clickOn(item, u"cmd_SalvarProduto"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s);
@@ -278,7 +222,7 @@ void Road::invoiceTheOrder(SaleRoad& road)
     EXPECT_EQ(number(u"SELECT ID_ENTIDADE_CLIENTE FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice }), road.customer);
 
     // Six of the ten ordered, picked from the order's line and taken out of "Principal".
-    ASSERT_TRUE(openTab(invoices, u"SSTab1"_s, u"Itens"_s));
+    ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Itens"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_AdicionarItens"_s));
     ASSERT_TRUE(pickFrom(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
     ASSERT_TRUE(pickFrom(invoices, u"cbo_Item_pedido"_s, u"1"_s));
@@ -329,7 +273,7 @@ void Road::raiseTheTitles(SaleRoad& road)
         return;
     QWidget* invoices = m_area->activeSubWindow() ? m_area->activeSubWindow()->widget() : nullptr;
     ASSERT_NE(invoices, nullptr);
-    ASSERT_TRUE(openTab(invoices, u"SSTab1"_s, u"Títulos"_s));
+    ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Títulos"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_Gerar_Contas"_s));
     EXPECT_EQ(lastMessage(), u"Titulos Gerados com Exito"_s) << joined(messages()).toStdString();
     // Two instalments of the 30/60 days terms, due from the issue day, together the invoice's total.
@@ -386,7 +330,7 @@ TEST_F(Road, WritesTheNfeTextWithEveryItemsTaxes)
     QFile::remove(path);
     m_dialogs->answerMessage(DialogAnswer::No); // "Deseja recriar os Títulos?": the titles raised stay
     m_dialogs->answerFile(path);
-    ASSERT_TRUE(openTab(invoices, u"SSTab1"_s, u"Observações | Cancelamento | Totais"_s));
+    ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Observações | Cancelamento | Totais"_s));
     const bool clicked = clickOn(invoices, u"cmd_GerarNFe"_s);
     qputenv("HOME", realHome);
     ASSERT_TRUE(clicked);
@@ -630,6 +574,58 @@ TEST_F(Road, IssuesTheSlipOfATitleAndItsFile)
              u"CedenteContaNumero=33918"_s, u"CedenteConvenioNumero=552817"_s,
              u"TituloNossoNumero="_s + slip->text(u"NOSSO_NUMERO"_s), u"TituloDataVencimento="_s + due })
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << lines.join(u'\n').toStdString();
+    EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
+}
+
+// Reports: one of each menu the sales road feeds, run from the main menu for the period that
+// holds the road's documents, lists the road's customer or item; a month before it says so.
+TEST_F(Road, PrintsTheReportsOfTheSaleRoad)
+{
+    ASSERT_TRUE(m_run.installReportDefinitions());
+    SaleRoad road;
+    raiseTheTitles(road);
+    ASSERT_FALSE(HasFailure());
+
+    // Each report's period: the month of the date its selection reads, or from the invoice's
+    // month to the month of the last title's due date.
+    const auto month = [this](const QString& sql, qint64 id) {
+        const QDate day = db().scalar(sql, { id }).toDate();
+        EXPECT_TRUE(day.isValid()) << sql.toStdString();
+        const QDate first(day.year(), day.month(), 1);
+        return std::pair { first, first.addMonths(1).addDays(-1) };
+    };
+    const auto quoted = month(u"SELECT DATA_CADASTRO FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, road.quotation);
+    const auto ordered = month(u"SELECT Data_Pedido FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA = ?"_s, road.order);
+    const auto issued = month(u"SELECT DATA_EMISSAO FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, road.invoice);
+    const auto lastDue = month(u"SELECT MAX(Data_Vencimento) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, road.invoice);
+    const std::pair titles { issued.first, lastDue.second };
+
+    const struct {
+        const char* entry;
+        const QString& expected;
+        std::pair<QDate, QDate> period;
+    } reports[] = {
+        { "Status_OR_Item", kItem, quoted }, // quotations
+        { "pedidoscarteiracliente", kCustomer, ordered }, // sales orders
+        { "total_nfe", kItem, issued }, // invoices
+        { "produtosvendidos", kItem, issued }, // sales
+        { "recebercliente", kCustomer, titles }, // receivables
+        { "movimentofinanceiro", kCustomer, titles }, // finance
+    };
+    for (const auto& report : reports) {
+        const ReportShown shown = printFromMenu(QString::fromLatin1(report.entry), report.period.first.toString(u"dd/MM/yyyy"_s),
+            report.period.second.toString(u"dd/MM/yyyy"_s));
+        EXPECT_TRUE(shown.lists(report.expected))
+            << report.entry << " lists: " << shown.rows.join(u" / "_s).toStdString() << shown.notice.toStdString();
+    }
+
+    // A month before the road: no rows, and the preview says so.
+    const QDate before = issued.first.addMonths(-2);
+    const ReportShown empty
+        = printFromMenu(u"produtosvendidos"_s, before.toString(u"dd/MM/yyyy"_s), before.addMonths(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+    EXPECT_TRUE(empty.shown);
+    EXPECT_TRUE(empty.rows.isEmpty()) << empty.rows.join(u" / "_s).toStdString();
+    EXPECT_EQ(empty.notice, u"Nenhum registro encontrado para a seleção."_s);
     EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
 }
 

@@ -41,8 +41,6 @@ Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
 
     m_pesquisa = new QLineEdit;
     m_pesquisa->setObjectName(u"txt_pesquisaentidade"_s);
-    // The options above say what is searched; the box says where to type it.
-    m_pesquisa->setPlaceholderText(u"Texto a pesquisar"_s);
 
     m_list = new platform::ListView;
     m_list->setObjectName(u"lstv_Entidades_busca"_s);
@@ -60,7 +58,7 @@ Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
     auto* hint = new QLabel(u"*click duplo para carregar a pesquisa"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(options);
-    // The box has no caption of its own: it says what it is for.
+    // The options say what is searched; the caption says where to type it.
     auto* searchRow = new QHBoxLayout;
     auto* searchLabel = new QLabel(u"Pesquisar"_s);
     searchLabel->setBuddy(m_pesquisa);
