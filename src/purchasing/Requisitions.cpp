@@ -1,5 +1,7 @@
 #include "purchasing/Requisitions.h"
 
+#include "common/DocumentGuard.h"
+
 #include "common/Calendar.h"
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
@@ -51,6 +53,15 @@ common::LiveRows pendingRequisition(qint64 idEmpresa, qint64 idRequisicao)
         .where(u"APROVADA"_s, false)
         .where(u"REPROVADA"_s, false);
 }
+
+} // namespace
+
+common::GuardedDocument requisitionDocument(qint64 idEmpresa, qint64 idRequisicao)
+{
+    return { kTable, kKey, idRequisicao, u"A Requisição"_s, idEmpresa };
+}
+
+namespace {
 
 // Runs one conditional write per id in one transaction; returns how many rows changed.
 template <typename Write> int updateEach(platform::Database& db, const std::vector<qint64>& ids, Write write)
@@ -118,16 +129,13 @@ qint64 SALVAR_REQUISICAO(
         if (insert) {
             key = db.insert(kTable, kKey, values);
         } else {
-            const auto row = db.selectOne(u"SELECT Pedido_Gerado FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ? AND ID_EMPRESA = ? "
-                                          u"AND EXCLUIDO = ?"_s
-                    + db.dialect().rowLockSuffix,
-                { key, idEmpresa, false });
-            if (!row)
-                throw RequisitionRefusal(u"Requisição não encontrada."_s);
+            const common::GuardedRow guarded = common::lockLiveDocument(db, requisitionDocument(idEmpresa, key), { u"Pedido_Gerado"_s });
+            if (!guarded)
+                throw RequisitionRefusal(guarded.refusal);
             // Made pending again, its order lines would stay and it could be ordered twice.
-            if (row->flag(u"Pedido_Gerado"_s))
+            if (guarded.row->flag(u"Pedido_Gerado"_s))
                 throw RequisitionRefusal(QString::fromUtf8(kRequisitionActedMessage));
-            (void)db.update(kTable, kKey, key, values);
+            (void)common::updateLiveRows(db, common::LiveRows::byKey(kTable, kKey, key), values); // held live by the lock above
         }
         transaction.commit();
         return key;
@@ -145,8 +153,12 @@ std::optional<RequisitionRecord> CARREGA_REQUSISICAO_EDITANDO(platform::Database
 
 void EXCLUIR_REQUISICAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao)
 {
+    platform::Transaction transaction(db);
+    if (const common::GuardedRow guarded = common::lockLiveDocument(db, requisitionDocument(idEmpresa, idRequisicao)); !guarded)
+        throw RequisitionRefusal(guarded.refusal);
     if (common::softDelete(db, pendingRequisition(idEmpresa, idRequisicao), stamp) == 0)
         throw RequisitionRefusal(QString::fromUtf8(kRequisitionActedMessage));
+    transaction.commit();
 }
 
 bool VERIFICAR_REQUISICAO_PENDENDTE(platform::Database& db, qint64 idEmpresa, qint64 idRequisicao)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include "common/AuditStamp.h"
 #include "platform/text/Decimal.h"
 
@@ -68,6 +70,10 @@ struct RequisitionFilter {
 // The number a new requisition will likely get: the highest ever given plus 1, across
 // companies and deleted rows. Only a forecast; the insert's key is the number.
 [[nodiscard]] qint64 Numero_Requisicao(platform::Database& db);
+
+// A requisition as the document guard names it: a write on one deleted meanwhile on another
+// workstation is refused (RequisitionRefusal) with its message.
+[[nodiscard]] common::GuardedDocument requisitionDocument(qint64 idEmpresa, qint64 idRequisicao);
 
 // Inserts (idRequisicao 0) or updates the company's requisition and returns its key. An
 // update makes it pending again; refused for a requisition whose order was generated, for a

@@ -1,5 +1,7 @@
 #include "purchasing/SupplierQuotations.h"
 
+#include "common/DocumentGuard.h"
+
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/RegisterChecks.h"
@@ -68,6 +70,15 @@ void refuse(const QString& message)
 {
     throw RequisitionRefusal(message, u"ERRO."_s);
 }
+
+} // namespace
+
+common::GuardedDocument supplierQuotationDocument(qint64 idEmpresa, qint64 idCotacao)
+{
+    return { kTable, kKey, idCotacao, u"A Cotação"_s, idEmpresa };
+}
+
+namespace {
 
 } // namespace
 
@@ -142,6 +153,8 @@ qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, q
                     { u"ID_ITEM"_s, requisition->int64(u"ID_ITEM"_s) }, { u"Pedido_Gerado"_s, false }, { u"EXCLUIDO"_s, false } });
             key = db.insert(kTable, kKey, row);
         } else {
+            if (const common::GuardedRow guarded = common::lockLiveDocument(db, supplierQuotationDocument(idEmpresa, idCotacao)); !guarded)
+                refuse(guarded.refusal);
             // Only a quotation still outside an order changes; the state test is in the update.
             const common::LiveRows outsideOrder
                 = common::LiveRows::byKey(kTable, kKey, idCotacao).where(u"ID_EMPRESA"_s, idEmpresa).where(u"Pedido_Gerado"_s, false);
@@ -177,12 +190,10 @@ void SALVAR_COTACAO_PARA_COMPRAR(
 {
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        const auto row = db.selectOne(u"SELECT SubTotal FROM COMPRAS_COTACAO WHERE ID_COTACAO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                + db.dialect().rowLockSuffix,
-            { idCotacao, idEmpresa, false });
-        if (!row)
-            refuse(u"Cotação não encontrada."_s);
-        if (const QString problem = approvalProblem(db, approver, row->decimal(u"SubTotal"_s)); !problem.isEmpty())
+        const common::GuardedRow guarded = common::lockLiveDocument(db, supplierQuotationDocument(idEmpresa, idCotacao), { u"SubTotal"_s });
+        if (!guarded)
+            refuse(guarded.refusal);
+        if (const QString problem = approvalProblem(db, approver, guarded.row->decimal(u"SubTotal"_s)); !problem.isEmpty())
             refuse(problem);
         platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
         values.emplace_back(u"Gerar_Pedido"_s, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include "common/AuditStamp.h"
 #include "platform/text/Decimal.h"
 
@@ -76,6 +78,10 @@ struct QuotationAmounts {
 
 // Why the approver may not mark a quotation of this subtotal fit to buy; empty when allowed.
 [[nodiscard]] QString approvalProblem(platform::Database& db, const QuotationApprover& approver, const platform::Decimal& subtotal);
+
+// A supplier quotation as the document guard names it: a write on one deleted meanwhile on
+// another workstation is refused (RequisitionRefusal) with its message.
+[[nodiscard]] common::GuardedDocument supplierQuotationDocument(qint64 idEmpresa, qint64 idCotacao);
 
 // Inserts a quotation for the company's requisition under quotation (idCotacao 0) or updates
 // the company's stored quotation that is not in an order yet, in one transaction; returns its

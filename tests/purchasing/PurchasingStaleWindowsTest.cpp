@@ -9,7 +9,12 @@
 #include "purchasing/PurchaseOrderGeneration.h"
 #include "purchasing/PurchaseOrderLines.h"
 #include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchasingWrites.h"
+#include "purchasing/Requisitions.h"
+#include "purchasing/SupplierQuotations.h"
+
+#include "common/LiveRows.h"
 
 #include <functional>
 #include <optional>
@@ -151,6 +156,84 @@ TEST_F(StaleWindows, EveryPurchaseOrderWriteIsRefusedAfterAnotherWorkstationGotT
             EXPECT_EQ(w.write(pedido, line), what == Meanwhile::LineDeleted ? lineGone : orderGone);
             EXPECT_EQ(state(pedido), left) << "nothing written";
         }
+    }
+}
+
+// A requisition or a supplier quotation open on this workstation while another one deletes it.
+TEST_F(StaleWindows, ARequisitionOrSupplierQuotationDeletedElsewhereTakesNoWrite)
+{
+    const common::AuditStamp theirs { QDate(2026, 2, 15), QTime(10, 0), u"OUTRA"_s };
+    const auto told = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const purchasing::RequisitionRefusal& refused) {
+            return refused.message();
+        }
+        return QString();
+    };
+    purchasing::RequisitionEntry entry;
+    entry.ID_ITEM = m_item;
+    entry.QUANTIDADE = dec("7");
+    entry.PRAZO_REQUISICAO = QDate(2026, 3, 2);
+    entry.OBS = u"pX'q Zr"_s;
+    purchasing::QuotationEntry offer;
+    offer.ID_ENTIDADE = m_lowSupplier;
+    offer.Quantidade = dec("3");
+    offer.Valor_Original = dec("12");
+    offer.Prazo_Entrega = QDate(2026, 3, 10);
+    const purchasing::QuotationApprover approver { true, 0 };
+    struct Case {
+        const char* what;
+        bool quotation; // the other workstation deletes the supplier quotation, not the requisition
+        std::function<QString(qint64 requisicao, qint64 cotacao)> write;
+        QString expected;
+    };
+    const QString requisitionGone = u"A Requisição foi excluída em outra estação."_s;
+    const QString quotationGone = u"A Cotação foi excluída em outra estação."_s;
+    const Case cases[] = {
+        { "requisition save", false,
+            [&](qint64 requisicao, qint64) { return told([&] { (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, requisicao, entry); }); },
+            requisitionGone },
+        { "requisition delete", false,
+            [&](qint64 requisicao, qint64) { return told([&] { purchasing::EXCLUIR_REQUISICAO(db(), m_stamp, m_empresa, requisicao); }); },
+            requisitionGone },
+        { "quotation save", true,
+            [&](qint64 requisicao, qint64 cotacao) {
+                return told([&] { (void)purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, requisicao, cotacao, offer, approver); });
+            },
+            quotationGone },
+        { "quotation marked fit to buy", true,
+            [&](qint64, qint64 cotacao) {
+                return told([&] { purchasing::SALVAR_COTACAO_PARA_COMPRAR(db(), m_stamp, m_empresa, cotacao, approver); });
+            },
+            quotationGone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Pending for the requisition's own writes; under quotation for the quotation's.
+        const qint64 requisicao = requisition();
+        if (!c.quotation)
+            (void)db().execute(u"UPDATE COMPRAS_REQUISICAO SET APROVADA = ? WHERE ID_REQUISICAO = ?"_s, { false, requisicao });
+        const qint64 cotacao = quotation(requisicao, m_lowSupplier, "10.00", false);
+        {
+            auto other = m_database.openAnother();
+            if (c.quotation)
+                ASSERT_EQ(common::softDelete(*other, common::LiveRows::byKey(u"COMPRAS_COTACAO"_s, u"ID_COTACAO"_s, cotacao), theirs), 1);
+            else
+                purchasing::EXCLUIR_REQUISICAO(*other, theirs, m_empresa, requisicao);
+        }
+        const auto stateOf = [&] {
+            return QStringList { db().selectOne(u"SELECT QUANTIDADE, OBS, EXCLUIDO, USUARIO_ULT_ALT FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s,
+                                         { requisicao })
+                                     ->text(u"USUARIO_ULT_ALT"_s),
+                db().selectOne(u"SELECT SubTotal, Gerar_Pedido, USUARIO_ULT_ALT FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s, { cotacao })
+                    ->text(u"SubTotal"_s),
+                db().selectOne(u"SELECT Gerar_Pedido FROM COMPRAS_COTACAO WHERE ID_COTACAO = ?"_s, { cotacao })->text(u"Gerar_Pedido"_s),
+                db().selectOne(u"SELECT OBS FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s, { requisicao })->text(u"OBS"_s) };
+        };
+        const QStringList left = stateOf();
+        EXPECT_EQ(c.write(requisicao, cotacao), c.expected);
+        EXPECT_EQ(stateOf(), left) << "nothing written";
     }
 }
 

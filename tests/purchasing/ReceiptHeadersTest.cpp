@@ -8,6 +8,7 @@
 #include "purchasing/ReceiptTitles.h"
 
 #include "finance/Settlements.h"
+#include "finance/TitleRoutines.h"
 #include "platform/data/Transaction.h"
 
 #include <thread>
@@ -192,6 +193,32 @@ protected:
     qint64 m_orderLine = 0;
     std::vector<qint64> m_titles;
 };
+
+// The ledger's title window, opened on one of the invoice's titles before another workstation
+// deleted the invoice: the change is refused with the message naming the invoice's deletion.
+TEST_F(ReceiptDeleteTest, ATitleOfAnInvoiceDeletedElsewhereTakesNoChange)
+{
+    const auto before = db().selectOne(u"SELECT Valor, Titulo, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { m_titles[0] });
+    {
+        auto other = database().openAnother();
+        ASSERT_TRUE(EXCLUIR_NOTA_FISCAL_ENTRADA(*other, author(), m_invoice));
+    }
+    finance::TitleRow row;
+    row.pagar = true;
+    row.idEntidade = m_supplier;
+    row.titulo = u"Wq-7"_s;
+    row.dataVencimento = QDate(2024, 2, 20);
+    row.valor = dec("3.33");
+    try {
+        (void)finance::SALVAR_FINANCEIRO(db(), author().titleAuthor(), m_titles[0], row, 1, false);
+        ADD_FAILURE() << "saved";
+    } catch (const finance::TitleError& refused) {
+        EXPECT_EQ(QString::fromUtf8(refused.what()), u"A Nota Fiscal de Entrada foi excluída em outra estação."_s);
+    }
+    const auto after = db().selectOne(u"SELECT Valor, Titulo, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { m_titles[0] });
+    for (const QString& column : { u"Valor"_s, u"Titulo"_s, u"USUARIO_ULT_ALT"_s })
+        EXPECT_EQ(after->text(column), before->text(column)) << column.toStdString();
+}
 
 TEST_F(ReceiptDeleteTest, StockLeavesOrderLinesAreFreedAndLinesAndTitlesAreDeleted)
 {
