@@ -1,5 +1,6 @@
 // The bank slip window: the company's list, the proposed number, the cascading bank and
 // account choices and the confirm, delete and file buttons.
+#include "ScreenCheck.h"
 #include "SlipFixture.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
@@ -58,6 +59,18 @@ protected:
     QMdiArea area;
     finance::Form_EmissaoBoleto* window = nullptr;
 };
+
+// The slip list and the editing tab of a new slip, opened as a user opens them on the
+// smallest screen: a picture of each, and every control shown reachable, readable and captioned.
+TEST_F(EmissaoBoletoWindow, TheEditingTabIsUsableAtTheSmallScreen)
+{
+    open();
+    checkScreen(window, u"Form_EmissaoBoleto-lista"_s);
+    click(window, u"cmd_NovoRegistro"_s);
+    QApplication::processEvents();
+    checkScreen(window, u"Form_EmissaoBoleto-boleto"_s);
+    EXPECT_TRUE(showsNoInternalNames(window));
+}
 
 TEST_F(EmissaoBoletoWindow, ABareConfirmKeepsTheOpeningInterestCodeAndAddClearsIt)
 {

@@ -528,6 +528,7 @@ bool RegisterFrame::save()
     }
     if (!written)
         return false;
+    markSaved();
     const qint64 key = *written;
     if (m_options.keepEditingAfterSave) {
         // The boxes show what was stored, and the next save updates this row.
@@ -555,6 +556,8 @@ bool RegisterFrame::save()
 
 void RegisterFrame::back()
 {
+    // VOLTAR drops the typed record on purpose.
+    markSaved();
     clearFields();
     closeEditFrame();
 }

@@ -112,7 +112,14 @@ bool FormBase::hasUnsavedChanges() const
 
 void FormBase::markSaved(const QWidget* part)
 {
-    m_typed.removeIf([part](const QPointer<QWidget>& box) { return box.isNull() || !part || part == box || part->isAncestorOf(box); });
+    const QWidget* scope = part ? part : this;
+    const auto saved = [scope](const QPointer<QWidget>& box) { return box.isNull() || scope == box || scope->isAncestorOf(box); };
+    m_typed.removeIf(saved);
+    // A band or tab that saves on its own was typed into under its window's eyes too.
+    for (QWidget* outer = parentWidget(); outer; outer = outer->parentWidget()) {
+        if (auto* form = qobject_cast<FormBase*>(outer))
+            form->m_typed.removeIf(saved);
+    }
 }
 
 FormBase::FormBase(QWidget* parent)

@@ -293,4 +293,44 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
     EXPECT_GE(asked, 40);
 }
 
+// Work saved, or dropped with the panel's own VOLTAR, leaves nothing to ask about: Esc then
+// closes the window at once.
+TEST_F(Screens, ASavedOrDroppedRecordClosesWithoutAQuestion)
+{
+    struct Case {
+        const char* window;
+        std::vector<const char*> boxes;
+        const char* button;
+    };
+    const Case cases[] = {
+        { "Form_UnidadeMedida", { "txt_DescriUnidadeMedida", "txt_SiglaUnidadeMedida" }, "cmd_SalvarUnidadeMedida" },
+        { "Form_UnidadeMedida", { "txt_DescriUnidadeMedida" }, "cmd_fechar_registro" },
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.window);
+        SCOPED_TRACE(std::string(c.window) + " " + c.button);
+        platform::ScopedDialogs dialogs;
+        QPointer<QWidget> window = open(name);
+        ASSERT_FALSE(window.isNull());
+        QPushButton* add = addButton(window);
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton);
+        for (const char* boxName : c.boxes) {
+            auto* box = testing_support::find<QLineEdit>(window, QString::fromLatin1(boxName));
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            testing_support::typeKeys(box, someLetters().left(2).toUpper());
+        }
+        testing_support::click(window, QString::fromLatin1(c.button));
+        QApplication::processEvents();
+        const std::size_t told = dialogs->messages().size();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->messages().size(), told) << "asked after " << c.button;
+        EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open after " << c.button;
+        close(window);
+    }
+    EXPECT_EQ(m_run.db().scalar(u"SELECT COUNT(*) FROM UNIDADES"_s).toLongLong(), 1);
+}
+
 } // namespace
