@@ -19,7 +19,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <list>
+#include <optional>
 
 namespace schema {
 
@@ -74,9 +76,28 @@ void createTextSearchIndexes(platform::SchemaWriter& writer)
         (void)writer.createTextSearchIndexes(table);
 }
 
+// Stored copies of columns of one table, each with its index for text anywhere in it and the
+// index on (EXCLUIDO, copy) a count reads alone. The text-search indexes move from the columns to
+// the copies.
+void addLowerCaseCopies(platform::SchemaWriter& writer, const platform::TableDef& table,
+                        const std::vector<std::pair<QString, QString>>& copies)
+{
+    if (!writer.addLowerCaseCopies(table.name(), copies))
+        return;
+    for (const auto& [copy, column] : copies) {
+        for (const platform::IndexDef& index : table.textSearchIndexes()) {
+            if (index.columns.value(0).compare(column, Qt::CaseInsensitive) == 0)
+                writer.dropIndex(index.name);
+        }
+        (void)writer.createTextSearchIndex(table.name(), QStringLiteral("TX_%1_%2").arg(table.name(), copy), copy);
+        writer.createIndex(table.name(),
+            {QStringLiteral("IX_%1_EXCLUIDO_%2").arg(table.name(), copy), {QStringLiteral("EXCLUIDO"), copy}});
+    }
+}
+
 // Lower-case copies of the searched columns where the engine keeps them. A search compares the
 // copy instead of folding the case of every row it reads, and a count reads the copy from an
-// index on (EXCLUIDO, copy) alone. The text-search indexes move from the columns to the copies.
+// index on (EXCLUIDO, copy) alone.
 void createLowerCaseCopies(platform::SchemaWriter& writer)
 {
     if (writer.database().dialect().lowerCaseCopyColumn.isEmpty())
@@ -88,18 +109,94 @@ void createLowerCaseCopies(platform::SchemaWriter& writer)
             if (copy.table.compare(table.name(), Qt::CaseInsensitive) == 0)
                 copies.emplace_back(copy.copy, copy.column);
         }
-        if (!writer.addLowerCaseCopies(table.name(), copies))
-            continue;
-        for (const auto& [copy, column] : copies) {
-            for (const platform::IndexDef& index : table.textSearchIndexes()) {
-                if (index.columns.value(0).compare(column, Qt::CaseInsensitive) == 0)
-                    writer.dropIndex(index.name);
-            }
-            (void)writer.createTextSearchIndex(table.name(), QStringLiteral("TX_%1_%2").arg(table.name(), copy), copy);
-            writer.createIndex(table.name(),
-                {QStringLiteral("IX_%1_EXCLUIDO_%2").arg(table.name(), copy), {QStringLiteral("EXCLUIDO"), copy}});
-        }
+        addLowerCaseCopies(writer, table, copies);
     }
+}
+
+// Views may stand on other views: each pass drops what nothing stands on any more.
+void dropViews(platform::SchemaWriter& writer)
+{
+    std::vector<platform::ViewDef> views = allViews();
+    std::list<QString> pending;
+    for (const platform::ViewDef& view : views)
+        pending.push_back(view.name);
+    while (!pending.empty()) {
+        const size_t before = pending.size();
+        std::optional<platform::DatabaseError> firstError;
+        for (auto it = pending.begin(); it != pending.end();) {
+            try {
+                platform::Transaction attempt(writer.database());
+                writer.dropView(*it);
+                attempt.commit();
+                it = pending.erase(it);
+            } catch (const platform::DatabaseError& error) {
+                if (!firstError)
+                    firstError = error;
+                ++it;
+            }
+        }
+        if (pending.size() == before)
+            throw *firstError;
+    }
+}
+
+// The indexed text columns declared unbounded before: PostgreSQL refused a long value in them
+// with an error about the index, where the box now refuses it first. A longer value kept from
+// before is cut to the length. The views and lower-case copies that read a column are made
+// again around the change, which PostgreSQL refuses while they stand.
+void boundIndexedTexts(platform::SchemaWriter& writer)
+{
+    static const char* const indexedTexts[][2] = {
+        {"BOLETOS", "NOSSO_NUMERO"}, {"CELI", "COD"}, {"CERTIFICADO_MATERIAL", "Numero_Certificado"},
+        {"CERTIFICADO_MATERIAL_ENSAIO", "ENSAIO"}, {"CERTIFICADO_MATERIAL_NORMA", "NORMA"}, {"CEST", "CEST"}, {"CFOP", "CFOP"},
+        {"CIDADES", "Cidade"}, {"CRT", "Descricao"}, {"CST_COFINS", "CST_COFINS"}, {"CST_ICMS", "CST_ICMS"},
+        {"CST_IPI", "CST_IPI"}, {"CST_PIS", "CST_PIS"}, {"C_PAGAR_RECEBER", "Titulo"}, {"ENTIDADE", "CNPJ"},
+        {"ENTIDADE", "Fantasia"}, {"ENTIDADE", "RazaoSocial"}, {"ENTIDADE_CONTATO", "Nome"}, {"ENTIDADE_ENDERECO", "TIPO_END"},
+        {"FORMA_PGTO", "Descricao"}, {"GRUPOS_EMPRESAS", "Descricao_Grupo"}, {"GRUPO_COMPRAS", "Grupo_Compras"},
+        {"ITEM", "COD_EXT_ITEM"}, {"ITEM", "COD_INT_ITEM"}, {"ITEM", "DESCRI_EXT_ITEM"}, {"ITEM", "DESCRI_INT_ITEM"},
+        {"ITEM_ROTEIROS", "Roteiro_Nome"}, {"ITEM_ROTEIROS_OPERACOES", "Sequencia"}, {"LISTA_PRECO", "Nome_Lista"},
+        {"MAQUINAS_EQUIPAMENTOS", "Descricaco_Maq_Equip"}, {"MOEDAS", "SIMBOLO"}, {"MOTIVO_DESON_ICMS", "Motivo_Deson_ICMS"},
+        {"NOTA_FISCAL_SAIDA_MODELOS", "Nome_Modelo"}, {"ORIGEM", "ORIGEM"}, {"PAIS", "Pais"},
+        {"PLANO_DE_CONTAS", "Conta_Contabil"}, {"PLANO_DE_CONTAS", "CONTA_REDUZIDA"}, {"PLANO_DE_CONTAS", "DESCRICAO"},
+        {"SEGMENTO_MERCADO", "Segmento"}, {"TERMOS_FISCAIS", "Nome"}, {"UNIDADES", "Unidade"},
+    };
+    platform::Database& db = writer.database();
+    const std::vector<platform::TableDef> tables = allTables();
+    struct Change {
+        const platform::TableDef* table;
+        QString column;
+        int length;
+    };
+    std::vector<Change> changes;
+    for (const auto& [tableName, columnName] : indexedTexts) {
+        const QString name = QString::fromLatin1(tableName);
+        const QString column = QString::fromLatin1(columnName);
+        const auto table = std::find_if(tables.begin(), tables.end(),
+            [&name](const platform::TableDef& t) { return t.name().compare(name, Qt::CaseInsensitive) == 0; });
+        const platform::ColumnDef* declared = table == tables.end() ? nullptr : table->column(column);
+        if (!declared || declared->length <= 0)
+            throw platform::DatabaseError::usage(QStringLiteral("Coluna %1 sem tamanho declarado em %2").arg(column, name));
+        const std::optional<platform::ColumnCapacity> stored = db.columnCapacity(name, column);
+        if (stored && stored->length == declared->length)
+            continue; // a database made with the length already
+        changes.push_back({&*table, column, declared->length});
+    }
+    if (changes.empty())
+        return;
+    dropViews(writer);
+    for (const Change& change : changes) {
+        std::vector<std::pair<QString, QString>> copies;
+        for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
+            if (copy.table.compare(change.table->name(), Qt::CaseInsensitive) == 0
+                && copy.column.compare(change.column, Qt::CaseInsensitive) == 0 && db.columnExists(copy.table, copy.copy)) {
+                writer.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(copy.table, copy.copy));
+                copies.emplace_back(copy.copy, copy.column);
+            }
+        }
+        writer.boundTextColumn(change.table->name(), change.column, change.length);
+        addLowerCaseCopies(writer, *change.table, copies);
+    }
+    createViews(writer);
 }
 
 void seedRows(platform::Database& db, const QString& referenceFolder)
@@ -165,6 +262,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {7, QStringLiteral("certificate numbers unique per company"), &quality::addCertificateNumberIndex},
         {8, QStringLiteral("one live planning line per sales-order item"), &production::addPlanningLineIndex},
         {9, QStringLiteral("stock movements tied to their production posting"), &items::addProductionPostingTie},
+        {10, QStringLiteral("a length for every indexed text"), &boundIndexedTexts},
     };
 }
 

@@ -277,4 +277,50 @@ TEST_F(ItemWindow, SheetsNeedAnItemAndPrintByReportKey)
                            u"Ficha_Tecnica_Estrutura_Valorizado:"_s + n, u"Etiqueta_Estoque:"_s + n}));
 }
 
+// A stored item opened and confirmed unchanged is written back column by column as it was,
+// values of three and four places included.
+class RoundTrip : public ItemWindow {
+protected:
+    static constexpr const char16_t* kColumns = u"DESCRI_EXT_ITEM, COD_EXT_ITEM, DESCRI_INT_ITEM, COD_INT_ITEM, Altura, Largura, "
+                                                u"Profundidade, ALIQ_IPI, ALIQ_ICMS, Quant_em_Embalagem, Estoque_Min, Estoque_Max, "
+                                                u"Peso_Acabado, PRECO_ESTRUTURA, MARKUP, VALOR_VENDA, VST, EAN_GTIN, MOEDA, Inativo";
+    QStringList row(qint64 id)
+    {
+        const auto stored = run.db().selectOne(u"SELECT %1 FROM ITEM WHERE ID_ITEM = ?"_s.arg(QString::fromUtf16(kColumns)), {id});
+        QStringList values;
+        for (int i = 0; i < stored->columnCount(); ++i)
+            values << (stored->isNullAt(i) ? u"null"_s : stored->valueAt(i).toString());
+        return values;
+    }
+};
+
+TEST_F(RoundTrip, AnItemConfirmedUnchangedIsStoredAsItWas)
+{
+    const qint64 venda = run.db()
+                             .scalar(u"SELECT ID_FINALIDADE_PROD FROM FINALIDADE_PRODUTO WHERE Finalidade_Produto = ?"_s, {u"VENDA"_s})
+                             .toLongLong();
+    for (const char* places : {"2.125", "2.1256"}) {
+        const QVariant value = QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(places)));
+        platform::ColumnValues values {{u"DESCRI_EXT_ITEM"_s, u"EIXO %1"_s.arg(QLatin1String(places))},
+            {u"COD_EXT_ITEM"_s, u"E-%1"_s.arg(QLatin1String(places))}, {u"DESCRI_INT_ITEM"_s, u"EIXO"_s}, {u"COD_INT_ITEM"_s, u"E"_s},
+            {u"ID_FINALIDADE_PROD"_s, venda}, {u"EAN_GTIN"_s, u"SEM GTIN"_s}, {u"EAN_Trib_GTIN"_s, u"SEM GTIN"_s}, {u"MOEDA"_s, u"Real"_s},
+            {u"EXCLUIDO"_s, false}};
+        for (const char* column : {"Altura", "Largura", "Profundidade", "ALIQ_IPI", "ALIQ_ICMS", "Quant_em_Embalagem", "Estoque_Min",
+                 "Estoque_Max", "Peso_Acabado", "PRECO_ESTRUTURA", "MARKUP", "VALOR_VENDA", "VST"})
+            values.emplace_back(QString::fromLatin1(column), value);
+        const qint64 id = run.db().insert(u"ITEM"_s, u"ID_ITEM"_s, values);
+        const QStringList before = row(id);
+        const qsizetype seen = messageTexts().size();
+
+        auto window = openWindow();
+        auto* list = find<platform::ListView>(window.get(), u"lstv_Item"_s);
+        doubleClickRow(list, static_cast<int>(keys(list).indexOf(id)));
+        ASSERT_EQ(window->ID_ITEM_ATUAL(), id);
+        EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_MarkUp"_s)->text(), QString::fromLatin1(places).replace(u'.', u','));
+        click(window.get(), u"cmd_SalvarProduto"_s);
+        EXPECT_EQ(messageTexts().value(seen), u"Salvo com Sucesso"_s) << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(row(id), before) << places;
+    }
+}
+
 } // namespace

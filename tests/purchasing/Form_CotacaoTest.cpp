@@ -11,6 +11,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "purchasing/ui/Form_Cotacao.h"
+#include "purchasing/ui/form_Requisicao.h"
 #include "shell/LoginAccess.h"
 #include "shell/ui/ReportLauncher.h"
 
@@ -376,6 +377,35 @@ TEST_F(RoundTrip, ASupplierQuotationConfirmedUnchangedIsStoredAsItWas)
     EXPECT_EQ(text(*window, u"txt_PercentualDesconto"_s), u"2,125"_s);
     click(*window, u"cmd_SalvarItem"_s);
     EXPECT_EQ(row(id), before);
+}
+
+// The requisition window: a stored quantity of three or four places opened and confirmed
+// unchanged is written back as it was, with the rest of the row.
+TEST_F(RoundTrip, ARequisitionConfirmedUnchangedIsStoredAsItWas)
+{
+    const qint64 compra
+        = db().scalar(u"SELECT ID_FINALIDADE_PROD FROM FINALIDADE_PRODUTO WHERE Finalidade_Produto = ?"_s, { u"COMPRA"_s }).toLongLong();
+    db().execute(u"UPDATE ITEM SET ID_FINALIDADE_PROD = ? WHERE ID_ITEM = ?"_s, { compra, m_item });
+    const auto columns = u"ID_EMPRESA, ID_ITEM, QUANTIDADE, PRAZO_REQUISICAO, SOLICITANTE, OBS, Referencia_Cliente, APROVADA, "
+                         u"REPROVADA, Pedido_Gerado, EXCLUIDO, DATA_CADASTRO"_s;
+    for (const char* quantity : { "2.125", "2.1256" }) {
+        const qint64 id = requisition(false);
+        db().execute(u"UPDATE COMPRAS_REQUISICAO SET QUANTIDADE = ? WHERE ID_REQUISICAO = ?"_s, { QVariant::fromValue(dec(quantity)), id });
+        const auto before = db().selectOne(u"SELECT %1 FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s.arg(columns), { id });
+        auto window = std::make_unique<purchasing::form_Requisicao>();
+        window->show();
+        auto* requisitions = list(*window, u"ListV_ItensRequisicao"_s);
+        ASSERT_EQ(requisitions->rowCount(), 1) << quantity;
+        testing_support::clickRow(requisitions, 0);
+        testing_support::doubleClickRow(requisitions, 0);
+        EXPECT_EQ(text(*window, u"txt_Quantidade"_s), QString::fromLatin1(quantity).replace(u'.', u',')) << quantity;
+        click(*window, u"cmd_SalvarItem"_s);
+        const auto after = db().selectOne(u"SELECT %1 FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s.arg(columns), { id });
+        for (int i = 0; i < before->columnCount(); ++i)
+            EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString()) << quantity << " column " << i;
+        EXPECT_EQ(platform::Decimal::fromVariant(after->valueAt(2)), dec(quantity)) << messages().join(u'|').toStdString();
+        db().execute(u"UPDATE COMPRAS_REQUISICAO SET EXCLUIDO = ? WHERE ID_REQUISICAO = ?"_s, { true, id });
+    }
 }
 
 // The boxes of an offer are checked against their columns: a negative amount, a discount above

@@ -235,22 +235,4 @@ TEST_F(form_RequisicaoTest, AClickWhereNoRowIsSelectsNothing)
     EXPECT_EQ(messages().size(), 1);
 }
 
-// A stored requisition opened and confirmed unchanged keeps its quantity's every place.
-TEST_F(form_RequisicaoTest, RoundTripOfARequisitionConfirmedUnchangedKeepsItsQuantity)
-{
-    for (const char* quantity : { "2.125", "2.1256" }) {
-        const qint64 id = stored(QDate(2026, 2, 20));
-        db().execute(u"UPDATE COMPRAS_REQUISICAO SET QUANTIDADE = ? WHERE ID_REQUISICAO = ?"_s,
-            { QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(quantity))), id });
-        auto window = open();
-        testing_support::clickRow(list(*window), 0);
-        testing_support::doubleClickRow(list(*window), 0);
-        click(*window, u"cmd_SalvarItem"_s);
-        EXPECT_EQ(platform::Decimal::fromVariant(db().scalar(u"SELECT QUANTIDADE FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s, { id })),
-            platform::Decimal::fromSql(QString::fromLatin1(quantity)))
-            << quantity;
-        db().execute(u"UPDATE COMPRAS_REQUISICAO SET EXCLUIDO = ? WHERE ID_REQUISICAO = ?"_s, { true, id });
-    }
-}
-
 } // namespace

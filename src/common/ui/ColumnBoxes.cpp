@@ -42,6 +42,11 @@ void ColumnBoxes::add(const QString& column, QWidget* box)
     m_fields.push_back(std::move(field));
 }
 
+void limitToColumn(QWidget* box, const QString& table, const QString& column)
+{
+    ColumnBoxes(table).add(column, box);
+}
+
 QString ColumnBoxes::problem() const
 {
     for (const RegisterFrameField& field : m_fields) {

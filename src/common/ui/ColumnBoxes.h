@@ -31,4 +31,8 @@ private:
     std::vector<RegisterFrameField> m_fields;
 };
 
+// A box of a window with its own checks, held to its text column's length as the register frame
+// holds its boxes (a longer text typed or pasted is cut there).
+void limitToColumn(QWidget* box, const QString& table, const QString& column);
+
 } // namespace common

@@ -4,6 +4,7 @@
 
 #include "common/LookupRoutinesFinance.h"
 #include "common/LookupRoutinesPartners.h"
+#include "common/ui/ColumnBoxes.h"
 #include "common/ui/LookupCombo.h"
 #include "common/ui/LookupCombosFinance.h"
 #include "common/ui/LookupCombosPartners.h"
@@ -102,6 +103,7 @@ BoletoEditTab::BoletoEditTab(QWidget* parent)
     m_convenio = addCombo(u"cbo_Convenio"_s, u"Convênio Número"_s);
     m_nossoNumero = addBox(u"txt_NossoNumero"_s, u"Nosso Número"_s);
     bind(u"NOSSO_NUMERO"_s, m_nossoNumero);
+    common::limitToColumn(m_nossoNumero, u"BOLETOS"_s, u"NOSSO_NUMERO"_s);
     bind(u"NUMERO_DOCUMENTO"_s, addBox(u"txt_Documento"_s, u"Documento"_s));
     bind(u"VALOR"_s, addBox(u"txt_Valor"_s, u"Valor"_s));
     bind(u"OUTROS_ACRESCIMENTOS"_s, addBox(u"txt_OutrosAcrescimos"_s, u"Outros Acréscimos"_s));

@@ -17,7 +17,7 @@ TableDef codeList(const char* table, const char* key, const char* text, const ch
 {
     return TableDef(s(table))
         .key(s(key))
-        .text(s(text))
+        .text(s(text), platform::kIndexedTextLength)
         .text(s(code), codeLength)
         .flag(s("EXCLUIDO"))
         .index({s("EXCLUIDO"), s(text)})
@@ -47,7 +47,7 @@ TableDef crt()
     // ID_CRT is the regime code itself (1, 2, 3, 4): readers test the identifier.
     return TableDef(s("CRT"))
         .key(s("ID_CRT"))
-        .text(s("Descricao"))
+        .text(s("Descricao"), platform::kIndexedTextLength)
         .flag(s("EXCLUIDO"))
         .index({s("EXCLUIDO"), s("Descricao")})
         .index({s("Descricao")});
@@ -58,7 +58,7 @@ TableDef cstIcms()
     // CST (regime normal, ID_CRT 3) and CSOSN (Simples Nacional, ID_CRT 1) share the table.
     return TableDef(s("CST_ICMS"))
         .key(s("ID_CST_ICMS"))
-        .text(s("CST_ICMS"))
+        .text(s("CST_ICMS"), platform::kIndexedTextLength)
         .text(s("COD_CST_ICMS"), 4)
         .id(s("ID_CRT"), s("CRT"), s("ID_CRT"))
         .flag(s("EXCLUIDO"))
@@ -70,7 +70,7 @@ TableDef celi()
 {
     return TableDef(s("CELI"))
         .key(s("ID_CELI"))
-        .text(s("COD"))
+        .text(s("COD"), platform::kIndexedTextLength)
         .text(s("Descricao"))
         .flag(s("EXCLUIDO"))
         .index({s("EXCLUIDO"), s("COD")})
@@ -82,7 +82,7 @@ TableDef cest()
     // One code may stand in several rows; lookups take the lowest identifier.
     return TableDef(s("CEST"))
         .key(s("ID_CEST"))
-        .text(s("CEST"))
+        .text(s("CEST"), platform::kIndexedTextLength)
         .text(s("Descricao"))
         .text(s("NCM_SH"))
         .flag(s("EXCLUIDO"))
@@ -95,7 +95,7 @@ TableDef motivoDesonIcms()
     // The first two characters of the text are the NF-e relief reason code.
     return TableDef(s("MOTIVO_DESON_ICMS"))
         .key(s("ID_MOTIVO_DESON_ICMS"))
-        .text(s("Motivo_Deson_ICMS"))
+        .text(s("Motivo_Deson_ICMS"), platform::kIndexedTextLength)
         .flag(s("EXCLUIDO"))
         .index({s("EXCLUIDO"), s("Motivo_Deson_ICMS")})
         .index({s("Motivo_Deson_ICMS")});
@@ -116,7 +116,7 @@ TableDef cfop()
 {
     // Shared by every company; the code is kept as typed and is not unique.
     TableDef table(s("CFOP"));
-    table.key(s("ID_CFOP")).audit().text(s("CFOP")).text(s("Descricao"));
+    table.key(s("ID_CFOP")).audit().text(s("CFOP"), platform::kIndexedTextLength).text(s("Descricao"));
     for (const char* column : {"ID_ORIGEM", "ID_CST_ICMS", "ID_CST_IPI", "ID_CST_PIS", "ID_CST_COFINS"})
         optionalReference(table, column);
     table.flag(s("Gera_Receita"))
@@ -227,7 +227,7 @@ TableDef termosFiscais()
 {
     return TableDef(s("TERMOS_FISCAIS"))
         .key(s("ID_TERMO_FISCAL"))
-        .text(s("NOME"))
+        .text(s("NOME"), platform::kIndexedTextLength)
         .memo(s("DESCRICAO"))
         .flag(s("EXCLUIDO"))
         .audit()
@@ -238,14 +238,14 @@ TableDef termosFiscais()
 TableDef pais()
 {
     // Must hold "BRASIL": the postcode fill-in sets that text.
-    return TableDef(s("PAIS")).key(s("ID_PAIS")).text(s("Pais")).text(s("Cod_Pais")).index({s("Pais")});
+    return TableDef(s("PAIS")).key(s("ID_PAIS")).text(s("Pais"), platform::kIndexedTextLength).text(s("Cod_Pais")).index({s("Pais")});
 }
 
 TableDef cidades()
 {
     return TableDef(s("CIDADES"))
         .key(s("ID_CIDADE"))
-        .text(s("Cidade"))
+        .text(s("Cidade"), platform::kIndexedTextLength)
         .text(s("UF"), 2)
         .text(s("Cod_Cidade"))
         .index({s("UF"), s("Cidade")});

@@ -374,15 +374,24 @@ void ItemBoxes::CARREGA_ITEM_EDITANDO(const platform::RowReader& row)
     m_chkNecessidadeCte->setChecked(row.flag(u"Necessidade_Constante"_s));
     m_txtEanGtin->setText(row.text(u"EAN_GTIN"_s));
     m_txtEanTribGtin->setText(row.text(u"EAN_Trib_GTIN"_s));
-    m_txtPrecoEstrutura->setText(platform::formatNumber(row.decimal(u"PRECO_ESTRUTURA"_s), u"###,##0.0000"_s));
-    showNumber(m_txtMarkUp, row, u"MARKUP"_s, u"###,##0.00"_s);
+    // Stored values the user edits keep every place their columns hold, so that a save without
+    // a change writes them back as they were: the mask's text while it shows the value exactly.
+    const auto stored = [&db, &row](QLineEdit* box, const QString& column, const QString& mask) {
+        const platform::Decimal value = row.decimal(column);
+        const QString masked = platform::formatNumber(value, mask);
+        box->setText(platform::parseNumber(masked) == value ? masked
+                                                             : platform::boxText(db, u"ITEM"_s, column, QVariant::fromValue(value)));
+    };
+    stored(m_txtPrecoEstrutura, u"PRECO_ESTRUTURA"_s, u"###,##0.0000"_s);
+    if (!row.isNull(u"MARKUP"_s))
+        stored(m_txtMarkUp, u"MARKUP"_s, u"###,##0.00"_s);
     // After the price and the mark-up: the stored sale value wins over the recomputed one.
-    m_txtValorVenda->setText(platform::formatNumber(row.decimal(u"VALOR_VENDA"_s), u"###,##0.0000"_s));
+    stored(m_txtValorVenda, u"VALOR_VENDA"_s, u"###,##0.0000"_s);
     m_chkCongelarPreco->setChecked(row.flag(u"CONGELAR_PRECO"_s));
     if (const QString moeda = row.text(u"MOEDA"_s); !moeda.isEmpty())
         m_cboMoeda->setEditText(moeda);
     m_chkEnviarCodInterno->setChecked(row.flag(u"Enviar_CodInterno_NFe"_s));
-    m_txtVst->setText(platform::formatNumber(row.decimal(u"VST"_s), u"###,##0.00##"_s));
+    stored(m_txtVst, u"VST"_s, u"###,##0.00##"_s);
 }
 
 bool ItemBoxes::hasDescriptions() const

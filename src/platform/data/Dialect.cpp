@@ -26,6 +26,11 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         { QStringLiteral("ALTER TABLE %1 ADD COLUMN %2_WIDE TEXT"), QStringLiteral("UPDATE %1 SET %2_WIDE = %2"),
           QStringLiteral("ALTER TABLE %1 DROP COLUMN %2"), QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2_WIDE TO %2") },
+        { QStringLiteral("ALTER TABLE %1 ADD COLUMN %2_BOUND VARCHAR(%3)"), QStringLiteral("UPDATE %1 SET %2_BOUND = substr(%2, 1, %3)"),
+          QStringLiteral("ALTER TABLE %1 DROP COLUMN %2"), QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2_BOUND TO %2") },
+        QStringLiteral("SELECT DISTINCT x.name, x.sql FROM sqlite_master m JOIN pragma_index_list(m.name) l "
+                       "JOIN pragma_index_info(l.name) i JOIN sqlite_master x ON x.type = 'index' AND x.name = l.name "
+                       "WHERE m.type = 'table' AND upper(m.name) = ? AND upper(i.name) = ? AND x.sql IS NOT NULL"),
         QString(),
     };
     static const Dialect postgres {
@@ -54,6 +59,8 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
         QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)"),
         { QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE TEXT") },
+        { QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3) USING substr(%2, 1, %3)") },
+        QString(),
         QStringLiteral("%1 TEXT GENERATED ALWAYS AS (lower(%2)) STORED"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;

@@ -46,6 +46,13 @@ struct Dialect {
     // %2 the column. SQLite cannot change a column's type in place, so the values move
     // through a new column that then takes the old one's name.
     QStringList widenTextColumn;
+    // Gives a text column the length %3, cutting longer values to it: %1 the table, %2 the
+    // column. SQLite again moves the values through a new column, which needs the indexes on
+    // the column out of the way first: columnIndexesQuery (two bound parameters, the table and
+    // the column in upper case) gives their names and CREATE statements, to drop before and
+    // make again after. Empty where the engine keeps the indexes through the change.
+    QStringList boundTextColumn;
+    QString columnIndexesQuery;
     // A stored lower-case copy of a column, as ALTER TABLE ... ADD COLUMN takes it: %1 the copy,
     // %2 the column. A search then compares the copy with the pattern folded by the server,
     // instead of folding every row it reads, and a count reads an index on the copy alone.

@@ -103,6 +103,23 @@ void SchemaWriter::widenTextColumn(const QString& table, const QString& column)
         execute(statement.arg(checkedIdentifier(table), checkedIdentifier(column)));
 }
 
+void SchemaWriter::boundTextColumn(const QString& table, const QString& column, int length)
+{
+    const Dialect& dialect = m_db.dialect();
+    std::vector<std::pair<QString, QString>> indexes;
+    if (!dialect.columnIndexesQuery.isEmpty()) {
+        Query rows = m_db.select(dialect.columnIndexesQuery, {table.toUpper(), column.toUpper()});
+        while (rows.next())
+            indexes.emplace_back(rows.textAt(0), rows.textAt(1));
+    }
+    for (const auto& index : indexes)
+        dropIndex(index.first);
+    for (const QString& statement : dialect.boundTextColumn)
+        execute(QString(statement).replace(QStringLiteral("%3"), QString::number(length)).arg(checkedIdentifier(table), checkedIdentifier(column)));
+    for (const auto& index : indexes)
+        execute(index.second);
+}
+
 int SchemaWriter::createTextSearchIndexes(const TableDef& table)
 {
     int made = 0;

@@ -25,6 +25,9 @@ public:
     void createIndex(const QString& table, const IndexDef& index);
     // Makes a bounded text column unbounded, values kept (the column must not be indexed).
     void widenTextColumn(const QString& table, const QString& column);
+    // Gives a text column a length, cutting longer values to it; its indexes stay. Views and
+    // generated columns that read it must be out of the way (PostgreSQL refuses the change).
+    void boundTextColumn(const QString& table, const QString& column, int length);
     // The table's indexes for searches of text anywhere in a column (TableDef::textSearch).
     // Where the engine has no such index, or the server does not offer the extension it needs,
     // none is made (the log says why) and the searches find the same rows, only slower.

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+// The length an indexed text column declares when nothing shorter is asked for: a PostgreSQL
+// btree entry holds at most 2,704 bytes, and a thousand characters of up to two bytes each,
+// beside the other columns of the index, stay below it.
+inline constexpr int kIndexedTextLength = 1000;
+
 enum class ColumnKind { Key, Id, Integer, Boolean, Text, Memo, Decimal, Date, Time, DateTime, Blob };
 
 struct ColumnDef {

@@ -14,7 +14,7 @@ TableDef grupoCompras()
 {
     return TableDef("GRUPO_COMPRAS")
         .key("ID_GRUPO_COMPRAS")
-        .text("Grupo_Compras")
+        .text("Grupo_Compras", platform::kIndexedTextLength)
         .flag("EXCLUIDO")
         .index({"EXCLUIDO", "Grupo_Compras"})
         .index({"Grupo_Compras"});

@@ -12,7 +12,7 @@ TableDef certificadoMaterialEnsaio()
 {
     return TableDef(u"CERTIFICADO_MATERIAL_ENSAIO"_s)
         .key(u"ID_ENSAIO"_s)
-        .text(u"ENSAIO"_s)
+        .text(u"ENSAIO"_s, platform::kIndexedTextLength)
         .flag(u"EXCLUIDO"_s)
         .index({u"EXCLUIDO"_s, u"ENSAIO"_s});
 }
@@ -21,7 +21,7 @@ TableDef certificadoMaterialNorma()
 {
     return TableDef(u"CERTIFICADO_MATERIAL_NORMA"_s)
         .key(u"ID_NORMA"_s)
-        .text(u"NORMA"_s)
+        .text(u"NORMA"_s, platform::kIndexedTextLength)
         .flag(u"EXCLUIDO"_s)
         .index({u"EXCLUIDO"_s, u"NORMA"_s});
 }
@@ -32,7 +32,7 @@ TableDef certificadoMaterial()
 {
     return TableDef(u"CERTIFICADO_MATERIAL"_s)
         .key(u"ID_Certificado"_s)
-        .text(u"Numero_Certificado"_s)
+        .text(u"Numero_Certificado"_s, platform::kIndexedTextLength)
         .id(u"ID_ENTIDADE"_s)
         .id(u"ID_ITEM"_s)
         .id(u"ID_NOTA_FISCAL_SAIDA_ITEM"_s)

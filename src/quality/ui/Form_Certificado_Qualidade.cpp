@@ -3,6 +3,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
+#include "common/ui/ColumnBoxes.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "partners/ui/PartnersWindows.h"
@@ -102,6 +103,7 @@ QWidget* Form_Certificado_Qualidade::buildPanel()
     m_panel = new QFrame;
     m_panel->setObjectName(u"frame_Adiciona_Certificado"_s);
     m_txtNumero = textBox(u"txt_Numero_Certificado"_s);
+    common::limitToColumn(m_txtNumero, u"CERTIFICADO_MATERIAL"_s, u"Numero_Certificado"_s);
     QFont bold = m_txtNumero->font();
     bold.setBold(true);
     m_txtNumero->setFont(bold);

@@ -5,6 +5,7 @@
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ColumnBoxes.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/WindowRoutines.h"
@@ -132,6 +133,7 @@ QFrame* Form_ListaPrecos::buildListFrame()
     m_txtNumLista = addBox(m_frmLista, left, u"txt_num_lista"_s, u"Lista Nº"_s);
     m_txtNumLista->setReadOnly(true);
     m_txtNomeLista = addBox(m_frmLista, left, u"txt_NomeLista"_s, u"Lista Nome"_s);
+    common::limitToColumn(m_txtNomeLista, u"LISTA_PRECO"_s, u"Nome_Lista"_s);
     m_txtDataAbertura = addBox(m_frmLista, right, u"txt_DataAbertura"_s, u"DT.Abertura"_s);
     m_txtObsCabecalho = addBox(m_frmLista, right, u"txt_OBS_Cabecalho"_s, u"Observações"_s);
     header->addLayout(left, 0, 0);

@@ -1,3 +1,4 @@
+#include "HostileTexts.h"
 #include "PartnerTestSupport.h"
 #include "PartnerWindowSupport.h"
 #include "TestSession.h"
@@ -5,6 +6,7 @@
 #include "partners/ui/Form_ENTIDADE.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/RowReader.h"
+#include "platform/data/TableDef.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "shell/ui/SearchWindowRegistry.h"
@@ -357,6 +359,62 @@ TEST_F(PartnerWindow, TheListCountsLimitsAndSearchesByPrefix)
         names << partners->listModel()->text(row, 1);
     EXPECT_EQ(names.size(), 2);
     EXPECT_TRUE(names.contains(u"ABC Um"_s) && names.contains(u"abc dois"_s));
+}
+
+// A stored partner opened and confirmed unchanged is written back column by column as it was,
+// a commission of three and of four places included.
+class RoundTrip : public PartnerWindow {
+protected:
+    QStringList row(qint64 id)
+    {
+        const auto stored = run.db().selectOne(u"SELECT RazaoSocial, Fantasia, CNPJ, IE, Telefone, OBS, Credito_Pre_Aprovado, Comissao, "
+                                               u"Tipo_Cliente, Tipo_Fornecedor, Contribuinte_ICMS, Bloqueado, EXCLUIDO "
+                                               u"FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s,
+            {id});
+        QStringList values;
+        for (int i = 0; i < stored->columnCount(); ++i)
+            values << (stored->isNullAt(i) ? u"null"_s : stored->valueAt(i).toString());
+        return values;
+    }
+};
+
+TEST_F(RoundTrip, APartnerConfirmedUnchangedIsStoredAsItWas)
+{
+    for (const char* commission : {"2.125", "2.1256"}) {
+        const qint64 id = run.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+            {{u"RazaoSocial"_s, u"Areal %1 Ltda"_s.arg(QLatin1String(commission))}, {u"Fantasia"_s, u"Areal"_s},
+                {u"CNPJ"_s, u"52998224725"_s}, {u"Tipo_Cliente"_s, true}, {u"Contribuinte_ICMS"_s, true},
+                {u"Credito_Pre_Aprovado"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"1234.56"_s))},
+                {u"Comissao"_s, QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(commission)))}, {u"EXCLUIDO"_s, false}});
+        const QStringList before = row(id);
+        const qsizetype seen = messageTexts().size();
+        open();
+        openPartner(id);
+        EXPECT_EQ(box(u"txt_Comissao"_s)->text(), QString::fromLatin1(commission).replace(u'.', u','));
+        button(u"cmd_SalvarEntidade"_s)->click();
+        EXPECT_TRUE(messageTexts().mid(seen).contains(u"Salvo com Sucesso"_s)) << messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(row(id), before) << commission;
+        window.reset();
+    }
+}
+
+// A partner's name is an indexed column: 3,000 varied letters pasted into its box are cut at the
+// column's length, and the partner is saved alike on both engines (PostgreSQL's index used to
+// refuse such a name with its own error).
+class TextsFitTheirColumn : public PartnerWindow {};
+
+TEST_F(TextsFitTheirColumn, ANameOfThreeThousandVariedLettersIsCutAtItsColumn)
+{
+    open();
+    const QString name = testing_support::randomLetters(3000);
+    typeNewPartner(u"X"_s, u"52998224725"_s);
+    QLineEdit* razao = box(u"txt_RazaoSocial"_s);
+    razao->clear();
+    razao->insert(name);
+    EXPECT_EQ(razao->text(), name.left(platform::kIndexedTextLength));
+    button(u"cmd_SalvarEntidade"_s)->click();
+    EXPECT_EQ(messageTexts().value(0), u"Salvo com Sucesso"_s) << messageTexts().join(u'|').left(300).toStdString();
+    EXPECT_EQ(run.db().scalar(u"SELECT RazaoSocial FROM ENTIDADE"_s).toString(), name.left(platform::kIndexedTextLength));
 }
 
 } // namespace
