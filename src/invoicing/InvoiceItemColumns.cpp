@@ -1,8 +1,10 @@
 #include "invoicing/InvoiceItemColumns.h"
 
 #include "common/NullableValues.h"
+#include "invoicing/InvoiceItemFields.h"
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/RowReader.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -234,9 +236,12 @@ const std::vector<Field>& fieldsOf(ItemTable table)
     }
 }
 
+// The caption the user reads beside the box (the object name only for a box without one).
 QString boxName(const Field& field)
 {
-    return QString::fromLatin1(field.control);
+    const QString name = QString::fromLatin1(field.control);
+    const QString caption = invoiceItemCaption(name);
+    return caption.isEmpty() ? name : caption;
 }
 
 qint64 tenTo(int power)
@@ -247,20 +252,70 @@ qint64 tenTo(int power)
     return value;
 }
 
-std::optional<qint64> parseWhole(const QString& typed)
-{
-    bool ok = false;
-    const qint64 value = typed.trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 // The value of a field; nothing to leave the column unwritten; a message when it is refused.
 struct FieldValue {
     std::optional<QVariant> value;
     QString message;
 };
 
-FieldValue valueOf(const Field& field, const R& item)
+// The box's column as the shared check reads it: its kind from the field, its capacity from
+// the database's catalogue.
+platform::BoxColumn boxColumn(platform::Database& db, const QString& table, const Field& field)
+{
+    platform::BoxColumn column;
+    switch (field.kind) {
+    case Kind::Whole:
+        column.type = platform::BoxColumn::Type::Integer;
+        column.bits = 32;
+        return column;
+    case Kind::Date:
+    case Kind::LooseDate:
+        column.type = platform::BoxColumn::Type::Date;
+        return column;
+    case Kind::Text:
+    case Kind::TextIfSet:
+        column.type = platform::BoxColumn::Type::Text;
+        break;
+    default:
+        column.type = platform::BoxColumn::Type::Decimal;
+        break;
+    }
+    if (const auto capacity = db.columnCapacity(table, QString::fromLatin1(field.column)))
+        column.capacity = *capacity;
+    return column;
+}
+
+FieldValue refusedValue(QString refusal)
+{
+    return {std::nullopt, std::move(refusal)};
+}
+
+// A value the tax chain computed: rounded once to the column's places, then held to the column.
+FieldValue computedValue(const platform::BoxColumn& column, const QString& caption, const QString& typed, Kind kind)
+{
+    if (typed.isEmpty()) {
+        if (kind == Kind::NumberIfSet)
+            return {std::nullopt, {}};
+        if (kind == Kind::NumberOrNull)
+            return {common::decimalOrNull(std::nullopt), {}};
+    }
+    platform::BoxColumn anyNumber;
+    anyNumber.type = platform::BoxColumn::Type::Decimal;
+    platform::BoxRule zeroWhenEmpty;
+    zeroWhenEmpty.emptyIsZero = true;
+    const platform::TypedValue read = platform::typedValue(anyNumber, caption, typed, zeroWhenEmpty);
+    if (!read.ok())
+        return refusedValue(read.refusal);
+    platform::Decimal number = read.decimal();
+    if (column.capacity.kind == platform::ColumnCapacity::Kind::Decimal && number.scale() > column.capacity.scale)
+        number = number.rounded(column.capacity.scale);
+    const QVariant value = QVariant::fromValue(number);
+    if (QString unfit = platform::ColumnCatalog::refusal(column.capacity, caption, value); !unfit.isEmpty())
+        return refusedValue(std::move(unfit));
+    return {value, {}};
+}
+
+FieldValue valueOf(platform::Database& db, const QString& table, const Field& field, const R& item)
 {
     switch (field.kind) {
     case Kind::Id: {
@@ -269,44 +324,41 @@ FieldValue valueOf(const Field& field, const R& item)
     }
     case Kind::Flag:
         return {QVariant(item.*field.flag), {}};
+    case Kind::LooseDate:
+        // A text that is no date is stored as null, as the lot's dates always were.
+        return {common::dateOrNull(platform::parseDate(item.*field.text).value_or(QDate())), {}};
     default:
         break;
     }
     const QString& typed = item.*field.text;
-    const QString name = boxName(field);
+    const QString caption = boxName(field);
+    const platform::BoxColumn column = boxColumn(db, table, field);
+    if (field.kind == Kind::TextIfSet && typed.isEmpty())
+        return {std::nullopt, {}};
+    if (field.kind == Kind::NumberIfSet && typed.isEmpty())
+        return {std::nullopt, {}};
+    if (field.computed)
+        return computedValue(column, caption, typed, field.kind);
+    platform::BoxRule rule;
+    rule.emptyIsZero = field.kind == Kind::Number;
+    // A negative quantity would post the stock the wrong way.
+    if (qstrcmp(field.column, "QUANTIDADE") == 0)
+        rule.sign = platform::BoxRule::Sign::NotNegative;
+    const platform::TypedValue value = platform::typedValue(column, caption, typed, rule);
+    if (!value.ok())
+        return refusedValue(value.refusal);
     switch (field.kind) {
     case Kind::Text:
         return {common::textOrNull(typed), {}};
     case Kind::TextIfSet:
-        return {typed.isEmpty() ? std::nullopt : std::optional<QVariant>(typed), {}};
-    case Kind::LooseDate:
-        return {common::dateOrNull(platform::parseDate(typed).value_or(QDate())), {}};
-    case Kind::Date: {
-        if (typed.trimmed().isEmpty())
-            return {common::dateOrNull(QDate()), {}};
-        if (const auto date = platform::parseDate(typed))
-            return {QVariant(*date), {}};
-        return {std::nullopt, u"Digite uma data do tipo DD/MM/AAAA no campo %1."_s.arg(name)};
-    }
-    case Kind::Whole: {
-        if (typed.trimmed().isEmpty())
-            return {QVariant(QMetaType::fromType<qint64>()), {}};
-        if (const auto whole = parseWhole(typed))
-            return {QVariant(*whole), {}};
-        return {std::nullopt, u"Digite apenas um número inteiro no campo %1."_s.arg(name)};
-    }
+        return {QVariant(typed), {}};
+    case Kind::Date:
+        return {value.isNull() ? common::dateOrNull(QDate()) : value.value, {}};
+    case Kind::Whole:
+        return {value.isNull() ? QVariant(QMetaType::fromType<qint64>()) : value.value, {}};
     default:
-        break;
+        return {value.isNull() ? common::decimalOrNull(std::nullopt) : value.value, {}};
     }
-    if (typed.isEmpty()) {
-        if (field.kind == Kind::NumberIfSet)
-            return {std::nullopt, {}};
-        if (field.kind == Kind::NumberOrNull)
-            return {common::decimalOrNull(std::nullopt), {}};
-    }
-    if (const auto number = platform::parseNumber(typed))
-        return {QVariant::fromValue(*number), {}};
-    return {std::nullopt, u"Digite apenas números no campo %1."_s.arg(name)};
 }
 
 QString shownNumber(const platform::Decimal& value, Mask mask)
@@ -330,7 +382,7 @@ QString shownNumber(const platform::Decimal& value, Mask mask)
 // at their column's scale stays exact on SQLite too (15 significant digits), so the invoice's
 // sums over them stay exact to the cent: a money column takes at most 13 digits before the
 // comma. The unit value (10 places) is never summed and keeps the check of the value alone.
-QString outOfExactRange(platform::Database& db, const QString& table, const QString& column, const QVariant& value)
+QString outOfExactRange(platform::Database& db, const QString& table, const QString& column, const QString& caption, const QVariant& value)
 {
     const auto capacity = db.columnCapacity(table, column);
     const auto number = platform::Decimal::fromVariant(value);
@@ -342,17 +394,8 @@ QString outOfExactRange(platform::Database& db, const QString& table, const QStr
     if (digits <= 0 || digits > 18 || number->abs() < platform::Decimal::fromUnscaled(tenTo(digits), 0))
         return {};
     return u"O valor %1 de %2 não cabe no campo, que aceita até %3 algarismos antes da vírgula."_s
-        .arg(platform::formatPlainNumber(*number), column)
+        .arg(platform::formatPlainNumber(*number), caption)
         .arg(digits);
-}
-
-QVariant atColumnScale(platform::Database& db, const QString& table, const QString& column, const QVariant& value)
-{
-    const auto capacity = db.columnCapacity(table, column);
-    const auto number = platform::Decimal::fromVariant(value);
-    if (!capacity || capacity->kind != platform::ColumnCapacity::Kind::Decimal || !number || number->scale() <= capacity->scale)
-        return value;
-    return QVariant::fromValue(number->rounded(capacity->scale));
 }
 
 } // namespace
@@ -386,7 +429,7 @@ ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const
     ItemColumnValues result;
     const QString name = itemTableName(table);
     for (const Field& field : fieldsOf(table)) {
-        FieldValue value = valueOf(field, item);
+        const FieldValue value = valueOf(db, name, field, item);
         if (!value.message.isEmpty()) {
             result.message = value.message;
             return result;
@@ -394,20 +437,8 @@ ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const
         if (!value.value)
             continue;
         const QString column = QString::fromLatin1(field.column);
-        // A negative quantity would post the stock the wrong way.
-        if (table == ItemTable::Item && column == u"QUANTIDADE"_s) {
-            if (const auto quantity = platform::Decimal::fromVariant(*value.value); quantity && quantity->isNegative()) {
-                result.message = u"Quantidade: o valor não pode ser negativo."_s;
-                return result;
-            }
-        }
-        if (field.computed)
-            value.value = atColumnScale(db, name, column, *value.value);
-        QString refused = db.checkValue(name, column, *value.value);
-        if (refused.isEmpty())
-            refused = outOfExactRange(db, name, column, *value.value);
-        if (!refused.isEmpty()) {
-            result.message = u"O valor do campo %1 não cabe no cadastro: %2"_s.arg(boxName(field), refused);
+        if (QString refused = outOfExactRange(db, name, column, boxName(field), *value.value); !refused.isEmpty()) {
+            result.message = refused;
             return result;
         }
         result.values.emplace_back(column, *value.value);

@@ -6,6 +6,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "sales/PriceLists.h"
 
 namespace sales {
@@ -40,6 +41,19 @@ qint64 listOfRow(platform::Database& db, qint64 idEmpresa, qint64 idRow)
 }
 
 } // namespace
+
+QString readPriceListItemTexts(platform::Database& db, const PriceListItemTexts& texts, PriceListItemEntry& entry)
+{
+    platform::TypedBoxes boxes(db, u"LISTA_PRECO_ITENS"_s);
+    platform::BoxRule zeroWhenEmpty;
+    zeroWhenEmpty.emptyIsZero = true;
+    entry.Valor_Unitario = boxes.decimal(u"Valor_Unitario"_s, u"Vl. Unitário"_s, texts.valorUnitario, zeroWhenEmpty);
+    entry.Dt_Vigencia = boxes.date(u"Dt_Vigencia"_s, u"Vigência até"_s, texts.vigencia);
+    entry.Comissao = boxes.decimal(u"Comissao"_s, u"Comissão"_s, texts.comissao, zeroWhenEmpty);
+    entry.Identificacao = boxes.text(u"Identificacao"_s, u"Nome de Oferta/Lista"_s, texts.identificacao);
+    entry.OBS = boxes.text(u"OBS"_s, u"Observações"_s, texts.obs);
+    return boxes.refusal();
+}
 
 qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idLista,
                                qint64 idRow, const PriceListItemEntry& entry)

@@ -28,6 +28,19 @@ struct PriceListItemEntry {
     QString OBS; // empty stores null
 };
 
+// The item entry's boxes as typed.
+struct PriceListItemTexts {
+    QString valorUnitario; // "Vl. Unitário"
+    QString vigencia;      // "Vigência até"
+    QString comissao;      // "Comissão"
+    QString identificacao; // "Nome de Oferta/Lista"
+    QString obs;           // "Observações"
+};
+
+// The boxes checked against their columns of LISTA_PRECO_ITENS into the entry's values (the
+// item and the seller left as they are), or the refusal naming the first box that does not fit.
+[[nodiscard]] QString readPriceListItemTexts(platform::Database& db, const PriceListItemTexts& texts, PriceListItemEntry& entry);
+
 // A live row of a list, with the names the item list shows.
 struct PriceListItemRow {
     qint64 ID_LISTA_PRECO_ITEM = 0;

@@ -246,12 +246,12 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
         const char* named;
     };
     const Case cases[] = {
-        { "quantity not a number", &InvoiceItemRecord::txt_Qtde, "cinco", "txt_Qtde" },
-        { "order line not whole", &InvoiceItemRecord::cbo_Item_pedido, "1a", "cbo_Item_pedido" },
-        { "AFRMM not a number", &InvoiceItemRecord::txt_Valor_AFRMM, "x", "txt_Valor_AFRMM" },
-        { "declaration date", &InvoiceItemRecord::txt_Data_Registro_DI, "31/02/2024", "txt_Data_Registro_DI" },
-        { "amount beyond its column", &InvoiceItemRecord::txt_ValorTotal, "1.000.000.000.000.000,00", "txt_ValorTotal" },
-        { "freight with more places than its column", &InvoiceItemRecord::txt_ValorFreteItem, "1,001", "txt_ValorFreteItem" },
+        { "quantity not a number", &InvoiceItemRecord::txt_Qtde, "cinco", "Quantidade" },
+        { "order line not whole", &InvoiceItemRecord::cbo_Item_pedido, "1a", "Item" },
+        { "AFRMM not a number", &InvoiceItemRecord::txt_Valor_AFRMM, "x", "Valor AFRMM" },
+        { "declaration date", &InvoiceItemRecord::txt_Data_Registro_DI, "31/02/2024", "Data de Registro da DI" },
+        { "amount beyond its column", &InvoiceItemRecord::txt_ValorTotal, "1.000.000.000.000.000,00", "Valor Total" },
+        { "freight with more places than its column", &InvoiceItemRecord::txt_ValorFreteItem, "1,001", "Valor Frete" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +259,9 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
         r.*c.box = QString::fromUtf8(c.text);
         const auto result = invoicing::saveInvoiceItem(db(), kCompany, r, stamp());
         EXPECT_FALSE(result.ok);
-        EXPECT_TRUE(result.message.contains(QString::fromLatin1(c.named))) << result.message.toStdString();
+        // The box by the caption the user reads, never by its object name.
+        EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.named))) << result.message.toStdString();
+        EXPECT_FALSE(result.message.contains(u"txt_"_s) || result.message.contains(u"cbo_"_s)) << result.message.toStdString();
         EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 0);
         EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
     }

@@ -185,7 +185,7 @@ TEST_F(ItemPanels, ANewLineNeedsAComponentAndTakesItsUnit)
     auto* quantidade = find<QLineEdit>(window.get(), u"txt_QtdeEstrutura"_s);
     quantidade->setText(u"dois"_s);
     click(window.get(), u"cmd_SalvarEstrutura"_s);
-    EXPECT_EQ(messageTexts().back(), u"Valor inválido: dois"_s);
+    EXPECT_EQ(messageTexts().back(), u"O valor informado em Qtde não é um número (use só algarismos, com vírgula antes dos decimais)."_s);
     EXPECT_EQ(run.db().scalar(u"SELECT COUNT(*) FROM ITEM_ESTRUTURA"_s).toLongLong(), 0);
 
     quantidade->setText(u"2,5"_s);

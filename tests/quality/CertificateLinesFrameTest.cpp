@@ -109,7 +109,8 @@ TEST_F(CertificateLinesTest, AnEmptyLineStoresItsCertificateAndAuditOnlyAndBadNu
         type(*window, u"txt_Item_Ensaio"_s, bad);
         click(*window, u"cmd_Salvar_Ensaio"_s);
         ASSERT_FALSE(messages().isEmpty());
-        EXPECT_TRUE(messages().last().contains(bad)) << messages().last().toStdString();
+        // The box by its caption, whatever was typed.
+        EXPECT_TRUE(messages().last().contains(u"Item"_s)) << messages().last().toStdString();
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS"_s), 0);
         click(*window, u"cmd_FecharItem_Ensaio"_s);
     }

@@ -109,7 +109,7 @@ TEST_F(Form_Certificado_QualidadeTest, BadDatesAndQuantitiesAreNamedAndNothingIs
         click(*window, u"cmd_Salvar_Certificado"_s);
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_TRUE(messages().last().contains(c.named)) << messages().last().toStdString();
-        EXPECT_TRUE(messages().last().contains(c.text));
+        EXPECT_TRUE(messages().last().endsWith(u"O certificado não foi salvo."_s)) << messages().last().toStdString();
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL"_s), 0);
         click(*window, u"cmd_FecharItem"_s);
     }

@@ -214,7 +214,7 @@ TEST_F(Form_ListaPrecosTest, ItemsSaveWithDefaultsKeepHiddenValuesAndCountLiveRo
     EXPECT_EQ(find<platform::ComboBox>(window, u"cbo_DescricaoItem"_s)->currentText(), u"parafuso m8"_s);
     type(window, u"txt_ValorUnitario"_s, u"abc"_s);
     click(window, u"cmd_SalvarListaProduto"_s);
-    EXPECT_EQ(messages().back(), u"Digite apenas números no campo Vl. Unitário."_s);
+    EXPECT_EQ(messages().back(), u"O valor informado em Vl. Unitário não é um número (use só algarismos, com vírgula antes dos decimais)."_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS"_s), 0);
 
     type(window, u"txt_ValorUnitario"_s, QString());

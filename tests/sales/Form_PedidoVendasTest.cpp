@@ -77,7 +77,7 @@ TEST_F(Form_PedidoVendasTest, ItemBoxesAreCheckedBeforeAnyWriteAndTheLineValueIs
     leave(u"txt_Vl_Outras"_s);
     EXPECT_EQ(text(u"txt_ValorTotal"_s), u"22,00"_s);
     click(u"cmd_SalvarItem"_s);
-    EXPECT_EQ(lastMessage(), u"Digite apenas números no campo Outras Despesas."_s);
+    EXPECT_EQ(lastMessage(), u"O valor informado em Outras Despesas não é um número (use só algarismos, com vírgula antes dos decimais)."_s);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS"_s).toLongLong(), 0);
 
     type(u"txt_Vl_Outras"_s, QString());

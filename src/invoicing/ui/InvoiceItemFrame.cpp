@@ -2,7 +2,7 @@
 
 #include "invoicing/InvoiceItemStDatabaseLookups.h"
 #include "invoicing/ui/InvoiceFormControls.h"
-#include "invoicing/ui/InvoiceItemFields.h"
+#include "invoicing/InvoiceItemFields.h"
 #include "invoicing/ui/InvoiceItemRecordBindings.h"
 
 #include "common/LookupRoutinesCompanies.h"

@@ -390,7 +390,13 @@ void form_ITEM::cmd_SalvarProduto_Click()
         return;
     }
     QString problem;
-    auto values = m_boxes->columnValues(problem);
+    std::optional<platform::ColumnValues> values;
+    try {
+        values = m_boxes->columnValues(problem);
+    } catch (const platform::DatabaseError& error) {
+        platform::tell(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
+        return;
+    }
     if (!values) {
         platform::tell(problem, u"ERRO"_s, platform::MessageIcon::Critical);
         return;

@@ -328,7 +328,13 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
         platform::tell(problem, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return false;
     }
-    const auto record = m_fields->record(&problem);
+    std::optional<PartnerRecord> record;
+    try {
+        record = m_fields->record(&problem);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O participante NÃO foi salvo."_s, error.userText());
+        return false;
+    }
     if (!record) {
         platform::tell(problem, u"Atenção!"_s, platform::MessageIcon::Exclamation);
         return false;

@@ -4,6 +4,7 @@
 #include "common/ui/LookupCombosItems.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/RowReader.h"
+#include "platform/data/TypedValue.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -88,6 +89,9 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
     // is unbounded text, so it needs no fitting to its column).
     addField({u"Item"_s, {}, [this](const QVariant& v) { m_item->setText(v.toString()); }, [this] { m_item->clear(); },
               [this] {
+                  if (QString refusal = typedRefusal(u"Item"_s, u"Item"_s, m_item->text(), platform::BoxRule::notNegative());
+                      !refusal.isEmpty())
+                      return refusal;
                   return m_item->text().isEmpty() || wholeNumber(m_item->text())
                       ? QString()
                       : u"O Item \"%1\" não é um número inteiro. O ensaio não foi salvo."_s.arg(m_item->text());
@@ -100,7 +104,7 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
               },
               [this] { return unlistedText(m_ensaio, m_idEnsaio, u"Ensaio Realizado"_s); }, nullptr});
     addField({u"Encontrado"_s, {}, [this](const QVariant& v) { m_encontrado->setText(v.toString()); }, [this] { m_encontrado->clear(); },
-              {}, nullptr});
+              [this] { return typedRefusal(u"Encontrado"_s, u"Encontrado"_s, m_encontrado->text(), {}); }, nullptr});
     addField({u"ID_NORMA"_s, {}, [this](const QVariant& v) { m_idNorma = v.toLongLong(); },
               [this] {
                   m_idNorma = 0;
@@ -109,6 +113,16 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
               [this] { return unlistedText(m_norma, m_idNorma, u"Norma Utilizada"_s); }, nullptr});
     followCombo(m_ensaio, m_idEnsaio);
     followCombo(m_norma, m_idNorma);
+}
+
+// The shared check of a typed box against its column; a database that cannot say refuses.
+QString CertificateLinesFrame::typedRefusal(const QString& column, const QString& caption, const QString& text, const platform::BoxRule& rule)
+{
+    try {
+        return platform::typedValue(database(), u"CERTIFICADO_MATERIAL_ITENS"_s, column, caption, text, rule).refusal;
+    } catch (const platform::DatabaseError& error) {
+        return error.userText();
+    }
 }
 
 void CertificateLinesFrame::followCombo(platform::ComboBox* combo, qint64& key)

@@ -8,6 +8,7 @@ class QLineEdit;
 
 namespace platform {
 class ComboBox;
+struct BoxRule;
 }
 
 namespace quality {
@@ -38,6 +39,7 @@ private:
     void followCombo(platform::ComboBox* combo, qint64& key);
     void showName(platform::ComboBox* combo, const QString& name);
     static int entryOf(const platform::ComboBox* combo);
+    [[nodiscard]] static QString typedRefusal(const QString& column, const QString& caption, const QString& text, const platform::BoxRule& rule);
     [[nodiscard]] QString unlistedText(const platform::ComboBox* combo, qint64 key, const QString& caption) const;
 
     QLineEdit* m_item;

@@ -3,12 +3,15 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/ColumnBoxes.h"
 #include "common/ui/LookupCombosItems.h"
+#include "common/ui/RegisterFrameField.h"
 #include "common/ui/WindowRoutines.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
@@ -261,32 +264,36 @@ void Form_Certificado_Qualidade::CARREGAR_CERTIFICADO_EDITANDO()
 bool Form_Certificado_Qualidade::SALVAR_CERTIFICADO()
 {
     CertificateInput input;
-    if (!m_txtData->text().isEmpty()) {
-        input.Data_Certificado = platform::parseDate(m_txtData->text());
-        if (!input.Data_Certificado) {
-            platform::tellError(u"A Data \"%1\" não é uma data válida (dd/mm/aaaa). O certificado não foi salvo."_s.arg(m_txtData->text()));
-            return false;
-        }
+    QString refusal;
+    if (!common::attempt(u"O certificado não foi salvo."_s, [&] {
+            platform::TypedBoxes typed(database(), u"CERTIFICADO_MATERIAL"_s);
+            const auto text = [&](const QString& column, const QLineEdit* box) {
+                return typed.text(column, common::boxCaption(box, column), box->text());
+            };
+            input.Numero_Certificado = text(u"Numero_Certificado"_s, m_txtNumero);
+            input.NUMERO_NFe = text(u"NUMERO_NFe"_s, m_txtNotaFiscal);
+            if (const platform::TypedValue data = typed.check(u"Data_Certificado"_s, common::boxCaption(m_txtData, u"Data"_s), m_txtData->text());
+                !data.isNull())
+                input.Data_Certificado = data.date();
+            const platform::TypedValue quantidade = typed.check(
+                u"Quantidade"_s, common::boxCaption(m_txtQuantidade, u"Quantidade"_s), m_txtQuantidade->text(), platform::BoxRule::notNegative());
+            if (!quantidade.isNull())
+                input.Quantidade = quantidade.decimal();
+            input.N_PED_COMPRA_CLI = text(u"N_PED_COMPRA_CLI"_s, m_txtPedido);
+            input.Materia_Prima = text(u"Materia_Prima"_s, m_txtMateriaPrima);
+            input.Tipo = text(u"Tipo"_s, m_txtTipo);
+            input.Lote = text(u"Lote"_s, m_txtLote);
+            input.Cor = text(u"Cor"_s, m_txtCor);
+            refusal = typed.refusal();
+        }))
+        return false;
+    if (!refusal.isEmpty()) {
+        platform::tellError(refusal + u" O certificado não foi salvo."_s);
+        return false;
     }
-    if (!m_txtQuantidade->text().isEmpty()) {
-        input.Quantidade = platform::parseNumber(m_txtQuantidade->text());
-        if (!input.Quantidade
-            || !database().checkValue(u"CERTIFICADO_MATERIAL"_s, u"Quantidade"_s, QVariant::fromValue(*input.Quantidade)).isEmpty()) {
-            platform::tellError(
-                u"A Quantidade \"%1\" não é um número válido (até 4 casas decimais). O certificado não foi salvo."_s.arg(m_txtQuantidade->text()));
-            return false;
-        }
-    }
-    input.Numero_Certificado = m_txtNumero->text();
     input.numeroProposto = !m_editandoCertificado && !m_numeroProposto.isEmpty() && m_txtNumero->text() == m_numeroProposto;
     input.ID_ENTIDADE = m_idCliente;
     input.ID_ITEM = m_idItem;
-    input.NUMERO_NFe = m_txtNotaFiscal->text();
-    input.N_PED_COMPRA_CLI = m_txtPedido->text();
-    input.Materia_Prima = m_txtMateriaPrima->text();
-    input.Tipo = m_txtTipo->text();
-    input.Lote = m_txtLote->text();
-    input.Cor = m_txtCor->text();
 
     CertificateSaved saved;
     try {

@@ -492,28 +492,14 @@ std::optional<PriceListItemEntry> Form_ListaPrecos::entryValues()
     PriceListItemEntry entry;
     entry.ID_ITEM = m_idItemSelecionado;
     entry.ID_ENTIDADE_VENDEDOR = m_idVendedorSelecionado;
-    entry.OBS = m_txtObservacoes->text();
-    entry.Identificacao = m_txtIdentificacao->text();
-    const struct {
-        QLineEdit* box;
-        const char16_t* label;
-        platform::Decimal* value;
-    } numbers[] = { { m_txtValorUnitario, u"Vl. Unitário", &entry.Valor_Unitario }, { m_txtComissao, u"Comissão", &entry.Comissao } };
-    for (const auto& number : numbers) {
-        const auto value = platform::parseNumber(number.box->text());
-        if (!value) {
-            platform::tellError(u"Digite apenas números no campo "_s + QString::fromUtf16(number.label) + u"."_s, u"ATENÇÃO"_s);
-            return std::nullopt;
-        }
-        *number.value = *value;
-    }
-    if (!m_txtVigenciaValor->text().trimmed().isEmpty()) {
-        const auto date = platform::parseDate(m_txtVigenciaValor->text().trimmed());
-        if (!date) {
-            platform::tellError(u"Adicione uma data do tipo DD/MM/AAAA no campo Vigência até."_s, u"ATENÇÃO"_s);
-            return std::nullopt;
-        }
-        entry.Dt_Vigencia = *date;
+    const PriceListItemTexts texts { m_txtValorUnitario->text(), m_txtVigenciaValor->text(), m_txtComissao->text(),
+        m_txtIdentificacao->text(), m_txtObservacoes->text() };
+    QString refusal;
+    if (!attempt(u"O item não foi salvo."_s, [&] { refusal = readPriceListItemTexts(database(), texts, entry); }))
+        return std::nullopt;
+    if (!refusal.isEmpty()) {
+        platform::tellError(refusal, u"ATENÇÃO"_s);
+        return std::nullopt;
     }
     return entry;
 }

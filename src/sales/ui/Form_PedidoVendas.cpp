@@ -529,7 +529,10 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
         m_itemFrame->focusProduct();
         return;
     }
-    if (const QString refusal = m_itemFrame->readItem(item); !refusal.isEmpty()) {
+    QString refusal;
+    if (!guarded([&] { refusal = m_itemFrame->readItem(item); }))
+        return;
+    if (!refusal.isEmpty()) {
         platform::tellError(refusal);
         return;
     }

@@ -24,4 +24,7 @@ struct InvoiceItemFieldGroup {
 
 [[nodiscard]] const std::vector<InvoiceItemFieldGroup>& invoiceItemFieldGroups();
 
+// The caption of the control with that object name; empty for a control without one.
+[[nodiscard]] QString invoiceItemCaption(const QString& name);
+
 } // namespace invoicing

@@ -1,4 +1,6 @@
-#include "invoicing/ui/InvoiceItemFields.h"
+#include "invoicing/InvoiceItemFields.h"
+
+#include <QHash>
 
 namespace invoicing {
 
@@ -73,6 +75,21 @@ const std::vector<InvoiceItemFieldGroup>& invoiceItemFieldGroups()
         { "grp_Informacoes", "Informações Adicionais do Produto", 1, { { "txt_InfAdProd", "Informações Adicionais" } } },
     };
     return groups;
+}
+
+QString invoiceItemCaption(const QString& name)
+{
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> byName;
+        for (const InvoiceItemFieldGroup& group : invoiceItemFieldGroups()) {
+            for (const InvoiceItemField& field : group.fields)
+                byName.insert(QString::fromLatin1(field.name), QString::fromUtf8(field.caption));
+        }
+        // The sales-order line is picked in the order frame, under the caption "Item".
+        byName.insert(QStringLiteral("cbo_Item_pedido"), QStringLiteral("Item"));
+        return byName;
+    }();
+    return captions.value(name);
 }
 
 } // namespace invoicing

@@ -1,0 +1,73 @@
+// The price-list item entry's save against every hostile text, on either engine.
+#include "FullSchema.h"
+#include "TestDatabase.h"
+#include "TypedValueTable.h"
+
+#include "common/AuditStamp.h"
+#include "sales/PriceListItems.h"
+#include "sales/PriceLists.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace testing_support;
+
+namespace {
+
+class TypedValues : public ::testing::Test {
+protected:
+    TypedValues()
+    {
+        const qint64 partner = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Quintara Ltda"_s } });
+        m_empresa = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, partner } });
+        m_item = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"COD_INT_ITEM"_s, u"P-1"_s }, { u"DESCRI_EXT_ITEM"_s, u"Parafuso"_s } });
+        m_lista = sales::SALVAR_LISTA_PRECO(db(), m_stamp, m_empresa, 0, { u"Varejo"_s, QDate(2024, 3, 1), {} });
+    }
+
+    platform::Database& db() { return m_database.db(); }
+
+    TestDatabase m_database { fullSchemaTemplate() };
+    const common::AuditStamp m_stamp { QDate(2026, 3, 2), QTime(10, 30), u"ANA"_s };
+    qint64 m_empresa = 0;
+    qint64 m_item = 0;
+    qint64 m_lista = 0;
+};
+
+TEST_F(TypedValues, PriceListItemBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using sales::PriceListItemTexts;
+    using Text = QString PriceListItemTexts::*;
+    const std::vector<std::pair<TypedBox, Text>> table {
+        { { "Vl. Unitário", "Valor_Unitario", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PriceListItemTexts::valorUnitario },
+        { { "Vigência até", "Dt_Vigencia", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &PriceListItemTexts::vigencia },
+        { { "Comissão", "Comissao", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PriceListItemTexts::comissao },
+        { { "Nome de Oferta/Lista", "Identificacao", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &PriceListItemTexts::identificacao },
+        { { "Observações", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &PriceListItemTexts::obs },
+    };
+    std::vector<TypedBox> boxes;
+    for (const auto& [box, text] : table)
+        boxes.push_back(box);
+    const auto textOf = [&table](const TypedBox& box) {
+        for (const auto& [candidate, text] : table) {
+            if (qstrcmp(candidate.column, box.column) == 0)
+                return text;
+        }
+        return Text {};
+    };
+    runTypedBoxTable(
+        boxes,
+        [&](const TypedBox& box, const QString& typed) {
+            PriceListItemTexts texts { u"10,00"_s, {}, {}, {}, {} };
+            texts.*textOf(box) = typed;
+            sales::PriceListItemEntry entry;
+            entry.ID_ITEM = m_item;
+            if (QString refusal = sales::readPriceListItemTexts(db(), texts, entry); !refusal.isEmpty())
+                return SaveOutcome { 0, refusal };
+            return SaveOutcome { sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, m_lista, 0, entry), {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+}
+
+} // namespace

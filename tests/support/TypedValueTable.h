@@ -1,0 +1,106 @@
+#pragma once
+
+#include "HostileTexts.h"
+
+#include "platform/text/DateText.h"
+#include "platform/text/Decimal.h"
+#include "platform/text/NumberFormat.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+// Every hostile text typed into each box of an editor whose save routine is driven: each is
+// stored exactly or refused with a message naming the box by its caption, and the outcome
+// per text is the one the table gives (the same on either engine).
+namespace testing_support {
+
+// How a stored value is compared with the typed text.
+enum class BoxKind { Text, Number, Whole, Date };
+
+struct TypedBox {
+    const char* caption;
+    const char* column;
+    BoxKind kind;
+    const char* outcome; // per hostile text: S stored, R refused
+    // An empty box stores 0 rather than null.
+    bool emptyIsZero = false;
+};
+
+// What one save did: the stored row's key, or the refusal.
+struct SaveOutcome {
+    qint64 id = 0;
+    QString refusal;
+};
+
+// A refusal a user may read: it names the box, and holds neither the column nor raw database text.
+inline void expectNamedRefusal(const QString& refusal, const TypedBox& box, const std::string& where)
+{
+    const QString caption = QString::fromUtf8(box.caption);
+    EXPECT_TRUE(refusal.contains(caption, Qt::CaseInsensitive)) << where << ": " << refusal.left(300).toStdString();
+    if (!caption.contains(QString::fromUtf8(box.column), Qt::CaseInsensitive)) {
+        EXPECT_FALSE(refusal.contains(QString::fromUtf8(box.column))) << where << ": " << refusal.left(300).toStdString();
+    }
+    for (const char* raw : { "Erro", "decimal overflow", "ERROR", "SQL", "numeric field overflow" })
+        EXPECT_FALSE(refusal.contains(QString::fromUtf8(raw), Qt::CaseInsensitive)) << where << ": " << refusal.left(300).toStdString();
+}
+
+// The stored value is the typed one, exactly.
+inline void expectStoredExactly(const QVariant& stored, const QString& typed, const TypedBox& box, const std::string& where)
+{
+    if (typed.trimmed().isEmpty() && box.kind != BoxKind::Text) {
+        if (box.emptyIsZero) {
+            EXPECT_EQ(platform::Decimal::fromVariant(stored), platform::Decimal()) << where;
+        } else {
+            EXPECT_TRUE(stored.isNull()) << where;
+        }
+        return;
+    }
+    switch (box.kind) {
+    case BoxKind::Text:
+        if (typed.isEmpty()) {
+            EXPECT_TRUE(stored.isNull() || stored.toString().isEmpty()) << where;
+        } else {
+            EXPECT_EQ(stored.toString(), typed) << where;
+        }
+        break;
+    case BoxKind::Number:
+    case BoxKind::Whole:
+        EXPECT_EQ(platform::Decimal::fromVariant(stored), platform::parseNumber(typed)) << where;
+        break;
+    case BoxKind::Date:
+        EXPECT_EQ(stored.toDate(), platform::parseDate(typed).value_or(QDate())) << where;
+        break;
+    }
+}
+
+// Types every hostile text into every box in turn (the others keep what fill gives them),
+// saves, and reads the stored column back.
+inline void runTypedBoxTable(const std::vector<TypedBox>& boxes,
+    const std::function<SaveOutcome(const TypedBox& box, const QString& typed)>& save,
+    const std::function<QVariant(const TypedBox& box, qint64 id)>& stored)
+{
+    const std::vector<HostileText> texts = hostileTexts();
+    for (const TypedBox& box : boxes) {
+        std::string outcome;
+        for (const HostileText& text : texts) {
+            const std::string where = std::string(text.name) + " in " + box.caption;
+            const SaveOutcome saved = save(box, text.text);
+            if (!saved.refusal.isEmpty()) {
+                outcome += 'R';
+                expectNamedRefusal(saved.refusal, box, where);
+                continue;
+            }
+            outcome += 'S';
+            expectStoredExactly(stored(box, saved.id), text.text, box, where);
+        }
+        EXPECT_EQ(outcome, std::string(box.outcome)) << box.caption;
+    }
+}
+
+} // namespace testing_support
