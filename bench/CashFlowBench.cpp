@@ -1,7 +1,9 @@
-// A cash-flow refresh over 365 days with 5,000 settlements: the realised movements with the
-// stored day balances, the projection and the rows of both lists. Target: under 1 s on SQLite
-// and on PostgreSQL (when QUINTARA_PG_HOST names a server). The counter ratio_vs_raw compares
-// it with the bare statements of the same refresh: the settlements of the period, one
+// A cash-flow refresh over 365 days with 5,000 settlements (BM_CashFlowRefresh), and the same
+// for a company ten times larger and more: 100,000 titles and 100,000 settlements
+// (BM_CashFlow100k): the realised movements with the stored day balances, the projection and
+// the rows of both lists. Target: under 1 s on SQLite and on PostgreSQL (when QUINTARA_PG_HOST
+// names a server), within 1.5x of the bare statements. The counter ratio_vs_raw compares it
+// with the bare statements of the same refresh: the settlements of the period, one
 // insert-or-update per day, and the five daily reads.
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
@@ -28,29 +30,38 @@ using Clock = std::chrono::steady_clock;
 
 constexpr qint64 kCompany = 1;
 constexpr int kDays = 365;
-constexpr int kTitles = 1000;
-constexpr int kSettlements = 5000;
+struct Volume {
+    int titles;
+    int settlements;
+};
+constexpr Volume kYear { 1000, 5000 };
+constexpr Volume kLarge { 100000, 100000 };
 const QDate kFirst(2024, 1, 1);
 const QDate kLast = kFirst.addDays(kDays - 1);
 
-void fill(platform::Database& db)
+void fill(platform::Database& db, Volume volume)
 {
     platform::Transaction transaction(db);
     db.insert(u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"ID_MOV_SALDOS"_s,
         { { u"ID_EMPRESA"_s, kCompany }, { u"DATA_SALDO"_s, kFirst.addDays(-1) },
             { u"VALOR_SALDO"_s, QVariant::fromValue(platform::Decimal::fromCents(1000000)) } });
-    std::vector<qint64> titles;
-    for (int i = 0; i < kTitles; ++i) {
-        const QVariant amount = QVariant::fromValue(platform::Decimal::fromCents(100000 + i));
-        titles.push_back(db.insert(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s,
-            { { u"ID_EMPRESA"_s, kCompany }, { u"C_RECEBER"_s, i % 2 == 0 }, { u"C_PAGAR"_s, i % 2 == 1 },
-                { u"Data_Vencimento"_s, kFirst.addDays(i % kDays) }, { u"Valor"_s, amount }, { u"Valor_Final"_s, amount },
-                { u"Valor_Saldo"_s, amount }, { u"Titulo"_s, u"%1-1"_s.arg(i) } }));
+    std::vector<QVariantList> titleRows;
+    for (int i = 0; i < volume.titles; ++i) {
+        const QVariant amount = QVariant::fromValue(platform::Decimal::fromCents(100000 + i % 100000));
+        titleRows.push_back({ kCompany, i % 2 == 0, i % 2 == 1, kFirst.addDays(i % kDays), amount, amount, amount, u"%1-1"_s.arg(i) });
     }
+    db.insertRows(u"C_PAGAR_RECEBER"_s,
+        { u"ID_EMPRESA"_s, u"C_RECEBER"_s, u"C_PAGAR"_s, u"Data_Vencimento"_s, u"Valor"_s, u"Valor_Final"_s, u"Valor_Saldo"_s,
+            u"Titulo"_s },
+        titleRows);
+    std::vector<qint64> titles;
+    platform::Query keys = db.select(u"SELECT ID_C_PAGAR_RECEBER FROM C_PAGAR_RECEBER ORDER BY ID_C_PAGAR_RECEBER"_s);
+    while (keys.next())
+        titles.push_back(keys.int64At(0));
     std::vector<QVariantList> rows;
-    for (int i = 0; i < kSettlements; ++i)
-        rows.push_back({ titles[static_cast<size_t>(i % kTitles)], kFirst.addDays((i * 7) % kDays),
-            QVariant::fromValue(platform::Decimal::fromCents(1000 + i)) });
+    for (int i = 0; i < volume.settlements; ++i)
+        rows.push_back({ titles[static_cast<size_t>(i) % titles.size()], kFirst.addDays((i * 7) % kDays),
+            QVariant::fromValue(platform::Decimal::fromCents(1000 + i % 100000)) });
     db.insertRows(u"C_PAGAR_RECEBER_MOV"_s, { u"ID_C_PAGAR_RECEBER"_s, u"Data_Baixa"_s, u"Valor_Baixa"_s }, rows);
     transaction.commit();
 }
@@ -96,11 +107,11 @@ void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
     }
 }
 
-void BM_CashFlowRefresh(benchmark::State& state, platform::Engine engine)
+void cashFlow(benchmark::State& state, platform::Engine engine, Volume volume)
 {
     bench::BenchDatabase database(engine);
     platform::Database& db = database.db();
-    fill(db);
+    fill(db, volume);
     database.analyze();
     const common::AuditStamp stamp { QDate(2024, 12, 31), QTime(8, 0), u"BENCH"_s };
 
@@ -119,7 +130,9 @@ void BM_CashFlowRefresh(benchmark::State& state, platform::Engine engine)
     }
     const double bare = bench::median(raw);
     state.counters["days"] = kDays;
-    state.counters["settlements"] = kSettlements;
+    state.counters["titles"] = volume.titles;
+    state.counters["settlements"] = volume.settlements;
+    state.counters["raw_ms"] = bare;
     state.counters["refresh_ms"] = bench::median(routine);
     state.counters["ratio_vs_raw"] = bare > 0 ? bench::median(routine) / bare : 0;
 }
@@ -132,7 +145,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     for (const platform::Engine engine : bench::BenchDatabase::engines()) {
         const std::string name = platform::Dialect::forEngine(engine).name.toStdString();
-        benchmark::RegisterBenchmark(("BM_CashFlowRefresh/" + name).c_str(), BM_CashFlowRefresh, engine)
+        benchmark::RegisterBenchmark(("BM_CashFlowRefresh/" + name).c_str(), cashFlow, engine, kYear)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("BM_CashFlow100k/" + name).c_str(), cashFlow, engine, kLarge)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(5);

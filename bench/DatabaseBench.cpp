@@ -173,16 +173,29 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
                 continue;
             const std::string name = run.run_name.function_name;
             const double time = run.GetAdjustedCPUTime();
-            const auto known = times.find(name);
-            if (known == times.end() || time < known->second)
-                times[name] = time;
+            if (run.run_type == Run::RT_Iteration) {
+                const auto known = times.find(name);
+                if (known == times.end() || time < known->second)
+                    times[name] = time;
+            } else if (run.aggregate_name == "median") {
+                // Under --benchmark_report_aggregates_only the single runs never arrive.
+                medians[name] = time;
+            }
         }
     }
+    double timeOf(const std::string& name) const
+    {
+        if (const auto best = times.find(name); best != times.end())
+            return best->second;
+        const auto median = medians.find(name);
+        return median != medians.end() ? median->second : 0.0;
+    }
     std::map<std::string, double> times;
+    std::map<std::string, double> medians;
 };
 
 } // namespace
@@ -194,12 +207,12 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* layer, const char* raw) {
-        const auto l = reporter.times.find(layer);
-        const auto r = reporter.times.find(raw);
-        return l != reporter.times.end() && r != reporter.times.end() ? l->second / r->second : 0.0;
+        const double l = reporter.timeOf(layer);
+        const double r = reporter.timeOf(raw);
+        return l > 0 && r > 0 ? l / r : 0.0;
     };
     std::printf("\ninsert ratio (layer / raw SQLite): %.2f (target: at most 2.00)\n", ratio("BM_LayerInsert", "BM_RawInsert"));
-    std::printf("insert helper ratio (layer / raw SQLite): %.2f\n", ratio("BM_LayerInsertHelper", "BM_RawInsert"));
+    std::printf("insert helper ratio (layer / raw SQLite): %.2f (target: at most 1.50)\n", ratio("BM_LayerInsertHelper", "BM_RawInsert"));
     std::printf("read ratio   (layer / raw SQLite): %.2f (target: at most 1.30)\n", ratio("BM_LayerRead", "BM_RawRead"));
     benchmark::Shutdown();
     return 0;

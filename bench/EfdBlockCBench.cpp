@@ -1,6 +1,7 @@
 // The bookkeeping file of a month of 2,000 outgoing invoices of 10 items each on SQLite, every
-// line built and encoded. Target: under 2 s. The ratio is against reading the same item rows
-// alone through the database layer, the least any writer has to do.
+// line built and encoded (target: under 2 s), and of 10,000 invoices (BM_EfdExits10000; target:
+// under 1.5 s, within 3x of the bare read, the time per line as at 2,000). The ratio is against
+// reading the same item rows alone through the database layer, the least any writer has to do.
 #include "bookkeeping/EfdBlockCWriter.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -19,7 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kInvoices = 2000;
 constexpr int kItemsPerInvoice = 10;
 constexpr int kDistinctItems = 300;
 
@@ -28,7 +28,7 @@ QVariant dec(const char* text)
     return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(text)));
 }
 
-void fillMonth(platform::Database& db)
+void fillMonth(platform::Database& db, int invoices)
 {
     platform::Transaction fill(db);
     const qint64 company = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
@@ -46,29 +46,31 @@ void fillMonth(platform::Database& db)
             {{u"ID_ITEM"_s, 5000 + i}, {u"COD_EXT_ITEM"_s, u"COD-%1"_s.arg(i)}, {u"DESCRI_EXT_ITEM"_s, u"ITEM %1"_s.arg(i)},
                 {u"ID_Unidade"_s, unit}, {u"EXCLUIDO"_s, false}});
     }
-    for (int n = 0; n < kInvoices; ++n) {
+    for (int n = 0; n < invoices; ++n) {
         const QDate day(2024, 3, 1 + n % 31);
         const qint64 invoice = db.insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s,
             {{u"ID_EMPRESA"_s, 1}, {u"MODELO"_s, u"55"_s}, {u"NUMERO_NFe"_s, 10000 + n}, {u"SERIE"_s, 1},
                 {u"DATA_EMISSAO"_s, day}, {u"DATA_SAIDA"_s, day}, {u"TIPO_OPERACAO"_s, u"1 - Saida"_s},
                 {u"ID_ENTIDADE_CLIENTE"_s, customers[static_cast<size_t>(n) % customers.size()]},
                 {u"TT_VALOR_NOTA"_s, dec("250.00")}, {u"CANCELADA"_s, false}, {u"EXCLUIDO"_s, false}});
+        std::vector<QVariantList> items;
         for (int i = 0; i < kItemsPerInvoice; ++i) {
-            db.insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
-                {{u"ID_NOTA_FISCAL_SAIDA"_s, invoice}, {u"ID_ITEM"_s, 5000 + (n * 7 + i) % kDistinctItems},
-                    {u"ID_Unidade"_s, unit}, {u"ID_CFOP"_s, cfop}, {u"ID_ESTOQUE_DEPOSITO"_s, 1},
-                    {u"QUANTIDADE"_s, dec("2")}, {u"VALOR_SUBTOTAL"_s, dec("25.00")}, {u"VALOR_BC_ICMS"_s, dec("25.00")},
-                    {u"ALIQ_ICMS"_s, dec("18")}, {u"VALOR_ICMS"_s, dec("4.50")}, {u"EXCLUIDO"_s, false}});
+            items.push_back({invoice, 5000 + (n * 7 + i) % kDistinctItems, unit, cfop, 1, dec("2"), dec("25.00"), dec("25.00"),
+                dec("18"), dec("4.50"), false});
         }
+        db.insertRows(u"NOTA_FISCAL_SAIDA_ITENS"_s,
+            {u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_ITEM"_s, u"ID_Unidade"_s, u"ID_CFOP"_s, u"ID_ESTOQUE_DEPOSITO"_s, u"QUANTIDADE"_s,
+                u"VALOR_SUBTOTAL"_s, u"VALOR_BC_ICMS"_s, u"ALIQ_ICMS"_s, u"VALOR_ICMS"_s, u"EXCLUIDO"_s},
+            items);
     }
     fill.commit();
 }
 
-void BM_EfdExitsOfAMonth(benchmark::State& state)
+void efdExits(benchmark::State& state, int invoices)
 {
     bench::BenchDatabase database(platform::Engine::Sqlite);
     platform::Database* db = &database.db();
-    fillMonth(*db);
+    fillMonth(*db, invoices);
     const bookkeeping::EfdPeriod march {QDate(2024, 3, 1), QDate(2024, 3, 31), 1};
 
     QElapsedTimer raw;
@@ -98,11 +100,25 @@ void BM_EfdExitsOfAMonth(benchmark::State& state)
         benchmark::DoNotOptimize(bytes);
         totalNs += static_cast<double>(timer.nsecsElapsed());
     }
+    const double perRunNs = totalNs / static_cast<double>(state.iterations());
     state.counters["lines"] = static_cast<double>(lines);
-    state.counters["ratio_vs_raw_item_read"] = totalNs / static_cast<double>(state.iterations()) / rawNs;
+    state.counters["us_per_line"] = lines > 0 ? perRunNs / 1000.0 / static_cast<double>(lines) : 0;
+    state.counters["raw_item_read_ms"] = rawNs / 1e6;
+    state.counters["ratio_vs_raw_item_read"] = perRunNs / rawNs;
+}
+
+void BM_EfdExitsOfAMonth(benchmark::State& state)
+{
+    efdExits(state, 2000);
+}
+
+void BM_EfdExits10000(benchmark::State& state)
+{
+    efdExits(state, 10000);
 }
 
 BENCHMARK(BM_EfdExitsOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EfdExits10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

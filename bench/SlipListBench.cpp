@@ -5,16 +5,14 @@
 #include "finance/BoletosRegister.h"
 #include "finance/NossoNumero.h"
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/data/Transaction.h"
 #include "platform/widgets/ListView.h"
-#include "schema/SchemaCatalog.h"
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -26,15 +24,14 @@ constexpr int kSlips = 100000;
 constexpr qint64 kEmpresa = 1;
 
 struct SlipDatabase {
-    QTemporaryDir folder;
-    std::unique_ptr<platform::Database> db;
+    bench::BenchDatabase database { platform::Engine::Sqlite };
+    platform::Database* db = &database.db();
+    // The raw side's slip numbers go on from one repetition to the next: a number stored once
+    // is never offered again.
+    qint64 lastRawNumber = 1000000000;
 
     SlipDatabase()
     {
-        platform::ConnectionSettings settings;
-        settings.database = folder.filePath(u"bench.db"_s);
-        db = platform::Database::open(settings);
-        platform::SchemaMigrator(*db, schema::allSchemaSteps()).migrate();
         const qint64 payer = db->insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, {{u"RazaoSocial"_s, u"Comércio D'Ávila Ltda"_s}, {u"EXCLUIDO"_s, false}});
         std::vector<QVariantList> rows;
         rows.reserve(kSlips + 100);
@@ -95,7 +92,7 @@ void BM_ProposeAndStoreSlip(benchmark::State& state)
     const common::AuditStamp stamp{QDate(2015, 3, 5), QTime(10, 0), u"BENCH"_s};
     double routine = 0;
     double raw = 0;
-    qint64 rawNumber = 1000000000;
+    qint64& rawNumber = slipDatabase().lastRawNumber;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

@@ -1,8 +1,10 @@
 // The ledger window's title list with 100,000 titles of the company (and 10,000 of another),
 // filled with its three totals through the real window: from the click on "ATUALIZAR" until
 // the first screenful, the count of every row and the totals are in. On SQLite, and on
-// PostgreSQL when QUINTARA_PG_HOST is set. Target: under 1 s. ratio_vs_raw compares it with
-// the bare statements behind it (first page, count and sums on the table itself).
+// PostgreSQL when QUINTARA_PG_HOST is set. Target: under 1 s. BM_TitleList1M does the same
+// with 1,000,000 titles on SQLite (target: under 1.5 s, the time per title within 1.2x of that
+// at 100,000). ratio_vs_raw compares it with the bare statements behind it (first page, count
+// and sums on the table itself).
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 
@@ -30,10 +32,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kTitles = 100000;
+constexpr int kManyTitles = 1000000;
 constexpr int kOtherTitles = 10000;
 constexpr int kPartners = 1000;
 
-void fill(platform::Database& db)
+void fill(platform::Database& db, int count)
 {
     platform::Transaction transaction(db);
     std::vector<QVariantList> partners;
@@ -42,29 +45,34 @@ void fill(platform::Database& db)
     db.insertRows(u"ENTIDADE"_s, { u"RazaoSocial"_s }, partners);
     const qint64 firstPartner = db.scalar(u"SELECT MIN(ID_ENTIDADE) FROM ENTIDADE"_s).toLongLong();
     std::vector<QVariantList> titles;
-    titles.reserve(kTitles + kOtherTitles);
     const QDate start(2024, 1, 1);
-    for (int i = 0; i < kTitles + kOtherTitles; ++i) {
+    // In slices, so that a million rows never sit in memory at once.
+    constexpr std::size_t kSlice = 50000;
+    for (int i = 0; i < count + kOtherTitles; ++i) {
         const QVariant value = QVariant::fromValue(platform::Decimal::fromCents(1000 + (i % 997) * 137));
         const QDate due = start.addDays(i % 730);
         const bool receivable = i % 3 != 0;
-        titles.push_back({ i < kTitles ? 1 : 2, !receivable, receivable, firstPartner + i % kPartners, u"%1-%2"_s.arg(i / 4).arg(i % 4 + 1),
+        titles.push_back({ i < count ? 1 : 2, !receivable, receivable, firstPartner + i % kPartners, u"%1-%2"_s.arg(i / 4).arg(i % 4 + 1),
             QString::number(i / 4), due, due, start, value, value, value, value, i % 50 == 0 });
+        if (titles.size() == kSlice || i + 1 == count + kOtherTitles) {
+            db.insertRows(u"C_PAGAR_RECEBER"_s,
+                { u"ID_EMPRESA"_s, u"C_PAGAR"_s, u"C_RECEBER"_s, u"ID_ENTIDADE"_s, u"Titulo"_s, u"NotaFiscal"_s, u"Data_Vencimento"_s,
+                    u"Data_Vencimento_Inicial"_s, u"Data_Lancamento"_s, u"Valor_Inicial"_s, u"Valor"_s, u"Valor_Final"_s,
+                    u"Valor_Saldo"_s, u"CANCELADA"_s },
+                titles);
+            titles.clear();
+        }
     }
-    db.insertRows(u"C_PAGAR_RECEBER"_s,
-        { u"ID_EMPRESA"_s, u"C_PAGAR"_s, u"C_RECEBER"_s, u"ID_ENTIDADE"_s, u"Titulo"_s, u"NotaFiscal"_s, u"Data_Vencimento"_s,
-            u"Data_Vencimento_Inicial"_s, u"Data_Lancamento"_s, u"Valor_Inicial"_s, u"Valor"_s, u"Valor_Final"_s, u"Valor_Saldo"_s,
-            u"CANCELADA"_s },
-        titles);
     transaction.commit();
 }
 
 // One engine's database, filled once, with a session the window reads it through.
 struct Engine {
-    explicit Engine(platform::Engine engine)
+    Engine(platform::Engine engine, int count)
         : database(engine)
+        , titles(count)
     {
-        fill(database.db());
+        fill(database.db(), count);
         database.analyze();
         session = std::make_unique<common::Session>(common::LE_CONFIGURACAO(database.folder()), database.takeConnection(), database.folder());
         session->INICIA_GLOBAIS();
@@ -78,6 +86,7 @@ struct Engine {
     }
 
     bench::BenchDatabase database;
+    int titles;
     std::unique_ptr<common::Session> session;
 };
 
@@ -122,8 +131,10 @@ void titleList(benchmark::State& state, Engine* engine)
     }
     state.counters["rows"] = list->rowCount();
     state.counters["median_ms"] = bench::median(times);
+    state.counters["us_per_title"] = bench::median(times) * 1000.0 / engine->titles;
+    state.counters["raw_ms"] = bench::median(raw);
     state.counters["ratio_vs_raw"] = bench::median(times) / std::max(bench::median(raw), 0.001);
-    if (list->rowCount() != kTitles)
+    if (list->rowCount() != engine->titles)
         state.SkipWithError("the list does not hold every title of the company");
 }
 
@@ -134,16 +145,21 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // Each company is filled only when a benchmark of it was asked for.
     std::vector<std::unique_ptr<Engine>> engines;
-    for (const platform::Engine engine : bench::BenchDatabase::engines())
-        engines.push_back(std::make_unique<Engine>(engine));
-    for (const auto& engine : engines) {
-        const std::string name = engine->session->database().dialect().name.toStdString();
-        benchmark::RegisterBenchmark(("BM_TitleList/" + name).c_str(), titleList, engine.get())
+    const auto add = [&](const std::string& name, platform::Engine engine, int count) {
+        benchmark::RegisterBenchmark(name.c_str(), [&engines, engine, count](benchmark::State& state) {
+            engines.clear();
+            engines.push_back(std::make_unique<Engine>(engine, count));
+            titleList(state, engines.back().get());
+        })
             ->UseManualTime()
             ->Iterations(5)
             ->Unit(benchmark::kMillisecond);
-    }
+    };
+    for (const platform::Engine engine : bench::BenchDatabase::engines())
+        add("BM_TitleList/" + platform::Dialect::forEngine(engine).name.toStdString(), engine, kTitles);
+    add("BM_TitleList1M/sqlite", platform::Engine::Sqlite, kManyTitles);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     engines.clear();

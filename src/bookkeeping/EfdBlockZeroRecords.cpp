@@ -104,7 +104,7 @@ QStringList EfdBlockZeroRecords::participantLines()
             continue; // the same partner registered twice: the lower key speaks for both
         written.insert(code);
         const std::optional<platform::Row> address = m_db.selectOne(addressSql, {id});
-        const auto at = [&](const char* column) { return address ? address->text(QString::fromLatin1(column)) : QString(); };
+        const auto at = [&](const char* column) { return address ? address->text(column) : QString(); };
         const QString taxId = validTaxId(partner.text(QStringLiteral("CNPJ")));
         const common::TaxIdKind kind = common::taxIdKind(taxId);
         lines.append(efdRecordLine(QStringLiteral("0150"),

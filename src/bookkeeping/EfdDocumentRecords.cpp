@@ -14,27 +14,39 @@ namespace {
 const QString kZero = QStringLiteral("0,00");
 const QString kZero4 = QStringLiteral("0,0000");
 
-std::optional<platform::Decimal> number(const platform::RowReader& row, const QString& column)
+int positionOf(const platform::RowReader& row, const QString& column)
 {
-    if (row.isNull(column))
+    return row.indexOf(column);
+}
+
+int positionOf(const platform::RowReader& row, const char* column)
+{
+    return row.indexOfLiteral(column);
+}
+
+template <class Name>
+std::optional<platform::Decimal> number(const platform::RowReader& row, const Name& column)
+{
+    const int index = positionOf(row, column);
+    if (row.isNullAt(index))
         return std::nullopt;
-    return row.decimal(column);
+    return row.decimalAt(index);
 }
 
 QString amount(const platform::RowReader& row, const char* column)
 {
-    return FORMATA_VALOR_EFD(number(row, QString::fromLatin1(column)));
+    return FORMATA_VALOR_EFD(number(row, column));
 }
 
 // A rate per unit: the 4 places of the layout, so quantity x rate is the line's value.
 QString perUnitRate(const platform::RowReader& row, const char* column)
 {
-    return formatPerUnitEfd(number(row, QString::fromLatin1(column)));
+    return formatPerUnitEfd(number(row, column));
 }
 
 QString text(const platform::RowReader& row, const char* column)
 {
-    return row.text(QString::fromLatin1(column));
+    return row.text(column);
 }
 
 QString first(const platform::RowReader& row, const char* column, qsizetype n)
@@ -53,7 +65,7 @@ QString series(const platform::RowReader& row)
 QString computedTax(const platform::RowReader& line, const char* rate)
 {
     const platform::Decimal subtotal = number(line, QStringLiteral("VALOR_SUBTOTAL")).value_or(platform::Decimal());
-    const platform::Decimal percent = number(line, QString::fromLatin1(rate)).value_or(platform::Decimal());
+    const platform::Decimal percent = number(line, rate).value_or(platform::Decimal());
     // Exact: rounding before the cents would round twice and could move the cent.
     return FORMATA_VALOR_EFD(invoicing::taxtext::percentOf(percent, subtotal));
 }
@@ -63,7 +75,7 @@ QString computedTax(const platform::RowReader& line, const char* rate)
 QString efdDocumentLine(const platform::RowReader& document, EfdDirection direction, const QString& participant)
 {
     const bool exits = direction == EfdDirection::Exits;
-    QDate entered = document.date(QString::fromLatin1(exits ? "DATA_SAIDA" : "DATA_ENTRADA"));
+    QDate entered = document.date(exits ? "DATA_SAIDA" : "DATA_ENTRADA");
     if (exits && !entered.isValid())
         entered = document.date(QStringLiteral("DATA_EMISSAO"));
     return efdRecordLine(QStringLiteral("C100"),

@@ -2,21 +2,16 @@
 
 #include "platform/data/Query.h"
 
-#include <QHash>
-
-#include <memory>
-
 namespace nfe_text {
 
-// A row of a wide result (the invoice items, some two hundred columns) whose columns are
-// found by name once per result: the rows of one result share the positions already found.
+// A row of a wide result (the invoice items, some two hundred columns) kept after its query:
+// the rows of one result share the columns, each name found once for all of them.
 class NfeIndexedRow : public platform::RowReader {
 public:
-    using Positions = QHash<QString, int>;
+    explicit NfeIndexedRow(platform::Row row);
 
-    NfeIndexedRow(platform::Row row, std::shared_ptr<Positions> positions);
-
-    int indexOf(const QString& column) const override;
+    int indexOf(const QString& column) const override { return m_row.indexOf(column); }
+    int indexOfLiteral(const char* column) const override { return m_row.indexOfLiteral(column); }
     QVariant valueAt(int index) const override { return m_row.valueAt(index); }
     bool isNullAt(int index) const override { return m_row.isNullAt(index); }
     qint64 int64At(int index) const override { return m_row.int64At(index); }
@@ -26,7 +21,6 @@ public:
 
 private:
     platform::Row m_row;
-    std::shared_ptr<Positions> m_positions;
 };
 
 } // namespace nfe_text

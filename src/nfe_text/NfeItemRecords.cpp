@@ -31,10 +31,9 @@ const QString kItemsQuery = u"SELECT n.*, r.ID_ITEM AS REG_ID_ITEM, r.Enviar_Cod
 std::vector<NfeIndexedRow> readItems(NfeRun& run)
 {
     std::vector<NfeIndexedRow> items;
-    const auto positions = std::make_shared<NfeIndexedRow::Positions>();
     platform::Query query = run.db().select(kItemsQuery, {false, run.invoiceId(), false});
     while (query.next())
-        items.emplace_back(query.row(), positions);
+        items.emplace_back(query.row());
     return items;
 }
 

@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
+
+#include <limits>
 
 namespace platform::reports {
 
@@ -29,6 +32,31 @@ QString totalText(const ColumnDefinition& c, const Decimal& sum, qint64 count)
         return QString::number(count);
     const QString mask = c.kind == ValueKind::Integer ? (c.mask.isEmpty() ? QStringLiteral("###,##0") : c.mask) : c.mask;
     return formatNumber(sum, mask.isEmpty() ? QStringLiteral("###,##0.00") : mask);
+}
+
+// Paints a one-line text vertically centred in the cell when it fits its width, from the one
+// shaping that also measured it; false (nothing painted) when it has to be cut short.
+bool paintFittingText(QPainter& painter, const QFont& font, const QRectF& cell, Qt::Alignment alignment, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false; // several lines or tab stops: the painter's own layout
+    }
+    QTextLayout layout(text, font, painter.device());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(std::numeric_limits<float>::max());
+    layout.endLayout();
+    const double natural = line.naturalTextWidth();
+    if (natural > cell.width())
+        return false;
+    double x = cell.left();
+    if (alignment & Qt::AlignRight)
+        x = cell.right() - natural;
+    else if (alignment & Qt::AlignHCenter)
+        x = cell.left() + (cell.width() - natural) / 2;
+    layout.draw(&painter, QPointF(x, cell.top() + (cell.height() - line.height()) / 2));
+    return true;
 }
 
 } // namespace
@@ -213,9 +241,9 @@ void ReportRenderer::paintCells(QPainter& painter, const Fonts& fonts, const Rep
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const QString text = texts.value(static_cast<qsizetype>(i));
         if (!text.isEmpty()) {
-            const double inner = widths[i] - 2 * kCellPadding;
-            const QString shown = metrics.horizontalAdvance(text) > inner ? metrics.elidedText(text, Qt::ElideRight, inner) : text;
-            painter.drawText(QRectF(left + kCellPadding, y, inner, height), definition.columns[i].alignment | Qt::AlignVCenter, shown);
+            const QRectF cell(left + kCellPadding, y, widths[i] - 2 * kCellPadding, height);
+            if (!paintFittingText(painter, font, cell, definition.columns[i].alignment, text))
+                painter.drawText(cell, definition.columns[i].alignment | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, cell.width()));
         }
         left += widths[i];
     }

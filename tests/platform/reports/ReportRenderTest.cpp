@@ -101,6 +101,24 @@ TEST_F(ReportRender, SelectsTheFormulasRowsOfTheLoggedCompany)
     EXPECT_EQ(load(formula, 0).rows.size(), 4u);
 }
 
+// A text that fits its column prints whole, once; one too long for it is cut short with an
+// ellipsis, its start kept.
+TEST_F(ReportRender, LongCellTextsAreCutAndShortOnesPrintWhole)
+{
+    const QString whole = QStringLiteral("kQzPw Rtvm");
+    const QString longText = QStringLiteral("Xbdkeo Ptrqwz ") + QString(QStringLiteral("lmnOpq rsTuvw xyZabc ")).repeated(6);
+    add(1, 1, QDate(2024, 1, 2), QStringLiteral("ALFA"), whole, "7.25");
+    add(2, 1, QDate(2024, 1, 3), QStringLiteral("ALFA"), longText, "1234.50");
+    flush();
+    const QString text = testing_support::pdfPageTexts(pdf(load({}))).join(QLatin1Char('\n'));
+    EXPECT_EQ(text.count(whole), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Xbdkeo Ptrqwz"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(longText.trimmed())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1.234,50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("7,25")));
+}
+
 TEST_F(ReportRender, TotalsAreExactPerGroupAndOverall)
 {
     for (int i = 0; i < 3; ++i)
