@@ -29,15 +29,17 @@ public:
     QTime time(const QString& column) const { return timeAt(indexOf(column)); }
     QByteArray blob(const QString& column) const { return valueAt(indexOf(column)).toByteArray(); }
 
-    QVariant value(const char* column) const { return valueAt(indexOfLiteral(column)); }
-    bool isNull(const char* column) const { return isNullAt(indexOfLiteral(column)); }
-    qint64 int64(const char* column) const { return int64At(indexOfLiteral(column)); }
-    QString text(const char* column) const { return textAt(indexOfLiteral(column)); }
-    bool flag(const char* column) const { return flagAt(indexOfLiteral(column)); }
-    Decimal decimal(const char* column) const { return decimalAt(indexOfLiteral(column)); }
-    QDate date(const char* column) const { return dateAt(indexOfLiteral(column)); }
-    QTime time(const char* column) const { return timeAt(indexOfLiteral(column)); }
-    QByteArray blob(const char* column) const { return valueAt(indexOfLiteral(column)).toByteArray(); }
+    // A name written in the code as a literal: its address stays the column's name, so only a
+    // character array binds here; a pointer to text built at run time reads through QString.
+    template <size_t N> QVariant value(const char (&column)[N]) const { return valueAt(indexOfLiteral(column)); }
+    template <size_t N> bool isNull(const char (&column)[N]) const { return isNullAt(indexOfLiteral(column)); }
+    template <size_t N> qint64 int64(const char (&column)[N]) const { return int64At(indexOfLiteral(column)); }
+    template <size_t N> QString text(const char (&column)[N]) const { return textAt(indexOfLiteral(column)); }
+    template <size_t N> bool flag(const char (&column)[N]) const { return flagAt(indexOfLiteral(column)); }
+    template <size_t N> Decimal decimal(const char (&column)[N]) const { return decimalAt(indexOfLiteral(column)); }
+    template <size_t N> QDate date(const char (&column)[N]) const { return dateAt(indexOfLiteral(column)); }
+    template <size_t N> QTime time(const char (&column)[N]) const { return timeAt(indexOfLiteral(column)); }
+    template <size_t N> QByteArray blob(const char (&column)[N]) const { return valueAt(indexOfLiteral(column)).toByteArray(); }
 
     // The column's position, or a DatabaseError naming the unknown column.
     virtual int indexOf(const QString& column) const = 0;
