@@ -202,10 +202,7 @@ qint64 SALVAR_FINANCEIRO(platform::Database& db, const TitleAuthor& author, qint
 
 bool EXCLUIR_TITULOS_MANUALMENTE(platform::Database& db, const TitleAuthor& author, qint64 titleId)
 {
-    return db.execute(u"UPDATE C_PAGAR_RECEBER SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
-                      u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-               { true, author.stamp.date, author.stamp.time, author.stamp.user, titleId, author.company, false })
-        > 0;
+    return deleteTitleRow(db, author, titleId);
 }
 
 QString amountText(const Decimal& value)

@@ -88,7 +88,8 @@ qint64 SALVAR_FINANCEIRO(platform::Database& db, const TitleAuthor& author, qint
     bool numberCopies);
 
 // EXCLUIR_TITULOS_MANUALMENTE: marks the company's live title deleted; its settlements stay. False
-// when the company has no such live title (also when another workstation deleted it meanwhile).
+// when the company has no such live title (also when another workstation deleted it meanwhile);
+// a title of an invoice cancelled or deleted meanwhile is refused with a TitleError.
 bool EXCLUIR_TITULOS_MANUALMENTE(platform::Database& db, const TitleAuthor& author, qint64 titleId);
 
 // An amount as the ledger shows it: "###,##0.00".

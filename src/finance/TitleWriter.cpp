@@ -151,6 +151,23 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
     });
 }
 
+bool deleteTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId)
+{
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        lockTitleDocument(db, author.company, titleId);
+        const auto stored = lockedTitle(db, author.company, titleId);
+        if (!stored || stored->flag(u"EXCLUIDO"_s))
+            return false;
+        const bool deleted = db.execute(u"UPDATE C_PAGAR_RECEBER SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
+                                        u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+                                 { true, author.stamp.date, author.stamp.time, author.stamp.user, titleId, author.company, false })
+            > 0;
+        transaction.commit();
+        return deleted;
+    });
+}
+
 bool documentHasSettledTitles(platform::Database& db, qint64 company, const TitleDocument& document)
 {
     const QString column = documentColumn(document.kind);

@@ -35,6 +35,11 @@ qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const T
 // Valor_Inicial, Data_Vencimento_Inicial, the company and the creation stamp never change.
 void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row);
 
+// Marks a live title of the author's company deleted (its settlements stay), locking its
+// invoice first as updateTitleRow does: a title of an invoice deleted or cancelled meanwhile is
+// refused with a TitleError. False when the company has no such live title.
+[[nodiscard]] bool deleteTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId);
+
 // Whether any title of the document (of the author's company) has a settlement row or an
 // amount paid, so that its titles cannot be generated again.
 [[nodiscard]] bool documentHasSettledTitles(platform::Database& db, qint64 company, const TitleDocument& document);

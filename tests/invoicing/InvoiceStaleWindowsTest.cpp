@@ -210,6 +210,16 @@ TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrC
                 return QString();
             },
             kCancelled },
+        { "title editor delete",
+            [&](platform::Database& db, const Scene& scene) {
+                try {
+                    EXPECT_FALSE(finance::EXCLUIR_TITULOS_MANUALMENTE(db, author(), scene.titles.front())) << "deleted";
+                } catch (const finance::TitleError& refused) {
+                    return QString::fromUtf8(refused.what());
+                }
+                return QString();
+            },
+            kCancelled },
         { "title generation",
             [&](platform::Database& db, const Scene& scene) {
                 try {

@@ -10,6 +10,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "purchasing/Requisitions.h"
 #include "purchasing/ui/Form_Cotacao.h"
 #include "purchasing/ui/form_Requisicao.h"
 #include "shell/LoginAccess.h"
@@ -139,6 +140,39 @@ TEST_F(Form_CotacaoTest, PendingRequisitionsAreSentForQuotation)
     EXPECT_EQ(pending->rowCount(), 0);
     EXPECT_EQ(testing_support::column(list(*window, u"lstv_Cotacao"_s), 1),
         (QStringList { QString::number(second), QString::number(first) }));
+}
+
+// The ticked requisitions deleted or sent by another workstation after the tick: sending
+// changes nothing and says so, never "com Sucesso".
+TEST_F(Form_CotacaoTest, TickedRequisitionsGoneElsewhereAreToldNoneChanged)
+{
+    const common::AuditStamp theirs { QDate(2026, 2, 4), QTime(8, 15), u"wPz"_s };
+    const qint64 deleted = requisition(false);
+    const qint64 sent = requisition(false, {}, QDate(2026, 2, 15));
+    auto window = open();
+    find<QTabWidget>(*window, u"SSTab_Cotacao"_s)->setCurrentIndex(1);
+    auto* pending = list(*window, u"ListV_ItensRequisicao"_s);
+    ASSERT_EQ(pending->rowCount(), 2);
+    pending->setChecked(0, true);
+    pending->setChecked(1, true);
+    {
+        auto other = m_session.openAnother();
+        purchasing::EXCLUIR_REQUISICAO(*other, theirs, m_empresa, deleted);
+        ASSERT_EQ(purchasing::APROVAR_REQUISICAO(*other, theirs, m_empresa, { sent }), 1);
+    }
+    const auto state = [&] {
+        return db().scalar(u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO WHERE USUARIO_ULT_ALT = ? AND ID_REQUISICAO IN (?, ?)"_s,
+                       { u"wPz"_s, deleted, sent })
+            .toInt();
+    };
+    ASSERT_EQ(state(), 2);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(*window, u"cmd_aprovar_Req"_s);
+    EXPECT_EQ(messages().back(), QString::fromUtf8(purchasing::kNoRequisitionChangedMessage));
+    EXPECT_TRUE(messages().filter(u"com Sucesso"_s).isEmpty()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(state(), 2) << "nothing written";
+    EXPECT_TRUE(db().selectOne(u"SELECT EXCLUIDO FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s, { deleted })->flag(u"EXCLUIDO"_s));
+    EXPECT_EQ(pending->rowCount(), 0) << "the list shows what is stored";
 }
 
 TEST_F(Form_CotacaoTest, PrintingPassesTheTickedIdsAndDeletingNeedsATick)

@@ -11,6 +11,7 @@
 #include "finance/TitleRoutines.h"
 #include "platform/data/Transaction.h"
 
+#include <functional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -195,29 +196,43 @@ protected:
 };
 
 // The ledger's title window, opened on one of the invoice's titles before another workstation
-// deleted the invoice: the change is refused with the message naming the invoice's deletion.
+// deleted the invoice: the change and the delete are refused with the message naming the
+// invoice's deletion, and the title stays as the deletion left it.
 TEST_F(ReceiptDeleteTest, ATitleOfAnInvoiceDeletedElsewhereTakesNoChange)
 {
-    const auto before = db().selectOne(u"SELECT Valor, Titulo, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { m_titles[0] });
     {
         auto other = database().openAnother();
         ASSERT_TRUE(EXCLUIR_NOTA_FISCAL_ENTRADA(*other, author(), m_invoice));
     }
+    const QString columns = u"SELECT Valor, Titulo, EXCLUIDO, USUARIO_ULT_ALT, HORA_ULT_ALT FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s;
+    const auto before = db().selectOne(columns, { m_titles[0] });
     finance::TitleRow row;
     row.pagar = true;
     row.idEntidade = m_supplier;
     row.titulo = u"Wq-7"_s;
     row.dataVencimento = QDate(2024, 2, 20);
     row.valor = dec("3.33");
-    try {
-        (void)finance::SALVAR_FINANCEIRO(db(), author().titleAuthor(), m_titles[0], row, 1, false);
-        ADD_FAILURE() << "saved";
-    } catch (const finance::TitleError& refused) {
-        EXPECT_EQ(QString::fromUtf8(refused.what()), u"A Nota Fiscal de Entrada foi excluída em outra estação."_s);
+    const finance::TitleAuthor mine { kCompany, { QDate(2024, 2, 1), QTime(17, 42), u"zKqv"_s } };
+    struct Write {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Write writes[] = {
+        { "title editor save", [&] { (void)finance::SALVAR_FINANCEIRO(db(), mine, m_titles[0], row, 1, false); } },
+        { "title editor delete", [&] { (void)finance::EXCLUIR_TITULOS_MANUALMENTE(db(), mine, m_titles[0]); } },
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        try {
+            w.write();
+            ADD_FAILURE() << "not refused";
+        } catch (const finance::TitleError& refused) {
+            EXPECT_EQ(QString::fromUtf8(refused.what()), u"A Nota Fiscal de Entrada foi excluída em outra estação."_s);
+        }
+        const auto after = db().selectOne(columns, { m_titles[0] });
+        for (const QString& column : { u"Valor"_s, u"Titulo"_s, u"EXCLUIDO"_s, u"USUARIO_ULT_ALT"_s, u"HORA_ULT_ALT"_s })
+            EXPECT_EQ(after->text(column), before->text(column)) << column.toStdString();
     }
-    const auto after = db().selectOne(u"SELECT Valor, Titulo, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { m_titles[0] });
-    for (const QString& column : { u"Valor"_s, u"Titulo"_s, u"USUARIO_ULT_ALT"_s })
-        EXPECT_EQ(after->text(column), before->text(column)) << column.toStdString();
 }
 
 TEST_F(ReceiptDeleteTest, StockLeavesOrderLinesAreFreedAndLinesAndTitlesAreDeleted)

@@ -8,6 +8,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "purchasing/Requisitions.h"
 #include "purchasing/ui/form_Requisicao.h"
 
 #include <QLineEdit>
@@ -182,6 +183,46 @@ TEST_F(form_RequisicaoTest, TwoTickedRowsAreSentAndARowCancelledMeanwhileStaysCa
     click(*window, u"cmd_excluir_req"_s);
     EXPECT_EQ(messages().mid(messages().size() - 2),
         (QStringList { u"Requisição já sofreu uma ação."_s, u"Requisição já sofreu uma ação."_s }));
+}
+
+// Every ticked row deleted or sent by another workstation after the tick: sending or
+// cancelling changes nothing and says so, never "com Sucesso".
+TEST_F(form_RequisicaoTest, TickedRowsGoneElsewhereAreToldNoneChanged)
+{
+    const common::AuditStamp theirs { QDate(2026, 2, 4), QTime(8, 15), u"bYq"_s };
+    for (const QString& button : { u"cmd_aprovar_Req"_s, u"cmd_cancelar_req"_s }) {
+        SCOPED_TRACE(button.toStdString());
+        const qint64 deleted = stored(QDate(2026, 2, 20));
+        const qint64 sent = stored(QDate(2026, 2, 21));
+        auto window = open();
+        ASSERT_EQ(list(*window)->rowCount(), 2);
+        list(*window)->setChecked(0, true);
+        list(*window)->setChecked(1, true);
+        {
+            auto other = m_session.openAnother();
+            purchasing::EXCLUIR_REQUISICAO(*other, theirs, m_empresa, deleted);
+            ASSERT_EQ(purchasing::APROVAR_REQUISICAO(*other, theirs, m_empresa, { sent }), 1);
+        }
+        const QString state = u"SELECT APROVADA, REPROVADA, EXCLUIDO, USUARIO_ULT_ALT FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO IN (?, ?) "
+                              u"ORDER BY ID_REQUISICAO"_s;
+        const auto snapshot = [&] {
+            QStringList rows;
+            platform::Query query = db().select(state, { deleted, sent });
+            while (query.next())
+                rows << u"%1 %2 %3 %4"_s.arg(query.flag(u"APROVADA"_s))
+                            .arg(query.flag(u"REPROVADA"_s))
+                            .arg(query.flag(u"EXCLUIDO"_s))
+                            .arg(query.text(u"USUARIO_ULT_ALT"_s));
+            return rows;
+        };
+        const QStringList before = snapshot();
+        m_dialogs->answerMessage(DialogAnswer::Yes);
+        click(*window, button);
+        EXPECT_EQ(messages().back(), QString::fromUtf8(purchasing::kNoRequisitionChangedMessage));
+        EXPECT_TRUE(messages().filter(u"com Sucesso"_s).isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_EQ(snapshot(), before) << "nothing written";
+        EXPECT_EQ(list(*window)->rowCount(), 0) << "the list shows what is stored";
+    }
 }
 
 TEST_F(form_RequisicaoTest, ACancelledRequisitionOpenedAndConfirmedIsPendingAgain)

@@ -3,6 +3,7 @@
 #include "MaintenanceTestData.h"
 #include "TestDatabase.h"
 
+#include "common/LiveRows.h"
 #include "quality/MaintenanceRecords.h"
 #include "quality/RecordRefusal.h"
 
@@ -103,6 +104,30 @@ TEST_F(MaintenanceRecordsTest, RefusesAWriteWithoutProductOrToAnotherCompanysRec
     }
     EXPECT_EQ(quality::CARREGAR_MANUTENCAO_EDITANDO(db(), 2, theirs)->Data_Manutencao, QDate(2026, 1, 15));
     EXPECT_FALSE(quality::CARREGAR_MANUTENCAO_EDITANDO(db(), 1, theirs));
+}
+
+// A record open on this workstation while another one deletes it: the save is refused and
+// the row stays as the deletion left it.
+TEST_F(MaintenanceRecordsTest, ARecordDeletedByAnotherWorkstationBeforeTheSaveIsNotWritten)
+{
+    const qint64 id = save(1, 0, {0, m_valve, m_customer, QDate(2026, 1, 15)});
+    {
+        auto other = m_database.openAnother();
+        ASSERT_EQ(common::softDelete(*other, common::LiveRows::byKey(u"R_MANUTENCAO"_s, u"ID_MANUTENCAO"_s, id),
+                      {QDate(2026, 1, 20), QTime(11, 5), u"vQe"_s}),
+            1);
+    }
+    try {
+        save(1, id, {id, m_valve, m_customer, QDate(2026, 3, 9)});
+        FAIL() << "a deleted record was written";
+    } catch (const RecordRefusal& refusal) {
+        EXPECT_EQ(refusal.message(), QString::fromUtf8(quality::kRecordNotFoundMessage));
+    }
+    const auto row = db().selectOne(u"SELECT Data_Manutencao, EXCLUIDO, USUARIO_ULT_ALT FROM R_MANUTENCAO WHERE ID_MANUTENCAO = ?"_s, {id});
+    EXPECT_EQ(row->date(u"Data_Manutencao"_s), QDate(2026, 1, 15));
+    EXPECT_TRUE(row->flag(u"EXCLUIDO"_s));
+    EXPECT_EQ(row->text(u"USUARIO_ULT_ALT"_s), u"vQe"_s);
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(MaintenanceRecordsTest, ListsOnlyTheCompanysLiveRecordsWithTheirNames)
