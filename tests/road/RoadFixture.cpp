@@ -8,10 +8,10 @@
 #include "platform/data/Database.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScriptedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/LoginDemoData.h"
-#include "shell/PasswordHash.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/PasswordHash.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,7 +33,7 @@ void Road::SetUp()
     const QString file = session.configuration().filePath;
     ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
     ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, common::hashPassword(u"demo1234"_s), file));
     ASSERT_TRUE(shell::seedDemoDataIfNew(db(), file, session.DATA_SERVIDOR));
 
     // Logged in as the demo user of the demo company, as the login window leaves it.
@@ -45,9 +45,9 @@ void Road::SetUp()
     session.login.UF_EMPRESA_LOGADA = u"SP"_s;
     session.login.USUARIO_LOGADO = u"demo"_s;
     session.login.ID_USUARIO_LOGADO = db().scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();
-    shell::setLoginKind(shell::LoginKind::User);
+    common::setLoginKind(common::LoginKind::User);
 
-    app::registerEveryWindow(m_registry, shell::searchWindowRegistry());
+    app::registerEveryWindow(m_registry, desk::searchWindowRegistry());
     m_area = new QMdiArea;
     m_main.setCentralWidget(m_area);
     m_main.resize(kScreenWidth, kScreenHeight);
@@ -55,7 +55,7 @@ void Road::SetUp()
     QApplication::processEvents();
 }
 
-void Road::TearDown() { shell::setLoginKind(shell::LoginKind::None); }
+void Road::TearDown() { common::setLoginKind(common::LoginKind::None); }
 
 qint64 Road::number(const QString& sql, const QVariantList& params) { return db().scalar(sql, params).toLongLong(); }
 

@@ -21,7 +21,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/AccountSearch.h"
+#include "common/ui/desk/AccountSearch.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -93,8 +93,8 @@ Form_Financeiro::Form_Financeiro(QWidget* parent)
     connect(m_detail, &TitleDetailFrame::closeClicked, this, &Form_Financeiro::cmd_FecharFrame_Click);
     connect(m_detail, &TitleDetailFrame::kindClicked, this, &Form_Financeiro::kindClicked);
     connect(m_detail, &TitleDetailFrame::settlementsChanged, this, &Form_Financeiro::RECARREGAR_TITULO_E_LISTA);
-    connect(m_detail, &TitleDetailFrame::creditPickerClicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kTag, window()); });
-    connect(m_detail, &TitleDetailFrame::debitPickerClicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, window()); });
+    connect(m_detail, &TitleDetailFrame::creditPickerClicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kTag, window()); });
+    connect(m_detail, &TitleDetailFrame::debitPickerClicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, window()); });
 
     common::searchProtocol(common::SearchKind::Partner).registerReceiver(kTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA(id); });
     common::SearchCallbackProtocol& accounts = common::searchProtocol(common::SearchKind::Account);

@@ -13,7 +13,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -359,7 +359,7 @@ void Form_Financeiro_Fluxo::cmd_Imprimir_Click()
 {
     if (!checkPeriod())
         return;
-    shell::IMPRIMIR_RELATORIO(u"Fluxo_De_Caixa"_s, m_period.first, m_period.last, false, {}, 0, 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Fluxo_De_Caixa"_s, m_period.first, m_period.last, false, {}, 0, 0, false, 0, false);
 }
 
 void Form_Financeiro_Fluxo::cmd_AdicionaManual_Click()

@@ -13,8 +13,8 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Rights.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/Rights.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -232,7 +232,7 @@ void Form_Mapa_CContabil::showEvent(QShowEvent* event)
     m_loaded = true;
     common::placeInMainWindow(this);
     // The companies the user may log in to; the map list shows only their rows.
-    const shell::RightCheck master = shell::checkRight(u"Master"_s);
+    const common::RightCheck master = common::checkRight(u"Master"_s);
     try {
         const auto companies = mapCompanies(db(), common::currentSession().login.ID_USUARIO_LOGADO, master.granted);
         for (const MapCompany& company : companies) {
@@ -485,7 +485,7 @@ void Form_Mapa_CContabil::cmd_EXCLUIR_Click()
 void Form_Mapa_CContabil::cmd_Imprimir_Click()
 {
     // Every live map row of every company, whatever the window shows.
-    shell::IMPRIMIR_RELATORIO(u"Mapa_ContasContabeis_Clientes"_s, {}, {}, false, {}, 0, 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Mapa_ContasContabeis_Clientes"_s, {}, {}, false, {}, 0, 0, false, 0, false);
 }
 
 } // namespace finance

@@ -11,7 +11,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/ui/AccountSearch.h"
+#include "common/ui/desk/AccountSearch.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -97,8 +97,8 @@ SettlementFrame::SettlementFrame(QWidget* parent)
     outer->addLayout(buttons);
 
     connect(m_kinds, &QButtonGroup::idClicked, this, [this](int id) { emit kindChosen(static_cast<MovementKind>(id)); });
-    connect(pickCredit, &QPushButton::clicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kCreditTag, this); });
-    connect(pickDebit, &QPushButton::clicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, this); });
+    connect(pickCredit, &QPushButton::clicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kCreditTag, this); });
+    connect(pickDebit, &QPushButton::clicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, this); });
     auto& search = common::searchProtocol(common::SearchKind::Account);
     search.registerReceiver(kCreditTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(id); });
     search.registerReceiver(kDebitTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO(id); });

@@ -16,7 +16,7 @@
 #include "production/ProductionPostings.h"
 #include "production/ui/PostingFrame.h"
 #include "production/ui/ProductionWidgets.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -251,7 +251,7 @@ void Form_OF::print(const QString& key)
         platform::tellError(kSelecioneOp);
         return;
     }
-    shell::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, static_cast<double>(m_idOpEditando), 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, static_cast<double>(m_idOpEditando), 0, false, 0, false);
 }
 
 } // namespace production

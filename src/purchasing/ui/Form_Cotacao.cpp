@@ -14,8 +14,8 @@
 #include "purchasing/ui/EmptyAreaClick.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 #include "purchasing/ui/QuotationEntryFrame.h"
-#include "shell/ui/ReportLauncher.h"
-#include "shell/ui/RightsCheck.h"
+#include "common/ui/desk/Reports.h"
+#include "common/ui/desk/RightsCheck.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -48,7 +48,7 @@ bool due(const QDate& prazo)
 
 QuotationApprover approver()
 {
-    return { shell::TEM_PERMISSAO(u"Aprovar_Cotacao"_s), session().login.ID_USUARIO_LOGADO };
+    return { desk::TEM_PERMISSAO(u"Aprovar_Cotacao"_s), session().login.ID_USUARIO_LOGADO };
 }
 
 } // namespace
@@ -314,7 +314,7 @@ void Form_Cotacao::cmd_aprovar_Req_Click()
 void Form_Cotacao::cmd_Itens_Cotar_Todos_Selecionados_Click()
 {
     m_idText = purchasing::requisitionIdText(ticked(m_lstCotacao));
-    shell::IMPRIMIR_RELATORIO(u"Itens_Cotacao"_s, {}, {}, false, m_idText, 0, 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Itens_Cotacao"_s, {}, {}, false, m_idText, 0, 0, false, 0, false);
 }
 
 void Form_Cotacao::cmd_Excluir_Cotacao_Click()

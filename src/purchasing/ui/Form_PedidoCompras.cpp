@@ -21,7 +21,7 @@
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/ui/PurchaseOrderLineFrame.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -516,12 +516,12 @@ void Form_PedidoCompras::cmd_Imprimir_Click()
         CARREGA_LISTVIEW_PEDIDOS_COMPRA();
         return;
     }
-    shell::ReportRequest request;
+    desk::ReportRequest request;
     request.key = u"Pedido_Compras"_s;
     request.recordId = static_cast<double>(m_idPedido);
-    const shell::ReportRunResult result = shell::ReportLauncher::instance().run(request);
+    const desk::ReportRunResult result = desk::runReport(request);
     // Only a report that was shown or printed counts as printed.
-    if (result == shell::ReportRunResult::Shown || result == shell::ReportRunResult::Printed) {
+    if (result == desk::ReportRunResult::Shown || result == desk::ReportRunResult::Printed) {
         (void)written(u"O Pedido de Compra não foi marcado como impresso."_s,
             [&] { (void)MARCAR_COMO_IMPRESSO(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido); });
     }
@@ -531,7 +531,7 @@ void Form_PedidoCompras::cmd_Imprimir_Click()
 
 void Form_PedidoCompras::Prin_OF_SemRoteiro_Click()
 {
-    shell::IMPRIMIR_RELATORIO(u"Pedido_Compras_Interno"_s, {}, {}, false, {}, static_cast<double>(m_idPedido), 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Pedido_Compras_Interno"_s, {}, {}, false, {}, static_cast<double>(m_idPedido), 0, false, 0, false);
 }
 
 void Form_PedidoCompras::ListView_Pedido_Compra_Itens_Click()

@@ -8,6 +8,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosItems.h"
+#include "common/ui/desk/WindowOpening.h"
 #include "items/ui/ItemWindows.h"
 #include "items/ui/form_ITEM.h"
 #include "platform/data/DatabaseError.h"
@@ -16,7 +17,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/MDI.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -406,8 +406,7 @@ void ReceiptLineFrame::offerItemRegister()
 {
     if (platform::askYesNo(u"Item Não Cadastrado\r\nDeseja Cadastrar Esse Item?"_s, u"ERRO."_s) != platform::DialogAnswer::Yes)
         return;
-    auto* mdi = qobject_cast<shell::MDI*>(window());
-    auto* itemWindow = mdi ? qobject_cast<items::form_ITEM*>(mdi->openWindow(u"form_ITEM"_s)) : nullptr;
+    auto* itemWindow = qobject_cast<items::form_ITEM*>(desk::openWindow(this, u"form_ITEM"_s));
     if (!itemWindow)
         return;
     itemWindow->cmd_NovoRegistro_Click();

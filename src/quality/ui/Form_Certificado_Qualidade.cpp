@@ -18,7 +18,7 @@
 #include "quality/ui/CertificateLinesFrame.h"
 #include "quality/ui/CertificateListRows.h"
 #include "quality/ui/QualityWindowSupport.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -376,7 +376,7 @@ void Form_Certificado_Qualidade::cmd_Imprimir_Click()
         platform::tellFailure(u"Não foi possível imprimir o certificado."_s, error.userText());
         return;
     }
-    shell::IMPRIMIR_RELATORIO(u"Certificado_Qualidade"_s, {}, {}, false, {}, static_cast<double>(m_idCertificadoAtual), 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Certificado_Qualidade"_s, {}, {}, false, {}, static_cast<double>(m_idCertificadoAtual), 0, false, 0, false);
 }
 
 void Form_Certificado_Qualidade::cbo_Item_Codigo_Click()

@@ -17,7 +17,7 @@
 #include "sales/QuotationFollowUps.h"
 #include "sales/ui/QuotationFollowUpBoxes.h"
 #include "sales/ui/QuotationWindowHandle.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QDebug>
 #include <QFrame>
@@ -68,9 +68,9 @@ template <typename Fill> void fillOrWarn(const char* what, Fill fill)
 
 } // namespace
 
-Form_FollowUp::Form_FollowUp(QWidget* parent, shell::WindowRegistry* registry)
+Form_FollowUp::Form_FollowUp(QWidget* parent, desk::WindowRegistry* registry)
     : platform::FormBase(parent)
-    , m_registry(registry ? *registry : shell::windowRegistry())
+    , m_registry(registry ? *registry : desk::windowRegistry())
 {
     setObjectName(kTag);
     setWindowTitle(u"Follow Up"_s);

@@ -23,7 +23,7 @@
 #include "sales/ui/FocusOutWatcher.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/SalesWindowSupport.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -633,7 +633,7 @@ void Form_VALES::cmd_Imprimir_Click()
 {
     if (m_idVale <= 0)
         return;
-    shell::IMPRIMIR_RELATORIO(u"VALES"_s, {}, {}, false, {}, static_cast<double>(m_idVale), 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"VALES"_s, {}, {}, false, {}, static_cast<double>(m_idVale), 0, false, 0, false);
 }
 
 void Form_VALES::lstV_Vales_Click()

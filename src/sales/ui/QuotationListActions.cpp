@@ -9,7 +9,7 @@
 #include "sales/QuotationHeaders.h"
 #include "sales/QuotationMigration.h"
 #include "sales/ui/SalesWindowSupport.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 namespace sales::quotation_actions {
 
@@ -104,7 +104,7 @@ bool EXPORTAR_PEDIDO_VENDA(qint64 idOrcamento)
 void IMPRIMIR(const QString& key, qint64 idDocumento)
 {
     const auto id = static_cast<double>(idDocumento);
-    shell::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, id, 0, false, id, false);
+    desk::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, id, 0, false, id, false);
 }
 
 QString OBSERVACAO_COM_TERMO(const QString& observacoes, const QString& termo)
