@@ -1,7 +1,6 @@
 #include "production/BoxValues.h"
 
 #include "platform/data/Database.h"
-#include "platform/data/RowReader.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -61,11 +60,6 @@ BoxValue dateBox(const QString& label, const QString& text)
     if (!date)
         return { {}, u"Adicione uma data válida no campo \"%1\"."_s.arg(label) };
     return { *date, {} };
-}
-
-QString storedNumber(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
 }
 
 } // namespace production

@@ -1,5 +1,6 @@
 #include "finance/ui/Form_Financeiro.h"
 
+#include "common/LookupKinds.h"
 #include "finance/ui/BoletoTx2Export.h"
 #include "finance/ui/SettlementPanel.h"
 
@@ -308,7 +309,7 @@ void Form_Financeiro::RECEBE_ID_PESQUISA(qint64 idEntidade)
 {
     ID_ENTIDADE_TITULO = idEntidade;
     const QSignalBlocker quiet(m_entidade);
-    m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), idEntidade, 0));
+    m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), idEntidade, common::kRazaoSocial));
     CARREGA_LISTVIEW_FINANCEIRO();
 }
 
@@ -386,7 +387,7 @@ void Form_Financeiro::cmd_AdicionaManual_Click()
     m_detail->startNewTitle(common::currentSession().DATA_SERVIDOR);
     {
         const QSignalBlocker quiet(m_entidade);
-        m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), ID_ENTIDADE_TITULO, 0));
+        m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), ID_ENTIDADE_TITULO, common::kRazaoSocial));
     }
     m_entidade->setEnabled(false);
     m_buscaEntidade->setEnabled(false);

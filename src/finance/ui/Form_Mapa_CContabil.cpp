@@ -1,5 +1,6 @@
 #include "finance/ui/Form_Mapa_CContabil.h"
 
+#include "common/LookupKinds.h"
 #include "finance/ui/Form_PlanoContas_PESQUISA.h"
 
 #include "common/DocumentChecks.h"
@@ -356,7 +357,7 @@ void Form_Mapa_CContabil::showEntry(const AccountMapEntry& e)
     showCompany(e.idEmpresa);
     m_idPlanoDeConta = e.idPlanoDeConta;
     try {
-        m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), e.idPlanoDeConta, 2));
+        m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), e.idPlanoDeConta, common::kContaContabilDescricaoECodigo));
     } catch (const platform::DatabaseError&) {
         m_conta->clear(); // an account that cannot be read shows nothing; its key stays
     }
@@ -409,7 +410,7 @@ void Form_Mapa_CContabil::cmd_Carregar_List_PlanoContas_Click()
 void Form_Mapa_CContabil::RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(qint64 ID_BUSCA_PLANO_CONTAS)
 {
     m_idPlanoDeConta = 0;
-    m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, 2));
+    m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo));
     m_idPlanoDeConta = ID_BUSCA_PLANO_CONTAS;
 }
 

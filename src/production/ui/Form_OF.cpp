@@ -1,5 +1,6 @@
 #include "production/ui/Form_OF.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/NullableValues.h"
 #include "common/Session.h"
@@ -31,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDescricaoExterna = 3;
+using common::kDescricaoExterna;
 const QString kSelecioneOp = u"Selecione uma OP."_s;
 
 // The four shop documents of the selected order: button, tooltip and report.

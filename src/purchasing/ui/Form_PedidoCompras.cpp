@@ -2,6 +2,7 @@
 
 #include "common/AuditStamp.h"
 #include "common/Calendar.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
@@ -41,9 +42,8 @@ using namespace window_support;
 
 namespace {
 
-constexpr int kRazaoSocial = 0;
-constexpr int kFornecedores = 2;
-constexpr int kDescricaoTermo = 1;
+using common::kRazaoSocial;
+using common::kFornecedores;
 const QColor kPrintedColour(0, 192, 0);
 
 QLineEdit* totalBox(const QString& name)
@@ -456,7 +456,7 @@ void Form_PedidoCompras::cmd_Add_Obs_Click()
         return;
     }
     try {
-        const QString description = common::RETORNA_TERMO_FISCAL(database(), m_idTermoFiscal, kDescricaoTermo);
+        const QString description = common::RETORNA_TERMO_FISCAL(database(), m_idTermoFiscal, common::kTermoFiscalDescricao);
         m_txtObs->setPlainText(appendFiscalTerm(m_txtObs->toPlainText(), description));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A observação não pôde ser lida."_s, error.userText());

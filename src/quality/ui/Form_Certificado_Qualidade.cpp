@@ -1,5 +1,6 @@
 #include "quality/ui/Form_Certificado_Qualidade.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
@@ -84,8 +85,8 @@ Form_Certificado_Qualidade::Form_Certificado_Qualidade(QWidget* parent)
     connectHandlers();
 
     try {
-        common::CARREGA_COMBO_ITENS(*m_cboDescricao, 3, 2);
-        common::CARREGA_COMBO_ITENS(*m_cboCodigo, 1, 2);
+        common::CARREGA_COMBO_ITENS(*m_cboDescricao, common::kDescricaoExterna, common::kFinalidadeVenda);
+        common::CARREGA_COMBO_ITENS(*m_cboCodigo, common::kCodigoExterno, common::kFinalidadeVenda);
         m_lines->fillCombos();
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar os itens, ensaios e normas."_s, error.userText());
@@ -197,7 +198,7 @@ void Form_Certificado_Qualidade::showEvent(QShowEvent* event)
 void Form_Certificado_Qualidade::RECEBE_ID_BUSCA(qint64 idEntidade)
 {
     m_idCliente = idEntidade;
-    m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(database(), idEntidade, 0));
+    m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(database(), idEntidade, common::kRazaoSocial));
 }
 
 void Form_Certificado_Qualidade::LIMPA_TEXT_CERTIFICADOS()

@@ -1,6 +1,7 @@
 #include "sales/ui/QuotationListActions.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
@@ -109,9 +110,8 @@ void IMPRIMIR(const QString& key, qint64 idDocumento)
 
 QString OBSERVACAO_COM_TERMO(const QString& observacoes, const QString& termo)
 {
-    constexpr int kDescricao = 1;
     platform::Database& db = database();
-    return observacoes + u" / "_s + common::RETORNA_TERMO_FISCAL(db, common::RETORNA_ID_TERMO_FISCAL(db, termo), kDescricao);
+    return observacoes + u" / "_s + common::RETORNA_TERMO_FISCAL(db, common::RETORNA_ID_TERMO_FISCAL(db, termo), common::kTermoFiscalDescricao);
 }
 
 } // namespace sales::quotation_actions

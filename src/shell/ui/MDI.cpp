@@ -4,6 +4,7 @@
 
 #include "common/Holidays.h"
 #include "common/LogOffSteps.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
@@ -152,7 +153,7 @@ void MDI::refreshCaption()
         Session& session = currentSession();
         user = session.login.USUARIO_LOGADO;
         if (session.login.ID_ENTIDADE_EMPRESA_LOGADA != 0)
-            company = common::RETORNA_NOME_ENTIDADE(session.database(), session.login.ID_ENTIDADE_EMPRESA_LOGADA, 1);
+            company = common::RETORNA_NOME_ENTIDADE(session.database(), session.login.ID_ENTIDADE_EMPRESA_LOGADA, common::kFantasia);
     }
     setWindowTitle(captionFor(company, user));
 }
