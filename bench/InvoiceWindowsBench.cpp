@@ -22,7 +22,7 @@
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include "BenchMain.h"
 
@@ -126,7 +126,7 @@ const QString kIssuedListQuery = u"SELECT * FROM CON_NF_SAIDA_DASHBOARD WHERE EX
                                  " ORDER BY NUMERO_NFe DESC"_s;
 
 // The issued-invoices list opened, shown and painted, the count of its rows read.
-std::unique_ptr<invoicing::Form_Consulta_NFe> openIssuedList(shell::WindowRegistry& registry, platform::ListView*& list)
+std::unique_ptr<invoicing::Form_Consulta_NFe> openIssuedList(desk::WindowRegistry& registry, platform::ListView*& list)
 {
     auto window = std::make_unique<invoicing::Form_Consulta_NFe>(nullptr, &registry);
     window->show();
@@ -176,7 +176,7 @@ void BM_InvoiceWindowOpensOnTheLatestInvoice(benchmark::State& state)
 void wholeIssuedList(benchmark::State& state, std::optional<int> sortColumn)
 {
     invoiceSession();
-    shell::WindowRegistry registry;
+    desk::WindowRegistry registry;
     std::vector<double> times;
     std::vector<double> queryTimes;
     int rows = 0;
@@ -217,7 +217,7 @@ void BM_IssuedListSortsByCustomer(benchmark::State& state)
 void BM_IssuedListKeystroke(benchmark::State& state)
 {
     platform::Database& db = invoiceSession().db();
-    shell::WindowRegistry registry;
+    desk::WindowRegistry registry;
     invoicing::Form_Consulta_NFe window(nullptr, &registry);
     window.show();
     auto* search = window.findChild<QLineEdit*>(u"txt_pesquisa"_s);

@@ -15,8 +15,8 @@
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
-#include "shell/PasswordHash.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/PasswordHash.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,17 +70,17 @@ void BM_LoginToMainWindow(benchmark::State& state)
 
 BENCHMARK(BM_LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PasswordCheck(benchmark::State& state, shell::PasswordCost cost)
+void BM_PasswordCheck(benchmark::State& state, common::PasswordCost cost)
 {
-    const QString hash = shell::hashPassword(QStringLiteral("demo1234"), cost);
+    const QString hash = common::hashPassword(QStringLiteral("demo1234"), cost);
     for (auto _ : state)
-        benchmark::DoNotOptimize(shell::verifyPassword(hash, QStringLiteral("demo1234")));
+        benchmark::DoNotOptimize(common::verifyPassword(hash, QStringLiteral("demo1234")));
 }
 
-BENCHMARK_CAPTURE(BM_PasswordCheck, before_libsodium_interactive, shell::PasswordCost {2, std::size_t {64} * 1024 * 1024})
+BENCHMARK_CAPTURE(BM_PasswordCheck, before_libsodium_interactive, common::PasswordCost {2, std::size_t {64} * 1024 * 1024})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK_CAPTURE(BM_PasswordCheck, now, shell::kPasswordCost)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_PasswordCheck, now, common::kPasswordCost)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -88,8 +88,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    partners::registerSearchWindows(shell::searchWindowRegistry());
-    items::registerSearchWindows(shell::searchWindowRegistry());
+    partners::registerSearchWindows(desk::searchWindowRegistry());
+    items::registerSearchWindows(desk::searchWindowRegistry());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

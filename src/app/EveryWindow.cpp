@@ -12,12 +12,12 @@
 #include "registers/ui/GeneralRegisterWindows.h"
 #include "registers/ui/RegistersWindows.h"
 #include "sales/ui/SalesWindows.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace app {
 
-void registerEveryWindow(shell::WindowRegistry& windows, shell::SearchWindowRegistry& searches)
+void registerEveryWindow(desk::WindowRegistry& windows, desk::SearchWindowRegistry& searches)
 {
     registers::registerWindows(windows);
     registers::registerGeneralRegisterWindows(windows);

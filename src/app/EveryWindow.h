@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class SearchWindowRegistry;
 class WindowRegistry;
 }
@@ -9,6 +9,6 @@ namespace app {
 
 // Every business window the menu can open, by the name its entry targets, and the search
 // windows preloaded at login: the program registers them at start, window tests the same way.
-void registerEveryWindow(shell::WindowRegistry& windows, shell::SearchWindowRegistry& searches);
+void registerEveryWindow(desk::WindowRegistry& windows, desk::SearchWindowRegistry& searches);
 
 } // namespace app

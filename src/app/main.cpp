@@ -4,8 +4,8 @@
 #include "schema/SchemaCatalog.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/QuintaraApplication.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
 
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quintara"));
     QApplication::setOrganizationName(QStringLiteral("Quintara"));
 
-    app::registerEveryWindow(shell::windowRegistry(), shell::searchWindowRegistry());
+    app::registerEveryWindow(desk::windowRegistry(), desk::searchWindowRegistry());
     // The configuration file is looked for beside the program, never in the working folder.
     shell::Application quintara(QCoreApplication::applicationDirPath(), schema::allSchemaSteps());
     quintara.setExportRoutine(QStringLiteral("GERAR_TXT_BLOCO_C_SAIDAS"), &bookkeeping::GERAR_TXT_BLOCO_C_SAIDAS);

@@ -2,7 +2,7 @@
 
 #include "bookkeeping/EfdBlockZeroRecords.h"
 #include "bookkeeping/EfdFieldFormat.h"
-#include "invoicing/InvoiceItemTaxText.h"
+#include "common/ExactPercent.h"
 #include "platform/data/RowReader.h"
 
 #include <optional>
@@ -67,7 +67,7 @@ QString computedTax(const platform::RowReader& line, const char* rate)
     const platform::Decimal subtotal = number(line, QStringLiteral("VALOR_SUBTOTAL")).value_or(platform::Decimal());
     const platform::Decimal percent = number(line, rate).value_or(platform::Decimal());
     // Exact: rounding before the cents would round twice and could move the cent.
-    return FORMATA_VALOR_EFD(invoicing::taxtext::percentOf(percent, subtotal));
+    return FORMATA_VALOR_EFD(common::exactPercentOf(percent, subtotal));
 }
 
 } // namespace

@@ -86,6 +86,12 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
     return std::move(*guarded.row);
 }
 
+void lockCompanyRow(platform::Database& db, qint64 idEmpresa)
+{
+    // The lock is what counts here: a company deleted meanwhile is the caller's own check.
+    static_cast<void>(lockLiveDocument(db, {u"EMPRESAS"_s, u"ID_EMPRESA"_s, idEmpresa, u"A Empresa"_s, std::nullopt}));
+}
+
 int requireChanged(int count, const QString& refusal)
 {
     if (count == 0)

@@ -78,6 +78,10 @@ struct GuardedRow {
 platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
                                   const DocumentStateCheck& allows = {});
 
+// The company's row (EMPRESAS) locked as a document's is, so that the writes numbering one
+// company's documents take their numbers one workstation at a time.
+void lockCompanyRow(platform::Database& db, qint64 idEmpresa);
+
 // The count of an update or soft delete of the document or one of its rows: 0 (the row went
 // away meanwhile) throws DocumentRefused with `refusal`, or the document's deleted message.
 int requireChanged(int count, const QString& refusal);

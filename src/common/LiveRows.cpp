@@ -18,6 +18,15 @@ void requireRowsAndValues(const QString& table, const platform::ColumnValues& ma
         throw platform::DatabaseError::usage(u"Gravação em %1 sem as linhas ou os valores a gravar."_s.arg(table));
 }
 
+// A value the column cannot hold is refused before the statement, naming the column.
+void checkColumns(platform::Database& db, const QString& table, const platform::ColumnValues& values)
+{
+    for (const auto& [column, value] : values) {
+        if (const QString refused = db.checkValue(table, column, value); !refused.isEmpty())
+            throw platform::DatabaseError::usage(refused);
+    }
+}
+
 QString assignments(const platform::ColumnValues& values, const QString& separator, QVariantList& params)
 {
     QStringList parts;
@@ -42,25 +51,37 @@ LiveRows LiveRows::where(const QString& column, const QVariant& value) const
     return narrowed;
 }
 
+LiveRows LiveRows::meeting(const QString& sql, const QVariantList& params) const
+{
+    LiveRows narrowed = *this;
+    narrowed.conditions.push_back({sql, params});
+    return narrowed;
+}
+
 LiveRows LiveRows::ofLoggedCompany() const
 {
     return where(u"ID_EMPRESA"_s, currentSession().login.ID_EMPRESA_LOGADA);
 }
 
 int updateMatchingRows(platform::Database& db, const QString& table, const platform::ColumnValues& match,
-                       const platform::ColumnValues& values)
+                       const platform::ColumnValues& values, const std::vector<RowCondition>& conditions)
 {
     requireRowsAndValues(table, match, values);
+    checkColumns(db, table, values);
     QVariantList params;
     const QString set = assignments(values, u", "_s, params);
-    const QString where = assignments(match, u" AND "_s, params);
+    QString where = assignments(match, u" AND "_s, params);
+    for (const RowCondition& condition : conditions) {
+        where += u" AND ("_s + condition.sql + u')';
+        params += condition.params;
+    }
     return db.execute(u"UPDATE %1 SET %2 WHERE %3"_s.arg(platform::checkedIdentifier(table), set, where), params);
 }
 
 int updateLiveRows(platform::Database& db, const LiveRows& rows, const platform::ColumnValues& values)
 {
     requireRowsAndValues(rows.table, rows.match, values);
-    return updateMatchingRows(db, rows.table, rows.where(u"EXCLUIDO"_s, false).match, values);
+    return updateMatchingRows(db, rows.table, rows.where(u"EXCLUIDO"_s, false).match, values, rows.conditions);
 }
 
 int softDelete(platform::Database& db, const LiveRows& rows, const AuditStamp& stamp, AuditColumns columns)

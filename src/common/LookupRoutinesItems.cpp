@@ -1,5 +1,6 @@
 #include "common/LookupRoutinesItems.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupTables.h"
 #include "common/SequenceOrder.h"
 #include "platform/data/Database.h"
@@ -277,11 +278,11 @@ LookupSpec itens(int kind, int finalidade)
     if (!knownItemKind(kind))
         throw platform::DatabaseError::usage(u"Unknown item kind %1"_s.arg(kind));
     LookupSpec spec = listOf(itemTable(kind));
-    if (finalidade == 1 || finalidade == 2) {
+    if (finalidade == kFinalidadeCompra || finalidade == kFinalidadeVenda) {
         // Items "for both" belong to either list.
         spec.where += u" AND ID_FINALIDADE_PROD IN (SELECT ID_FINALIDADE_PROD FROM FINALIDADE_PRODUTO"
                       " WHERE Finalidade_Produto IN (?, ?))"_s;
-        spec.params = {u"AMBOS"_s, finalidade == 1 ? u"COMPRA"_s : u"VENDA"_s};
+        spec.params = {u"AMBOS"_s, finalidade == kFinalidadeCompra ? u"COMPRA"_s : u"VENDA"_s};
     }
     return spec;
 }

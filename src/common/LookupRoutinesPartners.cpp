@@ -1,5 +1,6 @@
 #include "common/LookupRoutinesPartners.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPlaces.h"
 #include "common/LookupTables.h"
 #include "platform/data/Database.h"
@@ -13,15 +14,15 @@ namespace {
 
 const LookupTable& partnerName(int tipoNome)
 {
-    return tipoNome == 1 ? tables::ENTIDADE_FANTASIA : tables::ENTIDADE_RAZAO;
+    return tipoNome == kFantasia ? tables::ENTIDADE_FANTASIA : tables::ENTIDADE_RAZAO;
 }
 
 QString partnerNameColumn(int tipoNome)
 {
     switch (tipoNome) {
-    case 1:
+    case kFantasia:
         return u"Fantasia"_s;
-    case 2:
+    case kCnpj:
         return u"CNPJ"_s;
     default:
         return u"RazaoSocial"_s;
@@ -32,15 +33,15 @@ QString partnerNameColumn(int tipoNome)
 QString partnerKindFilter(int tipoEntidade)
 {
     switch (tipoEntidade) {
-    case 1:
+    case kClientes:
         return u"Tipo_Cliente = TRUE AND EXCLUIDO = FALSE"_s;
-    case 2:
+    case kFornecedores:
         return u"Tipo_Fornecedor = TRUE AND EXCLUIDO = FALSE"_s;
-    case 3:
+    case kFuncionarios:
         return u"Tipo_Funcionario = TRUE AND EXCLUIDO = FALSE"_s;
-    case 4:
+    case kClientesOuFornecedores:
         return u"(Tipo_Cliente = TRUE OR Tipo_Fornecedor = TRUE) AND EXCLUIDO = FALSE"_s;
-    case 5:
+    case kFuncionarioFornecedor:
         return u"Tipo_Funcionario = TRUE AND Tipo_Fornecedor = TRUE AND EXCLUIDO = FALSE"_s;
     default:
         return u"EXCLUIDO = FALSE"_s;
@@ -162,7 +163,7 @@ LookupSpec entidades(int tipoNome, int tipoEntidade)
 
 LookupSpec fornecedores()
 {
-    return entidades(1, 2);
+    return entidades(kFantasia, kFornecedores);
 }
 
 LookupSpec entidadesMarketplace()

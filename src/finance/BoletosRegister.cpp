@@ -1,5 +1,6 @@
 #include "finance/BoletosRegister.h"
 
+#include "common/DocumentGuard.h"
 #include "finance/NossoNumero.h"
 
 #include "common/LiveRows.h"
@@ -146,15 +147,10 @@ bool BoletosRegister::companySlipExists(qint64 id)
     return m_db.selectOne(u"SELECT ID_BOLETO FROM BOLETOS WHERE ID_BOLETO = ? AND ID_EMPRESA = ?"_s, {id, m_idEmpresa}).has_value();
 }
 
-void BoletosRegister::lockCompany()
-{
-    static_cast<void>(m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + m_db.dialect().rowLockSuffix, {m_idEmpresa}));
-}
-
 BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp, QString& tried)
 {
     platform::Transaction transaction(m_db);
-    lockCompany();
+    common::lockCompanyRow(m_db, m_idEmpresa);
     if (id != 0 && !load(id))
         return {0, {}, companySlipExists(id) ? kSlipDeletedElsewhere : u"Boleto não encontrado."_s};
     QString numero = common::storedDocumentNumber(input.texts.value(u"NOSSO_NUMERO"_s));

@@ -74,7 +74,6 @@ private:
     platform::ColumnValues values(const BoletoInput& input) const;
     // `tried` is the number the write went for, so that a failure can be told a clash of it.
     BoletoSaveResult write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp, QString& tried);
-    void lockCompany();
     // The company's slip while it is live.
     [[nodiscard]] common::LiveRows companySlip(qint64 id) const;
     // Whether the company has the slip, deleted or not.

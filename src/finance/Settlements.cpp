@@ -1,5 +1,6 @@
 #include "finance/Settlements.h"
 
+#include "common/LookupKinds.h"
 #include "finance/DayBalances.h"
 
 #include "common/AccountLookup.h"
@@ -260,7 +261,7 @@ std::vector<SettlementRow> CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO(platform::Datab
     for (SettlementRow& row : rows) {
         row.banco = common::RETORNA_BANCO(db, row.ID_BANCO, false);
         if (row.ID_BANCO_CONTA > 0)
-            row.contaCorrente = common::RETORNA_DADOS_CONTA_BANCO(db, row.ID_BANCO_CONTA, 1).value_or(QString());
+            row.contaCorrente = common::RETORNA_DADOS_CONTA_BANCO(db, row.ID_BANCO_CONTA, common::kContaAgenciaEConta).value_or(QString());
     }
     return rows;
 }

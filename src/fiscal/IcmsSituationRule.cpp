@@ -1,5 +1,6 @@
 #include "fiscal/IcmsSituationRule.h"
 
+#include "common/ExactPercent.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/NumberFormat.h"
 
@@ -36,13 +37,6 @@ Decimal S(const QString& box)
     return *value;
 }
 
-// rate % of base, exactly.
-Decimal percent(const Decimal& rate, const Decimal& base)
-{
-    const Decimal product = rate * base;
-    return product.divided(kHundred, std::min(product.scale() + 2, Decimal::kMaxScale));
-}
-
 Decimal notBelowZero(const Decimal& value)
 {
     return value.isNegative() ? Decimal() : value;
@@ -68,7 +62,7 @@ template <typename Step> void step(Step&& body)
 Decimal ipiValue(IcmsSimulationBoxes& b)
 {
     Decimal ipi;
-    step([&] { ipi = percent(S(b.aliqIpi), S(b.valorProduto)); });
+    step([&] { ipi = common::exactPercentOf(S(b.aliqIpi), S(b.valorProduto)); });
     step([&] { b.valorIpi = written(ipi); });
     return ipi;
 }
@@ -139,14 +133,14 @@ void IcmsSituationRule::rateDifferenceConventional(IcmsSimulationBoxes& b)
 {
     const Decimal ipi = ipiValue(b);
     step([&] { b.valorBc = written(S(b.valorProduto)); });
-    step([&] { b.valorBc = written(percent(kHundred - S(b.icmsRedBc), ipi + S(b.valorBc))); });
-    step([&] { b.valorIcms = written(percent(S(b.aliqInterestadual), S(b.valorBc))); });
+    step([&] { b.valorBc = written(common::exactPercentOf(kHundred - S(b.icmsRedBc), ipi + S(b.valorBc))); });
+    step([&] { b.valorIcms = written(common::exactPercentOf(S(b.aliqInterestadual), S(b.valorBc))); });
     step([&] { b.valorBcSt = written(ipi + S(b.valorProduto)); });
-    step([&] { b.valorBcSt = written(percent(kHundred - S(b.icmsStRedBc), S(b.valorBcSt))); });
-    step([&] { b.valorIcmsSt = written(percent(S(b.fecp) + S(b.icmsInterno), S(b.valorBcSt))); });
+    step([&] { b.valorBcSt = written(common::exactPercentOf(kHundred - S(b.icmsStRedBc), S(b.valorBcSt))); });
+    step([&] { b.valorIcmsSt = written(common::exactPercentOf(S(b.fecp) + S(b.icmsInterno), S(b.valorBcSt))); });
     step([&] { b.valorIcmsSt = written(notBelowZero(S(b.valorIcmsSt) - S(b.valorIcms))); });
-    step([&] { b.valorFecp = written(percent(S(b.fecp), S(b.valorBcSt))); });
-    step([&] { b.valorDifal = written(percent(S(b.icmsInterno), S(b.valorBcSt))); });
+    step([&] { b.valorFecp = written(common::exactPercentOf(S(b.fecp), S(b.valorBcSt))); });
+    step([&] { b.valorDifal = written(common::exactPercentOf(S(b.icmsInterno), S(b.valorBcSt))); });
     step([&] { b.valorDifal = written(S(b.valorDifal) - S(b.valorIcms)); });
     step([&] { b.valorNfe = written(S(b.valorIcmsSt) + (S(b.valorProduto) + ipi)); });
 }
@@ -160,8 +154,8 @@ void IcmsSituationRule::rateDifferenceConvenio5217(IcmsSimulationBoxes& b)
     Decimal stBase;
     Decimal stValue;
     step([&] { b.valorBc = written(ipi + S(b.valorProduto)); });
-    step([&] { b.valorBc = written(percent(kHundred - S(b.icmsRedBc), S(b.valorBc))); });
-    step([&] { b.valorIcms = written(percent(S(b.aliqInterestadual), S(b.valorBc))); });
+    step([&] { b.valorBc = written(common::exactPercentOf(kHundred - S(b.icmsRedBc), S(b.valorBc))); });
+    step([&] { b.valorIcms = written(common::exactPercentOf(S(b.aliqInterestadual), S(b.valorBc))); });
     step([&] { baseSemIcms = S(b.valorProduto) + ipi - S(b.valorIcms); });
     step([&] {
         const Decimal outside = kHundred - (S(b.fecp) + S(b.icmsInterno));
@@ -169,13 +163,13 @@ void IcmsSituationRule::rateDifferenceConvenio5217(IcmsSimulationBoxes& b)
             throw StepFailed();
         stBase = (baseSemIcms * kHundred).divided(outside, 2);
     });
-    step([&] { stBase = percent(kHundred - S(b.icmsStRedBc), stBase); });
-    step([&] { stValue = percent(S(b.fecp) + S(b.icmsInterno), stBase); });
+    step([&] { stBase = common::exactPercentOf(kHundred - S(b.icmsStRedBc), stBase); });
+    step([&] { stValue = common::exactPercentOf(S(b.fecp) + S(b.icmsInterno), stBase); });
     step([&] { stValue = notBelowZero(stValue - S(b.valorIcms)); });
     step([&] { b.valorBcSt = written(stBase); });
     step([&] { b.valorIcmsSt = written(stValue); });
-    step([&] { b.valorFecp = written(percent(S(b.fecp), stBase)); });
-    step([&] { b.valorDifal = written(percent(S(b.icmsInterno), stBase)); });
+    step([&] { b.valorFecp = written(common::exactPercentOf(S(b.fecp), stBase)); });
+    step([&] { b.valorDifal = written(common::exactPercentOf(S(b.icmsInterno), stBase)); });
     step([&] { b.valorDifal = written(S(b.valorDifal) - S(b.valorIcms)); });
     step([&] { b.valorNfe = written(S(b.valorProduto) + ipi + stValue); });
 }
@@ -190,14 +184,14 @@ void IcmsSituationRule::mvaSituation(IcmsSimulationBoxes& b, IcmsSituation situa
     const Decimal ipi = ipiValue(b);
     Decimal mvaAmount;
     step([&] { b.valorBc = written(S(b.valorProduto)); });
-    step([&] { b.valorBc = written(percent(kHundred - S(b.icmsRedBc), S(b.valorBc))); });
-    step([&] { b.valorIcms = written(percent(S(ownRate), S(b.valorBc))); });
-    step([&] { mvaAmount = percent(S(mvaRate), ipi + S(b.valorProduto)); });
+    step([&] { b.valorBc = written(common::exactPercentOf(kHundred - S(b.icmsRedBc), S(b.valorBc))); });
+    step([&] { b.valorIcms = written(common::exactPercentOf(S(ownRate), S(b.valorBc))); });
+    step([&] { mvaAmount = common::exactPercentOf(S(mvaRate), ipi + S(b.valorProduto)); });
     step([&] { b.valorBcSt = written(mvaAmount + ipi + S(b.valorProduto)); });
-    step([&] { b.valorBcSt = written(percent(kHundred - S(b.icmsStRedBc), S(b.valorBcSt))); });
-    step([&] { b.valorIcmsSt = written(percent(S(b.fecp) + S(b.icmsInterno), S(b.valorBcSt))); });
+    step([&] { b.valorBcSt = written(common::exactPercentOf(kHundred - S(b.icmsStRedBc), S(b.valorBcSt))); });
+    step([&] { b.valorIcmsSt = written(common::exactPercentOf(S(b.fecp) + S(b.icmsInterno), S(b.valorBcSt))); });
     step([&] { b.valorIcmsSt = written(notBelowZero(S(b.valorIcmsSt) - S(b.valorIcms))); });
-    step([&] { b.valorFecp = written(percent(S(b.fecp), S(b.valorBcSt))); });
+    step([&] { b.valorFecp = written(common::exactPercentOf(S(b.fecp), S(b.valorBcSt))); });
     b.valorDifal = u"0"_s;
     step([&] { b.valorNfe = written(S(b.valorIcmsSt) + (S(b.valorProduto) + ipi)); });
 }

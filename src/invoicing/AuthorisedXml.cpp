@@ -1,5 +1,6 @@
 #include "invoicing/AuthorisedXml.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
@@ -73,7 +74,7 @@ std::optional<XmlExport> authorisedXmlExport(platform::Database& db, qint64 comp
         file.bytes += "\r\n";
     const QString number = row->isNull(u"NUMERO_NFe"_s) ? QString() : QString::number(row->int64(u"NUMERO_NFe"_s));
     const qint64 customer = row->int64(u"ID_ENTIDADE_CLIENTE"_s);
-    const QString name = customer > 0 ? common::RETORNA_NOME_ENTIDADE(db, customer, 0) : QString();
+    const QString name = customer > 0 ? common::RETORNA_NOME_ENTIDADE(db, customer, common::kRazaoSocial) : QString();
     file.proposedName = platform::safeFileName(u"NFe "_s + number + u" - "_s + name, u'-');
     return file;
 }

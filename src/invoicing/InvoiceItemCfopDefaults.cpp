@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceItemCfopDefaults.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesCompanies.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "fiscal/RateBoxText.h"
@@ -85,7 +86,7 @@ void InvoiceItemCfopDefaults::CARREGA_DADOS_CFOP(
     s.cbo_CST_IPI = s.ID_CST_IPI_Sel ? common::RETORNA_CST_IPI(db, s.ID_CST_IPI_Sel) : QString();
     s.cbo_CST_PIS = s.ID_CST_PIS_Sel ? common::RETORNA_CST_PIS(db, s.ID_CST_PIS_Sel) : QString();
     s.cbo_CST_COFINS = s.ID_CST_COFINS_Sel ? common::RETORNA_CST_COFINS(db, s.ID_CST_COFINS_Sel) : QString();
-    s.cbo_CELI = s.ID_CELI_Sel ? common::RETORNA_CELI(db, s.ID_CELI_Sel, 0) : QString();
+    s.cbo_CELI = s.ID_CELI_Sel ? common::RETORNA_CELI(db, s.ID_CELI_Sel, common::kCeliCodigo) : QString();
 
     s.Aliq_ICMS_Imposta = row->decimal(u"Aliq_ICMS"_s);
     s.Aliq_IPI_Imposta = row->decimal(u"Aliq_IPI"_s);

@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceItemIcmsSt.h"
 
+#include "common/ExactPercent.h"
 #include "fiscal/IcmsSituationRule.h"
 #include "invoicing/InvoiceItemTaxText.h"
 
@@ -50,7 +51,7 @@ Decimal ownIcms(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& base)
         return Decimal();
     b.txt_BaseCalcICMSItem = plain4(base);
     const Decimal shownBase = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
-    b.txt_ValICMSItem = plain(percentOf(in.a, shownBase));
+    b.txt_ValICMSItem = plain(common::exactPercentOf(in.a, shownBase));
     return read(b.txt_ValICMSItem).value_or(Decimal());
 }
 
@@ -64,23 +65,23 @@ void fcpSt(InvoiceItemTaxBoxes& b, const StInputs& in)
 {
     b.txt_N23a_vBC_FCP_ST = b.txt_CalcICMSSubstitItem;
     const Decimal base = read(b.txt_N23a_vBC_FCP_ST).value_or(Decimal());
-    b.txt_N23d_VL_FCP_ST = plain(percentOf(in.f, base));
+    b.txt_N23d_VL_FCP_ST = plain(common::exactPercentOf(in.f, base));
 }
 
 // The ST base before its reduction, at cents as the box shows it, reduced; then ST plus
 // FCP-ST rates on it, less the own ICMS.
 void stOnBase(InvoiceItemTaxBoxes& b, const StInputs& in, const Decimal& stBase, const Decimal& own)
 {
-    b.txt_CalcICMSSubstitItem = plain(percentOf(kHundred - in.rs, stBase.rounded(2)));
+    b.txt_CalcICMSSubstitItem = plain(common::exactPercentOf(kHundred - in.rs, stBase.rounded(2)));
     const Decimal shown = read(b.txt_CalcICMSSubstitItem).value_or(Decimal());
-    b.txt_ValICMSSubstitItem = plain(notBelowZero(percentOf(in.f + in.s, shown) - own));
+    b.txt_ValICMSSubstitItem = plain(notBelowZero(common::exactPercentOf(in.f + in.s, shown) - own));
     fcpSt(b, in);
 }
 
 void convencional(InvoiceItemTaxBoxes& b, const StInputs& in)
 {
     const Decimal withIpi = in.gross + in.ipi;
-    const Decimal own = ownIcms(b, in, percentOf(kHundred - in.r, withIpi));
+    const Decimal own = ownIcms(b, in, common::exactPercentOf(kHundred - in.r, withIpi));
     stOnBase(b, in, withIpi, own);
 }
 
@@ -89,14 +90,14 @@ void convencional(InvoiceItemTaxBoxes& b, const StInputs& in)
 void convenio5217(InvoiceItemTaxBoxes& b, const StInputs& in)
 {
     const Decimal withIpi = in.gross + in.ipi;
-    const Decimal own = ownIcms(b, in, percentOf(kHundred - in.r, withIpi));
+    const Decimal own = ownIcms(b, in, common::exactPercentOf(kHundred - in.r, withIpi));
     const Decimal rates = in.f + in.s;
     Decimal stBase;
     Decimal stValue;
     if (rates < kHundred) {
         stBase = ((withIpi - own) * kHundred).divided(kHundred - rates, 2);
-        stBase = percentOf(kHundred - in.rs, stBase).rounded(2);
-        stValue = notBelowZero(percentOf(rates, stBase).rounded(2) - own);
+        stBase = common::exactPercentOf(kHundred - in.rs, stBase).rounded(2);
+        stValue = notBelowZero(common::exactPercentOf(rates, stBase).rounded(2) - own);
     }
     b.txt_CalcICMSSubstitItem = plain(stBase);
     b.txt_ValICMSSubstitItem = plain(stValue);
@@ -107,7 +108,7 @@ void convenio5217(InvoiceItemTaxBoxes& b, const StInputs& in)
 Decimal mvaBase(const StInputs& in, const Decimal& entry)
 {
     const Decimal withIpi = entry + in.ipi;
-    return percentOf(in.m, withIpi).rounded(2) + withIpi;
+    return common::exactPercentOf(in.m, withIpi).rounded(2) + withIpi;
 }
 
 } // namespace
@@ -128,7 +129,7 @@ void InvoiceItemIcmsSt::mvaWithReduction(InvoiceItemTaxBoxes& b)
     const auto in = inputs(b);
     if (!in)
         return;
-    const Decimal own = ownIcms(b, *in, percentOf(kHundred - in->r, in->gross));
+    const Decimal own = ownIcms(b, *in, common::exactPercentOf(kHundred - in->r, in->gross));
     stOnBase(b, *in, mvaBase(*in, in->gross), own);
 }
 

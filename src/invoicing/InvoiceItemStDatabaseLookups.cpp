@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceItemStDatabaseLookups.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/LookupRoutinesPlaces.h"
@@ -13,7 +14,7 @@ std::optional<QString> InvoiceItemStDatabaseLookups::RETORNA_UF_ENDERECO_PRINCIP
 
 qint64 InvoiceItemStDatabaseLookups::RETORNA_ID_NCM(const QString& ncm)
 {
-    return common::RETORNA_ID_NCM(m_db, ncm, 0);
+    return common::RETORNA_ID_NCM(m_db, ncm, common::kNcmCodigo);
 }
 
 bool InvoiceItemStDatabaseLookups::RETORNA_ST_EXCECAO_NCM_ESTADO(qint64 idNcm, const QString& uf)

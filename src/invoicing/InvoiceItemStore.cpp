@@ -1,6 +1,7 @@
 #include "invoicing/InvoiceItemStore.h"
 
 #include "common/LiveRows.h"
+#include "common/NumberCells.h"
 #include "common/StockPosting.h"
 #include "invoicing/InvoiceGuard.h"
 #include "invoicing/InvoiceHeaderRecord.h"
@@ -332,7 +333,7 @@ std::vector<InvoiceItemListRow> listInvoiceItems(platform::Database& db, qint64 
                            u"ORDER BY ID_NOTA_FISCAL_SAIDA_ITEM"_s,
         {idNotaFiscalSaida, false});
     const auto masked = [&query](const QString& column, QStringView mask) {
-        return query.isNull(column) ? QString() : platform::formatNumber(query.decimal(column), mask);
+        return common::numberOrEmpty(query, column, mask);
     };
     while (query.next()) {
         InvoiceItemListRow row;

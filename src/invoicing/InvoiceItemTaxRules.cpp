@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceItemTaxRules.h"
 
+#include "common/ExactPercent.h"
 #include "invoicing/InvoiceItemIcmsSt.h"
 #include "invoicing/InvoiceItemTaxText.h"
 
@@ -54,7 +55,7 @@ bool rateOnBase(const QString& rateBox, QString& baseBox, QString& valueBox, con
     if (isEmpty(rateBox)) {
         valueBox = kZero2;
     } else if (const auto current = read(baseBox); rate && current) {
-        valueBox = money(percentOf(*rate, *current));
+        valueBox = money(common::exactPercentOf(*rate, *current));
     }
     return true;
 }
@@ -86,7 +87,7 @@ std::optional<Decimal> ownIcmsBase(const InvoiceItemTaxBoxes& b)
         const auto gross = read(b.Base_Calculo_Bruta);
         if (!gross)
             return std::nullopt;
-        return percentOf(kHundred - *r, *gross + *ipi).rounded(4);
+        return common::exactPercentOf(kHundred - *r, *gross + *ipi).rounded(4);
     }
     return (*ipi + b.Base_Calculo_Item).rounded(2);
 }
@@ -118,7 +119,7 @@ void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
 
     if (const auto r = reduction(b)) {
         const Decimal base = b.Base_Calculo_Item;
-        b.txt_BaseCalcICMSItem = money4(base - percentOf(*r, base));
+        b.txt_BaseCalcICMSItem = money4(base - common::exactPercentOf(*r, base));
         b.Base_Calculo_Item = read(b.txt_BaseCalcICMSItem).value_or(Decimal());
     }
 
@@ -126,7 +127,7 @@ void InvoiceItemTaxRules::CALCULA_BASE_ITENS(InvoiceItemTaxBoxes& b) const
     const auto icms = read(b.txt_ICMS);
     Decimal pisCofinsBase = b.Base_Calculo_Item;
     if (!isEmpty(b.txt_ICMS) && positive(icms))
-        pisCofinsBase = b.Base_Calculo_Item - percentOf(*icms, b.Base_Calculo_Item);
+        pisCofinsBase = b.Base_Calculo_Item - common::exactPercentOf(*icms, b.Base_Calculo_Item);
     b.txt_BC_PIS_Item = plain(pisCofinsBase);
     b.txt_vl_BC_COFINS_Item = plain(pisCofinsBase);
 
@@ -150,7 +151,7 @@ void InvoiceItemTaxRules::CALCULA_IPI_ITEM(InvoiceItemTaxBoxes& b) const
     if (const auto r = reduction(b)) {
         const auto gross = read(b.Base_Calculo_Bruta);
         if (gross)
-            b.txt_BaseCalcICMSItem = plain4(percentOf(kHundred - *r, *gross + *ipi));
+            b.txt_BaseCalcICMSItem = plain4(common::exactPercentOf(kHundred - *r, *gross + *ipi));
     } else {
         b.txt_BaseCalcICMSItem = plain(*ipi + b.Base_Calculo_Item);
     }
@@ -177,7 +178,7 @@ void InvoiceItemTaxRules::txt_aliq_icms_SN_LostFocus(InvoiceItemTaxBoxes& b) con
     const auto rate = read(b.txt_aliq_icms_SN);
     const auto gross = read(b.Base_Calculo_Bruta);
     if (rate && gross && positive(read(b.txt_ValorTotal)))
-        b.txt_vl_cred_icms_SN = money(percentOf(*rate, *gross));
+        b.txt_vl_cred_icms_SN = money(common::exactPercentOf(*rate, *gross));
 }
 
 void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
@@ -188,7 +189,7 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
         const auto gross = read(b.Base_Calculo_Bruta);
         const auto total = read(b.txt_ValorTotal);
         if (rate && gross && total && !total->isZero())
-            b.txt_vl_cred_icms_SN = money(percentOf(*rate, *gross));
+            b.txt_vl_cred_icms_SN = money(common::exactPercentOf(*rate, *gross));
     }
 
     if (noIcms(b)) {
@@ -215,7 +216,7 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
     }
     if (positive(rate)) {
         if (const auto base = read(b.txt_BaseCalcICMSItem))
-            b.txt_ValICMSItem = money(percentOf(*rate, *base));
+            b.txt_ValICMSItem = money(common::exactPercentOf(*rate, *base));
     } else if (rate) {
         b.txt_ValICMSItem = kZero2;
     }
@@ -228,7 +229,7 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
         const auto discount = read(b.txt_ValorDesconto_Item);
         const auto reliefRate = read(b.txt_Aliq_Deson_ICMS);
         if (total && discount && reliefRate)
-            b.txt_vl_icms_deson_item = plain(percentOf(*reliefRate, *total - *discount));
+            b.txt_vl_icms_deson_item = plain(common::exactPercentOf(*reliefRate, *total - *discount));
         b.txt_BaseCalcICMSItem = kZero2;
         b.txt_BC_IPI_Item = kZero2;
         b.txt_BC_PIS_Item = positive(read(b.txt_PISItem)) && b.txt_PISItem != u"0"_s ? b.txt_ValorTotal : kZero2;
@@ -246,10 +247,10 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
         if (fcp && inter && dest && share) {
             b.txt_Valor_BC_ICMS_UF_Dest = money(*base);
             const Decimal destBase = read(b.txt_Valor_BC_ICMS_UF_Dest).value_or(Decimal());
-            b.txt_Valor_ICMS_FCP_UF_Dest = money(percentOf(*fcp, destBase));
-            const Decimal difference = percentOf(*dest, destBase) - percentOf(*inter, destBase);
-            b.txt_Valor_ICMS_InterUF_Dest = money(percentOf(*share, difference));
-            b.txt_Valor_ICMS_InterUF_Remet = money(percentOf(kHundred - *share, difference));
+            b.txt_Valor_ICMS_FCP_UF_Dest = money(common::exactPercentOf(*fcp, destBase));
+            const Decimal difference = common::exactPercentOf(*dest, destBase) - common::exactPercentOf(*inter, destBase);
+            b.txt_Valor_ICMS_InterUF_Dest = money(common::exactPercentOf(*share, difference));
+            b.txt_Valor_ICMS_InterUF_Remet = money(common::exactPercentOf(kHundred - *share, difference));
         }
     }
 
@@ -259,7 +260,7 @@ void InvoiceItemTaxRules::CALCULA_ICMS_ITEM(InvoiceItemTaxBoxes& b)
     } else if (const auto fcp = read(b.txt_N17b_Aliq_ICMS_FCP); !fcp) {
         b.txt_N17c_Val_ICMS_FCP = kZero2;
     } else if (const auto gross = read(b.Base_Calculo_Bruta); gross) {
-        b.txt_N17c_Val_ICMS_FCP = positive(gross) && positive(fcp) ? money(percentOf(*fcp, *gross)) : kZero2;
+        b.txt_N17c_Val_ICMS_FCP = positive(gross) && positive(fcp) ? money(common::exactPercentOf(*fcp, *gross)) : kZero2;
     }
 
     CALCULA_ICMS_ST_ITEM(b);
@@ -309,7 +310,7 @@ void InvoiceItemTaxRules::MODULO_NOTA_IMPORTACAO(InvoiceItemTaxBoxes& b) const
 
     if (!isEmpty(b.txt_aliq_II_item)) {
         if (const auto duty = read(b.txt_aliq_II_item))
-            b.txt_vl_II_Item = money(percentOf(*duty, customs));
+            b.txt_vl_II_Item = money(common::exactPercentOf(*duty, customs));
         b.txt_BC_II_Item = plain(customs);
     } else {
         b.txt_BC_II_Item = kZero2;
@@ -351,13 +352,13 @@ void InvoiceItemTaxRules::MODULO_NOTA_IMPORTACAO(InvoiceItemTaxBoxes& b) const
         // A reduced import base is grossed up at the fixed 8,8 %.
         icmsBase = (grossUpSum * kHundred).divided(kHundred - Decimal::fromUnscaled(88, 1), 2);
         beforeReduction = icmsBase;
-        b.txt_BaseCalcICMSItem = money(icmsBase - percentOf(*r, icmsBase));
+        b.txt_BaseCalcICMSItem = money(icmsBase - common::exactPercentOf(*r, icmsBase));
     } else {
         b.txt_BaseCalcICMSItem = plain(icmsBase);
     }
     b.txt_BaseCalcICMSItem_AntesRed = plain(beforeReduction);
     if (const auto shown = read(b.txt_BaseCalcICMSItem); rate && shown)
-        b.txt_ValICMSItem = money(percentOf(*rate, *shown));
+        b.txt_ValICMSItem = money(common::exactPercentOf(*rate, *shown));
 }
 
 QString InvoiceItemTaxRules::grossBase(const InvoiceItemTaxBoxes& b)
@@ -380,7 +381,7 @@ Decimal InvoiceItemTaxRules::workingBase(const InvoiceItemTaxBoxes& b)
 {
     Decimal base = read(grossBase(b)).value_or(Decimal());
     if (const auto r = reduction(b))
-        base = read(money4(base - percentOf(*r, base))).value_or(Decimal());
+        base = read(money4(base - common::exactPercentOf(*r, base))).value_or(Decimal());
     return base;
 }
 

@@ -25,12 +25,6 @@ std::optional<int> firstCode(const QString& combo)
     return combo.front().unicode() - u'0';
 }
 
-Decimal percentOf(const Decimal& rate, const Decimal& base)
-{
-    const Decimal product = rate * base;
-    return product.divided(Decimal::fromInt(100), std::min(product.scale() + 2, Decimal::kMaxScale));
-}
-
 QString money(const Decimal& value)
 {
     return platform::formatNumber(value, u"###,##0.00");

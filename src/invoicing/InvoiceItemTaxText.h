@@ -15,9 +15,6 @@ namespace invoicing::taxtext {
 // The code a combo text starts with; nothing when its first character is not a digit.
 [[nodiscard]] std::optional<int> firstCode(const QString& combo);
 
-// rate % of base, exactly.
-[[nodiscard]] platform::Decimal percentOf(const platform::Decimal& rate, const platform::Decimal& base);
-
 // "###,##0.00" and "###,##0.0000".
 [[nodiscard]] QString money(const platform::Decimal& value);
 [[nodiscard]] QString money4(const platform::Decimal& value);

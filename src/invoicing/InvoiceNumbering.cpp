@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceNumbering.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 
@@ -29,8 +30,7 @@ qint64 InvoiceNumbering::GERA_NOVO_COD_NF()
 
 void InvoiceNumbering::lockCompanyNumbers()
 {
-    static_cast<void>(m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + m_db.dialect().rowLockSuffix,
-        { m_idEmpresa }));
+    common::lockCompanyRow(m_db, m_idEmpresa);
 }
 
 bool InvoiceNumbering::numberTaken(qint64 number, qint64 exceptId)

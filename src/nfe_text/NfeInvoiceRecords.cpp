@@ -1,6 +1,7 @@
 #include "nfe_text/NfeInvoiceRecords.h"
 
 #include "common/FiscalTextRoutines.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
 #include "nfe_text/NfeColumns.h"
 #include "nfe_text/NfeFieldFormat.h"
@@ -133,8 +134,8 @@ void writeClosingRecords(NfeRun& run)
 
     if (run.isCurrent() && run.indIntermed == u"1"_s) {
         const qint64 marketplace = idOf(invoice, u"ID_ENTIDADE_MARKETPLACE"_s);
-        run.write(u"YB"_s, {common::normaliseTaxId(RETIRA_ACENTOS(common::RETORNA_NOME_ENTIDADE(run.db(), marketplace, 2))),
-                               RETIRA_ACENTOS(common::RETORNA_NOME_ENTIDADE(run.db(), marketplace, 1))});
+        run.write(u"YB"_s, {common::normaliseTaxId(RETIRA_ACENTOS(common::RETORNA_NOME_ENTIDADE(run.db(), marketplace, common::kCnpj))),
+                               RETIRA_ACENTOS(common::RETORNA_NOME_ENTIDADE(run.db(), marketplace, common::kFantasia))});
     }
 
     const QString shippingState = textOf(invoice, u"UF_EMBARQUE"_s);

@@ -1,5 +1,6 @@
 #include "nfe_text/NfeRun.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPlaces.h"
@@ -51,8 +52,8 @@ QString NfeRun::readLookup(NfeLookup kind, qint64 id)
     case NfeLookup::CityName: return common::RETORNA_NOME_CIDADE(m_db, id);
     case NfeLookup::CountryName: return common::RETORNA_NOME_PAIS(m_db, id);
     case NfeLookup::CrtDescription: return common::RETORNA_DESCRICAO_CRT(m_db, id);
-    case NfeLookup::Ncm: return common::RETORNA_NCM(m_db, id, 0);
-    case NfeLookup::Cest: return common::RETORNA_CEST(m_db, id, 0);
+    case NfeLookup::Ncm: return common::RETORNA_NCM(m_db, id, common::kNcmCodigo);
+    case NfeLookup::Cest: return common::RETORNA_CEST(m_db, id, common::kCestCodigo);
     case NfeLookup::Cfop: return common::RETORNA_CFOP(m_db, id);
     case NfeLookup::Unit: return common::RETORNA_UNIDADE(m_db, id);
     case NfeLookup::Origin: return common::RETORNA_COD_ORIGEM(m_db, id);
@@ -61,7 +62,7 @@ QString NfeRun::readLookup(NfeLookup kind, qint64 id)
     case NfeLookup::CstPis: return common::RETORNA_COD_CST_PIS(m_db, id);
     case NfeLookup::CstCofins: return common::RETORNA_COD_CST_COFINS(m_db, id);
     case NfeLookup::ReliefReason: return common::RETORNA_MOTIVO_DESON_ICMS(m_db, id);
-    case NfeLookup::Celi: return common::RETORNA_CELI(m_db, id, 0);
+    case NfeLookup::Celi: return common::RETORNA_CELI(m_db, id, common::kCeliCodigo);
     }
     return {};
 }

@@ -58,9 +58,4 @@ BoxValue dateBox(const QString& label, const QString& text)
     return boxValue(platform::typedValue(date, label, text));
 }
 
-QString storedNumber(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
-}
-
 } // namespace production

@@ -5,7 +5,6 @@
 
 namespace platform {
 class Database;
-class RowReader;
 }
 
 // Boxes of the machine windows turned into column values before anything is written.
@@ -27,8 +26,5 @@ enum class EmptyBox { Zero, Null };
 [[nodiscard]] BoxValue wholeBox(const QString& label, const QString& text, EmptyBox empty);
 // A strict dd/mm/yyyy date; empty is null.
 [[nodiscard]] BoxValue dateBox(const QString& label, const QString& text);
-
-// A stored number as its box shows it: plain pt-BR text ("12,5", "0").
-[[nodiscard]] QString storedNumber(const platform::RowReader& row, const QString& column);
 
 } // namespace production

@@ -2,6 +2,7 @@
 
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
+#include "common/NumberCells.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/DateText.h"
@@ -82,7 +83,7 @@ std::optional<MaintenanceInput> loadMaintenance(platform::Database& db, qint64 i
 MaintenanceInput maintenanceOf(const platform::RowReader& row)
 {
     return MaintenanceInput { common::textOrEmpty(row, u"Tipo_Manutencao"_s), common::dateTextOrEmpty(row, u"Data_Parada"_s),
-        common::dateTextOrEmpty(row, u"Data_Liberacao"_s), storedNumber(row, u"Horas_Paradas"_s), common::textOrEmpty(row, u"Turno"_s),
+        common::dateTextOrEmpty(row, u"Data_Liberacao"_s), common::plainNumberOrEmpty(row, u"Horas_Paradas"_s), common::textOrEmpty(row, u"Turno"_s),
         common::textOrEmpty(row, u"Motivo"_s), row.int64(u"ID_ENTIDADE_COLABORADOR"_s), row.int64(u"ID_ENTIDADE_RESPONSAVEL"_s) };
 }
 
@@ -128,8 +129,8 @@ std::optional<PartInput> loadPart(platform::Database& db, qint64 idManutencao, q
 
 PartInput partOf(const platform::RowReader& row)
 {
-    return PartInput { row.int64(u"ID_ITEM"_s), common::dateTextOrEmpty(row, u"Data_Uso"_s), storedNumber(row, u"Quantidade"_s),
-        storedNumber(row, u"Valor"_s), common::textOrEmpty(row, u"OBS"_s) };
+    return PartInput { row.int64(u"ID_ITEM"_s), common::dateTextOrEmpty(row, u"Data_Uso"_s), common::plainNumberOrEmpty(row, u"Quantidade"_s),
+        common::plainNumberOrEmpty(row, u"Valor"_s), common::textOrEmpty(row, u"OBS"_s) };
 }
 
 platform::Query maintenanceParts(platform::Database& db, qint64 idManutencao)

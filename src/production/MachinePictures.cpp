@@ -2,11 +2,10 @@
 
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
+#include "common/WholeFile.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "production/BoxValues.h"
-
-#include <QFile>
 
 namespace production {
 
@@ -18,14 +17,6 @@ const QString kTable = u"MAQUINAS_EQUIPAMENTOS_IMAGENS"_s;
 const QString kKey = u"ID_MAQUINA_EQUIPAMENTO_IMAGEM"_s;
 const QString kBytes = u"PictureBytes"_s;
 
-std::optional<QByteArray> fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
 } // namespace
 
 RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idMaquina, qint64 id,
@@ -35,7 +26,7 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
         return { 0, u"Máquina / Equipamento não Encontrado. Salve primeiramente o Cabeçalho"_s };
     if (input.caminho.isEmpty())
         return { 0, u"Adicione um caminho para a imagem."_s };
-    const std::optional<QByteArray> bytes = fileBytes(input.caminho);
+    const std::optional<QByteArray> bytes = common::readWholeFile(input.caminho).bytes;
     platform::ColumnValues values { { u"Descricaco_Imagem"_s, common::textOrNull(input.descricao) },
         { u"Caminho_Imagem"_s, input.caminho }, { u"OBS"_s, common::textOrNull(input.obs) } };
     platform::Transaction transaction(db);
@@ -98,7 +89,7 @@ QByteArray pictureBytes(platform::Database& db, qint64 id)
     if (stored && !stored->isEmpty())
         return *stored;
     const QVariant path = db.scalar(u"SELECT Caminho_Imagem FROM MAQUINAS_EQUIPAMENTOS_IMAGENS WHERE ID_MAQUINA_EQUIPAMENTO_IMAGEM = ?"_s, { id });
-    return fileBytes(path.toString()).value_or(QByteArray());
+    return common::readWholeFile(path.toString()).bytes.value_or(QByteArray());
 }
 
 } // namespace production

@@ -2,6 +2,7 @@
 
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
+#include "common/NumberCells.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
@@ -69,11 +70,11 @@ std::optional<MachineInput> loadMachine(platform::Database& db, qint64 id)
     const std::optional<platform::Row> row = db.selectOne(u"SELECT * FROM MAQUINAS_EQUIPAMENTOS WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s, { id });
     if (!row)
         return std::nullopt;
-    return MachineInput { row->text(u"Descricaco_Maq_Equip"_s), storedNumber(*row, u"Vida_Util"_s),
-        storedNumber(*row, u"Periodicidade_Manutencao"_s), storedNumber(*row, u"Preventiva_Periodo_Dia"_s),
-        row->text(u"Ativo_Revenda"_s), row->text(u"Status"_s), storedNumber(*row, u"Ano_Fabricacao"_s),
-        storedNumber(*row, u"Altura"_s), storedNumber(*row, u"Largura"_s), storedNumber(*row, u"Profundidade"_s),
-        storedNumber(*row, u"Peso"_s) };
+    return MachineInput { row->text(u"Descricaco_Maq_Equip"_s), common::plainNumberOrEmpty(*row, u"Vida_Util"_s),
+        common::plainNumberOrEmpty(*row, u"Periodicidade_Manutencao"_s), common::plainNumberOrEmpty(*row, u"Preventiva_Periodo_Dia"_s),
+        row->text(u"Ativo_Revenda"_s), row->text(u"Status"_s), common::plainNumberOrEmpty(*row, u"Ano_Fabricacao"_s),
+        common::plainNumberOrEmpty(*row, u"Altura"_s), common::plainNumberOrEmpty(*row, u"Largura"_s), common::plainNumberOrEmpty(*row, u"Profundidade"_s),
+        common::plainNumberOrEmpty(*row, u"Peso"_s) };
 }
 
 bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 id)

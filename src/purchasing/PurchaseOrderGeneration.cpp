@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseOrderGeneration.h"
 
 #include "common/LiveRows.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterChecks.h"
 #include "platform/data/Database.h"
@@ -20,8 +21,6 @@ namespace purchasing {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kExternalDescription = 3;
 
 // The columns a generated line copies from its quotation, values and nulls as stored.
 const QStringList kCopiedColumns = { u"ID_ITEM"_s, u"ID_ENTIDADE"_s, u"Contato"_s, u"Telefone"_s, u"Email"_s, u"ID_MOEDA"_s,
@@ -111,7 +110,7 @@ QString referenceNoteLine(platform::Database& db, qint64 idRequisicao)
         = db.selectOne(u"SELECT ID_ITEM, Referencia_Cliente FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s, { idRequisicao });
     if (!requisition || requisition->text(u"Referencia_Cliente"_s).isEmpty())
         return {};
-    return common::RETORNA_CODIGO_DESCRICAO_ITEM(db, requisition->int64(u"ID_ITEM"_s), kExternalDescription) + u" - "_s
+    return common::RETORNA_CODIGO_DESCRICAO_ITEM(db, requisition->int64(u"ID_ITEM"_s), common::kDescricaoExterna) + u" - "_s
         + requisition->text(u"Referencia_Cliente"_s);
 }
 
@@ -120,11 +119,13 @@ void markRequisitionOrdered(platform::Database& db, const common::AuditStamp& st
 {
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.emplace_back(u"Pedido_Gerado"_s, true);
-    (void)updateWhere(db, u"COMPRAS_REQUISICAO"_s, values,
-        u"ID_REQUISICAO = ? AND EXISTS (SELECT 1 FROM COMPRAS_COTACAO C JOIN COMPRAS_PEDIDO P "
-        u"ON P.ID_PEDIDO_COMPRA = C.ID_PEDIDO_COMPRA WHERE C.ID_REQUISICAO = ? AND C.Pedido_Gerado = ? AND C.EXCLUIDO = ? "
-        u"AND P.EXCLUIDO = ?)"_s,
-        { idRequisicao, idRequisicao, true, false, false });
+    (void)common::updateLiveRows(db,
+        common::LiveRows::byKey(u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s, idRequisicao)
+            .meeting(u"EXISTS (SELECT 1 FROM COMPRAS_COTACAO C JOIN COMPRAS_PEDIDO P "
+                     u"ON P.ID_PEDIDO_COMPRA = C.ID_PEDIDO_COMPRA WHERE C.ID_REQUISICAO = ? AND C.Pedido_Gerado = ? AND C.EXCLUIDO = ? "
+                     u"AND P.EXCLUIDO = ?)"_s,
+                { idRequisicao, true, false, false }),
+        values);
 }
 
 PurchaseOrderGenerationResult generateOnce(

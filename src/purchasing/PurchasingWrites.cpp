@@ -1,26 +1,12 @@
 #include "purchasing/PurchasingWrites.h"
 
 #include "common/AuditStamp.h"
+#include "common/LiveRows.h"
 #include "purchasing/PurchaseOrders.h"
 
 #include <QStringList>
 
 namespace purchasing {
-
-int updateWhere(platform::Database& db, const QString& table, const platform::ColumnValues& values, const QString& condition,
-    const QVariantList& conditionParams)
-{
-    QStringList assignments;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        assignments.push_back(platform::sqlIdentifier(platform::checkedColumnName(column)) + QStringLiteral(" = ?"));
-        params.push_back(value);
-    }
-    params.append(conditionParams);
-    return db.execute(QStringLiteral("UPDATE ") + platform::checkedIdentifier(table) + QStringLiteral(" SET ")
-            + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + condition,
-        params);
-}
 
 void returnGeneratedLine(
     platform::Database& db, const common::AuditStamp& stamp, qint64 idPedidoCompra, qint64 idCotacao, qint64 idRequisicao)
@@ -29,16 +15,20 @@ void returnGeneratedLine(
     quotation.insert(quotation.end(),
         { { QStringLiteral("Pedido_Gerado"), false }, { QStringLiteral("Gerar_Pedido"), false },
             { QStringLiteral("ID_PEDIDO_COMPRA"), 0 } });
-    (void)updateWhere(db, QStringLiteral("COMPRAS_COTACAO"), quotation, QStringLiteral("ID_COTACAO = ? AND ID_PEDIDO_COMPRA = ?"),
-        { idCotacao, idPedidoCompra });
+    (void)common::updateLiveRows(db,
+        common::LiveRows::byKey(QStringLiteral("COMPRAS_COTACAO"), QStringLiteral("ID_COTACAO"), idCotacao)
+            .where(QStringLiteral("ID_PEDIDO_COMPRA"), idPedidoCompra),
+        quotation);
 
     platform::ColumnValues requisition = stamp.columns(common::AuditWrite::Change);
     requisition.emplace_back(QStringLiteral("Pedido_Gerado"), false);
-    (void)updateWhere(db, QStringLiteral("COMPRAS_REQUISICAO"), requisition,
-        QStringLiteral("ID_REQUISICAO = ? AND NOT EXISTS (SELECT 1 FROM COMPRAS_COTACAO C JOIN COMPRAS_PEDIDO P "
-                       "ON P.ID_PEDIDO_COMPRA = C.ID_PEDIDO_COMPRA WHERE C.ID_REQUISICAO = ? AND C.Pedido_Gerado = ? "
-                       "AND C.EXCLUIDO = ? AND P.EXCLUIDO = ?)"),
-        { idRequisicao, idRequisicao, true, false, false });
+    (void)common::updateLiveRows(db,
+        common::LiveRows::byKey(QStringLiteral("COMPRAS_REQUISICAO"), QStringLiteral("ID_REQUISICAO"), idRequisicao)
+            .meeting(QStringLiteral("NOT EXISTS (SELECT 1 FROM COMPRAS_COTACAO C JOIN COMPRAS_PEDIDO P "
+                                    "ON P.ID_PEDIDO_COMPRA = C.ID_PEDIDO_COMPRA WHERE C.ID_REQUISICAO = ? AND C.Pedido_Gerado = ? "
+                                    "AND C.EXCLUIDO = ? AND P.EXCLUIDO = ?)"),
+                { idRequisicao, true, false, false }),
+        requisition);
 }
 
 common::GuardedDocument purchaseOrderDocument(qint64 idEmpresa, qint64 idPedidoCompra)

@@ -10,13 +10,6 @@ struct AuditStamp;
 // Writes the purchasing routines share.
 namespace purchasing {
 
-// UPDATE table SET the values WHERE the condition, for a change that applies only to rows
-// still in the state it starts from (a conditional update decides in one statement, so a
-// row changed meanwhile by another workstation is left alone). The condition is SQL text of
-// the caller with "?" for its bound parameters, never a value. The count of rows changed.
-[[nodiscard]] int updateWhere(platform::Database& db, const QString& table, const platform::ColumnValues& values, const QString& condition,
-    const QVariantList& conditionParams);
-
 // Gives a generated line's quotation and requisition back to purchasing, inside the caller's
 // transaction: the quotation is reopened (not fit to buy, no order) only while it still points
 // to this order, and the requisition loses Pedido_Gerado only when none of its quotations

@@ -1,5 +1,7 @@
 #include "purchasing/ReceiptHeaders.h"
 
+#include "common/LookupKinds.h"
+#include "common/NumberCells.h"
 #include "purchasing/ReceiptInvoiceLock.h"
 #include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ReceiptStock.h"
@@ -145,11 +147,6 @@ QString money(const platform::RowReader& row, const QString& column)
     return platform::formatNumber(row.decimal(column), kMoneyMask);
 }
 
-QString plainOrEmpty(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
-}
-
 } // namespace
 
 AccessKeyCheck checkAccessKey(const QString& chave)
@@ -232,11 +229,11 @@ std::optional<ReceiptHeaderRecord> loadReceiptHeader(platform::Database& db, qin
     t.modalidadeFrete = row->text(u"MODALIDADE_FRETE"_s);
     t.valorSeguro = money(*row, u"TT_VALOR_SEGURO"_s);
     t.valorFrete = money(*row, u"TT_VALOR_FRETE"_s);
-    t.pesoBruto = plainOrEmpty(*row, u"PESO_BRUTO"_s);
-    t.pesoLiquido = plainOrEmpty(*row, u"PESO_LIQUIDO"_s);
+    t.pesoBruto = common::plainNumberOrEmpty(*row, u"PESO_BRUTO"_s);
+    t.pesoLiquido = common::plainNumberOrEmpty(*row, u"PESO_LIQUIDO"_s);
     t.marcaVolume = row->text(u"MARCA_VOLUME"_s);
-    t.quantVolume = plainOrEmpty(*row, u"QUANT_VOLUME"_s);
-    t.numeracaoVolume = plainOrEmpty(*row, u"NUMERACAO_VOLUME"_s);
+    t.quantVolume = common::plainNumberOrEmpty(*row, u"QUANT_VOLUME"_s);
+    t.numeracaoVolume = common::plainNumberOrEmpty(*row, u"NUMERACAO_VOLUME"_s);
     t.valorOutros = money(*row, u"TT_OUTRAS"_s);
     t.modoPagamento = row->text(u"MODO_PAGAMENTO"_s);
     t.chave = row->text(u"CHAVE_NFE"_s);
@@ -246,11 +243,11 @@ std::optional<ReceiptHeaderRecord> loadReceiptHeader(platform::Database& db, qin
     t.cofins = money(*row, u"TT_COFINS"_s);
     t.csll = money(*row, u"TT_CSLL"_s);
     t.ir = money(*row, u"TT_IR"_s);
-    r.fornecedor = c.idEntidade > 0 ? common::RETORNA_NOME_ENTIDADE(db, c.idEntidade, 0) : QString();
-    r.transportadora = c.idTransportadora > 0 ? common::RETORNA_NOME_ENTIDADE(db, c.idTransportadora, 0) : QString();
+    r.fornecedor = c.idEntidade > 0 ? common::RETORNA_NOME_ENTIDADE(db, c.idEntidade, common::kRazaoSocial) : QString();
+    r.transportadora = c.idTransportadora > 0 ? common::RETORNA_NOME_ENTIDADE(db, c.idTransportadora, common::kRazaoSocial) : QString();
     r.formaPgto = c.idFormaPgto > 0 ? common::RETORNA_DESCRICAO_FORMA_PGTO(db, c.idFormaPgto) : QString();
     r.cfopPadrao = c.idCfopPadrao > 0 ? common::RETORNA_CFOP(db, c.idCfopPadrao) : QString();
-    r.tipoDocumento = c.idTipoDocumento > 0 ? common::RETORNA_DOCUMENTO_ELETRONICO(db, c.idTipoDocumento, 3) : QString();
+    r.tipoDocumento = c.idTipoDocumento > 0 ? common::RETORNA_DOCUMENTO_ELETRONICO(db, c.idTipoDocumento, common::kDocumentoCodigoEDescricao) : QString();
     r.bcIcms = money(*row, u"TT_BC_ICMS"_s);
     r.valorIcms = money(*row, u"TT_VALOR_ICMS"_s);
     r.valorIpi = money(*row, u"TT_VALOR_IPI"_s);

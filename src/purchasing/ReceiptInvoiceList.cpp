@@ -1,6 +1,7 @@
 #include "purchasing/ReceiptInvoiceList.h"
 
 #include "common/DocumentChecks.h"
+#include "common/NumberCells.h"
 #include "common/TextSearch.h"
 #include "platform/data/Database.h"
 #include "platform/text/DateText.h"
@@ -39,7 +40,7 @@ std::vector<ReceiptListRow> receiptListRows(platform::Database& db, qint64 compa
         rows.push_back({ q.int64(u"ID_NOTA_FISCAL_ENTRADA"_s), q.text(u"RazaoSocial"_s), common::formatCpfCnpj(q.text(u"CNPJ"_s)),
             q.isNull(u"NUMERO_NFe"_s) ? QString() : QString::number(q.int64(u"NUMERO_NFe"_s)),
             platform::formatDate(q.date(u"DATA_ENTRADA"_s)), platform::formatDate(q.date(u"DATA_EMISSAO"_s)),
-            q.isNull(u"TT_VALOR_NOTA"_s) ? QString() : platform::formatNumber(q.decimal(u"TT_VALOR_NOTA"_s), u"###,##0.00"_s) });
+            common::numberOrEmpty(q, u"TT_VALOR_NOTA"_s, u"###,##0.00") });
     return rows;
 }
 

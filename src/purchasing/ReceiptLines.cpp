@@ -1,5 +1,7 @@
 #include "purchasing/ReceiptLines.h"
 
+#include "common/LookupKinds.h"
+#include "common/NumberCells.h"
 #include "purchasing/ReceiptInvoiceLock.h"
 #include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ReceiptStock.h"
@@ -86,16 +88,6 @@ void checkSubtotalFits(platform::Database& db, const platform::ColumnValues& val
             refuseUnfitValue(db, kTable, column, value, u"txt_ValorTotal"_s, u"Valor SubTotal Item"_s);
 }
 
-QString formatted(const platform::RowReader& row, const QString& column, const QString& mask)
-{
-    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), mask);
-}
-
-QString plain(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
-}
-
 } // namespace
 
 qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor& author, const ReceiptLineInput& input)
@@ -172,9 +164,9 @@ std::vector<ReceiptLineRow> receiptLineRows(platform::Database& db, qint64 compa
     while (q.next()) {
         const bool semDeposito = q.text(u"Nome_Deposito"_s).isEmpty();
         rows.push_back({ q.int64(u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s), q.int64(u"ID_NOTA_FISCAL_ENTRADA"_s), q.text(u"CFOP"_s),
-            q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"Unidade"_s), formatted(q, u"QUANTIDADE"_s, kMoneyMask),
-            formatted(q, u"ALIQ_IPI"_s, kMoneyMask), formatted(q, u"ALIQ_ICMS"_s, kMoneyMask),
-            formatted(q, u"VALOR_UNITARIO"_s, kUnitMask), formatted(q, u"VALOR_SUBTOTAL"_s, kMoneyMask),
+            q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"Unidade"_s), common::numberOrEmpty(q, u"QUANTIDADE"_s, kMoneyMask),
+            common::numberOrEmpty(q, u"ALIQ_IPI"_s, kMoneyMask), common::numberOrEmpty(q, u"ALIQ_ICMS"_s, kMoneyMask),
+            common::numberOrEmpty(q, u"VALOR_UNITARIO"_s, kUnitMask), common::numberOrEmpty(q, u"VALOR_SUBTOTAL"_s, kMoneyMask),
             q.text(u"CENTRO_CUSTO"_s), q.text(u"PED_COMPRA_FORN"_s),
             semDeposito ? QString::fromUtf8(kNoWarehouseText) : q.text(u"Nome_Deposito"_s), semDeposito });
     }
@@ -199,22 +191,22 @@ std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 
     c.idDeposito = row->int64(u"ID_ESTOQUE_DEPOSITO"_s);
     c.idNcm = row->int64(u"ID_NCM"_s);
     ReceiptLineTexts& t = record.texts;
-    t.quantidade = plain(*row, u"QUANTIDADE"_s);
-    t.valorUnitario = formatted(*row, u"VALOR_UNITARIO"_s, kUnitMask);
-    t.ipi = plain(*row, u"ALIQ_IPI"_s);
-    t.icms = plain(*row, u"ALIQ_ICMS"_s);
-    t.desconto = formatted(*row, u"VALOR_DESCONTO"_s, kMoneyMask);
-    t.bcIcmsSt = formatted(*row, u"BC_ICMS_ST"_s, kMoneyMask);
-    t.vlIcmsSt = formatted(*row, u"VALOR_ICMS_ST"_s, kMoneyMask);
-    record.subtotal = formatted(*row, u"VALOR_SUBTOTAL"_s, kMoneyMask);
+    t.quantidade = common::plainNumberOrEmpty(*row, u"QUANTIDADE"_s);
+    t.valorUnitario = common::numberOrEmpty(*row, u"VALOR_UNITARIO"_s, kUnitMask);
+    t.ipi = common::plainNumberOrEmpty(*row, u"ALIQ_IPI"_s);
+    t.icms = common::plainNumberOrEmpty(*row, u"ALIQ_ICMS"_s);
+    t.desconto = common::numberOrEmpty(*row, u"VALOR_DESCONTO"_s, kMoneyMask);
+    t.bcIcmsSt = common::numberOrEmpty(*row, u"BC_ICMS_ST"_s, kMoneyMask);
+    t.vlIcmsSt = common::numberOrEmpty(*row, u"VALOR_ICMS_ST"_s, kMoneyMask);
+    record.subtotal = common::numberOrEmpty(*row, u"VALOR_SUBTOTAL"_s, kMoneyMask);
     record.pedidoFornecedor = row->text(u"PED_COMPRA_FORN"_s);
     record.cfop = c.idCfop > 0 ? common::RETORNA_CFOP(db, c.idCfop) : QString();
-    record.descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, 3);
-    record.descricaoInterna = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, 2);
-    record.codigoInterno = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, 0);
+    record.descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, common::kDescricaoExterna);
+    record.descricaoInterna = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, common::kDescricaoInterna);
+    record.codigoInterno = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, common::kCodigoInterno);
     record.unidade = c.idUnidade > 0 ? common::RETORNA_UNIDADE(db, c.idUnidade) : QString();
     record.deposito = c.idDeposito > 0 ? common::RETORNA_NOME_DEPOSITO(db, c.idDeposito) : QString();
-    record.ncm = c.idNcm > 0 ? common::RETORNA_NCM(db, c.idNcm, 0) : QString();
+    record.ncm = c.idNcm > 0 ? common::RETORNA_NCM(db, c.idNcm, common::kNcmCodigo) : QString();
     return record;
 }
 

@@ -17,12 +17,6 @@ namespace {
 const QString kTable = u"CERTIFICADO_MATERIAL"_s;
 const QString kKey = u"ID_Certificado"_s;
 
-// Numbers of one company are taken one workstation at a time (SQLite: the writer's lock).
-void lockCompany(platform::Database& db, qint64 idEmpresa)
-{
-    static_cast<void>(db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_EMPRESA = ?"_s + db.dialect().rowLockSuffix, {idEmpresa}));
-}
-
 // "5" stored makes "05", " 5" and "005" taken too: one number however it is typed.
 bool numberTaken(platform::Database& db, qint64 idEmpresa, const QString& numero, qint64 exceptId)
 {
@@ -49,7 +43,8 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
                        const CertificateInput& input)
 {
     platform::Transaction transaction(db);
-    lockCompany(db, idEmpresa);
+    // Numbers of one company are taken one workstation at a time.
+    common::lockCompanyRow(db, idEmpresa);
     const bool inserting = idCertificado == 0;
     if (!inserting) {
         if (const common::GuardedRow locked = common::lockLiveDocument(db, certificateDocument(idEmpresa, idCertificado)); !locked)

@@ -22,7 +22,7 @@ qint64 SALVAR_DOCUMENTO(platform::Database& db, const common::AuditStamp& stamp,
 {
     if (idManutencao <= 0)
         throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
-    const QByteArray bytes = readWholeFile(caminho);
+    const QByteArray bytes = storedFileBytes(caminho);
 
     platform::Transaction transaction(db);
     if (!isLiveRecord(db, idEmpresa, idManutencao))

@@ -29,7 +29,7 @@ QString asUtf16(const QByteArray& bytes)
 
 qint64 SALVAR_PDF(platform::Database& db, const QString& caminho, const QString& nome)
 {
-    const QByteArray bytes = readWholeFile(caminho);
+    const QByteArray bytes = storedFileBytes(caminho);
     platform::Transaction transaction(db);
     const qint64 id = db.insert(kTable, kKey, {{kNome, nome}});
     db.writeBlob(kTable, kDocumento, kKey, id, bytes);

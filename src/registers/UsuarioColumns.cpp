@@ -1,7 +1,7 @@
 #include "registers/UsuarioColumns.h"
 
 #include "platform/text/NumberFormat.h"
-#include "shell/PasswordHash.h"
+#include "common/PasswordHash.h"
 
 namespace registers {
 
@@ -30,7 +30,7 @@ platform::ColumnValues passwordColumns(const QString& typedPassword)
 {
     if (typedPassword.isEmpty())
         return {};
-    return { { u"SenhaHash"_s, shell::hashPassword(typedPassword) } };
+    return { { u"SenhaHash"_s, common::hashPassword(typedPassword) } };
 }
 
 } // namespace registers

@@ -1,5 +1,7 @@
 #include "sales/PedidoVendaListTexts.h"
 
+#include "common/LookupKinds.h"
+#include "common/NumberCells.h"
 #include "sales/PedidoVendaItemBalance.h"
 
 #include "common/DocumentChecks.h"
@@ -16,16 +18,6 @@ using namespace Qt::StringLiterals;
 using platform::Decimal;
 
 namespace {
-
-QString masked(const platform::RowReader& row, const QString& column, QStringView mask)
-{
-    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), mask);
-}
-
-QString plain(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : platform::formatPlainNumber(row.decimal(column));
-}
 
 std::optional<Decimal> number(const platform::RowReader& row, const QString& column)
 {
@@ -52,9 +44,9 @@ QStringList pedidoItemListTexts(const platform::RowReader& row)
 {
     const auto quantidade = number(row, u"Quantidade"_s);
     const auto entregue = number(row, u"Quantidade_Entregue"_s);
-    return itemHead(row) << plain(row, u"Quantidade"_s) << plain(row, u"Quantidade_Entregue"_s)
+    return itemHead(row) << common::plainNumberOrEmpty(row, u"Quantidade"_s) << common::plainNumberOrEmpty(row, u"Quantidade_Entregue"_s)
                          << (quantidade && entregue ? platform::formatPlainNumber(quantidadeAFaturar(*quantidade, *entregue)) : QString())
-                         << masked(row, u"Valor_Unitario"_s, u"###,##0.0000") << QString() << QString();
+                         << common::numberOrEmpty(row, u"Valor_Unitario"_s, u"###,##0.0000") << QString() << QString();
 }
 
 QStringList pedidoItemEditListTexts(const platform::RowReader& row)
@@ -63,8 +55,8 @@ QStringList pedidoItemEditListTexts(const platform::RowReader& row)
     const auto entregue = number(row, u"Quantidade_Entregue"_s);
     const auto baixado = number(row, u"Baixado_Manualmente"_s);
     const auto unitario = number(row, u"Valor_Unitario"_s);
-    return itemHead(row) << masked(row, u"Quantidade"_s, u"###,##0.0000") << masked(row, u"Valor_Unitario"_s, u"###,##0.0000")
-                         << masked(row, u"Valor_SubTotal"_s, u"###,##0.00") << plain(row, u"Quantidade_Entregue"_s)
+    return itemHead(row) << common::numberOrEmpty(row, u"Quantidade"_s, u"###,##0.0000") << common::numberOrEmpty(row, u"Valor_Unitario"_s, u"###,##0.0000")
+                         << common::numberOrEmpty(row, u"Valor_SubTotal"_s, u"###,##0.00") << common::plainNumberOrEmpty(row, u"Quantidade_Entregue"_s)
                          << (quantidade && entregue && baixado
                                  ? platform::formatPlainNumber(quantidadeAEntregar(*quantidade, *entregue, *baixado))
                                  : QString())
@@ -74,7 +66,7 @@ QStringList pedidoItemEditListTexts(const platform::RowReader& row)
 
 QString nomeCnpjEntidade(platform::Database& db, qint64 idEntidade)
 {
-    return common::RETORNA_NOME_ENTIDADE(db, idEntidade, 0) + u" - "_s + common::formatCpfCnpj(common::RETORNA_NOME_ENTIDADE(db, idEntidade, 2));
+    return common::RETORNA_NOME_ENTIDADE(db, idEntidade, common::kRazaoSocial) + u" - "_s + common::formatCpfCnpj(common::RETORNA_NOME_ENTIDADE(db, idEntidade, common::kCnpj));
 }
 
 } // namespace sales

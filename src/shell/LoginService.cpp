@@ -2,7 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
-#include "shell/PasswordHash.h"
+#include "common/PasswordHash.h"
 #include "shell/PasswordRehash.h"
 
 #include <QDebug>
@@ -34,20 +34,20 @@ LoginService::LoginService(platform::Database& db, LoginSettings settings)
 
 void LoginService::offerSupportLogin()
 {
-    m_onOffer = LoginKind::Support;
+    m_onOffer = common::LoginKind::Support;
 }
 
 void LoginService::offerFirstAccessLogin()
 {
-    m_onOffer = LoginKind::FirstAccess;
+    m_onOffer = common::LoginKind::FirstAccess;
 }
 
 const BuiltInLogin& LoginService::builtIn() const
 {
     switch (m_onOffer) {
-    case LoginKind::Support:
+    case common::LoginKind::Support:
         return m_settings.support;
-    case LoginKind::FirstAccess:
+    case common::LoginKind::FirstAccess:
         return m_settings.firstAccess;
     default:
         return kNoLogin;
@@ -63,7 +63,7 @@ LoginResult LoginService::builtInLogin(const QString& user, const QString& passw
 {
     const BuiltInLogin& login = builtIn();
     LoginResult result;
-    if (login.exists() && user == login.user && verifyPassword(login.passwordHash, password)) {
+    if (login.exists() && user == login.user && common::verifyPassword(login.passwordHash, password)) {
         result.kind = m_onOffer;
         result.usuario = login.user;
     }
@@ -78,10 +78,10 @@ LoginResult LoginService::LOGIN_POR_USUARIO(const QString& user, const QString& 
             QString storedHash;
             {
                 platform::Query q = m_db.select(kEnabledUsers + u" AND u.Usuario = ? ORDER BY u.ID_USUARIO"_s, { idEmpresa, user });
-                while (result.kind == LoginKind::None && q.next()) {
+                while (result.kind == common::LoginKind::None && q.next()) {
                     // Names compare exactly, whatever the engine's collation.
-                    if (q.text(u"Usuario"_s) == user && verifyPassword(q.text(u"SenhaHash"_s), password)) {
-                        result.kind = LoginKind::User;
+                    if (q.text(u"Usuario"_s) == user && common::verifyPassword(q.text(u"SenhaHash"_s), password)) {
+                        result.kind = common::LoginKind::User;
                         result.idUsuario = q.int64(u"ID_USUARIO"_s);
                         result.usuario = q.text(u"Usuario"_s);
                         storedHash = q.text(u"SenhaHash"_s);
@@ -108,8 +108,8 @@ LoginResult LoginService::LOGIN_POR_ID(qint64 idUsuario, const QString& password
         return result;
     try {
         const auto row = m_db.selectOne(kEnabledUsers + u" AND u.ID_USUARIO = ?"_s, { idEmpresa, idUsuario });
-        if (row && verifyPassword(row->text(u"SenhaHash"_s), password)) {
-            result.kind = LoginKind::User;
+        if (row && common::verifyPassword(row->text(u"SenhaHash"_s), password)) {
+            result.kind = common::LoginKind::User;
             result.idUsuario = idUsuario;
             result.usuario = row->text(u"Usuario"_s);
             refreshHash(idUsuario, row->text(u"SenhaHash"_s), password);

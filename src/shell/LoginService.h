@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/LoginSettings.h"
 
 #include <QString>
@@ -14,11 +14,11 @@ namespace shell {
 // The outcome of a login check. errorText carries a database failure met on the way (the
 // built-in login may still have been granted after it).
 struct LoginResult {
-    LoginKind kind = LoginKind::None;
+    common::LoginKind kind = common::LoginKind::None;
     qint64 idUsuario = 0; // 0 for a built-in login
     QString usuario;
     QString errorText;
-    [[nodiscard]] bool granted() const { return kind != LoginKind::None; }
+    [[nodiscard]] bool granted() const { return kind != common::LoginKind::None; }
 };
 
 // Decides who gets in. A users row logs in only when it is live, enabled for the chosen
@@ -34,7 +34,7 @@ public:
     void offerSupportLogin();
     // While the users table has no live row.
     void offerFirstAccessLogin();
-    [[nodiscard]] LoginKind builtInOnOffer() const { return m_onOffer; }
+    [[nodiscard]] common::LoginKind builtInOnOffer() const { return m_onOffer; }
     [[nodiscard]] const BuiltInLogin& builtIn() const;
     // Whether the typed name is exactly the support login's name (and that login exists).
     [[nodiscard]] bool isSupportName(const QString& typed) const;
@@ -51,7 +51,7 @@ private:
 
     platform::Database& m_db;
     LoginSettings m_settings;
-    LoginKind m_onOffer = LoginKind::Support;
+    common::LoginKind m_onOffer = common::LoginKind::Support;
 };
 
 } // namespace shell

@@ -2,7 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
-#include "shell/PasswordHash.h"
+#include "common/PasswordHash.h"
 
 namespace shell {
 
@@ -10,10 +10,10 @@ using namespace Qt::StringLiterals;
 
 bool rehashIfOutdated(platform::Database& db, qint64 idUsuario, const QString& verifiedHash, const QString& password)
 {
-    if (!needsRehash(verifiedHash))
+    if (!common::needsRehash(verifiedHash))
         return false;
     // Hashed before the transaction opens: the write lock is not held through the hashing.
-    const QString fresh = hashPassword(password);
+    const QString fresh = common::hashPassword(password);
     platform::Transaction transaction(db);
     const int changed = db.execute(u"UPDATE USUARIOS SET SenhaHash = ? WHERE ID_USUARIO = ? AND SenhaHash = ?"_s,
         { fresh, idUsuario, verifiedHash });

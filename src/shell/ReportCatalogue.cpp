@@ -307,7 +307,7 @@ QString ReportCatalogue::formulaNumber(double value)
     return QString::number(static_cast<qint64>(std::llround(value)));
 }
 
-std::optional<QString> ReportCatalogue::formula(const ReportEntry& entry, const ReportRequest& request, qint64 company)
+std::optional<QString> ReportCatalogue::formula(const ReportEntry& entry, const desk::ReportRequest& request, qint64 company)
 {
     QString text;
     switch (entry.rule) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ReportRequest.h"
+#include "common/ui/desk/ReportRequest.h"
 
 #include <QStringList>
 
@@ -44,7 +44,7 @@ public:
     // runs without a formula. An identifier list that is not whole numbers separated by commas
     // throws std::invalid_argument with the user's message (UTF-8): it is spliced into the
     // formula, so anything else could change what the report selects.
-    [[nodiscard]] static std::optional<QString> formula(const ReportEntry& entry, const ReportRequest& request, qint64 company);
+    [[nodiscard]] static std::optional<QString> formula(const ReportEntry& entry, const desk::ReportRequest& request, qint64 company);
     // "0, 12,15" as "0,12,15"; nothing when the text is not whole numbers separated by commas.
     [[nodiscard]] static std::optional<QString> identifierList(const QString& text);
     // A date as formulas write it: #MM/dd/yyyy# without the # signs.

@@ -3,11 +3,11 @@
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportMenu.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QAction>
 #include <QDir>
@@ -136,9 +136,9 @@ TEST_F(GerarTxtBlocoCTest, TheMenuEntryAsksThePeriodAndWritesTheExitsFile)
 {
     common::Session& session = fixture.nfe().session().session();
     session.CAMINHO_APLICACAO = fixture.nfe().session().programFolder();
-    shell::setLoginKind(shell::LoginKind::Support);
-    shell::WindowRegistry windows;
-    shell::SearchWindowRegistry searches;
+    common::setLoginKind(common::LoginKind::Support);
+    desk::WindowRegistry windows;
+    desk::SearchWindowRegistry searches;
     shell::MDI mdi(windows, searches);
     auto* menu = new shell::ReportMenu(&mdi);
     menu->setExportRoutine(u"GERAR_TXT_BLOCO_C_SAIDAS"_s, &bookkeeping::GERAR_TXT_BLOCO_C_SAIDAS);
@@ -152,7 +152,7 @@ TEST_F(GerarTxtBlocoCTest, TheMenuEntryAsksThePeriodAndWritesTheExitsFile)
     dialogs->answerInput(u"31/03/2024"_s);
     dialogs->answerFile(path("menu.txt"));
     entry->trigger();
-    shell::setLoginKind(shell::LoginKind::None);
+    common::setLoginKind(common::LoginKind::None);
 
     ASSERT_EQ(dialogs->saveRequests().size(), 1u);
     EXPECT_TRUE(dialogs->saveRequests()[0].fileName.endsWith(

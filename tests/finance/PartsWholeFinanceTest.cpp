@@ -11,8 +11,8 @@
 #include "finance/ui/Form_Mapa_CContabil.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/AccountSearch.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/AccountSearch.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QApplication>
 
@@ -26,10 +26,10 @@ class PartsWhole : public finance_testing::FinanceWindowTest {
 protected:
     void TearDown() override
     {
-        delete shell::searchWindowRegistry().instance(QString::fromLatin1(shell::kAccountSearchWindow), nullptr);
+        delete desk::searchWindowRegistry().instance(QString::fromLatin1(desk::kAccountSearchWindow), nullptr);
         common::searchProtocol(common::SearchKind::Account).setOpenerTag(QString());
     }
-    QWidget* accountSearch() { return shell::searchWindowRegistry().instance(QString::fromLatin1(shell::kAccountSearchWindow), nullptr); }
+    QWidget* accountSearch() { return desk::searchWindowRegistry().instance(QString::fromLatin1(desk::kAccountSearchWindow), nullptr); }
     static QString cell(platform::ListView* list, int row, int column) { return list->listModel()->text(row, column); }
     void period(QWidget& window, const QString& first, const QString& last)
     {
@@ -43,12 +43,12 @@ protected:
 
 TEST_F(PartsWhole, TheAccountMapForgetsTheAccountWhenTheCompanyChangesAndRefusesAnotherCompanysAccount)
 {
-    finance::registerFinanceSearchWindows(shell::searchWindowRegistry());
+    finance::registerFinanceSearchWindows(desk::searchWindowRegistry());
     const qint64 customer = partner(u"CLIENTE KWQ LTDA"_s);
     const qint64 ours = account(u"1.1.2"_s, u"Clientes"_s);
     account(u"1.1.9"_s, u"Clientes da outra"_s, {}, outraEmpresa);
     main.show();
-    shell::searchWindowRegistry().preload(&main);
+    desk::searchWindowRegistry().preload(&main);
     finance::Form_Mapa_CContabil window;
     window.show();
     QCoreApplication::processEvents();

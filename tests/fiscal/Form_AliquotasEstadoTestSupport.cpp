@@ -2,7 +2,7 @@
 
 #include "fiscal/ui/FiscalWindows.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,7 +24,7 @@ FiscalWindowTest::~FiscalWindowTest() = default;
 
 QWidget* FiscalWindowTest::openFromMenu(const QString& name)
 {
-    m_registry = std::make_unique<shell::WindowRegistry>();
+    m_registry = std::make_unique<desk::WindowRegistry>();
     fiscal::registerFiscalWindows(*m_registry);
     m_main = std::make_unique<QMainWindow>();
     auto* area = new QMdiArea;

@@ -15,7 +15,7 @@
 
 class QMainWindow;
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -57,7 +57,7 @@ protected:
     testing_support::TestSession m_session;
     platform::ScopedDialogs m_dialogs;
     std::unique_ptr<QMainWindow> m_main;
-    std::unique_ptr<shell::WindowRegistry> m_registry;
+    std::unique_ptr<desk::WindowRegistry> m_registry;
 };
 
 } // namespace fiscal_test

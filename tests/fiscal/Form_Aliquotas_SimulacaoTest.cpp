@@ -6,7 +6,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -421,7 +421,7 @@ TEST_F(ExcecaoNcmWindow, EscWithTheFrameOpenClosesTheWindowWithoutSaving)
 // The menu entry "Exceções por Estados" opens the window by this name.
 TEST_F(ExcecaoNcmWindow, IsRegisteredUnderTheNameItsMenuEntryOpens)
 {
-    shell::WindowRegistry registry;
+    desk::WindowRegistry registry;
     fiscal::registerFiscalWindows(registry);
     QMdiArea area;
     QWidget* opened = registry.open(u"Form_Excecao_NCM"_s, &area);

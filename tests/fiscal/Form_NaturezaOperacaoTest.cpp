@@ -8,7 +8,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "shell/MainMenuEntries.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -249,7 +249,7 @@ TEST_F(NaturezaOperacaoWindow, ASaveOfANatureDeletedMeanwhileFailsWithAMessageAn
 // frame open.
 TEST_F(NaturezaOperacaoWindow, TheMenuOpensBothWindowsAndTheyFitA1366x768Screen)
 {
-    shell::WindowRegistry registry;
+    desk::WindowRegistry registry;
     fiscal::registerFiscalWindows(registry);
     QMdiArea area;
     area.resize(1366, 700);

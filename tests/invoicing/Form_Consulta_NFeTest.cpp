@@ -6,7 +6,7 @@
 #include "invoicing/ui/Form_Consulta_NFe.h"
 #include "invoicing/ui/InvoiceWindowHandle.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QHeaderView>
 #include <QMdiArea>
@@ -60,7 +60,7 @@ protected:
     platform::ListView* list() { return find<platform::ListView>(window, u"lstv_NFe_Emitidas"_s); }
     QStringList numbers() { return column(list(), 2); }
 
-    shell::WindowRegistry registry;
+    desk::WindowRegistry registry;
     QMdiArea area;
     QWidget* window = nullptr;
     InvoiceWindowStub* stub = nullptr;
@@ -203,7 +203,7 @@ TEST_F(Form_Consulta_NFeTest, EmitirStartsANewInvoiceInTheInvoiceWindow)
 
 TEST_F(Form_Consulta_NFeTest, WithoutAnInvoiceWindowTheUserIsTold)
 {
-    shell::WindowRegistry bare;
+    desk::WindowRegistry bare;
     bare.registerWindow(u"Form_Consulta_NFe"_s, [&bare] { return new invoicing::Form_Consulta_NFe(nullptr, &bare); });
     window = bare.open(u"Form_Consulta_NFe"_s, &area);
     ASSERT_NE(window, nullptr);

@@ -5,7 +5,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -33,7 +33,7 @@ protected:
     {
         run.session().DATA_SERVIDOR = QDate(2024, 5, 10);
         run.session().login.USUARIO_LOGADO = u"ANA"_s;
-        shell::setLoginKind(shell::LoginKind::Support);
+        common::setLoginKind(common::LoginKind::Support);
         pc = run.db().insert(u"UNIDADES"_s, u"ID_Unidade"_s, {{u"Unidade"_s, u"PC"_s}, {u"EXCLUIDO"_s, false}});
         kg = run.db().insert(u"UNIDADES"_s, u"ID_Unidade"_s, {{u"Unidade"_s, u"KG"_s}, {u"EXCLUIDO"_s, false}});
         eixo = addItem(u"EIXO"_s, u"E-1"_s, pc);
@@ -41,7 +41,7 @@ protected:
         aco = addItem(u"ACO"_s, u"A-1"_s, kg);
         tinta = addItem(u"TINTA"_s, u"T-1"_s, kg);
     }
-    void TearDown() override { shell::setLoginKind(shell::LoginKind::None); }
+    void TearDown() override { common::setLoginKind(common::LoginKind::None); }
 
     qint64 addItem(const QString& descricao, const QString& codigo, qint64 unidade)
     {

@@ -7,7 +7,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -128,7 +128,7 @@ TEST_F(ItemSearch, PickCallsTheOpenerNamedInTheTagAndHides)
 
 TEST_F(ItemSearch, PreloadedAtLoginShownByOpenerAndEscOnlyHides)
 {
-    shell::SearchWindowRegistry& registry = shell::searchWindowRegistry();
+    desk::SearchWindowRegistry& registry = desk::searchWindowRegistry();
     items::registerSearchWindows(registry);
     QWidget mainWindow;
     registry.preload(&mainWindow);

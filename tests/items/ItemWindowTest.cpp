@@ -5,7 +5,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,9 +27,9 @@ protected:
     {
         run.session().DATA_SERVIDOR = QDate(2024, 5, 10);
         run.session().login.USUARIO_LOGADO = u"ANA"_s;
-        shell::setLoginKind(shell::LoginKind::Support);
+        common::setLoginKind(common::LoginKind::Support);
     }
-    void TearDown() override { shell::setLoginKind(shell::LoginKind::None); }
+    void TearDown() override { common::setLoginKind(common::LoginKind::None); }
 
     std::unique_ptr<items::form_ITEM> openWindow()
     {
@@ -209,7 +209,7 @@ TEST_F(ItemWindow, CommercialTabOnlyForMaster)
         {{u"Usuario"_s, u"maria"_s}, {u"Master"_s, true}, {u"EXCLUIDO"_s, false}});
     for (const auto& [user, visible] : {std::pair{clerk, false}, std::pair{boss, true}}) {
         run.session().login.ID_USUARIO_LOGADO = user;
-        shell::setLoginKind(shell::LoginKind::User);
+        common::setLoginKind(common::LoginKind::User);
         items::form_ITEM window;
         auto* tabs = find<QTabWidget>(&window, u"SST_CadProduto"_s);
         int found = 0;

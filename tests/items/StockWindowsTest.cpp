@@ -1,7 +1,7 @@
 #include "StockWindowsTestSupport.h"
 
 #include "items/ui/StockWindows.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QMdiArea>
 
@@ -12,7 +12,7 @@ using namespace stock_test;
 
 TEST_F(StockWindowTest, TheMenuOpensEachStockWindowByItsName)
 {
-    shell::WindowRegistry registry;
+    desk::WindowRegistry registry;
     items::registerStockWindows(registry);
     QMdiArea area;
     area.resize(1200, 800);

@@ -13,7 +13,7 @@
 #include "purchasing/Requisitions.h"
 #include "purchasing/ui/Form_Cotacao.h"
 #include "purchasing/ui/form_Requisicao.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QApplication>
@@ -46,12 +46,12 @@ protected:
         m_user = db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
             { { u"Usuario"_s, u"compras"_s }, { u"Aprovar_Cotacao"_s, true }, { u"Valor_Aprovado"_s, QVariant::fromValue(dec("270.00")) } });
         session.login.ID_USUARIO_LOGADO = m_user;
-        shell::setLoginKind(shell::LoginKind::User);
+        common::setLoginKind(common::LoginKind::User);
         const qint64 unit = db().insert(u"UNIDADES"_s, u"ID_Unidade"_s, { { u"Unidade"_s, u"KG"_s } });
         m_item = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_EXT_ITEM"_s, u"AREIA FINA"_s }, { u"ID_Unidade"_s, unit } });
         m_supplier = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Areal D'Ávila"_s }, { u"Tipo_Fornecedor"_s, true } });
     }
-    ~Form_CotacaoTest() override { shell::setLoginKind(shell::LoginKind::None); }
+    ~Form_CotacaoTest() override { common::setLoginKind(common::LoginKind::None); }
 
     static platform::Decimal dec(const char* text) { return *platform::Decimal::fromSql(QString::fromLatin1(text)); }
     platform::Database& db() { return m_session.db(); }

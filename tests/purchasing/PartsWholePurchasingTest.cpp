@@ -11,7 +11,7 @@
 #include "platform/widgets/ScriptedDialogs.h"
 #include "purchasing/ui/Form_Cotacao.h"
 #include "purchasing/ui/Form_RecebimentoMaterial.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +35,7 @@ protected:
         session.login.USUARIO_LOGADO = u"compras"_s;
         session.login.ID_EMPRESA_LOGADA = ReceiptData::kCompany;
     }
-    ~PartsWhole() override { shell::setLoginKind(shell::LoginKind::None); }
+    ~PartsWhole() override { common::setLoginKind(common::LoginKind::None); }
 
     platform::Database& db() { return m_session.db(); }
     QStringList messages() { return messageTexts(m_dialogs); }
@@ -71,7 +71,7 @@ TEST_F(PartsWhole, NoOrderCreatedWarnsWithTheExclamationIcon)
     const qint64 user = db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
         { { u"Usuario"_s, u"compras"_s }, { u"Aprovar_Cotacao"_s, true }, { u"Valor_Aprovado"_s, QVariant::fromValue(dec("1000.00")) } });
     m_session.session().login.ID_USUARIO_LOGADO = user;
-    shell::setLoginKind(shell::LoginKind::User);
+    common::setLoginKind(common::LoginKind::User);
     const qint64 item = m_data.product(u"AR-1"_s);
     const qint64 supplier = m_data.supplier(u"Areal Xbq"_s, u"11223344000155"_s);
     const qint64 requisition = db().insert(u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s,

@@ -11,7 +11,7 @@
 #include "quality/ui/Form_Preview_PDF.h"
 #include "quality/ui/QualityWindows.h"
 #include "shell/MainMenuEntries.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +68,7 @@ protected:
 
     testing_support::TestSession m_session;
     platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_registry;
+    desk::WindowRegistry m_registry;
     QMdiArea m_area;
     QTemporaryDir m_files;
 };

@@ -7,7 +7,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "quality/ui/QualityWindows.h"
 #include "shell/MainMenuEntries.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +47,7 @@ protected:
     QWidget* panel(QWidget* window) { return find<QWidget>(window, u"Frame_Manutencao_Item"_s); }
 
     platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_registry;
+    desk::WindowRegistry m_registry;
     QMdiArea m_area;
 };
 

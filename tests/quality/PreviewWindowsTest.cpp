@@ -4,7 +4,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "quality/ui/Form_Preview_Imagem.h"
 #include "quality/ui/Form_Preview_PDF.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
 #include <QImage>
@@ -78,7 +78,7 @@ protected:
 
     QTemporaryDir m_folder;
     platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_registry;
+    desk::WindowRegistry m_registry;
     QMdiArea m_area;
     QMdiSubWindow* m_caller;
 };

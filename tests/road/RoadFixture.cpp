@@ -14,15 +14,15 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/LoginDemoData.h"
+#include "common/PasswordHash.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 #include "shell/MainMenuEntries.h"
-#include "shell/PasswordHash.h"
 #include "shell/ReportMenuDates.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportLauncher.h"
 #include "shell/ui/ReportMenu.h"
-#include "shell/ui/SearchWindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -56,7 +56,7 @@ void Road::SetUp()
     const QString file = session.configuration().filePath;
     ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
     ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, common::hashPassword(u"demo1234"_s), file));
     ASSERT_TRUE(shell::seedDemoDataIfNew(db(), file, session.DATA_SERVIDOR));
 
     // Logged in as the demo user of the demo company, as the login window leaves it.
@@ -68,9 +68,9 @@ void Road::SetUp()
     session.login.UF_EMPRESA_LOGADA = u"SP"_s;
     session.login.USUARIO_LOGADO = u"demo"_s;
     session.login.ID_USUARIO_LOGADO = db().scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();
-    shell::setLoginKind(shell::LoginKind::User);
+    common::setLoginKind(common::LoginKind::User);
 
-    app::registerEveryWindow(m_registry, shell::searchWindowRegistry());
+    app::registerEveryWindow(m_registry, desk::searchWindowRegistry());
     m_area = new QMdiArea;
     m_main.setCentralWidget(m_area);
     m_main.resize(kScreenWidth, kScreenHeight);
@@ -81,7 +81,7 @@ void Road::SetUp()
 void Road::TearDown()
 {
     m_menus.reset();
-    shell::setLoginKind(shell::LoginKind::None);
+    common::setLoginKind(common::LoginKind::None);
 }
 
 qint64 Road::number(const QString& sql, const QVariantList& params) { return db().scalar(sql, params).toLongLong(); }
@@ -174,7 +174,7 @@ Road::ReportShown Road::printFromMenu(const QString& name, const QString& start,
 {
     if (!m_menus) {
         // The program's main window, for its menu entries and the period they ask.
-        m_menus = std::make_unique<shell::MDI>(m_registry, shell::searchWindowRegistry());
+        m_menus = std::make_unique<shell::MDI>(m_registry, desk::searchWindowRegistry());
         auto* reportMenu = new shell::ReportMenu(m_menus.get());
         m_menus->setReportRunner([reportMenu](const shell::MainMenuEntry& entry) { reportMenu->runReport(entry); });
         shell::ReportLauncher::instance().setPreviewOwner(nullptr);
@@ -271,7 +271,7 @@ bool Road::choosePartner(QWidget* window, const QString& button, const QString& 
 {
     if (!clickOn(window, button))
         return false;
-    QWidget* search = shell::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
+    QWidget* search = desk::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
     if (!search || !search->isVisible()) {
         ADD_FAILURE() << "the partner search did not open from " << button.toStdString();
         return false;

@@ -6,7 +6,7 @@
 #include "TestSession.h"
 
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -67,7 +67,7 @@ protected:
 
     TestSession m_run;
     platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_registry;
+    desk::WindowRegistry m_registry;
     QMainWindow m_main;
     QMdiArea* m_area = nullptr;
     qint64 m_company = 0;

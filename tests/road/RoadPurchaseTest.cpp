@@ -16,7 +16,7 @@
 #include "platform/widgets/ScriptedDialogs.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportMenu.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -502,7 +502,7 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     ASSERT_FALSE(HasFailure());
 
     // The main window of the program, for its menu entry and the period it asks.
-    shell::MDI menus(m_registry, shell::searchWindowRegistry());
+    shell::MDI menus(m_registry, desk::searchWindowRegistry());
     auto* reportMenu = new shell::ReportMenu(&menus);
     reportMenu->setExportRoutine(u"GERAR_TXT_BLOCO_C_SAIDAS"_s, &bookkeeping::GERAR_TXT_BLOCO_C_SAIDAS);
     reportMenu->setExportRoutine(u"GERAR_TXT_BLOCO_C_ENTRADAS"_s, &bookkeeping::GERAR_TXT_BLOCO_C_ENTRADAS);

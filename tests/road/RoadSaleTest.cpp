@@ -15,7 +15,7 @@
 #include "platform/widgets/ScriptedDialogs.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportMenu.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -453,8 +453,8 @@ TEST_F(Road, WritesTheExitsBookkeepingFile)
     ASSERT_TRUE(day.isValid());
     const QDate first(day.year(), day.month(), 1);
 
-    shell::WindowRegistry windows;
-    shell::SearchWindowRegistry searches;
+    desk::WindowRegistry windows;
+    desk::SearchWindowRegistry searches;
     shell::MDI mdi(windows, searches);
     auto* menu = new shell::ReportMenu(&mdi);
     menu->setExportRoutine(u"GERAR_TXT_BLOCO_C_SAIDAS"_s, &bookkeeping::GERAR_TXT_BLOCO_C_SAIDAS);

@@ -9,7 +9,7 @@
 #include "sales/ui/Form_FollowUp.h"
 #include "sales/ui/Form_Orcamento.h"
 #include "sales/ui/QuotationWindowHandle.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -65,7 +65,7 @@ protected:
         return db().selectOne(u"SELECT * FROM ORCAMENTO_FOLLOWUP WHERE OBS = ?"_s, { obs });
     }
 
-    shell::WindowRegistry m_registry;
+    desk::WindowRegistry m_registry;
 };
 
 TEST_F(Form_FollowUpTest, AgendaListsTheLatestNextContactFirstAndNotesWithoutOneLast)

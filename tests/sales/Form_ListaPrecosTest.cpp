@@ -10,7 +10,7 @@
 #include "sales/ui/Form_ListaPrecos.h"
 #include "sales/ui/PriceListLookupFrame.h"
 #include "sales/ui/SalesWindows.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -311,7 +311,7 @@ TEST_F(Form_ListaPrecosTest, FillRunTwiceGivesTwoRowsPerLiveItem)
 
 TEST_F(Form_ListaPrecosTest, EscClosesAndTheMenuOpensTheWindow)
 {
-    shell::WindowRegistry registry;
+    desk::WindowRegistry registry;
     sales::registerSalesWindows(registry);
     QMdiArea area;
     area.resize(1366, 768);

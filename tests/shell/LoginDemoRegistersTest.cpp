@@ -6,7 +6,7 @@
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 #include "shell/LoginDemoData.h"
-#include "shell/PasswordHash.h"
+#include "common/PasswordHash.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
         const QString file = session.session().configuration().filePath;
         ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
         ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-        ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
+        ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, common::hashPassword(u"demo1234"_s), file));
         ASSERT_TRUE(shell::seedDemoDataIfNew(db(), file, QDate(2025, 3, 10)));
         company = db().scalar(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE EXCLUIDO = ?"_s, { false }).toLongLong();
         ASSERT_GT(company, 0);

@@ -4,9 +4,9 @@
 #include "common/Configuration.h"
 #include "shell/LoginDemoData.h"
 #include "shell/LoginService.h"
-#include "shell/PasswordHash.h"
+#include "common/PasswordHash.h"
 #include "shell/PasswordRehash.h"
-#include "shell/Rights.h"
+#include "common/Rights.h"
 
 #include <QFile>
 
@@ -17,7 +17,7 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using shell::LoginKind;
+using common::LoginKind;
 
 const QString kSupportPassword = u"sup0rte!"_s;
 const QString kFirstAccessPassword = u"315"_s;
@@ -51,7 +51,7 @@ protected:
 
     qint64 addUser(const QString& name, const QString& password, bool deleted, const platform::ColumnValues& rights)
     {
-        platform::ColumnValues values { { u"Usuario"_s, name }, { u"SenhaHash"_s, shell::hashPassword(password) },
+        platform::ColumnValues values { { u"Usuario"_s, name }, { u"SenhaHash"_s, common::hashPassword(password) },
             { u"EXCLUIDO"_s, deleted } };
         values.insert(values.end(), rights.begin(), rights.end());
         return session.db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s, values);
@@ -65,8 +65,8 @@ protected:
 
     shell::LoginSettings settings() const
     {
-        return { { u"Quintara"_s, shell::hashPassword(kSupportPassword) },
-            { shell::firstAccessUserName(), shell::hashPassword(kFirstAccessPassword) } };
+        return { { u"Quintara"_s, common::hashPassword(kSupportPassword) },
+            { shell::firstAccessUserName(), common::hashPassword(kFirstAccessPassword) } };
     }
 
     // Logs the result in as the login window does.
@@ -74,7 +74,7 @@ protected:
     {
         session.session().login.ID_USUARIO_LOGADO = result.idUsuario;
         session.session().login.USUARIO_LOGADO = result.usuario;
-        shell::setLoginKind(result.kind);
+        common::setLoginKind(result.kind);
     }
 
     testing_support::TestSession session;
@@ -152,7 +152,7 @@ TEST_F(LoginServiceTest, ALoginWhoseSettingIsAbsentDoesNotExist)
 TEST_F(LoginServiceTest, SettingsAreReadFromSectionAcesso)
 {
     const QString file = session.session().configuration().filePath;
-    const QString hash = shell::hashPassword(kSupportPassword);
+    const QString hash = common::hashPassword(kSupportPassword);
     ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Usuario_Suporte"_s, u"Quintara"_s, file));
     ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Senha_Suporte"_s, hash, file));
     const shell::LoginSettings read = shell::LoginSettings::read(file);
@@ -166,38 +166,38 @@ TEST_F(LoginServiceTest, SettingsAreReadFromSectionAcesso)
 TEST_F(LoginServiceTest, RightsAreCheckedByTheLoggedUsersIdentifier)
 {
     shell::LoginService service(session.db(), settings());
-    shell::setLoginKind(LoginKind::None);
-    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas"_s).granted) << "nobody logged in";
+    common::setLoginKind(LoginKind::None);
+    EXPECT_FALSE(common::checkRight(u"Gestao_Vendas"_s).granted) << "nobody logged in";
 
     enter(service.LOGIN_POR_ID(rui, u"senha-do-rui"_s, companyA));
-    EXPECT_TRUE(shell::checkRight(u"Gestao_Vendas"_s).granted);
-    EXPECT_FALSE(shell::checkRight(u"Gestao_Compras"_s).granted);
-    EXPECT_FALSE(shell::checkRight(u"Master"_s).granted);
-    EXPECT_FALSE(shell::checkRight(u"gestao_vendas"_s).granted) << "right names are exact";
-    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas FROM USUARIOS --"_s).granted);
+    EXPECT_TRUE(common::checkRight(u"Gestao_Vendas"_s).granted);
+    EXPECT_FALSE(common::checkRight(u"Gestao_Compras"_s).granted);
+    EXPECT_FALSE(common::checkRight(u"Master"_s).granted);
+    EXPECT_FALSE(common::checkRight(u"gestao_vendas"_s).granted) << "right names are exact";
+    EXPECT_FALSE(common::checkRight(u"Gestao_Vendas FROM USUARIOS --"_s).granted);
 
     // Rights are read afresh: taken away, or the user deleted, they count at once.
     ASSERT_EQ(session.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, rui, { { u"Gestao_Vendas"_s, false } }), 1);
-    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas"_s).granted);
+    EXPECT_FALSE(common::checkRight(u"Gestao_Vendas"_s).granted);
     ASSERT_EQ(session.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, rui, { { u"Master"_s, true } }), 1);
-    EXPECT_TRUE(shell::checkRight(u"Gestao_Vendas"_s).granted);
+    EXPECT_TRUE(common::checkRight(u"Gestao_Vendas"_s).granted);
     ASSERT_EQ(session.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, rui, { { u"EXCLUIDO"_s, true } }), 1);
-    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas"_s).granted);
+    EXPECT_FALSE(common::checkRight(u"Gestao_Vendas"_s).granted);
 
     enter(service.LOGIN_POR_ID(mestre, u"senha-do-mestre"_s, companyA));
     for (const QString& right : { u"Master"_s, u"Gestao_BI"_s, u"Aprovar_Cotacao"_s, u"Qualquer_Outro"_s })
-        EXPECT_TRUE(shell::checkRight(right).granted) << right.toStdString();
+        EXPECT_TRUE(common::checkRight(right).granted) << right.toStdString();
 
     // Another user named like the built-in login gets no built-in right by its name.
     session.session().login.USUARIO_LOGADO = u"Quintara"_s;
     session.session().login.ID_USUARIO_LOGADO = ana;
-    shell::setLoginKind(LoginKind::User);
-    EXPECT_FALSE(shell::checkRight(u"Gestao_Vendas"_s).granted);
+    common::setLoginKind(LoginKind::User);
+    EXPECT_FALSE(common::checkRight(u"Gestao_Vendas"_s).granted);
 
     enter(service.LOGIN_POR_USUARIO(u"Quintara"_s, kSupportPassword, companyA));
-    EXPECT_TRUE(shell::checkRight(u"Master"_s).granted);
-    shell::setLoginKind(LoginKind::None);
-    EXPECT_FALSE(shell::checkRight(u"Master"_s).granted) << "log-off ends the built-in grant";
+    EXPECT_TRUE(common::checkRight(u"Master"_s).granted);
+    common::setLoginKind(LoginKind::None);
+    EXPECT_FALSE(common::checkRight(u"Master"_s).granted) << "log-off ends the built-in grant";
 }
 
 TEST_F(LoginServiceTest, UsersHoldArgon2idHashesAndNoPasswordInTheClear)
@@ -214,7 +214,7 @@ TEST_F(LoginServiceTest, UsersHoldArgon2idHashesAndNoPasswordInTheClear)
 }
 
 // libsodium's INTERACTIVE limits, at which every hash was made before.
-constexpr shell::PasswordCost kOlderCost { 2, std::size_t { 64 } * 1024 * 1024 };
+constexpr common::PasswordCost kOlderCost { 2, std::size_t { 64 } * 1024 * 1024 };
 
 TEST_F(LoginServiceTest, AHashOfAnOlderCostLogsInAndIsRehashedAtTodaysCostOnce)
 {
@@ -231,8 +231,8 @@ TEST_F(LoginServiceTest, AHashOfAnOlderCostLogsInAndIsRehashedAtTodaysCostOnce)
         { "typed by name", [&](const QString& password) { return service.LOGIN_POR_USUARIO(u"ana"_s, password, companyA); } },
     };
     for (const Case& c : cases) {
-        const QString older = shell::hashPassword(u"senha-da-ana"_s, kOlderCost);
-        ASSERT_TRUE(shell::needsRehash(older));
+        const QString older = common::hashPassword(u"senha-da-ana"_s, kOlderCost);
+        ASSERT_TRUE(common::needsRehash(older));
         ASSERT_EQ(session.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, ana, { { u"SenhaHash"_s, older } }), 1);
 
         EXPECT_FALSE(c.login(u"senha-do-rui"_s).granted()) << c.what;
@@ -241,8 +241,8 @@ TEST_F(LoginServiceTest, AHashOfAnOlderCostLogsInAndIsRehashedAtTodaysCostOnce)
         EXPECT_EQ(c.login(u"senha-da-ana"_s).idUsuario, ana) << c.what;
         const QString rehashed = storedHash();
         EXPECT_NE(rehashed, older) << c.what;
-        EXPECT_FALSE(shell::needsRehash(rehashed)) << c.what;
-        EXPECT_TRUE(shell::verifyPassword(rehashed, u"senha-da-ana"_s)) << c.what;
+        EXPECT_FALSE(common::needsRehash(rehashed)) << c.what;
+        EXPECT_TRUE(common::verifyPassword(rehashed, u"senha-da-ana"_s)) << c.what;
 
         EXPECT_TRUE(c.login(u"senha-da-ana"_s).granted()) << c.what;
         EXPECT_EQ(storedHash(), rehashed) << c.what << ": a hash at today's cost stays";
@@ -252,11 +252,11 @@ TEST_F(LoginServiceTest, AHashOfAnOlderCostLogsInAndIsRehashedAtTodaysCostOnce)
 TEST_F(LoginServiceTest, ARehashNeverOverwritesAPasswordChangedMeanwhile)
 {
     platform::Database& db = session.db();
-    const QString older = shell::hashPassword(u"senha-da-ana"_s, kOlderCost);
+    const QString older = common::hashPassword(u"senha-da-ana"_s, kOlderCost);
     ASSERT_EQ(db.update(u"USUARIOS"_s, u"ID_USUARIO"_s, ana, { { u"SenhaHash"_s, older } }), 1);
     // Between this workstation's check of the old password and its rehash, another one sets a
     // new password.
-    const QString changed = shell::hashPassword(u"senha-nova"_s);
+    const QString changed = common::hashPassword(u"senha-nova"_s);
     ASSERT_EQ(db.update(u"USUARIOS"_s, u"ID_USUARIO"_s, ana, { { u"SenhaHash"_s, changed } }), 1);
 
     EXPECT_FALSE(shell::rehashIfOutdated(db, ana, older, u"senha-da-ana"_s));
@@ -273,7 +273,7 @@ TEST(LoginDemoData, ANewDemoDatabaseGetsTheDemoCompanyAndUserOnce)
 
     ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
     ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, common::hashPassword(u"demo1234"_s), file));
     ASSERT_TRUE(shell::seedDemoDataIfNew(session.db(), file, today));
     EXPECT_FALSE(shell::seedDemoDataIfNew(session.db(), file, today)) << "a database with data is left alone";
 
@@ -322,7 +322,7 @@ TEST(LoginDemoData, ADatabaseThatAlreadyHasAPartnerIsNeverSeeded)
     const QString file = session.session().configuration().filePath;
     ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
     ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, shell::hashPassword(u"demo1234"_s), file));
+    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, common::hashPassword(u"demo1234"_s), file));
     session.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"CLIENTE REAL"_s } });
     EXPECT_FALSE(shell::seedDemoDataIfNew(session.db(), file, QDate(2025, 3, 10)));
     EXPECT_EQ(session.db().scalar(u"SELECT COUNT(*) FROM USUARIOS"_s).toInt(), 0);

@@ -2,7 +2,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "schema/SchemaCatalog.h"
 #include "common/Configuration.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "common/Session.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
@@ -53,12 +53,12 @@ TEST(LoginStart, TheDemoStartsAtTheLoginAndTheDemoUserGetsIn)
     password->setFocus();
     QTest::keyClicks(password, u"demo1234"_s);
     QTest::keyClick(password, Qt::Key_Return);
-    EXPECT_EQ(shell::loginKind(), shell::LoginKind::None);
+    EXPECT_EQ(common::loginKind(), common::LoginKind::None);
     auto* enter = login->findChild<QPushButton*>(u"cmd_Entrar"_s);
     ASSERT_EQ(QApplication::focusWidget(), enter);
     QTest::keyClick(enter, Qt::Key_Return);
 
-    EXPECT_EQ(shell::loginKind(), shell::LoginKind::User);
+    EXPECT_EQ(common::loginKind(), common::LoginKind::User);
     EXPECT_EQ(application.session()->login.USUARIO_LOGADO, u"demo"_s);
     EXPECT_EQ(application.session()->login.UF_EMPRESA_LOGADA, u"SP"_s);
     EXPECT_TRUE(application.mainWindow()->isVisible());
@@ -70,7 +70,7 @@ TEST(LoginStart, TheDemoStartsAtTheLoginAndTheDemoUserGetsIn)
     application.mainWindow()->Login_Click();
     EXPECT_TRUE(login->isVisible());
     EXPECT_FALSE(application.mainWindow()->isVisible());
-    EXPECT_EQ(shell::loginKind(), shell::LoginKind::None);
+    EXPECT_EQ(common::loginKind(), common::LoginKind::None);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 
 #include "common/Configuration.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportLauncher.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(m_session.installReportDefinitions());
         m_session.session().login.ID_EMPRESA_LOGADA
             = m_session.db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("EXCLUIDO"), false } });
-        shell::setLoginKind(shell::LoginKind::Support);
+        common::setLoginKind(common::LoginKind::Support);
         m_mdi = std::make_unique<shell::MDI>(m_windows, m_searches);
         shell::ReportLauncher::instance().setPrinterFactory([this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         shell::ReportLauncher::instance().setPrinterFactory({});
-        shell::setLoginKind(shell::LoginKind::None);
+        common::setLoginKind(common::LoginKind::None);
     }
 
     // The update address and the authority its certificate comes from, as the configuration
@@ -76,17 +76,17 @@ protected:
     {
         EXPECT_EQ(QDir(m_session.programFolder()).entryList({ QStringLiteral("RELATORIOS*") }, QDir::Dirs),
             QStringList { QStringLiteral("RELATORIOS") });
-        shell::ReportRequest r;
+        desk::ReportRequest r;
         r.key = QStringLiteral("Centro_de_Custo");
         r.print = true;
-        EXPECT_EQ(shell::ReportLauncher::instance().run(r), shell::ReportRunResult::Printed);
+        EXPECT_EQ(shell::ReportLauncher::instance().run(r), desk::ReportRunResult::Printed);
         EXPECT_EQ(head(m_output.filePath(QStringLiteral("relatorio.pdf"))), QByteArrayLiteral("%PDF"));
     }
 
     testing_support::TestSession m_session;
     platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_windows;
-    shell::SearchWindowRegistry m_searches;
+    desk::WindowRegistry m_windows;
+    desk::SearchWindowRegistry m_searches;
     std::unique_ptr<shell::MDI> m_mdi;
     QTemporaryDir m_output;
 };

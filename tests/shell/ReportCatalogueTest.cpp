@@ -10,7 +10,7 @@
 
 using shell::FormulaRule;
 using shell::ReportCatalogue;
-using shell::ReportRequest;
+using desk::ReportRequest;
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 using platform::Decimal;
 using shell::ReportLauncher;
-using shell::ReportRequest;
-using shell::ReportRunResult;
+using desk::ReportRequest;
+using desk::ReportRunResult;
 
 namespace {
 

@@ -20,8 +20,8 @@
 using platform::Decimal;
 using platform::reports::ReportPreview;
 using shell::ReportLauncher;
-using shell::ReportRequest;
-using shell::ReportRunResult;
+using desk::ReportRequest;
+using desk::ReportRunResult;
 
 namespace {
 

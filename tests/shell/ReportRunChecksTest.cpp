@@ -14,8 +14,8 @@
 #include <QTimer>
 
 using shell::ReportLauncher;
-using shell::ReportRequest;
-using shell::ReportRunResult;
+using desk::ReportRequest;
+using desk::ReportRunResult;
 
 namespace {
 

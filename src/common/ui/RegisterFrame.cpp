@@ -1,6 +1,7 @@
 #include "common/ui/RegisterFrame.h"
 
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
@@ -83,7 +84,7 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     // The current row follows the list however its current row moves: mouse, keys, program.
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RegisterFrame::followList);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RegisterFrame::followList);
-    m_list->viewport()->installEventFilter(this); // a click where no row is
+    common::onClickBelowRows(m_list, [this] { clickedBelowRows(); });
 
     m_buttonBar->setObjectName(m_options.buttonBarName);
     m_buttonBar->setFrameShape(QFrame::NoFrame);
@@ -157,6 +158,8 @@ void RegisterFrame::addListColumn(const QString& caption, int width, std::functi
 {
     m_columns.push_back({caption, width, std::move(text)});
     m_list->addColumn(caption, width, alignment);
+    if (width == 0)
+        m_list->setColumnHidden(m_list->listModel()->columnCount() - 1, true);
 }
 
 QLineEdit* RegisterFrame::addTextBox(const QString& column, const QString& objectName, const QString& label, int maxLength)
@@ -588,18 +591,21 @@ void RegisterFrame::remove()
     afterDelete(key);
 }
 
-bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)
+// A click beside the rows: the list's click signal is not raised there.
+void RegisterFrame::clickedBelowRows()
 {
-    if (event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport() && m_list->rowCount() == 0
-        && !m_options.emptyListClickMessage.isEmpty()) {
+    if (m_list->rowCount() == 0 && !m_options.emptyListClickMessage.isEmpty())
         platform::tellError(m_options.emptyListClickMessage);
-    }
-    // A click beside the rows: the list's click signal is not raised there.
-    if (m_options.clickLoadsRow && event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport()
-        && !m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) {
+    else if (m_list->rowCount() > 0 && m_list->currentKey() == 0 && !m_options.noRowChosenClickMessage.isEmpty())
+        platform::tellError(m_options.noRowChosenClickMessage);
+    if (m_options.clickLoadsRow) {
         followList();
         loadClickedRow();
     }
+}
+
+bool RegisterFrame::eventFilter(QObject* watched, QEvent* event)
+{
     // A child frame leaves Enter and Esc to the window it is part of.
     if (isChild() && event->type() == QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

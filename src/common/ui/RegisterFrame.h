@@ -57,6 +57,9 @@ struct RegisterFrameOptions {
 
     // Shown when the list is clicked while it holds no row; empty: nothing is shown.
     QString emptyListClickMessage;
+    // Shown when the list is clicked below its rows while it holds rows and none is chosen;
+    // empty: nothing is shown.
+    QString noRowChosenClickMessage;
 
     bool clearOnAdd = true;             // "ADICIONAR" empties the boxes first
     bool addResetsCurrentRow = false;   // "ADICIONAR" also forgets the chosen row
@@ -115,7 +118,8 @@ public:
     ~RegisterFrame() override;
 
     // Building the window (in the subclass's constructor).
-    // A list column showing a table column's text (dates as "dd/mm/yyyy"); width in pixels.
+    // A list column showing a table column's text (dates as "dd/mm/yyyy"); width in pixels. A
+    // column of width 0 is hidden (a key the rows carry).
     // An empty alignment puts numbers right and other texts left.
     void addListColumn(const QString& caption, int width, const QString& column, Qt::Alignment alignment = {});
     void addListColumn(const QString& caption, int width, std::function<QString(const platform::RowReader&)> text,
@@ -237,6 +241,7 @@ private:
 
     void listClicked();
     void listDoubleClicked();
+    void clickedBelowRows();
     void loadClickedRow();
     void updateListEnabled();
     void followList();

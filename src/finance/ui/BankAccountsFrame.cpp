@@ -40,7 +40,6 @@ BankAccountsFrame::BankAccountsFrame(QWidget* parent)
 {
     setObjectName(u"frame_CCorrente"_s);
     addListColumn(u"ID_Banco"_s, 0, u"ID_BANCO"_s);
-    list()->setColumnHidden(1, true);
     addListColumn(u"Agência"_s, 90, u"Agencia"_s);
     addListColumn(u"Dig"_s, 40, u"Agencia_Digito"_s);
     addListColumn(u"Conta Corrente"_s, 130, u"Conta"_s);

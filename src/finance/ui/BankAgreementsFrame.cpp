@@ -68,8 +68,6 @@ BankAgreementsFrame::BankAgreementsFrame(QWidget* parent)
     setObjectName(u"frame_Convenios"_s);
     addListColumn(u"ID_BANCO_CONTA"_s, 0, u"ID_BANCO_CONTA"_s);
     addListColumn(u"ID_BANCO"_s, 0, u"ID_BANCO"_s);
-    list()->setColumnHidden(1, true);
-    list()->setColumnHidden(2, true);
     addListColumn(u"Número"_s, 120, u"ConvenioNumero"_s, Qt::AlignCenter);
     addListColumn(u"Descrição"_s, 220, u"ConvenioDescricao"_s, Qt::AlignCenter);
     addListColumn(u"Carteira"_s, 90, u"ConvenioCarteira"_s, Qt::AlignCenter);

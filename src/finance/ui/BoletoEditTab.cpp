@@ -1,5 +1,6 @@
 #include "finance/ui/BoletoEditTab.h"
 
+#include "common/LookupKinds.h"
 #include "finance/BoletosRegister.h"
 
 #include "common/LookupRoutinesFinance.h"
@@ -198,8 +199,8 @@ void BoletoEditTab::bind(const QString& column, QWidget* control)
 
 void BoletoEditTab::loadLists()
 {
-    fillOrTell(m_participante, [this] { common::CARREGA_COMBO_ENTIDADES(*m_participante, 0, 1); });
-    fillOrTell(m_avalista, [this] { common::CARREGA_COMBO_ENTIDADES(*m_avalista, 0, 1); });
+    fillOrTell(m_participante, [this] { common::CARREGA_COMBO_ENTIDADES(*m_participante, common::kRazaoSocial, common::kClientes); });
+    fillOrTell(m_avalista, [this] { common::CARREGA_COMBO_ENTIDADES(*m_avalista, common::kRazaoSocial, common::kClientes); });
     common::CARREGA_COMBO_BANCOS(*m_banco, false);
     common::CARREGA_COMBO_COD_BANCOS(*m_codBanco);
 }
@@ -231,9 +232,9 @@ void BoletoEditTab::show(const platform::RowReader& row)
     platform::Database& db = common::lookupDatabase();
     const auto id = [&row](const QString& column) { return row.isNull(column) ? 0 : std::max<qint64>(row.int64(column), 0); };
     m_idSacado = id(u"ID_ENTIDADE_SACADO"_s);
-    m_participante->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idSacado, 0));
+    m_participante->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idSacado, common::kRazaoSocial));
     m_idAvalista = id(u"ID_ENTIDADE_AVALISTA"_s);
-    m_avalista->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idAvalista, 0));
+    m_avalista->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idAvalista, common::kRazaoSocial));
     const qint64 banco = id(u"ID_BANCO"_s);
     const qint64 conta = id(u"ID_BANCO_CONTA"_s);
     const qint64 convenio = id(u"ID_BANCO_CONTA_CONVENIO"_s);
@@ -242,8 +243,8 @@ void BoletoEditTab::show(const platform::RowReader& row)
     fillOrTell(m_convenio, [&] { common::CARREGA_COMBO_CONVENIOS_CONTA(*m_convenio, conta); });
     m_banco->setEditText(common::RETORNA_BANCO(db, banco, false));
     m_codBanco->setEditText(banco == 0 ? QString() : common::RETORNA_COD_BANCO(banco));
-    m_contaApelido->setEditText(conta == 0 ? QString() : common::RETORNA_DADOS_CONTA_BANCO(conta, 2));
-    m_cc->setEditText(conta == 0 ? QString() : common::RETORNA_DADOS_CONTA_BANCO(conta, 0));
+    m_contaApelido->setEditText(conta == 0 ? QString() : common::RETORNA_DADOS_CONTA_BANCO(conta, common::kContaApelido));
+    m_cc->setEditText(conta == 0 ? QString() : common::RETORNA_DADOS_CONTA_BANCO(conta, common::kContaNumero));
     m_convenio->setEditText(convenio == 0 ? QString() : common::RETORNA_NUMERO_CONVENIO(convenio));
     // The texts set above may have emptied identifiers through the change rules.
     m_idBanco = banco;
@@ -269,14 +270,14 @@ void BoletoEditTab::cbo_Participante_Click(int index)
 {
     m_idSacado = m_participante->idAt(index);
     if (m_idSacado == 0)
-        m_idSacado = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), m_participante->itemText(index), 0);
+        m_idSacado = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), m_participante->itemText(index), common::kRazaoSocial);
 }
 
 void BoletoEditTab::cbo_Avalista_Click(int index)
 {
     m_idAvalista = m_avalista->idAt(index);
     if (m_idAvalista == 0)
-        m_idAvalista = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), m_avalista->itemText(index), 0);
+        m_idAvalista = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), m_avalista->itemText(index), common::kRazaoSocial);
 }
 
 // A bank pick refills both account lists and forgets the account and agreement.
@@ -334,14 +335,14 @@ void BoletoEditTab::accountPicked(qint64 idConta)
 void BoletoEditTab::cbo_CC_Click(int index)
 {
     const qint64 id = m_cc->idAt(index);
-    m_contaApelido->setEditText(id == 0 ? QString() : common::RETORNA_DADOS_CONTA_BANCO(id, 2));
+    m_contaApelido->setEditText(id == 0 ? QString() : common::RETORNA_DADOS_CONTA_BANCO(id, common::kContaApelido));
     accountPicked(id);
 }
 
 void BoletoEditTab::cbo_ContaApelido_Click(int index)
 {
     const qint64 id = common::RETORNA_ID_CONTA_BANCO_POR_APELIDO(m_idBanco, m_contaApelido->itemText(index));
-    m_cc->setEditText(id == 0 ? QString() : common::RETORNA_DADOS_CONTA_BANCO(id, 0));
+    m_cc->setEditText(id == 0 ? QString() : common::RETORNA_DADOS_CONTA_BANCO(id, common::kContaNumero));
     accountPicked(id);
 }
 

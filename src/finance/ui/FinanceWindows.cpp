@@ -8,15 +8,15 @@
 #include "finance/ui/Form_PlanoContas.h"
 #include "finance/ui/Form_PlanoContas_PESQUISA.h"
 
-#include "shell/ui/AccountSearch.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/AccountSearch.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace finance {
 
 using namespace Qt::StringLiterals;
 
-void registerFinanceWindows(shell::WindowRegistry& registry)
+void registerFinanceWindows(desk::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_Financeiro_Fluxo"_s, [] { return new Form_Financeiro_Fluxo; });
@@ -27,10 +27,10 @@ void registerFinanceWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_EmissaoBoleto"_s, [] { return new Form_EmissaoBoleto; });
 }
 
-void registerFinanceSearchWindows(shell::SearchWindowRegistry& registry)
+void registerFinanceSearchWindows(desk::SearchWindowRegistry& registry)
 {
     registry.registerSearchWindow(
-        QString::fromLatin1(shell::kAccountSearchWindow), [] { return new Form_PlanoContas_PESQUISA; },
+        QString::fromLatin1(desk::kAccountSearchWindow), [] { return new Form_PlanoContas_PESQUISA; },
         [](QWidget* window) {
             if (auto* search = qobject_cast<Form_PlanoContas_PESQUISA*>(window))
                 search->CARREGA_LISTVIEW_PLANO_CONTAS_PESQUISA();

@@ -1,5 +1,6 @@
 #include "finance/ui/Form_EmissaoBoleto.h"
 
+#include "common/ui/ListAndComboRoutines.h"
 #include "finance/BoletosRegister.h"
 #include "finance/NossoNumero.h"
 #include "finance/ui/BoletoEditTab.h"
@@ -17,7 +18,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,7 +54,13 @@ Form_EmissaoBoleto::Form_EmissaoBoleto(QWidget* parent)
         m_list->setColumnHidden(column, true);
     connect(m_list, &QAbstractItemView::clicked, this, &Form_EmissaoBoleto::listview_Boletos_Click);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &Form_EmissaoBoleto::listview_Boletos_DblClick);
-    m_list->viewport()->installEventFilter(this);
+    // A click where no row is: the list's click signal is not raised there.
+    common::onClickBelowRows(m_list, [this] {
+        if (m_list->rowCount() != 0)
+            return;
+        m_idBoletoSelecionado = 0;
+        platform::tellError(u"Nada para selecionar."_s);
+    });
 
     m_salvar = platform::makeActionButton(this, u"cmd_Salvar"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     m_fechar = platform::makeActionButton(this, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
@@ -254,17 +260,6 @@ bool Form_EmissaoBoleto::CARREGA_EMISSAO_BOLETO_EDITANDO()
         return false;
     }
     return true;
-}
-
-// A click where no row is: the list's click signal is not raised there.
-bool Form_EmissaoBoleto::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease
-        && !m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid() && m_list->rowCount() == 0) {
-        m_idBoletoSelecionado = 0;
-        platform::tellError(u"Nada para selecionar."_s);
-    }
-    return platform::FormBase::eventFilter(watched, event);
 }
 
 } // namespace finance

@@ -1,5 +1,6 @@
 #include "finance/ui/Form_Financeiro.h"
 
+#include "common/LookupKinds.h"
 #include "finance/ui/BoletoTx2Export.h"
 #include "finance/ui/SettlementPanel.h"
 
@@ -21,7 +22,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/AccountSearch.h"
+#include "common/ui/desk/AccountSearch.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -93,8 +94,8 @@ Form_Financeiro::Form_Financeiro(QWidget* parent)
     connect(m_detail, &TitleDetailFrame::closeClicked, this, &Form_Financeiro::cmd_FecharFrame_Click);
     connect(m_detail, &TitleDetailFrame::kindClicked, this, &Form_Financeiro::kindClicked);
     connect(m_detail, &TitleDetailFrame::settlementsChanged, this, &Form_Financeiro::RECARREGAR_TITULO_E_LISTA);
-    connect(m_detail, &TitleDetailFrame::creditPickerClicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kTag, window()); });
-    connect(m_detail, &TitleDetailFrame::debitPickerClicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, window()); });
+    connect(m_detail, &TitleDetailFrame::creditPickerClicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kTag, window()); });
+    connect(m_detail, &TitleDetailFrame::debitPickerClicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, window()); });
 
     common::searchProtocol(common::SearchKind::Partner).registerReceiver(kTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA(id); });
     common::SearchCallbackProtocol& accounts = common::searchProtocol(common::SearchKind::Account);
@@ -308,7 +309,7 @@ void Form_Financeiro::RECEBE_ID_PESQUISA(qint64 idEntidade)
 {
     ID_ENTIDADE_TITULO = idEntidade;
     const QSignalBlocker quiet(m_entidade);
-    m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), idEntidade, 0));
+    m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), idEntidade, common::kRazaoSocial));
     CARREGA_LISTVIEW_FINANCEIRO();
 }
 
@@ -386,7 +387,7 @@ void Form_Financeiro::cmd_AdicionaManual_Click()
     m_detail->startNewTitle(common::currentSession().DATA_SERVIDOR);
     {
         const QSignalBlocker quiet(m_entidade);
-        m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), ID_ENTIDADE_TITULO, 0));
+        m_entidade->setText(common::RETORNA_NOME_ENTIDADE(db(), ID_ENTIDADE_TITULO, common::kRazaoSocial));
     }
     m_entidade->setEnabled(false);
     m_buscaEntidade->setEnabled(false);

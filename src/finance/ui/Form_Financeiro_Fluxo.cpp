@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "finance/CashFlowProjection.h"
 #include "finance/DayBalances.h"
@@ -13,7 +14,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -157,7 +157,11 @@ QWidget* Form_Financeiro_Fluxo::buildBalancesColumn()
     m_lstvSaldos = makeList(column, u"LstV_Saldos"_s,
         { { u"ID_Saldo_Manual", 0, kLeft }, { u"Data Saldo", 1200, kCentre }, { u"Valor Saldo", 1440, kRight } });
     m_lstvSaldos->setMinimumWidth(twips(1200 + 1440) + 30);
-    m_lstvSaldos->viewport()->installEventFilter(this);
+    // A click on the manual list below its rows chooses nothing.
+    common::onClickBelowRows(m_lstvSaldos, [this] {
+        m_idSaldoSelecionado = 0;
+        platform::tell(u"Nada para selecionar."_s, u"ERRO."_s, platform::MessageIcon::Critical);
+    });
     layout->addWidget(m_lstvSaldos, 1);
     auto* adicionar = platform::makeActionButton(column, u"cmd_AdicionaManual"_s, platform::ButtonAction::Add, u"ADICIONAR"_s);
     layout->addWidget(adicionar, 0, Qt::AlignLeft);
@@ -223,19 +227,6 @@ void Form_Financeiro_Fluxo::showEvent(QShowEvent* event)
         m_placed = true;
         common::placeInMainWindow(this);
     }
-}
-
-bool Form_Financeiro_Fluxo::eventFilter(QObject* watched, QEvent* event)
-{
-    // A click on the manual list below its rows chooses nothing.
-    if (m_lstvSaldos && watched == m_lstvSaldos->viewport() && event->type() == QEvent::MouseButtonRelease && m_lstvSaldos->isEnabled()) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!m_lstvSaldos->indexAt(mouse->position().toPoint()).isValid()) {
-            m_idSaldoSelecionado = 0;
-            platform::tell(u"Nada para selecionar."_s, u"ERRO."_s, platform::MessageIcon::Critical);
-        }
-    }
-    return platform::FormBase::eventFilter(watched, event);
 }
 
 void Form_Financeiro_Fluxo::CARREGAR_DATAS_SEMANA_CORRENTE()
@@ -359,7 +350,7 @@ void Form_Financeiro_Fluxo::cmd_Imprimir_Click()
 {
     if (!checkPeriod())
         return;
-    shell::IMPRIMIR_RELATORIO(u"Fluxo_De_Caixa"_s, m_period.first, m_period.last, false, {}, 0, 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Fluxo_De_Caixa"_s, m_period.first, m_period.last, false, {}, 0, 0, false, 0, false);
 }
 
 void Form_Financeiro_Fluxo::cmd_AdicionaManual_Click()

@@ -1,5 +1,6 @@
 #include "finance/ui/Form_Mapa_CContabil.h"
 
+#include "common/LookupKinds.h"
 #include "finance/ui/Form_PlanoContas_PESQUISA.h"
 
 #include "common/DocumentChecks.h"
@@ -13,8 +14,8 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/Rights.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/Rights.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -232,7 +233,7 @@ void Form_Mapa_CContabil::showEvent(QShowEvent* event)
     m_loaded = true;
     common::placeInMainWindow(this);
     // The companies the user may log in to; the map list shows only their rows.
-    const shell::RightCheck master = shell::checkRight(u"Master"_s);
+    const common::RightCheck master = common::checkRight(u"Master"_s);
     try {
         const auto companies = mapCompanies(db(), common::currentSession().login.ID_USUARIO_LOGADO, master.granted);
         for (const MapCompany& company : companies) {
@@ -356,7 +357,7 @@ void Form_Mapa_CContabil::showEntry(const AccountMapEntry& e)
     showCompany(e.idEmpresa);
     m_idPlanoDeConta = e.idPlanoDeConta;
     try {
-        m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), e.idPlanoDeConta, 2));
+        m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), e.idPlanoDeConta, common::kContaContabilDescricaoECodigo));
     } catch (const platform::DatabaseError&) {
         m_conta->clear(); // an account that cannot be read shows nothing; its key stays
     }
@@ -409,7 +410,7 @@ void Form_Mapa_CContabil::cmd_Carregar_List_PlanoContas_Click()
 void Form_Mapa_CContabil::RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(qint64 ID_BUSCA_PLANO_CONTAS)
 {
     m_idPlanoDeConta = 0;
-    m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, 2));
+    m_conta->setText(common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo));
     m_idPlanoDeConta = ID_BUSCA_PLANO_CONTAS;
 }
 
@@ -485,7 +486,7 @@ void Form_Mapa_CContabil::cmd_EXCLUIR_Click()
 void Form_Mapa_CContabil::cmd_Imprimir_Click()
 {
     // Every live map row of every company, whatever the window shows.
-    shell::IMPRIMIR_RELATORIO(u"Mapa_ContasContabeis_Clientes"_s, {}, {}, false, {}, 0, 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Mapa_ContasContabeis_Clientes"_s, {}, {}, false, {}, 0, 0, false, 0, false);
 }
 
 } // namespace finance

@@ -10,8 +10,8 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/AccountSearch.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/AccountSearch.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -42,7 +42,7 @@ Form_PlanoContas_PESQUISA::Form_PlanoContas_PESQUISA(common::SearchCallbackProto
     , m_protocol(protocol)
 {
     setClosesOnEscape(true);
-    setObjectName(QString::fromLatin1(shell::kAccountSearchWindow));
+    setObjectName(QString::fromLatin1(desk::kAccountSearchWindow));
     setWindowTitle(u"PLANO DE CONTAS"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(640, 420);
@@ -177,8 +177,8 @@ void Form_PlanoContas_PESQUISA::showEvent(QShowEvent* event)
 
 void ABRIR_PESQUISA_PLANO_CONTAS_EMPRESA(const QString& tag, qint64 idEmpresa, QWidget* owner)
 {
-    shell::ABRIR_PESQUISA_PLANO_CONTAS(tag, owner);
-    QWidget* window = shell::searchWindowRegistry().instance(QString::fromLatin1(shell::kAccountSearchWindow), owner ? owner->window() : nullptr);
+    desk::ABRIR_PESQUISA_PLANO_CONTAS(tag, owner);
+    QWidget* window = desk::searchWindowRegistry().instance(QString::fromLatin1(desk::kAccountSearchWindow), owner ? owner->window() : nullptr);
     if (auto* search = qobject_cast<Form_PlanoContas_PESQUISA*>(window)) {
         search->setNextCompany(idEmpresa);
         search->CARREGA_LISTVIEW_PLANO_CONTAS_PESQUISA();

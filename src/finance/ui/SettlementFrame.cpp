@@ -1,5 +1,6 @@
 #include "finance/ui/SettlementFrame.h"
 
+#include "common/LookupKinds.h"
 #include "finance/ui/PaymentMeans.h"
 #include "common/LookupRoutinesFinance.h"
 #include "common/SearchCallbackProtocol.h"
@@ -11,7 +12,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/ui/AccountSearch.h"
+#include "common/ui/desk/AccountSearch.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -97,8 +98,8 @@ SettlementFrame::SettlementFrame(QWidget* parent)
     outer->addLayout(buttons);
 
     connect(m_kinds, &QButtonGroup::idClicked, this, [this](int id) { emit kindChosen(static_cast<MovementKind>(id)); });
-    connect(pickCredit, &QPushButton::clicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kCreditTag, this); });
-    connect(pickDebit, &QPushButton::clicked, this, [this] { shell::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, this); });
+    connect(pickCredit, &QPushButton::clicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kCreditTag, this); });
+    connect(pickDebit, &QPushButton::clicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, this); });
     auto& search = common::searchProtocol(common::SearchKind::Account);
     search.registerReceiver(kCreditTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(id); });
     search.registerReceiver(kDebitTag, this, [this](qint64 id) { RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO(id); });
@@ -200,8 +201,8 @@ void SettlementFrame::setAccounts(const std::optional<std::pair<qint64, qint64>>
 
 void SettlementFrame::showAccounts()
 {
-    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(db(), m_idCredito, 2));
-    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(db(), m_idDebito, 2));
+    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(db(), m_idCredito, common::kContaContabilDescricaoECodigo));
+    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(db(), m_idDebito, common::kContaContabilDescricaoECodigo));
 }
 
 void SettlementFrame::showEntry(const SettlementEntry& entry)
@@ -213,7 +214,7 @@ void SettlementFrame::showEntry(const SettlementEntry& entry)
     // The bank boxes show the stored bank; the account box its bare number, its list untouched.
     m_banco->setEditText(common::RETORNA_BANCO(db(), m_idBanco, false));
     m_numBanco->setEditText(common::RETORNA_BANCO(db(), m_idBanco, true));
-    m_contaCorrente->setEditText(m_idContaBanco > 0 ? common::RETORNA_DADOS_CONTA_BANCO(m_idContaBanco, 0) : QString());
+    m_contaCorrente->setEditText(m_idContaBanco > 0 ? common::RETORNA_DADOS_CONTA_BANCO(m_idContaBanco, common::kContaNumero) : QString());
     // Setting the texts may have run the change rules; the stored keys stand.
     m_idBanco = entry.ID_BANCO;
     m_idContaBanco = entry.ID_BANCO_CONTA;
@@ -272,13 +273,13 @@ std::optional<SettlementEntry> SettlementFrame::readEntry() const
 void SettlementFrame::RECEBE_ID_PESQUISA_PLANO_CONTAS_LANCAMENTO(qint64 idConta)
 {
     m_idCredito = idConta;
-    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(db(), idConta, 2));
+    m_contaCredito->setText(common::RETORNA_CONTA_CONTABIL(db(), idConta, common::kContaContabilDescricaoECodigo));
 }
 
 void SettlementFrame::RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO_LANCAMENTO(qint64 idConta)
 {
     m_idDebito = idConta;
-    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(db(), idConta, 2));
+    m_contaDebito->setText(common::RETORNA_CONTA_CONTABIL(db(), idConta, common::kContaContabilDescricaoECodigo));
 }
 
 } // namespace finance

@@ -1,5 +1,6 @@
 #include "finance/ui/TitleDetailFrame.h"
 
+#include "common/LookupKinds.h"
 #include "finance/ui/PaymentMeans.h"
 #include "finance/ui/SettlementPanel.h"
 
@@ -427,7 +428,7 @@ void TitleDetailFrame::setCopiesEnabled(bool enabled)
 
 void TitleDetailFrame::showAccount(QLineEdit* box, qint64 id)
 {
-    box->setText(id > 0 ? common::RETORNA_CONTA_CONTABIL(db(), id, 2) : QString());
+    box->setText(id > 0 ? common::RETORNA_CONTA_CONTABIL(db(), id, common::kContaContabilDescricaoECodigo) : QString());
 }
 
 void TitleDetailFrame::setCreditAccount(qint64 id)

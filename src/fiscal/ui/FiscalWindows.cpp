@@ -8,13 +8,13 @@
 #include "fiscal/ui/Form_NCM.h"
 #include "fiscal/ui/Form_NaturezaOperacao.h"
 #include "fiscal/ui/Form_TermoFiscal.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace fiscal {
 
 using namespace Qt::StringLiterals;
 
-void registerFiscalWindows(shell::WindowRegistry& registry)
+void registerFiscalWindows(desk::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_Excecao_NCM"_s, [] { return new Form_Excecao_NCM; });
@@ -24,7 +24,7 @@ void registerFiscalWindows(shell::WindowRegistry& registry)
     registry.registerWindow(u"Form_NaturezaOperacao"_s, [] { return new Form_NaturezaOperacao; });
     registry.registerWindow(u"Form_CFOP"_s, [] { return new Form_CFOP; });
     registry.registerWindow(u"Form_Aliquotas_Simulacao"_s, [] { return new Form_Aliquotas_Simulacao; },
-                            shell::WindowRegistry::Frame::FixedDialog);
+                            desk::WindowRegistry::Frame::FixedDialog);
 }
 
 } // namespace fiscal

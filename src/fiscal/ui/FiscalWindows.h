@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -8,6 +8,6 @@ namespace fiscal {
 
 // The fiscal registers the menu opens: CFOP, state rates, NCM, fiscal terms, operation
 // natures, NCM exceptions by state and the tax simulation.
-void registerFiscalWindows(shell::WindowRegistry& registry);
+void registerFiscalWindows(desk::WindowRegistry& registry);
 
 } // namespace fiscal

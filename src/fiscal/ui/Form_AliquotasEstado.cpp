@@ -1,5 +1,6 @@
 #include "fiscal/ui/Form_AliquotasEstado.h"
 
+#include "common/NumberCells.h"
 #include "common/Session.h"
 #include "common/ui/WindowRoutines.h"
 #include "fiscal/AliquotaEstadoRegister.h"
@@ -35,7 +36,7 @@ AliquotaEstadoRegister aliquotas()
 
 QString listRate(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), u"###,##0.00");
+    return common::numberOrEmpty(row, column, u"###,##0.00");
 }
 
 } // namespace

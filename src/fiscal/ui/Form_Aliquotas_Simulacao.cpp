@@ -1,5 +1,6 @@
 #include "fiscal/ui/Form_Aliquotas_Simulacao.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPlaces.h"
 #include "common/Session.h"
@@ -222,7 +223,7 @@ void Form_Aliquotas_Simulacao::cbo_NCM_Click()
     ID_NCM_SELECIONADO = 0;
     try {
         platform::Database& db = database();
-        ID_NCM_SELECIONADO = common::RETORNA_ID_NCM(db, m_ncm->currentText(), 0);
+        ID_NCM_SELECIONADO = common::RETORNA_ID_NCM(db, m_ncm->currentText(), common::kNcmCodigo);
         m_st->setChecked(common::RETORNA_ST_EXCECAO_NCM_ESTADO(db, ID_NCM_SELECIONADO, m_estadoDestino->currentText()));
         const platform::Decimal ipi = common::RETORNA_ALIQUOTA_IPI_NCM(db, ID_NCM_SELECIONADO);
         if (ipi > platform::Decimal())

@@ -1,5 +1,6 @@
 #include "fiscal/ui/Form_CFOP.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosFiscal.h"
@@ -51,7 +52,7 @@ common::RegisterFrameOptions cfopOptions()
 
 QString celiCode(platform::Database& db, qint64 id)
 {
-    return common::RETORNA_CELI(db, id, 0);
+    return common::RETORNA_CELI(db, id, common::kCeliCodigo);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "fiscal/ui/Form_Excecao_NCM.h"
 
 #include "common/IcmsRates.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPlaces.h"
+#include "common/NumberCells.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPlaces.h"
@@ -94,7 +96,7 @@ platform::Database& database()
 
 QString listedRate(const platform::Query& rows, int index)
 {
-    return rows.isNullAt(index) ? QString() : platform::formatNumber(rows.decimalAt(index), u"###,##0.00");
+    return common::numberOrEmptyAt(rows, index, u"###,##0.00");
 }
 
 } // namespace
@@ -176,7 +178,7 @@ void Form_Excecao_NCM::buildSearchBar()
 void Form_Excecao_NCM::buildEditFrame()
 {
     m_cboNcm = addReferenceCombo(u"ID_NCM"_s, u"cbo_NCM"_s, u"NCM"_s, m_idNcmEscolhido,
-                                 [](qint64 id) { return common::RETORNA_NCM(database(), id, 0); });
+                                 [](qint64 id) { return common::RETORNA_NCM(database(), id, common::kNcmCodigo); });
     m_cboUfDestino = addReferenceCombo(u"ID_ESTADO"_s, u"cbo_UF_Destino"_s, u"UF DESTINO"_s, m_idUfDestino,
                                        [](qint64 id) { return common::RETORNA_UF_ESTADO(database(), id); });
 
@@ -362,7 +364,7 @@ void Form_Excecao_NCM::clearFilterWhenEmpty(qint64& filter, const QString& text)
 std::optional<qint64> Form_Excecao_NCM::ncmIdOf(const QString& code)
 {
     try {
-        return common::RETORNA_ID_NCM(database(), code, 0);
+        return common::RETORNA_ID_NCM(database(), code, common::kNcmCodigo);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível ler o NCM."_s, error.userText());
         return std::nullopt;

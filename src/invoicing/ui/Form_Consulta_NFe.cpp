@@ -9,7 +9,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,9 +31,9 @@ constexpr int kNumberColumn = 2;
 
 } // namespace
 
-Form_Consulta_NFe::Form_Consulta_NFe(QWidget* parent, shell::WindowRegistry* registry)
+Form_Consulta_NFe::Form_Consulta_NFe(QWidget* parent, desk::WindowRegistry* registry)
     : platform::FormBase(parent)
-    , m_registry(registry ? *registry : shell::windowRegistry())
+    , m_registry(registry ? *registry : desk::windowRegistry())
     , m_pesquisa(new QLineEdit(this))
     , m_optRazaoSocial(new QRadioButton(u"Pesquisar por Razão Social"_s, this))
     , m_optCnpj(new QRadioButton(u"Pesquisar por CNPJ"_s, this))

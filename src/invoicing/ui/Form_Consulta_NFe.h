@@ -10,7 +10,7 @@ namespace platform {
 class ListView;
 }
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -27,7 +27,7 @@ class Form_Consulta_NFe : public platform::FormBase {
 public:
     // The invoice window is opened through the registry (the program's when none is given),
     // in the MDI area this window is shown in.
-    explicit Form_Consulta_NFe(QWidget* parent = nullptr, shell::WindowRegistry* registry = nullptr);
+    explicit Form_Consulta_NFe(QWidget* parent = nullptr, desk::WindowRegistry* registry = nullptr);
 
     void CARREGA_LISTVIEW_NOTASEMITIDAS();
 
@@ -40,7 +40,7 @@ private:
     // The invoice window, opened and in front; nullptr (the user told why) when it cannot be.
     InvoiceWindowHandle* invoiceWindow();
 
-    shell::WindowRegistry& m_registry;
+    desk::WindowRegistry& m_registry;
     QLineEdit* m_pesquisa;
     QRadioButton* m_optRazaoSocial;
     QRadioButton* m_optCnpj;

@@ -1,5 +1,6 @@
 #include "invoicing/ui/Form_FATURAMENTO.h"
 
+#include "common/LookupKinds.h"
 #include "invoicing/InvoiceAddressTexts.h"
 #include "invoicing/InvoiceCodeLists.h"
 #include "invoicing/InvoiceFromModel.h"
@@ -198,7 +199,7 @@ void Form_FATURAMENTO::connectHeader()
     onClick(u"cbo_Transportadora"_s, [this] {
         ID_TRANSPORTADORA = 0;
         guarded([this] {
-            ID_TRANSPORTADORA = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_Transportadora"_s)->currentText(), 0);
+            ID_TRANSPORTADORA = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_Transportadora"_s)->currentText(), common::kRazaoSocial);
         });
     });
     onClick(u"cbo_TermoFiscal"_s, [this] {
@@ -210,7 +211,7 @@ void Form_FATURAMENTO::connectHeader()
     onClick(u"cbo_MarketPlace"_s, [this] {
         ID_MARKETPLACE = 0;
         if (guarded([this] {
-                ID_MARKETPLACE = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_MarketPlace"_s)->currentText(), 1);
+                ID_MARKETPLACE = common::RETORNA_ID_ENTIDADE(common::lookupDatabase(), combo(u"cbo_MarketPlace"_s)->currentText(), common::kFantasia);
             }))
             saveReminder();
     });
@@ -261,7 +262,7 @@ void Form_FATURAMENTO::enable(const QStringList& objectNames, bool enabled)
 void Form_FATURAMENTO::Form_Load()
 {
     guarded([this] {
-        common::CARREGA_COMBO_ENTIDADES(*combo(u"cbo_Transportadora"_s), 0, 2);
+        common::CARREGA_COMBO_ENTIDADES(*combo(u"cbo_Transportadora"_s), common::kRazaoSocial, common::kFornecedores);
         common::CARREGA_COMBO_FORMA_PGTO(*combo(u"cbo_FormaPgto"_s));
         common::CARREGA_COMBO_ESTADOS(*combo(u"cbo_UF_Placa"_s));
         common::CARREGA_COMBO_TERMOS_FISCAIS(*combo(u"cbo_TermoFiscal"_s));
@@ -386,8 +387,8 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
     }
     platform::Database& database = common::lookupDatabase();
     setControlText(control(u"cbo_FormaPgto"_s), common::RETORNA_DESCRICAO_FORMA_PGTO(database, ID_FORMA_PGTO_NF));
-    setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 0));
-    setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 1));
+    setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, common::kRazaoSocial));
+    setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, common::kFantasia));
     CLIENTE_CONTRIBUINTE_ICMS = common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(database, ID_CLIENTE);
     showAddress(CARREGA_DADOS_CLIENTE(database, ID_CLIENTE), kMainAddressMissing);
     if (header.ID_ENTIDADE_END > 0) {
@@ -398,8 +399,8 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
     ID_ENTIDADE_END_RETIRADA = header.ID_ENTIDADE_END_RETIRADA;
     if (ID_ENTIDADE_END_RETIRADA > 0)
         setControlText(control(u"cbo_Local_Retirada"_s), common::RETORNA_TIPO_END_ENDERECO(database, ID_ENTIDADE_END_RETIRADA));
-    setControlText(control(u"cbo_Transportadora"_s), common::RETORNA_NOME_ENTIDADE(database, ID_TRANSPORTADORA, 0));
-    setControlText(control(u"cbo_TermoFiscal"_s), common::RETORNA_TERMO_FISCAL(database, ID_TERMO_FISCAL_NF, 0));
+    setControlText(control(u"cbo_Transportadora"_s), common::RETORNA_NOME_ENTIDADE(database, ID_TRANSPORTADORA, common::kRazaoSocial));
+    setControlText(control(u"cbo_TermoFiscal"_s), common::RETORNA_TERMO_FISCAL(database, ID_TERMO_FISCAL_NF, common::kTermoFiscalNome));
     for (int element = 0; element < InvoiceNotesFrame::kTotalBoxes; ++element) {
         const QString column = InvoiceHeaderRecord::totalColumn(element);
         if (!row.isNull(column))
@@ -696,11 +697,11 @@ void Form_FATURAMENTO::RECEBE_ID_BUSCA(qint64 idEntidade)
     ID_CLIENTE = idEntidade;
     guarded([this] {
         platform::Database& database = common::lookupDatabase();
-        setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 0));
+        setControlText(control(u"txt_Entidade"_s), common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, common::kRazaoSocial));
         fillAddresses(combo(u"cbo_Local_Entrega"_s), ID_CLIENTE);
         fillAddresses(combo(u"cbo_Local_Retirada"_s), common::currentSession().login.ID_ENTIDADE_EMPRESA_LOGADA);
         showAddress(CARREGA_DADOS_CLIENTE(database, ID_CLIENTE), kMainAddressMissing);
-        setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, 1));
+        setControlText(control(u"lbl_nome_fantasia"_s), u" / Fantasia : "_s + common::RETORNA_NOME_ENTIDADE(database, ID_CLIENTE, common::kFantasia));
         CLIENTE_CONTRIBUINTE_ICMS = common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(database, ID_CLIENTE);
         CARREGA_DADOS_FORMA_PGTO(ID_CLIENTE);
     });
@@ -761,7 +762,7 @@ void Form_FATURAMENTO::cmd_add_termo_fiscal_Click()
         return;
     }
     QString description;
-    if (!guarded([&] { description = common::RETORNA_TERMO_FISCAL(common::lookupDatabase(), ID_TERMO_FISCAL_NF, 1); }))
+    if (!guarded([&] { description = common::RETORNA_TERMO_FISCAL(common::lookupDatabase(), ID_TERMO_FISCAL_NF, common::kTermoFiscalDescricao); }))
         return;
     QWidget* notes = control(u"txt_ObservacoesNFe"_s);
     setControlText(notes, controlText(notes) + u" / "_s + description);

@@ -116,11 +116,6 @@ void Form_ParametrizaNFe::buildList()
     };
     for (const Column& c : kMore)
         addListColumn(QString::fromUtf16(c.caption), c.width, QString::fromUtf16(c.column));
-    platform::ListView* lista = list();
-    for (int column = 1; column < lista->listModel()->columnCount(); ++column) {
-        if (lista->columnWidth(column) == 0)
-            lista->setColumnHidden(column, true);
-    }
 }
 
 void Form_ParametrizaNFe::buildEditFrame()

@@ -3,6 +3,7 @@
 // commission.
 #include "invoicing/ui/InvoiceItemFrame.h"
 
+#include "common/LookupKinds.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 
 #include "common/LookupRoutinesFiscal.h"
@@ -30,14 +31,14 @@ void InvoiceItemFrame::connectCodes()
     common::CARREGA_COMBO_UNIDADES(*combo(u"cbo_Unidade_item"_s));
     common::CARREGA_COMBO_CEST(*combo(u"cbo_CEST"_s));
     common::CARREGA_COMBO_MOTIVO_DESON_ICMS(*combo(u"cbo_motivo_deson"_s));
-    common::CARREGA_COMBO_ENTIDADES(*combo(u"cbo_Vendedor_Comissao"_s), 0, 0);
+    common::CARREGA_COMBO_ENTIDADES(*combo(u"cbo_Vendedor_Comissao"_s), common::kRazaoSocial, common::kTodasEntidades);
 
     auto* celi = combo(u"cbo_CELI"_s);
     connect(celi, &platform::ComboBox::clicked, this, [this, celi] {
         celi->setToolTip(QString());
         const qint64 id = common::RETORNA_ID_CELI(m_db, celi->currentText());
         if (id > 0)
-            celi->setToolTip(common::RETORNA_CELI(m_db, id, 1));
+            celi->setToolTip(common::RETORNA_CELI(m_db, id, common::kCeliDescricao));
     });
     connect(celi, &platform::ComboBox::changed, this, [celi](const QString& text) {
         if (text.isEmpty())
@@ -57,7 +58,7 @@ void InvoiceItemFrame::connectCodes()
     connect(salesperson, &platform::ComboBox::clicked, this, [this, salesperson] {
         auto* commission = control(u"txt_comissao_item"_s);
         setControlText(commission, QString());
-        const qint64 id = common::RETORNA_ID_ENTIDADE(m_db, salesperson->currentText(), 0);
+        const qint64 id = common::RETORNA_ID_ENTIDADE(m_db, salesperson->currentText(), common::kRazaoSocial);
         if (id > 0)
             setControlText(commission, platform::formatPlainNumber(common::RETORNA_COMISSAO_ENTIDADE(m_db, id)));
     });
@@ -71,7 +72,7 @@ void InvoiceItemFrame::showStoredCodes(const InvoiceItemRecord& item)
 {
     const auto shown = [](qint64 id, const std::function<QString()>& lookup) { return id > 0 ? lookup() : QString(); };
     const std::pair<QString, QString> texts[] = {
-        { u"cbo_Vendedor_Comissao"_s, shown(item.ID_Vendedor_Sel, [&] { return common::RETORNA_NOME_ENTIDADE(m_db, item.ID_Vendedor_Sel, 0); }) },
+        { u"cbo_Vendedor_Comissao"_s, shown(item.ID_Vendedor_Sel, [&] { return common::RETORNA_NOME_ENTIDADE(m_db, item.ID_Vendedor_Sel, common::kRazaoSocial); }) },
         { u"cbo_CRT"_s, shown(item.ID_CRT_Sel, [&] { return common::RETORNA_DESCRICAO_CRT(m_db, item.ID_CRT_Sel); }) },
         { u"cbo_CST_ICMS"_s, shown(item.ID_CST_ICMS_Sel, [&] { return common::RETORNA_CST_ICMS(m_db, item.ID_CST_ICMS_Sel); }) },
         { u"cbo_CST_IPI"_s, shown(item.ID_CST_IPI_Sel, [&] { return common::RETORNA_CST_IPI(m_db, item.ID_CST_IPI_Sel); }) },
@@ -79,20 +80,20 @@ void InvoiceItemFrame::showStoredCodes(const InvoiceItemRecord& item)
         { u"cbo_CST_COFINS"_s, shown(item.ID_CST_COFINS_Sel, [&] { return common::RETORNA_CST_COFINS(m_db, item.ID_CST_COFINS_Sel); }) },
         { u"cbo_OrigemMP"_s, shown(item.ID_Origem_Sel, [&] { return common::RETORNA_ORIGEM(m_db, item.ID_Origem_Sel); }) },
         { u"cbo_CFOP_Item"_s, shown(item.ID_CFOP_Sel, [&] { return common::RETORNA_CFOP(m_db, item.ID_CFOP_Sel); }) },
-        { u"cbo_NCM"_s, shown(item.ID_NCM_Sel, [&] { return common::RETORNA_NCM(m_db, item.ID_NCM_Sel, 0); }) },
+        { u"cbo_NCM"_s, shown(item.ID_NCM_Sel, [&] { return common::RETORNA_NCM(m_db, item.ID_NCM_Sel, common::kNcmCodigo); }) },
         { u"cbo_Unidade_item"_s, shown(item.ID_Unidade_Sel, [&] { return common::RETORNA_UNIDADE(m_db, item.ID_Unidade_Sel); }) },
         { u"cbo_DepositoEstoque"_s, shown(item.ID_Deposito_Sel, [&] { return common::RETORNA_NOME_DEPOSITO(m_db, item.ID_Deposito_Sel); }) },
         { u"cbo_motivo_deson"_s,
             shown(item.ID_Motivo_Deson_Sel, [&] { return common::RETORNA_MOTIVO_DESON_ICMS(m_db, item.ID_Motivo_Deson_Sel); }) },
-        { u"cbo_CEST"_s, shown(item.ID_CEST_Sel, [&] { return common::RETORNA_CEST(m_db, item.ID_CEST_Sel, 0); }) },
-        { u"cbo_CELI"_s, shown(item.ID_CELI_Sel, [&] { return common::RETORNA_CELI(m_db, item.ID_CELI_Sel, 0); }) },
+        { u"cbo_CEST"_s, shown(item.ID_CEST_Sel, [&] { return common::RETORNA_CEST(m_db, item.ID_CEST_Sel, common::kCestCodigo); }) },
+        { u"cbo_CELI"_s, shown(item.ID_CELI_Sel, [&] { return common::RETORNA_CELI(m_db, item.ID_CELI_Sel, common::kCeliCodigo); }) },
     };
     m_writing = true;
     for (const auto& [name, value] : texts)
         setControlText(control(name), value);
     m_writing = false;
     if (item.ID_CELI_Sel > 0)
-        combo(u"cbo_CELI"_s)->setToolTip(u"CELI : "_s + common::RETORNA_CELI(m_db, item.ID_CELI_Sel, 1));
+        combo(u"cbo_CELI"_s)->setToolTip(u"CELI : "_s + common::RETORNA_CELI(m_db, item.ID_CELI_Sel, common::kCeliDescricao));
 }
 
 } // namespace invoicing

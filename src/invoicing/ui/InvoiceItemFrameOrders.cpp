@@ -2,6 +2,7 @@
 // customer's purchase order appended to the additional information, and the add-all run.
 #include "invoicing/ui/InvoiceItemFrame.h"
 
+#include "common/LookupKinds.h"
 #include "invoicing/InvoiceItemStore.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 
@@ -39,9 +40,9 @@ void InvoiceItemFrame::fillFromOrderLine(const OrderLineEntry& line, const QStri
     CARREGA_DADOS_PRODUTO();
     m_writing = true;
     const auto money = [](const platform::Decimal& value) { return platform::formatNumber(value, u"###,##0.00"); };
-    const QString salesperson = line.idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(m_db, line.idVendedor, 0) : QString();
+    const QString salesperson = line.idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(m_db, line.idVendedor, common::kRazaoSocial) : QString();
     const std::pair<QString, QString> texts[] = {
-        { u"cbo_NCM"_s, line.idNcm > 0 ? common::RETORNA_NCM(m_db, line.idNcm, 0) : QString() },
+        { u"cbo_NCM"_s, line.idNcm > 0 ? common::RETORNA_NCM(m_db, line.idNcm, common::kNcmCodigo) : QString() },
         { u"txt_Qtde"_s, quantityText },
         { u"txt_ValorUnitario"_s, platform::formatNumber(line.valorUnitario, u"###,##0.00#######") },
         { u"txt_ICMS"_s, platform::formatPlainNumber(line.aliqIcms) },

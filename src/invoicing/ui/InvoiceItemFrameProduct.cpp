@@ -1,6 +1,7 @@
 // The product and warehouse choices of the item frame.
 #include "invoicing/ui/InvoiceItemFrame.h"
 
+#include "common/LookupKinds.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 
 #include "common/LookupRoutinesFiscal.h"
@@ -35,8 +36,8 @@ platform::ComboBox* InvoiceItemFrame::combo(const QString& name) const
 
 void InvoiceItemFrame::connectProduct()
 {
-    common::CARREGA_COMBO_ITENS(*combo(u"cbo_Produtos"_s), 3, 0);
-    common::CARREGA_COMBO_ITENS(*combo(u"cbo_Produtos_Codigo"_s), 1, 0);
+    common::CARREGA_COMBO_ITENS(*combo(u"cbo_Produtos"_s), common::kDescricaoExterna, common::kSemFinalidade);
+    common::CARREGA_COMBO_ITENS(*combo(u"cbo_Produtos_Codigo"_s), common::kCodigoExterno, common::kSemFinalidade);
     common::CARREGA_COMBO_DEPOSITOS(*combo(u"cbo_DepositoEstoque"_s));
     common::CARREGA_COMBO_CFOP(*combo(u"cbo_CFOP_Item"_s));
     common::CARREGA_COMBO_ORIGEM(*combo(u"cbo_OrigemMP"_s));
@@ -83,7 +84,7 @@ void InvoiceItemFrame::CARREGA_DADOS_PRODUTO()
     m_writing = true;
     const qint64 idNcm = row->isNull(u"ID_NCM"_s) ? 0 : row->int64(u"ID_NCM"_s);
     const qint64 idUnidade = row->isNull(u"ID_Unidade"_s) ? 0 : row->int64(u"ID_Unidade"_s);
-    setControlText(combo(u"cbo_NCM"_s), idNcm > 0 ? common::RETORNA_NCM(m_db, idNcm, 0) : QString());
+    setControlText(combo(u"cbo_NCM"_s), idNcm > 0 ? common::RETORNA_NCM(m_db, idNcm, common::kNcmCodigo) : QString());
     setControlText(combo(u"cbo_Unidade_item"_s), idUnidade > 0 ? common::RETORNA_UNIDADE(m_db, idUnidade) : QString());
     // A rate the item's CFOP imposes stays; otherwise the product's replaces what was typed.
     const auto rate = [&](const char* column) {
@@ -111,7 +112,7 @@ void InvoiceItemFrame::showStock()
 
 void InvoiceItemFrame::cbo_NCM_LostFocus()
 {
-    if (common::RETORNA_ID_NCM(m_db, combo(u"cbo_NCM"_s)->currentText(), 0) == 0)
+    if (common::RETORNA_ID_NCM(m_db, combo(u"cbo_NCM"_s)->currentText(), common::kNcmCodigo) == 0)
         platform::tell(u"NCM Não encontrado. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 

@@ -1,6 +1,7 @@
 // The item frame's saves, deletes and loads: the frame's texts as one item record.
 #include "invoicing/ui/InvoiceItemFrame.h"
 
+#include "common/LookupKinds.h"
 #include "invoicing/InvoiceItemStore.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 #include "invoicing/ui/InvoiceItemRecordBindings.h"
@@ -32,7 +33,7 @@ InvoiceItemRecord InvoiceItemFrame::record() const
     item.ID_Pedido_Venda_Sel = ID_Pedido_Venda_Sel;
     item.ID_Pedido_Venda_Item_Sel = ID_Pedido_Venda_Item_Sel;
     // The codes are stored as the rows their texts name on screen when the item is saved.
-    item.ID_NCM_Sel = common::RETORNA_ID_NCM(m_db, text(u"cbo_NCM"_s), 0);
+    item.ID_NCM_Sel = common::RETORNA_ID_NCM(m_db, text(u"cbo_NCM"_s), common::kNcmCodigo);
     item.ID_CFOP_Sel = common::RETORNA_ID_CFOP(m_db, text(u"cbo_CFOP_Item"_s));
     item.ID_Unidade_Sel = common::RETORNA_ID_UNIDADE(m_db, text(u"cbo_Unidade_item"_s));
     item.ID_Origem_Sel = common::RETORNA_ID_ORIGEM(m_db, text(u"cbo_OrigemMP"_s));
@@ -44,7 +45,7 @@ InvoiceItemRecord InvoiceItemFrame::record() const
     item.ID_CELI_Sel = common::RETORNA_ID_CELI(m_db, text(u"cbo_CELI"_s));
     item.ID_CEST_Sel = common::RETORNA_ID_CEST(m_db, text(u"cbo_CEST"_s));
     item.ID_Motivo_Deson_Sel = common::RETORNA_ID_MOTIVO_DESON_ICMS(m_db, text(u"cbo_motivo_deson"_s));
-    item.ID_Vendedor_Sel = text(u"cbo_Vendedor_Comissao"_s).isEmpty() ? 0 : common::RETORNA_ID_ENTIDADE(m_db, text(u"cbo_Vendedor_Comissao"_s), 0);
+    item.ID_Vendedor_Sel = text(u"cbo_Vendedor_Comissao"_s).isEmpty() ? 0 : common::RETORNA_ID_ENTIDADE(m_db, text(u"cbo_Vendedor_Comissao"_s), common::kRazaoSocial);
     item.chk_NFe_Destinada_Industrializacao = findChild<QCheckBox*>(u"chk_NFe_Destinada_Industrializacao"_s)->isChecked();
     item.chk_compoe_total_NFe = findChild<QCheckBox*>(u"chk_compoe_total_NFe"_s)->isChecked();
     item.chk_I05d_Escala_Relevante = findChild<QCheckBox*>(u"chk_I05d_Escala_Relevante"_s)->isChecked();

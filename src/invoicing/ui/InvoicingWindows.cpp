@@ -3,13 +3,13 @@
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "invoicing/ui/Form_Consulta_NFe.h"
 #include "invoicing/ui/Form_ParametrizaNFe.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace invoicing {
 
 using namespace Qt::StringLiterals;
 
-void registerInvoicingWindows(shell::WindowRegistry& registry)
+void registerInvoicingWindows(desk::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_FATURAMENTO"_s, [] { return new Form_FATURAMENTO; });

@@ -1,13 +1,13 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
-} // namespace shell
+} // namespace desk
 
 namespace invoicing {
 
 // The outgoing-invoice windows the menu opens: the invoice window, its header models and
 // the list of issued invoices.
-void registerInvoicingWindows(shell::WindowRegistry& registry);
+void registerInvoicingWindows(desk::WindowRegistry& registry);
 
 } // namespace invoicing

@@ -1,5 +1,6 @@
 #include "items/ui/EspecificacaoPanel.h"
 
+#include "common/LookupKinds.h"
 #include "platform/widgets/ActionButton.h"
 #include "common/NullableValues.h"
 #include "common/LookupRoutinesPartners.h"
@@ -74,7 +75,6 @@ EspecificacaoPanel::EspecificacaoPanel(QWidget* parent)
 {
     setObjectName(u"tab_FolhaProcessos"_s);
     addListColumn(u"ID_Item"_s, 0, u"ID_ITEM"_s);
-    list()->setColumnHidden(1, true);
     addListColumn(u"Nº"_s, 60, u"Numero"_s);
     addListColumn(u"Rev."_s, 60, u"Revisao"_s);
     addListColumn(u"Detalhes da Folha de Processos"_s, 420, u"OBS"_s);
@@ -153,8 +153,8 @@ void EspecificacaoPanel::afterLoad(const platform::RowReader& row)
         m_idElaboradoSel = id;
     if (const qint64 id = row.int64(u"ID_ENTIDADE_REVISADO"_s); id > 0)
         m_idRevisadoSel = id;
-    m_cboElaborado->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idElaboradoSel, 0));
-    m_cboRevisado->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idRevisadoSel, 0));
+    m_cboElaborado->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idElaboradoSel, common::kRazaoSocial));
+    m_cboRevisado->setEditText(common::RETORNA_NOME_ENTIDADE(db, m_idRevisadoSel, common::kRazaoSocial));
     m_chkAtual->setChecked(row.flag(u"Especificacao_Atual"_s));
 }
 

@@ -1,5 +1,6 @@
 #include "items/ui/EstruturaPanel.h"
 
+#include "common/LookupKinds.h"
 #include "platform/widgets/ActionButton.h"
 #include "common/NullableValues.h"
 #include "common/LookupRoutinesItems.h"
@@ -134,7 +135,7 @@ void EstruturaPanel::buildEditFrame()
     connect(m_cboProduto, &platform::ComboBox::changed, this, &EstruturaPanel::componentTextChanged);
     connect(m_cboCodigo, &platform::ComboBox::changed, this, &EstruturaPanel::componentTextChanged);
     connect(m_cboProduto, &platform::ComboBox::clicked, this,
-        [this] { componentPicked(m_cboProduto, m_optInterna->isChecked() ? 2 : 3); });
+        [this] { componentPicked(m_cboProduto, m_optInterna->isChecked() ? common::kDescricaoInterna : common::kDescricaoExterna); });
     connect(m_cboCodigo, &platform::ComboBox::clicked, this, [this] { componentPicked(m_cboCodigo, 0); });
     connect(m_cboUnidade, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (text.isEmpty())
@@ -166,7 +167,7 @@ void EstruturaPanel::fillCombos()
 {
     common::CARREGA_COMBO_UNIDADES(*m_cboUnidade);
     LOAD_COMBO_ITEM_ESTRUTURA();
-    common::CARREGA_COMBO_ITENS(*m_cboCodigo, 0, 0);
+    common::CARREGA_COMBO_ITENS(*m_cboCodigo, common::kCodigoInterno, common::kSemFinalidade);
 }
 
 void EstruturaPanel::currentItemChanged()
@@ -255,7 +256,7 @@ void EstruturaPanel::LIMPA_DADOS_PRODUTO_ESTRUTURA()
 
 void EstruturaPanel::LOAD_COMBO_ITEM_ESTRUTURA()
 {
-    common::CARREGA_COMBO_ITENS(*m_cboProduto, m_optInterna->isChecked() ? 2 : 3, 0);
+    common::CARREGA_COMBO_ITENS(*m_cboProduto, m_optInterna->isChecked() ? common::kDescricaoInterna : common::kDescricaoExterna, common::kSemFinalidade);
 }
 
 // Emptying a component box forgets the component; typing alone never picks one.
@@ -314,8 +315,8 @@ void EstruturaPanel::afterLoad(const platform::RowReader& row)
     platform::Database& db = database();
     const qint64 component = row.int64(u"ID_ITEM_PRODUTO"_s);
     const qint64 unit = row.int64(u"ID_Unidade"_s);
-    const QString descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, component, 3);
-    const QString codigo = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, component, 0);
+    const QString descricao = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, component, common::kDescricaoExterna);
+    const QString codigo = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, component, common::kCodigoInterno);
     const QString unidade = common::RETORNA_UNIDADE(db, unit);
     m_clearingComponent = true;
     m_cboProduto->setEditText(descricao);

@@ -1,5 +1,7 @@
 #include "items/ui/Form_Estoque.h"
 
+#include "common/LookupKinds.h"
+#include "common/NumberCells.h"
 #include "platform/widgets/ActionButton.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/TextRoutines.h"
@@ -41,7 +43,7 @@ platform::Database& database()
 
 QString shown(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), kListMask);
+    return common::numberOrEmpty(row, column, kListMask);
 }
 
 platform::ListView* makeList(QWidget* parent, const QString& name, const std::vector<std::pair<QString, int>>& columns)
@@ -194,12 +196,12 @@ void Form_Estoque::showCount()
 int Form_Estoque::kind() const
 {
     if (m_codInterno->isChecked())
-        return 0;
+        return common::kCodigoInterno;
     if (m_codExterno->isChecked())
-        return 1;
+        return common::kCodigoExterno;
     if (m_descInterna->isChecked())
-        return 2;
-    return 3;
+        return common::kDescricaoInterna;
+    return common::kDescricaoExterna;
 }
 
 void Form_Estoque::CARREGA_COMBO_CONFORME_SELECAO()
@@ -306,7 +308,7 @@ void Form_Estoque::ListV_Depositos_Click()
         if (!row)
             return;
         m_deposito->setText(common::RETORNA_NOME_DEPOSITO(db, row->int64(u"ID_ESTOQUE_DEPOSITO"_s)));
-        m_item->setText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, row->int64(u"ID_ITEM"_s), 2));
+        m_item->setText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, row->int64(u"ID_ITEM"_s), common::kDescricaoInterna));
         m_quantidade->setText(platform::formatNumber(row->decimal(u"QUANTIDADE"_s), kBoxMask));
     } catch (const platform::DatabaseError& error) {
         showError(u"Não foi possível carregar o saldo."_s, error.userText());

@@ -1,5 +1,6 @@
 #include "items/ui/Form_EstoqueMovimentacaoDepositos.h"
 
+#include "common/NumberCells.h"
 #include "common/StockPosting.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
@@ -51,7 +52,7 @@ bool ask(const QString& text)
 
 QString shownNumber(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), kMask);
+    return common::numberOrEmpty(row, column, kMask);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "items/ui/ItemBoxes.h"
 
+#include "common/LookupKinds.h"
 #include "common/NullableValues.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
@@ -342,8 +343,8 @@ void ItemBoxes::CARREGA_ITEM_EDITANDO(const platform::RowReader& row)
     m_idNcm = row.int64(u"ID_NCM"_s);
     if (m_idNcm != 0) {
         m_settingNcm = true;
-        m_cboNcm->setEditText(common::RETORNA_NCM(db, m_idNcm, 0));
-        m_cboNcmAlias->setEditText(common::RETORNA_NCM(db, m_idNcm, 1));
+        m_cboNcm->setEditText(common::RETORNA_NCM(db, m_idNcm, common::kNcmCodigo));
+        m_cboNcmAlias->setEditText(common::RETORNA_NCM(db, m_idNcm, common::kNcmAlias));
         m_settingNcm = false;
     }
     showNumber(m_txtIcms, row, u"ALIQ_ICMS"_s);
@@ -512,10 +513,10 @@ void ItemBoxes::cbo_NCM_LostFocus()
     QString alias;
     platform::Decimal rate;
     const bool read = lookUpNcm([&](platform::Database& db) {
-        id = common::RETORNA_ID_NCM(db, m_cboNcm->currentText(), 0);
+        id = common::RETORNA_ID_NCM(db, m_cboNcm->currentText(), common::kNcmCodigo);
         rate = common::RETORNA_ALIQUOTA_IPI_NCM(db, id);
         if (id != 0)
-            alias = common::RETORNA_NCM(db, id, 1);
+            alias = common::RETORNA_NCM(db, id, common::kNcmAlias);
     });
     if (!read)
         return;
@@ -534,8 +535,8 @@ void ItemBoxes::cbo_ncm_alias_Click()
     QString code;
     platform::Decimal rate;
     const bool read = lookUpNcm([&](platform::Database& db) {
-        id = common::RETORNA_ID_NCM(db, m_cboNcmAlias->currentText(), 1);
-        code = common::RETORNA_NCM(db, id, 0);
+        id = common::RETORNA_ID_NCM(db, m_cboNcmAlias->currentText(), common::kNcmAlias);
+        code = common::RETORNA_NCM(db, id, common::kNcmCodigo);
         rate = common::RETORNA_ALIQUOTA_IPI_NCM(db, id);
     });
     if (!read)

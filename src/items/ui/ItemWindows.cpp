@@ -3,8 +3,8 @@
 #include "common/SearchCallbackProtocol.h"
 #include "items/ui/Form_ITENS_PESQUISA.h"
 #include "items/ui/form_ITEM.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QWidget>
 
@@ -12,12 +12,12 @@ namespace items {
 
 using namespace Qt::StringLiterals;
 
-void registerItemWindows(shell::WindowRegistry& registry)
+void registerItemWindows(desk::WindowRegistry& registry)
 {
     registry.registerWindow(u"form_ITEM"_s, [] { return new form_ITEM; });
 }
 
-void registerSearchWindows(shell::SearchWindowRegistry& registry)
+void registerSearchWindows(desk::SearchWindowRegistry& registry)
 {
     registry.registerSearchWindow(
         u"Form_ITENS_PESQUISA"_s, [] { return new Form_ITENS_PESQUISA; },
@@ -30,7 +30,7 @@ void registerSearchWindows(shell::SearchWindowRegistry& registry)
 QWidget* openItemSearch(const QString& tag, QWidget* opener)
 {
     common::searchProtocol(common::SearchKind::Item).setOpenerTag(tag);
-    return shell::searchWindowRegistry().show(u"Form_ITENS_PESQUISA"_s, opener ? opener->window() : nullptr);
+    return desk::searchWindowRegistry().show(u"Form_ITENS_PESQUISA"_s, opener ? opener->window() : nullptr);
 }
 
 } // namespace items

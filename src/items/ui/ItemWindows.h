@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace desk {
 class SearchWindowRegistry;
 class WindowRegistry;
 }
@@ -12,9 +12,9 @@ class WindowRegistry;
 namespace items {
 
 // The item register window "form_ITEM".
-void registerItemWindows(shell::WindowRegistry& registry);
+void registerItemWindows(desk::WindowRegistry& registry);
 // The item search "Form_ITENS_PESQUISA", filled hidden at every login.
-void registerSearchWindows(shell::SearchWindowRegistry& registry);
+void registerSearchWindows(desk::SearchWindowRegistry& registry);
 
 // What an opener does to pick an item: leaves its tag for the call-back (see
 // common::SearchCallbackProtocol; the tags are "Form_FATURAMENTO" and

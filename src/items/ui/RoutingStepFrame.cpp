@@ -1,6 +1,7 @@
 #include "items/ui/RoutingStepFrame.h"
 
 #include "common/LookupRoutinesItems.h"
+#include "common/NumberCells.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosItems.h"
 #include "items/RoteiroProducao.h"
@@ -46,7 +47,7 @@ common::RegisterFrameOptions stepOptions()
 
 QString shownNumber(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), kNumberMask);
+    return common::numberOrEmpty(row, column, kNumberMask);
 }
 
 // A combo of a lookup list: the key of the entry its text names, 0 when emptied. A text that
@@ -83,7 +84,6 @@ RoutingStepFrame::RoutingStepFrame(QWidget* parent)
     addListColumn(u"Roteiro"_s, 96, u"Roteiro_Nome"_s);
     addListColumn(u"Sequência"_s, 96, u"Sequencia"_s);
     addListColumn(u"Operação"_s, 0, u"ID_OPERACOES"_s);
-    list()->setColumnHidden(3, true);
     addListColumn(u"Descrição da Operação"_s, 333, u"Operacao_Nome"_s);
     addListColumn(u"Valor"_s, 73, [](const platform::RowReader& row) { return shownNumber(row, u"Valor"_s); });
     addListColumn(u"Un."_s, 80, u"Unidade"_s);

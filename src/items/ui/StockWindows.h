@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -8,6 +8,6 @@ namespace items {
 
 // Registers the warehouse, stock and transfer windows by window name ("Form_Depositos",
 // "Form_Estoque", "Form_EstoqueMovimentacaoDepositos").
-void registerStockWindows(shell::WindowRegistry& registry);
+void registerStockWindows(desk::WindowRegistry& registry);
 
 } // namespace items

@@ -18,9 +18,9 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/RightsCheck.h"
+#include "common/ui/desk/RightsCheck.h"
 #include "common/Session.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -58,7 +58,7 @@ form_ITEM::form_ITEM(QWidget* parent)
     , m_frameOptPrint(new QGroupBox(u"  Opções de Impressão  "_s, this))
     , m_frameItem(new QWidget(this))
     , m_reportRunner([](const QString& key, qint64 idItem) {
-        shell::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, static_cast<double>(idItem), 0, false, 0, false);
+        desk::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, static_cast<double>(idItem), 0, false, 0, false);
     })
 {
     setClosesOnEscape(true);
@@ -239,7 +239,7 @@ void form_ITEM::Form_Load()
     CARREGA_LISTVIEW_ITEM();
     m_tabs->setCurrentIndex(0);
     // The prices and taxes are for Master users only.
-    if (!shell::TEM_PERMISSAO(u"Master"_s)) {
+    if (!desk::TEM_PERMISSAO(u"Master"_s)) {
         for (int i = 0; i < m_tabs->count(); ++i) {
             if (m_tabs->tabText(i) == kCommercialTab)
                 m_tabs->setTabVisible(i, false);

@@ -73,7 +73,6 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
 {
     setObjectName(u"tab_Enderecos"_s);
     addListColumn(u"ID_Entidade"_s, 0, u"ID_ENTIDADE"_s);
-    list()->setColumnHidden(1, true);
     addListColumn(u"Tipo do Endereço"_s, 167, u"TIPO_END"_s);
     addListColumn(u"País"_s, 96,
         [this](const platform::RowReader& row) { return cachedName(m_paises, row.int64(u"ID_PAIS"_s), common::RETORNA_NOME_PAIS); });

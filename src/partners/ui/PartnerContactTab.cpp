@@ -39,7 +39,6 @@ PartnerContactTab::PartnerContactTab(QWidget* parent)
 {
     setObjectName(u"tab_Contatos"_s);
     addListColumn(u"ID_Entidade"_s, 0, u"ID_ENTIDADE"_s);
-    list()->setColumnHidden(1, true);
     const std::pair<const char16_t*, std::pair<int, const char16_t*>> columns[] = { { u"Nome do Contato", { 233, u"Nome" } },
         { u"Telefone", { 133, u"Telefone" } }, { u"Celular", { 133, u"Celular" } }, { u"ID Rádio", { 96, u"Radio" } },
         { u"Skype", { 96, u"Skype" } }, { u"Departamento", { 133, u"Departamento" } }, { u"e-mail", { 140, u"Email" } } };

@@ -1,5 +1,6 @@
 #include "partners/ui/PartnerRecordFields.h"
 
+#include "common/LookupKinds.h"
 #include "platform/widgets/ActionButton.h"
 #include "partners/PartnerChecks.h"
 #include "partners/PartnerRecord.h"
@@ -424,13 +425,13 @@ void PartnerRecordFields::applyRegistry(const CnpjFillIn& fill)
 
 void PartnerRecordFields::RECEBE_ID_PESQUISA_PLANO_CONTAS(qint64 ID_BUSCA_PLANO_CONTAS)
 {
-    m_contaCredito->setText(textOf([&] { return common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, 2); }));
+    m_contaCredito->setText(textOf([&] { return common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo); }));
     m_ID_CONTA_CREDITO = ID_BUSCA_PLANO_CONTAS; // after the text: an empty text clears it
 }
 
 void PartnerRecordFields::RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO(qint64 ID_BUSCA_PLANO_CONTAS)
 {
-    m_contaDebito->setText(textOf([&] { return common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, 2); }));
+    m_contaDebito->setText(textOf([&] { return common::RETORNA_CONTA_CONTABIL(db(), ID_BUSCA_PLANO_CONTAS, common::kContaContabilDescricaoECodigo); }));
     m_ID_CONTA_DEBITO = ID_BUSCA_PLANO_CONTAS;
 }
 

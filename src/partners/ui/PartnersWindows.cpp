@@ -4,8 +4,8 @@
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 
 #include "common/SearchCallbackProtocol.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace partners {
 
@@ -17,12 +17,12 @@ const QString kSearchWindow = u"Form_ENTIDADE_PESQUISA"_s;
 
 } // namespace
 
-void registerWindows(shell::WindowRegistry& registry)
+void registerWindows(desk::WindowRegistry& registry)
 {
     registry.registerWindow(u"Form_ENTIDADE"_s, [] { return new Form_ENTIDADE; });
 }
 
-void registerSearchWindows(shell::SearchWindowRegistry& registry)
+void registerSearchWindows(desk::SearchWindowRegistry& registry)
 {
     registry.registerSearchWindow(
         kSearchWindow, [] { return new Form_ENTIDADE_PESQUISA; },
@@ -35,12 +35,12 @@ void registerSearchWindows(shell::SearchWindowRegistry& registry)
 void ABRIR_PESQUISA_ENTIDADE(const QString& tag, QWidget* owner)
 {
     common::searchProtocol(common::SearchKind::Partner).setOpenerTag(tag);
-    shell::searchWindowRegistry().show(kSearchWindow, owner ? owner->window() : nullptr);
+    desk::searchWindowRegistry().show(kSearchWindow, owner ? owner->window() : nullptr);
 }
 
 void CARREGA_LISTVIEW_ENTIDADES_PESQUISA(QWidget* owner)
 {
-    QWidget* window = shell::searchWindowRegistry().instance(kSearchWindow, owner ? owner->window() : nullptr);
+    QWidget* window = desk::searchWindowRegistry().instance(kSearchWindow, owner ? owner->window() : nullptr);
     if (auto* search = qobject_cast<Form_ENTIDADE_PESQUISA*>(window))
         search->CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
 }

@@ -4,18 +4,18 @@
 
 class QWidget;
 
-namespace shell {
+namespace desk {
 class SearchWindowRegistry;
 class WindowRegistry;
-} // namespace shell
+} // namespace desk
 
 namespace partners {
 
 // The partner window "Form_ENTIDADE", opened from the menu.
-void registerWindows(shell::WindowRegistry& registry);
+void registerWindows(desk::WindowRegistry& registry);
 
 // The partner search "Form_ENTIDADE_PESQUISA", created, filled and hidden at every login.
-void registerSearchWindows(shell::SearchWindowRegistry& registry);
+void registerSearchWindows(desk::SearchWindowRegistry& registry);
 
 // What an opener does to pick a partner: leaves its tag for the call-back (see
 // common::SearchCallbackProtocol) and shows the search modeless, in front. owner is the main window

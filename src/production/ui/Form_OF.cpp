@@ -1,5 +1,6 @@
 #include "production/ui/Form_OF.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/NullableValues.h"
 #include "common/Session.h"
@@ -16,7 +17,7 @@
 #include "production/ProductionPostings.h"
 #include "production/ui/PostingFrame.h"
 #include "production/ui/ProductionWidgets.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -31,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDescricaoExterna = 3;
+using common::kDescricaoExterna;
 const QString kSelecioneOp = u"Selecione uma OP."_s;
 
 // The four shop documents of the selected order: button, tooltip and report.
@@ -251,7 +252,7 @@ void Form_OF::print(const QString& key)
         platform::tellError(kSelecioneOp);
         return;
     }
-    shell::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, static_cast<double>(m_idOpEditando), 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, static_cast<double>(m_idOpEditando), 0, false, 0, false);
 }
 
 } // namespace production

@@ -1,10 +1,12 @@
 #include "production/ui/Form_PCP.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/text/DateText.h"
@@ -33,7 +35,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDescricaoExterna = 3;
+using common::kDescricaoExterna;
 
 } // namespace
 
@@ -252,10 +254,8 @@ void Form_PCP::chk_marcar_all_Click(bool checked)
 QList<MarkedLine> Form_PCP::markedLines() const
 {
     QList<MarkedLine> marked;
-    for (int row = 0; row < m_lstPcpOp->rowCount(); ++row) {
-        if (!m_lstPcpOp->isChecked(row))
-            continue;
-        const auto listed = m_listedLines.find(m_lstPcpOp->key(row));
+    for (const qint64 key : common::checkedKeys(*m_lstPcpOp)) {
+        const auto listed = m_listedLines.find(key);
         if (listed != m_listedLines.end())
             marked << listed->second;
     }

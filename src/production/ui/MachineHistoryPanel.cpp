@@ -1,8 +1,10 @@
 #include "production/ui/MachineHistoryPanel.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/NullableValues.h"
+#include "common/NumberCells.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombosPartners.h"
@@ -24,9 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kRazaoSocial = 0;
-constexpr int kTodos = 0;
-constexpr int kFuncionarios = 3;
+using common::kRazaoSocial;
+using common::kTodasEntidades;
+using common::kFuncionarios;
 
 common::RegisterFrameOptions historyOptions()
 {
@@ -45,6 +47,7 @@ common::RegisterFrameOptions historyOptions()
     o.saveTooltip = u"SALVAR"_s;
     o.saveFailureText = u"A manutenção não foi salva."_s;
     o.emptyListClickMessage = u"Nada Para selecionar."_s;
+    o.noRowChosenClickMessage = u"Nada Para selecionar."_s;
     o.clearBeforeLoad = true;
     o.keepEditingAfterSave = true;
     o.offersDelete = false; // the history is kept for good
@@ -68,7 +71,6 @@ MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
 {
     // The frame's own first column holds the record's key.
     addListColumn(u"ID_Maquina"_s, 0, u"ID_MAQUINA_EQUIPAMENTO"_s);
-    list()->setColumnHidden(1, true);
     addListColumn(
         u"Dt.Parada"_s, 90, [](const platform::RowReader& row) { return common::dateTextOrEmpty(row, u"Data_Parada"_s); }, Qt::AlignCenter);
     addListColumn(u"Tipo da Manutenção"_s, 150, u"Tipo_Manutencao"_s, Qt::AlignLeft);
@@ -77,10 +79,9 @@ MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
         Qt::AlignCenter);
     addListColumn(
         u"Hrs Parada"_s, 80,
-        [](const platform::RowReader& row) { return row.isNull(u"Horas_Paradas"_s) ? QString() : quantityText(row, u"Horas_Paradas"_s); },
+        [](const platform::RowReader& row) { return common::plainNumberOrEmpty(row, u"Horas_Paradas"_s); },
         Qt::AlignRight);
     addListColumn(u"Motivo da Manutenção"_s, 400, u"Motivo"_s, Qt::AlignLeft);
-    tellNothingToSelectBelowRows(list());
 
     m_cboTipo->setObjectName(u"cbo_TipoManutencao"_s);
     m_cboTipo->addItems({ u"Preventiva"_s, u"Corretiva"_s, u"Preditiva"_s });
@@ -124,7 +125,7 @@ MachineHistoryPanel::MachineHistoryPanel(QWidget* parent)
 
     common::attempt(u"Não foi possível carregar os colaboradores."_s, [this] {
         common::CARREGA_COMBO_ENTIDADES(*m_cboColaborador, kRazaoSocial, kFuncionarios);
-        common::CARREGA_COMBO_ENTIDADES(*m_cboResponsavel, kRazaoSocial, kTodos);
+        common::CARREGA_COMBO_ENTIDADES(*m_cboResponsavel, kRazaoSocial, kTodasEntidades);
     });
     clearFields();
 

@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "platform/data/RowReader.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -62,7 +63,6 @@ MachinePicturesFrame::MachinePicturesFrame(QWidget* parent)
 {
     // The frame's own first column holds the key: the picture's id.
     addListColumn(u"ID_Maquina/Equipamento"_s, 0, u"ID_MAQUINA_EQUIPAMENTO"_s);
-    list()->setColumnHidden(1, true);
     addListColumn(u"Descrição da Imagem"_s, 200, u"Descricaco_Imagem"_s, Qt::AlignLeft);
     addListColumn(u"Caminho da Imagem"_s, 250, u"Caminho_Imagem"_s, Qt::AlignLeft);
     addListColumn(u"Observações"_s, 200, u"OBS"_s, Qt::AlignLeft);
@@ -102,7 +102,7 @@ MachinePicturesFrame::MachinePicturesFrame(QWidget* parent)
 
     connect(choose, &QPushButton::clicked, this, &MachinePicturesFrame::chooseFile);
     connect(list(), &QAbstractItemView::clicked, this, &MachinePicturesFrame::showClickedPicture);
-    onClickOutsideRows(list(), [this] { showClickedPicture(); });
+    common::onClickBelowRows(list(), [this] { showClickedPicture(); });
 }
 
 void MachinePicturesFrame::clearPicture()

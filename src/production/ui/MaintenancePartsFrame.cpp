@@ -1,6 +1,7 @@
 #include "production/ui/MaintenancePartsFrame.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/NullableValues.h"
 #include "common/Session.h"
@@ -24,8 +25,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDescricaoExterna = 3;
-constexpr int kCodigoInterno = 0;
+using common::kDescricaoExterna;
+using common::kCodigoInterno;
 
 common::RegisterFrameOptions partOptions()
 {
@@ -44,6 +45,7 @@ common::RegisterFrameOptions partOptions()
     o.saveTooltip = u"SALVAR"_s;
     o.saveFailureText = u"O material não foi salvo."_s;
     o.emptyListClickMessage = u"Nada Para selecionar."_s;
+    o.noRowChosenClickMessage = u"Nada Para selecionar."_s;
     o.offersDelete = false; // the parts used are kept for good
     o.clearBeforeLoad = true;
     o.editColumns = 2;
@@ -64,8 +66,6 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
     addListColumn(u"Id_Manutencao"_s, 0, u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s);
     addListColumn(u"Id_Maquina"_s, 0, u"ID_MAQUINA_EQUIPAMENTO"_s);
     addListColumn(u"ID_Item"_s, 0, u"ID_ITEM"_s);
-    for (int column = 1; column <= 3; ++column)
-        list()->setColumnHidden(column, true);
     addListColumn(u"Produto"_s, 300, u"DESCRI_EXT_ITEM"_s, Qt::AlignLeft);
     addListColumn(
         u"Data"_s, 90, [](const platform::RowReader& row) { return common::dateTextOrEmpty(row, u"Data_Uso"_s); }, Qt::AlignCenter);
@@ -75,7 +75,6 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
         u"Vl.Unitário"_s, 100, [](const platform::RowReader& row) { return platform::formatCurrency(row.decimal(u"Valor"_s)); },
         Qt::AlignRight);
     list()->setMinimumHeight(80);
-    tellNothingToSelectBelowRows(list());
 
     m_cboProduto->setObjectName(u"cbo_Produto"_s);
     m_txtDataUso->setObjectName(u"txt_Data_Uso_Item"_s);

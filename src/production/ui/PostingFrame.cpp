@@ -1,6 +1,7 @@
 #include "production/ui/PostingFrame.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/NullableValues.h"
@@ -25,9 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDescricaoExterna = 3;
-constexpr int kRazaoSocial = 0;
-constexpr int kFuncionarios = 3;
+using common::kDescricaoExterna;
+using common::kRazaoSocial;
+using common::kFuncionarios;
 
 common::RegisterFrameOptions postingOptions()
 {
@@ -82,7 +83,6 @@ PostingFrame::PostingFrame(QWidget* parent)
     addListColumn(u"Qtde.Refugo"_s, 90, [](const platform::RowReader& row) { return quantityText(row, u"Quantidade_Refugo"_s); },
         Qt::AlignRight);
     addListColumn(u"ID_Mot_Refugo"_s, 0, u"ID_MOTIVO_REFUGO"_s);
-    list()->setColumnHidden(5, true);
     addListColumn(u"Motivo do Refugo / Re-Trabalho"_s, 180, u"Motivo_Refugo"_s, Qt::AlignLeft);
     addListColumn(u"Colaborador"_s, 160, u"RazaoSocial"_s, Qt::AlignLeft);
     addListColumn(u"Roteiro "_s, 120, u"Roteiro_Nome"_s, Qt::AlignLeft);

@@ -1,7 +1,9 @@
 #include "production/ui/ProductionWidgets.h"
 
+#include "common/LookupKinds.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "platform/data/RowReader.h"
 #include "platform/text/NumberFormat.h"
@@ -11,9 +13,7 @@
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 
-#include <QEvent>
 #include <QFormLayout>
-#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,8 +44,8 @@ QString quantityText(const platform::RowReader& row, const QString& column)
 
 platform::ComboBox* addProductFilter(QWidget* parent, QHBoxLayout* row)
 {
-    constexpr int kDescricaoExterna = 3;
-    constexpr int kSemFinalidade = 0;
+    using common::kDescricaoExterna;
+    using common::kSemFinalidade;
     row->addWidget(new QLabel(u"Produto"_s, parent));
     auto* combo = new platform::ComboBox(parent);
     combo->setObjectName(u"cbo_Produto"_s);
@@ -84,49 +84,6 @@ QPlainTextEdit* addNotesBox(QWidget* parent, QVBoxLayout* layout, const QString&
     return notes;
 }
 
-namespace {
-
-// Watches the list's viewport for a release of the mouse over no row.
-class ClickOutsideRows : public QObject {
-public:
-    ClickOutsideRows(platform::ListView* list, std::function<void()> handler)
-        : QObject(list)
-        , m_list(list)
-        , m_handler(std::move(handler))
-    {
-        list->viewport()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && watched == m_list->viewport() && m_list->isEnabled()) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!m_list->indexAt(mouse->position().toPoint()).isValid())
-                m_handler();
-        }
-        return false;
-    }
-
-private:
-    platform::ListView* m_list;
-    std::function<void()> m_handler;
-};
-
-} // namespace
-
-void onClickOutsideRows(platform::ListView* list, std::function<void()> handler)
-{
-    new ClickOutsideRows(list, std::move(handler));
-}
-
-void tellNothingToSelectBelowRows(platform::ListView* list)
-{
-    onClickOutsideRows(list, [list] {
-        if (list->rowCount() > 0 && list->currentKey() == 0)
-            platform::tellError(u"Nada Para selecionar."_s);
-    });
-}
-
 void followKey(
     platform::ComboBox* combo, qint64& key, QObject* context, const QString& failure, std::function<qint64(const QString&)> lookup)
 {
@@ -149,8 +106,7 @@ common::RegisterFrameField clearedKeyCombo(const QString& column, platform::Comb
 {
     return { column, {}, [](const QVariant&) { },
         [combo, &key] {
-            combo->setCurrentIndex(-1);
-            combo->setEditText(QString());
+            common::clearCombo(combo);
             key = 0;
         },
         {}, nullptr };

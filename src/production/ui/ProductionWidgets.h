@@ -49,12 +49,6 @@ QLineEdit* addBox(QWidget* parent, QFormLayout* form, const QString& name, const
 platform::ComboBox* addCombo(QWidget* parent, QFormLayout* form, const QString& name, const QString& label);
 // The frame's "Observações" box under its fields.
 QPlainTextEdit* addNotesBox(QWidget* parent, QVBoxLayout* layout, const QString& name);
-// Calls handler when the list is clicked where it shows no row (an empty list, or below its
-// last row): a click that selects nothing.
-void onClickOutsideRows(platform::ListView* list, std::function<void()> handler);
-// "Nada Para selecionar." for a click below the rows of a list where no row is chosen (a
-// register frame's emptyListClickMessage says it of an empty list).
-void tellNothingToSelectBelowRows(platform::ListView* list);
 
 // A combo standing for a key: a pick sets the key from lookup (a failure of it is told under
 // failure), emptying the text clears it, typing alone keeps it.

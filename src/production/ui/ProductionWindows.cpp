@@ -5,13 +5,13 @@
 #include "production/ui/Form_OF.h"
 #include "production/ui/Form_Operacoes.h"
 #include "production/ui/Form_PCP.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace production {
 
 using namespace Qt::StringLiterals;
 
-void registerProductionWindows(shell::WindowRegistry& registry)
+void registerProductionWindows(desk::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_PCP"_s, [] { return new Form_PCP; });

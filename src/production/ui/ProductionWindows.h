@@ -1,13 +1,13 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
-} // namespace shell
+} // namespace desk
 
 namespace production {
 
 // The shop-floor windows the menu opens: planning, manufacturing orders, operations, scrap
 // reasons and machines.
-void registerProductionWindows(shell::WindowRegistry& registry);
+void registerProductionWindows(desk::WindowRegistry& registry);
 
 } // namespace production

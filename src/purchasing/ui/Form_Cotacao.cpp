@@ -1,5 +1,6 @@
 #include "purchasing/ui/Form_Cotacao.h"
 
+#include "common/ui/ListAndComboRoutines.h"
 #include "purchasing/PurchaseOrderGeneration.h"
 
 #include "common/SearchCallbackProtocol.h"
@@ -11,11 +12,10 @@
 #include "purchasing/PurchaseOrderGeneration.h"
 #include "purchasing/Requisitions.h"
 #include "purchasing/SupplierQuotations.h"
-#include "purchasing/ui/EmptyAreaClick.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 #include "purchasing/ui/QuotationEntryFrame.h"
-#include "shell/ui/ReportLauncher.h"
-#include "shell/ui/RightsCheck.h"
+#include "common/ui/desk/Reports.h"
+#include "common/ui/desk/RightsCheck.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -48,7 +48,7 @@ bool due(const QDate& prazo)
 
 QuotationApprover approver()
 {
-    return { shell::TEM_PERMISSAO(u"Aprovar_Cotacao"_s), session().login.ID_USUARIO_LOGADO };
+    return { desk::TEM_PERMISSAO(u"Aprovar_Cotacao"_s), session().login.ID_USUARIO_LOGADO };
 }
 
 } // namespace
@@ -180,8 +180,8 @@ void Form_Cotacao::connectHandlers()
     connect(m_lstCotacao, &QAbstractItemView::doubleClicked, this, &Form_Cotacao::lstv_Cotacao_DblClick);
     connect(m_lstCotando, &QAbstractItemView::clicked, this, &Form_Cotacao::ListV_Cotando_Click);
     connect(m_lstCotando, &QAbstractItemView::doubleClicked, this, &Form_Cotacao::ListV_Cotando_DblClick);
-    new EmptyAreaClick(m_lstCotacao, [this] { lstv_Cotacao_Click({}); });
-    new EmptyAreaClick(m_lstCotando, [this] { ListV_Cotando_Click({}); });
+    common::onClickBelowRows(m_lstCotacao, [this] { lstv_Cotacao_Click({}); });
+    common::onClickBelowRows(m_lstCotando, [this] { ListV_Cotando_Click({}); });
     // Moving through the requisitions with the keyboard follows, as a click does.
     connect(m_lstCotacao->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (m_lstCotacao->hasFocus() && current.isValid())
@@ -272,16 +272,6 @@ void Form_Cotacao::CARREGA_LISTVIEW_COTACOES()
     }
 }
 
-std::vector<qint64> Form_Cotacao::ticked(const platform::ListView* list)
-{
-    std::vector<qint64> ids;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (list->isChecked(row))
-            ids.push_back(list->key(row));
-    }
-    return ids;
-}
-
 void Form_Cotacao::CONTROLAR_GERAR_PEDIDO_DE_ITENS_JA_COM_PEDIDO()
 {
     for (QPushButton* button : m_changeButtons)
@@ -296,7 +286,7 @@ void Form_Cotacao::closeEntry()
 
 void Form_Cotacao::cmd_aprovar_Req_Click()
 {
-    const std::vector<qint64> ids = ticked(m_lstPendentes);
+    const std::vector<qint64> ids = common::checkedKeys(*m_lstPendentes);
     if (ids.empty()) {
         platform::tell(u"Selecione pelo menos uma Requisição para Aprovar."_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
@@ -317,13 +307,13 @@ void Form_Cotacao::cmd_aprovar_Req_Click()
 
 void Form_Cotacao::cmd_Itens_Cotar_Todos_Selecionados_Click()
 {
-    m_idText = purchasing::requisitionIdText(ticked(m_lstCotacao));
-    shell::IMPRIMIR_RELATORIO(u"Itens_Cotacao"_s, {}, {}, false, m_idText, 0, 0, false, 0, false);
+    m_idText = purchasing::requisitionIdText(common::checkedKeys(*m_lstCotacao));
+    desk::IMPRIMIR_RELATORIO(u"Itens_Cotacao"_s, {}, {}, false, m_idText, 0, 0, false, 0, false);
 }
 
 void Form_Cotacao::cmd_Excluir_Cotacao_Click()
 {
-    const std::vector<qint64> ids = ticked(m_lstCotacao);
+    const std::vector<qint64> ids = common::checkedKeys(*m_lstCotacao);
     if (ids.empty()) {
         platform::tellError(u"Nenhuma requisição Selecionada."_s);
         return;
@@ -404,7 +394,7 @@ void Form_Cotacao::cmd_Gerar_Ped_Click()
 {
     PurchaseOrderGenerationResult result;
     if (!written(u"Os pedidos de compra não foram gerados."_s, [&] {
-            result = generatePurchaseOrders(database(), empresa(), common::AuditStamp::fromSession(), ticked(m_lstCotacao));
+            result = generatePurchaseOrders(database(), empresa(), common::AuditStamp::fromSession(), common::checkedKeys(*m_lstCotacao));
         }))
         return;
     const auto icon = [&result] {

@@ -45,7 +45,6 @@ private:
     QWidget* buildPendingTab();
     void connectHandlers();
 
-    [[nodiscard]] static std::vector<qint64> ticked(const platform::ListView* list);
     void CONTROLAR_GERAR_PEDIDO_DE_ITENS_JA_COM_PEDIDO();
     void closeEntry();
 

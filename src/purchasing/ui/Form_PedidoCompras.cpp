@@ -2,6 +2,7 @@
 
 #include "common/AuditStamp.h"
 #include "common/Calendar.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
@@ -22,7 +23,7 @@
 #include "purchasing/PurchasingWrites.h"
 #include "purchasing/ui/PurchaseOrderLineFrame.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -42,9 +43,8 @@ using namespace window_support;
 
 namespace {
 
-constexpr int kRazaoSocial = 0;
-constexpr int kFornecedores = 2;
-constexpr int kDescricaoTermo = 1;
+using common::kRazaoSocial;
+using common::kFornecedores;
 const QColor kPrintedColour(0, 192, 0);
 
 QLineEdit* totalBox(const QString& name)
@@ -457,7 +457,7 @@ void Form_PedidoCompras::cmd_Add_Obs_Click()
         return;
     }
     try {
-        const QString description = common::RETORNA_TERMO_FISCAL(database(), m_idTermoFiscal, kDescricaoTermo);
+        const QString description = common::RETORNA_TERMO_FISCAL(database(), m_idTermoFiscal, common::kTermoFiscalDescricao);
         m_txtObs->setPlainText(appendFiscalTerm(m_txtObs->toPlainText(), description));
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A observação não pôde ser lida."_s, error.userText());
@@ -523,12 +523,12 @@ void Form_PedidoCompras::cmd_Imprimir_Click()
         CARREGA_LISTVIEW_PEDIDOS_COMPRA();
         return;
     }
-    shell::ReportRequest request;
+    desk::ReportRequest request;
     request.key = u"Pedido_Compras"_s;
     request.recordId = static_cast<double>(m_idPedido);
-    const shell::ReportRunResult result = shell::ReportLauncher::instance().run(request);
+    const desk::ReportRunResult result = desk::runReport(request);
     // Only a report that was shown or printed counts as printed.
-    if (result == shell::ReportRunResult::Shown || result == shell::ReportRunResult::Printed) {
+    if (result == desk::ReportRunResult::Shown || result == desk::ReportRunResult::Printed) {
         (void)written(u"O Pedido de Compra não foi marcado como impresso."_s,
             [&] { (void)MARCAR_COMO_IMPRESSO(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido); });
     }
@@ -538,7 +538,7 @@ void Form_PedidoCompras::cmd_Imprimir_Click()
 
 void Form_PedidoCompras::Prin_OF_SemRoteiro_Click()
 {
-    shell::IMPRIMIR_RELATORIO(u"Pedido_Compras_Interno"_s, {}, {}, false, {}, static_cast<double>(m_idPedido), 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Pedido_Compras_Interno"_s, {}, {}, false, {}, static_cast<double>(m_idPedido), 0, false, 0, false);
 }
 
 void Form_PedidoCompras::ListView_Pedido_Compra_Itens_Click()

@@ -1,5 +1,6 @@
 #include "purchasing/ui/Form_RecebimentoMaterial.h"
 
+#include "common/LookupKinds.h"
 #include "purchasing/ReceiptLines.h"
 #include "purchasing/ReceiptOrderImport.h"
 #include "purchasing/ReceiptRefusal.h"
@@ -188,7 +189,7 @@ Form_RecebimentoMaterial::Form_RecebimentoMaterial(QWidget* parent)
 
     // Form_Load: the lists, the period, every supplier, list mode.
     common::CARREGA_COMBO_FORMA_PGTO(*m_combos.value(u"cbo_FormaPagamento"_s));
-    common::CARREGA_COMBO_ENTIDADES(*m_combos.value(u"cbo_Transportadora"_s), 0, 2);
+    common::CARREGA_COMBO_ENTIDADES(*m_combos.value(u"cbo_Transportadora"_s), common::kRazaoSocial, common::kFornecedores);
     common::CARREGA_COMBO_CFOP(*m_combos.value(u"cbo_CFOPPradrao"_s));
     common::CARREGA_COMBO_DOCUMENTOS_ELETRONICOS(*m_combos.value(u"cbo_Tipo_Documento"_s));
     m_lines->loadReferenceLists();
@@ -263,7 +264,7 @@ QWidget* Form_RecebimentoMaterial::buildHeader()
     bindChoiceCombo(m_combos.value(u"cbo_FormaPagamento"_s), m_choice.idFormaPgto,
         [this](const QString& t) { return common::RETORNA_ID_FORMA_PGTO(m_db, t); });
     bindChoiceCombo(m_combos.value(u"cbo_Transportadora"_s), m_choice.idTransportadora,
-        [this](const QString& t) { return common::RETORNA_ID_ENTIDADE(m_db, t, 0); });
+        [this](const QString& t) { return common::RETORNA_ID_ENTIDADE(m_db, t, common::kRazaoSocial); });
     bindChoiceCombo(m_combos.value(u"cbo_CFOPPradrao"_s), m_choice.idCfopPadrao,
         [this](const QString& t) { return common::RETORNA_ID_CFOP(m_db, t); });
     bindChoiceCombo(m_combos.value(u"cbo_Tipo_Documento"_s), m_choice.idTipoDocumento, nullptr);
@@ -325,7 +326,7 @@ void Form_RecebimentoMaterial::RECEBE_ID_BUSCA(qint64 idEntidade)
     auto* fornecedor = m_combos.value(u"cbo_fornecedor"_s);
     fornecedor->setEditText(QString());
     m_choice.idEntidade = idEntidade;
-    fornecedor->setEditText(common::RETORNA_NOME_ENTIDADE(m_db, idEntidade, 0));
+    fornecedor->setEditText(common::RETORNA_NOME_ENTIDADE(m_db, idEntidade, common::kRazaoSocial));
     m_titles->setPaymentChoice(m_choice.idFormaPgto, m_choice.idEntidade);
 }
 

@@ -1,11 +1,13 @@
 #include "purchasing/ui/PurchaseOrderLineFrame.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/LookupRoutinesTrade.h"
 #include "common/RegisterChecks.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
@@ -36,10 +38,10 @@ using namespace window_support;
 namespace {
 
 const QString kMoney = u"###,##0.00"_s;
-constexpr int kCodigoExterno = 1;
-constexpr int kDescricaoExterna = 3;
-constexpr int kRazaoSocial = 0;
-constexpr int kSemFinalidade = 0;
+using common::kCodigoExterno;
+using common::kDescricaoExterna;
+using common::kRazaoSocial;
+using common::kSemFinalidade;
 constexpr qint64 kMoedaPadrao = 1;
 
 QString money(const platform::Decimal& value)
@@ -50,12 +52,6 @@ QString money(const platform::Decimal& value)
 const QString kLineTable = u"COMPRAS_PEDIDO_ITENS"_s;
 // The columns of the number boxes, in their order.
 const QStringList kNumberColumns { u"Quantidade"_s, u"Valor_Unitario"_s, u"IPI"_s, u"ICMS"_s, u"SubTotal"_s, u"Valor_Frete"_s };
-
-void clearCombo(platform::ComboBox* combo)
-{
-    combo->setCurrentIndex(-1);
-    combo->setEditText({});
-}
 
 } // namespace
 
@@ -156,7 +152,7 @@ void PurchaseOrderLineFrame::loadCombos()
         platform::tellFailure(u"Não foi possível carregar os itens e as listas do pedido."_s, error.userText());
     }
     for (platform::ComboBox* box : { m_cboItem, m_cboItemCodigo, m_cboFormaPgto, m_cboCentroCusto, m_cboMoeda, m_cboTracker })
-        clearCombo(box);
+        common::clearCombo(box);
 }
 
 void PurchaseOrderLineFrame::connectCombos()
@@ -174,7 +170,7 @@ void PurchaseOrderLineFrame::connectCombos()
             m_idItem = 0;
             m_txtUnidade->clear();
             if (!other->currentText().isEmpty())
-                clearCombo(other);
+                common::clearCombo(other);
         });
     }
     followCombo(m_cboFormaPgto, m_idFormaPgto, [](const QString& text) { return common::RETORNA_ID_FORMA_PGTO(database(), text); });
@@ -198,7 +194,7 @@ void PurchaseOrderLineFrame::open(qint64 idPedidoCompra, qint64 idLinha)
 void PurchaseOrderLineFrame::LIMPA_TEXT_PED_COMPRA_ITENS()
 {
     for (platform::ComboBox* box : { m_cboItem, m_cboItemCodigo, m_cboFormaPgto, m_cboCentroCusto, m_cboTracker })
-        clearCombo(box);
+        common::clearCombo(box);
     for (QLineEdit* box :
         { m_txtQtde, m_txtValorUnitario, m_txtIPI, m_txtICMS, m_txtValorFrete, m_txtSubTotal, m_txtPrazoEntrega, m_txtUnidade })
         box->clear();

@@ -4,13 +4,13 @@
 #include "purchasing/ui/Form_PedidoCompras.h"
 #include "purchasing/ui/Form_RecebimentoMaterial.h"
 #include "purchasing/ui/form_Requisicao.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace purchasing {
 
 using namespace Qt::StringLiterals;
 
-void registerPurchasingWindows(shell::WindowRegistry& registry)
+void registerPurchasingWindows(desk::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_RecebimentoMaterial"_s, [] { return new Form_RecebimentoMaterial; });

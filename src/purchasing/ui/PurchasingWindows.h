@@ -1,13 +1,13 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
-} // namespace shell
+} // namespace desk
 
 namespace purchasing {
 
 // The purchasing windows the menu opens: requisitions, quotations, purchase orders and the
 // receipt of supplier invoices.
-void registerPurchasingWindows(shell::WindowRegistry& registry);
+void registerPurchasingWindows(desk::WindowRegistry& registry);
 
 } // namespace purchasing

@@ -1,5 +1,6 @@
 #include "purchasing/ui/QuotationEntryFrame.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/LookupRoutinesTrade.h"
@@ -35,7 +36,7 @@ using platform::Decimal;
 namespace {
 
 const QString kMoney = u"###,##0.00"_s;
-constexpr int kRazaoSocial = 0;
+using common::kRazaoSocial;
 constexpr qint64 kMoedaProposta = 1;
 
 QString money(const Decimal& value)

@@ -1,5 +1,6 @@
 #include "purchasing/ui/ReceiptLineFrame.h"
 
+#include "common/LookupKinds.h"
 #include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ui/ChoiceCombo.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
@@ -8,6 +9,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosItems.h"
+#include "common/ui/desk/WindowOpening.h"
 #include "items/ui/ItemWindows.h"
 #include "items/ui/form_ITEM.h"
 #include "platform/data/DatabaseError.h"
@@ -16,7 +18,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/MDI.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -170,14 +171,14 @@ void ReceiptLineFrame::buildEntry(QFrame* entry)
     connect(m_produtos, &platform::ComboBox::clicked, this, [this](int index) {
         m_choice.idItem = 0;
         const qint64 id = m_produtos->idAt(index);
-        m_choice.idItem = id != 0 ? id : common::RETORNA_ID_ITEM(m_db, m_produtos->itemText(index), 3);
-        m_descricaoInterna->setText(u"| Descrição Interna: "_s + common::RETORNA_CODIGO_DESCRICAO_ITEM(m_db, m_choice.idItem, 2) + u" |"_s);
+        m_choice.idItem = id != 0 ? id : common::RETORNA_ID_ITEM(m_db, m_produtos->itemText(index), common::kDescricaoExterna);
+        m_descricaoInterna->setText(u"| Descrição Interna: "_s + common::RETORNA_CODIGO_DESCRICAO_ITEM(m_db, m_choice.idItem, common::kDescricaoInterna) + u" |"_s);
         CARREGA_DADOS_PRODUTO();
     });
     connect(m_codigos, &platform::ComboBox::clicked, this, [this](int index) {
         m_choice.idItem = 0;
         const qint64 id = m_codigos->idAt(index);
-        m_choice.idItem = id != 0 ? id : common::RETORNA_ID_ITEM(m_db, m_codigos->itemText(index), 1);
+        m_choice.idItem = id != 0 ? id : common::RETORNA_ID_ITEM(m_db, m_codigos->itemText(index), common::kCodigoExterno);
         CARREGA_DADOS_PRODUTO();
     });
     for (platform::ComboBox* product : { m_produtos, m_codigos })
@@ -222,8 +223,8 @@ void ReceiptLineFrame::loadProductLists()
     // Refilled lists are no choice of the user's: the chosen product, NCM and unit stay.
     const QSignalBlocker blockDescriptions(m_produtos);
     const QSignalBlocker blockCodes(m_codigos);
-    common::CARREGA_COMBO_ITENS(*m_produtos, 3, 1);
-    common::CARREGA_COMBO_ITENS(*m_codigos, 1, 1);
+    common::CARREGA_COMBO_ITENS(*m_produtos, common::kDescricaoExterna, common::kFinalidadeCompra);
+    common::CARREGA_COMBO_ITENS(*m_codigos, common::kCodigoExterno, common::kFinalidadeCompra);
     m_produtos->setEditText(description);
     m_codigos->setEditText(code);
     m_choice.idItem = item;
@@ -322,11 +323,11 @@ void ReceiptLineFrame::CARREGA_DADOS_PRODUTO()
         return;
     m_choice.idNcm = common::RETORNA_ID_NCM_ITEM(m_db, m_choice.idItem);
     m_choice.idUnidade = common::RETORNA_UNIDADE_ITEM(m_db, m_choice.idItem);
-    m_ncm->setEditText(m_choice.idNcm > 0 ? common::RETORNA_NCM(m_db, m_choice.idNcm, 0) : QString());
+    m_ncm->setEditText(m_choice.idNcm > 0 ? common::RETORNA_NCM(m_db, m_choice.idNcm, common::kNcmCodigo) : QString());
     m_unidade->setEditText(m_choice.idUnidade > 0 ? common::RETORNA_UNIDADE(m_db, m_choice.idUnidade) : QString());
     const qint64 item = m_choice.idItem;
-    m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(m_db, item, 3));
-    m_codigos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(m_db, item, 1));
+    m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(m_db, item, common::kDescricaoExterna));
+    m_codigos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(m_db, item, common::kCodigoExterno));
     m_choice.idItem = item;
 }
 
@@ -344,7 +345,7 @@ void ReceiptLineFrame::LIMPA_DADOS_PRODUTO()
 void ReceiptLineFrame::RECEBE_ID_PESQUISA_ITEM(qint64 idItem)
 {
     m_choice.idItem = idItem;
-    m_descricaoInterna->setText(u"| Descrição Interna: "_s + common::RETORNA_CODIGO_DESCRICAO_ITEM(m_db, idItem, 2) + u" |"_s);
+    m_descricaoInterna->setText(u"| Descrição Interna: "_s + common::RETORNA_CODIGO_DESCRICAO_ITEM(m_db, idItem, common::kDescricaoInterna) + u" |"_s);
     CARREGA_DADOS_PRODUTO();
 }
 
@@ -353,7 +354,7 @@ void ReceiptLineFrame::cbo_NCM_LostFocus()
     if (!m_entry->isVisible())
         return;
     m_choice.idNcm = 0;
-    m_choice.idNcm = common::RETORNA_ID_NCM(m_db, m_ncm->currentText(), 0);
+    m_choice.idNcm = common::RETORNA_ID_NCM(m_db, m_ncm->currentText(), common::kNcmCodigo);
     if (m_choice.idNcm == 0)
         platform::tell(u"NCM Não encontrado. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
@@ -406,8 +407,7 @@ void ReceiptLineFrame::offerItemRegister()
 {
     if (platform::askYesNo(u"Item Não Cadastrado\r\nDeseja Cadastrar Esse Item?"_s, u"ERRO."_s) != platform::DialogAnswer::Yes)
         return;
-    auto* mdi = qobject_cast<shell::MDI*>(window());
-    auto* itemWindow = mdi ? qobject_cast<items::form_ITEM*>(mdi->openWindow(u"form_ITEM"_s)) : nullptr;
+    auto* itemWindow = qobject_cast<items::form_ITEM*>(desk::openWindow(this, u"form_ITEM"_s));
     if (!itemWindow)
         return;
     itemWindow->cmd_NovoRegistro_Click();

@@ -1,5 +1,6 @@
 #include "purchasing/ui/ReceiptSearchFrame.h"
 
+#include "common/LookupKinds.h"
 #include "purchasing/ReceiptInvoiceList.h"
 
 #include "common/Session.h"
@@ -105,7 +106,7 @@ void ReceiptSearchFrame::IMPUT_DATA()
 
 void ReceiptSearchFrame::reloadSuppliers()
 {
-    common::CARREGA_COMBO_ENTIDADES(*m_fornecedor, 0, 2);
+    common::CARREGA_COMBO_ENTIDADES(*m_fornecedor, common::kRazaoSocial, common::kFornecedores);
     m_fornecedor->setEditText(QString());
     m_entidadeBusca = 0;
 }

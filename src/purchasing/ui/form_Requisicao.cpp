@@ -1,8 +1,10 @@
 #include "purchasing/ui/form_Requisicao.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterChecks.h"
 #include "common/ui/ColumnBoxes.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/TypedValue.h"
@@ -12,7 +14,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "purchasing/Requisitions.h"
-#include "purchasing/ui/EmptyAreaClick.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 
 #include <QFormLayout>
@@ -34,8 +35,8 @@ using platform::ButtonAction;
 
 namespace {
 
-constexpr int kDescricaoExterna = 3;
-constexpr int kFinalidadeCompra = 1;
+using common::kDescricaoExterna;
+using common::kFinalidadeCompra;
 const QString kTimeForm = u"HH:mm:ss"_s;
 
 const QColor kPendente(0, 64, 64);
@@ -200,7 +201,7 @@ void form_Requisicao::connectHandlers()
     }
     connect(m_list, &QAbstractItemView::clicked, this, &form_Requisicao::ListV_ItensRequisicao_Click);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &form_Requisicao::ListV_ItensRequisicao_DblClick);
-    new EmptyAreaClick(m_list, [this] { ListV_ItensRequisicao_Click({}); });
+    common::onClickBelowRows(m_list, [this] { ListV_ItensRequisicao_Click({}); });
     // Moving through the list with the keyboard selects as a click does.
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (m_list->hasFocus() && current.isValid())
@@ -288,12 +289,7 @@ void form_Requisicao::CARREGA_REQUSISICAO_EDITANDO()
 
 std::vector<qint64> form_Requisicao::AGLUTINAR_IDs_REQUISICOES() const
 {
-    std::vector<qint64> ids;
-    for (int row = 0; row < m_list->rowCount(); ++row) {
-        if (m_list->isChecked(row))
-            ids.push_back(m_list->key(row));
-    }
-    return ids;
+    return common::checkedKeys(*m_list);
 }
 
 void form_Requisicao::LIMPAR_REQUISICOES_SELECIONADA()

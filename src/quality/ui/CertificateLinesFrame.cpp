@@ -68,11 +68,8 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
                    {u"Encontrado", u"Encontrado", 96, Qt::AlignCenter},     {u"ID_NORMA", u"ID_NORMA", 0, {}},
                    {u"Norma", u"NORMA", 333, Qt::AlignLeft}};
     // The frame's own first column holds the key: the view's first column.
-    for (int i = 1; i < int(std::size(columns)); ++i) {
+    for (int i = 1; i < int(std::size(columns)); ++i)
         addListColumn(QString::fromUtf16(columns[i].caption), columns[i].width, QString::fromUtf16(columns[i].column), columns[i].alignment);
-        if (columns[i].width == 0)
-            list()->setColumnHidden(i, true);
-    }
 
     m_item->setObjectName(u"txt_Item_Ensaio"_s);
     m_ensaio->setObjectName(u"cbo_Ensaio_Realizado"_s);

@@ -1,5 +1,6 @@
 #include "quality/ui/Form_Certificado_Qualidade.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
@@ -22,7 +23,7 @@
 #include "quality/ui/CertificateLinesFrame.h"
 #include "quality/ui/CertificateListRows.h"
 #include "quality/ui/QualityWindowSupport.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -88,8 +89,8 @@ Form_Certificado_Qualidade::Form_Certificado_Qualidade(QWidget* parent)
     connectHandlers();
 
     try {
-        common::CARREGA_COMBO_ITENS(*m_cboDescricao, 3, 2);
-        common::CARREGA_COMBO_ITENS(*m_cboCodigo, 1, 2);
+        common::CARREGA_COMBO_ITENS(*m_cboDescricao, common::kDescricaoExterna, common::kFinalidadeVenda);
+        common::CARREGA_COMBO_ITENS(*m_cboCodigo, common::kCodigoExterno, common::kFinalidadeVenda);
         m_lines->fillCombos();
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar os itens, ensaios e normas."_s, error.userText());
@@ -202,7 +203,7 @@ void Form_Certificado_Qualidade::showEvent(QShowEvent* event)
 void Form_Certificado_Qualidade::RECEBE_ID_BUSCA(qint64 idEntidade)
 {
     m_idCliente = idEntidade;
-    m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(database(), idEntidade, 0));
+    m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(database(), idEntidade, common::kRazaoSocial));
 }
 
 void Form_Certificado_Qualidade::LIMPA_TEXT_CERTIFICADOS()
@@ -385,7 +386,7 @@ void Form_Certificado_Qualidade::cmd_Imprimir_Click()
         platform::tellFailure(u"Não foi possível imprimir o certificado."_s, error.userText());
         return;
     }
-    shell::IMPRIMIR_RELATORIO(u"Certificado_Qualidade"_s, {}, {}, false, {}, static_cast<double>(m_idCertificadoAtual), 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"Certificado_Qualidade"_s, {}, {}, false, {}, static_cast<double>(m_idCertificadoAtual), 0, false, 0, false);
 }
 
 void Form_Certificado_Qualidade::cbo_Item_Codigo_Click()

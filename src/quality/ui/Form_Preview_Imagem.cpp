@@ -2,7 +2,7 @@
 
 #include "platform/widgets/DialogService.h"
 #include "quality/ui/ViewerWindows.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QImageReader>
 #include <QLabel>
@@ -45,10 +45,10 @@ void Form_Preview_Imagem::Abre_Imagem(const QString& caminho)
     maximiseWindow(this);
 }
 
-Form_Preview_Imagem* Form_Preview_Imagem::show(QWidget* caller, const QString& caminho, shell::WindowRegistry* registry)
+Form_Preview_Imagem* Form_Preview_Imagem::show(QWidget* caller, const QString& caminho, desk::WindowRegistry* registry)
 {
     auto* viewer = qobject_cast<Form_Preview_Imagem*>(viewerInstance(
-        caller, kName, [] { return new Form_Preview_Imagem; }, registry ? *registry : shell::windowRegistry(), true));
+        caller, kName, [] { return new Form_Preview_Imagem; }, registry ? *registry : desk::windowRegistry(), true));
     if (viewer)
         viewer->Abre_Imagem(caminho);
     return viewer;

@@ -4,7 +4,7 @@
 
 class QLabel;
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -26,7 +26,7 @@ public:
 
     // The viewer's single instance among the caller's windows, shown in front, with the picture.
     static Form_Preview_Imagem* show(QWidget* caller, const QString& caminho,
-                                     shell::WindowRegistry* registry = nullptr);
+                                     desk::WindowRegistry* registry = nullptr);
 
     // Opens at a readable size before it is maximised.
     [[nodiscard]] QSize sizeHint() const override { return {800, 600}; }

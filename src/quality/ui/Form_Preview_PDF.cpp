@@ -2,7 +2,7 @@
 
 #include "platform/widgets/DialogService.h"
 #include "quality/ui/ViewerWindows.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QPdfDocument>
 #include <QPdfView>
@@ -40,10 +40,10 @@ void Form_Preview_PDF::Abre_PDF(const QString& caminho)
     maximiseWindow(this);
 }
 
-Form_Preview_PDF* Form_Preview_PDF::show(QWidget* caller, const QString& caminho, shell::WindowRegistry* registry)
+Form_Preview_PDF* Form_Preview_PDF::show(QWidget* caller, const QString& caminho, desk::WindowRegistry* registry)
 {
     auto* viewer = qobject_cast<Form_Preview_PDF*>(viewerInstance(
-        caller, kName, [] { return new Form_Preview_PDF; }, registry ? *registry : shell::windowRegistry(), false));
+        caller, kName, [] { return new Form_Preview_PDF; }, registry ? *registry : desk::windowRegistry(), false));
     if (viewer)
         viewer->Abre_PDF(caminho);
     return viewer;

@@ -5,7 +5,7 @@
 class QPdfDocument;
 class QPdfView;
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -27,7 +27,7 @@ public:
     // The viewer's single instance among the caller's windows (created and shown on first use,
     // otherwise left where it is) with the file loaded.
     static Form_Preview_PDF* show(QWidget* caller, const QString& caminho,
-                                  shell::WindowRegistry* registry = nullptr);
+                                  desk::WindowRegistry* registry = nullptr);
 
     [[nodiscard]] QPdfDocument* document() const { return m_document; }
 

@@ -1,6 +1,7 @@
 #include "quality/ui/Form_RASTREIO_MANUTENCAO.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
@@ -35,10 +36,10 @@ using namespace window_support;
 namespace {
 
 const QString kTag = u"Form_RASTREIO_MANUTENCAO"_s;
-constexpr int kCodigoExterno = 1;
-constexpr int kDescricaoExterna = 3;
-constexpr int kSemFinalidade = 0;
-constexpr int kRazaoSocial = 0;
+using common::kCodigoExterno;
+using common::kDescricaoExterna;
+using common::kSemFinalidade;
+using common::kRazaoSocial;
 
 platform::ComboBox* makeCombo(QWidget* parent, const QString& name, int width)
 {

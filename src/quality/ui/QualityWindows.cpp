@@ -6,13 +6,13 @@
 #include "quality/ui/Form_Preview_Imagem.h"
 #include "quality/ui/Form_Preview_PDF.h"
 #include "quality/ui/Form_RASTREIO_MANUTENCAO.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace quality {
 
 using namespace Qt::StringLiterals;
 
-void registerQualityWindows(shell::WindowRegistry& registry)
+void registerQualityWindows(desk::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_RASTREIO_MANUTENCAO"_s, [] { return new Form_RASTREIO_MANUTENCAO; });

@@ -1,12 +1,12 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
-} // namespace shell
+} // namespace desk
 
 namespace quality {
 
 // The quality windows the menu opens: certificates, maintenance records and their viewers.
-void registerQualityWindows(shell::WindowRegistry& registry);
+void registerQualityWindows(desk::WindowRegistry& registry);
 
 } // namespace quality

@@ -1,6 +1,6 @@
 #include "quality/ui/ViewerWindows.h"
 
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QHash>
 #include <QMdiArea>
@@ -32,7 +32,7 @@ QHash<QString, QPointer<QWidget>>& topLevelViewers()
 } // namespace
 
 QWidget* viewerInstance(QWidget* caller, const QString& name, const std::function<QWidget*()>& factory,
-                        shell::WindowRegistry& registry, bool bringToFront)
+                        desk::WindowRegistry& registry, bool bringToFront)
 {
     if (QMdiArea* area = areaOf(caller)) {
         if (!registry.hasWindow(name))

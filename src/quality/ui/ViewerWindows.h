@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -17,7 +17,7 @@ namespace quality {
 // one is brought to the front only when asked. A caller outside an MDI area gets a top-level
 // window of its own, kept the same way.
 QWidget* viewerInstance(QWidget* caller, const QString& name, const std::function<QWidget*()>& factory,
-                        shell::WindowRegistry& registry, bool bringToFront);
+                        desk::WindowRegistry& registry, bool bringToFront);
 
 // Maximises the window: its MDI frame, or the window itself outside an MDI area.
 void maximiseWindow(QWidget* window);

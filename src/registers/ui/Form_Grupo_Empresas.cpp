@@ -1,5 +1,6 @@
 #include "registers/ui/Form_Grupo_Empresas.h"
 
+#include "common/ui/ListAndComboRoutines.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/NulFreeText.h"
 #include "registers/GrupoEmpresarialRegister.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace registers {
@@ -37,7 +37,10 @@ Form_Grupo_Empresas::Form_Grupo_Empresas(QWidget* parent)
     // The chosen group follows the list's current row, however it moved.
     connect(m_groups->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Form_Grupo_Empresas::lstv_GrupoEmpesarial_Click);
     connect(m_groups->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Form_Grupo_Empresas::lstv_GrupoEmpesarial_Click);
-    m_groups->viewport()->installEventFilter(this);
+    common::onClickBelowRows(m_groups, [this] {
+        if (m_groups->currentRow() < 0)
+            platform::tellError(u"Nada para Selecionar."_s);
+    });
     // The groups wait while a company is being added to the chosen one.
     connect(m_members, &common::RegisterFrame::editingChanged, m_groups, [this](bool editing) { m_groups->setEnabled(!editing); });
 
@@ -59,15 +62,6 @@ void Form_Grupo_Empresas::showEvent(QShowEvent* event)
     // Only coming back from another child window counts: a message box closing or the
     // program regaining the focus leaves the chosen group alone.
     common::onReactivation(this, [this] { Form_Activate(); });
-}
-
-bool Form_Grupo_Empresas::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_groups->viewport() && event->type() == QEvent::MouseButtonRelease && m_groups->isEnabled()
-        && !m_groups->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid() && m_groups->currentRow() < 0) {
-        platform::tellError(u"Nada para Selecionar."_s);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // While a company is being added its group stays chosen, so the save has the group it shows.

@@ -11,7 +11,7 @@
 #include "registers/ui/Form_Treinamentos.h"
 #include "registers/ui/Form_UnidadeMedida.h"
 
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace registers {
 
@@ -19,14 +19,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename Window> void add(shell::WindowRegistry& registry, const QString& name)
+template <typename Window> void add(desk::WindowRegistry& registry, const QString& name)
 {
     registry.registerWindow(name, [] { return new Window; });
 }
 
 } // namespace
 
-void registerGeneralRegisterWindows(shell::WindowRegistry& registry)
+void registerGeneralRegisterWindows(desk::WindowRegistry& registry)
 {
     add<Form_CentroCusto>(registry, u"Form_CentroCusto"_s);
     add<Form_FormaPagamento>(registry, u"Form_FormaPagamento"_s);

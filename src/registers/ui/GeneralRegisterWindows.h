@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -9,6 +9,6 @@ namespace registers {
 // Registers the windows of the general registers under their window names: cost centres,
 // payment terms, units, exchange rates, holidays, business groups and their companies, and
 // the personnel screens.
-void registerGeneralRegisterWindows(shell::WindowRegistry& registry);
+void registerGeneralRegisterWindows(desk::WindowRegistry& registry);
 
 } // namespace registers

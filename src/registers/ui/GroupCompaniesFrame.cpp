@@ -57,8 +57,6 @@ GroupCompaniesFrame::GroupCompaniesFrame(std::function<QString()> groupDescripti
     setObjectName(u"frame_EmpresasGrupo"_s);
     addListColumn(u"ID_GRUPO"_s, 0, u"ID_GRUPO"_s);
     addListColumn(u"ID_EMPRESA"_s, 0, u"ID_EMPRESA"_s);
-    list()->setColumnHidden(1, true);
-    list()->setColumnHidden(2, true);
     addListColumn(u"Razão Social"_s, 400, u"RazaoSocial"_s);
     addListColumn(u"CNPJ"_s, 200, u"CNPJ"_s);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -8,6 +8,6 @@ namespace registers {
 
 // Registers the windows of companies and users by window name. The users and mapping
 // windows open only for a user holding the Master right, whatever road asks for them.
-void registerWindows(shell::WindowRegistry& registry);
+void registerWindows(desk::WindowRegistry& registry);
 
 } // namespace registers

@@ -1,10 +1,12 @@
 #include "sales/ui/Form_FollowUp.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "common/ui/WindowRoutines.h"
@@ -17,7 +19,7 @@
 #include "sales/QuotationFollowUps.h"
 #include "sales/ui/QuotationFollowUpBoxes.h"
 #include "sales/ui/QuotationWindowHandle.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QDebug>
 #include <QFrame>
@@ -68,9 +70,9 @@ template <typename Fill> void fillOrWarn(const char* what, Fill fill)
 
 } // namespace
 
-Form_FollowUp::Form_FollowUp(QWidget* parent, shell::WindowRegistry* registry)
+Form_FollowUp::Form_FollowUp(QWidget* parent, desk::WindowRegistry* registry)
     : platform::FormBase(parent)
-    , m_registry(registry ? *registry : shell::windowRegistry())
+    , m_registry(registry ? *registry : desk::windowRegistry())
 {
     setObjectName(kTag);
     setWindowTitle(u"Follow Up"_s);
@@ -109,10 +111,10 @@ Form_FollowUp::Form_FollowUp(QWidget* parent, shell::WindowRegistry* registry)
     common::searchProtocol(common::SearchKind::Partner).registerReceiver(kTag, this, [this](qint64 id) { RECEBE_ID_BUSCA(id); });
 
     fillOrWarn("cbo_resp_imediato:", [this] {
-        common::CARREGA_COMBO_ENTIDADES(*m_cboResp, 0, 3);
-        common::CARREGA_COMBO_ENTIDADES(*m_cboRespPesquisa, 0, 3);
+        common::CARREGA_COMBO_ENTIDADES(*m_cboResp, common::kRazaoSocial, common::kFuncionarios);
+        common::CARREGA_COMBO_ENTIDADES(*m_cboRespPesquisa, common::kRazaoSocial, common::kFuncionarios);
     });
-    fillOrWarn("cbo_entidade_pesquisa:", [this] { common::CARREGA_COMBO_ENTIDADES(*m_cboEntidadePesquisa, 0, 0); });
+    fillOrWarn("cbo_entidade_pesquisa:", [this] { common::CARREGA_COMBO_ENTIDADES(*m_cboEntidadePesquisa, common::kRazaoSocial, common::kTodasEntidades); });
     fillOrWarn("cbo_orcamento:", [this] {
         common::CARREGA_COMBO_ORCAMENTOS(*m_cboOrcamento);
         common::CARREGA_COMBO_ORCAMENTOS(*m_cboOrcamentoPesquisa);
@@ -268,7 +270,7 @@ void Form_FollowUp::CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP()
 
 void Form_FollowUp::LIMPA_TEXT_FOLLOWUP()
 {
-    clearFollowUpCombo(m_cboOrcamento);
+    common::clearCombo(m_cboOrcamento);
     LIMPA_TEXT_FOLLOWUP_CLICK();
     m_idOrcamentoSelecionado = 0;
     m_txtDepartamento->clear();
@@ -280,12 +282,12 @@ void Form_FollowUp::LIMPA_TEXT_FOLLOWUP()
 void Form_FollowUp::LIMPA_TEXT_FOLLOWUP_CLICK()
 {
     m_cboEntidade->clear();
-    clearFollowUpCombo(m_cboContato);
+    common::clearCombo(m_cboContato);
     m_cboContato->clear();
     m_txtTelefone->clear();
     m_txtEmail->clear();
-    clearFollowUpCombo(m_cboStatus);
-    clearFollowUpCombo(m_cboResp);
+    common::clearCombo(m_cboStatus);
+    common::clearCombo(m_cboResp);
     m_txtProxContato->clear();
     m_txtUsuarioAcesso->clear();
     m_idClienteFollowUp = 0;
@@ -345,7 +347,7 @@ void Form_FollowUp::CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO()
     m_idClienteFollowUp = record->ID_ENTIDADE;
     if (record->ID_ENTIDADE > 0) {
         (void)attempt(u"Não foi possível ler o cliente."_s,
-            [&] { m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), record->ID_ENTIDADE, 0)); });
+            [&] { m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), record->ID_ENTIDADE, common::kRazaoSocial)); });
     }
     m_idContatoFollowUp = record->ID_ENTIDADE_CONTATO;
     m_txtFollowUp->setPlainText(record->OBS);
@@ -385,7 +387,7 @@ void Form_FollowUp::cbo_orcamento_Click(int index)
     m_idClienteFollowUp = parties->ID_ENTIDADE;
     m_idContatoFollowUp = parties->ID_ENTIDADE_CONTATO;
     (void)attempt(u"Não foi possível ler o cliente."_s, [&] {
-        m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), m_idClienteFollowUp, 0));
+        m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), m_idClienteFollowUp, common::kRazaoSocial));
         fillContacts();
     });
     CARREGA_DADOS_CONTATO();
@@ -397,7 +399,7 @@ void Form_FollowUp::RECEBE_ID_BUSCA(qint64 idEntidade)
     LIMPA_TEXT_CONTATO();
     m_idClienteFollowUp = idEntidade;
     (void)attempt(u"Não foi possível ler o cliente."_s, [&] {
-        m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), idEntidade, 0));
+        m_cboEntidade->setText(common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), idEntidade, common::kRazaoSocial));
         fillContacts();
     });
 }

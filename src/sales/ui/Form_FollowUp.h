@@ -12,7 +12,7 @@ class ComboBox;
 class ListView;
 } // namespace platform
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -27,7 +27,7 @@ class Form_FollowUp : public platform::FormBase {
 public:
     // The quotation window is opened through the registry (the program's when none is given),
     // in the MDI area this window is shown in.
-    explicit Form_FollowUp(QWidget* parent = nullptr, shell::WindowRegistry* registry = nullptr);
+    explicit Form_FollowUp(QWidget* parent = nullptr, desk::WindowRegistry* registry = nullptr);
 
     // The partner search's pick for "PESQUISAR CLIENTE".
     void RECEBE_ID_BUSCA(qint64 idEntidade);
@@ -61,7 +61,7 @@ private:
     void cmd_goto_orcameto_Click();
     void closeEditor();
 
-    shell::WindowRegistry& m_registry;
+    desk::WindowRegistry& m_registry;
     platform::ComboBox* m_cboEntidadePesquisa = nullptr;
     platform::ComboBox* m_cboOrcamentoPesquisa = nullptr;
     platform::ComboBox* m_cboRespPesquisa = nullptr;

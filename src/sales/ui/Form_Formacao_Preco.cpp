@@ -1,5 +1,6 @@
 #include "sales/ui/Form_Formacao_Preco.h"
 
+#include "common/LookupKinds.h"
 #include "common/Session.h"
 #include "common/TextRoutines.h"
 #include "common/ui/LookupCombosPartners.h"
@@ -34,8 +35,8 @@ using platform::Decimal;
 
 namespace {
 
-constexpr int kRazaoSocial = 0;
-constexpr int kFuncionarioFornecedor = 5; // partners flagged both employee and supplier
+using common::kRazaoSocial;
+using common::kFuncionarioFornecedor;
 const QString kMoney = u"###,##0.00"_s;
 const QString kUnitValue = u"###,##0.00#######"_s;
 

@@ -1,6 +1,7 @@
 #include "sales/ui/Form_ListaPrecos.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
@@ -39,11 +40,11 @@ using common::attempt;
 
 namespace {
 
-constexpr int kCodigoInterno = 0;
-constexpr int kDescricaoInterna = 2;
-constexpr int kRazaoSocial = 0;
-constexpr int kFuncionarioFornecedor = 5; // partners flagged both employee and supplier
-constexpr int kSemFinalidade = 0;
+using common::kCodigoInterno;
+using common::kDescricaoInterna;
+using common::kRazaoSocial;
+using common::kFuncionarioFornecedor;
+using common::kSemFinalidade;
 constexpr int kCodProdutoColumn = 3;
 
 } // namespace

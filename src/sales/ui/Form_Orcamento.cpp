@@ -1,10 +1,12 @@
 #include "sales/ui/Form_Orcamento.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/RegisterChecks.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/WindowRoutines.h"
@@ -49,19 +51,13 @@ namespace {
 
 const QString kTag = u"Form_Orcamento"_s;
 const QString kMoney = u"###,##0.00"_s;
-constexpr int kRazaoSocial = 0;
-constexpr int kFornecedores = 2;
+using common::kRazaoSocial;
+using common::kFornecedores;
 
 QString totalsText(const platform::Decimal& total, const platform::Decimal& frete)
 {
     return u"Valores do Produto : "_s + platform::formatCurrency(total - frete) + u"\n"_s + u"Valores de Frete : "_s
         + platform::formatCurrency(frete);
-}
-
-void clearCombo(platform::ComboBox* combo)
-{
-    combo->setCurrentIndex(-1);
-    combo->setEditText({});
 }
 
 QLineEdit* readOnlyBox(const QString& name)
@@ -377,7 +373,7 @@ void Form_Orcamento::fillCombos()
         common::CARREGA_COMBO_TERMOS_FISCAIS(*m_cboObsCadastrada);
     });
     for (platform::ComboBox* c : { m_cboTransp, m_cboFormaPgto, m_cboObsCadastrada, m_cboTipoFrete, m_cboStatus })
-        clearCombo(c);
+        common::clearCombo(c);
 }
 
 qint64 Form_Orcamento::idOrcamentoAberto() const
@@ -499,7 +495,7 @@ void Form_Orcamento::LIMPA_TEXT_CABECALHO()
              m_txtDepartamento, m_txtCargo, m_txtEmail, m_txtTelefone, m_txtPrazoOrcamento, m_txtTotalOrcamento })
         edit->clear();
     for (platform::ComboBox* c : { m_cboTipoEnd, m_cboContato, m_cboFormaPgto, m_cboTipoFrete, m_cboTransp })
-        clearCombo(c);
+        common::clearCombo(c);
     m_txtObsOrcamento->clear();
     m_cboStatus->setEditText(u"Em Aberto"_s);
     ID_CLIENTE_ORCAMENTO = ID_ENDERECO_ORCAMENTO = ID_CONTATO_ORCAMENTO = 0;
@@ -790,7 +786,7 @@ void Form_Orcamento::cbo_OBS_Cadastrada_Click()
     const QString termo = m_cboObsCadastrada->currentText();
     attempt(u"A Observação não pôde ser lida."_s,
         [&] { m_txtObsOrcamento->setPlainText(quotation_actions::OBSERVACAO_COM_TERMO(m_txtObsOrcamento->toPlainText(), termo)); });
-    clearCombo(m_cboObsCadastrada);
+    common::clearCombo(m_cboObsCadastrada);
 }
 
 } // namespace sales

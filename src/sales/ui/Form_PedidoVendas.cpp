@@ -1,5 +1,6 @@
 #include "sales/ui/Form_PedidoVendas.h"
 
+#include "common/LookupKinds.h"
 #include "sales/PedidoVendaItemBoxes.h"
 #include "sales/PedidoVendaItens.h"
 #include "sales/PedidosVenda.h"
@@ -231,7 +232,7 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
             ID_FORMA_PGTO_PEDIDO = 0;
     });
     connect(m_transportadora, &platform::ComboBox::clicked, this,
-        [this] { ID_TRANSPORTADORA_PEDIDO = common::RETORNA_ID_ENTIDADE(db(), m_transportadora->currentText(), 0); });
+        [this] { ID_TRANSPORTADORA_PEDIDO = common::RETORNA_ID_ENTIDADE(db(), m_transportadora->currentText(), common::kRazaoSocial); });
     connect(m_transportadora, &platform::ComboBox::changed, this, [this](const QString& text) {
         if (text.isEmpty())
             ID_TRANSPORTADORA_PEDIDO = 0;
@@ -253,7 +254,7 @@ void Form_PedidoVendas::Form_Load()
     guarded([this] {
         common::CARREGA_COMBO_FORMA_PGTO(*m_formaPagamento);
         m_itemFrame->loadCombos();
-        common::CARREGA_COMBO_ENTIDADES(*m_transportadora, 0, 2);
+        common::CARREGA_COMBO_ENTIDADES(*m_transportadora, common::kRazaoSocial, common::kFornecedores);
         for (platform::ComboBox* combo : { m_formaPagamento, m_transportadora, m_tipoFrete })
             combo->setCurrentIndex(-1);
     });
@@ -342,7 +343,7 @@ void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
         ID_TRANSPORTADORA_PEDIDO = row->int64(u"ID_ENTIDADE_TRANSP"_s);
     const QSignalBlocker blocker(m_transportadora);
     m_transportadora->setEditText(
-        ID_TRANSPORTADORA_PEDIDO > 0 ? common::RETORNA_NOME_ENTIDADE(db(), ID_TRANSPORTADORA_PEDIDO, 0) : QString());
+        ID_TRANSPORTADORA_PEDIDO > 0 ? common::RETORNA_NOME_ENTIDADE(db(), ID_TRANSPORTADORA_PEDIDO, common::kRazaoSocial) : QString());
 }
 
 void Form_PedidoVendas::showOrderScreen(bool shown)

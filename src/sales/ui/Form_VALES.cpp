@@ -1,6 +1,7 @@
 #include "sales/ui/Form_VALES.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/RegisterChecks.h"
@@ -23,7 +24,7 @@
 #include "sales/ui/FocusOutWatcher.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/SalesWindowSupport.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -43,10 +44,10 @@ namespace {
 const QString kTagVale = u"Form_VALES"_s;
 const QString kTagPesquisa = u"Form_Vales_Pesquisa"_s;
 const QString kMoney = u"###,##0.00"_s;
-constexpr int kRazaoSocial = 0;
-constexpr int kTodasEntidades = 0;
-constexpr int kDescricaoExterna = 3;
-constexpr int kSemFinalidade = 0;
+using common::kRazaoSocial;
+using common::kTodasEntidades;
+using common::kDescricaoExterna;
+using common::kSemFinalidade;
 
 QString money(const platform::Decimal& value)
 {
@@ -633,7 +634,7 @@ void Form_VALES::cmd_Imprimir_Click()
 {
     if (m_idVale <= 0)
         return;
-    shell::IMPRIMIR_RELATORIO(u"VALES"_s, {}, {}, false, {}, static_cast<double>(m_idVale), 0, false, 0, false);
+    desk::IMPRIMIR_RELATORIO(u"VALES"_s, {}, {}, false, {}, static_cast<double>(m_idVale), 0, false, 0, false);
 }
 
 void Form_VALES::lstV_Vales_Click()

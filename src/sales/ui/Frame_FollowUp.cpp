@@ -1,8 +1,10 @@
 #include "sales/ui/Frame_FollowUp.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -56,7 +58,7 @@ Frame_FollowUp::Frame_FollowUp(QWidget* parent)
     connect(m_list, &QAbstractItemView::doubleClicked, this, &Frame_FollowUp::ListV_AdicionarFollowUp_DblClick);
 
     try {
-        common::CARREGA_COMBO_ENTIDADES(*m_cboResponsavel, 0, 3);
+        common::CARREGA_COMBO_ENTIDADES(*m_cboResponsavel, common::kRazaoSocial, common::kFuncionarios);
     } catch (const platform::DatabaseError& error) {
         qWarning().noquote() << "cbo_resposavel_Imediato:" << error.userText();
     }
@@ -117,8 +119,8 @@ void Frame_FollowUp::LIMPA_TEXT_ORCAMENTO_FOLLOWUP()
     m_txtFollowUp->clear();
     m_txtDataFollowUp->clear();
     m_txtUsuarioAcesso->clear();
-    clearFollowUpCombo(m_cboStatus);
-    clearFollowUpCombo(m_cboResponsavel);
+    common::clearCombo(m_cboStatus);
+    common::clearCombo(m_cboResponsavel);
     m_idResponsavelFollowUp = 0;
     m_txtDtProxContato->clear();
 }

@@ -1,5 +1,6 @@
 #include "sales/ui/Frame_ItemCotacao.h"
 
+#include "common/NumberCells.h"
 #include "sales/QuotationLine.h"
 #include "sales/QuotationLines.h"
 #include "sales/QuotationPriceListImport.h"
@@ -35,11 +36,6 @@ namespace {
 QuotationLines lines()
 {
     return QuotationLines(database(), empresa());
-}
-
-QString maskedOrEmpty(const platform::Query& row, const QString& column, QStringView mask)
-{
-    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), mask);
 }
 
 } // namespace
@@ -157,9 +153,9 @@ void Frame_ItemCotacao::CARREGA_LISTVIEW_ORCAMENTOS_ITEM()
     (void)common::attempt(u"Os itens do orçamento não foram carregados."_s, [this] {
         fillOrderList(m_list, lines().lista(m_idOrcamento), u"ID_ORCAMENTO_ITEM"_s, [](const platform::Query& row) {
             const QString description = row.int64(u"ID_ITEM"_s) > 0 ? row.text(u"DESCRI_EXT_ITEM"_s) : row.text(u"DESCRI_INT_ITEM"_s);
-            return QStringList { row.text(u"ID_ORCAMENTO_ITEM"_s), description, maskedOrEmpty(row, u"Quantidade"_s, u"###,##0.0000"),
-                maskedOrEmpty(row, u"Valor_Unitario"_s, u"###,##0.0000"), QString(), QString(),
-                maskedOrEmpty(row, u"Valor_SubTotal"_s, u"###,##0.00"), row.text(u"OBS"_s), row.text(u"Status"_s) };
+            return QStringList { row.text(u"ID_ORCAMENTO_ITEM"_s), description, common::numberOrEmpty(row, u"Quantidade"_s, u"###,##0.0000"),
+                common::numberOrEmpty(row, u"Valor_Unitario"_s, u"###,##0.0000"), QString(), QString(),
+                common::numberOrEmpty(row, u"Valor_SubTotal"_s, u"###,##0.00"), row.text(u"OBS"_s), row.text(u"Status"_s) };
         });
     });
 }

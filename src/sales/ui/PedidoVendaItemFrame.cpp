@@ -1,5 +1,6 @@
 #include "sales/ui/PedidoVendaItemFrame.h"
 
+#include "common/LookupKinds.h"
 #include "sales/PedidoVendaItemBoxes.h"
 #include "sales/ui/FocusOutWatcher.h"
 #include "sales/ui/OrderWidgets.h"
@@ -170,7 +171,7 @@ void PedidoVendaItemFrame::CARREGA_DADOS_PRODUTO()
     m_idUnidade = product->int64(u"ID_Unidade"_s);
     m_idNcm = product->int64(u"ID_NCM"_s);
     m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
-    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, 0) : QString());
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, common::kNcmCodigo) : QString());
     m_produtos->setEditText(product->text(u"DESCRI_EXT_ITEM"_s));
     m_produtosCodigo->setEditText(product->text(u"COD_EXT_ITEM"_s));
 }
@@ -226,8 +227,8 @@ void PedidoVendaItemFrame::CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Ro
     {
         const QSignalBlocker blockDescription(m_produtos);
         const QSignalBlocker blockCode(m_produtosCodigo);
-        m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, 3));
-        m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, 1));
+        m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, common::kDescricaoExterna));
+        m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, common::kCodigoExterno));
     }
     m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
     const auto masked = [&row](QLineEdit* box, const QString& column, QStringView mask) {
@@ -257,9 +258,9 @@ void PedidoVendaItemFrame::CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Ro
     plain(m_seguro, u"Valor_Seguro"_s);
     plain(m_outras, u"Valor_Outras"_s);
     m_idNcm = row.int64(u"ID_NCM"_s);
-    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, 0) : QString());
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(db(), m_idNcm, common::kNcmCodigo) : QString());
     m_idVendedor = row.int64(u"ID_ENTIDADE_VENDEDOR"_s);
-    m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(db(), m_idVendedor, 0) : QString());
+    m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(db(), m_idVendedor, common::kRazaoSocial) : QString());
     plain(m_comissao, u"Percentual_Rep"_s);
     text(m_nItemPedidoCliente, u"N_Item_Pedido_Cliente"_s);
     if (row.int64(u"ID_RASTREIO"_s) > 0) {

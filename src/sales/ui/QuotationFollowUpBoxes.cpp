@@ -1,5 +1,6 @@
 #include "sales/ui/QuotationFollowUpBoxes.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
@@ -62,12 +63,6 @@ QString followUpListLine(const QString& note)
     return line;
 }
 
-void clearFollowUpCombo(platform::ComboBox* combo)
-{
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-}
-
 void showFollowUpPartner(platform::ComboBox* combo, qint64 idEntidade)
 {
     const int index = idEntidade > 0 ? combo->findData(QVariant::fromValue(idEntidade)) : -1;
@@ -78,7 +73,7 @@ void showFollowUpPartner(platform::ComboBox* combo, qint64 idEntidade)
     QString name;
     if (idEntidade > 0) {
         (void)common::attempt(u"Não foi possível ler o participante."_s,
-            [&] { name = common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), idEntidade, 0); });
+            [&] { name = common::RETORNA_NOME_ENTIDADE(common::currentSession().database(), idEntidade, common::kRazaoSocial); });
     }
     combo->setCurrentIndex(-1);
     combo->setEditText(name);

@@ -37,9 +37,6 @@ void placeFollowUpBox(QGridLayout* grid, int row, int column, const QString& lab
 // the list as tall as itself. The note itself keeps its line breaks.
 [[nodiscard]] QString followUpListLine(const QString& note);
 
-// Empties a look-up combo's text, which also zeroes the identifier its change handler keeps.
-void clearFollowUpCombo(platform::ComboBox* combo);
-
 // Shows a partner in a combo of partners: its entry when listed, otherwise its legal name
 // (a partner deleted or no longer of the listed kind still reads by name).
 void showFollowUpPartner(platform::ComboBox* combo, qint64 idEntidade);

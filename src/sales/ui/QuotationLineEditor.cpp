@@ -1,5 +1,6 @@
 #include "sales/ui/QuotationLineEditor.h"
 
+#include "common/LookupKinds.h"
 #include "sales/QuotationLine.h"
 #include "sales/QuotationLinePrice.h"
 #include "sales/ui/FocusOutWatcher.h"
@@ -175,7 +176,7 @@ void QuotationLineEditor::CARREGA_DADOS_PRODUTO()
         return;
     m_idNcm = item->int64(u"ID_NCM"_s);
     m_idUnidade = item->int64(u"ID_Unidade"_s);
-    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(database(), m_idNcm, 0) : QString());
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(database(), m_idNcm, common::kNcmCodigo) : QString());
     m_unidade->setEditText(common::RETORNA_UNIDADE(database(), m_idUnidade));
     {
         const QSignalBlocker blockDescription(m_produtos);
@@ -238,7 +239,7 @@ void QuotationLineEditor::CARREGA_DADOS_SALVOS_ITEM_ORCAMENTO(const QuotationKep
     m_idVendedor = kept.idVendedor;
     if (m_idVendedor > 0) {
         const QSignalBlocker block(m_representante);
-        m_representante->setEditText(common::RETORNA_NOME_ENTIDADE(database(), m_idVendedor, 0));
+        m_representante->setEditText(common::RETORNA_NOME_ENTIDADE(database(), m_idVendedor, common::kRazaoSocial));
     }
     m_consumidorFinal->setEditText(kept.consumidorFinal);
     m_comissao->setText(kept.comissao);
@@ -246,7 +247,7 @@ void QuotationLineEditor::CARREGA_DADOS_SALVOS_ITEM_ORCAMENTO(const QuotationKep
 
 QString QuotationLineEditor::productDescription() const
 {
-    return common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, 3);
+    return common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, common::kDescricaoExterna);
 }
 
 QString QuotationLineEditor::readLine(QuotationLine& line) const
@@ -311,8 +312,8 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
         const QSignalBlocker blockDescription(m_produtos);
         const QSignalBlocker blockCode(m_produtosCodigo);
         if (m_idItem > 0) {
-            m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, 3));
-            m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, 1));
+            m_produtos->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, common::kDescricaoExterna));
+            m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItem, common::kCodigoExterno));
         } else {
             m_produtos->setEditText(row.text(u"DESCRI_INT_ITEM"_s));
             m_produtosCodigo->setEditText(row.text(u"COD_INT_ITEM"_s));
@@ -341,7 +342,7 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
     for (const auto& [box, column] : { std::pair { m_altura, u"Altura"_s }, { m_largura, u"Largura"_s },
              { m_profundidade, u"Profundidade"_s }, { m_diamInterno, u"Diam_Interno"_s }, { m_diamExterno, u"Diam_Externo"_s } })
         plain(box, column);
-    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(database(), m_idNcm, 0) : QString());
+    m_ncm->setEditText(m_idNcm > 0 ? common::RETORNA_NCM(database(), m_idNcm, common::kNcmCodigo) : QString());
     for (const auto& [box, column] : { std::pair { m_icms, u"ALIQ_ICMS"_s }, { m_ipi, u"ALIQ_IPI"_s },
              { m_embalagem, u"Quant_Embalagens"_s }, { m_vidaUtil, u"Vida_Util"_s }, { m_peso, u"Peso_Acabado"_s } })
         plain(box, column);
@@ -362,7 +363,7 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
     m_idVendedor = qMax<qint64>(row.int64(u"ID_ENTIDADE_VENDEDOR"_s), 0);
     {
         const QSignalBlocker block(m_representante);
-        m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(database(), m_idVendedor, 0) : QString());
+        m_representante->setEditText(m_idVendedor > 0 ? common::RETORNA_NOME_ENTIDADE(database(), m_idVendedor, common::kRazaoSocial) : QString());
     }
     if (row.decimal(u"Percentual_Rep"_s) > Decimal())
         exact(m_comissao, u"Percentual_Rep"_s);

@@ -1,6 +1,7 @@
 #include "sales/ui/QuotationListActions.h"
 
 #include "common/AuditStamp.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
@@ -10,7 +11,7 @@
 #include "sales/QuotationMigration.h"
 #include "sales/QuotationRowLock.h"
 #include "sales/ui/SalesWindowSupport.h"
-#include "shell/ui/ReportLauncher.h"
+#include "common/ui/desk/Reports.h"
 
 namespace sales::quotation_actions {
 
@@ -105,14 +106,13 @@ bool EXPORTAR_PEDIDO_VENDA(qint64 idOrcamento)
 void IMPRIMIR(const QString& key, qint64 idDocumento)
 {
     const auto id = static_cast<double>(idDocumento);
-    shell::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, id, 0, false, id, false);
+    desk::IMPRIMIR_RELATORIO(key, {}, {}, false, {}, id, 0, false, id, false);
 }
 
 QString OBSERVACAO_COM_TERMO(const QString& observacoes, const QString& termo)
 {
-    constexpr int kDescricao = 1;
     platform::Database& db = database();
-    return observacoes + u" / "_s + common::RETORNA_TERMO_FISCAL(db, common::RETORNA_ID_TERMO_FISCAL(db, termo), kDescricao);
+    return observacoes + u" / "_s + common::RETORNA_TERMO_FISCAL(db, common::RETORNA_ID_TERMO_FISCAL(db, termo), common::kTermoFiscalDescricao);
 }
 
 } // namespace sales::quotation_actions

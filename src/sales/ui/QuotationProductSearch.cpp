@@ -1,5 +1,6 @@
 #include "sales/ui/QuotationProductSearch.h"
 
+#include "common/LookupKinds.h"
 #include "sales/QuotationPriceListImport.h"
 #include "sales/ui/OrderWidgets.h"
 
@@ -72,7 +73,7 @@ void QuotationProductSearch::open()
     m_idLista = 0;
     {
         const QSignalBlocker block(m_lists);
-        common::CARREGA_COMBO_LISTAS_PRECO(*m_lists, 1);
+        common::CARREGA_COMBO_LISTAS_PRECO(*m_lists, common::kListasPorNome);
         m_lists->setCurrentIndex(-1);
         m_lists->setEditText(QString());
     }

@@ -1,5 +1,6 @@
 #include "sales/ui/QuotationStructurePanel.h"
 
+#include "common/LookupKinds.h"
 #include "sales/QuotationLine.h"
 #include "sales/QuotationStructures.h"
 #include "sales/ui/FocusOutWatcher.h"
@@ -117,8 +118,8 @@ QuotationStructurePanel::QuotationStructurePanel(QuotationLineEditor* editor, QW
 
 void QuotationStructurePanel::loadCombos()
 {
-    common::CARREGA_COMBO_ITENS(*m_descricao, 3, 0);
-    common::CARREGA_COMBO_ITENS(*m_codigo, 1, 0);
+    common::CARREGA_COMBO_ITENS(*m_descricao, common::kDescricaoExterna, common::kSemFinalidade);
+    common::CARREGA_COMBO_ITENS(*m_codigo, common::kCodigoExterno, common::kSemFinalidade);
     m_descricao->setCurrentIndex(-1);
     m_codigo->setCurrentIndex(-1);
 }
@@ -216,8 +217,8 @@ void QuotationStructurePanel::ListEstrutura_DblClick()
     m_idItemComponente = row->int64(u"ID_ITEM"_s);
     {
         const QSignalBlocker block(m_descricao);
-        m_descricao->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItemComponente, 3));
-        m_codigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItemComponente, 1));
+        m_descricao->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItemComponente, common::kDescricaoExterna));
+        m_codigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(database(), m_idItemComponente, common::kCodigoExterno));
     }
     m_quantidade->setText(platform::formatPlainNumber(row->decimal(u"Quantidade"_s)));
     m_unitario->setText(platform::formatNumber(row->decimal(u"Valor_Unitario"_s), u"###,##0.0000"));

@@ -9,13 +9,13 @@
 #include "sales/ui/Form_PedidoVendas.h"
 #include "sales/ui/Form_TrackerID.h"
 #include "sales/ui/Form_VALES.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 namespace sales {
 
 using namespace Qt::StringLiterals;
 
-void registerSalesWindows(shell::WindowRegistry& registry)
+void registerSalesWindows(desk::WindowRegistry& registry)
 {
     // One line per window, by the name its menu entry targets.
     registry.registerWindow(u"Form_PedidoVendas"_s, [] { return new Form_PedidoVendas; });

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace desk {
 class WindowRegistry;
 }
 
@@ -8,6 +8,6 @@ namespace sales {
 
 // The sales windows the menu opens: sales orders, price lists, price formation, the outside
 // order list, tracker ids and the follow-up agenda.
-void registerSalesWindows(shell::WindowRegistry& registry);
+void registerSalesWindows(desk::WindowRegistry& registry);
 
 } // namespace sales

@@ -91,7 +91,7 @@ Form_LOGIN::~Form_LOGIN() = default;
 void Form_LOGIN::logOff()
 {
     m_service->offerSupportLogin();
-    setLoginKind(LoginKind::None);
+    common::setLoginKind(common::LoginKind::None);
 }
 
 void Form_LOGIN::showEvent(QShowEvent* event)
@@ -215,7 +215,7 @@ void Form_LOGIN::loginSucceeded(const LoginResult& result)
     login.UF_EMPRESA_LOGADA = m_ufEmpresa;
     login.USUARIO_LOGADO = result.usuario;
     login.ID_USUARIO_LOGADO = result.idUsuario;
-    setLoginKind(result.kind);
+    common::setLoginKind(result.kind);
     m_txtUsuario->setEditText(QString());
     m_txtSenha->clear();
     emit loggedIn();

@@ -1,22 +1,24 @@
 #include "shell/ui/MDI.h"
 
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 
 #include "common/Holidays.h"
 #include "common/LogOffSteps.h"
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/DiscardableWindow.h"
 #include "common/Configuration.h"
-#include "shell/ui/RightsCheck.h"
+#include "common/ui/desk/RightsCheck.h"
 #include "common/Session.h"
 #include "shell/VersionNotice.h"
 #include "shell/ui/MainMenu.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 #include "shell/ui/UpdateWindow.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowOpening.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -38,6 +40,11 @@ using common::currentSession;
 using common::hasCurrentSession;
 using common::LER_INI;
 using common::GRAVAR_INI;
+using desk::SearchWindowRegistry;
+using desk::TEM_PERMISSAO;
+using desk::WindowRegistry;
+using desk::searchWindowRegistry;
+using desk::windowRegistry;
 
 namespace {
 
@@ -61,6 +68,11 @@ MDI::MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* paren
 {
     setObjectName(QStringLiteral("MDI"));
     setWindowTitle(QStringLiteral("Quintara"));
+    // A window asking for another area's window gets it the menu's way, in its main window.
+    desk::setWindowOpener([](QWidget* from, const QString& windowName) -> QWidget* {
+        auto* mdi = qobject_cast<MDI*>(from->window());
+        return mdi ? mdi->openWindow(windowName) : nullptr;
+    });
     m_area->setObjectName(QStringLiteral("MDIArea"));
     m_plainBackground = m_area->background();
     setCentralWidget(m_area);
@@ -113,7 +125,7 @@ void MDI::MDI_Load()
 
 void MDI::MDI_Activate()
 {
-    if (m_firstAccessAsked || !hasCurrentSession() || loginKind() != LoginKind::FirstAccess)
+    if (m_firstAccessAsked || !hasCurrentSession() || common::loginKind() != common::LoginKind::FirstAccess)
         return;
     // Asked once per login: asking at every activation would come back after each message box.
     m_firstAccessAsked = true;
@@ -141,7 +153,7 @@ void MDI::refreshCaption()
         Session& session = currentSession();
         user = session.login.USUARIO_LOGADO;
         if (session.login.ID_ENTIDADE_EMPRESA_LOGADA != 0)
-            company = common::RETORNA_NOME_ENTIDADE(session.database(), session.login.ID_ENTIDADE_EMPRESA_LOGADA, 1);
+            company = common::RETORNA_NOME_ENTIDADE(session.database(), session.login.ID_ENTIDADE_EMPRESA_LOGADA, common::kFantasia);
     }
     setWindowTitle(captionFor(company, user));
 }

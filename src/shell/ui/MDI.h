@@ -12,12 +12,15 @@
 
 class QMdiArea;
 
+namespace desk {
+class SearchWindowRegistry;
+class WindowRegistry;
+}
+
 namespace shell {
 
 class MainMenu;
-class SearchWindowRegistry;
 class UpdateWindow;
-class WindowRegistry;
 
 // The main window: its menu is the one road to the business windows, which open inside its
 // MDI area. One instance lives for the whole run; log-off hides it and the next login shows it
@@ -27,12 +30,12 @@ class MDI : public QMainWindow {
 public:
     // On the program's registries.
     explicit MDI(QWidget* parent = nullptr);
-    MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* parent = nullptr);
+    MDI(desk::WindowRegistry& windows, desk::SearchWindowRegistry& searches, QWidget* parent = nullptr);
     ~MDI() override;
 
     QMdiArea* area() const { return m_area; }
-    WindowRegistry& windows() { return m_windows; }
-    SearchWindowRegistry& searches() { return m_searches; }
+    desk::WindowRegistry& windows() { return m_windows; }
+    desk::SearchWindowRegistry& searches() { return m_searches; }
     MainMenu& menu() { return *m_menu; }
 
     // The caption the login gives the main window.
@@ -95,8 +98,8 @@ private:
     void closeBusinessWindows();
     void paintBackground();
 
-    WindowRegistry& m_windows;
-    SearchWindowRegistry& m_searches;
+    desk::WindowRegistry& m_windows;
+    desk::SearchWindowRegistry& m_searches;
     QMdiArea* m_area;
     std::unique_ptr<MainMenu> m_menu;
     std::unique_ptr<UpdateWindow> m_waitWindow;

@@ -88,6 +88,11 @@ QString periodText(reports::PeriodKind kind, const ReportRequest& request)
 
 } // namespace
 
+ReportLauncher::ReportLauncher()
+{
+    desk::setReportRunner([this](const ReportRequest& request) { return run(request); });
+}
+
 ReportLauncher& ReportLauncher::instance()
 {
     static ReportLauncher launcher;
@@ -209,13 +214,6 @@ ReportRunResult ReportLauncher::runChecked(const ReportRequest& request)
     preview->show();
     emit previewShown(preview);
     return ReportRunResult::Shown;
-}
-
-void IMPRIMIR_RELATORIO(const QString& key, const QDate& startDate, const QDate& endDate, bool payables, const QString& identifiers,
-    double recordId, double zoom, bool print, double documentId, bool spare)
-{
-    static_cast<void>(
-        ReportLauncher::instance().run({ key, startDate, endDate, payables, identifiers, recordId, zoom, print, documentId, spare }));
 }
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ReportRequest.h"
+#include "common/ui/desk/Reports.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,19 +17,14 @@ class ReportPreview;
 
 namespace shell {
 
-// How a run of the launcher ended.
-enum class ReportRunResult {
-    Shown, // a new preview window is open
-    Printed, // the pages went to the printer, no window
-    Failed, // the user was told why; no window
-    Refused, // another run was still loading
-};
+using desk::ReportRequest;
+using desk::ReportRunResult;
 
 // Runs the reports of the catalogue: finds the key, opens its definition (fetched first when it
 // is missing) and its subreports, checks that their tables can be read, reads the data and shows
 // it in a new "Visualizando Relatório" window of the preview owner. Windows of earlier runs stay
-// open. One run at a
-// time: a run asked for while another is loading is refused.
+// open. One run at a time: a run asked for while another is loading is refused. Once created
+// it is the desk's report runner, so the windows' IMPRIMIR_RELATORIO runs through it.
 class ReportLauncher : public QObject {
     Q_OBJECT
 public:
@@ -53,16 +48,12 @@ signals:
     void previewShown(platform::reports::ReportPreview* preview);
 
 private:
-    ReportLauncher() = default;
+    ReportLauncher();
     ReportRunResult runChecked(const ReportRequest& request);
 
     bool m_running = false;
     std::function<std::unique_ptr<QPrinter>()> m_printerFactory;
     QPointer<QWidget> m_previewOwner;
 };
-
-// The one routine every window and menu entry prints with.
-void IMPRIMIR_RELATORIO(const QString& key, const QDate& startDate, const QDate& endDate, bool payables, const QString& identifiers,
-    double recordId, double zoom, bool print, double documentId, bool spare);
 
 } // namespace shell

@@ -15,7 +15,7 @@ using common::currentSession;
 ReportMenu::ReportMenu(MDI* mainWindow, PrintRoutine print)
     : QObject(mainWindow)
     , m_mainWindow(mainWindow)
-    , m_print(print ? std::move(print) : PrintRoutine(IMPRIMIR_RELATORIO))
+    , m_print(print ? std::move(print) : PrintRoutine(desk::IMPRIMIR_RELATORIO))
 {
 }
 

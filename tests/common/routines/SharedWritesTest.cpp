@@ -2,10 +2,12 @@
 #include "TestSession.h"
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/TextSearch.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
 
 #include <QStringList>
 
@@ -119,6 +121,42 @@ TEST_F(LiveRowsTest, AnUpdateWithoutRowsOrValuesIsRefusedBeforeItTouchesTheTable
                                                           {{u"Nome_Lista"_s, u"X"_s}})),
                  platform::DatabaseError);
     EXPECT_EQ(row(a).text(u"Nome_Lista"_s), u"A"_s);
+}
+
+TEST_F(LiveRowsTest, AConditionNarrowsTheRowsInTheSameStatement)
+{
+    const qint64 a = addList(1, u"Aberta"_s);
+    const qint64 b = addList(1, u"Fechada"_s);
+    const QString onlyOpen = u"Nome_Lista = ?"_s;
+    for (const qint64 key : {a, b})
+        EXPECT_EQ(common::updateLiveRows(db(), list(key).meeting(onlyOpen, {u"Aberta"_s}), {{u"OBS"_s, u"revista"_s}}), key == a ? 1 : 0);
+    EXPECT_EQ(row(a).text(u"OBS"_s), u"revista"_s);
+    EXPECT_TRUE(row(b).isNull(u"OBS"_s)) << "a row that no longer meets the condition is left alone";
+
+    // Every condition must hold, beside the key and the live flag.
+    const common::LiveRows both = list(a).meeting(onlyOpen, {u"Aberta"_s}).meeting(u"ID_EMPRESA = ?"_s, {2});
+    EXPECT_EQ(common::updateLiveRows(db(), both, {{u"OBS"_s, u"outra"_s}}), 0);
+    EXPECT_EQ(row(a).text(u"OBS"_s), u"revista"_s);
+}
+
+TEST_F(LiveRowsTest, AValueTheColumnCannotHoldIsRefusedNamingTheColumn)
+{
+    const qint64 a = addList(1, u"A"_s);
+    const QString tooLong = u"qZbXwRtyKmvLpaNs"_s.repeated(4); // the column holds 50 characters
+    try {
+        static_cast<void>(common::updateLiveRows(db(), list(a), {{u"USUARIO_ULT_ALT"_s, tooLong}}));
+        FAIL() << "a text longer than its column was written";
+    } catch (const platform::DatabaseError& error) {
+        EXPECT_TRUE(error.userText().contains(u"USUARIO_ULT_ALT"_s)) << error.userText().toStdString();
+    }
+    EXPECT_TRUE(row(a).isNull(u"USUARIO_ULT_ALT"_s));
+}
+
+TEST_F(LiveRowsTest, TheCompanyRowIsLockedOnlyInsideATransaction)
+{
+    EXPECT_THROW(common::lockCompanyRow(db(), 1), platform::DatabaseError);
+    platform::Transaction transaction(db());
+    EXPECT_NO_THROW(common::lockCompanyRow(db(), 1));
 }
 
 TEST(LikePattern, EscapesWhatTheUserTypesUnlessTheWildcardsAreKept)

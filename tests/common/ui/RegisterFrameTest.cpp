@@ -180,6 +180,47 @@ TEST_F(RegisterFrameWindow, ListsTheLiveRowsInTheWindowsOrderWithTheKeyHidden)
     EXPECT_EQ(find<QPushButton>(*window, "cmd_AddCentroCusto")->toolTip(), QStringLiteral("ADICIONAR"));
 }
 
+// The cost-centre register with a key column of width 0 and the messages of a click below the
+// rows, as the machine windows' frames are built.
+class KeyedCostCentres : public common::RegisterFrame {
+public:
+    explicit KeyedCostCentres(common::RegisterFrameOptions options)
+        : common::RegisterFrame(std::move(options))
+    {
+        addListColumn(QStringLiteral("ID_CCusto"), 0, QStringLiteral("ID_CCusto"));
+        addListColumn(QStringLiteral("Centro de Custo"), 300, QStringLiteral("Descricao"));
+    }
+};
+
+TEST_F(RegisterFrameWindow, AZeroWidthColumnIsHiddenAndAClickBelowTheRowsSaysNothingIsChosen)
+{
+    common::RegisterFrameOptions options = costCentreOptions();
+    options.emptyListClickMessage = QStringLiteral("Nada Para selecionar.");
+    options.noRowChosenClickMessage = QStringLiteral("Nada Para selecionar.");
+    KeyedCostCentres window(options);
+    window.resize(500, 400);
+    window.show();
+    auto* list = find<platform::ListView>(window, "lstv_CentroCusto");
+    const auto clickBelowRows = [list] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5)); };
+
+    clickBelowRows();
+    ASSERT_EQ(m_dialogs->messages().size(), 1u) << "an empty list";
+    EXPECT_EQ(m_dialogs->messages().back().text, QStringLiteral("Nada Para selecionar."));
+
+    const qint64 key = addRow(QStringLiteral("Produção"));
+    window.loadList();
+    EXPECT_TRUE(list->isColumnHidden(1)) << "the key column of width 0";
+    EXPECT_FALSE(list->isColumnHidden(2));
+    clickBelowRows();
+    EXPECT_EQ(m_dialogs->messages().size(), 2u) << "rows, none chosen";
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+    ASSERT_EQ(list->currentKey(), key);
+    const std::size_t before = m_dialogs->messages().size();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(20, list->viewport()->height() - 5));
+    EXPECT_EQ(m_dialogs->messages().size(), before) << "only the left button clicks";
+}
+
 TEST_F(RegisterFrameWindow, ASaveWritesTheRowThatWasOpenedNeverTheOneClickedAfterwards)
 {
     const qint64 a = addRow(QStringLiteral("A"));

@@ -6,7 +6,7 @@
 #include "common/Session.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -27,9 +27,9 @@ protected:
         empresa = company(QStringLiteral("Quintara Ltda"));
         outraEmpresa = company(QStringLiteral("Outra Empresa SA"));
         s.login.ID_EMPRESA_LOGADA = empresa;
-        shell::setLoginKind(shell::LoginKind::Support);
+        common::setLoginKind(common::LoginKind::Support);
     }
-    ~FinanceWindowTest() override { shell::setLoginKind(shell::LoginKind::None); }
+    ~FinanceWindowTest() override { common::setLoginKind(common::LoginKind::None); }
 
     platform::Database& db() { return run.db(); }
     qint64 partner(const QString& name, const QVariantMap& more = {})

@@ -7,9 +7,9 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/reports/ui/ReportPreview.h"
-#include "shell/ui/AccountSearch.h"
+#include "common/ui/desk/AccountSearch.h"
 #include "shell/ui/ReportLauncher.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -29,17 +29,17 @@ class Form_Mapa_CContabilTest : public finance_testing::FinanceWindowTest {
 protected:
     void SetUp() override
     {
-        finance::registerFinanceSearchWindows(shell::searchWindowRegistry());
+        finance::registerFinanceSearchWindows(desk::searchWindowRegistry());
         cliente = partner(u"CLIENTE ALFA LTDA"_s, {{u"Fantasia"_s, u"Alfa"_s}, {u"CNPJ"_s, u"11222333000181"_s}});
         partner(u"CLIENTE BETA SA"_s, {{u"Fantasia"_s, u"Beta"_s}});
         contaClientes = account(u"1.1.2"_s, u"Clientes"_s);
         account(u"1.1.9"_s, u"Conta da outra empresa"_s, {}, outraEmpresa);
         main.show();
-        shell::searchWindowRegistry().preload(&main);
+        desk::searchWindowRegistry().preload(&main);
     }
     void TearDown() override
     {
-        delete shell::searchWindowRegistry().instance(QString::fromLatin1(shell::kAccountSearchWindow), nullptr);
+        delete desk::searchWindowRegistry().instance(QString::fromLatin1(desk::kAccountSearchWindow), nullptr);
         common::searchProtocol(common::SearchKind::Account).setOpenerTag(QString());
     }
     void open()
@@ -57,7 +57,7 @@ protected:
         type(window.get(), u"txt_Entidade_Pesquisa"_s, name.left(3));
         clickRow(partners(), rowWith(partners(), 1, name));
     }
-    QWidget* search() { return shell::searchWindowRegistry().instance(QString::fromLatin1(shell::kAccountSearchWindow), nullptr); }
+    QWidget* search() { return desk::searchWindowRegistry().instance(QString::fromLatin1(desk::kAccountSearchWindow), nullptr); }
     qint64 mapRows() { return count(u"SELECT COUNT(*) FROM PLANO_DE_CONTAS_MAPA"_s); }
 
     QWidget main;
@@ -180,7 +180,7 @@ TEST_F(Form_Mapa_CContabilTest, TheCompaniesOfferedAreThoseTheUserMayLogInTo)
     const qint64 user = db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s, {{u"Usuario"_s, u"ana"_s}, {u"Master"_s, false}, {u"EXCLUIDO"_s, false}});
     db().insert(u"USUARIOS_EMPRESAS"_s, u"ID_USUARIO_EMPRESA"_s, {{u"ID_Usuario"_s, user}, {u"ID_EMPRESA"_s, empresa}, {u"Habilitada"_s, true}});
     run.session().login.ID_USUARIO_LOGADO = user;
-    shell::setLoginKind(shell::LoginKind::User);
+    common::setLoginKind(common::LoginKind::User);
     // A row of the other company for the same partner is not shown.
     db().insert(u"PLANO_DE_CONTAS_MAPA"_s, u"ID_MAPA_CONTAS"_s,
         {{u"ID_EMPRESA"_s, outraEmpresa}, {u"ID_ENTIDADE"_s, cliente}, {u"EXCLUIDO"_s, false}, {u"Cliente"_s, true}});
@@ -192,7 +192,7 @@ TEST_F(Form_Mapa_CContabilTest, TheCompaniesOfferedAreThoseTheUserMayLogInTo)
     choosePartner(u"CLIENTE ALFA LTDA"_s);
     EXPECT_EQ(map()->rowCount(), 0);
 
-    shell::setLoginKind(shell::LoginKind::Support);
+    common::setLoginKind(common::LoginKind::Support);
     open();
     EXPECT_EQ(companies()->count(), 2);
     choosePartner(u"CLIENTE ALFA LTDA"_s);

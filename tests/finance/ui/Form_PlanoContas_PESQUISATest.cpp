@@ -8,10 +8,10 @@
 #include "finance/ui/Form_PlanoContas_PESQUISA.h"
 #include "partners/ui/Form_ENTIDADE.h"
 #include "platform/widgets/ListView.h"
-#include "shell/ui/AccountSearch.h"
+#include "common/ui/desk/AccountSearch.h"
 #include "shell/ui/MDI.h"
-#include "shell/ui/WindowRegistry.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -30,7 +30,7 @@ class Form_PlanoContas_PESQUISATest : public finance_testing::FinanceWindowTest 
 protected:
     void SetUp() override
     {
-        finance::registerFinanceSearchWindows(shell::searchWindowRegistry());
+        finance::registerFinanceSearchWindows(desk::searchWindowRegistry());
         for (int i = 1; i <= 35; ++i)
             account(u"9.%1"_s.arg(i), u"Conta %1"_s.arg(i, 2, 10, QChar(u'0')), u"9%1"_s.arg(i));
         account(u"9.99"_s, u"Conta apagada"_s, {}, 0, true);
@@ -45,20 +45,20 @@ protected:
     void login()
     {
         main.show();
-        shell::searchWindowRegistry().preload(&main);
+        desk::searchWindowRegistry().preload(&main);
         ASSERT_NE(search(), nullptr);
     }
     static finance::Form_PlanoContas_PESQUISA* search()
     {
         return qobject_cast<finance::Form_PlanoContas_PESQUISA*>(
-            shell::searchWindowRegistry().instance(QString::fromLatin1(shell::kAccountSearchWindow), nullptr));
+            desk::searchWindowRegistry().instance(QString::fromLatin1(desk::kAccountSearchWindow), nullptr));
     }
     platform::ListView* results() { return find<platform::ListView>(search(), u"lstv_PlanodeContas_Pesquisa"_s); }
     QString total() { return find<QLineEdit>(search(), u"txt_tt_Registros"_s)->text(); }
     // Shown from the menu (no tag), then searched.
     void searchFor(const QString& text, const QString& option = u"opt_nome_Plano"_s, const QString& limit = u"30"_s)
     {
-        shell::searchWindowRegistry().show(QString::fromLatin1(shell::kAccountSearchWindow), &main);
+        desk::searchWindowRegistry().show(QString::fromLatin1(desk::kAccountSearchWindow), &main);
         find<QRadioButton>(search(), option)->click();
         type(search(), u"txt_QtdeListV"_s, limit);
         type(search(), u"txt_pesquisaentidade"_s, text);
@@ -125,7 +125,7 @@ TEST_F(Form_PlanoContas_PESQUISATest, EachOfTheSevenTagsReachesItsReceiverAndThe
     const QStringList tags = ledgerTags + QStringList{u"Form_ENTIDADE"_s, u"Form_ENTIDADE_Plus"_s, u"Form_Mapa_CContabil"_s};
 
     for (int i = 0; i < tags.size(); ++i) {
-        shell::ABRIR_PESQUISA_PLANO_CONTAS(tags[i], &main);
+        desk::ABRIR_PESQUISA_PLANO_CONTAS(tags[i], &main);
         EXPECT_TRUE(search()->isVisible());
         doubleClickRow(results(), i);
         EXPECT_FALSE(search()->isVisible()) << tags[i].toStdString();
@@ -152,10 +152,10 @@ TEST_F(Form_PlanoContas_PESQUISATest, APickForThePartnerWindowSetsItsAccountsAnd
     doubleClickRow(list, rowWith(list, 1, u"CLIENTE ALFA LTDA"_s));
     ASSERT_EQ(partners.COD_ENTIDADE(), partner);
 
-    shell::ABRIR_PESQUISA_PLANO_CONTAS(u"Form_ENTIDADE"_s, &partners);
+    desk::ABRIR_PESQUISA_PLANO_CONTAS(u"Form_ENTIDADE"_s, &partners);
     searchFor(u"Clientes a"_s);
     doubleClickRow(results(), rowOf(u"Clientes a receber"_s));
-    shell::ABRIR_PESQUISA_PLANO_CONTAS(u"Form_ENTIDADE_Plus"_s, &partners);
+    desk::ABRIR_PESQUISA_PLANO_CONTAS(u"Form_ENTIDADE_Plus"_s, &partners);
     searchFor(u"Fornecedores a"_s);
     doubleClickRow(results(), rowOf(u"Fornecedores a pagar"_s));
 
@@ -188,8 +188,8 @@ TEST_F(Form_PlanoContas_PESQUISATest, TheMapsCompanyServesOneFillAndClosingOnlyH
 
 TEST_F(Form_PlanoContas_PESQUISATest, TheMenuLineShowsTheSearchWithoutTouchingTheTag)
 {
-    shell::WindowRegistry windows;
-    shell::MDI mdi(windows, shell::searchWindowRegistry());
+    desk::WindowRegistry windows;
+    shell::MDI mdi(windows, desk::searchWindowRegistry());
     mdi.showLoggedIn(); // the login's preload
     protocol().setOpenerTag(u"Form_ENTIDADE"_s);
     auto* linha3 = mdi.findChild<QAction*>(u"linha3"_s);

@@ -8,7 +8,7 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -43,7 +43,7 @@ public:
         received << protocol().pickedId();
         searchVisibleWhileReceiving = search() && search()->isVisible();
     }
-    static QWidget* search() { return shell::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, nullptr); }
+    static QWidget* search() { return desk::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, nullptr); }
 
     QList<qint64> received;
     bool searchVisibleWhileReceiving = false;
@@ -56,13 +56,13 @@ class PartnerSearchWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        partners::registerSearchWindows(shell::searchWindowRegistry());
+        partners::registerSearchWindows(desk::searchWindowRegistry());
         silva = addPartner(run.db(), u"José da Silva Ltda"_s);
         souza = addPartner(run.db(), u"Souza e Filhos"_s, {{u"CNPJ"_s, u"00012345000100"_s}});
         blocked = addPartner(run.db(), u"SILVANO BLOQUEADO"_s, {{u"Bloqueado"_s, true}});
         addPartner(run.db(), u"SILVA EXCLUIDO"_s, {{u"EXCLUIDO"_s, true}});
         main.show();
-        shell::searchWindowRegistry().preload(&main);
+        desk::searchWindowRegistry().preload(&main);
         search = qobject_cast<partners::Form_ENTIDADE_PESQUISA*>(TestOpener::search());
         ASSERT_NE(search, nullptr);
     }

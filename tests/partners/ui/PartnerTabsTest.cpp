@@ -5,7 +5,7 @@
 #include "partners/ui/Form_ENTIDADE.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         run.session().login.USUARIO_LOGADO = u"TESTE"_s;
-        partners::registerSearchWindows(shell::searchWindowRegistry());
+        partners::registerSearchWindows(desk::searchWindowRegistry());
         place = ensurePlace(run.db(), u"BRASIL"_s, u"1058"_s, u"SP"_s, u"35"_s, u"São Paulo"_s, u"3550308"_s);
         partnerA = addPartner(run.db(), u"PARCEIRO A"_s);
         partnerB = addPartner(run.db(), u"PARCEIRO B"_s);

@@ -9,7 +9,7 @@
 #include "platform/data/TableDef.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         run.session().login.USUARIO_LOGADO = u"TESTE"_s;
-        partners::registerSearchWindows(shell::searchWindowRegistry());
+        partners::registerSearchWindows(desk::searchWindowRegistry());
     }
 
     void open()

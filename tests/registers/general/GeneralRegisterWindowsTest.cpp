@@ -16,7 +16,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "shell/MainMenuEntries.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -507,7 +507,7 @@ TEST_F(GeneralRegisterWindows, CompanyRatesPanelOpensOnADoubleClickAndOnTheLogge
 
 TEST_F(GeneralRegisterWindows, EveryMenuEntryOfTheseWindowsOpensItsWindow)
 {
-    shell::WindowRegistry registry;
+    desk::WindowRegistry registry;
     registerGeneralRegisterWindows(registry);
     QMdiArea area;
     area.show();

@@ -16,8 +16,8 @@
 #include "registers/ui/GeneralRegisterWindows.h"
 #include "registers/ui/RegistersWindows.h"
 #include "sales/ui/SalesWindows.h"
-#include "shell/LoginAccess.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/LoginAccess.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -64,8 +64,8 @@ TEST(MenuWindowsLayout, EveryMenuWindowShowsItsEditControlsAt1366x768WithoutMaxi
     testing_support::TestSession run;
     platform::ScopedDialogs dialogs;
     run.session().login.USUARIO_LOGADO = u"TESTE"_s;
-    shell::setLoginKind(shell::LoginKind::Support); // every right, so every window opens
-    shell::WindowRegistry registry;
+    common::setLoginKind(common::LoginKind::Support); // every right, so every window opens
+    desk::WindowRegistry registry;
     registers::registerWindows(registry);
     registers::registerGeneralRegisterWindows(registry);
     partners::registerWindows(registry);
@@ -114,7 +114,7 @@ TEST(MenuWindowsLayout, EveryMenuWindowShowsItsEditControlsAt1366x768WithoutMaxi
         frame->close();
         QApplication::processEvents();
     }
-    shell::setLoginKind(shell::LoginKind::None);
+    common::setLoginKind(common::LoginKind::None);
     EXPECT_GT(seen, 50) << "the windows' edit controls were seen";
 }
 

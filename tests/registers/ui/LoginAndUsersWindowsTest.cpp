@@ -5,13 +5,13 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "registers/ui/RegistersWindows.h"
 #include "common/Configuration.h"
-#include "shell/LoginAccess.h"
-#include "shell/PasswordHash.h"
-#include "shell/ui/RightsCheck.h"
+#include "common/LoginAccess.h"
+#include "common/PasswordHash.h"
+#include "common/ui/desk/RightsCheck.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -72,10 +72,10 @@ protected:
     {
         const QString file = run.session().configuration().filePath;
         ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Usuario_Suporte"_s, u"Quintara"_s, file));
-        ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Senha_Suporte"_s, shell::hashPassword(kSupportPassword), file));
-        ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Senha_Primeiro_Acesso"_s, shell::hashPassword(kFirstAccessPassword), file));
-        registers::registerWindows(shell::windowRegistry());
-        shell::setLoginKind(shell::LoginKind::None);
+        ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Senha_Suporte"_s, common::hashPassword(kSupportPassword), file));
+        ASSERT_TRUE(common::GRAVAR_INI(u"Acesso"_s, u"Senha_Primeiro_Acesso"_s, common::hashPassword(kFirstAccessPassword), file));
+        registers::registerWindows(desk::windowRegistry());
+        common::setLoginKind(common::LoginKind::None);
     }
 
     // A company whose partner has its main address in the state given (none: no address).
@@ -95,7 +95,7 @@ protected:
     qint64 addUser(const QString& name, const QString& password, bool deleted)
     {
         return run.db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
-            { { u"Usuario"_s, name }, { u"Nome_Completo"_s, name.toUpper() }, { u"SenhaHash"_s, shell::hashPassword(password) },
+            { { u"Usuario"_s, name }, { u"Nome_Completo"_s, name.toUpper() }, { u"SenhaHash"_s, common::hashPassword(password) },
                 { u"EXCLUIDO"_s, deleted } });
     }
 
@@ -142,14 +142,14 @@ TEST_F(LoginWindows, FirstAccessCreatesTheFirstUserWhoThenLogsIn)
     shell::MDI* mdi = app.mainWindow();
 
     logIn(u"ALFA LTDA"_s, {}, u"Acesso"_s, kFirstAccessPassword);
-    ASSERT_EQ(shell::loginKind(), shell::LoginKind::FirstAccess);
+    ASSERT_EQ(common::loginKind(), common::LoginKind::FirstAccess);
     EXPECT_TRUE(mdi->isVisible());
     EXPECT_FALSE(app.loginWindow()->isVisible());
     EXPECT_EQ(run.session().login.ID_EMPRESA_LOGADA, company);
     mdi->MDI_Activate(); // asks only once per login, whether activation already asked or not
     EXPECT_EQ(dialogs->pendingAnswers(), 0u);
 
-    QWidget* users = shell::windowRegistry().instance(u"form_Usuarios"_s);
+    QWidget* users = desk::windowRegistry().instance(u"form_Usuarios"_s);
     ASSERT_NE(users, nullptr);
     ASSERT_TRUE(find<QGroupBox>(users, u"Frame_Usuarios"_s)->isVisible()) << "the offer opens the edit frame";
     type(find<QLineEdit>(users, u"txt_Usuario"_s), u"joana"_s);
@@ -161,7 +161,7 @@ TEST_F(LoginWindows, FirstAccessCreatesTheFirstUserWhoThenLogsIn)
 
     const auto joana = run.db().selectOne(u"SELECT * FROM USUARIOS WHERE Usuario = ?"_s, { u"joana"_s });
     ASSERT_TRUE(joana);
-    EXPECT_TRUE(shell::verifyPassword(joana->text(u"SenhaHash"_s), u"Joana#2025"_s));
+    EXPECT_TRUE(common::verifyPassword(joana->text(u"SenhaHash"_s), u"Joana#2025"_s));
     for (int column = 0; column < joana->columnCount(); ++column)
         EXPECT_FALSE(joana->valueAt(column).toString().contains(u"Joana#2025"_s));
     EXPECT_TRUE(run.db().selectOne(u"SELECT 1 AS Sim FROM USUARIOS_EMPRESAS WHERE ID_Usuario = ? AND ID_EMPRESA = ?"
@@ -170,14 +170,14 @@ TEST_F(LoginWindows, FirstAccessCreatesTheFirstUserWhoThenLogsIn)
 
     mdi->Login_Click();
     EXPECT_TRUE(app.loginWindow()->isVisible());
-    EXPECT_EQ(shell::windowRegistry().instance(u"form_Usuarios"_s), nullptr);
-    EXPECT_EQ(shell::loginKind(), shell::LoginKind::None);
+    EXPECT_EQ(desk::windowRegistry().instance(u"form_Usuarios"_s), nullptr);
+    EXPECT_EQ(common::loginKind(), common::LoginKind::None);
 
     logIn(u"ALFA LTDA"_s, u"joana / Joana Silva"_s, {}, u"Joana#2025"_s);
-    EXPECT_EQ(shell::loginKind(), shell::LoginKind::User);
+    EXPECT_EQ(common::loginKind(), common::LoginKind::User);
     EXPECT_EQ(run.session().login.USUARIO_LOGADO, u"joana"_s);
     EXPECT_EQ(run.session().login.ID_USUARIO_LOGADO, joana->int64(u"ID_USUARIO"_s));
-    EXPECT_TRUE(shell::TEM_PERMISSAO(u"Master"_s));
+    EXPECT_TRUE(desk::TEM_PERMISSAO(u"Master"_s));
     EXPECT_TRUE(mdi->isVisible());
     for (const QString& text : messageTexts())
         EXPECT_FALSE(text.contains(u"Joana#2025"_s) || text.contains(kFirstAccessPassword));
@@ -217,7 +217,7 @@ TEST_F(LoginWindows, TheLoginRefusesWithItsMessages)
         EXPECT_EQ(asked.text, c.message) << c.what;
         EXPECT_EQ(asked.title, u"ERRO."_s);
         EXPECT_EQ(asked.icon, platform::MessageIcon::Critical);
-        EXPECT_EQ(shell::loginKind(), shell::LoginKind::None) << c.what;
+        EXPECT_EQ(common::loginKind(), common::LoginKind::None) << c.what;
         if (c.message == u"Usuário e/ou Senha Invalida(s)"_s) {
             EXPECT_TRUE(user->currentText().isEmpty()) << c.what;
             EXPECT_TRUE(password->text().isEmpty()) << c.what;
@@ -234,7 +234,7 @@ TEST_F(LoginWindows, TheLoginRefusesWithItsMessages)
     EXPECT_EQ(run.session().login.ID_EMPRESA_LOGADA, 0) << "a refused login leaves the login state alone";
 
     logIn(u"ALFA LTDA"_s, {}, u"Quintara"_s, kSupportPassword);
-    EXPECT_EQ(shell::loginKind(), shell::LoginKind::Support);
+    EXPECT_EQ(common::loginKind(), common::LoginKind::Support);
     EXPECT_EQ(run.session().login.USUARIO_LOGADO, u"Quintara"_s);
     EXPECT_EQ(run.session().login.ID_USUARIO_LOGADO, 0);
     EXPECT_EQ(run.session().login.ID_EMPRESA_LOGADA, alfa);
@@ -268,7 +268,7 @@ TEST_F(LoginWindows, ACompanyWithoutAMainAddressIsReportedWhenPicked)
         EXPECT_EQ(told.text, u"UF NÃO encontrada."_s);
         EXPECT_EQ(told.title, u"ATENÇÃO"_s);
         EXPECT_EQ(told.icon, platform::MessageIcon::Exclamation);
-        EXPECT_EQ(shell::loginKind(), shell::LoginKind::User);
+        EXPECT_EQ(common::loginKind(), common::LoginKind::User);
         EXPECT_EQ(run.session().login.UF_EMPRESA_LOGADA, QString()) << company.toStdString();
     }
 }
@@ -302,8 +302,8 @@ TEST_F(LoginWindows, TheUsersWindowNeverLoadsAPasswordAndAnEmptyBoxKeepsIt)
     type(senha, u"nova-senha"_s);
     QTest::mouseClick(find<QPushButton>(users, u"cmd_Salvar"_s), Qt::LeftButton);
     row = run.db().selectOne(u"SELECT * FROM USUARIOS WHERE ID_USUARIO = ?"_s, { ana });
-    EXPECT_TRUE(shell::verifyPassword(row->text(u"SenhaHash"_s), u"nova-senha"_s));
-    EXPECT_FALSE(shell::verifyPassword(row->text(u"SenhaHash"_s), u"senha-da-ana"_s));
+    EXPECT_TRUE(common::verifyPassword(row->text(u"SenhaHash"_s), u"nova-senha"_s));
+    EXPECT_FALSE(common::verifyPassword(row->text(u"SenhaHash"_s), u"senha-da-ana"_s));
     EXPECT_EQ(row->decimal(u"Valor_Aprovado"_s), platform::Decimal::fromCents(123456)) << "the limit is written back";
 }
 
@@ -316,7 +316,7 @@ TEST_F(LoginWindows, CompaniesAndUsersGetTheirPairsAndTheMappingSwitchesThem)
         = run.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"GAMA SA"_s }, { u"EXCLUIDO"_s, false } });
     app.showFirstWindow();
     logIn(u"ALFA LTDA"_s, u"ana / ANA"_s, {}, u"senha-da-ana"_s);
-    ASSERT_EQ(shell::loginKind(), shell::LoginKind::User);
+    ASSERT_EQ(common::loginKind(), common::LoginKind::User);
     EXPECT_EQ(app.mainWindow()->openWindow(u"form_Usuarios"_s), nullptr) << "without Master";
     ASSERT_EQ(run.db().update(u"USUARIOS"_s, u"ID_USUARIO"_s, ana, { { u"Master"_s, true } }), 1);
 

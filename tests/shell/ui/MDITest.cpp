@@ -5,11 +5,11 @@
 #include "platform/widgets/DiscardableWindow.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "common/Configuration.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/MDI.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +113,7 @@ protected:
             kSearch, [this] { ++m_created[kSearch]; return new QWidget; }, [this](QWidget*) { ++m_filled; });
     }
 
-    void TearDown() override { shell::setLoginKind(shell::LoginKind::None); }
+    void TearDown() override { common::setLoginKind(common::LoginKind::None); }
 
     // A users window whose add button records that it was pressed.
     QWidget* usersWindow()
@@ -136,7 +136,7 @@ protected:
         login.ID_ENTIDADE_EMPRESA_LOGADA = company(QStringLiteral("Alfa Ltda"), QStringLiteral("Alfa"));
         login.ID_EMPRESA_LOGADA = m_run.db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"),
                                                     {{QStringLiteral("ID_ENTIDADE"), login.ID_ENTIDADE_EMPRESA_LOGADA}});
-        shell::setLoginKind(shell::LoginKind::User);
+        common::setLoginKind(common::LoginKind::User);
     }
 
     qint64 company(const QString& name, const QString& tradeName)
@@ -184,8 +184,8 @@ protected:
 
     testing_support::TestSession m_run;
     platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_windows;
-    shell::SearchWindowRegistry m_searches;
+    desk::WindowRegistry m_windows;
+    desk::SearchWindowRegistry m_searches;
     std::map<QString, int> m_created;
     int m_filled = 0;
     int m_addPressed = 0;
@@ -315,7 +315,7 @@ TEST_F(MainWindow, AnEntryChosenTwiceShowsTheSameWindowWithoutLoadingItAgain)
 TEST_F(MainWindow, AnEntryWhoseWindowIsNotBuiltIsDisabledUntilItIsRegistered)
 {
     logIn(QStringLiteral("ana"), {QStringLiteral("Master")});
-    shell::WindowRegistry empty;
+    desk::WindowRegistry empty;
     shell::MDI mdi(empty, m_searches);
     EXPECT_FALSE(entry(mdi, QStringLiteral("empresas"))->isEnabled());
     EXPECT_TRUE(entry(mdi, QStringLiteral("linha3"))->isEnabled()) << "the search window joined";
@@ -465,7 +465,7 @@ TEST_F(MainWindow, TheFirstAccessOffersToCreateTheFirstUser)
 {
     common::LoginState& login = m_run.session().login;
     login.USUARIO_LOGADO = QStringLiteral("Acesso");
-    shell::setLoginKind(shell::LoginKind::FirstAccess);
+    common::setLoginKind(common::LoginKind::FirstAccess);
     m_dialogs->answerMessage(platform::DialogAnswer::Yes);
     auto mdi = mainWindow();
     mdi->MDI_Activate();

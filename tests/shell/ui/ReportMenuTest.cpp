@@ -2,15 +2,15 @@
 
 #include "platform/reports/ui/ReportPreview.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/Application.h"
 #include "shell/ui/Form_LOGIN.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportLauncher.h"
 #include "shell/ui/ReportMenu.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +62,7 @@ protected:
     {
         m_run.session().DATA_SERVIDOR = kServerDate;
         m_run.session().login.ID_EMPRESA_LOGADA = 7;
-        shell::setLoginKind(shell::LoginKind::Support);
+        common::setLoginKind(common::LoginKind::Support);
         m_mdi = std::make_unique<shell::MDI>(m_windows, m_searches);
         m_menu = new shell::ReportMenu(m_mdi.get(),
             [this](const QString& key, const QDate& start, const QDate& end, bool payables, const QString& identifiers, double recordId,
@@ -72,7 +72,7 @@ protected:
         m_mdi->setReportRunner([this](const MainMenuEntry& entry) { m_menu->runReport(entry); });
     }
 
-    void TearDown() override { shell::setLoginKind(shell::LoginKind::None); }
+    void TearDown() override { common::setLoginKind(common::LoginKind::None); }
 
     QAction* action(const QString& name)
     {
@@ -95,8 +95,8 @@ protected:
 
     testing_support::TestSession m_run;
     platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_windows;
-    shell::SearchWindowRegistry m_searches;
+    desk::WindowRegistry m_windows;
+    desk::SearchWindowRegistry m_searches;
     std::unique_ptr<shell::MDI> m_mdi;
     shell::ReportMenu* m_menu = nullptr;
     std::vector<Printed> m_printed;
@@ -396,7 +396,7 @@ protected:
         m_run.session().DATA_SERVIDOR = kServerDate;
         m_company = m_run.db().insert(QStringLiteral("EMPRESAS"), QStringLiteral("ID_EMPRESA"), { { QStringLiteral("EXCLUIDO"), false } });
         m_run.session().login.ID_EMPRESA_LOGADA = m_company;
-        shell::setLoginKind(shell::LoginKind::Support);
+        common::setLoginKind(common::LoginKind::Support);
         m_connection = QObject::connect(&shell::ReportLauncher::instance(), &shell::ReportLauncher::previewShown,
             [this](platform::reports::ReportPreview* p) { m_previews << QPointer<platform::reports::ReportPreview>(p); });
         m_application.showFirstWindow();
@@ -407,7 +407,7 @@ protected:
         QObject::disconnect(m_connection);
         for (const QPointer<platform::reports::ReportPreview>& p : m_previews)
             delete p.data();
-        shell::setLoginKind(shell::LoginKind::None);
+        common::setLoginKind(common::LoginKind::None);
     }
 
     void requisition(const QDate& date, const QString& marker)

@@ -8,11 +8,11 @@
 #include "app/EveryWindow.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/MDI.h"
-#include "shell/ui/SearchWindowRegistry.h"
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,7 +46,7 @@ protected:
         login.ID_ENTIDADE_EMPRESA_LOGADA = m_run.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
                                                              {{u"RazaoSocial"_s, u"Alfa Ltda"_s}, {u"Fantasia"_s, u"Alfa"_s}});
         login.ID_EMPRESA_LOGADA = m_run.db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, {{u"ID_ENTIDADE"_s, login.ID_ENTIDADE_EMPRESA_LOGADA}});
-        shell::setLoginKind(shell::LoginKind::User);
+        common::setLoginKind(common::LoginKind::User);
 
         m_mdi = std::make_unique<shell::MDI>(m_windows, m_searches);
         m_mdi->showLoggedIn();
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         m_mdi.reset();
-        shell::setLoginKind(shell::LoginKind::None);
+        common::setLoginKind(common::LoginKind::None);
     }
 
     // Opens the window as its menu entry does and lets it settle.
@@ -95,8 +95,8 @@ protected:
 
     testing_support::TestSession m_run;
     platform::ScopedDialogs m_dialogs;
-    shell::WindowRegistry m_windows;
-    shell::SearchWindowRegistry m_searches;
+    desk::WindowRegistry m_windows;
+    desk::SearchWindowRegistry m_searches;
     std::unique_ptr<shell::MDI> m_mdi;
 };
 

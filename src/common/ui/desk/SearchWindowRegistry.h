@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace shell {
+namespace desk {
 
 // The search windows (partners, items, accounts) that the main window loads and fills after
 // every login, so that a search opens at once. They are stand-alone windows owned by the
@@ -49,4 +49,4 @@ private:
 // The program's registry, which the partner, item and account areas join at start-up.
 SearchWindowRegistry& searchWindowRegistry();
 
-} // namespace shell
+} // namespace desk

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace shell {
+namespace common {
 
 // Passwords are kept only as libsodium Argon2id hash strings (salt and cost inside). No
 // function here logs or keeps the password it is given.
@@ -32,4 +32,4 @@ inline constexpr PasswordCost kPasswordCost {2, std::size_t {32} * 1024 * 1024};
 // malformed one, which no password matches anyway.
 [[nodiscard]] bool needsRehash(const QString& storedHash);
 
-} // namespace shell
+} // namespace common

@@ -1,4 +1,4 @@
-#include "shell/PasswordHash.h"
+#include "common/PasswordHash.h"
 
 #include "common/Sodium.h"
 
@@ -9,7 +9,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool needsRehash(const QString& storedHash)
     return crypto_pwhash_str_needs_rehash(hash.constData(), kPasswordCost.passes, kPasswordCost.memoryBytes) == 1;
 }
 
-} // namespace shell
+} // namespace common

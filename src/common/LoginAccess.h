@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace common {
 
 // Under which login the current session runs: a users row, or one of the built-in logins,
 // which hold every right. None before the first login and after a log-off.
@@ -11,4 +11,4 @@ enum class LoginKind { None, User, Support, FirstAccess };
 void setLoginKind(LoginKind kind);
 [[nodiscard]] LoginKind loginKind();
 
-} // namespace shell
+} // namespace common

@@ -1,8 +1,8 @@
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <algorithm>
 
-namespace shell {
+namespace desk {
 
 void SearchWindowRegistry::registerSearchWindow(const QString& name, Factory factory, Fill fill)
 {
@@ -87,4 +87,4 @@ SearchWindowRegistry& searchWindowRegistry()
     return registry;
 }
 
-} // namespace shell
+} // namespace desk

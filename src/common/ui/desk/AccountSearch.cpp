@@ -1,11 +1,11 @@
-#include "shell/ui/AccountSearch.h"
+#include "common/ui/desk/AccountSearch.h"
 
 #include "common/SearchCallbackProtocol.h"
-#include "shell/ui/SearchWindowRegistry.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
 
 #include <QWidget>
 
-namespace shell {
+namespace desk {
 
 void ABRIR_PESQUISA_PLANO_CONTAS(const QString& tag, QWidget* owner)
 {
@@ -13,4 +13,4 @@ void ABRIR_PESQUISA_PLANO_CONTAS(const QString& tag, QWidget* owner)
     searchWindowRegistry().show(QString::fromLatin1(kAccountSearchWindow), owner ? owner->window() : nullptr);
 }
 
-} // namespace shell
+} // namespace desk

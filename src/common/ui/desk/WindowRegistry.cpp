@@ -1,4 +1,4 @@
-#include "shell/ui/WindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 
 #include "common/ui/WindowRoutines.h"
 
@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace shell {
+namespace desk {
 
 namespace {
 
@@ -123,4 +123,4 @@ WindowRegistry& windowRegistry()
     return registry;
 }
 
-} // namespace shell
+} // namespace desk

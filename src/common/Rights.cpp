@@ -1,16 +1,13 @@
-#include "shell/Rights.h"
+#include "common/Rights.h"
 
+#include "common/LoginAccess.h"
+#include "common/Session.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
-#include "shell/LoginAccess.h"
-#include "common/Session.h"
 
 #include <QStringList>
 
-namespace shell {
-
-using common::Session;
-using common::currentSession;
+namespace common {
 
 using namespace Qt::StringLiterals;
 
@@ -54,4 +51,4 @@ RightCheck checkRight(const QString& rightColumn)
     }
 }
 
-} // namespace shell
+} // namespace common

@@ -1,12 +1,8 @@
-#include "shell/LoginAccess.h"
+#include "common/LoginAccess.h"
 
 #include "common/Session.h"
 
-namespace shell {
-
-using common::Session;
-using common::currentSession;
-using common::hasCurrentSession;
+namespace common {
 
 namespace {
 struct Recorded {
@@ -28,4 +24,4 @@ LoginKind loginKind()
     return recorded.kind;
 }
 
-} // namespace shell
+} // namespace common

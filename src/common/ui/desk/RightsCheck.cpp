@@ -1,16 +1,16 @@
-#include "shell/ui/RightsCheck.h"
+#include "common/ui/desk/RightsCheck.h"
 
+#include "common/Rights.h"
 #include "platform/widgets/DialogService.h"
-#include "shell/Rights.h"
 
-namespace shell {
+namespace desk {
 
 bool TEM_PERMISSAO(const QString& rightColumn)
 {
-    const RightCheck check = checkRight(rightColumn);
+    const common::RightCheck check = common::checkRight(rightColumn);
     if (!check.errorText.isEmpty())
         platform::tellError(check.errorText);
     return check.granted;
 }
 
-} // namespace shell
+} // namespace desk

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace shell {
+namespace common {
 
 // The answer of a rights check; errorText carries a database failure met on the way (the
 // right is then refused).
@@ -16,4 +16,4 @@ struct RightCheck {
 // Checked by the user's identifier against the live users row, read afresh at every call.
 [[nodiscard]] RightCheck checkRight(const QString& rightColumn);
 
-} // namespace shell
+} // namespace common

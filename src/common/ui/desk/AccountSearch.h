@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace desk {
 
 // The chart-of-accounts search window, preloaded at login like the partner and item searches.
 inline constexpr auto kAccountSearchWindow = "Form_PlanoContas_PESQUISA";
@@ -24,4 +24,4 @@ inline constexpr auto kAccountSearchWindow = "Form_PlanoContas_PESQUISA";
 // An empty tag shows the search without a receiver (the menu's entry).
 void ABRIR_PESQUISA_PLANO_CONTAS(const QString& tag, QWidget* owner);
 
-} // namespace shell
+} // namespace desk

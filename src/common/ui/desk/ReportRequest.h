@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace shell {
+namespace desk {
 
 // The ten arguments of IMPRIMIR_RELATORIO, in their order. The launcher changes none of them.
 struct ReportRequest {
@@ -24,4 +24,4 @@ struct ReportRequest {
     bool spare = false;
 };
 
-} // namespace shell
+} // namespace desk

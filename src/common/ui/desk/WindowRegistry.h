@@ -11,7 +11,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
 
-namespace shell {
+namespace desk {
 
 // The business windows the main menu can open, by window name ("Form_EMPRESAS"). Each area
 // registers a factory for the windows it has built; the registry keeps the single instance of
@@ -50,4 +50,4 @@ private:
 // The program's registry, which the areas' registration functions fill at start-up.
 WindowRegistry& windowRegistry();
 
-} // namespace shell
+} // namespace desk

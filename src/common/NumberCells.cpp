@@ -1,0 +1,24 @@
+#include "common/NumberCells.h"
+
+#include "platform/data/RowReader.h"
+#include "platform/text/NumberFormat.h"
+
+namespace common {
+
+QString numberOrEmpty(const platform::RowReader& row, const QString& column, QStringView mask)
+{
+    return numberOrEmptyAt(row, row.indexOf(column), mask);
+}
+
+QString numberOrEmptyAt(const platform::RowReader& row, int index, QStringView mask)
+{
+    return row.isNullAt(index) ? QString() : platform::formatNumber(row.decimalAt(index), mask);
+}
+
+QString plainNumberOrEmpty(const platform::RowReader& row, const QString& column)
+{
+    const int index = row.indexOf(column);
+    return row.isNullAt(index) ? QString() : platform::formatPlainNumber(row.decimalAt(index));
+}
+
+} // namespace common
