@@ -166,8 +166,8 @@ constexpr auto kEntries = std::to_array<MainMenuEntry>({
 
     // Sales
     title("gestaodevendas", "Vendas", "Gestao_Vendas"),
-    off(win("formacaoprecosvenda", "Formação Preços de Venda", "gestaodevendas", "Form_Formacao_Preco")),
-    off(win("listaprecos", "Lista de Preços", "gestaodevendas", "Form_ListaPrecos")),
+    win("formacaoprecosvenda", "Formação Preços de Venda", "gestaodevendas", "Form_Formacao_Preco"),
+    win("listaprecos", "Lista de Preços", "gestaodevendas", "Form_ListaPrecos"),
     win("FollowUp", "FollowUp", "gestaodevendas", "Form_FollowUp"),
     win("orcamentos", "Orçamentos", "gestaodevendas", "Form_Orcamento"),
     win("pedidosvenda", "Pedidos de Venda", "gestaodevendas", "Form_PedidoVendas"),
@@ -228,7 +228,7 @@ constexpr auto kEntries = std::to_array<MainMenuEntry>({
     title("GestaoFinanceira", "Financeiro", "Gestao_Financeira"),
     win("finaneiro", "Contas a Pagar e Receber", "GestaoFinanceira", "Form_Financeiro"),
     win("mnu_Fluxo_Caixa_Movimentos", "Fluxo de Caixa - Movimentos", "GestaoFinanceira", "Form_Financeiro_Fluxo"),
-    off(win("emissaoboleto", "Emissão de Boletos", "GestaoFinanceira", "Form_EmissaoBoleto")),
+    win("emissaoboleto", "Emissão de Boletos", "GestaoFinanceira", "Form_EmissaoBoleto"),
     sub("relatoriosfinanceiros", "Relatórios", "GestaoFinanceira"),
     rep("movimentofinanceiro", "Mov. Finan. (por Dt. Vencimento)", "relatoriosfinanceiros", "Movimentacao_Financeira"),
     rep("movfinaconsolidado", "Mov.Finan.Consolidado (por Dt. Vencimento)", "relatoriosfinanceiros",

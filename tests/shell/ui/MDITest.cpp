@@ -278,8 +278,7 @@ TEST_F(MainWindow, AMasterUserOpensEveryModuleAndEveryWindow)
         EXPECT_NE(instanceOf(e.targetText()), nullptr) << e.name;
         ++opened;
     }
-    // "Formação Preços de Venda", "Lista de Preços" and "Emissão de Boletos" are designed disabled.
-    EXPECT_EQ(opened, 50);
+    EXPECT_EQ(opened, 53); // "Emissão de Boletos" and "Formação Preços de Venda" included
     EXPECT_TRUE(m_dialogs->messages().empty());
     // The search window is the preloaded one, shown on its own, not a second instance.
     EXPECT_EQ(m_created[kSearch], 1);

@@ -24,11 +24,11 @@ TEST(MainMenuEntries, TheTreeHasTheDesignedShapeAndFlags)
 {
     EXPECT_EQ(shell::mainMenuEntries().size(), 217u);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.isTopLevel(); }), 17);
-    // "Formação Preços de Venda", the sales "Lista de Preços" and "Emissão de Boletos" are
-    // held disabled as designed, although their windows are built.
-    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.enabled; }), 28);
-    for (const char* name : { "formacaoprecosvenda", "listaprecos", "emissaoboleto" })
-        EXPECT_EQ(countWhere([name](const MainMenuEntry& e) { return e.nameText() == QLatin1StringView(name) && !e.enabled; }), 1) << name;
+    // "Emissão de Boletos" is reachable: its window keeps the company's bank slips; so is
+    // "Formação Preços de Venda", whose window works prices out.
+    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.enabled; }), 25);
+    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.nameText() == QStringLiteral("formacaoprecosvenda") && e.enabled; }), 1);
+    EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.nameText() == QStringLiteral("emissaoboleto") && e.enabled; }), 1);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return !e.visible; }), 1);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.kind == MenuKind::Window; }), 55);
     EXPECT_EQ(countWhere([](const MainMenuEntry& e) { return e.kind == MenuKind::Report; }), 98);
