@@ -228,6 +228,48 @@ TEST_F(Form_PedidoComprasTest, ATypedLineOpensWithItsValuesAndItsSaveWritesThatL
     EXPECT_FALSE(window->isVisible());
 }
 
+// A line refused keeps its typed values as work Esc asks about; once saved, Esc closes the
+// window at once (typing into the list's filter is no work).
+TEST_F(Form_PedidoComprasTest, ASavedLineLeavesNothingForEscToAskAbout)
+{
+    (void)order();
+    auto window = open();
+    testing_support::clickRow(orders(*window), 0);
+    click(*window, u"cmd_NOVO_PedCompra_item"_s);
+    testing_support::pick(find<platform::ComboBox>(*window, u"cbo_Item"_s), u"CHAPA ACO 2MM"_s);
+    const auto typeByKeys = [&](const QString& name, const QString& text) {
+        auto* box = find<QLineEdit>(*window, name);
+        box->setFocus();
+        box->selectAll();
+        testing_support::typeKeys(box, text);
+    };
+    typeByKeys(u"txt_Qtde"_s, u"2"_s);
+    click(*window, u"cmd_salvar_Itens"_s);
+    ASSERT_FALSE(messages().isEmpty()) << "a line without a price was saved";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS"_s), 0);
+    const auto escape = [&](const QString& boxName) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(find<QWidget>(*window, boxName), &key);
+        QApplication::processEvents();
+    };
+    const qsizetype told = messages().size();
+    m_dialogs->answerMessage(platform::DialogAnswer::No);
+    escape(u"txt_Qtde"_s);
+    ASSERT_EQ(messages().size(), told + 1);
+    EXPECT_EQ(messages().back(), u"Deseja sair sem salvar?"_s);
+    ASSERT_TRUE(window->isVisible());
+
+    typeByKeys(u"txt_valor_unitario"_s, u"12,5"_s);
+    typeByKeys(u"txt_Prazo_Entrega"_s, u"01/03/2026"_s);
+    click(*window, u"cmd_salvar_Itens"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS"_s), 1);
+    typeByKeys(u"txt_num_ped_pesquisa"_s, u"9"_s);
+    const qsizetype saved = messages().size();
+    escape(u"txt_num_ped_pesquisa"_s);
+    EXPECT_EQ(messages().size(), saved) << messages().join(u" | "_s).toStdString();
+    EXPECT_FALSE(window->isVisible());
+}
+
 // The order list, a new order's header and the line entry, opened as a user opens them on the
 // smallest screen: a picture of each, and every control shown reachable, readable and captioned.
 TEST_F(Form_PedidoComprasTest, EveryPanelIsUsableAtTheSmallScreen)

@@ -93,7 +93,10 @@ Form_Financeiro::Form_Financeiro(QWidget* parent)
     connect(m_detail, &TitleDetailFrame::saveClicked, this, &Form_Financeiro::cmd_Salvar_Financeiro_Click);
     connect(m_detail, &TitleDetailFrame::closeClicked, this, &Form_Financeiro::cmd_FecharFrame_Click);
     connect(m_detail, &TitleDetailFrame::kindClicked, this, &Form_Financeiro::kindClicked);
-    connect(m_detail, &TitleDetailFrame::settlementsChanged, this, &Form_Financeiro::RECARREGAR_TITULO_E_LISTA);
+    connect(m_detail, &TitleDetailFrame::settlementsChanged, this, [this](qint64 titleId) {
+        markSaved(m_detail->settlementHost());
+        RECARREGAR_TITULO_E_LISTA(titleId);
+    });
     connect(m_detail, &TitleDetailFrame::creditPickerClicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kTag, window()); });
     connect(m_detail, &TitleDetailFrame::debitPickerClicked, this, [this] { desk::ABRIR_PESQUISA_PLANO_CONTAS(kDebitTag, window()); });
 
@@ -186,6 +189,9 @@ QWidget* Form_Financeiro::buildFilterBar()
     m_dataFinal = namedBox(u"txt_DataFinal"_s);
     m_entidade = namedBox(u"txt_Entidade"_s);
     m_tituloPesquisa = namedBox(u"txt_titulo_pesquisa"_s);
+    // The list's filters hold no work a close could lose.
+    for (QWidget* filter : { m_dataInicial, m_dataFinal, m_entidade, m_tituloPesquisa })
+        ignoreTypingIn(filter);
     m_buscaEntidade = platform::makeActionButton(bar, u"cmd_Busca_entidade"_s, platform::ButtonAction::Search, u"PESQUISAR"_s);
     auto* pesquisar = platform::makeActionButton(bar, u"cmd_PESQUISAR"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s);
     auto* limpar = platform::makeActionButton(bar, u"cmd_limpar"_s, platform::ButtonAction::Cancel, u"LIMPAR"_s);
@@ -450,6 +456,7 @@ void Form_Financeiro::cmd_Salvar_Financeiro_Click()
         return;
     ID_TITULO_ATUAL = stored;
     EDITANDO_TITULO = true;
+    markSaved(m_detail);
     openTitle(stored);
     platform::tell(u"Salvo com Sucesso."_s, u"SALVANDO"_s, platform::MessageIcon::Information);
 }

@@ -348,6 +348,7 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
     }
     m_COD_ENTIDADE = key;
     m_Alterando = true;
+    markSaved(m_fields);
     m_fields->setCopyNameToTradeName(false);
     LIMPA_TEXT_ENTIDADE();
     CARREGA_ENTIDADES_EDITANDO();

@@ -89,6 +89,8 @@ QWidget* Form_OF::buildOrderArea()
     for (QLineEdit* date : { m_txtDataInicial, m_txtDataFinal }) {
         date->setAlignment(Qt::AlignCenter);
         date->setMaximumWidth(100);
+        // The list's period holds no work a close could lose.
+        ignoreTypingIn(date);
     }
     m_chkMostrarEncerrados = new QCheckBox(u"Mostrar OP Encerradas"_s, area);
     m_chkMostrarEncerrados->setObjectName(u"chk_MostrarEncerrados"_s);

@@ -357,6 +357,7 @@ void Form_Cotacao::cmd_SalvarItem_Click()
         }))
         return;
     m_idCotacaoEditando = 0;
+    markSaved(m_entry);
     m_entry->LIMPA_TEXT();
     CARREGA_LISTVIEW_COTACOES();
     closeEntry();

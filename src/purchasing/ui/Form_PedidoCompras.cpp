@@ -120,6 +120,9 @@ QWidget* Form_PedidoCompras::buildListArea()
     m_txtDataInicial = box(u"txt_DataInicial"_s, u"Dt. Incial"_s);
     m_txtDataFinal = box(u"txt_DataFinal"_s, u"Dt. Final"_s);
     m_txtNumPedPesquisa = box(u"txt_num_ped_pesquisa"_s, u"Nº Pedido"_s);
+    // The list's filters hold no work a close could lose.
+    for (QWidget* filter : { m_txtDataInicial, m_txtDataFinal, m_txtNumPedPesquisa })
+        ignoreTypingIn(filter);
     filters->addWidget(textButton(area, u"cmd_atualizar"_s, u"Atualizar"_s, u"ATUALIZAR"_s));
     filters->addStretch();
     layout->addLayout(filters);
@@ -255,6 +258,7 @@ void Form_PedidoCompras::connectHandlers()
             m_idTermoFiscal = 0;
     });
     connect(m_lineFrame, &PurchaseOrderLineFrame::saved, this, [this](const PurchaseOrderTotals& totals) {
+        markSaved(m_lineFrame);
         LIMPA_TEXT_PED_COMPRA();
         CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA();
         showTotals(totals);
@@ -437,6 +441,7 @@ void Form_PedidoCompras::cmd_SalvarItem_Click()
         }))
         return;
     m_idPedidoEditando = 0;
+    markSaved(m_frameHeader);
     LIMPA_TEXT_PED_COMPRA();
     CARREGA_LISTVIEW_PEDIDOS_COMPRA();
     m_lstPedidos->setEnabled(true);

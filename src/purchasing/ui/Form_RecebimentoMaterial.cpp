@@ -180,6 +180,10 @@ Form_RecebimentoMaterial::Form_RecebimentoMaterial(QWidget* parent)
     connect(m_search, &ReceiptSearchFrame::invoiceClicked, this, [this](qint64 id) { m_invoice = id; });
     connect(m_search, &ReceiptSearchFrame::invoiceOpened, this, &Form_RecebimentoMaterial::openInvoice);
     connect(m_lines, &ReceiptLineFrame::linesChanged, this, &Form_RecebimentoMaterial::reloadAfterLines);
+    connect(m_lines, &ReceiptLineFrame::lineSaved, this, [this] { markSaved(m_lines); });
+    // The search's period and text hold no work a close could lose.
+    for (const QString& filter : { u"txt_Data_Inicio"_s, u"txt_Data_Fim"_s, u"txt_pesquisa"_s, u"cbo_Entidade_Busca"_s })
+        ignoreTypingIn(m_search->findChild<QWidget*>(filter));
     connect(m_lines, &ReceiptLineFrame::invoiceMissing, this, [this] { findChild<QWidget*>(u"cmd_SalvarNFRecebimento"_s)->setFocus(); });
     bindChoiceCombo(m_pedidoCompra, m_pedidoEscolhido, [](const QString& text) { return text.trimmed().toLongLong(); });
     common::searchProtocol(common::SearchKind::Partner)
@@ -405,6 +409,7 @@ void Form_RecebimentoMaterial::cmd_SalvarNFRecebimento_Click()
         platform::tellFailure(u"A Nota Fiscal não foi salva."_s, error.userText());
         return;
     }
+    markHeaderSaved();
     LIMPA_TEXT_RECEBIMENTO_NFE();
     CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();
     m_lines->setInvoice(m_invoice, m_choice.idCfopPadrao);
@@ -490,8 +495,17 @@ void Form_RecebimentoMaterial::cmd_ExcluirNFe_Click()
         platform::tell(u"Esta Nota Fiscal de Entrada foi excluída em outra estação."_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
 }
 
+void Form_RecebimentoMaterial::markHeaderSaved()
+{
+    for (QLineEdit* edit : std::as_const(m_boxes))
+        markSaved(edit);
+    for (platform::ComboBox* combo : std::as_const(m_combos))
+        markSaved(combo);
+}
+
 void Form_RecebimentoMaterial::reloadAfterLines()
 {
+    markHeaderSaved();
     LIMPA_TEXT_RECEBIMENTO_NFE();
     CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();
     m_lines->setDefaultCfop(m_choice.idCfopPadrao);

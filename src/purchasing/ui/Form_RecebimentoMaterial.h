@@ -53,6 +53,8 @@ private:
     void openInvoice(qint64 id);
     void showListMode();
     void LIMPA_TEXT_RECEBIMENTO_NFE();
+    // The header's boxes hold the stored invoice again: nothing typed there is left unsaved.
+    void markHeaderSaved();
     void CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();
     void reloadAfterLines();
     void reloadOrders();

@@ -399,6 +399,7 @@ void ReceiptLineFrame::cmd_SalvarItem_Click()
     m_editingLine = 0;
     LIMPA_TEXT_RECEBIMENTO_NFE_ITEM();
     CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM();
+    emit lineSaved();
     emit linesChanged();
     prepareNextLine();
 }

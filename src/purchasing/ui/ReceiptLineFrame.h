@@ -46,6 +46,8 @@ public:
 signals:
     // After a line was saved or deleted: the totals and the order lines changed.
     void linesChanged();
+    // A line was saved: what was typed into the entry is stored.
+    void lineSaved();
     // The header must be saved first.
     void invoiceMissing();
 

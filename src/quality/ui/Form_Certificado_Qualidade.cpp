@@ -337,6 +337,11 @@ void Form_Certificado_Qualidade::cmd_Salvar_Certificado_Click()
 {
     if (!SALVAR_CERTIFICADO())
         return;
+    // The certificate's boxes are stored; its test lines save on their own.
+    const auto parts = m_panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* part : parts)
+        if (part != m_lines)
+            markSaved(part);
     CARREGA_LISTVIEW_CERTIFICADO();
     platform::tell(u"Certificado Salvo com Exito!"_s, u"Salvo..."_s, platform::MessageIcon::Information);
     m_lines->setOwner(m_idCertificadoAtual);

@@ -321,6 +321,8 @@ void Form_ListaPrecos::cmd_Salvar_Lista_Click()
         }))
         return;
     m_idListaPrecoEditando = saved;
+    for (const QWidget* box : { m_txtNumLista, m_txtNomeLista, m_txtDataAbertura, m_txtObsCabecalho })
+        markSaved(box);
     LIMPA_TEXT_CABECALHO();
     CARREGA_LISTA_PRECO_EDITANDO();
     CARREGAR_DADOS_CRIACAO_EDICAO_LISTA_DE_PRECO();

@@ -443,6 +443,8 @@ void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
     if (!saved)
         return;
     PEDIDO_EM_EDICAO = true;
+    // The item entry opens afresh after the header, so nothing typed is left unsaved.
+    markSaved();
     LIMPA_TEXT_PEDIDO();
     guarded([this] { CARREGA_PEDIDO_VENDA_EDITANTO(); });
     platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
@@ -545,6 +547,7 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
     if (!saved)
         return;
     ITEM_EM_EDICAO = false;
+    markSaved(m_itemFrame);
     m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
     guarded([this] {
         CARREGA_LISTVIEW_PEDIDOS_ITEM();

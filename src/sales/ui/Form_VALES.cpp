@@ -498,6 +498,9 @@ void Form_VALES::cmd_Salvar_Click()
         return;
     m_idVale = saved;
     m_valeExistente = true;
+    for (const QWidget* box : std::initializer_list<const QWidget*> {
+             m_cboEntidade, m_txtNumVale, m_txtDataVale, m_cboFormaPagamento, m_txtValorFrete, m_txtObservacoes })
+        markSaved(box);
     LIMPA_TEXT();
     CARREGA_VALE_EDITANDO();
     CARREGA_LISTVIEW_VALES();

@@ -193,6 +193,9 @@ const std::map<QString, EscapeCase>& escapeCases()
                  { u"Form_MatrizCompetencia"_s, u"cmd_AdicionarAvalicao"_s, OnEscape::StaysOpen },
                  { u"Form_AliquotasEstado"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_Cotacao"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_Financeiro"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_OF"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_PedidoCompras"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_Grupo_Empresas"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_PCP"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_Uusarios_Empresas"_s, {}, OnEscape::NeedsADocument },
@@ -301,10 +304,13 @@ TEST_F(Screens, ASavedOrDroppedRecordClosesWithoutAQuestion)
         const char* window;
         std::vector<const char*> boxes;
         const char* button;
+        // The editing face stays after the save: typing there again is new work.
+        bool staysEditing = false;
     };
     const Case cases[] = {
         { "Form_UnidadeMedida", { "txt_DescriUnidadeMedida", "txt_SiglaUnidadeMedida" }, "cmd_SalvarUnidadeMedida" },
         { "Form_UnidadeMedida", { "txt_DescriUnidadeMedida" }, "cmd_fechar_registro" },
+        { "Form_Certificado_Qualidade", { "txt_Lote", "txt_Cor" }, "cmd_Salvar_Certificado", true },
     };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.window);
@@ -315,22 +321,76 @@ TEST_F(Screens, ASavedOrDroppedRecordClosesWithoutAQuestion)
         QPushButton* add = addButton(window);
         ASSERT_NE(add, nullptr);
         QTest::mouseClick(add, Qt::LeftButton);
+        QLineEdit* first = nullptr;
         for (const char* boxName : c.boxes) {
             auto* box = testing_support::find<QLineEdit>(window, QString::fromLatin1(boxName));
             ASSERT_NE(box, nullptr);
+            first = first ? first : box;
             box->setFocus();
             testing_support::typeKeys(box, someLetters().left(2).toUpper());
         }
         testing_support::click(window, QString::fromLatin1(c.button));
         QApplication::processEvents();
+        if (c.staysEditing) {
+            // Typing after the save asks again; No keeps the window.
+            first->setFocus();
+            testing_support::typeKeys(first, someLetters().left(2).toUpper());
+            dialogs->answerMessage(platform::DialogAnswer::No);
+            QTest::keyClick(first, Qt::Key_Escape);
+            QApplication::processEvents();
+            ASSERT_FALSE(dialogs->messages().empty());
+            EXPECT_EQ(dialogs->messages().back().text, u"Deseja sair sem salvar?"_s) << "typed after " << c.button;
+            ASSERT_FALSE(window.isNull());
+            EXPECT_TRUE(window->isVisible());
+            testing_support::click(window, QString::fromLatin1(c.button));
+            QApplication::processEvents();
+        }
         const std::size_t told = dialogs->messages().size();
-        QTest::keyClick(window, Qt::Key_Escape);
+        // Esc where the user left off: in the box, for a face that stays.
+        if (c.staysEditing)
+            first->setFocus();
+        QTest::keyClick(c.staysEditing ? static_cast<QWidget*>(first) : window.data(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_EQ(dialogs->messages().size(), told) << "asked after " << c.button;
         EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open after " << c.button;
         close(window);
     }
     EXPECT_EQ(m_run.db().scalar(u"SELECT COUNT(*) FROM UNIDADES"_s).toLongLong(), 1);
+    EXPECT_EQ(m_run.db().scalar(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL"_s).toLongLong(), 1);
+}
+
+// A list's period or search text is no work: Esc closes the window at once.
+TEST_F(Screens, TypingIntoAListFilterIsNoWork)
+{
+    const struct {
+        const char* window;
+        const char* box;
+        const char* text;
+    } cases[] = {
+        { "Form_Financeiro", "txt_DataIinicial", "01/02/2025" },
+        { "Form_Financeiro", "txt_DataFinal", "28/02/2025" },
+        { "Form_Financeiro", "txt_titulo_pesquisa", "12" },
+        { "Form_OF", "txt_DataInicial", "01/02/2025" },
+        { "Form_PedidoCompras", "txt_DataFinal", "28/02/2025" },
+        { "Form_PedidoCompras", "txt_num_ped_pesquisa", "7" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.box);
+        platform::ScopedDialogs dialogs;
+        QPointer<QWidget> window = open(QString::fromLatin1(c.window));
+        ASSERT_FALSE(window.isNull());
+        auto* box = testing_support::find<QLineEdit>(window, QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        box->setFocus();
+        box->selectAll();
+        testing_support::typeKeys(box, QString::fromLatin1(c.text));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs->messages().empty()) << dialogs->messages().front().text.toStdString();
+        EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open";
+        close(window);
+    }
 }
 
 } // namespace
