@@ -1,9 +1,10 @@
-// The certificate's save against every hostile text, on either engine.
+// The certificate's and its test line's saves against every hostile text, on either engine.
 #include "FullSchema.h"
 #include "TestDatabase.h"
 #include "TypedValueTable.h"
 
 #include "common/AuditStamp.h"
+#include "quality/CertificateLines.h"
 #include "quality/Certificates.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,32 @@ TEST_F(TypedValues, CertificateBoxesStoreExactlyOrRefuseNamingTheBox)
         },
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(u"SELECT %1 FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+}
+
+TEST_F(TypedValues, CertificateLineBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    const qint64 certificate = quality::SALVAR_CERTIFICADO(db(), m_stamp, m_empresa, 0, {}).ID_Certificado;
+    runTypedBoxTable(
+        {
+            { "Item", "Item", BoxKind::Whole, "SRRRRRSRRRRRRRR" },
+            { "Encontrado", "Encontrado", BoxKind::Text, "SSSSSSSSSSSSSRS" },
+        },
+        [&](const TypedBox& box, const QString& typed) {
+            quality::CertificateLineTexts texts { u"1"_s, {} };
+            (qstrcmp(box.column, "Item") == 0 ? texts.item : texts.encontrado) = typed;
+            for (const QString& refusal : { quality::certificateLineItemRefusal(db(), texts.item),
+                     quality::certificateLineFoundRefusal(db(), texts.encontrado) }) {
+                if (!refusal.isEmpty())
+                    return SaveOutcome { 0, refusal };
+            }
+            platform::ColumnValues values { { u"ID_CERTIFICADO"_s, certificate } };
+            quality::addCertificateLineTexts(texts, values);
+            return SaveOutcome { db().insert(u"CERTIFICADO_MATERIAL_ITENS"_s, u"ID_CERTIFICADO_ITEM"_s, values), {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(
+                u"SELECT %1 FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
 }
 
