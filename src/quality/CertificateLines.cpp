@@ -1,6 +1,7 @@
 #include "quality/CertificateLines.h"
 
 #include "platform/data/Database.h"
+#include "platform/data/TypedValue.h"
 
 namespace quality {
 
@@ -15,6 +16,28 @@ std::optional<qint64> wholeNumber(const QString& text)
             return std::nullopt;
     }
     return text.toLongLong();
+}
+
+QString certificateLineItemRefusal(platform::Database& db, const QString& item)
+{
+    if (QString refusal
+        = platform::typedValue(db, u"CERTIFICADO_MATERIAL_ITENS"_s, u"Item"_s, u"Item"_s, item, platform::BoxRule::notNegative()).refusal;
+        !refusal.isEmpty())
+        return refusal;
+    return item.isEmpty() || wholeNumber(item) ? QString() : u"O Item \"%1\" não é um número inteiro. O ensaio não foi salvo."_s.arg(item);
+}
+
+QString certificateLineFoundRefusal(platform::Database& db, const QString& encontrado)
+{
+    return platform::typedValue(db, u"CERTIFICADO_MATERIAL_ITENS"_s, u"Encontrado"_s, u"Encontrado"_s, encontrado).refusal;
+}
+
+void addCertificateLineTexts(const CertificateLineTexts& texts, platform::ColumnValues& values)
+{
+    if (const std::optional<qint64> item = wholeNumber(texts.item))
+        values.emplace_back(u"Item"_s, *item);
+    if (!texts.encontrado.isEmpty())
+        values.emplace_back(u"Encontrado"_s, texts.encontrado);
 }
 
 qint64 RETORNAR_NOVO_NUMERO_ITEM_ENSAIO(platform::Database& db, qint64 idCertificado)

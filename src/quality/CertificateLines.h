@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/Database.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,6 +18,19 @@ namespace quality {
 // A whole number as the certificate numbering and the line numbers take it: digits only,
 // no sign, no blanks, no separators ("1,5" and "abc" are none).
 [[nodiscard]] std::optional<qint64> wholeNumber(const QString& text);
+
+// A line's typed boxes.
+struct CertificateLineTexts {
+    QString item;       // "Item"
+    QString encontrado; // "Encontrado"
+};
+
+// Each box checked against its column of CERTIFICADO_MATERIAL_ITENS: the refusal naming it,
+// empty when it fits. The item is a whole number of no sign.
+[[nodiscard]] QString certificateLineItemRefusal(platform::Database& db, const QString& item);
+[[nodiscard]] QString certificateLineFoundRefusal(platform::Database& db, const QString& encontrado);
+// The boxes' columns as a save writes them: only those that hold something.
+void addCertificateLineTexts(const CertificateLineTexts& texts, platform::ColumnValues& values);
 
 // The certificate's highest line number plus 1 (deleted lines included, lines without a
 // number ignored); 1 for a certificate without numbered lines.

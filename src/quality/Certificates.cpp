@@ -6,6 +6,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 #include "quality/CertificateLines.h"
 
 namespace quality {
@@ -89,6 +90,26 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
 }
 
 } // namespace
+
+QString readCertificateTexts(platform::Database& db, const CertificateTexts& texts, CertificateInput& input)
+{
+    platform::TypedBoxes typed(db, kTable);
+    input.Numero_Certificado = typed.text(u"Numero_Certificado"_s, u"Nº Certificado"_s, texts.numero);
+    input.NUMERO_NFe = typed.text(u"NUMERO_NFe"_s, u"Nota Fiscal"_s, texts.notaFiscal);
+    input.Data_Certificado.reset();
+    if (const platform::TypedValue data = typed.check(u"Data_Certificado"_s, u"Data"_s, texts.data); !data.isNull())
+        input.Data_Certificado = data.date();
+    input.Quantidade.reset();
+    if (const platform::TypedValue quantidade = typed.check(u"Quantidade"_s, u"Quantidade"_s, texts.quantidade, platform::BoxRule::notNegative());
+        !quantidade.isNull())
+        input.Quantidade = quantidade.decimal();
+    input.N_PED_COMPRA_CLI = typed.text(u"N_PED_COMPRA_CLI"_s, u"Pedido Cliente"_s, texts.pedido);
+    input.Materia_Prima = typed.text(u"Materia_Prima"_s, u"M. P."_s, texts.materiaPrima);
+    input.Tipo = typed.text(u"Tipo"_s, u"Tipo"_s, texts.tipo);
+    input.Lote = typed.text(u"Lote"_s, u"Lote"_s, texts.lote);
+    input.Cor = typed.text(u"Cor"_s, u"Cor"_s, texts.cor);
+    return typed.refusal();
+}
 
 qint64 RETORNAR_NOVO_NUMERO_CERTIFICADO(platform::Database& db, qint64 idEmpresa)
 {

@@ -64,6 +64,23 @@ struct CertificateRecord {
     QString Cor;
 };
 
+// The panel's boxes as typed.
+struct CertificateTexts {
+    QString numero;       // "Nº Certificado"
+    QString notaFiscal;   // "Nota Fiscal"
+    QString data;         // "Data"
+    QString quantidade;   // "Quantidade"
+    QString pedido;       // "Pedido Cliente"
+    QString materiaPrima; // "M. P."
+    QString tipo;         // "Tipo"
+    QString lote;         // "Lote"
+    QString cor;          // "Cor"
+};
+
+// The boxes checked against their columns of CERTIFICADO_MATERIAL into the input's values (the
+// customer and the item left as they are), or the refusal naming the first box that does not fit.
+[[nodiscard]] QString readCertificateTexts(platform::Database& db, const CertificateTexts& texts, CertificateInput& input);
+
 struct CertificateSaved {
     qint64 ID_Certificado = 0;
     QString Numero_Certificado; // as stored (empty when none)

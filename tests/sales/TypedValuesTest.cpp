@@ -1,9 +1,12 @@
-// The price-list item entry's save against every hostile text, on either engine.
+// The price-list item entry's and the sales-order item's saves against every hostile text, on either engine.
 #include "FullSchema.h"
 #include "TestDatabase.h"
 #include "TypedValueTable.h"
 
 #include "common/AuditStamp.h"
+#include "sales/PedidoVendaItemBoxes.h"
+#include "sales/PedidoVendaItens.h"
+#include "sales/PedidosVenda.h"
 #include "sales/PriceListItems.h"
 #include "sales/PriceLists.h"
 
@@ -67,6 +70,50 @@ TEST_F(TypedValues, PriceListItemBoxesStoreExactlyOrRefuseNamingTheBox)
         },
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(u"SELECT %1 FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+}
+
+TEST_F(TypedValues, SalesOrderItemBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using sales::PedidoVendaItemBoxes;
+    using Text = QString PedidoVendaItemBoxes::*;
+    const std::vector<std::pair<TypedBox, Text>> table {
+        { { "Quantidade", "Quantidade", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::quantidade },
+        { { "Vl.Unitário", "Valor_Unitario", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::valorUnitario },
+        { { "Valor Frete", "Valor_Frete", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::frete },
+        { { "Valor Seguro", "Valor_Seguro", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::seguro },
+        { { "Outras Despesas", "Valor_Outras", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::outras },
+        { { "Valor Total", "Valor_SubTotal", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::valorTotal },
+        { { "% IPI", "ALIQ_IPI", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::ipi },
+        { { "% ICMS", "ALIQ_ICMS", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::icms },
+        { { "% Comissão", "Percentual_Rep", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::comissao },
+        { { "Prazo de Entrega", "Prazo_Entrega", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &PedidoVendaItemBoxes::prazoEntrega },
+    };
+    std::vector<TypedBox> boxes;
+    for (const auto& [box, text] : table)
+        boxes.push_back(box);
+    const auto textOf = [&table](const TypedBox& box) {
+        for (const auto& [candidate, text] : table) {
+            if (qstrcmp(candidate.column, box.column) == 0)
+                return text;
+        }
+        return Text {};
+    };
+    const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente Alfa S/A"_s }, { u"Tipo_Cliente"_s, true } });
+    const qint64 order = sales::PedidosVenda(db(), m_empresa).SALVAR_PEDIDO_VENDA(0, { customer, 0, QDate(2024, 3, 15), {}, 0 }, m_stamp);
+    runTypedBoxTable(
+        boxes,
+        [&](const TypedBox& box, const QString& typed) {
+            PedidoVendaItemBoxes texts { u"1"_s, u"10,00"_s, u"10,00"_s, {}, {}, {}, {}, {}, {}, {} };
+            texts.*textOf(box) = typed;
+            sales::PedidoVendaItem item;
+            item.idItem = m_item;
+            if (QString refusal = texts.readInto(item, &db()); !refusal.isEmpty())
+                return SaveOutcome { 0, refusal };
+            return SaveOutcome { sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, 0, item, m_stamp), {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
 }
 

@@ -85,14 +85,7 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
     // The boxes are written by addColumns, and only when they hold something ("Encontrado"
     // is unbounded text, so it needs no fitting to its column).
     addField({u"Item"_s, {}, [this](const QVariant& v) { m_item->setText(v.toString()); }, [this] { m_item->clear(); },
-              [this] {
-                  if (QString refusal = typedRefusal(u"Item"_s, u"Item"_s, m_item->text(), platform::BoxRule::notNegative());
-                      !refusal.isEmpty())
-                      return refusal;
-                  return m_item->text().isEmpty() || wholeNumber(m_item->text())
-                      ? QString()
-                      : u"O Item \"%1\" não é um número inteiro. O ensaio não foi salvo."_s.arg(m_item->text());
-              },
+              [this] { return typedRefusal(certificateLineItemRefusal, m_item->text()); },
               nullptr});
     addField({u"ID_ENSAIO"_s, {}, [this](const QVariant& v) { m_idEnsaio = v.toLongLong(); },
               [this] {
@@ -101,7 +94,7 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
               },
               [this] { return unlistedText(m_ensaio, m_idEnsaio, u"Ensaio Realizado"_s); }, nullptr});
     addField({u"Encontrado"_s, {}, [this](const QVariant& v) { m_encontrado->setText(v.toString()); }, [this] { m_encontrado->clear(); },
-              [this] { return typedRefusal(u"Encontrado"_s, u"Encontrado"_s, m_encontrado->text(), {}); }, nullptr});
+              [this] { return typedRefusal(certificateLineFoundRefusal, m_encontrado->text()); }, nullptr});
     addField({u"ID_NORMA"_s, {}, [this](const QVariant& v) { m_idNorma = v.toLongLong(); },
               [this] {
                   m_idNorma = 0;
@@ -113,10 +106,10 @@ CertificateLinesFrame::CertificateLinesFrame(QWidget* parent)
 }
 
 // The shared check of a typed box against its column; a database that cannot say refuses.
-QString CertificateLinesFrame::typedRefusal(const QString& column, const QString& caption, const QString& text, const platform::BoxRule& rule)
+QString CertificateLinesFrame::typedRefusal(QString (*check)(platform::Database&, const QString&), const QString& text)
 {
     try {
-        return platform::typedValue(database(), u"CERTIFICADO_MATERIAL_ITENS"_s, column, caption, text, rule).refusal;
+        return check(database(), text);
     } catch (const platform::DatabaseError& error) {
         return error.userText();
     }
@@ -193,8 +186,8 @@ void CertificateLinesFrame::afterLoad(const platform::RowReader&)
 
 void CertificateLinesFrame::addColumns(platform::ColumnValues& values, bool)
 {
-    if (const std::optional<qint64> item = wholeNumber(m_item->text()))
-        values.emplace_back(u"Item"_s, *item);
+    const CertificateLineTexts texts { m_item->text(), m_encontrado->text() };
+    addCertificateLineTexts(texts, values);
     // A text typed whole names its entry as a pick would.
     if (const int entry = entryOf(m_ensaio); entry >= 0)
         m_idEnsaio = m_ensaio->idAt(entry);
@@ -202,8 +195,6 @@ void CertificateLinesFrame::addColumns(platform::ColumnValues& values, bool)
         m_idNorma = m_norma->idAt(entry);
     if (m_idEnsaio > 0)
         values.emplace_back(u"ID_ENSAIO"_s, m_idEnsaio);
-    if (!m_encontrado->text().isEmpty())
-        values.emplace_back(u"Encontrado"_s, m_encontrado->text());
     if (m_idNorma > 0)
         values.emplace_back(u"ID_NORMA"_s, m_idNorma);
 }

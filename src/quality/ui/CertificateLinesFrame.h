@@ -39,7 +39,7 @@ private:
     void followCombo(platform::ComboBox* combo, qint64& key);
     void showName(platform::ComboBox* combo, const QString& name);
     static int entryOf(const platform::ComboBox* combo);
-    [[nodiscard]] static QString typedRefusal(const QString& column, const QString& caption, const QString& text, const platform::BoxRule& rule);
+    [[nodiscard]] static QString typedRefusal(QString (*check)(platform::Database&, const QString&), const QString& text);
     [[nodiscard]] QString unlistedText(const platform::ComboBox* combo, qint64 key, const QString& caption) const;
 
     QLineEdit* m_item;

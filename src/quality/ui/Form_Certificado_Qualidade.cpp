@@ -267,25 +267,9 @@ bool Form_Certificado_Qualidade::SALVAR_CERTIFICADO()
     CertificateInput input;
     QString refusal;
     if (!common::attempt(u"O certificado não foi salvo."_s, [&] {
-            platform::TypedBoxes typed(database(), u"CERTIFICADO_MATERIAL"_s);
-            const auto text = [&](const QString& column, const QLineEdit* box) {
-                return typed.text(column, common::boxCaption(box, column), box->text());
-            };
-            input.Numero_Certificado = text(u"Numero_Certificado"_s, m_txtNumero);
-            input.NUMERO_NFe = text(u"NUMERO_NFe"_s, m_txtNotaFiscal);
-            if (const platform::TypedValue data = typed.check(u"Data_Certificado"_s, common::boxCaption(m_txtData, u"Data"_s), m_txtData->text());
-                !data.isNull())
-                input.Data_Certificado = data.date();
-            const platform::TypedValue quantidade = typed.check(
-                u"Quantidade"_s, common::boxCaption(m_txtQuantidade, u"Quantidade"_s), m_txtQuantidade->text(), platform::BoxRule::notNegative());
-            if (!quantidade.isNull())
-                input.Quantidade = quantidade.decimal();
-            input.N_PED_COMPRA_CLI = text(u"N_PED_COMPRA_CLI"_s, m_txtPedido);
-            input.Materia_Prima = text(u"Materia_Prima"_s, m_txtMateriaPrima);
-            input.Tipo = text(u"Tipo"_s, m_txtTipo);
-            input.Lote = text(u"Lote"_s, m_txtLote);
-            input.Cor = text(u"Cor"_s, m_txtCor);
-            refusal = typed.refusal();
+            const quality::CertificateTexts texts { m_txtNumero->text(), m_txtNotaFiscal->text(), m_txtData->text(), m_txtQuantidade->text(),
+                m_txtPedido->text(), m_txtMateriaPrima->text(), m_txtTipo->text(), m_txtLote->text(), m_txtCor->text() };
+            refusal = quality::readCertificateTexts(database(), texts, input);
         }))
         return false;
     if (!refusal.isEmpty()) {
