@@ -168,4 +168,43 @@ TEST_F(Frame_ItemCotacaoTest, AddingBeforeTheHeaderIsSavedIsRefused)
     EXPECT_FALSE(testing_support::find<QGroupBox>(m_frame, u"Frame_ItemCotacao"_s)->isVisible());
 }
 
+// A stored line of three and four places, opened and confirmed unchanged, is written back
+// column by column as it was.
+class RoundTrip : public Frame_ItemCotacaoTest {};
+
+TEST_F(RoundTrip, AQuotationLineConfirmedUnchangedIsStoredAsItWas)
+{
+    const QString columns = u"ID_ORCAMENTO, ID_ITEM, Quantidade, Valor_Unitario_Original, Aliq_Desconto, Valor_Unitario, Valor_Frete, "
+                            u"Valor_Seguro, Valor_Outras, Valor_SubTotal, Prazo_Entrega, PrazoDiasUteis, ALIQ_ICMS, ALIQ_IPI, Altura, "
+                            u"Largura, Profundidade, Peso_Acabado, Quant_Embalagens, Percentual_Rep, Destinada_Producao, Pedido_Gerado, "
+                            u"OBS, EXCLUIDO, DATA_CADASTRO, USUARIO_CADASTRO"_s;
+    open(m_orcamento);
+    for (const char* quantity : { "2,125", "2,1256" }) {
+        const qint64 id = confirmLine(u"10,1234"_s, u"2,125"_s, QString::fromLatin1(quantity));
+        ASSERT_GT(id, 0) << lastMessage().toStdString();
+        db().update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, id,
+            { { u"ALIQ_ICMS"_s, QVariant::fromValue(dec("1.2345")) }, { u"ALIQ_IPI"_s, QVariant::fromValue(dec("0.125")) },
+                { u"Altura"_s, QVariant::fromValue(dec("2.125")) }, { u"Peso_Acabado"_s, QVariant::fromValue(dec("1.2345")) },
+                { u"Percentual_Rep"_s, QVariant::fromValue(dec("2.125")) } });
+        const auto before = db().selectOne(kLineValue.arg(columns), { id });
+        click(u"cmd_FecharItem"_s);
+        m_frame->setQuotation(m_orcamento);
+        auto* lines = testing_support::find<platform::ListView>(m_frame, u"lstv_Orcamento_Itens"_s);
+        int row = -1;
+        for (int i = 0; i < lines->rowCount(); ++i)
+            if (lines->key(i) == id)
+                row = i;
+        ASSERT_NE(row, -1) << quantity;
+        clickRow(u"lstv_Orcamento_Itens"_s, row);
+        doubleClickRow(u"lstv_Orcamento_Itens"_s, row);
+        EXPECT_EQ(text(u"txt_Quantidade"_s), QString::fromLatin1(quantity)) << quantity;
+        click(u"cmd_SalvarItemCotacao"_s);
+        const auto after = db().selectOne(kLineValue.arg(columns), { id });
+        for (int i = 0; i < before->columnCount(); ++i)
+            EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString())
+                << quantity << " column " << i << " " << lastMessage().toStdString();
+        click(u"cmd_FecharItem"_s);
+    }
+}
+
 } // namespace
