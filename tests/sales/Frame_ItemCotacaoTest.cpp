@@ -7,6 +7,7 @@
 #include "common/AuditStamp.h"
 #include "platform/widgets/ListView.h"
 #include "sales/QuotationTotals.h"
+#include "sales/ui/Form_ListaPrecos.h"
 
 #include <QGroupBox>
 #include <QTabWidget>
@@ -204,6 +205,51 @@ TEST_F(RoundTrip, AQuotationLineConfirmedUnchangedIsStoredAsItWas)
             EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString())
                 << quantity << " column " << i << " " << lastMessage().toStdString();
         click(u"cmd_FecharItem"_s);
+    }
+}
+
+// The price list window: a stored item price of three and four places, opened and confirmed
+// unchanged, is written back column by column as it was.
+TEST_F(RoundTrip, APriceListItemConfirmedUnchangedIsStoredAsItWas)
+{
+    const qint64 produto = item(u"PARAFUSO M8"_s, "1");
+    const qint64 lista = db().insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s,
+        { { u"ID_EMPRESA"_s, m_empresa }, { u"Nome_Lista"_s, u"Tabela"_s }, { u"Data_Abertura"_s, QDate(2024, 3, 1) },
+            { u"EXCLUIDO"_s, false } });
+    const QString columns = u"ID_LISTA_PRECO, ID_EMPRESA, ID_ITEM, ID_ENTIDADE_VENDEDOR, ID_ENTIDADE, DATA_CADASTRO, USUARIO_CADASTRO, "
+                            u"Valor_Unitario, Dt_Vigencia, Comissao, Aliq_IPI, Aliq_ICMS, Identificacao, OBS, EXCLUIDO"_s;
+    for (const char* price : { "2.125", "12.3456" }) {
+        const qint64 id = db().insert(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s,
+            { { u"ID_LISTA_PRECO"_s, lista }, { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ITEM"_s, produto }, { u"ID_ENTIDADE_VENDEDOR"_s, 0 },
+                { u"DATA_CADASTRO"_s, QDate(2024, 3, 1) }, { u"USUARIO_CADASTRO"_s, u"demo"_s },
+                { u"Valor_Unitario"_s, QVariant::fromValue(dec(price)) }, { u"Dt_Vigencia"_s, QDate(2024, 4, 30) },
+                { u"Comissao"_s, QVariant::fromValue(dec("2.125")) }, { u"Aliq_IPI"_s, QVariant::fromValue(dec("1.2345")) },
+                { u"Aliq_ICMS"_s, QVariant::fromValue(dec("0.125")) }, { u"Identificacao"_s, u"tab. B"_s }, { u"OBS"_s, u"zincado"_s },
+                { u"EXCLUIDO"_s, false } });
+        const QString sql = u"SELECT %1 FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s.arg(columns);
+        const auto before = db().selectOne(sql, { id });
+        sales::Form_ListaPrecos window;
+        window.show();
+        auto* lists = testing_support::find<platform::ListView>(&window, u"lstv_Listas"_s);
+        const int listRow = testing_support::rowWith(lists, 1, QString::number(lista));
+        ASSERT_GE(listRow, 0);
+        testing_support::clickRow(lists, listRow);
+        testing_support::doubleClickRow(lists, listRow);
+        auto* items = testing_support::find<platform::ListView>(&window, u"lstv_ListaPrecos"_s);
+        const int row = testing_support::rowWith(items, 0, QString::number(id));
+        ASSERT_GE(row, 0) << price;
+        testing_support::clickRow(items, row);
+        testing_support::doubleClickRow(items, row);
+        EXPECT_EQ(testing_support::find<QLineEdit>(&window, u"txt_ValorUnitario"_s)->text(), QString::fromLatin1(price).replace(u'.', u','))
+            << price;
+        testing_support::click(&window, u"cmd_SalvarListaProduto"_s);
+        const auto after = db().selectOne(sql, { id });
+        for (int i = 0; i < before->columnCount(); ++i)
+            EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString()) << price << " column " << i << " " << lastMessage().toStdString();
+        EXPECT_EQ(db().scalar(u"SELECT DATA_ULT_ALT FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s, { id }).toDate(),
+            QDate(2024, 3, 15))
+            << "the confirmation wrote the row";
+        db().update(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, id, { { u"EXCLUIDO"_s, true } });
     }
 }
 
