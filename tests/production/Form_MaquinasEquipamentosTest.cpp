@@ -532,4 +532,39 @@ TEST_F(Form_MaquinasEquipamentosTest, LongAndHostileTextsAreKeptWholeOrHeldToThe
     EXPECT_EQ(db().scalar(u"SELECT Motivo FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s).toString(), longText);
 }
 
+// A stored machine of three and four places, opened and confirmed unchanged, is written back
+// column by column as it was.
+class RoundTrip : public Form_MaquinasEquipamentosTest {};
+
+TEST_F(RoundTrip, AMachineConfirmedUnchangedIsStoredAsItWas)
+{
+    const QString columns = u"ID_EMPRESA, Descricaco_Maq_Equip, Vida_Util, Periodicidade_Manutencao, Preventiva_Periodo_Dia, "
+                            u"Ativo_Revenda, Status, Ano_Fabricacao, Altura, Largura, Profundidade, Peso, EXCLUIDO, DATA_CADASTRO, "
+                            u"USUARIO_CADASTRO"_s;
+    const char* const lives[] = { "2.125", "2.1256" };
+    for (const char* life : lives) {
+        const QString name = u"PRENSA "_s + QString::fromLatin1(life);
+        const qint64 id = machine(name);
+        db().update(u"MAQUINAS_EQUIPAMENTOS"_s, u"ID_MAQUINA_EQUIPAMENTO"_s, id,
+            { { u"Vida_Util"_s, QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(life))) },
+                { u"Periodicidade_Manutencao"_s, 500 }, { u"Preventiva_Periodo_Dia"_s, 30 }, { u"Ano_Fabricacao"_s, 2019 },
+                { u"Altura"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"1250.75")) },
+                { u"Largura"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"800.5")) },
+                { u"Profundidade"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"0.25")) },
+                { u"Peso"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"1.2345")) }, { u"DATA_CADASTRO"_s, QDate(2026, 1, 5) },
+                { u"USUARIO_CADASTRO"_s, u"BETO"_s } });
+        const QString sql = u"SELECT %1 FROM MAQUINAS_EQUIPAMENTOS WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s.arg(columns);
+        const auto before = db().selectOne(sql, { id });
+        open();
+        openMachine(name);
+        EXPECT_EQ(find<QLineEdit>(w(), u"txt_VidaUtil"_s)->text(), QString::fromLatin1(life).replace(u'.', u',')) << life;
+        EXPECT_EQ(find<QLineEdit>(w(), u"txt_Peso"_s)->text(), u"1,2345"_s);
+        click(u"cmd_SalvarEquipamento"_s);
+        EXPECT_EQ(messages().back(), u"Salvo com Sucesso"_s);
+        const auto after = db().selectOne(sql, { id });
+        for (int i = 0; i < before->columnCount(); ++i)
+            EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString()) << life << " column " << i;
+    }
+}
+
 } // namespace

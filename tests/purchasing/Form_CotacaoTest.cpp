@@ -10,8 +10,10 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "purchasing/PurchaseOrderLines.h"
 #include "purchasing/Requisitions.h"
 #include "purchasing/ui/Form_Cotacao.h"
+#include "purchasing/ui/Form_PedidoCompras.h"
 #include "purchasing/ui/form_Requisicao.h"
 #include "common/LoginAccess.h"
 #include "shell/ui/ReportLauncher.h"
@@ -439,6 +441,52 @@ TEST_F(RoundTrip, ARequisitionConfirmedUnchangedIsStoredAsItWas)
             EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString()) << quantity << " column " << i;
         EXPECT_EQ(platform::Decimal::fromVariant(after->valueAt(2)), dec(quantity)) << messages().join(u'|').toStdString();
         db().execute(u"UPDATE COMPRAS_REQUISICAO SET EXCLUIDO = ? WHERE ID_REQUISICAO = ?"_s, { true, id });
+    }
+}
+
+// The purchase order window: a typed line stored with quantities and rates of three and four
+// places, opened and confirmed unchanged, is written back column by column as it was.
+TEST_F(RoundTrip, APurchaseOrderLineConfirmedUnchangedIsStoredAsItWas)
+{
+    const qint64 pedido = db().insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s,
+        { { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ENTIDADE"_s, m_supplier }, { u"DATA_CADASTRO"_s, QDate(2026, 2, 10) } });
+    const auto columns = u"ID_PEDIDO_COMPRA, NUM_ITEM, ID_EMPRESA, ID_COTACAO, ID_REQUISICAO, ID_ITEM, ID_ENTIDADE, ID_FORMA_PG0TO, "
+                         u"ID_CCusto, ID_MOEDA, ID_RASTREIO, DATA_CADASTRO, USUARIO_CADASTRO, Quantidade, Valor_Unitario, IPI, ICMS, "
+                         u"Valor_Frete, SubTotal, Prazo_Entrega, OBS, Contato, Telefone, Email, Data_Cambio, Valor_Cambial, RECEBIDO, "
+                         u"EXCLUIDO"_s;
+    const char* const quantities[] = { "2.125", "2.1256" };
+    for (int n = 0; n < 2; ++n) {
+        const platform::Decimal quantity = dec(quantities[n]);
+        const platform::Decimal price = dec("10.55");
+        const qint64 id = db().insert(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s,
+            { { u"ID_PEDIDO_COMPRA"_s, pedido }, { u"NUM_ITEM"_s, n + 1 }, { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ITEM"_s, m_item },
+                { u"ID_ENTIDADE"_s, m_supplier }, { u"ID_FORMA_PG0TO"_s, 0 }, { u"ID_CCusto"_s, 0 }, { u"ID_MOEDA"_s, 1 },
+                { u"ID_RASTREIO"_s, 0 }, { u"DATA_CADASTRO"_s, QDate(2026, 2, 10) }, { u"USUARIO_CADASTRO"_s, u"compras"_s },
+                { u"Quantidade"_s, QVariant::fromValue(quantity) }, { u"Valor_Unitario"_s, QVariant::fromValue(price) },
+                { u"IPI"_s, QVariant::fromValue(dec("1.2345")) }, { u"ICMS"_s, QVariant::fromValue(dec("0.125")) },
+                { u"Valor_Frete"_s, QVariant::fromValue(dec("1.50")) },
+                { u"SubTotal"_s, QVariant::fromValue(purchasing::CALCULA_VALOR_SUBTOTAL(quantity, price)) },
+                { u"Prazo_Entrega"_s, QDate(2026, 3, 1) }, { u"OBS"_s, u"  cortada  "_s }, { u"RECEBIDO"_s, false },
+                { u"EXCLUIDO"_s, false } });
+        const auto before = db().selectOne(u"SELECT %1 FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s.arg(columns), { id });
+        auto window = std::make_unique<purchasing::Form_PedidoCompras>();
+        window->show();
+        auto* orders = list(*window, u"lstv_Pedidos_Compra"_s);
+        ASSERT_EQ(orders->rowCount(), 1);
+        testing_support::clickRow(orders, 0);
+        auto* lines = list(*window, u"ListView_Pedido_Compra_Itens"_s);
+        const int row = testing_support::rowWith(lines, 0, QString::number(id));
+        ASSERT_NE(row, -1) << quantities[n];
+        testing_support::clickRow(lines, row);
+        testing_support::doubleClickRow(lines, row);
+        EXPECT_EQ(text(*window, u"txt_Qtde"_s), QString::fromLatin1(quantities[n]).replace(u'.', u',')) << quantities[n];
+        EXPECT_EQ(text(*window, u"txt_IPI"_s), u"1,2345"_s);
+        click(*window, u"cmd_salvar_Itens"_s);
+        const auto after = db().selectOne(u"SELECT %1 FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s.arg(columns), { id });
+        for (int i = 0; i < before->columnCount(); ++i)
+            EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString())
+                << quantities[n] << " column " << i << " " << messages().join(u'|').toStdString();
+        EXPECT_EQ(platform::Decimal::fromVariant(after->valueAt(13)), quantity);
     }
 }
 

@@ -5,9 +5,16 @@
 #include "WindowDriver.h"
 
 #include "common/AuditStamp.h"
+#include "common/SearchCallbackProtocol.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "sales/QuotationTotals.h"
+#include "sales/ui/Form_ListaPrecos.h"
+#include "sales/ui/Form_PedidoVendas.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QTabWidget>
 
@@ -166,6 +173,158 @@ TEST_F(Frame_ItemCotacaoTest, AddingBeforeTheHeaderIsSavedIsRefused)
     click(u"cmd_AdicionarItem"_s);
     EXPECT_EQ(lastMessage(), u"Orçamento não Encontrado. Salve primeiramente o Cabeçalho"_s);
     EXPECT_FALSE(testing_support::find<QGroupBox>(m_frame, u"Frame_ItemCotacao"_s)->isVisible());
+}
+
+// A stored line of three and four places, opened and confirmed unchanged, is written back
+// column by column as it was.
+class RoundTrip : public Frame_ItemCotacaoTest {};
+
+TEST_F(RoundTrip, AQuotationLineConfirmedUnchangedIsStoredAsItWas)
+{
+    const QString columns = u"ID_ORCAMENTO, ID_ITEM, Quantidade, Valor_Unitario_Original, Aliq_Desconto, Valor_Unitario, Valor_Frete, "
+                            u"Valor_Seguro, Valor_Outras, Valor_SubTotal, Prazo_Entrega, PrazoDiasUteis, ALIQ_ICMS, ALIQ_IPI, Altura, "
+                            u"Largura, Profundidade, Peso_Acabado, Quant_Embalagens, Percentual_Rep, Destinada_Producao, Pedido_Gerado, "
+                            u"OBS, EXCLUIDO, DATA_CADASTRO, USUARIO_CADASTRO"_s;
+    open(m_orcamento);
+    for (const char* quantity : { "2,125", "2,1256" }) {
+        const qint64 id = confirmLine(u"10,1234"_s, u"2,125"_s, QString::fromLatin1(quantity));
+        ASSERT_GT(id, 0) << lastMessage().toStdString();
+        db().update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, id,
+            { { u"ALIQ_ICMS"_s, QVariant::fromValue(dec("1.2345")) }, { u"ALIQ_IPI"_s, QVariant::fromValue(dec("0.125")) },
+                { u"Altura"_s, QVariant::fromValue(dec("2.125")) }, { u"Peso_Acabado"_s, QVariant::fromValue(dec("1.2345")) },
+                { u"Percentual_Rep"_s, QVariant::fromValue(dec("2.125")) } });
+        const auto before = db().selectOne(kLineValue.arg(columns), { id });
+        click(u"cmd_FecharItem"_s);
+        m_frame->setQuotation(m_orcamento);
+        auto* lines = testing_support::find<platform::ListView>(m_frame, u"lstv_Orcamento_Itens"_s);
+        int row = -1;
+        for (int i = 0; i < lines->rowCount(); ++i)
+            if (lines->key(i) == id)
+                row = i;
+        ASSERT_NE(row, -1) << quantity;
+        clickRow(u"lstv_Orcamento_Itens"_s, row);
+        doubleClickRow(u"lstv_Orcamento_Itens"_s, row);
+        EXPECT_EQ(text(u"txt_Quantidade"_s), QString::fromLatin1(quantity)) << quantity;
+        click(u"cmd_SalvarItemCotacao"_s);
+        const auto after = db().selectOne(kLineValue.arg(columns), { id });
+        for (int i = 0; i < before->columnCount(); ++i)
+            EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString())
+                << quantity << " column " << i << " " << lastMessage().toStdString();
+        click(u"cmd_FecharItem"_s);
+    }
+}
+
+// The price list window: a stored item price of three and four places, opened and confirmed
+// unchanged, is written back column by column as it was.
+TEST_F(RoundTrip, APriceListItemConfirmedUnchangedIsStoredAsItWas)
+{
+    const qint64 produto = item(u"PARAFUSO M8"_s, "1");
+    const qint64 lista = db().insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s,
+        { { u"ID_EMPRESA"_s, m_empresa }, { u"Nome_Lista"_s, u"Tabela"_s }, { u"Data_Abertura"_s, QDate(2024, 3, 1) },
+            { u"EXCLUIDO"_s, false } });
+    const QString columns = u"ID_LISTA_PRECO, ID_EMPRESA, ID_ITEM, ID_ENTIDADE_VENDEDOR, ID_ENTIDADE, DATA_CADASTRO, USUARIO_CADASTRO, "
+                            u"Valor_Unitario, Dt_Vigencia, Comissao, Aliq_IPI, Aliq_ICMS, Identificacao, OBS, EXCLUIDO"_s;
+    for (const char* price : { "2.125", "12.3456" }) {
+        const qint64 id = db().insert(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s,
+            { { u"ID_LISTA_PRECO"_s, lista }, { u"ID_EMPRESA"_s, m_empresa }, { u"ID_ITEM"_s, produto }, { u"ID_ENTIDADE_VENDEDOR"_s, 0 },
+                { u"DATA_CADASTRO"_s, QDate(2024, 3, 1) }, { u"USUARIO_CADASTRO"_s, u"demo"_s },
+                { u"Valor_Unitario"_s, QVariant::fromValue(dec(price)) }, { u"Dt_Vigencia"_s, QDate(2024, 4, 30) },
+                { u"Comissao"_s, QVariant::fromValue(dec("2.125")) }, { u"Aliq_IPI"_s, QVariant::fromValue(dec("1.2345")) },
+                { u"Aliq_ICMS"_s, QVariant::fromValue(dec("0.125")) }, { u"Identificacao"_s, u"tab. B"_s }, { u"OBS"_s, u"zincado"_s },
+                { u"EXCLUIDO"_s, false } });
+        const QString sql = u"SELECT %1 FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s.arg(columns);
+        const auto before = db().selectOne(sql, { id });
+        sales::Form_ListaPrecos window;
+        window.show();
+        auto* lists = testing_support::find<platform::ListView>(&window, u"lstv_Listas"_s);
+        const int listRow = testing_support::rowWith(lists, 1, QString::number(lista));
+        ASSERT_GE(listRow, 0);
+        testing_support::clickRow(lists, listRow);
+        testing_support::doubleClickRow(lists, listRow);
+        auto* items = testing_support::find<platform::ListView>(&window, u"lstv_ListaPrecos"_s);
+        const int row = testing_support::rowWith(items, 0, QString::number(id));
+        ASSERT_GE(row, 0) << price;
+        testing_support::clickRow(items, row);
+        testing_support::doubleClickRow(items, row);
+        EXPECT_EQ(testing_support::find<QLineEdit>(&window, u"txt_ValorUnitario"_s)->text(), QString::fromLatin1(price).replace(u'.', u','))
+            << price;
+        testing_support::click(&window, u"cmd_SalvarListaProduto"_s);
+        const auto after = db().selectOne(sql, { id });
+        for (int i = 0; i < before->columnCount(); ++i)
+            EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString()) << price << " column " << i << " " << lastMessage().toStdString();
+        EXPECT_EQ(db().scalar(u"SELECT DATA_ULT_ALT FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s, { id }).toDate(),
+            QDate(2024, 3, 15))
+            << "the confirmation wrote the row";
+        db().update(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, id, { { u"EXCLUIDO"_s, true } });
+    }
+}
+
+// The sales order window: a stored item of three and four places, opened and confirmed
+// unchanged, is written back column by column as it was.
+TEST_F(RoundTrip, ASalesOrderItemConfirmedUnchangedIsStoredAsItWas)
+{
+    const qint64 formaPgto = db().insert(u"FORMA_PGTO"_s, u"ID_FORMA_PGTO"_s, { { u"Descricao"_s, u"30 DIAS"_s } });
+    const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+        { { u"RazaoSocial"_s, u"Cliente Alfa S/A"_s }, { u"CNPJ"_s, u"12345678000199"_s }, { u"Tipo_Cliente"_s, true },
+            { u"ID_FORMA_PGTO"_s, formaPgto } });
+    const qint64 unit = db().insert(u"UNIDADES"_s, u"ID_Unidade"_s, { { u"Unidade"_s, u"PC"_s } });
+    const qint64 ncm = db().insert(u"NCM"_s, u"ID_NCM"_s, { { u"NCM"_s, u"99887766"_s } });
+    QVariant purpose = db().scalar(u"SELECT ID_FINALIDADE_PROD FROM FINALIDADE_PRODUTO WHERE Finalidade_Produto = ?"_s, { u"VENDA"_s });
+    if (purpose.isNull())
+        purpose = db().insert(u"FINALIDADE_PRODUTO"_s, u"ID_FINALIDADE_PROD"_s, { { u"Finalidade_Produto"_s, u"VENDA"_s } });
+    db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+        { { u"DESCRI_EXT_ITEM"_s, u"PARAFUSO M8"_s }, { u"COD_EXT_ITEM"_s, u"P-M8"_s }, { u"ID_Unidade"_s, unit }, { u"ID_NCM"_s, ncm },
+            { u"ID_FINALIDADE_PROD"_s, purpose } });
+    sales::Form_PedidoVendas window;
+    window.show();
+    const auto typeInto = [&window](const QString& name, const QString& value) {
+        auto* box = testing_support::find<QLineEdit>(&window, name);
+        box->clear();
+        box->insert(value);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    };
+    testing_support::click(&window, u"cmd_NovoRegistro"_s);
+    common::searchProtocol(common::SearchKind::Partner).setOpenerTag(u"Form_PedidoVendas"_s);
+    (void)common::searchProtocol(common::SearchKind::Partner).deliver(customer);
+    testing_support::click(&window, u"cmd_SalvarPedidoVendas"_s);
+    const QString columns = u"ID_PEDIDO_VENDA, ID_ITEM, ID_Unidade, Quantidade, Valor_Unitario, Valor_SubTotal, Quantidade_Entregue, "
+                            u"Baixado_Manualmente, ALIQ_IPI, ALIQ_ICMS, Valor_Frete, Valor_Seguro, Valor_Outras, Percentual_Rep, "
+                            u"Prazo_Entrega, OBS, EXCLUIDO, DATA_CADASTRO, USUARIO_CADASTRO"_s;
+    const QString sql = u"SELECT %1 FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s.arg(columns);
+    for (const char* quantity : { "2,125", "2,1256" }) {
+        testing_support::pick(testing_support::find<platform::ComboBox>(&window, u"cbo_Produtos"_s), u"PARAFUSO M8"_s);
+        typeInto(u"txt_Quantidade"_s, QString::fromLatin1(quantity));
+        typeInto(u"txt_ValorUnitario"_s, u"10,1234"_s);
+        typeInto(u"txt_vl_Frete"_s, u"1,5"_s);
+        testing_support::click(&window, u"cmd_SalvarItem"_s);
+        const qint64 id = db().scalar(u"SELECT MAX(ID_PEDIDO_VENDA_ITEM) FROM PEDIDO_VENDA_ITENS"_s).toLongLong();
+        ASSERT_GT(id, 0) << lastMessage().toStdString();
+        db().update(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, id,
+            { { u"ALIQ_ICMS"_s, QVariant::fromValue(dec("1.2345")) }, { u"ALIQ_IPI"_s, QVariant::fromValue(dec("0.125")) },
+                { u"Quantidade_Entregue"_s, QVariant::fromValue(dec("1.125")) } });
+        const auto before = db().selectOne(sql, { id });
+        db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET DATA_ULT_ALT = NULL WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { id });
+        testing_support::click(&window, u"cmd_FecharAdicionarItem"_s);
+        auto* items = testing_support::find<platform::ListView>(&window, u"LstV_PedidoVendasItens"_s);
+        int row = -1;
+        for (int i = 0; i < items->rowCount(); ++i)
+            if (items->key(i) == id)
+                row = i;
+        ASSERT_NE(row, -1) << quantity;
+        testing_support::clickRow(items, row);
+        testing_support::doubleClickRow(items, row);
+        EXPECT_EQ(platform::parseNumber(testing_support::find<QLineEdit>(&window, u"txt_Quantidade"_s)->text()),
+            platform::parseNumber(QString::fromLatin1(quantity)))
+            << quantity;
+        testing_support::click(&window, u"cmd_SalvarItem"_s);
+        const auto after = db().selectOne(sql, { id });
+        for (int i = 0; i < before->columnCount(); ++i)
+            EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString()) << quantity << " column " << i << " " << lastMessage().toStdString();
+        EXPECT_EQ(db().scalar(u"SELECT DATA_ULT_ALT FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { id }).toDate(),
+            QDate(2024, 3, 15))
+            << "the confirmation wrote the row";
+    }
 }
 
 } // namespace
