@@ -1,3 +1,4 @@
+#include "HostileTexts.h"
 #include "EfdFixture.h"
 
 #include "SchemaFixture.h"
@@ -5,6 +6,7 @@
 #include "bookkeeping/EfdBlockCWriter.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TableDef.h"
 
 #include <QDir>
 #include <QFile>
@@ -260,7 +262,8 @@ TEST(EfdExport, HostileTextKeepsEveryLineWhole)
     EfdFixture fixture;
     platform::Database& db = fixture.db();
     db.update(u"ITEM"_s, u"ID_ITEM"_s, 1001, {{u"DESCRI_EXT_ITEM"_s, u"PARAFUSO | M8\r\nINOX"_s}});
-    db.update(u"ITEM"_s, u"ID_ITEM"_s, 1002, {{u"DESCRI_EXT_ITEM"_s, QString(10000, u'X')}});
+    // The longest description the column holds, in varied letters.
+    db.update(u"ITEM"_s, u"ID_ITEM"_s, 1002, {{u"DESCRI_EXT_ITEM"_s, testing_support::randomLetters(platform::kIndexedTextLength)}});
     db.update(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, fixture.nfe().recipientAddressId, {{u"Numero"_s, u"15|00\r\n"_s}});
     db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.nfe().recipientId, {{u"IE"_s, u"062|307\n9040081"_s}});
     const QStringList lines = fixture.lines(EfdDirection::Exits);
