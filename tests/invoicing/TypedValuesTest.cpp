@@ -29,8 +29,7 @@ protected:
 
 TEST_F(TypedValues, InvoiceItemBoxesStoreExactlyOrRefuseNamingTheCaption)
 {
-    using Text = QString InvoiceItemRecord::*;
-    const std::vector<std::pair<TypedBox, Text>> table {
+    const std::vector<RecordBox<InvoiceItemRecord>> table {
         { { "Quantidade", "QUANTIDADE", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &InvoiceItemRecord::txt_Qtde },
         { { "Valor Unitário", "VALOR_UNITARIO", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &InvoiceItemRecord::txt_ValorUnitario },
         { { "Valor Desconto", "VALOR_DESCONTO", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &InvoiceItemRecord::txt_ValorDesconto_Item },
@@ -39,19 +38,9 @@ TEST_F(TypedValues, InvoiceItemBoxesStoreExactlyOrRefuseNamingTheCaption)
         { { "Número do Lote", "Rastreio_Numero", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &InvoiceItemRecord::txt_Rastreio_Numero },
         { { "Pedido do Cliente", "N_PED_COMPRA_CLI", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &InvoiceItemRecord::txt_PedidoCliente },
     };
-    std::vector<TypedBox> boxes;
-    for (const auto& [box, text] : table)
-        boxes.push_back(box);
-    const auto textOf = [&table](const TypedBox& box) {
-        for (const auto& [candidate, text] : table) {
-            if (qstrcmp(candidate.column, box.column) == 0)
-                return text;
-        }
-        return Text {};
-    };
-    runTypedBoxTable(
-        boxes,
-        [&](const TypedBox& box, const QString& typed) {
+    runTypedRecordTable<InvoiceItemRecord>(
+        table,
+        [&](const TypedBox& box, QString InvoiceItemRecord::*member, const QString& typed) {
             InvoiceItemRecord r;
             r.ID_NF_Saida = m_invoice;
             r.ID_Item_Sel = m_product;
@@ -60,7 +49,7 @@ TEST_F(TypedValues, InvoiceItemBoxesStoreExactlyOrRefuseNamingTheCaption)
             r.txt_Qtde = u"1"_s;
             r.txt_ValorUnitario = u"10,00"_s;
             r.txt_ValorTotal = u"10,00"_s;
-            r.*textOf(box) = typed;
+            r.*member = typed;
             const platform::Decimal before = stock(m_warehouse, m_product);
             const auto result = invoicing::saveInvoiceItem(db(), kCompany, r, stamp());
             if (!result.ok) {

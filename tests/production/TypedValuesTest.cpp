@@ -14,8 +14,7 @@ class TypedValues : public ProductionFixture { };
 
 TEST_F(TypedValues, MachineBoxesStoreExactlyOrRefuseNamingTheBox)
 {
-    using Text = QString MachineInput::*;
-    const std::vector<std::pair<TypedBox, Text>> table {
+    const std::vector<RecordBox<MachineInput>> table {
         // The description (an indexed text) waits for its declared length: PostgreSQL's index
         // cannot hold 10,000 letters, so its table row comes with that length.
         { { "Vida Útil  Horas", "Vida_Util", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &MachineInput::vidaUtil },
@@ -28,22 +27,12 @@ TEST_F(TypedValues, MachineBoxesStoreExactlyOrRefuseNamingTheBox)
         { { "Alt.mm", "Altura", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &MachineInput::altura },
         { { "Peso", "Peso", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &MachineInput::peso },
     };
-    std::vector<TypedBox> boxes;
-    for (const auto& [box, text] : table)
-        boxes.push_back(box);
-    const auto textOf = [&table](const TypedBox& box) {
-        for (const auto& [candidate, text] : table) {
-            if (qstrcmp(candidate.column, box.column) == 0)
-                return text;
-        }
-        return Text {};
-    };
-    runTypedBoxTable(
-        boxes,
-        [&](const TypedBox& box, const QString& typed) {
+    runTypedRecordTable<MachineInput>(
+        table,
+        [&](const TypedBox& box, QString MachineInput::*member, const QString& typed) {
             MachineInput input;
             input.descricao = u"Torno"_s;
-            input.*textOf(box) = typed;
+            input.*member = typed;
             const qint64 before = db().scalar(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS"_s).toLongLong();
             const production::RecordSave saved = production::saveMachine(db(), stamp, 1, 0, input);
             if (saved.refused()) {

@@ -32,8 +32,7 @@ protected:
 TEST_F(TypedValues, CertificateBoxesStoreExactlyOrRefuseNamingTheBox)
 {
     using quality::CertificateTexts;
-    using Text = QString CertificateTexts::*;
-    const std::vector<std::pair<TypedBox, Text>> table {
+    const std::vector<RecordBox<CertificateTexts>> table {
         { { "Nota Fiscal", "NUMERO_NFe", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &CertificateTexts::notaFiscal },
         { { "Data", "Data_Certificado", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &CertificateTexts::data },
         { { "Quantidade", "Quantidade", BoxKind::Number, "SRRRRRSRRRSRRRR" }, &CertificateTexts::quantidade },
@@ -43,21 +42,11 @@ TEST_F(TypedValues, CertificateBoxesStoreExactlyOrRefuseNamingTheBox)
         { { "Lote", "Lote", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &CertificateTexts::lote },
         { { "Cor", "Cor", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &CertificateTexts::cor },
     };
-    std::vector<TypedBox> boxes;
-    for (const auto& [box, text] : table)
-        boxes.push_back(box);
-    const auto textOf = [&table](const TypedBox& box) {
-        for (const auto& [candidate, text] : table) {
-            if (qstrcmp(candidate.column, box.column) == 0)
-                return text;
-        }
-        return Text {};
-    };
-    runTypedBoxTable(
-        boxes,
-        [&](const TypedBox& box, const QString& typed) {
+    runTypedRecordTable<CertificateTexts>(
+        table,
+        [&](const TypedBox&, QString CertificateTexts::*member, const QString& typed) {
             CertificateTexts texts;
-            texts.*textOf(box) = typed;
+            texts.*member = typed;
             quality::CertificateInput input;
             if (QString refusal = quality::readCertificateTexts(db(), texts, input); !refusal.isEmpty())
                 return SaveOutcome { 0, refusal };

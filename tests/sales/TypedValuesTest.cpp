@@ -39,29 +39,18 @@ protected:
 TEST_F(TypedValues, PriceListItemBoxesStoreExactlyOrRefuseNamingTheBox)
 {
     using sales::PriceListItemTexts;
-    using Text = QString PriceListItemTexts::*;
-    const std::vector<std::pair<TypedBox, Text>> table {
+    const std::vector<RecordBox<PriceListItemTexts>> table {
         { { "Vl. Unitário", "Valor_Unitario", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PriceListItemTexts::valorUnitario },
         { { "Vigência até", "Dt_Vigencia", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &PriceListItemTexts::vigencia },
         { { "Comissão", "Comissao", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PriceListItemTexts::comissao },
         { { "Nome de Oferta/Lista", "Identificacao", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &PriceListItemTexts::identificacao },
         { { "Observações", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &PriceListItemTexts::obs },
     };
-    std::vector<TypedBox> boxes;
-    for (const auto& [box, text] : table)
-        boxes.push_back(box);
-    const auto textOf = [&table](const TypedBox& box) {
-        for (const auto& [candidate, text] : table) {
-            if (qstrcmp(candidate.column, box.column) == 0)
-                return text;
-        }
-        return Text {};
-    };
-    runTypedBoxTable(
-        boxes,
-        [&](const TypedBox& box, const QString& typed) {
+    runTypedRecordTable<PriceListItemTexts>(
+        table,
+        [&](const TypedBox&, QString PriceListItemTexts::*member, const QString& typed) {
             PriceListItemTexts texts { u"10,00"_s, {}, {}, {}, {} };
-            texts.*textOf(box) = typed;
+            texts.*member = typed;
             sales::PriceListItemEntry entry;
             entry.ID_ITEM = m_item;
             if (QString refusal = sales::readPriceListItemTexts(db(), texts, entry); !refusal.isEmpty())
@@ -76,8 +65,7 @@ TEST_F(TypedValues, PriceListItemBoxesStoreExactlyOrRefuseNamingTheBox)
 TEST_F(TypedValues, SalesOrderItemBoxesStoreExactlyOrRefuseNamingTheBox)
 {
     using sales::PedidoVendaItemBoxes;
-    using Text = QString PedidoVendaItemBoxes::*;
-    const std::vector<std::pair<TypedBox, Text>> table {
+    const std::vector<RecordBox<PedidoVendaItemBoxes>> table {
         { { "Quantidade", "Quantidade", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::quantidade },
         { { "Vl.Unitário", "Valor_Unitario", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::valorUnitario },
         { { "Valor Frete", "Valor_Frete", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::frete },
@@ -89,23 +77,13 @@ TEST_F(TypedValues, SalesOrderItemBoxesStoreExactlyOrRefuseNamingTheBox)
         { { "% Comissão", "Percentual_Rep", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::comissao },
         { { "Prazo de Entrega", "Prazo_Entrega", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &PedidoVendaItemBoxes::prazoEntrega },
     };
-    std::vector<TypedBox> boxes;
-    for (const auto& [box, text] : table)
-        boxes.push_back(box);
-    const auto textOf = [&table](const TypedBox& box) {
-        for (const auto& [candidate, text] : table) {
-            if (qstrcmp(candidate.column, box.column) == 0)
-                return text;
-        }
-        return Text {};
-    };
     const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente Alfa S/A"_s }, { u"Tipo_Cliente"_s, true } });
     const qint64 order = sales::PedidosVenda(db(), m_empresa).SALVAR_PEDIDO_VENDA(0, { customer, 0, QDate(2024, 3, 15), {}, 0 }, m_stamp);
-    runTypedBoxTable(
-        boxes,
-        [&](const TypedBox& box, const QString& typed) {
+    runTypedRecordTable<PedidoVendaItemBoxes>(
+        table,
+        [&](const TypedBox&, QString PedidoVendaItemBoxes::*member, const QString& typed) {
             PedidoVendaItemBoxes texts { u"1"_s, u"10,00"_s, u"10,00"_s, {}, {}, {}, {}, {}, {}, {} };
-            texts.*textOf(box) = typed;
+            texts.*member = typed;
             sales::PedidoVendaItem item;
             item.idItem = m_item;
             if (QString refusal = texts.readInto(item, &db()); !refusal.isEmpty())

@@ -103,4 +103,29 @@ inline void runTypedBoxTable(const std::vector<TypedBox>& boxes,
     }
 }
 
+// The same over a record of box texts: each row names the box and the record's member that
+// holds its text; save receives the box and the member the typed text goes into.
+template <class Record> struct RecordBox {
+    TypedBox box;
+    QString Record::*text;
+};
+
+template <class Record>
+inline void runTypedRecordTable(const std::vector<RecordBox<Record>>& table,
+    const std::function<SaveOutcome(const TypedBox& box, QString Record::*member, const QString& typed)>& save,
+    const std::function<QVariant(const TypedBox& box, qint64 id)>& stored)
+{
+    std::vector<TypedBox> boxes;
+    for (const RecordBox<Record>& row : table)
+        boxes.push_back(row.box);
+    const auto memberOf = [&table](const TypedBox& box) {
+        for (const RecordBox<Record>& row : table) {
+            if (qstrcmp(row.box.column, box.column) == 0)
+                return row.text;
+        }
+        return static_cast<QString Record::*>(nullptr);
+    };
+    runTypedBoxTable(boxes, [&](const TypedBox& box, const QString& typed) { return save(box, memberOf(box), typed); }, stored);
+}
+
 } // namespace testing_support
