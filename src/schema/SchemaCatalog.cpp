@@ -20,6 +20,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <optional>
 
@@ -41,11 +42,12 @@ void createTables(platform::SchemaWriter& writer)
     purchasing::createPurchasingLineNumberIndexes(writer);
 }
 
-// Views may read other views: each pass creates what it can, until all stand or a pass makes
-// no progress (then the first error is the one to report).
-void createViews(platform::SchemaWriter& writer)
+// Views stand on other views: each pass runs the step on every view it can, each in its own
+// transaction, until all are done or a pass makes no progress (then the first error is the one
+// to report).
+void inPasses(platform::SchemaWriter& writer, const std::function<void(const platform::ViewDef&)>& step)
 {
-    std::vector<platform::ViewDef> views = allViews();
+    const std::vector<platform::ViewDef> views = allViews();
     std::list<const platform::ViewDef*> pending;
     for (const platform::ViewDef& view : views)
         pending.push_back(&view);
@@ -55,7 +57,7 @@ void createViews(platform::SchemaWriter& writer)
         for (auto it = pending.begin(); it != pending.end();) {
             try {
                 platform::Transaction attempt(writer.database());
-                writer.createView(**it);
+                step(**it);
                 attempt.commit();
                 it = pending.erase(it);
             } catch (const platform::DatabaseError& error) {
@@ -67,6 +69,11 @@ void createViews(platform::SchemaWriter& writer)
         if (pending.size() == before)
             throw *firstError;
     }
+}
+
+void createViews(platform::SchemaWriter& writer)
+{
+    inPasses(writer, [&writer](const platform::ViewDef& view) { writer.createView(view); });
 }
 
 // Separate from the tables, so that a database made before these indexes gets them too.
@@ -113,31 +120,9 @@ void createLowerCaseCopies(platform::SchemaWriter& writer)
     }
 }
 
-// Views may stand on other views: each pass drops what nothing stands on any more.
 void dropViews(platform::SchemaWriter& writer)
 {
-    std::vector<platform::ViewDef> views = allViews();
-    std::list<QString> pending;
-    for (const platform::ViewDef& view : views)
-        pending.push_back(view.name);
-    while (!pending.empty()) {
-        const size_t before = pending.size();
-        std::optional<platform::DatabaseError> firstError;
-        for (auto it = pending.begin(); it != pending.end();) {
-            try {
-                platform::Transaction attempt(writer.database());
-                writer.dropView(*it);
-                attempt.commit();
-                it = pending.erase(it);
-            } catch (const platform::DatabaseError& error) {
-                if (!firstError)
-                    firstError = error;
-                ++it;
-            }
-        }
-        if (pending.size() == before)
-            throw *firstError;
-    }
+    inPasses(writer, [&writer](const platform::ViewDef& view) { writer.dropView(view.name); });
 }
 
 // The indexed text columns declared unbounded before: PostgreSQL refused a long value in them
