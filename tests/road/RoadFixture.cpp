@@ -34,8 +34,6 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -218,17 +216,7 @@ bool Road::tickRow(QWidget* window, const QString& list, int row)
     // A row opened by a double click near its left edge got its tick on the way.
     if (view->isChecked(row))
         return true;
-    // A click on the row's check box, where the style draws it.
-    const QModelIndex cell = view->model()->index(row, 0);
-    view->scrollTo(cell);
-    QStyleOptionViewItem option;
-    option.initFrom(view->viewport());
-    option.rect = view->visualRect(cell);
-    option.features |= QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
-    QApplication::processEvents();
-    return view->isChecked(row);
+    return testing_support::tickRow(view, row);
 }
 
 bool Road::showTab(QWidget* window, const QString& tabs, const QString& caption)
@@ -265,6 +253,62 @@ bool Road::showTab(QWidget* window, const QString& tabs, const QString& caption)
     }
     ADD_FAILURE() << tabs.toStdString() << " has no tab " << caption.toStdString();
     return false;
+}
+
+QString Road::entryStartingWith(QWidget* window, const QString& combo, const QString& start)
+{
+    auto* box = window ? window->findChild<platform::ComboBox*>(combo) : nullptr;
+    for (int i = 0; box && i < box->count(); ++i) {
+        if (box->itemText(i).startsWith(start))
+            return box->itemText(i);
+    }
+    return start;
+}
+
+qint64 Road::registerPartner(const PartnerEntry& partner)
+{
+    QWidget* partners = open(u"Form_ENTIDADE"_s);
+    EXPECT_TRUE(clickOn(partners, u"cmd_NovoRegistro"_s));
+    EXPECT_TRUE(typeInto(partners, u"txt_RazaoSocial"_s, partner.name));
+    m_dialogs->answerMessage(platform::DialogAnswer::No); // "Deseja pesquisar as informações desse CNPJ na Internet ?"
+    EXPECT_TRUE(typeInto(partners, u"txt_CNPJ"_s, partner.cnpj));
+    EXPECT_TRUE(clickOn(partners, partner.customer ? u"chk_Cliente"_s : u"chk_Fornecedor"_s));
+    EXPECT_TRUE(clickOn(partners, u"cmd_SalvarEntidade"_s));
+    const QString role = partner.customer ? u"Tipo_Cliente"_s : u"Tipo_Fornecedor"_s;
+    const qint64 id = number(u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE RazaoSocial = ? AND "_s + role + u" = ? AND EXCLUIDO = ?"_s,
+        { partner.name, true, false });
+    if (id <= 0) {
+        ADD_FAILURE() << partner.name.toStdString() << " was not saved: " << messages().join(u" | "_s).toStdString();
+        closeWindow(partners);
+        return 0;
+    }
+    // Its main address, which the window asks for once the partner is saved.
+    EXPECT_EQ(lastMessage(), u"Cadastre o Endereço Principal."_s);
+    EXPECT_TRUE(showTab(partners, u"SSTab1"_s, u"Endereços"_s));
+    EXPECT_TRUE(clickOn(partners, u"cmd_add_endereco"_s));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_TipoEndereco"_s, u"Principal"_s));
+    if (!partner.cep.isEmpty()) {
+        m_dialogs->answerMessage(platform::DialogAnswer::No); // "Deseja pesquisar esse CEP na Internet ?"
+        EXPECT_TRUE(typeInto(partners, u"txt_CEP"_s, partner.cep));
+    }
+    EXPECT_TRUE(pickFrom(partners, u"cbo_Pais"_s, entryStartingWith(partners, u"cbo_Pais"_s, u"BRASIL"_s)));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_UF"_s, entryStartingWith(partners, u"cbo_UF"_s, partner.uf)));
+    EXPECT_TRUE(pickFrom(partners, u"cbo_Municipio"_s, entryStartingWith(partners, u"cbo_Municipio"_s, partner.city)));
+    EXPECT_TRUE(typeInto(partners, u"txt_Logradouro"_s, partner.street));
+    EXPECT_TRUE(typeInto(partners, u"txt_Numero"_s, partner.number));
+    EXPECT_TRUE(typeInto(partners, u"txt_Bairro"_s, partner.district));
+    EXPECT_TRUE(clickOn(partners, u"cmd_SalvarEndereco"_s));
+    const auto address = db().selectOne(u"SELECT E.UF, C.Cod_Cidade FROM ENTIDADE_ENDERECO A JOIN ESTADOS E ON E.ID_ESTADO = A.ID_ESTADO "
+                                        "JOIN CIDADES C ON C.ID_CIDADE = A.ID_CIDADE "
+                                        "WHERE A.ID_ENTIDADE = ? AND A.TIPO_END = ? AND A.EXCLUIDO = ?"_s,
+        { id, u"Principal"_s, false });
+    EXPECT_TRUE(address) << messages().join(u" | "_s).toStdString();
+    if (address) {
+        EXPECT_EQ(address->text(u"UF"_s), partner.uf);
+        EXPECT_EQ(address->text(u"Cod_Cidade"_s), partner.cityCode);
+    }
+    closeWindow(partners);
+    return id;
 }
 
 bool Road::choosePartner(QWidget* window, const QString& button, const QString& name)

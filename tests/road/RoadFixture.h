@@ -72,6 +72,23 @@ protected:
     QMdiArea* m_area = nullptr;
     qint64 m_company = 0;
 
+    // A partner of the road and its main address, as the partner window takes them.
+    struct PartnerEntry {
+        QString name = {};
+        QString cnpj = {};
+        bool customer = true; // a customer (chk_Cliente), else a supplier (chk_Fornecedor)
+        QString cep = {}; // empty: none typed
+        QString uf = {};
+        QString city = {};
+        QString cityCode = {}; // the IBGE code the city's row carries
+        QString street = {};
+        QString number = {};
+        QString district = {};
+    };
+    // The partner registered with its main address in the partner window, the address's state
+    // and city checked where it was stored; its key, or 0 when it was not saved.
+    qint64 registerPartner(const PartnerEntry& partner);
+
     // The sales road (its steps in RoadSaleTest.cpp); each step fills in what it wrote.
     struct SaleRoad {
         qint64 customer = 0;
@@ -86,6 +103,9 @@ protected:
     void invoiceTheOrder(SaleRoad& road);
     void raiseTheTitles(SaleRoad& road);
 
+    // The entry of the combo that starts with the text (a CFOP or a state listed with its name);
+    // the text itself when none does.
+    static QString entryStartingWith(QWidget* window, const QString& combo, const QString& start);
     // A row's check box ticked as a user does (a click on the box where the style draws it).
     bool tickRow(QWidget* window, const QString& list, int row);
     // The tab of that caption, clicked on its tab bar once it is scrolled to and on the screen.

@@ -48,51 +48,15 @@ platform::Decimal decimalOf(const QVariant& value)
     return platform::Decimal::fromVariant(value).value_or(platform::Decimal());
 }
 
-// The entry of the combo that starts with the text (a CFOP listed with its description).
-QString entryStartingWith(QWidget* window, const QString& combo, const QString& start)
-{
-    auto* box = window ? window->findChild<platform::ComboBox*>(combo) : nullptr;
-    for (int i = 0; box && i < box->count(); ++i) {
-        if (box->itemText(i).startsWith(start))
-            return box->itemText(i);
-    }
-    return start;
-}
-
 } // namespace
 
 Road::Purchase Road::buyThroughAQuotation()
 {
     Purchase purchase;
     // The supplier and the material bought, registered in their windows.
-    QWidget* partners = open(u"Form_ENTIDADE"_s);
-    EXPECT_TRUE(clickOn(partners, u"cmd_NovoRegistro"_s));
-    EXPECT_TRUE(typeInto(partners, u"txt_RazaoSocial"_s, kSupplier));
-    m_dialogs->answerMessage(DialogAnswer::No); // no web lookup of the CNPJ
-    EXPECT_TRUE(typeInto(partners, u"txt_CNPJ"_s, u"60746948000112"_s));
-    EXPECT_TRUE(clickOn(partners, u"chk_Fornecedor"_s));
-    EXPECT_TRUE(clickOn(partners, u"cmd_SalvarEntidade"_s));
-    purchase.supplier = number(
-        u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE RazaoSocial = ? AND Tipo_Fornecedor = ? AND EXCLUIDO = ?"_s, { kSupplier, true, false });
-    EXPECT_GT(purchase.supplier, 0) << messages().join(u" | "_s).toStdString();
-    // Its main address, which the window asks for once the partner is saved.
-    EXPECT_EQ(lastMessage(), u"Cadastre o Endereço Principal."_s);
-    EXPECT_TRUE(showTab(partners, u"SSTab1"_s, u"Endereços"_s));
-    EXPECT_TRUE(clickOn(partners, u"cmd_add_endereco"_s));
-    EXPECT_TRUE(pickFrom(partners, u"cbo_TipoEndereco"_s, u"Principal"_s));
-    EXPECT_TRUE(pickFrom(partners, u"cbo_Pais"_s, entryStartingWith(partners, u"cbo_Pais"_s, u"BRASIL"_s)));
-    EXPECT_TRUE(pickFrom(partners, u"cbo_UF"_s, entryStartingWith(partners, u"cbo_UF"_s, u"SP"_s)));
-    EXPECT_TRUE(pickFrom(partners, u"cbo_Municipio"_s, entryStartingWith(partners, u"cbo_Municipio"_s, u"São Paulo"_s)));
-    EXPECT_TRUE(typeInto(partners, u"txt_Logradouro"_s, u"RUA DAS FORJAS"_s));
-    EXPECT_TRUE(typeInto(partners, u"txt_Numero"_s, u"410"_s));
-    EXPECT_TRUE(typeInto(partners, u"txt_Bairro"_s, u"MOOCA"_s));
-    EXPECT_TRUE(clickOn(partners, u"cmd_SalvarEndereco"_s));
-    EXPECT_EQ(number(u"SELECT COUNT(*) FROM ENTIDADE_ENDERECO E JOIN CIDADES C ON C.ID_CIDADE = E.ID_CIDADE "
-                     "WHERE E.ID_ENTIDADE = ? AND E.TIPO_END = ? AND C.Cod_Cidade = ? AND E.EXCLUIDO = ?"_s,
-                  { purchase.supplier, u"Principal"_s, u"3550308"_s, false }),
-        1)
-        << messages().join(u" | "_s).toStdString();
-    closeWindow(partners);
+    purchase.supplier = registerPartner({ .name = kSupplier, .cnpj = u"60746948000112"_s, .customer = false, .uf = u"SP"_s,
+        .city = u"São Paulo"_s, .cityCode = u"3550308"_s, .street = u"RUA DAS FORJAS"_s, .number = u"410"_s, .district = u"MOOCA"_s });
+    EXPECT_GT(purchase.supplier, 0);
 
     QWidget* items = open(u"form_ITEM"_s);
     EXPECT_TRUE(clickOn(items, u"cmd_NovoRegistro"_s));

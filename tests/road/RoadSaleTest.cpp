@@ -96,36 +96,12 @@ void Road::registerSaleParties(SaleRoad& road)
 {
     // The program's folder, where the runs propose their files, is the road's artifacts folder.
     m_run.session().CAMINHO_APLICACAO = QFileInfo(artifact(u"x"_s)).absolutePath();
-    QWidget* partners = open(u"Form_ENTIDADE"_s);
-    ASSERT_TRUE(clickOn(partners, u"cmd_NovoRegistro"_s));
-    ASSERT_TRUE(typeInto(partners, u"txt_RazaoSocial"_s, kCustomer));
-    ASSERT_TRUE(typeInto(partners, u"txt_CNPJ"_s, u"04252011000110"_s));
-    m_dialogs->answerMessage(DialogAnswer::No); // "Deseja pesquisar as informações desse CNPJ na Internet ?"
-    ASSERT_TRUE(clickOn(partners, u"chk_Cliente"_s));
-    ASSERT_TRUE(clickOn(partners, u"cmd_SalvarEntidade"_s));
-    road.customer = number(u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE RazaoSocial = ? AND EXCLUIDO = ?"_s, { kCustomer, false });
-    ASSERT_GT(road.customer, 0) << joined(messages()).toStdString();
-
-    // Its main address, in the company's own state: the sale is one inside the state.
-    ASSERT_TRUE(showTab(partners, u"SSTab1"_s, u"Endereços"_s));
-    ASSERT_TRUE(clickOn(partners, u"cmd_add_endereco"_s));
-    ASSERT_TRUE(pickFrom(partners, u"cbo_TipoEndereco"_s, u"Principal"_s));
-    m_dialogs->answerMessage(DialogAnswer::No); // "Deseja pesquisar esse CEP na Internet ?"
-    ASSERT_TRUE(typeInto(partners, u"txt_CEP"_s, u"13010111"_s));
-    ASSERT_TRUE(pickFrom(partners, u"cbo_Pais"_s, u"BRASIL"_s));
-    ASSERT_TRUE(pickFrom(partners, u"cbo_UF"_s, u"SP"_s));
-    ASSERT_TRUE(pickFrom(partners, u"cbo_Municipio"_s, u"Campinas"_s));
-    ASSERT_TRUE(typeInto(partners, u"txt_Logradouro"_s, u"RUA BARAO DE JAGUARA"_s));
-    ASSERT_TRUE(typeInto(partners, u"txt_Numero"_s, u"415"_s));
-    ASSERT_TRUE(typeInto(partners, u"txt_Bairro"_s, u"CENTRO"_s));
-    ASSERT_TRUE(clickOn(partners, u"cmd_SalvarEndereco"_s));
-    const auto address = db().selectOne(u"SELECT E.UF, A.Cod_Cidade FROM ENTIDADE_ENDERECO A JOIN ESTADOS E ON E.ID_ESTADO = A.ID_ESTADO "
-                                        "WHERE A.ID_ENTIDADE = ? AND A.TIPO_END = ? AND A.EXCLUIDO = ?"_s,
-        { road.customer, u"Principal"_s, false });
-    ASSERT_TRUE(address) << joined(messages()).toStdString();
-    EXPECT_EQ(address->text(u"UF"_s), u"SP"_s);
-    EXPECT_EQ(address->text(u"Cod_Cidade"_s), u"3509502"_s);
-    closeWindow(partners);
+    // The customer's main address in the company's own state: the sale is one inside the state.
+    road.customer = registerPartner({ .name = kCustomer, .cnpj = u"04252011000110"_s, .cep = u"13010111"_s,
+        .uf = u"SP"_s, .city = u"Campinas"_s, .cityCode = u"3509502"_s, .street = u"RUA BARAO DE JAGUARA"_s, .number = u"415"_s,
+        .district = u"CENTRO"_s });
+    ASSERT_GT(road.customer, 0);
+    ASSERT_FALSE(HasFailure()) << joined(messages()).toStdString();
 
     QWidget* item = open(u"form_ITEM"_s);
     ASSERT_TRUE(clickOn(item, u"cmd_NovoRegistro"_s));

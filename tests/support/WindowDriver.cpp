@@ -4,7 +4,10 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace testing_support {
@@ -65,6 +68,25 @@ void doubleClickRow(platform::ListView* list, int row)
     clickRow(list, row);
     if (list && row >= 0 && row < list->rowCount())
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowPoint(list, row));
+}
+
+bool tickRow(platform::ListView* list, int row)
+{
+    EXPECT_TRUE(list && row >= 0 && row < list->rowCount()) << "no row " << row;
+    if (!list || row < 0 || row >= list->rowCount())
+        return false;
+    if (list->isChecked(row))
+        return true;
+    const QModelIndex cell = list->model()->index(row, 0);
+    list->scrollTo(cell);
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(cell);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    QApplication::processEvents();
+    return list->isChecked(row);
 }
 
 int rowWith(platform::ListView* list, int column, const QString& text)

@@ -41,6 +41,9 @@ void pick(platform::ComboBox* combo, const QString& text);
 // Clicks the row near the left edge of its first shown column, scrolled into view first.
 void clickRow(platform::ListView* list, int row);
 void doubleClickRow(platform::ListView* list, int row);
+// Ticks the row's check box with a click where the style draws it (a ticked row stays so);
+// whether the row is ticked.
+bool tickRow(platform::ListView* list, int row);
 // The first row whose column holds text; -1 when none.
 [[nodiscard]] int rowWith(platform::ListView* list, int column, const QString& text);
 [[nodiscard]] QStringList column(platform::ListView* list, int column);
