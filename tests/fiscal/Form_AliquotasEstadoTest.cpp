@@ -1,6 +1,7 @@
 // "Alíquotas por Estado" driven as a user would, on both engines, over the reference states
 // and their pairs.
 #include "Form_AliquotasEstadoTestSupport.h"
+#include "ScreenCheck.h"
 
 #include "fiscal/EstadoAliquotas.h"
 #include "fiscal/ui/Form_AliquotasEstado.h"
@@ -289,14 +290,16 @@ TEST_F(Form_AliquotasEstadoTest, EscClosesTheWindowFromAnyViewWithoutSaving)
     EXPECT_EQ(pair(u"SP"_s, u"RJ"_s)->decimal(u"ICMS_INTER_ESTADUAL"_s), Decimal::fromInt(12));
 }
 
-// Opened from the menu registration in a 1366x768 main window, the state view shows every
-// control inside the window, without maximizing.
+// Opened from the menu registration in a 1366x768 main window, the state view and its pair
+// entry show every control inside the window, without maximizing, pictured.
 TEST_F(Form_AliquotasEstadoTest, TheStateViewFitsA1366x768MainWindow)
 {
     auto* window = qobject_cast<fiscal::Form_AliquotasEstado*>(openFromMenu(u"Form_AliquotasEstado"_s));
     ASSERT_NE(window, nullptr);
     openState(*window, u"SP"_s);
+    testing_support::checkScreen(window, u"Form_AliquotasEstado-estado"_s);
     openPair(*window, u"RJ"_s);
+    testing_support::checkScreen(window, u"Form_AliquotasEstado-interestadual"_s);
     EXPECT_GE(expectFitsMainWindow(window), 17);
 }
 

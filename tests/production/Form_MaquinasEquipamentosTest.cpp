@@ -1,4 +1,5 @@
 // The machines window with its history, parts and pictures, driven as a user would.
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -12,6 +13,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 
@@ -234,6 +238,39 @@ TEST_F(Form_MaquinasEquipamentosTest, PartsProposeTheLastPurchaseAndReopenAsStor
     EXPECT_EQ(row->int64(u"ID_ITEM"_s), bought);
     EXPECT_EQ(row->decimal(u"Valor"_s), *platform::Decimal::fromSql(u"1234.57"_s));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s), 1);
+}
+
+// The machine's maintenance history, the parts of a maintenance and its pictures, opened as a
+// user opens them, pictured at 1366×768 with no control crushed below its text or off the screen.
+TEST_F(Form_MaquinasEquipamentosTest, EveryPanelIsUsableOnTheSmallScreen)
+{
+    machine(u"TORNO"_s);
+    const struct {
+        const char* picture;
+        std::function<void()> opens;
+    } panels[] = {
+        { "Form_MaquinasEquipamentos-historico", [this] { click(u"cmd_AdicionarHistorico"_s); } },
+        { "Form_MaquinasEquipamentos-pecas", [this] {
+             click(u"cmd_AdicionarHistorico"_s);
+             typeCombo(u"cbo_TipoManutencao"_s, u"Corretiva"_s);
+             type(u"txt_DataParada"_s, u"01/03/2026"_s);
+             click(u"cmd_Salvar_Manutencao"_s);
+             click(u"cmd_AdicionarMateriais"_s);
+         } },
+        { "Form_MaquinasEquipamentos-imagens", [this] {
+             testing_support::clickTab(m_window.get(), u"SSTab1"_s, u"Imagens"_s);
+             click(u"cmd_AdicionarImagem"_s);
+         } },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        open();
+        m_window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+        openMachine(u"TORNO"_s);
+        panel.opens();
+        QApplication::processEvents();
+        testing_support::checkScreen(m_window.get(), QString::fromLatin1(panel.picture));
+    }
 }
 
 // Leaving record mode, opening another machine or starting a new one closes the history

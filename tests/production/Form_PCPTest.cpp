@@ -1,5 +1,6 @@
 // The planning window driven as a user would, on both engines.
 #include "FaultInjection.h"
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -12,9 +13,11 @@
 #include "production/PlanningLines.h"
 #include "production/ui/Form_PCP.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +152,22 @@ TEST_F(Form_PCPTest, MarkedLinesOfTwoProductsOpenNoFrame)
         QStringList { u"Selecione apenas Itens iguais.\n\nPara gerar uma OP com várias seleções, só é permitido o mesmo Item."_s });
     EXPECT_EQ(m_dialogs->messages().back().title, u"ERRO."_s);
     EXPECT_FALSE(frameShown(*window));
+}
+
+// "Parametrizar OP" on the marked lines, pictured at 1366×768 with no control crushed below its
+// text or off the screen.
+TEST_F(Form_PCPTest, TheOrderFrameIsUsableOnTheSmallScreen)
+{
+    planned(m_eixo, "10");
+    auto window = open();
+    window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    QApplication::processEvents();
+    auto* all = find<QCheckBox>(*window, u"chk_marcar_all"_s);
+    ASSERT_TRUE(testing_support::usableOnScreen(all));
+    QTest::mouseClick(all, Qt::LeftButton);
+    click(*window, u"cmd_itens"_s);
+    ASSERT_TRUE(frameShown(*window));
+    testing_support::checkScreen(window.get(), u"Form_PCP-parametrizar-op"_s);
 }
 
 TEST_F(Form_PCPTest, GerarOpChecksItsBoxesThenMakesTheOrder)

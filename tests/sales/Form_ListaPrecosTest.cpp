@@ -1,6 +1,8 @@
 // The price list window and the price lookup frame driven as a user would, on both engines.
 #include "FaultInjection.h"
+#include "ScreenCheck.h"
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "platform/data/Database.h"
 #include "platform/widgets/ComboBox.h"
@@ -21,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
@@ -195,6 +199,31 @@ TEST_F(Form_ListaPrecosTest, HostileNameSavesListsAndShowsItsAuditCaptions)
     EXPECT_EQ(messages().back(), u"Item : %1\n\nAtenção!! Deseja realmente Excluir essa Lista de Preço?"_s.arg(id));
     EXPECT_EQ(lists(window)->rowCount(), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO WHERE EXCLUIDO = ?"_s, { true }), 1);
+}
+
+// The list's header and its item entry, opened as a user opens them, pictured at 1366×768 with
+// no control crushed below its text or off the screen.
+TEST_F(Form_ListaPrecosTest, EveryPanelIsUsableOnTheSmallScreen)
+{
+    const struct {
+        const char* picture;
+        std::function<void(sales::Form_ListaPrecos&)> opens;
+    } panels[] = {
+        { "Form_ListaPrecos-lista", [](sales::Form_ListaPrecos& w) { testing_support::click(&w, u"Cmd_ADDLISTA"_s); } },
+        { "Form_ListaPrecos-item", [this](sales::Form_ListaPrecos& w) {
+             newList(w, u"Tabela"_s);
+             testing_support::click(&w, u"cmd_AdicionarLista"_s);
+         } },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        sales::Form_ListaPrecos window;
+        window.setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+        window.show();
+        panel.opens(window);
+        QApplication::processEvents();
+        testing_support::checkScreen(&window, QString::fromLatin1(panel.picture));
+    }
 }
 
 TEST_F(Form_ListaPrecosTest, ItemsSaveWithDefaultsKeepHiddenValuesAndCountLiveRows)

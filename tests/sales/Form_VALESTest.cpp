@@ -1,5 +1,6 @@
 // The voucher window driven as a user would, on both engines.
 #include "FaultInjection.h"
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -20,6 +21,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
@@ -136,6 +139,31 @@ TEST_F(Form_VALESTest, OpensOnTheCompanysLiveVouchersOfTheServerDate)
     EXPECT_EQ(testing_support::column(vales(*window), 0), (QStringList { QString::number(yesterday), QString::number(today) }));
     EXPECT_FALSE(find<QWidget>(*window, u"frame_AdicionarVales"_s)->isVisible());
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// The voucher's header and its line entry, opened as a user opens them, pictured at 1366×768
+// with no control crushed below its text or off the screen.
+TEST_F(Form_VALESTest, EveryPanelIsUsableOnTheSmallScreen)
+{
+    const struct {
+        const char* picture;
+        std::function<void(QWidget&)> opens;
+    } panels[] = {
+        { "Form_VALES-vale", [this](QWidget& w) { click(w, u"cmd_Add"_s); } },
+        { "Form_VALES-item", [this](QWidget& w) {
+             saveVoucher(w);
+             if (!find<QWidget>(w, u"Frame_AdicionaItem"_s)->isVisible())
+                 click(w, u"cmd_AdicionarItens"_s);
+         } },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        auto window = open();
+        window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+        panel.opens(*window);
+        QApplication::processEvents();
+        testing_support::checkScreen(window.get(), QString::fromLatin1(panel.picture));
+    }
 }
 
 TEST_F(Form_VALESTest, NewVoucherNeedsACustomerAndASaveBeforeLines)

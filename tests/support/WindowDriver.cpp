@@ -1,13 +1,18 @@
 #include "WindowDriver.h"
 
+#include "ScreenCheck.h"
+
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace testing_support {
@@ -17,6 +22,42 @@ void click(QWidget* window, const QString& buttonName)
     auto* button = find<QPushButton>(window, buttonName);
     ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << buttonName.toStdString() << " can be clicked";
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool clickTab(QWidget* window, const QString& tabsName, const QString& caption)
+{
+    auto* widget = window ? window->findChild<QTabWidget*>(tabsName) : nullptr;
+    QTabBar* bar = widget ? widget->tabBar() : nullptr;
+    if (!bar || !bar->isVisible() || !bar->isEnabled()) {
+        ADD_FAILURE() << tabsName.toStdString() << " shows no tabs a user can click";
+        return false;
+    }
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->tabText(i) != caption)
+            continue;
+        if (!bar->isTabEnabled(i)) {
+            ADD_FAILURE() << "the tab " << caption.toStdString() << " of " << tabsName.toStdString() << " is disabled";
+            return false;
+        }
+        // Scrolled to, as a user would, then on the screen and inside every parent.
+        for (QWidget* parent = bar->parentWidget(); parent; parent = parent->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(parent))
+                scroll->ensureWidgetVisible(bar);
+        }
+        const QRect tab(bar->mapTo(bar->window(), bar->tabRect(i).topLeft()), bar->tabRect(i).size());
+        bool shown = QRect(0, 0, kScreenWidth, kScreenHeight).contains(tab);
+        for (QWidget* parent = bar->parentWidget(); shown && parent && parent != bar->window(); parent = parent->parentWidget())
+            shown = QRect(parent->mapTo(bar->window(), QPoint(0, 0)), parent->size()).contains(tab);
+        if (!shown) {
+            ADD_FAILURE() << "the tab " << caption.toStdString() << " of " << tabsName.toStdString() << " lies off the screen or is cut off";
+            return false;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QApplication::processEvents();
+        return widget->currentIndex() == i;
+    }
+    ADD_FAILURE() << tabsName.toStdString() << " has no tab " << caption.toStdString();
+    return false;
 }
 
 void typeKeys(QWidget* control, const QString& text)

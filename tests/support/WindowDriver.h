@@ -32,6 +32,10 @@ template <typename T> T* find(QWidget& window, const QString& name)
 
 // Clicks a shown, enabled button; fails the test otherwise.
 void click(QWidget* window, const QString& buttonName);
+// Clicks the tab of that caption on the tab bar of the window's tab widget of that name, once
+// it is scrolled to; fails the test when the tab is missing, disabled, off the 1366×768 screen
+// or cut off. True when the tab is then the current one.
+bool clickTab(QWidget* window, const QString& tabsName, const QString& caption);
 // Types the text key by key where the control's cursor is. Characters beyond ASCII (ç, ã)
 // have no key code: they arrive as the key's text.
 void typeKeys(QWidget* control, const QString& text);

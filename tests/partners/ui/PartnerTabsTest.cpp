@@ -1,12 +1,15 @@
 #include "PartnerTestSupport.h"
 #include "PartnerWindowSupport.h"
+#include "ScreenCheck.h"
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "partners/ui/Form_ENTIDADE.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -69,6 +72,32 @@ protected:
     qint64 partnerB = 0;
     std::unique_ptr<partners::Form_ENTIDADE> window;
 };
+
+// The partner's address and contact entries, opened as a user opens them, pictured at 1366×768
+// with no control crushed below its text or off the screen.
+TEST_F(PartnerTabs, EveryPanelIsUsableOnTheSmallScreen)
+{
+    addAddress(partnerA, u"PRINCIPAL"_s, u"Rua A"_s);
+    window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    const struct {
+        const char* picture;
+        const char16_t* tab;
+        const char16_t* button;
+    } panels[] = {
+        { "Form_ENTIDADE-endereco", u"Endereços", u"cmd_add_endereco" },
+        { "Form_ENTIDADE-contato", u"Contatos", u"cmd_AdicionarContatos" },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        openPartner(partnerA);
+        QApplication::processEvents();
+        testing_support::clickTab(window.get(), u"SSTab1"_s, QString::fromUtf16(panel.tab));
+        testing_support::click(window.get(), QString::fromUtf16(panel.button));
+        QApplication::processEvents();
+        testing_support::checkScreen(window.get(), QString::fromLatin1(panel.picture));
+        backToList();
+    }
+}
 
 TEST_F(PartnerTabs, APostcodeFillsCountryStateCityAndTheirCodes)
 {

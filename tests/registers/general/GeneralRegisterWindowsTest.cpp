@@ -8,6 +8,7 @@
 #include "registers/ui/Form_UnidadeMedida.h"
 #include "registers/ui/GeneralRegisterWindows.h"
 
+#include "ScreenCheck.h"
 #include "TestSession.h"
 
 #include "common/Holidays.h"
@@ -18,6 +19,7 @@
 #include "shell/MainMenuEntries.h"
 #include "common/ui/desk/WindowRegistry.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -443,6 +445,21 @@ TEST_F(GeneralRegisterWindows, HolidayListStaysUsableWhileAddingAndADeleteAnswer
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(window, u"cmd_excluir_registro"_s);
     EXPECT_FALSE(common::VERIFICA_FERIADO(QDate(2031, 4, 22))) << "the delete reloaded the calendar";
+}
+
+// The company's rates panel, opened by a double-click as a user opens it, pictured at 1366×768
+// with no control crushed below its text or off the screen.
+TEST_F(GeneralRegisterWindows, CompanyRatesPanelIsUsableOnTheSmallScreen)
+{
+    const qint64 alfa = addCompany(u"ALFA LTDA"_s, u"11222333000181"_s);
+    Form_EMPRESAS window;
+    window.setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    window.show();
+    QApplication::processEvents();
+    auto* companies = child<platform::ListView>(window, u"lstv_empresa"_s);
+    clickRow(window, u"lstv_empresa"_s, companies->listModel()->findRow(QString::number(alfa), platform::FindCriterion::Text), true);
+    ASSERT_TRUE(child<QWidget>(window, u"frame_Aliq"_s)->isVisible());
+    testing_support::checkScreen(&window, u"Form_EMPRESAS-aliquotas"_s);
 }
 
 TEST_F(GeneralRegisterWindows, CompanyRatesPanelOpensOnADoubleClickAndOnTheLoggedCompany)
