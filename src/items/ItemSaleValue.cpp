@@ -3,6 +3,8 @@
 #include "common/LookupRoutinesItems.h"
 #include "platform/text/NumberFormat.h"
 
+#include <stdexcept>
+
 namespace items {
 
 using namespace Qt::StringLiterals;
@@ -23,7 +25,11 @@ std::optional<QString> saleValueText(const QString& markupText, const QString& p
     }
     if (!price)
         return std::nullopt;
-    return platform::formatNumber(common::salePriceForCost(*price, *markup), mask);
+    try {
+        return platform::formatNumber(common::salePriceForCost(*price, *markup), mask);
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace items

@@ -6,6 +6,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 #include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/PurchasingWrites.h"
@@ -97,6 +98,34 @@ bool CHECAR_REQUISICAO_PED_COMPRA_ITEM(platform::Database& db, qint64 idEmpresa,
 Decimal CALCULA_VALOR_SUBTOTAL(const Decimal& quantidade, const Decimal& valorUnitario)
 {
     return (quantidade * valorUnitario).rounded(2);
+}
+
+QString readPurchaseOrderLineTexts(platform::Database& db, const PurchaseOrderLineTexts& texts, PurchaseOrderLine& line,
+    QString PurchaseOrderLineTexts::**refusedBox)
+{
+    using Texts = PurchaseOrderLineTexts;
+    if (refusedBox)
+        *refusedBox = nullptr;
+    platform::TypedBoxes boxes(db, kItens);
+    const auto check = [&](const QString& column, const QString& caption, QString Texts::*box, const platform::BoxRule& rule) {
+        const platform::TypedValue value = boxes.check(column, caption, texts.*box, rule);
+        if (!value.ok() && refusedBox && !*refusedBox)
+            *refusedBox = box;
+        return value;
+    };
+    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
+    zeroOrMore.emptyIsZero = true;
+    platform::BoxRule required;
+    required.required = true;
+    line.Quantidade = check(u"Quantidade"_s, u"Qtde"_s, &Texts::quantidade, zeroOrMore).decimal();
+    line.Valor_Unitario = check(u"Valor_Unitario"_s, u"Valor Unitário"_s, &Texts::valorUnitario, zeroOrMore).decimal();
+    line.IPI = check(u"IPI"_s, u"% IPI"_s, &Texts::ipi, zeroOrMore).decimal();
+    line.ICMS = check(u"ICMS"_s, u"% ICMS"_s, &Texts::icms, zeroOrMore).decimal();
+    line.SubTotal = check(u"SubTotal"_s, u"Sub Total"_s, &Texts::subTotal, zeroOrMore).decimal();
+    line.Valor_Frete = check(u"Valor_Frete"_s, u"Valor Frete"_s, &Texts::frete, zeroOrMore).decimal();
+    line.Prazo_Entrega = check(u"Prazo_Entrega"_s, u"Prazo Entrega"_s, &Texts::prazoEntrega, required).date();
+    line.OBS = check(u"OBS"_s, u"Observações"_s, &Texts::obs, {}).text();
+    return boxes.refusal();
 }
 
 PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,

@@ -41,6 +41,25 @@ struct PurchaseOrderLine {
     QString OBS;
 };
 
+// The line frame's boxes as typed, by caption.
+struct PurchaseOrderLineTexts {
+    QString quantidade;    // "Qtde"
+    QString valorUnitario; // "Valor Unitário"
+    QString ipi;           // "% IPI"
+    QString icms;          // "% ICMS"
+    QString subTotal;      // "Sub Total"
+    QString frete;         // "Valor Frete"
+    QString prazoEntrega;  // "Prazo Entrega"
+    QString obs;           // "Observações"
+};
+
+// The boxes checked against their columns of COMPRAS_PEDIDO_ITENS into the line (identifiers
+// left as they are): amounts and rates are never negative (empty is 0) and the delivery date
+// is required. The refusal names the first box that does not fit; refusedBox, when given, is
+// set to it.
+[[nodiscard]] QString readPurchaseOrderLineTexts(platform::Database& db, const PurchaseOrderLineTexts& texts, PurchaseOrderLine& line,
+    QString PurchaseOrderLineTexts::**refusedBox = nullptr);
+
 struct PurchaseOrderLineRecord {
     qint64 ID_PEDIDO_COMPRA_ITEM = 0;
     qint64 ID_PEDIDO_COMPRA = 0;

@@ -6,6 +6,7 @@
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
+#include "platform/data/TypedValue.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 #include "purchasing/PurchasingRefusal.h"
@@ -99,6 +100,20 @@ std::pair<QDate, QDate> IMPUT_DATA(const QDate& serverDate)
 qint64 Numero_Requisicao(platform::Database& db)
 {
     return db.scalar(u"SELECT COALESCE(MAX(ID_REQUISICAO), 0) + 1 FROM COMPRAS_REQUISICAO"_s).toLongLong();
+}
+
+QString readRequisitionTexts(platform::Database& db, const RequisitionTexts& texts, RequisitionEntry& entry)
+{
+    platform::TypedBoxes boxes(db, kTable);
+    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
+    zeroOrMore.emptyIsZero = true;
+    platform::BoxRule required;
+    required.required = true;
+    entry.Referencia_Cliente = boxes.text(u"Referencia_Cliente"_s, u"Referencia Cliente"_s, texts.referencia);
+    entry.QUANTIDADE = boxes.decimal(u"QUANTIDADE"_s, u"Quantidade"_s, texts.quantidade, zeroOrMore);
+    entry.PRAZO_REQUISICAO = boxes.date(u"PRAZO_REQUISICAO"_s, u"Prz.Necessidade"_s, texts.prazo, required);
+    entry.OBS = boxes.text(u"OBS"_s, u"Observações"_s, texts.obs);
+    return boxes.refusal();
 }
 
 qint64 SALVAR_REQUISICAO(

@@ -40,6 +40,19 @@ struct RequisitionEntry {
     QString Referencia_Cliente;
 };
 
+// The entry's boxes as typed, by caption.
+struct RequisitionTexts {
+    QString quantidade; // "Quantidade"
+    QString prazo;      // "Prz.Necessidade"
+    QString referencia; // "Referencia Cliente"
+    QString obs;        // "Observações"
+};
+
+// The boxes checked against their columns of COMPRAS_REQUISICAO into the entry (the item and
+// the time left as they are), or the refusal naming the first box that does not fit: the
+// quantity is never negative (empty is 0) and the needed-by date is required.
+[[nodiscard]] QString readRequisitionTexts(platform::Database& db, const RequisitionTexts& texts, RequisitionEntry& entry);
+
 // A stored requisition with the item's texts, as the lists and the entry show it.
 struct RequisitionRecord {
     qint64 ID_REQUISICAO = 0;

@@ -8,10 +8,12 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "purchasing/PurchasingRefusal.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace purchasing {
 
@@ -92,6 +94,51 @@ QuotationAmounts CALCULA_VALOR_SUBTOTAL(const Decimal& original, const Decimal& 
     if (subtotal <= Decimal())
         subtotal = Decimal().rounded(kCents);
     return { unitario, subtotal };
+}
+
+QString readQuotationEntryTexts(platform::Database& db, const QuotationEntryTexts& texts, QuotationEntry& entry,
+    QString QuotationEntryTexts::**refusedBox)
+{
+    using Texts = QuotationEntryTexts;
+    if (refusedBox)
+        *refusedBox = nullptr;
+    platform::TypedBoxes boxes(db, kTable);
+    const auto check = [&](const QString& column, const QString& caption, QString Texts::*box, const platform::BoxRule& rule = {}) {
+        const platform::TypedValue value = boxes.check(column, caption, texts.*box, rule);
+        if (!value.ok() && refusedBox && !*refusedBox)
+            *refusedBox = box;
+        return value;
+    };
+    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
+    zeroOrMore.emptyIsZero = true;
+    platform::BoxRule percentage = zeroOrMore;
+    percentage.most = Decimal::fromInt(100);
+    platform::BoxRule required;
+    required.required = true;
+    entry.Contato = check(u"Contato"_s, u"Contato"_s, &Texts::contato).text();
+    entry.Telefone = check(u"Telefone"_s, u"Telefones"_s, &Texts::telefone).text();
+    entry.Email = check(u"Email"_s, u"Email"_s, &Texts::email).text();
+    entry.Data_Cambio = check(u"Data_Cambio"_s, u"Dt.Cambio"_s, &Texts::dataCambio).date();
+    entry.Valor_Cambial = check(u"Valor_Cambial"_s, u"Valor Cambial"_s, &Texts::valorCambial, zeroOrMore).decimal();
+    entry.Quantidade = check(u"Quantidade"_s, u"Qtde"_s, &Texts::quantidade, zeroOrMore).decimal();
+    entry.Valor_Original = check(u"Valor_Original"_s, u"Valor Unit.Orig."_s, &Texts::valorOriginal, zeroOrMore).decimal();
+    entry.Valor_Desconto = check(u"Valor_Desconto"_s, u"% Desconto"_s, &Texts::desconto, percentage).decimal();
+    entry.IPI = check(u"IPI"_s, u"% IPI"_s, &Texts::ipi, zeroOrMore).decimal();
+    entry.ICMS = check(u"ICMS"_s, u"% ICMS"_s, &Texts::icms, zeroOrMore).decimal();
+    entry.Valor_Frete = check(u"Valor_Frete"_s, u"Valor Frete"_s, &Texts::frete, zeroOrMore).decimal();
+    entry.Prazo_Entrega = check(u"Prazo_Entrega"_s, u"Prazo Entrega"_s, &Texts::prazoEntrega, required).date();
+    entry.OBS = check(u"OBS"_s, u"Observações Diversas"_s, &Texts::obs).text();
+    if (!boxes.ok())
+        return boxes.refusal();
+    // What the save derives from the typed boxes must fit its columns too.
+    try {
+        boxes.fit(u"SubTotal"_s, u"Sub Total"_s, CALCULA_VALOR_SUBTOTAL(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade).SubTotal);
+    } catch (const std::overflow_error&) {
+        boxes.refuse(platform::overflowRefusal(u"Qtde"_s));
+    }
+    if (!boxes.ok() && refusedBox)
+        *refusedBox = &Texts::quantidade;
+    return boxes.refusal();
 }
 
 QString approvalProblem(platform::Database& db, const QuotationApprover& approver, const Decimal& subtotal)

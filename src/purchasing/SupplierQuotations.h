@@ -53,6 +53,31 @@ struct QuotationEntry {
     bool Gerar_Pedido = false;
 };
 
+// The entry frame's boxes as typed, by caption.
+struct QuotationEntryTexts {
+    QString contato;       // "Contato"
+    QString telefone;      // "Telefones"
+    QString email;         // "Email"
+    QString dataCambio;    // "Dt.Cambio"
+    QString valorCambial;  // "Valor Cambial"
+    QString quantidade;    // "Qtde"
+    QString valorOriginal; // "Valor Unit.Orig."
+    QString desconto;      // "% Desconto"
+    QString ipi;           // "% IPI"
+    QString icms;          // "% ICMS"
+    QString frete;         // "Valor Frete"
+    QString prazoEntrega;  // "Prazo Entrega"
+    QString obs;           // "Observações Diversas"
+};
+
+// The boxes checked against their columns of COMPRAS_COTACAO into the entry (identifiers and
+// the fit-to-buy mark left as they are), before anything is computed from them: amounts and
+// rates are never negative (empty is 0), the discount is at most 100 %, the delivery date is
+// required, and the subtotal they give must fit its column. The refusal names the first box
+// that does not fit; refusedBox, when given, is set to it.
+[[nodiscard]] QString readQuotationEntryTexts(platform::Database& db, const QuotationEntryTexts& texts, QuotationEntry& entry,
+    QString QuotationEntryTexts::**refusedBox = nullptr);
+
 // A stored quotation with the derived values and the supplier's name (empty for a deleted
 // supplier).
 struct QuotationRecord {

@@ -8,6 +8,9 @@
 #include "common/NullableValues.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
+
+#include <stdexcept>
 
 namespace sales {
 
@@ -24,6 +27,63 @@ qint64 idOrZero(qint64 id)
 }
 
 } // namespace
+
+QString readQuotationLineTexts(platform::Database& db, const QuotationLineTexts& texts, QuotationLine& line)
+{
+    const auto prazo = parsePrazoEntrega(texts.prazo);
+    if (!prazo)
+        return prazoEntregaRefusal();
+    line.prazoEntrega = *prazo;
+    // Each box against its column, before any of them is used: a value the column cannot hold
+    // exactly is refused naming the box, never rounded on its way in.
+    platform::TypedBoxes boxes(db, u"ORCAMENTO_ITENS"_s);
+    platform::BoxRule zeroWhenEmpty;
+    zeroWhenEmpty.emptyIsZero = true;
+    const struct {
+        const QString& text;
+        platform::Decimal& into;
+        const char16_t* caption;
+        const char16_t* column;
+    } numbers[] = {
+        { texts.quantidade, line.quantidade, u"Quantidade", u"Quantidade" },
+        { texts.original, line.valorUnitarioOriginal, u"Valor Unit.Orig.", u"Valor_Unitario_Original" },
+        { texts.desconto, line.aliqDesconto, u"% Desconto", u"Aliq_Desconto" },
+        { texts.frete, line.valorFrete, u"Valor Frete", u"Valor_Frete" },
+        { texts.seguro, line.valorSeguro, u"Valor Seguro", u"Valor_Seguro" },
+        { texts.outras, line.valorOutras, u"Despesas Div.", u"Valor_Outras" },
+        { texts.altura, line.altura, u"Alt.mm", u"Altura" },
+        { texts.largura, line.largura, u"Larg.mm", u"Largura" },
+        { texts.profundidade, line.profundidade, u"Prof.mm", u"Profundidade" },
+        { texts.diamInterno, line.diamInterno, u"Ø Int.", u"Diam_Interno" },
+        { texts.diamExterno, line.diamExterno, u"Ø Ext.", u"Diam_Externo" },
+        { texts.icms, line.aliqIcms, u"% ICMS", u"ALIQ_ICMS" },
+        { texts.ipi, line.aliqIpi, u"% IPI", u"ALIQ_IPI" },
+        { texts.embalagem, line.quantEmbalagens, u"Qtde.Emb.", u"Quant_Embalagens" },
+        { texts.vidaUtil, line.vidaUtil, u"Vida Útil Meses", u"Vida_Util" },
+        { texts.peso, line.pesoAcabado, u"Peso (KG)", u"Peso_Acabado" },
+        { texts.comissao, line.percentualRep, u"% Comissão", u"Percentual_Rep" },
+    };
+    for (const auto& number : numbers)
+        number.into = boxes.decimal(QString::fromUtf16(number.column), QString::fromUtf16(number.caption), number.text, zeroWhenEmpty);
+    line.descricao = boxes.text(u"DESCRI_INT_ITEM"_s, u"Descrição Interna"_s, texts.descricao);
+    line.codigo = boxes.text(u"COD_INT_ITEM"_s, u"Desenho / Código Interno"_s, texts.codigo);
+    line.revisao = boxes.text(u"Revisao"_s, u"Revisão"_s, texts.revisao);
+    line.status = boxes.text(u"Status"_s, u"Status"_s, texts.status);
+    line.consumidorFinal = boxes.text(u"Consumidor_Final"_s, u"Consumidor Final"_s, texts.consumidorFinal);
+    line.obs = boxes.text(u"OBS"_s, u"Características do Item"_s, texts.obs);
+    if (!boxes.ok())
+        return boxes.refusal();
+    // What the save derives from the boxes must fit its columns as well.
+    try {
+        const QuotationLinePrice price = QuotationLinePrice::of(line.valorUnitarioOriginal, line.aliqDesconto, line.quantidade,
+            line.valorFrete, line.valorSeguro, line.valorOutras);
+        boxes.fit(u"Valor_Unitario"_s, u"Valor Unitário"_s, price.unit);
+        boxes.fit(u"Valor_SubTotal"_s, u"Valor Total do Item"_s, price.total);
+    } catch (const std::overflow_error&) {
+        boxes.refuse(platform::overflowRefusal(u"Quantidade"_s));
+    }
+    return boxes.refusal();
+}
 
 platform::ColumnValues quotationLineValues(const QuotationLine& line)
 {

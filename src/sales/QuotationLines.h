@@ -39,6 +39,40 @@ private:
     qint64 m_idEmpresa;
 };
 
+// The line editor's typed boxes, by caption.
+struct QuotationLineTexts {
+    QString quantidade;     // "Quantidade"
+    QString original;       // "Valor Unit.Orig."
+    QString desconto;       // "% Desconto"
+    QString frete;          // "Valor Frete"
+    QString seguro;         // "Valor Seguro"
+    QString outras;         // "Despesas Div."
+    QString altura;         // "Alt.mm"
+    QString largura;        // "Larg.mm"
+    QString profundidade;   // "Prof.mm"
+    QString diamInterno;    // "Ø Int."
+    QString diamExterno;    // "Ø Ext."
+    QString icms;           // "% ICMS"
+    QString ipi;            // "% IPI"
+    QString embalagem;      // "Qtde.Emb."
+    QString vidaUtil;       // "Vida Útil Meses"
+    QString peso;           // "Peso (KG)"
+    QString comissao;       // "% Comissão"
+    QString prazo;          // "Prazo de Entrega (em dias)"
+    QString descricao;      // "Descrição Interna"
+    QString codigo;         // "Desenho / Código Interno"
+    QString revisao;        // "Revisão"
+    QString status;         // "Status"
+    QString consumidorFinal; // "Consumidor Final"
+    QString obs;            // "Características do Item ( para pular linha CRTL+ENTER)"
+};
+
+// The boxes checked against their columns of ORCAMENTO_ITENS into the line (identifiers and
+// flags left as they are), the delivery term first: numbers whose box is empty are 0, and the
+// unit price and total the save derives from them must fit their columns too. The refusal
+// names the first box that does not fit.
+[[nodiscard]] QString readQuotationLineTexts(platform::Database& db, const QuotationLineTexts& texts, QuotationLine& line);
+
 // The columns SALVAR_ORCAMENTO_ITEM writes for a line (not the audit ones nor ID_ORCAMENTO).
 [[nodiscard]] platform::ColumnValues quotationLineValues(const QuotationLine& line);
 

@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(Items, SaleValue,
         SaleCase{"", "100", std::nullopt},
         SaleCase{"x", "100", std::nullopt},
         SaleCase{"50", "", std::nullopt},
-        SaleCase{"50", "abc", std::nullopt}));
+        SaleCase{"50", "abc", std::nullopt},
+        // Too large to compute: the box keeps its text and the save refuses the boxes by caption.
+        SaleCase{"1234567890123456789012345678901", "1234567890123456789012345678901", std::nullopt}));
 
 TEST(ItemRules, TypedNumbersKeepNullZeroAndRefuseText)
 {

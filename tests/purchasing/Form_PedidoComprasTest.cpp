@@ -170,11 +170,11 @@ TEST_F(Form_PedidoComprasTest, LinesAreNumberedTotalledAndGeneratedOnesAreLocked
     EXPECT_TRUE(text(*window, u"txt_TT_pedido"_s).contains(u"0,30"_s));
 
     addLine(*window, u"2"_s, u"10,00"_s, u"31/02/2026"_s);
-    EXPECT_EQ(messages().value(0), u"Adicione uma data válida para o Prazo de Entrega."_s);
+    EXPECT_EQ(messages().value(0), u"A data informada em Prazo Entrega não é válida (use dd/mm/aaaa)."_s);
     type(*window, u"txt_Qtde"_s, u"abc"_s);
     type(*window, u"txt_Prazo_Entrega"_s, u"02/03/2026"_s);
     click(*window, u"cmd_salvar_Itens"_s);
-    EXPECT_EQ(messages().value(1), u"Valor inválido em \"Qtde\"."_s);
+    EXPECT_EQ(messages().value(1), u"O valor informado em Qtde não é um número (use só algarismos, com vírgula antes dos decimais)."_s);
     type(*window, u"txt_Qtde"_s, u"2"_s);
     click(*window, u"cmd_salvar_Itens"_s);
     ASSERT_EQ(lines(*window)->rowCount(), 2);

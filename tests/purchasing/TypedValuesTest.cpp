@@ -1,11 +1,16 @@
 // The boxes of the purchasing editors' saves against every hostile text, on either engine:
 // each text is stored exactly or refused naming the box, and a refused save moves nothing.
-#include "HostileTexts.h"
 #include "ReceiptFixture.h"
+#include "TypedValueTable.h"
 
+#include "common/AuditStamp.h"
 #include "platform/text/NumberFormat.h"
+#include "purchasing/PurchaseOrderLines.h"
+#include "purchasing/PurchasingRefusal.h"
 #include "purchasing/ReceiptLines.h"
 #include "purchasing/ReceiptRefusal.h"
+#include "purchasing/Requisitions.h"
+#include "purchasing/SupplierQuotations.h"
 
 using namespace Qt::StringLiterals;
 using namespace receipt_fixture;
@@ -19,6 +24,13 @@ protected:
 
     qint64 lines() { return count(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA = ?"_s, { m_invoice }); }
 
+    // The stored column of the row.
+    QVariant stored(const QString& table, const QString& key, const testing_support::TypedBox& box, qint64 id)
+    {
+        return db().scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(QString::fromUtf8(box.column), table, key), { id });
+    }
+
+    const common::AuditStamp m_stamp { QDate(2026, 3, 2), QTime(10, 30), u"ANA"_s };
     qint64 m_supplier = supplier();
     qint64 m_invoice = invoice(m_supplier, u"512"_s);
     qint64 m_product = product();
@@ -97,6 +109,120 @@ TEST_F(TypedValues, ANegativeReceiptLineIsRefusedAndMovesNoStock)
     EXPECT_EQ(stock(m_w, m_product), dec("10"));
     EXPECT_TRUE(movements(m_w, m_product).isEmpty());
     EXPECT_EQ(lines(), 0);
+}
+
+TEST_F(TypedValues, RequisitionBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using purchasing::RequisitionTexts;
+    using namespace testing_support;
+    const std::vector<RecordBox<RequisitionTexts>> table {
+        { { "Quantidade", "QUANTIDADE", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &RequisitionTexts::quantidade },
+        // The needed-by date is required, and no hostile text is a date.
+        { { "Prz.Necessidade", "PRAZO_REQUISICAO", BoxKind::Date, "RRRRRRRRRRRRRRR" }, &RequisitionTexts::prazo },
+        { { "Referencia Cliente", "Referencia_Cliente", BoxKind::Text, "SSSSSSSSSSSRSRS" }, &RequisitionTexts::referencia },
+        { { "Observações", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &RequisitionTexts::obs },
+    };
+    runTypedRecordTable<RequisitionTexts>(
+        table,
+        [&](const TypedBox& box, QString RequisitionTexts::*member, const QString& typed) {
+            RequisitionTexts texts { u"2"_s, u"10/03/2026"_s, {}, {} };
+            texts.*member = typed;
+            purchasing::RequisitionEntry entry;
+            entry.ID_ITEM = m_product;
+            const qint64 before = count(u"COMPRAS_REQUISICAO"_s);
+            if (QString refusal = purchasing::readRequisitionTexts(db(), texts, entry); !refusal.isEmpty())
+                return SaveOutcome { 0, refusal };
+            const qint64 id = purchasing::SALVAR_REQUISICAO(db(), m_stamp, kCompany, 0, entry);
+            EXPECT_EQ(count(u"COMPRAS_REQUISICAO"_s), before + 1) << box.caption;
+            return SaveOutcome { id, {} };
+        },
+        [&](const TypedBox& box, qint64 id) { return stored(u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s, box, id); });
+}
+
+TEST_F(TypedValues, SupplierQuotationBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using purchasing::QuotationEntryTexts;
+    using namespace testing_support;
+    const std::vector<RecordBox<QuotationEntryTexts>> table {
+        { { "Contato", "Contato", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationEntryTexts::contato },
+        { { "Telefones", "Telefone", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationEntryTexts::telefone },
+        { { "Email", "Email", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationEntryTexts::email },
+        { { "Dt.Cambio", "Data_Cambio", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &QuotationEntryTexts::dataCambio },
+        { { "Valor Cambial", "Valor_Cambial", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationEntryTexts::valorCambial },
+        { { "Qtde", "Quantidade", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationEntryTexts::quantidade },
+        { { "Valor Unit.Orig.", "Valor_Original", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationEntryTexts::valorOriginal },
+        { { "% Desconto", "Valor_Desconto", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationEntryTexts::desconto },
+        { { "% IPI", "IPI", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationEntryTexts::ipi },
+        { { "% ICMS", "ICMS", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationEntryTexts::icms },
+        { { "Valor Frete", "Valor_Frete", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationEntryTexts::frete },
+        { { "Prazo Entrega", "Prazo_Entrega", BoxKind::Date, "RRRRRRRRRRRRRRR" }, &QuotationEntryTexts::prazoEntrega },
+        { { "Observações Diversas", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationEntryTexts::obs },
+    };
+    const qint64 requisition = db().insert(u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s,
+        { { u"ID_EMPRESA"_s, kCompany }, { u"ID_ITEM"_s, m_product }, { u"QUANTIDADE"_s, decValue("3") }, { u"APROVADA"_s, true },
+            { u"REPROVADA"_s, false }, { u"Pedido_Gerado"_s, false }, { u"EXCLUIDO"_s, false } });
+    runTypedRecordTable<QuotationEntryTexts>(
+        table,
+        [&](const TypedBox& box, QString QuotationEntryTexts::*member, const QString& typed) {
+            QuotationEntryTexts texts;
+            texts.quantidade = u"3"_s;
+            texts.valorOriginal = u"10,00"_s;
+            texts.prazoEntrega = u"10/03/2026"_s;
+            texts.*member = typed;
+            purchasing::QuotationEntry entry;
+            entry.ID_ENTIDADE = m_supplier;
+            entry.ID_MOEDA = 1;
+            const qint64 before = count(u"COMPRAS_COTACAO"_s);
+            QString QuotationEntryTexts::*refused = nullptr;
+            if (QString refusal = purchasing::readQuotationEntryTexts(db(), texts, entry, &refused); !refusal.isEmpty()) {
+                EXPECT_EQ(refused, member) << box.caption;
+                return SaveOutcome { 0, refusal };
+            }
+            const qint64 id = purchasing::SALVAR_COTACAO(db(), m_stamp, kCompany, requisition, 0, entry, {});
+            EXPECT_EQ(count(u"COMPRAS_COTACAO"_s), before + 1) << box.caption;
+            return SaveOutcome { id, {} };
+        },
+        [&](const TypedBox& box, qint64 id) { return stored(u"COMPRAS_COTACAO"_s, u"ID_COTACAO"_s, box, id); });
+}
+
+TEST_F(TypedValues, PurchaseOrderLineBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using purchasing::PurchaseOrderLineTexts;
+    using namespace testing_support;
+    const std::vector<RecordBox<PurchaseOrderLineTexts>> table {
+        { { "Qtde", "Quantidade", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PurchaseOrderLineTexts::quantidade },
+        { { "Valor Unitário", "Valor_Unitario", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PurchaseOrderLineTexts::valorUnitario },
+        { { "% IPI", "IPI", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PurchaseOrderLineTexts::ipi },
+        { { "% ICMS", "ICMS", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PurchaseOrderLineTexts::icms },
+        { { "Sub Total", "SubTotal", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PurchaseOrderLineTexts::subTotal },
+        { { "Valor Frete", "Valor_Frete", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PurchaseOrderLineTexts::frete },
+        { { "Prazo Entrega", "Prazo_Entrega", BoxKind::Date, "RRRRRRRRRRRRRRR" }, &PurchaseOrderLineTexts::prazoEntrega },
+        { { "Observações", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &PurchaseOrderLineTexts::obs },
+    };
+    const qint64 pedido = order();
+    runTypedRecordTable<PurchaseOrderLineTexts>(
+        table,
+        [&](const TypedBox& box, QString PurchaseOrderLineTexts::*member, const QString& typed) {
+            PurchaseOrderLineTexts texts;
+            texts.quantidade = u"3"_s;
+            texts.valorUnitario = u"10,00"_s;
+            texts.subTotal = u"30,00"_s;
+            texts.prazoEntrega = u"10/03/2026"_s;
+            texts.*member = typed;
+            purchasing::PurchaseOrderLine line;
+            line.ID_ITEM = m_product;
+            line.ID_ENTIDADE = m_supplier;
+            const qint64 before = count(u"COMPRAS_PEDIDO_ITENS"_s);
+            QString PurchaseOrderLineTexts::*refusedBox = nullptr;
+            if (QString refusal = purchasing::readPurchaseOrderLineTexts(db(), texts, line, &refusedBox); !refusal.isEmpty()) {
+                EXPECT_EQ(refusedBox, member) << box.caption;
+                return SaveOutcome { 0, refusal };
+            }
+            (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, kCompany, pedido, 0, line);
+            EXPECT_EQ(count(u"COMPRAS_PEDIDO_ITENS"_s), before + 1) << box.caption;
+            return SaveOutcome { db().scalar(u"SELECT MAX(ID_PEDIDO_COMPRA_ITEM) FROM COMPRAS_PEDIDO_ITENS"_s).toLongLong(), {} };
+        },
+        [&](const TypedBox& box, qint64 id) { return stored(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s, box, id); });
 }
 
 } // namespace

@@ -127,8 +127,8 @@ TEST_F(form_RequisicaoTest, ANewRequisitionIsCheckedThenSaved)
     type(*window, u"txt_Quantidade"_s, u"abc"_s);
     type(*window, u"txt_PrazoEntrega"_s, u"20/02/2026"_s);
     click(*window, u"cmd_SalvarItem"_s);
-    EXPECT_EQ(messages(), (QStringList { u"Adicione um Item válido."_s, u"Adicione uma Data ao Prazo de Validade."_s,
-                              u"Adicione um número válido ao campo Quantidade."_s }));
+    EXPECT_EQ(messages(), (QStringList { u"Adicione um Item válido."_s, u"A data informada em Prz.Necessidade não é válida (use dd/mm/aaaa)."_s,
+                              u"O valor informado em Quantidade não é um número (use só algarismos, com vírgula antes dos decimais)."_s }));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO WHERE EXCLUIDO = ?"_s, { false }), 0);
     EXPECT_EQ(text(*window, u"txt_PrazoEntrega"_s), u"20/02/2026"_s);
 

@@ -1,4 +1,5 @@
-// The price-list item entry's and the sales-order item's saves against every hostile text, on either engine.
+// The price-list item entry's, the sales-order item's and the quotation line's saves against
+// every hostile text, on either engine.
 #include "FullSchema.h"
 #include "TestDatabase.h"
 #include "TypedValueTable.h"
@@ -9,6 +10,7 @@
 #include "sales/PedidosVenda.h"
 #include "sales/PriceListItems.h"
 #include "sales/PriceLists.h"
+#include "sales/QuotationLines.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,72 @@ TEST_F(TypedValues, SalesOrderItemBoxesStoreExactlyOrRefuseNamingTheBox)
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(u"SELECT %1 FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
+}
+
+TEST_F(TypedValues, QuotationLineBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using sales::QuotationLineTexts;
+    const char* const number = "SRRRRSSRRRSRRRR";
+    const std::vector<RecordBox<QuotationLineTexts>> table {
+        { { "Quantidade", "Quantidade", BoxKind::Number, number, true }, &QuotationLineTexts::quantidade },
+        { { "Valor Unit.Orig.", "Valor_Unitario_Original", BoxKind::Number, number, true }, &QuotationLineTexts::original },
+        { { "% Desconto", "Aliq_Desconto", BoxKind::Number, number, true }, &QuotationLineTexts::desconto },
+        { { "Valor Frete", "Valor_Frete", BoxKind::Number, number, true }, &QuotationLineTexts::frete },
+        { { "Valor Seguro", "Valor_Seguro", BoxKind::Number, number, true }, &QuotationLineTexts::seguro },
+        { { "Despesas Div.", "Valor_Outras", BoxKind::Number, number, true }, &QuotationLineTexts::outras },
+        { { "Alt.mm", "Altura", BoxKind::Number, number, true }, &QuotationLineTexts::altura },
+        { { "Larg.mm", "Largura", BoxKind::Number, number, true }, &QuotationLineTexts::largura },
+        { { "Prof.mm", "Profundidade", BoxKind::Number, number, true }, &QuotationLineTexts::profundidade },
+        { { "Ø Int.", "Diam_Interno", BoxKind::Number, number, true }, &QuotationLineTexts::diamInterno },
+        { { "Ø Ext.", "Diam_Externo", BoxKind::Number, number, true }, &QuotationLineTexts::diamExterno },
+        { { "% ICMS", "ALIQ_ICMS", BoxKind::Number, number, true }, &QuotationLineTexts::icms },
+        { { "% IPI", "ALIQ_IPI", BoxKind::Number, number, true }, &QuotationLineTexts::ipi },
+        { { "Qtde.Emb.", "Quant_Embalagens", BoxKind::Number, number, true }, &QuotationLineTexts::embalagem },
+        { { "Vida Útil Meses", "Vida_Util", BoxKind::Whole, "SRRRRSSRRRRRRRR", true }, &QuotationLineTexts::vidaUtil },
+        { { "Peso (KG)", "Peso_Acabado", BoxKind::Number, number, true }, &QuotationLineTexts::peso },
+        { { "% Comissão", "Percentual_Rep", BoxKind::Number, number, true }, &QuotationLineTexts::comissao },
+        // Whole days, 0 or more.
+        { { "Prazo de Entrega (em dias)", "Prazo_Entrega", BoxKind::Whole, "SRRRRRSRRRRRRRR", true }, &QuotationLineTexts::prazo },
+        { { "Descrição Interna", "DESCRI_INT_ITEM", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationLineTexts::descricao },
+        { { "Desenho / Código Interno", "COD_INT_ITEM", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationLineTexts::codigo },
+        { { "Revisão", "Revisao", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationLineTexts::revisao },
+        { { "Status", "Status", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationLineTexts::status },
+        { { "Consumidor Final", "Consumidor_Final", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationLineTexts::consumidorFinal },
+        { { "Características do Item", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &QuotationLineTexts::obs },
+    };
+    const qint64 quotation = db().insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s,
+        { { u"ID_EMPRESA"_s, m_empresa }, { u"Status"_s, u"Em Aberto"_s }, { u"EXCLUIDO"_s, false } });
+    runTypedRecordTable<QuotationLineTexts>(
+        table,
+        [&](const TypedBox& box, QString QuotationLineTexts::*member, const QString& typed) {
+            QuotationLineTexts texts;
+            texts.quantidade = u"2"_s;
+            texts.original = u"10,00"_s;
+            texts.*member = typed;
+            sales::QuotationLine line; // a free-text line, so the description and code are its own
+            const qint64 before = db().scalar(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS"_s).toLongLong();
+            if (QString refusal = sales::readQuotationLineTexts(db(), texts, line); !refusal.isEmpty()) {
+                EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS"_s).toLongLong(), before) << box.caption;
+                return SaveOutcome { 0, refusal };
+            }
+            return SaveOutcome { sales::QuotationLines(db(), m_empresa).SALVAR_ORCAMENTO_ITEM(quotation, 0, line, m_stamp), {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+}
+
+// Amounts each within its column whose total is not: refused naming the box that shows it,
+// never a database message naming the column.
+TEST_F(TypedValues, AQuotationLineWhoseTotalOverflowsItsColumnIsRefusedByCaption)
+{
+    sales::QuotationLineTexts texts;
+    texts.quantidade = u"99999999999"_s;
+    texts.original = u"999999"_s;
+    sales::QuotationLine line;
+    const QString refusal = sales::readQuotationLineTexts(db(), texts, line);
+    EXPECT_TRUE(refusal.contains(u"Valor Total do Item"_s)) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(u"Valor_SubTotal"_s)) << refusal.toStdString();
 }
 
 } // namespace

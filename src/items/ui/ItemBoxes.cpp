@@ -1,7 +1,7 @@
 #include "items/ui/ItemBoxes.h"
 
 #include "common/LookupKinds.h"
-#include "common/NullableValues.h"
+#include "common/ui/ColumnBoxes.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosFiscal.h"
@@ -32,7 +32,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kPlainNumber = u"0.##########"_s;
-const QString kSemGtin = u"SEM GTIN"_s;
 
 platform::Database& database()
 {
@@ -102,7 +101,7 @@ ItemBoxes::ItemBoxes(QWidget* itemArea, QWidget* commercialPage, QWidget* notesP
         {u"MARKUP", m_txtMarkUp}, {u"VALOR_VENDA", m_txtValorVenda}, {u"MOEDA", m_cboMoeda}, {u"VST", m_txtVst},
     };
     for (const auto& [column, box] : columns)
-        m_columns.add(QString::fromUtf16(column), box);
+        common::limitToColumn(box, u"ITEM"_s, QString::fromUtf16(column));
     for (Reference* reference : {&m_unidade, &m_aplicacao, &m_finalidade, &m_grupoCompras, &m_origem})
         connectReference(*reference);
     connect(m_cboNcmAlias, &platform::ComboBox::clicked, this, &ItemBoxes::cbo_ncm_alias_Click);
@@ -395,89 +394,44 @@ void ItemBoxes::CARREGA_ITEM_EDITANDO(const platform::RowReader& row)
     stored(m_txtVst, u"VST"_s, u"###,##0.00##"_s);
 }
 
-bool ItemBoxes::hasDescriptions() const
-{
-    return !m_txtDescricaoComercial->text().isEmpty() && !m_txtDesenhoComercial->text().isEmpty()
-        && !m_txtDescricaoInterna->text().isEmpty() && !m_txtDesenhoInterno->text().isEmpty();
-}
-
-bool ItemBoxes::hasPurpose() const
-{
-    return !m_finalidade.combo->currentText().isEmpty();
-}
-
 QString ItemBoxes::descricaoInterna() const
 {
     return m_txtDescricaoInterna->text();
 }
 
+QString ItemBoxes::saveProblem() const
+{
+    return itemSaveProblem(texts(), m_finalidade.combo->currentText());
+}
+
+ItemTexts ItemBoxes::texts() const
+{
+    return ItemTexts { m_txtDescricaoInterna->text(), m_txtDesenhoInterno->text(), m_txtRevisaoDesenho->text(),
+        m_txtDescricaoComercial->text(), m_txtDesenhoComercial->text(), m_txtAltura->text(), m_txtLargura->text(),
+        m_txtProfundidade->text(), m_txtDiametroInterno->text(), m_txtDiametroExterno->text(), m_txtIcms->text(), m_txtIpi->text(),
+        m_txtQtEmbalagem->text(), m_txtVidaUtil->text(), m_txtLocalizacaoRua->text(), m_txtEstoqueMinimo->text(),
+        m_txtEstoqueMaximo->text(), m_txtEstoqueAtual->text(), m_txtPesoAcabado->text(), m_txtLocalizacaoNivel->text(),
+        m_txtLocalizacaoColuna->text(), m_txtMarcaFabricante->text(), m_txtObs->toPlainText(), m_txtEanGtin->text(),
+        m_txtEanTribGtin->text(), m_txtPrecoEstrutura->text(), m_txtMarkUp->text(), m_txtValorVenda->text(), m_cboMoeda->currentText(),
+        m_txtVst->text() };
+}
+
 std::optional<platform::ColumnValues> ItemBoxes::columnValues(QString& problem) const
 {
-    platform::ColumnValues values;
-    const auto text = [&](const QString& column, const QString& typed) {
-        values.emplace_back(column, common::textOrNull(typed));
-    };
-    platform::TypedBoxes typed(database(), u"ITEM"_s);
-    enum class Empty { Null, Zero };
-    const auto number = [&](const QString& column, QLineEdit* box, Empty empty) {
-        platform::BoxRule rule;
-        rule.emptyIsZero = empty == Empty::Zero;
-        values.emplace_back(column, typed.check(column, common::boxCaption(box, column), box->text(), rule).value);
-    };
-    const auto reference = [&](const QString& column, qint64 id) { values.emplace_back(column, id > 0 ? id : 0); };
-
-    text(u"DESCRI_INT_ITEM"_s, m_txtDescricaoInterna->text());
-    text(u"COD_INT_ITEM"_s, m_txtDesenhoInterno->text());
-    text(u"Revisao"_s, m_txtRevisaoDesenho->text());
-    reference(u"ID_Unidade"_s, m_unidade.id);
-    values.emplace_back(u"Inativo"_s, m_cboStatus->currentText() == u"Inativo"_s);
-    text(u"DESCRI_EXT_ITEM"_s, m_txtDescricaoComercial->text());
-    text(u"COD_EXT_ITEM"_s, m_txtDesenhoComercial->text());
-    number(u"Altura"_s, m_txtAltura, Empty::Zero);
-    number(u"Largura"_s, m_txtLargura, Empty::Zero);
-    number(u"Profundidade"_s, m_txtProfundidade, Empty::Zero);
-    number(u"Diam_Interno"_s, m_txtDiametroInterno, Empty::Zero);
-    number(u"Diam_Externo"_s, m_txtDiametroExterno, Empty::Zero);
-    reference(u"ID_NCM"_s, m_idNcm);
-    number(u"ALIQ_ICMS"_s, m_txtIcms, Empty::Null);
-    number(u"ALIQ_IPI"_s, m_txtIpi, Empty::Null);
-    reference(u"ID_SEG_MERCADO"_s, m_aplicacao.id);
-    reference(u"ID_FINALIDADE_PROD"_s, m_finalidade.id);
-    reference(u"ID_GRUPO_COMPRAS"_s, m_grupoCompras.id);
-    reference(u"ID_ORIGEM"_s, m_origem.id);
-    number(u"Quant_em_Embalagem"_s, m_txtQtEmbalagem, Empty::Null);
-    number(u"Vida_Util"_s, m_txtVidaUtil, Empty::Null);
-    text(u"Localizacao"_s, m_txtLocalizacaoRua->text());
-    number(u"Estoque_Min"_s, m_txtEstoqueMinimo, Empty::Zero);
-    number(u"Estoque_Max"_s, m_txtEstoqueMaximo, Empty::Zero);
-    number(u"Estoque_Atual"_s, m_txtEstoqueAtual, Empty::Zero);
-    number(u"Peso_Acabado"_s, m_txtPesoAcabado, Empty::Null);
-    text(u"Localizacao_Nivel"_s, m_txtLocalizacaoNivel->text());
-    text(u"Localizacao_Coluna"_s, m_txtLocalizacaoColuna->text());
-    text(u"Marca_Fabricante"_s, m_txtMarcaFabricante->text());
-    text(u"OBS"_s, m_txtObs->toPlainText());
-    values.emplace_back(u"Controlar_Estoque"_s, m_chkControlarEstoque->isChecked());
-    values.emplace_back(u"Calcular_MRP"_s, m_chkCalcMrp->isChecked());
-    values.emplace_back(u"Necessidade_Constante"_s, m_chkNecessidadeCte->isChecked());
-    // The NF-e layout takes "SEM GTIN" for an item without a barcode: never null.
-    values.emplace_back(u"EAN_GTIN"_s, m_txtEanGtin->text().isEmpty() ? kSemGtin : m_txtEanGtin->text());
-    values.emplace_back(u"EAN_Trib_GTIN"_s, m_txtEanTribGtin->text().isEmpty() ? kSemGtin : m_txtEanTribGtin->text());
-    number(u"PRECO_ESTRUTURA"_s, m_txtPrecoEstrutura, Empty::Zero);
-    number(u"MARKUP"_s, m_txtMarkUp, Empty::Zero);
-    number(u"VALOR_VENDA"_s, m_txtValorVenda, Empty::Zero);
-    values.emplace_back(u"CONGELAR_PRECO"_s, m_chkCongelarPreco->isChecked());
-    text(u"MOEDA"_s, m_cboMoeda->currentText());
-    values.emplace_back(u"Enviar_CodInterno_NFe"_s, m_chkEnviarCodInterno->isChecked());
-    number(u"VST"_s, m_txtVst, Empty::Zero);
-    if (!typed.ok()) {
-        problem = typed.refusal();
-        return std::nullopt;
-    }
-    if (QString refused = m_columns.problem(); !refused.isEmpty()) {
-        problem = refused;
-        return std::nullopt;
-    }
-    return values;
+    ItemChoices choices;
+    choices.idUnidade = m_unidade.id;
+    choices.idNcm = m_idNcm;
+    choices.idAplicacao = m_aplicacao.id;
+    choices.idFinalidade = m_finalidade.id;
+    choices.idGrupoCompras = m_grupoCompras.id;
+    choices.idOrigem = m_origem.id;
+    choices.inativo = m_cboStatus->currentText() == u"Inativo"_s;
+    choices.controlarEstoque = m_chkControlarEstoque->isChecked();
+    choices.calcularMrp = m_chkCalcMrp->isChecked();
+    choices.necessidadeConstante = m_chkNecessidadeCte->isChecked();
+    choices.congelarPreco = m_chkCongelarPreco->isChecked();
+    choices.enviarCodInterno = m_chkEnviarCodInterno->isChecked();
+    return itemColumnValues(database(), texts(), choices, problem);
 }
 
 // The NCM lookups run inside the boxes' own events: a database error is shown here and the

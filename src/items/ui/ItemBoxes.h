@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ui/ColumnBoxes.h"
+#include "items/ItemTypedValues.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 
@@ -46,13 +46,12 @@ public:
     // ones as they are typed.
     void setCopyCommercialTexts(bool copy) { m_copyCommercial = copy; }
 
-    // The four descriptions and codes are all filled.
-    [[nodiscard]] bool hasDescriptions() const;
-    [[nodiscard]] bool hasPurpose() const;
     [[nodiscard]] QString descricaoInterna() const;
 
+    // The save's first checks (itemSaveProblem); empty when they pass.
+    [[nodiscard]] QString saveProblem() const;
     // The columns SALVAR_ITEM writes (without the audit columns), or nothing with the reason
-    // in problem when a box holds what its column cannot take.
+    // in problem when a box holds what its column cannot take (itemColumnValues).
     [[nodiscard]] std::optional<platform::ColumnValues> columnValues(QString& problem) const;
 
     // cbo_NCM left: the NCM of the typed code, its IPI rate and alias, or the not-found message.
@@ -71,6 +70,7 @@ private:
         qint64 id = 0;
     };
 
+    [[nodiscard]] ItemTexts texts() const;
     QLineEdit* lineEdit(QWidget* parent, const char* name);
     platform::ComboBox* combo(QWidget* parent, const char* name);
     QCheckBox* check(QWidget* parent, const char* name, const QString& caption);
@@ -133,7 +133,6 @@ private:
     Reference m_grupoCompras;
     Reference m_origem;
     qint64 m_idNcm = 0;
-    common::ColumnBoxes m_columns{QStringLiteral("ITEM")};
     bool m_copyCommercial = false;
     // Set while the program itself empties an NCM box, so the other box is left alone.
     bool m_settingNcm = false;

@@ -381,12 +381,8 @@ void form_ITEM::openCurrentItem()
 
 void form_ITEM::cmd_SalvarProduto_Click()
 {
-    if (!m_boxes->hasDescriptions()) {
-        platform::tell(u"Preencha as Descrições/Códigos do Item"_s, u"ERRO"_s, platform::MessageIcon::Critical);
-        return;
-    }
-    if (!m_boxes->hasPurpose()) {
-        platform::tell(u"Preencha as Finalidade do Produto"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+    if (const QString refused = m_boxes->saveProblem(); !refused.isEmpty()) {
+        platform::tell(refused, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
     QString problem;

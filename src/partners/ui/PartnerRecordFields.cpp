@@ -13,9 +13,8 @@
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
-#include "common/ui/RegisterFrameField.h"
+#include "common/ui/ColumnBoxes.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -182,7 +181,7 @@ PartnerRecordFields::PartnerRecordFields(QWidget* parent)
         {u"Observacao_Comercial", m_obsComerciais},
     };
     for (const auto& [column, box] : columns)
-        m_columns.add(QString::fromUtf16(column), box);
+        common::limitToColumn(box, u"ENTIDADE"_s, QString::fromUtf16(column));
     keepId(m_segmento, &m_ID_SEGMENTO);
     keepId(m_regTributario, &m_ID_CRT);
     keepId(m_formaPgto, &m_ID_FORMA_PGTO);
@@ -361,56 +360,29 @@ QString PartnerRecordFields::saveProblem() const
 
 std::optional<PartnerRecord> PartnerRecordFields::record(QString* problem) const
 {
-    platform::TypedBoxes typed(db(), u"ENTIDADE"_s);
-    platform::BoxRule zeroWhenEmpty;
-    zeroWhenEmpty.emptyIsZero = true;
-    const platform::Decimal limite = typed.decimal(
-        u"Credito_Pre_Aprovado"_s, common::boxCaption(m_limite, u"Limite Pré Aprovado R$"_s), m_limite->text(), zeroWhenEmpty);
-    const platform::Decimal comissao = typed.decimal(u"Comissao"_s, common::boxCaption(m_comissao, u"% Comissão"_s), m_comissao->text(), zeroWhenEmpty);
-    const QDate abertura = typed.date(u"Data_Abertura"_s, common::boxCaption(m_dtAbertura, u"DT.Abertura"_s), m_dtAbertura->text());
-    if (!typed.ok()) {
-        *problem = typed.refusal();
-        return std::nullopt;
-    }
-    if (QString refused = m_columns.problem(); !refused.isEmpty()) {
+    const PartnerTexts texts { m_razaoSocial->text(), m_fantasia->text(), m_cnpj->text(), m_ie->text(), m_iest->text(), m_im->text(),
+        m_suframa->text(), m_cnae->text(), m_dtAbertura->text(), m_site->text(), m_emailNfe->text(), m_emailPrincipal->text(),
+        m_telefone->text(), m_fax->text(), m_obs->text(), m_limite->text(), m_comissao->text(), m_obsComerciais->toPlainText() };
+    PartnerRecord r;
+    if (QString refused = readPartnerTexts(db(), texts, r); !refused.isEmpty()) {
         *problem = refused;
         return std::nullopt;
     }
-
-    PartnerRecord r;
-    r.RazaoSocial = m_razaoSocial->text();
-    r.Fantasia = m_fantasia->text();
     r.ID_SEG_MERCADO = m_ID_SEGMENTO;
     r.Tipo_Cliente = m_cliente->isChecked();
     r.Tipo_Fornecedor = m_fornecedor->isChecked();
     r.Tipo_Funcionario = m_colaborador->isChecked();
-    r.CNPJ = m_cnpj->text();
-    r.IE = m_ie->text();
-    r.IE_SUBS = m_iest->text();
-    r.Inscr_Municipal = m_im->text();
-    r.Inscr_Suframa = m_suframa->text();
-    r.CNAE = m_cnae->text();
-    r.Data_Abertura = abertura;
     r.ID_CRT = m_ID_CRT;
-    r.Site = m_site->text();
-    r.Email_NFe = m_emailNfe->text();
-    r.Email = m_emailPrincipal->text();
-    r.Telefone = m_telefone->text();
-    r.Fax = m_fax->text();
-    r.OBS = m_obs->text();
-    r.Credito_Pre_Aprovado = limite;
     r.ID_ENTIDADE_TRANSP = m_ID_TRANSP;
     r.ID_FORMA_PGTO = m_ID_FORMA_PGTO;
     r.Bloqueado = m_bloquear->isChecked();
     r.Contribuinte_ICMS = m_contribuinte->isChecked();
-    r.Comissao = comissao;
     r.ID_Conta_Contabil = m_ID_CONTA_CREDITO;
     r.ID_Conta_Contabil_Debito = m_ID_CONTA_DEBITO;
     r.Marketplace = m_marketplace->isChecked();
     r.tela_orcamento = m_orcamento->isChecked();
     r.tela_ped_venda = m_pedidoVenda->isChecked();
     r.tela_faturamento = m_faturamento->isChecked();
-    r.Observacao_Comercial = m_obsComerciais->toPlainText();
     return r;
 }
 

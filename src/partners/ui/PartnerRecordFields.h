@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/ui/ColumnBoxes.h"
-
 #include <QString>
 #include <QWidget>
 
@@ -52,8 +50,8 @@ public:
     // Shows a stored partner; identifiers of 0 and empty texts leave their controls as the
     // clearing left them.
     void showRecord(const PartnerRecord& record);
-    // The partner as typed, or nothing (and *problem says why) when a number or date
-    // cannot be read; the three checks of the save are the window's.
+    // The partner as typed, or nothing (and *problem says why) when a box holds what its
+    // column cannot take (readPartnerTexts); the three checks of the save are the window's.
     [[nodiscard]] std::optional<PartnerRecord> record(QString* problem) const;
     // The save's three checks on what is typed; empty when they pass.
     [[nodiscard]] QString saveProblem() const;
@@ -75,7 +73,6 @@ private:
     void txt_RazaoSocial_Change(const QString& text);
 
     bool m_copyName = false;
-    common::ColumnBoxes m_columns{QStringLiteral("ENTIDADE")};
     qint64 m_ID_SEGMENTO = 0;
     qint64 m_ID_CRT = 0;
     qint64 m_ID_FORMA_PGTO = 0;

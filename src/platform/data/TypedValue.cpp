@@ -228,12 +228,17 @@ TypedBoxes::TypedBoxes(Database& db, QString table)
 {
 }
 
+const BoxColumn& TypedBoxes::column(const QString& name)
+{
+    auto found = m_columns.constFind(name);
+    if (found == m_columns.constEnd())
+        found = m_columns.insert(name, declaredColumn(m_db, m_table, name));
+    return *found;
+}
+
 TypedValue TypedBoxes::check(const QString& column, const QString& caption, const QString& text, const BoxRule& rule)
 {
-    auto found = m_columns.constFind(column);
-    if (found == m_columns.constEnd())
-        found = m_columns.insert(column, declaredColumn(m_db, m_table, column));
-    TypedValue value = typedValue(*found, caption, text, rule);
+    TypedValue value = typedValue(this->column(column), caption, text, rule);
     if (!value.ok()) {
         if (m_refusal.isEmpty())
             m_refusal = value.refusal;
@@ -260,6 +265,11 @@ QDate TypedBoxes::date(const QString& column, const QString& caption, const QStr
 QString TypedBoxes::text(const QString& column, const QString& caption, const QString& text)
 {
     return check(column, caption, text).text();
+}
+
+void TypedBoxes::fit(const QString& column, const QString& caption, const Decimal& computed)
+{
+    refuse(ColumnCatalog::refusal(this->column(column).capacity, caption, QVariant::fromValue(computed)));
 }
 
 void TypedBoxes::refuse(const QString& refusal)

@@ -113,6 +113,9 @@ public:
     [[nodiscard]] qint64 whole(const QString& column, const QString& caption, const QString& text, const BoxRule& rule = {});
     [[nodiscard]] QDate date(const QString& column, const QString& caption, const QString& text, const BoxRule& rule = {});
     [[nodiscard]] QString text(const QString& column, const QString& caption, const QString& text);
+    // A value computed from the boxes (a subtotal), held to its column as a typed one is and
+    // refused naming the box that shows it.
+    void fit(const QString& column, const QString& caption, const Decimal& computed);
     // A check of the window's own (a discount above 100 %), kept when it is the first.
     void refuse(const QString& refusal);
 
@@ -122,6 +125,8 @@ public:
     void throwIfRefused() const;
 
 private:
+    const BoxColumn& column(const QString& name);
+
     Database& m_db;
     QString m_table;
     QHash<QString, BoxColumn> m_columns;

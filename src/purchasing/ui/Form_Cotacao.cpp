@@ -331,7 +331,8 @@ void Form_Cotacao::cmd_SalvarItem_Click()
     if (!entry)
         return;
     const QuotationApprover who = entry->Gerar_Pedido ? approver() : QuotationApprover {};
-    // Refused in the old window's order: right and limit, supplier, unit price, delivery date.
+    // Refused in the old window's order: right and limit, supplier, unit price (the boxes, the
+    // delivery date among them, were checked by read()).
     QString problem;
     if (entry->Gerar_Pedido) {
         try {
@@ -346,8 +347,6 @@ void Form_Cotacao::cmd_SalvarItem_Click()
         problem = u"Adicione um Fornecedor válido."_s;
     if (problem.isEmpty() && m_entry->findChild<QLineEdit*>(u"txt_valor_unitario"_s)->text().trimmed().isEmpty())
         problem = u"Adicione um Valor Unitário válido."_s;
-    if (problem.isEmpty() && !entry->Prazo_Entrega.isValid())
-        problem = u"Adicione uma data válida para o Prazo de Entrega."_s;
     if (!problem.isEmpty()) {
         platform::tellError(problem);
         return;

@@ -49,9 +49,8 @@ QString money(const platform::Decimal& value)
     return platform::formatNumber(value, kMoney);
 }
 
+
 const QString kLineTable = u"COMPRAS_PEDIDO_ITENS"_s;
-// The columns of the number boxes, in their order.
-const QStringList kNumberColumns { u"Quantidade"_s, u"Valor_Unitario"_s, u"IPI"_s, u"ICMS"_s, u"SubTotal"_s, u"Valor_Frete"_s };
 
 } // namespace
 
@@ -108,11 +107,6 @@ PurchaseOrderLineFrame::PurchaseOrderLineFrame(QWidget* parent)
     layout->addWidget(new QLabel(u"Observações"_s, this));
     layout->addWidget(addBox(u"txt_obs_Item"_s, u"Observações"_s, m_txtObsItem));
 
-    m_columns.add(u"OBS"_s, m_txtObsItem);
-    m_numberBoxes = { { m_txtQtde, u"Qtde"_s }, { m_txtValorUnitario, u"Valor Unitário"_s }, { m_txtIPI, u"% IPI"_s },
-        { m_txtICMS, u"% ICMS"_s }, { m_txtSubTotal, u"Sub Total"_s }, { m_txtValorFrete, u"Valor Frete"_s } };
-    for (std::size_t i = 0; i < m_numberBoxes.size(); ++i)
-        m_columns.add(kNumberColumns.at(static_cast<int>(i)), m_numberBoxes[i].first);
 
     auto* buttons = new QHBoxLayout;
     auto* salvar = new QPushButton(u"Salvar"_s, this);
@@ -293,49 +287,36 @@ void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()
         platform::tellError(QString::fromUtf8(kNoItemMessage));
         return;
     }
-    const auto prazo = platform::parseDate(m_txtPrazoEntrega->text());
-    if (!prazo) {
-        platform::tellError(QString::fromUtf8(kBadDeliveryDateMessage));
-        return;
-    }
-    std::vector<platform::Decimal> numbers;
-    platform::TypedBoxes typed(database(), kLineTable);
-    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
-    zeroOrMore.emptyIsZero = true;
-    for (std::size_t i = 0; i < m_numberBoxes.size(); ++i) {
-        const auto& [box, label] = m_numberBoxes[i];
-        if (!box->text().trimmed().isEmpty() && !platform::parseNumber(box->text())) {
-            platform::tellError(u"Valor inválido em \"%1\"."_s.arg(label));
-            box->setFocus();
-            return;
-        }
-        const platform::TypedValue value = typed.check(kNumberColumns.at(qsizetype(i)), label, box->text(), zeroOrMore);
-        if (!value.ok()) {
-            platform::tellError(value.refusal);
-            box->setFocus();
-            return;
-        }
-        numbers.push_back(value.decimal());
-    }
-    if (const QString problem = m_columns.problem(); !problem.isEmpty()) {
-        platform::tellError(problem);
-        return;
-    }
+    using Texts = PurchaseOrderLineTexts;
+    const Texts texts { m_txtQtde->text(), m_txtValorUnitario->text(), m_txtIPI->text(), m_txtICMS->text(), m_txtSubTotal->text(),
+        m_txtValorFrete->text(), m_txtPrazoEntrega->text(), m_txtObsItem->toPlainText() };
     PurchaseOrderLine line;
+    QString Texts::*refusedBox = nullptr;
+    QString refusal;
+    try {
+        refusal = readPurchaseOrderLineTexts(database(), texts, line, &refusedBox);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O item do pedido não foi salvo."_s, error.userText());
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        platform::tellError(refusal);
+        const std::pair<QString Texts::*, QWidget*> boxes[] = { { &Texts::quantidade, m_txtQtde },
+            { &Texts::valorUnitario, m_txtValorUnitario }, { &Texts::ipi, m_txtIPI }, { &Texts::icms, m_txtICMS },
+            { &Texts::subTotal, m_txtSubTotal }, { &Texts::frete, m_txtValorFrete }, { &Texts::prazoEntrega, m_txtPrazoEntrega },
+            { &Texts::obs, m_txtObsItem } };
+        for (const auto& [member, box] : boxes) {
+            if (member == refusedBox)
+                box->setFocus();
+        }
+        return;
+    }
     line.ID_ITEM = m_idItem;
     line.ID_ENTIDADE = m_idEntidade;
     line.ID_FORMA_PG0TO = m_idFormaPgto;
     line.ID_CCusto = m_idCCusto;
     line.ID_MOEDA = m_idMoeda;
     line.ID_RASTREIO = m_idRastreio;
-    line.Quantidade = numbers[0];
-    line.Valor_Unitario = numbers[1];
-    line.IPI = numbers[2];
-    line.ICMS = numbers[3];
-    line.SubTotal = numbers[4];
-    line.Valor_Frete = numbers[5];
-    line.Prazo_Entrega = *prazo;
-    line.OBS = m_txtObsItem->toPlainText();
     try {
         const PurchaseOrderTotals totals
             = SALVAR_PEDIDO_COMPRA_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido, m_idLinha, line);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/ui/ColumnBoxes.h"
 #include "purchasing/PurchaseOrderTotals.h"
 
 #include <QFrame>
@@ -62,8 +61,6 @@ private:
     platform::ComboBox* m_cboMoeda = nullptr;
     platform::ComboBox* m_cboTracker = nullptr;
     QPlainTextEdit* m_txtObsItem = nullptr;
-    common::ColumnBoxes m_columns { QStringLiteral("COMPRAS_PEDIDO_ITENS") };
-    std::vector<std::pair<QLineEdit*, QString>> m_numberBoxes;
 
     qint64 m_idPedido = 0;
     qint64 m_idLinha = 0;

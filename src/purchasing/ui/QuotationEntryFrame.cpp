@@ -335,58 +335,37 @@ void QuotationEntryFrame::focusSupplier()
 
 std::optional<QuotationEntry> QuotationEntryFrame::read() const
 {
-    // Every box the save writes, checked against its column before anything is computed.
-    platform::TypedBoxes typed(database(), kQuotationTable);
-    const platform::BoxRule notNegative = platform::BoxRule::notNegative();
-    platform::BoxRule zeroOrMore = notNegative;
-    zeroOrMore.emptyIsZero = true;
-    platform::BoxRule percentage = zeroOrMore;
-    percentage.most = Decimal::fromInt(100);
-    struct Box {
-        QWidget* edit;
-        platform::TypedValue value;
-    };
+    using Texts = QuotationEntryTexts;
+    const Texts texts { m_txtContato->text(), m_txtTelefone->text(), m_txtEmail->text(), m_txtDtCambio->text(), m_txtValorCambio->text(),
+        m_txtQtde->text(), m_txtOriginal->text(), m_txtDesconto->text(), m_txtIpi->text(), m_txtIcms->text(), m_txtFrete->text(),
+        m_txtPrazoEntrega->text(), m_txtObs->toPlainText() };
     QuotationEntry e;
-    const Box boxes[] = {
-        { m_txtContato, typed.check(u"Contato"_s, u"Contato"_s, m_txtContato->text()) },
-        { m_txtTelefone, typed.check(u"Telefone"_s, u"Telefones"_s, m_txtTelefone->text()) },
-        { m_txtEmail, typed.check(u"Email"_s, u"Email"_s, m_txtEmail->text()) },
-        { m_txtDtCambio, typed.check(u"Data_Cambio"_s, u"Dt.Cambio"_s, m_txtDtCambio->text()) },
-        { m_txtValorCambio, typed.check(u"Valor_Cambial"_s, u"Valor Cambial"_s, m_txtValorCambio->text(), zeroOrMore) },
-        { m_txtQtde, typed.check(u"Quantidade"_s, u"Qtde"_s, m_txtQtde->text(), zeroOrMore) },
-        { m_txtOriginal, typed.check(u"Valor_Original"_s, u"Valor Unit.Orig."_s, m_txtOriginal->text(), zeroOrMore) },
-        { m_txtDesconto, typed.check(u"Valor_Desconto"_s, u"% Desconto"_s, m_txtDesconto->text(), percentage) },
-        { m_txtIpi, typed.check(u"IPI"_s, u"% IPI"_s, m_txtIpi->text(), zeroOrMore) },
-        { m_txtIcms, typed.check(u"ICMS"_s, u"% ICMS"_s, m_txtIcms->text(), zeroOrMore) },
-        { m_txtFrete, typed.check(u"Valor_Frete"_s, u"Valor Frete"_s, m_txtFrete->text(), zeroOrMore) },
-        { m_txtPrazoEntrega, typed.check(u"Prazo_Entrega"_s, u"Prazo Entrega"_s, m_txtPrazoEntrega->text()) },
-        { m_txtObs, typed.check(u"OBS"_s, u"Observações Diversas"_s, m_txtObs->toPlainText()) },
-    };
-    for (const Box& box : boxes) {
-        if (!box.value.ok()) {
-            platform::tellError(box.value.refusal);
-            box.edit->setFocus();
-            return std::nullopt;
+    QString Texts::*refusedBox = nullptr;
+    QString refusal;
+    try {
+        refusal = readQuotationEntryTexts(database(), texts, e, &refusedBox);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"A cotação não foi salva."_s, error.userText());
+        return std::nullopt;
+    }
+    if (!refusal.isEmpty()) {
+        platform::tellError(refusal);
+        const std::pair<QString Texts::*, QWidget*> boxes[] = { { &Texts::contato, m_txtContato }, { &Texts::telefone, m_txtTelefone },
+            { &Texts::email, m_txtEmail }, { &Texts::dataCambio, m_txtDtCambio }, { &Texts::valorCambial, m_txtValorCambio },
+            { &Texts::quantidade, m_txtQtde }, { &Texts::valorOriginal, m_txtOriginal }, { &Texts::desconto, m_txtDesconto },
+            { &Texts::ipi, m_txtIpi }, { &Texts::icms, m_txtIcms }, { &Texts::frete, m_txtFrete },
+            { &Texts::prazoEntrega, m_txtPrazoEntrega }, { &Texts::obs, m_txtObs } };
+        for (const auto& [member, box] : boxes) {
+            if (member == refusedBox)
+                box->setFocus();
         }
+        return std::nullopt;
     }
     e.ID_ENTIDADE = m_idFornecedor;
     e.ID_MOEDA = m_idMoeda;
     e.ID_FORMA_PG0TO = m_idFormaPgto;
     e.ID_CCusto = m_idCentroCusto;
     e.ID_RASTREIO = m_idTracker;
-    e.Contato = boxes[0].value.text();
-    e.Telefone = boxes[1].value.text();
-    e.Email = boxes[2].value.text();
-    e.Data_Cambio = boxes[3].value.date();
-    e.Valor_Cambial = boxes[4].value.decimal();
-    e.Quantidade = boxes[5].value.decimal();
-    e.Valor_Original = boxes[6].value.decimal();
-    e.Valor_Desconto = boxes[7].value.decimal();
-    e.IPI = boxes[8].value.decimal();
-    e.ICMS = boxes[9].value.decimal();
-    e.Valor_Frete = boxes[10].value.decimal();
-    e.Prazo_Entrega = boxes[11].value.date();
-    e.OBS = m_txtObs->toPlainText();
     e.Gerar_Pedido = m_chkGerarPedido->isChecked();
     return e;
 }

@@ -3,7 +3,6 @@
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterChecks.h"
-#include "common/ui/ColumnBoxes.h"
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
@@ -338,38 +337,15 @@ void form_Requisicao::cmd_SalvarItem_Click()
         platform::tellError(u"Adicione um Item válido."_s);
         return;
     }
-    const auto prazo = platform::parseDate(m_txtPrazo->text());
-    if (!prazo) {
-        platform::tellError(u"Adicione uma Data ao Prazo de Validade."_s);
-        return;
-    }
     RequisitionEntry entry;
     entry.ID_ITEM = m_idItem;
-    entry.PRAZO_REQUISICAO = *prazo;
     entry.HORA_REQUISICAO = QTime::fromString(m_txtHora->text(), kTimeForm);
-    entry.OBS = m_txtObs->toPlainText();
-    entry.Referencia_Cliente = m_txtReferencia->text();
-    if (!m_txtQuantidade->text().trimmed().isEmpty()) {
-        const auto quantity = platform::parseNumber(m_txtQuantidade->text());
-        if (!quantity || quantity->isNegative()) {
-            platform::tellError(u"Adicione um número válido ao campo Quantidade."_s);
-            return;
-        }
-    }
-    platform::TypedBoxes typed(database(), u"COMPRAS_REQUISICAO"_s);
-    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
-    zeroOrMore.emptyIsZero = true;
-    entry.QUANTIDADE = typed.decimal(u"QUANTIDADE"_s, u"Quantidade"_s, m_txtQuantidade->text(), zeroOrMore);
-    (void)typed.date(u"PRAZO_REQUISICAO"_s, u"Prz.Necessidade"_s, m_txtPrazo->text());
-    if (!typed.ok()) {
-        platform::tellError(typed.refusal());
+    const RequisitionTexts texts { m_txtQuantidade->text(), m_txtPrazo->text(), m_txtReferencia->text(), m_txtObs->toPlainText() };
+    QString refusal;
+    if (!written(u"A requisição não foi salva."_s, [&] { refusal = readRequisitionTexts(database(), texts, entry); }))
         return;
-    }
-    common::ColumnBoxes boxes(u"COMPRAS_REQUISICAO"_s);
-    boxes.add(u"Referencia_Cliente"_s, m_txtReferencia);
-    boxes.add(u"OBS"_s, m_txtObs);
-    if (const QString problem = boxes.problem(); !problem.isEmpty()) {
-        platform::tellError(problem);
+    if (!refusal.isEmpty()) {
+        platform::tellError(refusal);
         return;
     }
     const qint64 editing = m_alterando ? m_idRequisicao : 0;

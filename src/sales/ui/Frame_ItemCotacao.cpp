@@ -223,7 +223,10 @@ void Frame_ItemCotacao::CARREGA_ORCAMENTO_ITEM_EDITANDO()
 void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()
 {
     QuotationLine line;
-    if (const QString refusal = m_editor->readLine(line); !refusal.isEmpty()) {
+    QString refusal;
+    if (!common::attempt(u"O item não foi salvo."_s, [&] { refusal = m_editor->readLine(line); }))
+        return;
+    if (!refusal.isEmpty()) {
         platform::tellError(refusal);
         return;
     }

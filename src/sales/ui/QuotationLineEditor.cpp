@@ -2,6 +2,7 @@
 
 #include "common/LookupKinds.h"
 #include "sales/QuotationLine.h"
+#include "sales/QuotationLines.h"
 #include "sales/QuotationLinePrice.h"
 #include "sales/ui/FocusOutWatcher.h"
 #include "sales/ui/OrderWidgets.h"
@@ -252,53 +253,18 @@ QString QuotationLineEditor::productDescription() const
 
 QString QuotationLineEditor::readLine(QuotationLine& line) const
 {
-    const auto prazo = parsePrazoEntrega(m_prazo->text());
-    if (!prazo)
-        return prazoEntregaRefusal();
-    line.prazoEntrega = *prazo;
-    const struct {
-        const QLineEdit* box;
-        Decimal& into;
-        const char16_t* label;
-        const char16_t* column;
-    } numbers[] = {
-        { m_quantidade, line.quantidade, u"Quantidade", u"Quantidade" },
-        { m_original, line.valorUnitarioOriginal, u"Valor Unit.Orig.", u"Valor_Unitario_Original" },
-        { m_desconto, line.aliqDesconto, u"% Desconto", u"Aliq_Desconto" }, { m_frete, line.valorFrete, u"Valor Frete", u"Valor_Frete" },
-        { m_seguro, line.valorSeguro, u"Valor Seguro", u"Valor_Seguro" }, { m_outras, line.valorOutras, u"Despesas Div.", u"Valor_Outras" },
-        { m_altura, line.altura, u"Alt.mm", u"Altura" }, { m_largura, line.largura, u"Larg.mm", u"Largura" },
-        { m_profundidade, line.profundidade, u"Prof.mm", u"Profundidade" }, { m_diamInterno, line.diamInterno, u"Ø Int.", u"Diam_Interno" },
-        { m_diamExterno, line.diamExterno, u"Ø Ext.", u"Diam_Externo" }, { m_icms, line.aliqIcms, u"% ICMS", u"ALIQ_ICMS" },
-        { m_ipi, line.aliqIpi, u"% IPI", u"ALIQ_IPI" }, { m_embalagem, line.quantEmbalagens, u"Qtde.Emb.", u"Quant_Embalagens" },
-        { m_vidaUtil, line.vidaUtil, u"Vida Útil Meses", u"Vida_Util" }, { m_peso, line.pesoAcabado, u"Peso (KG)", u"Peso_Acabado" },
-        { m_comissao, line.percentualRep, u"% Comissão", u"Percentual_Rep" },
-    };
-    // Each box against its column, before any of them is used: a value the column cannot hold
-    // exactly is refused naming the box, never rounded on its way in.
-    platform::TypedBoxes typed(database(), u"ORCAMENTO_ITENS"_s);
-    platform::BoxRule emptyIsZero;
-    emptyIsZero.emptyIsZero = true;
-    for (const auto& number : numbers) {
-        const auto value = platform::parseNumber(number.box->text());
-        if (!value)
-            return u"Digite apenas números no campo %1."_s.arg(QString::fromUtf16(number.label));
-        const platform::TypedValue checked
-            = typed.check(QString::fromUtf16(number.column), QString::fromUtf16(number.label), number.box->text(), emptyIsZero);
-        if (!checked.ok())
-            return checked.refusal;
-        number.into = checked.decimal();
-    }
+    const QuotationLineTexts texts { m_quantidade->text(), m_original->text(), m_desconto->text(), m_frete->text(), m_seguro->text(),
+        m_outras->text(), m_altura->text(), m_largura->text(), m_profundidade->text(), m_diamInterno->text(), m_diamExterno->text(),
+        m_icms->text(), m_ipi->text(), m_embalagem->text(), m_vidaUtil->text(), m_peso->text(), m_comissao->text(), m_prazo->text(),
+        m_produtos->currentText(), m_produtosCodigo->currentText(), m_revisao->text(), m_status->currentText(),
+        m_consumidorFinal->currentText(), m_obs->toPlainText() };
+    if (QString refusal = readQuotationLineTexts(database(), texts, line); !refusal.isEmpty())
+        return refusal;
     line.idItem = m_idItem;
     line.idUnidade = m_idUnidade;
     line.idNcm = m_idNcm;
     line.idVendedor = m_idVendedor;
     line.idRastreio = m_idRastreio;
-    line.descricao = m_produtos->currentText();
-    line.codigo = m_produtosCodigo->currentText();
-    line.revisao = m_revisao->text();
-    line.obs = m_obs->toPlainText();
-    line.status = m_status->currentText();
-    line.consumidorFinal = m_consumidorFinal->currentText();
     line.prazoDiasUteis = m_diasUteis->isChecked();
     line.destinadaProducao = m_destinadaProducao->isChecked();
     return {};

@@ -192,6 +192,19 @@ TEST_F(TypedValues, TheFirstRefusalOfASaveIsKept)
     EXPECT_THROW((void)boxes.check(u"NAO_EXISTE"_s, u"Nada"_s, u"1"_s), platform::DatabaseError);
 }
 
+// A value computed from the boxes is held to its column as a typed one, and its refusal names
+// the box that shows it.
+TEST_F(TypedValues, AComputedValueIsHeldToItsColumnByCaption)
+{
+    platform::TypedBoxes boxes(db(), kTable);
+    boxes.fit(u"VALOR"_s, u"Sub Total"_s, *Decimal::fromSql(u"12.50"_s));
+    EXPECT_TRUE(boxes.ok());
+    boxes.fit(u"VALOR"_s, u"Sub Total"_s, *Decimal::fromSql(u"99999999999999999.99"_s));
+    EXPECT_FALSE(boxes.ok());
+    EXPECT_TRUE(boxes.refusal().contains(u"Sub Total"_s)) << boxes.refusal().toStdString();
+    EXPECT_FALSE(boxes.refusal().contains(u"VALOR"_s)) << boxes.refusal().toStdString();
+}
+
 // A stored value opened in its box and confirmed unchanged is the stored value again.
 TEST(RoundTrip, ABoxShowsEveryPlaceItsColumnKeeps)
 {
