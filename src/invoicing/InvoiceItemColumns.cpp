@@ -446,8 +446,9 @@ ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const
     return result;
 }
 
-void fillItemFromRow(const platform::RowReader& row, ItemTable table, InvoiceItemRecord& item)
+void fillItemFromRow(platform::Database& db, const platform::RowReader& row, ItemTable table, InvoiceItemRecord& item)
 {
+    const QString name = itemTableName(table);
     for (const Field& field : fieldsOf(table)) {
         const QString column = QString::fromLatin1(field.column);
         if (field.kind == Kind::Flag) {
@@ -472,7 +473,13 @@ void fillItemFromRow(const platform::RowReader& row, ItemTable table, InvoiceIte
             item.*field.text = QString::number(row.int64(column));
             break;
         default:
-            item.*field.text = shownNumber(row.decimal(column), field.mask);
+            // A value the user edits shows every place its column keeps, so a confirmation
+            // without a change writes it back as it was: a plain number is exact already (and
+            // keeps the "0" the tax chain tells apart from "0,00"), a masked one is shown whole.
+            // The tax chain's values keep their masks.
+            item.*field.text = field.computed || field.mask == Mask::Plain
+                ? shownNumber(row.decimal(column), field.mask)
+                : platform::boxText(boxColumn(db, name, field), row.value(column));
             break;
         }
     }

@@ -28,8 +28,9 @@ struct ItemColumnValues {
 };
 [[nodiscard]] ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const InvoiceItemRecord& item);
 
-// Fills the boxes of the table's columns from a stored row, in the frame's display masks; a
-// null column leaves its box as it is.
-void fillItemFromRow(const platform::RowReader& row, ItemTable table, InvoiceItemRecord& item);
+// Fills the boxes of the table's columns from a stored row: typed values with every place
+// their columns keep, the tax chain's values in the frame's display masks; a null column
+// leaves its box as it is.
+void fillItemFromRow(platform::Database& db, const platform::RowReader& row, ItemTable table, InvoiceItemRecord& item);
 
 } // namespace invoicing

@@ -299,7 +299,7 @@ std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 
     LoadedInvoiceItem loaded;
     InvoiceItemRecord& item = loaded.record;
     item.ID_NF_Saida_Item = idNotaFiscalSaidaItem;
-    fillItemFromRow(*row, ItemTable::Item, item);
+    fillItemFromRow(db, *row, ItemTable::Item, item);
     // The code shown is the product's internal code, whatever the row kept.
     item.cbo_Produtos_Codigo = row->text(u"COD_INT_ITEM"_s);
     for (ItemTable table : {ItemTable::Declaration, ItemTable::Addition}) {
@@ -307,7 +307,7 @@ std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 
                                              itemTableName(table), itemTableKey(table)),
             {idNotaFiscalSaidaItem});
         if (import)
-            fillItemFromRow(*import, table, item);
+            fillItemFromRow(db, *import, table, item);
     }
     loaded.cbo_Pedido = QString::number(item.ID_Pedido_Venda_Sel);
     // The gross base as the base step forms it, so a recomputation matches the save.

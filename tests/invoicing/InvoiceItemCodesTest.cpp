@@ -135,7 +135,7 @@ TEST_F(InvoiceItemCodesTest, AStoredItemOpensWithTheInternalCodeAndAsksNothing)
     doubleClickItem(0);
     ASSERT_FALSE(frame()->isHidden());
     EXPECT_EQ(text(u"cbo_Produtos_Codigo"_s), u"INT-1"_s);
-    EXPECT_EQ(text(u"txt_Qtde"_s), u"2,5000"_s);
+    EXPECT_EQ(text(u"txt_Qtde"_s), u"2,50"_s);
     EXPECT_EQ(text(u"txt_ValorUnitario"_s), u"10,50"_s);
     EXPECT_EQ(text(u"cbo_Pedido"_s), u"0"_s);
     EXPECT_EQ(testing_support::find<QLabel>(window(), u"lbl_ID_Item"_s)->text().isEmpty(), false);

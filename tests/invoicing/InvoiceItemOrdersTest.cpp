@@ -185,7 +185,7 @@ TEST_F(InvoiceItemOrdersTest, AnItemSavedEditedAndDeletedInTheWindowMovesStockAn
 
     doubleClickItem(0);
     ASSERT_FALSE(frame()->isHidden());
-    EXPECT_EQ(text(u"txt_Qtde"_s), u"5,0000"_s);
+    EXPECT_EQ(text(u"txt_Qtde"_s), u"5,00"_s) << "a stored quantity shows as stored";
     EXPECT_EQ(text(u"cbo_CFOP_Item"_s), u"5102"_s);
     EXPECT_EQ(text(u"cbo_DepositoEstoque"_s), u"Expedição"_s);
     enter(u"txt_Qtde"_s, u"3"_s);

@@ -418,7 +418,7 @@ TEST_F(InvoiceItemStoreTest, LoadShowsTheMasksOrderAndTheGrossBaseOfThePurpose)
     const qint64 id = save(r);
     const auto normal = invoicing::loadInvoiceItem(db(), kCompany, id, u"1 - NF-e normal"_s);
     ASSERT_TRUE(normal);
-    EXPECT_EQ(normal->record.txt_Qtde, u"2,5000"_s);
+    EXPECT_EQ(normal->record.txt_Qtde, u"2,50"_s);
     EXPECT_EQ(normal->record.txt_ValorUnitario, u"10,50"_s);
     EXPECT_EQ(normal->record.txt_OutrosItem, u"2,00"_s);
     EXPECT_EQ(normal->record.txt_ICMS, u"18"_s);

@@ -1,5 +1,7 @@
 // The buyer's window driven as a user would, on both engines.
+#include "ReceiptFixture.h"
 #include "ScreenCheck.h"
+#include "StoredRow.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -14,6 +16,7 @@
 #include "purchasing/Requisitions.h"
 #include "purchasing/ui/Form_Cotacao.h"
 #include "purchasing/ui/Form_PedidoCompras.h"
+#include "purchasing/ui/Form_RecebimentoMaterial.h"
 #include "purchasing/ui/form_Requisicao.h"
 #include "common/LoginAccess.h"
 #include "shell/ui/ReportLauncher.h"
@@ -487,6 +490,54 @@ TEST_F(RoundTrip, APurchaseOrderLineConfirmedUnchangedIsStoredAsItWas)
             EXPECT_EQ(after->valueAt(i).toString(), before->valueAt(i).toString())
                 << quantities[n] << " column " << i << " " << messages().join(u'|').toStdString();
         EXPECT_EQ(platform::Decimal::fromVariant(after->valueAt(13)), quantity);
+    }
+}
+
+// The goods-in window: a stored line of three and four places, opened from its invoice and
+// confirmed unchanged, is written back column by column as it was, and its stock stays.
+TEST_F(RoundTrip, AReceiptLineConfirmedUnchangedIsStoredAsItWas)
+{
+    receipt_fixture::ReceiptData data(db());
+    const qint64 ncm = db().insert(u"NCM"_s, u"ID_NCM"_s, { { u"NCM"_s, u"84818099"_s } });
+    const qint64 unit = db().insert(u"UNIDADES"_s, u"ID_Unidade"_s, { { u"Unidade"_s, u"PC"_s } });
+    const qint64 product = data.product(u"P-1"_s, ncm, unit);
+    const qint64 warehouse = data.warehouse(u"W"_s);
+    // The CFOP as the reference list holds it: the window names it by its code.
+    if (count(u"SELECT COUNT(*) FROM CFOP WHERE CFOP = ?"_s, { u"1102"_s }) == 0)
+        (void)data.cfop(u"1102"_s, true);
+    const qint64 cfop = count(u"SELECT MIN(ID_CFOP) FROM CFOP WHERE CFOP = ?"_s, { u"1102"_s });
+    const qint64 supplier = data.supplier(u"COMERCIAL SILVA"_s, u"11223344000155"_s);
+    const qint64 invoice = data.invoice(supplier, u"512"_s, m_empresa, u"10/02/2026"_s);
+    for (const char* quantity : { "2,125", "2,1256" }) {
+        purchasing::ReceiptLineInput input;
+        input.idNotaFiscalEntrada = invoice;
+        input.choice = { cfop, product, unit, 0, warehouse, ncm };
+        input.texts = { QString::fromLatin1(quantity), u"10,123456"_s, u"1,2345"_s, u"0,125"_s, u"1,50"_s, u"100,25"_s, u"18,05"_s };
+        input.pedidoFornecedor = u"PF-77"_s;
+        const qint64 id = purchasing::SALVAR_RECEBIMENTO_NOTA_ITEM(db(), receipt_fixture::ReceiptData::author(m_empresa), input);
+        const auto stored = [&] { return testing_support::storedRow(db(), u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, id); };
+        const QStringList before = stored();
+        db().execute(u"UPDATE NOTA_FISCAL_ENTRADA_ITENS SET USUARIO_ULT_ALT = NULL WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s, { id });
+        const platform::Decimal stock = data.stock(warehouse, product);
+
+        auto window = std::make_unique<purchasing::Form_RecebimentoMaterial>();
+        window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+        window->show();
+        testing_support::doubleClickRow(list(*window, u"lstv_NFeRecebimento"_s), 0);
+        ASSERT_EQ(window->currentInvoice(), invoice);
+        platform::ListView* lines = list(*window, u"Lstv_Produtos_NFe"_s);
+        const int row = testing_support::rowWith(lines, 0, QString::number(id));
+        ASSERT_GE(row, 0) << quantity;
+        testing_support::clickRow(lines, row);
+        testing_support::doubleClickRow(lines, row);
+        EXPECT_EQ(text(*window, u"txt_Quantidade"_s).toStdString(), quantity);
+        m_dialogs->answerMessage(DialogAnswer::No); // the cost question
+        click(*window, u"cmd_SalvarItem"_s);
+        EXPECT_EQ(testing_support::rowChanges(before, stored()), "") << quantity << " " << messages().join(u'|').toStdString();
+        EXPECT_FALSE(db().scalar(u"SELECT USUARIO_ULT_ALT FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s, { id })
+                         .isNull())
+            << "the confirmation wrote the row";
+        EXPECT_EQ(data.stock(warehouse, product), stock) << quantity;
     }
 }
 

@@ -223,7 +223,7 @@ TEST_F(Form_PedidoVendasListTest, ItemsOfTheOrderOnTheListScreenOpenInOneDoubleC
     EXPECT_FALSE(find<QWidget>(u"Frame_Pedidos"_s)->isVisible());
     EXPECT_TRUE(find<QWidget>(u"Frame_AdicionarItens"_s)->isVisible());
     EXPECT_EQ(text(u"txt_NumeroPedido"_s), QString::number(second));
-    EXPECT_EQ(text(u"txt_Quantidade"_s), u"5,0000"_s);
+    EXPECT_EQ(text(u"txt_Quantidade"_s), u"5,00"_s) << "a stored quantity shows as stored";
     EXPECT_FALSE(find<QPushButton>(u"cmd_SalvarPedidoVendas"_s)->isEnabled());
 }
 

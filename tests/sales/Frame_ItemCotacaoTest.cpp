@@ -314,9 +314,8 @@ TEST_F(RoundTrip, ASalesOrderItemConfirmedUnchangedIsStoredAsItWas)
         ASSERT_NE(row, -1) << quantity;
         testing_support::clickRow(items, row);
         testing_support::doubleClickRow(items, row);
-        EXPECT_EQ(platform::parseNumber(testing_support::find<QLineEdit>(&window, u"txt_Quantidade"_s)->text()),
-            platform::parseNumber(QString::fromLatin1(quantity)))
-            << quantity;
+        EXPECT_EQ(testing_support::find<QLineEdit>(&window, u"txt_Quantidade"_s)->text(), QString::fromLatin1(quantity)) << quantity;
+        EXPECT_EQ(testing_support::find<QLineEdit>(&window, u"txt_ValorUnitario"_s)->text(), u"10,1234"_s);
         testing_support::click(&window, u"cmd_SalvarItem"_s);
         const auto after = db().selectOne(sql, { id });
         for (int i = 0; i < before->columnCount(); ++i)

@@ -231,13 +231,16 @@ void PedidoVendaItemFrame::CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Ro
         m_produtosCodigo->setEditText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db(), m_idItem, common::kCodigoExterno));
     }
     m_unidade->setEditText(common::RETORNA_UNIDADE(db(), m_idUnidade));
-    const auto masked = [&row](QLineEdit* box, const QString& column, QStringView mask) {
+    // The quantity and the price the user edits show every place their columns keep, as stored;
+    // the computed total keeps its mask.
+    const auto stored = [this, &row](QLineEdit* box, const QString& column) {
         if (!row.isNull(column))
-            box->setText(platform::formatNumber(row.decimal(column), mask));
+            box->setText(platform::boxText(db(), u"PEDIDO_VENDA_ITENS"_s, column, row.value(column)));
     };
-    masked(m_quantidade, u"Quantidade"_s, u"###,##0.0000");
-    masked(m_valorUnitario, u"Valor_Unitario"_s, u"###,##0.00#######");
-    masked(m_valorTotal, u"Valor_SubTotal"_s, u"###,##0.00");
+    stored(m_quantidade, u"Quantidade"_s);
+    stored(m_valorUnitario, u"Valor_Unitario"_s);
+    if (!row.isNull(u"Valor_SubTotal"_s))
+        m_valorTotal->setText(platform::formatNumber(row.decimal(u"Valor_SubTotal"_s), u"###,##0.00"));
     const auto plain = [&row](QLineEdit* box, const QString& column) {
         if (!row.isNull(column))
             box->setText(platform::formatPlainNumber(row.decimal(column)));

@@ -1,0 +1,45 @@
+#include "StoredRow.h"
+
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
+#include "schema/SchemaCatalog.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+QStringList storedRow(platform::Database& db, const QString& table, const QString& key, qint64 id)
+{
+    static const QStringList lastChange { QStringLiteral("DATA_ULT_ALT"), QStringLiteral("HORA_ULT_ALT"), QStringLiteral("USUARIO_ULT_ALT") };
+    QStringList columns;
+    for (const platform::TableDef& declared : schema::allTables()) {
+        if (declared.name().compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const platform::ColumnDef& column : declared.columns())
+            if (!lastChange.contains(column.name, Qt::CaseInsensitive))
+                columns << column.name;
+    }
+    EXPECT_FALSE(columns.isEmpty()) << "no table " << table.toStdString();
+    QStringList values;
+    if (columns.isEmpty())
+        return values;
+    const auto row = db.selectOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), table, key), { id });
+    if (!row)
+        return values;
+    for (int i = 0; i < row->columnCount(); ++i)
+        values << columns.at(i) + u'=' + (row->isNullAt(i) ? QStringLiteral("null") : row->valueAt(i).toString());
+    return values;
+}
+
+std::string rowChanges(const QStringList& before, const QStringList& after)
+{
+    if (before.size() != after.size())
+        return "the row was " + before.join(u' ').toStdString() + " and is " + after.join(u' ').toStdString();
+    std::string changes;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (before.at(i) != after.at(i))
+            changes += before.at(i).toStdString() + " -> " + after.at(i).section(u'=', 1).toStdString() + "\n";
+    return changes;
+}
+
+} // namespace testing_support
