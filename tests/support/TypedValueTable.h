@@ -30,6 +30,9 @@ struct TypedBox {
     const char* outcome; // per hostile text: S stored, R refused
     // An empty box stores 0 rather than null.
     bool emptyIsZero = false;
+    // The name the window's own fixed messages give the box where it differs from the caption
+    // ("LEAD TIME PROD." for "Prazo Final Prod."); a refusal may name the box by either.
+    const char* alsoNamed = nullptr;
 };
 
 // What one save did: the stored row's key, or the refusal.
@@ -42,7 +45,9 @@ struct SaveOutcome {
 inline void expectNamedRefusal(const QString& refusal, const TypedBox& box, const std::string& where)
 {
     const QString caption = QString::fromUtf8(box.caption);
-    EXPECT_TRUE(refusal.contains(caption, Qt::CaseInsensitive)) << where << ": " << refusal.left(300).toStdString();
+    const bool named = refusal.contains(caption, Qt::CaseInsensitive)
+        || (box.alsoNamed && refusal.contains(QString::fromUtf8(box.alsoNamed), Qt::CaseInsensitive));
+    EXPECT_TRUE(named) << where << ": " << refusal.left(300).toStdString();
     if (!caption.contains(QString::fromUtf8(box.column), Qt::CaseInsensitive)) {
         EXPECT_FALSE(refusal.contains(QString::fromUtf8(box.column))) << where << ": " << refusal.left(300).toStdString();
     }

@@ -1,0 +1,90 @@
+// The ledger's title save against every hostile text,
+// on either engine: each text is stored exactly or refused naming the box by its caption.
+#include "FullSchema.h"
+#include "TestDatabase.h"
+#include "TypedValueTable.h"
+
+#include "finance/TitleRoutines.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace testing_support;
+
+namespace {
+
+constexpr qint64 kEmpresa = 1;
+
+class TypedValues : public ::testing::Test {
+protected:
+    platform::Database& db() { return m_database.db(); }
+    QVariant stored(const QString& table, const QString& key, const TypedBox& box, qint64 id)
+    {
+        return db().scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(QString::fromUtf8(box.column), table, key), { id });
+    }
+    qint64 rows(const QString& table) { return db().scalar(u"SELECT COUNT(*) FROM %1"_s.arg(table)).toLongLong(); }
+
+    TestDatabase m_database { fullSchemaTemplate() };
+    const common::AuditStamp m_stamp { QDate(2026, 3, 2), QTime(10, 30), u"ANA"_s };
+    const finance::TitleAuthor m_author { kEmpresa, m_stamp };
+};
+
+finance::TitleFormTexts titleTexts()
+{
+    finance::TitleFormTexts texts;
+    texts.receber = true;
+    texts.titulo = u"77-1"_s;
+    texts.vencimento = u"31/01/2024"_s;
+    texts.valor = u"100,00"_s;
+    texts.valorPago = u"0,00"_s;
+    texts.idEntidade = 5;
+    return texts;
+}
+
+TEST_F(TypedValues, TitleBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using finance::TitleFormTexts;
+    // The blank-box message names the title number "Título"; an empty NF-e box stores the number 0.
+    const std::vector<RecordBox<TitleFormTexts>> table {
+        { { "NF-e", "NotaFiscal", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &TitleFormTexts::nfe },
+        { { "Dt. Lanç", "Data_Lancamento", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &TitleFormTexts::dataLancamento },
+        { { "Dt. Emissão", "Data_Emissao", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &TitleFormTexts::dataEmissao },
+        { { "Titulo", "Titulo", BoxKind::Text, "RSSSSSSSSSSRSRS", false, "Título" }, &TitleFormTexts::titulo },
+        { { "Vencimento", "Data_Vencimento", BoxKind::Date, "RRRRRRRRRRRRRRR" }, &TitleFormTexts::vencimento },
+        { { "Parcela", "Parcela_Atual", BoxKind::Whole, "SRRRRRSRRRRRRRR", true }, &TitleFormTexts::parcelaAtual },
+        { { "Total Parcelas", "Parcelas_Totais", BoxKind::Whole, "SRRRRRSRRRRRRRR", true }, &TitleFormTexts::parcelasTotais },
+        { { "Valor do Título", "Valor", BoxKind::Number, "RRRRRRSRRRSRRRR" }, &TitleFormTexts::valor },
+        { { "Desconto (-)", "Valor_Desconto", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &TitleFormTexts::desconto },
+        { { "Acréscimo (+)", "Valor_Acrescimo", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &TitleFormTexts::acrescimo },
+        { { "Meio de Pagamento", "MODO_PAGAMENTO", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &TitleFormTexts::modoPagamento },
+        { { "Observações", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &TitleFormTexts::obs },
+    };
+    QString typedNfe;
+    runTypedRecordTable<TitleFormTexts>(
+        table,
+        [&](const TypedBox& box, QString TitleFormTexts::*member, const QString& typed) {
+            TitleFormTexts texts = titleTexts();
+            texts.*member = typed;
+            typedNfe = texts.nfe;
+            const qint64 before = rows(u"C_PAGAR_RECEBER"_s);
+            const auto checked = finance::checkTitleForm(db(), texts);
+            if (const auto* refusal = std::get_if<finance::TitleFormRefusal>(&checked)) {
+                EXPECT_EQ(rows(u"C_PAGAR_RECEBER"_s), before) << box.caption;
+                return SaveOutcome { 0, refusal->text };
+            }
+            try {
+                return SaveOutcome { finance::SALVAR_FINANCEIRO(db(), m_author, 0, std::get<finance::TitleRow>(checked), 1, false), {} };
+            } catch (const finance::TitleError& error) {
+                return SaveOutcome { 0, QString::fromUtf8(error.what()) };
+            }
+        },
+        [&](const TypedBox& box, qint64 id) {
+            const QVariant value = stored(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, box, id);
+            if (qstrcmp(box.column, "NotaFiscal") != 0 || !typedNfe.isEmpty())
+                return value;
+            EXPECT_EQ(value.toString(), u"0"_s) << "an empty NF-e box";
+            return QVariant();
+        });
+}
+
+} // namespace
