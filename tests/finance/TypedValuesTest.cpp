@@ -1,9 +1,10 @@
-// The ledger's title save against every hostile text,
+// The ledger's title and settlement saves against every hostile text,
 // on either engine: each text is stored exactly or refused naming the box by its caption.
 #include "FullSchema.h"
 #include "TestDatabase.h"
 #include "TypedValueTable.h"
 
+#include "finance/Settlements.h"
 #include "finance/TitleRoutines.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,38 @@ TEST_F(TypedValues, TitleBoxesStoreExactlyOrRefuseNamingTheBox)
             EXPECT_EQ(value.toString(), u"0"_s) << "an empty NF-e box";
             return QVariant();
         });
+}
+
+TEST_F(TypedValues, SettlementBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    finance::TitleFormTexts texts = titleTexts();
+    texts.valor = u"1.000.000,00"_s;
+    const qint64 title = finance::SALVAR_FINANCEIRO(db(), m_author, 0, std::get<finance::TitleRow>(finance::checkTitleForm(db(), texts)), 1, false);
+    using finance::SettlementTexts;
+    // A settlement needs its date and an amount above 0.
+    const std::vector<RecordBox<SettlementTexts>> table {
+        { { "Data Baixa", "Data_Baixa", BoxKind::Date, "RRRRRRRRRRRRRRR" }, &SettlementTexts::dataBaixa },
+        { { "Valor", "Valor_Baixa", BoxKind::Number, "RRRRRRRRRRSRRRR" }, &SettlementTexts::valor },
+        { { "Meio de Pagamento", "MODO_PAGAMENTO", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &SettlementTexts::meioPagamento },
+        { { "Observações da Baixa", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &SettlementTexts::obs },
+    };
+    runTypedRecordTable<SettlementTexts>(
+        table,
+        [&](const TypedBox& box, QString SettlementTexts::*member, const QString& typed) {
+            SettlementTexts boxes { u"02/03/2026"_s, u"1,00"_s, {}, {} };
+            boxes.*member = typed;
+            const qint64 before = rows(u"C_PAGAR_RECEBER_MOV"_s);
+            finance::SettlementEntry entry;
+            if (QString refusal = finance::readSettlementTexts(db(), boxes, entry); !refusal.isEmpty()) {
+                EXPECT_EQ(rows(u"C_PAGAR_RECEBER_MOV"_s), before) << box.caption;
+                return SaveOutcome { 0, refusal };
+            }
+            const finance::SettlementResult result = finance::LANCAR_BAIXA(db(), m_stamp, kEmpresa, title, entry);
+            if (!result.written())
+                return SaveOutcome { 0, finance::settlementRefusalText(result.refusal) };
+            return SaveOutcome { result.ID_C_PAGAR_RECEBER_MOV, {} };
+        },
+        [&](const TypedBox& box, qint64 id) { return stored(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, box, id); });
 }
 
 } // namespace
