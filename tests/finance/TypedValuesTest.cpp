@@ -1,9 +1,10 @@
-// The ledger's title and settlement saves against every hostile text,
+// The ledger's title and settlement saves and the bank slip's save against every hostile text,
 // on either engine: each text is stored exactly or refused naming the box by its caption.
 #include "FullSchema.h"
 #include "TestDatabase.h"
 #include "TypedValueTable.h"
 
+#include "finance/BoletosRegister.h"
 #include "finance/Settlements.h"
 #include "finance/TitleRoutines.h"
 
@@ -118,6 +119,45 @@ TEST_F(TypedValues, SettlementBoxesStoreExactlyOrRefuseNamingTheBox)
             return SaveOutcome { result.ID_C_PAGAR_RECEBER_MOV, {} };
         },
         [&](const TypedBox& box, qint64 id) { return stored(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, box, id); });
+}
+
+TEST_F(TypedValues, SlipBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using finance::BoletosRegister;
+    // Slip amounts are never negative; an empty one is 0.
+    std::vector<TypedBox> boxes {
+        { "Nosso Número", "NOSSO_NUMERO", BoxKind::Text, "SSSSSSSSSSSRSRS" },
+        { "Documento", "NUMERO_DOCUMENTO", BoxKind::Text, "SSSSSSSSSSSSSRS" },
+        { "Espécie", "DOC_ESPECIE", BoxKind::Text, "SSSSSSSSSSSSSRS" },
+        { "Local de Pagamento", "LOCAL_PAGAMENTO", BoxKind::Text, "SSSSSSSSSSSRSRS" },
+        { "Cód.Multa", "CODIGO_MULTA", BoxKind::Text, "SSSSSSSSSSSSSRS" },
+    };
+    // Every amount and date box, named as the register names it (kept alive here).
+    const QStringList columns = BoletosRegister::amountColumns() + BoletosRegister::dateColumns();
+    std::vector<QByteArray> names;
+    names.reserve(2 * std::size_t(columns.size()));
+    for (const QString& column : columns) {
+        names.push_back(BoletosRegister::caption(column).toUtf8());
+        names.push_back(column.toUtf8());
+        if (BoletosRegister::amountColumns().contains(column))
+            boxes.push_back({ names[names.size() - 2].constData(), names.back().constData(), BoxKind::Number, "SRRRRRSRRRSRRRR", true });
+        else
+            boxes.push_back({ names[names.size() - 2].constData(), names.back().constData(), BoxKind::Date, "SRRRRRRRRRRRRRR" });
+    }
+    BoletosRegister register_ { db(), kEmpresa };
+    runTypedBoxTable(
+        boxes,
+        [&](const TypedBox& box, const QString& typed) {
+            finance::BoletoInput input;
+            input.texts.insert(QString::fromUtf8(box.column), typed);
+            const qint64 before = rows(u"BOLETOS"_s);
+            const finance::BoletoSaveResult saved = register_.save(0, input, m_stamp);
+            if (!saved.refusal.isEmpty()) {
+                EXPECT_EQ(rows(u"BOLETOS"_s), before) << box.caption;
+            }
+            return SaveOutcome { saved.id, saved.refusal };
+        },
+        [&](const TypedBox& box, qint64 id) { return stored(u"BOLETOS"_s, u"ID_BOLETO"_s, box, id); });
 }
 
 } // namespace
