@@ -9,8 +9,6 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
-#include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
 
 #include <QHash>
 
@@ -66,54 +64,18 @@ QString BoletosRegister::caption(const QString& column)
     return captions.value(column, column);
 }
 
-QString BoletosRegister::problem(const BoletoInput& input)
-{
-    for (const QString& column : amountColumns()) {
-        if (!platform::parseNumber(input.texts.value(column)))
-            return u"O campo \"%1\" não é um valor válido."_s.arg(caption(column));
-    }
-    for (const QString& column : dateColumns()) {
-        const QString text = input.texts.value(column);
-        if (!text.isEmpty() && !platform::parseDate(text))
-            return u"O campo \"%1\" não é uma data válida (dd/mm/aaaa)."_s.arg(caption(column));
-    }
-    return {};
-}
-
-// Every box against its column, before anything is written: amounts of a slip are never
-// negative, dates not before 1900, texts within their length.
-QString BoletosRegister::typedProblem(const BoletoInput& input) const
+QString BoletosRegister::readBoxes(const BoletoInput& input, platform::ColumnValues& boxes) const
 {
     platform::TypedBoxes typed(m_db, u"BOLETOS"_s);
     platform::BoxRule amount = platform::BoxRule::notNegative();
     amount.emptyIsZero = true;
     for (const QString& column : textColumns())
-        (void)typed.check(column, caption(column), input.texts.value(column));
+        boxes.emplace_back(column, common::textOrNull(typed.text(column, caption(column), input.texts.value(column))));
     for (const QString& column : amountColumns())
-        (void)typed.check(column, caption(column), input.texts.value(column), amount);
+        boxes.emplace_back(column, QVariant::fromValue(typed.decimal(column, caption(column), input.texts.value(column), amount)));
     for (const QString& column : dateColumns())
-        (void)typed.check(column, caption(column), input.texts.value(column));
+        boxes.emplace_back(column, common::dateOrNull(typed.date(column, caption(column), input.texts.value(column))));
     return typed.refusal();
-}
-
-platform::ColumnValues BoletosRegister::values(const BoletoInput& input) const
-{
-    platform::ColumnValues values;
-    values.emplace_back(u"ID_ENTIDADE_SACADO"_s, input.ID_ENTIDADE_SACADO);
-    for (const QString& column : textColumns())
-        values.emplace_back(column, common::textOrNull(input.texts.value(column)));
-    for (const QString& column : amountColumns())
-        values.emplace_back(column, QVariant::fromValue(platform::parseNumber(input.texts.value(column)).value_or(platform::Decimal())));
-    for (const QString& column : dateColumns()) {
-        const QString text = input.texts.value(column);
-        values.emplace_back(column, common::dateOrNull(text.isEmpty() ? QDate() : platform::parseDate(text).value_or(QDate())));
-    }
-    values.emplace_back(u"ACEITE"_s, input.aceite ? u"S"_s : u"N"_s);
-    values.emplace_back(u"ID_ENTIDADE_AVALISTA"_s, std::max<qint64>(input.ID_ENTIDADE_AVALISTA, 0));
-    values.emplace_back(u"ID_BANCO"_s, std::max<qint64>(input.ID_BANCO, 0));
-    values.emplace_back(u"ID_BANCO_CONTA"_s, std::max<qint64>(input.ID_BANCO_CONTA, 0));
-    values.emplace_back(u"ID_BANCO_CONTA_CONVENIO"_s, std::max<qint64>(input.ID_BANCO_CONTA_CONVENIO, 0));
-    return values;
 }
 
 std::vector<BoletoListRow> BoletosRegister::list()
@@ -147,7 +109,8 @@ bool BoletosRegister::companySlipExists(qint64 id)
     return m_db.selectOne(u"SELECT ID_BOLETO FROM BOLETOS WHERE ID_BOLETO = ? AND ID_EMPRESA = ?"_s, {id, m_idEmpresa}).has_value();
 }
 
-BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp, QString& tried)
+BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, const platform::ColumnValues& boxes,
+                                        const common::AuditStamp& stamp, QString& tried)
 {
     platform::Transaction transaction(m_db);
     common::lockCompanyRow(m_db, m_idEmpresa);
@@ -163,9 +126,14 @@ BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, con
         return {0, {}, kUsedNumber};
     }
     tried = numero;
-    BoletoInput stored = input;
-    stored.texts.insert(u"NOSSO_NUMERO"_s, numero);
-    platform::ColumnValues columns = values(stored);
+    platform::ColumnValues columns{{u"ID_ENTIDADE_SACADO"_s, input.ID_ENTIDADE_SACADO}};
+    for (const auto& [column, value] : boxes)
+        columns.emplace_back(column, column == u"NOSSO_NUMERO"_s ? common::textOrNull(numero) : value);
+    columns.emplace_back(u"ACEITE"_s, input.aceite ? u"S"_s : u"N"_s);
+    columns.emplace_back(u"ID_ENTIDADE_AVALISTA"_s, std::max<qint64>(input.ID_ENTIDADE_AVALISTA, 0));
+    columns.emplace_back(u"ID_BANCO"_s, std::max<qint64>(input.ID_BANCO, 0));
+    columns.emplace_back(u"ID_BANCO_CONTA"_s, std::max<qint64>(input.ID_BANCO_CONTA, 0));
+    columns.emplace_back(u"ID_BANCO_CONTA_CONVENIO"_s, std::max<qint64>(input.ID_BANCO_CONTA_CONVENIO, 0));
     if (id == 0) {
         stamp.addTo(columns, common::AuditWrite::Insert);
         columns.emplace_back(u"ID_EMPRESA"_s, m_idEmpresa);
@@ -181,14 +149,13 @@ BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, con
 
 BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp)
 {
-    if (const QString why = problem(input); !why.isEmpty())
-        return {0, {}, why};
-    if (const QString why = typedProblem(input); !why.isEmpty())
+    platform::ColumnValues boxes;
+    if (const QString why = readBoxes(input, boxes); !why.isEmpty())
         return {0, {}, why};
     for (int attempt = 1;; ++attempt) {
         QString tried;
         try {
-            return write(id, input, stamp, tried);
+            return write(id, input, boxes, stamp, tried);
         } catch (const platform::DatabaseError&) {
             // Only another workstation storing the same number between the check and the
             // insert is worth another go; any other failure is told as it is.

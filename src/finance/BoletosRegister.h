@@ -63,17 +63,14 @@ public:
     // when another workstation deleted it meanwhile).
     [[nodiscard]] bool remove(qint64 id, const common::AuditStamp& stamp);
 
-    // Why the boxes cannot be stored (an amount that is no number, an impossible date);
-    // empty when they can.
-    [[nodiscard]] static QString problem(const BoletoInput& input);
-    // What a box holds that its column cannot, or a negative amount or a date before 1900,
-    // naming the box; empty when every box fits.
-    [[nodiscard]] QString typedProblem(const BoletoInput& input) const;
-
 private:
-    platform::ColumnValues values(const BoletoInput& input) const;
+    // Every box checked once against its column into the values of the text, amount and date
+    // columns (amounts never negative, an empty one 0), or the refusal naming the first box
+    // that does not fit; nothing is written before.
+    [[nodiscard]] QString readBoxes(const BoletoInput& input, platform::ColumnValues& boxes) const;
     // `tried` is the number the write went for, so that a failure can be told a clash of it.
-    BoletoSaveResult write(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp, QString& tried);
+    BoletoSaveResult write(qint64 id, const BoletoInput& input, const platform::ColumnValues& boxes, const common::AuditStamp& stamp,
+                           QString& tried);
     // The company's slip while it is live.
     [[nodiscard]] common::LiveRows companySlip(qint64 id) const;
     // Whether the company has the slip, deleted or not.

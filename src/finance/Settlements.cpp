@@ -9,6 +9,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 
 namespace finance {
 
@@ -104,6 +105,20 @@ template <typename Work> SettlementResult inTransaction(platform::Database& db, 
 }
 
 } // namespace
+
+QString readSettlementTexts(platform::Database& db, const SettlementTexts& texts, SettlementEntry& entry)
+{
+    platform::TypedBoxes typed(db, u"C_PAGAR_RECEBER_MOV"_s);
+    platform::BoxRule required;
+    required.required = true;
+    platform::BoxRule aboveZero = platform::BoxRule::positive();
+    aboveZero.required = true;
+    entry.Data_Baixa = typed.date(u"Data_Baixa"_s, u"Data Baixa"_s, texts.dataBaixa, required);
+    entry.Valor_Baixa = typed.decimal(u"Valor_Baixa"_s, u"Valor"_s, texts.valor, aboveZero);
+    entry.MODO_PAGAMENTO = typed.text(u"MODO_PAGAMENTO"_s, u"Meio de Pagamento"_s, texts.meioPagamento);
+    entry.OBS = typed.text(u"OBS"_s, u"Observações da Baixa"_s, texts.obs);
+    return typed.refusal();
+}
 
 QString settlementRefusalText(SettlementRefusal refusal)
 {

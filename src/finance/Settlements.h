@@ -46,6 +46,20 @@ struct SettlementEntry {
     qint64 ID_Conta_Contabil_Debito = 0;
 };
 
+// The settlement frame's boxes as typed.
+struct SettlementTexts {
+    QString dataBaixa;     // "Data Baixa"
+    QString valor;         // "Valor"
+    QString meioPagamento; // "Meio de Pagamento"
+    QString obs;           // "Observações da Baixa"
+};
+
+// The boxes checked against their columns of C_PAGAR_RECEBER_MOV into the entry's date, amount,
+// payment means and note (its bank and accounts left as they are), or the refusal naming the
+// first box that does not fit. A settlement needs its date, so that it falls in a day of the
+// cash flow, and an amount above 0.
+[[nodiscard]] QString readSettlementTexts(platform::Database& db, const SettlementTexts& texts, SettlementEntry& entry);
+
 // A title as the settlements see it, its paid amount and balance computed from its live
 // settlements.
 struct TitleSettlementState {

@@ -4,8 +4,12 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace finance {
 
@@ -14,13 +18,16 @@ using platform::Decimal;
 
 namespace {
 
-// A date typed with or without its separators ("01022024" is 01/02/2024).
-std::optional<QDate> typedDate(const QString& text)
+const QString kTable = u"C_PAGAR_RECEBER"_s;
+
+// A date typed with or without its separators ("01022024" is 01/02/2024), as the shared check
+// reads it.
+QString dateText(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.size() == 8 && !trimmed.contains(u'/'))
-        return platform::parseDate(u"%1/%2/%3"_s.arg(trimmed.mid(0, 2), trimmed.mid(2, 2), trimmed.mid(4, 4)));
-    return platform::parseDate(trimmed);
+    if (trimmed.size() == 8 && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); }))
+        return u"%1/%2/%3"_s.arg(trimmed.mid(0, 2), trimmed.mid(2, 2), trimmed.mid(4, 4));
+    return text;
 }
 
 Decimal numberOrZero(const QString& text)
@@ -28,28 +35,9 @@ Decimal numberOrZero(const QString& text)
     return platform::parseNumber(text).value_or(Decimal());
 }
 
-TitleFormRefusal notANumber(const QString& field)
+TitleFormRefusal typedRefusal(const QString& text)
 {
-    return { u"Valor inválido no campo \"%1\". Corrija o valor para salvar."_s.arg(field), u"ERRO."_s, false };
-}
-
-TitleFormRefusal notADate(const QString& field)
-{
-    return { u"Data inválida no campo \"%1\". Informe a data como dd/mm/aaaa."_s.arg(field), u"ERRO."_s, false };
-}
-
-TitleFormRefusal notAWholeNumber(const QString& field)
-{
-    return { u"Número inválido no campo \"%1\"."_s.arg(field), u"ERRO."_s, false };
-}
-
-std::optional<int> wholeNumber(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return 0;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
+    return { text, u"ERRO."_s, false };
 }
 
 } // namespace
@@ -92,67 +80,51 @@ std::optional<StoredTitle> CARREGA_FINANCEIRO_EDITANDO(platform::Database& db, q
     return t;
 }
 
-std::variant<TitleRow, TitleFormRefusal> checkTitleForm(const TitleFormTexts& texts)
+std::variant<TitleRow, TitleFormRefusal> checkTitleForm(platform::Database& db, const TitleFormTexts& texts)
 {
-    struct Amount {
-        const QString& text;
-        const char* field;
-        Decimal* into;
-    };
+    platform::TypedBoxes typed(db, kTable);
+    // A negative amount would turn the title around, a negative discount add to it and a
+    // negative addition take from it; an empty discount or addition is none.
+    const platform::BoxRule notNegative = platform::BoxRule::notNegative();
+    platform::BoxRule noneIsZero = notNegative;
+    noneIsZero.emptyIsZero = true;
     TitleRow row;
-    Decimal pago;
-    for (const Amount& a : { Amount { texts.valor, "Valor do Título", &row.valor }, Amount { texts.desconto, "Desconto (-)", &row.valorDesconto },
-             Amount { texts.acrescimo, "Acréscimo (+)", &row.valorAcrescimo }, Amount { texts.valorPago, "Valor Pago / Recebido", &pago } }) {
-        const auto value = platform::parseNumber(a.text);
-        if (!value)
-            return notANumber(QString::fromUtf8(a.field));
-        // A negative discount would add to the title and a negative addition take from it.
-        if (value->isNegative() && (a.into == &row.valorDesconto || a.into == &row.valorAcrescimo))
-            return TitleFormRefusal { u"%1: o valor não pode ser negativo."_s.arg(QString::fromUtf8(a.field)), u"ERRO."_s, false };
-        *a.into = *value;
-    }
-    if ((row.valorFinal() - pago).isNegative())
+    row.valor = typed.decimal(u"Valor"_s, u"Valor do Título"_s, texts.valor, notNegative);
+    row.valorDesconto = typed.decimal(u"Valor_Desconto"_s, u"Desconto (-)"_s, texts.desconto, noneIsZero);
+    row.valorAcrescimo = typed.decimal(u"Valor_Acrescimo"_s, u"Acréscimo (+)"_s, texts.acrescimo, noneIsZero);
+    if (!typed.ok())
+        return typedRefusal(typed.refusal());
+    // The amount paid is shown, never typed: it only tells whether the balance goes below 0.
+    const auto pago = platform::parseNumber(texts.valorPago);
+    if (!pago)
+        return typedRefusal(u"Valor inválido no campo \"Valor Pago / Recebido\". Corrija o valor para salvar."_s);
+    if ((row.valorFinal() - *pago).isNegative())
         return TitleFormRefusal { QString::fromUtf8(kNegativeBalanceMessage), u"ERRO."_s, false };
     if (!texts.pagar && !texts.receber)
         return TitleFormRefusal { u"Selecione uma Opção:\n- A Pagar\n- A Receber"_s, u"Atenção!"_s, true };
     if (texts.vencimento.trimmed().isEmpty() || texts.valor.trimmed().isEmpty() || texts.titulo.trimmed().isEmpty())
         return TitleFormRefusal { u"Verifique, campos em branco:\n- Título\n- Valor do Título\n- Vencimento"_s, u"Atenção!"_s, true };
 
-    struct DateBox {
-        const QString& text;
-        const char* field;
-        QDate* into;
-    };
-    for (const DateBox& d : { DateBox { texts.vencimento, "Vencimento", &row.dataVencimento },
-             DateBox { texts.dataLancamento, "Dt. Lanç", &row.dataLancamento }, DateBox { texts.dataEmissao, "Dt. Emissão", &row.dataEmissao } }) {
-        if (d.text.trimmed().isEmpty())
-            continue;
-        const auto date = typedDate(d.text);
-        if (!date)
-            return notADate(QString::fromUtf8(d.field));
-        *d.into = *date;
-    }
-    const auto parcela = wholeNumber(texts.parcelaAtual);
-    if (!parcela)
-        return notAWholeNumber(u"Parcela"_s);
-    const auto parcelas = wholeNumber(texts.parcelasTotais);
-    if (!parcelas)
-        return notAWholeNumber(u"Total Parcelas"_s);
+    row.dataVencimento = typed.date(u"Data_Vencimento"_s, u"Vencimento"_s, dateText(texts.vencimento));
+    row.dataLancamento = typed.date(u"Data_Lancamento"_s, u"Dt. Lanç"_s, dateText(texts.dataLancamento));
+    row.dataEmissao = typed.date(u"Data_Emissao"_s, u"Dt. Emissão"_s, dateText(texts.dataEmissao));
+    row.parcelaAtual = int(typed.whole(u"Parcela_Atual"_s, u"Parcela"_s, texts.parcelaAtual, noneIsZero));
+    row.parcelasTotais = int(typed.whole(u"Parcelas_Totais"_s, u"Total Parcelas"_s, texts.parcelasTotais, noneIsZero));
+    row.notaFiscal = typed.text(u"NotaFiscal"_s, u"NF-e"_s, texts.nfe);
+    row.titulo = typed.text(u"Titulo"_s, u"Titulo"_s, texts.titulo);
+    row.modoPagamento = typed.text(u"MODO_PAGAMENTO"_s, u"Meio de Pagamento"_s, texts.modoPagamento);
+    row.obs = typed.text(u"OBS"_s, u"Observações"_s, texts.obs);
+    if (!typed.ok())
+        return typedRefusal(typed.refusal());
 
     row.pagar = texts.pagar;
     row.receber = texts.receber;
     row.idEntidade = texts.idEntidade;
-    row.titulo = texts.titulo;
-    row.notaFiscal = texts.nfe;
-    row.parcelaAtual = *parcela;
-    row.parcelasTotais = *parcelas;
     row.idMoeda = texts.idMoeda;
     row.idCCusto = texts.idCCusto;
     row.idBanco = texts.idBanco;
-    row.modoPagamento = texts.modoPagamento;
     row.idContaContabil = texts.idContaCredito;
     row.idContaContabilDebito = texts.idContaDebito;
-    row.obs = texts.obs;
     return row;
 }
 
@@ -182,6 +154,9 @@ qint64 SALVAR_FINANCEIRO(platform::Database& db, const TitleAuthor& author, qint
         updateTitleRow(db, author, titleId, row);
         return titleId;
     }
+    // The copies' instalment numbers must still fit their column.
+    if (numberCopies && row.parcelaAtual > std::numeric_limits<int>::max() - (std::max(copies, 1) - 1))
+        throw TitleError(u"Parcela: o número das cópias passaria de %1."_s.arg(std::numeric_limits<int>::max()).toStdString());
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         TitleRow copy = row;

@@ -64,10 +64,11 @@ struct TitleFormRefusal {
     bool warning = false;
 };
 
-// The title the boxes describe, or why it cannot be saved, checked in the frame's order: a
-// box that is not a number or not a date (named), a negative balance, no kind, a blank
-// required box.
-[[nodiscard]] std::variant<TitleRow, TitleFormRefusal> checkTitleForm(const TitleFormTexts& texts);
+// The title the boxes describe, or why it cannot be saved, checked in the frame's order: each
+// amount against its column (none negative), a negative balance, no kind, a blank required
+// box, then every other box against its column (a date typed with or without its separators),
+// each refusal naming its box.
+[[nodiscard]] std::variant<TitleRow, TitleFormRefusal> checkTitleForm(platform::Database& db, const TitleFormTexts& texts);
 
 // CALCULAR_VALOR_FINAL: the final value and the balance the boxes give; a box that is not a
 // number counts as 0.

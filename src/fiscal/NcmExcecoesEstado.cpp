@@ -1,9 +1,11 @@
 #include "fiscal/NcmExcecoesEstado.h"
 
 #include "common/LiveRows.h"
+#include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 
 #include <map>
 #include <vector>
@@ -16,6 +18,8 @@ namespace {
 
 const QString kTable = u"NCM_EXCECOES_ESTADO"_s;
 const QString kKey = u"ID_NCM_EXCECAO"_s;
+// The internal rate minus the interstate one: the frame computes it, and it may be negative.
+constexpr int kDiferencialRate = 3;
 
 QString listColumns()
 {
@@ -26,6 +30,18 @@ QString listColumns()
 }
 
 } // namespace
+
+QString readNcmExcecaoRates(platform::Database& db, const NcmExcecaoRateTexts& texts, NcmExcecao& excecao)
+{
+    platform::TypedBoxes typed(db, kTable);
+    for (int i = 0; i < kNcmExcecaoRates; ++i) {
+        platform::BoxRule rule = i == kDiferencialRate ? platform::BoxRule() : platform::BoxRule::notNegative();
+        rule.emptyIsZero = true;
+        const QString caption = u"\"%1\""_s.arg(QString::fromUtf16(kIcmsRateBoxes[i].caption));
+        excecao.rates[i] = typed.decimal(ncmExcecaoRateColumns()[i], caption, texts[i], rule);
+    }
+    return typed.refusal();
+}
 
 NcmExcecoesEstado::NcmExcecoesEstado(platform::Database& db)
     : m_db(db)

@@ -6,6 +6,14 @@
 
 namespace fiscal {
 
+// The editing frame's rate boxes as typed, in the order of ncmExcecaoRateColumns().
+using NcmExcecaoRateTexts = std::array<QString, kNcmExcecaoRates>;
+
+// The rate boxes checked against their columns of NCM_EXCECOES_ESTADO into the exception's
+// rates, an empty box being 0 and no rate negative (the difference, computed from two of them,
+// may be), or the refusal naming the first box that does not fit.
+[[nodiscard]] QString readNcmExcecaoRates(platform::Database& db, const NcmExcecaoRateTexts& texts, NcmExcecao& excecao);
+
 enum class NcmExcecaoOutcome {
     Saved,
     Duplicate,    // another live exception already holds the NCM and state

@@ -4,6 +4,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "production/ProductionPostings.h"
@@ -30,26 +31,19 @@ GatheredLines gatherMarkedLines(const QList<MarkedLine>& lines)
     return gathered;
 }
 
-QString readOrderBoxes(const OrderBoxes& boxes, NewOrder& order)
+QString readOrderBoxes(platform::Database& db, const OrderBoxes& boxes, NewOrder& order)
 {
-    const std::optional<QDate> prazo = platform::parseDate(boxes.prazoEntrega.trimmed());
-    if (!prazo)
+    // A deadline that is no date at all is told as the window always told it.
+    if (!platform::parseCalendarDate(boxes.prazoEntrega))
         return u"Adicione uma data válida no campo LEAD TIME PROD."_s;
-    const std::optional<platform::Decimal> quantidadeOp = platform::parseNumber(boxes.qtdeOp);
-    if (!quantidadeOp || quantidadeOp->isNegative())
-        return u"Adicione uma quantidade válida, zero ou mais, no campo Qtde. OP."_s;
-    QDate inicio;
-    if (!boxes.dataInicio.trimmed().isEmpty()) {
-        const std::optional<QDate> parsed = platform::parseDate(boxes.dataInicio.trimmed());
-        if (!parsed)
-            return u"Adicione uma data válida no campo Dt.Inicio Prod. ou deixe-o vazio."_s;
-        inicio = *parsed;
-    }
-    order.prazoEntrega = *prazo;
-    order.quantidadeOp = *quantidadeOp;
-    order.dataInicio = inicio;
-    order.obs = boxes.obs;
-    return {};
+    platform::TypedBoxes typed(db, u"ORDEM_PRODUCAO"_s);
+    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
+    zeroOrMore.emptyIsZero = true;
+    order.prazoEntrega = typed.date(u"Prazo_Entrega"_s, u"Prazo Final Prod."_s, boxes.prazoEntrega);
+    order.quantidadeOp = typed.decimal(u"Quantidade_OP"_s, u"Qtde. OP"_s, boxes.qtdeOp, zeroOrMore);
+    order.dataInicio = typed.date(u"Data_Inicio_Producao"_s, u"Dt.Inicio Prod."_s, boxes.dataInicio);
+    order.obs = typed.text(u"OBS"_s, u"Observações"_s, boxes.obs);
+    return typed.refusal();
 }
 
 OrderCreation createManufacturingOrder(platform::Database& db, const common::AuditStamp& stamp, const NewOrder& order)

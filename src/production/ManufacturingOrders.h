@@ -59,8 +59,10 @@ struct NewOrder {
     QString idsPcpConsulta {};
 };
 
-// Reads the boxes into the order; the message naming the box that is refused, else empty.
-[[nodiscard]] QString readOrderBoxes(const OrderBoxes& boxes, NewOrder& order);
+// Reads the boxes into the order, each checked against its column of ORDEM_PRODUCAO: the
+// deadline a date, the quantity to produce zero or more (empty is 0), the start date empty or
+// a date. The message naming the first box that is refused, else empty.
+[[nodiscard]] QString readOrderBoxes(platform::Database& db, const OrderBoxes& boxes, NewOrder& order);
 
 // What "Gerar OP" did: the new order, or why none was made (nothing written).
 struct OrderCreation {

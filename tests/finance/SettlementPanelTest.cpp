@@ -280,9 +280,9 @@ TEST_F(SettlementPanelTest, UnreadableBoxesAndFailuresStoreNothingAndKeepTheFram
         const char* message;
     };
     const Case cases[] = {
-        { "txt_DtBaixa", "31/02/2024", "Data Baixa incorreta! Verifique por favor." },
-        { "txt_Valor", "abc", "Valor incorreto! Verifique por favor." },
-        { "txt_Valor", "-1,00", "Valor da Baixa negativo. Corrija o Valor." },
+        { "txt_DtBaixa", "31/02/2024", "A data informada em Data Baixa não é válida (use dd/mm/aaaa)." },
+        { "txt_Valor", "abc", "O valor informado em Valor não é um número (use só algarismos, com vírgula antes dos decimais)." },
+        { "txt_Valor", "-1,00", "Valor: o valor não pode ser negativo." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -48,7 +48,7 @@ protected:
     }
     TitleRow rowOf(const TitleFormTexts& texts)
     {
-        const auto checked = finance::checkTitleForm(texts);
+        const auto checked = finance::checkTitleForm(db(), texts);
         EXPECT_TRUE(std::holds_alternative<TitleRow>(checked));
         return std::holds_alternative<TitleRow>(checked) ? std::get<TitleRow>(checked) : TitleRow {};
     }
@@ -83,7 +83,9 @@ protected:
     testing_support::TestDatabase m_database { testing_support::fullSchemaTemplate() };
 };
 
-TEST(TitleFormChecks, RefusalsInTheFramesOrder)
+using TitleFormChecks = TitleRoutinesTest;
+
+TEST_F(TitleFormChecks, RefusalsInTheFramesOrder)
 {
     struct Case {
         const char* name;
@@ -96,10 +98,12 @@ TEST(TitleFormChecks, RefusalsInTheFramesOrder)
         { "no kind", [](TitleFormTexts& t) { t.receber = false; }, "Selecione uma Opção:\n- A Pagar\n- A Receber" },
         { "no title", [](TitleFormTexts& t) { t.titulo.clear(); }, "Verifique, campos em branco:\n- Título\n- Valor do Título\n- Vencimento" },
         { "no due date", [](TitleFormTexts& t) { t.vencimento = u"  "_s; }, "Verifique, campos em branco:\n- Título\n- Valor do Título\n- Vencimento" },
-        { "no date", [](TitleFormTexts& t) { t.vencimento = u"31/02/2024"_s; }, "Data inválida no campo \"Vencimento\". Informe a data como dd/mm/aaaa." },
-        { "bad issue date", [](TitleFormTexts& t) { t.dataEmissao = u"ontem"_s; }, "Data inválida no campo \"Dt. Emissão\". Informe a data como dd/mm/aaaa." },
-        { "not a number", [](TitleFormTexts& t) { t.acrescimo = u"12,3,4"_s; }, "Valor inválido no campo \"Acréscimo (+)\". Corrija o valor para salvar." },
-        { "bad instalment", [](TitleFormTexts& t) { t.parcelaAtual = u"x"_s; }, "Número inválido no campo \"Parcela\"." },
+        { "no date", [](TitleFormTexts& t) { t.vencimento = u"31/02/2024"_s; }, "A data informada em Vencimento não é válida (use dd/mm/aaaa)." },
+        { "bad issue date", [](TitleFormTexts& t) { t.dataEmissao = u"ontem"_s; }, "A data informada em Dt. Emissão não é válida (use dd/mm/aaaa)." },
+        { "not a number", [](TitleFormTexts& t) { t.acrescimo = u"12,3,4"_s; },
+            "O valor informado em Acréscimo (+) não é um número (use só algarismos, com vírgula antes dos decimais)." },
+        { "bad instalment", [](TitleFormTexts& t) { t.parcelaAtual = u"x"_s; },
+            "O valor informado em Parcela não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { "negative discount", [](TitleFormTexts& t) { t.desconto = u"-1,00"_s; }, "Desconto (-): o valor não pode ser negativo." },
         { "negative addition", [](TitleFormTexts& t) { t.acrescimo = u"-0,01"_s; }, "Acréscimo (+): o valor não pode ser negativo." },
     };
@@ -107,18 +111,18 @@ TEST(TitleFormChecks, RefusalsInTheFramesOrder)
         SCOPED_TRACE(c.name);
         TitleFormTexts texts = filled();
         c.change(texts);
-        const auto checked = finance::checkTitleForm(texts);
+        const auto checked = finance::checkTitleForm(db(), texts);
         ASSERT_TRUE(std::holds_alternative<TitleFormRefusal>(checked));
         EXPECT_EQ(std::get<TitleFormRefusal>(checked).text.toStdString(), c.message);
     }
 }
 
-TEST(TitleFormChecks, DatesTypedWithoutSeparatorsAndExactFinalValues)
+TEST_F(TitleFormChecks, DatesTypedWithoutSeparatorsAndExactFinalValues)
 {
     TitleFormTexts texts = filled();
     texts.vencimento = u"01022024"_s;
     texts.valor = u"1.234.567,89"_s;
-    const auto checked = finance::checkTitleForm(texts);
+    const auto checked = finance::checkTitleForm(db(), texts);
     ASSERT_TRUE(std::holds_alternative<TitleRow>(checked));
     EXPECT_EQ(std::get<TitleRow>(checked).dataVencimento, QDate(2024, 2, 1));
     EXPECT_EQ(money(std::get<TitleRow>(checked).valorFinal()), u"1.234.567,89"_s);
@@ -129,7 +133,7 @@ TEST(TitleFormChecks, DatesTypedWithoutSeparatorsAndExactFinalValues)
     EXPECT_EQ(money(finance::CALCULAR_VALOR_FINAL(u"10,00"_s, u"10,01"_s, u""_s, u""_s).saldo), u"-0,01"_s);
 }
 
-TEST(TitleFormChecks, CopiesAndStatus)
+TEST_F(TitleFormChecks, CopiesAndStatus)
 {
     for (const auto& [text, copies] : std::vector<std::pair<QString, int>> {
              { u""_s, 1 }, { u"abc"_s, 1 }, { u"0"_s, 1 }, { u"-5"_s, 1 }, { u"3"_s, 3 }, { u"99"_s, 99 } })

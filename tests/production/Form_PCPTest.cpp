@@ -191,7 +191,7 @@ TEST_F(Form_PCPTest, GerarOpChecksItsBoxesThenMakesTheOrder)
     type(*window, u"txt_QtdeOp"_s, u"abc"_s);
     click(*window, u"cmd_CriarOF"_s);
     EXPECT_EQ(messages(), (QStringList { u"Adicione uma data válida no campo LEAD TIME PROD."_s,
-                              u"Adicione uma quantidade válida, zero ou mais, no campo Qtde. OP."_s }));
+                              u"O valor informado em Qtde. OP não é um número (use só algarismos, com vírgula antes dos decimais)."_s }));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s), 0);
     EXPECT_TRUE(frameShown(*window));
     EXPECT_EQ(find<QLineEdit>(*window, u"txt_QtdeOp"_s)->text(), u"abc"_s);

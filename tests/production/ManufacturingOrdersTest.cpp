@@ -31,7 +31,7 @@ protected:
         NewOrder order { .idItem = gathered.idItem, .quantidade = gathered.quantidade };
         order.idsPcp = gathered.idsPcp;
         order.idsPcpConsulta = gathered.idsPcpConsulta;
-        EXPECT_EQ(production::readOrderBoxes(boxes, order), QString());
+        EXPECT_EQ(production::readOrderBoxes(db(), boxes, order), QString());
         return order;
     }
 
@@ -71,13 +71,15 @@ TEST_F(ManufacturingOrders, BoxesAreReadStrictly)
         { { {}, u"01/04/2026"_s, u"20/04/2026"_s, {} }, {} },
         { { u"1"_s, {}, {}, {} }, badDeadline },
         { { u"1"_s, {}, u"31/02/2026"_s, {} }, badDeadline },
-        { { u"abc"_s, {}, u"20/04/2026"_s, {} }, u"Adicione uma quantidade válida, zero ou mais, no campo Qtde. OP."_s },
-        { { u"-1"_s, {}, u"20/04/2026"_s, {} }, u"Adicione uma quantidade válida, zero ou mais, no campo Qtde. OP."_s },
-        { { u"1"_s, u"31/02/2026"_s, u"20/04/2026"_s, {} }, u"Adicione uma data válida no campo Dt.Inicio Prod. ou deixe-o vazio."_s },
+        { { u"1"_s, {}, u"01/01/0024"_s, {} }, u"A data informada em Prazo Final Prod. é anterior a 01/01/1900."_s },
+        { { u"abc"_s, {}, u"20/04/2026"_s, {} },
+            u"O valor informado em Qtde. OP não é um número (use só algarismos, com vírgula antes dos decimais)."_s },
+        { { u"-1"_s, {}, u"20/04/2026"_s, {} }, u"Qtde. OP: o valor não pode ser negativo."_s },
+        { { u"1"_s, u"31/02/2026"_s, u"20/04/2026"_s, {} }, u"A data informada em Dt.Inicio Prod. não é válida (use dd/mm/aaaa)."_s },
     };
     for (const Case& c : cases) {
         NewOrder order;
-        EXPECT_EQ(production::readOrderBoxes(c.boxes, order), c.message) << c.boxes.qtdeOp.toStdString();
+        EXPECT_EQ(production::readOrderBoxes(db(), c.boxes, order), c.message) << c.boxes.qtdeOp.toStdString();
     }
 }
 

@@ -1,8 +1,10 @@
-// The machine editor's save against every hostile text, on either engine.
+// The machine editor's and the manufacturing order's saves against every hostile text, on
+// either engine.
 #include "ProductionFixture.h"
 #include "TypedValueTable.h"
 
 #include "production/MachineRecords.h"
+#include "production/ManufacturingOrders.h"
 
 namespace {
 
@@ -43,6 +45,40 @@ TEST_F(TypedValues, MachineBoxesStoreExactlyOrRefuseNamingTheBox)
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(
                 u"SELECT %1 FROM MAQUINAS_EQUIPAMENTOS WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+}
+
+// The order frame of the planning window: the deadline is required (its own message calls it
+// "LEAD TIME PROD."), the quantity to produce zero or more.
+TEST_F(TypedValues, ManufacturingOrderBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using production::OrderBoxes;
+    const std::vector<RecordBox<OrderBoxes>> table {
+        { { "Prazo Final Prod.", "Prazo_Entrega", BoxKind::Date, "RRRRRRRRRRRRRRR", false, "LEAD TIME PROD." }, &OrderBoxes::prazoEntrega },
+        { { "Qtde. OP", "Quantidade_OP", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &OrderBoxes::qtdeOp },
+        { { "Dt.Inicio Prod.", "Data_Inicio_Producao", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &OrderBoxes::dataInicio },
+        { { "Observações", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &OrderBoxes::obs },
+    };
+    const qint64 product = addItem(u"EIXO"_s);
+    runTypedRecordTable<OrderBoxes>(
+        table,
+        [&](const TypedBox& box, QString OrderBoxes::*member, const QString& typed) {
+            OrderBoxes boxes { u"10"_s, {}, u"20/04/2026"_s, {} };
+            boxes.*member = typed;
+            const qint64 line = addPlanningLine(product, "10");
+            production::NewOrder order { .idItem = product, .quantidade = dec("10") };
+            order.idsPcp = { line };
+            order.idsPcpConsulta = u"0,%1"_s.arg(line);
+            const qint64 before = db().scalar(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s).toLongLong();
+            if (QString refusal = production::readOrderBoxes(db(), boxes, order); !refusal.isEmpty()) {
+                EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO"_s).toLongLong(), before) << box.caption;
+                return SaveOutcome { 0, refusal };
+            }
+            const production::OrderCreation created = production::createManufacturingOrder(db(), stamp, order);
+            return SaveOutcome { created.idOp, created.refusal };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
 }
 

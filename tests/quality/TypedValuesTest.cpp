@@ -32,7 +32,9 @@ protected:
 TEST_F(TypedValues, CertificateBoxesStoreExactlyOrRefuseNamingTheBox)
 {
     using quality::CertificateTexts;
+    // The number is stored without the blanks around it (none of these texts has any).
     const std::vector<RecordBox<CertificateTexts>> table {
+        { { "Nº Certificado", "Numero_Certificado", BoxKind::Text, "SSSSSSSSSSSRSRS" }, &CertificateTexts::numero },
         { { "Nota Fiscal", "NUMERO_NFe", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &CertificateTexts::notaFiscal },
         { { "Data", "Data_Certificado", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &CertificateTexts::data },
         { { "Quantidade", "Quantidade", BoxKind::Number, "SRRRRRSRRRSRRRR" }, &CertificateTexts::quantidade },

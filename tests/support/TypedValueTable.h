@@ -30,9 +30,10 @@ struct TypedBox {
     const char* outcome; // per hostile text: S stored, R refused
     // An empty box stores 0 rather than null.
     bool emptyIsZero = false;
-    // What a refusal may name instead of the caption: the group of boxes a required-field
-    // message names ("Descrições/Códigos do Item").
-    const char* group = nullptr;
+    // The name the window's own fixed messages give the box where it differs from the caption
+    // ("LEAD TIME PROD." for "Prazo Final Prod.", or the group a required-field message names,
+    // "Descrições/Códigos do Item"); a refusal may name the box by either.
+    const char* alsoNamed = nullptr;
 };
 
 // What one save did: the stored row's key, or the refusal.
@@ -46,7 +47,7 @@ inline void expectNamedRefusal(const QString& refusal, const TypedBox& box, cons
 {
     const QString caption = QString::fromUtf8(box.caption);
     const bool named = refusal.contains(caption, Qt::CaseInsensitive)
-        || (box.group && refusal.contains(QString::fromUtf8(box.group), Qt::CaseInsensitive));
+        || (box.alsoNamed && refusal.contains(QString::fromUtf8(box.alsoNamed), Qt::CaseInsensitive));
     EXPECT_TRUE(named) << where << ": " << refusal.left(300).toStdString();
     if (!caption.contains(QString::fromUtf8(box.column), Qt::CaseInsensitive)) {
         EXPECT_FALSE(refusal.contains(QString::fromUtf8(box.column))) << where << ": " << refusal.left(300).toStdString();

@@ -435,14 +435,11 @@ void Form_Financeiro::kindClicked(bool pagar)
 void Form_Financeiro::cmd_Salvar_Financeiro_Click()
 {
     m_detail->CALCULAR_VALOR_FINAL();
-    const QString problem = m_detail->boxProblem();
-    if (!problem.isEmpty()) {
-        platform::tellError(problem);
-        return;
-    }
     TitleFormTexts texts = m_detail->texts();
     texts.idEntidade = ID_ENTIDADE_TITULO;
-    const auto checked = checkTitleForm(texts);
+    std::variant<TitleRow, TitleFormRefusal> checked;
+    if (!guarded(u"O título não foi salvo."_s, [&] { checked = checkTitleForm(db(), texts); }))
+        return;
     if (const auto* refusal = std::get_if<TitleFormRefusal>(&checked)) {
         platform::tell(refusal->text, refusal->title, refusal->warning ? platform::MessageIcon::Exclamation : platform::MessageIcon::Critical);
         return;

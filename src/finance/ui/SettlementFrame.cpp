@@ -6,7 +6,7 @@
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
 #include "common/ui/LookupCombosFinance.h"
-#include "platform/data/TypedValue.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
@@ -75,7 +75,6 @@ SettlementFrame::SettlementFrame(QWidget* parent)
     m_obs = addBox(u"txt_OBS_Movimento"_s, u"Observações da Baixa"_s, 3, 0);
     m_contaCredito = addBox(u"cbo_Conta_Contabil_lancamento"_s, u"Conta Contábil (Crédito)"_s, 3, 1);
     m_contaDebito = addBox(u"cbo_Conta_Contabil_Debito_Lancamento"_s, u"Conta Contábil (Débito)"_s, 3, 2);
-    m_columns.add(u"Valor_Baixa"_s, m_valor);
     m_columns.add(u"MODO_PAGAMENTO"_s, m_meioPagamento);
     m_columns.add(u"OBS"_s, m_obs);
     // The account boxes show the picked account; only the search changes them.
@@ -229,42 +228,20 @@ void SettlementFrame::showEntry(const SettlementEntry& entry)
 
 std::optional<SettlementEntry> SettlementFrame::readEntry() const
 {
-    if (const QString problem = m_columns.problem(); !problem.isEmpty()) {
-        platform::tellError(problem);
-        return std::nullopt;
-    }
     SettlementEntry entry;
-    if (!m_data->text().trimmed().isEmpty()) {
-        const auto date = platform::parseDate(m_data->text().trimmed());
-        if (!date) {
-            platform::tellError(u"Data Baixa incorreta! Verifique por favor."_s);
-            return std::nullopt;
-        }
-        entry.Data_Baixa = *date;
-    }
-    const auto amount = platform::parseNumber(m_valor->text());
-    if (!amount) {
-        platform::tellError(u"Valor incorreto! Verifique por favor."_s);
+    QString refusal;
+    try {
+        refusal = readSettlementTexts(db(), { m_data->text(), m_valor->text(), m_meioPagamento->currentText(), m_obs->text() }, entry);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"A Baixa não foi salva."_s, error.userText());
         return std::nullopt;
     }
-    entry.Valor_Baixa = *amount;
-    // A settlement without a date falls in no day of the cash flow, and one of 0,00 settles
-    // nothing: both are refused with the rest of what the boxes cannot hold.
-    platform::TypedBoxes typed(db(), u"C_PAGAR_RECEBER_MOV"_s);
-    platform::BoxRule required;
-    required.required = true;
-    (void)typed.check(u"Data_Baixa"_s, u"Data Baixa"_s, m_data->text(), required);
-    (void)typed.check(u"Valor_Baixa"_s, u"Valor"_s, m_valor->text(), required);
-    if (amount->isZero())
-        typed.refuse(u"Valor: o valor deve ser maior que zero."_s);
-    if (!typed.ok()) {
-        platform::tellError(typed.refusal());
+    if (!refusal.isEmpty()) {
+        platform::tellError(refusal);
         return std::nullopt;
     }
     entry.ID_BANCO = m_idBanco;
     entry.ID_BANCO_CONTA = m_idContaBanco;
-    entry.MODO_PAGAMENTO = m_meioPagamento->currentText();
-    entry.OBS = m_obs->text();
     entry.ID_Conta_Contabil = m_idCredito;
     entry.ID_Conta_Contabil_Debito = m_idDebito;
     return entry;

@@ -72,6 +72,7 @@ private:
     QPushButton* m_save;
     QPushButton* m_back;
 
+    // Holds the text boxes to their columns' lengths; readSettlementTexts checks every box once.
     common::ColumnBoxes m_columns { QStringLiteral("C_PAGAR_RECEBER_MOV") };
     qint64 m_idBanco = 0;      // ID_BANCO_MOVIMENTO
     qint64 m_idContaBanco = 0; // ID_CONTA_BANCO_MOVIMENTO

@@ -40,9 +40,6 @@ public:
 
     // The boxes as typed and the identifiers held (the partner is the window's).
     [[nodiscard]] TitleFormTexts texts() const;
-    // Why a box cannot be stored as it stands (too long, more places than its column), naming
-    // the box; empty when all fit.
-    [[nodiscard]] QString boxProblem() const { return m_columns.problem(); }
     [[nodiscard]] QString copiesText() const;
     // Whether copies take the next instalment numbers: the instalment box is filled.
     [[nodiscard]] bool numbersCopies() const;
@@ -109,6 +106,7 @@ private:
     QWidget* m_settlementHost = nullptr;
     SettlementPanel* m_settlements = nullptr;
     QPushButton* m_baixarTitulo = nullptr; // cmd_BaixarTitulo, "LANÇAR BAIXA"
+    // Holds the text boxes to their columns' lengths; the save checks every box once.
     common::ColumnBoxes m_columns { QStringLiteral("C_PAGAR_RECEBER") };
 
     qint64 ID_MOEDA_TITULO = 0;

@@ -9,7 +9,7 @@
 #include "common/ui/WindowRoutines.h"
 #include "fiscal/IcmsSituationRule.h"
 #include "fiscal/RateBoxText.h"
-#include "fiscal/ui/IcmsRateBoxes.h"
+#include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"

@@ -10,10 +10,8 @@
 #include "common/ui/LookupCombosPlaces.h"
 #include "fiscal/NcmExcecoesEstado.h"
 #include "fiscal/RateBoxText.h"
-#include "fiscal/ui/IcmsRateBoxes.h"
-#include "platform/data/ColumnCatalog.h"
+#include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -233,7 +231,7 @@ void Form_Excecao_NCM::addRateField(int index)
                       box->setText(rateBoxText(*rate));
               },
               [box] { box->clear(); },
-              [this, index] { return rateProblem(index); }});
+              {}}); // the save checks every rate box once
 }
 
 std::vector<platform::ListRow> Form_Excecao_NCM::listRows()
@@ -388,27 +386,24 @@ void Form_Excecao_NCM::setSearchEnabled(bool editing)
     m_cboNcmPesquisa->setEnabled(!editing);
 }
 
-QString Form_Excecao_NCM::rateProblem(int index) const
-{
-    const QString label = QString::fromUtf16(kIcmsRateBoxes[index].caption);
-    // Rates are never negative; the differential is computed from two of them and may be.
-    platform::BoxRule rule = index == Diferencial ? platform::BoxRule() : platform::BoxRule::notNegative();
-    rule.emptyIsZero = true;
-    return platform::typedValue(database(), options().table, ncmExcecaoRateColumns()[index], u"\"%1\""_s.arg(label), m_rates[index]->text(), rule)
-        .refusal;
-}
-
 std::optional<NcmExcecao> Form_Excecao_NCM::frameValues()
 {
     NcmExcecao excecao;
     excecao.idNcm = m_idNcmEscolhido;
     excecao.idEstado = m_idUfDestino;
-    for (int i = 0; i < kNcmExcecaoRates; ++i) {
-        if (const QString problem = rateProblem(i); !problem.isEmpty()) {
-            platform::tellError(problem);
-            return std::nullopt;
-        }
-        excecao.rates[i] = platform::parseNumber(m_rates[i]->text()).value_or(platform::Decimal());
+    NcmExcecaoRateTexts texts;
+    for (int i = 0; i < kNcmExcecaoRates; ++i)
+        texts[i] = m_rates[i]->text();
+    QString refusal;
+    try {
+        refusal = readNcmExcecaoRates(database(), texts, excecao);
+    } catch (const platform::DatabaseError& error) {
+        showError(options().saveFailureText, error.userText());
+        return std::nullopt;
+    }
+    if (!refusal.isEmpty()) {
+        platform::tellError(refusal);
+        return std::nullopt;
     }
     excecao.st = m_chkSt->isChecked();
     return excecao;

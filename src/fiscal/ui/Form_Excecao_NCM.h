@@ -60,8 +60,6 @@ private:
     // Writes internal minus interstate into the difference box; with onlyWhenTyped, only
     // when both boxes hold a number.
     void recomputeDifference(bool onlyWhenTyped);
-    // Why the rate box cannot be written, naming it; empty when it can.
-    [[nodiscard]] QString rateProblem(int index) const;
     // The frame as an exception; tells the user which box holds no valid rate otherwise.
     [[nodiscard]] std::optional<NcmExcecao> frameValues();
     void offerReplication(const NcmExcecao& excecao);

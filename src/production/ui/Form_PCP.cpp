@@ -138,8 +138,6 @@ QFrame* Form_PCP::buildOrderFrame()
     columns->addLayout(right);
     layout->addLayout(columns);
     m_txtObsItem = addNotesBox(m_frmAddOF, layout, u"txt_ObsItem"_s);
-    m_orderBoxes.add(u"Quantidade_OP"_s, m_txtQtdeOp);
-    m_orderBoxes.add(u"OBS"_s, m_txtObsItem);
     addFrameButtons(m_frmAddOF, layout, u"cmd_CriarOF"_s, platform::ButtonAction::Confirm, u"Gerar OP"_s, u"cmd_FECHAR"_s);
     return m_frmAddOF;
 }
@@ -323,10 +321,12 @@ void Form_PCP::cmd_CriarOF_Click()
     order.idRoteiro = m_idRoteiro;
     order.idsPcp = m_gathered.idsPcp;
     order.idsPcpConsulta = m_gathered.idsPcpConsulta;
-    QString refusal = readOrderBoxes(
-        { m_txtQtdeOp->text(), m_txtDataInicioProducao->text(), m_txtPrazoEntrega->text(), m_txtObsItem->toPlainText() }, order);
-    if (refusal.isEmpty())
-        refusal = m_orderBoxes.problem();
+    QString refusal;
+    if (!common::attempt(u"Não foi possível gerar a OP."_s, [&] {
+            refusal = readOrderBoxes(database(),
+                { m_txtQtdeOp->text(), m_txtDataInicioProducao->text(), m_txtPrazoEntrega->text(), m_txtObsItem->toPlainText() }, order);
+        }))
+        return;
     if (!refusal.isEmpty()) {
         platform::tellError(refusal);
         return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/ui/ColumnBoxes.h"
 #include "platform/widgets/FormBase.h"
 #include "production/ManufacturingOrders.h"
 
@@ -70,7 +69,6 @@ private:
     QPlainTextEdit* m_txtObsItem = nullptr;
     platform::ComboBox* m_cboRoteiroPadrao = nullptr;
 
-    common::ColumnBoxes m_orderBoxes { QStringLiteral("ORDEM_PRODUCAO") };
     qint64 m_idProdutoFiltro = 0;
     qint64 m_idRoteiro = 0;
     // The lines "Parametrizar OP" gathered: the order "Gerar OP" makes, whatever the marks now.
