@@ -77,6 +77,7 @@ Form_Bancos::Form_Bancos(QWidget* parent)
     addTextBox(u"FANTASIA"_s, u"txt_Fantasia"_s, u"Nome Fantasia"_s, 100);
 
     m_pesquisa->setObjectName(u"txt_pesquisa"_s);
+    ignoreTypingIn(m_pesquisa); // a search holds no work
     m_porRazaoSocial->setObjectName(u"opt_razaosocial"_s);
     m_porFantasia->setObjectName(u"opt_fantasia"_s);
     m_porRazaoSocial->setChecked(true);

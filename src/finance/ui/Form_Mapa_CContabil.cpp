@@ -89,6 +89,7 @@ QWidget* Form_Mapa_CContabil::buildPartnerFrame()
     m_optCnpj = option(u"opt_cnpj"_s, u"Por CNPJ"_s);
     m_pesquisa = new QLineEdit;
     m_pesquisa->setObjectName(u"txt_Entidade_Pesquisa"_s);
+    ignoreTypingIn(m_pesquisa);
     m_entidades = new platform::ListView;
     m_entidades->setObjectName(u"lstv_Entidades"_s);
     m_entidades->addColumn(u"Id"_s, 0);
@@ -439,6 +440,12 @@ void Form_Mapa_CContabil::openEntryFrame()
 {
     m_entidades->setEnabled(false);
     m_entryFrame->show();
+    m_shownEntry = entry();
+}
+
+bool Form_Mapa_CContabil::hasUnsavedChanges() const
+{
+    return platform::FormBase::hasUnsavedChanges() || (!m_entryFrame->isHidden() && entry() != m_shownEntry);
 }
 
 void Form_Mapa_CContabil::cmd_NOVO_Click()
@@ -459,11 +466,15 @@ void Form_Mapa_CContabil::cmd_CONFIRMAR_Click()
     m_editing = false; // a second confirm adds a new row
     LIMPA_TEXT();
     CARREGA_LISTVIEW_PLANO_CONTAS_MAPA();
+    markSaved(m_entryFrame);
+    m_shownEntry = entry();
     platform::tell(u"Salvo com Exito"_s, QString(), platform::MessageIcon::Information);
 }
 
 void Form_Mapa_CContabil::cmd_FECHAR_Click()
 {
+    // VOLTAR drops the row being entered on purpose.
+    markSaved(m_entryFrame);
     m_editing = false;
     m_entryFrame->hide();
     m_entidades->setEnabled(true);

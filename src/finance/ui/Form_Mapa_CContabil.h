@@ -37,6 +37,10 @@ public:
     [[nodiscard]] qint64 heldAccount() const { return m_idPlanoDeConta; }
     [[nodiscard]] qint64 chosenCompany() const { return m_idEmpresa; }
 
+    // The entry frame's work is picked, not typed: it is unsaved while the frame shows a row
+    // other than the one it opened with or last stored.
+    [[nodiscard]] bool hasUnsavedChanges() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -90,6 +94,7 @@ private:
     qint64 m_idPlanoDeConta = 0;
     qint64 m_idMapa = 0;
     qint64 m_editingKey = 0;
+    AccountMapEntry m_shownEntry; // what the open entry frame showed when opened or stored
     bool m_editing = false;
     bool m_loaded = false;
 };

@@ -110,6 +110,7 @@ void AliquotaInterestadualPanel::closePair()
     m_openPair = 0;
     m_frame->hide();
     m_pairs->setEnabled(true);
+    emit pairClosed();
 }
 
 void AliquotaInterestadualPanel::CARREGA_LIST_VIEW_ICMS_INTERESTADUAL()

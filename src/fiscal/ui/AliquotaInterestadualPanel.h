@@ -34,6 +34,10 @@ public:
 
     [[nodiscard]] qint64 currentPair() const { return m_currentPair; }
 
+signals:
+    // The pair editor closed: what was typed there is stored or dropped.
+    void pairClosed();
+
 private:
     void lstv_Estados_Destino_Click();
     void lstv_Estados_Destino_DblClick();

@@ -62,6 +62,7 @@ Form_AliquotasEstado::Form_AliquotasEstado(QWidget* parent)
     connect(m_states, &QAbstractItemView::clicked, this, &Form_AliquotasEstado::lstv_Aliquotas_Click);
     connect(m_states, &QAbstractItemView::doubleClicked, this, &Form_AliquotasEstado::lstv_Aliquotas_DblClick);
     connect(m_states->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Form_AliquotasEstado::lstv_Aliquotas_Click);
+    connect(m_pairs, &AliquotaInterestadualPanel::pairClosed, this, [this] { markSaved(m_pairs); });
 
     m_stateView = buildStateView();
     m_views->addWidget(m_states);
@@ -257,6 +258,10 @@ void Form_AliquotasEstado::cmd_SalvarUnidadeMedida_Click()
 {
     if (m_openState == 0 || !SALVAR_ALIQ_ESTADO())
         return;
+    // The state's rates are stored; a pair being edited beside them saves on its own.
+    for (QLineEdit* box : m_rates)
+        markSaved(box);
+    markSaved(m_tipoCalcSt);
     LIMPA_TEXT_ALIQ();
     static_cast<void>(CARREGA_ALIQ_ESTADOS());
     platform::tell(u"Salvo com sucesso"_s, u"ATENÇÃO."_s, platform::MessageIcon::Information);
@@ -265,6 +270,8 @@ void Form_AliquotasEstado::cmd_SalvarUnidadeMedida_Click()
 void Form_AliquotasEstado::cmd_fechar_registro_Click()
 {
     const qint64 closed = m_openState;
+    // VOLTAR drops the typed rates on purpose.
+    markSaved();
     LIMPA_TEXT_ALIQ();
     m_pairs->closePair();
     m_pairs->openOrigin(0);

@@ -156,6 +156,9 @@ void Form_Excecao_NCM::buildSearchBar()
     m_cboEstadoPesquisa->setMinimumContentsLength(4);
     m_cboNcmPesquisa = new platform::ComboBox(m_searchBar);
     m_cboNcmPesquisa->setObjectName(u"cbo_NCM_Pesquisa"_s);
+    // The search holds no work.
+    ignoreTypingIn(m_cboEstadoPesquisa);
+    ignoreTypingIn(m_cboNcmPesquisa);
     m_cboNcmPesquisa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cboNcmPesquisa->setMinimumContentsLength(10);
     auto* estado = new QLabel(u"ESTADO"_s, m_searchBar);

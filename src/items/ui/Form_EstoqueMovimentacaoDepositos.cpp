@@ -70,6 +70,9 @@ Form_EstoqueMovimentacaoDepositos::Form_EstoqueMovimentacaoDepositos(QWidget* pa
     m_origem.combo->setObjectName(u"cbo_deposito_1_origem"_s);
     m_destino.combo = new platform::ComboBox(this);
     m_destino.combo->setObjectName(u"cbo_deposito_2_destino"_s);
+    // Choosing the warehouses to show holds no work a close could lose.
+    ignoreTypingIn(m_origem.combo);
+    ignoreTypingIn(m_destino.combo);
     m_origem.pane = makePane(this, u"ListV_Item_Deposito_Orig"_s);
     m_destino.pane = makePane(this, u"ListV_Item_Deposito_Dest"_s);
 
@@ -287,6 +290,7 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
         platform::tell(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
+    markSaved(m_quantidade);
     platform::tell(u"ENVIADO"_s, u"Estoque"_s, platform::MessageIcon::Information);
 }
 

@@ -113,6 +113,9 @@ void form_ITEM::buildListFrame()
     m_optCodigo->setObjectName(u"Opt_Codigo"_s);
     m_cboFinalidadePesquisa = new platform::ComboBox(m_frameItemList);
     m_cboFinalidadePesquisa->setObjectName(u"cbo_FinalidadeProduto_Pesquisa"_s);
+    // The search holds no work.
+    ignoreTypingIn(m_txtPesquisa);
+    ignoreTypingIn(m_cboFinalidadePesquisa);
 
     auto* search = new QHBoxLayout;
     search->addWidget(m_txtPesquisa, 1);

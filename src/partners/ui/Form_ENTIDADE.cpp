@@ -70,6 +70,7 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_optCnpj->setObjectName(u"opt_cnpj"_s);
     m_pesquisa = new QLineEdit;
     m_pesquisa->setObjectName(u"txt_pesquisaentidade"_s);
+    ignoreTypingIn(m_pesquisa); // a search holds no work
     m_list = new platform::ListView;
     m_list->setObjectName(u"lstv_Entidades"_s);
     const std::pair<const char16_t*, int> columns[] = { { u"Id", 40 }, { u"Razão Social", 280 }, { u"Fantasia", 180 }, { u"CNPJ", 130 },

@@ -250,6 +250,11 @@ void Form_MaquinasEquipamentos::cmd_SalvarEquipamento_Click()
         return;
     }
     const bool inserted = m_idMaquina == 0;
+    // The machine's boxes are stored; the tabs' editors save on their own.
+    const auto parts = m_record->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* part : parts)
+        if (part != m_tabs)
+            markSaved(part);
     m_idMaquina = saved.id;
     CARREGA_MAQUINAS_EQUIPAMENTOS_EDITANDO(saved.id);
     // A new machine can now take history and pictures; an open editor of a stored one stays.
@@ -262,6 +267,8 @@ void Form_MaquinasEquipamentos::cmd_SalvarEquipamento_Click()
 
 void Form_MaquinasEquipamentos::cmd_fechar_registro_Click()
 {
+    // Leaving record mode drops what was typed there, the tabs' editors too.
+    markSaved();
     LIMPA_TEXT();
     CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS();
     setRecordMode(false);

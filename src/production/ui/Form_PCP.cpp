@@ -72,6 +72,7 @@ QWidget* Form_PCP::buildLists()
     auto* layout = new QVBoxLayout(area);
     auto* filters = new QHBoxLayout;
     m_cboProduto = addProductFilter(area, filters);
+    ignoreTypingIn(m_cboProduto);
     m_optPedido = new QRadioButton(u"Ordenado Por Cliente"_s, area);
     m_optPedido->setObjectName(u"opt_Pedido"_s);
     m_optPedido->setChecked(true);
@@ -336,6 +337,8 @@ void Form_PCP::cmd_CriarOF_Click()
             [&] { created = createManufacturingOrder(database(), common::AuditStamp::fromSession(), order); }))
         return;
     CARREGA_LISTVIEW_PCP();
+    // Made, or refused with what was gathered out of date: the typed order is done with.
+    markSaved(m_frmAddOF);
     if (!created.refusal.isEmpty()) {
         // What was gathered is out of date: the user starts again from the refilled list.
         LIMPA_TEXT_LANCAR_OP();
@@ -350,6 +353,8 @@ void Form_PCP::cmd_CriarOF_Click()
 
 void Form_PCP::cmd_FECHAR_Click()
 {
+    // VOLTAR drops the typed order on purpose.
+    markSaved(m_frmAddOF);
     LIMPA_TEXT_LANCAR_OP();
     setFrameState(false);
 }

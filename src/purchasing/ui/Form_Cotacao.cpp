@@ -280,6 +280,8 @@ void Form_Cotacao::CONTROLAR_GERAR_PEDIDO_DE_ITENS_JA_COM_PEDIDO()
 
 void Form_Cotacao::closeEntry()
 {
+    // Closed after its save, or by VOLTAR, which drops the typed offer on purpose.
+    markSaved(m_entry);
     m_lstCotacao->setEnabled(true);
     m_entry->hide();
 }
@@ -356,7 +358,6 @@ void Form_Cotacao::cmd_SalvarItem_Click()
         }))
         return;
     m_idCotacaoEditando = 0;
-    markSaved(m_entry);
     m_entry->LIMPA_TEXT();
     CARREGA_LISTVIEW_COTACOES();
     closeEntry();

@@ -110,6 +110,8 @@ QWidget* form_Requisicao::buildListArea()
     for (QLineEdit* date : { m_txtDataInicial, m_txtDataFinal }) {
         date->setAlignment(Qt::AlignCenter);
         date->setMaximumWidth(100);
+        // The list's period holds no work a close could lose.
+        ignoreTypingIn(date);
     }
     filters->addWidget(platform::makeActionButton(area, u"cmd_atualizar"_s, ButtonAction::Refresh, u"ATUALIZAR"_s));
     layout->addLayout(filters);
@@ -353,6 +355,7 @@ void form_Requisicao::cmd_SalvarItem_Click()
             [&] { (void)SALVAR_REQUISICAO(database(), common::AuditStamp::fromSession(), empresa(), editing, entry); }))
         return;
     m_alterando = false;
+    markSaved(m_frame);
     LIMPA_TEXT();
     m_list->setEnabled(true);
     CARREGA_LISTVIEW_REQUSICOES();
@@ -361,6 +364,8 @@ void form_Requisicao::cmd_SalvarItem_Click()
 
 void form_Requisicao::cmd_Voltar_Click()
 {
+    // VOLTAR drops the typed requisition on purpose.
+    markSaved(m_frame);
     LIMPA_TEXT();
     m_list->setEnabled(true);
     m_frame->hide();

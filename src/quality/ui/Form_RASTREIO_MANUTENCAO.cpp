@@ -137,6 +137,9 @@ QFrame* Form_RASTREIO_MANUTENCAO::buildSearchPanel()
     addLabelled(filters, 0, 1, u"Produto - Código"_s, m_cboProdutosCodigoPesquisa);
     addLabelled(filters, 0, 2, u"Data Inicial"_s, m_txtDataInicio);
     addLabelled(filters, 0, 3, u"Data Final"_s, m_txtDataFim);
+    // The list's product and period hold no work a close could lose.
+    for (QWidget* filter : std::initializer_list<QWidget*> {m_cboProdutosPesquisa, m_cboProdutosCodigoPesquisa, m_txtDataInicio, m_txtDataFim})
+        ignoreTypingIn(filter);
     auto* atualizar = platform::makeActionButton(m_frameSearch, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s);
     filters->addWidget(atualizar, 1, 4);
     filters->setColumnStretch(5, 1);
@@ -356,6 +359,11 @@ void Form_RASTREIO_MANUTENCAO::cmd_CONFIRMAR_Click()
     }
     if (!SALVAR_MANUTENCAO())
         return;
+    // The record's boxes are stored; its files tabs save on their own.
+    const auto parts = m_frameRecord->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* part : parts)
+        if (part != m_files)
+            markSaved(part);
     LIMPA_TEXT();
     m_editando = true;
     CARREGAR_MANUTENCAO_EDITANDO();
@@ -411,6 +419,8 @@ void Form_RASTREIO_MANUTENCAO::CARREGAR_MANUTENCAO_EDITANDO()
 
 void Form_RASTREIO_MANUTENCAO::cmd_FECHAR_Click()
 {
+    // VOLTAR drops what was typed in the record on purpose.
+    markSaved(m_frameRecord);
     CARREGA_LISTVIEW_MANUTENCOES();
     showRecordPanel(false);
 }

@@ -71,7 +71,11 @@ Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
     connect(m_cmdBaixar, &QPushButton::clicked, this, &Form_EMPRESAS::cmd_BAIXAR_Click);
     connect(m_cmdExcluir, &QPushButton::clicked, this, &Form_EMPRESAS::cmd_EXCLUIR_Click);
     connect(m_lstvEmpresa, &QAbstractItemView::doubleClicked, this, &Form_EMPRESAS::lstv_empresa_DblClick);
-    connect(m_frameAliq, &EmpresaAliquotasPanel::finished, this, [this] { m_lstvEmpresa->setEnabled(true); });
+    // The panel finishes once its rates are saved or dropped by its VOLTAR.
+    connect(m_frameAliq, &EmpresaAliquotasPanel::finished, this, [this] {
+        markSaved(m_frameAliq);
+        m_lstvEmpresa->setEnabled(true);
+    });
 }
 
 void Form_EMPRESAS::showEvent(QShowEvent* event)

@@ -109,6 +109,7 @@ void Form_Uusarios_Empresas::CARREGA_LISTVIEW_USUARIOS()
 void Form_Uusarios_Empresas::CARREGA_LISTVIEW_EMPRESAS()
 {
     m_lstvEmpresas->clear();
+    m_listedChecks.clear();
     try {
         std::vector<platform::ListRow> items;
         for (const UsuarioEmpresaPair& pair : UsuariosEmpresasRegister(common::currentSession().database()).pairs(m_idUsuario)) {
@@ -117,6 +118,7 @@ void Form_Uusarios_Empresas::CARREGA_LISTVIEW_EMPRESAS()
             item.key = pair.idEmpresa;
             item.texts = { QString(), QString::number(pair.idEmpresa), QString::number(pair.idUsuario), pair.razaoSocial, pair.fantasia };
             item.checked = pair.habilitada;
+            m_listedChecks.push_back(pair.habilitada);
             item.foreground = { colour, colour, colour, colour, colour };
             items.push_back(std::move(item));
         }
@@ -156,6 +158,17 @@ void Form_Uusarios_Empresas::cmd_atualizar_Click()
     if (written) {
         platform::tell(u"Atulizado com sucesso."_s, u"Quintara"_s, platform::MessageIcon::Exclamation);
     }
+}
+
+bool Form_Uusarios_Empresas::hasUnsavedChanges() const
+{
+    if (m_companyView->isHidden())
+        return false;
+    for (int row = 0; row < m_lstvEmpresas->rowCount(); ++row) {
+        if (static_cast<std::size_t>(row) >= m_listedChecks.size() || m_lstvEmpresas->isChecked(row) != m_listedChecks[row])
+            return true;
+    }
+    return false;
 }
 
 void Form_Uusarios_Empresas::cmd_FECHAR_Click()

@@ -2,6 +2,8 @@
 
 #include "platform/widgets/FormBase.h"
 
+#include <vector>
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -30,6 +32,10 @@ public:
     // The user last clicked; 0 when none.
     [[nodiscard]] qint64 selectedUser() const { return m_idUsuario; }
 
+    // The company view's check boxes changed since they were listed (the window has no box
+    // to type in).
+    [[nodiscard]] bool hasUnsavedChanges() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -45,6 +51,7 @@ private:
     QPushButton* m_cmdAtualizar;
     QPushButton* m_cmdFechar;
     qint64 m_idUsuario = 0;
+    std::vector<bool> m_listedChecks; // the company list's check boxes as stored
     bool m_loaded = false;
 };
 

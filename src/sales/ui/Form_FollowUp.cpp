@@ -464,6 +464,8 @@ void Form_FollowUp::cmd_FecharFollowup_Click()
 
 void Form_FollowUp::closeEditor()
 {
+    // Closed after its save, or by its VOLTAR, which drops the typed note on purpose.
+    markSaved(m_frame);
     m_cboOrcamento->setEnabled(true);
     m_list->setEnabled(true);
     m_add->setEnabled(true);

@@ -324,6 +324,8 @@ void Form_TrackerID::openDescription(qint64 idRastreio)
 
 void Form_TrackerID::closeDescription()
 {
+    // Closed after its save, or by its VOLTAR, which drops the typed description on purpose.
+    markSaved(m_frameRastreio);
     CARREGA_LISTVIEW_RASTREIO();
     m_frameRastreio->hide();
     m_frameControles1->setEnabled(true);
@@ -421,6 +423,8 @@ void Form_TrackerID::cmd_fechar_Frame_movimentos_Click()
 
 void Form_TrackerID::closeMovement()
 {
+    // Closed after its save, or by its VOLTAR, which drops the typed movement on purpose.
+    markSaved(m_frameMovimentos);
     m_frameMovimentos->hide();
     m_lstvRastreio->setEnabled(true);
     m_lstvMovimentos->setEnabled(true);

@@ -2,27 +2,17 @@
 // picture of each under test-artifacts/screens, and every control it shows reachable,
 // readable and captioned in words.
 #include "ScreenCheck.h"
-#include "TestSession.h"
+#include "ScreensFixture.h"
 #include "WindowDriver.h"
 
-#include "app/EveryWindow.h"
 #include "platform/widgets/ListView.h"
-#include "platform/widgets/ScopedDialogs.h"
-#include "common/LoginAccess.h"
 #include "shell/MainMenuEntries.h"
-#include "shell/ui/MDI.h"
-#include "common/ui/desk/SearchWindowRegistry.h"
-#include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTest>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
 
@@ -31,56 +21,12 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing_support::addButton;
+using testing_support::someLetters;
+using testing_support::typingBoxes;
 
-class Screens : public ::testing::Test {
+class Screens : public testing_support::ScreensFixture {
 protected:
-    void SetUp() override
-    {
-        app::registerEveryWindow(m_windows, m_searches);
-
-        m_run.session().DATA_SERVIDOR = QDate(2025, 3, 14);
-        common::LoginState& login = m_run.session().login;
-        login.ID_USUARIO_LOGADO = m_run.db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
-                                                    {{u"Usuario"_s, u"ana"_s}, {u"SenhaHash"_s, u"-"_s}, {u"Master"_s, true}});
-        login.USUARIO_LOGADO = u"ana"_s;
-        login.ID_ENTIDADE_EMPRESA_LOGADA = m_run.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
-                                                             {{u"RazaoSocial"_s, u"Alfa Ltda"_s}, {u"Fantasia"_s, u"Alfa"_s}});
-        login.ID_EMPRESA_LOGADA = m_run.db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, {{u"ID_ENTIDADE"_s, login.ID_ENTIDADE_EMPRESA_LOGADA}});
-        common::setLoginKind(common::LoginKind::User);
-
-        m_mdi = std::make_unique<shell::MDI>(m_windows, m_searches);
-        m_mdi->showLoggedIn();
-        // The smallest screen the program supports, whatever the test platform's screen is.
-        m_mdi->showNormal();
-        m_mdi->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        m_mdi.reset();
-        common::setLoginKind(common::LoginKind::None);
-    }
-
-    // Opens the window as its menu entry does and lets it settle.
-    QWidget* open(const QString& name)
-    {
-        QWidget* window = m_mdi->openWindow(name);
-        QApplication::processEvents();
-        return window;
-    }
-
-    static void close(QWidget* window)
-    {
-        if (!window)
-            return;
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-            frame->close();
-        else
-            window->close();
-        QApplication::processEvents();
-    }
-
     // The names of the windows the menu opens, once each (an entry whose window is not built
     // is disabled in the menu).
     QStringList menuWindows() const
@@ -92,12 +38,6 @@ protected:
                 names << entry.targetText();
         return names;
     }
-
-    testing_support::TestSession m_run;
-    platform::ScopedDialogs m_dialogs;
-    desk::WindowRegistry m_windows;
-    desk::SearchWindowRegistry m_searches;
-    std::unique_ptr<shell::MDI> m_mdi;
 };
 
 TEST_F(Screens, EveryMenuWindowOpensUsableAtTheSmallScreen)
@@ -125,43 +65,12 @@ TEST_F(Screens, EveryMenuWindowOpensUsableAtTheSmallScreen)
     EXPECT_GT(names.size(), 40);
 }
 
-// Random letters, never one repeated character.
-QString someLetters()
-{
-    QString text;
-    for (int i = 0; i < 8; ++i)
-        text += QChar(u'a' + QRandomGenerator::global()->bounded(26));
-    return text;
-}
-
-// The boxes of the window a user can type into, in the order they were made.
-QList<QLineEdit*> typingBoxes(QWidget* window)
-{
-    QList<QLineEdit*> boxes;
-    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
-        if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && !qobject_cast<QComboBox*>(box->parentWidget()))
-            boxes << box;
-    }
-    return boxes;
-}
-
-// The button a user clicks to start a new record: captioned or tipped "ADICIONAR".
-QPushButton* addButton(QWidget* window)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->isEnabled()
-            && (button->text().compare(u"ADICIONAR"_s, Qt::CaseInsensitive) == 0
-                || button->toolTip().compare(u"ADICIONAR"_s, Qt::CaseInsensitive) == 0))
-            return button;
-    }
-    return nullptr;
-}
-
 // What Esc over typed work does in a window. Most windows edit and ask; lists, searches,
 // viewers and a calculator hold no work and close at once; the department and competence
 // windows, which save nothing, have no Esc and stay open; a few edit only a stored document
-// that this empty database lacks, and are driven by their own window tests.
-enum class OnEscape { Asks, HoldsNoWork, StaysOpen, NeedsADocument };
+// that this empty database lacks, or hold work picked rather than typed: their Esc is driven by
+// the Escape tests and their own window tests.
+enum class OnEscape { Asks, HoldsNoWork, StaysOpen, NeedsADocument, PicksItsWork };
 
 // How a window's editing face is reached when its add button is not captioned "ADICIONAR":
 // the button to click, or the list whose first row opens it.
@@ -191,7 +100,7 @@ const std::map<QString, EscapeCase>& escapeCases()
                  { u"Form_Preview_PDF"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_Departamentos"_s, u"cmd_AdicionarDepartamentos"_s, OnEscape::StaysOpen },
                  { u"Form_MatrizCompetencia"_s, u"cmd_AdicionarAvalicao"_s, OnEscape::StaysOpen },
-                 { u"Form_AliquotasEstado"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_AliquotasEstado"_s, {}, OnEscape::Asks, u"lstv_Aliquotas"_s },
                  { u"Form_Cotacao"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_Financeiro"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_OF"_s, {}, OnEscape::NeedsADocument },
@@ -199,6 +108,7 @@ const std::map<QString, EscapeCase>& escapeCases()
                  { u"Form_Grupo_Empresas"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_PCP"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_Uusarios_Empresas"_s, {}, OnEscape::NeedsADocument },
+                 { u"Form_Mapa_CContabil"_s, {}, OnEscape::PicksItsWork },
              })
             cases.emplace(c.window, c);
         return cases;
@@ -229,7 +139,7 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
         // The box to type into is the first one the editing face shows (a search or a
         // filter above it keeps no work).
         const QList<QLineEdit*> before = typingBoxes(window);
-        if (face.onEscape == OnEscape::NeedsADocument) {
+        if (face.onEscape == OnEscape::NeedsADocument || face.onEscape == OnEscape::PicksItsWork) {
             close(window);
             continue;
         }
@@ -373,6 +283,7 @@ TEST_F(Screens, TypingIntoAListFilterIsNoWork)
         { "Form_OF", "txt_DataInicial", "01/02/2025" },
         { "Form_PedidoCompras", "txt_DataFinal", "28/02/2025" },
         { "Form_PedidoCompras", "txt_num_ped_pesquisa", "7" },
+        { "Form_Mapa_CContabil", "txt_Entidade_Pesquisa", "Alf" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.box);

@@ -1,0 +1,107 @@
+#include "ScreensFixture.h"
+
+#include "ScreenCheck.h"
+
+#include "app/EveryWindow.h"
+#include "common/LoginAccess.h"
+#include "platform/data/Database.h"
+#include "shell/ui/MDI.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace testing_support {
+
+using namespace Qt::StringLiterals;
+
+ScreensFixture::ScreensFixture() = default;
+ScreensFixture::~ScreensFixture() = default;
+
+void ScreensFixture::SetUp()
+{
+    app::registerEveryWindow(m_windows, m_searches);
+
+    m_run.session().DATA_SERVIDOR = QDate(2025, 3, 14);
+    common::LoginState& login = m_run.session().login;
+    login.ID_USUARIO_LOGADO = m_run.db().insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
+                                                {{u"Usuario"_s, u"ana"_s}, {u"SenhaHash"_s, u"-"_s}, {u"Master"_s, true}});
+    login.USUARIO_LOGADO = u"ana"_s;
+    login.ID_ENTIDADE_EMPRESA_LOGADA = m_run.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+                                                         {{u"RazaoSocial"_s, u"Alfa Ltda"_s}, {u"Fantasia"_s, u"Alfa"_s}});
+    login.ID_EMPRESA_LOGADA = m_run.db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, {{u"ID_ENTIDADE"_s, login.ID_ENTIDADE_EMPRESA_LOGADA}});
+    common::setLoginKind(common::LoginKind::User);
+
+    m_mdi = std::make_unique<shell::MDI>(m_windows, m_searches);
+    m_mdi->showLoggedIn();
+    // The smallest screen the program supports, whatever the test platform's screen is.
+    m_mdi->showNormal();
+    m_mdi->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    QApplication::processEvents();
+}
+
+void ScreensFixture::TearDown()
+{
+    m_mdi.reset();
+    common::setLoginKind(common::LoginKind::None);
+}
+
+QWidget* ScreensFixture::open(const QString& name)
+{
+    QWidget* window = m_mdi->openWindow(name);
+    QApplication::processEvents();
+    return window;
+}
+
+void ScreensFixture::close(QWidget* window)
+{
+    if (!window)
+        return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->close();
+    else
+        window->close();
+    QApplication::processEvents();
+}
+
+QString someLetters()
+{
+    QString text;
+    for (int i = 0; i < 8; ++i)
+        text += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+    return text;
+}
+
+QList<QLineEdit*> typingBoxes(QWidget* window)
+{
+    QList<QLineEdit*> boxes;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly() && !qobject_cast<QComboBox*>(box->parentWidget()))
+            boxes << box;
+    }
+    return boxes;
+}
+
+QPushButton* addButton(QWidget* window)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->isEnabled()
+            && (button->text().compare(u"ADICIONAR"_s, Qt::CaseInsensitive) == 0
+                || button->toolTip().compare(u"ADICIONAR"_s, Qt::CaseInsensitive) == 0))
+            return button;
+    }
+    return nullptr;
+}
+
+void pressEscape(QWidget* window)
+{
+    QWidget* focused = window->focusWidget();
+    QTest::keyClick(focused && focused->isVisible() ? focused : window, Qt::Key_Escape);
+    QApplication::processEvents();
+}
+
+} // namespace testing_support

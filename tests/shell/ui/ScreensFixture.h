@@ -1,0 +1,59 @@
+// The main window at the smallest screen the program supports, with every window registered
+// and a user of a company logged in, for the tests that open the menu's windows as a user does.
+#pragma once
+
+#include "TestSession.h"
+
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
+#include "platform/widgets/ScopedDialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace shell {
+class MDI;
+}
+
+namespace testing_support {
+
+class ScreensFixture : public ::testing::Test {
+protected:
+    ScreensFixture();
+    ~ScreensFixture() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the window as its menu entry does and lets it settle.
+    QWidget* open(const QString& name);
+    static void close(QWidget* window);
+
+    TestSession m_run;
+    platform::ScopedDialogs m_dialogs;
+    desk::WindowRegistry m_windows;
+    desk::SearchWindowRegistry m_searches;
+    std::unique_ptr<shell::MDI> m_mdi;
+};
+
+// Random letters, never one repeated character.
+QString someLetters();
+
+// The boxes of the window a user can type into, in the order they were made.
+QList<QLineEdit*> typingBoxes(QWidget* window);
+
+// The button a user clicks to start a new record: captioned or tipped "ADICIONAR".
+QPushButton* addButton(QWidget* window);
+
+// Esc where the user is: in the window's focused control, or on the window.
+void pressEscape(QWidget* window);
+
+} // namespace testing_support
