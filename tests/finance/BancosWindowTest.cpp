@@ -1,5 +1,6 @@
 // The bank register window: banks, their accounts and billing agreements, driven as a user
 // would on a throwaway database.
+#include "ScreenCheck.h"
 #include "TestDatabase.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -72,6 +75,38 @@ protected:
     QMdiArea area;
     finance::Form_Bancos* window = nullptr;
 };
+
+// The bank, account and agreement sections, opened as a user opens them in a 1366×768 main
+// window, pictured with no control crushed below its text or off the screen.
+TEST_F(BancosWindow, EverySectionIsUsableOnTheSmallScreen)
+{
+    addAccount(addBank(u"341"_s, u"Banco Exemplo"_s), u"12345"_s);
+    const struct {
+        const char* picture;
+        std::function<void(QWidget*)> opens;
+    } sections[] = {
+        { "Form_Bancos-banco", [](QWidget* w) { click(w, u"cmd_Add_Banco"_s); } },
+        { "Form_Bancos-conta", [](QWidget* w) {
+             clickRow(find<platform::ListView>(w, u"lstv_Bancos"_s), 0);
+             click(w, u"cmd_Add_CCorrente"_s);
+         } },
+        { "Form_Bancos-convenio", [](QWidget* w) {
+             clickRow(find<platform::ListView>(w, u"lstv_Bancos"_s), 0);
+             clickRow(find<platform::ListView>(w, u"lstv_CCorrente"_s), 0);
+             click(w, u"cmd_Add_Convenio"_s);
+         } },
+    };
+    for (const auto& section : sections) {
+        SCOPED_TRACE(section.picture);
+        reopenWindow();
+        area.subWindowList().constLast()->showMaximized();
+        QApplication::processEvents();
+        section.opens(window);
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs->messages().empty());
+        checkScreen(window, QString::fromLatin1(section.picture));
+    }
+}
 
 TEST_F(BancosWindow, ANewBankIsStoredAsTypedAndListed)
 {

@@ -1,4 +1,5 @@
 #include "ItemWindowSupport.h"
+#include "ScreenCheck.h"
 #include "TestSession.h"
 
 #include "items/ui/form_ITEM.h"
@@ -7,6 +8,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "common/LoginAccess.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +19,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 
@@ -306,6 +310,56 @@ TEST_F(ItemPanels, ConfirmingAProcessSheetRewritesTheOneOpenedAndDeletingReaches
 } // namespace
 
 namespace {
+
+// Every tab of a stored item and the entry each opens, opened as a user opens them, pictured at
+// 1366×768 with no control crushed below its text or off the screen.
+TEST_F(ItemPanels, EveryPanelIsUsableOnTheSmallScreen)
+{
+    const auto tab = [](QWidget* w, const QString& caption) { testing_support::clickTab(w, u"SST_CadProduto"_s, caption); };
+    const struct {
+        const char* picture;
+        std::function<void(QWidget*)> opens;
+    } panels[] = {
+        { "form_ITEM-roteiro", [tab](QWidget* w) {
+             tab(w, u"Roteiros e Operações"_s);
+             testing_support::click(w, u"cmd_AdicionarRoteiro"_s);
+         } },
+        { "form_ITEM-operacao", [tab](QWidget* w) {
+             tab(w, u"Roteiros e Operações"_s);
+             testing_support::click(w, u"cmd_AdicionarRoteiro"_s);
+             QTest::keyClicks(find<QLineEdit>(w, u"txt_Roteiro_Nome"_s), u"Usinagem"_s);
+             testing_support::click(w, u"cmd_SalvarRoteiro"_s);
+             testing_support::clickRow(find<platform::ListView>(w, u"ListV_RoteiroProducao"_s), 0);
+             testing_support::click(w, u"cmd_AdicionarOperacao"_s);
+         } },
+        { "form_ITEM-estrutura", [tab](QWidget* w) {
+             tab(w, u"Estrutura do Produto"_s);
+             testing_support::click(w, u"cmd_AdicionarEstrutura"_s);
+         } },
+        { "form_ITEM-caracteristicas", [tab](QWidget* w) {
+             tab(w, u"Estrutura do Produto"_s);
+             testing_support::click(w, u"cmd_AdicionarEstrutura"_s);
+             testing_support::click(w, u"cmd_EDITAR_Carac"_s);
+         } },
+        { "form_ITEM-folha-processos", [tab](QWidget* w) {
+             tab(w, u"Folha de Processos"_s);
+             testing_support::click(w, u"cmd_AdicionarPadroes"_s);
+         } },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        auto window = openWindow();
+        window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+        QApplication::processEvents();
+        auto* items = find<platform::ListView>(window.get(), u"lstv_Item"_s);
+        doubleClickRow(items, static_cast<int>(keys(items).indexOf(eixo)));
+        const qsizetype told = messageTexts().size();
+        panel.opens(window.get());
+        QApplication::processEvents();
+        EXPECT_EQ(messageTexts().size(), told) << messageTexts().join(u" | "_s).toStdString();
+        testing_support::checkScreen(window.get(), QString::fromLatin1(panel.picture));
+    }
+}
 
 // The tabs' edit frames are part of the item window: each tab, its edit frames open, fits
 // what a 1366×768 screen leaves under the item's own boxes.

@@ -274,7 +274,7 @@ TEST_F(Form_CotacaoTest, AnOfferIsDerivedCheckedAndSavedWithinTheLimit)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 2);
 }
 
-// The requisition list and the offer entry, opened as a user opens them on the smallest
+// The requisition lists and the offer entry, opened as a user opens them on the smallest
 // screen: a picture of each, and every control shown reachable, readable and captioned.
 TEST_F(Form_CotacaoTest, EveryPanelIsUsableAtTheSmallScreen)
 {
@@ -283,6 +283,9 @@ TEST_F(Form_CotacaoTest, EveryPanelIsUsableAtTheSmallScreen)
     window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
     QApplication::processEvents();
     testing_support::checkScreen(window.get(), u"Form_Cotacao-lista"_s);
+    ASSERT_TRUE(testing_support::clickTab(window.get(), u"SSTab_Cotacao"_s, u"Requisições Adicionadas"_s));
+    testing_support::checkScreen(window.get(), u"Form_Cotacao-requisicoes"_s);
+    ASSERT_TRUE(testing_support::clickTab(window.get(), u"SSTab_Cotacao"_s, u"Cotações"_s));
     testing_support::clickRow(list(*window, u"lstv_Cotacao"_s), 0);
     testing_support::doubleClickRow(list(*window, u"lstv_Cotacao"_s), 0);
     QApplication::processEvents();

@@ -1,4 +1,5 @@
 // The requisition window driven as a user would, on both engines.
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -11,6 +12,7 @@
 #include "purchasing/Requisitions.h"
 #include "purchasing/ui/form_Requisicao.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -108,6 +110,18 @@ TEST_F(form_RequisicaoTest, OpensOnTheMonthsPendingRequisitionsWithOverdueNeedDa
     click(*window, u"cmd_atualizar"_s);
     EXPECT_EQ(list(*window)->rowCount(), 3);
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// The requisition entry, opened as a user opens it, pictured at 1366×768 with no control
+// crushed below its text or off the screen.
+TEST_F(form_RequisicaoTest, TheEntryIsUsableOnTheSmallScreen)
+{
+    auto window = open();
+    window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    QApplication::processEvents();
+    click(*window, u"cmd_AdicionarItens"_s);
+    QApplication::processEvents();
+    testing_support::checkScreen(window.get(), u"form_Requisicao-entrada"_s);
 }
 
 TEST_F(form_RequisicaoTest, ANewRequisitionIsCheckedThenSaved)

@@ -1,6 +1,7 @@
 // The maintenance record window driven as a user would, on both engines.
 #include "MaintenanceTestData.h"
 #include "PdfTestFile.h"
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -29,6 +30,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
@@ -308,6 +311,45 @@ TEST_F(MaintenanceWindowTest, ColumnClicksSortTextAsTextAndDatesByDate)
     EXPECT_EQ(keys(view), (std::vector<qint64> {b, a})) << "another column sorts ascending";
     clickHeader(view, kData);
     EXPECT_EQ(keys(view), (std::vector<qint64> {b, a})) << "15/01/2026 before 01/02/2026";
+}
+
+// A new record and a stored one on each of its file tabs, opened as a user opens them in a
+// 1366×768 main window, pictured with no control crushed below its text or off the screen.
+TEST_F(MaintenanceWindowTest, EveryPanelIsUsableOnTheSmallScreen)
+{
+    stored(1, m_valve, QDate(2026, 1, 15), m_customer);
+    m_area.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
+    const auto openStored = [this](QWidget* w) {
+        type(w, u"txt_Data_Inicio"_s, {});
+        click(w, u"cmd_atualizar"_s);
+        testing_support::doubleClickRow(list(w), 0);
+    };
+    const struct {
+        const char* picture;
+        std::function<void(QWidget*)> opens;
+    } panels[] = {
+        { "Form_RASTREIO_MANUTENCAO-novo", [this](QWidget* w) { click(w, u"cmd_NOVO"_s); } },
+        { "Form_RASTREIO_MANUTENCAO-documentos", [openStored](QWidget* w) {
+             openStored(w);
+             testing_support::clickTab(w, u"SSTab1"_s, u"Documentos (PDF)"_s);
+         } },
+        { "Form_RASTREIO_MANUTENCAO-imagens", [openStored](QWidget* w) {
+             openStored(w);
+             testing_support::clickTab(w, u"SSTab1"_s, u"Imagens (JPG)"_s);
+         } },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        auto* window = open();
+        m_area.subWindowList().constLast()->showMaximized();
+        QApplication::processEvents();
+        panel.opens(window);
+        QApplication::processEvents();
+        EXPECT_TRUE(find<QWidget>(window, u"Frame_Manutencao_Item"_s)->isVisible());
+        testing_support::checkScreen(window, QString::fromLatin1(panel.picture));
+        m_area.closeAllSubWindows();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(MaintenanceWindowTest, ADoubleClickOpensTheRecordLockedWithItsFilesAndWithoutARowDoesNothing)

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::find;
@@ -386,6 +388,49 @@ TEST_F(Form_OrcamentoTest, TheLineEntryIsUsableOnTheSmallScreen)
     for (const char* name : { "cbo_Produtos", "txt_Quantidade", "txt_vl_Unitario_Original", "txt_ObsCotacaoItem", "cmd_SalvarItemCotacao",
              "cmd_FecharItem", "cmd_abrir_lista_precos" })
         EXPECT_TRUE(testing_support::usableOnScreen(window.get(), QString::fromLatin1(name)));
+}
+
+// Every panel the quotation window opens, opened as a user opens it, pictured at 1366×768
+// with no control crushed below its text or off the screen.
+TEST_F(Form_OrcamentoTest, EveryPanelIsUsableOnTheSmallScreen)
+{
+    const qint64 id = storedQuotation();
+    storedLine(id, m_item, u"Em Aberto"_s);
+    const struct {
+        const char* picture;
+        std::function<void(QWidget&)> opens;
+    } panels[] = {
+        { "Form_Orcamento-lista-precos", [this](QWidget& w) {
+             testing_support::clickTab(&w, u"SSTab1"_s, u"Itens"_s);
+             click(w, u"cmd_ImportarItens"_s);
+         } },
+        { "Form_Orcamento-estrutura", [](QWidget& w) {
+             testing_support::clickTab(&w, u"SSTab1"_s, u"Itens"_s);
+             testing_support::doubleClickRow(find<platform::ListView>(w, u"ListView_Itens"_s), 0);
+             testing_support::clickTab(&w, u"SSTab_Itens"_s, u"Estrutura do Item"_s);
+         } },
+        { "Form_Orcamento-estrutura-componente", [this](QWidget& w) {
+             testing_support::clickTab(&w, u"SSTab1"_s, u"Itens"_s);
+             testing_support::doubleClickRow(find<platform::ListView>(w, u"ListView_Itens"_s), 0);
+             testing_support::clickTab(&w, u"SSTab_Itens"_s, u"Estrutura do Item"_s);
+             click(w, u"cmd_AddEstruturaOrcamento"_s);
+         } },
+        { "Form_Orcamento-followup", [this](QWidget& w) {
+             testing_support::clickTab(&w, u"SSTab1"_s, u"Follow-Up"_s);
+             click(w, u"cmd_AdicionarFollowup"_s);
+         } },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        auto window = open();
+        window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+        select(*window, id);
+        testing_support::doubleClickRow(list(*window), testing_support::rowWith(list(*window), 0, QString::number(id)));
+        panel.opens(*window);
+        QApplication::processEvents();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u" | "_s).toStdString();
+        testing_support::checkScreen(window.get(), QString::fromLatin1(panel.picture));
+    }
 }
 
 // Esc over typed work asks first, No the default; No keeps the quotation and what was typed,

@@ -1,4 +1,5 @@
 // The tracker windows driven as a user would, on both engines.
+#include "ScreenCheck.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
@@ -199,6 +202,36 @@ TEST_F(TrackerWindowsTest, MovementsAreAddedCheckedAndListed)
     ASSERT_EQ(movements->rowCount(), 2);
     EXPECT_EQ(movements->listModel()->text(1, 6), u"0"_s);
     EXPECT_EQ(movements->listModel()->text(1, 11), u"0.000,00"_s);
+}
+
+// The tracker's description and its movement entry, opened as a user opens them in a main
+// window of 1366×768, pictured with no control crushed below its text or off the screen.
+TEST_F(TrackerWindowsTest, EveryPanelIsUsableOnTheSmallScreen)
+{
+    tracker(u"R-1"_s);
+    salesOrder();
+    m_area.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
+    const struct {
+        const char* picture;
+        std::function<void(QWidget*)> opens;
+    } panels[] = {
+        { "Form_TrackerID-descricao", [](QWidget* w) { doubleClickRow(list(w, u"lstv_Rastreio"_s), 0); } },
+        { "Form_TrackerID-movimentos", [](QWidget* w) {
+             clickRow(list(w, u"lstv_Rastreio"_s), 0);
+             click(w, u"cmd_Add_movimentos"_s);
+         } },
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        auto* window = open<sales::Form_TrackerID>();
+        m_frame->showMaximized();
+        QApplication::processEvents();
+        panel.opens(window);
+        QApplication::processEvents();
+        testing_support::checkScreen(window, QString::fromLatin1(panel.picture));
+        m_frame->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(TrackerWindowsTest, DeleteAsksAndADeletedTrackerGetsNoMovement)

@@ -232,6 +232,9 @@ void ItemBoxes::buildCommercialPage(QWidget* page)
     m_txtValorVenda = lineEdit(page, "txt_Valor_Venda");
     m_cboMoeda = combo(page, "cbo_Moeda_Preco_Estrutura");
     m_origem.combo = combo(page, "cbo_OrigemMaterial");
+    // The origins run to a sentence: the combo is as wide as its column, not as the longest.
+    m_origem.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_origem.combo->setMinimumContentsLength(24);
     m_txtIpi = lineEdit(page, "txt_IPI");
     m_txtIcms = lineEdit(page, "txt_ICMS");
     m_txtVst = lineEdit(page, "txt_VST");

@@ -41,7 +41,7 @@ common::RegisterFrameOptions stepOptions()
     o.backButtonName = u"cmd_fechar_operacoes"_s;
     o.deleteQuestion = u"Deseja realmente Excluir essa Operação ?"_s;
     o.clearBeforeLoad = true;
-    o.editColumns = 4;
+    o.editColumns = 3;
     return o;
 }
 

@@ -183,7 +183,11 @@ QWidget* Form_TrackerID::buildMovementPanel()
     };
     m_cboPedidoVenda = combo(0, u"cbo_PedidoVenda"_s, u"Pedido de Venda"_s);
     m_cboPedidoCompra = combo(1, u"cbo_PedidoCompra"_s, u"Pedido de Compra"_s);
-    m_txtInvoice = addBox(m_frameMovimentos, grid, 1, 2, u"txt_Invoice"_s, u"Invoice"_s);
+    // Beside the two orders, on their rows: the dates and values take the rows below.
+    m_txtInvoice = new QLineEdit(m_frameMovimentos);
+    m_txtInvoice->setObjectName(u"txt_Invoice"_s);
+    grid->addWidget(new QLabel(u"Invoice"_s, m_frameMovimentos), 1, 2);
+    grid->addWidget(m_txtInvoice, 2, 2);
     auto* boxes = new QGridLayout;
     m_txtInvoiceData = addBox(m_frameMovimentos, boxes, 0, 0, u"txt_Invoice_data"_s, u"Data Invoice"_s);
     m_txtInvoiceValor = addBox(m_frameMovimentos, boxes, 0, 1, u"txt_Invoice_valor"_s, u"Valor Invoice"_s);

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,7 +56,16 @@ QuotationStructurePanel::QuotationStructurePanel(QuotationLineEditor* editor, QW
     , m_editor(editor)
 {
     setObjectName(u"tab_Estrutura"_s);
-    auto* layout = new QVBoxLayout(this);
+    // The component entry opens under the list: when the tab is short the whole scrolls
+    // instead of crushing the entry's rows.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"scroll_Estrutura"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     auto* title = new QLabel(u"Estrutura do   Item "_s);
     title->setStyleSheet(u"font-weight: bold"_s);
     layout->addWidget(title);
@@ -64,6 +74,7 @@ QuotationStructurePanel::QuotationStructurePanel(QuotationLineEditor* editor, QW
             { u"ID_ITEM_ESTRUTURA"_s, 0, {} }, { u"Descrição Interna"_s, 380, Qt::AlignLeft },
             { u"Un"_s, 50, Qt::AlignHCenter }, { u"Qte"_s, 90, Qt::AlignRight }, { u"Vl.Unitário"_s, 100, Qt::AlignRight },
             { u"Vl.Total"_s, 100, Qt::AlignRight } });
+    m_list->setMinimumHeight(6 * m_list->fontMetrics().height());
     layout->addWidget(m_list, 1);
     auto* buttons = new QHBoxLayout;
     auto* load = makeOrderButton(u"cmd_Load_Estrutura"_s, u"Carregar Estrutura"_s);
@@ -97,6 +108,8 @@ QuotationStructurePanel::QuotationStructurePanel(QuotationLineEditor* editor, QW
     grid->addWidget(back, 4, 2);
     m_frame->hide();
     layout->addWidget(m_frame);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
 
     connect(load, &QPushButton::clicked, this, &QuotationStructurePanel::cmd_Load_Estrutura_Click);
     connect(add, &QPushButton::clicked, this, &QuotationStructurePanel::cmd_AddEstruturaOrcamento_Click);
