@@ -7,6 +7,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 namespace invoicing {
 
@@ -69,37 +69,37 @@ const Field kFields[] = {
     text("DATA_EMISSAO", &InvoiceHeader::DATA_EMISSAO, Kind::Date, "Data Emissão"),
     text("HORA_EMISSAO", &InvoiceHeader::HORA_EMISSAO, Kind::Time, "Hr. Emissão"),
     text("SERIE", &InvoiceHeader::SERIE, Kind::Series, "Série"),
-    text("TIPO_OPERACAO", &InvoiceHeader::TIPO_OPERACAO),
-    text("DESTINO_OPERACAO", &InvoiceHeader::DESTINO_OPERACAO),
-    text("TIPO_EMISSAO", &InvoiceHeader::TIPO_EMISSAO),
-    text("FINALIDADE_EMISSAO", &InvoiceHeader::FINALIDADE_EMISSAO),
-    text("CONSUMIDOR_FINAL", &InvoiceHeader::CONSUMIDOR_FINAL),
+    text("TIPO_OPERACAO", &InvoiceHeader::TIPO_OPERACAO, Kind::Text, "Tipo Operação"),
+    text("DESTINO_OPERACAO", &InvoiceHeader::DESTINO_OPERACAO, Kind::Text, "Destino"),
+    text("TIPO_EMISSAO", &InvoiceHeader::TIPO_EMISSAO, Kind::Text, "Tipo de Emissão"),
+    text("FINALIDADE_EMISSAO", &InvoiceHeader::FINALIDADE_EMISSAO, Kind::Text, "Finalidade Emissão"),
+    text("CONSUMIDOR_FINAL", &InvoiceHeader::CONSUMIDOR_FINAL, Kind::Text, "Consumidor Final"),
     id("ID_FORMA_PGTO", &InvoiceHeader::ID_FORMA_PGTO),
-    text("TIPO_PAGAMENTO", &InvoiceHeader::TIPO_PAGAMENTO),
+    text("TIPO_PAGAMENTO", &InvoiceHeader::TIPO_PAGAMENTO, Kind::Text, "Tipo Pagamento"),
     id("ID_ENTIDADE_CLIENTE", &InvoiceHeader::ID_ENTIDADE_CLIENTE),
     id("ID_ENTIDADE_END", &InvoiceHeader::ID_ENTIDADE_END),
     id("ID_ENTIDADE_END_RETIRADA", &InvoiceHeader::ID_ENTIDADE_END_RETIRADA),
     id("ID_ENTIDADE_TRANSP", &InvoiceHeader::ID_ENTIDADE_TRANSP),
-    text("MODALIDADE_FRETE", &InvoiceHeader::MODALIDADE_FRETE),
-    text("PLACA_VEICULO", &InvoiceHeader::PLACA_VEICULO),
-    text("SIGLA_UF_PLACA", &InvoiceHeader::SIGLA_UF_PLACA),
-    text("RNTC_VEICULO", &InvoiceHeader::RNTC_VEICULO),
+    text("MODALIDADE_FRETE", &InvoiceHeader::MODALIDADE_FRETE, Kind::Text, "Frete por Conta"),
+    text("PLACA_VEICULO", &InvoiceHeader::PLACA_VEICULO, Kind::Text, "Placas Veículo"),
+    text("SIGLA_UF_PLACA", &InvoiceHeader::SIGLA_UF_PLACA, Kind::Text, "UF Placa"),
+    text("RNTC_VEICULO", &InvoiceHeader::RNTC_VEICULO, Kind::Text, "RNTC do Veículo"),
     text("PESO_BRUTO", &InvoiceHeader::PESO_BRUTO, Kind::Weight, "Peso Bruto"),
     text("PESO_LIQUIDO", &InvoiceHeader::PESO_LIQUIDO, Kind::Weight, "Peso Liquido"),
     text("QUANT_VOLUME", &InvoiceHeader::QUANT_VOLUME, Kind::Whole, "Qtde Volume"),
-    text("NUMERACAO_VOLUME", &InvoiceHeader::NUMERACAO_VOLUME),
-    text("ESPECIE_VOLUME", &InvoiceHeader::ESPECIE_VOLUME),
-    text("MARCA_VOLUME", &InvoiceHeader::MARCA_VOLUME),
+    text("NUMERACAO_VOLUME", &InvoiceHeader::NUMERACAO_VOLUME, Kind::Text, "Nº Volume"),
+    text("ESPECIE_VOLUME", &InvoiceHeader::ESPECIE_VOLUME, Kind::Text, "Espécie"),
+    text("MARCA_VOLUME", &InvoiceHeader::MARCA_VOLUME, Kind::Text, "Marca"),
     id("ID_TERMO_FISCAL", &InvoiceHeader::ID_TERMO_FISCAL),
-    text("OBS", &InvoiceHeader::OBS),
+    text("OBS", &InvoiceHeader::OBS, Kind::Text, "Observações | Informações Complementares"),
     flag("CANCELADA", &InvoiceHeader::CANCELADA),
     flag("DEVOLUCAO", &InvoiceHeader::DEVOLUCAO),
-    text("MOTIVO_CANCELAMENTO", &InvoiceHeader::MOTIVO_CANCELAMENTO),
-    text("NATUREZA_OPERACAO", &InvoiceHeader::NATUREZA_OPERACAO),
+    text("MOTIVO_CANCELAMENTO", &InvoiceHeader::MOTIVO_CANCELAMENTO, Kind::Text, "Motivo do Cancelamento"),
+    text("NATUREZA_OPERACAO", &InvoiceHeader::NATUREZA_OPERACAO, Kind::Text, "Natureza de Operação"),
     text("TT_VALOR_IPI_DEVOL", &InvoiceHeader::TT_VALOR_IPI_DEVOL, Kind::Money, "Valor IPI Devolvido"),
-    text("BA02_refNFe", &InvoiceHeader::BA02_refNFe),
-    text("MEIO_PAGAMENTO", &InvoiceHeader::MEIO_PAGAMENTO),
-    text("MEIO_PAGAMENTO_DESCRICAO", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO),
+    text("BA02_refNFe", &InvoiceHeader::BA02_refNFe, Kind::Text, "Nota Fiscal Referenciada"),
+    text("MEIO_PAGAMENTO", &InvoiceHeader::MEIO_PAGAMENTO, Kind::Text, "Meio de Pagamento"),
+    text("MEIO_PAGAMENTO_DESCRICAO", &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO, Kind::Text, "Descrição do Meio de Pagamento"),
     id("ID_MODELO_NFe", &InvoiceHeader::ID_MODELO_NFe),
     id("ID_ENTIDADE_MARKETPLACE", &InvoiceHeader::ID_ENTIDADE_MARKETPLACE),
 };
@@ -130,50 +130,28 @@ std::optional<QTime> parseTime(const QString& text)
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
-// The whole-number columns are INTEGER on both engines: larger values are refused here,
-// not by one engine alone.
-std::optional<qint64> parseWhole(const QString& text)
+QString timeRefusal(const Field& field)
 {
-    static const QRegularExpression digits(u"^\\d{1,10}$"_s);
-    const QString trimmed = text.trimmed();
-    if (!digits.match(trimmed).hasMatch())
-        return std::nullopt;
-    const qint64 value = trimmed.toLongLong();
-    if (value > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return value;
+    return u"Digite uma hora do tipo HH:MM ou HH:MM:SS no campo %1."_s.arg(QString::fromUtf8(field.label));
 }
 
-QString refusal(const Field& field)
+// What the shared check of a typed box asks besides its column: whole numbers, weights and the
+// returned IPI are never negative; the series and the returned IPI are 0 when empty.
+platform::BoxRule ruleOf(const Field& field)
 {
-    const QString label = QString::fromUtf8(field.label);
-    switch (field.kind) {
-    case Kind::Date:
-        return u"Digite uma data do tipo DD/MM/AAAA no campo %1."_s.arg(label);
-    case Kind::Time:
-        return u"Digite uma hora do tipo HH:MM ou HH:MM:SS no campo %1."_s.arg(label);
-    case Kind::Whole:
-    case Kind::Series:
-        return u"Digite apenas um número inteiro (até 2147483647) no campo %1."_s.arg(label);
-    default:
-        return u"Digite apenas números no campo %1."_s.arg(label);
-    }
+    platform::BoxRule rule;
+    if (field.kind == Kind::Whole || field.kind == Kind::Series || field.kind == Kind::Weight || field.kind == Kind::Money)
+        rule.sign = platform::BoxRule::Sign::NotNegative;
+    rule.emptyIsZero = field.kind == Kind::Series || field.kind == Kind::Money;
+    return rule;
 }
 
 // The series of an NF-e runs from 1 to 999 (0, or an empty box, stands for a series not chosen
-// yet, as a model without one gives); weights and the returned IPI are never negative.
-QString boundRefusal(const Field& field, const QVariant& value)
+// yet, as a model without one gives).
+QString seriesRefusal(const Field& field, const QVariant& value)
 {
-    const QString label = QString::fromUtf8(field.label);
-    if (field.kind == Kind::Series) {
-        const qint64 series = value.toLongLong();
-        if (series < 0 || series > 999)
-            return u"%1: o valor deve estar entre 1 e 999."_s.arg(label);
-        return {};
-    }
-    const bool mayNotBeNegative = field.kind == Kind::Weight || qstrcmp(field.column, "TT_VALOR_IPI_DEVOL") == 0;
-    if (const auto number = platform::Decimal::fromVariant(value); mayNotBeNegative && number && number->isNegative())
-        return u"%1: o valor não pode ser negativo."_s.arg(label);
+    if (field.kind == Kind::Series && value.toLongLong() > 999)
+        return u"%1: o valor deve estar entre 1 e 999."_s.arg(QString::fromUtf8(field.label));
     return {};
 }
 
@@ -191,13 +169,16 @@ QVariant emptyValue(Kind kind)
         return QVariant(QMetaType::fromType<QTime>());
     case Kind::Whole:
         return QVariant(QMetaType::fromType<qint64>());
+    case Kind::Text:
+        return common::textOrNull(QString());
     default:
         return common::decimalOrNull(std::nullopt);
     }
 }
 
-// The column's value from the box's text; nothing when the text does not parse.
-std::optional<QVariant> valueOf(const Field& field, const InvoiceHeader& header)
+// The column's value from the box's text, each typed box held to its column by the shared
+// check; the refusal naming the box when it does not fit.
+std::variant<QVariant, QString> valueOf(platform::TypedBoxes& boxes, const Field& field, const InvoiceHeader& header)
 {
     if (field.kind == Kind::Id) {
         const qint64 value = header.*field.id;
@@ -206,29 +187,25 @@ std::optional<QVariant> valueOf(const Field& field, const InvoiceHeader& header)
     if (field.kind == Kind::Flag)
         return QVariant(header.*field.flag);
     const QString& typed = header.*field.text;
-    if (field.kind == Kind::Text)
+    const QString column = QString::fromLatin1(field.column);
+    // The state columns are shown, never written by a save.
+    if (isStateColumn(column))
         return common::textOrNull(typed);
-    if (typed.trimmed().isEmpty())
-        return emptyValue(field.kind);
-    switch (field.kind) {
-    case Kind::Date:
-        if (const auto date = platform::parseDate(typed))
-            return QVariant(*date);
-        return std::nullopt;
-    case Kind::Time:
+    if (field.kind == Kind::Time) {
+        if (typed.trimmed().isEmpty())
+            return emptyValue(field.kind);
         if (const auto time = parseTime(typed))
             return QVariant(*time);
-        return std::nullopt;
-    case Kind::Whole:
-    case Kind::Series:
-        if (const auto whole = parseWhole(typed))
-            return QVariant(*whole);
-        return std::nullopt;
-    default:
-        if (const auto number = platform::parseNumber(typed))
-            return QVariant::fromValue(*number);
-        return std::nullopt;
+        return timeRefusal(field);
     }
+    const platform::TypedValue checked = boxes.check(column, QString::fromUtf8(field.label), typed, ruleOf(field));
+    if (!checked.ok())
+        return checked.refusal;
+    if (checked.isNull())
+        return emptyValue(field.kind);
+    if (QString outside = seriesRefusal(field, checked.value); !outside.isEmpty())
+        return outside;
+    return checked.value;
 }
 
 QString shownText(const platform::RowReader& row, const Field& field)
@@ -298,18 +275,17 @@ bool InvoiceHeaderRecord::plateWithoutState(const InvoiceHeader& header)
     return !header.PLACA_VEICULO.isEmpty() && header.SIGLA_UF_PLACA.isEmpty();
 }
 
-std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(const InvoiceHeader& header)
+std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(platform::Database& db, const InvoiceHeader& header)
 {
     // Columns 7 to 10 are fixed for every invoice of model 55.
     platform::ColumnValues values { { u"MODELO"_s, u"55"_s }, { u"FORMATO_IMPRESSAO"_s, u"1"_s }, { u"COMPRADOR_PRESENTE"_s, u"1"_s },
         { u"PROCESSO_EMISSAO"_s, u"0"_s } };
+    platform::TypedBoxes boxes(db, u"NOTA_FISCAL_SAIDA"_s);
     for (const Field& field : kFields) {
-        const std::optional<QVariant> value = valueOf(field, header);
-        if (!value)
-            return refusal(field);
-        if (const QString outside = boundRefusal(field, *value); !outside.isEmpty())
-            return outside;
-        values.emplace_back(QString::fromLatin1(field.column), *value);
+        auto value = valueOf(boxes, field, header);
+        if (auto* refused = std::get_if<QString>(&value))
+            return *refused;
+        values.emplace_back(QString::fromLatin1(field.column), std::get<QVariant>(std::move(value)));
     }
     return values;
 }
@@ -331,7 +307,7 @@ InvoiceHeader InvoiceHeaderRecord::fromRow(const platform::RowReader& row)
 
 InvoiceSaveOutcome InvoiceHeaderRecord::SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp)
 {
-    auto parsed = columns(header);
+    auto parsed = columns(m_db, header);
     if (auto* message = std::get_if<QString>(&parsed))
         return { 0, std::nullopt, *message };
     auto& values = std::get<platform::ColumnValues>(parsed);

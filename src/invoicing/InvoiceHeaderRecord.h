@@ -89,9 +89,9 @@ public:
     // A plate typed without its state.
     [[nodiscard]] static bool plateWithoutState(const InvoiceHeader& header);
 
-    // Columns 7 to 49 from the header, or the message naming the first box whose text is not
-    // a date, a time or a number as its column needs.
-    [[nodiscard]] static std::variant<platform::ColumnValues, QString> columns(const InvoiceHeader& header);
+    // Columns 7 to 49 from the header, or the message naming the first box by its caption
+    // whose text its column cannot hold (the shared check of typed boxes; times hh:mm[:ss]).
+    [[nodiscard]] static std::variant<platform::ColumnValues, QString> columns(platform::Database& db, const InvoiceHeader& header);
     // The header as the window shows a stored row; what it shows the save takes back.
     [[nodiscard]] static InvoiceHeader fromRow(const platform::RowReader& row);
 

@@ -223,7 +223,7 @@ TEST_F(Form_FATURAMENTOTest, ANewInvoiceIsNumberedAndItsHeaderCheckedBeforeTheSa
     choose(u"cbo_UF_Placa"_s, u"SP"_s);
     type(u"txt_DataEmisao"_s, u"31/02/2024"_s);
     press(u"cmd_SalvarNF"_s);
-    EXPECT_EQ(lastMessage(), u"Digite uma data do tipo DD/MM/AAAA no campo Data Emissão."_s);
+    EXPECT_EQ(lastMessage(), u"A data informada em Data Emissão não é válida (use dd/mm/aaaa)."_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA"_s), 1);
 
     type(u"txt_DataEmisao"_s, u"14/03/2024"_s);

@@ -1,8 +1,10 @@
-// The invoice item editor's save against every hostile text, on either engine: each text is
-// stored exactly or refused naming the box by its caption, and a refused save moves no stock.
+// The invoice header's and the invoice item editor's saves against every hostile text, on
+// either engine: each text is stored exactly or refused naming the box by its caption, and a
+// refused save stores nothing and moves no stock.
 #include "InvoiceMoneyFixture.h"
 #include "TypedValueTable.h"
 
+#include "invoicing/InvoiceHeaderRecord.h"
 #include "invoicing/InvoiceItemStore.h"
 
 using namespace Qt::StringLiterals;
@@ -61,6 +63,87 @@ TEST_F(TypedValues, InvoiceItemBoxesStoreExactlyOrRefuseNamingTheCaption)
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(
                 u"SELECT %1 FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+}
+
+TEST_F(TypedValues, InvoiceHeaderBoxesStoreExactlyOrRefuseNamingTheCaption)
+{
+    using invoicing::InvoiceHeader;
+    const char* const text = "SSSSSSSSSSSSSRS";
+    // Required: the save's message lists every required box by its caption.
+    const char* const required = "RSSSSSSSSSSSSRS";
+    const char* const whole = "SRRRRRSRRRRRRRR";
+    const char* const weight = "SRRRRRSRRRSRRRR";
+    const std::vector<RecordBox<InvoiceHeader>> table {
+        { { "Nº NF-e", "NUMERO_NFe", BoxKind::Whole, whole }, &InvoiceHeader::NUMERO_NFe },
+        { { "Data Emissão", "DATA_EMISSAO", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::DATA_EMISSAO },
+        // A time: none of the texts is one, so only the empty box is stored.
+        { { "Hr. Emissão", "HORA_EMISSAO", BoxKind::Text, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::HORA_EMISSAO },
+        { { "Data Saída", "DATA_SAIDA", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::DATA_SAIDA },
+        { { "Hr. Saída", "HORA_SAIDA", BoxKind::Text, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::HORA_SAIDA },
+        { { "Série", "SERIE", BoxKind::Whole, "RRRRRRSRRRRRRRR", true }, &InvoiceHeader::SERIE },
+        { { "Tipo Operação", "TIPO_OPERACAO", BoxKind::Text, required }, &InvoiceHeader::TIPO_OPERACAO },
+        { { "Destino", "DESTINO_OPERACAO", BoxKind::Text, required }, &InvoiceHeader::DESTINO_OPERACAO },
+        { { "Tipo de Emissão", "TIPO_EMISSAO", BoxKind::Text, required }, &InvoiceHeader::TIPO_EMISSAO },
+        { { "Finalidade Emissão", "FINALIDADE_EMISSAO", BoxKind::Text, required }, &InvoiceHeader::FINALIDADE_EMISSAO },
+        { { "Consumidor Final", "CONSUMIDOR_FINAL", BoxKind::Text, required }, &InvoiceHeader::CONSUMIDOR_FINAL },
+        { { "Natureza de Operação", "NATUREZA_OPERACAO", BoxKind::Text, text }, &InvoiceHeader::NATUREZA_OPERACAO },
+        { { "Meio de Pagamento", "MEIO_PAGAMENTO", BoxKind::Text, text }, &InvoiceHeader::MEIO_PAGAMENTO },
+        { { "Descrição do Meio de Pagamento", "MEIO_PAGAMENTO_DESCRICAO", BoxKind::Text, required },
+            &InvoiceHeader::MEIO_PAGAMENTO_DESCRICAO },
+        { { "Tipo Pagamento", "TIPO_PAGAMENTO", BoxKind::Text, required }, &InvoiceHeader::TIPO_PAGAMENTO },
+        { { "Frete por Conta", "MODALIDADE_FRETE", BoxKind::Text, required }, &InvoiceHeader::MODALIDADE_FRETE },
+        { { "Placas Veículo", "PLACA_VEICULO", BoxKind::Text, text }, &InvoiceHeader::PLACA_VEICULO },
+        // Two letters.
+        { { "UF Placa", "SIGLA_UF_PLACA", BoxKind::Text, "SRRRRSSRRRRRRRR" }, &InvoiceHeader::SIGLA_UF_PLACA },
+        { { "RNTC do Veículo", "RNTC_VEICULO", BoxKind::Text, text }, &InvoiceHeader::RNTC_VEICULO },
+        { { "Qtde Volume", "QUANT_VOLUME", BoxKind::Whole, whole }, &InvoiceHeader::QUANT_VOLUME },
+        { { "Nº Volume", "NUMERACAO_VOLUME", BoxKind::Text, text }, &InvoiceHeader::NUMERACAO_VOLUME },
+        { { "Espécie", "ESPECIE_VOLUME", BoxKind::Text, text }, &InvoiceHeader::ESPECIE_VOLUME },
+        { { "Marca", "MARCA_VOLUME", BoxKind::Text, text }, &InvoiceHeader::MARCA_VOLUME },
+        { { "Peso Liquido", "PESO_LIQUIDO", BoxKind::Number, weight }, &InvoiceHeader::PESO_LIQUIDO },
+        { { "Peso Bruto", "PESO_BRUTO", BoxKind::Number, weight }, &InvoiceHeader::PESO_BRUTO },
+        { { "Observações | Informações Complementares", "OBS", BoxKind::Text, text }, &InvoiceHeader::OBS },
+        // The 44 characters of an access key.
+        { { "Nota Fiscal Referenciada", "BA02_refNFe", BoxKind::Text, "SSSSSSSSSSSRSRS" }, &InvoiceHeader::BA02_refNFe },
+        { { "Valor IPI Devolvido", "TT_VALOR_IPI_DEVOL", BoxKind::Number, weight, true }, &InvoiceHeader::TT_VALOR_IPI_DEVOL },
+    };
+    const auto invoices = [this] { return db().scalar(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA"_s).toLongLong(); };
+    runTypedRecordTable<InvoiceHeader>(
+        table,
+        [&](const TypedBox& box, QString InvoiceHeader::*member, const QString& typed) {
+            InvoiceHeader header;
+            header.DATA_EMISSAO = u"10/03/2024"_s;
+            header.SERIE = u"1"_s;
+            header.TIPO_OPERACAO = u"1 - Saida"_s;
+            header.DESTINO_OPERACAO = u"1 - Operação interna"_s;
+            header.TIPO_EMISSAO = u"1 - Emissão normal"_s;
+            header.FINALIDADE_EMISSAO = u"1 - NFe Normal"_s;
+            header.CONSUMIDOR_FINAL = u"0 - Normal"_s;
+            header.TIPO_PAGAMENTO = u"1 - Pagamento à prazo"_s;
+            header.MEIO_PAGAMENTO_DESCRICAO = u"Boleto Bancário"_s;
+            header.MODALIDADE_FRETE = u"0 - do emitente"_s;
+            header.SIGLA_UF_PLACA = u"SP"_s;
+            header.ID_ENTIDADE_CLIENTE = 7;
+            header.*member = typed;
+            const qint64 before = invoices();
+            // The window's check of the required boxes comes first, then the save's.
+            QString refusal;
+            if (invoicing::InvoiceHeaderRecord::requiredFieldsBlank(header))
+                refusal = invoicing::InvoiceHeaderRecord::requiredFieldsMessage();
+            invoicing::InvoiceSaveOutcome saved;
+            if (refusal.isEmpty()) {
+                saved = invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(0, header, stamp());
+                refusal = saved.refusal;
+            }
+            if (!refusal.isEmpty()) {
+                EXPECT_EQ(invoices(), before) << box.caption;
+                return SaveOutcome { 0, refusal };
+            }
+            return SaveOutcome { saved.id, {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
 }
 

@@ -49,7 +49,6 @@ QString money(const platform::Decimal& value)
     return platform::formatNumber(value, kMoney);
 }
 
-
 const QString kLineTable = u"COMPRAS_PEDIDO_ITENS"_s;
 
 } // namespace
@@ -106,7 +105,6 @@ PurchaseOrderLineFrame::PurchaseOrderLineFrame(QWidget* parent)
     m_txtObsItem->setMaximumHeight(60);
     layout->addWidget(new QLabel(u"Observações"_s, this));
     layout->addWidget(addBox(u"txt_obs_Item"_s, u"Observações"_s, m_txtObsItem));
-
 
     auto* buttons = new QHBoxLayout;
     auto* salvar = new QPushButton(u"Salvar"_s, this);
