@@ -459,17 +459,18 @@ TEST_F(ExcecaoNcmWindow, OpensUsableAt1366x768)
 
 // A stored exception whose rates keep three and four places, opened and confirmed unchanged,
 // is written back column by column as it was.
-class RoundTrip : public ExcecaoNcmWindow {};
+class RoundTrip : public ExcecaoNcmWindow { };
 
 TEST_F(RoundTrip, AnNcmExceptionConfirmedUnchangedIsStoredAsItWas)
 {
     const qint64 ncm = ncmId(db(), kNcm);
     int state = 0;
-    for (const char* places : {"0.125", "0.1256"}) {
+    for (const char* places : { "0.125", "0.1256" }) {
         const QString uf = state++ == 0 ? u"BA"_s : u"PE"_s;
         // Every rate its own value of that many places; the difference is the internal rate
         // less the interstate one, as the window works it out.
-        platform::ColumnValues values {{u"ID_NCM"_s, ncm}, {u"ID_ESTADO"_s, stateId(db(), uf)}, {u"ST"_s, true}, {u"EXCLUIDO"_s, false}};
+        platform::ColumnValues values { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, stateId(db(), uf) }, { u"ST"_s, true },
+            { u"EXCLUIDO"_s, false } };
         const auto& columns = fiscal::ncmExcecaoRateColumns();
         const platform::Decimal fraction = dec(places);
         const platform::Decimal interno = platform::Decimal::fromInt(18) + fraction;
@@ -482,7 +483,7 @@ TEST_F(RoundTrip, AnNcmExceptionConfirmedUnchangedIsStoredAsItWas)
         const qint64 id = db().insert(u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s, values);
         const auto stored = [&] { return testing_support::storedRow(db(), u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s, id); };
         const QStringList before = stored();
-        db().execute(u"UPDATE NCM_EXCECOES_ESTADO SET USUARIO_ULT_ALT = NULL WHERE ID_NCM_EXCECAO = ?"_s, {id});
+        db().execute(u"UPDATE NCM_EXCECOES_ESTADO SET USUARIO_ULT_ALT = NULL WHERE ID_NCM_EXCECAO = ?"_s, { id });
 
         window->loadList();
         const int row = rowOf(kNcm, uf);
@@ -490,12 +491,12 @@ TEST_F(RoundTrip, AnNcmExceptionConfirmedUnchangedIsStoredAsItWas)
         clickRow(row);
         doubleClickRow(row);
         ASSERT_TRUE(frameOpen());
-        EXPECT_EQ(box(u"txt_ICMS_Interno"_s)->text().toStdString(),
-                  interno.toSql().replace(u'.', u',').toStdString());
+        EXPECT_EQ(box(u"txt_ICMS_Interno"_s)->text().toStdString(), interno.toSql().replace(u'.', u',').toStdString());
         dialogs->answerMessage(DialogAnswer::No); // no replication to the other states
         click(u"cmd_SalvarUnidadeMedida"_s);
-        EXPECT_EQ(testing_support::rowChanges(before, stored()), "") << places << " " << testing_support::messageTexts(dialogs).join(u'|').toStdString();
-        EXPECT_EQ(db().scalar(u"SELECT USUARIO_ULT_ALT FROM NCM_EXCECOES_ESTADO WHERE ID_NCM_EXCECAO = ?"_s, {id}).toString(), u"ana"_s)
+        EXPECT_EQ(testing_support::rowChanges(before, stored()), "")
+            << places << " " << testing_support::messageTexts(dialogs).join(u'|').toStdString();
+        EXPECT_EQ(db().scalar(u"SELECT USUARIO_ULT_ALT FROM NCM_EXCECOES_ESTADO WHERE ID_NCM_EXCECAO = ?"_s, { id }).toString(), u"ana"_s)
             << "the confirmation wrote the row";
     }
 }
