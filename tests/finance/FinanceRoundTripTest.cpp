@@ -50,7 +50,8 @@ protected:
         session.login.USUARIO_LOGADO = u"demo"_s;
         session.login.ID_EMPRESA_LOGADA = kCompany;
         m_partner = run.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Fornecedor D'Ávila Ltda"_s } });
-        m_bank = run.db().insert(u"BANCOS"_s, u"ID_BANCO"_s, { { u"COD"_s, u"237"_s }, { u"BANCO"_s, u"Banco Dois"_s }, { u"EXCLUIDO"_s, false } });
+        m_bank = run.db().insert(
+            u"BANCOS"_s, u"ID_BANCO"_s, { { u"COD"_s, u"237"_s }, { u"BANCO"_s, u"Banco Dois"_s }, { u"EXCLUIDO"_s, false } });
         m_credit = settlement_test::insertAccount(run.db(), kCompany, u"1.1.1"_s, u"Caixa"_s);
         m_debit = settlement_test::insertAccount(run.db(), kCompany, u"2.1.1"_s, u"Fornecedores"_s);
     }
@@ -166,9 +167,9 @@ TEST_F(RoundTrip, ABankSlipConfirmedUnchangedIsStoredAsItWas)
             { u"ACEITE"_s, u"S"_s }, { u"LOCAL_PAGAMENTO"_s, u"Pagável em qualquer banco"_s },
             { u"COD_DESCONTO"_s, u"1 - Valor Fixo Até a Data Informada."_s }, { u"DATA_DESCONTO"_s, QDate(2015, 3, 30) },
             { u"VALOR_DESCONTO_TAXA"_s, amount("2.50") }, { u"COD_DESCONTO2"_s, u"2 - Percentual Até a Data Informada."_s },
-            { u"DATA_DESCONTO2"_s, QDate(2015, 4, 1) }, { u"VALOR_DESCONTO_TAXA2"_s, amount("1.75") }, { u"DATA_JUROS"_s, QDate(2015, 4, 6) },
-            { u"CODIGO_MULTA"_s, u"2 - Valor em percentual com duas casas decimais."_s }, { u"DATA_MULTA"_s, QDate(2015, 4, 6) },
-            { u"VALOR_MULTA_TAXA"_s, amount("2.00") }, { u"ID_ENTIDADE_AVALISTA"_s, guarantor } });
+            { u"DATA_DESCONTO2"_s, QDate(2015, 4, 1) }, { u"VALOR_DESCONTO_TAXA2"_s, amount("1.75") },
+            { u"DATA_JUROS"_s, QDate(2015, 4, 6) }, { u"CODIGO_MULTA"_s, u"2 - Valor em percentual com duas casas decimais."_s },
+            { u"DATA_MULTA"_s, QDate(2015, 4, 6) }, { u"VALOR_MULTA_TAXA"_s, amount("2.00") }, { u"ID_ENTIDADE_AVALISTA"_s, guarantor } });
     const auto slip = [&] { return storedRow(db(), u"BOLETOS"_s, u"ID_BOLETO"_s, golden.idBoleto); };
     const QStringList before = slip();
     clearStamp(u"BOLETOS"_s, u"ID_BOLETO"_s, golden.idBoleto);

@@ -1,4 +1,5 @@
 #include "Form_Excecao_NCMTestData.h"
+#include "StoredRow.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -453,6 +454,50 @@ TEST_F(ExcecaoNcmWindow, OpensUsableAt1366x768)
         EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name.toStdString();
         const QRect inForm(control->mapTo(form, QPoint(0, 0)), control->size());
         EXPECT_TRUE(form->rect().contains(inForm)) << name.toStdString();
+    }
+}
+
+// A stored exception whose rates keep three and four places, opened and confirmed unchanged,
+// is written back column by column as it was.
+class RoundTrip : public ExcecaoNcmWindow { };
+
+TEST_F(RoundTrip, AnNcmExceptionConfirmedUnchangedIsStoredAsItWas)
+{
+    const qint64 ncm = ncmId(db(), kNcm);
+    int state = 0;
+    for (const char* places : { "0.125", "0.1256" }) {
+        const QString uf = state++ == 0 ? u"BA"_s : u"PE"_s;
+        // Every rate its own value of that many places; the difference is the internal rate
+        // less the interstate one, as the window works it out.
+        platform::ColumnValues values { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, stateId(db(), uf) }, { u"ST"_s, true },
+            { u"EXCLUIDO"_s, false } };
+        const auto& columns = fiscal::ncmExcecaoRateColumns();
+        const platform::Decimal fraction = dec(places);
+        const platform::Decimal interno = platform::Decimal::fromInt(18) + fraction;
+        const platform::Decimal interestadual = platform::Decimal::fromInt(12) + fraction + fraction;
+        for (int i = 0; i < fiscal::kNcmExcecaoRates; ++i)
+            values.emplace_back(columns[i], QVariant::fromValue(platform::Decimal::fromInt(i + 1) + fraction));
+        values[4].second = QVariant::fromValue(interno);
+        values[5].second = QVariant::fromValue(interestadual);
+        values[7].second = QVariant::fromValue(interno - interestadual);
+        const qint64 id = db().insert(u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s, values);
+        const auto stored = [&] { return testing_support::storedRow(db(), u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s, id); };
+        const QStringList before = stored();
+        db().execute(u"UPDATE NCM_EXCECOES_ESTADO SET USUARIO_ULT_ALT = NULL WHERE ID_NCM_EXCECAO = ?"_s, { id });
+
+        window->loadList();
+        const int row = rowOf(kNcm, uf);
+        ASSERT_GE(row, 0) << places;
+        clickRow(row);
+        doubleClickRow(row);
+        ASSERT_TRUE(frameOpen());
+        EXPECT_EQ(box(u"txt_ICMS_Interno"_s)->text().toStdString(), interno.toSql().replace(u'.', u',').toStdString());
+        dialogs->answerMessage(DialogAnswer::No); // no replication to the other states
+        click(u"cmd_SalvarUnidadeMedida"_s);
+        EXPECT_EQ(testing_support::rowChanges(before, stored()), "")
+            << places << " " << testing_support::messageTexts(dialogs).join(u'|').toStdString();
+        EXPECT_EQ(db().scalar(u"SELECT USUARIO_ULT_ALT FROM NCM_EXCECOES_ESTADO WHERE ID_NCM_EXCECAO = ?"_s, { id }).toString(), u"ana"_s)
+            << "the confirmation wrote the row";
     }
 }
 

@@ -16,7 +16,10 @@ namespace {
 class RoundTrip : public InvoiceItemWindowTest {
 protected:
     QStringList header() { return testing_support::storedRow(db(), u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice); }
-    QStringList item(qint64 id) { return testing_support::storedRow(db(), u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, id); }
+    QStringList item(qint64 id)
+    {
+        return testing_support::storedRow(db(), u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, id);
+    }
     // The first row of a reference table (its key), and its text in that column.
     std::pair<qint64, QString> reference(const QString& table, const QString& key, const QString& text, const QString& where = u"1 = 1"_s)
     {
@@ -45,14 +48,13 @@ TEST_F(RoundTrip, AnInvoiceHeaderConfirmedUnchangedIsStoredAsItWas)
                 { u"DESTINO_OPERACAO"_s, u"2 - Operação interestadual"_s }, { u"TIPO_EMISSAO"_s, u"1 - Emissão normal"_s },
                 { u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s }, { u"CONSUMIDOR_FINAL"_s, u"1 - Consumidor Final"_s },
                 { u"TIPO_PAGAMENTO"_s, u"1 - Pagamento à prazo"_s }, { u"MEIO_PAGAMENTO"_s, u"15 - Boleto Bancário"_s },
-                { u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Boleto Bancário"_s }, { u"ID_FORMA_PGTO"_s, terms },
-                { u"ID_ENTIDADE_END"_s, address }, { u"ID_ENTIDADE_TRANSP"_s, carrier }, { u"MODALIDADE_FRETE"_s, u"0 - do emitente"_s },
-                { u"PLACA_VEICULO"_s, u"ABC1D23"_s }, { u"SIGLA_UF_PLACA"_s, u"SP"_s }, { u"RNTC_VEICULO"_s, u"12345678"_s },
-                { u"PESO_BRUTO"_s, number(weight) }, { u"PESO_LIQUIDO"_s, number("0.125") }, { u"QUANT_VOLUME"_s, 3 },
-                { u"NUMERACAO_VOLUME"_s, u"1 a 3"_s }, { u"ESPECIE_VOLUME"_s, u"CAIXA"_s }, { u"MARCA_VOLUME"_s, u"QTR"_s },
-                { u"OBS"_s, u"Pedido 4500 'urgente'"_s }, { u"TT_VALOR_IPI_DEVOL"_s, number("12.34") },
-                { u"BA02_refNFe"_s, QString(44, u'3') }, { u"MODELO"_s, u"55"_s }, { u"FORMATO_IMPRESSAO"_s, u"1"_s },
-                { u"COMPRADOR_PRESENTE"_s, u"1"_s }, { u"PROCESSO_EMISSAO"_s, u"0"_s } });
+                { u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Boleto Bancário"_s }, { u"ID_FORMA_PGTO"_s, terms }, { u"ID_ENTIDADE_END"_s, address },
+                { u"ID_ENTIDADE_TRANSP"_s, carrier }, { u"MODALIDADE_FRETE"_s, u"0 - do emitente"_s }, { u"PLACA_VEICULO"_s, u"ABC1D23"_s },
+                { u"SIGLA_UF_PLACA"_s, u"SP"_s }, { u"RNTC_VEICULO"_s, u"12345678"_s }, { u"PESO_BRUTO"_s, number(weight) },
+                { u"PESO_LIQUIDO"_s, number("0.125") }, { u"QUANT_VOLUME"_s, 3 }, { u"NUMERACAO_VOLUME"_s, u"1 a 3"_s },
+                { u"ESPECIE_VOLUME"_s, u"CAIXA"_s }, { u"MARCA_VOLUME"_s, u"QTR"_s }, { u"OBS"_s, u"Pedido 4500 'urgente'"_s },
+                { u"TT_VALOR_IPI_DEVOL"_s, number("12.34") }, { u"BA02_refNFe"_s, QString(44, u'3') }, { u"MODELO"_s, u"55"_s },
+                { u"FORMATO_IMPRESSAO"_s, u"1"_s }, { u"COMPRADOR_PRESENTE"_s, u"1"_s }, { u"PROCESSO_EMISSAO"_s, u"0"_s } });
         const QStringList before = header();
         window()->showInvoice(m_invoice);
         EXPECT_EQ(text(u"txt_PesoBruto"_s), QString::fromLatin1(weight).replace(u'.', u',')) << weight;
@@ -94,8 +96,8 @@ TEST_F(RoundTrip, AnInvoiceItemConfirmedUnchangedIsStoredAsItWas)
     const char* const rates[] = { "Percentual_Rep", "ALIQ_ICMS", "ALIQ_RED_BC_ICMS", "ALIQ_DIF_ICMS_OP", "ALIQ_MVA_ST",
         "ALIQ_RED_BC_ICMS_ST", "ALIQ_ICMS_ST", "ALIQ_BC_OP", "ALIQ_DESON_ICMS", "ALIQ_ICMS_CRED_SN", "ALIQ_FCP", "ALIQ_ICMS_UF_DEST",
         "ALIQ_ICMS_INTER_UF", "ALIQ_PROV_PART_ICMS", "ALIQ_FCP_ST", "ALIQ_pST_Consumidor_Final", "ALIQ_FCP_ST_Ret", "ALIQ_FCP_ICMS",
-        "ALIQ_Red_BC_Efet", "ALIQ_ICMS_Efet", "ALIQ_IPI", "ALIQ_II", "ALIQ_PIS", "ALIQ_COFINS", "QUANT_BC_PROD_PIS",
-        "VALOR_ALIQ_PIS", "QUANT_BC_PROD_COFINS", "VALOR_ALIQ_COFINS", "Rastreio_Quantidade" };
+        "ALIQ_Red_BC_Efet", "ALIQ_ICMS_Efet", "ALIQ_IPI", "ALIQ_II", "ALIQ_PIS", "ALIQ_COFINS", "QUANT_BC_PROD_PIS", "VALOR_ALIQ_PIS",
+        "QUANT_BC_PROD_COFINS", "VALOR_ALIQ_COFINS", "Rastreio_Quantidade" };
     const char* const amounts[] = { "VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESCONTO", "VALOR_OUTRAS", "VALOR_SUBTOTAL", "VALOR_BC_ICMS",
         "VALOR_ICMS", "VALOR_DIF_ICMS_OP", "VALOR_ICMS_DIFERIDO", "VALOR_BC_ICMS_ST", "VALOR_ICMS_ST", "VALOR_BC_ICMS_ST_RET",
         "VALOR_ICMS_ST_RET", "VALOR_ICMS_DESON", "VALOR_CRED_ICMS_SN", "VALOR_BC_ICMS_ST_UF_DEST", "VALOR_ICMS_ST_UF_DEST",
@@ -107,13 +109,13 @@ TEST_F(RoundTrip, AnInvoiceItemConfirmedUnchangedIsStoredAsItWas)
     for (const char* places : { "2.125", "2.1256" }) {
         platform::ColumnValues values { { u"ID_NCM"_s, ncm }, { u"ID_CFOP"_s, cfop }, { u"ID_Unidade"_s, unit },
             { u"ID_ORIGEM"_s, origin.first }, { u"ID_CST_ICMS"_s, icms.first }, { u"ID_CST_IPI"_s, ipi.first },
-            { u"ID_CST_PIS"_s, pis.first }, { u"ID_CST_COFINS"_s, cofins.first }, { u"ID_CRT"_s, crt.first },
-            { u"ID_CELI"_s, celi },             { u"ID_ENTIDADE_VENDEDOR"_s, seller }, { u"COD_ITEM"_s, u"INT-1"_s }, { u"DESCRI_ITEM"_s, u"Produto P-1"_s },
-            { u"N_PED_COMPRA_CLI"_s, u"4500"_s }, { u"N_PED_COMPRA_CLI_ITEM"_s, u"10"_s },
-            { u"VALOR_UNITARIO"_s, number("10.1234567891") }, { u"IND_TOT_FAZ_PARTE"_s, true }, { u"Destinada_Industrialicacao"_s, true },
-            { u"Rastreio_Numero"_s, u"L-77"_s }, { u"Rastreio_Data_Producao"_s, QDate(2024, 1, 10) },
-            { u"Rastreio_Data_Validade"_s, QDate(2026, 1, 10) }, { u"Rastreio_Codigo_Agregacao"_s, u"AG-1"_s },
-            { u"MODALIDADE_BC"_s, u"3 - Valor Operacional"_s }, { u"UF_ICMS_ST"_s, u"RJ"_s }, { u"InfAdProd"_s, u"Lote 'A'"_s } };
+            { u"ID_CST_PIS"_s, pis.first }, { u"ID_CST_COFINS"_s, cofins.first }, { u"ID_CRT"_s, crt.first }, { u"ID_CELI"_s, celi },
+            { u"ID_ENTIDADE_VENDEDOR"_s, seller }, { u"COD_ITEM"_s, u"INT-1"_s }, { u"DESCRI_ITEM"_s, u"Produto P-1"_s },
+            { u"N_PED_COMPRA_CLI"_s, u"4500"_s }, { u"N_PED_COMPRA_CLI_ITEM"_s, u"10"_s }, { u"VALOR_UNITARIO"_s, number("10.1234567891") },
+            { u"IND_TOT_FAZ_PARTE"_s, true }, { u"Destinada_Industrialicacao"_s, true }, { u"Rastreio_Numero"_s, u"L-77"_s },
+            { u"Rastreio_Data_Producao"_s, QDate(2024, 1, 10) }, { u"Rastreio_Data_Validade"_s, QDate(2026, 1, 10) },
+            { u"Rastreio_Codigo_Agregacao"_s, u"AG-1"_s }, { u"MODALIDADE_BC"_s, u"3 - Valor Operacional"_s }, { u"UF_ICMS_ST"_s, u"RJ"_s },
+            { u"InfAdProd"_s, u"Lote 'A'"_s } };
         values.emplace_back(u"QUANTIDADE"_s, number(places));
         for (const char* column : rates)
             values.emplace_back(QString::fromLatin1(column), number(places));
@@ -149,8 +151,8 @@ TEST_F(RoundTrip, AnInvoiceItemConfirmedUnchangedIsStoredAsItWas)
         EXPECT_TRUE(frame()->isHidden()) << errors().join(u'|').toStdString();
         EXPECT_EQ(testing_support::rowChanges(before, item(id)), "") << places;
         EXPECT_EQ(testing_support::rowChanges(importsBefore, imports()), "") << places;
-        EXPECT_FALSE(db().scalar(u"SELECT USUARIO_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id })
-                         .isNull())
+        EXPECT_FALSE(
+            db().scalar(u"SELECT USUARIO_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id }).isNull())
             << "the confirmation wrote the row";
     }
 }

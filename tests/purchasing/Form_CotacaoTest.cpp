@@ -5,6 +5,7 @@
 #include "TestSession.h"
 #include "WindowDriver.h"
 
+#include "common/LoginAccess.h"
 #include "common/SearchCallbackProtocol.h"
 #include "platform/data/Database.h"
 #include "platform/reports/ui/ReportPreview.h"
@@ -18,7 +19,6 @@
 #include "purchasing/ui/Form_PedidoCompras.h"
 #include "purchasing/ui/Form_RecebimentoMaterial.h"
 #include "purchasing/ui/form_Requisicao.h"
-#include "common/LoginAccess.h"
 #include "shell/ui/ReportLauncher.h"
 
 #include <QApplication>
@@ -518,7 +518,8 @@ TEST_F(RoundTrip, AReceiptLineConfirmedUnchangedIsStoredAsItWas)
         input.texts = { QString::fromLatin1(quantity), u"10,123456"_s, u"1,2345"_s, u"0,125"_s, u"1,50"_s, u"100,25"_s, u"18,05"_s };
         input.pedidoFornecedor = u"PF-77"_s;
         const qint64 id = purchasing::SALVAR_RECEBIMENTO_NOTA_ITEM(db(), receipt_fixture::ReceiptData::author(m_empresa), input);
-        const auto stored = [&] { return testing_support::storedRow(db(), u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, id); };
+        const auto stored
+            = [&] { return testing_support::storedRow(db(), u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, id); };
         const QStringList before = stored();
         db().execute(u"UPDATE NOTA_FISCAL_ENTRADA_ITENS SET USUARIO_ULT_ALT = NULL WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s, { id });
         const platform::Decimal stock = data.stock(warehouse, product);
@@ -537,8 +538,8 @@ TEST_F(RoundTrip, AReceiptLineConfirmedUnchangedIsStoredAsItWas)
         m_dialogs->answerMessage(DialogAnswer::No); // the cost question
         click(*window, u"cmd_SalvarItem"_s);
         EXPECT_EQ(testing_support::rowChanges(before, stored()), "") << quantity << " " << messages().join(u'|').toStdString();
-        EXPECT_FALSE(db().scalar(u"SELECT USUARIO_ULT_ALT FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s, { id })
-                         .isNull())
+        EXPECT_FALSE(
+            db().scalar(u"SELECT USUARIO_ULT_ALT FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s, { id }).isNull())
             << "the confirmation wrote the row";
         EXPECT_EQ(data.stock(warehouse, product), stock) << quantity;
     }

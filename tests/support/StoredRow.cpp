@@ -10,7 +10,8 @@ namespace testing_support {
 
 QStringList storedRow(platform::Database& db, const QString& table, const QString& key, qint64 id)
 {
-    static const QStringList lastChange { QStringLiteral("DATA_ULT_ALT"), QStringLiteral("HORA_ULT_ALT"), QStringLiteral("USUARIO_ULT_ALT") };
+    static const QStringList lastChange { QStringLiteral("DATA_ULT_ALT"), QStringLiteral("HORA_ULT_ALT"),
+        QStringLiteral("USUARIO_ULT_ALT") };
     QStringList columns;
     for (const platform::TableDef& declared : schema::allTables()) {
         if (declared.name().compare(table, Qt::CaseInsensitive) != 0)
@@ -23,7 +24,8 @@ QStringList storedRow(platform::Database& db, const QString& table, const QStrin
     QStringList values;
     if (columns.isEmpty())
         return values;
-    const auto row = db.selectOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), table, key), { id });
+    const auto row
+        = db.selectOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), table, key), { id });
     if (!row)
         return values;
     for (int i = 0; i < row->columnCount(); ++i)

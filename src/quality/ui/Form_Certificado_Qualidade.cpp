@@ -9,12 +9,12 @@
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/RegisterFrameField.h"
 #include "common/ui/WindowRoutines.h"
+#include "common/ui/desk/Reports.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -23,7 +23,6 @@
 #include "quality/ui/CertificateLinesFrame.h"
 #include "quality/ui/CertificateListRows.h"
 #include "quality/ui/QualityWindowSupport.h"
-#include "common/ui/desk/Reports.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -253,7 +252,10 @@ void Form_Certificado_Qualidade::CARREGAR_CERTIFICADO_EDITANDO()
     m_idItem = record->ID_ITEM;
     m_txtNotaFiscal->setText(record->NUMERO_NFe);
     m_txtData->setText(platform::formatDate(record->Data_Certificado));
-    m_txtQuantidade->setText(record->Quantidade ? platform::formatNumber(*record->Quantidade, kQuantityMask) : QString());
+    // The quantity shows every place its column keeps, as stored.
+    m_txtQuantidade->setText(record->Quantidade
+            ? platform::boxText(database(), u"CERTIFICADO_MATERIAL"_s, u"Quantidade"_s, QVariant::fromValue(*record->Quantidade))
+            : QString());
     m_txtPedido->setText(record->N_PED_COMPRA_CLI);
     m_txtMateriaPrima->setText(record->Materia_Prima);
     m_txtTipo->setText(record->Tipo);
