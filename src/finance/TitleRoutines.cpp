@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace finance {
 
@@ -130,8 +131,14 @@ std::variant<TitleRow, TitleFormRefusal> checkTitleForm(platform::Database& db, 
 
 TitleAmounts CALCULAR_VALOR_FINAL(const QString& valor, const QString& desconto, const QString& acrescimo, const QString& valorPago)
 {
-    const Decimal final = numberOrZero(valor) + numberOrZero(acrescimo) - numberOrZero(desconto);
-    return { final, final - numberOrZero(valorPago) };
+    // Amounts too large to add show 0, as boxes that hold no number do: the save refuses them
+    // by name.
+    try {
+        const Decimal final = numberOrZero(valor) + numberOrZero(acrescimo) - numberOrZero(desconto);
+        return { final, final - numberOrZero(valorPago) };
+    } catch (const std::overflow_error&) {
+        return {};
+    }
 }
 
 int copiesFromText(const QString& text)

@@ -7,6 +7,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 
 namespace production {
@@ -18,13 +19,43 @@ namespace {
 
 constexpr int kQuantityPlaces = 4;
 
-// A quantity box: empty counts as 0; text that is no number, or a negative one, is none.
-std::optional<Decimal> quantityOf(const QString& text)
+// A posting's boxes once read: the quantities (empty is 0) and the note, or the first refusal.
+struct PostingBoxes {
+    Decimal aprovada;
+    Decimal refugo;
+    QString obs;
+    PostingRefusal refusal;
+};
+
+bool holdsNumber(const QString& text)
 {
-    const std::optional<Decimal> value = platform::parseNumber(text);
-    if (!value || value->isNegative())
-        return std::nullopt;
-    return value;
+    return !text.trimmed().isEmpty() && platform::parseNumber(text).has_value();
+}
+
+// The posting's checks in their order; each box that holds text is checked once against its
+// column, never negative, before anything else is asked of it.
+PostingBoxes readPostingBoxes(platform::Database& db, const PostingInput& input)
+{
+    PostingBoxes boxes;
+    if (!holdsNumber(input.qtdeAprovada) && !holdsNumber(input.qtdeRefugo)) {
+        boxes.refusal = { u"Adicione uma Quantidade, seja ela aprovada ou reprovada."_s, u"ERRO."_s };
+        return boxes;
+    }
+    platform::TypedBoxes typed(db, u"ORDEM_PRODUCAO_LANCAMENTO"_s);
+    platform::BoxRule zeroOrMore = platform::BoxRule::notNegative();
+    zeroOrMore.emptyIsZero = true;
+    boxes.aprovada = typed.decimal(u"Quantidade_Aprovada"_s, u"Qtde. Aprov"_s, input.qtdeAprovada, zeroOrMore);
+    boxes.refugo = typed.decimal(u"Quantidade_Refugo"_s, u"Qtde. Refugo"_s, input.qtdeRefugo, zeroOrMore);
+    boxes.obs = typed.text(u"OBS"_s, u"Observações"_s, input.obs);
+    if (!typed.ok())
+        boxes.refusal = { typed.refusal(), u"ERRO."_s };
+    else if (boxes.refugo > Decimal() && input.idMotivo <= 0)
+        boxes.refusal = { u"Adicione um motivo de refugo."_s, u"ERRO."_s };
+    else if (input.idColaborador <= 0)
+        boxes.refusal = { u"Adicione um Colaborador Existente."_s, u"ERRO."_s };
+    else if (input.idRoteiro >= 1 && input.idEtapa <= 0)
+        boxes.refusal = { u"Se escolher um roteiro, obrigatóriamente escolha uma Etapa."_s, u"ERRRO."_s };
+    return boxes;
 }
 
 // A posting completes the product when it names no step or its routing's last step.
@@ -84,28 +115,18 @@ common::GuardedDocument orderDocument(qint64 idOp)
     return { u"ORDEM_PRODUCAO"_s, u"ID_OP"_s, idOp, u"A Ordem de Produção"_s, std::nullopt };
 }
 
-PostingRefusal checkPosting(const PostingInput& input)
+PostingRefusal checkPosting(platform::Database& db, const PostingInput& input)
 {
-    const std::optional<Decimal> aprovada = quantityOf(input.qtdeAprovada);
-    const std::optional<Decimal> refugo = quantityOf(input.qtdeRefugo);
-    const bool nothingTyped = input.qtdeAprovada.trimmed().isEmpty() && input.qtdeRefugo.trimmed().isEmpty();
-    if (nothingTyped || !aprovada || !refugo)
-        return { u"Adicione uma Quantidade, seja ela aprovada ou reprovada."_s, u"ERRO."_s };
-    if (*refugo > Decimal() && input.idMotivo <= 0)
-        return { u"Adicione um motivo de refugo."_s, u"ERRO."_s };
-    if (input.idColaborador <= 0)
-        return { u"Adicione um Colaborador Existente."_s, u"ERRO."_s };
-    if (input.idRoteiro >= 1 && input.idEtapa <= 0)
-        return { u"Se escolher um roteiro, obrigatóriamente escolha uma Etapa."_s, u"ERRRO."_s };
-    return {};
+    return readPostingBoxes(db, input).refusal;
 }
 
 PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& stamp, const PostingInput& input)
 {
-    if (PostingRefusal refusal = checkPosting(input); refusal.refused())
-        return { 0, {}, refusal };
-    const Decimal aprovada = *quantityOf(input.qtdeAprovada);
-    const Decimal refugo = *quantityOf(input.qtdeRefugo);
+    const PostingBoxes boxes = readPostingBoxes(db, input);
+    if (boxes.refusal.refused())
+        return { 0, {}, boxes.refusal };
+    const Decimal& aprovada = boxes.aprovada;
+    const Decimal& refugo = boxes.refugo;
     return platform::TransactionRetry::run(db, [&]() -> PostingOutcome {
         platform::Transaction transaction(db);
         const std::optional<platform::Row> order = lockOrder(db, input.idOp);
@@ -123,7 +144,7 @@ PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& sta
                 { u"ID_ITEM_ROTEIRO_OPERACAO"_s, input.idEtapa > 0 ? input.idEtapa : 0 },
                 { u"Quantidade_Aprovada"_s, QVariant::fromValue(aprovada) }, { u"Quantidade_Refugo"_s, QVariant::fromValue(refugo) },
                 { u"ID_MOTIVO_REFUGO"_s, input.idMotivo > 0 ? input.idMotivo : 0 },
-                { u"ID_ENTIDADE_COLABORADOR"_s, input.idColaborador }, { u"OBS"_s, common::textOrNull(input.obs) } });
+                { u"ID_ENTIDADE_COLABORADOR"_s, input.idColaborador }, { u"OBS"_s, common::textOrNull(boxes.obs) } });
         const qint64 idLancamento = db.insert(u"ORDEM_PRODUCAO_LANCAMENTO"_s, u"ID_OP_LANCAMENTO"_s, values);
         if (movesStock)
             common::postProduction(db, { stamp.date, stamp.user }, 0, idItem, aprovada, common::StockDirection::In,

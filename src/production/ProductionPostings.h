@@ -36,7 +36,9 @@ struct PostingRefusal {
     bool warning = false; // an exclamation rather than an error
     [[nodiscard]] bool refused() const { return !text.isEmpty(); }
 };
-[[nodiscard]] PostingRefusal checkPosting(const PostingInput& input);
+// A quantity box that holds text is checked against its column (never negative, empty is 0)
+// once the first check has passed, naming the box.
+[[nodiscard]] PostingRefusal checkPosting(platform::Database& db, const PostingInput& input);
 
 // The order's totals over its live completing postings, and what it is to produce.
 struct OrderTotals {

@@ -15,6 +15,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -31,43 +32,68 @@ const QString kTable = u"NOTA_FISCAL_ENTRADA"_s;
 const QString kKey = u"ID_NOTA_FISCAL_ENTRADA"_s;
 const QString kMoneyMask = u"###,##0.00"_s;
 constexpr int kAccessKeyLength = 44;
+
 constexpr qint64 kLargestNumber = 999'999'999; // nine digits, as the NF-e numbers them
 
-// The invoice number: digits only, 1 to nine digits; nothing otherwise.
-std::optional<qint64> numberOf(const QString& text)
+// The invoice number from 1 to nine digits, as the header's check reads it.
+platform::BoxRule numberRule()
 {
-    const QString digits = text.trimmed();
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    if (!ok || digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })
-        || value < 1 || value > kLargestNumber)
-        return std::nullopt;
-    return value;
+    platform::BoxRule rule;
+    rule.least = Decimal::fromInt(1);
+    rule.most = Decimal::fromInt(kLargestNumber);
+    return rule;
 }
 
-QVariant decimalBox(const QString& text, const QString& label, const QString& field)
-{
-    return QVariant::fromValue(readNumberBox(text, label, field).value_or(Decimal()));
-}
+const QString kNumberCaption = u"Nº NF-e"_s;
 
-// A whole-number box (volumes); empty is 0.
-QVariant wholeBox(const QString& text, const QString& label, const QString& field)
-{
-    const Decimal value = readNumberBox(text, label, field).value_or(Decimal());
-    if (value != value.rounded(0) || value.isNegative() || value > Decimal::fromInt(2'000'000'000))
-        throw ReceiptRefusal(u"Valor inválido em \"%1\": informe um número inteiro."_s.arg(label), field);
-    return value.rounded(0).toSql().toLongLong();
-}
+// The header's boxes, each checked once against its column of NOTA_FISCAL_ENTRADA before
+// anything is written: the first refusal names its box and puts the focus on it.
+class HeaderBoxes {
+public:
+    explicit HeaderBoxes(platform::Database& db)
+        : m_typed(db, kTable)
+    {
+    }
 
-QVariant optionalDate(const QString& text, const QString& message, const QString& field)
-{
-    if (text.trimmed().isEmpty())
-        return common::dateOrNull(QDate());
-    const auto date = platform::parseDate(text);
-    if (!date)
-        throw ReceiptRefusal(message, field);
-    return *date;
-}
+    QVariant text(const QString& column, const QString& field, const QString& caption, const QString& typed)
+    {
+        return common::textOrNull(check(column, field, caption, typed, {}).text());
+    }
+    // Empty is 0.
+    QVariant amount(const QString& column, const QString& field, const QString& caption, const QString& typed,
+        platform::BoxRule rule = {})
+    {
+        rule.emptyIsZero = true;
+        return QVariant::fromValue(check(column, field, caption, typed, rule).decimal());
+    }
+    // Weights and volumes are never negative; empty is 0.
+    QVariant measure(const QString& column, const QString& field, const QString& caption, const QString& typed)
+    {
+        return check(column, field, caption, typed, zeroOrMore()).value;
+    }
+    QVariant date(const QString& column, const QString& field, const QString& caption, const QString& typed)
+    {
+        return common::dateOrNull(check(column, field, caption, typed, {}).date());
+    }
+    platform::TypedValue check(const QString& column, const QString& field, const QString& caption, const QString& typed,
+        const platform::BoxRule& rule)
+    {
+        platform::TypedValue value = m_typed.check(column, caption, typed, rule);
+        if (!value.ok())
+            throw ReceiptRefusal(value.refusal, field);
+        return value;
+    }
+
+private:
+    static platform::BoxRule zeroOrMore()
+    {
+        platform::BoxRule rule = platform::BoxRule::notNegative();
+        rule.emptyIsZero = true;
+        return rule;
+    }
+
+    platform::TypedBoxes m_typed;
+};
 
 QVariant optionalTime(const QString& text)
 {
@@ -89,56 +115,41 @@ platform::ColumnValues headerColumns(platform::Database& db, const ReceiptHeader
     const ReceiptHeaderTexts& t = input.texts;
     if (c.idEntidade <= 0)
         throw ReceiptRefusal(QString::fromUtf8(kReceiptNoSupplierMessage), u"cbo_fornecedor"_s);
-    const auto emissao = platform::parseDate(t.dataEmissao);
-    if (!emissao)
+    if (!platform::parseCalendarDate(t.dataEmissao))
         throw ReceiptRefusal(QString::fromUtf8(kInvalidIssueDateMessage), u"txt_DataEmissao"_s);
-    const auto numero = numberOf(t.numero);
-    if (!numero)
+    if (t.numero.trimmed().isEmpty())
         throw ReceiptRefusal(QString::fromUtf8(kInvalidNumberMessage), u"txt_NNF"_s);
     if (checkAccessKey(t.chave) == AccessKeyCheck::TooLong)
         throw ReceiptRefusal(QString::fromUtf8(kKeyTooLongMessage), u"txt_Chave_NFe"_s);
 
+    HeaderBoxes boxes(db);
+    const qint64 numero = boxes.check(u"NUMERO_NFe"_s, u"txt_NNF"_s, kNumberCaption, t.numero, numberRule()).whole();
+    const QVariant emissao = boxes.date(u"DATA_EMISSAO"_s, u"txt_DataEmissao"_s, u"Dt. Emissão"_s, t.dataEmissao);
     platform::ColumnValues values { { u"ID_ENTIDADE"_s, c.idEntidade }, { u"ID_FORMA_PGTO"_s, std::max<qint64>(c.idFormaPgto, 0) },
-        { u"ID_ENTIDADE_TRANSP"_s, std::max<qint64>(c.idTransportadora, 0) }, { u"NUMERO_NFe"_s, *numero },
-        { u"DATA_ENTRADA"_s, optionalDate(t.dataEntrada, u"Data de Entrada inválida, Adicione uma Data Válida."_s, u"txt_DataEntrada"_s) },
-        { u"DATA_EMISSAO"_s, *emissao }, { u"HORA_EMISSAO"_s, optionalTime(t.horaEmissao) },
-        { u"ESPECIE_VOLUME"_s, common::textOrNull(t.especieVolume) }, { u"SERIE"_s, common::textOrNull(t.serie) },
-        { u"MODALIDADE_FRETE"_s, common::textOrNull(t.modalidadeFrete) },
-        { u"TT_VALOR_SEGURO"_s, decimalBox(t.valorSeguro, u"Valor Seguro"_s, u"txt_ValorSeguro"_s) },
-        { u"TT_VALOR_FRETE"_s, decimalBox(t.valorFrete, u"Valor Frete"_s, u"txt_ValorFrete"_s) },
-        { u"PESO_BRUTO"_s, decimalBox(t.pesoBruto, u"Peso Bruto"_s, u"txt_PesoBruto"_s) },
-        { u"PESO_LIQUIDO"_s, decimalBox(t.pesoLiquido, u"Peso Liq"_s, u"txt_PesoLiquido"_s) },
-        { u"MARCA_VOLUME"_s, common::textOrNull(t.marcaVolume) },
-        { u"QUANT_VOLUME"_s, wholeBox(t.quantVolume, u"Qde.Volume"_s, u"txt_QuantidadeVolume"_s) },
-        { u"NUMERACAO_VOLUME"_s, wholeBox(t.numeracaoVolume, u"Nº.Volume"_s, u"txt_NumeroVolume"_s) },
-        { u"TT_OUTRAS"_s, decimalBox(t.valorOutros, u"Valor Outros"_s, u"txt_ValorOutros"_s) },
-        { u"MODO_PAGAMENTO"_s, common::textOrNull(t.modoPagamento) }, { u"CHAVE_NFE"_s, common::textOrNull(t.chave) },
+        { u"ID_ENTIDADE_TRANSP"_s, std::max<qint64>(c.idTransportadora, 0) }, { u"NUMERO_NFe"_s, numero },
+        { u"DATA_ENTRADA"_s, boxes.date(u"DATA_ENTRADA"_s, u"txt_DataEntrada"_s, u"Data Entrada"_s, t.dataEntrada) },
+        { u"DATA_EMISSAO"_s, emissao }, { u"HORA_EMISSAO"_s, optionalTime(t.horaEmissao) },
+        { u"ESPECIE_VOLUME"_s, boxes.text(u"ESPECIE_VOLUME"_s, u"txt_EspecieNf"_s, u"Espécie"_s, t.especieVolume) },
+        { u"SERIE"_s, boxes.text(u"SERIE"_s, u"txt_Serie"_s, u"Série"_s, t.serie) },
+        { u"MODALIDADE_FRETE"_s, boxes.text(u"MODALIDADE_FRETE"_s, u"cbo_FreteporConta"_s, u"Frete"_s, t.modalidadeFrete) },
+        { u"TT_VALOR_SEGURO"_s, boxes.amount(u"TT_VALOR_SEGURO"_s, u"txt_ValorSeguro"_s, u"Valor Seguro"_s, t.valorSeguro) },
+        { u"TT_VALOR_FRETE"_s, boxes.amount(u"TT_VALOR_FRETE"_s, u"txt_ValorFrete"_s, u"Valor Frete"_s, t.valorFrete) },
+        { u"PESO_BRUTO"_s, boxes.measure(u"PESO_BRUTO"_s, u"txt_PesoBruto"_s, u"Peso Bruto"_s, t.pesoBruto) },
+        { u"PESO_LIQUIDO"_s, boxes.measure(u"PESO_LIQUIDO"_s, u"txt_PesoLiquido"_s, u"Peso Liq"_s, t.pesoLiquido) },
+        { u"MARCA_VOLUME"_s, boxes.text(u"MARCA_VOLUME"_s, u"txt_Marca"_s, u"Marca"_s, t.marcaVolume) },
+        { u"QUANT_VOLUME"_s, boxes.measure(u"QUANT_VOLUME"_s, u"txt_QuantidadeVolume"_s, u"Qde.Volume"_s, t.quantVolume) },
+        { u"NUMERACAO_VOLUME"_s, boxes.measure(u"NUMERACAO_VOLUME"_s, u"txt_NumeroVolume"_s, u"Nº.Volume"_s, t.numeracaoVolume) },
+        { u"TT_OUTRAS"_s, boxes.amount(u"TT_OUTRAS"_s, u"txt_ValorOutros"_s, u"Valor Outros"_s, t.valorOutros) },
+        { u"MODO_PAGAMENTO"_s, boxes.text(u"MODO_PAGAMENTO"_s, u"cbo_Meio_Pagamento"_s, u"Meio de Pagamento"_s, t.modoPagamento) },
+        { u"CHAVE_NFE"_s, boxes.text(u"CHAVE_NFE"_s, u"txt_Chave_NFe"_s, u"Chave NFe"_s, t.chave) },
         { u"ID_CFOP_PADRAO"_s, std::max<qint64>(c.idCfopPadrao, 0) },
         { u"ID_TIPO_DOCUMENTO"_s, std::max<qint64>(c.idTipoDocumento, 0) },
-        { u"TT_ISS"_s, decimalBox(t.iss, u"Valor ISS"_s, u"txt_ISS"_s) },
-        { u"TT_INSS"_s, decimalBox(t.inss, u"Valor do INSS"_s, u"txt_INSS"_s) },
-        { u"TT_PIS"_s, decimalBox(t.pis, u"Valor PIS/PASEP"_s, u"txt_PIS"_s) },
-        { u"TT_COFINS"_s, decimalBox(t.cofins, u"Valor COFINS"_s, u"txt_COFINS"_s) },
-        { u"TT_CSLL"_s, decimalBox(t.csll, u"Valor CSLL"_s, u"txt_CSLL"_s) },
-        { u"TT_IR"_s, decimalBox(t.ir, u"Valor IR"_s, u"txt_IR"_s) } };
-
-    struct Box {
-        const char16_t* column;
-        const char16_t* field;
-        const char16_t* caption;
-    };
-    static const Box boxes[] = { { u"ESPECIE_VOLUME", u"txt_EspecieNf", u"Espécie" }, { u"SERIE", u"txt_Serie", u"Série" },
-        { u"MODALIDADE_FRETE", u"cbo_FreteporConta", u"Frete" }, { u"TT_VALOR_SEGURO", u"txt_ValorSeguro", u"Valor Seguro" },
-        { u"TT_VALOR_FRETE", u"txt_ValorFrete", u"Valor Frete" }, { u"PESO_BRUTO", u"txt_PesoBruto", u"Peso Bruto" },
-        { u"PESO_LIQUIDO", u"txt_PesoLiquido", u"Peso Liq" }, { u"MARCA_VOLUME", u"txt_Marca", u"Marca" },
-        { u"TT_OUTRAS", u"txt_ValorOutros", u"Valor Outros" }, { u"MODO_PAGAMENTO", u"cbo_Meio_Pagamento", u"Meio de Pagamento" },
-        { u"CHAVE_NFE", u"txt_Chave_NFe", u"Chave NFe" }, { u"TT_ISS", u"txt_ISS", u"Valor ISS" }, { u"TT_INSS", u"txt_INSS", u"Valor do INSS" },
-        { u"TT_PIS", u"txt_PIS", u"Valor PIS/PASEP" }, { u"TT_COFINS", u"txt_COFINS", u"Valor COFINS" }, { u"TT_CSLL", u"txt_CSLL", u"Valor CSLL" },
-        { u"TT_IR", u"txt_IR", u"Valor IR" } };
-    for (const auto& [column, value] : values)
-        for (const Box& box : boxes)
-            if (column == QStringView(box.column))
-                refuseUnfitValue(db, kTable, column, value, QString::fromUtf16(box.field), QString::fromUtf16(box.caption));
+        { u"TT_ISS"_s, boxes.amount(u"TT_ISS"_s, u"txt_ISS"_s, u"Valor ISS"_s, t.iss) },
+        { u"TT_INSS"_s, boxes.amount(u"TT_INSS"_s, u"txt_INSS"_s, u"Valor do INSS"_s, t.inss) },
+        { u"TT_PIS"_s, boxes.amount(u"TT_PIS"_s, u"txt_PIS"_s, u"Valor PIS/PASEP"_s, t.pis) },
+        { u"TT_COFINS"_s, boxes.amount(u"TT_COFINS"_s, u"txt_COFINS"_s, u"Valor COFINS"_s, t.cofins) },
+        { u"TT_CSLL"_s, boxes.amount(u"TT_CSLL"_s, u"txt_CSLL"_s, u"Valor CSLL"_s, t.csll) },
+        { u"TT_IR"_s, boxes.amount(u"TT_IR"_s, u"txt_IR"_s, u"Valor IR"_s, t.ir) } };
     return values;
 }
 
@@ -158,19 +169,20 @@ AccessKeyCheck checkAccessKey(const QString& chave)
 
 bool duplicateQuestionDue(platform::Database& db, qint64 company, const ReceiptHeaderInput& input)
 {
-    const auto numero = numberOf(input.texts.numero);
-    if (!numero || input.choice.idEntidade <= 0)
+    const platform::TypedValue typed = platform::typedValue(db, kTable, u"NUMERO_NFe"_s, kNumberCaption, input.texts.numero, numberRule());
+    if (!typed.ok() || typed.isNull() || input.choice.idEntidade <= 0)
         return false;
+    const qint64 numero = typed.whole();
     if (input.id > 0) {
         const auto stored = db.selectOne(u"SELECT NUMERO_NFe, ID_ENTIDADE FROM NOTA_FISCAL_ENTRADA "
                                          u"WHERE ID_NOTA_FISCAL_ENTRADA = ? AND ID_EMPRESA = ?"_s,
             { input.id, company });
-        if (stored && stored->int64(u"NUMERO_NFe"_s) == *numero && stored->int64(u"ID_ENTIDADE"_s) == input.choice.idEntidade)
+        if (stored && stored->int64(u"NUMERO_NFe"_s) == numero && stored->int64(u"ID_ENTIDADE"_s) == input.choice.idEntidade)
             return false;
     }
     return db.scalar(u"SELECT COUNT(*) FROM NOTA_FISCAL_ENTRADA WHERE NUMERO_NFe = ? AND ID_ENTIDADE = ? AND ID_EMPRESA = ? "
                      u"AND EXCLUIDO = ? AND ID_NOTA_FISCAL_ENTRADA <> ?"_s,
-               { *numero, input.choice.idEntidade, company, false, input.id })
+               { numero, input.choice.idEntidade, company, false, input.id })
                .toLongLong()
         > 0;
 }

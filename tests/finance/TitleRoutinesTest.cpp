@@ -131,6 +131,9 @@ TEST_F(TitleFormChecks, DatesTypedWithoutSeparatorsAndExactFinalValues)
     EXPECT_EQ(money(amounts.valorFinal), u"1.196,91"_s);
     EXPECT_EQ(money(finance::CALCULAR_VALOR_FINAL(u"abc"_s, u""_s, u"1,00"_s, u"2,01"_s).saldo), u"-1,01"_s);
     EXPECT_EQ(money(finance::CALCULAR_VALOR_FINAL(u"10,00"_s, u"10,01"_s, u""_s, u""_s).saldo), u"-0,01"_s);
+    // Two amounts whose sum leaves the exact range show 0 instead of failing when a box is left.
+    const QString huge(38, u'9');
+    EXPECT_EQ(money(finance::CALCULAR_VALOR_FINAL(huge, u""_s, huge, u""_s).valorFinal), u"0,00"_s);
 }
 
 TEST_F(TitleFormChecks, CopiesAndStatus)

@@ -204,7 +204,7 @@ TEST_F(Form_OFTest, APostingIsCheckedSavedAndOffersToCloseTheOrder)
     EXPECT_EQ(messages(),
         (QStringList { u"Selecione uma OP."_s, u"Adicione uma Quantidade, seja ela aprovada ou reprovada."_s, u"Adicione um motivo de refugo."_s,
             u"Adicione um Colaborador Existente."_s, u"Se escolher um roteiro, obrigatóriamente escolha uma Etapa."_s,
-            u"Adicione uma Quantidade, seja ela aprovada ou reprovada."_s }));
+            u"O valor informado em Qtde. Aprov não é um número (use só algarismos, com vírgula antes dos decimais)."_s }));
     EXPECT_EQ(m_dialogs->messages()[4].title, u"ERRRO."_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO_LANCAMENTO"_s), 0);
 

@@ -88,9 +88,11 @@ TEST_F(ProductionPostings, TheChecksComeInTheirOrder)
     noReason.idMotivo = 0;
     const Case cases[] = {
         { posting(0, {}), quantity },
-        { posting(0, u"abc"_s, u"5"_s), quantity },
-        { posting(0, u"-1"_s), quantity },
-        { posting(0, u"1"_s, u"x"_s), quantity },
+        { posting(0, u"abc"_s), quantity },
+        { posting(0, u"abc"_s, u"5"_s), u"O valor informado em Qtde. Aprov não é um número (use só algarismos, com vírgula antes dos decimais)."_s },
+        { posting(0, u"-1"_s), u"Qtde. Aprov: o valor não pode ser negativo."_s },
+        { posting(0, u"1"_s, u"x"_s), u"O valor informado em Qtde. Refugo não é um número (use só algarismos, com vírgula antes dos decimais)."_s },
+        { posting(0, u"1,23456"_s), u"O valor 1,23456 de Qtde. Aprov tem mais casas decimais do que as 4 do campo."_s },
         { noReason, u"Adicione um motivo de refugo."_s },
         { noWorker, u"Adicione um Colaborador Existente."_s },
         { noStep, u"Se escolher um roteiro, obrigatóriamente escolha uma Etapa."_s },
@@ -98,8 +100,8 @@ TEST_F(ProductionPostings, TheChecksComeInTheirOrder)
         { posting(0, {}, u"0"_s), {} },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(production::checkPosting(c.input).text, c.text) << c.input.qtdeAprovada.toStdString();
-    EXPECT_EQ(production::checkPosting(noStep).title, u"ERRRO."_s);
+        EXPECT_EQ(production::checkPosting(db(), c.input).text, c.text) << c.input.qtdeAprovada.toStdString();
+    EXPECT_EQ(production::checkPosting(db(), noStep).title, u"ERRRO."_s);
 }
 
 TEST_F(ProductionPostings, AStepBeforeTheLastMovesNothing)

@@ -1,10 +1,11 @@
-// The machine editor's and the manufacturing order's saves against every hostile text, on
-// either engine.
+// The machine editor's, the manufacturing order's and the production posting's saves against
+// every hostile text, on either engine.
 #include "ProductionFixture.h"
 #include "TypedValueTable.h"
 
 #include "production/MachineRecords.h"
 #include "production/ManufacturingOrders.h"
+#include "production/ProductionPostings.h"
 
 namespace {
 
@@ -79,6 +80,43 @@ TEST_F(TypedValues, ManufacturingOrderBoxesStoreExactlyOrRefuseNamingTheBox)
         },
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(u"SELECT %1 FROM ORDEM_PRODUCAO WHERE ID_OP = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+}
+
+// A posting of the order window: each quantity typed while the other holds 0, so that the first
+// check (a quantity in either box) passes and the box itself is what is checked.
+TEST_F(TypedValues, ProductionPostingBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using production::PostingInput;
+    const std::vector<RecordBox<PostingInput>> table {
+        { { "Qtde. Aprov", "Quantidade_Aprovada", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PostingInput::qtdeAprovada },
+        { { "Qtde. Refugo", "Quantidade_Refugo", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PostingInput::qtdeRefugo },
+        { { "Observações", "OBS", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &PostingInput::obs },
+    };
+    const qint64 product = addItem(u"EIXO"_s);
+    const qint64 order = addOrder(product, "95");
+    const qint64 worker = addPartner(u"Operador"_s, true);
+    const qint64 reason = add(u"MOTIVO_REFUGO"_s, u"ID_MOTIVO_REFUGO"_s, { { u"Motivo_Refugo"_s, u"Rebarba"_s } });
+    runTypedRecordTable<PostingInput>(
+        table,
+        [&](const TypedBox& box, QString PostingInput::*member, const QString& typed) {
+            PostingInput input;
+            input.idOp = order;
+            input.idColaborador = worker;
+            input.idMotivo = reason;
+            input.qtdeAprovada = u"0"_s;
+            input.qtdeRefugo = u"0"_s;
+            input.*member = typed;
+            const qint64 before = db().scalar(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO_LANCAMENTO"_s).toLongLong();
+            const production::PostingOutcome saved = production::savePosting(db(), stamp, input);
+            if (saved.refusal.refused()) {
+                EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM ORDEM_PRODUCAO_LANCAMENTO"_s).toLongLong(), before) << box.caption;
+            }
+            return SaveOutcome { saved.idLancamento, saved.refusal.text };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(
+                u"SELECT %1 FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP_LANCAMENTO = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
 }
 

@@ -123,7 +123,7 @@ TEST_F(Form_RecebimentoMaterialTest, TheHeaderChecksThenSavesAndShowsTheStoredVa
     type(u"txt_ValorFrete"_s, u"12,5a"_s);
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(&window(), u"cmd_SalvarNFRecebimento"_s);
-    EXPECT_EQ(messages().last(), u"Valor inválido em \"Valor Frete\": informe um número."_s);
+    EXPECT_EQ(messages().last(), u"O valor informado em Valor Frete não é um número (use só algarismos, com vírgula antes dos decimais)."_s);
     EXPECT_EQ(invoices(), 0);
 
     type(u"txt_ValorFrete"_s, QString());

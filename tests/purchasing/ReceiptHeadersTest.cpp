@@ -53,8 +53,11 @@ TEST_F(ReceiptHeadersTest, TheChecksRefuseInTheirOrderAndNameTheirBox)
         { "no such day", m_supplier, u"512"_s, u"31/02/2024"_s, QString::fromUtf8(kInvalidIssueDateMessage), u"txt_DataEmissao"_s },
         { "no date", m_supplier, u"512"_s, QString(), QString::fromUtf8(kInvalidIssueDateMessage), u"txt_DataEmissao"_s },
         { "no number", m_supplier, QString(), u"10/01/2024"_s, QString::fromUtf8(kInvalidNumberMessage), u"txt_NNF"_s },
-        { "letters", m_supplier, u"51a"_s, u"10/01/2024"_s, QString::fromUtf8(kInvalidNumberMessage), u"txt_NNF"_s },
-        { "ten digits", m_supplier, u"1234567890"_s, u"10/01/2024"_s, QString::fromUtf8(kInvalidNumberMessage), u"txt_NNF"_s },
+        { "before 1900", m_supplier, u"512"_s, u"10/01/0024"_s, u"A data informada em Dt. Emissão é anterior a 01/01/1900."_s,
+            u"txt_DataEmissao"_s },
+        { "letters", m_supplier, u"51a"_s, u"10/01/2024"_s,
+            u"O valor informado em Nº NF-e não é um número (use só algarismos, com vírgula antes dos decimais)."_s, u"txt_NNF"_s },
+        { "ten digits", m_supplier, u"1234567890"_s, u"10/01/2024"_s, u"Nº NF-e: o valor deve estar entre 1 e 999999999."_s, u"txt_NNF"_s },
         { "supplier first", 0, QString(), u"31/02/2024"_s, QString::fromUtf8(kReceiptNoSupplierMessage), u"cbo_fornecedor"_s },
     };
     for (const Case& c : cases) {

@@ -96,6 +96,55 @@ TEST_F(TypedValues, ReceiptLineBoxesStoreExactlyOrRefuseNamingTheBoxAndMoveNoSto
     }
 }
 
+// The supplier invoice header: the number and the issue date are required (their own messages
+// call them "Número de Nota Fiscal" and "Data de Emissão"), weights and volumes never negative.
+TEST_F(TypedValues, ReceiptHeaderBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using testing_support::BoxKind;
+    using testing_support::RecordBox;
+    const std::vector<RecordBox<ReceiptHeaderTexts>> table {
+        { { "Nº NF-e", "NUMERO_NFe", BoxKind::Whole, "RRRRRRRRRRRRRRR", false, "Número de Nota Fiscal" }, &ReceiptHeaderTexts::numero },
+        { { "Dt. Emissão", "DATA_EMISSAO", BoxKind::Date, "RRRRRRRRRRRRRRR", false, "Data de Emissão" }, &ReceiptHeaderTexts::dataEmissao },
+        { { "Data Entrada", "DATA_ENTRADA", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &ReceiptHeaderTexts::dataEntrada },
+        { { "Espécie", "ESPECIE_VOLUME", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &ReceiptHeaderTexts::especieVolume },
+        { { "Série", "SERIE", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &ReceiptHeaderTexts::serie },
+        { { "Frete", "MODALIDADE_FRETE", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &ReceiptHeaderTexts::modalidadeFrete },
+        { { "Valor Seguro", "TT_VALOR_SEGURO", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::valorSeguro },
+        { { "Valor Frete", "TT_VALOR_FRETE", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::valorFrete },
+        { { "Peso Bruto", "PESO_BRUTO", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &ReceiptHeaderTexts::pesoBruto },
+        { { "Peso Liq", "PESO_LIQUIDO", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &ReceiptHeaderTexts::pesoLiquido },
+        { { "Marca", "MARCA_VOLUME", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &ReceiptHeaderTexts::marcaVolume },
+        { { "Qde.Volume", "QUANT_VOLUME", BoxKind::Whole, "SRRRRRSRRRRRRRR", true }, &ReceiptHeaderTexts::quantVolume },
+        { { "Nº.Volume", "NUMERACAO_VOLUME", BoxKind::Whole, "SRRRRRSRRRRRRRR", true }, &ReceiptHeaderTexts::numeracaoVolume },
+        { { "Valor Outros", "TT_OUTRAS", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::valorOutros },
+        { { "Meio de Pagamento", "MODO_PAGAMENTO", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &ReceiptHeaderTexts::modoPagamento },
+        { { "Chave NFe", "CHAVE_NFE", BoxKind::Text, "SSSSSSSSSSSRSRS", false, "chave da nota fiscal" }, &ReceiptHeaderTexts::chave },
+        { { "Valor ISS", "TT_ISS", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::iss },
+        { { "Valor do INSS", "TT_INSS", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::inss },
+        { { "Valor PIS/PASEP", "TT_PIS", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::pis },
+        { { "Valor COFINS", "TT_COFINS", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::cofins },
+        { { "Valor CSLL", "TT_CSLL", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::csll },
+        { { "Valor IR", "TT_IR", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::ir },
+    };
+    testing_support::runTypedRecordTable<ReceiptHeaderTexts>(
+        table,
+        [&](const testing_support::TypedBox& box, QString ReceiptHeaderTexts::*member, const QString& typed) {
+            ReceiptHeaderInput input = headerInput(m_supplier, u"513"_s);
+            input.texts.*member = typed;
+            const qint64 before = count(u"NOTA_FISCAL_ENTRADA"_s);
+            try {
+                return testing_support::SaveOutcome { SALVAR_RECEBIMENTO_NOTA(db(), author(), input), {} };
+            } catch (const ReceiptRefusal& refused) {
+                EXPECT_EQ(count(u"NOTA_FISCAL_ENTRADA"_s), before) << box.caption;
+                return testing_support::SaveOutcome { 0, refused.message() };
+            }
+        },
+        [&](const testing_support::TypedBox& box, qint64 id) {
+            return db().scalar(
+                u"SELECT %1 FROM NOTA_FISCAL_ENTRADA WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+}
+
 // A receipt of -5 would take stock out: refused naming the box, nothing posted.
 TEST_F(TypedValues, ANegativeReceiptLineIsRefusedAndMovesNoStock)
 {

@@ -115,10 +115,6 @@ PostingFrame::PostingFrame(QWidget* parent)
     m_txtQtdeAprovada->setAlignment(Qt::AlignRight);
     m_txtQtdeRefugo->setAlignment(Qt::AlignRight);
     m_txtObservacoes->setMaximumHeight(64);
-    // Checked after the posting's own checks, as the posting routine writes these boxes.
-    m_boxes.add(u"Quantidade_Aprovada"_s, m_txtQtdeAprovada);
-    m_boxes.add(u"Quantidade_Refugo"_s, m_txtQtdeRefugo);
-    m_boxes.add(u"OBS"_s, m_txtObservacoes);
     // The posting routine writes what the boxes hold and a posting is never loaded back (rows
     // are only added and deleted): the frame's one field is its clear routine.
     addField({ u"ID_OP"_s, {}, [](const QVariant&) { }, [this] { LIMPA_TEXT_OP_LANCAMENTO(); }, {}, nullptr });
@@ -254,12 +250,11 @@ PostingInput PostingFrame::input() const
 
 bool PostingFrame::validate()
 {
-    if (const PostingRefusal refusal = checkPosting(input()); refusal.refused()) {
-        platform::tellError(refusal.text, refusal.title);
+    PostingRefusal refusal;
+    if (!common::attempt(u"O apontamento não foi salvo."_s, [&] { refusal = checkPosting(database(), input()); }))
         return false;
-    }
-    if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
-        platform::tellError(problem);
+    if (refusal.refused()) {
+        platform::tellError(refusal.text, refusal.title);
         return false;
     }
     return true;

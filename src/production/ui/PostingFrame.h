@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/ui/ColumnBoxes.h"
 #include "common/ui/RegisterFrame.h"
 #include "production/ProductionPostings.h"
 
@@ -63,7 +62,6 @@ private:
     platform::ComboBox* m_cboMaquina;
     QPlainTextEdit* m_txtObservacoes;
 
-    common::ColumnBoxes m_boxes { QStringLiteral("ORDEM_PRODUCAO_LANCAMENTO") };
     qint64 m_idItemOp = 0;
     qint64 m_idRoteiro = 0;
     qint64 m_idEtapa = 0;
