@@ -1,5 +1,6 @@
 #include "common/LookupRoutinesFinance.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupTables.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
@@ -61,12 +62,12 @@ std::optional<QString> RETORNA_DADOS_CONTA_BANCO(platform::Database& db, qint64 
     if (!row)
         return std::nullopt;
     switch (format) {
-    case 0:
+    case kContaNumero:
         return row->text(u"Conta"_s);
-    case 1:
+    case kContaAgenciaEConta:
         return row->text(u"Agencia"_s) + u'-' + row->text(u"Agencia_Digito"_s) + u' ' + row->text(u"Conta"_s) + u'-'
             + row->text(u"Conta_Digito"_s);
-    case 2:
+    case kContaApelido:
         return row->text(u"Apelido_Conta"_s);
     default:
         return QString();
@@ -114,11 +115,11 @@ QString RETORNA_CONTA_CONTABIL(platform::Database& db, qint64 idConta, int form)
     if (!row)
         return {};
     switch (form) {
-    case 0:
+    case kContaContabilCodigo:
         return row->text(u"Conta_Contabil"_s);
-    case 1:
+    case kContaContabilDescricao:
         return row->text(u"DESCRICAO"_s);
-    case 2:
+    case kContaContabilDescricaoECodigo:
         return row->text(u"DESCRICAO"_s) + u" / "_s + row->text(u"Conta_Contabil"_s);
     default:
         return {};

@@ -23,8 +23,8 @@ namespace common {
 // same name then tell the user ("Nenhum Código Encontrado." / "Nenhuma Conta Corrente
 // Encontrada.") and give the empty text or 0.
 [[nodiscard]] std::optional<QString> RETORNA_COD_BANCO(platform::Database& db, qint64 idBanco);
-// Format 0 the account number, 1 "<agency>-<digit> <account>-<digit>", 2 the nickname, any
-// other the empty text (of a row that exists).
+// Format kContaNumero the account number, kContaAgenciaEConta "<agency>-<digit> <account>-<digit>",
+// kContaApelido the nickname (LookupKinds.h), any other the empty text (of a row that exists).
 [[nodiscard]] std::optional<QString> RETORNA_DADOS_CONTA_BANCO(platform::Database& db, qint64 idConta, int format);
 // A live account of the bank by number or by nickname.
 [[nodiscard]] std::optional<qint64> RETORNA_ID_CONTA_BANCO_POR_CONTA(platform::Database& db, qint64 idBanco, const QString& conta);
@@ -33,7 +33,8 @@ namespace common {
 [[nodiscard]] std::optional<qint64> RETORNA_ID_CONVENIO(platform::Database& db, qint64 idConta, const QString& numero);
 [[nodiscard]] std::optional<QString> RETORNA_NUMERO_CONVENIO(platform::Database& db, qint64 idConvenio);
 
-// Form 0 the account code, 1 the description, 2 "<description> / <code>"; any other empty.
+// Form kContaContabilCodigo the account code, kContaContabilDescricao the description,
+// kContaContabilDescricaoECodigo "<description> / <code>"; any other empty.
 [[nodiscard]] QString RETORNA_CONTA_CONTABIL(platform::Database& db, qint64 idConta, int form);
 // Whether any title (of any company, deleted or not) has the account as its credit account.
 [[nodiscard]] bool VERIFICA_CONTA_CONTABIL_EM_USO(platform::Database& db, qint64 idConta);

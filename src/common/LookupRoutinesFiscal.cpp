@@ -1,5 +1,6 @@
 #include "common/LookupRoutinesFiscal.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupRoutinesPlaces.h"
 #include "common/LookupTables.h"
 #include "platform/data/Database.h"
@@ -110,16 +111,16 @@ QString RETORNA_COD_CST_COFINS(platform::Database& db, qint64 idCst)
 
 qint64 RETORNA_ID_NCM(platform::Database& db, const QString& text, int mode)
 {
-    if (mode != 0 && mode != 1)
+    if (mode != kNcmCodigo && mode != kNcmAlias)
         return 0;
-    return idByText(db, mode == 0 ? tables::NCM : tables::NCM_ALIAS, text);
+    return idByText(db, mode == kNcmCodigo ? tables::NCM : tables::NCM_ALIAS, text);
 }
 
 QString RETORNA_NCM(platform::Database& db, qint64 idNcm, int mode)
 {
-    if (mode != 0 && mode != 1)
+    if (mode != kNcmCodigo && mode != kNcmAlias)
         return {};
-    return textById(db, mode == 0 ? tables::NCM : tables::NCM_ALIAS, idNcm);
+    return textById(db, mode == kNcmCodigo ? tables::NCM : tables::NCM_ALIAS, idNcm);
 }
 
 bool RETORNA_ST_EXCECAO_NCM_ESTADO(platform::Database& db, qint64 idNcm, const QString& uf)
@@ -170,7 +171,7 @@ qint64 RETORNA_ID_TERMO_FISCAL(platform::Database& db, const QString& nome)
 
 QString RETORNA_TERMO_FISCAL(platform::Database& db, qint64 idTermo, int column)
 {
-    return columnById(db, tables::TERMOS_FISCAIS, column == 0 ? u"NOME"_s : u"DESCRICAO"_s, idTermo);
+    return columnById(db, tables::TERMOS_FISCAIS, column == kTermoFiscalNome ? u"NOME"_s : u"DESCRICAO"_s, idTermo);
 }
 
 qint64 RETORNA_ID_CRT(platform::Database& db, const QString& descricao)
@@ -198,18 +199,18 @@ qint64 RETORNA_ID_CELI(platform::Database& db, const QString& cod)
 
 QString RETORNA_CELI(platform::Database& db, qint64 idCeli, int mode)
 {
-    if (mode != 0 && mode != 1)
+    if (mode != kCeliCodigo && mode != kCeliDescricao)
         return {};
-    return columnById(db, tables::CELI, mode == 0 ? u"COD"_s : u"Descricao"_s, idCeli);
+    return columnById(db, tables::CELI, mode == kCeliCodigo ? u"COD"_s : u"Descricao"_s, idCeli);
 }
 
 QString RETORNA_DOCUMENTO_ELETRONICO(platform::Database& db, qint64 idDocumento, int form)
 {
-    if (idDocumento == 0 || form > 3)
+    if (idDocumento == 0 || form > kDocumentoCodigoEDescricao)
         return {};
-    if (form == 1)
+    if (form == kDocumentoCodigo)
         return columnById(db, tables::DOCUMENTO_ELETRONICO, u"COD"_s, idDocumento);
-    if (form == 2)
+    if (form == kDocumentoDescricao)
         return columnById(db, tables::DOCUMENTO_ELETRONICO, u"Descricao"_s, idDocumento);
     LookupSpec spec = lists::documentosEletronicos();
     spec.where = u"ID_DOCUMENTO_ELETRONICO = ?"_s;

@@ -37,9 +37,9 @@ namespace common {
 [[nodiscard]] QString RETORNA_CST_COFINS(platform::Database& db, qint64 idCst);
 [[nodiscard]] QString RETORNA_COD_CST_COFINS(platform::Database& db, qint64 idCst);
 
-// NCM by code (mode 0) or by alias (mode 1); any other mode finds nothing.
+// NCM by code (mode kNcmCodigo) or by alias (kNcmAlias, LookupKinds.h); any other mode finds nothing.
 [[nodiscard]] qint64 RETORNA_ID_NCM(platform::Database& db, const QString& text, int mode);
-// The code (mode 0) or the alias (mode 1) of an NCM; empty for any other mode.
+// The code (mode kNcmCodigo) or the alias (kNcmAlias) of an NCM; empty for any other mode.
 [[nodiscard]] QString RETORNA_NCM(platform::Database& db, qint64 idNcm, int mode);
 // Whether a live exception of the NCM for the state imposes ICMS-ST; false for an empty state.
 [[nodiscard]] bool RETORNA_ST_EXCECAO_NCM_ESTADO(platform::Database& db, qint64 idNcm, const QString& uf);
@@ -47,14 +47,14 @@ namespace common {
 
 // CEST: a code may stand in several rows; the lowest key of the code is its key.
 [[nodiscard]] qint64 RETORNA_ID_CEST(platform::Database& db, const QString& cest);
-// Column 0 the code, 1 the description, 2 NCM_SH; any other the code.
+// Column kCestCodigo the code, kCestDescricao the description, kCestNcmSh NCM_SH; any other the code.
 [[nodiscard]] QString RETORNA_CEST(platform::Database& db, qint64 idCest, int column);
 
 [[nodiscard]] qint64 RETORNA_ID_MOTIVO_DESON_ICMS(platform::Database& db, const QString& motivo);
 [[nodiscard]] QString RETORNA_MOTIVO_DESON_ICMS(platform::Database& db, qint64 idMotivo);
 
 [[nodiscard]] qint64 RETORNA_ID_TERMO_FISCAL(platform::Database& db, const QString& nome);
-// Column 0 the name; any other the description.
+// Column kTermoFiscalNome the name; any other the description.
 [[nodiscard]] QString RETORNA_TERMO_FISCAL(platform::Database& db, qint64 idTermo, int column);
 
 [[nodiscard]] qint64 RETORNA_ID_CRT(platform::Database& db, const QString& descricao);
@@ -64,10 +64,11 @@ namespace common {
 [[nodiscard]] qint64 RETORNA_CRT_EMPRESA_LOGADA(platform::Database& db, qint64 idEntidade);
 
 [[nodiscard]] qint64 RETORNA_ID_CELI(platform::Database& db, const QString& cod);
-// Mode 0 the code, 1 the description; empty for any other mode.
+// Mode kCeliCodigo the code, kCeliDescricao the description; empty for any other mode.
 [[nodiscard]] QString RETORNA_CELI(platform::Database& db, qint64 idCeli, int mode);
 
-// Form 1 the code, 2 the description, 3 and below "<code> - <description>"; above 3 empty.
+// Form kDocumentoCodigo the code, kDocumentoDescricao the description, kDocumentoCodigoEDescricao
+// and below "<code> - <description>"; above it empty.
 [[nodiscard]] QString RETORNA_DOCUMENTO_ELETRONICO(platform::Database& db, qint64 idDocumento, int form);
 
 [[nodiscard]] qint64 RETORNA_ID_MODELO_NF(platform::Database& db, const QString& nome);

@@ -209,7 +209,7 @@ qint64 RETORNA_ID_MOTIVO_REFUGO(platform::Database& db, const QString& motivo)
 
 QString RETORNA_MOTIVO_REFUGO(platform::Database& db, qint64 idMotivo, int column)
 {
-    return columnById(db, tables::MOTIVO_REFUGO, column == 1 ? u"Carac_Motivo_Refugo"_s : u"Motivo_Refugo"_s, idMotivo);
+    return columnById(db, tables::MOTIVO_REFUGO, column == kCaracteristicaRefugo ? u"Carac_Motivo_Refugo"_s : u"Motivo_Refugo"_s, idMotivo);
 }
 
 qint64 RETORNA_ID_DEPOSITO(platform::Database& db, const QString& nome)

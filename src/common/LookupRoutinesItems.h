@@ -26,8 +26,8 @@ namespace common {
 [[nodiscard]] qint64 RETORNA_ID_SEGMENTO_MERCADO(platform::Database& db, const QString& segmento);
 [[nodiscard]] QString RETORNA_SEGMENTO_MERCADO(platform::Database& db, qint64 idSegmento);
 
-// Items are named by one of four columns, the kind: 0 COD_INT_ITEM, 1 COD_EXT_ITEM,
-// 2 DESCRI_INT_ITEM, 3 DESCRI_EXT_ITEM.
+// Items are named by one of four columns, the kind (LookupKinds.h): kCodigoInterno COD_INT_ITEM,
+// kCodigoExterno COD_EXT_ITEM, kDescricaoInterna DESCRI_INT_ITEM, kDescricaoExterna DESCRI_EXT_ITEM.
 // The live item with that text; 0 when none (or for another kind).
 [[nodiscard]] qint64 RETORNA_ID_ITEM(platform::Database& db, const QString& text, int kind);
 // The item's text of that kind, deleted items included; empty on any error.
@@ -59,7 +59,7 @@ void saveItemCost(platform::Database& db, qint64 idItem, const platform::Decimal
 
 [[nodiscard]] qint64 RETORNA_ID_MAQUINA_EQUIPAMENTO(platform::Database& db, const QString& descricao);
 [[nodiscard]] qint64 RETORNA_ID_MOTIVO_REFUGO(platform::Database& db, const QString& motivo);
-// Column 1 the reason's characteristic; any other the reason.
+// Column kCaracteristicaRefugo the reason's characteristic; any other the reason.
 [[nodiscard]] QString RETORNA_MOTIVO_REFUGO(platform::Database& db, qint64 idMotivo, int column);
 
 // Warehouses of every company; the name lookup finds live ones only.

@@ -14,14 +14,14 @@ class Database;
 // no company.
 namespace common {
 
-// Which name of a partner: 0 RazaoSocial, 1 Fantasia, 2 CNPJ (2 only where said).
-// Which partners a list holds: 0 all, 1 customers, 2 suppliers, 3 employees,
-// 4 customers or suppliers, 5 employees who are also suppliers. Deleted partners never.
+// Which name of a partner (LookupKinds.h): kRazaoSocial, kFantasia, kCnpj (only where said).
+// Which partners a list holds: kTodasEntidades, kClientes, kFornecedores, kFuncionarios,
+// kClientesOuFornecedores, kFuncionarioFornecedor. Deleted partners never.
 
-// The live partner with this legal name (tipoNome 0) or trade name (1); 0 when none.
+// The live partner with this legal name (tipoNome kRazaoSocial) or trade name (kFantasia); 0 when none.
 [[nodiscard]] qint64 RETORNA_ID_ENTIDADE(platform::Database& db, const QString& nome, int tipoNome);
-// A live partner's legal name, trade name or CNPJ (tipoNome 0, 1, 2); empty when the partner
-// is deleted or missing, and on any error.
+// A live partner's legal name, trade name or CNPJ (tipoNome kRazaoSocial, kFantasia, kCnpj);
+// empty when the partner is deleted or missing, and on any error.
 [[nodiscard]] QString RETORNA_NOME_ENTIDADE(platform::Database& db, qint64 idEntidade, int tipoNome);
 // Whether a live partner is an ICMS taxpayer; false for a missing or deleted partner.
 [[nodiscard]] bool RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(platform::Database& db, qint64 idEntidade);

@@ -1,5 +1,6 @@
 #include "common/LookupRoutinesTrade.h"
 
+#include "common/LookupKinds.h"
 #include "common/LookupTables.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
@@ -108,7 +109,7 @@ LookupSpec orcamentos(qint64 idEmpresa)
 LookupSpec listasPreco(qint64 idEmpresa, int mode)
 {
     LookupSpec spec = listOf(tables::LISTA_PRECO);
-    if (mode == 0) {
+    if (mode == kListasPorNumero) {
         spec.columns = {tables::LISTA_PRECO.key};
         spec.orderBy = tables::LISTA_PRECO.key;
     }

@@ -37,7 +37,7 @@ namespace lists {
 [[nodiscard]] LookupSpec pedidosVenda(qint64 idEmpresa);
 // The company's live quotations by number.
 [[nodiscard]] LookupSpec orcamentos(qint64 idEmpresa);
-// The company's live price lists by number (mode 0) or by name (mode 1).
+// The company's live price lists by number (mode kListasPorNumero) or by name (kListasPorNome).
 [[nodiscard]] LookupSpec listasPreco(qint64 idEmpresa, int mode);
 // The company's purchase orders that still have lines to receive, newest first.
 [[nodiscard]] LookupSpec pedidosCompraRecebidos(qint64 idEmpresa);

@@ -15,6 +15,13 @@ QString numberOrEmptyAt(const platform::RowReader& row, int index, QStringView m
     return row.isNullAt(index) ? QString() : platform::formatNumber(row.decimalAt(index), mask);
 }
 
+QString numberOrEmpty(const platform::RowReader& row, const QString& column,
+                      const std::function<QString(const platform::Decimal&)>& format)
+{
+    const int index = row.indexOf(column);
+    return row.isNullAt(index) ? QString() : format(row.decimalAt(index));
+}
+
 QString plainNumberOrEmpty(const platform::RowReader& row, const QString& column)
 {
     const int index = row.indexOf(column);

@@ -1,11 +1,11 @@
 #include "finance/BoletoTx2.h"
 
 #include "common/LookupRoutinesPlaces.h"
+#include "common/NumberCells.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/ControlCharacters.h"
 #include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/text/Windows1252.h"
 
 #include <functional>
@@ -27,14 +27,6 @@ QString columnText(const platform::Row& row, const QString& column)
     if (value.metaType().id() == QMetaType::QDate)
         return platform::formatDate(value.toDate());
     return value.toString();
-}
-
-QString amountText(const platform::Row& row, const QString& column)
-{
-    const int index = row.indexOf(column);
-    if (index < 0 || row.isNullAt(index))
-        return {};
-    return platform::formatPlainNumber(row.decimalAt(index));
 }
 
 QString dateText(const platform::Row& row, const QString& column)
@@ -190,7 +182,7 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
 
     const platform::Row& b = *boleto;
     out.key(u"TituloNossoNumero"_s, columnText(b, u"NOSSO_NUMERO"_s));
-    out.key(u"TituloValor"_s, amountText(b, u"VALOR"_s));
+    out.key(u"TituloValor"_s, common::plainNumberOrEmpty(b, u"VALOR"_s));
     out.key(u"TituloNumeroDocumento"_s, columnText(b, u"NUMERO_DOCUMENTO"_s));
     out.key(u"TituloDataEmissao"_s, dateText(b, u"DATA_EMISSAO"_s));
     out.key(u"TituloDataVencimento"_s, dateText(b, u"DATA_VENCIMENTO"_s));
@@ -200,18 +192,18 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
     out.blank();
     out.key(u"TituloCodDesconto"_s, columnText(b, u"COD_DESCONTO"_s), 1);
     out.key(u"TituloDataDesconto"_s, dateText(b, u"DATA_DESCONTO"_s));
-    out.key(u"TituloValorDescontoTaxa"_s, amountText(b, u"VALOR_DESCONTO_TAXA"_s));
+    out.key(u"TituloValorDescontoTaxa"_s, common::plainNumberOrEmpty(b, u"VALOR_DESCONTO_TAXA"_s));
     out.key(u"TituloCodDesconto2"_s, columnText(b, u"COD_DESCONTO2"_s), 1);
     out.key(u"TituloDataDesconto2"_s, dateText(b, u"DATA_DESCONTO2"_s));
-    out.key(u"TituloValorDescontoTaxa2"_s, amountText(b, u"VALOR_DESCONTO_TAXA2"_s));
+    out.key(u"TituloValorDescontoTaxa2"_s, common::plainNumberOrEmpty(b, u"VALOR_DESCONTO_TAXA2"_s));
     out.blank();
     out.key(u"TituloCodigoJuros"_s, columnText(b, u"CODIGO_JUROS"_s), 1);
     out.key(u"TituloDataJuros"_s, dateText(b, u"DATA_JUROS"_s));
-    out.key(u"TituloValorJuros"_s, amountText(b, u"VALOR_JUROS"_s));
+    out.key(u"TituloValorJuros"_s, common::plainNumberOrEmpty(b, u"VALOR_JUROS"_s));
     out.blank();
     out.key(u"TituloCodigoMulta"_s, columnText(b, u"CODIGO_MULTA"_s), 1);
     out.key(u"TituloDataMulta"_s, dateText(b, u"DATA_MULTA"_s));
-    out.key(u"TituloValorMultaTaxa"_s, amountText(b, u"VALOR_MULTA_TAXA"_s));
+    out.key(u"TituloValorMultaTaxa"_s, common::plainNumberOrEmpty(b, u"VALOR_MULTA_TAXA"_s));
     out.blank();
     out.key(u"TituloCodProtesto"_s, columnText(b, u"COD_PROTESTO"_s), 1);
     out.key(u"TituloPrazoProtesto"_s, columnText(b, u"PRAZO_PROTESTO"_s));
@@ -248,7 +240,7 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
              {u"TituloVariacaoCarteira"_s, u"VARIACAO_CARTEIRA"_s},
              {u"TituloCodigoReferencia"_s, u"CODIGO_REFERENCIA"_s},
              {u"TituloTipoCobranca"_s, u"TIPO_COBRANCA"_s}}) {
-        out.key(key, column == u"OUTROS_ACRESCIMENTOS"_s ? amountText(b, column) : columnText(b, column));
+        out.key(key, column == u"OUTROS_ACRESCIMENTOS"_s ? common::plainNumberOrEmpty(b, column) : columnText(b, column));
     }
     out.blank();
     out.constant(u"SALVARBOLETO"_s);

@@ -1,5 +1,7 @@
 #include "finance/InstalmentSplit.h"
 
+#include "common/ExactPercent.h"
+
 namespace finance {
 
 using platform::Decimal;
@@ -9,8 +11,7 @@ std::vector<Instalment> CALCULA_PARCELAS(const Decimal& total, const PaymentTerm
 {
     if (total.isNegative())
         throw InstalmentError("O total das parcelas não pode ser negativo.");
-    const Decimal hundred = Decimal::fromInt(100);
-    const Decimal withSurcharge = (total + (total * terms.taxa).divided(hundred, Decimal::kMaxScale)).rounded(2);
+    const Decimal withSurcharge = (total + common::exactPercentOf(terms.taxa, total)).rounded(2);
     if (withSurcharge.isZero())
         return {};
     if (terms.parcelas < 1)

@@ -6,7 +6,6 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
 #include "production/BoxValues.h"
 
 namespace production {
@@ -148,9 +147,7 @@ QString lastPurchaseValue(platform::Database& db, qint64 idItem)
 {
     const std::optional<platform::Row> row
         = db.selectOne(u"SELECT VALOR_UNITARIO FROM CON_NOTA_FISCAL_ENTRADA_ULT_PRECO WHERE ID_ITEM = ?"_s, { idItem });
-    if (!row || row->isNull(u"VALOR_UNITARIO"_s))
-        return {};
-    return platform::formatNumber(row->decimal(u"VALOR_UNITARIO"_s), u"###,##0.00");
+    return row ? common::numberOrEmpty(*row, u"VALOR_UNITARIO"_s, u"###,##0.00") : QString();
 }
 
 } // namespace production

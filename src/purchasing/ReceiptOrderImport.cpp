@@ -5,6 +5,7 @@
 #include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ReceiptTotals.h"
 
+#include "common/LiveRows.h"
 #include "common/LookupRoutinesItems.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -17,13 +18,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The line's order is live and the company's. Binds: the company, EXCLUIDO false.
+QString liveOrderOfCompany(const QString& line)
+{
+    return u"EXISTS (SELECT 1 FROM COMPRAS_PEDIDO P WHERE P.ID_PEDIDO_COMPRA = %1.ID_PEDIDO_COMPRA AND P.ID_EMPRESA = ? "
+           u"AND P.EXCLUIDO = ?)"_s.arg(line);
+}
+
 // An order line is open while it and its order are live, the order is the company's and no
 // invoice holds it.
 // Binds: EXCLUIDO false, RECEBIDO false, the company, EXCLUIDO false.
 QString openLine(const QString& line)
 {
-    return u"%1.EXCLUIDO = ? AND %1.RECEBIDO = ? AND EXISTS (SELECT 1 FROM COMPRAS_PEDIDO P "
-           u"WHERE P.ID_PEDIDO_COMPRA = %1.ID_PEDIDO_COMPRA AND P.ID_EMPRESA = ? AND P.EXCLUIDO = ?)"_s.arg(line);
+    return u"%1.EXCLUIDO = ? AND %1.RECEBIDO = ? AND "_s.arg(line) + liveOrderOfCompany(line);
 }
 
 QString describe(qint64 idItem, const QString& descricao)
@@ -63,9 +70,11 @@ OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, con
         OrderImportResult result;
         for (const qint64 orderLine : orderLines) {
             // Taken in one statement, so that two workstations never both take the line.
-            const int taken = db.execute(u"UPDATE COMPRAS_PEDIDO_ITENS SET RECEBIDO = ? WHERE ID_PEDIDO_COMPRA_ITEM = ? AND "_s
-                    + openLine(u"COMPRAS_PEDIDO_ITENS"_s),
-                { true, orderLine, false, false, author.company, false });
+            const int taken = common::updateLiveRows(db,
+                common::LiveRows::byKey(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s, orderLine)
+                    .where(u"RECEBIDO"_s, false)
+                    .meeting(liveOrderOfCompany(u"COMPRAS_PEDIDO_ITENS"_s), { author.company, false }),
+                { { u"RECEBIDO"_s, true } });
             const auto line = db.selectOne(u"SELECT L.ID_ITEM, L.ID_CCusto, L.Quantidade, L.Valor_Unitario, L.IPI, L.ICMS, "
                                            u"L.SubTotal, I.DESCRI_EXT_ITEM FROM COMPRAS_PEDIDO_ITENS L "
                                            u"LEFT JOIN ITEM I ON I.ID_ITEM = L.ID_ITEM WHERE L.ID_PEDIDO_COMPRA_ITEM = ?"_s,
@@ -98,7 +107,8 @@ OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, con
 
 void EXTORNANDO_PEDIDO_COMPRA_ITEN_RECEBIDO(platform::Database& db, qint64 idPedidoCompraItem)
 {
-    db.execute(u"UPDATE COMPRAS_PEDIDO_ITENS SET RECEBIDO = ? WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s, { false, idPedidoCompraItem });
+    (void)common::updateMatchingRows(db, u"COMPRAS_PEDIDO_ITENS"_s, { { u"ID_PEDIDO_COMPRA_ITEM"_s, idPedidoCompraItem } },
+                                     { { u"RECEBIDO"_s, false } });
 }
 
 } // namespace purchasing

@@ -1,7 +1,7 @@
 #include "purchasing/SupplierQuotations.h"
 
 #include "common/DocumentGuard.h"
-
+#include "common/ExactPercent.h"
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/RegisterChecks.h"
@@ -88,7 +88,7 @@ QuotationAmounts CALCULA_VALOR_SUBTOTAL(const Decimal& original, const Decimal& 
 {
     Decimal unitario = original;
     if (desconto > Decimal())
-        unitario = original - (original * desconto).divided(Decimal::fromInt(100), Decimal::kMaxScale);
+        unitario = original - common::exactPercentOf(desconto, original);
     unitario = unitario.rounded(kCents);
     Decimal subtotal = (unitario * quantidade).rounded(kCents);
     if (subtotal <= Decimal())

@@ -37,7 +37,7 @@ QStringList pedidoListTexts(const platform::RowReader& row)
     const QString id = QString::number(row.int64(u"ID_PEDIDO_VENDA"_s));
     return { id, id, common::dateTextOrEmpty(row, u"Data_Pedido"_s), row.text(u"Cliente"_s), common::formatCpfCnpj(row.text(u"CNPJ"_s)),
         row.text(u"FormaPgto"_s), row.text(u"Tipo_Frete"_s), row.text(u"Transportadora"_s),
-        row.isNull(u"Valor_Total_Pedido"_s) ? QString() : platform::formatCurrency(row.decimal(u"Valor_Total_Pedido"_s)) };
+        common::numberOrEmpty(row, u"Valor_Total_Pedido"_s, platform::formatCurrency) };
 }
 
 QStringList pedidoItemListTexts(const platform::RowReader& row)

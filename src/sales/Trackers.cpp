@@ -2,6 +2,7 @@
 
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
+#include "common/NumberCells.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -166,7 +167,7 @@ std::vector<TrackerMovementRow> CARREGA_LISTVIEW_RASTREIO_MOVIMENTOS(platform::D
         row.N_Item_Ped_Venda = common::textOrEmpty(query, u"N_Item_Ped_Venda"_s);
         row.INVOICE = common::textOrEmpty(query, u"INVOICE"_s);
         row.DATA_INVOICE = common::dateTextOrEmpty(query, u"DATA_INVOICE"_s);
-        row.VALOR_INVOICE = query.isNull(u"VALOR_INVOICE"_s) ? QString() : formatInvoiceValue(query.decimal(u"VALOR_INVOICE"_s));
+        row.VALOR_INVOICE = common::numberOrEmpty(query, u"VALOR_INVOICE"_s, formatInvoiceValue);
         row.DATA_PREVISAO_CHEGADA = common::dateTextOrEmpty(query, u"DATA_PREVISAO_CHEGADA"_s);
         rows.push_back(std::move(row));
     }

@@ -16,8 +16,8 @@ void CARREGA_COMBO_CCUSTO(platform::ComboBox& combo);
 void CARREGA_COMBO_FINALIDADE_PRODUTO(platform::ComboBox& combo);
 void CARREGA_COMBO_GRUPO_COMPRAS(platform::ComboBox& combo);
 void CARREGA_COMBO_SEGMENTO_MERCADO(platform::ComboBox& combo);
-// Items by kind (0 COD_INT_ITEM, 1 COD_EXT_ITEM, 2 DESCRI_INT_ITEM, 3 DESCRI_EXT_ITEM);
-// purpose filter 1 purchase items, 2 sale items, any other all.
+// Items by kind (kCodigoInterno … kDescricaoExterna, LookupKinds.h); purpose filter
+// kFinalidadeCompra purchase items, kFinalidadeVenda sale items, any other (kSemFinalidade) all.
 void CARREGA_COMBO_ITENS(platform::ComboBox& combo, int kind, int finalidade);
 void CARREGA_COMBO_ROTEIROS_ITEM(platform::ComboBox& combo, qint64 idItem);
 void CARREGA_COMBO_OPERACOES(platform::ComboBox& combo);

@@ -10,8 +10,9 @@ class ComboBox;
 // database; and the one partner lookup that talks to the user.
 namespace common {
 
-// Live partners by legal name (tipoNome 0) or trade name (1), of a partner kind: 0 all,
-// 1 customers, 2 suppliers, 3 employees, 4 customers or suppliers, 5 employee-suppliers.
+// Live partners by legal name (tipoNome kRazaoSocial) or trade name (kFantasia), of a partner
+// kind (LookupKinds.h): kTodasEntidades, kClientes, kFornecedores, kFuncionarios,
+// kClientesOuFornecedores, kFuncionarioFornecedor.
 void CARREGA_COMBO_ENTIDADES(platform::ComboBox& combo, int tipoNome, int tipoEntidade);
 // Live suppliers by trade name.
 void CARREGA_COMBO_FORNECEDORES(platform::ComboBox& combo);

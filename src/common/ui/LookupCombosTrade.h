@@ -18,7 +18,8 @@ void CARREGA_COMBO_ITENS_PEDIDO_VENDA(platform::ComboBox& combo, qint64 idPedido
 // The logged company's live orders, newest first.
 void CARREGA_COMBO_PEDIDOS_VENDA(platform::ComboBox& combo);
 void CARREGA_COMBO_ORCAMENTOS(platform::ComboBox& combo);
-// The logged company's price lists by number (mode 0) or name (mode 1); errors leave it empty.
+// The logged company's price lists by number (mode kListasPorNumero) or name (kListasPorNome);
+// errors leave it empty.
 void CARREGA_COMBO_LISTAS_PRECO(platform::ComboBox& combo, int mode);
 void CARREGA_COMBO_PEDIDOS_COMPRA_RECEBIDOS(platform::ComboBox& combo);
 // Live trackers, newest first; errors leave the box empty.

@@ -1,6 +1,7 @@
 #include "fiscal/ui/AliquotaInterestadualPanel.h"
 
 #include "common/AuditStamp.h"
+#include "common/NumberCells.h"
 #include "common/Session.h"
 #include "fiscal/AliquotaEstadoRegister.h"
 #include "fiscal/RateBoxText.h"
@@ -128,7 +129,7 @@ void AliquotaInterestadualPanel::CARREGA_LIST_VIEW_ICMS_INTERESTADUAL()
             // A state with itself has no interstate rate to show.
             QString rate = u" - "_s;
             if (origem != destino)
-                rate = pairs.isNull(u"ICMS_INTER_ESTADUAL"_s) ? QString() : rateBoxText(pairs.decimal(u"ICMS_INTER_ESTADUAL"_s));
+                rate = common::numberOrEmpty(pairs, u"ICMS_INTER_ESTADUAL"_s, rateBoxText);
             const qint64 key = pairs.int64(u"ID_ESTADO_ALI_INTER"_s);
             rows.push_back(platform::ListRow::of(
                 key, {QString::number(key), QString::number(origem), QString::number(destino), pairs.text(u"UF_DEST"_s), rate}));

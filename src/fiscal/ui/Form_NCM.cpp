@@ -1,5 +1,6 @@
 #include "fiscal/ui/Form_NCM.h"
 
+#include "common/NumberCells.h"
 #include "common/ui/WindowRoutines.h"
 #include "fiscal/RateBoxText.h"
 #include "platform/widgets/ActionButton.h"
@@ -42,7 +43,7 @@ common::RegisterFrameOptions ncmOptions()
 
 QString listRate(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : rateBoxText(row.decimal(column));
+    return common::numberOrEmpty(row, column, rateBoxText);
 }
 
 // A rate typed with "," or "." as the decimal mark; empty is 0.

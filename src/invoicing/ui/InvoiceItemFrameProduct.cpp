@@ -6,6 +6,7 @@
 
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
+#include "common/NumberCells.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/StockPosting.h"
 #include "common/ui/LookupCombosFiscal.h"
@@ -88,7 +89,7 @@ void InvoiceItemFrame::CARREGA_DADOS_PRODUTO()
     setControlText(combo(u"cbo_Unidade_item"_s), idUnidade > 0 ? common::RETORNA_UNIDADE(m_db, idUnidade) : QString());
     // A rate the item's CFOP imposes stays; otherwise the product's replaces what was typed.
     const auto rate = [&](const char* column) {
-        return row->isNull(QString::fromLatin1(column)) ? QString() : platform::formatPlainNumber(row->decimal(QString::fromLatin1(column)));
+        return common::plainNumberOrEmpty(*row, QString::fromLatin1(column));
     };
     if (!m_cfop.Impor_ICMS_CFOP)
         setControlText(control(u"txt_ICMS"_s), rate("ALIQ_ICMS"));

@@ -207,7 +207,7 @@ int Form_Estoque::kind() const
 void Form_Estoque::CARREGA_COMBO_CONFORME_SELECAO()
 {
     try {
-        common::CARREGA_COMBO_ITENS(*m_pesquisa, kind(), 0);
+        common::CARREGA_COMBO_ITENS(*m_pesquisa, kind(), common::kSemFinalidade);
     } catch (const platform::DatabaseError& error) {
         showError(u"Não foi possível carregar os itens."_s, error.userText());
     }

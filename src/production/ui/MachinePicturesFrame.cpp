@@ -40,6 +40,8 @@ common::RegisterFrameOptions pictureOptions()
     o.saveTooltip = u"SALVAR"_s;
     o.offersDelete = false; // the tab offers no removal of a picture
     o.saveFailureText = u"A imagem não foi salva."_s;
+    o.emptyListClickMessage = u"Nada Para selecionar."_s;
+    o.noRowChosenClickMessage = u"Nada Para selecionar."_s;
     o.editColumns = 1;
     return o;
 }
@@ -102,7 +104,13 @@ MachinePicturesFrame::MachinePicturesFrame(QWidget* parent)
 
     connect(choose, &QPushButton::clicked, this, &MachinePicturesFrame::chooseFile);
     connect(list(), &QAbstractItemView::clicked, this, &MachinePicturesFrame::showClickedPicture);
-    common::onClickBelowRows(list(), [this] { showClickedPicture(); });
+    // Below the rows the frame names the missing choice; the chosen row's picture stays shown.
+    common::onClickBelowRows(list(), [this] {
+        if (list()->currentKey() != 0)
+            showClickedPicture();
+        else
+            clearPicture();
+    });
 }
 
 void MachinePicturesFrame::clearPicture()

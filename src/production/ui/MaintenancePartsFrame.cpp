@@ -27,6 +27,7 @@ namespace {
 
 using common::kDescricaoExterna;
 using common::kCodigoInterno;
+using common::kSemFinalidade;
 
 common::RegisterFrameOptions partOptions()
 {
@@ -102,8 +103,8 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
     addField(clearedBox(u"Valor"_s, m_txtValor));
     addField(common::plainTextField(u"OBS"_s, m_txtObs));
 
-    common::attempt(
-        u"Não foi possível carregar os produtos."_s, [this] { common::CARREGA_COMBO_ITENS(*m_cboProduto, kDescricaoExterna, 0); });
+    common::attempt(u"Não foi possível carregar os produtos."_s,
+                    [this] { common::CARREGA_COMBO_ITENS(*m_cboProduto, kDescricaoExterna, kSemFinalidade); });
     m_cboProduto->setCurrentIndex(-1);
 
     connect(m_cboProduto, &platform::ComboBox::clicked, this, &MaintenancePartsFrame::cbo_Produto_Click);

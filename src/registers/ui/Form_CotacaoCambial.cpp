@@ -1,6 +1,7 @@
 #include "registers/ui/Form_CotacaoCambial.h"
 
 #include "common/NullableValues.h"
+#include "common/NumberCells.h"
 #include "registers/CotacaoCambialCheck.h"
 #include "registers/CotacaoCambialQuote.h"
 
@@ -41,7 +42,7 @@ common::RegisterFrameOptions cotacaoOptions()
 
 QString listRate(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : formatCotacaoForList(row.decimal(column));
+    return common::numberOrEmpty(row, column, formatCotacaoForList);
 }
 
 QString cotacaoBaseUrl()

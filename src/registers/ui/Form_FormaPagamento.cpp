@@ -2,6 +2,7 @@
 
 #include "registers/FormaPagamentoCheck.h"
 
+#include "common/NumberCells.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QLineEdit>
@@ -43,7 +44,7 @@ Form_FormaPagamento::Form_FormaPagamento(QWidget* parent)
     setWindowTitle(u"  Formas de Pagamento"_s);
     addListColumn(u"Descrição"_s, 423, u"Descricao"_s);
     addListColumn(u"% Juros"_s, 176,
-        [](const platform::RowReader& row) { return row.isNull(u"Taxa"_s) ? QString() : formatTaxa(row.decimal(u"Taxa"_s)); });
+        [](const platform::RowReader& row) { return common::numberOrEmpty(row, u"Taxa"_s, formatTaxa); });
     addListColumn(u"Qtde. Parcelas"_s, 176, [](const platform::RowReader& row) { return storedText(row, u"Parcelas"_s); });
     addListColumn(u"1º Vencimento"_s, 176, [](const platform::RowReader& row) { return storedText(row, u"Fator"_s); });
     addListColumn(u"Incremental"_s, 165, [](const platform::RowReader& row) { return storedText(row, u"Incremental"_s); });

@@ -16,6 +16,7 @@
 #include "common/SalesOrderTotals.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/WindowRoutines.h"
 #include "partners/ui/PartnersWindows.h"
@@ -281,8 +282,7 @@ void Form_PedidoVendas::LIMPA_TEXT_PEDIDO()
         box->clear();
     m_formaPagamento->setEditText(QString());
     m_ultimaAlteracao->clear();
-    m_tipoFrete->setCurrentIndex(-1);
-    m_tipoFrete->setEditText(QString());
+    common::clearCombo(m_tipoFrete);
     m_transportadora->setEditText(QString());
     ID_FORMA_PGTO_PEDIDO = 0;
     ID_TRANSPORTADORA_PEDIDO = 0;

@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
@@ -262,10 +263,8 @@ void Form_TrackerID::LIMPA_TEXT_RASTREIO_MOVIMENTOS()
 {
     m_idPedidoVenda = 0;
     m_idPedidoCompra = 0;
-    for (platform::ComboBox* combo : { m_cboPedidoVenda, m_cboPedidoCompra }) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
-    }
+    for (platform::ComboBox* combo : { m_cboPedidoVenda, m_cboPedidoCompra })
+        common::clearCombo(combo);
     for (QLineEdit* box : { m_txtInvoice, m_txtInvoiceData, m_txtInvoiceValor, m_txtInvoicePrevisao })
         box->clear();
 }

@@ -7,6 +7,7 @@
 #include "common/LookupRoutinesTrade.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -74,8 +75,7 @@ void QuotationProductSearch::open()
     {
         const QSignalBlocker block(m_lists);
         common::CARREGA_COMBO_LISTAS_PRECO(*m_lists, common::kListasPorNome);
-        m_lists->setCurrentIndex(-1);
-        m_lists->setEditText(QString());
+        common::clearCombo(m_lists);
     }
     CARREGA_LISTVIEW_PRODUTOS_LISTA_PRECO();
     show();
