@@ -24,6 +24,13 @@ void Session::INICIA_GLOBAIS()
     DATA_SERVIDOR = m_database->currentDate();
 }
 
+std::shared_ptr<platform::BackgroundCounts> Session::backgroundCounts()
+{
+    if (!m_counts && platform::BackgroundCounts::reaches(m_database->settings()))
+        m_counts = std::make_shared<platform::BackgroundCounts>(m_database->settings());
+    return m_counts;
+}
+
 QString Session::dataServidorText() const
 {
     return platform::formatDate(DATA_SERVIDOR);

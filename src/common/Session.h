@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/BackgroundCounts.h"
 #include "platform/data/Database.h"
 #include "common/Configuration.h"
 
@@ -27,6 +28,9 @@ public:
     Session(Configuration configuration, std::unique_ptr<platform::Database> database, QString programFolder);
 
     platform::Database& database() { return *m_database; }
+    // Counts on a connection of their own, opened at the first; nothing where a second
+    // connection would not reach this database.
+    std::shared_ptr<platform::BackgroundCounts> backgroundCounts();
     const Configuration& configuration() const { return m_configuration; }
 
     // Fills the values fixed for the whole run; DATA_SERVIDOR is the server's date, read once.
@@ -44,6 +48,7 @@ public:
 private:
     Configuration m_configuration;
     std::unique_ptr<platform::Database> m_database;
+    std::shared_ptr<platform::BackgroundCounts> m_counts;
 };
 
 // The session of this run, installed by the start-up (or by a test).

@@ -32,9 +32,9 @@ const std::vector<LowerCaseCopy>& lowerCaseCopies()
     static const std::vector<LowerCaseCopy> copies {
         {u"ENTIDADE"_s, u"RazaoSocial"_s, u"RazaoSocial_LOWER"_s},
         {u"ENTIDADE"_s, u"Fantasia"_s, u"Fantasia_LOWER"_s},
-        {u"ENTIDADE"_s, u"CNPJ"_s, u"CNPJ_LOWER"_s},
+        {u"ENTIDADE"_s, u"CNPJ"_s, u"CNPJ_LOWER"_s, MatchAt::Start},
         {u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, u"DESCRI_EXT_ITEM_LOWER"_s},
-        {u"ITEM"_s, u"COD_EXT_ITEM"_s, u"COD_EXT_ITEM_LOWER"_s},
+        {u"ITEM"_s, u"COD_EXT_ITEM"_s, u"COD_EXT_ITEM_LOWER"_s, MatchAt::Start},
     };
     return copies;
 }

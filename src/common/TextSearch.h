@@ -29,6 +29,8 @@ struct LowerCaseCopy {
     QString table;
     QString column;
     QString copy;
+    // Where the searches look for the text: at the start (a code, a CNPJ) or anywhere.
+    MatchAt searched = MatchAt::Anywhere;
 };
 
 // Every such column: the partner and item searches with their counts.

@@ -1,5 +1,6 @@
 #include "items/ItemSearchQuery.h"
 
+#include "common/OrderedMatches.h"
 #include "common/TextSearch.h"
 #include "platform/data/Database.h"
 
@@ -47,18 +48,32 @@ enum class Source { Item, List };
 // which both engines answer from the primary key instead of reading every item; NOT EXCLUIDO
 // then keeps the planners off the EXCLUIDO indexes. A text column is matched in ITEM on both
 // sources, so the list and its count make the same comparison and find the same items.
+// The text columns the search matches, and where the text may stand in them.
+QString matchedColumn(ItemSearchField field)
+{
+    return field == ItemSearchField::DescricaoExterna ? u"DESCRI_EXT_ITEM"_s : u"COD_EXT_ITEM"_s;
+}
+
+common::MatchAt matchedAt(ItemSearchField field)
+{
+    return field == ItemSearchField::DescricaoExterna ? common::MatchAt::Anywhere : common::MatchAt::Start;
+}
+
+// A match of a text column, in ITEM or in the view over it.
+common::TextSearch columnMatch(const platform::Database& db, const ItemSearch& search, Source source)
+{
+    const QString column = matchedColumn(search.field);
+    common::TextSearch found = common::textSearch(db.dialect(), u"ITEM"_s, column, search.text, matchedAt(search.field));
+    // The view carries no lower-case copies: the list takes the items whose copy matches.
+    if (source == Source::List && !common::lowerCaseCopyOf(db.dialect(), u"ITEM"_s, column).isEmpty())
+        found.sql = u"ID_ITEM IN (SELECT ID_ITEM FROM ITEM WHERE "_s + found.sql + u')';
+    return found;
+}
+
 QString filter(const platform::Database& db, const ItemSearch& search, Source source, QVariantList& params)
 {
     if (search.text.isEmpty())
         return u" WHERE EXCLUIDO = FALSE"_s;
-    const auto matching = [&](const QString& column, common::MatchAt at) {
-        const common::TextSearch found = common::textSearch(db.dialect(), u"ITEM"_s, column, search.text, at);
-        params << found.pattern;
-        // The view carries no lower-case copies: the list takes the items whose copy matches.
-        if (source == Source::List && !common::lowerCaseCopyOf(db.dialect(), u"ITEM"_s, column).isEmpty())
-            return u"ID_ITEM IN (SELECT ID_ITEM FROM ITEM WHERE "_s + found.sql + u')';
-        return found.sql;
-    };
     const QString idText = source == Source::List ? u"ID_ITEM_TEXT"_s : u"CAST(ID_ITEM AS VARCHAR(20))"_s;
     switch (search.field) {
     case ItemSearchField::Codigo: {
@@ -76,11 +91,12 @@ QString filter(const platform::Database& db, const ItemSearch& search, Source so
         return u" WHERE NOT EXCLUIDO AND ("_s + between.join(u" OR "_s) + u')';
     }
     case ItemSearchField::DescricaoExterna:
-        return u" WHERE EXCLUIDO = FALSE AND "_s + matching(u"DESCRI_EXT_ITEM"_s, common::MatchAt::Anywhere);
     case ItemSearchField::CodigoExterno:
         break;
     }
-    return u" WHERE EXCLUIDO = FALSE AND "_s + matching(u"COD_EXT_ITEM"_s, common::MatchAt::Start);
+    const common::TextSearch found = columnMatch(db, search, source);
+    params << found.pattern;
+    return u" WHERE EXCLUIDO = FALSE AND "_s + found.sql;
 }
 
 ItemSearchOrder matchedOrder(const ItemSearch& search)
@@ -130,6 +146,38 @@ qint64 countItems(platform::Database& db, const ItemSearch& search)
 
 std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch& search, qint64 offset, qint64 count)
 {
+    // The typed limit bounds the whole list; a stretch of it never reaches past the limit.
+    qint64 take = count > 0 ? count : std::numeric_limits<qint64>::max();
+    if (search.limit > 0)
+        take = std::min(take, std::max<qint64>(search.limit - offset, 0));
+    if (take == 0)
+        return {};
+    std::vector<ItemSearchRow> rows;
+    const auto read = [&rows](const platform::RowReader& q) {
+        rows.push_back({q.int64(u"ID_ITEM"_s), q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"COD_EXT_ITEM"_s),
+            q.text(u"Finalidade_Produto"_s)});
+    };
+
+    if (!search.text.isEmpty() && search.field != ItemSearchField::Codigo) {
+        const ItemSearchOrder order = search.orderBy.value_or(matchedOrder(search));
+        common::OrderedMatches matches;
+        matches.table = u"CON_ITENS_LISTA"_s;
+        matches.columns = u"ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto"_s;
+        matches.live = u"EXCLUIDO = FALSE"_s;
+        matches.filter = columnMatch(db, search, Source::List);
+        // On rows already read the view's own column is matched.
+        matches.rowFilter = {common::caseInsensitiveMatch(db.dialect(), matchedColumn(search.field), search.text),
+            common::likePattern(search.text, matchedAt(search.field), common::Wildcards::Literal)};
+        matches.orderColumn = orderColumn(order);
+        matches.orderIndexed = order != ItemSearchOrder::Finalidade;
+        matches.keyColumn = u"ID_ITEM"_s;
+        matches.descending = search.descending;
+        matches.offset = offset;
+        matches.limit = take == std::numeric_limits<qint64>::max() ? 0 : take;
+        common::readOrderedMatches(db, matches, read);
+        return rows;
+    }
+
     QVariantList params;
     QString sql = u"SELECT ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto FROM CON_ITENS_LISTA"_s
         + filter(db, search, Source::List, params);
@@ -142,24 +190,15 @@ std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch&
     else
         sql += u" ORDER BY ID_ITEM%1"_s.arg(direction);
 
-    // The typed limit bounds the whole list; a stretch of it never reaches past the limit.
-    qint64 take = count > 0 ? count : std::numeric_limits<qint64>::max();
-    if (search.limit > 0)
-        take = std::min(take, std::max<qint64>(search.limit - offset, 0));
-    if (take == 0)
-        return {};
     if (take != std::numeric_limits<qint64>::max() || offset > 0) {
         // SQLite takes an OFFSET only after a LIMIT.
         sql += u" LIMIT ? OFFSET ?"_s;
         params << take << offset;
     }
 
-    std::vector<ItemSearchRow> rows;
     platform::Query q = db.select(sql, params);
-    while (q.next()) {
-        rows.push_back({q.int64(u"ID_ITEM"_s), q.text(u"DESCRI_EXT_ITEM"_s), q.text(u"COD_EXT_ITEM"_s),
-            q.text(u"Finalidade_Produto"_s)});
-    }
+    while (q.next())
+        read(q);
     return rows;
 }
 

@@ -2,13 +2,12 @@
 
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
+#include "common/OrderedMatches.h"
 #include "common/TextSearch.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 
-
-#include <limits>
 
 namespace partners {
 
@@ -182,24 +181,25 @@ QString listFilter(const platform::Dialect& dialect, const PartnerListQuery& que
 
 std::vector<PartnerListRow> PartnerRepository::list(const PartnerListQuery& query)
 {
-    QVariantList params;
-    QString sql = u"SELECT ID_ENTIDADE, RazaoSocial, Fantasia, CNPJ, Telefone, Email_NFe"_s
-        + listFilter(m_db.dialect(), query, params);
-    const QString order = columnName(query.orderBy.value_or(query.text.isEmpty() ? PartnerSearchColumn::RazaoSocial : query.column));
-    const QString direction = query.descending ? u" DESC"_s : QString();
-    sql += u" ORDER BY %1%2, ID_ENTIDADE%2"_s.arg(order, direction);
-    if (query.limit > 0 || query.offset > 0) {
-        // SQLite takes an OFFSET only after a LIMIT.
-        sql += u" LIMIT ? OFFSET ?"_s;
-        params << (query.limit > 0 ? query.limit : std::numeric_limits<qint64>::max()) << query.offset;
+    common::OrderedMatches search;
+    search.table = u"ENTIDADE"_s;
+    search.columns = u"ID_ENTIDADE, RazaoSocial, Fantasia, CNPJ, Telefone, Email_NFe"_s;
+    search.live = u"EXCLUIDO = FALSE"_s;
+    if (!query.text.isEmpty()) {
+        search.filter = common::textSearch(
+            m_db.dialect(), u"ENTIDADE"_s, columnName(query.column), query.text, query.at, query.wildcards);
     }
+    search.orderColumn = columnName(query.orderBy.value_or(query.text.isEmpty() ? PartnerSearchColumn::RazaoSocial : query.column));
+    search.keyColumn = u"ID_ENTIDADE"_s;
+    search.descending = query.descending;
+    search.offset = query.offset;
+    search.limit = query.limit;
 
     std::vector<PartnerListRow> rows;
-    platform::Query q = m_db.select(sql, params);
-    while (q.next()) {
+    common::readOrderedMatches(m_db, search, [&rows](const platform::RowReader& q) {
         rows.push_back({q.int64(u"ID_ENTIDADE"_s), q.text(u"RazaoSocial"_s), q.text(u"Fantasia"_s), q.text(u"CNPJ"_s),
             q.text(u"Telefone"_s), q.text(u"Email_NFe"_s)});
-    }
+    });
     return rows;
 }
 

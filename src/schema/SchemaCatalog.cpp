@@ -120,6 +120,20 @@ void createLowerCaseCopies(platform::SchemaWriter& writer)
     }
 }
 
+// Indexes that serve the searches of the start of a copy (a CNPJ, a commercial code) under any
+// collation, on (EXCLUIDO, copy) as the list and its count read it. The text-search index of
+// such a copy finds "0001" in every CNPJ and leaves each row to be checked again.
+void createPrefixSearchIndexes(platform::SchemaWriter& writer)
+{
+    if (writer.database().dialect().lowerCaseCopyColumn.isEmpty())
+        return;
+    for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
+        if (copy.searched == common::MatchAt::Start)
+            (void)writer.createPrefixSearchIndex(copy.table, QStringLiteral("PX_%1_%2").arg(copy.table, copy.copy),
+                {QStringLiteral("EXCLUIDO")}, copy.copy);
+    }
+}
+
 void dropViews(platform::SchemaWriter& writer)
 {
     inPasses(writer, [&writer](const platform::ViewDef& view) { writer.dropView(view.name); });
@@ -248,6 +262,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {8, QStringLiteral("one live planning line per sales-order item"), &production::addPlanningLineIndex},
         {9, QStringLiteral("stock movements tied to their production posting"), &items::addProductionPostingTie},
         {10, QStringLiteral("a length for every indexed text"), &boundIndexedTexts},
+        {11, QStringLiteral("indexes for searches of the start of a column"), &createPrefixSearchIndexes},
     };
 }
 

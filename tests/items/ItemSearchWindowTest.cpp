@@ -1,4 +1,6 @@
+#include "HeldCount.h"
 #include "ItemWindowSupport.h"
+#include "ListCountWatch.h"
 #include "TestSession.h"
 
 #include "common/SearchCallbackProtocol.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -23,12 +26,11 @@ using namespace Qt::StringLiterals;
 using namespace items_test;
 using common::SearchCallbackProtocol;
 
-// Lets the search asked for run, and its count come.
+// Lets the search asked for run, and its count come from the counting connection (the bound
+// only keeps a count that never comes from hanging the run).
 void settle(items::Form_ITENS_PESQUISA& search)
 {
-    for (int round = 0; round < 100 && search.searchPending(); ++round)
-        QCoreApplication::processEvents();
-    EXPECT_FALSE(search.searchPending());
+    EXPECT_TRUE(QTest::qWaitFor([&search] { return !search.searchPending(); }, 60000));
 }
 
 // Keystrokes into the search box, then the search they ask for.
@@ -235,6 +237,69 @@ TEST_F(ItemSearch, AnOpenerThatFailsOrClosedOnlyHidesTheSearch)
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(dialogs->messages().size(), 1u);
     EXPECT_FALSE(search.isVisible());
+}
+
+// The identifier search follows every key with its first screenful at once, whatever the
+// counting connection is doing; each count shown is that of the text in the box then.
+TEST_F(ItemSearch, KeysNeverWaitForTheCountAndTheCountShownIsThatOfTheTextInTheBox)
+{
+    // With the items of every test: "" 755 live items, "1" 753, "13" 250, "130" 110.
+    for (const auto& [first, last] : {std::pair{1300, 1899}, std::pair{13000, 13149}}) {
+        for (int id = first; id <= last; ++id) {
+            run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+                {{u"ID_ITEM"_s, id}, {u"DESCRI_EXT_ITEM"_s, u"ANEL %1"_s.arg(id)}, {u"EXCLUIDO"_s, false}});
+        }
+    }
+    const std::map<QString, int> expected = {{u""_s, 755}, {u"1"_s, 753}, {u"13"_s, 250}, {u"130"_s, 110}};
+    SearchCallbackProtocol callbacks;
+    items::Form_ITENS_PESQUISA search(callbacks);
+    find<QLineEdit>(&search, u"txt_QtdeListV"_s)->clear(); // no row limit: every match is counted
+    search.CARREGA_LISTVIEW_ITENS();
+    settle(search);
+    auto* list = find<platform::ListView>(&search, u"lstv_ITENS_Pesquisa"_s);
+    auto* box = find<QLineEdit>(&search, u"txt_pesquisaentidade"_s);
+    testing_support::ListCountWatch watch(list, box);
+    const auto countsThread = run.session().backgroundCounts();
+    ASSERT_NE(countsThread, nullptr);
+
+    auto busy = std::make_unique<testing_support::HeldCount>();
+    countsThread->start(countsThread->newAsker(), busy->count(), [](std::optional<qint64>) {});
+    busy->waitUntilRunning();
+    for (const char key : {'1', '3', '0'}) {
+        const int before = watch.searches;
+        QTest::keyClick(box, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.searches > before; }, 60000));
+        EXPECT_EQ(list->rowCount(), 100);
+        EXPECT_TRUE(search.searchPending());
+        for (int row = 0; row < list->rowCount(); ++row)
+            EXPECT_TRUE(QString::number(list->key(row)).startsWith(box->text())) << list->key(row);
+    }
+    EXPECT_TRUE(watch.counts.empty());
+
+    // The count of "130" is ready once a key has changed the box, before its search runs.
+    auto after = std::make_unique<testing_support::HeldCount>();
+    countsThread->start(countsThread->newAsker(), after->count(), [](std::optional<qint64>) {});
+    QTest::keyClick(box, Qt::Key_Backspace);
+    busy->release();
+    after->waitUntilRunning();
+    after->release();
+    settle(search);
+    EXPECT_EQ(list->rowCount(), 250);
+
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    settle(search);
+    EXPECT_EQ(list->rowCount(), 755);
+    QTest::keyClick(box, '1');
+    settle(search);
+    EXPECT_EQ(list->rowCount(), 753);
+
+    ASSERT_FALSE(watch.counts.empty());
+    for (const auto& [text, rows] : watch.counts) {
+        ASSERT_TRUE(expected.contains(text)) << text.toStdString();
+        EXPECT_EQ(rows, expected.at(text)) << text.toStdString();
+    }
 }
 
 } // namespace

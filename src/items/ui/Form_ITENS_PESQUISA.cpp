@@ -9,6 +9,7 @@
 #include "items/ItemRegisterList.h"
 #include "items/ui/ItemSearchRows.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 
 #include <QCloseEvent>
@@ -132,6 +133,7 @@ void Form_ITENS_PESQUISA::txt_pesquisaentidade_Change()
     if (!m_optCod->isChecked())
         return;
     m_pesquisaItem = m_txtPesquisa->text();
+    m_list->listModel()->dropCount(); // of a text no longer in the box
     m_searchTimer.start();
 }
 

@@ -22,7 +22,8 @@ namespace items {
 // from then on only shown and hidden, so its list, search text and options last until the
 // program ends. A double-click hands the item to the window named by the opener's tag and
 // hides the search; Esc and the close box only hide it. The list reads its rows as they are
-// shown; typing runs one search once the keys already typed are in.
+// shown; typing runs one search once the keys already typed are in, and the count of its rows
+// comes from a connection of its own, so no key waits for it.
 class Form_ITENS_PESQUISA : public platform::FormBase {
     Q_OBJECT
 public:

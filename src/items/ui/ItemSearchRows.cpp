@@ -36,7 +36,8 @@ bool orderBy(ItemSearch& search, int column, Qt::SortOrder order)
 std::unique_ptr<platform::ListRowSource> itemSearchRows(ItemSearch search)
 {
     return std::make_unique<common::SessionSearchRows<ItemSearch>>(
-        std::move(search), common::SessionSearchRows<ItemSearch>::Queries {&countItems, &rowsOf, &orderBy});
+        std::move(search), common::SessionSearchRows<ItemSearch>::Queries {&countItems, &rowsOf, &orderBy},
+        common::CountOn::OwnConnection);
 }
 
 } // namespace items

@@ -8,6 +8,7 @@
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 #include "common/Session.h"
 
@@ -75,7 +76,7 @@ Form_ENTIDADE_PESQUISA::Form_ENTIDADE_PESQUISA(QWidget* parent)
     connect(&m_searchTimer, &QTimer::timeout, this, &Form_ENTIDADE_PESQUISA::CARREGA_LISTVIEW_ENTIDADES_PESQUISA);
     connect(m_pesquisa, &QLineEdit::textChanged, this, &Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change);
     for (QRadioButton* option : {m_optRazaoSocial, m_optFantasia, m_optCnpj})
-        connect(option, &QRadioButton::clicked, &m_searchTimer, qOverload<>(&QTimer::start));
+        connect(option, &QRadioButton::clicked, this, &Form_ENTIDADE_PESQUISA::askForSearch);
     connect(m_list, &QAbstractItemView::clicked, this, &Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_Click);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &Form_ENTIDADE_PESQUISA::lstv_Entidades_busca_DblClick);
 }
@@ -109,6 +110,13 @@ void Form_ENTIDADE_PESQUISA::txt_pesquisaentidade_Change(const QString& text)
     if (common::removeApostrophes(m_pesquisa))
         return; // comes back here with the cleaned text
     m_Pesquisa_Entidae = text;
+    askForSearch();
+}
+
+// The count still to come is that of a text or option no longer chosen: it is not shown.
+void Form_ENTIDADE_PESQUISA::askForSearch()
+{
+    m_list->listModel()->dropCount();
     m_searchTimer.start();
 }
 

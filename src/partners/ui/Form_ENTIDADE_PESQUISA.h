@@ -18,7 +18,8 @@ namespace partners {
 // between uses. A double-click hands the partner to the window whose tag the opener left
 // (common::SearchCallbackProtocol), after the blocked-partner question, and hides the search.
 // The list reads its rows as they are shown; typing runs one search once the keys already
-// typed are in, so a search that a newer key made stale is never run.
+// typed are in, so a search that a newer key made stale is never run. The count of its rows
+// comes from a connection of its own: no key waits for it.
 class Form_ENTIDADE_PESQUISA : public platform::FormBase {
     Q_OBJECT
 public:
@@ -41,6 +42,7 @@ protected:
 
 private:
     void txt_pesquisaentidade_Change(const QString& text);
+    void askForSearch();
     void lstv_Entidades_busca_Click();
 
     QRadioButton* m_optRazaoSocial;

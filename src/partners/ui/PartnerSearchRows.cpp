@@ -50,7 +50,8 @@ bool orderBy(PartnerListQuery& query, int column, Qt::SortOrder order)
 std::unique_ptr<platform::ListRowSource> partnerSearchRows(PartnerListQuery query)
 {
     return std::make_unique<common::SessionSearchRows<PartnerListQuery>>(
-        std::move(query), common::SessionSearchRows<PartnerListQuery>::Queries {&countOf, &rowsOf, &orderBy});
+        std::move(query), common::SessionSearchRows<PartnerListQuery>::Queries {&countOf, &rowsOf, &orderBy},
+        common::CountOn::OwnConnection);
 }
 
 } // namespace partners

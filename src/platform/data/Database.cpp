@@ -1,6 +1,7 @@
 #include "platform/data/Database.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/PostgresCancel.h"
 #include "platform/data/QtStatement.h"
 #include "platform/data/SqliteFunctions.h"
 #include "platform/data/SqliteStatement.h"
@@ -10,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 
 #include <sqlite3.h>
 
@@ -23,6 +26,7 @@ struct Database::TimeoutState {
     QElapsedTimer clock;
     qint64 limitMs = 0;
     bool armed = false;
+    std::atomic<bool> interrupted = false; // set from another thread
 };
 
 namespace {
@@ -32,6 +36,8 @@ QAtomicInteger<quint64> connectionCounter;
 int sqliteProgress(void* state)
 {
     const auto* timeout = static_cast<const Database::TimeoutState*>(state);
+    if (timeout->interrupted.load(std::memory_order_relaxed))
+        return 1;
     return timeout->armed && timeout->clock.elapsed() > timeout->limitMs ? 1 : 0;
 }
 
@@ -216,8 +222,34 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
+void Database::allowInterrupts()
+{
+    if (engine() != Engine::Postgres || m_cancel)
+        return;
+    const QVariant handle = m_db.driver()->handle();
+    // The driver names the type by libpq's struct.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+        m_cancel = PostgresCancel::of(*static_cast<void* const*>(handle.data()));
+}
+
+void Database::interrupt()
+{
+    m_timeout->interrupted = true;
+    // The request travels on a connection of its own: the caller does not wait for the network.
+    if (m_cancel)
+        QThreadPool::globalInstance()->start([cancel = m_cancel] { cancel->send(); });
+}
+
+void Database::clearInterrupt()
+{
+    m_timeout->interrupted = false;
+}
+
 void Database::armTimeout()
 {
+    // A statement asked for after the stop: a cancel request could reach the server before it.
+    if (m_timeout->interrupted.load(std::memory_order_relaxed))
+        throw DatabaseError::usage(QStringLiteral("Consulta interrompida."));
     m_timeout->clock.start();
     m_timeout->armed = true;
 }

@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class PostgresCancel;
+
 // Column values for an insert or update, by column name.
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
@@ -87,6 +89,15 @@ public:
     // Prepared statements this connection keeps.
     int preparedStatementCount() const { return m_statements->size(); }
 
+    // For a connection that works on a thread of its own (counts nobody may wait for): another
+    // thread may stop the statement it runs. allowInterrupts() on the connection's thread
+    // first; interrupt() then returns at once, from any thread, while the connection lives;
+    // the statement stopped throws, and so do those that start later, until clearInterrupt()
+    // on the connection's thread.
+    void allowInterrupts();
+    void interrupt();
+    void clearInterrupt();
+
     // The state behind the SQLite statement time-out.
     struct TimeoutState;
 
@@ -107,6 +118,7 @@ private:
     int m_transactionDepth = 0;
     quint64 m_schemaChanges = 0;
     std::unique_ptr<TimeoutState> m_timeout;
+    std::shared_ptr<PostgresCancel> m_cancel;
     std::shared_ptr<StatementCache> m_statements;
     ColumnCatalog m_catalog;
 };

@@ -32,6 +32,7 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "JOIN pragma_index_info(l.name) i JOIN sqlite_master x ON x.type = 'index' AND x.name = l.name "
                        "WHERE m.type = 'table' AND upper(m.name) = ? AND upper(i.name) = ? AND x.sql IS NOT NULL"),
         QString(),
+        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -62,6 +63,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         { QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3) USING substr(%2, 1, %3)") },
         QString(),
         QStringLiteral("%1 TEXT GENERATED ALWAYS AS (lower(%2)) STORED"),
+        QStringLiteral("text_pattern_ops"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

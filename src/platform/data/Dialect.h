@@ -58,6 +58,10 @@ struct Dialect {
     // instead of folding every row it reads, and a count reads an index on the copy alone.
     // Empty where the engine keeps none: SQLite folds each row as it reads it.
     QString lowerCaseCopyColumn;
+    // The operator class a text column takes in an index that serves LIKE 'x%' whatever the
+    // server's collation (the plain index orders by the collation, which LIKE cannot use).
+    // Empty where no such index helps: SQLite's LIKE, which ignores letter case, reads none.
+    QString prefixSearchOperatorClass;
 
     static const Dialect& forEngine(Engine engine);
 };

@@ -151,6 +151,21 @@ bool SchemaWriter::addLowerCaseCopies(const QString& table, const std::vector<st
     return true;
 }
 
+bool SchemaWriter::createPrefixSearchIndex(const QString& table, const QString& index, const QStringList& leading,
+                                           const QString& column)
+{
+    const QString& operatorClass = m_db.dialect().prefixSearchOperatorClass;
+    if (operatorClass.isEmpty())
+        return false;
+    QStringList columns;
+    for (const QString& name : leading)
+        columns << sqlIdentifier(name);
+    columns << sqlIdentifier(column) + QLatin1Char(' ') + operatorClass;
+    execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                .arg(checkedIdentifier(index), checkedIdentifier(table), columns.join(QStringLiteral(", "))));
+    return true;
+}
+
 void SchemaWriter::dropIndex(const QString& name)
 {
     execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(checkedIdentifier(name)));

@@ -38,6 +38,11 @@ public:
     // Stored lower-case copies of columns of a table that exists already (copy, column), in one
     // ALTER TABLE, so the table's rows are rewritten once. False where the engine keeps none.
     bool addLowerCaseCopies(const QString& table, const std::vector<std::pair<QString, QString>>& copies);
+    // An index on the leading columns and then a text column that serves LIKE 'x%' on that
+    // column whatever the server's collation (Dialect::prefixSearchOperatorClass); false where
+    // the engine has none, and none is made.
+    bool createPrefixSearchIndex(const QString& table, const QString& index, const QStringList& leading,
+                                 const QString& column);
     void dropIndex(const QString& name);
     // A view in the common SQL of both engines; an older definition is replaced.
     void createView(const ViewDef& view);

@@ -231,13 +231,19 @@ void ListModel::setSource(std::unique_ptr<ListRowSource> source)
             }
             if (m_countPending) {
                 const quint64 generation = m_generation;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation] {
-                        if (m_generation == generation)
-                            finishCount();
-                    },
-                    Qt::QueuedConnection);
+                const bool elsewhere = m_source->countElsewhere([this, generation](std::optional<qint64> count) {
+                    if (m_generation == generation)
+                        countArrived(count);
+                });
+                if (!elsewhere) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation] {
+                            if (m_generation == generation)
+                                finishCount();
+                        },
+                        Qt::QueuedConnection);
+                }
             }
         }
     } catch (...) {
@@ -262,6 +268,22 @@ void ListModel::finishCount() const
         // The list keeps its first screenful; the next search tries again.
         qWarning().noquote() << "list rows could not be counted:" << error.what();
     }
+}
+
+void ListModel::dropCount()
+{
+    m_countPending = false;
+}
+
+// A count read elsewhere; unwanted when the count was read here meanwhile. One that could not
+// be read leaves the first screenful, as here.
+void ListModel::countArrived(std::optional<qint64> count)
+{
+    if (!m_countPending)
+        return;
+    m_countPending = false;
+    if (count)
+        resizeTo(static_cast<int>(std::clamp<qint64>(*count, 0, std::numeric_limits<int>::max())));
 }
 
 void ListModel::resizeTo(int rows)

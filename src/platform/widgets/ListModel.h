@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -23,7 +24,8 @@ enum class FindMatch { WholeText, LeadingWord };
 // A list can also read its rows from a ListRowSource: it reads them a page at a time, the
 // first page at once and the others when they are first shown or asked for, so a search over
 // 100,000 rows costs one screenful. The count of rows, which reads every match, comes from its
-// own query once the events waiting (keys typed meanwhile) have run; a newer source drops it.
+// own query, off this thread where the source can count elsewhere, otherwise once the events
+// waiting (keys typed meanwhile) have run; a newer source drops it.
 // A page that cannot be read, or comes back short because rows went away meanwhile, ends the
 // list there.
 //
@@ -56,8 +58,11 @@ public:
     [[nodiscard]] bool hasSource() const { return m_source != nullptr; }
     // Whether the source's count is still to be read (the list holds its first page only).
     [[nodiscard]] bool countPending() const { return m_countPending; }
-    // Reads the count now rather than when the events waiting have run.
+    // Reads the count now, here, rather than waiting for it.
     void finishCount() const;
+    // Gives the count still to come up: a newer search is on its way, and the count of the rows
+    // shown would belong to a text no longer in the box. The rows read so far stay.
+    void dropCount();
 
     [[nodiscard]] const ListRow& row(int row) const;
     [[nodiscard]] qint64 key(int row) const;
@@ -98,6 +103,7 @@ signals:
 private:
     [[nodiscard]] bool validRow(int row) const;
     [[nodiscard]] ListRow& editableRow(int row);
+    void countArrived(std::optional<qint64> count);
     void loadPage(int page) const;
     void endListAt(int rows) const;
     void resizeTo(int rows);

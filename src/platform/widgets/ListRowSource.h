@@ -4,6 +4,8 @@
 
 #include <Qt>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -15,6 +17,15 @@ public:
     virtual ~ListRowSource() = default;
 
     [[nodiscard]] virtual qint64 count() = 0;
+    // Starts the count where this thread does not wait for it (a thread and a connection of
+    // its own); done gets it later on this thread, or nothing when it could not be read. Going
+    // away first, the source stops its count and done never runs. False when the source has
+    // no such way: count() is then run here.
+    virtual bool countElsewhere(std::function<void(std::optional<qint64>)> done)
+    {
+        (void)done;
+        return false;
+    }
     // The rows from offset on, at most limit of them, in the list's order.
     [[nodiscard]] virtual std::vector<ListRow> rows(qint64 offset, int limit) = 0;
     // Reorders the rows by a column as a click on its header asks; false when the source

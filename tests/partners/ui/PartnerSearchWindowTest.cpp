@@ -1,5 +1,7 @@
 #include "PartnerTestSupport.h"
 #include "PartnerWindowSupport.h"
+#include "HeldCount.h"
+#include "ListCountWatch.h"
 #include "TestSession.h"
 
 #include "common/SearchCallbackProtocol.h"
@@ -16,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,11 +88,11 @@ protected:
         settle();
     }
 
+    // Lets the search asked for run and its count come from the counting connection (the
+    // bound only keeps a count that never comes from hanging the run).
     void settle()
     {
-        for (int round = 0; round < 100 && search->searchPending(); ++round)
-            QCoreApplication::processEvents();
-        EXPECT_FALSE(search->searchPending());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !search->searchPending(); }, 60000));
     }
 
     QList<qint64> keys()
@@ -222,6 +228,78 @@ TEST_F(PartnerSearchWindow, KeysTypedBeforeTheSearchRunsGiveOneSearchForTheLastT
     QTest::keyClicks(box, u"vano"_s);
     settle();
     EXPECT_EQ(keys(), QList<qint64>({blocked}));
+}
+
+// Names that share their letters, so that each text typed finds a full screenful and more.
+// With the three live partners of every test: "" 484, "s" 383, "si" 272, "sil" 152.
+void addClusteredNames(platform::Database& db)
+{
+    const std::pair<const char*, int> names[] = {
+        {"SILVA ROCHA", 150}, {"SIMON ROCHA", 120}, {"SOUZA ROCHA", 110}, {"ROCHA MOURA", 101}};
+    for (const auto& [name, count] : names) {
+        for (int i = 1; i <= count; ++i)
+            addPartner(db, u"%1 %2"_s.arg(QString::fromLatin1(name)).arg(i));
+    }
+}
+
+TEST_F(PartnerSearchWindow, KeysNeverWaitForTheCountAndTheCountShownIsThatOfTheTextInTheBox)
+{
+    addClusteredNames(run.db());
+    const std::map<QString, int> expected = {{u""_s, 484}, {u"s"_s, 383}, {u"si"_s, 272}, {u"sil"_s, 152}};
+    auto* box = control<QLineEdit>(search, u"txt_pesquisaentidade"_s);
+    testing_support::ListCountWatch watch(results(), box);
+    const auto countsThread = run.session().backgroundCounts();
+    ASSERT_NE(countsThread, nullptr);
+
+    // The counting connection is busy with a count that does not end: every key still gets
+    // its first screenful of rows holding the text, and no count.
+    auto busy = std::make_unique<testing_support::HeldCount>();
+    countsThread->start(countsThread->newAsker(), busy->count(), [](std::optional<qint64>) {});
+    busy->waitUntilRunning();
+    for (const char key : {'s', 'i', 'l'}) {
+        const int before = watch.searches;
+        QTest::keyClick(box, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.searches > before; }, 60000));
+        EXPECT_EQ(results()->rowCount(), 100);
+        EXPECT_TRUE(search->searchPending());
+        for (int row = 0; row < results()->rowCount(); ++row) {
+            const QString name = results()->listModel()->text(row, 1);
+            EXPECT_TRUE(name.contains(box->text(), Qt::CaseInsensitive)) << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(watch.counts.empty());
+
+    // The count of "sil" is ready when a key has changed the box and its search has not run
+    // yet: it is not shown.
+    auto after = std::make_unique<testing_support::HeldCount>();
+    countsThread->start(countsThread->newAsker(), after->count(), [](std::optional<qint64>) {});
+    QTest::keyClick(box, Qt::Key_Backspace);
+    busy->release();
+    after->waitUntilRunning(); // the count of "sil" has been made and handed back meanwhile
+    after->release();
+    settle();
+    EXPECT_EQ(box->text(), u"si"_s);
+    EXPECT_EQ(results()->rowCount(), 272);
+
+    // Keys typed and counts coming as they may: the last one shown is the box's.
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(results()->rowCount(), 484);
+    QTest::keyClick(box, 's');
+    QCoreApplication::processEvents();
+    QTest::keyClick(box, 'i');
+    QTest::keyClick(box, 'l');
+    settle();
+    EXPECT_EQ(results()->rowCount(), 152);
+
+    // Every count the list showed was that of the text in the box at the time.
+    ASSERT_FALSE(watch.counts.empty());
+    for (const auto& [text, rows] : watch.counts) {
+        ASSERT_TRUE(expected.contains(text)) << text.toStdString();
+        EXPECT_EQ(rows, expected.at(text)) << text.toStdString();
+    }
 }
 
 // An opener whose call-back fails, as one that can no longer load the partner.

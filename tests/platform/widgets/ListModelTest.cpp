@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace platform;
@@ -389,6 +391,72 @@ TEST(ListModel, APageThatCannotBeReadEndsTheListThere)
     EXPECT_THROW(model.setSource(std::make_unique<Unreadable>(10, &reads)), std::runtime_error);
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.hasSource());
+}
+
+// A source whose count is read elsewhere: the test hands each count over when it likes, as
+// another thread would; a source that goes away takes its count with it.
+struct CountedElsewhere : CountingSource {
+    using Answer = std::function<void(std::optional<qint64>)>;
+    CountedElsewhere(int rows, Reads* reads, std::vector<std::pair<int, Answer>>* asked)
+        : CountingSource(rows, reads)
+        , m_rows(rows)
+        , m_asked(asked)
+    {
+    }
+    ~CountedElsewhere() override
+    {
+        std::erase_if(*m_asked, [this](const auto& entry) { return entry.first == m_rows; });
+    }
+    qint64 count() override
+    {
+        ++countedHere;
+        return CountingSource::count();
+    }
+    bool countElsewhere(Answer done) override
+    {
+        m_asked->emplace_back(m_rows, std::move(done));
+        return true;
+    }
+    int countedHere = 0;
+
+private:
+    int m_rows;
+    std::vector<std::pair<int, Answer>>* m_asked;
+};
+
+TEST(ListModel, ACountReadElsewhereArrivesWithoutHoldingTheListAndOnlyForTheSourceShown)
+{
+    Reads reads;
+    std::vector<std::pair<int, CountedElsewhere::Answer>> asked; // outlives the list's source
+    ListModel model;
+    model.addColumn(QStringLiteral("Número"));
+    model.setSource(std::make_unique<CountedElsewhere>(250, &reads, &asked));
+    QCoreApplication::processEvents();
+    // The events waiting have run; the count is still to come, and the list holds its page.
+    EXPECT_TRUE(model.countPending());
+    EXPECT_EQ(model.rowCount(), ListModel::PageSize);
+    ASSERT_EQ(asked.size(), 1u);
+
+    // A newer source: the older count is dropped with its source; the newer one is shown.
+    model.setSource(std::make_unique<CountedElsewhere>(300, &reads, &asked));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, 300);
+    asked[0].second(300);
+    EXPECT_FALSE(model.countPending());
+    EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_EQ(model.key(299), 1299);
+
+    // A count that could not be read leaves the first screenful; one read here meanwhile
+    // (a find through every row) makes the later arrival unwanted.
+    model.setSource(std::make_unique<CountedElsewhere>(400, &reads, &asked));
+    asked.back().second(std::nullopt);
+    EXPECT_FALSE(model.countPending());
+    EXPECT_EQ(model.rowCount(), ListModel::PageSize);
+    model.setSource(std::make_unique<CountedElsewhere>(500, &reads, &asked));
+    model.finishCount();
+    EXPECT_EQ(model.rowCount(), 500);
+    asked.back().second(7);
+    EXPECT_EQ(model.rowCount(), 500);
 }
 
 TEST(ListModel, DatesShowAsDayMonthYearAndNumbersAlignRight)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/TextSearch.h"
+#include "platform/data/RowReader.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+class Database;
+}
+
+namespace common {
+
+// A stretch of the live rows of one table that match a search filter, in the order of one
+// column and then the key: how a search list reads its pages.
+struct OrderedMatches {
+    QString table;   // its columns are the names the select list and the filter read
+    QString columns; // the select list
+    QString live;    // the condition of a live row, such as "EXCLUIDO = FALSE"
+    TextSearch filter; // empty: every live row
+    // The same filter in the form cheapest on each row already read, where that differs (a
+    // view's own column rather than a lookup in its table's index); empty: filter.
+    TextSearch rowFilter;
+    QString orderColumn;
+    // Whether an index serves the order, so that walking it is cheap.
+    bool orderIndexed = true;
+    QString keyColumn;
+    bool descending = false;
+    qint64 offset = 0;
+    qint64 limit = 0; // < 1: every row from offset on
+};
+
+// Reads the rows through `read`, one call per row in their order.
+//
+// Walking the index of the order and keeping the matches answers at once when the matches are
+// many and spread along that order. When they are few, or gathered far along it (the trade
+// names of one surname that sorts late, the branches of one CNPJ root), the walk reads most of
+// the table before it has a screenful. So a filtered stretch is first looked for in a bounded
+// walk; when the rows walked hold too few matches, the matches are fetched by the filter alone
+// (a text-search index where the engine has one) and sorted.
+void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
+                        const std::function<void(const platform::RowReader&)>& read);
+
+} // namespace common

@@ -1,0 +1,73 @@
+#include "platform/data/PostgresCancel.h"
+
+#include <QLibrary>
+#include <QtDebug>
+
+#include <mutex>
+#include <utility>
+
+namespace platform {
+
+struct PostgresCancel::Calls {
+    void* (*getCancel)(void* connection) = nullptr;
+    int (*cancel)(void* cancel, char* error, int errorSize) = nullptr;
+    void (*freeCancel)(void* cancel) = nullptr;
+};
+
+namespace {
+
+// The library's names on Linux, macOS and Windows.
+const PostgresCancel::Calls* resolvedCalls()
+{
+    static PostgresCancel::Calls calls;
+    static std::once_flag resolved;
+    std::call_once(resolved, [] {
+        const std::pair<const char*, int> names[] = {{"pq", 5}, {"libpq", -1}, {"pq", -1}};
+        for (const auto& [name, version] : names) {
+            // Kept loaded for the whole run, as the driver keeps it.
+            auto* library = new QLibrary(QString::fromLatin1(name), version);
+            if (library->load()) {
+                calls.getCancel = reinterpret_cast<decltype(calls.getCancel)>(library->resolve("PQgetCancel"));
+                calls.cancel = reinterpret_cast<decltype(calls.cancel)>(library->resolve("PQcancel"));
+                calls.freeCancel = reinterpret_cast<decltype(calls.freeCancel)>(library->resolve("PQfreeCancel"));
+                if (calls.getCancel && calls.cancel && calls.freeCancel)
+                    return;
+                calls = {};
+            }
+            delete library;
+        }
+        qWarning() << "libpq's cancel calls were not found: PostgreSQL statements run to their end.";
+    });
+    return calls.getCancel ? &calls : nullptr;
+}
+
+} // namespace
+
+PostgresCancel::PostgresCancel(const Calls& calls, void* cancel)
+    : m_calls(calls)
+    , m_cancel(cancel)
+{
+}
+
+std::shared_ptr<PostgresCancel> PostgresCancel::of(void* connection)
+{
+    const Calls* calls = connection ? resolvedCalls() : nullptr;
+    void* cancel = calls ? calls->getCancel(connection) : nullptr;
+    if (!cancel)
+        return nullptr;
+    return std::shared_ptr<PostgresCancel>(new PostgresCancel(*calls, cancel));
+}
+
+PostgresCancel::~PostgresCancel()
+{
+    m_calls.freeCancel(m_cancel);
+}
+
+void PostgresCancel::send() const
+{
+    char error[256] = {};
+    if (!m_calls.cancel(m_cancel, error, static_cast<int>(sizeof error)))
+        qWarning().noquote() << "the PostgreSQL statement could not be stopped:" << error;
+}
+
+} // namespace platform

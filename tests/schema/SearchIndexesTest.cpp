@@ -1,0 +1,233 @@
+#include "TestDatabase.h"
+
+#include "common/TextSearch.h"
+#include "items/ItemSearchQuery.h"
+#include "partners/PartnerRepository.h"
+#include "platform/data/SchemaMigrator.h"
+#include "platform/data/Transaction.h"
+#include "schema/SchemaCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class SearchIndexes : public ::testing::Test {
+protected:
+    platform::Database& db() { return m_database.db(); }
+
+    // The definitions of the table's indexes on PostgreSQL, by name in upper case.
+    QStringList indexDefinitions(const QString& table)
+    {
+        QStringList definitions;
+        platform::Query q = db().select(
+            u"SELECT upper(indexname) || ' ' || indexdef FROM pg_indexes WHERE schemaname = current_schema() "
+            u"AND upper(tablename) = ? ORDER BY indexname"_s,
+            {table.toUpper()});
+        while (q.next())
+            definitions << q.textAt(0);
+        return definitions;
+    }
+    bool hasIndex(const QString& table, const QString& name, const QString& operatorClass)
+    {
+        const QStringList definitions = indexDefinitions(table);
+        return std::any_of(definitions.begin(), definitions.end(), [&](const QString& definition) {
+            return definition.startsWith(name.toUpper() + u' ') && definition.contains(operatorClass);
+        });
+    }
+
+    testing_support::TestDatabase m_database;
+};
+
+// A copy searched at its start has the index that serves LIKE 'x%' under any collation; one
+// searched anywhere its trigram index. A database of before gets them at its next start.
+TEST_F(SearchIndexes, EachSearchedCopyHasTheIndexThatFitsItsSearch)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(10);
+    platform::SchemaMigrator upgrade(db(), schema::allSchemaSteps());
+    EXPECT_EQ(upgrade.migrate(), upgrade.latestVersion() - 10);
+    if (db().dialect().lowerCaseCopyColumn.isEmpty())
+        return; // SQLite keeps no copies, and its LIKE that ignores case reads no index
+
+    const bool trigrams = db().scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() == 1;
+    EXPECT_TRUE(trigrams); // the tests' server offers it
+    for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
+        if (copy.searched == common::MatchAt::Start) {
+            EXPECT_TRUE(hasIndex(copy.table, u"PX_%1_%2"_s.arg(copy.table, copy.copy), u"text_pattern_ops"_s))
+                << copy.copy.toStdString();
+        } else if (trigrams) {
+            EXPECT_TRUE(hasIndex(copy.table, u"TX_%1_%2"_s.arg(copy.table, copy.copy), u"gin_trgm_ops"_s))
+                << copy.copy.toStdString();
+        }
+    }
+}
+
+// Names that share their words, as real registers do: the surnames of a family business, the
+// branches of one CNPJ root. Words that are no prefix of one another and digits order the
+// same under every collation, so that both engines give one order.
+struct Partner {
+    qint64 id = 0;
+    QString razaoSocial;
+    QString fantasia;
+    QString cnpj;
+};
+
+std::vector<Partner> addClusteredPartners(platform::Database& db)
+{
+    const QStringList words = {u"ANDRADE"_s, u"BARBOSA"_s, u"CARVALHO"_s, u"DIAS"_s, u"FREITAS"_s, u"MOREIRA"_s,
+        u"SANTOS"_s, u"XAVIER"_s};
+    std::mt19937 random(7);
+    std::vector<Partner> partners;
+    platform::Transaction transaction(db);
+    for (int i = 1; i <= 600; ++i) {
+        // Most trade names begin with the surname of the first words, the last ones with XAVIER.
+        const QString first = words[static_cast<qsizetype>(random() % 7)];
+        const QString second = i > 480 ? u"XAVIER"_s : words[static_cast<qsizetype>(random() % 7)];
+        // Three roots with many branches, the rest one branch each.
+        const QString root = i % 3 == 0 ? u"%1"_s.arg(10000000 + i % 4 * 1111111) : u"%1"_s.arg(20000000 + i * 37);
+        Partner p {0, u"%1%2%3"_s.arg(first, second).arg(i, 4, 10, QLatin1Char('0')),
+            u"%1%2"_s.arg(second).arg(i, 4, 10, QLatin1Char('0')), root + u"%1"_s.arg(i, 4, 10, QLatin1Char('0')) + u"00"_s};
+        p.id = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+            {{u"RazaoSocial"_s, p.razaoSocial}, {u"Fantasia"_s, p.fantasia}, {u"CNPJ"_s, p.cnpj}, {u"EXCLUIDO"_s, i % 50 == 0}});
+        if (i % 50 != 0)
+            partners.push_back(p);
+    }
+    transaction.commit();
+    return partners;
+}
+
+// Every case a list reads: the first screenful where the rows walked in order hold it, where
+// they do not (matches gathered at the end of the order, or rare), a later page, the other way
+// round, a prefix of the CNPJ.
+TEST_F(SearchIndexes, TheSearchesFindTheSameRowsInTheSameOrderOnBothEngines)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const std::vector<Partner> partners = addClusteredPartners(db());
+    using partners::PartnerSearchColumn;
+    const struct {
+        PartnerSearchColumn column;
+        const char* text;
+        common::MatchAt at;
+        qint64 offset;
+        qint64 limit;
+        bool descending;
+    } cases[] = {
+        {PartnerSearchColumn::RazaoSocial, "santos", common::MatchAt::Anywhere, 0, 100, false},
+        {PartnerSearchColumn::RazaoSocial, "xavier", common::MatchAt::Anywhere, 0, 100, false},
+        {PartnerSearchColumn::RazaoSocial, "a", common::MatchAt::Anywhere, 100, 100, false},
+        {PartnerSearchColumn::RazaoSocial, "0042", common::MatchAt::Anywhere, 0, 100, false},
+        {PartnerSearchColumn::Fantasia, "xav", common::MatchAt::Anywhere, 0, 100, false},
+        {PartnerSearchColumn::Fantasia, "xav", common::MatchAt::Anywhere, 100, 100, false},
+        {PartnerSearchColumn::Fantasia, "ra", common::MatchAt::Anywhere, 0, 100, true},
+        {PartnerSearchColumn::Fantasia, "dias", common::MatchAt::Anywhere, 0, 0, false},
+        {PartnerSearchColumn::Cnpj, "1", common::MatchAt::Start, 0, 100, false},
+        {PartnerSearchColumn::Cnpj, "13333333", common::MatchAt::Start, 0, 100, false},
+        {PartnerSearchColumn::Cnpj, "2", common::MatchAt::Start, 100, 100, true},
+        {PartnerSearchColumn::Cnpj, "0001", common::MatchAt::Start, 0, 100, false},
+    };
+    partners::PartnerRepository repository(db());
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const auto field = [&c](const Partner& p) {
+            return c.column == PartnerSearchColumn::RazaoSocial ? p.razaoSocial
+                : c.column == PartnerSearchColumn::Fantasia     ? p.fantasia
+                                                                : p.cnpj;
+        };
+        std::vector<Partner> matching;
+        for (const Partner& p : partners) {
+            const QString value = field(p);
+            if (c.at == common::MatchAt::Start ? value.startsWith(text, Qt::CaseInsensitive)
+                                               : value.contains(text, Qt::CaseInsensitive))
+                matching.push_back(p);
+        }
+        std::sort(matching.begin(), matching.end(), [&](const Partner& a, const Partner& b) {
+            const int order = field(a).compare(field(b));
+            return c.descending ? (order > 0 || (order == 0 && a.id > b.id)) : (order < 0 || (order == 0 && a.id < b.id));
+        });
+        QList<qint64> expected;
+        for (qsizetype i = c.offset; i < qsizetype(matching.size()) && (c.limit < 1 || i < c.offset + c.limit); ++i)
+            expected << matching[static_cast<std::size_t>(i)].id;
+
+        partners::PartnerListQuery query;
+        query.column = c.column;
+        query.text = text;
+        query.at = c.at;
+        query.offset = c.offset;
+        query.limit = c.limit;
+        query.descending = c.descending;
+        QList<qint64> found;
+        for (const partners::PartnerListRow& row : repository.list(query))
+            found << row.id;
+        EXPECT_EQ(found, expected) << c.text << " from " << c.offset;
+        EXPECT_EQ(repository.count(query), qint64(matching.size())) << c.text;
+    }
+}
+
+// The item search's button options read through the same two ways.
+TEST_F(SearchIndexes, TheItemSearchesFindTheSameRowsInTheSameOrderOnBothEngines)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const QStringList parts = {u"ARRUELA"_s, u"BUCHA"_s, u"EIXO"_s, u"MOLA"_s, u"PORCA"_s, u"ROLAMENTO"_s};
+    struct Item {
+        qint64 id;
+        QString descricao;
+        QString codigo;
+    };
+    std::vector<Item> items;
+    {
+        platform::Transaction transaction(db());
+        for (int i = 1; i <= 400; ++i) {
+            // The last rows, which sort last, hold the rare word; codes of two families.
+            const QString descricao = (i > 350 ? u"ZINCADO"_s : parts[i % 6]) + u"%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+            const QString codigo = (i % 4 == 0 ? u"PX-"_s : u"AB-"_s) + u"%1"_s.arg(i, 4, 10, QLatin1Char('0'));
+            const qint64 id = db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+                {{u"DESCRI_EXT_ITEM"_s, descricao}, {u"COD_EXT_ITEM"_s, codigo}, {u"EXCLUIDO"_s, false}});
+            items.push_back({id, descricao, codigo});
+        }
+        transaction.commit();
+    }
+    const struct {
+        items::ItemSearchField field;
+        const char* text;
+        qint64 offset;
+    } cases[] = {
+        {items::ItemSearchField::DescricaoExterna, "a", 0},
+        {items::ItemSearchField::DescricaoExterna, "inca", 0},
+        {items::ItemSearchField::DescricaoExterna, "o0", 100},
+        {items::ItemSearchField::CodigoExterno, "px-", 0},
+        {items::ItemSearchField::CodigoExterno, "ab-02", 0},
+        {items::ItemSearchField::CodigoExterno, "ab", 100},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const bool descricao = c.field == items::ItemSearchField::DescricaoExterna;
+        std::vector<Item> matching;
+        for (const Item& item : items) {
+            if (descricao ? item.descricao.contains(text, Qt::CaseInsensitive) : item.codigo.startsWith(text, Qt::CaseInsensitive))
+                matching.push_back(item);
+        }
+        std::sort(matching.begin(), matching.end(), [descricao](const Item& a, const Item& b) {
+            const int order = descricao ? a.descricao.compare(b.descricao) : a.codigo.compare(b.codigo);
+            return order < 0 || (order == 0 && a.id < b.id);
+        });
+        QList<qint64> expected;
+        for (qsizetype i = c.offset; i < qsizetype(matching.size()) && i < c.offset + 100; ++i)
+            expected << matching[static_cast<std::size_t>(i)].id;
+
+        items::ItemSearch search;
+        search.field = c.field;
+        search.text = text;
+        QList<qint64> found;
+        for (const items::ItemSearchRow& row : items::searchItems(db(), search, c.offset, 100))
+            found << row.idItem;
+        EXPECT_EQ(found, expected) << c.text << " from " << c.offset;
+        EXPECT_EQ(items::countItems(db(), search), qint64(matching.size())) << c.text;
+    }
+}
+
+} // namespace
