@@ -221,38 +221,7 @@ bool Road::tickRow(QWidget* window, const QString& list, int row)
 
 bool Road::showTab(QWidget* window, const QString& tabs, const QString& caption)
 {
-    auto* widget = window ? window->findChild<QTabWidget*>(tabs) : nullptr;
-    QTabBar* bar = widget ? widget->tabBar() : nullptr;
-    if (!bar || !bar->isVisible() || !bar->isEnabled()) {
-        ADD_FAILURE() << tabs.toStdString() << " shows no tabs a user can click";
-        return false;
-    }
-    for (int i = 0; i < bar->count(); ++i) {
-        if (bar->tabText(i) != caption)
-            continue;
-        if (!bar->isTabEnabled(i)) {
-            ADD_FAILURE() << "the tab " << caption.toStdString() << " of " << tabs.toStdString() << " is disabled";
-            return false;
-        }
-        // Scrolled to, as a user would, then on the screen and inside every parent.
-        for (QWidget* parent = bar->parentWidget(); parent; parent = parent->parentWidget()) {
-            if (auto* scroll = qobject_cast<QScrollArea*>(parent))
-                scroll->ensureWidgetVisible(bar);
-        }
-        const QRect tab(bar->mapTo(bar->window(), bar->tabRect(i).topLeft()), bar->tabRect(i).size());
-        bool shown = QRect(0, 0, kScreenWidth, kScreenHeight).contains(tab);
-        for (QWidget* parent = bar->parentWidget(); shown && parent && parent != bar->window(); parent = parent->parentWidget())
-            shown = QRect(parent->mapTo(bar->window(), QPoint(0, 0)), parent->size()).contains(tab);
-        if (!shown) {
-            ADD_FAILURE() << "the tab " << caption.toStdString() << " of " << tabs.toStdString() << " lies off the screen or is cut off";
-            return false;
-        }
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-        QApplication::processEvents();
-        return widget->currentIndex() == i;
-    }
-    ADD_FAILURE() << tabs.toStdString() << " has no tab " << caption.toStdString();
-    return false;
+    return testing_support::clickTab(window, tabs, caption);
 }
 
 QString Road::entryStartingWith(QWidget* window, const QString& combo, const QString& start)
