@@ -48,6 +48,10 @@ TEST(NumberCells, ANullIsAnEmptyCellAndAZeroIsShown)
         EXPECT_EQ(common::plainNumberOrEmpty(row, c.column), c.plain) << c.column.toStdString();
         EXPECT_EQ(common::numberOrEmpty(row, c.column, platform::formatCurrency), c.currency) << c.column.toStdString();
     }
+    const MemoryRow whole({u"Nulo"_s, u"Zero"_s, u"Numero"_s}, {QVariant(), qint64(0), qint64(4711)});
+    EXPECT_EQ(common::wholeNumberOrEmpty(whole, u"Nulo"_s), QString());
+    EXPECT_EQ(common::wholeNumberOrEmpty(whole, u"Zero"_s), u"0"_s);
+    EXPECT_EQ(common::wholeNumberOrEmpty(whole, u"Numero"_s), u"4711"_s);
 }
 
 TEST(ExactPercent, KeepsEveryPlaceTheDivisionByAHundredAdds)
