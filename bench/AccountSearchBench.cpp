@@ -1,21 +1,18 @@
-// The account search over a chart of 20,000 accounts on SQLite: the login's fill (first 30
-// by name, with the count) and a search for a text anywhere in the names with no row limit.
-// Target: each under 100 ms. The counter ratio_vs_raw compares each with the bare query.
+// The account search over a chart of 20,000 accounts on SQLite and (when QUINTARA_PG_HOST
+// names a server) PostgreSQL: the login's fill (first 30 by name, with the count) and a search
+// for a text anywhere in the names with no row limit. Target: each under 100 ms. The counter
+// ratio_vs_raw compares each with the bare query.
 #include "finance/ChartOfAccountsSearch.h"
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/data/Transaction.h"
-#include "schema/SchemaCatalog.h"
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -24,36 +21,31 @@ using namespace Qt::StringLiterals;
 constexpr int kAccounts = 20000;
 constexpr qint64 kEmpresa = 1;
 
-struct Chart {
-    QTemporaryDir folder;
-    std::unique_ptr<platform::Database> db;
-};
-
-Chart& chart()
+void fillChart(platform::Database& db)
 {
-    static const std::unique_ptr<Chart> c = [] {
-        auto made = std::make_unique<Chart>();
-        platform::ConnectionSettings settings;
-        settings.database = made->folder.filePath(u"bench.db"_s);
-        made->db = platform::Database::open(settings);
-        platform::SchemaMigrator(*made->db, schema::allSchemaSteps()).migrate();
-        std::vector<QVariantList> rows;
-        for (int i = 0; i < kAccounts; ++i) {
-            // Two companies, so the company filter has work to do.
-            rows.push_back({u"%1.%2.%3"_s.arg(i % 9 + 1).arg(i % 97).arg(i), u"CONTA %1 FORNECEDOR %2"_s.arg(i).arg(i % 500),
-                QString::number(i), i % 2 + 1, false});
-        }
-        platform::Transaction transaction(*made->db);
-        made->db->insertRows(u"PLANO_DE_CONTAS"_s, {u"Conta_Contabil"_s, u"DESCRICAO"_s, u"CONTA_REDUZIDA"_s, u"ID_EMPRESA"_s, u"EXCLUIDO"_s}, rows);
-        transaction.commit();
-        return made;
-    }();
-    return *c;
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < kAccounts; ++i) {
+        // Two companies, so the company filter has work to do.
+        rows.push_back({u"%1.%2.%3"_s.arg(i % 9 + 1).arg(i % 97).arg(i), u"CONTA %1 FORNECEDOR %2"_s.arg(i).arg(i % 500),
+            QString::number(i), i % 2 + 1, false});
+    }
+    platform::Transaction transaction(db);
+    db.insertRows(u"PLANO_DE_CONTAS"_s, {u"Conta_Contabil"_s, u"DESCRICAO"_s, u"CONTA_REDUZIDA"_s, u"ID_EMPRESA"_s, u"EXCLUIDO"_s}, rows);
+    transaction.commit();
 }
 
-void run(benchmark::State& state, const finance::AccountSearch& search, const QString& rawSql, const QVariantList& rawParams)
+// rawFilter: the end of the bare query after the company, where %1 stands for the engine's
+// match of DESCRICAO against the pattern in rawParams.
+void run(benchmark::State& state, platform::Engine engine, const finance::AccountSearch& search, const QString& rawFilter,
+         const QVariantList& rawParams)
 {
-    platform::Database& db = *chart().db;
+    bench::BenchDatabase database(engine);
+    platform::Database& db = database.db();
+    fillChart(db);
+    database.analyze();
+    const QString rawSql = u"SELECT ID_PLANO_DE_CONTA, DESCRICAO, Conta_Contabil, CONTA_REDUZIDA FROM PLANO_DE_CONTAS"
+                           " WHERE EXCLUIDO = FALSE AND ID_EMPRESA = ?"_s
+        + QString(rawFilter).replace(u"%1"_s, db.dialect().asciiCaseInsensitiveMatch.arg(u"DESCRICAO"_s));
     double routine = 0;
     double raw = 0;
     std::size_t found = 0;
@@ -82,28 +74,29 @@ void run(benchmark::State& state, const finance::AccountSearch& search, const QS
     state.counters["ratio_vs_raw"] = raw > 0 ? routine / raw : 0;
 }
 
-void BM_AccountSearchLoginFill(benchmark::State& state)
+void BM_AccountSearchLoginFill(benchmark::State& state, platform::Engine engine)
 {
-    run(state, {.idEmpresa = kEmpresa, .limit = 30},
-        u"SELECT ID_PLANO_DE_CONTA, DESCRICAO, Conta_Contabil, CONTA_REDUZIDA FROM PLANO_DE_CONTAS"
-        " WHERE EXCLUIDO = FALSE AND ID_EMPRESA = ? ORDER BY DESCRICAO LIMIT 30"_s,
-        {kEmpresa});
+    run(state, engine, {.idEmpresa = kEmpresa, .limit = 30}, u" ORDER BY DESCRICAO LIMIT 30"_s, {kEmpresa});
 }
 
-void BM_AccountSearchTextAnywhere(benchmark::State& state)
+void BM_AccountSearchTextAnywhere(benchmark::State& state, platform::Engine engine)
 {
-    run(state, {.idEmpresa = kEmpresa, .text = u"fornecedor 12"_s},
-        u"SELECT ID_PLANO_DE_CONTA, DESCRICAO, Conta_Contabil, CONTA_REDUZIDA FROM PLANO_DE_CONTAS"
-        " WHERE EXCLUIDO = FALSE AND ID_EMPRESA = ? AND DESCRICAO LIKE ? ORDER BY DESCRICAO"_s,
+    run(state, engine, {.idEmpresa = kEmpresa, .text = u"fornecedor 12"_s}, u" AND %1 ORDER BY DESCRICAO"_s,
         {kEmpresa, u"%fornecedor 12%"_s});
 }
-
-BENCHMARK(BM_AccountSearchLoginFill)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_AccountSearchTextAnywhere)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (const platform::Engine engine : bench::BenchDatabase::engines()) {
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_AccountSearchLoginFill", engine).c_str(), BM_AccountSearchLoginFill, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_AccountSearchTextAnywhere", engine).c_str(), BM_AccountSearchTextAnywhere,
+                                     engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    }
     return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "schema/SchemaCatalog.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 namespace bench {
 
@@ -33,21 +34,44 @@ std::vector<platform::Engine> BenchDatabase::engines()
     return result;
 }
 
-BenchDatabase::BenchDatabase(platform::Engine engine)
+std::string BenchDatabase::nameOn(const std::string& benchmark, platform::Engine engine)
+{
+    return benchmark + '/' + platform::Dialect::forEngine(engine).name.toStdString();
+}
+
+BenchDatabase::BenchDatabase(platform::Engine engine, Contents contents)
     : m_folderPath(m_folder.path())
 {
     if (engine == platform::Engine::Postgres) {
-        const QString name = QStringLiteral("quintara_bench_%1").arg(QCoreApplication::applicationPid());
-        auto admin = platform::Database::open(postgresSettings(QStringLiteral("postgres")));
-        admin->executeUnprepared(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-        admin->executeUnprepared(QStringLiteral("CREATE DATABASE %1").arg(name));
-        m_settings = postgresSettings(name);
+        // Numbered, so that a benchmark may hold two at once.
+        static int made = 0;
+        m_settings = postgresSettings(QStringLiteral("quintara_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made));
     } else {
         m_settings.database = m_folder.filePath(QStringLiteral("bench.db"));
         m_settings.statementTimeoutSeconds = 120;
     }
+    create();
+    if (contents == Contents::WholeSchema)
+        platform::SchemaMigrator(*m_db, schema::allSchemaSteps()).migrate();
+}
+
+// A new empty database where the settings point, in place of any left there.
+void BenchDatabase::create()
+{
+    if (m_settings.driver == QLatin1String("QPSQL")) {
+        auto admin = platform::Database::open(postgresSettings(QStringLiteral("postgres")));
+        admin->executeUnprepared(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
+        admin->executeUnprepared(QStringLiteral("CREATE DATABASE %1").arg(m_settings.database));
+    } else {
+        QFile::remove(m_settings.database);
+    }
     m_db = platform::Database::open(m_settings);
-    platform::SchemaMigrator(*m_db, schema::allSchemaSteps()).migrate();
+}
+
+void BenchDatabase::recreateEmpty()
+{
+    m_db.reset();
+    create();
 }
 
 BenchDatabase::~BenchDatabase()

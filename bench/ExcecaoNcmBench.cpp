@@ -1,21 +1,20 @@
-// The NCM exceptions window on SQLite: filling its list with 10,000 exceptions (one query,
+// The NCM exceptions window on SQLite and (when QUINTARA_PG_HOST names a server) PostgreSQL:
+// filling its list with 10,000 exceptions (one query,
 // no lookups per row; target under 300 ms; vs_query: against running that query and reading
 // every row alone), and copying one exception to the 27 states in one transaction (target
 // under 100 ms; vs_raw: against the same 27 row writes as plain statements in one
 // transaction).
+#include "BenchDatabase.h"
 #include "BenchTiming.h"
 #include "common/AuditStamp.h"
 #include "common/Configuration.h"
 #include "common/Session.h"
 #include "fiscal/NcmExcecoesEstado.h"
 #include "fiscal/ui/Form_Excecao_NCM.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/data/Transaction.h"
 #include "platform/widgets/ListView.h"
-#include "schema/SchemaCatalog.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -33,19 +32,18 @@ constexpr int kExceptions = 10000;
 using bench::median;
 using bench::milliseconds;
 
-// A database with the whole schema and 10,000 exceptions: the first NCM codes in every state.
+// A session on a database with the whole schema and 10,000 exceptions: the first NCM codes in
+// every state.
 struct Fixture {
-    Fixture()
+    explicit Fixture(platform::Engine engine)
+        : database(engine)
     {
-        platform::ConnectionSettings settings;
-        settings.database = folder.filePath(u"bench.db"_s);
-        auto db = platform::Database::open(settings);
-        platform::SchemaMigrator(*db, schema::allSchemaSteps()).migrate();
+        platform::Database& db = database.db();
         std::vector<qint64> states;
-        platform::Query estados = db->select(u"SELECT ID_ESTADO FROM ESTADOS ORDER BY UF"_s);
+        platform::Query estados = db.select(u"SELECT ID_ESTADO FROM ESTADOS ORDER BY UF"_s);
         while (estados.next())
             states.push_back(estados.int64At(0));
-        platform::Query ncm = db->select(u"SELECT ID_NCM FROM NCM ORDER BY NCM LIMIT ?"_s, {kExceptions / 27 + 1});
+        platform::Query ncm = db.select(u"SELECT ID_NCM FROM NCM ORDER BY NCM LIMIT ?"_s, {kExceptions / 27 + 1});
         std::vector<QVariantList> rows;
         while (ncm.next() && static_cast<int>(rows.size()) < kExceptions) {
             for (const qint64 state : states) {
@@ -54,23 +52,37 @@ struct Fixture {
                 rows.push_back({ncm.int64At(0), state, u"18"_s, u"12"_s, u"6"_s, u"4.5"_s, false});
             }
         }
-        db->insertRows(u"NCM_EXCECOES_ESTADO"_s, {u"ID_NCM"_s, u"ID_ESTADO"_s, u"ICMS_INTERNO"_s, u"ICMS_INTER_ESTADUAL"_s,
-                                                  u"DIFERENCIAL_ALIQUOTA_INTER"_s, u"FECP"_s, u"EXCLUIDO"_s}, rows);
-        session = std::make_unique<common::Session>(common::LE_CONFIGURACAO(folder.path()), std::move(db), folder.path());
+        db.insertRows(u"NCM_EXCECOES_ESTADO"_s, {u"ID_NCM"_s, u"ID_ESTADO"_s, u"ICMS_INTERNO"_s, u"ICMS_INTER_ESTADUAL"_s,
+                                                 u"DIFERENCIAL_ALIQUOTA_INTER"_s, u"FECP"_s, u"EXCLUIDO"_s}, rows);
+        database.analyze();
+        session = std::make_unique<common::Session>(common::LE_CONFIGURACAO(database.folder()), database.takeConnection(),
+                                                    database.folder());
         session->INICIA_GLOBAIS();
         session->login.USUARIO_LOGADO = u"bench"_s;
         common::setCurrentSession(session.get());
     }
     ~Fixture() { common::setCurrentSession(nullptr); }
 
-    QTemporaryDir folder;
+    bench::BenchDatabase database;
     std::unique_ptr<common::Session> session;
 };
 
-Fixture* fixture = nullptr;
+// One engine's fixture at a time, kept for both benchmarks of that engine: the list runs
+// first, before the copy adds its 27 rows.
+std::unique_ptr<Fixture> fixture;
 
-void BM_ExcecaoNcmListOf10000(benchmark::State& state)
+Fixture& fixtureOn(platform::Engine engine)
 {
+    if (!fixture || fixture->session->database().engine() != engine) {
+        fixture.reset();
+        fixture = std::make_unique<Fixture>(engine);
+    }
+    return *fixture;
+}
+
+void BM_ExcecaoNcmListOf10000(benchmark::State& state, platform::Engine engine)
+{
+    Fixture& data = fixtureOn(engine);
     fiscal::Form_Excecao_NCM window;
     window.show();
     auto* list = window.findChild<platform::ListView*>(u"lstv_NCM_Estados"_s);
@@ -86,7 +98,7 @@ void BM_ExcecaoNcmListOf10000(benchmark::State& state)
 
         state.PauseTiming();
         const auto queryStart = std::chrono::steady_clock::now();
-        platform::Query rows = fiscal::NcmExcecoesEstado(fixture->session->database()).lista(0, 0);
+        platform::Query rows = fiscal::NcmExcecoesEstado(data.session->database()).lista(0, 0);
         while (rows.next()) {
             for (int column = 0; column < rows.columnCount(); ++column)
                 benchmark::DoNotOptimize(rows.valueAt(column));
@@ -101,9 +113,9 @@ void BM_ExcecaoNcmListOf10000(benchmark::State& state)
     state.counters["vs_query"] = median(times) / std::max(median(raw), 0.001);
 }
 
-void BM_ExcecaoNcmReplicationTo27States(benchmark::State& state)
+void BM_ExcecaoNcmReplicationTo27States(benchmark::State& state, platform::Engine engine)
 {
-    platform::Database& db = fixture->session->database();
+    platform::Database& db = fixtureOn(engine).session->database();
     const qint64 ncm = db.scalar(u"SELECT ID_NCM FROM NCM ORDER BY NCM DESC LIMIT 1"_s).toLongLong();
     fiscal::NcmExcecao excecao;
     excecao.idNcm = ncm;
@@ -148,15 +160,18 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Fixture data;
-    fixture = &data;
-    benchmark::RegisterBenchmark("BM_ExcecaoNcmListOf10000/sqlite", BM_ExcecaoNcmListOf10000)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
-    benchmark::RegisterBenchmark("BM_ExcecaoNcmReplicationTo27States/sqlite", BM_ExcecaoNcmReplicationTo27States)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
+    for (const platform::Engine engine : bench::BenchDatabase::engines()) {
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_ExcecaoNcmListOf10000", engine).c_str(), BM_ExcecaoNcmListOf10000,
+                                     engine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_ExcecaoNcmReplicationTo27States", engine).c_str(),
+                                     BM_ExcecaoNcmReplicationTo27States, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
     benchmark::RunSpecifiedBenchmarks();
+    fixture.reset();
     benchmark::Shutdown();
     return 0;
 }

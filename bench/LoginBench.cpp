@@ -1,7 +1,8 @@
 // From the login window's enter button to the main window shown, with 100,000 partners and
-// 100,000 items of realistic width preloaded into the search windows, on SQLite. Target:
-// under 0.5 s. Beside it, one password check at the cost every hash had before (libsodium's
+// 100,000 items of realistic width preloaded into the search windows, on SQLite and (when
+// QUINTARA_PG_HOST names a server) PostgreSQL. Target: under 0.5 s. Beside it, one password check at the cost every hash had before (libsodium's
 // INTERACTIVE limits) and at today's, the larger part of a login.
+#include "BenchDatabase.h"
 #include "BenchRows.h"
 
 #include "items/ui/ItemWindows.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -32,12 +32,31 @@ namespace {
 
 constexpr int rowCount = 100000;
 
-void BM_LoginToMainWindow(benchmark::State& state)
+// The demo configuration in the bench database's folder, naming that database: the program
+// opens its own connection from it.
+bool writeConfiguration(const bench::BenchDatabase& database)
 {
-    QTemporaryDir program;
-    QFile::copy(QStringLiteral(QUINTARA_DEMO_CONFIG), common::configurationFilePath(program.path()));
+    const QString file = common::configurationFilePath(database.folder());
+    const platform::ConnectionSettings& settings = database.settings();
+    const QString server = settings.host.isEmpty() ? QString() : settings.host + u':' + QString::number(settings.port);
+    return QFile::copy(QStringLiteral(QUINTARA_DEMO_CONFIG), file)
+        && QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner)
+        && common::GRAVAR_INI(QStringLiteral("Servidor_SQL_Server"), QStringLiteral("Provedor"), settings.driver, file)
+        && common::GRAVAR_INI(QStringLiteral("Servidor_SQL_Server"), QStringLiteral("SERVIDOR_SQL"), server, file)
+        && common::GRAVAR_INI(QStringLiteral("Servidor_SQL_Server"), QStringLiteral("Nome_Banco"), settings.database, file)
+        && common::GRAVAR_INI(QStringLiteral("Usuario_SQL"), QStringLiteral("Usuario"), settings.user, file)
+        && common::GRAVAR_INI(QStringLiteral("Usuario_SQL"), QStringLiteral("Senha"), settings.password, file);
+}
+
+void BM_LoginToMainWindow(benchmark::State& state, platform::Engine engine)
+{
+    bench::BenchDatabase database(engine);
+    if (!writeConfiguration(database)) {
+        state.SkipWithError("the configuration was not written");
+        return;
+    }
     platform::ScopedDialogs dialogs;
-    shell::Application application(program.path(), schema::allSchemaSteps());
+    shell::Application application(database.folder(), schema::allSchemaSteps());
     if (!application.start()) {
         state.SkipWithError("the program did not start");
         return;
@@ -68,8 +87,6 @@ void BM_LoginToMainWindow(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 void BM_PasswordCheck(benchmark::State& state, common::PasswordCost cost)
 {
     const QString hash = common::hashPassword(QStringLiteral("demo1234"), cost);
@@ -91,6 +108,10 @@ int main(int argc, char** argv)
     partners::registerSearchWindows(desk::searchWindowRegistry());
     items::registerSearchWindows(desk::searchWindowRegistry());
     benchmark::Initialize(&argc, argv);
+    for (const platform::Engine engine : bench::BenchDatabase::engines())
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_LoginToMainWindow", engine).c_str(), BM_LoginToMainWindow, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,43 +1,54 @@
-// Filling a combo box with every city of the country (5,571 rows) from SQLite, as the
-// partner window does for an address without a state. Target: under 50 ms.
+// Filling a combo box with every city of the country (5,571 rows) from SQLite and (when
+// QUINTARA_PG_HOST names a server) PostgreSQL, as the partner window does for an address
+// without a state. Target: under 50 ms.
 #include "common/LookupRoutinesPlaces.h"
 #include "common/ui/LookupCombo.h"
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/widgets/ComboBox.h"
-#include "schema/SchemaCatalog.h"
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
-void BM_FillComboWithEveryCity(benchmark::State& state)
-{
-    QTemporaryDir folder;
-    platform::ConnectionSettings settings;
-    settings.database = folder.filePath(QStringLiteral("bench.db"));
-    auto db = platform::Database::open(settings);
-    platform::SchemaMigrator(*db, schema::allSchemaSteps()).migrate();
+// Kept between the runs on one engine: the benchmark is called again while its iteration
+// count settles, and the schema takes longer to make than the fill to time.
+std::unique_ptr<bench::BenchDatabase> kept;
 
+platform::Database& databaseOn(platform::Engine engine)
+{
+    if (!kept || kept->db().engine() != engine) {
+        kept.reset();
+        kept = std::make_unique<bench::BenchDatabase>(engine);
+    }
+    return kept->db();
+}
+
+void BM_FillComboWithEveryCity(benchmark::State& state, platform::Engine engine)
+{
+    platform::Database& db = databaseOn(engine);
     platform::ComboBox combo;
     for (auto _ : state) {
-        common::fillCombo(combo, *db, common::lists::cidades({}));
+        common::fillCombo(combo, db, common::lists::cidades({}));
         benchmark::DoNotOptimize(combo.count());
     }
     if (combo.count() != 5571)
         state.SkipWithError("the reference cities are missing");
 }
 
-BENCHMARK(BM_FillComboWithEveryCity)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::runBenchmarks<QApplication>(argc, argv, true);
+    for (const platform::Engine engine : bench::BenchDatabase::engines())
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_FillComboWithEveryCity", engine).c_str(), BM_FillComboWithEveryCity,
+                                     engine)
+            ->Unit(benchmark::kMillisecond);
+    return bench::runBenchmarks<QApplication>(argc, argv, true, [] { kept.reset(); });
 }

@@ -1,18 +1,17 @@
-// Duplicating a price list of 10,000 items on SQLite. Target: under 1 s. The counter
-// ratio_vs_raw compares it with one bare INSERT ... SELECT of the same rows.
+// Duplicating a price list of 10,000 items on SQLite and (when QUINTARA_PG_HOST names a
+// server) PostgreSQL. Target: under 1 s. The counter ratio_vs_raw compares it with one bare
+// INSERT ... SELECT of the same rows.
 #include "common/AuditStamp.h"
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
 #include "sales/PriceListCopy.h"
-#include "schema/SchemaCatalog.h"
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,24 +21,22 @@ using namespace Qt::StringLiterals;
 
 constexpr int kRows = 10000;
 
-void BM_DuplicatePriceList(benchmark::State& state)
+void BM_DuplicatePriceList(benchmark::State& state, platform::Engine engine)
 {
-    QTemporaryDir folder;
-    platform::ConnectionSettings settings;
-    settings.database = folder.filePath(u"bench.db"_s);
-    auto db = platform::Database::open(settings);
-    platform::SchemaMigrator(*db, schema::allSchemaSteps()).migrate();
+    bench::BenchDatabase database(engine);
+    platform::Database& db = database.db();
 
     const qint64 empresa = 1;
-    const qint64 source = db->insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, { { u"ID_EMPRESA"_s, empresa }, { u"Nome_Lista"_s, u"Tabela"_s } });
+    const qint64 source = db.insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, { { u"ID_EMPRESA"_s, empresa }, { u"Nome_Lista"_s, u"Tabela"_s } });
     std::vector<QVariantList> rows;
     for (int i = 0; i < kRows; ++i)
         rows.push_back({ source, empresa, i + 1, QVariant::fromValue(platform::Decimal::fromCents(1000 + i)), QDate(2025, 1, 1) });
     {
-        platform::Transaction transaction(*db);
-        db->insertRows(u"LISTA_PRECO_ITENS"_s, { u"ID_LISTA_PRECO"_s, u"ID_EMPRESA"_s, u"ID_ITEM"_s, u"Valor_Unitario"_s, u"Dt_Vigencia"_s }, rows);
+        platform::Transaction transaction(db);
+        db.insertRows(u"LISTA_PRECO_ITENS"_s, { u"ID_LISTA_PRECO"_s, u"ID_EMPRESA"_s, u"ID_ITEM"_s, u"Valor_Unitario"_s, u"Dt_Vigencia"_s }, rows);
         transaction.commit();
     }
+    database.analyze();
 
     const common::AuditStamp stamp { QDate(2024, 3, 15), QTime(14, 5), u"BENCH"_s };
     double routine = 0;
@@ -47,17 +44,17 @@ void BM_DuplicatePriceList(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(sales::DUPLICAR_LISTA_DE_PRECO(*db, stamp, empresa, source));
+        benchmark::DoNotOptimize(sales::DUPLICAR_LISTA_DE_PRECO(db, stamp, empresa, source));
         routine += static_cast<double>(timer.nsecsElapsed());
 
         state.PauseTiming();
         timer.restart();
         {
-            platform::Transaction transaction(*db);
-            const qint64 copy = db->insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, { { u"ID_EMPRESA"_s, empresa } });
-            db->execute(u"INSERT INTO LISTA_PRECO_ITENS (ID_LISTA_PRECO, ID_EMPRESA, ID_ITEM, Valor_Unitario, Dt_Vigencia) "
-                        u"SELECT ?, ID_EMPRESA, ID_ITEM, Valor_Unitario, Dt_Vigencia FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ? AND EXCLUIDO = ?"_s,
-                        { copy, source, false });
+            platform::Transaction transaction(db);
+            const qint64 copy = db.insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, { { u"ID_EMPRESA"_s, empresa } });
+            db.execute(u"INSERT INTO LISTA_PRECO_ITENS (ID_LISTA_PRECO, ID_EMPRESA, ID_ITEM, Valor_Unitario, Dt_Vigencia) "
+                       u"SELECT ?, ID_EMPRESA, ID_ITEM, Valor_Unitario, Dt_Vigencia FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ? AND EXCLUIDO = ?"_s,
+                       { copy, source, false });
             transaction.commit();
         }
         raw += static_cast<double>(timer.nsecsElapsed());
@@ -67,11 +64,13 @@ void BM_DuplicatePriceList(benchmark::State& state)
     state.counters["ratio_vs_raw"] = raw > 0 ? routine / raw : 0;
 }
 
-BENCHMARK(BM_DuplicatePriceList)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (const platform::Engine engine : bench::BenchDatabase::engines())
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_DuplicatePriceList", engine).c_str(), BM_DuplicatePriceList, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,20 +1,18 @@
-// "Gerar Todos" over 1,000 vouchers of three instalments on SQLite. Target: under 2 s. The
-// counter ratio_vs_raw compares it with bare statements writing the same rows, committed in
-// the same groups of 100 vouchers.
+// "Gerar Todos" over 1,000 vouchers of three instalments on SQLite and (when QUINTARA_PG_HOST
+// names a server) PostgreSQL. Target: under 2 s. The counter ratio_vs_raw compares it with bare
+// statements writing the same rows, committed in the same groups of 100 vouchers.
 #include "common/AuditStamp.h"
 #include "finance/TitleRow.h"
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
 #include "sales/VoucherTitles.h"
-#include "schema/SchemaCatalog.h"
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -53,27 +51,25 @@ void writeRaw(platform::Database& db, const std::vector<qint64>& ids)
     }
 }
 
-void BM_GenerateAllVoucherTitles(benchmark::State& state)
+void BM_GenerateAllVoucherTitles(benchmark::State& state, platform::Engine engine)
 {
-    QTemporaryDir folder;
-    platform::ConnectionSettings settings;
-    settings.database = folder.filePath(u"bench.db"_s);
-    auto db = platform::Database::open(settings);
-    platform::SchemaMigrator(*db, schema::allSchemaSteps()).migrate();
+    bench::BenchDatabase database(engine);
+    platform::Database& db = database.db();
 
-    const qint64 terms = db->insert(u"FORMA_PGTO"_s, u"ID_FORMA_PGTO"_s,
+    const qint64 terms = db.insert(u"FORMA_PGTO"_s, u"ID_FORMA_PGTO"_s,
         { { u"Descricao"_s, u"3X"_s }, { u"Parcelas"_s, 3 }, { u"Fator"_s, 30 }, { u"Incremental"_s, 30 } });
     std::vector<QVariantList> rows;
     for (int i = 0; i < kVouchers; ++i)
         rows.push_back({ kEmpresa, i + 1, 1, terms, QDate(2024, 1, 10), QVariant::fromValue(platform::Decimal::fromCents(10000 + i)) });
     {
-        platform::Transaction transaction(*db);
-        db->insertRows(u"VALES"_s, { u"ID_EMPRESA"_s, u"NUMERO_VALE"_s, u"ID_ENTIDADE"_s, u"ID_FORMA_PGTO"_s, u"Data_Vale"_s, u"Valor_Total_Vale"_s },
+        platform::Transaction transaction(db);
+        db.insertRows(u"VALES"_s, { u"ID_EMPRESA"_s, u"NUMERO_VALE"_s, u"ID_ENTIDADE"_s, u"ID_FORMA_PGTO"_s, u"Data_Vale"_s, u"Valor_Total_Vale"_s },
             rows);
         transaction.commit();
     }
+    database.analyze();
     std::vector<qint64> ids;
-    platform::Query keys = db->select(u"SELECT ID_VALE FROM VALES ORDER BY ID_VALE"_s);
+    platform::Query keys = db.select(u"SELECT ID_VALE FROM VALES ORDER BY ID_VALE"_s);
     while (keys.next())
         ids.push_back(keys.int64(u"ID_VALE"_s));
 
@@ -83,28 +79,31 @@ void BM_GenerateAllVoucherTitles(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const auto result = sales::GERAR_CONTAS_TODOS_ITENS_LISTA(*db, author, ids, [](const QString&, const QString&) {});
+        const auto result = sales::GERAR_CONTAS_TODOS_ITENS_LISTA(db, author, ids, [](const QString&, const QString&) {});
         routine += static_cast<double>(timer.nsecsElapsed());
         if (result.written != kVouchers)
             state.SkipWithError("not every voucher got its titles");
 
         state.PauseTiming();
-        resetTitles(*db);
+        resetTitles(db);
         timer.restart();
-        writeRaw(*db, ids);
+        writeRaw(db, ids);
         raw += static_cast<double>(timer.nsecsElapsed());
-        resetTitles(*db);
+        resetTitles(db);
         state.ResumeTiming();
     }
     state.counters["vouchers"] = kVouchers;
     state.counters["ratio_vs_raw"] = raw > 0 ? routine / raw : 0;
 }
 
-BENCHMARK(BM_GenerateAllVoucherTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (const platform::Engine engine : bench::BenchDatabase::engines())
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_GenerateAllVoucherTitles", engine).c_str(), BM_GenerateAllVoucherTitles,
+                                     engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -28,4 +28,10 @@ QString plainNumberOrEmpty(const platform::RowReader& row, const QString& column
     return row.isNullAt(index) ? QString() : platform::formatPlainNumber(row.decimalAt(index));
 }
 
+QString wholeNumberOrEmpty(const platform::RowReader& row, const QString& column)
+{
+    const int index = row.indexOf(column);
+    return row.isNullAt(index) ? QString() : QString::number(row.int64At(index));
+}
+
 } // namespace common

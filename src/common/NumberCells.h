@@ -21,5 +21,7 @@ namespace common {
                                     const std::function<QString(const platform::Decimal&)>& format);
 // The same, written plainly (every place it holds, no grouping), as a box is filled.
 [[nodiscard]] QString plainNumberOrEmpty(const platform::RowReader& row, const QString& column);
+// A stored whole number (an invoice's number, a count) as its digits; the empty text for a NULL.
+[[nodiscard]] QString wholeNumberOrEmpty(const platform::RowReader& row, const QString& column);
 
 } // namespace common

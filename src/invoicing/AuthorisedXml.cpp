@@ -2,6 +2,7 @@
 
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
+#include "common/NumberCells.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/FileNameText.h"
@@ -32,7 +33,7 @@ XmlStoreResult storeAuthorisedXml(platform::Database& db, qint64 company, qint64
                                   {invoice, company});
     if (!row)
         return {XmlStoreResult::Outcome::InvoiceNotFound, u"Nota Fiscal não encontrada."_s};
-    const QString stored = row->isNull(u"NUMERO_NFe"_s) ? QString() : QString::number(row->int64(u"NUMERO_NFe"_s));
+    const QString stored = common::wholeNumberOrEmpty(*row, u"NUMERO_NFe"_s);
     const auto number = numberOf(xmlNumber);
     const XmlStoreResult mismatch{XmlStoreResult::Outcome::NumberMismatch,
                                   u"O Numero da Nota no XML :"_s + xmlNumber + u" difere do Numero da Nota Fiscal : "_s + stored};
@@ -72,7 +73,7 @@ std::optional<XmlExport> authorisedXmlExport(platform::Database& db, qint64 comp
         return std::nullopt;
     if (!file.bytes.endsWith('\n') && !file.bytes.endsWith('\r'))
         file.bytes += "\r\n";
-    const QString number = row->isNull(u"NUMERO_NFe"_s) ? QString() : QString::number(row->int64(u"NUMERO_NFe"_s));
+    const QString number = common::wholeNumberOrEmpty(*row, u"NUMERO_NFe"_s);
     const qint64 customer = row->int64(u"ID_ENTIDADE_CLIENTE"_s);
     const QString name = customer > 0 ? common::RETORNA_NOME_ENTIDADE(db, customer, common::kRazaoSocial) : QString();
     file.proposedName = platform::safeFileName(u"NFe "_s + number + u" - "_s + name, u'-');

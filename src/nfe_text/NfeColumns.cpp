@@ -1,6 +1,7 @@
 #include "nfe_text/NfeColumns.h"
 
 #include "common/FiscalTextRoutines.h"
+#include "common/NumberCells.h"
 #include "nfe_text/NfeFieldFormat.h"
 #include "platform/text/Decimal.h"
 
@@ -49,7 +50,7 @@ QString threePlaces(const platform::RowReader& row, const QString& column, const
 
 QString fourPlaces(const platform::RowReader& row, const QString& column)
 {
-    return row.isNull(column) ? QString() : FORMATA_VALOR_4(row.decimal(column));
+    return common::numberOrEmpty(row, column, FORMATA_VALOR_4);
 }
 
 QString dateOf(const platform::RowReader& row, const QString& column)

@@ -232,7 +232,7 @@ std::optional<ReceiptHeaderRecord> loadReceiptHeader(platform::Database& db, qin
     c.idCfopPadrao = row->int64(u"ID_CFOP_PADRAO"_s);
     c.idTipoDocumento = row->int64(u"ID_TIPO_DOCUMENTO"_s);
     ReceiptHeaderTexts& t = r.texts;
-    t.numero = row->isNull(u"NUMERO_NFe"_s) ? QString() : QString::number(row->int64(u"NUMERO_NFe"_s));
+    t.numero = common::wholeNumberOrEmpty(*row, u"NUMERO_NFe"_s);
     t.dataEntrada = platform::formatDate(row->date(u"DATA_ENTRADA"_s));
     t.dataEmissao = platform::formatDate(row->date(u"DATA_EMISSAO"_s));
     t.horaEmissao = platform::formatTime(row->time(u"HORA_EMISSAO"_s));

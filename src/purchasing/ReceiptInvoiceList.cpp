@@ -38,7 +38,7 @@ std::vector<ReceiptListRow> receiptListRows(platform::Database& db, qint64 compa
     platform::Query q = db.select(sql, params);
     while (q.next())
         rows.push_back({ q.int64(u"ID_NOTA_FISCAL_ENTRADA"_s), q.text(u"RazaoSocial"_s), common::formatCpfCnpj(q.text(u"CNPJ"_s)),
-            q.isNull(u"NUMERO_NFe"_s) ? QString() : QString::number(q.int64(u"NUMERO_NFe"_s)),
+            common::wholeNumberOrEmpty(q, u"NUMERO_NFe"_s),
             platform::formatDate(q.date(u"DATA_ENTRADA"_s)), platform::formatDate(q.date(u"DATA_EMISSAO"_s)),
             common::numberOrEmpty(q, u"TT_VALOR_NOTA"_s, u"###,##0.00") });
     return rows;

@@ -26,7 +26,7 @@ std::optional<Decimal> number(const platform::RowReader& row, const QString& col
 
 QStringList itemHead(const platform::RowReader& row)
 {
-    return { QString::number(row.int64(u"ID_PEDIDO_VENDA_ITEM"_s)), row.isNull(u"NUM_ITEM"_s) ? QString() : QString::number(row.int64(u"NUM_ITEM"_s)),
+    return { QString::number(row.int64(u"ID_PEDIDO_VENDA_ITEM"_s)), common::wholeNumberOrEmpty(row, u"NUM_ITEM"_s),
         row.text(u"DESCRI_EXT_ITEM"_s), row.text(u"Contrato"_s) };
 }
 

@@ -1,5 +1,6 @@
 #include "common/ui/LookupCombo.h"
 
+#include "common/ui/ListAndComboRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
 #include "common/Session.h"
@@ -38,8 +39,7 @@ void fillCombo(platform::ComboBox& combo, platform::Database& db, const LookupSp
     combo.insertItems(0, texts);
     for (int i = 0; i < texts.size(); ++i)
         combo.setItemData(i, QVariant::fromValue(ids[static_cast<size_t>(i)]));
-    combo.setCurrentIndex(-1);
-    combo.clearEditText();
+    clearCombo(&combo);
 }
 
 void fillCombo(platform::ComboBox& combo, const LookupSpec& spec)

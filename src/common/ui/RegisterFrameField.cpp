@@ -2,6 +2,7 @@
 
 #include "common/NullableValues.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/PlainTextLimit.h"
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/DatabaseError.h"
@@ -93,10 +94,7 @@ RegisterFrameField comboTextField(const QString& column, platform::ComboBox* com
     return {column,
             [combo]() -> QVariant { return textOrNull(combo->currentText()); },
             [combo](const QVariant& stored) { combo->setEditText(stored.toString()); },
-            [combo] {
-                combo->setCurrentIndex(-1);
-                combo->setEditText({});
-            },
+            [combo] { clearCombo(combo); },
             {},
             combo};
 }

@@ -5,6 +5,7 @@
 #include "common/LookupRoutinesFinance.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFinance.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
@@ -153,8 +154,7 @@ void SettlementFrame::bankChosen(qint64 idBanco, platform::ComboBox* other, bool
     other->setEditText(common::RETORNA_BANCO(db(), idBanco, otherByCode));
     m_idContaBanco = 0;
     common::CARREGA_COMBO_CONTAS_BANCO(*m_contaCorrente, idBanco, false);
-    m_contaCorrente->setCurrentIndex(-1);
-    m_contaCorrente->setEditText(QString());
+    common::clearCombo(m_contaCorrente);
 }
 
 void SettlementFrame::LIMPA_TEXT_MOVIMENTOS()

@@ -2,6 +2,7 @@
 
 #include "common/NumberCells.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "fiscal/AliquotaEstadoRegister.h"
 #include "fiscal/ui/AliquotaInterestadualPanel.h"
@@ -180,8 +181,7 @@ void Form_AliquotasEstado::LIMPA_TEXT_ALIQ()
     m_uf->clear();
     for (QLineEdit* box : m_rates)
         box->clear();
-    m_tipoCalcSt->setCurrentIndex(-1);
-    m_tipoCalcSt->setEditText(QString());
+    common::clearCombo(m_tipoCalcSt);
 }
 
 bool Form_AliquotasEstado::CARREGA_ALIQ_ESTADOS()

@@ -6,6 +6,7 @@
 #include "common/LookupRoutinesPlaces.h"
 #include "common/NumberCells.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPlaces.h"
 #include "fiscal/NcmExcecoesEstado.h"
@@ -208,8 +209,7 @@ platform::ComboBox* Form_Excecao_NCM::addReferenceCombo(const QString& column, c
                   }
               },
               [combo, &id] {
-                  combo->setCurrentIndex(-1);
-                  combo->clearEditText();
+                  common::clearCombo(combo);
                   id = 0;
               },
               {}});

@@ -3,6 +3,7 @@
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "invoicing/InvoiceModels.h"
@@ -133,10 +134,7 @@ void Form_ParametrizaNFe::buildEditFrame()
     addEditControl(u"Série"_s, m_serie);
     addField({u"SERIE"_s, [this]() -> QVariant { return serieOf(m_serie->currentText()).value_or(0); },
               [this](const QVariant& stored) { m_serie->setEditText(QString::number(stored.toLongLong())); },
-              [this] {
-                  m_serie->setCurrentIndex(-1);
-                  m_serie->clearEditText();
-              },
+              [this] { common::clearCombo(m_serie); },
               [this] {
                   return serieOf(m_serie->currentText()) ? QString()
                                                          : u"Série inválida: informe um número inteiro de 0 a 999."_s;
@@ -214,8 +212,7 @@ platform::ComboBox* Form_ParametrizaNFe::addReferenceCombo(const QString& column
                   }
               },
               [combo, &id] {
-                  combo->setCurrentIndex(-1);
-                  combo->clearEditText();
+                  common::clearCombo(combo);
                   id = 0;
               },
               {}, nullptr});

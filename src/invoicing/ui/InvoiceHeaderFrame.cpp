@@ -1,5 +1,6 @@
 #include "invoicing/ui/InvoiceHeaderFrame.h"
 
+#include "common/ui/ListAndComboRoutines.h"
 #include "invoicing/InvoiceCodeLists.h"
 #include "invoicing/ui/InvoiceFormControls.h"
 
@@ -25,8 +26,7 @@ void fill(platform::ComboBox* combo, const QStringList& entries)
 {
     combo->clear();
     combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
+    common::clearCombo(combo);
 }
 
 } // namespace
@@ -131,8 +131,7 @@ void InvoiceHeaderFrame::LOAD_COMBO_SEM_DADOS_NO_BANCO()
     // The natures from the table stay; the first three purposes follow them.
     platform::ComboBox* natureza = combo(u"cbo_Natureza_Operacao"_s);
     natureza->addItems(natureSuffixes());
-    natureza->setCurrentIndex(-1);
-    natureza->setEditText(QString());
+    common::clearCombo(natureza);
     fill(combo(u"cbo_Meio_Pagamento"_s), paymentMeans());
     fill(combo(u"cbo_tipo_pagamento"_s), paymentTypes());
     fill(combo(u"cbo_FreteporConta"_s), freightChoices());

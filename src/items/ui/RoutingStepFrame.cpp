@@ -3,6 +3,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/NumberCells.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "items/RoteiroProducao.h"
 #include "platform/data/DatabaseError.h"
@@ -66,8 +67,7 @@ common::RegisterFrameField comboKeyField(const QString& column, platform::ComboB
         [loaded](const QVariant& stored) { *loaded = stored.toLongLong(); },
         [combo, loaded] {
             *loaded = 0;
-            combo->setCurrentIndex(-1);
-            combo->setEditText({});
+            common::clearCombo(combo);
         },
         {} };
 }

@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -176,10 +177,8 @@ void Form_MaquinasEquipamentos::LIMPA_TEXT()
     for (QLineEdit* box : { m_txtDescricao, m_txtVidaUtil, m_txtPreventivaPecas, m_txtPreventivaDias, m_txtAnoFabricacao, m_txtAltura,
              m_txtLargura, m_txtProfundidade, m_txtPeso })
         box->clear();
-    for (platform::ComboBox* combo : { m_cboAtivoRevenda, m_cboStatus }) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
-    }
+    for (platform::ComboBox* combo : { m_cboAtivoRevenda, m_cboStatus })
+        common::clearCombo(combo);
 }
 
 bool Form_MaquinasEquipamentos::CARREGA_MAQUINAS_EQUIPAMENTOS_EDITANDO(qint64 id)

@@ -309,8 +309,7 @@ void Form_PCP::LIMPA_TEXT_LANCAR_OP()
     for (QLineEdit* box : { m_txtProduto, m_txtPrazoEntrega, m_txtQtdePedido, m_txtQtdeOp, m_txtDataInicioProducao })
         box->clear();
     m_txtObsItem->clear();
-    m_cboRoteiroPadrao->setCurrentIndex(-1);
-    m_cboRoteiroPadrao->setEditText(QString());
+    common::clearCombo(m_cboRoteiroPadrao);
     m_idRoteiro = 0;
 }
 

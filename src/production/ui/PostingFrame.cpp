@@ -7,6 +7,7 @@
 #include "common/NullableValues.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "platform/data/Database.h"
@@ -151,10 +152,8 @@ void PostingFrame::LIMPA_TEXT_OP_LANCAMENTO()
     m_idRoteiro = 0;
     for (QLineEdit* edit : { m_txtOF, m_txtProduto, m_txtDataLancamento })
         edit->clear();
-    for (platform::ComboBox* c : { m_cboRoteiro, m_cboEtapa, m_cboMotivoRefugo, m_cboColaborador }) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
+    for (platform::ComboBox* c : { m_cboRoteiro, m_cboEtapa, m_cboMotivoRefugo, m_cboColaborador })
+        common::clearCombo(c);
     m_txtQtdeAprovada->clear();
     m_txtQtdeRefugo->clear();
     m_txtObservacoes->clear();

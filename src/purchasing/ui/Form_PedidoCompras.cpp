@@ -7,6 +7,7 @@
 #include "common/LookupRoutinesPartners.h"
 #include "common/Session.h"
 #include "common/ui/ColumnBoxes.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/WindowRoutines.h"
@@ -329,10 +330,8 @@ void Form_PedidoCompras::CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA()
 void Form_PedidoCompras::LIMPA_TEXT_PED_COMPRA()
 {
     m_txtPedCompra->clear();
-    for (platform::ComboBox* combo : { m_cboFornecedor, m_cboObsCadastrada }) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText({});
-    }
+    for (platform::ComboBox* combo : { m_cboFornecedor, m_cboObsCadastrada })
+        common::clearCombo(combo);
     m_txtObs->clear();
     m_idTermoFiscal = 0;
 }

@@ -4,6 +4,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/LookupRoutinesTrade.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
@@ -202,10 +203,8 @@ void QuotationEntryFrame::LIMPA_TEXT()
     for (QLineEdit* edit : { m_txtDtNecessidade, m_cboFornecedor, m_txtContato, m_txtTelefone, m_txtEmail, m_txtDtCambio, m_txtValorCambio,
              m_txtQtde, m_txtUnitario, m_txtIpi, m_txtIcms, m_txtFrete, m_txtSubTotal, m_txtPrazoEntrega, m_txtOriginal, m_txtDesconto })
         edit->clear();
-    for (platform::ComboBox* box : { m_cboMoeda, m_cboFormaPgto, m_cboCentroCusto, m_cboTracker }) {
-        box->setCurrentIndex(-1);
-        box->setEditText({});
-    }
+    for (platform::ComboBox* box : { m_cboMoeda, m_cboFormaPgto, m_cboCentroCusto, m_cboTracker })
+        common::clearCombo(box);
     m_txtObs->clear();
     m_chkGerarPedido->setChecked(false);
     m_lblProduto->clear();

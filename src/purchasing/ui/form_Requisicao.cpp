@@ -259,8 +259,7 @@ void form_Requisicao::LIMPA_TEXT()
 {
     for (QLineEdit* box : { m_txtNumero, m_txtData, m_txtHora, m_txtSolicitante, m_txtUnidade, m_txtQuantidade, m_txtPrazo, m_txtReferencia })
         box->clear();
-    m_cboProduto->setCurrentIndex(-1);
-    m_cboProduto->setEditText({});
+    common::clearCombo(m_cboProduto);
     m_idItem = 0;
     m_txtObs->clear();
 }

@@ -30,11 +30,6 @@ common::RegisterFrameOptions formaPagamentoOptions()
     return options;
 }
 
-QString storedText(const platform::RowReader& row, const QString& column)
-{
-    return row.isNull(column) ? QString() : QString::number(row.int64(column));
-}
-
 } // namespace
 
 Form_FormaPagamento::Form_FormaPagamento(QWidget* parent)
@@ -45,9 +40,9 @@ Form_FormaPagamento::Form_FormaPagamento(QWidget* parent)
     addListColumn(u"Descrição"_s, 423, u"Descricao"_s);
     addListColumn(u"% Juros"_s, 176,
         [](const platform::RowReader& row) { return common::numberOrEmpty(row, u"Taxa"_s, formatTaxa); });
-    addListColumn(u"Qtde. Parcelas"_s, 176, [](const platform::RowReader& row) { return storedText(row, u"Parcelas"_s); });
-    addListColumn(u"1º Vencimento"_s, 176, [](const platform::RowReader& row) { return storedText(row, u"Fator"_s); });
-    addListColumn(u"Incremental"_s, 165, [](const platform::RowReader& row) { return storedText(row, u"Incremental"_s); });
+    addListColumn(u"Qtde. Parcelas"_s, 176, [](const platform::RowReader& row) { return common::wholeNumberOrEmpty(row, u"Parcelas"_s); });
+    addListColumn(u"1º Vencimento"_s, 176, [](const platform::RowReader& row) { return common::wholeNumberOrEmpty(row, u"Fator"_s); });
+    addListColumn(u"Incremental"_s, 165, [](const platform::RowReader& row) { return common::wholeNumberOrEmpty(row, u"Incremental"_s); });
 
     m_descricao = addTextBox(u"Descricao"_s, u"txt_DescriFormaPagamento"_s, u"Descrição da Forma de Pagamento"_s);
     m_juros = addBox(u"txt_JurosParcela"_s, u"% de Juros por Parcela"_s);

@@ -7,6 +7,7 @@
 #include "common/RegisterChecks.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/WindowRoutines.h"
@@ -390,18 +391,15 @@ void Form_VALES::LIMPA_TEXT()
     m_contasGeradas = false;
     for (QLineEdit* box : { m_cboEntidade, m_txtDataVale, m_txtValorFrete, m_txtObservacoes, m_txtValorTotalVale, m_txtNumVale })
         box->clear();
-    m_cboFormaPagamento->setCurrentIndex(-1);
-    m_cboFormaPagamento->setEditText({});
+    common::clearCombo(m_cboFormaPagamento);
 }
 
 void Form_VALES::LIMPA_TEXT_ITENS()
 {
     m_idProduto = 0;
     m_idUnidade = 0;
-    for (platform::ComboBox* combo : { m_cboProduto, m_cboUnidade }) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText({});
-    }
+    for (platform::ComboBox* combo : { m_cboProduto, m_cboUnidade })
+        common::clearCombo(combo);
     for (QLineEdit* box : { m_txtQuantidade, m_txtValorUnitario, m_txtValorTotal, m_txtPlaca })
         box->clear();
 }

@@ -2,6 +2,7 @@
 #include "common/NumberCells.h"
 #include "common/WholeFile.h"
 #include "platform/data/RowReader.h"
+#include "platform/text/NumberFormat.h"
 
 #include <QFile>
 #include <QStringList>
@@ -37,13 +38,20 @@ TEST(NumberCells, ANullIsAnEmptyCellAndAZeroIsShown)
         QString column;
         QString masked;
         QString plain;
+        QString currency; // through a format routine of its own
     };
-    const Case cases[] = {{u"Nulo"_s, QString(), QString()}, {u"Zero"_s, u"0,00"_s, u"0"_s}, {u"Valor"_s, u"1.234,50"_s, u"1234,5"_s}};
+    const Case cases[] = {{u"Nulo"_s, QString(), QString(), QString()}, {u"Zero"_s, u"0,00"_s, u"0"_s, u"R$ 0,00"_s},
+                          {u"Valor"_s, u"1.234,50"_s, u"1234,5"_s, u"R$ 1.234,50"_s}};
     for (const Case& c : cases) {
         EXPECT_EQ(common::numberOrEmpty(row, c.column, u"###,##0.00"), c.masked) << c.column.toStdString();
         EXPECT_EQ(common::numberOrEmptyAt(row, row.indexOf(c.column), u"###,##0.00"), c.masked) << c.column.toStdString();
         EXPECT_EQ(common::plainNumberOrEmpty(row, c.column), c.plain) << c.column.toStdString();
+        EXPECT_EQ(common::numberOrEmpty(row, c.column, platform::formatCurrency), c.currency) << c.column.toStdString();
     }
+    const MemoryRow whole({u"Nulo"_s, u"Zero"_s, u"Numero"_s}, {QVariant(), qint64(0), qint64(4711)});
+    EXPECT_EQ(common::wholeNumberOrEmpty(whole, u"Nulo"_s), QString());
+    EXPECT_EQ(common::wholeNumberOrEmpty(whole, u"Zero"_s), u"0"_s);
+    EXPECT_EQ(common::wholeNumberOrEmpty(whole, u"Numero"_s), u"4711"_s);
 }
 
 TEST(ExactPercent, KeepsEveryPlaceTheDivisionByAHundredAdds)
