@@ -37,13 +37,18 @@ QString stretch(const OrderedMatches& search, QVariantList& params)
 void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
                         const std::function<void(const platform::RowReader&)>& read)
 {
-    const QString where = search.filter.sql.isEmpty() ? search.live : search.live + u" AND "_s + search.filter.sql;
+    const QString& keyTable = search.keyTable.isEmpty() ? search.table : search.keyTable;
+    const bool throughKeys = keyTable != search.table;
     QVariantList params;
     if (search.filter.sql.isEmpty() || search.limit < 1 || !search.orderIndexed) {
         // Every live row, every match, or an order no index serves: one statement, as the engine
-    // plans it.
-        if (!search.filter.sql.isEmpty())
+        // plans it.
+        QString where = search.live;
+        if (!search.filter.sql.isEmpty()) {
+            where += throughKeys ? u" AND %1 IN (SELECT %1 FROM %2 WHERE %3)"_s.arg(search.keyColumn, keyTable, search.filter.sql)
+                                 : u" AND "_s + search.filter.sql;
             params << search.filter.pattern;
+        }
         platform::Query rows = db.select(u"SELECT %1 FROM %2 WHERE %3"_s.arg(search.columns, search.table, where)
                 + orderBy(search, search.orderColumn) + stretch(search, params),
             params);
@@ -72,12 +77,18 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
         return;
     }
 
-    // The matches, sorted: the order's expression is one no index serves, so the engine
-    // fetches them by the filter and sorts them rather than walking on.
+    // The matches, sorted: the order's expression is one no index serves, so the engine fetches
+    // them by the filter and sorts them rather than walking on. The keys of the stretch come
+    // first, from an index that holds the filter's column where there is one (SQLite then reads
+    // no table row to sort), and only their rows are read; under a view a join would let the
+    // engine sort every row and look each one up.
     params = {search.filter.pattern};
-    platform::Query rows = db.select(u"SELECT %1 FROM %2 WHERE %3"_s.arg(search.columns, search.table, where)
-            + orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)) + stretch(search, params),
-        params);
+    const QString keys = u"SELECT %1 FROM %2 WHERE %3 AND %4"_s.arg(search.keyColumn, keyTable, search.live, search.filter.sql)
+        + orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)) + stretch(search, params);
+    platform::Query rows
+        = db.select(u"SELECT %1 FROM %2 WHERE %3 IN (%4)"_s.arg(search.columns, search.table, search.keyColumn, keys)
+                + orderBy(search, search.orderColumn),
+            params);
     while (rows.next())
         read(rows);
 }

@@ -16,12 +16,14 @@ namespace common {
 // A stretch of the live rows of one table that match a search filter, in the order of one
 // column and then the key: how a search list reads its pages.
 struct OrderedMatches {
-    QString table;   // its columns are the names the select list and the filter read
+    QString table;   // or view: what the select list reads
     QString columns; // the select list
-    QString live;    // the condition of a live row, such as "EXCLUIDO = FALSE"
-    TextSearch filter; // empty: every live row
-    // The same filter in the form cheapest on each row already read, where that differs (a
-    // view's own column rather than a lookup in its table's index); empty: filter.
+    // The table under a view, which holds the filter's columns (lower-case copies a view does
+    // not show), the order's column and the key; empty: table itself.
+    QString keyTable;
+    QString live;      // the condition of a live row, such as "EXCLUIDO = FALSE", in both
+    TextSearch filter; // on keyTable's columns; empty: every live row
+    // The same filter on table's own columns, for rows already read; empty: filter.
     TextSearch rowFilter;
     QString orderColumn;
     // Whether an index serves the order, so that walking it is cheap.

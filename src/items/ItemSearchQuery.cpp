@@ -43,11 +43,6 @@ std::vector<std::pair<qint64, qint64>> identifierRanges(const QString& text)
 // Where a search reads its rows: ITEM itself (the count) or the list view over it.
 enum class Source { Item, List };
 
-// The WHERE of a search and its values. The identifier is matched as text: in the view it is
-// ID_ITEM_TEXT, in ITEM the cast the view makes. A prefix of digits becomes ranges of keys,
-// which both engines answer from the primary key instead of reading every item; NOT EXCLUIDO
-// then keeps the planners off the EXCLUIDO indexes. A text column is matched in ITEM on both
-// sources, so the list and its count make the same comparison and find the same items.
 // The text columns the search matches, and where the text may stand in them.
 QString matchedColumn(ItemSearchField field)
 {
@@ -59,17 +54,17 @@ common::MatchAt matchedAt(ItemSearchField field)
     return field == ItemSearchField::DescricaoExterna ? common::MatchAt::Anywhere : common::MatchAt::Start;
 }
 
-// A match of a text column, in ITEM or in the view over it.
-common::TextSearch columnMatch(const platform::Database& db, const ItemSearch& search, Source source)
+// A match of a text column in ITEM, on its lower-case copy where there is one.
+common::TextSearch columnMatch(const platform::Database& db, const ItemSearch& search)
 {
-    const QString column = matchedColumn(search.field);
-    common::TextSearch found = common::textSearch(db.dialect(), u"ITEM"_s, column, search.text, matchedAt(search.field));
-    // The view carries no lower-case copies: the list takes the items whose copy matches.
-    if (source == Source::List && !common::lowerCaseCopyOf(db.dialect(), u"ITEM"_s, column).isEmpty())
-        found.sql = u"ID_ITEM IN (SELECT ID_ITEM FROM ITEM WHERE "_s + found.sql + u')';
-    return found;
+    return common::textSearch(db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text, matchedAt(search.field));
 }
 
+// The WHERE of a search and its values. The identifier is matched as text: in the view it is
+// ID_ITEM_TEXT, in ITEM the cast the view makes. A prefix of digits becomes ranges of keys,
+// which both engines answer from the primary key instead of reading every item; NOT EXCLUIDO
+// then keeps the planners off the EXCLUIDO indexes. A text column is matched in ITEM on both
+// sources, so the list and its count make the same comparison and find the same items.
 QString filter(const platform::Database& db, const ItemSearch& search, Source source, QVariantList& params)
 {
     if (search.text.isEmpty())
@@ -94,8 +89,11 @@ QString filter(const platform::Database& db, const ItemSearch& search, Source so
     case ItemSearchField::CodigoExterno:
         break;
     }
-    const common::TextSearch found = columnMatch(db, search, source);
+    const common::TextSearch found = columnMatch(db, search);
     params << found.pattern;
+    // The view carries no lower-case copies: the list takes the items whose copy matches.
+    if (source == Source::List && !common::lowerCaseCopyOf(db.dialect(), u"ITEM"_s, matchedColumn(search.field)).isEmpty())
+        return u" WHERE EXCLUIDO = FALSE AND ID_ITEM IN (SELECT ID_ITEM FROM ITEM WHERE "_s + found.sql + u')';
     return u" WHERE EXCLUIDO = FALSE AND "_s + found.sql;
 }
 
@@ -164,8 +162,10 @@ std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch&
         matches.table = u"CON_ITENS_LISTA"_s;
         matches.columns = u"ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto"_s;
         matches.live = u"EXCLUIDO = FALSE"_s;
-        matches.filter = columnMatch(db, search, Source::List);
-        // On rows already read the view's own column is matched.
+        // The view carries no lower-case copies: the filter reads ITEM's, and rows of the view
+        // already read are matched on its own column.
+        matches.keyTable = u"ITEM"_s;
+        matches.filter = columnMatch(db, search);
         matches.rowFilter = {common::caseInsensitiveMatch(db.dialect(), matchedColumn(search.field), search.text),
             common::likePattern(search.text, matchedAt(search.field), common::Wildcards::Literal)};
         matches.orderColumn = orderColumn(order);

@@ -62,6 +62,10 @@ struct Dialect {
     // server's collation (the plain index orders by the collation, which LIKE cannot use).
     // Empty where no such index helps: SQLite's LIKE, which ignores letter case, reads none.
     QString prefixSearchOperatorClass;
+    // The clause of CREATE INDEX for columns an index carries without ordering by them (%1 the
+    // columns), so that a scan of the index alone answers; empty where the engine has none
+    // (SQLite's indexes carry the row's key, and a search reads the column's own index).
+    QString indexCarries;
 
     static const Dialect& forEngine(Engine engine);
 };

@@ -230,20 +230,16 @@ void ListModel::setSource(std::unique_ptr<ListRowSource> source)
                 m_pages[0] = std::move(first);
             }
             if (m_countPending) {
+                // Once the events waiting have run (the first screenful's paint, keys typed
+                // meanwhile): a key that changed the search leaves nothing to count.
                 const quint64 generation = m_generation;
-                const bool elsewhere = m_source->countElsewhere([this, generation](std::optional<qint64> count) {
-                    if (m_generation == generation)
-                        countArrived(count);
-                });
-                if (!elsewhere) {
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, generation] {
-                            if (m_generation == generation)
-                                finishCount();
-                        },
-                        Qt::QueuedConnection);
-                }
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation] {
+                        if (m_generation == generation && m_countPending)
+                            startCount();
+                    },
+                    Qt::QueuedConnection);
             }
         }
     } catch (...) {
@@ -268,6 +264,17 @@ void ListModel::finishCount() const
         // The list keeps its first screenful; the next search tries again.
         qWarning().noquote() << "list rows could not be counted:" << error.what();
     }
+}
+
+void ListModel::startCount()
+{
+    const quint64 generation = m_generation;
+    const bool elsewhere = m_source->countElsewhere([this, generation](std::optional<qint64> count) {
+        if (m_generation == generation)
+            countArrived(count);
+    });
+    if (!elsewhere)
+        finishCount();
 }
 
 void ListModel::dropCount()

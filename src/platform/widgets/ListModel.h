@@ -24,8 +24,8 @@ enum class FindMatch { WholeText, LeadingWord };
 // A list can also read its rows from a ListRowSource: it reads them a page at a time, the
 // first page at once and the others when they are first shown or asked for, so a search over
 // 100,000 rows costs one screenful. The count of rows, which reads every match, comes from its
-// own query, off this thread where the source can count elsewhere, otherwise once the events
-// waiting (keys typed meanwhile) have run; a newer source drops it.
+// own query once the events waiting (the paint, keys typed meanwhile) have run: off this thread
+// where the source can count elsewhere, otherwise here. A newer source drops it.
 // A page that cannot be read, or comes back short because rows went away meanwhile, ends the
 // list there.
 //
@@ -103,6 +103,8 @@ signals:
 private:
     [[nodiscard]] bool validRow(int row) const;
     [[nodiscard]] ListRow& editableRow(int row);
+    // Counts the source's rows where it can without holding this thread, else here.
+    void startCount();
     void countArrived(std::optional<qint64> count);
     void loadPage(int page) const;
     void endListAt(int rows) const;

@@ -407,17 +407,11 @@ struct CountedElsewhere : CountingSource {
     {
         std::erase_if(*m_asked, [this](const auto& entry) { return entry.first == m_rows; });
     }
-    qint64 count() override
-    {
-        ++countedHere;
-        return CountingSource::count();
-    }
     bool countElsewhere(Answer done) override
     {
         m_asked->emplace_back(m_rows, std::move(done));
         return true;
     }
-    int countedHere = 0;
 
 private:
     int m_rows;
@@ -431,14 +425,17 @@ TEST(ListModel, ACountReadElsewhereArrivesWithoutHoldingTheListAndOnlyForTheSour
     ListModel model;
     model.addColumn(QStringLiteral("Número"));
     model.setSource(std::make_unique<CountedElsewhere>(250, &reads, &asked));
+    // The count is asked for once the events waiting have run, and the list holds its page
+    // until it comes.
+    EXPECT_TRUE(asked.empty());
     QCoreApplication::processEvents();
-    // The events waiting have run; the count is still to come, and the list holds its page.
     EXPECT_TRUE(model.countPending());
     EXPECT_EQ(model.rowCount(), ListModel::PageSize);
     ASSERT_EQ(asked.size(), 1u);
 
     // A newer source: the older count is dropped with its source; the newer one is shown.
     model.setSource(std::make_unique<CountedElsewhere>(300, &reads, &asked));
+    QCoreApplication::processEvents();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, 300);
     asked[0].second(300);
@@ -446,17 +443,28 @@ TEST(ListModel, ACountReadElsewhereArrivesWithoutHoldingTheListAndOnlyForTheSour
     EXPECT_EQ(model.rowCount(), 300);
     EXPECT_EQ(model.key(299), 1299);
 
-    // A count that could not be read leaves the first screenful; one read here meanwhile
-    // (a find through every row) makes the later arrival unwanted.
+    // A count that could not be read leaves the first screenful.
     model.setSource(std::make_unique<CountedElsewhere>(400, &reads, &asked));
-    asked.back().second(std::nullopt);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1u);
+    asked[0].second(std::nullopt);
     EXPECT_FALSE(model.countPending());
     EXPECT_EQ(model.rowCount(), ListModel::PageSize);
+
+    // One read here meanwhile (a find through every row) makes a later arrival unwanted; one
+    // given up for a newer search is never asked for.
     model.setSource(std::make_unique<CountedElsewhere>(500, &reads, &asked));
+    QCoreApplication::processEvents();
     model.finishCount();
     EXPECT_EQ(model.rowCount(), 500);
-    asked.back().second(7);
+    ASSERT_EQ(asked.size(), 1u);
+    asked[0].second(7);
     EXPECT_EQ(model.rowCount(), 500);
+    model.setSource(std::make_unique<CountedElsewhere>(600, &reads, &asked));
+    model.dropCount();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(model.rowCount(), ListModel::PageSize);
 }
 
 TEST(ListModel, DatesShowAsDayMonthYearAndNumbersAlignRight)
