@@ -99,6 +99,42 @@ QVariantList valuesOf(const ColumnValues& values)
     return list;
 }
 
+// The SQL type a bound value of this kind is cast to where nothing else tells its type; empty
+// when unknown (a null of no type).
+QString sqlTypeOf(QMetaType type, const Dialect& dialect)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QStringLiteral("BIGINT");
+    case QMetaType::Bool:
+        return QStringLiteral("BOOLEAN");
+    case QMetaType::Double:
+        return QStringLiteral("DOUBLE PRECISION");
+    case QMetaType::QString:
+        return QStringLiteral("TEXT");
+    case QMetaType::QDate:
+        return QStringLiteral("DATE");
+    case QMetaType::QTime:
+        return QStringLiteral("TIME");
+    case QMetaType::QDateTime:
+        return QStringLiteral("TIMESTAMP");
+    case QMetaType::QByteArray:
+        return dialect.blobType;
+    default:
+        break;
+    }
+    if (type == QMetaType::fromType<Decimal>())
+        return QStringLiteral("NUMERIC");
+    if (type.isValid())
+        throw DatabaseError::usage(QStringLiteral("Tipo de valor sem tipo SQL: %1").arg(QString::fromLatin1(type.name())));
+    return {};
+}
+
 // The text of an insert; built once for each shape written with names that are literals in
 // the code (the usual case), since a record is added again and again with the same columns.
 QString insertStatementOf(const QString& table, const QString& keyColumn, const ColumnValues& values);
@@ -349,6 +385,62 @@ void Database::insertRows(const QString& table, const QStringList& columns, cons
         checkValues(table, columns, params);
         execute(head + QStringList(qsizetype(count), tuple).join(QStringLiteral(", ")), params);
     }
+}
+
+QString Database::valuesList(const std::vector<QVariantList>& rows) const
+{
+    if (rows.empty())
+        return {};
+    const qsizetype width = rows.front().size();
+    QStringList parameters;
+    for (qsizetype column = 0; column < width; ++column) {
+        QMetaType type;
+        for (const QVariantList& row : rows) {
+            if (row.size() != width)
+                throw DatabaseError::usage(QStringLiteral("Linhas de tamanhos diferentes numa lista de valores"));
+            if (row.at(column).isValid()) {
+                type = row.at(column).metaType();
+                break;
+            }
+        }
+        const QString name = sqlTypeOf(type, *m_dialect);
+        parameters << (name.isEmpty() || m_dialect->typedParameter.isEmpty() ? QStringLiteral("?") : m_dialect->typedParameter.arg(name));
+    }
+    const QString tuple = QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringLiteral("VALUES ") + QStringList(qsizetype(rows.size()), tuple).join(QStringLiteral(", "));
+}
+
+int Database::updateRows(const QString& table, const QString& keyColumn, const QStringList& columns,
+    const std::vector<QVariantList>& rows)
+{
+    if (columns.isEmpty() || rows.empty())
+        return 0;
+    QStringList assignments;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        assignments << sqlIdentifier(columns.at(i)) + QStringLiteral(" = v.column%1").arg(i + 2);
+    const QString head = QStringLiteral("UPDATE ") + checkedIdentifier(table) + QStringLiteral(" SET ")
+        + assignments.join(QStringLiteral(", ")) + QStringLiteral(" FROM (");
+    const QString tail = QStringLiteral(") AS v WHERE ") + table + QLatin1Char('.') + sqlIdentifier(keyColumn)
+        + QStringLiteral(" = v.column1");
+    const size_t perStatement = std::max<size_t>(1, std::min<size_t>(500, 30000 / size_t(columns.size() + 1)));
+    int changed = 0;
+    for (size_t first = 0; first < rows.size(); first += perStatement) {
+        const std::vector<QVariantList> chunk(rows.begin() + qsizetype(first),
+            rows.begin() + qsizetype(std::min(rows.size(), first + perStatement)));
+        QVariantList params;
+        params.reserve(qsizetype(chunk.size()) * (columns.size() + 1));
+        for (const QVariantList& row : chunk) {
+            if (row.size() != columns.size() + 1)
+                throw DatabaseError::usage(QStringLiteral("Linha com %1 valores para a chave e %2 colunas em %3").arg(row.size()).arg(columns.size()).arg(table));
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                if (const QString refused = checkValue(table, columns.at(i), row.at(i + 1)); !refused.isEmpty())
+                    throw DatabaseError::usage(refused);
+            }
+            params += row;
+        }
+        changed += execute(head + valuesList(chunk) + tail, params);
+    }
+    return changed;
 }
 
 int Database::update(const QString& table, const QString& keyColumn, qint64 key, const ColumnValues& values)

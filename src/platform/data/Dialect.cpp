@@ -32,6 +32,7 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "JOIN pragma_index_info(l.name) i JOIN sqlite_master x ON x.type = 'index' AND x.name = l.name "
                        "WHERE m.type = 'table' AND upper(m.name) = ? AND upper(i.name) = ? AND x.sql IS NOT NULL"),
         QString(),
+        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -49,10 +50,14 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "AND upper(table_name)=?"),
         QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema=current_schema() "
                        "AND upper(table_name)=? AND upper(column_name)=?"),
-        QStringLiteral("SELECT column_name, CASE WHEN data_type = 'numeric' THEN 'NUMERIC(' || numeric_precision || ',' || numeric_scale || ')' "
-                       "WHEN character_maximum_length IS NOT NULL THEN 'VARCHAR(' || character_maximum_length || ')' "
-                       "ELSE upper(data_type) END FROM information_schema.columns "
-                       "WHERE table_schema=current_schema() AND upper(table_name)=?"),
+        // Read from the system catalogue itself: information_schema.columns takes milliseconds
+        // to answer for one table, paid again after each schema change. A numeric without
+        // precision gives no type, as there it did.
+        QStringLiteral("SELECT a.attname, CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod < 0 THEN NULL "
+                       "ELSE upper(format_type(a.atttypid, a.atttypmod)) END "
+                       "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                       "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+                       "AND upper(c.relname) = ? AND a.attnum > 0 AND NOT a.attisdropped"),
         QStringLiteral(" FOR UPDATE"),
         { QStringLiteral("40P01"), QStringLiteral("40001") }, // deadlock_detected, serialization_failure
         // pg_trgm: a trusted extension since PostgreSQL 13, so the database's owner may add it.
@@ -62,6 +67,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         { QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE VARCHAR(%3) USING substr(%2, 1, %3)") },
         QString(),
         QStringLiteral("%1 TEXT GENERATED ALWAYS AS (lower(%2)) STORED"),
+        QStringLiteral("CAST(? AS %1)"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

@@ -58,6 +58,10 @@ struct Dialect {
     // instead of folding every row it reads, and a count reads an index on the copy alone.
     // Empty where the engine keeps none: SQLite folds each row as it reads it.
     QString lowerCaseCopyColumn;
+    // A bound value of SQL type %1 (BIGINT, NUMERIC, TEXT ...) where nothing around it tells
+    // its type, as in a VALUES list: PostgreSQL would take it for text. Empty where a plain "?"
+    // does: SQLite needs no cast, and its casts would turn a date's text into a number.
+    QString typedParameter;
 
     static const Dialect& forEngine(Engine engine);
 };
