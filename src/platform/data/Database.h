@@ -105,6 +105,9 @@ private:
     // Transaction control, which leaves the kept statements alone.
     void executeControl(const QString& sql);
     void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
+    // Each column's parameter in a list of values: "?", or cast to the column's declared type
+    // where the engine needs the type; nothing when a column's type is not known.
+    std::optional<QStringList> columnParameters(const QString& table, const QStringList& columns);
     void armTimeout();
     void disarmTimeout();
 

@@ -33,6 +33,7 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "WHERE m.type = 'table' AND upper(m.name) = ? AND upper(i.name) = ? AND x.sql IS NOT NULL"),
         QString(),
         QString(),
+        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -68,6 +69,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QStringLiteral("%1 TEXT GENERATED ALWAYS AS (lower(%2)) STORED"),
         QStringLiteral("CAST(? AS %1)"),
+        QStringLiteral(" RETURNING %1"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

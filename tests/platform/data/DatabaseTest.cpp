@@ -341,6 +341,41 @@ TEST_F(DatabaseTest, RowsUpdatedByKeyEachTakeTheirOwnValues)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nome FROM SAMPLE WHERE ID_SAMPLE = ?"), {keys[0]}).toString(), QStringLiteral("n0"));
 }
 
+// Rows added together keep each value, whether every row shares it (bound once) or not, a
+// null and a number given as text among them; a shared value too long for its column is refused.
+TEST_F(DatabaseTest, RowsInsertedTogetherKeepEveryValue)
+{
+    constexpr int rows = 1100;
+    const auto valueOf = [](int i) { return Decimal::fromUnscaled(i * 7 - 300, 2); };
+    std::vector<QVariantList> added;
+    for (int i = 0; i < rows; ++i)
+        added.push_back({QStringLiteral("jÇ'q%1").arg(i % 3 == 0 ? 0 : i), QVariant::fromValue(valueOf(i)), QDate(2024, 2, 29),
+            QStringLiteral("12.5000"), QVariant(), false, qint64(i)});
+    db().insertRows(QStringLiteral("SAMPLE"),
+        {QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Dia"), QStringLiteral("Quantidade"), QStringLiteral("Hora"),
+            QStringLiteral("EXCLUIDO"), QStringLiteral("ID_SAMPLE_ITEM")},
+        added);
+    platform::Query read = db().select(QStringLiteral("SELECT Nome, Valor, Dia, Quantidade, Hora, EXCLUIDO, ID_SAMPLE_ITEM FROM SAMPLE ORDER BY ID_SAMPLE"));
+    int i = 0;
+    while (read.next()) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.text("Nome"), QStringLiteral("jÇ'q%1").arg(i % 3 == 0 ? 0 : i));
+        EXPECT_EQ(read.decimal("Valor"), valueOf(i));
+        EXPECT_EQ(read.date("Dia"), QDate(2024, 2, 29));
+        EXPECT_EQ(read.decimal("Quantidade"), Decimal::fromUnscaled(125, 1));
+        EXPECT_TRUE(read.isNull("Hora"));
+        EXPECT_FALSE(read.flag("EXCLUIDO"));
+        EXPECT_EQ(read.int64("ID_SAMPLE_ITEM"), i);
+        ++i;
+    }
+    EXPECT_EQ(i, rows);
+
+    EXPECT_THROW(db().insertRows(QStringLiteral("SAMPLE"), {QStringLiteral("Nome"), QStringLiteral("ID_SAMPLE_ITEM")},
+                     {{QString(101, QLatin1Char('w')), 1}, {QString(101, QLatin1Char('w')), 2}}),
+        DatabaseError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE")).toInt(), rows);
+}
+
 // A list of typed values in a condition, as a set of keys to match.
 TEST_F(DatabaseTest, ValueListsMatchPairsOfKeys)
 {
