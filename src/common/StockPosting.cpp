@@ -62,6 +62,26 @@ void createBalance(platform::Database& db, qint64 idDeposito, qint64 idItem)
         { idDeposito, idItem, zero, false });
 }
 
+// The movement row of a balance changed by delta to after.
+QVariantList movementRow(const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem, const Decimal& delta,
+    const Decimal& after, const QTime& time, const StockDocuments& documents)
+{
+    const Decimal before = (after - delta).rounded(kQuantityPlaces);
+    return { idDeposito, idItem, author.dataLancamento, time, QVariant::fromValue(before),
+        QVariant::fromValue(after.rounded(kQuantityPlaces)), author.usuario, documents.numNFeSaida, documents.idNotaFiscalSaida,
+        documents.numNFeEntrada, documents.idNotaFiscalEntrada, documents.idOpLancamento, documents.idProductionPosting };
+}
+
+const QStringList& movementColumns()
+{
+    static const QStringList columns { QStringLiteral("ID_ESTOQUE_DEPOSITO"), QStringLiteral("ID_ITEM"),
+        QStringLiteral("DATA_LANCAMENTO"), QStringLiteral("HORA_LANCAMENTO"), QStringLiteral("QUANTIDADE_ORIGINAL"),
+        QStringLiteral("QUANTIDADE_ALTERADA"), QStringLiteral("USUARIO_CADASTRO"), QStringLiteral("NUM_NFe_Saida"),
+        QStringLiteral("ID_NOTA_FISCAL_SAIDA"), QStringLiteral("NUM_NFe_Entrada"), QStringLiteral("ID_NOTA_FISCAL_ENTRADA"),
+        QStringLiteral("ID_OP_LANCAMENTO"), QStringLiteral("ProductionPostingId") };
+    return columns;
+}
+
 // Changes one balance by delta and logs the balance before and after.
 void post(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem, const Decimal& delta,
     const StockDocuments& documents)
@@ -73,15 +93,8 @@ void post(platform::Database& db, const StockPostingAuthor& author, qint64 idDep
     }
     if (!after)
         throw platform::DatabaseError::usage(QStringLiteral("Saldo de estoque não encontrado."));
-    const Decimal before = (*after - delta).rounded(kQuantityPlaces);
-
-    db.execute(QStringLiteral("INSERT INTO ESTOQUE_MOVIMENTOS (ID_ESTOQUE_DEPOSITO, ID_ITEM, DATA_LANCAMENTO, HORA_LANCAMENTO, "
-                              "QUANTIDADE_ORIGINAL, QUANTIDADE_ALTERADA, USUARIO_CADASTRO, NUM_NFe_Saida, ID_NOTA_FISCAL_SAIDA, "
-                              "NUM_NFe_Entrada, ID_NOTA_FISCAL_ENTRADA, ID_OP_LANCAMENTO, ProductionPostingId) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        { idDeposito, idItem, author.dataLancamento, QTime::currentTime(), QVariant::fromValue(before),
-            QVariant::fromValue(after->rounded(kQuantityPlaces)), author.usuario, documents.numNFeSaida, documents.idNotaFiscalSaida,
-            documents.numNFeEntrada, documents.idNotaFiscalEntrada, documents.idOpLancamento, documents.idProductionPosting });
+    db.insertRows(QStringLiteral("ESTOQUE_MOVIMENTOS"), movementColumns(),
+        { movementRow(author, idDeposito, idItem, delta, *after, QTime::currentTime(), documents) });
 }
 
 // One balance change of a posting that moves several balances.
@@ -91,8 +104,79 @@ struct Move {
     Decimal delta;
 };
 
-// Changes the balances in one transaction, locked in the order of their items (then
-// warehouses), so that two postings sharing balances never wait for each other crosswise.
+using Pair = std::pair<qint64, qint64>; // (item, warehouse), the order balances are locked in
+
+struct LockedBalance {
+    qint64 key = 0;
+    Decimal quantity;
+};
+
+// Locks the live balances of the pairs (sorted, distinct) in their order: (warehouse, item) -> balance.
+std::map<std::pair<qint64, qint64>, LockedBalance> lockBalances(platform::Database& db, const std::vector<Pair>& pairs)
+{
+    std::map<std::pair<qint64, qint64>, LockedBalance> balances;
+    // A few hundred pairs a statement, each statement's pairs after the previous one's.
+    constexpr size_t perStatement = 500;
+    for (size_t first = 0; first < pairs.size(); first += perStatement) {
+        std::vector<QVariantList> rows;
+        QVariantList params { false };
+        for (size_t i = first; i < std::min(pairs.size(), first + perStatement); ++i) {
+            rows.push_back({ pairs[i].second, pairs[i].first });
+            params << pairs[i].second << pairs[i].first;
+        }
+        platform::Query q = db.select(QStringLiteral("SELECT ID_ESTOQUE_DEPOSITO_PROD, ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE "
+                                                     "FROM ESTOQUE_DEPOSITOS_PROD WHERE EXCLUIDO = ? AND (ID_ESTOQUE_DEPOSITO, ID_ITEM) IN "
+                                                     "(SELECT column1, column2 FROM (")
+                + db.valuesList(rows) + QStringLiteral(") AS p) ORDER BY ID_ITEM, ID_ESTOQUE_DEPOSITO") + db.dialect().rowLockSuffix,
+            params);
+        while (q.next())
+            balances[{ q.int64("ID_ESTOQUE_DEPOSITO"), q.int64("ID_ITEM") }]
+                = { q.int64("ID_ESTOQUE_DEPOSITO_PROD"), q.decimal("QUANTIDADE") };
+    }
+    return balances;
+}
+
+// Changes the balances as post() would one move after the other, in a few statements
+// whatever the number of moves: every balance is locked first, in the order of the items
+// (then warehouses), so that two postings sharing balances never wait for each other
+// crosswise; then the balances are written in one statement and the movement rows, in the
+// order of the moves, in another. Runs in the caller's transaction.
+void postTogether(platform::Database& db, const StockPostingAuthor& author, const std::vector<Move>& moves,
+    const StockDocuments& documents)
+{
+    std::vector<Pair> pairs;
+    for (const Move& move : moves)
+        pairs.emplace_back(move.idItem, move.idDeposito);
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    auto balances = lockBalances(db, pairs);
+    if (balances.size() < pairs.size()) {
+        for (const auto& [idItem, idDeposito] : pairs) {
+            if (!balances.contains({ idDeposito, idItem }))
+                createBalance(db, idDeposito, idItem);
+        }
+        balances = lockBalances(db, pairs);
+        if (balances.size() < pairs.size())
+            throw platform::DatabaseError::usage(QStringLiteral("Saldo de estoque não encontrado."));
+    }
+    const QTime now = QTime::currentTime();
+    std::vector<QVariantList> log;
+    log.reserve(moves.size());
+    for (const Move& move : moves) {
+        LockedBalance& balance = balances[{ move.idDeposito, move.idItem }];
+        balance.quantity = (balance.quantity + move.delta).rounded(kQuantityPlaces);
+        log.push_back(movementRow(author, move.idDeposito, move.idItem, move.delta, balance.quantity, now, documents));
+    }
+    std::vector<QVariantList> changed;
+    changed.reserve(balances.size());
+    for (const auto& [pair, balance] : balances)
+        changed.push_back({ balance.key, QVariant::fromValue(balance.quantity) });
+    db.updateRows(QStringLiteral("ESTOQUE_DEPOSITOS_PROD"), QStringLiteral("ID_ESTOQUE_DEPOSITO_PROD"), { QStringLiteral("QUANTIDADE") },
+        changed);
+    db.insertRows(QStringLiteral("ESTOQUE_MOVIMENTOS"), movementColumns(), log);
+}
+
+// Changes the balances in one transaction, in the order of their items (then warehouses).
 void postInKeyOrder(platform::Database& db, const StockPostingAuthor& author, std::vector<Move> moves, const StockDocuments& documents)
 {
     std::stable_sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
@@ -100,8 +184,7 @@ void postInKeyOrder(platform::Database& db, const StockPostingAuthor& author, st
     });
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        for (const Move& move : moves)
-            post(db, author, move.idDeposito, move.idItem, move.delta, documents);
+        postTogether(db, author, moves, documents);
         transaction.commit();
     });
 }
@@ -150,6 +233,23 @@ void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author,
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         post(db, author, idDeposito, idItem, signedQuantity(quantidade, direction), documents);
+        transaction.commit();
+    });
+}
+
+void postStockMoves(platform::Database& db, const StockPostingAuthor& author, const std::vector<StockMove>& moves,
+    const StockDocuments& documents)
+{
+    std::vector<Move> wanted;
+    for (const StockMove& move : moves) {
+        if (move.idDeposito != 0)
+            wanted.push_back({ move.idDeposito, move.idItem, signedQuantity(move.quantidade, move.direction) });
+    }
+    if (wanted.empty())
+        return;
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        postTogether(db, author, wanted, documents);
         transaction.commit();
     });
 }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
 namespace platform {
 class Database;
 }
@@ -42,6 +44,21 @@ struct StockPostingAuthor {
 // moves and writes nothing. The balance may become negative.
 void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem,
     const platform::Decimal& quantidade, StockDirection direction, const StockDocuments& documents = {});
+
+// One move of postStockMoves: the quantity of the item into or out of the warehouse.
+struct StockMove {
+    qint64 idDeposito = 0;
+    qint64 idItem = 0;
+    platform::Decimal quantidade;
+    StockDirection direction = StockDirection::In;
+};
+
+// Moves many balances as MOVIMENTA_ESTOQUE would one move after the other, in the order
+// given (a pair may come again), each move logged in its own movement row, but in a few
+// statements whatever their number: the balances are locked together in the order of their
+// items (then warehouses) before any is written. Moves from warehouse 0 are passed over.
+void postStockMoves(platform::Database& db, const StockPostingAuthor& author, const std::vector<StockMove>& moves,
+    const StockDocuments& documents = {});
 
 // Moves every component of the item's live bill of materials by quantidade x the line's
 // Quantidade (one level; the item itself is not moved), all components or none, in the

@@ -1,6 +1,7 @@
 #include "finance/TitleWriter.h"
 
 #include "common/DocumentGuard.h"
+#include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -229,10 +230,14 @@ int cancelDocumentTitles(platform::Database& db, const TitleAuthor& author, cons
         { document.id, author.company, false });
     while (live.next())
         keys.push_back(live.int64(kKey));
+    if (keys.empty())
+        return 0;
     platform::ColumnValues values { { u"CANCELADA"_s, true }, { u"EXCLUIDO"_s, true } };
     author.stamp.addTo(values, common::AuditWrite::Change);
-    for (const qint64 key : keys)
-        db.update(kTable, kKey, key, values);
+    // The rows locked above, in one statement.
+    const QVariantList params(keys.begin(), keys.end());
+    (void)common::updateMatchingRows(db, kTable, { { u"ID_EMPRESA"_s, author.company } }, values,
+        { { kKey + u" IN ("_s + QStringList(params.size(), u"?"_s).join(u", "_s) + u')', params } });
     return static_cast<int>(keys.size());
 }
 

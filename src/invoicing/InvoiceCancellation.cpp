@@ -52,30 +52,26 @@ void CANCELAR_NOTA_FISCAL(platform::Database& db, const finance::TitleAuthor& au
 
 void ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(platform::Database& db, const common::AuditStamp& stamp, qint64 idNotaFiscalSaida)
 {
-    struct Item {
-        qint64 deposito;
-        qint64 item;
-        qint64 orderLine;
-        platform::Decimal quantidade;
-    };
-    std::vector<Item> items;
+    // The items in one fixed order, so that their movement rows come in it too; the stock
+    // posting and the order balances lock what they change in their own key order.
+    std::vector<common::StockMove> moves;
+    std::vector<OrderLineReturn> returns;
     {
-        // Balances are locked in one fixed order (warehouse, product) by every cancellation.
         platform::Query q = db.select(u"SELECT ID_ESTOQUE_DEPOSITO, ID_ITEM, ID_PEDIDO_VENDA_ITEM, QUANTIDADE "
                                       u"FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
                                       u"AND ID_ESTOQUE_DEPOSITO > 0 ORDER BY ID_ESTOQUE_DEPOSITO, ID_ITEM, ID_NOTA_FISCAL_SAIDA_ITEM"_s,
             { idNotaFiscalSaida, false });
-        while (q.next())
-            items.push_back({ q.int64(u"ID_ESTOQUE_DEPOSITO"_s), q.int64(u"ID_ITEM"_s), q.int64(u"ID_PEDIDO_VENDA_ITEM"_s),
-                q.decimal(u"QUANTIDADE"_s) });
+        while (q.next()) {
+            const platform::Decimal quantidade = q.decimal("QUANTIDADE");
+            moves.push_back({ q.int64("ID_ESTOQUE_DEPOSITO"), q.int64("ID_ITEM"), quantidade, common::StockDirection::In });
+            returns.push_back({ q.int64("ID_PEDIDO_VENDA_ITEM"), quantidade });
+        }
     }
-    const common::StockPostingAuthor poster { stamp.date, stamp.user };
     common::StockDocuments documents;
     documents.idNotaFiscalSaida = idNotaFiscalSaida;
-    for (const Item& item : items) {
-        common::MOVIMENTA_ESTOQUE(db, poster, item.deposito, item.item, item.quantidade, common::StockDirection::In, documents);
-        ATUALIZA_SALDO_PEDIDO_VENDA(db, item.orderLine, item.quantidade, kBalanceReturn);
-    }
+    // Order lines before balances, as an item's save takes them.
+    returnOrderBalances(db, returns);
+    common::postStockMoves(db, { stamp.date, stamp.user }, moves, documents);
 }
 
 void CANCELAR_TITULOS_AO_CANCELAR_NOTA(platform::Database& db, const finance::TitleAuthor& author, qint64 idNotaFiscalSaida)

@@ -3,6 +3,9 @@
 #include "common/LookupRoutinesTrade.h"
 #include "platform/data/Database.h"
 
+#include <algorithm>
+#include <map>
+
 namespace invoicing {
 
 using namespace Qt::StringLiterals;
@@ -41,6 +44,46 @@ bool ATUALIZA_SALDO_PEDIDO_VENDA(platform::Database& db, qint64 idPedidoVendaIte
                       u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s,
                { change, change, idPedidoVendaItem, false })
         > 0;
+}
+
+void returnOrderBalances(platform::Database& db, const std::vector<OrderLineReturn>& returns)
+{
+    std::vector<qint64> lines;
+    for (const OrderLineReturn& line : returns) {
+        if (line.idPedidoVendaItem > 0)
+            lines.push_back(line.idPedidoVendaItem);
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    if (lines.empty())
+        return;
+    std::map<qint64, Decimal> delivered;
+    constexpr qsizetype perStatement = 500;
+    for (qsizetype first = 0; first < qsizetype(lines.size()); first += perStatement) {
+        const qsizetype count = std::min(perStatement, qsizetype(lines.size()) - first);
+        QVariantList params { false };
+        for (qsizetype i = first; i < first + count; ++i)
+            params << lines[size_t(i)];
+        platform::Query q = db.select(u"SELECT ID_PEDIDO_VENDA_ITEM, Quantidade_Entregue FROM PEDIDO_VENDA_ITENS "
+                                      u"WHERE EXCLUIDO = ? AND ID_PEDIDO_VENDA_ITEM IN ("_s
+                + QStringList(count, u"?"_s).join(u", "_s) + u") ORDER BY ID_PEDIDO_VENDA_ITEM"_s + db.dialect().rowLockSuffix,
+            params);
+        while (q.next())
+            delivered[q.int64("ID_PEDIDO_VENDA_ITEM")] = q.decimal("Quantidade_Entregue");
+    }
+    // Each return as its own statement would leave it: rounded, and never below 0 on the way.
+    for (const OrderLineReturn& line : returns) {
+        const auto found = delivered.find(line.idPedidoVendaItem);
+        if (found == delivered.end())
+            continue;
+        const Decimal after = (found->second + (-line.quantidade).rounded(kQuantityPlaces)).rounded(kQuantityPlaces);
+        found->second = after < Decimal() ? Decimal() : after;
+    }
+    std::vector<QVariantList> rows;
+    rows.reserve(delivered.size());
+    for (const auto& [key, quantity] : delivered)
+        rows.push_back({ key, QVariant::fromValue(quantity) });
+    db.updateRows(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, { u"Quantidade_Entregue"_s }, rows);
 }
 
 void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaFiscalSaidaItem)

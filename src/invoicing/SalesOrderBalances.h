@@ -29,6 +29,18 @@ inline constexpr int kBalanceReturn = 1;
 bool ATUALIZA_SALDO_PEDIDO_VENDA(platform::Database& db, qint64 idPedidoVendaItem, const platform::Decimal& quantidade,
     int tipoMovimento);
 
+// One quantity of returnOrderBalances: what an item took from its order line.
+struct OrderLineReturn {
+    qint64 idPedidoVendaItem = 0;
+    platform::Decimal quantidade;
+};
+
+// Takes each quantity off its line as ATUALIZA_SALDO_PEDIDO_VENDA(kBalanceReturn) would one
+// after the other, in the order given (a line may come again), but in two statements: the
+// live lines are locked together in the order of their keys, then written at once. Line 0
+// and lines deleted meanwhile are passed over.
+void returnOrderBalances(platform::Database& db, const std::vector<OrderLineReturn>& returns);
+
 // Before an edited item is stored again: its stored quantity comes off its stored order line
 // (never below 0, as above). An item not taken from an order changes nothing.
 void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaFiscalSaidaItem);

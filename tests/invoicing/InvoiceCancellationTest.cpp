@@ -3,9 +3,12 @@
 #include "FaultInjection.h"
 #include "InvoiceMoneyFixture.h"
 
+#include "common/StockPosting.h"
 #include "finance/TitleWriter.h"
 #include "invoicing/InvoiceCancellation.h"
+#include "invoicing/SalesOrderBalances.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
 
 using namespace Qt::StringLiterals;
 using namespace invoice_money;
@@ -189,6 +192,114 @@ TEST_F(InvoiceCancellationTest, AnInvoiceWithoutTitlesOrItemsIsCancelled)
     invoicing::CANCELAR_NOTA_FISCAL(db(), author(), bare, kReason);
     EXPECT_TRUE(db().selectOne(u"SELECT CANCELADA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { bare })->flag(u"CANCELADA"_s));
     EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), 0);
+}
+
+// Stock, movement rows and order lines as one text each, the movement rows without their key
+// and time of day.
+QStringList stockState(platform::Database& db)
+{
+    QStringList rows;
+    platform::Query stock = db.select(u"SELECT ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE, EXCLUIDO FROM ESTOQUE_DEPOSITOS_PROD "
+                                      u"ORDER BY ID_ESTOQUE_DEPOSITO, ID_ITEM"_s);
+    while (stock.next())
+        rows << u"balance %1/%2 %3 %4"_s.arg(stock.int64("ID_ESTOQUE_DEPOSITO")).arg(stock.int64("ID_ITEM"))
+                    .arg(stock.decimal("QUANTIDADE").toSql()).arg(stock.flag("EXCLUIDO"));
+    platform::Query movements = db.select(u"SELECT * FROM ESTOQUE_MOVIMENTOS ORDER BY ID_ESTOQUE_MOVIMENTO"_s);
+    while (movements.next())
+        rows << u"movement %1/%2 %3 %4 -> %5 %6 nf %7 %8 in %9 %10 op %11 %12"_s.arg(movements.int64("ID_ESTOQUE_DEPOSITO"))
+                    .arg(movements.int64("ID_ITEM"))
+                    .arg(movements.date("DATA_LANCAMENTO").toString(Qt::ISODate))
+                    .arg(movements.decimal("QUANTIDADE_ORIGINAL").toSql(), movements.decimal("QUANTIDADE_ALTERADA").toSql(),
+                        movements.text("USUARIO_CADASTRO"))
+                    .arg(movements.int64("NUM_NFe_Saida"))
+                    .arg(movements.int64("ID_NOTA_FISCAL_SAIDA"))
+                    .arg(movements.int64("NUM_NFe_Entrada"))
+                    .arg(movements.int64("ID_NOTA_FISCAL_ENTRADA"))
+                    .arg(movements.int64("ID_OP_LANCAMENTO"))
+                    .arg(movements.int64("ProductionPostingId"));
+    platform::Query lines = db.select(u"SELECT ID_PEDIDO_VENDA_ITEM, Quantidade_Entregue, EXCLUIDO FROM PEDIDO_VENDA_ITENS "
+                                      u"ORDER BY ID_PEDIDO_VENDA_ITEM"_s);
+    while (lines.next())
+        rows << u"line %1 %2 %3"_s.arg(lines.int64("ID_PEDIDO_VENDA_ITEM")).arg(lines.decimal("Quantidade_Entregue").toSql())
+                    .arg(lines.flag("EXCLUIDO"));
+    return rows;
+}
+
+// What the cancellation did one item at a time before it wrote in sets: each live item with a
+// warehouse, in the order of warehouse, product and item, went back into stock and off its
+// order line through the single-row routines.
+void returnItemByItem(platform::Database& db, const common::AuditStamp& stamp, qint64 invoice)
+{
+    std::vector<platform::Row> items;
+    platform::Query q = db.select(u"SELECT ID_ESTOQUE_DEPOSITO, ID_ITEM, ID_PEDIDO_VENDA_ITEM, QUANTIDADE FROM NOTA_FISCAL_SAIDA_ITENS "
+                                  u"WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? AND ID_ESTOQUE_DEPOSITO > 0 "
+                                  u"ORDER BY ID_ESTOQUE_DEPOSITO, ID_ITEM, ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+        { invoice, false });
+    while (q.next())
+        items.push_back(q.row());
+    common::StockDocuments documents;
+    documents.idNotaFiscalSaida = invoice;
+    for (const platform::Row& item : items) {
+        common::MOVIMENTA_ESTOQUE(db, { stamp.date, stamp.user }, item.int64("ID_ESTOQUE_DEPOSITO"), item.int64("ID_ITEM"),
+            item.decimal("QUANTIDADE"), common::StockDirection::In, documents);
+        invoicing::ATUALIZA_SALDO_PEDIDO_VENDA(db, item.int64("ID_PEDIDO_VENDA_ITEM"), item.decimal("QUANTIDADE"),
+            invoicing::kBalanceReturn);
+    }
+}
+
+TEST_F(InvoiceCancellationTest, ManyItemsLeaveStockMovementsAndOrderLinesAsItemByItem)
+{
+    // Items of three orders and three warehouses, products repeated within and across
+    // warehouses: a balance that is there, one deleted (revived from zero), one never made;
+    // order lines shared by several items, one that a return would take below zero on the way,
+    // one deleted meanwhile; an item without an order line, one without a warehouse, a deleted
+    // one, and a negative quantity after a line reached zero.
+    const qint64 second = warehouse(u"Expedição"_s);
+    const qint64 third = warehouse(u"Terceiros"_s);
+    const qint64 bolt = product(u"P-2"_s);
+    const qint64 nut = product(u"P-3"_s);
+    setStock(second, m_product, "9");
+    db().execute(u"UPDATE ESTOQUE_DEPOSITOS_PROD SET EXCLUIDO = ? WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ?"_s,
+        { true, second, m_product });
+    setStock(second, bolt, "1.5");
+    const qint64 lineA = orderLine(order(m_customer), 1, "10", "3.25");
+    const qint64 lineB = orderLine(order(customer(u"Outro Cliente S/A"_s)), 1, "12", "2");
+    const qint64 lineC = orderLine(order(m_customer), 2, "6", "6", "0", { { u"EXCLUIDO"_s, true } });
+    const qint64 many = invoice(200, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
+    invoiceItem(many, m_product, "2.5", second, lineA);
+    invoiceItem(many, m_product, "1.125", m_warehouse, lineB);
+    invoiceItem(many, bolt, "0.3333", second, lineB);
+    invoiceItem(many, m_product, "4", second, lineA);
+    invoiceItem(many, nut, "7", third, lineB);
+    invoiceItem(many, bolt, "3", m_warehouse, 0);
+    invoiceItem(many, bolt, "2", second, lineC);
+    invoiceItem(many, m_product, "1", 0, lineA);
+    invoiceItem(many, nut, "5", third, lineA, { { u"EXCLUIDO"_s, true } });
+    invoiceItem(many, bolt, "1.5", second, lineA);
+    invoiceItem(many, nut, "-2", third, lineB);
+    invoiceItem(many, m_product, "0.0001", m_warehouse, m_line);
+
+    QStringList itemByItem;
+    {
+        platform::Transaction reference(db());
+        returnItemByItem(db(), stamp(), many);
+        itemByItem = stockState(db());
+    } // rolled back
+    const QStringList before = stockState(db());
+    ASSERT_NE(itemByItem, before);
+
+    invoicing::CANCELAR_NOTA_FISCAL(db(), author(), many, kReason);
+
+    EXPECT_EQ(stockState(db()), itemByItem);
+    EXPECT_EQ(stock(second, m_product), dec("6.5"));
+    EXPECT_EQ(stock(third, nut), dec("5"));
+    EXPECT_EQ(stock(second, bolt), dec("5.3333"));
+    EXPECT_EQ(stock(m_warehouse, bolt), dec("3"));
+    EXPECT_EQ(delivered(lineA), dec("0"));
+    EXPECT_EQ(delivered(lineB), dec("2"));
+    EXPECT_EQ(delivered(lineC), dec("6"));
+    EXPECT_EQ(delivered(m_line), dec("4.9999"));
+    EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s, u"ID_NOTA_FISCAL_SAIDA = ?"_s, { many }), 10);
 }
 
 TEST(CancellationReasonTest, FifteenCharactersOfferTheCancellation)

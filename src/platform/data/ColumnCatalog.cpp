@@ -64,6 +64,7 @@ ColumnCapacity ColumnCatalog::parseDeclaredType(const QString& declared)
     const QString type = declared.trimmed().toUpper();
     const QList<int> arguments = typeArguments(type);
     ColumnCapacity capacity;
+    capacity.declared = type;
     if (type.startsWith(QLatin1String("VARCHAR")) || type.startsWith(QLatin1String("CHAR")) || type.startsWith(QLatin1String("NVARCHAR"))
         || type.startsWith(QLatin1String("TEXT"))) {
         capacity.kind = ColumnCapacity::Kind::Text;

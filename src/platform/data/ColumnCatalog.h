@@ -17,6 +17,7 @@ struct ColumnCapacity {
     int length = 0;    // texts: most characters, 0 when unbounded
     int precision = 0; // decimals: digits in all, 0 when unbounded
     int scale = 0;     // decimals: digits after the point
+    QString declared;  // the type as the engine gives it ("NUMERIC(15,4)"); empty when it gives none
 };
 
 // The declared capacities of the columns of each table, read from the engine's catalogue

@@ -64,6 +64,14 @@ public:
     qint64 insert(const QString& table, const QString& keyColumn, const ColumnValues& values);
     // Many rows at once (reference lists), in statements of a few hundred rows each.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows);
+    // Many rows by key, each with values of its own (rows[i]: the key, then the values of the
+    // columns), in statements of a few hundred rows each; the count of rows changed.
+    int updateRows(const QString& table, const QString& keyColumn, const QStringList& columns,
+        const std::vector<QVariantList>& rows);
+    // The text of a VALUES list of the rows, whose columns are column1, column2 ... on both
+    // engines; each value is bound with the type of its column's values (a key, a decimal, a
+    // text ...). The rows' values, in order, are the statement's parameters.
+    QString valuesList(const std::vector<QVariantList>& rows) const;
     // UPDATE ... WHERE keyColumn = key; the count of rows changed.
     int update(const QString& table, const QString& keyColumn, qint64 key, const ColumnValues& values);
     // DELETE ... WHERE keyColumn = key; the count of rows deleted.
@@ -108,6 +116,9 @@ private:
     // Transaction control, which leaves the kept statements alone.
     void executeControl(const QString& sql);
     void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
+    // Each column's parameter in a list of values: "?", or cast to the column's declared type
+    // where the engine needs the type; nothing when a column's type is not known.
+    std::optional<QStringList> columnParameters(const QString& table, const QStringList& columns);
     void armTimeout();
     void disarmTimeout();
 

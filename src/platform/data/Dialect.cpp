@@ -34,6 +34,8 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QString(),
         QString(),
+        QString(),
+        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -51,10 +53,14 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "AND upper(table_name)=?"),
         QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema=current_schema() "
                        "AND upper(table_name)=? AND upper(column_name)=?"),
-        QStringLiteral("SELECT column_name, CASE WHEN data_type = 'numeric' THEN 'NUMERIC(' || numeric_precision || ',' || numeric_scale || ')' "
-                       "WHEN character_maximum_length IS NOT NULL THEN 'VARCHAR(' || character_maximum_length || ')' "
-                       "ELSE upper(data_type) END FROM information_schema.columns "
-                       "WHERE table_schema=current_schema() AND upper(table_name)=?"),
+        // Read from the system catalogue itself: information_schema.columns takes milliseconds
+        // to answer for one table, paid again after each schema change. A numeric without
+        // precision gives no type, as there it did.
+        QStringLiteral("SELECT a.attname, CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod < 0 THEN NULL "
+                       "ELSE upper(format_type(a.atttypid, a.atttypmod)) END "
+                       "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+                       "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
+                       "AND upper(c.relname) = ? AND a.attnum > 0 AND NOT a.attisdropped"),
         QStringLiteral(" FOR UPDATE"),
         { QStringLiteral("40P01"), QStringLiteral("40001") }, // deadlock_detected, serialization_failure
         // pg_trgm: a trusted extension since PostgreSQL 13, so the database's owner may add it.
@@ -66,6 +72,8 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral("%1 TEXT GENERATED ALWAYS AS (lower(%2)) STORED"),
         QStringLiteral("text_pattern_ops"),
         QStringLiteral("INCLUDE (%1)"),
+        QStringLiteral("CAST(? AS %1)"),
+        QStringLiteral(" RETURNING %1"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

@@ -66,6 +66,14 @@ struct Dialect {
     // columns), so that a scan of the index alone answers; empty where the engine has none
     // (SQLite's indexes carry the row's key, and a search reads the column's own index).
     QString indexCarries;
+    // A bound value of SQL type %1 (BIGINT, NUMERIC, TEXT ...) where nothing around it tells
+    // its type, as in a VALUES list: PostgreSQL would take it for text. Empty where a plain "?"
+    // does: SQLite needs no cast, and its casts would turn a date's text into a number.
+    QString typedParameter;
+    // What ends an insert so that it hands back the generated key (%1, the key column). Empty
+    // where the connection keeps the key of the row it last inserted (SQLite's row id): a
+    // RETURNING clause there costs a temporary table per row.
+    QString insertReturning;
 
     static const Dialect& forEngine(Engine engine);
 };

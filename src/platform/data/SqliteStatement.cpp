@@ -166,6 +166,7 @@ void SqliteStatement::run(const QVariantList& params)
         fail(rc);
     }
     m_changes = sqlite3_changes(m_db);
+    m_rowId = sqlite3_last_insert_rowid(m_db);
 }
 
 bool SqliteStatement::next()

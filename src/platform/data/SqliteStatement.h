@@ -27,6 +27,7 @@ public:
     void run(const QVariantList& params) override;
     bool next() override;
     int rowsAffected() const override { return m_changes; }
+    qint64 insertedRowId() const override { return m_rowId; }
     std::shared_ptr<const ResultColumns> columns() const override { return m_columns; }
     void finish() override;
 
@@ -54,6 +55,7 @@ private:
     bool m_rowPending = false;       // run() stepped onto the first row already
     bool m_done = true;
     int m_changes = 0;
+    qint64 m_rowId = 0;
 };
 
 } // namespace platform

@@ -23,6 +23,8 @@ public:
     // Moves to the next row of the result; throws DatabaseError.
     virtual bool next() = 0;
     virtual int rowsAffected() const = 0;
+    // The row id of the row the last run inserted, where the engine keeps one; 0 elsewhere.
+    virtual qint64 insertedRowId() const { return 0; }
     virtual std::shared_ptr<const ResultColumns> columns() const = 0;
     // Ends the run: the result is dropped and the statement can run again.
     virtual void finish() = 0;

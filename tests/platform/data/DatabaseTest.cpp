@@ -284,6 +284,122 @@ TEST_F(DatabaseTest, InsertsOfDifferentShapesKeepTheirOwnColumns)
     EXPECT_THROW(add({{QStringLiteral("Nome"), QString(101, QLatin1Char('x'))}}), DatabaseError);
 }
 
+// Rows changed by key in sets, each with its own values of every kind, across several
+// statements; the rows not named keep theirs.
+TEST_F(DatabaseTest, RowsUpdatedByKeyEachTakeTheirOwnValues)
+{
+    constexpr int rows = 1203;
+    std::vector<QVariantList> added;
+    for (int i = 0; i < rows + 2; ++i)
+        added.push_back({QStringLiteral("n%1").arg(i)});
+    db().insertRows(QStringLiteral("SAMPLE"), {QStringLiteral("Nome")}, added);
+    std::vector<qint64> keys;
+    platform::Query q = db().select(QStringLiteral("SELECT ID_SAMPLE FROM SAMPLE ORDER BY ID_SAMPLE"));
+    while (q.next())
+        keys.push_back(q.int64("ID_SAMPLE"));
+    ASSERT_EQ(keys.size(), size_t(rows + 2));
+
+    const QString letters = QStringLiteral("aZqÇwÉx'\"?%_;");
+    const auto textOf = [&](int i) { return QString(letters.at(i % letters.size())) + QString::number(i * 7919 % 1000) + letters.at(i % 5); };
+    const auto valueOf = [](int i) { return Decimal::fromUnscaled(i * 1234 - 50000, 2); };
+    std::vector<QVariantList> changes;
+    for (int i = 0; i < rows; ++i) {
+        // A null text first, typed by the rows after it.
+        const QVariant text = i == 0 ? QVariant() : QVariant(textOf(i));
+        changes.push_back({keys[size_t(i + 1)], text, QVariant::fromValue(valueOf(i)), QDate(2024, 1, 1).addDays(i), i % 2 == 0,
+            QTime(i % 24, i % 60), qint64(i) * 1'000'000'007LL});
+    }
+    EXPECT_EQ(db().updateRows(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"),
+                  {QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Dia"), QStringLiteral("EXCLUIDO"), QStringLiteral("Hora"),
+                      QStringLiteral("ID_SAMPLE_ITEM")},
+                  changes),
+        rows);
+
+    platform::Query read = db().select(QStringLiteral("SELECT ID_SAMPLE, Nome, Valor, Dia, EXCLUIDO, Hora, ID_SAMPLE_ITEM FROM SAMPLE ORDER BY ID_SAMPLE"));
+    int i = -1;
+    while (read.next()) {
+        SCOPED_TRACE(i);
+        if (i < 0 || i == rows) {
+            EXPECT_EQ(read.text("Nome"), QStringLiteral("n%1").arg(i + 1));
+            EXPECT_EQ(read.int64("ID_SAMPLE_ITEM"), 0);
+        } else {
+            EXPECT_EQ(read.text("Nome"), i == 0 ? QString() : textOf(i));
+            EXPECT_EQ(read.decimal("Valor"), valueOf(i));
+            EXPECT_EQ(read.date("Dia"), QDate(2024, 1, 1).addDays(i));
+            EXPECT_EQ(read.flag("EXCLUIDO"), i % 2 == 0);
+            EXPECT_EQ(read.time("Hora"), QTime(i % 24, i % 60));
+            EXPECT_EQ(read.int64("ID_SAMPLE_ITEM"), qint64(i) * 1'000'000'007LL);
+        }
+        ++i;
+    }
+    EXPECT_EQ(i, rows + 1);
+
+    // Checked against the columns as every write is: nothing of the refused set is written.
+    EXPECT_THROW(db().updateRows(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {QStringLiteral("Nome")},
+                     {{keys[0], QStringLiteral("kept")}, {keys[1], QString(101, QLatin1Char('y'))}}),
+        DatabaseError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nome FROM SAMPLE WHERE ID_SAMPLE = ?"), {keys[0]}).toString(), QStringLiteral("n0"));
+}
+
+// Rows added together keep each value, whether every row shares it (bound once) or not, a
+// null and a number given as text among them; a shared value too long for its column is refused.
+TEST_F(DatabaseTest, RowsInsertedTogetherKeepEveryValue)
+{
+    constexpr int rows = 1100;
+    const auto valueOf = [](int i) { return Decimal::fromUnscaled(i * 7 - 300, 2); };
+    std::vector<QVariantList> added;
+    for (int i = 0; i < rows; ++i)
+        added.push_back({QStringLiteral("jÇ'q%1").arg(i % 3 == 0 ? 0 : i), QVariant::fromValue(valueOf(i)), QDate(2024, 2, 29),
+            QStringLiteral("12.5000"), QVariant(), false, qint64(i)});
+    db().insertRows(QStringLiteral("SAMPLE"),
+        {QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Dia"), QStringLiteral("Quantidade"), QStringLiteral("Hora"),
+            QStringLiteral("EXCLUIDO"), QStringLiteral("ID_SAMPLE_ITEM")},
+        added);
+    platform::Query read = db().select(QStringLiteral("SELECT Nome, Valor, Dia, Quantidade, Hora, EXCLUIDO, ID_SAMPLE_ITEM FROM SAMPLE ORDER BY ID_SAMPLE"));
+    int i = 0;
+    while (read.next()) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.text("Nome"), QStringLiteral("jÇ'q%1").arg(i % 3 == 0 ? 0 : i));
+        EXPECT_EQ(read.decimal("Valor"), valueOf(i));
+        EXPECT_EQ(read.date("Dia"), QDate(2024, 2, 29));
+        EXPECT_EQ(read.decimal("Quantidade"), Decimal::fromUnscaled(125, 1));
+        EXPECT_TRUE(read.isNull("Hora"));
+        EXPECT_FALSE(read.flag("EXCLUIDO"));
+        EXPECT_EQ(read.int64("ID_SAMPLE_ITEM"), i);
+        ++i;
+    }
+    EXPECT_EQ(i, rows);
+
+    EXPECT_THROW(db().insertRows(QStringLiteral("SAMPLE"), {QStringLiteral("Nome"), QStringLiteral("ID_SAMPLE_ITEM")},
+                     {{QString(101, QLatin1Char('w')), 1}, {QString(101, QLatin1Char('w')), 2}}),
+        DatabaseError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE")).toInt(), rows);
+}
+
+// A list of typed values in a condition, as a set of keys to match.
+TEST_F(DatabaseTest, ValueListsMatchPairsOfKeys)
+{
+    const auto add = [&](qint64 item, const char* name) {
+        return db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"),
+            {{QStringLiteral("ID_SAMPLE_ITEM"), item}, {QStringLiteral("Nome"), QString::fromLatin1(name)}});
+    };
+    add(1, "kQ");
+    const qint64 wanted = add(2, "pW");
+    add(2, "zX");
+    const qint64 other = add(3, "kQ");
+    const std::vector<QVariantList> pairs {{qint64(2), QStringLiteral("pW")}, {qint64(3), QStringLiteral("kQ")}, {qint64(9), QStringLiteral("pW")}};
+    QVariantList params;
+    for (const QVariantList& pair : pairs)
+        params += pair;
+    platform::Query q = db().select(QStringLiteral("SELECT ID_SAMPLE FROM SAMPLE WHERE (ID_SAMPLE_ITEM, Nome) IN (SELECT column1, column2 FROM (")
+            + db().valuesList(pairs) + QStringLiteral(") AS p) ORDER BY ID_SAMPLE"),
+        params);
+    std::vector<qint64> found;
+    while (q.next())
+        found.push_back(q.int64("ID_SAMPLE"));
+    EXPECT_EQ(found, (std::vector<qint64>{wanted, other}));
+}
+
 TEST_F(DatabaseTest, SqliteKeepsTheConfiguredPageCache)
 {
     if (db().engine() != platform::Engine::Sqlite)
