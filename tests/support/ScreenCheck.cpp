@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -288,10 +290,22 @@ QString sweepName(const QWidget* widget)
     return name;
 }
 
-// Whether the control can be seen whole: inside every parent up to the window (a scroll area's
-// contents can be scrolled to, so the scroll area stands for them), and the window no larger than
-// the screen.
-bool isOnScreen(const QWidget* control)
+// The name a fault gives a window: the business window a frame of the main window's area holds,
+// with its title when it has one.
+QString windowName(const QWidget* window)
+{
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(window);
+    const QWidget* shown = frame && frame->widget() ? frame->widget() : window;
+    const QString title = shown->windowTitle().isEmpty() ? window->windowTitle() : shown->windowTitle();
+    return title.isEmpty() ? nameOf(shown) : QStringLiteral("%1 (\"%2\")").arg(nameOf(shown), title);
+}
+
+// What keeps the control from being seen whole; empty when nothing does. Each parent up to the
+// window clips it, except that a scroll area inside a window stands for its contents (they can
+// be scrolled to). A window opened in the main window's area is judged as a window on the
+// screen is: the area's windows cannot be scrolled to, so it must fit the area whole, as the
+// main window must fit the 1366×768 screen whose top-left corner is its own.
+QString offScreenFault(const QWidget* control)
 {
     const QWidget* current = control;
     QRect rect = control->rect();
@@ -300,17 +314,30 @@ bool isOnScreen(const QWidget* control)
         rect = QRect(current->mapTo(parent, rect.topLeft()), rect.size());
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr);
             area && area->viewport() == parent) {
+            if (qobject_cast<const QMdiArea*>(area) && (current->width() > parent->width() || current->height() > parent->height()))
+                return QStringLiteral("the window %1 is %2x%3, larger than the main window's area of %4x%5 it opens in")
+                    .arg(windowName(current))
+                    .arg(current->width())
+                    .arg(current->height())
+                    .arg(parent->width())
+                    .arg(parent->height());
             current = area;
             rect = area->rect();
             continue;
         }
         // A pixel of frame overlap is not a clipped control.
         if (!parent->rect().adjusted(-1, -1, 1, 1).contains(rect))
-            return false;
+            return QStringLiteral("%1 is cut off by %2").arg(sweepName(control), sweepName(parent));
         current = parent;
     }
-    // The screen's top-left corner is the window's, as usableOnScreen takes it.
-    return current->width() <= kScreenWidth && current->height() <= kScreenHeight;
+    if (current->width() > kScreenWidth || current->height() > kScreenHeight)
+        return QStringLiteral("the window %1 is %2x%3, larger than the %4x%5 screen")
+            .arg(windowName(current))
+            .arg(current->width())
+            .arg(current->height())
+            .arg(kScreenWidth)
+            .arg(kScreenHeight);
+    return {};
 }
 
 } // namespace
@@ -350,11 +377,9 @@ QStringList screenFaults(const QWidget* widget)
                 && w->parentWidget()->children().indexOf(const_cast<QWidget*>(w)) < w->parentWidget()->children().indexOf(sibling))
                 faults << QStringLiteral("%1 lies under %2").arg(sweepName(w), sweepName(sibling));
         }
-        if (!isOnScreen(w))
-            faults << QStringLiteral("%1 is off the %2x%3 screen or clipped by its parent")
-                          .arg(sweepName(w))
-                          .arg(kScreenWidth)
-                          .arg(kScreenHeight);
+        // A window too large is said once, not for each of its controls.
+        if (const QString fault = offScreenFault(w); !fault.isEmpty() && !faults.contains(fault))
+            faults << fault;
     }
     return faults;
 }

@@ -36,9 +36,11 @@ inline constexpr int kScreenHeight = 768;
 [[nodiscard]] ::testing::AssertionResult showsNoInternalNames(QWidget* window);
 
 // The faults of every shown control below widget, each naming the control: lower than its
-// text (a box also narrower than it), outside the screen or cut off by a parent (a scroll
-// area's contents count as reachable: they can be scrolled to), or captioned with an object
-// name of the window or a text that looks like one. Disabled and unlabelled controls are
+// text (a box also narrower than it), cut off by a parent (a scroll area's contents inside a
+// window count as reachable: they can be scrolled to), or captioned with an object name of
+// the window or a text that looks like one. A window larger than the 1366×768 screen, or one
+// opened in the main window's area (QMdiArea) larger than that area, is a fault naming the
+// window: the area's windows cannot be scrolled to. Disabled and unlabelled controls are
 // left to usableOnScreen, which the tests ask of the controls they use.
 [[nodiscard]] QStringList screenFaults(const QWidget* widget);
 
