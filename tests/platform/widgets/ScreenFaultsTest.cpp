@@ -39,7 +39,7 @@ std::unique_ptr<QWidget> windowOfBoxes(const QString& name, const QString& title
     window->setWindowTitle(title);
     window->setMinimumSize(minimum);
     auto* form = new QFormLayout(window.get());
-    for (const QString& caption : {u"Código"_s, u"Descrição"_s, u"Quantidade"_s}) {
+    for (const QString& caption : { u"Código"_s, u"Descrição"_s, u"Quantidade"_s }) {
         auto* box = new QLineEdit;
         box->setObjectName(u"txt_"_s + caption);
         form->addRow(caption, box);
