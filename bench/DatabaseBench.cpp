@@ -16,6 +16,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +73,12 @@ void layerInsert(benchmark::State& state, Engine engine)
     }
 }
 
+qint64 helperInsert(platform::Database& db, int i)
+{
+    return db.insert(QStringLiteral("BENCH_LAYER"), QStringLiteral("ID"),
+        { { QStringLiteral("Nome"), nameOf(i) }, { QStringLiteral("Valor"), QVariant::fromValue(platform::Decimal::fromCents(i * 7)) } });
+}
+
 // Through the insert helper: the generated key returned, every value checked against the
 // column's declaration.
 void layerInsertHelper(benchmark::State& state, Engine engine)
@@ -83,9 +91,7 @@ void layerInsertHelper(benchmark::State& state, Engine engine)
         platform::Transaction transaction(db);
         qint64 keys = 0;
         for (int i = 1; i <= rowsOn(engine); ++i)
-            keys += db.insert(QStringLiteral("BENCH_LAYER"), QStringLiteral("ID"),
-                { { QStringLiteral("Nome"), nameOf(i) },
-                    { QStringLiteral("Valor"), QVariant::fromValue(platform::Decimal::fromCents(i * 7)) } });
+            keys += helperInsert(db, i);
         transaction.commit();
         benchmark::DoNotOptimize(keys);
     }
@@ -135,44 +141,127 @@ void rawSqliteInsert(benchmark::State& state)
     }
 }
 
-// libpq with one prepared statement, each row's key returned by the insert.
+// A libpq connection to the layer's database inserting with one prepared statement, each row's
+// key returned by the insert.
+class RawPostgres {
+public:
+    RawPostgres()
+    {
+        const platform::ConnectionSettings& settings = layer(Engine::Postgres).settings();
+        const QByteArray info = QStringLiteral("host='%1' port=%2 user='%3' password='%4' dbname='%5'")
+                                    .arg(settings.host)
+                                    .arg(settings.port)
+                                    .arg(settings.user, settings.password, settings.database)
+                                    .toUtf8();
+        m_db = PQconnectdb(info.constData());
+    }
+    ~RawPostgres() { PQfinish(m_db); }
+    RawPostgres(const RawPostgres&) = delete;
+    RawPostgres& operator=(const RawPostgres&) = delete;
+
+    // Empty when connected.
+    std::string refusal() const { return PQstatus(m_db) == CONNECTION_OK ? std::string() : PQerrorMessage(m_db); }
+    void begin()
+    {
+        PQclear(PQexec(m_db, "BEGIN"));
+        PQclear(PQprepare(m_db, "", "INSERT INTO BENCH_RAW (Nome, Valor) VALUES ($1, $2) RETURNING ID", 2, nullptr));
+    }
+    // The new row's key, or 0 with the server's message.
+    qint64 insert(int i, std::string& error)
+    {
+        const QByteArray name = nameOf(i).toUtf8();
+        const QByteArray value = platform::Decimal::fromCents(i * 7).toSql().toUtf8();
+        const char* values[] = { name.constData(), value.constData() };
+        PGresult* result = PQexecPrepared(m_db, "", 2, values, nullptr, nullptr, 0);
+        qint64 key = 0;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK)
+            key = std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
+        else
+            error = PQresultErrorMessage(result);
+        PQclear(result);
+        return key;
+    }
+    void commit() { PQclear(PQexec(m_db, "COMMIT")); }
+
+private:
+    PGconn* m_db = nullptr;
+};
+
 void rawPostgresInsert(benchmark::State& state)
 {
-    const platform::ConnectionSettings& settings = layer(Engine::Postgres).settings();
-    const QByteArray info = QStringLiteral("host='%1' port=%2 user='%3' password='%4' dbname='%5'")
-                                .arg(settings.host)
-                                .arg(settings.port)
-                                .arg(settings.user, settings.password, settings.database)
-                                .toUtf8();
-    PGconn* db = PQconnectdb(info.constData());
-    if (PQstatus(db) != CONNECTION_OK) {
-        state.SkipWithError(PQerrorMessage(db));
-        PQfinish(db);
+    RawPostgres raw;
+    if (const std::string refused = raw.refusal(); !refused.empty()) {
+        state.SkipWithError(refused.c_str());
         return;
     }
-    const auto run = [&](const char* sql) { PQclear(PQexec(db, sql)); };
+    std::string error;
     for (auto _ : state) {
         state.PauseTiming();
         freshTable(Engine::Postgres, "BENCH_RAW");
         state.ResumeTiming();
-        run("BEGIN");
-        PQclear(PQprepare(db, "", "INSERT INTO BENCH_RAW (Nome, Valor) VALUES ($1, $2) RETURNING ID", 2, nullptr));
+        raw.begin();
         qint64 keys = 0;
-        for (int i = 1; i <= rowsOn(Engine::Postgres); ++i) {
-            const QByteArray name = nameOf(i).toUtf8();
-            const QByteArray value = platform::Decimal::fromCents(i * 7).toSql().toUtf8();
-            const char* values[] = { name.constData(), value.constData() };
-            PGresult* result = PQexecPrepared(db, "", 2, values, nullptr, nullptr, 0);
-            if (PQresultStatus(result) != PGRES_TUPLES_OK)
-                state.SkipWithError(PQresultErrorMessage(result));
-            else
-                keys += std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
-            PQclear(result);
-        }
-        run("COMMIT");
+        for (int i = 1; i <= rowsOn(Engine::Postgres); ++i)
+            keys += raw.insert(i, error);
+        raw.commit();
         benchmark::DoNotOptimize(keys);
     }
-    PQfinish(db);
+    if (!error.empty())
+        state.SkipWithError(error.c_str());
+}
+
+// The insert helper and libpq taking turns by blocks of rows on the same server, each in its
+// own transaction on its own table, which side goes first alternating: both meet the same load
+// of the machine, which separate runs on a shared machine do not. The ratio is the median of
+// the blocks' ratios.
+void pairedPostgresInsert(benchmark::State& state)
+{
+    constexpr int blockRows = 250;
+    RawPostgres raw;
+    if (const std::string refused = raw.refusal(); !refused.empty()) {
+        state.SkipWithError(refused.c_str());
+        return;
+    }
+    platform::Database& db = layer(Engine::Postgres);
+    std::string error;
+    std::vector<double> ratios;
+    double rawSeconds = 0;
+    double helperSeconds = 0;
+    qint64 keys = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshTable(Engine::Postgres, "BENCH_RAW");
+        freshTable(Engine::Postgres, "BENCH_LAYER");
+        state.ResumeTiming();
+        raw.begin();
+        platform::Transaction transaction(db);
+        for (int first = 1, block = 0; first <= rowsOn(Engine::Postgres); first += blockRows, ++block) {
+            const auto timed = [&](bool helper) {
+                const auto started = std::chrono::steady_clock::now();
+                for (int i = first; i < first + blockRows; ++i)
+                    keys += helper ? helperInsert(db, i) : raw.insert(i, error);
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            };
+            const bool helperFirst = block % 2 == 1;
+            const double firstTime = timed(helperFirst);
+            const double secondTime = timed(!helperFirst);
+            const double helperTime = helperFirst ? firstTime : secondTime;
+            const double rawTime = helperFirst ? secondTime : firstTime;
+            ratios.push_back(helperTime / rawTime);
+            rawSeconds += rawTime;
+            helperSeconds += helperTime;
+        }
+        transaction.commit();
+        raw.commit();
+    }
+    benchmark::DoNotOptimize(keys);
+    if (!error.empty())
+        state.SkipWithError(error.c_str());
+    std::nth_element(ratios.begin(), ratios.begin() + qsizetype(ratios.size() / 2), ratios.end());
+    const double iterations = double(state.iterations());
+    state.counters["helper_ms"] = helperSeconds * 1000 / iterations;
+    state.counters["raw_ms"] = rawSeconds * 1000 / iterations;
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
 
 void BM_LayerRead(benchmark::State& state)
@@ -223,6 +312,13 @@ void BM_RawRead(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// The best repetition, reported as an aggregate so that it also comes under
+// --benchmark_report_aggregates_only.
+double least(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
 // Order matters: the raw SQLite insert writes the table both readers use.
 void registerBenchmarks()
 {
@@ -233,57 +329,62 @@ void registerBenchmarks()
                                        : benchmark::RegisterBenchmark(name("BM_RawInsert").c_str(), rawPostgresInsert),
                 benchmark::RegisterBenchmark(name("BM_LayerInsert").c_str(), layerInsert, engine),
                 benchmark::RegisterBenchmark(name("BM_LayerInsertHelper").c_str(), layerInsertHelper, engine) })
-            registered->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+            registered->Unit(benchmark::kMillisecond)
+                ->Iterations(2)
+                ->Repetitions(engine == Engine::Sqlite ? 3 : 5)
+                ->ComputeStatistics("min", least);
+        if (engine == Engine::Postgres)
+            benchmark::RegisterBenchmark(name("BM_LayerInsertHelperPaired").c_str(), pairedPostgresInsert)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(5);
     }
     for (benchmark::internal::Benchmark* registered : { benchmark::RegisterBenchmark("BM_RawRead/sqlite", BM_RawRead),
              benchmark::RegisterBenchmark("BM_LayerRead/sqlite", BM_LayerRead) })
-        registered->Unit(benchmark::kMillisecond)->Repetitions(5);
+        registered->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", least);
 }
 
-// Keeps each benchmark's median over its repetitions, and its best run, to print the ratios
-// at the end. On SQLite the CPU time: on a shared machine the wall-clock time measures the
-// other users as much as the code. On PostgreSQL the wall-clock time, since the client waits
-// for the server on every row.
+// Keeps each benchmark's median and best repetition to print the ratios at the end. On SQLite
+// the CPU time: on a shared machine the wall-clock time measures the other users as much as
+// the code. On PostgreSQL the wall-clock time, since the client waits for the server on every
+// row; the best repetitions then compare the code with less of the other users in it.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate)
                 continue;
             const std::string name = run.run_name.function_name;
-            const bool waitsForServer = name.ends_with("/postgres");
-            const double time = waitsForServer ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-            if (run.run_type == Run::RT_Iteration) {
-                const auto known = best.find(name);
-                if (known == best.end() || time < known->second)
-                    best[name] = time;
-            } else if (run.aggregate_name == "median") {
-                // Under --benchmark_report_aggregates_only the single runs never arrive.
+            const double time = name.ends_with("/postgres") ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            if (run.aggregate_name == "median") {
                 medians[name] = time;
-            }
+                for (const auto& [counter, value] : run.counters)
+                    counterMedians[name + ' ' + counter] = value.value;
+            } else if (run.aggregate_name == "min")
+                best[name] = time;
         }
     }
-    // The median, or the best run when the benchmark ran once.
-    double timeOf(const std::string& name) const
-    {
-        if (const auto median = medians.find(name); median != medians.end())
-            return median->second;
-        const auto found = best.find(name);
-        return found != best.end() ? found->second : 0.0;
-    }
-    std::map<std::string, double> best;
     std::map<std::string, double> medians;
+    std::map<std::string, double> best;
+    std::map<std::string, double> counterMedians; // "name counter"
 };
 
 void printRatio(const RatioReporter& reporter, const char* what, const std::string& layer, const std::string& raw, double target)
 {
-    const double l = reporter.timeOf(layer);
-    const double r = reporter.timeOf(raw);
-    if (l <= 0 || r <= 0)
+    const auto timeOf = [](const std::map<std::string, double>& times, const std::string& name) {
+        const auto found = times.find(name);
+        return found != times.end() ? found->second : 0.0;
+    };
+    const double l = timeOf(reporter.medians, layer);
+    const double r = timeOf(reporter.medians, raw);
+    const double lBest = timeOf(reporter.best, layer);
+    const double rBest = timeOf(reporter.best, raw);
+    if (l <= 0 || r <= 0 || lBest <= 0 || rBest <= 0)
         return;
-    std::printf("%-38s layer %9.1f ms, raw %9.1f ms, ratio %.2f (target: at most %.2f)\n", what, l, r, l / r, target);
+    std::printf("%-22s layer %8.1f ms, raw %8.1f ms, ratio %.2f (best runs: %.1f / %.1f ms, %.2f); target: at most %.2f\n", what, l, r,
+        l / r, lBest, rBest, lBest / rBest, target);
 }
 
 } // namespace
@@ -305,6 +406,11 @@ int main(int argc, char** argv)
         printRatio(reporter, ("insert, " + engineName).c_str(), name("BM_LayerInsert"), name("BM_RawInsert"), 2.0);
         printRatio(reporter, ("insert helper, " + engineName).c_str(), name("BM_LayerInsertHelper"), name("BM_RawInsert"), 1.5);
     }
+    if (const auto paired = reporter.counterMedians.find("BM_LayerInsertHelperPaired/postgres ratio");
+        paired != reporter.counterMedians.end())
+        std::printf("%-22s layer %8.1f ms, raw %8.1f ms, ratio %.2f (median of the blocks' ratios); target: at most 1.50\n",
+            "helper paired, postgres", reporter.counterMedians.at("BM_LayerInsertHelperPaired/postgres helper_ms"),
+            reporter.counterMedians.at("BM_LayerInsertHelperPaired/postgres raw_ms"), paired->second);
     printRatio(reporter, "read, sqlite", "BM_LayerRead/sqlite", "BM_RawRead/sqlite", 1.3);
     benchmark::Shutdown();
     return 0;
