@@ -2,8 +2,10 @@
 // database of each engine: rows inserted in one transaction, each taking its generated key (on
 // SQLite 100,000; on PostgreSQL, one round trip a row, 10,000), then on SQLite read back into
 // the same types (a 64-bit key, a text and an exact decimal). The raw side is the SQLite C API
-// and libpq with a prepared statement. Prints the ratios layer / raw; the layer should stay
-// within 1.3x of the raw reads, 2x of the raw inserts and 1.5x through the insert helper.
+// and libpq with a prepared statement; on PostgreSQL the insert helper and libpq also take
+// turns by blocks of rows. Prints the ratios layer / raw of the medians and of the best runs;
+// the layer should stay within 1.3x of the raw reads, 2x of the raw inserts and 1.5x through
+// the insert helper.
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
