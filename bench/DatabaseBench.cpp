@@ -1,44 +1,57 @@
-// The database layer against the raw SQLite C API on the same kind of file: 100,000 rows
-// inserted in one transaction, then read back into the same types (a 64-bit key, a text and
-// an exact decimal). Prints the ratios layer / raw; the layer should stay within 1.3x of the
-// raw reads and 2x of the raw inserts.
+// The database layer against the raw engine API on the same database, the shared bench
+// database of each engine: rows inserted in one transaction, each taking its generated key (on
+// SQLite 100,000; on PostgreSQL, one round trip a row, 10,000), then on SQLite read back into
+// the same types (a 64-bit key, a text and an exact decimal). The raw side is the SQLite C API
+// and libpq with a prepared statement; on PostgreSQL the insert helper and libpq also take
+// turns by blocks of rows. Prints the ratios layer / raw of the medians and of the best runs;
+// the layer should stay within 1.3x of the raw reads, 2x of the raw inserts and 1.5x through
+// the insert helper.
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
 
+#include "BenchDatabase.h"
+
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-constexpr int rowCount = 100000;
-const char* createSql = "CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, Nome VARCHAR(60), Valor NUMERIC(18,2))";
+using platform::Engine;
 
-QTemporaryDir& folder()
+// One round trip a row on PostgreSQL: fewer rows keep the run short.
+int rowsOn(Engine engine)
 {
-    static QTemporaryDir dir;
-    return dir;
+    return engine == Engine::Sqlite ? 100000 : 10000;
 }
 
-QString filePath(const char* name)
+std::map<Engine, std::unique_ptr<bench::BenchDatabase>> sharedDatabases;
+
+platform::Database& layer(Engine engine)
 {
-    return folder().filePath(QString::fromLatin1(name));
+    return sharedDatabases.at(engine)->db();
 }
 
-std::unique_ptr<platform::Database> openLayer(const QString& file)
+// An empty table before each run, as a new database had; the layer's and the raw API's are
+// alike, and the readers read the raw one.
+void freshTable(Engine engine, const char* table)
 {
-    platform::ConnectionSettings settings;
-    settings.database = file;
-    return platform::Database::open(settings);
+    platform::Database& db = layer(engine);
+    db.executeUnprepared(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+    db.executeUnprepared(QStringLiteral("CREATE TABLE %1 (ID %2, Nome VARCHAR(60), Valor NUMERIC(18,2))")
+                             .arg(QLatin1String(table), db.dialect().keyColumnType));
 }
 
 QString nameOf(int i)
@@ -46,76 +59,221 @@ QString nameOf(int i)
     return QStringLiteral("Item %1").arg(i);
 }
 
-void BM_LayerInsert(benchmark::State& state)
+// The layer's plain statement: the same text as the raw one, bound values, no key asked for.
+void layerInsert(benchmark::State& state, Engine engine)
 {
+    platform::Database& db = layer(engine);
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(filePath("layer.db"));
-        auto db = openLayer(filePath("layer.db"));
-        db->executeUnprepared(QString::fromLatin1(createSql));
+        freshTable(engine, "BENCH_LAYER");
         state.ResumeTiming();
-        platform::Transaction transaction(*db);
-        for (int i = 1; i <= rowCount; ++i)
-            db->execute(QStringLiteral("INSERT INTO BENCH (ID, Nome, Valor) VALUES (?, ?, ?)"),
-                {i, nameOf(i), QVariant::fromValue(platform::Decimal::fromCents(i * 7))});
+        platform::Transaction transaction(db);
+        for (int i = 1; i <= rowsOn(engine); ++i)
+            db.execute(QStringLiteral("INSERT INTO BENCH_LAYER (Nome, Valor) VALUES (?, ?)"),
+                { nameOf(i), QVariant::fromValue(platform::Decimal::fromCents(i * 7)) });
         transaction.commit();
     }
+}
+
+qint64 helperInsert(platform::Database& db, int i)
+{
+    return db.insert(QStringLiteral("BENCH_LAYER"), QStringLiteral("ID"),
+        { { QStringLiteral("Nome"), nameOf(i) }, { QStringLiteral("Valor"), QVariant::fromValue(platform::Decimal::fromCents(i * 7)) } });
 }
 
 // Through the insert helper: the generated key returned, every value checked against the
 // column's declaration.
-void BM_LayerInsertHelper(benchmark::State& state)
+void layerInsertHelper(benchmark::State& state, Engine engine)
 {
+    platform::Database& db = layer(engine);
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(filePath("helper.db"));
-        auto db = openLayer(filePath("helper.db"));
-        db->executeUnprepared(QString::fromLatin1(createSql));
+        freshTable(engine, "BENCH_LAYER");
         state.ResumeTiming();
-        platform::Transaction transaction(*db);
-        for (int i = 1; i <= rowCount; ++i)
-            db->insert(QStringLiteral("BENCH"), QStringLiteral("ID"),
-                {{QStringLiteral("Nome"), nameOf(i)}, {QStringLiteral("Valor"), QVariant::fromValue(platform::Decimal::fromCents(i * 7))}});
+        platform::Transaction transaction(db);
+        qint64 keys = 0;
+        for (int i = 1; i <= rowsOn(engine); ++i)
+            keys += helperInsert(db, i);
         transaction.commit();
+        benchmark::DoNotOptimize(keys);
     }
 }
 
-void BM_RawInsert(benchmark::State& state)
+// A raw connection to the layer's file, set up as the layer sets up its own (page cache,
+// memory mapping, foreign keys), so that both sides read and write alike.
+sqlite3* openRawSqlite()
+{
+    const platform::ConnectionSettings& settings = layer(Engine::Sqlite).settings();
+    sqlite3* db = nullptr;
+    sqlite3_open(settings.database.toUtf8().constData(), &db);
+    const QByteArray setup = QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -%1; PRAGMA mmap_size = %2")
+                                 .arg(qint64(settings.sqliteCacheMegabytes) * 1024)
+                                 .arg(qint64(settings.sqliteMapMegabytes) * 1024 * 1024)
+                                 .toUtf8();
+    sqlite3_exec(db, setup.constData(), nullptr, nullptr, nullptr);
+    return db;
+}
+
+// The C API with one prepared statement, each row's key taken from the connection.
+void rawSqliteInsert(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        const QByteArray file = filePath("raw.db").toUtf8();
-        QFile::remove(filePath("raw.db"));
-        sqlite3* db = nullptr;
-        sqlite3_open(file.constData(), &db);
-        sqlite3_exec(db, createSql, nullptr, nullptr, nullptr);
+        freshTable(Engine::Sqlite, "BENCH_RAW");
+        sqlite3* db = openRawSqlite();
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO BENCH (ID, Nome, Valor) VALUES (?, ?, ?)", -1, &insert, nullptr);
-        for (int i = 1; i <= rowCount; ++i) {
+        sqlite3_prepare_v2(db, "INSERT INTO BENCH_RAW (Nome, Valor) VALUES (?, ?)", -1, &insert, nullptr);
+        qint64 keys = 0;
+        for (int i = 1; i <= rowsOn(Engine::Sqlite); ++i) {
             const QByteArray name = nameOf(i).toUtf8();
             const QByteArray value = platform::Decimal::fromCents(i * 7).toSql().toUtf8();
-            sqlite3_bind_int64(insert, 1, i);
-            sqlite3_bind_text(insert, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 3, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-            sqlite3_step(insert);
+            sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            keys += sqlite3_last_insert_rowid(db);
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        benchmark::DoNotOptimize(keys);
     }
+}
+
+// A libpq connection to the layer's database inserting with one prepared statement, each row's
+// key returned by the insert.
+class RawPostgres {
+public:
+    RawPostgres()
+    {
+        const platform::ConnectionSettings& settings = layer(Engine::Postgres).settings();
+        const QByteArray info = QStringLiteral("host='%1' port=%2 user='%3' password='%4' dbname='%5'")
+                                    .arg(settings.host)
+                                    .arg(settings.port)
+                                    .arg(settings.user, settings.password, settings.database)
+                                    .toUtf8();
+        m_db = PQconnectdb(info.constData());
+    }
+    ~RawPostgres() { PQfinish(m_db); }
+    RawPostgres(const RawPostgres&) = delete;
+    RawPostgres& operator=(const RawPostgres&) = delete;
+
+    // Empty when connected.
+    std::string refusal() const { return PQstatus(m_db) == CONNECTION_OK ? std::string() : PQerrorMessage(m_db); }
+    void begin()
+    {
+        PQclear(PQexec(m_db, "BEGIN"));
+        PQclear(PQprepare(m_db, "", "INSERT INTO BENCH_RAW (Nome, Valor) VALUES ($1, $2) RETURNING ID", 2, nullptr));
+    }
+    // The new row's key, or 0 with the server's message.
+    qint64 insert(int i, std::string& error)
+    {
+        const QByteArray name = nameOf(i).toUtf8();
+        const QByteArray value = platform::Decimal::fromCents(i * 7).toSql().toUtf8();
+        const char* values[] = { name.constData(), value.constData() };
+        PGresult* result = PQexecPrepared(m_db, "", 2, values, nullptr, nullptr, 0);
+        qint64 key = 0;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK)
+            key = std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
+        else
+            error = PQresultErrorMessage(result);
+        PQclear(result);
+        return key;
+    }
+    void commit() { PQclear(PQexec(m_db, "COMMIT")); }
+
+private:
+    PGconn* m_db = nullptr;
+};
+
+void rawPostgresInsert(benchmark::State& state)
+{
+    RawPostgres raw;
+    if (const std::string refused = raw.refusal(); !refused.empty()) {
+        state.SkipWithError(refused.c_str());
+        return;
+    }
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshTable(Engine::Postgres, "BENCH_RAW");
+        state.ResumeTiming();
+        raw.begin();
+        qint64 keys = 0;
+        for (int i = 1; i <= rowsOn(Engine::Postgres); ++i)
+            keys += raw.insert(i, error);
+        raw.commit();
+        benchmark::DoNotOptimize(keys);
+    }
+    if (!error.empty())
+        state.SkipWithError(error.c_str());
+}
+
+// The insert helper and libpq taking turns by blocks of rows on the same server, each in its
+// own transaction on its own table, which side goes first alternating: both meet the same load
+// of the machine, which separate runs on a shared machine do not. The ratio is the median of
+// the blocks' ratios.
+void pairedPostgresInsert(benchmark::State& state)
+{
+    constexpr int blockRows = 250;
+    RawPostgres raw;
+    if (const std::string refused = raw.refusal(); !refused.empty()) {
+        state.SkipWithError(refused.c_str());
+        return;
+    }
+    platform::Database& db = layer(Engine::Postgres);
+    std::string error;
+    std::vector<double> ratios;
+    double rawSeconds = 0;
+    double helperSeconds = 0;
+    qint64 keys = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshTable(Engine::Postgres, "BENCH_RAW");
+        freshTable(Engine::Postgres, "BENCH_LAYER");
+        state.ResumeTiming();
+        raw.begin();
+        platform::Transaction transaction(db);
+        for (int first = 1, block = 0; first <= rowsOn(Engine::Postgres); first += blockRows, ++block) {
+            const auto timed = [&](bool helper) {
+                const auto started = std::chrono::steady_clock::now();
+                for (int i = first; i < first + blockRows; ++i)
+                    keys += helper ? helperInsert(db, i) : raw.insert(i, error);
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            };
+            const bool helperFirst = block % 2 == 1;
+            const double firstTime = timed(helperFirst);
+            const double secondTime = timed(!helperFirst);
+            const double helperTime = helperFirst ? firstTime : secondTime;
+            const double rawTime = helperFirst ? secondTime : firstTime;
+            ratios.push_back(helperTime / rawTime);
+            rawSeconds += rawTime;
+            helperSeconds += helperTime;
+        }
+        transaction.commit();
+        raw.commit();
+    }
+    benchmark::DoNotOptimize(keys);
+    if (!error.empty())
+        state.SkipWithError(error.c_str());
+    std::nth_element(ratios.begin(), ratios.begin() + qsizetype(ratios.size() / 2), ratios.end());
+    const double iterations = double(state.iterations());
+    state.counters["helper_ms"] = helperSeconds * 1000 / iterations;
+    state.counters["raw_ms"] = rawSeconds * 1000 / iterations;
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
 }
 
 void BM_LayerRead(benchmark::State& state)
 {
-    auto db = openLayer(filePath("raw.db"));
+    platform::Database& db = layer(Engine::Sqlite);
     for (auto _ : state) {
         qint64 ids = 0;
         qsizetype characters = 0;
         platform::Decimal total;
-        platform::Query query = db->select(QStringLiteral("SELECT ID, Nome, Valor FROM BENCH"));
+        platform::Query query = db.select(QStringLiteral("SELECT ID, Nome, Valor FROM BENCH_RAW"));
         while (query.next()) {
             ids += query.int64(QStringLiteral("ID"));
             characters += query.text(QStringLiteral("Nome")).size();
@@ -130,18 +288,17 @@ void BM_LayerRead(benchmark::State& state)
 // The same values in the same types, straight from the C API.
 void BM_RawRead(benchmark::State& state)
 {
-    const QByteArray file = filePath("raw.db").toUtf8();
-    sqlite3* db = nullptr;
-    sqlite3_open(file.constData(), &db);
+    sqlite3* db = openRawSqlite();
     for (auto _ : state) {
         qint64 ids = 0;
         qsizetype characters = 0;
         platform::Decimal total;
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ID, Nome, Valor FROM BENCH", -1, &select, nullptr);
+        sqlite3_prepare_v2(db, "SELECT ID, Nome, Valor FROM BENCH_RAW", -1, &select, nullptr);
         while (sqlite3_step(select) == SQLITE_ROW) {
             ids += sqlite3_column_int64(select, 0);
-            characters += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)), sqlite3_column_bytes(select, 1)).size();
+            characters
+                += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)), sqlite3_column_bytes(select, 1)).size();
             // NUMERIC(18,2) holds whole amounts as integers and the others as doubles; the
             // cents are the double scaled and rounded, exact at up to 15 digits.
             if (sqlite3_column_type(select, 2) == SQLITE_INTEGER)
@@ -157,46 +314,80 @@ void BM_RawRead(benchmark::State& state)
     sqlite3_close(db);
 }
 
-// Order matters: the raw insert writes the file both readers use.
-BENCHMARK(BM_RawInsert)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(BM_LayerInsertHelper)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_LayerRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// The best repetition, reported as an aggregate so that it also comes under
+// --benchmark_report_aggregates_only.
+double least(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
 
-// Keeps each benchmark's best CPU time per iteration over its repetitions to print the
-// ratios at the end: on a shared machine the wall-clock time measures the other users as
-// much as the code, and the best repetition the code alone.
+// Order matters: the raw SQLite insert writes the table both readers use.
+void registerBenchmarks()
+{
+    for (const Engine engine : bench::BenchDatabase::engines()) {
+        const auto name = [&](const char* benchmark) { return bench::BenchDatabase::nameOn(benchmark, engine); };
+        for (benchmark::internal::Benchmark* registered :
+            { engine == Engine::Sqlite ? benchmark::RegisterBenchmark(name("BM_RawInsert").c_str(), rawSqliteInsert)
+                                       : benchmark::RegisterBenchmark(name("BM_RawInsert").c_str(), rawPostgresInsert),
+                benchmark::RegisterBenchmark(name("BM_LayerInsert").c_str(), layerInsert, engine),
+                benchmark::RegisterBenchmark(name("BM_LayerInsertHelper").c_str(), layerInsertHelper, engine) })
+            registered->Unit(benchmark::kMillisecond)
+                ->Iterations(2)
+                ->Repetitions(engine == Engine::Sqlite ? 3 : 5)
+                ->ComputeStatistics("min", least);
+        if (engine == Engine::Postgres)
+            benchmark::RegisterBenchmark(name("BM_LayerInsertHelperPaired").c_str(), pairedPostgresInsert)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(5);
+    }
+    for (benchmark::internal::Benchmark* registered : { benchmark::RegisterBenchmark("BM_RawRead/sqlite", BM_RawRead),
+             benchmark::RegisterBenchmark("BM_LayerRead/sqlite", BM_LayerRead) })
+        registered->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", least);
+}
+
+// Keeps each benchmark's median and best repetition to print the ratios at the end. On SQLite
+// the CPU time: on a shared machine the wall-clock time measures the other users as much as
+// the code. On PostgreSQL the wall-clock time, since the client waits for the server on every
+// row; the best repetitions then compare the code with less of the other users in it.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate)
                 continue;
             const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedCPUTime();
-            if (run.run_type == Run::RT_Iteration) {
-                const auto known = times.find(name);
-                if (known == times.end() || time < known->second)
-                    times[name] = time;
-            } else if (run.aggregate_name == "median") {
-                // Under --benchmark_report_aggregates_only the single runs never arrive.
+            const double time = name.ends_with("/postgres") ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            if (run.aggregate_name == "median") {
                 medians[name] = time;
-            }
+                for (const auto& [counter, value] : run.counters)
+                    counterMedians[name + ' ' + counter] = value.value;
+            } else if (run.aggregate_name == "min")
+                best[name] = time;
         }
     }
-    double timeOf(const std::string& name) const
-    {
-        if (const auto best = times.find(name); best != times.end())
-            return best->second;
-        const auto median = medians.find(name);
-        return median != medians.end() ? median->second : 0.0;
-    }
-    std::map<std::string, double> times;
     std::map<std::string, double> medians;
+    std::map<std::string, double> best;
+    std::map<std::string, double> counterMedians; // "name counter"
 };
+
+void printRatio(const RatioReporter& reporter, const char* what, const std::string& layer, const std::string& raw, double target)
+{
+    const auto timeOf = [](const std::map<std::string, double>& times, const std::string& name) {
+        const auto found = times.find(name);
+        return found != times.end() ? found->second : 0.0;
+    };
+    const double l = timeOf(reporter.medians, layer);
+    const double r = timeOf(reporter.medians, raw);
+    const double lBest = timeOf(reporter.best, layer);
+    const double rBest = timeOf(reporter.best, raw);
+    if (l <= 0 || r <= 0 || lBest <= 0 || rBest <= 0)
+        return;
+    std::printf("%-22s layer %8.1f ms, raw %8.1f ms, ratio %.2f (best runs: %.1f / %.1f ms, %.2f); target: at most %.2f\n", what, l, r,
+        l / r, lBest, rBest, lBest / rBest, target);
+}
 
 } // namespace
 
@@ -204,16 +395,25 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    for (const Engine engine : bench::BenchDatabase::engines())
+        sharedDatabases[engine] = std::make_unique<bench::BenchDatabase>(engine, bench::BenchDatabase::Contents::Empty);
+    registerBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* layer, const char* raw) {
-        const double l = reporter.timeOf(layer);
-        const double r = reporter.timeOf(raw);
-        return l > 0 && r > 0 ? l / r : 0.0;
-    };
-    std::printf("\ninsert ratio (layer / raw SQLite): %.2f (target: at most 2.00)\n", ratio("BM_LayerInsert", "BM_RawInsert"));
-    std::printf("insert helper ratio (layer / raw SQLite): %.2f (target: at most 1.50)\n", ratio("BM_LayerInsertHelper", "BM_RawInsert"));
-    std::printf("read ratio   (layer / raw SQLite): %.2f (target: at most 1.30)\n", ratio("BM_LayerRead", "BM_RawRead"));
+    sharedDatabases.clear();
+    std::printf("\nMedians, layer beside raw:\n");
+    for (const Engine engine : bench::BenchDatabase::engines()) {
+        const auto name = [&](const char* benchmark) { return bench::BenchDatabase::nameOn(benchmark, engine); };
+        const std::string engineName = platform::Dialect::forEngine(engine).name.toStdString();
+        printRatio(reporter, ("insert, " + engineName).c_str(), name("BM_LayerInsert"), name("BM_RawInsert"), 2.0);
+        printRatio(reporter, ("insert helper, " + engineName).c_str(), name("BM_LayerInsertHelper"), name("BM_RawInsert"), 1.5);
+    }
+    if (const auto paired = reporter.counterMedians.find("BM_LayerInsertHelperPaired/postgres ratio");
+        paired != reporter.counterMedians.end())
+        std::printf("%-22s layer %8.1f ms, raw %8.1f ms, ratio %.2f (median of the blocks' ratios); target: at most 1.50\n",
+            "helper paired, postgres", reporter.counterMedians.at("BM_LayerInsertHelperPaired/postgres helper_ms"),
+            reporter.counterMedians.at("BM_LayerInsertHelperPaired/postgres raw_ms"), paired->second);
+    printRatio(reporter, "read, sqlite", "BM_LayerRead/sqlite", "BM_RawRead/sqlite", 1.3);
     benchmark::Shutdown();
     return 0;
 }
