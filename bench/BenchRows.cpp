@@ -52,56 +52,76 @@ QString digits(std::mt19937& random, int count)
     return text;
 }
 
+// CNPJs as registers hold them: most partners are the head office ("0001") of a root of their
+// own; every fourth is a branch of one of 40 groups, whose roots have hundreds of branches.
+QString cnpj(std::mt19937& random, int i)
+{
+    QString root;
+    QString branch = u"0001"_s;
+    if (i % 4 == 0) {
+        root = QString::number(10000000 + (i / 4) % 40 * 2147483 % 90000000);
+        branch = QString::number(i / 160 + 1).rightJustified(4, u'0');
+    } else {
+        root = digits(random, 8);
+    }
+    return root + branch + digits(random, 2);
+}
+
 } // namespace
 
 void addRealisticPartnersAndItems(platform::Database& db, int count)
 {
     std::mt19937 random(20240229);
+    // Made and written in small batches: a million rows of this width held at once would
+    // take gigabytes. Small statements too: SQLite looks up each bound value's slot by a
+    // linear search.
+    constexpr int perCall = 40;
     std::vector<QVariantList> partners;
     std::vector<QVariantList> items;
-    partners.reserve(static_cast<std::size_t>(count));
-    items.reserve(static_cast<std::size_t>(count));
-    for (int i = 1; i <= count; ++i) {
-        const QString person = pickFrom(firstNames, random) + u' ' + pickFrom(surnames, random) + u' '
-            + pickFrom(surnames, random);
-        const QString trade = pickFrom(trades, random);
-        const QString razao = person + u' ' + trade + u' ' + pickFrom(suffixes, random);
-        const QString fantasia = pickFrom(surnames, random) + u' ' + trade.section(u' ', 0, 1) + u' ' + QString::number(i);
-        const QString mail = pickFrom(surnames, random).toLower() + QString::number(i) + u"@empresa"_s
-            + QString::number(i % 997) + u".com.br"_s;
-        const QString address = pickFrom(streets, random) + u' ' + pickFrom(firstNames, random) + u' '
-            + pickFrom(surnames, random) + u", "_s + QString::number(random() % 4000) + u" - Distrito Industrial"_s;
-        partners.push_back({razao, fantasia, digits(random, 14), digits(random, 12), u"www."_s + mail.section(u'@', 1),
-            u"nfe."_s + mail, mail, u"(11) 3"_s + digits(random, 3) + u'-' + digits(random, 4),
-            address + u". Entregas de segunda a sexta, das 8h às 17h, portaria 2; exigir nota e pedido."_s,
-            u"Cliente desde "_s + QString::number(1990 + i % 34) + u"; condição especial para pedidos acima de R$ 5.000,00."_s,
-            true});
-
-        const QString part = pickFrom(parts, random);
-        const QString material = pickFrom(materials, random);
-        const QString measures = u"M"_s + QString::number(4 + random() % 30) + u" x "_s + QString::number(10 + random() % 190)
-            + u" mm"_s;
-        items.push_back({part + u' ' + measures + u' ' + material + u' ' + pickFrom(finishes, random),
-            u"P-"_s + QString::number(i).rightJustified(6, u'0'),
-            part.toUpper() + u' ' + measures.toUpper() + u' ' + material.toUpper(),
-            u"INT-"_s + QString::number(100000 + i), pickFrom(makers, random),
-            u"Prateleira "_s + QString::number(random() % 40) + u", gaveta "_s + QString::number(random() % 12),
-            u"Conferir dimensões no recebimento; certificado de material obrigatório para lotes acima de 500 peças."_s,
-            static_cast<qint64>(1 + random() % 3), false});
-    }
+    partners.reserve(perCall);
+    items.reserve(perCall);
     platform::Transaction transaction(db);
-    // Small statements: SQLite looks up each bound value's slot by a linear search.
-    constexpr std::size_t perCall = 40;
-    for (std::size_t first = 0; first < partners.size(); first += perCall) {
-        const auto last = std::min(partners.size(), first + perCall);
+    for (int first = 1; first <= count; first += perCall) {
+        partners.clear();
+        items.clear();
+        for (int i = first; i <= std::min(count, first + perCall - 1); ++i) {
+            const QString person = pickFrom(firstNames, random) + u' ' + pickFrom(surnames, random) + u' '
+                + pickFrom(surnames, random);
+            const QString trade = pickFrom(trades, random);
+            const QString razao = person + u' ' + trade + u' ' + pickFrom(suffixes, random);
+            const QString fantasia
+                = pickFrom(surnames, random) + u' ' + trade.section(u' ', 0, 1) + u' ' + QString::number(i);
+            const QString mail = pickFrom(surnames, random).toLower() + QString::number(i) + u"@empresa"_s
+                + QString::number(i % 997) + u".com.br"_s;
+            const QString address = pickFrom(streets, random) + u' ' + pickFrom(firstNames, random) + u' '
+                + pickFrom(surnames, random) + u", "_s + QString::number(random() % 4000) + u" - Distrito Industrial"_s;
+            partners.push_back({razao, fantasia, cnpj(random, i), digits(random, 12), u"www."_s + mail.section(u'@', 1),
+                u"nfe."_s + mail, mail, u"(11) 3"_s + digits(random, 3) + u'-' + digits(random, 4),
+                address + u". Entregas de segunda a sexta, das 8h às 17h, portaria 2; exigir nota e pedido."_s,
+                u"Cliente desde "_s + QString::number(1990 + i % 34)
+                    + u"; condição especial para pedidos acima de R$ 5.000,00."_s,
+                true});
+
+            const QString part = pickFrom(parts, random);
+            const QString material = pickFrom(materials, random);
+            const QString measures = u"M"_s + QString::number(4 + random() % 30) + u" x "_s
+                + QString::number(10 + random() % 190) + u" mm"_s;
+            items.push_back({part + u' ' + measures + u' ' + material + u' ' + pickFrom(finishes, random),
+                u"P-"_s + QString::number(i).rightJustified(6, u'0'),
+                part.toUpper() + u' ' + measures.toUpper() + u' ' + material.toUpper(),
+                u"INT-"_s + QString::number(100000 + i), pickFrom(makers, random),
+                u"Prateleira "_s + QString::number(random() % 40) + u", gaveta "_s + QString::number(random() % 12),
+                u"Conferir dimensões no recebimento; certificado de material obrigatório para lotes acima de 500 peças."_s,
+                static_cast<qint64>(1 + random() % 3), false});
+        }
         db.insertRows(u"ENTIDADE"_s,
             {u"RazaoSocial"_s, u"Fantasia"_s, u"CNPJ"_s, u"IE"_s, u"Site"_s, u"Email_NFe"_s, u"Email"_s, u"Telefone"_s,
                 u"OBS"_s, u"Observacao_Comercial"_s, u"Tipo_Cliente"_s},
-            {partners.begin() + static_cast<std::ptrdiff_t>(first), partners.begin() + static_cast<std::ptrdiff_t>(last)});
+            partners);
         db.insertRows(u"ITEM"_s,
             {u"DESCRI_EXT_ITEM"_s, u"COD_EXT_ITEM"_s, u"DESCRI_INT_ITEM"_s, u"COD_INT_ITEM"_s, u"Marca_Fabricante"_s,
                 u"Localizacao"_s, u"OBS"_s, u"ID_FINALIDADE_PROD"_s, u"EXCLUIDO"_s},
-            {items.begin() + static_cast<std::ptrdiff_t>(first), items.begin() + static_cast<std::ptrdiff_t>(last)});
+            items);
     }
     transaction.commit();
 }

@@ -1,11 +1,14 @@
 // One keystroke in the partner search and in the item search, through the real windows, with
-// 100,000 partners and 100,000 items of realistic width: from the key to the list showing
-// its first screenful (the time measured; median and worst printed), and on to the count of
-// every matching row (counted_*). On SQLite, and on PostgreSQL when QUINTARA_PG_HOST is set.
-// Target: under 50 ms per keystroke. vs_queries: the time to the count against running the
-// window's two queries (first page and count) directly. Where the engine has indexes for text
-// typed anywhere (PostgreSQL's trigram indexes), the same strokes run again after they are
-// dropped ("/without_text_search_indexes"), for the figures side by side.
+// 100,000 partners and 100,000 items (or --rows=N of each) of realistic width whose names and CNPJs cluster as real
+// registers do (BenchRows): from the key to the list showing its first screenful (the time
+// measured; median and worst printed) — the count follows on a connection of its own and no key
+// waits for it; counted_* is the time until it is shown. On SQLite, and on PostgreSQL when
+// QUINTARA_PG_HOST is set. Target: under 50 ms per keystroke at worst. vs_statements: the first
+// screenful against running the statements it reads (the list's first page) directly.
+// BM_PartnerSearchKeystroke searches by Razão Social, /fantasia and /cnpj by the other options;
+// BM_ItemSearchKeystroke by "Código Item", BM_ItemSearchButton by the options that search on the
+// button. Where the engine has indexes for text typed anywhere (PostgreSQL's trigram indexes),
+// the strokes run again after they are dropped ("/without_text_search_indexes").
 // BM_*SearchCount: the count of the texts the name strokes type, as the search makes it now
 // (count_ms) and as it was made before the lower-case copies, folding the case of every row
 // (count_before_ms).
@@ -24,6 +27,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTest>
 
@@ -39,7 +44,28 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int rowCount = 100000;
+// The partners and the items the database holds: 100,000, or the number given by --rows=N
+// (a million: the register of a company ten times larger).
+int rowCount = 100000;
+// The one engine to fill and run on (--engine=sqlite or postgres); empty: every engine.
+QString onlyEngine;
+
+// Takes --rows=N and --engine=name out of the arguments, before Google Benchmark reads them:
+// a million rows take minutes to write, on engines a run may not need.
+void takeOwnArguments(int& argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--rows="))
+            rowCount = std::max(1, argument.mid(7).toInt());
+        else if (argument.startsWith("--engine="))
+            onlyEngine = QString::fromLatin1(argument.mid(9));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
 
 // Typing a word, erasing it, typing another: prefixes from one letter to none.
 struct Stroke {
@@ -52,6 +78,20 @@ const std::vector<Stroke> nameStrokes = {{Qt::Key_S, 's'}, {Qt::Key_I, 'i'}, {Qt
     {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}};
 const std::vector<Stroke> codeStrokes = {{Qt::Key_1, '1'}, {Qt::Key_2, '2'}, {Qt::Key_3, '3'}, {Qt::Key_Backspace, 0},
     {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_7, '7'}, {Qt::Key_Backspace, 0}};
+// Trade names begin with the surname: "santos" gathers them at one stretch of the order.
+const std::vector<Stroke> tradeNameStrokes = {{Qt::Key_S, 's'}, {Qt::Key_A, 'a'}, {Qt::Key_N, 'n'}, {Qt::Key_T, 't'},
+    {Qt::Key_O, 'o'}, {Qt::Key_S, 's'}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0},
+    {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_V, 'v'}, {Qt::Key_I, 'i'},
+    {Qt::Key_E, 'e'}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}};
+// The root of a group with hundreds of branches, typed and erased; then a head office's.
+const std::vector<Stroke> cnpjStrokes = {{Qt::Key_7, '7'}, {Qt::Key_6, '6'}, {Qt::Key_5, '5'}, {Qt::Key_7, '7'},
+    {Qt::Key_1, '1'}, {Qt::Key_9, '9'}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0},
+    {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_9, '9'}, {Qt::Key_9, '9'},
+    {Qt::Key_Backspace, 0}, {Qt::Key_Backspace, 0}};
+// Texts searched on the button: words of the descriptions, common and rare, and code prefixes.
+const QStringList descriptionTexts = {u"parafuso"_s, u"inox"_s, u"m12"_s, u"rolamento rígido"_s, u"cromado duro"_s,
+    u"polia"_s, u"4140"_s, u"x 19"_s};
+const QStringList codeTexts = {u"p-"_s, u"p-09"_s, u"p-0123"_s, u"p-1"_s, u"p-00004"_s, u"p-05"_s};
 
 // One engine's database, filled once, with a session the windows read it through.
 struct Engine {
@@ -79,15 +119,43 @@ double milliseconds(std::chrono::steady_clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// Fills in the figures of a run: the first screenful's times, the count's, and the first
+// screenful against its statements run directly.
+void report(benchmark::State& state, std::vector<double>& times, std::vector<double>& counted,
+    std::vector<double>& statements, int rows)
+{
+    if (times.empty())
+        return;
+    std::sort(times.begin(), times.end());
+    std::sort(counted.begin(), counted.end());
+    std::sort(statements.begin(), statements.end());
+    const double median = times[times.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = times.back();
+    state.counters["counted_median_ms"] = counted[counted.size() / 2];
+    state.counters["counted_worst_ms"] = counted.back();
+    state.counters["statements_median_ms"] = statements[statements.size() / 2];
+    state.counters["rows"] = rows;
+    state.counters["vs_statements"] = median / std::max(statements[statements.size() / 2], 0.001);
+}
+
+// Lets the count come: it runs on its own connection, and its answer wakes the event loop.
+template <typename Window> void waitForCount(Window& window)
+{
+    while (window.searchPending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Types the strokes into the box over and over, one per iteration, each timed until the
 // search it asked for has run and the list has painted its first screenful; the time until
-// the count of every match has come too is kept beside it.
+// the count of every match has come too is kept beside it, and so is the time of the first
+// page's statements run directly.
 template <typename Window> void typeStrokes(benchmark::State& state, Window& window, QLineEdit* box,
-    platform::ListView* list, const std::vector<Stroke>& strokes, const std::function<double(const QString&)>& queries)
+    platform::ListView* list, const std::vector<Stroke>& strokes, const std::function<double(const QString&)>& firstPage)
 {
     std::vector<double> times;
     std::vector<double> counted;
-    std::vector<double> rawTimes;
+    std::vector<double> statements;
     std::size_t next = 0;
     for (auto _ : state) {
         const Stroke stroke = strokes[next++ % strokes.size()];
@@ -100,43 +168,43 @@ template <typename Window> void typeStrokes(benchmark::State& state, Window& win
         state.SetIterationTime(elapsed / 1000.0);
         times.push_back(elapsed);
         state.PauseTiming();
-        while (window.searchPending())
-            QCoreApplication::processEvents();
+        waitForCount(window);
         counted.push_back(milliseconds(std::chrono::steady_clock::now() - start));
-        rawTimes.push_back(queries(box->text()));
+        statements.push_back(firstPage(box->text()));
         state.ResumeTiming();
     }
-    if (times.empty())
-        return;
-    std::sort(times.begin(), times.end());
-    std::sort(counted.begin(), counted.end());
-    std::sort(rawTimes.begin(), rawTimes.end());
-    const double median = times[times.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["worst_ms"] = times.back();
-    state.counters["counted_median_ms"] = counted[counted.size() / 2];
-    state.counters["counted_worst_ms"] = counted.back();
-    state.counters["rows"] = list->rowCount();
-    state.counters["vs_queries"] = counted[counted.size() / 2] / std::max(rawTimes[rawTimes.size() / 2], 0.001);
+    report(state, times, counted, statements, list->rowCount());
 }
 
-void partnerKeystroke(benchmark::State& state, Engine* engine)
+// The partner list's first page for the text, by the option's column, as the window asks it.
+partners::PartnerListQuery partnerQuery(partners::PartnerSearchColumn column, const QString& text)
+{
+    partners::PartnerListQuery query;
+    query.column = column;
+    query.text = text;
+    query.at = column == partners::PartnerSearchColumn::Cnpj ? common::MatchAt::Start : common::MatchAt::Anywhere;
+    query.limit = platform::ListModel::PageSize;
+    return query;
+}
+
+void partnerKeystroke(benchmark::State& state, Engine* engine, partners::PartnerSearchColumn column,
+    const std::vector<Stroke>& strokes)
 {
     common::setCurrentSession(engine->session.get());
     partners::Form_ENTIDADE_PESQUISA search;
     search.show();
+    const char* option = column == partners::PartnerSearchColumn::Fantasia ? "opt_fantasia"
+        : column == partners::PartnerSearchColumn::Cnpj                   ? "opt_cnpj"
+                                                                          : "opt_razaosocial";
+    search.findChild<QRadioButton*>(QString::fromLatin1(option))->click();
     search.CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
+    waitForCount(search);
     auto* box = search.findChild<QLineEdit*>(u"txt_pesquisaentidade"_s);
     auto* list = search.findChild<platform::ListView*>(u"lstv_Entidades_busca"_s);
     partners::PartnerRepository repository(engine->session->database());
-    typeStrokes(state, search, box, list, nameStrokes, [&](const QString& text) {
-        partners::PartnerListQuery query;
-        query.text = text;
-        query.at = common::MatchAt::Anywhere;
-        query.limit = platform::ListModel::PageSize;
+    typeStrokes(state, search, box, list, strokes, [&](const QString& text) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(repository.count(query));
-        benchmark::DoNotOptimize(repository.list(query));
+        benchmark::DoNotOptimize(repository.list(partnerQuery(column, text)));
         return milliseconds(std::chrono::steady_clock::now() - start);
     });
     if (list->rowCount() != rowCount)
@@ -151,6 +219,7 @@ void itemKeystroke(benchmark::State& state, Engine* engine)
     // No row limit: every matching item is counted and scrollable.
     search.findChild<QLineEdit*>(u"txt_QtdeListV"_s)->clear();
     search.CARREGA_LISTVIEW_ITENS();
+    waitForCount(search);
     auto* box = search.findChild<QLineEdit*>(u"txt_pesquisaentidade"_s);
     auto* list = search.findChild<platform::ListView*>(u"lstv_ITENS_Pesquisa"_s);
     platform::Database& db = engine->session->database();
@@ -158,12 +227,54 @@ void itemKeystroke(benchmark::State& state, Engine* engine)
         items::ItemSearch query;
         query.text = text;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(items::countItems(db, query));
         benchmark::DoNotOptimize(items::searchItems(db, query, 0, platform::ListModel::PageSize));
         return milliseconds(std::chrono::steady_clock::now() - start);
     });
     if (list->rowCount() != rowCount)
         state.SkipWithError("the search did not end on every item");
+}
+
+// A press of the search button with each text in turn, by the option that searches on the
+// button, timed until the list has painted its first screenful.
+void itemButton(benchmark::State& state, Engine* engine, items::ItemSearchField field, const QStringList& texts)
+{
+    common::setCurrentSession(engine->session.get());
+    items::Form_ITENS_PESQUISA search;
+    search.show();
+    search.findChild<QLineEdit*>(u"txt_QtdeListV"_s)->clear();
+    search.findChild<QRadioButton*>(field == items::ItemSearchField::DescricaoExterna ? u"opt_Descricao"_s
+                                                                                      : u"opt_cod_externo"_s)
+        ->click();
+    auto* box = search.findChild<QLineEdit*>(u"txt_pesquisaentidade"_s);
+    auto* button = search.findChild<QPushButton*>(u"cmd_atualizar_list"_s);
+    auto* list = search.findChild<platform::ListView*>(u"lstv_ITENS_Pesquisa"_s);
+    platform::Database& db = engine->session->database();
+    std::vector<double> times;
+    std::vector<double> counted;
+    std::vector<double> statements;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box->setText(texts[static_cast<qsizetype>(next++ % static_cast<std::size_t>(texts.size()))]);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        QTest::mouseClick(button, Qt::LeftButton);
+        list->viewport()->repaint();
+        const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(elapsed / 1000.0);
+        times.push_back(elapsed);
+        state.PauseTiming();
+        waitForCount(search);
+        counted.push_back(milliseconds(std::chrono::steady_clock::now() - start));
+        items::ItemSearch query;
+        query.text = box->text();
+        query.field = field;
+        const auto direct = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(items::searchItems(db, query, 0, platform::ListModel::PageSize));
+        statements.push_back(milliseconds(std::chrono::steady_clock::now() - direct));
+        state.ResumeTiming();
+    }
+    report(state, times, counted, statements, list->rowCount());
 }
 
 // The prefixes the name strokes type, each once.
@@ -256,15 +367,40 @@ void dropTextSearchIndexes(Engine* engine)
 
 void registerKeystrokes(Engine* engine, const std::string& name)
 {
+    using partners::PartnerSearchColumn;
     // Whole rounds of strokes, so every run ends on the empty search.
-    benchmark::RegisterBenchmark(("BM_PartnerSearchKeystroke/" + name).c_str(), partnerKeystroke, engine)
+    const auto rounds = [](const std::vector<Stroke>& strokes, int times) {
+        return static_cast<benchmark::IterationCount>(strokes.size() * static_cast<std::size_t>(times));
+    };
+    benchmark::RegisterBenchmark(("BM_PartnerSearchKeystroke/" + name).c_str(), partnerKeystroke, engine,
+        PartnerSearchColumn::RazaoSocial, nameStrokes)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(static_cast<benchmark::IterationCount>(nameStrokes.size() * 4));
+        ->Iterations(rounds(nameStrokes, 4));
+    benchmark::RegisterBenchmark(("BM_PartnerSearchKeystroke/" + name + "/fantasia").c_str(), partnerKeystroke, engine,
+        PartnerSearchColumn::Fantasia, tradeNameStrokes)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(rounds(tradeNameStrokes, 3));
+    benchmark::RegisterBenchmark(("BM_PartnerSearchKeystroke/" + name + "/cnpj").c_str(), partnerKeystroke, engine,
+        PartnerSearchColumn::Cnpj, cnpjStrokes)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(rounds(cnpjStrokes, 3));
     benchmark::RegisterBenchmark(("BM_ItemSearchKeystroke/" + name).c_str(), itemKeystroke, engine)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Iterations(static_cast<benchmark::IterationCount>(codeStrokes.size() * 6));
+        ->Iterations(rounds(codeStrokes, 6));
+    benchmark::RegisterBenchmark(("BM_ItemSearchButton/" + name + "/descricao").c_str(), itemButton, engine,
+        items::ItemSearchField::DescricaoExterna, descriptionTexts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(descriptionTexts.size() * 4);
+    benchmark::RegisterBenchmark(("BM_ItemSearchButton/" + name + "/codigo_externo").c_str(), itemButton, engine,
+        items::ItemSearchField::CodigoExterno, codeTexts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(codeTexts.size() * 4);
 }
 
 } // namespace
@@ -272,12 +408,15 @@ void registerKeystrokes(Engine* engine, const std::string& name)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    takeOwnArguments(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     std::vector<std::unique_ptr<Engine>> engines;
-    for (const platform::Engine engine : bench::BenchDatabase::engines())
-        engines.push_back(std::make_unique<Engine>(engine));
+    for (const platform::Engine engine : bench::BenchDatabase::engines()) {
+        if (onlyEngine.isEmpty() || platform::Dialect::forEngine(engine).name == onlyEngine)
+            engines.push_back(std::make_unique<Engine>(engine));
+    }
     for (const auto& engine : engines) {
         const std::string name = engine->session->database().dialect().name.toStdString();
         registerCounts(engine.get(), name);

@@ -275,6 +275,7 @@ TEST_F(ItemSearch, KeysNeverWaitForTheCountAndTheCountShownIsThatOfTheTextInTheB
             EXPECT_TRUE(QString::number(list->key(row)).startsWith(box->text())) << list->key(row);
     }
     EXPECT_TRUE(watch.counts.empty());
+    QCoreApplication::processEvents(); // the count of "130" is asked for, behind the one held
 
     // The count of "130" is ready once a key has changed the box, before its search runs.
     auto after = std::make_unique<testing_support::HeldCount>();

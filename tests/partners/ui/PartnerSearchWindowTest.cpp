@@ -268,6 +268,7 @@ TEST_F(PartnerSearchWindow, KeysNeverWaitForTheCountAndTheCountShownIsThatOfTheT
         }
     }
     EXPECT_TRUE(watch.counts.empty());
+    QCoreApplication::processEvents(); // the count of "sil" is asked for, behind the one held
 
     // The count of "sil" is ready when a key has changed the box and its search has not run
     // yet: it is not shown.
