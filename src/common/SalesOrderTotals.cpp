@@ -3,7 +3,10 @@
 #include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/Decimal.h"
+
+#include <stdexcept>
 
 namespace common {
 
@@ -19,18 +22,32 @@ void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda)
         return;
     Decimal total;
     Decimal invoiced;
-    platform::Query items = db.select(QStringLiteral("SELECT Valor_SubTotal, Quantidade_Entregue, Valor_Unitario FROM PEDIDO_VENDA_ITENS "
-                                                     "WHERE ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"),
-        { idPedidoVenda, false });
-    while (items.next()) {
-        total += items.decimal(QStringLiteral("Valor_SubTotal"));
-        invoiced += items.decimal(QStringLiteral("Quantidade_Entregue")) * items.decimal(QStringLiteral("Valor_Unitario"));
+    Decimal balance;
+    // The sums of typed items must fit the order's columns: a refusal naming the box that
+    // shows the total, with the caller's write undone.
+    const QString totalCaption = QStringLiteral("Valor Total Pedido");
+    platform::TypedBoxes boxes(db, QStringLiteral("PEDIDO_VENDA"));
+    try {
+        platform::Query items
+            = db.select(QStringLiteral("SELECT Valor_SubTotal, Quantidade_Entregue, Valor_Unitario FROM PEDIDO_VENDA_ITENS "
+                                       "WHERE ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"),
+                { idPedidoVenda, false });
+        while (items.next()) {
+            total += items.decimal(QStringLiteral("Valor_SubTotal"));
+            invoiced += items.decimal(QStringLiteral("Quantidade_Entregue")) * items.decimal(QStringLiteral("Valor_Unitario"));
+        }
+        total = total.rounded(2);
+        invoiced = invoiced.rounded(2);
+        balance = total - invoiced;
+        if (balance.isNegative())
+            balance = Decimal::fromInt(0).rounded(2);
+        boxes.fit(QStringLiteral("Valor_Total_Pedido"), totalCaption, total);
+        boxes.fit(QStringLiteral("Valor_Total_Faturado"), QStringLiteral("Valor Já Faturado"), invoiced);
+        boxes.fit(QStringLiteral("Valor_Total_Saldo"), QStringLiteral("Valor a Faturar"), balance);
+    } catch (const std::overflow_error&) {
+        boxes.refuse(platform::overflowRefusal(totalCaption));
     }
-    total = total.rounded(2);
-    invoiced = invoiced.rounded(2);
-    Decimal balance = total - invoiced;
-    if (balance.isNegative())
-        balance = Decimal::fromInt(0).rounded(2);
+    boxes.throwIfRefused();
 
     db.update(QStringLiteral("PEDIDO_VENDA"), QStringLiteral("ID_PEDIDO_VENDA"), idPedidoVenda,
         { { QStringLiteral("Valor_Total_Pedido"), QVariant::fromValue(total) },

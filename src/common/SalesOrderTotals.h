@@ -13,7 +13,8 @@ namespace common {
 // Valor_Total_Pedido = sum of Valor_SubTotal; Valor_Total_Faturado = sum of
 // Quantidade_Entregue x Valor_Unitario (to the cent); Valor_Total_Saldo = the difference,
 // 0 when more was invoiced than ordered. The order's row is locked first and the items read
-// after it. An order that does not exist, or was deleted, is left alone.
+// after it. An order that does not exist, or was deleted, is left alone. A total that does
+// not fit its column is a platform::TypedValueRefusal naming the box that shows it.
 void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda);
 
 // How many items of the order, deleted ones included, were sent to production planning;

@@ -27,7 +27,8 @@ struct PurchaseOrderTotals {
 
 // Recomputes and stores the totals of the company's order, inside the caller's transaction
 // (writes no audit column); order 0 or another company's order is left alone and gives
-// zeros. The totals written.
+// zeros. A total that does not fit its column is a PurchaseOrderRefusal naming the box that
+// shows it, with nothing written. The totals written.
 PurchaseOrderTotals CALCULA_VALOR_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // The stored totals of the company's order; zeros when there is no such order.

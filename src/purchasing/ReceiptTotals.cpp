@@ -2,6 +2,11 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
+#include "purchasing/ReceiptRefusal.h"
+
+#include <stdexcept>
+#include <utility>
 
 namespace purchasing {
 
@@ -41,8 +46,31 @@ ReceiptTotals receiptTotals(platform::Database& db, qint64 idNotaFiscalEntrada)
 void CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(platform::Database& db, qint64 idNotaFiscalEntrada)
 {
     platform::Transaction transaction(db);
-    const ReceiptTotals t = receiptTotals(db, idNotaFiscalEntrada);
     const auto money = [](const Decimal& value) { return QVariant::fromValue(value.rounded(2)); };
+    // The sums of typed lines must fit the invoice's columns: a refusal naming the box that
+    // shows the total undoes the caller's write.
+    platform::TypedBoxes boxes(db, u"NOTA_FISCAL_ENTRADA"_s);
+    ReceiptTotals t;
+    try {
+        t = receiptTotals(db, idNotaFiscalEntrada);
+        const std::pair<const char16_t*, std::pair<const char16_t*, Decimal>> computed[] = {
+            { u"TT_VALOR_PRODUTOS", { u"Valor Produtos", t.produtos } },
+            { u"TT_DESCONTO", { u"Valor Desconto", t.desconto } },
+            { u"TT_BC_ICMS", { u"BC ICMS", t.bcIcms() } },
+            { u"TT_VALOR_ICMS", { u"Valor do ICMS", t.icms } },
+            { u"TT_BC_ICMS_ST", { u"BC ICMS ST", t.bcIcmsSt } },
+            { u"TT_VALOR_ICMS_ST", { u"Valor ICMS ST", t.icmsSt } },
+            { u"TT_VALOR_IPI", { u"Valor IPI", t.ipi } },
+            { u"TT_VALOR_NOTA", { u"Total da NF-e", t.valorNota() } },
+            { u"TT_VALOR_FATURA", { u"Total Fatura", t.valorFatura() } },
+        };
+        for (const auto& [column, box] : computed)
+            boxes.fit(QString::fromUtf16(column), QString::fromUtf16(box.first), box.second.rounded(2));
+    } catch (const std::overflow_error&) {
+        boxes.refuse(platform::overflowRefusal(u"Total da NF-e"_s));
+    }
+    if (!boxes.ok())
+        throw ReceiptRefusal(boxes.refusal());
     db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada,
         { { u"TT_BC_ICMS"_s, money(t.bcIcms()) }, { u"TT_VALOR_ICMS"_s, money(t.icms) },
             { u"TT_VALOR_PRODUTOS"_s, money(t.produtos) }, { u"TT_VALOR_FRETE"_s, money(t.frete) },

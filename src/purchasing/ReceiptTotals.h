@@ -32,7 +32,9 @@ struct ReceiptTotals {
 [[nodiscard]] ReceiptTotals receiptTotals(platform::Database& db, qint64 idNotaFiscalEntrada);
 
 // CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA: writes the eleven TT_ columns of the invoice.
-// Joins the caller's transaction; TT_OUTRAS and the withheld taxes are left as typed.
+// Joins the caller's transaction; TT_OUTRAS and the withheld taxes are left as typed. A total
+// that does not fit its column is a ReceiptRefusal naming the box that shows it, with nothing
+// written.
 void CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(platform::Database& db, qint64 idNotaFiscalEntrada);
 
 } // namespace purchasing

@@ -151,6 +151,9 @@ qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha,
                                 .where(u"ID_ORCAMENTO"_s, idOrcamento);
         common::requireChanged(common::updateLiveRows(m_db, stored, values), orcamentoItemGoneMessage());
     }
+    // The header's totals follow when the line editor closes; a line they could not hold is
+    // refused now, before it is kept.
+    (void)sumQuotationLines(m_db, idOrcamento);
     transaction.commit();
     return key;
 }

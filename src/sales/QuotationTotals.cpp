@@ -6,6 +6,9 @@
 #include "common/LiveRows.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
+
+#include <stdexcept>
 
 namespace sales {
 
@@ -33,21 +36,37 @@ int setOnLiveLines(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento,
 
 } // namespace
 
+QuotationTotals sumQuotationLines(platform::Database& db, qint64 idOrcamento)
+{
+    QuotationTotals totals;
+    const QString totalCaption = u"Valor Total"_s;
+    platform::TypedBoxes boxes(db, u"ORCAMENTO"_s);
+    try {
+        platform::Query lines = db.select(
+            u"SELECT Valor_SubTotal, Valor_Frete FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ?"_s, { idOrcamento, false });
+        while (lines.next()) {
+            totals.total += lines.decimal(u"Valor_SubTotal"_s);
+            totals.frete += lines.decimal(u"Valor_Frete"_s);
+        }
+        totals.total = qMax(totals.total, Decimal());
+        totals.frete = qMax(totals.frete, Decimal());
+        boxes.fit(u"Valor_Total"_s, totalCaption, totals.total);
+        boxes.fit(u"Valor_Frete"_s, u"Valores de Frete"_s, totals.frete);
+    } catch (const std::overflow_error&) {
+        boxes.refuse(platform::overflowRefusal(totalCaption));
+    }
+    boxes.throwIfRefused();
+    return totals;
+}
+
 void CALCULA_SUBTOTAL_ORCAMENTO(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento)
 {
     platform::Transaction transaction(db);
     if (!lockLiveOrcamento(db, idEmpresa, idOrcamento))
         return;
-    Decimal total;
-    Decimal frete;
-    platform::Query lines = db.select(
-        u"SELECT Valor_SubTotal, Valor_Frete FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ?"_s, { idOrcamento, false });
-    while (lines.next()) {
-        total += lines.decimal(u"Valor_SubTotal"_s);
-        frete += lines.decimal(u"Valor_Frete"_s);
-    }
+    const QuotationTotals totals = sumQuotationLines(db, idOrcamento);
     db.update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, idOrcamento,
-        { { u"Valor_Total"_s, QVariant::fromValue(qMax(total, Decimal())) }, { u"Valor_Frete"_s, QVariant::fromValue(qMax(frete, Decimal())) } });
+        { { u"Valor_Total"_s, QVariant::fromValue(totals.total) }, { u"Valor_Frete"_s, QVariant::fromValue(totals.frete) } });
     transaction.commit();
 }
 

@@ -10,8 +10,18 @@ namespace sales {
 // quotation that is not the company's, or is deleted, is never written. The line counts
 // changed are returned; 0 for a quotation of another company.
 
+// The header's totals over the quotation's live lines.
+struct QuotationTotals {
+    platform::Decimal total;
+    platform::Decimal frete;
+};
+
 // Valor_Total = sum of Valor_SubTotal and Valor_Frete = sum of Valor_Frete over the live lines,
-// each 0 when below 0. The total already holds the freight: the header shows it apart.
+// each 0 when below 0; a total that does not fit its column is a platform::TypedValueRefusal
+// naming the box that shows it ("Valor Total"). Reads only.
+[[nodiscard]] QuotationTotals sumQuotationLines(platform::Database& db, qint64 idOrcamento);
+
+// Stores the sums above. The total already holds the freight: the header shows it apart.
 void CALCULA_SUBTOTAL_ORCAMENTO(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento);
 
 [[nodiscard]] qint64 QUANTIDADE_ITENS_NO_ORCAMENTO(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento);

@@ -4,8 +4,10 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace sales {
 
@@ -184,9 +186,20 @@ Decimal CALCULA_TOTAL_VALE(platform::Database& db, qint64 idEmpresa, qint64 idVa
     Decimal total = voucher->decimal(u"Valor_Frete"_s);
     platform::Query lines
         = db.select(u"SELECT Valor_SubTotal FROM VALES_ITENS WHERE ID_VALE = ? AND EXCLUIDO = ?"_s, { idVale, false });
-    while (lines.next())
-        total += lines.decimal(u"Valor_SubTotal"_s);
-    total = total.rounded(2);
+    // The sum of typed lines must fit the voucher's column: a refusal naming the box that
+    // shows it undoes the caller's write.
+    const QString caption = u"VALOR TOTAL VALE"_s;
+    platform::TypedBoxes boxes(db, kVales);
+    try {
+        while (lines.next())
+            total += lines.decimal(u"Valor_SubTotal"_s);
+        total = total.rounded(2);
+        boxes.fit(u"Valor_Total_Vale"_s, caption, total);
+    } catch (const std::overflow_error&) {
+        boxes.refuse(platform::overflowRefusal(caption));
+    }
+    if (!boxes.ok())
+        throw VoucherRefusal(boxes.refusal());
     (void)db.update(kVales, kValeKey, idVale, { { u"Valor_Total_Vale"_s, money(total) } });
     transaction.commit();
     return total;

@@ -102,7 +102,8 @@ struct VoucherLineWrite {
     platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idVale, qint64 idLinha);
 
 // Live line subtotals plus freight, exact, stored into Valor_Total_Vale and returned. Joins the
-// caller's transaction.
+// caller's transaction. A total that does not fit its column is a VoucherRefusal naming the
+// box that shows it ("VALOR TOTAL VALE"), with nothing written.
 platform::Decimal CALCULA_TOTAL_VALE(platform::Database& db, qint64 idEmpresa, qint64 idVale);
 
 // Soft-deletes the company's live voucher with its last-change stamp; its lines stay. Joins

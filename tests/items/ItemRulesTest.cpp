@@ -48,15 +48,4 @@ INSTANTIATE_TEST_SUITE_P(Items, SaleValue,
         // Too large to compute: the box keeps its text and the save refuses the boxes by caption.
         SaleCase{"1234567890123456789012345678901", "1234567890123456789012345678901", std::nullopt}));
 
-TEST(ItemRules, TypedNumbersKeepNullZeroAndRefuseText)
-{
-    EXPECT_TRUE(items::numberOrNull(QString())->isNull());
-    EXPECT_EQ(items::numberOrZero(QString())->value<platform::Decimal>(), platform::Decimal::fromInt(0));
-    EXPECT_EQ(items::numberOrNull(u"12,5"_s)->value<platform::Decimal>(), platform::Decimal::fromUnscaled(125, 1));
-    EXPECT_FALSE(items::numberOrZero(u"12,5,1"_s).has_value());
-    EXPECT_FALSE(items::numberOrNull(u"doze"_s).has_value());
-    EXPECT_EQ(items::wholeOrNull(u"24"_s)->toLongLong(), 24);
-    EXPECT_FALSE(items::wholeOrNull(u"2,5"_s).has_value());
-}
-
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/AuditStamp.h"
 #include "platform/text/NumberFormat.h"
 #include "purchasing/PurchaseOrderLines.h"
+#include "purchasing/PurchaseOrderTotals.h"
 #include "purchasing/PurchasingRefusal.h"
 #include "purchasing/ReceiptLines.h"
 #include "purchasing/ReceiptRefusal.h"
@@ -272,6 +273,91 @@ TEST_F(TypedValues, PurchaseOrderLineBoxesStoreExactlyOrRefuseNamingTheBox)
             return SaveOutcome { db().scalar(u"SELECT MAX(ID_PEDIDO_COMPRA_ITEM) FROM COMPRAS_PEDIDO_ITENS"_s).toLongLong(), {} };
         },
         [&](const TypedBox& box, qint64 id) { return stored(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s, box, id); });
+}
+
+// Lines that each fit their columns but whose sums do not fit the order's: the save that
+// would overflow a total is refused naming the total's box, and neither the line nor the
+// header changes.
+TEST_F(TypedValues, PurchaseOrderTotalsThatWouldNotFitAreRefusedNamingTheBox)
+{
+    using namespace testing_support;
+    struct Line {
+        const char* subTotal;
+        const char* frete;
+    };
+    struct Case {
+        TypedBox box;
+        std::vector<Line> lines; // the last one's save is refused
+    };
+    const Case cases[] = {
+        { { "Valor Produtos", "Total_Produtos", BoxKind::Number, "" }, { { "9999999999999,99", "0" }, { "9999999999999,99", "0" } } },
+        { { "Valor Frete", "Total_Frete", BoxKind::Number, "" }, { { "0", "9999999999999,99" }, { "0", "0,02" } } },
+        { { "Valor Total do Pedido", "Total_Pedido", BoxKind::Number, "" }, { { "5000000000000,01", "5000000000000,01" } } },
+    };
+    for (const Case& c : cases) {
+        const qint64 pedido = order();
+        const auto save = [&](const Line& typed) {
+            PurchaseOrderLineTexts texts;
+            texts.quantidade = u"1"_s;
+            texts.valorUnitario = u"1,00"_s;
+            texts.subTotal = QString::fromUtf8(typed.subTotal);
+            texts.frete = QString::fromUtf8(typed.frete);
+            texts.prazoEntrega = u"10/03/2026"_s;
+            PurchaseOrderLine line;
+            line.ID_ITEM = m_product;
+            line.ID_ENTIDADE = m_supplier;
+            EXPECT_EQ(readPurchaseOrderLineTexts(db(), texts, line), QString()) << c.box.caption;
+            return SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, kCompany, pedido, 0, line);
+        };
+        for (std::size_t i = 0; i + 1 < c.lines.size(); ++i)
+            (void)save(c.lines[i]);
+        const qint64 linesBefore = count(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA = ?"_s, { pedido });
+        const PurchaseOrderTotals totalsBefore = readPurchaseOrderTotals(db(), kCompany, pedido);
+        QString refusal;
+        try {
+            (void)save(c.lines.back());
+        } catch (const PurchaseOrderRefusal& refused) {
+            refusal = refused.message();
+        }
+        ASSERT_FALSE(refusal.isEmpty()) << c.box.caption;
+        expectNamedRefusal(refusal, c.box, c.box.caption);
+        EXPECT_EQ(count(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA = ?"_s, { pedido }), linesBefore) << c.box.caption;
+        EXPECT_EQ(readPurchaseOrderTotals(db(), kCompany, pedido), totalsBefore) << c.box.caption;
+    }
+}
+
+// Receipt lines each within their columns whose sum is not: the line that would overflow the
+// invoice's totals is refused naming the total's box, and neither it nor its stock is written.
+TEST_F(TypedValues, ReceiptTotalsThatWouldNotFitAreRefusedNamingTheBoxAndMoveNoStock)
+{
+    const auto save = [&] {
+        ReceiptLineInput input;
+        input.idNotaFiscalEntrada = m_invoice;
+        input.choice.idItem = m_product;
+        input.choice.idDeposito = m_w;
+        input.texts.quantidade = u"9999,9999"_s;
+        input.texts.valorUnitario = u"999999999,123457"_s;
+        return SALVAR_RECEBIMENTO_NOTA_ITEM(db(), author(), input);
+    };
+    (void)save();
+    const platform::Decimal stockBefore = stock(m_w, m_product);
+    const qint64 linesBefore = lines();
+    const QVariant totalBefore
+        = db().scalar(u"SELECT TT_VALOR_PRODUTOS FROM NOTA_FISCAL_ENTRADA WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s, { m_invoice });
+    QString refusal;
+    try {
+        (void)save();
+    } catch (const ReceiptRefusal& refused) {
+        refusal = refused.message();
+    }
+    ASSERT_FALSE(refusal.isEmpty());
+    testing_support::expectNamedRefusal(
+        refusal, { "Valor Produtos", "TT_VALOR_PRODUTOS", testing_support::BoxKind::Number, "" }, "second line");
+    EXPECT_EQ(stock(m_w, m_product), stockBefore);
+    EXPECT_EQ(lines(), linesBefore);
+    EXPECT_EQ(platform::Decimal::fromVariant(
+                  db().scalar(u"SELECT TT_VALOR_PRODUTOS FROM NOTA_FISCAL_ENTRADA WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s, { m_invoice })),
+        platform::Decimal::fromVariant(totalBefore));
 }
 
 } // namespace

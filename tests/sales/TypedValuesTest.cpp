@@ -5,6 +5,7 @@
 #include "TypedValueTable.h"
 
 #include "common/AuditStamp.h"
+#include "platform/data/TypedValue.h"
 #include "sales/PedidoVendaItemBoxes.h"
 #include "sales/PedidoVendaItens.h"
 #include "sales/PedidosVenda.h"
@@ -161,6 +162,64 @@ TEST_F(TypedValues, AQuotationLineWhoseTotalOverflowsItsColumnIsRefusedByCaption
     const QString refusal = sales::readQuotationLineTexts(db(), texts, line);
     EXPECT_TRUE(refusal.contains(u"Valor Total do Item"_s)) << refusal.toStdString();
     EXPECT_FALSE(refusal.contains(u"Valor_SubTotal"_s)) << refusal.toStdString();
+}
+
+// Items each within their column whose sum is not: the save that would overflow the order's
+// total is refused naming the box that shows it, and neither the item nor the total is written.
+TEST_F(TypedValues, SalesOrderItemsWhoseTotalWouldNotFitAreRefusedNamingTheBox)
+{
+    const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente Beta S/A"_s }, { u"Tipo_Cliente"_s, true } });
+    const qint64 order = sales::PedidosVenda(db(), m_empresa).SALVAR_PEDIDO_VENDA(0, { customer, 0, QDate(2024, 3, 15), {}, 0 }, m_stamp);
+    const auto save = [&] {
+        sales::PedidoVendaItemBoxes texts { u"1"_s, u"1,00"_s, u"9999999999999,99"_s, {}, {}, {}, {}, {}, {}, {} };
+        sales::PedidoVendaItem item;
+        item.idItem = m_item;
+        EXPECT_EQ(texts.readInto(item, &db()), QString());
+        return sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, 0, item, m_stamp);
+    };
+    (void)save();
+    const auto stored = [&] {
+        return std::make_pair(db().scalar(u"SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA = ?"_s, { order }).toLongLong(),
+            db().selectOne(u"SELECT Valor_Total_Pedido FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA = ?"_s, { order })->decimal(u"Valor_Total_Pedido"_s));
+    };
+    const auto before = stored();
+    QString refusal;
+    try {
+        (void)save();
+    } catch (const platform::TypedValueRefusal& refused) {
+        refusal = refused.message();
+    }
+    ASSERT_FALSE(refusal.isEmpty());
+    expectNamedRefusal(refusal, { "Valor Total Pedido", "Valor_Total_Pedido", BoxKind::Number, "" }, "second item");
+    EXPECT_EQ(stored(), before);
+}
+
+// Quotation lines each within their columns whose sum is not: the line that would overflow the
+// quotation's total is refused naming the box that shows it, and is not kept.
+TEST_F(TypedValues, QuotationLinesWhoseTotalWouldNotFitAreRefusedNamingTheBox)
+{
+    const qint64 quotation = db().insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s,
+        { { u"ID_EMPRESA"_s, m_empresa }, { u"Status"_s, u"Em Aberto"_s }, { u"EXCLUIDO"_s, false } });
+    const auto save = [&] {
+        sales::QuotationLineTexts texts;
+        texts.quantidade = u"1"_s;
+        texts.original = u"1"_s;
+        texts.frete = u"9999999999998,99"_s;
+        sales::QuotationLine line;
+        EXPECT_EQ(sales::readQuotationLineTexts(db(), texts, line), QString());
+        return sales::QuotationLines(db(), m_empresa).SALVAR_ORCAMENTO_ITEM(quotation, 0, line, m_stamp);
+    };
+    const auto lines = [&] { return db().scalar(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ?"_s, { quotation }).toLongLong(); };
+    (void)save();
+    QString refusal;
+    try {
+        (void)save();
+    } catch (const platform::TypedValueRefusal& refused) {
+        refusal = refused.message();
+    }
+    ASSERT_FALSE(refusal.isEmpty());
+    expectNamedRefusal(refusal, { "Valor Total", "Valor_Total", BoxKind::Number, "" }, "second line");
+    EXPECT_EQ(lines(), 1);
 }
 
 } // namespace

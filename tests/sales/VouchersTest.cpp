@@ -163,4 +163,22 @@ TEST_F(VouchersTest, AFailedTotalOrNumberLeavesNothingWritten)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM VALES"_s), 1);
 }
 
+// Lines each within their column whose sum is not: the line that would overflow the total is
+// refused naming the box that shows it, and neither it nor the total is written.
+TEST_F(VouchersTest, ATotalThatWouldNotFitIsRefusedNamingItsBoxAndWritesNothing)
+{
+    const qint64 vale = voucher("9999999999999.99", 0);
+    QString refusal;
+    try {
+        (void)line(vale, "0.02");
+    } catch (const VoucherRefusal& refused) {
+        refusal = refused.message();
+    }
+    EXPECT_TRUE(refusal.contains(u"VALOR TOTAL VALE"_s)) << refusal.toStdString();
+    for (const QString& raw : { u"Erro"_s, u"Valor_Total_Vale"_s, u"overflow"_s })
+        EXPECT_FALSE(refusal.contains(raw, Qt::CaseInsensitive)) << refusal.toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM VALES_ITENS WHERE ID_VALE = ?"_s, { vale }), 1);
+    EXPECT_EQ(storedTotal(vale), dec("9999999999999.99"));
+}
+
 } // namespace

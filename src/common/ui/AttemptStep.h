@@ -2,6 +2,7 @@
 
 #include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QString>
@@ -18,6 +19,10 @@ template <typename Step> bool attempt(const QString& what, Step step)
     } catch (const DocumentRefused& refused) {
         // Another workstation got there first: told as what happened, not as a failure.
         platform::tell(refused.message(), QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation);
+        return false;
+    } catch (const platform::TypedValueRefusal& refused) {
+        // A value the user typed, or a total made of them, that its column cannot hold.
+        platform::tellError(refused.message());
         return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(what, error.userText());

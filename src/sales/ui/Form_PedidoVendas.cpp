@@ -22,6 +22,7 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
@@ -74,6 +75,10 @@ template <typename Step> bool Form_PedidoVendas::guarded(Step&& step)
         // Another workstation got there first: told what happened, then shown what is stored.
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         reloadStored();
+        return false;
+    } catch (const platform::TypedValueRefusal& refused) {
+        // A total the typed items would overflow: the typed work stays for the user to mend.
+        platform::tellError(refused.message());
         return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellError(error.userText());

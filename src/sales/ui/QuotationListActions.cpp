@@ -4,6 +4,7 @@
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/widgets/DialogService.h"
 #include "sales/QuotationCopy.h"
@@ -80,6 +81,9 @@ bool EXPORTAR_PEDIDO_VENDA(qint64 idOrcamento)
     try {
         result = MIGRAR_ORCAMENTO_PARA_PEDIDO_VENDA(
             database(), common::AuditStamp::fromSession(), empresa(), idOrcamento, nPedidoVendaLido, *DATA_BASE_PRAZO);
+    } catch (const platform::TypedValueRefusal& refused) {
+        platform::tellError(refused.message());
+        return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Pedido de Venda não foi gerado; nada foi gravado."_s, error.userText());
         return false;
