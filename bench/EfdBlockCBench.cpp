@@ -10,6 +10,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchMain.h"
+#include "BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -73,19 +74,8 @@ void efdExits(benchmark::State& state, int invoices)
     fillMonth(*db, invoices);
     const bookkeeping::EfdPeriod march {QDate(2024, 3, 1), QDate(2024, 3, 31), 1};
 
-    QElapsedTimer raw;
-    raw.start();
-    int rows = 0;
-    {
-        platform::Query items = db->select(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE EXCLUIDO = ?"_s, {false});
-        while (items.next()) {
-            (void)items.row();
-            ++rows;
-        }
-    }
-    const double rawNs = static_cast<double>(raw.nsecsElapsed());
-
-    double totalNs = 0;
+    std::vector<double> times;
+    std::vector<double> raw;
     qsizetype lines = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -98,13 +88,30 @@ void efdExits(benchmark::State& state, int invoices)
             ++lines;
         });
         benchmark::DoNotOptimize(bytes);
-        totalNs += static_cast<double>(timer.nsecsElapsed());
+        const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        times.push_back(elapsed);
+        state.SetIterationTime(elapsed / 1000.0);
+
+        // The item rows alone, read through the database layer, after each run.
+        timer.restart();
+        int rows = 0;
+        {
+            platform::Query items = db->select(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE EXCLUIDO = ?"_s, {false});
+            while (items.next()) {
+                benchmark::DoNotOptimize(items.row());
+                ++rows;
+            }
+        }
+        benchmark::DoNotOptimize(rows);
+        raw.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    const double perRunNs = totalNs / static_cast<double>(state.iterations());
+    const double median = bench::median(times);
+    const double bare = bench::median(raw);
     state.counters["lines"] = static_cast<double>(lines);
-    state.counters["us_per_line"] = lines > 0 ? perRunNs / 1000.0 / static_cast<double>(lines) : 0;
-    state.counters["raw_item_read_ms"] = rawNs / 1e6;
-    state.counters["ratio_vs_raw_item_read"] = perRunNs / rawNs;
+    state.counters["median_ms"] = median;
+    state.counters["us_per_line"] = lines > 0 ? median * 1000.0 / static_cast<double>(lines) : 0;
+    state.counters["raw_item_read_ms"] = bare;
+    state.counters["ratio_vs_raw_item_read"] = bare > 0 ? median / bare : 0;
 }
 
 void BM_EfdExitsOfAMonth(benchmark::State& state)
@@ -117,8 +124,8 @@ void BM_EfdExits10000(benchmark::State& state)
     efdExits(state, 10000);
 }
 
-BENCHMARK(BM_EfdExitsOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EfdExits10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EfdExitsOfAMonth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_EfdExits10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

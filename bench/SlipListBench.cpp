@@ -10,6 +10,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchMain.h"
+#include "BenchTiming.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,6 +46,15 @@ struct SlipDatabase {
     }
 };
 
+// The medians of the routine and of its bare statements, in milliseconds, and their ratio.
+void setRatioCounters(benchmark::State& state, const std::vector<double>& routine, const std::vector<double>& raw)
+{
+    const double bare = bench::median(raw);
+    state.counters["median_ms"] = bench::median(routine);
+    state.counters["raw_ms"] = bare;
+    state.counters["ratio_vs_raw"] = bare > 0 ? bench::median(routine) / bare : 0;
+}
+
 SlipDatabase& slipDatabase()
 {
     static SlipDatabase database;
@@ -57,8 +67,8 @@ void BM_FillSlipList(benchmark::State& state)
     platform::ListView list;
     for (const char* caption : {"ID_BOLETO", "ID_EMPRESA", "ID_ENTIDADE", "SACADO", "NOSSO NUM"})
         list.addColumn(QString::fromLatin1(caption), 100);
-    double routine = 0;
-    double raw = 0;
+    std::vector<double> routine;
+    std::vector<double> raw;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -69,7 +79,7 @@ void BM_FillSlipList(benchmark::State& state)
                                                                  QString::number(row.ID_ENTIDADE_SACADO), row.sacado, row.NOSSO_NUMERO}));
         }
         list.appendRows(std::move(rows));
-        routine += static_cast<double>(timer.nsecsElapsed());
+        routine.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 
         state.PauseTiming();
         timer.restart();
@@ -78,11 +88,11 @@ void BM_FillSlipList(benchmark::State& state)
         while (bare.next())
             seen += bare.int64At(0);
         benchmark::DoNotOptimize(seen);
-        raw += static_cast<double>(timer.nsecsElapsed());
+        raw.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         state.ResumeTiming();
     }
     state.counters["rows"] = list.rowCount();
-    state.counters["ratio_vs_raw"] = raw > 0 ? routine / raw : 0;
+    setRatioCounters(state, routine, raw);
 }
 
 void BM_ProposeAndStoreSlip(benchmark::State& state)
@@ -90,8 +100,8 @@ void BM_ProposeAndStoreSlip(benchmark::State& state)
     platform::Database& db = *slipDatabase().db;
     finance::BoletosRegister boletos(db, kEmpresa);
     const common::AuditStamp stamp{QDate(2015, 3, 5), QTime(10, 0), u"BENCH"_s};
-    double routine = 0;
-    double raw = 0;
+    std::vector<double> routine;
+    std::vector<double> raw;
     qint64& rawNumber = slipDatabase().lastRawNumber;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -103,15 +113,15 @@ void BM_ProposeAndStoreSlip(benchmark::State& state)
         const finance::BoletoSaveResult saved = boletos.save(0, input, stamp);
         if (!saved.refusal.isEmpty())
             state.SkipWithError("the slip was refused");
-        routine += static_cast<double>(timer.nsecsElapsed());
+        routine.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 
         state.PauseTiming();
         timer.restart();
         db.insert(u"BOLETOS"_s, u"ID_BOLETO"_s, {{u"ID_EMPRESA"_s, kEmpresa + 2}, {u"NOSSO_NUMERO"_s, QString::number(++rawNumber)}});
-        raw += static_cast<double>(timer.nsecsElapsed());
+        raw.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         state.ResumeTiming();
     }
-    state.counters["ratio_vs_raw"] = raw > 0 ? routine / raw : 0;
+    setRatioCounters(state, routine, raw);
 }
 
 BENCHMARK(BM_FillSlipList)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,7 +5,7 @@
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 
-#include <map>
+#include <algorithm>
 
 namespace finance {
 
@@ -14,11 +14,11 @@ using platform::Decimal;
 
 namespace {
 
-// The live settlements of the company's live titles over the days, in one read, in the order
-// they were written within each day.
-std::map<QDate, std::vector<MovementRow>> settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+// The live settlements of the company's live titles over the days, in one read, by day and in
+// the order they were written within each day.
+std::vector<MovementRow> settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
 {
-    std::map<QDate, std::vector<MovementRow>> days;
+    std::vector<MovementRow> days;
     platform::Query q = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
                                   "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
                                   "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
@@ -45,15 +45,29 @@ std::map<QDate, std::vector<MovementRow>> settlementsByDay(platform::Database& d
         row.CNPJ = q.text(u"CNPJ"_s);
         row.NotaFiscal = q.text(u"NotaFiscal"_s);
         row.Titulo = q.text(u"Titulo"_s);
-        days[row.day].push_back(std::move(row));
+        days.push_back(std::move(row));
     }
+    // The listing walks the days in order; a read the engine ordered otherwise is put right.
+    const auto byDay = [](const MovementRow& a, const MovementRow& b) { return a.day < b.day; };
+    if (!std::is_sorted(days.begin(), days.end(), byDay))
+        std::stable_sort(days.begin(), days.end(), byDay);
     return days;
 }
 
-// Lists one day's settlements onto the running balance and the totals.
-void listDay(std::vector<MovementRow>& rows, std::vector<MovementRow>& settlements, Decimal& balance, Decimal& received, Decimal& paid)
+// The settlements of `day` from `next` on (the read is ordered by day): [next, end of the day).
+std::vector<MovementRow>::iterator dayEnd(std::vector<MovementRow>& settlements, std::vector<MovementRow>::iterator next, const QDate& day)
 {
-    for (MovementRow& row : settlements) {
+    while (next != settlements.end() && next->day == day)
+        ++next;
+    return next;
+}
+
+// Lists one day's settlements onto the running balance and the totals.
+void listDay(std::vector<MovementRow>& rows, std::vector<MovementRow>::iterator from, std::vector<MovementRow>::iterator to, Decimal& balance,
+    Decimal& received, Decimal& paid)
+{
+    for (; from != to; ++from) {
+        MovementRow& row = *from;
         if (row.received) {
             balance += *row.received;
             received += *row.received;
@@ -82,15 +96,14 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
         const QDate gapStart = opening->DATA_SALDO.addDays(1);
         const QDate gapEnd = first.addDays(-1);
         if (gapStart <= gapEnd) {
-            std::map<QDate, std::vector<MovementRow>> earlier = settlementsByDay(db, idEmpresa, gapStart, gapEnd);
+            std::vector<MovementRow> earlier = settlementsByDay(db, idEmpresa, gapStart, gapEnd);
+            auto next = earlier.begin();
             for (QDate day = gapStart; day <= gapEnd; day = day.addDays(1)) {
-                if (const auto found = earlier.find(day); found != earlier.end()) {
-                    for (const MovementRow& settlement : found->second) {
-                        if (settlement.received)
-                            balance += *settlement.received;
-                        else if (settlement.paid)
-                            balance -= *settlement.paid;
-                    }
+                for (; next != earlier.end() && next->day == day; ++next) {
+                    if (next->received)
+                        balance += *next->received;
+                    else if (next->paid)
+                        balance -= *next->paid;
                 }
                 balance = storeComputedBalance(db, stamp, idEmpresa, day, balance);
             }
@@ -103,19 +116,22 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
     if (last < first)
         return rows;
 
-    std::map<QDate, std::vector<MovementRow>> settlements = settlementsByDay(db, idEmpresa, first, last);
+    std::vector<MovementRow> settlements = settlementsByDay(db, idEmpresa, first, last);
+    rows.reserve(rows.size() + settlements.size() + static_cast<size_t>(first.daysTo(last)) + 1);
     Decimal received;
     Decimal paid;
+    auto next = settlements.begin();
     for (QDate day = first; day <= last; day = day.addDays(1)) {
-        const auto found = settlements.find(day);
-        if (found == settlements.end()) {
+        const auto end = dayEnd(settlements, next, day);
+        if (next == end) {
             MovementRow row;
             row.kind = MovementRowKind::QuietDay;
             row.day = day;
             row.balance = balance;
             rows.push_back(std::move(row));
         } else {
-            listDay(rows, found->second, balance, received, paid);
+            listDay(rows, next, end, balance, received, paid);
+            next = end;
         }
         // The rows of a day with a manual balance keep the computed balances; the next day
         // starts from the manual one.
@@ -140,7 +156,7 @@ std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Databa
 std::vector<MovementRow> dayMovements(platform::Database& db, qint64 idEmpresa, const QDate& day)
 {
     std::vector<MovementRow> rows;
-    std::map<QDate, std::vector<MovementRow>> settlements = settlementsByDay(db, idEmpresa, day, day);
+    std::vector<MovementRow> settlements = settlementsByDay(db, idEmpresa, day, day);
     Decimal balance;
     Decimal received;
     Decimal paid;
@@ -150,7 +166,7 @@ std::vector<MovementRow> dayMovements(platform::Database& db, qint64 idEmpresa, 
         row.day = day;
         rows.push_back(std::move(row));
     } else {
-        listDay(rows, settlements.begin()->second, balance, received, paid);
+        listDay(rows, settlements.begin(), settlements.end(), balance, received, paid);
     }
     MovementRow totals;
     totals.kind = MovementRowKind::Totals;

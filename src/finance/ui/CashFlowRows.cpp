@@ -122,6 +122,7 @@ std::vector<platform::ListRow> projectionRows(const CashFlowProjection& projecti
 std::vector<platform::ListRow> movementRows(const std::vector<MovementRow>& movements)
 {
     std::vector<platform::ListRow> rows;
+    rows.reserve(movements.size());
     for (const MovementRow& m : movements) {
         switch (m.kind) {
         case MovementRowKind::Opening:
