@@ -1,23 +1,21 @@
 // The quotation list of 5,000 quotations with 50,000 lines (target: under 200 ms) and the
 // export of a quotation of 500 approved lines into a sales order (target: under 1 s), on
-// SQLite. ratio_vs_raw compares each with its bare statements: the list without the line
-// count, the export as one INSERT ... SELECT of the items.
+// SQLite and, when a server is configured, PostgreSQL. ratio_vs_raw compares each with its bare
+// statements: the list without the line count, the export as one INSERT ... SELECT of the items.
 #include "common/AuditStamp.h"
 #include "platform/data/Database.h"
-#include "platform/data/SchemaMigrator.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/DateText.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/NumberFormat.h"
 #include "sales/QuotationHeaders.h"
 #include "sales/QuotationMigration.h"
-#include "schema/SchemaCatalog.h"
 
+#include "BenchDatabase.h"
 #include "BenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,13 +26,17 @@ using namespace Qt::StringLiterals;
 constexpr qint64 kEmpresa = 1;
 const common::AuditStamp kStamp { QDate(2024, 6, 3), QTime(9, 0), u"BENCH"_s };
 
-struct BenchDatabase {
-    BenchDatabase()
+// A database with one customer and one item, filled with quotations by each benchmark.
+struct QuotationBenchData {
+    bench::BenchDatabase database;
+    platform::Database* db;
+    qint64 customer = 0;
+    qint64 item = 0;
+
+    explicit QuotationBenchData(platform::Engine engine)
+        : database(engine)
+        , db(&database.db())
     {
-        platform::ConnectionSettings settings;
-        settings.database = folder.filePath(u"bench.db"_s);
-        db = platform::Database::open(settings);
-        platform::SchemaMigrator(*db, schema::allSchemaSteps()).migrate();
         customer = db->insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente de Teste Ltda"_s } });
         item = db->insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_EXT_ITEM"_s, u"Eixo 20mm"_s } });
     }
@@ -61,18 +63,14 @@ struct BenchDatabase {
                 u"PrazoDiasUteis"_s },
             rows);
         transaction.commit();
+        database.analyze();
         return ids;
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<platform::Database> db;
-    qint64 customer = 0;
-    qint64 item = 0;
 };
 
-void BM_QuotationList(benchmark::State& state)
+void BM_QuotationList(benchmark::State& state, platform::Engine engine)
 {
-    BenchDatabase bench;
+    QuotationBenchData bench(engine);
     (void)bench.fill(5000, 10);
     double routine = 0;
     double raw = 0;
@@ -106,9 +104,9 @@ void BM_QuotationList(benchmark::State& state)
     state.counters["ratio_vs_raw"] = raw > 0 ? routine / raw : 0;
 }
 
-void BM_QuotationExport(benchmark::State& state)
+void BM_QuotationExport(benchmark::State& state, platform::Engine engine)
 {
-    BenchDatabase bench;
+    QuotationBenchData bench(engine);
     const qint64 quotation = bench.fill(1, 500).front();
     qint64 lido = 0;
     double routine = 0;
@@ -140,12 +138,17 @@ void BM_QuotationExport(benchmark::State& state)
     state.counters["ratio_vs_raw"] = raw > 0 ? routine / raw : 0;
 }
 
-BENCHMARK(BM_QuotationList)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_QuotationExport)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (const platform::Engine engine : bench::BenchDatabase::engines()) {
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_QuotationList", engine).c_str(), BM_QuotationList, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_QuotationExport", engine).c_str(), BM_QuotationExport, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
     return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }
