@@ -1,8 +1,8 @@
 #include "nfe_text/AuthorisedXmlReaders.h"
 
+#include "common/WholeFile.h"
 #include "platform/widgets/DialogService.h"
 
-#include <QFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -98,16 +98,12 @@ std::optional<AuthorisedXmlFile> openAuthorisedXml(platform::DialogService& dial
             {.text = u"Arquivo XML não encontrado."_s, .title = u"Arquivo XML."_s, .icon = platform::MessageIcon::Critical}));
         return std::nullopt;
     }
-    QFile source(file.path);
-    if (!source.open(QIODevice::ReadOnly)) {
-        tellPlain(dialogs, u"O arquivo XML não pôde ser aberto: %1"_s.arg(source.errorString()));
+    common::WholeFile whole = common::readWholeFile(file.path);
+    if (!whole.bytes) {
+        tellPlain(dialogs, whole.refusal);
         return std::nullopt;
     }
-    file.bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        tellPlain(dialogs, u"O arquivo XML não pôde ser lido: %1"_s.arg(source.errorString()));
-        return std::nullopt;
-    }
+    file.bytes = std::move(*whole.bytes);
     file.content = readAuthorisedXml(file.bytes);
     switch (file.content.outcome) {
     case AuthorisedXmlContent::Outcome::Authorised:

@@ -85,7 +85,7 @@ TEST_F(AuthorisedXmlReadersTest, EachRefusalIsToldAndGivesTheEmptyText)
     };
     const Case cases[] = {
         {"cancelled dialog", {}, {}, u"Arquivo XML não encontrado."_s, u"Arquivo XML."_s},
-        {"missing file", folder.filePath(u"nada.xml"_s), {}, u"O arquivo XML não pôde ser aberto"_s, {}},
+        {"missing file", folder.filePath(u"nada.xml"_s), {}, u"Não foi possível ler o arquivo"_s, {}},
         {"rejected", file(u"rej.xml"_s, authorisedXml(u"123"_s, u"Rejeicao"_s)), {}, u"A NF-e [ 123 ] não está Autorizada."_s,
          u"Atenção..."_s},
         {"picked and rejected", {}, file(u"rej2.xml"_s, authorisedXml(u"77"_s, u"Cancelado"_s)),
