@@ -7,6 +7,7 @@
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/NumberOrZero.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,6 +17,7 @@ namespace finance {
 
 using namespace Qt::StringLiterals;
 using platform::Decimal;
+using platform::numberOrZero;
 
 namespace {
 
@@ -29,11 +31,6 @@ QString dateText(const QString& text)
     if (trimmed.size() == 8 && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); }))
         return u"%1/%2/%3"_s.arg(trimmed.mid(0, 2), trimmed.mid(2, 2), trimmed.mid(4, 4));
     return text;
-}
-
-Decimal numberOrZero(const QString& text)
-{
-    return platform::parseNumber(text).value_or(Decimal());
 }
 
 TitleFormRefusal typedRefusal(const QString& text)

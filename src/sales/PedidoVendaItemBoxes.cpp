@@ -4,18 +4,15 @@
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/NumberOrZero.h"
 
 namespace sales {
 
 using namespace Qt::StringLiterals;
 using platform::Decimal;
+using platform::numberOrZero;
 
 namespace {
-
-Decimal numberOrZero(const QString& text)
-{
-    return platform::parseNumber(text).value_or(Decimal());
-}
 
 platform::BoxColumn boxColumn(platform::Database& db, const QString& column)
 {

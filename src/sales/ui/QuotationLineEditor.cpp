@@ -19,6 +19,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/text/NumberOrZero.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 
@@ -34,15 +35,6 @@ namespace sales {
 using namespace Qt::StringLiterals;
 using platform::Decimal;
 using namespace window_support;
-
-namespace {
-
-Decimal numberOrZero(const QLineEdit* box)
-{
-    return platform::parseNumber(box->text()).value_or(Decimal());
-}
-
-} // namespace
 
 QuotationLineEditor::QuotationLineEditor(QWidget* parent)
     : QWidget(parent)
@@ -212,8 +204,9 @@ void QuotationLineEditor::takeListProduct(qint64 idItem, const Decimal& price)
 
 void QuotationLineEditor::CALCULA_VALOR_SUBTOTAL_ITEM()
 {
-    const QuotationLinePrice price = QuotationLinePrice::of(numberOrZero(m_original), numberOrZero(m_desconto),
-        numberOrZero(m_quantidade), numberOrZero(m_frete), numberOrZero(m_seguro), numberOrZero(m_outras));
+    using platform::numberOrZero;
+    const QuotationLinePrice price = QuotationLinePrice::of(numberOrZero(m_original->text()), numberOrZero(m_desconto->text()),
+        numberOrZero(m_quantidade->text()), numberOrZero(m_frete->text()), numberOrZero(m_seguro->text()), numberOrZero(m_outras->text()));
     m_unitario->setText(platform::formatPlainNumber(price.unit));
     m_total->setText(price.total > Decimal() ? platform::formatNumber(price.total, u"###,##0.00") : u"0,00"_s);
 }
