@@ -33,8 +33,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
