@@ -20,6 +20,18 @@ using namespace testing_support;
 
 namespace {
 
+// The refusal a save throws, or empty when it saved.
+template <typename Save>
+QString typedRefusalOf(const Save& save)
+{
+    try {
+        (void)save();
+    } catch (const platform::TypedValueRefusal& refused) {
+        return refused.message();
+    }
+    return {};
+}
+
 class TypedValues : public ::testing::Test {
 protected:
     TypedValues()
@@ -183,12 +195,7 @@ TEST_F(TypedValues, SalesOrderItemsWhoseTotalWouldNotFitAreRefusedNamingTheBox)
             db().selectOne(u"SELECT Valor_Total_Pedido FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA = ?"_s, { order })->decimal(u"Valor_Total_Pedido"_s));
     };
     const auto before = stored();
-    QString refusal;
-    try {
-        (void)save();
-    } catch (const platform::TypedValueRefusal& refused) {
-        refusal = refused.message();
-    }
+    const QString refusal = typedRefusalOf(save);
     ASSERT_FALSE(refusal.isEmpty());
     expectNamedRefusal(refusal, { "Valor Total Pedido", "Valor_Total_Pedido", BoxKind::Number, "" }, "second item");
     EXPECT_EQ(stored(), before);
@@ -211,12 +218,7 @@ TEST_F(TypedValues, QuotationLinesWhoseTotalWouldNotFitAreRefusedNamingTheBox)
     };
     const auto lines = [&] { return db().scalar(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ?"_s, { quotation }).toLongLong(); };
     (void)save();
-    QString refusal;
-    try {
-        (void)save();
-    } catch (const platform::TypedValueRefusal& refused) {
-        refusal = refused.message();
-    }
+    const QString refusal = typedRefusalOf(save);
     ASSERT_FALSE(refusal.isEmpty());
     expectNamedRefusal(refusal, { "Valor Total", "Valor_Total", BoxKind::Number, "" }, "second line");
     EXPECT_EQ(lines(), 1);
