@@ -18,7 +18,13 @@ QString withComma(QString text)
 
 QString efdRecordLine(const QString& identifier, const QStringList& fields)
 {
-    return QLatin1Char('|') + nfe_text::recordLine(nfe_text::fieldText(identifier), fields);
+    QString line;
+    line.reserve(nfe_text::recordLineSize(identifier, fields));
+    line.append(QLatin1Char('|'));
+    nfe_text::appendField(line, identifier);
+    for (const QString& field : fields)
+        nfe_text::appendField(line, field);
+    return line;
 }
 
 QString FORMATA_DATA_EFD(const QDate& date)

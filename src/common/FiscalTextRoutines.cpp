@@ -1,5 +1,6 @@
 #include "common/FiscalTextRoutines.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace common {
@@ -42,6 +43,18 @@ bool isUpperOrDigit(QChar c)
 
 QString RETIRA_ACENTOS(const QString& text)
 {
+    // Most texts (codes, units) hold none of the characters below: only the upper case is left.
+    const auto touched = [](QChar c) {
+        if (c.unicode() >= 0x80 || c == QLatin1Char('~'))
+            return true;
+        for (const char16_t removed : kRemoved) {
+            if (c.unicode() == removed)
+                return true;
+        }
+        return false;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), touched))
+        return text.toUpper();
     QString cleaned = text;
     for (const char16_t removed : kRemoved)
         cleaned.remove(QChar(removed), Qt::CaseSensitive);

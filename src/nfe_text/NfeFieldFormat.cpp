@@ -74,11 +74,37 @@ QString fieldText(const QString& text)
     return cleaned;
 }
 
+void appendField(QString& line, QStringView field)
+{
+    // Clean runs go in whole; only what fieldText removes is skipped.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c < 0x20 || c == 0x7F || c == u'|') {
+            line.append(field.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    line.append(field.sliced(start));
+    line.append(QLatin1Char('|'));
+}
+
+qsizetype recordLineSize(const QString& identifier, const QStringList& fields)
+{
+    qsizetype size = identifier.size() + 2;
+    for (const QString& field : fields)
+        size += field.size() + 1;
+    return size;
+}
+
 QString recordLine(const QString& identifier, const QStringList& fields)
 {
-    QString line = identifier + QLatin1Char('|');
+    QString line;
+    line.reserve(recordLineSize(identifier, fields));
+    line.append(identifier);
+    line.append(QLatin1Char('|'));
     for (const QString& field : fields)
-        line += fieldText(field) + QLatin1Char('|');
+        appendField(line, field);
     return line;
 }
 

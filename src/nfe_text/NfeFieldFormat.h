@@ -48,4 +48,10 @@ namespace nfe_text {
 // "C02|123|", ("N", {}) gives "N|".
 [[nodiscard]] QString recordLine(const QString& identifier, const QStringList& fields);
 
+// Appends fieldText(field) and its closing "|" to a line being built.
+void appendField(QString& line, QStringView field);
+
+// The room a record line of these fields takes at most, its leading "|" included.
+[[nodiscard]] qsizetype recordLineSize(const QString& identifier, const QStringList& fields);
+
 } // namespace nfe_text
