@@ -83,7 +83,7 @@ void efdExits(benchmark::State& state, int invoices)
         QByteArray bytes;
         lines = 0;
         bookkeeping::EfdBlockCWriter(*db, bookkeeping::EfdDirection::Exits, march).write([&](const QString& line) {
-            bytes += platform::toWindows1252(line);
+            platform::appendWindows1252(bytes, line);
             bytes += "\r\n";
             ++lines;
         });

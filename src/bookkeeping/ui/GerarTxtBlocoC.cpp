@@ -59,7 +59,7 @@ void GERAR_TXT_BLOCO_C(platform::Database& db, EfdDirection direction, const QDa
         writer.write([&](const QString& line) {
             if (options.observer)
                 options.observer(line);
-            bytes += platform::toWindows1252(line);
+            platform::appendWindows1252(bytes, line);
             bytes += "\r\n";
         });
     } catch (const platform::DatabaseError& error) {

@@ -1,5 +1,6 @@
 #include "platform/text/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -43,10 +44,26 @@ char byteOf(char32_t code)
 QByteArray toWindows1252(const QString& text)
 {
     QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const char32_t code : text.toUcs4())
-        bytes.append(byteOf(code));
+    appendWindows1252(bytes, text);
     return bytes;
+}
+
+void appendWindows1252(QByteArray& bytes, QStringView text)
+{
+    // Outside surrogate pairs a UTF-16 unit is its own code point: no copy to UCS-4.
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); })) {
+        for (const char32_t code : text.toUcs4())
+            bytes.append(byteOf(code));
+        return;
+    }
+    const qsizetype at = bytes.size();
+    // Room doubles, so a file appended line by line is copied a bounded number of times.
+    if (bytes.capacity() < at + text.size())
+        bytes.reserve(std::max(at + text.size(), 2 * bytes.capacity()));
+    bytes.resize(at + text.size());
+    char* out = bytes.data() + at;
+    for (const QChar c : text)
+        *out++ = byteOf(c.unicode());
 }
 
 } // namespace platform

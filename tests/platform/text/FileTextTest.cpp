@@ -30,6 +30,8 @@ TEST(FileTextTest, Windows1252FallsBackToTheBaseLetter)
     EXPECT_EQ(platform::toWindows1252(u"Ação São"_s), QByteArray("A\xe7\xe3o S\xe3o"));
     EXPECT_EQ(platform::toWindows1252(u"Łódź Őrség ǅ"_s), QByteArray("?\xf3" "dz Ors\xe9g ?"));
     EXPECT_EQ(platform::toWindows1252(u"日本"_s), QByteArray("??"));
+    // A character outside the basic plane is one "?", wherever it stands among the others.
+    EXPECT_EQ(platform::toWindows1252(u"€ 𝄞 ç"_s), QByteArray("\x80 ? \xe7"));
 }
 
 TEST(FileTextTest, AWholeFileIsWrittenOrNothingChanges)
