@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <stdexcept>
 
 namespace platform {
@@ -101,19 +102,6 @@ Int128 scaleDown(Int128 mantissa, int from, int to, RoundingMode mode)
     if (places >= static_cast<int>(kPowers.size()))
         return 0;
     return divideRounded(mantissa, kPowers[places], mode);
-}
-
-QString digitsOf(UInt128 magnitude)
-{
-    if (magnitude == 0)
-        return QStringLiteral("0");
-    QString reversed;
-    while (magnitude > 0) {
-        reversed.append(QChar(u'0' + static_cast<char16_t>(magnitude % 10)));
-        magnitude /= 10;
-    }
-    std::reverse(reversed.begin(), reversed.end());
-    return reversed;
 }
 
 } // namespace
@@ -242,15 +230,28 @@ std::optional<Decimal> Decimal::fromVariant(const QVariant& value)
 
 QString Decimal::toSql() const
 {
-    QString digits = digitsOf(magnitudeOf(m_mantissa));
-    if (m_scale > 0) {
-        if (digits.size() <= m_scale)
-            digits.prepend(QString(m_scale + 1 - digits.size(), u'0'));
-        digits.insert(digits.size() - m_scale, u'.');
+    // Written backwards into one buffer (39 digits at most, the point, the sign), so a value
+    // costs one allocation; at least one digit before the point.
+    char16_t buffer[48];
+    char16_t* const end = buffer + std::size(buffer);
+    char16_t* at = end;
+    UInt128 magnitude = magnitudeOf(m_mantissa);
+    for (int count = 0; count <= m_scale || magnitude != 0; ++count) {
+        if (m_scale > 0 && count == m_scale)
+            *--at = u'.';
+        if (magnitude >> 64 == 0) {
+            // 64-bit division: the 128-bit one is a library call.
+            const quint64 small = static_cast<quint64>(magnitude);
+            *--at = static_cast<char16_t>(u'0' + small % 10);
+            magnitude = small / 10;
+        } else {
+            *--at = static_cast<char16_t>(u'0' + static_cast<unsigned>(magnitude % 10));
+            magnitude /= 10;
+        }
     }
     if (m_mantissa < 0)
-        digits.prepend(u'-');
-    return digits;
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar*>(at), end - at);
 }
 
 Decimal Decimal::abs() const

@@ -82,6 +82,9 @@ TEST(DecimalTest, NamedConstructorsAndMachineText)
     EXPECT_EQ(Decimal::fromUnscaled(std::numeric_limits<qint64>::min(), 0).toSql(),
               u"-9223372036854775808");
     EXPECT_EQ(Decimal().toSql(), u"0");
+    // Past 64 bits of mantissa, at the widest scale.
+    const Decimal wide = Decimal::fromUnscaled(std::numeric_limits<qint64>::max(), 18) * Decimal::fromInt(-100000);
+    EXPECT_EQ(wide.toSql(), u"-922337.203685477580700000");
     EXPECT_THROW((void)Decimal::fromUnscaled(1, 19), std::invalid_argument);
     EXPECT_THROW((void)Decimal::fromUnscaled(1, -1), std::invalid_argument);
 }
