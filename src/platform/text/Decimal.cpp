@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace platform {
@@ -103,17 +105,18 @@ Int128 scaleDown(Int128 mantissa, int from, int to, RoundingMode mode)
     return divideRounded(mantissa, kPowers[places], mode);
 }
 
-QString digitsOf(UInt128 magnitude)
+// Writes the digits of `magnitude` leftwards ending at `at`, the point before the last `scale`
+// of them and a 0 before the point when nothing else stands there; returns the first written.
+template <typename Magnitude> char16_t* writeDigits(Magnitude magnitude, int scale, char16_t* at)
 {
-    if (magnitude == 0)
-        return QStringLiteral("0");
-    QString reversed;
-    while (magnitude > 0) {
-        reversed.append(QChar(u'0' + static_cast<char16_t>(magnitude % 10)));
+    for (int count = 0;; ++count) {
+        if (scale > 0 && count == scale)
+            *--at = u'.';
+        *--at = static_cast<char16_t>(u'0' + static_cast<int>(magnitude % 10));
         magnitude /= 10;
+        if (magnitude == 0 && count + 1 > scale)
+            return at;
     }
-    std::reverse(reversed.begin(), reversed.end());
-    return reversed;
 }
 
 } // namespace
@@ -242,15 +245,16 @@ std::optional<Decimal> Decimal::fromVariant(const QVariant& value)
 
 QString Decimal::toSql() const
 {
-    QString digits = digitsOf(magnitudeOf(m_mantissa));
-    if (m_scale > 0) {
-        if (digits.size() <= m_scale)
-            digits.prepend(QString(m_scale + 1 - digits.size(), u'0'));
-        digits.insert(digits.size() - m_scale, u'.');
-    }
+    // A sign, 39 digits, the point and the zeros before a small value's places fit.
+    char16_t buffer[64];
+    char16_t* const end = buffer + std::size(buffer);
+    const UInt128 magnitude = magnitudeOf(m_mantissa);
+    // Most values fit 64 bits, whose division is far cheaper than the 128-bit one.
+    char16_t* at = magnitude <= std::numeric_limits<quint64>::max() ? writeDigits(static_cast<quint64>(magnitude), m_scale, end)
+                                                                       : writeDigits(magnitude, m_scale, end);
     if (m_mantissa < 0)
-        digits.prepend(u'-');
-    return digits;
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar*>(at), end - at);
 }
 
 Decimal Decimal::abs() const
