@@ -6,6 +6,7 @@
 #include "platform/data/TransactionRetry.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace finance {
 
@@ -14,11 +15,14 @@ using platform::Decimal;
 
 namespace {
 
+// Read in blocks, so that a long read never moves the rows already read to a larger block.
+using Settlements = std::deque<MovementRow>;
+
 // The live settlements of the company's live titles over the days, in one read, by day and in
 // the order they were written within each day.
-std::vector<MovementRow> settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+Settlements settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
 {
-    std::vector<MovementRow> days;
+    Settlements days;
     platform::Query q = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
                                   "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
                                   "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
@@ -71,7 +75,7 @@ std::vector<MovementRow> settlementsByDay(platform::Database& db, qint64 idEmpre
 }
 
 // The settlements of `day` from `next` on (the read is ordered by day): [next, end of the day).
-std::vector<MovementRow>::iterator dayEnd(std::vector<MovementRow>& settlements, std::vector<MovementRow>::iterator next, const QDate& day)
+Settlements::iterator dayEnd(Settlements& settlements, Settlements::iterator next, const QDate& day)
 {
     while (next != settlements.end() && next->day == day)
         ++next;
@@ -79,7 +83,7 @@ std::vector<MovementRow>::iterator dayEnd(std::vector<MovementRow>& settlements,
 }
 
 // Lists one day's settlements onto the running balance and the totals.
-void listDay(std::vector<MovementRow>& rows, std::vector<MovementRow>::iterator from, std::vector<MovementRow>::iterator to, Decimal& balance,
+void listDay(std::vector<MovementRow>& rows, Settlements::iterator from, Settlements::iterator to, Decimal& balance,
     Decimal& received, Decimal& paid)
 {
     for (; from != to; ++from) {
@@ -112,7 +116,7 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
         const QDate gapStart = opening->DATA_SALDO.addDays(1);
         const QDate gapEnd = first.addDays(-1);
         if (gapStart <= gapEnd) {
-            std::vector<MovementRow> earlier = settlementsByDay(db, idEmpresa, gapStart, gapEnd);
+            Settlements earlier = settlementsByDay(db, idEmpresa, gapStart, gapEnd);
             auto next = earlier.begin();
             for (QDate day = gapStart; day <= gapEnd; day = day.addDays(1)) {
                 for (; next != earlier.end() && next->day == day; ++next) {
@@ -132,7 +136,7 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
     if (last < first)
         return rows;
 
-    std::vector<MovementRow> settlements = settlementsByDay(db, idEmpresa, first, last);
+    Settlements settlements = settlementsByDay(db, idEmpresa, first, last);
     rows.reserve(rows.size() + settlements.size() + static_cast<size_t>(first.daysTo(last)) + 1);
     Decimal received;
     Decimal paid;
@@ -172,7 +176,7 @@ std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Databa
 std::vector<MovementRow> dayMovements(platform::Database& db, qint64 idEmpresa, const QDate& day)
 {
     std::vector<MovementRow> rows;
-    std::vector<MovementRow> settlements = settlementsByDay(db, idEmpresa, day, day);
+    Settlements settlements = settlementsByDay(db, idEmpresa, day, day);
     Decimal balance;
     Decimal received;
     Decimal paid;
