@@ -6,6 +6,7 @@
 #include "platform/data/TransactionRetry.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace finance {
 
@@ -14,38 +15,57 @@ using platform::Decimal;
 
 namespace {
 
+// Read in blocks, so that a long read never moves the rows already read to a larger block.
+using Settlements = std::deque<MovementRow>;
+
 // The live settlements of the company's live titles over the days, in one read, by day and in
 // the order they were written within each day.
-std::vector<MovementRow> settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+Settlements settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
 {
-    std::vector<MovementRow> days;
+    Settlements days;
     platform::Query q = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
                                   "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
                                   "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
         { idEmpresa, first, last, false, false, false, false });
+    // Each column's position is found once; every row then reads by position.
+    const int idMov = q.indexOf(u"ID_C_PAGAR_RECEBER_MOV"_s);
+    const int idTitle = q.indexOf(u"ID_C_PAGAR_RECEBER"_s);
+    const int idCompany = q.indexOf(u"ID_EMPRESA"_s);
+    const int settledOn = q.indexOf(u"Data_Baixa"_s);
+    const int amountAt = q.indexOf(u"Valor_Baixa"_s);
+    const int receivable = q.indexOf(u"C_RECEBER"_s);
+    const int payable = q.indexOf(u"C_PAGAR"_s);
+    const int idBank = q.indexOf(u"ID_BANCO"_s);
+    const int bank = q.indexOf(u"BANCO"_s);
+    const int idAccount = q.indexOf(u"ID_BANCO_CONTA"_s);
+    const int account = q.indexOf(u"Conta"_s);
+    const int idPartner = q.indexOf(u"ID_ENTIDADE"_s);
+    const int partnerName = q.indexOf(u"RazaoSocial"_s);
+    const int cnpj = q.indexOf(u"CNPJ"_s);
+    const int invoice = q.indexOf(u"NotaFiscal"_s);
+    const int title = q.indexOf(u"Titulo"_s);
     while (q.next()) {
-        MovementRow row;
-        row.ID_C_PAGAR_RECEBER_MOV = q.int64(u"ID_C_PAGAR_RECEBER_MOV"_s);
-        row.ID_C_PAGAR_RECEBER = q.int64(u"ID_C_PAGAR_RECEBER"_s);
-        row.ID_EMPRESA = q.int64(u"ID_EMPRESA"_s);
-        row.Data_Baixa = q.date(u"Data_Baixa"_s);
+        MovementRow& row = days.emplace_back();
+        row.ID_C_PAGAR_RECEBER_MOV = q.int64At(idMov);
+        row.ID_C_PAGAR_RECEBER = q.int64At(idTitle);
+        row.ID_EMPRESA = q.int64At(idCompany);
+        row.Data_Baixa = q.dateAt(settledOn);
         row.day = row.Data_Baixa;
         // A title flagged both ways is a receivable; one flagged neither moves nothing.
-        const Decimal amount = q.decimal(u"Valor_Baixa"_s);
-        if (q.flag(u"C_RECEBER"_s))
+        const Decimal amount = q.decimalAt(amountAt);
+        if (q.flagAt(receivable))
             row.received = amount;
-        else if (q.flag(u"C_PAGAR"_s))
+        else if (q.flagAt(payable))
             row.paid = amount;
-        row.ID_BANCO = q.int64(u"ID_BANCO"_s);
-        row.BANCO = q.text(u"BANCO"_s);
-        row.ID_BANCO_CONTA = q.int64(u"ID_BANCO_CONTA"_s);
-        row.Conta = q.text(u"Conta"_s);
-        row.ID_ENTIDADE = q.int64(u"ID_ENTIDADE"_s);
-        row.RazaoSocial = q.text(u"RazaoSocial"_s);
-        row.CNPJ = q.text(u"CNPJ"_s);
-        row.NotaFiscal = q.text(u"NotaFiscal"_s);
-        row.Titulo = q.text(u"Titulo"_s);
-        days.push_back(std::move(row));
+        row.ID_BANCO = q.int64At(idBank);
+        row.BANCO = q.textAt(bank);
+        row.ID_BANCO_CONTA = q.int64At(idAccount);
+        row.Conta = q.textAt(account);
+        row.ID_ENTIDADE = q.int64At(idPartner);
+        row.RazaoSocial = q.textAt(partnerName);
+        row.CNPJ = q.textAt(cnpj);
+        row.NotaFiscal = q.textAt(invoice);
+        row.Titulo = q.textAt(title);
     }
     // The listing walks the days in order; a read the engine ordered otherwise is put right.
     const auto byDay = [](const MovementRow& a, const MovementRow& b) { return a.day < b.day; };
@@ -55,7 +75,7 @@ std::vector<MovementRow> settlementsByDay(platform::Database& db, qint64 idEmpre
 }
 
 // The settlements of `day` from `next` on (the read is ordered by day): [next, end of the day).
-std::vector<MovementRow>::iterator dayEnd(std::vector<MovementRow>& settlements, std::vector<MovementRow>::iterator next, const QDate& day)
+Settlements::iterator dayEnd(Settlements& settlements, Settlements::iterator next, const QDate& day)
 {
     while (next != settlements.end() && next->day == day)
         ++next;
@@ -63,7 +83,7 @@ std::vector<MovementRow>::iterator dayEnd(std::vector<MovementRow>& settlements,
 }
 
 // Lists one day's settlements onto the running balance and the totals.
-void listDay(std::vector<MovementRow>& rows, std::vector<MovementRow>::iterator from, std::vector<MovementRow>::iterator to, Decimal& balance,
+void listDay(std::vector<MovementRow>& rows, Settlements::iterator from, Settlements::iterator to, Decimal& balance,
     Decimal& received, Decimal& paid)
 {
     for (; from != to; ++from) {
@@ -96,7 +116,7 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
         const QDate gapStart = opening->DATA_SALDO.addDays(1);
         const QDate gapEnd = first.addDays(-1);
         if (gapStart <= gapEnd) {
-            std::vector<MovementRow> earlier = settlementsByDay(db, idEmpresa, gapStart, gapEnd);
+            Settlements earlier = settlementsByDay(db, idEmpresa, gapStart, gapEnd);
             auto next = earlier.begin();
             for (QDate day = gapStart; day <= gapEnd; day = day.addDays(1)) {
                 for (; next != earlier.end() && next->day == day; ++next) {
@@ -116,7 +136,7 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
     if (last < first)
         return rows;
 
-    std::vector<MovementRow> settlements = settlementsByDay(db, idEmpresa, first, last);
+    Settlements settlements = settlementsByDay(db, idEmpresa, first, last);
     rows.reserve(rows.size() + settlements.size() + static_cast<size_t>(first.daysTo(last)) + 1);
     Decimal received;
     Decimal paid;
@@ -156,7 +176,7 @@ std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Databa
 std::vector<MovementRow> dayMovements(platform::Database& db, qint64 idEmpresa, const QDate& day)
 {
     std::vector<MovementRow> rows;
-    std::vector<MovementRow> settlements = settlementsByDay(db, idEmpresa, day, day);
+    Settlements settlements = settlementsByDay(db, idEmpresa, day, day);
     Decimal balance;
     Decimal received;
     Decimal paid;

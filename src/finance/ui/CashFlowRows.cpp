@@ -9,6 +9,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/BgrColour.h"
 
+#include <type_traits>
+
 namespace finance {
 
 using namespace Qt::StringLiterals;
@@ -80,6 +82,29 @@ platform::ListRow coloured(QStringList texts, const QList<std::pair<int, QColor>
 
 constexpr int kMovementColumns = 17;
 
+// The text of a value through `format`, kept while the next value asked for is the same.
+template <typename Argument> class RepeatedText {
+    using Value = std::remove_cvref_t<Argument>;
+
+public:
+    explicit RepeatedText(QString (*format)(Argument)) : m_format(format) { }
+    const QString& operator()(const Value& value)
+    {
+        if (!m_known || value != m_value) {
+            m_value = value;
+            m_text = m_format(value);
+            m_known = true;
+        }
+        return m_text;
+    }
+
+private:
+    QString (*m_format)(Argument);
+    Value m_value {};
+    QString m_text;
+    bool m_known = false;
+};
+
 platform::ListRow balanceOnlyRow(const QString& text, const QString& partner, const Decimal& balance)
 {
     QStringList texts { text };
@@ -123,6 +148,24 @@ std::vector<platform::ListRow> movementRows(const std::vector<MovementRow>& move
 {
     std::vector<platform::ListRow> rows;
     rows.reserve(movements.size());
+    // A settlement row's colours depend only on the sign of its balance: two shared lists.
+    const auto settlementColours = [](const QColor& balance) {
+        QList<QColor> colours(kMovementColumns);
+        colours[4] = green();
+        colours[5] = red();
+        colours[16] = balance;
+        return colours;
+    };
+    const QList<QColor> coloursAboveZero = settlementColours(green());
+    const QList<QColor> coloursBelowZero = settlementColours(red());
+    // Consecutive settlements mostly share their day, company, bank and account: their texts
+    // are made once and shared.
+    RepeatedText dayText(platform::formatDate);
+    RepeatedText settledText(platform::formatDate);
+    RepeatedText companyText(number);
+    RepeatedText bankText(number);
+    RepeatedText accountText(number);
+    RepeatedText partnerText(number);
     for (const MovementRow& m : movements) {
         switch (m.kind) {
         case MovementRowKind::Opening:
@@ -139,14 +182,18 @@ std::vector<platform::ListRow> movementRows(const std::vector<MovementRow>& move
             rows.push_back(coloured(texts, { { 4, green() }, { 5, red() } }));
             break;
         }
-        case MovementRowKind::Settlement:
-            rows.push_back(coloured({ platform::formatDate(m.day), number(m.ID_C_PAGAR_RECEBER_MOV), number(m.ID_C_PAGAR_RECEBER),
-                                        number(m.ID_EMPRESA), m.received ? money(*m.received) : QString(),
-                                        m.paid ? money(*m.paid) : QString(), platform::formatDate(m.Data_Baixa), number(m.ID_BANCO),
-                                        m.BANCO, number(m.ID_BANCO_CONTA), m.Conta, number(m.ID_ENTIDADE), m.RazaoSocial,
-                                        cnpjText(m.CNPJ), m.NotaFiscal, m.Titulo, money(m.balance) },
-                { { 4, green() }, { 5, red() }, { 16, balanceColour(m.balance) } }, m.ID_C_PAGAR_RECEBER_MOV));
+        case MovementRowKind::Settlement: {
+            platform::ListRow& row = rows.emplace_back();
+            row.key = m.ID_C_PAGAR_RECEBER_MOV;
+            row.texts.reserve(kMovementColumns);
+            row.texts << dayText(m.day) << number(m.ID_C_PAGAR_RECEBER_MOV) << number(m.ID_C_PAGAR_RECEBER)
+                      << companyText(m.ID_EMPRESA) << (m.received ? money(*m.received) : QString())
+                      << (m.paid ? money(*m.paid) : QString()) << settledText(m.Data_Baixa) << bankText(m.ID_BANCO) << m.BANCO
+                      << accountText(m.ID_BANCO_CONTA) << m.Conta << partnerText(m.ID_ENTIDADE) << m.RazaoSocial << cnpjText(m.CNPJ)
+                      << m.NotaFiscal << m.Titulo << money(m.balance);
+            row.foreground = m.balance.isNegative() ? coloursBelowZero : coloursAboveZero;
             break;
+        }
         }
     }
     return rows;

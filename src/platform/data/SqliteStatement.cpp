@@ -284,9 +284,28 @@ std::optional<Decimal> SqliteStatement::decimal(int index) const
 
 QDate SqliteStatement::date(int index) const
 {
-    if (sqlite3_column_type(m_statement, index) == SQLITE_TEXT)
-        return QDate::fromString(textAt(index).left(10), Qt::ISODate);
-    return Statement::date(index);
+    if (sqlite3_column_type(m_statement, index) != SQLITE_TEXT)
+        return Statement::date(index);
+    // A date as SQLite keeps it, "yyyy-MM-dd" and whatever follows, is read from its bytes:
+    // a list reads one per row. Any other text goes through the general reader.
+    const auto* text = sqlite3_column_text(m_statement, index);
+    const auto digits = [text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (sqlite3_column_bytes(m_statement, index) >= 10 && text[4] == '-' && text[7] == '-') {
+        const int year = digits(0, 4);
+        const int month = digits(5, 2);
+        const int day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(textAt(index).left(10), Qt::ISODate);
 }
 
 } // namespace platform

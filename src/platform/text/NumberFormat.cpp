@@ -112,17 +112,6 @@ const NumberMask& parsedMask(QStringView mask)
     return out.parsed;
 }
 
-QString groupThousands(const QString& digits)
-{
-    QString grouped;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped.append(u'.');
-        grouped.append(digits[i]);
-    }
-    return grouped;
-}
-
 } // namespace
 
 QString formatNumber(const Decimal& value, QStringView mask)
@@ -132,23 +121,27 @@ QString formatNumber(const Decimal& value, QStringView mask)
 
     const QString machine = shown.abs().toSql();
     const qsizetype point = machine.indexOf(u'.');
-    QString integerDigits = point < 0 ? machine : machine.first(point);
-    QString fractionDigits = point < 0 ? QString() : machine.sliced(point + 1);
+    QStringView integerDigits = point < 0 ? QStringView(machine) : QStringView(machine).first(point);
+    QStringView fractionDigits = point < 0 ? QStringView() : QStringView(machine).sliced(point + 1);
 
     if (integerDigits == u"0" && parsed.integerRequired == 0)
-        integerDigits.clear();
-    if (integerDigits.size() < parsed.integerRequired)
-        integerDigits.prepend(QString(parsed.integerRequired - integerDigits.size(), u'0'));
-    if (parsed.grouping)
-        integerDigits = groupThousands(integerDigits);
+        integerDigits = {};
     while (fractionDigits.size() > parsed.fractionRequired && fractionDigits.endsWith(u'0'))
         fractionDigits.chop(1);
+    const qsizetype padding = std::max<qsizetype>(0, parsed.integerRequired - integerDigits.size());
+    const qsizetype integerSize = padding + integerDigits.size();
 
+    // One text, sized once: sign, prefix, digits with their "." groups, decimals, suffix.
     QString text;
+    text.reserve(1 + parsed.prefix.size() + integerSize + integerSize / 3 + 1 + fractionDigits.size() + parsed.suffix.size());
     if (shown.isNegative())
         text.append(u'-');
     text.append(parsed.prefix);
-    text.append(integerDigits);
+    for (qsizetype i = 0; i < integerSize; ++i) {
+        if (parsed.grouping && i > 0 && (integerSize - i) % 3 == 0)
+            text.append(u'.');
+        text.append(i < padding ? QChar(u'0') : integerDigits[i - padding]);
+    }
     if (!fractionDigits.isEmpty()) {
         text.append(u',');
         text.append(fractionDigits);
