@@ -134,29 +134,6 @@ void createPrefixSearchIndexes(platform::SchemaWriter& writer)
     }
 }
 
-// Indexes from which a search list takes the keys of its sorted matches without reading the
-// table: the copy to filter on, carrying the column the list sorts by and the key. A copy
-// searched at its start gets one that also serves LIKE 'x%' and takes the place of its index of
-// step 11; one searched anywhere gets one that serves the texts of one or two letters, which no
-// trigram index can.
-void createCoveringSearchIndexes(platform::SchemaWriter& writer)
-{
-    if (writer.database().dialect().lowerCaseCopyColumn.isEmpty())
-        return;
-    const std::vector<platform::TableDef> tables = allTables();
-    for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
-        const auto table = std::find_if(tables.begin(), tables.end(),
-            [&copy](const platform::TableDef& t) { return t.name().compare(copy.table, Qt::CaseInsensitive) == 0; });
-        if (table == tables.end())
-            throw platform::DatabaseError::usage(QStringLiteral("Tabela %1 sem declaração").arg(copy.table));
-        const bool prefix = copy.searched == common::MatchAt::Start;
-        if (writer.createSearchIndex(copy.table, QStringLiteral("SX_%1_%2").arg(copy.table, copy.copy),
-                {QStringLiteral("EXCLUIDO")}, copy.copy, prefix, {copy.column, table->keyColumn()})
-            && prefix)
-            writer.dropIndex(QStringLiteral("PX_%1_%2").arg(copy.table, copy.copy));
-    }
-}
-
 void dropViews(platform::SchemaWriter& writer)
 {
     inPasses(writer, [&writer](const platform::ViewDef& view) { writer.dropView(view.name); });
@@ -286,7 +263,6 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {9, QStringLiteral("stock movements tied to their production posting"), &items::addProductionPostingTie},
         {10, QStringLiteral("a length for every indexed text"), &boundIndexedTexts},
         {11, QStringLiteral("indexes for searches of the start of a column"), &createPrefixSearchIndexes},
-        {12, QStringLiteral("search indexes that carry the sorted column and the key"), &createCoveringSearchIndexes},
     };
 }
 

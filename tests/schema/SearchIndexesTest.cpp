@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -46,10 +45,8 @@ protected:
 };
 
 // A copy searched at its start has the index that serves LIKE 'x%' under any collation; one
-// searched anywhere its trigram index. Both have an index that carries the sorted column and
-// the key, from which a list takes the keys of its sorted matches without reading the table.
-// A database of before gets them at its next start.
-TEST_F(SearchIndexes, EachSearchedCopyHasTheIndexesThatFitItsSearch)
+// searched anywhere its trigram index. A database of before gets them at its next start.
+TEST_F(SearchIndexes, EachSearchedCopyHasTheIndexThatFitsItsSearch)
 {
     platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(10);
     platform::SchemaMigrator upgrade(db(), schema::allSchemaSteps());
@@ -60,16 +57,12 @@ TEST_F(SearchIndexes, EachSearchedCopyHasTheIndexesThatFitItsSearch)
     const bool trigrams = db().scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() == 1;
     EXPECT_TRUE(trigrams); // the tests' server offers it
     for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
-        const std::string name = copy.copy.toStdString();
-        const QString covering = u"SX_%1_%2"_s.arg(copy.table, copy.copy);
-        const QString carried = u"INCLUDE (%1, "_s.arg(copy.column.toLower());
-        EXPECT_TRUE(hasIndex(copy.table, covering, carried)) << name;
         if (copy.searched == common::MatchAt::Start) {
-            EXPECT_TRUE(hasIndex(copy.table, covering, u"text_pattern_ops"_s)) << name;
-        } else {
-            if (trigrams) {
-                EXPECT_TRUE(hasIndex(copy.table, u"TX_%1_%2"_s.arg(copy.table, copy.copy), u"gin_trgm_ops"_s)) << name;
-            }
+            EXPECT_TRUE(hasIndex(copy.table, u"PX_%1_%2"_s.arg(copy.table, copy.copy), u"text_pattern_ops"_s))
+                << copy.copy.toStdString();
+        } else if (trigrams) {
+            EXPECT_TRUE(hasIndex(copy.table, u"TX_%1_%2"_s.arg(copy.table, copy.copy), u"gin_trgm_ops"_s))
+                << copy.copy.toStdString();
         }
     }
 }

@@ -35,7 +35,6 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QString(),
         QString(),
-        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -71,7 +70,6 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QStringLiteral("%1 TEXT GENERATED ALWAYS AS (lower(%2)) STORED"),
         QStringLiteral("text_pattern_ops"),
-        QStringLiteral("INCLUDE (%1)"),
         QStringLiteral("CAST(? AS %1)"),
         QStringLiteral(" RETURNING %1"),
     };

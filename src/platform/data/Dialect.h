@@ -62,10 +62,6 @@ struct Dialect {
     // server's collation (the plain index orders by the collation, which LIKE cannot use).
     // Empty where no such index helps: SQLite's LIKE, which ignores letter case, reads none.
     QString prefixSearchOperatorClass;
-    // The clause of CREATE INDEX for columns an index carries without ordering by them (%1 the
-    // columns), so that a scan of the index alone answers; empty where the engine has none
-    // (SQLite's indexes carry the row's key, and a search reads the column's own index).
-    QString indexCarries;
     // A bound value of SQL type %1 (BIGINT, NUMERIC, TEXT ...) where nothing around it tells
     // its type, as in a VALUES list: PostgreSQL would take it for text. Empty where a plain "?"
     // does: SQLite needs no cast, and its casts would turn a date's text into a number.

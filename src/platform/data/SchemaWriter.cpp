@@ -166,25 +166,6 @@ bool SchemaWriter::createPrefixSearchIndex(const QString& table, const QString& 
     return true;
 }
 
-bool SchemaWriter::createSearchIndex(const QString& table, const QString& index, const QStringList& leading,
-                                     const QString& column, bool prefix, const QStringList& carried)
-{
-    const Dialect& dialect = m_db.dialect();
-    if (dialect.indexCarries.isEmpty() || (prefix && dialect.prefixSearchOperatorClass.isEmpty()))
-        return false;
-    QStringList columns;
-    for (const QString& name : leading)
-        columns << sqlIdentifier(name);
-    columns << (prefix ? sqlIdentifier(column) + QLatin1Char(' ') + dialect.prefixSearchOperatorClass : sqlIdentifier(column));
-    QStringList carriedColumns;
-    for (const QString& name : carried)
-        carriedColumns << sqlIdentifier(name);
-    execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3) %4")
-                .arg(checkedIdentifier(index), checkedIdentifier(table), columns.join(QStringLiteral(", ")),
-                    dialect.indexCarries.arg(carriedColumns.join(QStringLiteral(", ")))));
-    return true;
-}
-
 void SchemaWriter::dropIndex(const QString& name)
 {
     execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(checkedIdentifier(name)));

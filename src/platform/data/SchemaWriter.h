@@ -43,11 +43,6 @@ public:
     // the engine has none, and none is made.
     bool createPrefixSearchIndex(const QString& table, const QString& index, const QStringList& leading,
                                  const QString& column);
-    // An index on the leading columns and then a searched column, for LIKE 'x%' (prefix) or for
-    // a filter read from the index alone, carrying the columns a search sorts and returns
-    // (Dialect::indexCarries). False where the engine has no such index, and none is made.
-    bool createSearchIndex(const QString& table, const QString& index, const QStringList& leading, const QString& column,
-                           bool prefix, const QStringList& carried);
     void dropIndex(const QString& name);
     // A view in the common SQL of both engines; an older definition is replaced.
     void createView(const ViewDef& view);
