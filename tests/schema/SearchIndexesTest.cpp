@@ -4,12 +4,14 @@
 #include "items/ItemSearchQuery.h"
 #include "partners/PartnerRepository.h"
 #include "platform/data/SchemaMigrator.h"
+#include "platform/data/TableDef.h"
 #include "platform/data/Transaction.h"
 #include "schema/SchemaCatalog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <random>
 #include <vector>
 
@@ -227,6 +229,37 @@ TEST_F(SearchIndexes, TheItemSearchesFindTheSameRowsInTheSameOrderOnBothEngines)
             found << row.idItem;
         EXPECT_EQ(found, expected) << c.text << " from " << c.offset;
         EXPECT_EQ(items::countItems(db(), search), qint64(matching.size())) << c.text;
+    }
+}
+
+// Every searched column takes as many letters as it declares, letters of two bytes included
+// (names are written with accents): no index over them may need more room than PostgreSQL's
+// btree gives one entry.
+TEST_F(SearchIndexes, SearchedColumnsHoldTheirWholeLengthOfAccentedLetters)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const QString accented = u"áéíóúçãõâêôàüÁÉÍÓÚÇÃÕÂÊÔÀÜ"_s;
+    std::mt19937 random(20261213);
+    const auto letters = [&] {
+        QString text;
+        for (int i = 0; i < platform::kIndexedTextLength; ++i)
+            text += accented.at(static_cast<qsizetype>(random() % static_cast<unsigned>(accented.size())));
+        return text;
+    };
+    std::set<QString> tables;
+    for (const common::LowerCaseCopy& copy : common::lowerCaseCopies())
+        tables.insert(copy.table);
+    for (const QString& table : tables) {
+        platform::ColumnValues columns;
+        for (const common::LowerCaseCopy& copy : common::lowerCaseCopies())
+            if (copy.table == table)
+                columns.emplace_back(copy.column, letters());
+        const QString key = table == u"ENTIDADE"_s ? u"ID_ENTIDADE"_s : u"ID_ITEM"_s;
+        qint64 id = 0;
+        ASSERT_NO_THROW(id = db().insert(table, key, columns)) << table.toStdString();
+        for (const auto& [column, value] : columns)
+            EXPECT_EQ(db().scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(column, table, key), {id}).toString(), value.toString())
+                << table.toStdString() << "." << column.toStdString();
     }
 }
 
