@@ -232,18 +232,22 @@ TEST_F(SearchIndexes, TheItemSearchesFindTheSameRowsInTheSameOrderOnBothEngines)
     }
 }
 
-// Every searched column takes as many letters as it declares, letters of two bytes included
-// (names are written with accents): no index over them may need more room than PostgreSQL's
-// btree gives one entry.
+// Every searched column takes as many letters as it declares, letters of two bytes included:
+// no index over them may need more room than PostgreSQL's btree gives one entry.
 TEST_F(SearchIndexes, SearchedColumnsHoldTheirWholeLengthOfAccentedLetters)
 {
     platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
-    const QString accented = u"áéíóúçãõâêôàüÁÉÍÓÚÇÃÕÂÊÔÀÜ"_s;
+    // Every letter UTF-8 writes in two bytes, picked at random: they compress as little as
+    // names in many scripts do.
+    QString alphabet;
+    for (char16_t c = 0x00C0; c < 0x0800; ++c)
+        if (QChar(c).isLetter())
+            alphabet += QChar(c);
     std::mt19937 random(20261213);
     const auto letters = [&] {
         QString text;
         for (int i = 0; i < platform::kIndexedTextLength; ++i)
-            text += accented.at(static_cast<qsizetype>(random() % static_cast<unsigned>(accented.size())));
+            text += alphabet.at(static_cast<qsizetype>(random() % static_cast<unsigned>(alphabet.size())));
         return text;
     };
     std::set<QString> tables;
