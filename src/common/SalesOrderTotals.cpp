@@ -1,12 +1,11 @@
 #include "common/SalesOrderTotals.h"
 
 #include "common/DocumentGuard.h"
+#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/Decimal.h"
-
-#include <stdexcept>
 
 namespace common {
 
@@ -27,7 +26,7 @@ void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda)
     // shows the total, with the caller's write undone.
     const QString totalCaption = QStringLiteral("Valor Total Pedido");
     platform::TypedBoxes boxes(db, QStringLiteral("PEDIDO_VENDA"));
-    try {
+    const QString refusal = platform::fitComputed(boxes, totalCaption, [&]() -> std::vector<platform::ComputedBox> {
         platform::Query items
             = db.select(QStringLiteral("SELECT Valor_SubTotal, Quantidade_Entregue, Valor_Unitario FROM PEDIDO_VENDA_ITENS "
                                        "WHERE ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"),
@@ -41,13 +40,12 @@ void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda)
         balance = total - invoiced;
         if (balance.isNegative())
             balance = Decimal::fromInt(0).rounded(2);
-        boxes.fit(QStringLiteral("Valor_Total_Pedido"), totalCaption, total);
-        boxes.fit(QStringLiteral("Valor_Total_Faturado"), QStringLiteral("Valor Já Faturado"), invoiced);
-        boxes.fit(QStringLiteral("Valor_Total_Saldo"), QStringLiteral("Valor a Faturar"), balance);
-    } catch (const std::overflow_error&) {
-        boxes.refuse(platform::overflowRefusal(totalCaption));
-    }
-    boxes.throwIfRefused();
+        return { { QStringLiteral("Valor_Total_Pedido"), totalCaption, total },
+            { QStringLiteral("Valor_Total_Faturado"), QStringLiteral("Valor Já Faturado"), invoiced },
+            { QStringLiteral("Valor_Total_Saldo"), QStringLiteral("Valor a Faturar"), balance } };
+    });
+    if (!refusal.isEmpty())
+        throw platform::TypedValueRefusal(refusal);
 
     db.update(QStringLiteral("PEDIDO_VENDA"), QStringLiteral("ID_PEDIDO_VENDA"), idPedidoVenda,
         { { QStringLiteral("Valor_Total_Pedido"), QVariant::fromValue(total) },

@@ -1,10 +1,9 @@
 #include "purchasing/PurchaseOrderTotals.h"
 
+#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/TypedValue.h"
 #include "purchasing/PurchasingRefusal.h"
-
-#include <stdexcept>
 
 namespace purchasing {
 
@@ -61,18 +60,14 @@ PurchaseOrderTotals CALCULA_VALOR_PEDIDO_COMPRA(platform::Database& db, qint64 i
     // caller's write of the line.
     platform::TypedBoxes boxes(db, u"COMPRAS_PEDIDO"_s);
     PurchaseOrderTotals totals;
-    try {
+    const QString refusal = platform::fitComputed(boxes, u"Valor Total do Pedido"_s, [&]() -> std::vector<platform::ComputedBox> {
         totals = sumPurchaseOrderLines(db, idPedidoCompra);
-        boxes.fit(u"Total_Produtos"_s, u"Valor Produtos"_s, totals.Total_Produtos);
-        boxes.fit(u"Total_IPI"_s, u"Valor IPI"_s, totals.Total_IPI);
-        boxes.fit(u"Total_ICMS"_s, u"Valor ICMS"_s, totals.Total_ICMS);
-        boxes.fit(u"Total_Frete"_s, u"Valor Frete"_s, totals.Total_Frete);
-        boxes.fit(u"Total_Pedido"_s, u"Valor Total do Pedido"_s, totals.Total_Pedido);
-    } catch (const std::overflow_error&) {
-        boxes.refuse(platform::overflowRefusal(u"Valor Total do Pedido"_s));
-    }
-    if (!boxes.ok())
-        throw PurchaseOrderRefusal(boxes.refusal());
+        return { { u"Total_Produtos"_s, u"Valor Produtos"_s, totals.Total_Produtos }, { u"Total_IPI"_s, u"Valor IPI"_s, totals.Total_IPI },
+            { u"Total_ICMS"_s, u"Valor ICMS"_s, totals.Total_ICMS }, { u"Total_Frete"_s, u"Valor Frete"_s, totals.Total_Frete },
+            { u"Total_Pedido"_s, u"Valor Total do Pedido"_s, totals.Total_Pedido } };
+    });
+    if (!refusal.isEmpty())
+        throw PurchaseOrderRefusal(refusal);
     (void)db.update(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, idPedidoCompra,
         { { u"Total_Produtos"_s, money(totals.Total_Produtos) }, { u"Total_Pedido"_s, money(totals.Total_Pedido) },
             { u"Total_ICMS"_s, money(totals.Total_ICMS) }, { u"Total_IPI"_s, money(totals.Total_IPI) },

@@ -1,12 +1,10 @@
 #include "purchasing/ReceiptTotals.h"
 
+#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
 #include "purchasing/ReceiptRefusal.h"
-
-#include <stdexcept>
-#include <utility>
 
 namespace purchasing {
 
@@ -51,26 +49,22 @@ void CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(platform::Database& db, qint64 idNo
     // shows the total undoes the caller's write.
     platform::TypedBoxes boxes(db, u"NOTA_FISCAL_ENTRADA"_s);
     ReceiptTotals t;
-    try {
+    const QString refusal = platform::fitComputed(boxes, u"Total da NF-e"_s, [&]() -> std::vector<platform::ComputedBox> {
         t = receiptTotals(db, idNotaFiscalEntrada);
-        const std::pair<const char16_t*, std::pair<const char16_t*, Decimal>> computed[] = {
-            { u"TT_VALOR_PRODUTOS", { u"Valor Produtos", t.produtos } },
-            { u"TT_DESCONTO", { u"Valor Desconto", t.desconto } },
-            { u"TT_BC_ICMS", { u"BC ICMS", t.bcIcms() } },
-            { u"TT_VALOR_ICMS", { u"Valor do ICMS", t.icms } },
-            { u"TT_BC_ICMS_ST", { u"BC ICMS ST", t.bcIcmsSt } },
-            { u"TT_VALOR_ICMS_ST", { u"Valor ICMS ST", t.icmsSt } },
-            { u"TT_VALOR_IPI", { u"Valor IPI", t.ipi } },
-            { u"TT_VALOR_NOTA", { u"Total da NF-e", t.valorNota() } },
-            { u"TT_VALOR_FATURA", { u"Total Fatura", t.valorFatura() } },
+        return {
+            { u"TT_VALOR_PRODUTOS"_s, u"Valor Produtos"_s, t.produtos.rounded(2) },
+            { u"TT_DESCONTO"_s, u"Valor Desconto"_s, t.desconto.rounded(2) },
+            { u"TT_BC_ICMS"_s, u"BC ICMS"_s, t.bcIcms().rounded(2) },
+            { u"TT_VALOR_ICMS"_s, u"Valor do ICMS"_s, t.icms.rounded(2) },
+            { u"TT_BC_ICMS_ST"_s, u"BC ICMS ST"_s, t.bcIcmsSt.rounded(2) },
+            { u"TT_VALOR_ICMS_ST"_s, u"Valor ICMS ST"_s, t.icmsSt.rounded(2) },
+            { u"TT_VALOR_IPI"_s, u"Valor IPI"_s, t.ipi.rounded(2) },
+            { u"TT_VALOR_NOTA"_s, u"Total da NF-e"_s, t.valorNota().rounded(2) },
+            { u"TT_VALOR_FATURA"_s, u"Total Fatura"_s, t.valorFatura().rounded(2) },
         };
-        for (const auto& [column, box] : computed)
-            boxes.fit(QString::fromUtf16(column), QString::fromUtf16(box.first), box.second.rounded(2));
-    } catch (const std::overflow_error&) {
-        boxes.refuse(platform::overflowRefusal(u"Total da NF-e"_s));
-    }
-    if (!boxes.ok())
-        throw ReceiptRefusal(boxes.refusal());
+    });
+    if (!refusal.isEmpty())
+        throw ReceiptRefusal(refusal);
     db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada,
         { { u"TT_BC_ICMS"_s, money(t.bcIcms()) }, { u"TT_VALOR_ICMS"_s, money(t.icms) },
             { u"TT_VALOR_PRODUTOS"_s, money(t.produtos) }, { u"TT_VALOR_FRETE"_s, money(t.frete) },

@@ -5,6 +5,7 @@
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "common/RegisterChecks.h"
+#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
@@ -13,7 +14,6 @@
 #include "purchasing/PurchasingRefusal.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace purchasing {
 
@@ -131,14 +131,13 @@ QString readQuotationEntryTexts(platform::Database& db, const QuotationEntryText
     if (!boxes.ok())
         return boxes.refusal();
     // What the save derives from the typed boxes must fit its columns too.
-    try {
-        boxes.fit(u"SubTotal"_s, u"Sub Total"_s, CALCULA_VALOR_SUBTOTAL(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade).SubTotal);
-    } catch (const std::overflow_error&) {
-        boxes.refuse(platform::overflowRefusal(u"Qtde"_s));
-    }
-    if (!boxes.ok() && refusedBox)
+    const QString refusal = platform::fitComputed(boxes, u"Qtde"_s, [&]() -> std::vector<platform::ComputedBox> {
+        return { { u"SubTotal"_s, u"Sub Total"_s,
+            CALCULA_VALOR_SUBTOTAL(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade).SubTotal } };
+    });
+    if (!refusal.isEmpty() && refusedBox)
         *refusedBox = &Texts::quantidade;
-    return boxes.refusal();
+    return refusal;
 }
 
 QString approvalProblem(platform::Database& db, const QuotationApprover& approver, const Decimal& subtotal)

@@ -6,11 +6,10 @@
 
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
+#include "platform/data/ComputedBox.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
-
-#include <stdexcept>
 
 namespace sales {
 
@@ -74,15 +73,11 @@ QString readQuotationLineTexts(platform::Database& db, const QuotationLineTexts&
     if (!boxes.ok())
         return boxes.refusal();
     // What the save derives from the boxes must fit its columns as well.
-    try {
+    return platform::fitComputed(boxes, u"Quantidade"_s, [&]() -> std::vector<platform::ComputedBox> {
         const QuotationLinePrice price = QuotationLinePrice::of(line.valorUnitarioOriginal, line.aliqDesconto, line.quantidade,
             line.valorFrete, line.valorSeguro, line.valorOutras);
-        boxes.fit(u"Valor_Unitario"_s, u"Valor Unitário"_s, price.unit);
-        boxes.fit(u"Valor_SubTotal"_s, u"Valor Total do Item"_s, price.total);
-    } catch (const std::overflow_error&) {
-        boxes.refuse(platform::overflowRefusal(u"Quantidade"_s));
-    }
-    return boxes.refusal();
+        return { { u"Valor_Unitario"_s, u"Valor Unitário"_s, price.unit }, { u"Valor_SubTotal"_s, u"Valor Total do Item"_s, price.total } };
+    });
 }
 
 platform::ColumnValues quotationLineValues(const QuotationLine& line)

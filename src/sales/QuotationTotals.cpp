@@ -4,11 +4,10 @@
 #include "sales/QuotationRowLock.h"
 
 #include "common/LiveRows.h"
+#include "platform/data/ComputedBox.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
-
-#include <stdexcept>
 
 namespace sales {
 
@@ -41,7 +40,7 @@ QuotationTotals sumQuotationLines(platform::Database& db, qint64 idOrcamento)
     QuotationTotals totals;
     const QString totalCaption = u"Valor Total"_s;
     platform::TypedBoxes boxes(db, u"ORCAMENTO"_s);
-    try {
+    const QString refusal = platform::fitComputed(boxes, totalCaption, [&]() -> std::vector<platform::ComputedBox> {
         platform::Query lines = db.select(
             u"SELECT Valor_SubTotal, Valor_Frete FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ?"_s, { idOrcamento, false });
         while (lines.next()) {
@@ -50,12 +49,10 @@ QuotationTotals sumQuotationLines(platform::Database& db, qint64 idOrcamento)
         }
         totals.total = qMax(totals.total, Decimal());
         totals.frete = qMax(totals.frete, Decimal());
-        boxes.fit(u"Valor_Total"_s, totalCaption, totals.total);
-        boxes.fit(u"Valor_Frete"_s, u"Valores de Frete"_s, totals.frete);
-    } catch (const std::overflow_error&) {
-        boxes.refuse(platform::overflowRefusal(totalCaption));
-    }
-    boxes.throwIfRefused();
+        return { { u"Valor_Total"_s, totalCaption, totals.total }, { u"Valor_Frete"_s, u"Valores de Frete"_s, totals.frete } };
+    });
+    if (!refusal.isEmpty())
+        throw platform::TypedValueRefusal(refusal);
     return totals;
 }
 

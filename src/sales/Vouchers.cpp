@@ -1,6 +1,7 @@
 #include "sales/Vouchers.h"
 
 #include "common/NullableValues.h"
+#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
@@ -190,16 +191,14 @@ Decimal CALCULA_TOTAL_VALE(platform::Database& db, qint64 idEmpresa, qint64 idVa
     // shows it undoes the caller's write.
     const QString caption = u"VALOR TOTAL VALE"_s;
     platform::TypedBoxes boxes(db, kVales);
-    try {
+    const QString refusal = platform::fitComputed(boxes, caption, [&]() -> std::vector<platform::ComputedBox> {
         while (lines.next())
             total += lines.decimal(u"Valor_SubTotal"_s);
         total = total.rounded(2);
-        boxes.fit(u"Valor_Total_Vale"_s, caption, total);
-    } catch (const std::overflow_error&) {
-        boxes.refuse(platform::overflowRefusal(caption));
-    }
-    if (!boxes.ok())
-        throw VoucherRefusal(boxes.refusal());
+        return { { u"Valor_Total_Vale"_s, caption, total } };
+    });
+    if (!refusal.isEmpty())
+        throw VoucherRefusal(refusal);
     (void)db.update(kVales, kValeKey, idVale, { { u"Valor_Total_Vale"_s, money(total) } });
     transaction.commit();
     return total;

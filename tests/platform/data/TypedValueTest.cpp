@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "platform/data/ComputedBox.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaWriter.h"
 #include "platform/data/TypedValue.h"
@@ -8,6 +9,9 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -203,6 +207,46 @@ TEST_F(TypedValues, AComputedValueIsHeldToItsColumnByCaption)
     EXPECT_FALSE(boxes.ok());
     EXPECT_TRUE(boxes.refusal().contains(u"Sub Total"_s)) << boxes.refusal().toStdString();
     EXPECT_FALSE(boxes.refusal().contains(u"VALOR"_s)) << boxes.refusal().toStdString();
+}
+
+// Sums of typed values: the first that its column cannot hold is refused by its own caption;
+// arithmetic that overflows before any column is reached is refused naming the total's box;
+// a refusal the boxes already held stays the one shown.
+TEST_F(TypedValues, ComputedSumsAreRefusedByTheirBoxOrByTheTotalsWhenTheArithmeticOverflows)
+{
+    using Boxes = std::vector<platform::ComputedBox>;
+    const Decimal tooBig = *Decimal::fromSql(u"99999999999999999.99"_s);
+    const auto overflowing = [&] {
+        const Decimal product = tooBig * tooBig * tooBig;
+        return Boxes { { u"VALOR"_s, u"Sub Total"_s, product } };
+    };
+    struct Sum {
+        const char* name;
+        QString typedFirst; // the Valor Pago box, checked before the sums
+        std::function<Boxes()> compute;
+        QString refusal; // what the refusal says (a fit names its box); empty: every sum fits
+    };
+    const Sum sums[] = {
+        { "all fit", u"1"_s, [] { return Boxes { { u"VALOR"_s, u"Sub Total"_s, Decimal::fromInt(12) } }; }, {} },
+        { "the second does not fit", u"1"_s,
+            [&] {
+                return Boxes { { u"VALOR"_s, u"Sub Total"_s, Decimal::fromInt(12) }, { u"VALOR"_s, u"Valor Frete"_s, tooBig },
+                    { u"VALOR"_s, u"Valor Seguro"_s, tooBig } };
+            },
+            u"Valor Frete"_s },
+        { "the arithmetic overflows", u"1"_s, overflowing, u"O valor informado em Valor Total é grande demais para o cálculo."_s },
+        { "a typed box was refused first", u"-1"_s, overflowing, u"Valor Pago: o valor não pode ser negativo."_s },
+    };
+    for (const Sum& sum : sums) {
+        platform::TypedBoxes boxes(db(), kTable);
+        (void)boxes.decimal(u"VALOR"_s, u"Valor Pago"_s, sum.typedFirst, BoxRule::notNegative());
+        const QString refusal = platform::fitComputed(boxes, u"Valor Total"_s, sum.compute);
+        EXPECT_EQ(refusal, boxes.refusal()) << sum.name;
+        if (sum.refusal.isEmpty())
+            EXPECT_TRUE(refusal.isEmpty()) << sum.name << ": " << refusal.toStdString();
+        else
+            EXPECT_TRUE(refusal.contains(sum.refusal)) << sum.name << ": " << refusal.toStdString();
+    }
 }
 
 // A stored value opened in its box and confirmed unchanged is the stored value again.
