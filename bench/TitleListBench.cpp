@@ -3,13 +3,14 @@
 // the first screenful, the count of every row and the totals are in. On SQLite, and on
 // PostgreSQL when QUINTARA_PG_HOST is set. Target: under 1 s. BM_TitleList1M does the same
 // with 1,000,000 titles on SQLite (target: under 1.5 s, the time per title within 1.2x of that
-// at 100,000). ratio_vs_raw compares it with the bare statements behind it (first page, count
-// and sums on the table itself).
+// at 100,000). ratio_vs_raw compares it with the bare statements behind it (the count, the
+// totals and the first page, as the window runs them).
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 
 #include "common/Configuration.h"
 #include "common/Session.h"
+#include "finance/TitleList.h"
 #include "finance/ui/Form_Financeiro.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
@@ -90,18 +91,35 @@ struct Engine {
     std::unique_ptr<common::Session> session;
 };
 
-// The statements the list stands on, run bare on the table.
+// The filter the window lists below: both kinds, every status, the due period typed.
+finance::TitleListFilter windowFilter()
+{
+    finance::TitleListFilter filter;
+    filter.company = 1;
+    filter.status = finance::TitleListStatus::Todos;
+    filter.from = QDate(2020, 1, 1);
+    filter.to = QDate(2030, 12, 31);
+    return filter;
+}
+
+// The statements the list stands on, run bare: the count and the totals as the window reads
+// them, and the first page's statement with every value read by position.
 double bareStatements(platform::Database& db)
 {
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(db.scalar(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER WHERE EXCLUIDO = ? AND ID_EMPRESA = ?"_s, { false, 1 }));
-    benchmark::DoNotOptimize(db.selectOne(u"SELECT SUM(Valor_Saldo) FROM C_PAGAR_RECEBER WHERE EXCLUIDO = ? AND ID_EMPRESA = ? "
-                                          u"AND CANCELADA = ? GROUP BY C_RECEBER"_s,
-        { false, 1, false }));
-    platform::Query page = db.select(u"SELECT * FROM C_PAGAR_RECEBER WHERE EXCLUIDO = ? AND ID_EMPRESA = ? ORDER BY Data_Vencimento LIMIT ?"_s,
-        { false, 1, platform::ListModel::PageSize });
-    while (page.next())
-        benchmark::DoNotOptimize(page.text(u"Titulo"_s));
+    const finance::TitleListFilter filter = windowFilter();
+    benchmark::DoNotOptimize(finance::countTitleList(db, filter));
+    benchmark::DoNotOptimize(finance::titleListTotals(db, filter));
+    platform::Query page = db.select(u"SELECT ID_C_PAGAR_RECEBER, C_PAGAR, C_RECEBER, CANCELADA, RazaoSocial, Data_Vencimento, NotaFiscal, "
+                                     u"Titulo, Data_Lancamento, Valor_Inicial, Valor, Valor_Final, Valor_Saldo, Valor_Desconto, "
+                                     u"Valor_Acrescimo, Valor_Pago, Descricao, BANCO FROM CON_C_PAGAR_RECEBER WHERE EXCLUIDO = ? "
+                                     u"AND ID_EMPRESA = ? AND Data_Vencimento >= ? AND Data_Vencimento <= ? "
+                                     u"ORDER BY Data_Vencimento, ID_C_PAGAR_RECEBER LIMIT ? OFFSET ?"_s,
+        { false, filter.company, *filter.from, *filter.to, platform::ListModel::PageSize, 0 });
+    while (page.next()) {
+        for (int column = 0; column < page.columnCount(); ++column)
+            benchmark::DoNotOptimize(page.valueAt(column));
+    }
     return bench::milliseconds(std::chrono::steady_clock::now() - start);
 }
 

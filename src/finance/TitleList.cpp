@@ -58,10 +58,13 @@ Where whereOf(const platform::Dialect& dialect, const TitleListFilter& f)
 
 } // namespace
 
+// The count and the totals read the table itself: each of the view's left joins meets at most
+// one row, so it changes no count or sum, but SQLite keeps it in an aggregate and reads every
+// title's row and partner, where the index on the filter and the summed columns answers alone.
 qint64 countTitleList(platform::Database& db, const TitleListFilter& filter)
 {
     const Where w = whereOf(db.dialect(), filter);
-    return db.scalar(u"SELECT COUNT(*) FROM CON_C_PAGAR_RECEBER"_s + w.sql, w.params).toLongLong();
+    return db.scalar(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER"_s + w.sql, w.params).toLongLong();
 }
 
 std::vector<TitleListLine> titleListPage(platform::Database& db, const TitleListFilter& filter, qint64 offset, int limit)
@@ -108,7 +111,7 @@ TitleListTotals titleListTotals(platform::Database& db, const TitleListFilter& f
     // Summed in whole cents, which both engines add exactly however many rows there are.
     const auto row = db.selectOne(u"SELECT SUM(CASE WHEN C_RECEBER = ? THEN CAST(ROUND(Valor_Saldo * 100) AS BIGINT) ELSE 0 END) AS RECEBER, "
                                   u"SUM(CASE WHEN C_PAGAR = ? AND C_RECEBER = ? THEN CAST(ROUND(Valor_Saldo * 100) AS BIGINT) ELSE 0 END) "
-                                  u"AS PAGAR FROM CON_C_PAGAR_RECEBER"_s
+                                  u"AS PAGAR FROM C_PAGAR_RECEBER"_s
             + w.sql + u" AND CANCELADA = ?"_s,
         params);
     if (!row)

@@ -263,6 +263,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {9, QStringLiteral("stock movements tied to their production posting"), &items::addProductionPostingTie},
         {10, QStringLiteral("a length for every indexed text"), &boundIndexedTexts},
         {11, QStringLiteral("indexes for searches of the start of a column"), &createPrefixSearchIndexes},
+        {12, QStringLiteral("an index the ledger list reads alone"), &finance::addTitleListIndex},
     };
 }
 

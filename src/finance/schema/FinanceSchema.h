@@ -24,4 +24,8 @@ std::vector<platform::ViewDef> financeViews();
 // database made when they held 100 characters can keep the sealed values.
 void widenCredentialColumns(platform::SchemaWriter& writer);
 
+// The index the ledger list's count, totals and pages read alone, in place of the narrower one
+// of the company, deletion flag and due date.
+void addTitleListIndex(platform::SchemaWriter& writer);
+
 } // namespace finance

@@ -1,10 +1,24 @@
 #include "finance/schema/FinanceSchema.h"
 
+#include "platform/data/SchemaWriter.h"
+
+#include <algorithm>
+
 using platform::TableDef;
 
 namespace finance {
 
 namespace {
+
+// The ledger list's filter and order, then what its count and totals read: they answer from
+// the index alone, and its pages come in order without a sort. The amounts the cash flow
+// provisions per day read the same columns.
+QStringList titleListIndexColumns()
+{
+    return { QStringLiteral("ID_EMPRESA"), QStringLiteral("EXCLUIDO"), QStringLiteral("Data_Vencimento"),
+        QStringLiteral("ID_C_PAGAR_RECEBER"), QStringLiteral("C_RECEBER"), QStringLiteral("C_PAGAR"), QStringLiteral("CANCELADA"),
+        QStringLiteral("Valor_Saldo") };
+}
 
 // Shared by every company: no ID_EMPRESA.
 TableDef bancos()
@@ -163,7 +177,7 @@ TableDef cPagarReceber()
         .defaultValue("0")
         .flag("Alterado_NFe")
         .audit()
-        .index({ "ID_EMPRESA", "EXCLUIDO", "Data_Vencimento" })
+        .index(titleListIndexColumns())
         .index({ "ID_EMPRESA", "Data_Lancamento" })
         .index({ "ID_ENTIDADE" })
         .index({ "ID_NOTA_FISCAL_ENTRADA", "Data_Vencimento" })
@@ -305,6 +319,19 @@ std::vector<TableDef> financeTables()
         cPagarReceberMovSaldos(),
         boletos(),
     };
+}
+
+void addTitleListIndex(platform::SchemaWriter& writer)
+{
+    const TableDef table = cPagarReceber();
+    const auto& indexes = table.indexes();
+    const auto index = std::find_if(
+        indexes.begin(), indexes.end(), [](const platform::IndexDef& declared) { return declared.columns == titleListIndexColumns(); });
+    // The index it extends serves nothing the new one does not.
+    writer.dropIndex(QStringLiteral("IX_C_PAGAR_RECEBER_ID_EMPRESA_EXCLUIDO_Data_Vencimento"));
+    // A database made with the tables as they are now already holds it, still empty.
+    writer.dropIndex(index->name);
+    writer.createIndex(table.name(), *index);
 }
 
 } // namespace finance
