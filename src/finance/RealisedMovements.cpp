@@ -6,7 +6,6 @@
 #include "platform/data/TransactionRetry.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace finance {
 
@@ -15,14 +14,13 @@ using platform::Decimal;
 
 namespace {
 
-// Read in blocks, so that a long read never moves the rows already read to a larger block.
-using Settlements = std::deque<MovementRow>;
+using Rows = std::vector<MovementRow>;
 
-// The live settlements of the company's live titles over the days, in one read, by day and in
-// the order they were written within each day.
-Settlements settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+// Appends the live settlements of the company's live titles over the days to `rows`, in one
+// read, by day and in the order they were written within each day.
+void readSettlements(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last, Rows& rows)
 {
-    Settlements days;
+    const size_t start = rows.size();
     platform::Query q = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
                                   "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
                                   "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
@@ -45,7 +43,7 @@ Settlements settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDa
     const int invoice = q.indexOf(u"NotaFiscal"_s);
     const int title = q.indexOf(u"Titulo"_s);
     while (q.next()) {
-        MovementRow& row = days.emplace_back();
+        MovementRow& row = rows.emplace_back();
         row.ID_C_PAGAR_RECEBER_MOV = q.int64At(idMov);
         row.ID_C_PAGAR_RECEBER = q.int64At(idTitle);
         row.ID_EMPRESA = q.int64At(idCompany);
@@ -69,41 +67,54 @@ Settlements settlementsByDay(platform::Database& db, qint64 idEmpresa, const QDa
     }
     // The listing walks the days in order; a read the engine ordered otherwise is put right.
     const auto byDay = [](const MovementRow& a, const MovementRow& b) { return a.day < b.day; };
-    if (!std::is_sorted(days.begin(), days.end(), byDay))
-        std::stable_sort(days.begin(), days.end(), byDay);
-    return days;
+    const auto from = rows.begin() + static_cast<std::ptrdiff_t>(start);
+    if (!std::is_sorted(from, rows.end(), byDay))
+        std::stable_sort(from, rows.end(), byDay);
 }
 
-// The settlements of `day` from `next` on (the read is ordered by day): [next, end of the day).
-Settlements::iterator dayEnd(Settlements& settlements, Settlements::iterator next, const QDate& day)
+// Moves a settlement's amount onto the running balance and the totals.
+void settle(const MovementRow& row, Decimal& balance, Decimal& received, Decimal& paid)
 {
-    while (next != settlements.end() && next->day == day)
-        ++next;
-    return next;
-}
-
-// Lists one day's settlements onto the running balance and the totals.
-void listDay(std::vector<MovementRow>& rows, Settlements::iterator from, Settlements::iterator to, Decimal& balance,
-    Decimal& received, Decimal& paid)
-{
-    for (; from != to; ++from) {
-        MovementRow& row = *from;
-        if (row.received) {
-            balance += *row.received;
-            received += *row.received;
-        } else if (row.paid) {
-            balance -= *row.paid;
-            paid += *row.paid;
-        }
-        row.balance = balance;
-        rows.push_back(std::move(row));
+    if (row.received) {
+        balance += *row.received;
+        received += *row.received;
+    } else if (row.paid) {
+        balance -= *row.paid;
+        paid += *row.paid;
     }
 }
 
-std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& first,
-    const QDate& last)
+// The settlements read from `start` on, spread over every day of [first, last]: a day without
+// settlements gets its quiet row in place. Each settlement is moved once, from the back.
+void addQuietDays(Rows& rows, size_t start, const QDate& first, const QDate& last)
 {
-    std::vector<MovementRow> rows;
+    qint64 busyDays = 0;
+    for (size_t i = start; i < rows.size(); ++i) {
+        if (i == start || rows[i].day != rows[i - 1].day)
+            ++busyDays;
+    }
+    const qint64 quietDays = first.daysTo(last) + 1 - busyDays;
+    if (quietDays <= 0)
+        return;
+    size_t read = rows.size();
+    rows.resize(rows.size() + static_cast<size_t>(quietDays));
+    size_t write = rows.size();
+    for (QDate day = last; write > read; day = day.addDays(-1)) {
+        if (read > start && rows[read - 1].day == day) {
+            while (read > start && rows[read - 1].day == day)
+                rows[--write] = std::move(rows[--read]);
+        } else {
+            MovementRow& quiet = rows[--write];
+            quiet = MovementRow();
+            quiet.kind = MovementRowKind::QuietDay;
+            quiet.day = day;
+        }
+    }
+}
+
+Rows listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& first, const QDate& last)
+{
+    Rows rows;
     Decimal balance;
     if (const std::optional<DayBalance> opening = openingBalance(db, idEmpresa, first)) {
         balance = opening->VALOR_SALDO.value_or(Decimal());
@@ -116,15 +127,14 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
         const QDate gapStart = opening->DATA_SALDO.addDays(1);
         const QDate gapEnd = first.addDays(-1);
         if (gapStart <= gapEnd) {
-            Settlements earlier = settlementsByDay(db, idEmpresa, gapStart, gapEnd);
-            auto next = earlier.begin();
+            Rows earlier;
+            readSettlements(db, idEmpresa, gapStart, gapEnd, earlier);
+            Decimal received;
+            Decimal paid;
+            auto next = earlier.cbegin();
             for (QDate day = gapStart; day <= gapEnd; day = day.addDays(1)) {
-                for (; next != earlier.end() && next->day == day; ++next) {
-                    if (next->received)
-                        balance += *next->received;
-                    else if (next->paid)
-                        balance -= *next->paid;
-                }
+                for (; next != earlier.cend() && next->day == day; ++next)
+                    settle(*next, balance, received, paid);
                 balance = storeComputedBalance(db, stamp, idEmpresa, day, balance);
             }
             row.day = gapEnd;
@@ -136,22 +146,19 @@ std::vector<MovementRow> listPeriod(platform::Database& db, const common::AuditS
     if (last < first)
         return rows;
 
-    Settlements settlements = settlementsByDay(db, idEmpresa, first, last);
-    rows.reserve(rows.size() + settlements.size() + static_cast<size_t>(first.daysTo(last)) + 1);
+    const size_t start = rows.size();
+    readSettlements(db, idEmpresa, first, last, rows);
+    addQuietDays(rows, start, first, last);
     Decimal received;
     Decimal paid;
-    auto next = settlements.begin();
+    size_t next = start;
     for (QDate day = first; day <= last; day = day.addDays(1)) {
-        const auto end = dayEnd(settlements, next, day);
-        if (next == end) {
-            MovementRow row;
-            row.kind = MovementRowKind::QuietDay;
-            row.day = day;
+        // The day's rows: its settlements, or its quiet row.
+        for (; next < rows.size() && rows[next].day == day; ++next) {
+            MovementRow& row = rows[next];
+            if (row.kind == MovementRowKind::Settlement)
+                settle(row, balance, received, paid);
             row.balance = balance;
-            rows.push_back(std::move(row));
-        } else {
-            listDay(rows, next, end, balance, received, paid);
-            next = end;
         }
         // The rows of a day with a manual balance keep the computed balances; the next day
         // starts from the manual one.
@@ -176,17 +183,20 @@ std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Databa
 std::vector<MovementRow> dayMovements(platform::Database& db, qint64 idEmpresa, const QDate& day)
 {
     std::vector<MovementRow> rows;
-    Settlements settlements = settlementsByDay(db, idEmpresa, day, day);
+    readSettlements(db, idEmpresa, day, day, rows);
     Decimal balance;
     Decimal received;
     Decimal paid;
-    if (settlements.empty()) {
+    if (rows.empty()) {
         MovementRow row;
         row.kind = MovementRowKind::QuietDay;
         row.day = day;
         rows.push_back(std::move(row));
     } else {
-        listDay(rows, settlements.begin(), settlements.end(), balance, received, paid);
+        for (MovementRow& row : rows) {
+            settle(row, balance, received, paid);
+            row.balance = balance;
+        }
     }
     MovementRow totals;
     totals.kind = MovementRowKind::Totals;

@@ -25,13 +25,14 @@ enum class MovementRowKind {
 };
 
 struct MovementRow {
-    MovementRowKind kind = MovementRowKind::Settlement;
-    QDate day; // the listed day; the stored day of an opening row
+    // Amounts first and the kind last: a long period holds many rows, with little padding.
+    std::optional<platform::Decimal> received; // a receipt, or the day's total received
+    std::optional<platform::Decimal> paid;     // a payment, or the day's total paid
+    platform::Decimal balance;                 // running balance after the row (Totals: none)
+    QDate day;                                 // the listed day; the stored day of an opening row
     qint64 ID_C_PAGAR_RECEBER_MOV = 0;
     qint64 ID_C_PAGAR_RECEBER = 0;
     qint64 ID_EMPRESA = 0;
-    std::optional<platform::Decimal> received; // a receipt, or the day's total received
-    std::optional<platform::Decimal> paid;     // a payment, or the day's total paid
     QDate Data_Baixa;
     qint64 ID_BANCO = 0;
     QString BANCO;
@@ -42,8 +43,8 @@ struct MovementRow {
     QString CNPJ;
     QString NotaFiscal;
     QString Titulo;
+    MovementRowKind kind = MovementRowKind::Settlement;
     bool manualOpening = false; // the opening balance was typed by hand
-    platform::Decimal balance;  // running balance after the row (Totals: none)
 };
 
 // Period listing: from the latest stored balance before the first day (zero without one),
