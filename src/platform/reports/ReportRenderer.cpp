@@ -43,6 +43,7 @@ bool paintFittingText(QPainter& painter, const QFont& font, const QRectF& cell, 
             return false; // several lines or tab stops: the painter's own layout
     }
     QTextLayout layout(text, font, painter.device());
+    layout.setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again to draw
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(std::numeric_limits<float>::max());
