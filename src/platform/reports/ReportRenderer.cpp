@@ -13,6 +13,11 @@
 #include <QTextLayout>
 
 #include <limits>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform::reports {
 
@@ -58,6 +63,20 @@ bool paintFittingText(QPainter& painter, const QFont& font, const QRectF& cell, 
         x = cell.left() + (cell.width() - natural) / 2;
     layout.draw(&painter, QPointF(x, cell.top() + (cell.height() - line.height()) / 2));
     return true;
+}
+
+// Qt's PDF engine compresses each page through two fresh 10 MB buffers. With glibc's sliding
+// thresholds they are carved from the heap's top and handed back to the kernel after every page,
+// so each page faults them in again; a fixed threshold above their size keeps them warm.
+void keepPageBuffersWarm()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
 }
 
 } // namespace
@@ -110,6 +129,7 @@ ReportRenderer::ReportRenderer(const ReportContent& content, ReportHeader header
 
 bool ReportRenderer::paint(QPagedPaintDevice& device) const
 {
+    keepPageBuffersWarm();
     device.setPageLayout(m_layout.pageLayout());
     QPainter painter;
     if (!painter.begin(&device))
