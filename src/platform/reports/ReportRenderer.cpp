@@ -88,13 +88,15 @@ struct ReportRenderer::Fonts {
 
     Fonts(double scale, QPaintDevice* device)
     {
-        const auto make = [scale](double points, bool bold, bool italic = false) {
+        // Made for the device once: a cell's layout then shares the font's resolved engines
+        // instead of looking them up again for every cell.
+        const auto make = [scale, device](double points, bool bold, bool italic = false) {
             QFont f(QStringLiteral("DejaVu Sans"));
             f.setStyleHint(QFont::SansSerif);
             f.setPointSizeF(points / scale);
             f.setBold(bold);
             f.setItalic(italic);
-            return f;
+            return QFont(f, device);
         };
         company = make(11, true);
         title = make(14, true);
