@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextLayout>
 
 #include <limits>
+#include <memory>
 #include <mutex>
 
 #if defined(__GLIBC__)
@@ -39,20 +41,68 @@ QString totalText(const ColumnDefinition& c, const Decimal& sum, qint64 count)
     return formatNumber(sum, mask.isEmpty() ? QStringLiteral("###,##0.00") : mask);
 }
 
-// Paints a one-line text vertically centred in the cell when it fits its width, from the one
-// shaping that also measured it; false (nothing painted) when it has to be cut short.
-bool paintFittingText(QPainter& painter, const QFont& font, const QRectF& cell, Qt::Alignment alignment, const QString& text)
+// Several lines or tab stops: such a text goes through the painter's own layout.
+bool hasBreaks(const QString& text)
 {
     for (const QChar c : text) {
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return false; // several lines or tab stops: the painter's own layout
+            return true;
     }
-    QTextLayout layout(text, font, painter.device());
-    layout.setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again to draw
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(std::numeric_limits<float>::max());
-    layout.endLayout();
+    return false;
+}
+
+// A text laid out on one unbounded line, its glyphs kept from measuring to painting.
+std::unique_ptr<QTextLayout> shapeOneLine(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font, device);
+    layout->setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again to draw
+    layout->beginLayout();
+    layout->createLine().setLineWidth(std::numeric_limits<float>::max());
+    layout->endLayout();
+    return layout;
+}
+
+} // namespace
+
+// The shaped texts of one paint. A text seen a second time (a date, a quantity, a caption) is
+// kept, so it is shaped once however often it prints; texts seen once are only remembered by
+// their hash, and both sets are bounded.
+class ReportRenderer::ShapedTexts {
+public:
+    const QTextLayout& layout(const QFont& font, const QString& text, QPaintDevice* device)
+    {
+        const Key key { &font, text };
+        if (const auto kept = m_kept.constFind(key); kept != m_kept.cend())
+            return **kept;
+        const size_t hash = qHash(key);
+        if (!m_seen.contains(hash)) {
+            if (m_seen.size() >= kSeenLimit)
+                m_seen.clear();
+            m_seen.insert(hash);
+            m_once = shapeOneLine(text, font, device);
+            return *m_once;
+        }
+        if (m_kept.size() >= kKeptLimit)
+            m_kept.clear();
+        return **m_kept.insert(key, shapeOneLine(text, font, device));
+    }
+
+private:
+    using Key = std::pair<const QFont*, QString>;
+    static constexpr qsizetype kKeptLimit = 4096;
+    static constexpr qsizetype kSeenLimit = 65536;
+    QHash<Key, std::shared_ptr<QTextLayout>> m_kept;
+    QSet<size_t> m_seen;
+    std::unique_ptr<QTextLayout> m_once;
+};
+
+namespace {
+
+// Paints a one-line text vertically centred in the cell when it fits its width, from the one
+// shaping that also measured it; false (nothing painted) when it has to be cut short.
+bool paintFittingText(QPainter& painter, const QTextLayout& layout, const QRectF& cell, Qt::Alignment alignment)
+{
+    const QTextLine line = layout.lineAt(0);
     const double natural = line.naturalTextWidth();
     if (natural > cell.width())
         return false;
@@ -85,6 +135,7 @@ void keepPageBuffersWarm()
 struct ReportRenderer::Fonts {
     QFont company, title, normal, small, bold, caption, subNormal;
     std::unique_ptr<QFontMetricsF> normalMetrics, boldMetrics, captionMetrics, subMetrics;
+    mutable ShapedTexts shaped;
 
     Fonts(double scale, QPaintDevice* device)
     {
@@ -265,7 +316,9 @@ void ReportRenderer::paintCells(QPainter& painter, const Fonts& fonts, const Rep
         const QString text = texts.value(static_cast<qsizetype>(i));
         if (!text.isEmpty()) {
             const QRectF cell(left + kCellPadding, y, widths[i] - 2 * kCellPadding, height);
-            if (!paintFittingText(painter, font, cell, definition.columns[i].alignment, text))
+            const bool painted = !hasBreaks(text)
+                && paintFittingText(painter, fonts.shaped.layout(font, text, painter.device()), cell, definition.columns[i].alignment);
+            if (!painted)
                 painter.drawText(cell, definition.columns[i].alignment | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, cell.width()));
         }
         left += widths[i];
