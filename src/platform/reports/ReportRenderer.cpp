@@ -10,9 +10,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextLayout>
 
 #include <limits>
+#include <memory>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform::reports {
 
@@ -34,19 +41,68 @@ QString totalText(const ColumnDefinition& c, const Decimal& sum, qint64 count)
     return formatNumber(sum, mask.isEmpty() ? QStringLiteral("###,##0.00") : mask);
 }
 
-// Paints a one-line text vertically centred in the cell when it fits its width, from the one
-// shaping that also measured it; false (nothing painted) when it has to be cut short.
-bool paintFittingText(QPainter& painter, const QFont& font, const QRectF& cell, Qt::Alignment alignment, const QString& text)
+// Several lines or tab stops: such a text goes through the painter's own layout.
+bool hasBreaks(const QString& text)
 {
     for (const QChar c : text) {
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return false; // several lines or tab stops: the painter's own layout
+            return true;
     }
-    QTextLayout layout(text, font, painter.device());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(std::numeric_limits<float>::max());
-    layout.endLayout();
+    return false;
+}
+
+// A text laid out on one unbounded line, its glyphs kept from measuring to painting.
+std::unique_ptr<QTextLayout> shapeOneLine(const QString& text, const QFont& font, QPaintDevice* device)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font, device);
+    layout->setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again to draw
+    layout->beginLayout();
+    layout->createLine().setLineWidth(std::numeric_limits<float>::max());
+    layout->endLayout();
+    return layout;
+}
+
+} // namespace
+
+// The shaped texts of one paint. A text seen a second time (a date, a quantity, a caption) is
+// kept, so it is shaped once however often it prints; texts seen once are only remembered by
+// their hash, and both sets are bounded.
+class ReportRenderer::ShapedTexts {
+public:
+    const QTextLayout& layout(const QFont& font, const QString& text, QPaintDevice* device)
+    {
+        const Key key { &font, text };
+        if (const auto kept = m_kept.constFind(key); kept != m_kept.cend())
+            return **kept;
+        const size_t hash = qHash(key);
+        if (!m_seen.contains(hash)) {
+            if (m_seen.size() >= kSeenLimit)
+                m_seen.clear();
+            m_seen.insert(hash);
+            m_once = shapeOneLine(text, font, device);
+            return *m_once;
+        }
+        if (m_kept.size() >= kKeptLimit)
+            m_kept.clear();
+        return **m_kept.insert(key, shapeOneLine(text, font, device));
+    }
+
+private:
+    using Key = std::pair<const QFont*, QString>;
+    static constexpr qsizetype kKeptLimit = 4096;
+    static constexpr qsizetype kSeenLimit = 65536;
+    QHash<Key, std::shared_ptr<QTextLayout>> m_kept;
+    QSet<size_t> m_seen;
+    std::unique_ptr<QTextLayout> m_once;
+};
+
+namespace {
+
+// Paints a one-line text vertically centred in the cell when it fits its width, from the one
+// shaping that also measured it; false (nothing painted) when it has to be cut short.
+bool paintFittingText(QPainter& painter, const QTextLayout& layout, const QRectF& cell, Qt::Alignment alignment)
+{
+    const QTextLine line = layout.lineAt(0);
     const double natural = line.naturalTextWidth();
     if (natural > cell.width())
         return false;
@@ -59,22 +115,39 @@ bool paintFittingText(QPainter& painter, const QFont& font, const QRectF& cell, 
     return true;
 }
 
+// Qt's PDF engine compresses each page through two fresh 10 MB buffers. With glibc's sliding
+// thresholds they are carved from the heap's top and handed back to the kernel after every page,
+// so each page faults them in again; a fixed threshold above their size keeps them warm.
+void keepPageBuffersWarm()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
+
 } // namespace
 
 // Fonts sized in points of the page, whatever the device's resolution.
 struct ReportRenderer::Fonts {
     QFont company, title, normal, small, bold, caption, subNormal;
     std::unique_ptr<QFontMetricsF> normalMetrics, boldMetrics, captionMetrics, subMetrics;
+    mutable ShapedTexts shaped;
 
     Fonts(double scale, QPaintDevice* device)
     {
-        const auto make = [scale](double points, bool bold, bool italic = false) {
+        // Made for the device once: a cell's layout then shares the font's resolved engines
+        // instead of looking them up again for every cell.
+        const auto make = [scale, device](double points, bool bold, bool italic = false) {
             QFont f(QStringLiteral("DejaVu Sans"));
             f.setStyleHint(QFont::SansSerif);
             f.setPointSizeF(points / scale);
             f.setBold(bold);
             f.setItalic(italic);
-            return f;
+            return QFont(f, device);
         };
         company = make(11, true);
         title = make(14, true);
@@ -109,6 +182,7 @@ ReportRenderer::ReportRenderer(const ReportContent& content, ReportHeader header
 
 bool ReportRenderer::paint(QPagedPaintDevice& device) const
 {
+    keepPageBuffersWarm();
     device.setPageLayout(m_layout.pageLayout());
     QPainter painter;
     if (!painter.begin(&device))
@@ -242,7 +316,9 @@ void ReportRenderer::paintCells(QPainter& painter, const Fonts& fonts, const Rep
         const QString text = texts.value(static_cast<qsizetype>(i));
         if (!text.isEmpty()) {
             const QRectF cell(left + kCellPadding, y, widths[i] - 2 * kCellPadding, height);
-            if (!paintFittingText(painter, font, cell, definition.columns[i].alignment, text))
+            const bool painted = !hasBreaks(text)
+                && paintFittingText(painter, fonts.shaped.layout(font, text, painter.device()), cell, definition.columns[i].alignment);
+            if (!painted)
                 painter.drawText(cell, definition.columns[i].alignment | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, cell.width()));
         }
         left += widths[i];

@@ -27,6 +27,7 @@ public:
     [[nodiscard]] bool writePdf(const QString& path, QString* error = nullptr) const;
 
 private:
+    class ShapedTexts;
     struct Fonts;
     void paintPage(QPainter& painter, const Fonts& fonts, std::size_t page) const;
     double paintPageHeader(QPainter& painter, const Fonts& fonts, double width) const;
