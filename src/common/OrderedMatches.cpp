@@ -51,15 +51,23 @@ bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const 
             params << search.walkStretch->to;
         }
     }
+    // The screen first, whatever order the engine would give the two tests.
+    QString filter = search.walkFilter.sql;
+    QVariantList filterParams;
+    if (!search.walkScreen.sql.isEmpty()) {
+        filter = u"CASE WHEN %1 THEN %2 ELSE FALSE END"_s.arg(search.walkScreen.sql, filter);
+        filterParams << search.walkScreen.pattern;
+    }
+    filterParams << search.walkFilter.pattern;
     QString keys;
     if (whole) {
-        params << search.walkFilter.pattern;
-        keys = u"SELECT %1 FROM %2 WHERE %3 AND %4"_s.arg(search.keyColumn, keyTable, where, search.walkFilter.sql);
+        params << filterParams;
+        keys = u"SELECT %1 FROM %2 WHERE %3 AND %4"_s.arg(search.keyColumn, keyTable, where, filter);
     } else {
         const qint64 walked = std::max(fewestIndexEntriesWalked, indexEntriesWalkedPerRow * (search.offset + search.limit));
-        params << walked << search.walkFilter.pattern;
+        params << walked << filterParams;
         keys = u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT ?) %3 WHERE %6"_s.arg(search.keyColumn,
-            search.orderColumn, keyTable, where, orderBy(search, search.orderColumn), search.walkFilter.sql);
+            search.orderColumn, keyTable, where, orderBy(search, search.orderColumn), filter);
     }
     keys += orderBy(search, search.orderColumn) + stretch(search, params);
     std::vector<platform::Row> found;

@@ -77,6 +77,32 @@ bool indexFindsMatches(const platform::Dialect& dialect, const QString& table, c
     return !lowerCaseCopyOf(dialect, table, column).isEmpty() && (at == MatchAt::Start || text.size() >= fewestTrigramLetters);
 }
 
+TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
+                       Wildcards wildcards)
+{
+    const auto ascii = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; };
+    if (wildcards != Wildcards::Literal || std::all_of(text.begin(), text.end(), ascii)
+        || !lowerCaseCopyOf(dialect, table, column).isEmpty())
+        return {};
+    QString longest;
+    QString run;
+    for (const QChar c : text + QChar(0)) {
+        const char16_t folded = c.toLower().unicode();
+        if (ascii(c) && folded != u'i' && folded != u'k') {
+            run += c;
+            continue;
+        }
+        if (run.size() > longest.size())
+            longest = run;
+        run.clear();
+    }
+    constexpr qsizetype fewestScreened = 3;
+    if (longest.size() < fewestScreened)
+        return {};
+    return {dialect.asciiCaseInsensitiveMatch.arg(platform::sqlIdentifier(platform::checkedColumnName(column))),
+        likePattern(longest, MatchAt::Anywhere, Wildcards::Literal)};
+}
+
 namespace {
 
 // Whether the server orders text by its characters' codes: SQLite's BINARY collation, or

@@ -64,6 +64,14 @@ struct LowerCaseCopy {
 [[nodiscard]] bool indexFindsMatches(const platform::Dialect& dialect, const QString& table, const QString& column,
                                      const QString& text, MatchAt at);
 
+// A test that every value columnTextSearch finds passes, cheaper than it: for a text that holds
+// letters outside ASCII where the column has no copy (lower() then folds each value read), the
+// longest run of the text's ASCII characters, matched by the engine's own LIKE, which folds ASCII
+// letters alone. The run leaves out "i" and "k", which letters of other alphabets fold to, so
+// that no value found is left out. Empty where there is none.
+[[nodiscard]] TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column,
+                                     const QString& text, Wildcards wildcards = Wildcards::Literal);
+
 // Where a search of the start of a column for an ASCII text may find values in the column's
 // order, where the engine orders text by its characters' codes (SQLite; PostgreSQL under the C
 // collation): from `from` on, and before `to` where it is known. A list walks its order from

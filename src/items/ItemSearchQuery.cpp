@@ -172,6 +172,7 @@ std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch&
         if (matches.orderColumn == matchedColumn(search.field)) {
             matches.walkFilter = common::columnTextSearch(
                 db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text, matchedAt(search.field));
+            matches.walkScreen = common::asciiScreen(db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text);
             matches.filterIndexed
                 = common::indexFindsMatches(db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text, matchedAt(search.field));
             matches.walkStretch = common::prefixStretch(db, search.text, matchedAt(search.field));

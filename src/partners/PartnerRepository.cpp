@@ -193,6 +193,7 @@ std::vector<PartnerListRow> PartnerRepository::list(const PartnerListQuery& quer
         if (column == search.orderColumn) {
             search.walkFilter
                 = common::columnTextSearch(dialect, u"ENTIDADE"_s, column, query.text, query.at, query.wildcards);
+            search.walkScreen = common::asciiScreen(dialect, u"ENTIDADE"_s, column, query.text, query.wildcards);
             search.filterIndexed = common::indexFindsMatches(dialect, u"ENTIDADE"_s, column, query.text, query.at);
             search.walkStretch = common::prefixStretch(m_db, query.text, query.at, query.wildcards);
         }

@@ -278,6 +278,43 @@ TEST_F(SearchIndexes, AStartSearchFindsItsTextInEveryCase)
     }
 }
 
+// A text with letters outside ASCII is first looked for by its ASCII letters, which never leaves
+// out a description that holds it in another case, in the order a plain statement gives.
+TEST_F(SearchIndexes, AnAccentedTextFindsItsDescriptionsInEveryCase)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const QStringList words = {u"ROLAMENTO RÍGIDO"_s, u"Rolamento rígido"_s, u"rolamento RíGIDO"_s, u"ROLAMENTO RIGIDO"_s,
+        u"Eixo rígido"_s, u"MOLA \u212Aíg"_s, u"rolamento_rígido"_s};
+    {
+        platform::Transaction transaction(db());
+        for (int i = 0; i < 280; ++i) {
+            const QString descricao = words[i % words.size()] + u" %1"_s.arg((i * 53) % 280, 3, 10, QLatin1Char('0'));
+            (void)db().insert(u"ITEM"_s, u"ID_ITEM"_s, {{u"DESCRI_EXT_ITEM"_s, descricao}, {u"EXCLUIDO"_s, i % 31 == 0}});
+        }
+        transaction.commit();
+    }
+    for (const QString& text : {u"rolamento rígido"_s, u"RÍGIDO"_s, u"o_rí"_s, u"kíg"_s, u"ento rí"_s}) {
+        items::ItemSearch search;
+        search.field = items::ItemSearchField::DescricaoExterna;
+        search.text = text;
+        const common::TextSearch match
+            = common::textSearch(db().dialect(), u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, text, common::MatchAt::Anywhere);
+        QList<qint64> expected;
+        platform::Query q = db().select(
+            u"SELECT ID_ITEM FROM ITEM WHERE EXCLUIDO = FALSE AND %1 ORDER BY DESCRI_EXT_ITEM, ID_ITEM"_s.arg(match.sql),
+            {match.pattern});
+        while (q.next())
+            expected << q.int64At(0);
+        EXPECT_FALSE(expected.isEmpty()) << text.toStdString();
+        for (const qint64 offset : {qint64(0), qint64(10)}) {
+            QList<qint64> found;
+            for (const items::ItemSearchRow& row : items::searchItems(db(), search, offset, 10))
+                found << row.idItem;
+            EXPECT_EQ(found, expected.mid(offset, 10)) << text.toStdString() << " from " << offset;
+        }
+    }
+}
+
 // Every searched column takes as many letters as it declares, letters of two bytes included:
 // no index over them may need more room than PostgreSQL's btree gives one entry.
 TEST_F(SearchIndexes, SearchedColumnsHoldTheirWholeLengthOfAccentedLetters)
