@@ -16,6 +16,9 @@ namespace {
 // walk; rarer or gathered matches are fetched and sorted.
 constexpr qint64 rowsWalkedPerRow = 20;
 constexpr qint64 fewestRowsWalked = 2000;
+// The same for a walk of the order's index entries alone, each of which costs a fraction of a row.
+constexpr qint64 indexEntriesWalkedPerRow = 100;
+constexpr qint64 fewestIndexEntriesWalked = 10000;
 
 QString orderBy(const OrderedMatches& search, const QString& orderExpression)
 {
@@ -32,6 +35,83 @@ QString stretch(const OrderedMatches& search, QVariantList& params)
     return u" LIMIT ? OFFSET ?"_s;
 }
 
+// The walk of the order's index for the keys of the stretch, then their rows: to the end of the
+// order, or bounded where an index finds the matches. False when a bounded walk found too few.
+bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
+                    const std::function<void(const platform::RowReader&)>& read)
+{
+    const bool whole = !search.filterIndexed || (search.walkStretch && !search.walkStretch->to.isEmpty());
+    QVariantList params;
+    QString where = search.live;
+    if (search.walkStretch) {
+        where += u" AND %1 >= ?"_s.arg(search.orderColumn);
+        params << search.walkStretch->from;
+        if (!search.walkStretch->to.isEmpty()) {
+            where += u" AND %1 < ?"_s.arg(search.orderColumn);
+            params << search.walkStretch->to;
+        }
+    }
+    // The screen first, whatever order the engine would give the two tests.
+    QString filter = search.walkFilter.sql;
+    QVariantList filterParams;
+    if (!search.walkScreen.sql.isEmpty()) {
+        filter = u"CASE WHEN %1 THEN %2 ELSE FALSE END"_s.arg(search.walkScreen.sql, filter);
+        filterParams << search.walkScreen.pattern;
+    }
+    filterParams << search.walkFilter.pattern;
+    QString keys;
+    if (whole) {
+        params << filterParams;
+        keys = u"SELECT %1 FROM %2 WHERE %3 AND %4"_s.arg(search.keyColumn, keyTable, where, filter);
+    } else {
+        const qint64 walked = std::max(fewestIndexEntriesWalked, indexEntriesWalkedPerRow * (search.offset + search.limit));
+        params << walked << filterParams;
+        keys = u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4%5 LIMIT ?) %3 WHERE %6"_s.arg(search.keyColumn,
+            search.orderColumn, keyTable, where, orderBy(search, search.orderColumn), filter);
+    }
+    keys += orderBy(search, search.orderColumn) + stretch(search, params);
+    std::vector<platform::Row> found;
+    {
+        platform::Query rows
+            = db.select(u"SELECT %1 FROM %2 WHERE %3 IN (%4)"_s.arg(search.columns, search.table, search.keyColumn, keys)
+                    + orderBy(search, search.orderColumn),
+                params);
+        while (rows.next())
+            found.push_back(rows.row());
+    }
+    if (!whole && qint64(found.size()) < search.limit)
+        return false;
+    for (const platform::Row& row : found)
+        read(row);
+    return true;
+}
+
+// The first rows of the order, named as the table so that the filter reads them. False when they
+// hold too few matches.
+bool walkRows(platform::Database& db, const OrderedMatches& search,
+              const std::function<void(const platform::RowReader&)>& read)
+{
+    const qint64 walked = std::max(fewestRowsWalked, rowsWalkedPerRow * (search.offset + search.limit));
+    const TextSearch& rowFilter = search.rowFilter.sql.isEmpty() ? search.filter : search.rowFilter;
+    QVariantList params;
+    params << walked << rowFilter.pattern;
+    std::vector<platform::Row> found;
+    {
+        platform::Query rows = db.select(u"SELECT %1 FROM (SELECT * FROM %2 WHERE %3%4 LIMIT ?) %2 WHERE %5"_s.arg(
+                                              search.columns, search.table, search.live,
+                                              orderBy(search, search.orderColumn), rowFilter.sql)
+                + orderBy(search, search.orderColumn) + stretch(search, params),
+            params);
+        while (rows.next())
+            found.push_back(rows.row());
+    }
+    if (qint64(found.size()) < search.limit)
+        return false;
+    for (const platform::Row& row : found)
+        read(row);
+    return true;
+}
+
 } // namespace
 
 void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
@@ -39,11 +119,11 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
 {
     const QString& keyTable = search.keyTable.isEmpty() ? search.table : search.keyTable;
     const bool throughKeys = keyTable != search.table;
-    QVariantList params;
     if (search.filter.sql.isEmpty() || search.limit < 1 || !search.orderIndexed) {
         // Every live row, every match, or an order no index serves: one statement, as the engine
         // plans it.
         QString where = search.live;
+        QVariantList params;
         if (!search.filter.sql.isEmpty()) {
             where += throughKeys ? u" AND %1 IN (SELECT %1 FROM %2 WHERE %3)"_s.arg(search.keyColumn, keyTable, search.filter.sql)
                                  : u" AND "_s + search.filter.sql;
@@ -57,23 +137,10 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
         return;
     }
 
-    // The walk: the first rows of the order, named as the table so that the filter reads them.
-    const qint64 walked = std::max(fewestRowsWalked, rowsWalkedPerRow * (search.offset + search.limit));
-    const TextSearch& rowFilter = search.rowFilter.sql.isEmpty() ? search.filter : search.rowFilter;
-    params << walked << rowFilter.pattern;
-    std::vector<platform::Row> found;
-    {
-        platform::Query rows = db.select(u"SELECT %1 FROM (SELECT * FROM %2 WHERE %3%4 LIMIT ?) %2 WHERE %5"_s.arg(
-                                              search.columns, search.table, search.live,
-                                              orderBy(search, search.orderColumn), rowFilter.sql)
-                + orderBy(search, search.orderColumn) + stretch(search, params),
-            params);
-        while (rows.next())
-            found.push_back(rows.row());
-    }
-    if (qint64(found.size()) == search.limit) {
-        for (const platform::Row& row : found)
-            read(row);
+    if (!search.walkFilter.sql.isEmpty()) {
+        if (walkOrderIndex(db, search, keyTable, read))
+            return;
+    } else if (walkRows(db, search, read)) {
         return;
     }
 
@@ -82,7 +149,7 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
     // first, from an index that holds the filter's column where there is one (SQLite then reads
     // no table row to sort), and only their rows are read; under a view a join would let the
     // engine sort every row and look each one up.
-    params = {search.filter.pattern};
+    QVariantList params = {search.filter.pattern};
     const QString keys = u"SELECT %1 FROM %2 WHERE %3 AND %4"_s.arg(search.keyColumn, keyTable, search.live, search.filter.sql)
         + orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)) + stretch(search, params);
     platform::Query rows

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 class Database;
@@ -25,6 +26,16 @@ struct OrderedMatches {
     TextSearch filter; // on keyTable's columns; empty: every live row
     // The same filter on table's own columns, for rows already read; empty: filter.
     TextSearch rowFilter;
+    // The filter written on orderColumn itself (columnTextSearch) where it matches that column,
+    // so that the walk reads the entries of the order's index alone; empty: none.
+    TextSearch walkFilter;
+    // A cheaper test every row of walkFilter passes, made before it (asciiScreen); empty: none.
+    TextSearch walkScreen;
+    // Whether an index finds the filter's rows without reading every one (indexFindsMatches).
+    bool filterIndexed = false;
+    // Where in the order the walk filter's rows may be (prefixStretch): the walk reads there alone,
+    // to the stretch's end where it is known.
+    std::optional<OrderStretch> walkStretch;
     QString orderColumn;
     // Whether an index serves the order, so that walking it is cheap.
     bool orderIndexed = true;
@@ -41,7 +52,10 @@ struct OrderedMatches {
 // names of one surname that sorts late, the branches of one CNPJ root), the walk reads most of
 // the table before it has a screenful. So a filtered stretch is first looked for in a bounded
 // walk; when the rows walked hold too few matches, the matches are fetched by the filter alone
-// (a text-search index where the engine has one) and sorted.
+// (a text-search index where the engine has one) and sorted. Where the filter matches the
+// order's column, the walk reads the keys from the order's index alone, which costs little per
+// entry: it walks further, and to the end where no index finds the matches (sorting them would
+// read every row as well).
 void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
                         const std::function<void(const platform::RowReader&)>& read);
 

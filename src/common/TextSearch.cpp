@@ -61,4 +61,88 @@ TextSearch textSearch(const platform::Dialect& dialect, const QString& table, co
     return {caseInsensitiveMatch(dialect, platform::sqlIdentifier(platform::checkedColumnName(column)), text), pattern};
 }
 
+TextSearch columnTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
+                            const QString& text, MatchAt at, Wildcards wildcards)
+{
+    if (lowerCaseCopyOf(dialect, table, column).isEmpty())
+        return textSearch(dialect, table, column, text, at, wildcards);
+    return {u"lower(%1) LIKE lower(?) ESCAPE '\\'"_s.arg(platform::sqlIdentifier(platform::checkedColumnName(column))),
+        likePattern(text, at, wildcards)};
+}
+
+bool indexFindsMatches(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
+                       MatchAt at)
+{
+    constexpr qsizetype fewestTrigramLetters = 3;
+    return !lowerCaseCopyOf(dialect, table, column).isEmpty() && (at == MatchAt::Start || text.size() >= fewestTrigramLetters);
+}
+
+TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
+                       Wildcards wildcards)
+{
+    const auto ascii = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; };
+    if (wildcards != Wildcards::Literal || std::all_of(text.begin(), text.end(), ascii)
+        || !lowerCaseCopyOf(dialect, table, column).isEmpty())
+        return {};
+    QString longest;
+    QString run;
+    for (const QChar c : text + QChar(0)) {
+        const char16_t folded = c.toLower().unicode();
+        if (ascii(c) && folded != u'i' && folded != u'k') {
+            run += c;
+            continue;
+        }
+        if (run.size() > longest.size())
+            longest = run;
+        run.clear();
+    }
+    constexpr qsizetype fewestScreened = 3;
+    if (longest.size() < fewestScreened)
+        return {};
+    return {dialect.asciiCaseInsensitiveMatch.arg(platform::sqlIdentifier(platform::checkedColumnName(column))),
+        likePattern(longest, MatchAt::Anywhere, Wildcards::Literal)};
+}
+
+namespace {
+
+// Whether the server orders text by its characters' codes: SQLite's BINARY collation, or
+// PostgreSQL's C and POSIX collations and glibc's C.UTF-8 (the column's are the database's).
+bool ordersTextByCodes(platform::Database& db)
+{
+    if (db.engine() == platform::Engine::Sqlite)
+        return true;
+    const auto row = db.selectOne(u"SELECT datcollate, to_jsonb(d) ->> 'datlocprovider' FROM pg_database d "
+                                  u"WHERE datname = current_database()"_s);
+    if (!row)
+        return false;
+    const QString collation = row->textAt(0);
+    const QString provider = row->textAt(1);
+    return (provider.isEmpty() || provider == u"c"_s)
+        && (collation == u"C"_s || collation == u"POSIX"_s || collation.startsWith(u"C."_s));
+}
+
+} // namespace
+
+std::optional<OrderStretch> prefixStretch(platform::Database& db, const QString& text, MatchAt at, Wildcards wildcards)
+{
+    if (at != MatchAt::Start || wildcards != Wildcards::Literal || text.isEmpty())
+        return std::nullopt;
+    const bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    if (!printable || !ordersTextByCodes(db))
+        return std::nullopt;
+    // A match begins with the text in some case, or holds a character of another alphabet whose
+    // lower case is an ASCII letter (the Kelvin sign): in code order, never before the text in
+    // capitals.
+    OrderStretch stretch {text.toUpper(), QString()};
+    // It ends before the text in small letters whose last character comes next, where ASCII
+    // letters alone fold: for every text on SQLite, whose LIKE folds no other; on PostgreSQL for
+    // a text without letters, which nothing folds to.
+    const bool letters = std::any_of(text.begin(), text.end(), [](QChar c) { return c.toLower() != c.toUpper(); });
+    if (!letters || db.engine() == platform::Engine::Sqlite) {
+        stretch.to = text.toLower();
+        stretch.to.back() = QChar(stretch.to.back().unicode() + 1);
+    }
+    return stretch;
+}
+
 } // namespace common

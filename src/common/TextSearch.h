@@ -5,7 +5,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
+
+namespace platform {
+class Database;
+}
 
 namespace common {
 
@@ -46,6 +51,37 @@ struct LowerCaseCopy {
 [[nodiscard]] TextSearch textSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
                                     const QString& text, MatchAt at = MatchAt::Start,
                                     Wildcards wildcards = Wildcards::Literal);
+
+// The same match as textSearch, written on the column itself: where the column has a copy, the
+// server's lower() of each value read, which the copy holds. An index of the column so answers it
+// from its entries alone, in the column's order.
+[[nodiscard]] TextSearch columnTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
+                                          const QString& text, MatchAt at = MatchAt::Start,
+                                          Wildcards wildcards = Wildcards::Literal);
+
+// Whether an index finds the rows of textSearch without reading every one: the copy's index for
+// its start, or its trigram index, which takes nothing from a text of fewer than three letters.
+[[nodiscard]] bool indexFindsMatches(const platform::Dialect& dialect, const QString& table, const QString& column,
+                                     const QString& text, MatchAt at);
+
+// A test that every value columnTextSearch finds passes, cheaper than it: for a text that holds
+// letters outside ASCII where the column has no copy (lower() then folds each value read), the
+// longest run of the text's ASCII characters, matched by the engine's own LIKE, which folds ASCII
+// letters alone. The run leaves out "i" and "k", which letters of other alphabets fold to, so
+// that no value found is left out. Empty where there is none.
+[[nodiscard]] TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column,
+                                     const QString& text, Wildcards wildcards = Wildcards::Literal);
+
+// Where a search of the start of a column for an ASCII text may find values in the column's
+// order, where the engine orders text by its characters' codes (SQLite; PostgreSQL under the C
+// collation): from `from` on, and before `to` where it is known. A list walks its order from
+// there instead of from the first row.
+struct OrderStretch {
+    QString from;
+    QString to; // empty: up to the end
+};
+[[nodiscard]] std::optional<OrderStretch> prefixStretch(platform::Database& db, const QString& text, MatchAt at,
+                                                        Wildcards wildcards = Wildcards::Literal);
 
 // The dialect's case-insensitive match of an SQL expression of ours for the typed text, in its
 // cheaper form where the text holds ASCII characters only.

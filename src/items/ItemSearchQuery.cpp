@@ -169,6 +169,14 @@ std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch&
         matches.rowFilter = {common::caseInsensitiveMatch(db.dialect(), matchedColumn(search.field), search.text),
             common::likePattern(search.text, matchedAt(search.field), common::Wildcards::Literal)};
         matches.orderColumn = orderColumn(order);
+        if (matches.orderColumn == matchedColumn(search.field)) {
+            matches.walkFilter = common::columnTextSearch(
+                db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text, matchedAt(search.field));
+            matches.walkScreen = common::asciiScreen(db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text);
+            matches.filterIndexed
+                = common::indexFindsMatches(db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text, matchedAt(search.field));
+            matches.walkStretch = common::prefixStretch(db, search.text, matchedAt(search.field));
+        }
         matches.orderIndexed = order != ItemSearchOrder::Finalidade;
         matches.keyColumn = u"ID_ITEM"_s;
         matches.descending = search.descending;
@@ -178,11 +186,35 @@ std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch&
         return rows;
     }
 
+    const QString direction = search.descending ? u" DESC"_s : QString();
+    const auto ranges = search.field == ItemSearchField::Codigo ? identifierRanges(search.text)
+                                                                : std::vector<std::pair<qint64, qint64>>();
+    const bool byIdentifier = search.orderBy.value_or(ItemSearchOrder::Codigo) == ItemSearchOrder::Codigo;
+    if (!ranges.empty() && byIdentifier && take != std::numeric_limits<qint64>::max()) {
+        // A prefix of digits: the first keys of each range of keys, in order, and the stretch among
+        // them. Each range is read from the primary key as far as the stretch reaches, and no
+        // more than that is sorted, however many items the ranges hold.
+        QVariantList params;
+        QStringList firstKeys;
+        for (const auto& [low, high] : ranges) {
+            firstKeys << u"SELECT ID_ITEM FROM (SELECT ID_ITEM FROM ITEM WHERE NOT EXCLUIDO AND ID_ITEM BETWEEN ? AND ? "
+                         u"ORDER BY ID_ITEM%1 LIMIT ?) R%2"_s.arg(direction).arg(firstKeys.size());
+            params << low << high << offset + take;
+        }
+        params << take << offset;
+        platform::Query q = db.select(u"SELECT ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto FROM CON_ITENS_LISTA "
+                                      u"WHERE ID_ITEM IN (SELECT ID_ITEM FROM (%1) R ORDER BY ID_ITEM%2 LIMIT ? OFFSET ?) "
+                                      u"ORDER BY ID_ITEM%2"_s.arg(firstKeys.join(u" UNION ALL "_s), direction),
+            params);
+        while (q.next())
+            read(q);
+        return rows;
+    }
+
     QVariantList params;
     QString sql = u"SELECT ID_ITEM, DESCRI_EXT_ITEM, COD_EXT_ITEM, Finalidade_Produto FROM CON_ITENS_LISTA"_s
         + filter(db, search, Source::List, params);
     const QString order = orderColumn(search.orderBy.value_or(matchedOrder(search)));
-    const QString direction = search.descending ? u" DESC"_s : QString();
     if (order != u"ID_ITEM"_s)
         sql += u" ORDER BY %1%2, ID_ITEM%2"_s.arg(order, direction);
     else if (search.field == ItemSearchField::Codigo && !identifierRanges(search.text).empty())

@@ -185,11 +185,19 @@ std::vector<PartnerListRow> PartnerRepository::list(const PartnerListQuery& quer
     search.table = u"ENTIDADE"_s;
     search.columns = u"ID_ENTIDADE, RazaoSocial, Fantasia, CNPJ, Telefone, Email_NFe"_s;
     search.live = u"EXCLUIDO = FALSE"_s;
-    if (!query.text.isEmpty()) {
-        search.filter = common::textSearch(
-            m_db.dialect(), u"ENTIDADE"_s, columnName(query.column), query.text, query.at, query.wildcards);
-    }
     search.orderColumn = columnName(query.orderBy.value_or(query.text.isEmpty() ? PartnerSearchColumn::RazaoSocial : query.column));
+    if (!query.text.isEmpty()) {
+        const platform::Dialect& dialect = m_db.dialect();
+        const QString column = columnName(query.column);
+        search.filter = common::textSearch(dialect, u"ENTIDADE"_s, column, query.text, query.at, query.wildcards);
+        if (column == search.orderColumn) {
+            search.walkFilter
+                = common::columnTextSearch(dialect, u"ENTIDADE"_s, column, query.text, query.at, query.wildcards);
+            search.walkScreen = common::asciiScreen(dialect, u"ENTIDADE"_s, column, query.text, query.wildcards);
+            search.filterIndexed = common::indexFindsMatches(dialect, u"ENTIDADE"_s, column, query.text, query.at);
+            search.walkStretch = common::prefixStretch(m_db, query.text, query.at, query.wildcards);
+        }
+    }
     search.keyColumn = u"ID_ENTIDADE"_s;
     search.descending = query.descending;
     search.offset = query.offset;

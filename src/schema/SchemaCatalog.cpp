@@ -134,6 +134,24 @@ void createPrefixSearchIndexes(platform::SchemaWriter& writer)
     }
 }
 
+// Indexes of the searched columns that carry the key, (EXCLUIDO, column, key), where the engine
+// keeps copies: a list walks one in its order and matches the column's lower() on its entries
+// without reading the table. SQLite's index of (EXCLUIDO, column) carries the key already.
+void createSearchWalkIndexes(platform::SchemaWriter& writer)
+{
+    if (writer.database().dialect().lowerCaseCopyColumn.isEmpty())
+        return;
+    const std::vector<platform::TableDef> tables = allTables();
+    for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
+        const auto table = std::find_if(tables.begin(), tables.end(),
+            [&copy](const platform::TableDef& t) { return t.name().compare(copy.table, Qt::CaseInsensitive) == 0; });
+        if (table == tables.end())
+            throw platform::DatabaseError::usage(QStringLiteral("Tabela %1 sem declaração").arg(copy.table));
+        writer.createIndex(copy.table, {QStringLiteral("WX_%1_%2").arg(copy.table, copy.column),
+                                           {QStringLiteral("EXCLUIDO"), copy.column, table->keyColumn()}});
+    }
+}
+
 void dropViews(platform::SchemaWriter& writer)
 {
     inPasses(writer, [&writer](const platform::ViewDef& view) { writer.dropView(view.name); });
@@ -264,6 +282,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {10, QStringLiteral("a length for every indexed text"), &boundIndexedTexts},
         {11, QStringLiteral("indexes for searches of the start of a column"), &createPrefixSearchIndexes},
         {12, QStringLiteral("an index the ledger list reads alone"), &finance::addTitleListIndex},
+        {13, QStringLiteral("search indexes walked in the order of their column"), &createSearchWalkIndexes},
     };
 }
 

@@ -81,6 +81,8 @@ TEST_F(ItemSearchQuery, ReadsStretchesWithinTheTypedLimitAndInAnyOrder)
     EXPECT_EQ(found(search, 1, 1), (QList<qint64>{120}));
     search.descending = true;
     EXPECT_EQ(found(search), (QList<qint64>{1234, 120, 12}));
+    EXPECT_EQ(found(search, 0, 2), (QList<qint64>{1234, 120}));
+    EXPECT_EQ(found(search, 2, 2), (QList<qint64>{12}));
     search.orderBy = items::ItemSearchOrder::CodigoExterno;
     search.descending = false;
     EXPECT_EQ(found(search), (QList<qint64>{1234, 12, 120}));

@@ -47,7 +47,8 @@ protected:
 };
 
 // A copy searched at its start has the index that serves LIKE 'x%' under any collation; one
-// searched anywhere its trigram index. A database of before gets them at its next start.
+// searched anywhere its trigram index. Each searched column has one that carries the key, which
+// a list walks in the column's order. A database of before gets them at its next start.
 TEST_F(SearchIndexes, EachSearchedCopyHasTheIndexThatFitsItsSearch)
 {
     platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(10);
@@ -59,6 +60,9 @@ TEST_F(SearchIndexes, EachSearchedCopyHasTheIndexThatFitsItsSearch)
     const bool trigrams = db().scalar(u"SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() == 1;
     EXPECT_TRUE(trigrams); // the tests' server offers it
     for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
+        EXPECT_TRUE(hasIndex(copy.table, u"WX_%1_%2"_s.arg(copy.table, copy.column),
+            u"(excluido, %1, "_s.arg(copy.column.toLower())))
+            << copy.column.toStdString();
         if (copy.searched == common::MatchAt::Start) {
             EXPECT_TRUE(hasIndex(copy.table, u"PX_%1_%2"_s.arg(copy.table, copy.copy), u"text_pattern_ops"_s))
                 << copy.copy.toStdString();
@@ -204,6 +208,7 @@ TEST_F(SearchIndexes, TheItemSearchesFindTheSameRowsInTheSameOrderOnBothEngines)
         {items::ItemSearchField::CodigoExterno, "px-", 0},
         {items::ItemSearchField::CodigoExterno, "ab-02", 0},
         {items::ItemSearchField::CodigoExterno, "ab", 100},
+        {items::ItemSearchField::CodigoExterno, "0", 0},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);
@@ -229,6 +234,84 @@ TEST_F(SearchIndexes, TheItemSearchesFindTheSameRowsInTheSameOrderOnBothEngines)
             found << row.idItem;
         EXPECT_EQ(found, expected) << c.text << " from " << c.offset;
         EXPECT_EQ(items::countItems(db(), search), qint64(matching.size())) << c.text;
+    }
+}
+
+// A search of the start of the commercial code walks the order from where the text could begin:
+// every case of the text is found, and so is a code whose first letter another alphabet writes
+// (the Kelvin sign, whose lower case is "k"), in the order a plain statement gives.
+TEST_F(SearchIndexes, AStartSearchFindsItsTextInEveryCase)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const QStringList starts = {u"KM-"_s, u"km-"_s, u"Km-"_s, u"\u212Am-"_s, u"kn-"_s, u"K-"_s, u"7-"_s, u"70"_s, u"8"_s};
+    {
+        platform::Transaction transaction(db());
+        for (int i = 0; i < 300; ++i) {
+            const QString codigo = starts[i % starts.size()] + u"%1"_s.arg((i * 37) % 300, 3, 10, QLatin1Char('0'));
+            (void)db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+                {{u"DESCRI_EXT_ITEM"_s, u"PECA"_s}, {u"COD_EXT_ITEM"_s, codigo}, {u"EXCLUIDO"_s, i % 29 == 0}});
+        }
+        transaction.commit();
+    }
+    for (const char* text : {"km-", "KM-0", "k", "7", "7-1", "70", "9"}) {
+        for (const bool descending : {false, true}) {
+            items::ItemSearch search;
+            search.field = items::ItemSearchField::CodigoExterno;
+            search.text = QString::fromLatin1(text);
+            search.descending = descending;
+            const common::TextSearch match
+                = common::textSearch(db().dialect(), u"ITEM"_s, u"COD_EXT_ITEM"_s, search.text, common::MatchAt::Start);
+            const QString direction = descending ? u" DESC"_s : QString();
+            QList<qint64> expected;
+            platform::Query q = db().select(u"SELECT ID_ITEM FROM ITEM WHERE EXCLUIDO = FALSE AND %1 "
+                                            u"ORDER BY COD_EXT_ITEM%2, ID_ITEM%2"_s.arg(match.sql, direction),
+                {match.pattern});
+            while (q.next())
+                expected << q.int64At(0);
+            for (const qint64 offset : {qint64(0), qint64(10)}) {
+                QList<qint64> found;
+                for (const items::ItemSearchRow& row : items::searchItems(db(), search, offset, 10))
+                    found << row.idItem;
+                EXPECT_EQ(found, expected.mid(offset, 10)) << text << (descending ? " descending" : "") << " from " << offset;
+            }
+        }
+    }
+}
+
+// A text with letters outside ASCII is first looked for by its ASCII letters, which never leaves
+// out a description that holds it in another case, in the order a plain statement gives.
+TEST_F(SearchIndexes, AnAccentedTextFindsItsDescriptionsInEveryCase)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const QStringList words = {u"ROLAMENTO RÍGIDO"_s, u"Rolamento rígido"_s, u"rolamento RíGIDO"_s, u"ROLAMENTO RIGIDO"_s,
+        u"Eixo rígido"_s, u"MOLA \u212Aíg"_s, u"rolamento_rígido"_s};
+    {
+        platform::Transaction transaction(db());
+        for (int i = 0; i < 280; ++i) {
+            const QString descricao = words[i % words.size()] + u" %1"_s.arg((i * 53) % 280, 3, 10, QLatin1Char('0'));
+            (void)db().insert(u"ITEM"_s, u"ID_ITEM"_s, {{u"DESCRI_EXT_ITEM"_s, descricao}, {u"EXCLUIDO"_s, i % 31 == 0}});
+        }
+        transaction.commit();
+    }
+    for (const QString& text : {u"rolamento rígido"_s, u"RÍGIDO"_s, u"o_rí"_s, u"kíg"_s, u"ento rí"_s}) {
+        items::ItemSearch search;
+        search.field = items::ItemSearchField::DescricaoExterna;
+        search.text = text;
+        const common::TextSearch match
+            = common::textSearch(db().dialect(), u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, text, common::MatchAt::Anywhere);
+        QList<qint64> expected;
+        platform::Query q = db().select(
+            u"SELECT ID_ITEM FROM ITEM WHERE EXCLUIDO = FALSE AND %1 ORDER BY DESCRI_EXT_ITEM, ID_ITEM"_s.arg(match.sql),
+            {match.pattern});
+        while (q.next())
+            expected << q.int64At(0);
+        EXPECT_FALSE(expected.isEmpty()) << text.toStdString();
+        for (const qint64 offset : {qint64(0), qint64(10)}) {
+            QList<qint64> found;
+            for (const items::ItemSearchRow& row : items::searchItems(db(), search, offset, 10))
+                found << row.idItem;
+            EXPECT_EQ(found, expected.mid(offset, 10)) << text.toStdString() << " from " << offset;
+        }
     }
 }
 

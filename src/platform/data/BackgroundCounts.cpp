@@ -9,7 +9,32 @@
 
 #include <exception>
 
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+// The counting thread gives way to every other thread of the program: a count that reads every
+// row (SQLite counts here, in the program) never slows the list's paint or the next key where
+// they share a core. The count still runs whenever a core is free.
+void giveWayToOtherThreads()
+{
+#if defined(Q_OS_LINUX)
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
+#elif defined(Q_OS_WIN)
+    (void)SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
+#endif
+}
+
+} // namespace
 
 BackgroundCounts::BackgroundCounts(ConnectionSettings settings)
     : m_settings(std::move(settings))
@@ -78,6 +103,7 @@ void BackgroundCounts::dropLocked(quint64 asker)
 
 void BackgroundCounts::work()
 {
+    giveWayToOtherThreads();
     std::unique_ptr<Database> database;
     for (;;) {
         Job job;
