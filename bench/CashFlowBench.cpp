@@ -79,6 +79,8 @@ void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
 {
     {
         platform::Transaction transaction(db);
+        if (db.engine() == platform::Engine::Postgres)
+            db.scalar(u"SELECT set_config('work_mem', '64MB', true)"_s);
         platform::Query settlements = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
                                                 "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
                                                 "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
