@@ -4,7 +4,8 @@
 // the rows of both lists. Target: under 1 s on SQLite and on PostgreSQL (when QUINTARA_PG_HOST
 // names a server), within 1.5x of the bare statements. The counter ratio_vs_raw compares it
 // with the bare statements of the same refresh: the settlements of the period, one
-// insert-or-update per day, and the five daily reads.
+// insert-or-update per day, and the three daily reads (the settled totals are summed from the
+// settlements read).
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 
@@ -71,7 +72,8 @@ void refresh(platform::Database& db, const common::AuditStamp& stamp)
     const std::vector<finance::MovementRow> movements
         = finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db, stamp, kCompany, kFirst, kLast);
     benchmark::DoNotOptimize(finance::movementRows(movements));
-    benchmark::DoNotOptimize(finance::projectionRows(finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db, kCompany, kFirst, kLast)));
+    benchmark::DoNotOptimize(
+        finance::projectionRows(finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db, kCompany, kFirst, kLast, movements)));
 }
 
 // The statements alone, with nothing computed between them.
@@ -79,6 +81,8 @@ void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
 {
     {
         platform::Transaction transaction(db);
+        if (db.engine() == platform::Engine::Postgres)
+            db.scalar(u"SELECT set_config('work_mem', '64MB', true)"_s);
         platform::Query settlements = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
                                                 "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
                                                 "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
@@ -95,8 +99,6 @@ void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
     const QString daily[][3] = {
         { u"CON_C_RECEBER_PROVISAO_DIARIA"_s, u"Data_Vencimento"_s, u"Saldo_Receber_Provisao"_s },
         { u"CON_C_PAGAR_PROVISAO_DIARIA"_s, u"Data_Vencimento"_s, u"Saldo_Pagar_Provisao"_s },
-        { u"CON_C_RECEBER_TOTAL_BAIXAS_DIARIAS"_s, u"Data_Baixa"_s, u"Valor_Total_Baixas_Receber"_s },
-        { u"CON_C_PAGAR_TOTAL_BAIXAS_DIARIAS"_s, u"Data_Baixa"_s, u"Valor_Total_Baixas_Pagar"_s },
         { u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"DATA_SALDO"_s, u"VALOR_SALDO"_s },
     };
     for (const auto& [view, day, amount] : daily) {

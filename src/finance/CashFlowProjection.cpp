@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 
 namespace finance {
@@ -32,6 +33,34 @@ DailyAmounts readDaily(platform::Database& db, const QString& view, const QStrin
     return amounts;
 }
 
+struct SettledPerDay {
+    DailyAmounts received;
+    DailyAmounts paid;
+};
+
+SettledPerDay readSettled(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+{
+    return { readDaily(db, u"CON_C_RECEBER_TOTAL_BAIXAS_DIARIAS"_s, u"Data_Baixa"_s, u"Valor_Total_Baixas_Receber"_s, idEmpresa,
+                 first, last),
+        readDaily(db, u"CON_C_PAGAR_TOTAL_BAIXAS_DIARIAS"_s, u"Data_Baixa"_s, u"Valor_Total_Baixas_Pagar"_s, idEmpresa, first,
+            last) };
+}
+
+// As the views sum them: a day gets a total only for the side it has settlements on.
+SettledPerDay sumSettled(const std::vector<MovementRow>& realised, const QDate& first, const QDate& last)
+{
+    SettledPerDay settled;
+    for (const MovementRow& row : realised) {
+        if (row.kind != MovementRowKind::Settlement || row.day < first || row.day > last)
+            continue;
+        if (row.received)
+            settled.received[row.day] += *row.received;
+        else if (row.paid)
+            settled.paid[row.day] += *row.paid;
+    }
+    return settled;
+}
+
 std::optional<Decimal> amountOf(const DailyAmounts& amounts, const QDate& day)
 {
     const auto found = amounts.find(day);
@@ -52,7 +81,10 @@ Decimal CashFlowDay::settledDifference() const
     return received.value_or(Decimal()) - paid.value_or(Decimal());
 }
 
-CashFlowProjection CARREGA_LISTVIEW_FLUXO_CAIXA(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+namespace {
+
+CashFlowProjection project(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last,
+    const std::function<SettledPerDay()>& settledPerDay)
 {
     CashFlowProjection projection;
     if (const std::optional<DayBalance> opening = openingBalance(db, idEmpresa, first))
@@ -64,10 +96,7 @@ CashFlowProjection CARREGA_LISTVIEW_FLUXO_CAIXA(platform::Database& db, qint64 i
         u"Saldo_Receber_Provisao"_s, idEmpresa, first, last);
     const DailyAmounts payableDue = readDaily(db, u"CON_C_PAGAR_PROVISAO_DIARIA"_s, u"Data_Vencimento"_s,
         u"Saldo_Pagar_Provisao"_s, idEmpresa, first, last);
-    const DailyAmounts received = readDaily(db, u"CON_C_RECEBER_TOTAL_BAIXAS_DIARIAS"_s, u"Data_Baixa"_s,
-        u"Valor_Total_Baixas_Receber"_s, idEmpresa, first, last);
-    const DailyAmounts paid = readDaily(db, u"CON_C_PAGAR_TOTAL_BAIXAS_DIARIAS"_s, u"Data_Baixa"_s, u"Valor_Total_Baixas_Pagar"_s,
-        idEmpresa, first, last);
+    const auto [received, paid] = settledPerDay();
     const DailyAmounts stored = readDaily(db, u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"DATA_SALDO"_s, u"VALOR_SALDO"_s, idEmpresa,
         first, last);
 
@@ -79,6 +108,19 @@ CashFlowProjection CARREGA_LISTVIEW_FLUXO_CAIXA(platform::Database& db, qint64 i
             amountOf(paid, day), lastBalance });
     }
     return projection;
+}
+
+} // namespace
+
+CashFlowProjection CARREGA_LISTVIEW_FLUXO_CAIXA(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+{
+    return project(db, idEmpresa, first, last, [&] { return readSettled(db, idEmpresa, first, last); });
+}
+
+CashFlowProjection CARREGA_LISTVIEW_FLUXO_CAIXA(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last,
+    const std::vector<MovementRow>& realised)
+{
+    return project(db, idEmpresa, first, last, [&] { return sumSettled(realised, first, last); });
 }
 
 } // namespace finance

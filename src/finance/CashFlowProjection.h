@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/RealisedMovements.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -42,5 +43,11 @@ struct CashFlowProjection {
 
 [[nodiscard]] CashFlowProjection CARREGA_LISTVIEW_FLUXO_CAIXA(platform::Database& db, qint64 idEmpresa, const QDate& first,
     const QDate& last);
+
+// The same, with the amounts settled each day summed from `realised`, the period listing of
+// the same company and days just read, in place of the two daily settled-totals views: they
+// count the same settlements, and the two lists then agree even if one was written between.
+[[nodiscard]] CashFlowProjection CARREGA_LISTVIEW_FLUXO_CAIXA(platform::Database& db, qint64 idEmpresa, const QDate& first,
+    const QDate& last, const std::vector<MovementRow>& realised);
 
 } // namespace finance

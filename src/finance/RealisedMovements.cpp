@@ -174,6 +174,10 @@ std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Databa
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
+        // A year's settlements (some 10 MB at 100,000) do not fit PostgreSQL's default sort
+        // memory; the read would sort them on disk. For this transaction only.
+        if (db.engine() == platform::Engine::Postgres)
+            db.scalar(u"SELECT set_config('work_mem', '64MB', true)"_s);
         std::vector<MovementRow> rows = listPeriod(db, stamp, idEmpresa, first, last);
         transaction.commit();
         return rows;

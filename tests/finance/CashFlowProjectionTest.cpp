@@ -3,6 +3,7 @@
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
+#include "common/AuditStamp.h"
 #include "finance/CashFlowProjection.h"
 #include "finance/RealisedMovements.h"
 #include "finance/TitlesDue.h"
@@ -105,6 +106,64 @@ TEST_F(CashFlowProjectionTest, PeriodEdges)
     ASSERT_EQ(other.days.size(), 1u);
     EXPECT_EQ(other.days[0].received, amount("900"));
     EXPECT_FALSE(other.days[0].paid);
+}
+
+TEST_F(CashFlowProjectionTest, SettledTotalsSummedFromTheListedRowsAreTheDailyViewsTotals)
+{
+    // Beside the week: two receipts on one day, a title flagged both ways and one flagged
+    // neither, a deleted and a cancelled settlement.
+    const qint64 both = finance_test::insertTitle(db(), kCompany, true, QDate(2024, 3, 5), "40.00", "0.00", false, "B1");
+    db().execute(u"UPDATE C_PAGAR_RECEBER SET C_PAGAR = ? WHERE ID_C_PAGAR_RECEBER = ?"_s, { true, both });
+    finance_test::insertSettlement(db(), both, QDate(2024, 3, 5), "40.00");
+    const qint64 neither = finance_test::insertTitle(db(), kCompany, false, QDate(2024, 3, 8), "30.00", "0.00", false, "N1");
+    db().execute(u"UPDATE C_PAGAR_RECEBER SET C_PAGAR = ? WHERE ID_C_PAGAR_RECEBER = ?"_s, { false, neither });
+    finance_test::insertSettlement(db(), neither, QDate(2024, 3, 8), "30.00");
+    finance_test::insertSettlement(db(), m_fixture.r1, QDate(2024, 3, 4), "12.34");
+    const qint64 deleted = finance_test::insertSettlement(db(), m_fixture.r1, QDate(2024, 3, 9), "7.00");
+    db().execute(u"UPDATE C_PAGAR_RECEBER_MOV SET EXCLUIDO = ? WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { true, deleted });
+    const qint64 cancelled = finance_test::insertSettlement(db(), m_fixture.p1, QDate(2024, 3, 9), "9.00");
+    db().execute(u"UPDATE C_PAGAR_RECEBER_MOV SET CANCELADA = ? WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { true, cancelled });
+
+    const common::AuditStamp stamp { QDate(2024, 3, 6), QTime(8, 0), u"demo"_s };
+    struct Period {
+        qint64 company;
+        QDate first;
+        QDate last;
+    };
+    // The whole week, a period opening after a gap of unlisted days, one day, the other company.
+    const Period periods[] = {
+        { kCompany, kMonday, kSaturday },
+        { kCompany, QDate(2024, 3, 8), QDate(2024, 3, 12) },
+        { kCompany, QDate(2024, 3, 5), QDate(2024, 3, 5) },
+        { kOther, kMonday, kSaturday },
+    };
+    for (const Period& period : periods) {
+        SCOPED_TRACE(testing::Message() << period.company << " " << period.first.toString(Qt::ISODate).toStdString());
+        const std::vector<finance::MovementRow> realised
+            = finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db(), stamp, period.company, period.first, period.last);
+        const finance::CashFlowProjection fromViews = finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db(), period.company, period.first, period.last);
+        const finance::CashFlowProjection fromRows
+            = finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db(), period.company, period.first, period.last, realised);
+        ASSERT_EQ(fromRows.days.size(), fromViews.days.size());
+        for (size_t i = 0; i < fromViews.days.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "day " << i);
+            EXPECT_EQ(fromRows.days[i].day, fromViews.days[i].day);
+            EXPECT_EQ(fromRows.days[i].receivableDue, fromViews.days[i].receivableDue);
+            EXPECT_EQ(fromRows.days[i].payableDue, fromViews.days[i].payableDue);
+            EXPECT_EQ(fromRows.days[i].received, fromViews.days[i].received);
+            EXPECT_EQ(fromRows.days[i].paid, fromViews.days[i].paid);
+            EXPECT_EQ(fromRows.days[i].accumulated, fromViews.days[i].accumulated);
+        }
+    }
+    // The views' totals themselves, on the days the extra rows fall on.
+    const finance::CashFlowProjection week = finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db(), kCompany, kMonday, kSaturday);
+    EXPECT_EQ(week.days[0].received, amount("512.34"));
+    EXPECT_EQ(week.days[1].received, amount("40"));
+    EXPECT_FALSE(week.days[1].paid);
+    EXPECT_FALSE(week.days[4].received);
+    EXPECT_FALSE(week.days[4].paid);
+    EXPECT_FALSE(week.days[5].received);
+    EXPECT_FALSE(week.days[5].paid);
 }
 
 TEST_F(CashFlowProjectionTest, DayListingTotalsTheDayFromZeroAndStoresNothing)

@@ -256,11 +256,12 @@ void Form_Financeiro_Fluxo::refresh()
     if (!checkPeriod())
         return;
     // The projection goes on from the realised balances: without them it would be wrong.
-    if (!CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(QString())) {
+    std::vector<MovementRow> realised;
+    if (!CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(QString(), &realised)) {
         m_lstvFluxoCaixa->clear();
         return;
     }
-    CARREGA_LISTVIEW_FLUXO_CAIXA();
+    CARREGA_LISTVIEW_FLUXO_CAIXA(realised);
 }
 
 void Form_Financeiro_Fluxo::CARREGA_LISTVIEW_SALDOS()
@@ -272,7 +273,7 @@ void Form_Financeiro_Fluxo::CARREGA_LISTVIEW_SALDOS()
     });
 }
 
-bool Form_Financeiro_Fluxo::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText)
+bool Form_Financeiro_Fluxo::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText, std::vector<MovementRow>* periodRows)
 {
     return attempt(u"Não foi possível listar os movimentos realizados."_s, [&] {
         std::vector<MovementRow> movements;
@@ -286,14 +287,17 @@ bool Form_Financeiro_Fluxo::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString
         m_lstvMovimentacao->appendRows(movementRows(movements));
         if (m_lstvMovimentacao->rowCount() > 0)
             m_lstvMovimentacao->scrollToAndSelect(m_lstvMovimentacao->rowCount() - 1);
+        if (periodRows)
+            *periodRows = std::move(movements);
     });
 }
 
-void Form_Financeiro_Fluxo::CARREGA_LISTVIEW_FLUXO_CAIXA()
+void Form_Financeiro_Fluxo::CARREGA_LISTVIEW_FLUXO_CAIXA(const std::vector<MovementRow>& realised)
 {
     (void)attempt(u"Não foi possível montar o fluxo de caixa."_s, [&] {
         std::vector<platform::ListRow> rows
-            = projectionRows(finance::CARREGA_LISTVIEW_FLUXO_CAIXA(database(), empresa(), m_period.first, m_period.last));
+            = projectionRows(
+                finance::CARREGA_LISTVIEW_FLUXO_CAIXA(database(), empresa(), m_period.first, m_period.last, realised));
         m_lstvFluxoCaixa->clear();
         m_lstvFluxoCaixa->appendRows(std::move(rows));
         if (m_lstvFluxoCaixa->rowCount() > 0)

@@ -3,6 +3,8 @@
 #include "finance/CashFlowPeriod.h"
 #include "platform/widgets/FormBase.h"
 
+#include <vector>
+
 class QFrame;
 class QLineEdit;
 
@@ -11,6 +13,8 @@ class ListView;
 }
 
 namespace finance {
+
+struct MovementRow;
 
 // "Financeiro - Fluxo de Caixa ( Movimentos Realizados )": the company's cash position day by
 // day over a period, the realised settlements with the stored day balances, the titles and
@@ -25,8 +29,9 @@ public:
     void CARREGA_LISTVIEW_SALDOS();
     // Period listing with an empty text (stores the day balances), else the day of the text.
     // False when the movements could not be listed (the user was told).
-    bool CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText);
-    void CARREGA_LISTVIEW_FLUXO_CAIXA();
+    // A period listing (empty `dayText`) hands its rows to `periodRows` when given.
+    bool CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText, std::vector<finance::MovementRow>* periodRows = nullptr);
+    void CARREGA_LISTVIEW_FLUXO_CAIXA(const std::vector<finance::MovementRow>& realised);
     void CARREGA_LISVIEW_TITULOS_DIA(const QString& dayText);
 
 protected:
