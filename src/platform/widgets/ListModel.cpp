@@ -518,6 +518,14 @@ int ListModel::findRow(const QString& text, FindCriterion criterion, FindMatch m
     return -1;
 }
 
+QModelIndex ListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    const int rows = m_source ? m_sourceRows : static_cast<int>(m_rows.size());
+    if (parent.isValid() || row < 0 || column < 0 || row >= rows || column >= m_captions.size())
+        return {};
+    return createIndex(row, column);
+}
+
 int ListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())

@@ -81,6 +81,9 @@ public:
     [[nodiscard]] int findRow(const QString& text, FindCriterion criterion,
                               FindMatch match = FindMatch::WholeText) const;
 
+    // The view asks it of every row whenever the count of rows changes (a million at once):
+    // it checks the bounds here rather than through rowCount and columnCount.
+    [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -300,9 +302,15 @@ TEST(ListModel, ASourceIsReadAPageAtATimeAsRowsAreAskedFor)
     // The first screenful at once; the count once the events waiting have run.
     EXPECT_EQ(model.rowCount(), ListModel::PageSize);
     EXPECT_TRUE(model.countPending());
+    EXPECT_TRUE(model.index(ListModel::PageSize - 1, 1).isValid());
+    EXPECT_FALSE(model.index(ListModel::PageSize, 0).isValid()); // not counted yet
     QCoreApplication::processEvents();
     EXPECT_FALSE(model.countPending());
     EXPECT_EQ(model.rowCount(), 250);
+    EXPECT_TRUE(model.index(249, 1).isValid());
+    for (const auto& [row, column] : std::vector<std::pair<int, int>>{{250, 0}, {-1, 0}, {0, 2}, {0, -1}})
+        EXPECT_FALSE(model.index(row, column).isValid()) << row << ',' << column;
+    EXPECT_FALSE(model.index(0, 0, model.index(0, 0)).isValid()); // rows have no children
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(reads, (Reads{{0, ListModel::PageSize}})); // no other page yet
 
