@@ -35,6 +35,24 @@ QString stretch(const OrderedMatches& search, QVariantList& params)
     return u" LIMIT ? OFFSET ?"_s;
 }
 
+// The rows a walk found, handed on only when there are at least `fewest` of them: a bounded walk
+// that found less than a screenful gives way to the matches' own search.
+bool readWalked(platform::Database& db, const QString& sql, const QVariantList& params, qint64 fewest,
+                const std::function<void(const platform::RowReader&)>& read)
+{
+    std::vector<platform::Row> found;
+    {
+        platform::Query rows = db.select(sql, params);
+        while (rows.next())
+            found.push_back(rows.row());
+    }
+    if (qint64(found.size()) < fewest)
+        return false;
+    for (const platform::Row& row : found)
+        read(row);
+    return true;
+}
+
 // The walk of the order's index for the keys of the stretch, then their rows: to the end of the
 // order, or bounded where an index finds the matches. False when a bounded walk found too few.
 bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
@@ -70,20 +88,10 @@ bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const 
             search.orderColumn, keyTable, where, orderBy(search, search.orderColumn), filter);
     }
     keys += orderBy(search, search.orderColumn) + stretch(search, params);
-    std::vector<platform::Row> found;
-    {
-        platform::Query rows
-            = db.select(u"SELECT %1 FROM %2 WHERE %3 IN (%4)"_s.arg(search.columns, search.table, search.keyColumn, keys)
-                    + orderBy(search, search.orderColumn),
-                params);
-        while (rows.next())
-            found.push_back(rows.row());
-    }
-    if (!whole && qint64(found.size()) < search.limit)
-        return false;
-    for (const platform::Row& row : found)
-        read(row);
-    return true;
+    return readWalked(db,
+        u"SELECT %1 FROM %2 WHERE %3 IN (%4)"_s.arg(search.columns, search.table, search.keyColumn, keys)
+            + orderBy(search, search.orderColumn),
+        params, whole ? 0 : search.limit, read);
 }
 
 // The first rows of the order, named as the table so that the filter reads them. False when they
@@ -95,24 +103,23 @@ bool walkRows(platform::Database& db, const OrderedMatches& search,
     const TextSearch& rowFilter = search.rowFilter.sql.isEmpty() ? search.filter : search.rowFilter;
     QVariantList params;
     params << walked << rowFilter.pattern;
-    std::vector<platform::Row> found;
-    {
-        platform::Query rows = db.select(u"SELECT %1 FROM (SELECT * FROM %2 WHERE %3%4 LIMIT ?) %2 WHERE %5"_s.arg(
-                                              search.columns, search.table, search.live,
-                                              orderBy(search, search.orderColumn), rowFilter.sql)
-                + orderBy(search, search.orderColumn) + stretch(search, params),
-            params);
-        while (rows.next())
-            found.push_back(rows.row());
-    }
-    if (qint64(found.size()) < search.limit)
-        return false;
-    for (const platform::Row& row : found)
-        read(row);
-    return true;
+    const QString sql = u"SELECT %1 FROM (SELECT * FROM %2 WHERE %3%4 LIMIT ?) %2 WHERE %5"_s.arg(search.columns,
+                            search.table, search.live, orderBy(search, search.orderColumn), rowFilter.sql)
+        + orderBy(search, search.orderColumn) + stretch(search, params);
+    return readWalked(db, sql, params, search.limit, read);
 }
 
 } // namespace
+
+void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QString& table, const QString& column,
+                      const QString& text, MatchAt at, Wildcards wildcards)
+{
+    const platform::Dialect& dialect = db.dialect();
+    search.walkFilter = columnTextSearch(dialect, table, column, text, at, wildcards);
+    search.walkScreen = asciiScreen(dialect, table, column, text, wildcards);
+    search.filterIndexed = indexFindsMatches(dialect, table, column, text, at);
+    search.walkStretch = prefixStretch(db, text, at, wildcards);
+}
 
 void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
                         const std::function<void(const platform::RowReader&)>& read)

@@ -56,6 +56,11 @@ struct OrderedMatches {
 // order's column, the walk reads the keys from the order's index alone, which costs little per
 // entry: it walks further, and to the end where no index finds the matches (sorting them would
 // read every row as well).
+// Fills the walk's fields for a search of `text` in `column` of `table`, the column the list is
+// sorted by.
+void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QString& table, const QString& column,
+                      const QString& text, MatchAt at, Wildcards wildcards = Wildcards::Literal);
+
 void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
                         const std::function<void(const platform::RowReader&)>& read);
 

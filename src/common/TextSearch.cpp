@@ -61,6 +61,15 @@ TextSearch textSearch(const platform::Dialect& dialect, const QString& table, co
     return {caseInsensitiveMatch(dialect, platform::sqlIdentifier(platform::checkedColumnName(column)), text), pattern};
 }
 
+namespace {
+
+bool isPrintableAscii(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() < 0x7F;
+}
+
+} // namespace
+
 TextSearch columnTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
                             const QString& text, MatchAt at, Wildcards wildcards)
 {
@@ -80,15 +89,14 @@ bool indexFindsMatches(const platform::Dialect& dialect, const QString& table, c
 TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
                        Wildcards wildcards)
 {
-    const auto ascii = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; };
-    if (wildcards != Wildcards::Literal || std::all_of(text.begin(), text.end(), ascii)
+    if (wildcards != Wildcards::Literal || std::all_of(text.begin(), text.end(), isPrintableAscii)
         || !lowerCaseCopyOf(dialect, table, column).isEmpty())
         return {};
     QString longest;
     QString run;
     for (const QChar c : text + QChar(0)) {
         const char16_t folded = c.toLower().unicode();
-        if (ascii(c) && folded != u'i' && folded != u'k') {
+        if (isPrintableAscii(c) && folded != u'i' && folded != u'k') {
             run += c;
             continue;
         }
@@ -127,8 +135,7 @@ std::optional<OrderStretch> prefixStretch(platform::Database& db, const QString&
 {
     if (at != MatchAt::Start || wildcards != Wildcards::Literal || text.isEmpty())
         return std::nullopt;
-    const bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-    if (!printable || !ordersTextByCodes(db))
+    if (!std::all_of(text.begin(), text.end(), isPrintableAscii) || !ordersTextByCodes(db))
         return std::nullopt;
     // A match begins with the text in some case, or holds a character of another alphabet whose
     // lower case is an ASCII letter (the Kelvin sign): in code order, never before the text in

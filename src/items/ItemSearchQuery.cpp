@@ -169,14 +169,8 @@ std::vector<ItemSearchRow> searchItems(platform::Database& db, const ItemSearch&
         matches.rowFilter = {common::caseInsensitiveMatch(db.dialect(), matchedColumn(search.field), search.text),
             common::likePattern(search.text, matchedAt(search.field), common::Wildcards::Literal)};
         matches.orderColumn = orderColumn(order);
-        if (matches.orderColumn == matchedColumn(search.field)) {
-            matches.walkFilter = common::columnTextSearch(
-                db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text, matchedAt(search.field));
-            matches.walkScreen = common::asciiScreen(db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text);
-            matches.filterIndexed
-                = common::indexFindsMatches(db.dialect(), u"ITEM"_s, matchedColumn(search.field), search.text, matchedAt(search.field));
-            matches.walkStretch = common::prefixStretch(db, search.text, matchedAt(search.field));
-        }
+        if (matches.orderColumn == matchedColumn(search.field))
+            common::walkColumnSearch(db, matches, u"ITEM"_s, matchedColumn(search.field), search.text, matchedAt(search.field));
         matches.orderIndexed = order != ItemSearchOrder::Finalidade;
         matches.keyColumn = u"ID_ITEM"_s;
         matches.descending = search.descending;

@@ -187,16 +187,10 @@ std::vector<PartnerListRow> PartnerRepository::list(const PartnerListQuery& quer
     search.live = u"EXCLUIDO = FALSE"_s;
     search.orderColumn = columnName(query.orderBy.value_or(query.text.isEmpty() ? PartnerSearchColumn::RazaoSocial : query.column));
     if (!query.text.isEmpty()) {
-        const platform::Dialect& dialect = m_db.dialect();
         const QString column = columnName(query.column);
-        search.filter = common::textSearch(dialect, u"ENTIDADE"_s, column, query.text, query.at, query.wildcards);
-        if (column == search.orderColumn) {
-            search.walkFilter
-                = common::columnTextSearch(dialect, u"ENTIDADE"_s, column, query.text, query.at, query.wildcards);
-            search.walkScreen = common::asciiScreen(dialect, u"ENTIDADE"_s, column, query.text, query.wildcards);
-            search.filterIndexed = common::indexFindsMatches(dialect, u"ENTIDADE"_s, column, query.text, query.at);
-            search.walkStretch = common::prefixStretch(m_db, query.text, query.at, query.wildcards);
-        }
+        search.filter = common::textSearch(m_db.dialect(), u"ENTIDADE"_s, column, query.text, query.at, query.wildcards);
+        if (column == search.orderColumn)
+            common::walkColumnSearch(m_db, search, u"ENTIDADE"_s, column, query.text, query.at, query.wildcards);
     }
     search.keyColumn = u"ID_ENTIDADE"_s;
     search.descending = query.descending;

@@ -102,6 +102,14 @@ void addLowerCaseCopies(platform::SchemaWriter& writer, const platform::TableDef
     }
 }
 
+// The declaration of the table of that name, whatever its case; null when none.
+const platform::TableDef* declaredTable(const std::vector<platform::TableDef>& tables, const QString& name)
+{
+    const auto table = std::find_if(tables.begin(), tables.end(),
+        [&name](const platform::TableDef& t) { return t.name().compare(name, Qt::CaseInsensitive) == 0; });
+    return table == tables.end() ? nullptr : &*table;
+}
+
 // Lower-case copies of the searched columns where the engine keeps them. A search compares the
 // copy instead of folding the case of every row it reads, and a count reads the copy from an
 // index on (EXCLUIDO, copy) alone.
@@ -143,9 +151,8 @@ void createSearchWalkIndexes(platform::SchemaWriter& writer)
         return;
     const std::vector<platform::TableDef> tables = allTables();
     for (const common::LowerCaseCopy& copy : common::lowerCaseCopies()) {
-        const auto table = std::find_if(tables.begin(), tables.end(),
-            [&copy](const platform::TableDef& t) { return t.name().compare(copy.table, Qt::CaseInsensitive) == 0; });
-        if (table == tables.end())
+        const platform::TableDef* table = declaredTable(tables, copy.table);
+        if (!table)
             throw platform::DatabaseError::usage(QStringLiteral("Tabela %1 sem declaração").arg(copy.table));
         writer.createIndex(copy.table, {QStringLiteral("WX_%1_%2").arg(copy.table, copy.column),
                                            {QStringLiteral("EXCLUIDO"), copy.column, table->keyColumn()}});
@@ -188,15 +195,14 @@ void boundIndexedTexts(platform::SchemaWriter& writer)
     for (const auto& [tableName, columnName] : indexedTexts) {
         const QString name = QString::fromLatin1(tableName);
         const QString column = QString::fromLatin1(columnName);
-        const auto table = std::find_if(tables.begin(), tables.end(),
-            [&name](const platform::TableDef& t) { return t.name().compare(name, Qt::CaseInsensitive) == 0; });
-        const platform::ColumnDef* declared = table == tables.end() ? nullptr : table->column(column);
+        const platform::TableDef* table = declaredTable(tables, name);
+        const platform::ColumnDef* declared = table ? table->column(column) : nullptr;
         if (!declared || declared->length <= 0)
             throw platform::DatabaseError::usage(QStringLiteral("Coluna %1 sem tamanho declarado em %2").arg(column, name));
         const std::optional<platform::ColumnCapacity> stored = db.columnCapacity(name, column);
         if (stored && stored->length == declared->length)
             continue; // a database made with the length already
-        changes.push_back({&*table, column, declared->length});
+        changes.push_back({table, column, declared->length});
     }
     if (changes.empty())
         return;
