@@ -3,6 +3,8 @@
 #include "platform/data/Database.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace common {
 
@@ -119,14 +121,27 @@ bool ordersTextByCodes(platform::Database& db)
 {
     if (db.engine() == platform::Engine::Sqlite)
         return true;
+    // A database's collation is fixed when it is made: asked once per database, not per key.
+    static std::mutex guard;
+    static std::map<QString, bool> known;
+    const platform::ConnectionSettings& settings = db.settings();
+    const QString database = u"%1:%2/%3"_s.arg(settings.host).arg(settings.port).arg(settings.database);
+    {
+        const std::lock_guard lock(guard);
+        if (const auto found = known.find(database); found != known.end())
+            return found->second;
+    }
     const auto row = db.selectOne(u"SELECT datcollate, to_jsonb(d) ->> 'datlocprovider' FROM pg_database d "
                                   u"WHERE datname = current_database()"_s);
     if (!row)
         return false;
     const QString collation = row->textAt(0);
     const QString provider = row->textAt(1);
-    return (provider.isEmpty() || provider == u"c"_s)
+    const bool byCodes = (provider.isEmpty() || provider == u"c"_s)
         && (collation == u"C"_s || collation == u"POSIX"_s || collation.startsWith(u"C."_s));
+    const std::lock_guard lock(guard);
+    known[database] = byCodes;
+    return byCodes;
 }
 
 } // namespace
