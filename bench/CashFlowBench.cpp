@@ -67,10 +67,10 @@ void fill(platform::Database& db, Volume volume)
     transaction.commit();
 }
 
-void refresh(platform::Database& db, const common::AuditStamp& stamp)
+// As the window refreshes: the movements go into the rows of its previous listing.
+void refresh(platform::Database& db, const common::AuditStamp& stamp, std::vector<finance::MovementRow>& movements)
 {
-    const std::vector<finance::MovementRow> movements
-        = finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db, stamp, kCompany, kFirst, kLast);
+    finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db, stamp, kCompany, kFirst, kLast, movements);
     benchmark::DoNotOptimize(finance::movementRows(movements));
     benchmark::DoNotOptimize(
         finance::projectionRows(finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db, kCompany, kFirst, kLast, movements)));
@@ -177,9 +177,10 @@ void cashFlow(benchmark::State& state, platform::Engine engine, Volume volume)
 
     std::vector<double> routine;
     std::vector<double> raw;
+    std::vector<finance::MovementRow> movements;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        refresh(db, stamp);
+        refresh(db, stamp, movements);
         const Clock::duration elapsed = Clock::now() - start;
         routine.push_back(bench::milliseconds(elapsed));
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());

@@ -161,12 +161,12 @@ private:
     std::vector<ComputedBalance> m_days;
 };
 
-// Nothing when the balances written at once turned out wrong (a manual balance written
-// meanwhile).
-std::optional<Rows> listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& first,
-    const QDate& last, ClosingBalances::Writes writes)
+// Lists into `rows` (emptied first); false when the balances written at once turned out wrong
+// (a manual balance written meanwhile).
+bool listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& first, const QDate& last,
+    ClosingBalances::Writes writes, Rows& rows)
 {
-    Rows rows;
+    rows.clear();
     Decimal balance;
     ClosingBalances closing(db, stamp, idEmpresa, writes);
     if (const std::optional<DayBalance> opening = openingBalance(db, idEmpresa, first)) {
@@ -200,7 +200,7 @@ std::optional<Rows> listPeriod(platform::Database& db, const common::AuditStamp&
         closing.expect(first, last);
     }
     if (last < first)
-        return closing.write() ? std::optional<Rows>(std::move(rows)) : std::nullopt;
+        return closing.write();
 
     const size_t start = rows.size();
     readSettlements(db, idEmpresa, first, last, rows);
@@ -220,9 +220,7 @@ std::optional<Rows> listPeriod(platform::Database& db, const common::AuditStamp&
         // starts from the manual one.
         balance = closing.close(day, balance);
     }
-    if (!closing.write())
-        return std::nullopt;
-    return rows;
+    return closing.write();
 }
 
 } // namespace
@@ -230,17 +228,23 @@ std::optional<Rows> listPeriod(platform::Database& db, const common::AuditStamp&
 std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db, const common::AuditStamp& stamp,
     qint64 idEmpresa, const QDate& first, const QDate& last)
 {
-    return platform::TransactionRetry::run(db, [&] {
+    std::vector<MovementRow> rows;
+    CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db, stamp, idEmpresa, first, last, rows);
+    return rows;
+}
+
+void CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
+    const QDate& first, const QDate& last, std::vector<MovementRow>& rows)
+{
+    platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         // A year's settlements (some 10 MB at 100,000) do not fit PostgreSQL's default sort
         // memory; the read would sort them on disk. For this transaction only.
         if (db.engine() == platform::Engine::Postgres)
             db.scalar(u"SELECT set_config('work_mem', '64MB', true)"_s);
-        std::optional<Rows> rows = listPeriod(db, stamp, idEmpresa, first, last, ClosingBalances::Writes::AtOnce);
-        if (!rows)
-            rows = listPeriod(db, stamp, idEmpresa, first, last, ClosingBalances::Writes::DayByDay);
+        if (!listPeriod(db, stamp, idEmpresa, first, last, ClosingBalances::Writes::AtOnce, rows))
+            (void)listPeriod(db, stamp, idEmpresa, first, last, ClosingBalances::Writes::DayByDay, rows);
         transaction.commit();
-        return std::move(*rows);
     });
 }
 
