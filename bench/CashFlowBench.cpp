@@ -108,11 +108,12 @@ void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
             benchmark::DoNotOptimize(manual.dateAt(0));
             benchmark::DoNotOptimize(manual.decimalAt(1));
         }
+        const QString company = db.engine() == platform::Engine::Sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s;
         platform::Query settlements = db.select(u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, "
                                                 "C_PAGAR, ID_BANCO, BANCO, ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, "
-                                                "Titulo FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
+                                                "Titulo FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE %1 = ? AND Data_Baixa >= ? "
                                                 "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
-                                                "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
+                                                "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s.arg(company),
             { kCompany, kFirst, kLast, false, false, false, false });
         while (settlements.next()) {
             benchmark::DoNotOptimize(settlements.int64At(0));

@@ -41,11 +41,15 @@ enum SettlementColumn {
 void readSettlements(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last, Rows& rows)
 {
     const size_t start = rows.size();
+    // SQLite would start from every title of the company, of any date, and sort their
+    // settlements afterwards; the unary plus keeps it off the company's index, so it walks the
+    // period's settlements through the date index, already in order.
+    const QString company = db.engine() == platform::Engine::Sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s;
     platform::Query q = db.select(u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, C_PAGAR, "
                                   "ID_BANCO, BANCO, ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, Titulo "
-                                  "FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
+                                  "FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE %1 = ? AND Data_Baixa >= ? "
                                   "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
-                                  "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
+                                  "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s.arg(company),
         { idEmpresa, first, last, false, false, false, false });
     while (q.next()) {
         MovementRow& row = rows.emplace_back();
