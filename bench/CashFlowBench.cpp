@@ -3,9 +3,9 @@
 // (BM_CashFlow100k): the realised movements with the stored day balances, the projection and
 // the rows of both lists. Target: under 1 s on SQLite and on PostgreSQL (when QUINTARA_PG_HOST
 // names a server), within 1.5x of the bare statements. The counter ratio_vs_raw compares it
-// with the bare statements of the same refresh: the settlements of the period, one
-// insert-or-update per day, and the three daily reads (the settled totals are summed from the
-// settlements read).
+// with the same statements run bare (bareStatements): the opening balances, the manual
+// balances of the period, the settlements, one insert-or-update of every day and the three
+// daily reads (the settled totals are summed from the settlements read).
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
 
@@ -67,35 +67,91 @@ void fill(platform::Database& db, Volume volume)
     transaction.commit();
 }
 
-void refresh(platform::Database& db, const common::AuditStamp& stamp)
+// As the window refreshes: the movements go into the rows of its previous listing.
+void refresh(platform::Database& db, const common::AuditStamp& stamp, std::vector<finance::MovementRow>& movements)
 {
-    const std::vector<finance::MovementRow> movements
-        = finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db, stamp, kCompany, kFirst, kLast);
+    finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db, stamp, kCompany, kFirst, kLast, movements);
     benchmark::DoNotOptimize(finance::movementRows(movements));
     benchmark::DoNotOptimize(
         finance::projectionRows(finance::CARREGA_LISTVIEW_FLUXO_CAIXA(db, kCompany, kFirst, kLast, movements)));
 }
 
-// The statements alone, with nothing computed between them.
+// The opening balance before the period, as the listing and the projection each read it.
+void bareOpening(platform::Database& db)
+{
+    platform::Query q = db.select(u"SELECT ID_MOV_SALDOS, DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL FROM C_PAGAR_RECEBER_MOV_SALDOS "
+                                  "WHERE ID_EMPRESA = ? AND DATA_SALDO < ? ORDER BY DATA_SALDO DESC LIMIT 1"_s,
+        { kCompany, kFirst });
+    while (q.next()) {
+        benchmark::DoNotOptimize(q.int64At(0));
+        benchmark::DoNotOptimize(q.dateAt(1));
+        benchmark::DoNotOptimize(q.decimalAt(2));
+        benchmark::DoNotOptimize(q.flagAt(3));
+    }
+}
+
+// The refresh's statements alone, each value read by position with the reader the refresh
+// uses, and nothing computed between them: the opening balance, the period's manual balances,
+// the settlements, the days' balances written in one statement, then the projection's opening
+// balance and three daily reads.
 void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
 {
     {
         platform::Transaction transaction(db);
         if (db.engine() == platform::Engine::Postgres)
             db.scalar(u"SELECT set_config('work_mem', '64MB', true)"_s);
-        platform::Query settlements = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
+        bareOpening(db);
+        platform::Query manual = db.select(u"SELECT DATA_SALDO, VALOR_SALDO FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_EMPRESA = ? "
+                                           "AND DATA_SALDO >= ? AND DATA_SALDO <= ? AND LANCAMENTO_MANUAL = ? AND VALOR_SALDO IS NOT NULL"_s,
+            { kCompany, kFirst, kLast, true });
+        while (manual.next()) {
+            benchmark::DoNotOptimize(manual.dateAt(0));
+            benchmark::DoNotOptimize(manual.decimalAt(1));
+        }
+        const QString company = db.engine() == platform::Engine::Sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s;
+        platform::Query settlements = db.select(u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, "
+                                                "C_PAGAR, ID_BANCO, BANCO, ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, "
+                                                "Titulo FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE %1 = ? AND Data_Baixa >= ? "
                                                 "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
-                                                "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
+                                                "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s.arg(company),
             { kCompany, kFirst, kLast, false, false, false, false });
-        while (settlements.next())
-            benchmark::DoNotOptimize(settlements.decimal(u"Valor_Baixa"_s));
+        while (settlements.next()) {
+            benchmark::DoNotOptimize(settlements.int64At(0));
+            benchmark::DoNotOptimize(settlements.int64At(1));
+            benchmark::DoNotOptimize(settlements.dateAt(2));
+            benchmark::DoNotOptimize(settlements.decimalAt(3));
+            benchmark::DoNotOptimize(settlements.flagAt(4));
+            benchmark::DoNotOptimize(settlements.flagAt(5));
+            benchmark::DoNotOptimize(settlements.int64At(6));
+            benchmark::DoNotOptimize(settlements.textAt(7));
+            benchmark::DoNotOptimize(settlements.int64At(8));
+            benchmark::DoNotOptimize(settlements.textAt(9));
+            benchmark::DoNotOptimize(settlements.int64At(10));
+            for (int text = 11; text <= 14; ++text)
+                benchmark::DoNotOptimize(settlements.textAt(text));
+        }
         const QVariant balance = QVariant::fromValue(platform::Decimal::fromCents(1000000));
-        for (QDate day = kFirst; day <= kLast; day = day.addDays(1))
-            db.execute(u"INSERT INTO C_PAGAR_RECEBER_MOV_SALDOS (DATA_CADASTRO, USUARIO_CADASTRO, ID_EMPRESA, VALOR_SALDO, DATA_SALDO) "
-                       "VALUES (?, ?, ?, ?, ?) ON CONFLICT (ID_EMPRESA, DATA_SALDO) DO UPDATE SET VALOR_SALDO = excluded.VALOR_SALDO"_s,
-                { stamp.date, stamp.user, kCompany, balance, day });
+        QVariantList params;
+        QStringList tuples;
+        for (QDate day = kFirst; day <= kLast; day = day.addDays(1)) {
+            params << stamp.date << stamp.user << kCompany << balance << day;
+            tuples << u"(?, ?, ?, ?, ?)"_s;
+        }
+        platform::Query stored = db.select(u"INSERT INTO C_PAGAR_RECEBER_MOV_SALDOS (DATA_CADASTRO, USUARIO_CADASTRO, ID_EMPRESA, VALOR_SALDO, "
+                                            "DATA_SALDO) VALUES %1 ON CONFLICT (ID_EMPRESA, DATA_SALDO) DO UPDATE SET VALOR_SALDO = CASE WHEN "
+                                            "C_PAGAR_RECEBER_MOV_SALDOS.LANCAMENTO_MANUAL = TRUE THEN C_PAGAR_RECEBER_MOV_SALDOS.VALOR_SALDO "
+                                            "ELSE excluded.VALOR_SALDO END RETURNING DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL"_s.arg(
+                                                tuples.join(u", "_s)),
+            params);
+        while (stored.next()) {
+            benchmark::DoNotOptimize(stored.dateAt(0));
+            benchmark::DoNotOptimize(stored.isNullAt(1));
+            benchmark::DoNotOptimize(stored.decimalAt(1));
+            benchmark::DoNotOptimize(stored.flagAt(2));
+        }
         transaction.commit();
     }
+    bareOpening(db);
     const QString daily[][3] = {
         { u"CON_C_RECEBER_PROVISAO_DIARIA"_s, u"Data_Vencimento"_s, u"Saldo_Receber_Provisao"_s },
         { u"CON_C_PAGAR_PROVISAO_DIARIA"_s, u"Data_Vencimento"_s, u"Saldo_Pagar_Provisao"_s },
@@ -104,8 +160,11 @@ void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
     for (const auto& [view, day, amount] : daily) {
         platform::Query q = db.select(u"SELECT %1, %2 FROM %3 WHERE ID_EMPRESA = ? AND %1 >= ? AND %1 <= ?"_s.arg(day, amount, view),
             { kCompany, kFirst, kLast });
-        while (q.next())
-            benchmark::DoNotOptimize(q.decimal(amount));
+        while (q.next()) {
+            benchmark::DoNotOptimize(q.isNullAt(1));
+            benchmark::DoNotOptimize(q.dateAt(0));
+            benchmark::DoNotOptimize(q.decimalAt(1));
+        }
     }
 }
 
@@ -119,9 +178,10 @@ void cashFlow(benchmark::State& state, platform::Engine engine, Volume volume)
 
     std::vector<double> routine;
     std::vector<double> raw;
+    std::vector<finance::MovementRow> movements;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        refresh(db, stamp);
+        refresh(db, stamp, movements);
         const Clock::duration elapsed = Clock::now() - start;
         routine.push_back(bench::milliseconds(elapsed));
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());

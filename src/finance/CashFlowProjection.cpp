@@ -27,8 +27,8 @@ DailyAmounts readDaily(platform::Database& db, const QString& view, const QStrin
                                       platform::checkedIdentifier(view)),
         { idEmpresa, first, last });
     while (q.next()) {
-        if (!q.isNull(amountColumn))
-            amounts.emplace(q.date(dayColumn), q.decimal(amountColumn));
+        if (!q.isNullAt(1))
+            amounts.emplace(q.dateAt(0), q.decimalAt(1));
     }
     return amounts;
 }

@@ -7,6 +7,8 @@
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
+#include <algorithm>
+
 namespace finance {
 
 using namespace Qt::StringLiterals;
@@ -26,8 +28,9 @@ DayBalance readBalance(const platform::RowReader& row)
 
 const QString kColumns = u"ID_MOV_SALDOS, DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL"_s;
 
-// Joins column names and placeholders of an insert written by hand (for its ON CONFLICT).
-QString insertText(const platform::ColumnValues& values)
+// Joins column names and placeholders of an insert written by hand (for its ON CONFLICT), of
+// `rows` rows.
+QString insertText(const platform::ColumnValues& values, qsizetype rows = 1)
 {
     QStringList names;
     QStringList marks;
@@ -35,8 +38,27 @@ QString insertText(const platform::ColumnValues& values)
         names << platform::checkedColumnName(name);
         marks << u"?"_s;
     }
-    return u"INSERT INTO C_PAGAR_RECEBER_MOV_SALDOS (%1) VALUES (%2) "_s.arg(names.join(u", "_s), marks.join(u", "_s));
+    const QString tuple = u"("_s + marks.join(u", "_s) + u")"_s;
+    return u"INSERT INTO C_PAGAR_RECEBER_MOV_SALDOS (%1) VALUES %2 "_s.arg(names.join(u", "_s), QStringList(rows, tuple).join(u", "_s));
 }
+
+// A manual row keeps its amount and hands it on; a computed one takes the new balance.
+const QString kKeepManual = u"ON CONFLICT (ID_EMPRESA, DATA_SALDO) DO UPDATE SET VALOR_SALDO = CASE WHEN "
+                            "C_PAGAR_RECEBER_MOV_SALDOS.LANCAMENTO_MANUAL = TRUE THEN C_PAGAR_RECEBER_MOV_SALDOS.VALOR_SALDO "
+                            "ELSE excluded.VALOR_SALDO END RETURNING "_s;
+
+// The day's columns of a computed balance, in insert order.
+platform::ColumnValues computedValues(const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& day, const Decimal& computed)
+{
+    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert, common::AuditColumns::CreationOnly);
+    values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+    values.emplace_back(u"VALOR_SALDO"_s, QVariant::fromValue(computed.rounded(kPlaces)));
+    values.emplace_back(u"DATA_SALDO"_s, day);
+    return values;
+}
+
+// Days per statement: well under either engine's limit of parameters.
+constexpr size_t kDaysPerStatement = 500;
 
 QVariantList valuesOf(const platform::ColumnValues& values)
 {
@@ -145,22 +167,50 @@ void markBalancesStale(platform::Database& db, qint64 idEmpresa, const QDate& fr
 Decimal storeComputedBalance(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& day,
     const Decimal& computed)
 {
-    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert, common::AuditColumns::CreationOnly);
-    values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
-    values.emplace_back(u"VALOR_SALDO"_s, QVariant::fromValue(computed.rounded(kPlaces)));
-    values.emplace_back(u"DATA_SALDO"_s, day);
-    // A manual row keeps its amount and hands it on; a computed one takes the new balance.
-    const auto row = db.selectOne(insertText(values)
-            + u"ON CONFLICT (ID_EMPRESA, DATA_SALDO) DO UPDATE SET VALOR_SALDO = CASE WHEN "
-              "C_PAGAR_RECEBER_MOV_SALDOS.LANCAMENTO_MANUAL = TRUE THEN C_PAGAR_RECEBER_MOV_SALDOS.VALOR_SALDO "
-              "ELSE excluded.VALOR_SALDO END RETURNING VALOR_SALDO, LANCAMENTO_MANUAL"_s,
-        valuesOf(values));
+    const platform::ColumnValues values = computedValues(stamp, idEmpresa, day, computed);
+    const auto row = db.selectOne(insertText(values) + kKeepManual + u"VALOR_SALDO, LANCAMENTO_MANUAL"_s, valuesOf(values));
     if (!row)
         throw platform::DatabaseError::usage(u"Saldo do dia não gravado."_s);
     // A manual row from older versions without an amount must not empty the balances after it.
     if (row->flag(u"LANCAMENTO_MANUAL"_s) && !row->isNull(u"VALOR_SALDO"_s))
         return row->decimal(u"VALOR_SALDO"_s);
     return computed;
+}
+
+std::map<QDate, Decimal> manualAmounts(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last)
+{
+    std::map<QDate, Decimal> amounts;
+    platform::Query q = db.select(u"SELECT DATA_SALDO, VALOR_SALDO FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_EMPRESA = ? "
+                                  "AND DATA_SALDO >= ? AND DATA_SALDO <= ? AND LANCAMENTO_MANUAL = ? AND VALOR_SALDO IS NOT NULL"_s,
+        { idEmpresa, first, last, true });
+    while (q.next())
+        amounts.emplace(q.dateAt(0), q.decimalAt(1));
+    return amounts;
+}
+
+bool storeComputedBalances(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
+    const std::vector<ComputedBalance>& days, const std::map<QDate, Decimal>& manual)
+{
+    for (size_t from = 0; from < days.size(); from += kDaysPerStatement) {
+        const size_t to = std::min(days.size(), from + kDaysPerStatement);
+        QVariantList params;
+        for (size_t i = from; i < to; ++i)
+            params << valuesOf(computedValues(stamp, idEmpresa, days[i].day, days[i].computed));
+        const QString insert = insertText(computedValues(stamp, idEmpresa, days[from].day, days[from].computed), qsizetype(to - from));
+        platform::Query q = db.select(insert + kKeepManual + u"DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL"_s, params);
+        size_t stored = 0;
+        while (q.next()) {
+            ++stored;
+            // What storeComputedBalance would have handed on for the day.
+            const bool handsOnManual = q.flagAt(2) && !q.isNullAt(1);
+            const auto expected = manual.find(q.dateAt(0));
+            if (handsOnManual != (expected != manual.end()) || (handsOnManual && !(q.decimalAt(1) == expected->second)))
+                return false;
+        }
+        if (stored != to - from)
+            return false;
+    }
+    return true;
 }
 
 } // namespace finance

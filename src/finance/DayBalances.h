@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -65,5 +66,23 @@ void markBalancesStale(platform::Database& db, qint64 idEmpresa, const QDate& fr
 // manual row (left unchanged), else the computed one.
 [[nodiscard]] platform::Decimal storeComputedBalance(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
     const QDate& day, const platform::Decimal& computed);
+
+// The amounts of the manual balances stored for the company's days in [first, last]: the
+// balances storeComputedBalance hands on in place of the computed ones on those days.
+[[nodiscard]] std::map<QDate, platform::Decimal> manualAmounts(platform::Database& db, qint64 idEmpresa, const QDate& first,
+    const QDate& last);
+
+struct ComputedBalance {
+    QDate day;
+    platform::Decimal computed;
+};
+
+// Stores the computed closing balances of many days at once, each as storeComputedBalance
+// stores one, joining the caller's transaction. `manual` holds the manual amounts the caller
+// handed on (from manualAmounts); false when the stored rows disagree with it (a manual
+// balance written or changed meanwhile): the balances after such a day are then wrong and
+// must be worked out again day by day.
+[[nodiscard]] bool storeComputedBalances(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
+    const std::vector<ComputedBalance>& days, const std::map<QDate, platform::Decimal>& manual);
 
 } // namespace finance

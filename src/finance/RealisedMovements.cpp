@@ -6,6 +6,7 @@
 #include "platform/data/TransactionRetry.h"
 
 #include <algorithm>
+#include <map>
 
 namespace finance {
 
@@ -16,54 +17,62 @@ namespace {
 
 using Rows = std::vector<MovementRow>;
 
+// The columns the listing reads, in this order.
+enum SettlementColumn {
+    IdMov,
+    IdTitle,
+    SettledOn,
+    Amount,
+    Receivable,
+    Payable,
+    IdBank,
+    Bank,
+    IdAccount,
+    Account,
+    IdPartner,
+    PartnerName,
+    Cnpj,
+    Invoice,
+    Title,
+};
+
 // Appends the live settlements of the company's live titles over the days to `rows`, in one
 // read, by day and in the order they were written within each day.
 void readSettlements(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last, Rows& rows)
 {
     const size_t start = rows.size();
-    platform::Query q = db.select(u"SELECT * FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE ID_EMPRESA = ? AND Data_Baixa >= ? "
+    // SQLite would start from every title of the company, of any date, and sort their
+    // settlements afterwards; the unary plus keeps it off the company's index, so it walks the
+    // period's settlements through the date index, already in order.
+    const QString company = db.engine() == platform::Engine::Sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s;
+    platform::Query q = db.select(u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, C_PAGAR, "
+                                  "ID_BANCO, BANCO, ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, Titulo "
+                                  "FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE %1 = ? AND Data_Baixa >= ? "
                                   "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
-                                  "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s,
+                                  "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s.arg(company),
         { idEmpresa, first, last, false, false, false, false });
-    // Each column's position is found once; every row then reads by position.
-    const int idMov = q.indexOf(u"ID_C_PAGAR_RECEBER_MOV"_s);
-    const int idTitle = q.indexOf(u"ID_C_PAGAR_RECEBER"_s);
-    const int idCompany = q.indexOf(u"ID_EMPRESA"_s);
-    const int settledOn = q.indexOf(u"Data_Baixa"_s);
-    const int amountAt = q.indexOf(u"Valor_Baixa"_s);
-    const int receivable = q.indexOf(u"C_RECEBER"_s);
-    const int payable = q.indexOf(u"C_PAGAR"_s);
-    const int idBank = q.indexOf(u"ID_BANCO"_s);
-    const int bank = q.indexOf(u"BANCO"_s);
-    const int idAccount = q.indexOf(u"ID_BANCO_CONTA"_s);
-    const int account = q.indexOf(u"Conta"_s);
-    const int idPartner = q.indexOf(u"ID_ENTIDADE"_s);
-    const int partnerName = q.indexOf(u"RazaoSocial"_s);
-    const int cnpj = q.indexOf(u"CNPJ"_s);
-    const int invoice = q.indexOf(u"NotaFiscal"_s);
-    const int title = q.indexOf(u"Titulo"_s);
     while (q.next()) {
         MovementRow& row = rows.emplace_back();
-        row.ID_C_PAGAR_RECEBER_MOV = q.int64At(idMov);
-        row.ID_C_PAGAR_RECEBER = q.int64At(idTitle);
-        row.ID_EMPRESA = q.int64At(idCompany);
-        row.Data_Baixa = q.dateAt(settledOn);
+        row.ID_C_PAGAR_RECEBER_MOV = q.int64At(IdMov);
+        row.ID_C_PAGAR_RECEBER = q.int64At(IdTitle);
+        row.ID_EMPRESA = idEmpresa;
+        row.Data_Baixa = q.dateAt(SettledOn);
         row.day = row.Data_Baixa;
         // A title flagged both ways is a receivable; one flagged neither moves nothing.
-        const Decimal amount = q.decimalAt(amountAt);
-        if (q.flagAt(receivable))
+        const Decimal amount = q.decimalAt(Amount);
+        if (q.flagAt(Receivable))
             row.received = amount;
-        else if (q.flagAt(payable))
+        else if (q.flagAt(Payable))
             row.paid = amount;
-        row.ID_BANCO = q.int64At(idBank);
-        row.BANCO = q.textAt(bank);
-        row.ID_BANCO_CONTA = q.int64At(idAccount);
-        row.Conta = q.textAt(account);
-        row.ID_ENTIDADE = q.int64At(idPartner);
-        row.RazaoSocial = q.textAt(partnerName);
-        row.CNPJ = q.textAt(cnpj);
-        row.NotaFiscal = q.textAt(invoice);
-        row.Titulo = q.textAt(title);
+        row.ID_BANCO = q.int64At(IdBank);
+        row.BANCO = q.textAt(Bank);
+        row.ID_BANCO_CONTA = q.int64At(IdAccount);
+        row.Conta = q.textAt(Account);
+        row.ID_ENTIDADE = q.int64At(IdPartner);
+        row.RazaoSocial = q.textAt(PartnerName);
+        row.CNPJ = q.textAt(Cnpj);
+        row.NotaFiscal = q.textAt(Invoice);
+        row.Titulo = q.textAt(Title);
     }
     // The listing walks the days in order; a read the engine ordered otherwise is put right.
     const auto byDay = [](const MovementRow& a, const MovementRow& b) { return a.day < b.day; };
@@ -112,10 +121,58 @@ void addQuietDays(Rows& rows, size_t start, const QDate& first, const QDate& las
     }
 }
 
-Rows listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& first, const QDate& last)
+// Stores each day's closing balance and tells the balance the next day starts from: gathered
+// and written at once, with the days' manual balances read first, or else one day at a time.
+class ClosingBalances {
+public:
+    enum class Writes { AtOnce, DayByDay };
+
+    ClosingBalances(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, Writes writes)
+        : m_db(db), m_stamp(stamp), m_idEmpresa(idEmpresa), m_writes(writes)
+    {
+    }
+
+    // The days to be closed are within [first, last].
+    void expect(const QDate& first, const QDate& last)
+    {
+        if (m_writes == Writes::AtOnce && first <= last) {
+            m_manual = manualAmounts(m_db, m_idEmpresa, first, last);
+            m_days.reserve(static_cast<size_t>(first.daysTo(last) + 1));
+        }
+    }
+
+    Decimal close(const QDate& day, const Decimal& computed)
+    {
+        if (m_writes == Writes::DayByDay)
+            return storeComputedBalance(m_db, m_stamp, m_idEmpresa, day, computed);
+        m_days.push_back({ day, computed });
+        const auto manual = m_manual.find(day);
+        return manual == m_manual.end() ? computed : manual->second;
+    }
+
+    // False when the stored rows disagree with the manual balances handed on.
+    [[nodiscard]] bool write()
+    {
+        return m_writes == Writes::DayByDay || storeComputedBalances(m_db, m_stamp, m_idEmpresa, m_days, m_manual);
+    }
+
+private:
+    platform::Database& m_db;
+    const common::AuditStamp& m_stamp;
+    qint64 m_idEmpresa;
+    Writes m_writes;
+    std::map<QDate, Decimal> m_manual;
+    std::vector<ComputedBalance> m_days;
+};
+
+// Lists into `rows` (emptied first); false when the balances written at once turned out wrong
+// (a manual balance written meanwhile).
+bool listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& first, const QDate& last,
+    ClosingBalances::Writes writes, Rows& rows)
 {
-    Rows rows;
+    rows.clear();
     Decimal balance;
+    ClosingBalances closing(db, stamp, idEmpresa, writes);
     if (const std::optional<DayBalance> opening = openingBalance(db, idEmpresa, first)) {
         balance = opening->VALOR_SALDO.value_or(Decimal());
         MovementRow row;
@@ -126,6 +183,7 @@ Rows listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 
         // or never listed) are worked out and stored first: the period opens on their balance.
         const QDate gapStart = opening->DATA_SALDO.addDays(1);
         const QDate gapEnd = first.addDays(-1);
+        closing.expect(gapStart, std::max(gapEnd, last));
         if (gapStart <= gapEnd) {
             Rows earlier;
             readSettlements(db, idEmpresa, gapStart, gapEnd, earlier);
@@ -135,16 +193,18 @@ Rows listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 
             for (QDate day = gapStart; day <= gapEnd; day = day.addDays(1)) {
                 for (; next != earlier.cend() && next->day == day; ++next)
                     settle(*next, balance, received, paid);
-                balance = storeComputedBalance(db, stamp, idEmpresa, day, balance);
+                balance = closing.close(day, balance);
             }
             row.day = gapEnd;
             row.manualOpening = false;
         }
         row.balance = balance;
         rows.push_back(std::move(row));
+    } else {
+        closing.expect(first, last);
     }
     if (last < first)
-        return rows;
+        return closing.write();
 
     const size_t start = rows.size();
     readSettlements(db, idEmpresa, first, last, rows);
@@ -162,9 +222,9 @@ Rows listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 
         }
         // The rows of a day with a manual balance keep the computed balances; the next day
         // starts from the manual one.
-        balance = storeComputedBalance(db, stamp, idEmpresa, day, balance);
+        balance = closing.close(day, balance);
     }
-    return rows;
+    return closing.write();
 }
 
 } // namespace
@@ -172,15 +232,23 @@ Rows listPeriod(platform::Database& db, const common::AuditStamp& stamp, qint64 
 std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db, const common::AuditStamp& stamp,
     qint64 idEmpresa, const QDate& first, const QDate& last)
 {
-    return platform::TransactionRetry::run(db, [&] {
+    std::vector<MovementRow> rows;
+    CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db, stamp, idEmpresa, first, last, rows);
+    return rows;
+}
+
+void CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
+    const QDate& first, const QDate& last, std::vector<MovementRow>& rows)
+{
+    platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         // A year's settlements (some 10 MB at 100,000) do not fit PostgreSQL's default sort
         // memory; the read would sort them on disk. For this transaction only.
         if (db.engine() == platform::Engine::Postgres)
             db.scalar(u"SELECT set_config('work_mem', '64MB', true)"_s);
-        std::vector<MovementRow> rows = listPeriod(db, stamp, idEmpresa, first, last);
+        if (!listPeriod(db, stamp, idEmpresa, first, last, ClosingBalances::Writes::AtOnce, rows))
+            (void)listPeriod(db, stamp, idEmpresa, first, last, ClosingBalances::Writes::DayByDay, rows);
         transaction.commit();
-        return rows;
     });
 }
 

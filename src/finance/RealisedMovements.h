@@ -53,6 +53,10 @@ struct MovementRow {
 // none; throws DatabaseError.
 [[nodiscard]] std::vector<MovementRow> CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db,
     const common::AuditStamp& stamp, qint64 idEmpresa, const QDate& first, const QDate& last);
+// The same into `rows`, in place of what they held: a window listing again keeps their storage
+// (a long period's rows take tens of MB, which would otherwise be handed back and asked anew).
+void CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
+    const QDate& first, const QDate& last, std::vector<MovementRow>& rows);
 
 // Day listing: the day's settlements with a balance from zero and a closing totals row;
 // stores nothing.

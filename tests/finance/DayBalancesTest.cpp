@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -176,6 +177,30 @@ TEST_F(DayBalancesTest, AnAmountTheColumnCannotHoldIsRefusedAndNothingIsStored)
 {
     EXPECT_THROW(finance::SALVAR_SALDOS(db(), m_stamp, kCompany, 0, { QDate(2024, 3, 5), dec("0.001") }), platform::DatabaseError);
     EXPECT_EQ(rowCount(), 0);
+}
+
+// The listing stores its days at once, handing on the manual balances it read first; the
+// write tells when the stored rows no longer agree (a manual balance typed meanwhile).
+TEST_F(DayBalancesTest, DaysStoredAtOnceKeepManualRowsAndTellAManualBalanceTheyDidNotKnow)
+{
+    finance_test::writeCashFlowFixture(db(), kCompany, kOther);
+    const std::vector<finance::ComputedBalance> days { { QDate(2024, 3, 4), dec("1300") }, { QDate(2024, 3, 5), dec("1300.004") },
+        { QDate(2024, 3, 6), dec("1750") }, { QDate(2024, 3, 7), dec("2050") } };
+    const std::map<QDate, Decimal> manual = finance::manualAmounts(db(), kCompany, QDate(2024, 3, 4), QDate(2024, 3, 7));
+    EXPECT_EQ(manual, (std::map<QDate, Decimal> { { QDate(2024, 3, 6), dec("2000") } }));
+    EXPECT_TRUE(finance::storeComputedBalances(db(), m_stamp, kCompany, days, manual));
+    EXPECT_EQ(stored(), (QStringList { u"03/03 1000.00"_s, u"04/03 1300.00"_s, u"05/03 1300.00"_s, u"06/03 2000.00 M"_s,
+                            u"07/03 2050.00"_s }));
+
+    // 05/03 became manual after the read: the write says so.
+    (void)finance::SALVAR_SALDOS(db(), m_stamp, kCompany, 0, { QDate(2024, 3, 5), dec("900") });
+    EXPECT_FALSE(finance::storeComputedBalances(db(), m_stamp, kCompany, days, manual));
+    // A manual amount the read saw but the rows no longer hold.
+    std::map<QDate, Decimal> changed = finance::manualAmounts(db(), kCompany, QDate(2024, 3, 4), QDate(2024, 3, 7));
+    changed[QDate(2024, 3, 6)] = dec("1999");
+    EXPECT_FALSE(finance::storeComputedBalances(db(), m_stamp, kCompany, days, changed));
+    EXPECT_EQ(stored(), (QStringList { u"03/03 1000.00"_s, u"04/03 1300.00"_s, u"05/03 900.00 M"_s, u"06/03 2000.00 M"_s,
+                            u"07/03 2050.00"_s }));
 }
 
 TEST_F(DayBalancesTest, AFailedDayLeavesNoDayOfThePeriodStored)

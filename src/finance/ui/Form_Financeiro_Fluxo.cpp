@@ -256,12 +256,11 @@ void Form_Financeiro_Fluxo::refresh()
     if (!checkPeriod())
         return;
     // The projection goes on from the realised balances: without them it would be wrong.
-    std::vector<MovementRow> realised;
-    if (!CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(QString(), &realised)) {
+    if (!CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(QString())) {
         m_lstvFluxoCaixa->clear();
         return;
     }
-    CARREGA_LISTVIEW_FLUXO_CAIXA(realised);
+    CARREGA_LISTVIEW_FLUXO_CAIXA(m_movements);
 }
 
 void Form_Financeiro_Fluxo::CARREGA_LISTVIEW_SALDOS()
@@ -273,22 +272,22 @@ void Form_Financeiro_Fluxo::CARREGA_LISTVIEW_SALDOS()
     });
 }
 
-bool Form_Financeiro_Fluxo::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText, std::vector<MovementRow>* periodRows)
+bool Form_Financeiro_Fluxo::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText)
 {
     return attempt(u"Não foi possível listar os movimentos realizados."_s, [&] {
-        std::vector<MovementRow> movements;
+        std::vector<MovementRow> dayRows;
+        const std::vector<MovementRow>* movements = &dayRows;
         if (dayText.isEmpty()) {
-            movements = finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(database(), common::AuditStamp::fromSession(), empresa(),
-                m_period.first, m_period.last);
+            finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(database(), common::AuditStamp::fromSession(), empresa(), m_period.first,
+                m_period.last, m_movements);
+            movements = &m_movements;
         } else if (const std::optional<QDate> day = dayOfRowText(dayText)) {
-            movements = dayMovements(database(), empresa(), *day);
+            dayRows = dayMovements(database(), empresa(), *day);
         }
         m_lstvMovimentacao->clear();
-        m_lstvMovimentacao->appendRows(movementRows(movements));
+        m_lstvMovimentacao->appendRows(movementRows(*movements));
         if (m_lstvMovimentacao->rowCount() > 0)
             m_lstvMovimentacao->scrollToAndSelect(m_lstvMovimentacao->rowCount() - 1);
-        if (periodRows)
-            *periodRows = std::move(movements);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/CashFlowPeriod.h"
+#include "finance/RealisedMovements.h"
 #include "platform/widgets/FormBase.h"
 
 #include <vector>
@@ -29,8 +30,8 @@ public:
     void CARREGA_LISTVIEW_SALDOS();
     // Period listing with an empty text (stores the day balances), else the day of the text.
     // False when the movements could not be listed (the user was told).
-    // A period listing (empty `dayText`) hands its rows to `periodRows` when given.
-    bool CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText, std::vector<finance::MovementRow>* periodRows = nullptr);
+    // A period listing (empty `dayText`) keeps its rows in m_movements.
+    bool CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(const QString& dayText);
     void CARREGA_LISTVIEW_FLUXO_CAIXA(const std::vector<finance::MovementRow>& realised);
     void CARREGA_LISVIEW_TITULOS_DIA(const QString& dayText);
 
@@ -73,6 +74,8 @@ private:
     platform::ListView* m_lstvTitulos = nullptr;
 
     CashFlowPeriod m_period;
+    // The period's realised movements, kept with their storage for the next listing.
+    std::vector<finance::MovementRow> m_movements;
     bool m_editandoSaldo = false;
     qint64 m_idSaldoSelecionado = 0;
     bool m_placed = false;
