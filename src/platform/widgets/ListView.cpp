@@ -1,6 +1,7 @@
 #include "platform/widgets/ListView.h"
 
 #include <QHeaderView>
+#include <QTimerEvent>
 
 namespace platform {
 
@@ -104,6 +105,36 @@ void ListView::scrollToAndSelect(int row)
         return;
     scrollTo(index);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// A key typed just after a count arrived asks for a newer search: laying out the counted rows
+// then would make the key wait for rows about to go. The layout waits for the events queued
+// before it (the newer search among them), whose reset lays out its own rows; a search that
+// failed before replacing the rows leaves them to be laid out then.
+void ListView::doItemsLayout()
+{
+    if (m_model->replacementComing()) {
+        m_putOffLayout.start(0, this);
+        return;
+    }
+    m_putOffLayout.stop();
+    QTreeView::doItemsLayout();
+}
+
+void ListView::reset()
+{
+    m_putOffLayout.stop();
+    QTreeView::reset();
+}
+
+void ListView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_putOffLayout.timerId()) {
+        QTreeView::timerEvent(event);
+        return;
+    }
+    m_putOffLayout.stop();
+    QTreeView::doItemsLayout();
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ListModel.h"
 
+#include <QBasicTimer>
 #include <QTreeView>
 
 namespace platform {
@@ -40,8 +41,17 @@ public:
                               FindMatch match = FindMatch::WholeText) const;
     void scrollToAndSelect(int row);
 
+    // The view lays out every row it holds (a million once a count is in): not while a newer
+    // search is on its way to replace them, unless that search never comes.
+    void doItemsLayout() override;
+    void reset() override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     ListModel* m_model;
+    QBasicTimer m_putOffLayout;
 };
 
 } // namespace platform
