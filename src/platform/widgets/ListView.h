@@ -47,11 +47,17 @@ public:
     void reset() override;
 
 protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void layOutEveryRow();
+
     ListModel* m_model;
     QBasicTimer m_putOffLayout;
+    // The rows of the last layout are still there, in their places (rows only came after them).
+    bool m_laidOutRowsStand = false;
 };
 
 } // namespace platform

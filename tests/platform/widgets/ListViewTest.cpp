@@ -204,6 +204,11 @@ TEST_F(CountedListView, AKeyAfterACountShowsTheNewerSearchWithoutLayingOutTheRow
 // every counted row laid out and reachable.
 TEST_F(CountedListView, ASearchThatNeverReplacesTheRowsLeavesThemWholeAndReachable)
 {
+    // Rows not laid out yet when a newer search is announced show as soon as asked for.
+    list.setSource(std::make_unique<CountedLater>(QStringLiteral("Primeira"), 50, &asked));
+    list.listModel()->dropCount();
+    EXPECT_TRUE(list.visualRect(list.listModel()->index(49, 0)).isValid());
+
     showCounted(QStringLiteral("Antes"), 5000);
     list.listModel()->dropCount();
     EXPECT_EQ(list.rowCount(), 5000);
