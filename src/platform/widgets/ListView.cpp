@@ -1,6 +1,7 @@
 #include "platform/widgets/ListView.h"
 
 #include <QHeaderView>
+#include <QTimerEvent>
 
 namespace platform {
 
@@ -21,6 +22,8 @@ ListView::ListView(QWidget* parent)
     // No sort until the user clicks a header: rows first show in the order they came.
     header()->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
+    // A sort moves the rows under those laid out.
+    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { m_laidOutRowsStand = false; });
 }
 
 void ListView::addColumn(const QString& caption, int width, Qt::Alignment alignment)
@@ -104,6 +107,56 @@ void ListView::scrollToAndSelect(int row)
         return;
     scrollTo(index);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// A key typed just after a count arrived asks for a newer search: laying out the counted rows
+// then would make the key wait for rows about to go. While the rows laid out are still there
+// and only rows after them came, the layout waits for the events queued before it (the newer
+// search among them), whose reset lays out its own rows; a search that failed before replacing
+// the rows leaves them to be laid out then.
+void ListView::doItemsLayout()
+{
+    if (m_model->replacementComing() && m_laidOutRowsStand) {
+        m_putOffLayout.start(0, this);
+        return;
+    }
+    layOutEveryRow();
+}
+
+void ListView::layOutEveryRow()
+{
+    m_putOffLayout.stop();
+    QTreeView::doItemsLayout();
+    m_laidOutRowsStand = true;
+}
+
+void ListView::reset()
+{
+    m_putOffLayout.stop();
+    m_laidOutRowsStand = false;
+    QTreeView::reset();
+}
+
+void ListView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    if (parent.isValid() || end != m_model->rowCount() - 1)
+        m_laidOutRowsStand = false;
+    QTreeView::rowsInserted(parent, start, end);
+}
+
+void ListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    m_laidOutRowsStand = false;
+    QTreeView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void ListView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_putOffLayout.timerId()) {
+        QTreeView::timerEvent(event);
+        return;
+    }
+    layOutEveryRow();
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ListModel.h"
 
+#include <QBasicTimer>
 #include <QTreeView>
 
 namespace platform {
@@ -40,8 +41,23 @@ public:
                               FindMatch match = FindMatch::WholeText) const;
     void scrollToAndSelect(int row);
 
+    // The view lays out every row it holds (a million once a count is in): not while a newer
+    // search is on its way to replace them, unless that search never comes.
+    void doItemsLayout() override;
+    void reset() override;
+
+protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void timerEvent(QTimerEvent* event) override;
+
 private:
+    void layOutEveryRow();
+
     ListModel* m_model;
+    QBasicTimer m_putOffLayout;
+    // The rows of the last layout are still there, in their places (rows only came after them).
+    bool m_laidOutRowsStand = false;
 };
 
 } // namespace platform

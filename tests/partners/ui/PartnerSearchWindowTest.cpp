@@ -303,6 +303,29 @@ TEST_F(PartnerSearchWindow, KeysNeverWaitForTheCountAndTheCountShownIsThatOfTheT
     }
 }
 
+// A key typed as soon as a count came: the list holds the newer search's rows and then its
+// count, every row reachable from the keyboard.
+TEST_F(PartnerSearchWindow, AKeyTypedJustAfterACountShowsTheNewerSearchAndItsCount)
+{
+    addClusteredNames(run.db());
+    TestOpener invoice(u"Form_FATURAMENTO"_s);
+    invoice.cmd_Busca_entidade_Click();
+    search->CARREGA_LISTVIEW_ENTIDADES_PESQUISA();
+    settle();
+    ASSERT_EQ(results()->rowCount(), 484);
+    auto* box = control<QLineEdit>(search, u"txt_pesquisaentidade"_s);
+    QTest::keyClick(box, 's');
+    settle();
+    ASSERT_EQ(results()->rowCount(), 383);
+    for (int row = 0; row < results()->rowCount(); ++row)
+        EXPECT_TRUE(results()->listModel()->text(row, 1).contains(u's', Qt::CaseInsensitive));
+    results()->setFocus();
+    QTest::keyClick(results(), Qt::Key_End);
+    EXPECT_EQ(results()->currentRow(), 382);
+    QTest::keyClick(results(), Qt::Key_Home);
+    EXPECT_EQ(results()->currentRow(), 0);
+}
+
 // An opener whose call-back fails, as one that can no longer load the partner.
 class FailingOpener : public QWidget {
 public:

@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace platform;
 
@@ -85,4 +90,142 @@ TEST_F(ListViewTest, SpaceTicksTheCurrentRowOfACheckableList)
     EXPECT_FALSE(list.isChecked(2));
     list.setChecked(3, false);
     EXPECT_FALSE(list.isChecked(3));
+}
+
+namespace {
+
+// Rows "<prefix> n" whose count the test hands over when it likes, as the counting thread would.
+class CountedLater : public ListRowSource {
+public:
+    using Answer = std::function<void(std::optional<qint64>)>;
+    CountedLater(QString prefix, int rows, Answer* asked)
+        : m_prefix(std::move(prefix))
+        , m_rows(rows)
+        , m_asked(asked)
+    {
+    }
+    ~CountedLater() override { *m_asked = nullptr; }
+
+    qint64 count() override { return m_rows; }
+    bool countElsewhere(Answer done) override
+    {
+        *m_asked = std::move(done);
+        return true;
+    }
+    std::vector<ListRow> rows(qint64 offset, int limit) override
+    {
+        std::vector<ListRow> result;
+        for (qint64 i = offset; i < std::min<qint64>(offset + limit, m_rows); ++i)
+            result.push_back(ListRow::of(i + 1, {m_prefix + QStringLiteral(" %1").arg(i)}));
+        return result;
+    }
+
+private:
+    QString m_prefix;
+    int m_rows;
+    Answer* m_asked;
+};
+
+class CountedListView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list.addColumn(QStringLiteral("Nome"), 200);
+        list.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        list.resize(400, 200);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    }
+
+    // A search whose first screenful is shown and whose count has come.
+    void showCounted(const QString& prefix, int rows)
+    {
+        list.setSource(std::make_unique<CountedLater>(prefix, rows, &asked));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return asked != nullptr; }));
+        answer(rows);
+    }
+
+    void answer(qint64 count)
+    {
+        Answer done = std::move(asked);
+        asked = nullptr;
+        done(count);
+    }
+
+    // Rows the scroll bar reaches, once the view has laid out what it holds.
+    int scrollableRows()
+    {
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        return list.verticalScrollBar()->maximum() + list.verticalScrollBar()->pageStep();
+    }
+
+    // The last row as the End key reaches it.
+    int lastRowReached()
+    {
+        list.setFocus();
+        list.scrollToAndSelect(0);
+        QTest::keyClick(&list, Qt::Key_End);
+        return list.currentRow();
+    }
+
+    using Answer = CountedLater::Answer;
+    ListView list;
+    Answer asked;
+};
+
+} // namespace
+
+// A key typed just after a count came asks for a newer search: the rows counted are not laid
+// out for it, and the list shows the newer search's rows and, once it comes, its count.
+TEST_F(CountedListView, AKeyAfterACountShowsTheNewerSearchWithoutLayingOutTheRowsItReplaces)
+{
+    showCounted(QStringLiteral("Antes"), 5000);
+    std::vector<int> ranges;
+    QObject::connect(list.verticalScrollBar(), &QScrollBar::rangeChanged, &list,
+                     [&](int, int maximum) { ranges.push_back(maximum); });
+    // As the search windows do on a key: drop the count, search once the keys waiting are in.
+    list.listModel()->dropCount();
+    QTimer::singleShot(0, &list, [this] { list.setSource(std::make_unique<CountedLater>(QStringLiteral("Depois"), 300, &asked)); });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return asked != nullptr; }));
+    EXPECT_EQ(list.rowCount(), ListModel::PageSize);
+    EXPECT_EQ(list.listModel()->text(0, 0), QStringLiteral("Depois 0"));
+    answer(300);
+    EXPECT_EQ(list.rowCount(), 300);
+    EXPECT_EQ(scrollableRows(), 300);
+    for (const int maximum : ranges)
+        EXPECT_LT(maximum, 300) << "the rows counted before the key were laid out";
+    EXPECT_EQ(lastRowReached(), 299);
+    EXPECT_EQ(list.listModel()->text(299, 0), QStringLiteral("Depois 299"));
+    EXPECT_EQ(list.currentKey(), 300);
+}
+
+// A newer search that fails before it replaces the rows leaves the list as it was, whole:
+// every counted row laid out and reachable.
+TEST_F(CountedListView, ASearchThatNeverReplacesTheRowsLeavesThemWholeAndReachable)
+{
+    // Rows not laid out yet when a newer search is announced show as soon as asked for.
+    list.setSource(std::make_unique<CountedLater>(QStringLiteral("Primeira"), 50, &asked));
+    list.listModel()->dropCount();
+    EXPECT_TRUE(list.visualRect(list.listModel()->index(49, 0)).isValid());
+
+    showCounted(QStringLiteral("Antes"), 5000);
+    list.listModel()->dropCount();
+    EXPECT_EQ(list.rowCount(), 5000);
+    EXPECT_EQ(scrollableRows(), 5000);
+    EXPECT_EQ(lastRowReached(), 4999);
+    EXPECT_EQ(list.listModel()->text(4999, 0), QStringLiteral("Antes 4999"));
+
+    // A search that failed while reading replaced the rows by none; the next one shows its own.
+    list.listModel()->dropCount();
+    struct Unreadable : CountedLater {
+        using CountedLater::CountedLater;
+        std::vector<ListRow> rows(qint64, int) override { throw std::runtime_error("no server"); }
+    };
+    EXPECT_THROW(list.setSource(std::make_unique<Unreadable>(QStringLiteral("Falha"), 10, &asked)), std::runtime_error);
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(list.currentRow(), -1);
+    showCounted(QStringLiteral("Outra"), 700);
+    EXPECT_EQ(scrollableRows(), 700);
+    EXPECT_EQ(lastRowReached(), 699);
 }
