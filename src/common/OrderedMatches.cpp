@@ -189,10 +189,12 @@ bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search,
         params << start << nextAfterPrefix(start) << search.filter.pattern << wanted;
     }
     if (!match.isEmpty()) {
-        // Sorted, not walked: the order's own index would take the engine along it.
-        parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT rowid FROM %4 WHERE %4 MATCH ?) AND %5 AND %6%7 "
-                 u"LIMIT ?) holding"_s.arg(search.keyColumn, search.orderColumn, keyTable, search.innerIndex, search.live,
-                     search.filter.sql, orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)));
+        // Each found key's row, then sorted: given the choice, the engine would walk the index of
+        // (live, order) and look each entry up among the keys found.
+        parts << u"SELECT %1 FROM (SELECT %1, %2 FROM (SELECT rowid AS inner_key FROM %4 WHERE %4 MATCH ?) "
+                 u"CROSS JOIN %3 ON %3.%1 = inner_key WHERE %5 AND %6%7 LIMIT ?) holding"_s.arg(search.keyColumn,
+                     search.orderColumn, keyTable, search.innerIndex, search.live, search.filter.sql,
+                     orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)));
         params << match << search.filter.pattern << wanted;
     }
     const QString sql = u"SELECT %1 FROM %2 WHERE %3 IN (%4)"_s.arg(search.columns, search.table, search.keyColumn,
