@@ -56,6 +56,7 @@ const std::vector<InnerTextIndex>& innerTextIndexes()
 {
     static const std::vector<InnerTextIndex> indexes {
         {u"ENTIDADE"_s, u"Fantasia"_s, u"ID_ENTIDADE"_s, u"TI_ENTIDADE_Fantasia"_s},
+        {u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, u"ID_ITEM"_s, u"TI_ITEM_DESCRI_EXT_ITEM"_s},
     };
     return indexes;
 }

@@ -42,8 +42,8 @@ struct LowerCaseCopy {
 [[nodiscard]] const std::vector<LowerCaseCopy>& lowerCaseCopies();
 
 // A searched column whose text after the first letter has an index of its own where the engine
-// keeps one (Dialect::innerTextIndex): the trade names, whose matches gather where the order
-// reaches their surname.
+// keeps one (innerTextIndexStatements): the trade names, whose matches gather where the order
+// reaches their surname, and the item descriptions, which begin with the part's name.
 struct InnerTextIndex {
     QString table;
     QString column;

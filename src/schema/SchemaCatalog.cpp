@@ -304,7 +304,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {11, QStringLiteral("indexes for searches of the start of a column"), &createPrefixSearchIndexes},
         {12, QStringLiteral("an index the ledger list reads alone"), &finance::addTitleListIndex},
         {13, QStringLiteral("search indexes walked in the order of their column"), &createSearchWalkIndexes},
-        {14, QStringLiteral("indexes of the text after the first letter of trade names"), &createInnerTextIndexes},
+        {14, QStringLiteral("indexes of the text after the first letter of trade names and item descriptions"), &createInnerTextIndexes},
     };
 }
 
