@@ -109,6 +109,103 @@ bool walkRows(platform::Database& db, const OrderedMatches& search,
     return readWalked(db, sql, params, search.limit, read);
 }
 
+// Candidates from the inner index beyond which its rows are left to the walk: each is read and
+// sorted.
+constexpr qint64 mostInnerMatches = 2000;
+
+// The text in double quotes, as the text index reads a string.
+QString quotedTerm(const QString& term)
+{
+    return u'"' + QString(term).replace(u'"', u"\"\""_s) + u'"';
+}
+
+// The text with its last character's code raised by one: the first text after every one that
+// begins with it, in code order.
+QString nextAfterPrefix(QString text)
+{
+    text.back() = QChar(text.back().unicode() + 1);
+    return text;
+}
+
+// Every way of writing the text's ASCII letters in either case.
+QStringList caseVariants(const QString& text)
+{
+    QStringList variants {QString()};
+    for (const QChar c : text) {
+        QStringList longer;
+        for (const QString& variant : variants) {
+            longer << variant + c.toLower();
+            if (c.toUpper() != c.toLower())
+                longer << variant + c.toUpper();
+        }
+        variants = longer;
+    }
+    return variants;
+}
+
+// The search of the inner index for the rows that hold the text after their first letter: all of
+// its trigrams, or for two letters every trigram that begins with them (the index's texts end
+// with a mark, so that their last two letters begin one too). Empty when no row holds it.
+QString innerMatch(platform::Database& db, const OrderedMatches& search)
+{
+    const QString folded = search.innerText.toLower();
+    QStringList terms;
+    if (folded.size() >= 3) {
+        for (qsizetype i = 0; i + 3 <= folded.size(); ++i)
+            terms << quotedTerm(folded.mid(i, 3));
+        terms.removeDuplicates();
+        return terms.join(u" AND "_s);
+    }
+    platform::Query rows = db.select(u"SELECT term FROM %1_TERMOS WHERE term >= ? AND term < ?"_s.arg(search.innerIndex),
+        {folded, nextAfterPrefix(folded)});
+    while (rows.next())
+        terms << quotedTerm(rows.textAt(0));
+    return terms.join(u" OR "_s);
+}
+
+// The matches of an "anywhere" search either begin with the text, and stand where the order's
+// index holds the text's first letters in one of their cases, or hold it after their first
+// letter, which the inner index finds. The first screenful is the first rows of the two, in the
+// order; both are read only so far. False, for the walk to read them, when the inner index finds
+// too many.
+bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
+                           const std::function<void(const platform::RowReader&)>& read)
+{
+    const QString match = innerMatch(db, search);
+    if (!match.isEmpty()) {
+        const qint64 candidates = db.scalar(u"SELECT COUNT(*) FROM (SELECT rowid FROM %1 WHERE %1 MATCH ? LIMIT ?) found"_s
+                                                .arg(search.innerIndex),
+                                      {match, mostInnerMatches + 1})
+                                      .toLongLong();
+        if (candidates > mostInnerMatches)
+            return false;
+    }
+    const qint64 wanted = search.offset + search.limit;
+    QStringList parts;
+    QVariantList params;
+    for (const QString& start : caseVariants(search.innerText.left(3))) {
+        parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4 AND %2 >= ? AND %2 < ? AND %5%6 LIMIT ?) starting"_s.arg(
+            search.keyColumn, search.orderColumn, keyTable, search.live, search.filter.sql, orderBy(search, search.orderColumn));
+        params << start << nextAfterPrefix(start) << search.filter.pattern << wanted;
+    }
+    if (!match.isEmpty()) {
+        // Each found key's row, then sorted: given the choice, the engine would walk the index of
+        // (live, order) and look each entry up among the keys found.
+        parts << u"SELECT %1 FROM (SELECT %1, %2 FROM (SELECT rowid AS inner_key FROM %4 WHERE %4 MATCH ?) "
+                 u"CROSS JOIN %3 ON %3.%1 = inner_key WHERE %5 AND %6%7 LIMIT ?) holding"_s.arg(search.keyColumn,
+                     search.orderColumn, keyTable, search.innerIndex, search.live, search.filter.sql,
+                     orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)));
+        params << match << search.filter.pattern << wanted;
+    }
+    const QString sql = u"SELECT %1 FROM %2 WHERE %3 IN (%4)"_s.arg(search.columns, search.table, search.keyColumn,
+                            parts.join(u" UNION ALL "_s))
+        + orderBy(search, search.orderColumn) + stretch(search, params);
+    platform::Query rows = db.select(sql, params);
+    while (rows.next())
+        read(rows);
+    return true;
+}
+
 } // namespace
 
 void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QString& table, const QString& column,
@@ -119,6 +216,11 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
     search.walkScreen = asciiScreen(dialect, table, column, text, wildcards);
     search.filterIndexed = indexFindsMatches(dialect, table, column, text, at);
     search.walkStretch = prefixStretch(db, text, at, wildcards);
+    const bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && printable) {
+        search.innerIndex = innerTextIndexOf(dialect, table, column);
+        search.innerText = text;
+    }
 }
 
 void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
@@ -144,6 +246,8 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
         return;
     }
 
+    if (!search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
+        return;
     if (!search.walkFilter.sql.isEmpty()) {
         if (walkOrderIndex(db, search, keyTable, read))
             return;

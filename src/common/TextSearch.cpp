@@ -52,6 +52,44 @@ QString lowerCaseCopyOf(const platform::Dialect& dialect, const QString& table, 
     return QString();
 }
 
+const std::vector<InnerTextIndex>& innerTextIndexes()
+{
+    static const std::vector<InnerTextIndex> indexes {
+        {u"ENTIDADE"_s, u"Fantasia"_s, u"ID_ENTIDADE"_s, u"TI_ENTIDADE_Fantasia"_s},
+        {u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, u"ID_ITEM"_s, u"TI_ITEM_DESCRI_EXT_ITEM"_s},
+    };
+    return indexes;
+}
+
+const QStringList& innerTextIndexStatements(const platform::Dialect& dialect)
+{
+    static const QStringList none;
+    static const QStringList sqlite {
+        u"CREATE VIRTUAL TABLE %1 USING fts5(%3, content='', tokenize='trigram', detail='none')"_s,
+        u"CREATE VIRTUAL TABLE %1_TERMOS USING fts5vocab(%1, 'row')"_s,
+        u"INSERT INTO %1(rowid, %3) SELECT %4, substr(%3, 2) || char(1) FROM %2"_s,
+        u"CREATE TRIGGER %1_INS AFTER INSERT ON %2 BEGIN "
+        u"INSERT INTO %1(rowid, %3) VALUES (new.%4, substr(new.%3, 2) || char(1)); END"_s,
+        u"CREATE TRIGGER %1_DEL AFTER DELETE ON %2 BEGIN "
+        u"INSERT INTO %1(%1, rowid, %3) VALUES ('delete', old.%4, substr(old.%3, 2) || char(1)); END"_s,
+        u"CREATE TRIGGER %1_UPD AFTER UPDATE OF %3, %4 ON %2 BEGIN "
+        u"INSERT INTO %1(%1, rowid, %3) VALUES ('delete', old.%4, substr(old.%3, 2) || char(1)); "
+        u"INSERT INTO %1(rowid, %3) VALUES (new.%4, substr(new.%3, 2) || char(1)); END"_s,
+    };
+    return dialect.engine == platform::Engine::Sqlite ? sqlite : none;
+}
+
+QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column)
+{
+    if (innerTextIndexStatements(dialect).isEmpty())
+        return QString();
+    for (const InnerTextIndex& index : innerTextIndexes()) {
+        if (index.table.compare(table, Qt::CaseInsensitive) == 0 && index.column.compare(column, Qt::CaseInsensitive) == 0)
+            return index.index;
+    }
+    return QString();
+}
+
 TextSearch textSearch(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
                       MatchAt at, Wildcards wildcards)
 {

@@ -41,6 +41,30 @@ struct LowerCaseCopy {
 // Every such column: the partner and item searches with their counts.
 [[nodiscard]] const std::vector<LowerCaseCopy>& lowerCaseCopies();
 
+// A searched column whose text after the first letter has an index of its own where the engine
+// keeps one (innerTextIndexStatements): the trade names, whose matches gather where the order
+// reaches their surname, and the item descriptions, which begin with the part's name.
+struct InnerTextIndex {
+    QString table;
+    QString column;
+    QString key;
+    QString index;
+};
+
+// Every such column.
+[[nodiscard]] const std::vector<InnerTextIndex>& innerTextIndexes();
+
+// The statements that make such an index and keep it up to date, with %1 the index, %2 the table,
+// %3 the column and %4 the key. A list finds the rows that begin with the text by the order's
+// index, and those that hold it further on by this one, without walking every row that holds it
+// nowhere. On SQLite a trigram index of its own, filled by triggers, whose texts end with a mark
+// so that their last two letters begin a trigram too; empty on PostgreSQL, whose trigram indexes
+// serve the search themselves.
+[[nodiscard]] const QStringList& innerTextIndexStatements(const platform::Dialect& dialect);
+
+// The index that serves a search of table.column on this engine; empty when there is none.
+[[nodiscard]] QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column);
+
 // The copy that serves a search of table.column on this engine; empty when there is none.
 [[nodiscard]] QString lowerCaseCopyOf(const platform::Dialect& dialect, const QString& table, const QString& column);
 

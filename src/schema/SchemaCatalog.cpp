@@ -159,6 +159,21 @@ void createSearchWalkIndexes(platform::SchemaWriter& writer)
     }
 }
 
+// Indexes of the text after the first letter of columns searched anywhere, where the engine keeps
+// them, filled with the rows already there and kept up to date by the engine itself.
+void createInnerTextIndexes(platform::SchemaWriter& writer)
+{
+    const QStringList& statements = common::innerTextIndexStatements(writer.database().dialect());
+    for (const common::InnerTextIndex& index : common::innerTextIndexes()) {
+        // Replaced by name: not every statement holds every one, which arg() would renumber.
+        for (QString statement : statements)
+            writer.execute(statement.replace(QStringLiteral("%1"), index.index)
+                               .replace(QStringLiteral("%2"), index.table)
+                               .replace(QStringLiteral("%3"), index.column)
+                               .replace(QStringLiteral("%4"), index.key));
+    }
+}
+
 void dropViews(platform::SchemaWriter& writer)
 {
     inPasses(writer, [&writer](const platform::ViewDef& view) { writer.dropView(view.name); });
@@ -289,6 +304,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {11, QStringLiteral("indexes for searches of the start of a column"), &createPrefixSearchIndexes},
         {12, QStringLiteral("an index the ledger list reads alone"), &finance::addTitleListIndex},
         {13, QStringLiteral("search indexes walked in the order of their column"), &createSearchWalkIndexes},
+        {14, QStringLiteral("indexes of the text after the first letter of trade names and item descriptions"), &createInnerTextIndexes},
     };
 }
 

@@ -315,6 +315,107 @@ TEST_F(SearchIndexes, AnAccentedTextFindsItsDescriptionsInEveryCase)
     }
 }
 
+// Trade names as registers hold them and as a user leaves them: the surname first, in any case,
+// the text at the start, inside and at the very end, names of one to three letters, none,
+// quotes and wildcard characters; some deleted, some renamed, some removed.
+void addTradeNames(platform::Database& db, int count, quint32 seed)
+{
+    const QStringList words = {u"Santos"_s, u"SANTOS"_s, u"santos"_s, u"Dos Santos"_s, u"Vieira"_s, u"Oliveira"_s,
+        u"Barbosa"_s, u"Sa"_s, u"sa"_s, u"aS"_s, u"Vi"_s, u"x"_s, u"10% \"Off\""_s, u"a_b\\c"_s, QString()};
+    const QString ascii = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 %_\"\\"_s;
+    std::mt19937 random(seed);
+    const auto pick = [&](const QString& from) { return from.at(static_cast<qsizetype>(random() % static_cast<unsigned>(from.size()))); };
+    std::vector<qint64> keys;
+    platform::Transaction transaction(db);
+    for (int i = 0; i < count; ++i) {
+        QString fantasia = words[static_cast<qsizetype>(random() % static_cast<unsigned>(words.size()))];
+        switch (random() % 4) {
+        case 0:
+            fantasia += u" Usinagem %1"_s.arg(i);
+            break;
+        case 1:
+            fantasia = u"Comércio "_s + fantasia;
+            break;
+        case 2:
+            for (int k = 0; k < 6; ++k)
+                fantasia += pick(ascii);
+            break;
+        default:
+            break;
+        }
+        const QVariant value = i % 37 == 0 ? QVariant() : QVariant(fantasia);
+        keys.push_back(db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+            {{u"RazaoSocial"_s, u"Parceiro %1"_s.arg(i)}, {u"Fantasia"_s, value}, {u"EXCLUIDO"_s, i % 23 == 0}}));
+    }
+    for (std::size_t i = 0; i < keys.size(); i += 11)
+        (void)db.execute(u"UPDATE ENTIDADE SET Fantasia = ? WHERE ID_ENTIDADE = ?"_s, {u"Renomeada santos %1"_s.arg(i), keys[i]});
+    for (std::size_t i = 5; i < keys.size(); i += 13)
+        (void)db.execute(u"UPDATE ENTIDADE SET Fantasia = NULL WHERE ID_ENTIDADE = ?"_s, {keys[i]});
+    for (std::size_t i = 3; i < keys.size(); i += 17)
+        (void)db.execute(u"DELETE FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, {keys[i]});
+    transaction.commit();
+}
+
+// Each text searched anywhere in the trade name, both ways round and from a later page, against
+// the plain statement in the order of the column.
+void expectTradeNameSearchesAsThePlainStatement(platform::Database& db)
+{
+    partners::PartnerRepository repository(db);
+    for (const char* text : {"santos", "SANTOS", "ntos", "os", "sa", "As", "vi", "ra", "a s", "x", "zq", "10%", "\"o",
+             "_b\\", "usinagem 1", "s 1", "renomeada"}) {
+        const QString typed = QString::fromLatin1(text);
+        const common::TextSearch match
+            = common::textSearch(db.dialect(), u"ENTIDADE"_s, u"Fantasia"_s, typed, common::MatchAt::Anywhere);
+        for (const bool descending : {false, true}) {
+            const QString direction = descending ? u" DESC"_s : QString();
+            QList<qint64> expected;
+            platform::Query q = db.select(u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE EXCLUIDO = FALSE AND %1 "
+                                          u"ORDER BY Fantasia%2, ID_ENTIDADE%2"_s.arg(match.sql, direction),
+                {match.pattern});
+            while (q.next())
+                expected << q.int64At(0);
+            for (const qint64 offset : {qint64(0), qint64(20)}) {
+                partners::PartnerListQuery query;
+                query.column = partners::PartnerSearchColumn::Fantasia;
+                query.text = typed;
+                query.at = common::MatchAt::Anywhere;
+                query.offset = offset;
+                query.limit = 20;
+                query.descending = descending;
+                QList<qint64> found;
+                for (const partners::PartnerListRow& row : repository.list(query))
+                    found << row.id;
+                EXPECT_EQ(found, expected.mid(offset, 20)) << text << (descending ? " descending" : "") << " from " << offset;
+            }
+        }
+    }
+}
+
+// The trade-name search reads the rows that begin with the text and those that hold it further
+// on by two indexes: the same rows in the same order as the plain statement, through inserts,
+// renames and removals.
+TEST_F(SearchIndexes, ATradeNameSearchFindsWhatThePlainStatementFinds)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    addTradeNames(db(), 900, 11);
+    expectTradeNameSearchesAsThePlainStatement(db());
+}
+
+// A database made before the index of the text after the first letter gets it, with the rows it
+// holds, and finds the same rows.
+TEST_F(SearchIndexes, ATradeNameSearchFindsTheRowsOfADatabaseOfBefore)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(13);
+    addTradeNames(db(), 600, 12);
+    platform::SchemaMigrator upgrade(db(), schema::allSchemaSteps());
+    EXPECT_GE(upgrade.migrate(), 1);
+    if (!common::innerTextIndexStatements(db().dialect()).isEmpty()) {
+        EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'TI_ENTIDADE_Fantasia'"_s).toInt(), 1);
+    }
+    addTradeNames(db(), 300, 13);
+    expectTradeNameSearchesAsThePlainStatement(db());
+}
+
 // Every searched column takes as many letters as it declares, letters of two bytes included:
 // no index over them may need more room than PostgreSQL's btree gives one entry.
 TEST_F(SearchIndexes, SearchedColumnsHoldTheirWholeLengthOfAccentedLetters)
