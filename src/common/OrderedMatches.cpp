@@ -214,6 +214,8 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
     const platform::Dialect& dialect = db.dialect();
     search.walkFilter = columnTextSearch(dialect, table, column, text, at, wildcards);
     search.walkScreen = asciiScreen(dialect, table, column, text, wildcards);
+    if (search.walkScreen.sql.isEmpty())
+        search.walkScreen = asciiFoldScreen(dialect, table, column, text, wildcards);
     search.filterIndexed = indexFindsMatches(dialect, table, column, text, at);
     search.walkStretch = prefixStretch(db, text, at, wildcards);
     const bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });

@@ -29,7 +29,8 @@ struct OrderedMatches {
     // The filter written on orderColumn itself (columnTextSearch) where it matches that column,
     // so that the walk reads the entries of the order's index alone; empty: none.
     TextSearch walkFilter;
-    // A cheaper test every row of walkFilter passes, made before it (asciiScreen); empty: none.
+    // A cheaper test every row of walkFilter passes, made before it (asciiScreen, or
+    // asciiFoldScreen where the filter folds every letter of each value); empty: none.
     TextSearch walkScreen;
     // Whether an index finds the filter's rows without reading every one (indexFindsMatches).
     bool filterIndexed = false;

@@ -126,12 +126,13 @@ bool indexFindsMatches(const platform::Dialect& dialect, const QString& table, c
     return !lowerCaseCopyOf(dialect, table, column).isEmpty() && (at == MatchAt::Start || text.size() >= fewestTrigramLetters);
 }
 
-TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
-                       Wildcards wildcards)
+namespace {
+
+// The longest run of the text's printable ASCII characters, leaving out "i" and "k", which
+// letters of other alphabets fold to: every value whose folded form holds the text holds the
+// run in ASCII letters of some case.
+QString longestAsciiRun(const QString& text)
 {
-    if (wildcards != Wildcards::Literal || std::all_of(text.begin(), text.end(), isPrintableAscii)
-        || !lowerCaseCopyOf(dialect, table, column).isEmpty())
-        return {};
     QString longest;
     QString run;
     for (const QChar c : text + QChar(0)) {
@@ -144,11 +145,41 @@ TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, c
             longest = run;
         run.clear();
     }
+    return longest;
+}
+
+} // namespace
+
+TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
+                       Wildcards wildcards)
+{
+    if (wildcards != Wildcards::Literal || std::all_of(text.begin(), text.end(), isPrintableAscii)
+        || !lowerCaseCopyOf(dialect, table, column).isEmpty())
+        return {};
+    const QString longest = longestAsciiRun(text);
     constexpr qsizetype fewestScreened = 3;
     if (longest.size() < fewestScreened)
         return {};
     return {dialect.asciiCaseInsensitiveMatch.arg(platform::sqlIdentifier(platform::checkedColumnName(column))),
         likePattern(longest, MatchAt::Anywhere, Wildcards::Literal)};
+}
+
+TextSearch asciiFoldScreen(const platform::Dialect& dialect, const QString& table, const QString& column,
+                           const QString& text, Wildcards wildcards)
+{
+    // PostgreSQL's lower() under the "C" collation folds ASCII letters alone, byte by byte; where
+    // the column has a copy SQLite has none.
+    if (dialect.engine != platform::Engine::Postgres || wildcards != Wildcards::Literal
+        || lowerCaseCopyOf(dialect, table, column).isEmpty())
+        return {};
+    const QString longest = longestAsciiRun(text);
+    if (longest.isEmpty())
+        return {};
+    QString folded;
+    for (const QChar c : longest)
+        folded += c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+    return {u"lower(%1 COLLATE \"C\") LIKE ? ESCAPE '\\'"_s.arg(platform::sqlIdentifier(platform::checkedColumnName(column))),
+        likePattern(folded, MatchAt::Anywhere, Wildcards::Literal)};
 }
 
 namespace {

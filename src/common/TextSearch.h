@@ -96,6 +96,14 @@ struct InnerTextIndex {
 [[nodiscard]] TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column,
                                      const QString& text, Wildcards wildcards = Wildcards::Literal);
 
+// The same kind of test where the column has a copy and columnTextSearch folds every letter of each
+// value it reads: the run of the text's ASCII characters (again without "i" and "k") against the
+// value with its ASCII letters alone folded (PostgreSQL's lower() under the "C" collation), which
+// costs a fraction of folding every letter. Empty where the engine has no such form or the text
+// no such run.
+[[nodiscard]] TextSearch asciiFoldScreen(const platform::Dialect& dialect, const QString& table, const QString& column,
+                                         const QString& text, Wildcards wildcards = Wildcards::Literal);
+
 // Where a search of the start of a column for an ASCII text may find values in the column's
 // order, where the engine orders text by its characters' codes (SQLite; PostgreSQL under the C
 // collation): from `from` on, and before `to` where it is known. A list walks its order from

@@ -416,6 +416,49 @@ TEST_F(SearchIndexes, ATradeNameSearchFindsTheRowsOfADatabaseOfBefore)
     expectTradeNameSearchesAsThePlainStatement(db());
 }
 
+// A trade name is walked in its order with only its ASCII letters folded first: a name whose
+// letters fold to the text from another alphabet (the dotted capital I, the Kelvin sign) or from
+// capitals is still found, in the order a plain statement gives.
+TEST_F(SearchIndexes, ATradeNameWalkFindsItsTextInEveryCase)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const QStringList names = {u"VİEIRA Peças"_s, u"Vieira Peças"_s, u"vIEIRA peças"_s, u"Oliveira Aços"_s,
+        u"\u212AVIZ Aços"_s, u"kviz aços"_s, u"Viela Çâmbio"_s, u"Ávila 50%_x"_s};
+    {
+        platform::Transaction transaction(db());
+        for (int i = 0; i < 240; ++i) {
+            const QString fantasia = u"%1 %2"_s.arg((i * 71) % 240, 3, 10, QLatin1Char('0')).arg(names[i % names.size()]);
+            (void)db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+                {{u"RazaoSocial"_s, u"Empresa"_s}, {u"Fantasia"_s, fantasia}, {u"EXCLUIDO"_s, i % 37 == 0}});
+        }
+        transaction.commit();
+    }
+    partners::PartnerRepository repository(db());
+    for (const QString& text : {u"vi"_s, u"VIE"_s, u"kvi"_s, u"ça"_s, u"eira p"_s, u"0%_"_s, u"İe"_s}) {
+        const common::TextSearch match
+            = common::textSearch(db().dialect(), u"ENTIDADE"_s, u"Fantasia"_s, text, common::MatchAt::Anywhere);
+        QList<qint64> expected;
+        platform::Query q = db().select(
+            u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE EXCLUIDO = FALSE AND %1 ORDER BY Fantasia, ID_ENTIDADE"_s.arg(match.sql),
+            {match.pattern});
+        while (q.next())
+            expected << q.int64At(0);
+        EXPECT_FALSE(expected.isEmpty()) << text.toStdString();
+        for (const qint64 offset : {qint64(0), qint64(10)}) {
+            partners::PartnerListQuery query;
+            query.column = partners::PartnerSearchColumn::Fantasia;
+            query.text = text;
+            query.at = common::MatchAt::Anywhere;
+            query.offset = offset;
+            query.limit = 10;
+            QList<qint64> found;
+            for (const partners::PartnerListRow& row : repository.list(query))
+                found << row.id;
+            EXPECT_EQ(found, expected.mid(offset, 10)) << text.toStdString() << " from " << offset;
+        }
+    }
+}
+
 // Every searched column takes as many letters as it declares, letters of two bytes included:
 // no index over them may need more room than PostgreSQL's btree gives one entry.
 TEST_F(SearchIndexes, SearchedColumnsHoldTheirWholeLengthOfAccentedLetters)
