@@ -19,6 +19,22 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The keys a plain statement finds for the text in the column, in the column's order: what every
+// walk, index and screen of a search must give back.
+QList<qint64> plainSearchKeys(platform::Database& db, const QString& table, const QString& key,
+    const QString& column, const QString& text, common::MatchAt at, bool descending = false)
+{
+    const common::TextSearch match = common::textSearch(db.dialect(), table, column, text, at);
+    const QString direction = descending ? u" DESC"_s : QString();
+    QList<qint64> keys;
+    platform::Query q = db.select(u"SELECT %1 FROM %2 WHERE EXCLUIDO = FALSE AND %3 ORDER BY %4%5, %1%5"_s.arg(
+                                      key, table, match.sql, column, direction),
+        {match.pattern});
+    while (q.next())
+        keys << q.int64At(0);
+    return keys;
+}
+
 class SearchIndexes : public ::testing::Test {
 protected:
     platform::Database& db() { return m_database.db(); }
@@ -259,15 +275,8 @@ TEST_F(SearchIndexes, AStartSearchFindsItsTextInEveryCase)
             search.field = items::ItemSearchField::CodigoExterno;
             search.text = QString::fromLatin1(text);
             search.descending = descending;
-            const common::TextSearch match
-                = common::textSearch(db().dialect(), u"ITEM"_s, u"COD_EXT_ITEM"_s, search.text, common::MatchAt::Start);
-            const QString direction = descending ? u" DESC"_s : QString();
-            QList<qint64> expected;
-            platform::Query q = db().select(u"SELECT ID_ITEM FROM ITEM WHERE EXCLUIDO = FALSE AND %1 "
-                                            u"ORDER BY COD_EXT_ITEM%2, ID_ITEM%2"_s.arg(match.sql, direction),
-                {match.pattern});
-            while (q.next())
-                expected << q.int64At(0);
+            const QList<qint64> expected = plainSearchKeys(db(),
+                u"ITEM"_s, u"ID_ITEM"_s, u"COD_EXT_ITEM"_s, search.text, common::MatchAt::Start, descending);
             for (const qint64 offset : {qint64(0), qint64(10)}) {
                 QList<qint64> found;
                 for (const items::ItemSearchRow& row : items::searchItems(db(), search, offset, 10))
@@ -297,14 +306,8 @@ TEST_F(SearchIndexes, AnAccentedTextFindsItsDescriptionsInEveryCase)
         items::ItemSearch search;
         search.field = items::ItemSearchField::DescricaoExterna;
         search.text = text;
-        const common::TextSearch match
-            = common::textSearch(db().dialect(), u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, text, common::MatchAt::Anywhere);
-        QList<qint64> expected;
-        platform::Query q = db().select(
-            u"SELECT ID_ITEM FROM ITEM WHERE EXCLUIDO = FALSE AND %1 ORDER BY DESCRI_EXT_ITEM, ID_ITEM"_s.arg(match.sql),
-            {match.pattern});
-        while (q.next())
-            expected << q.int64At(0);
+        const QList<qint64> expected
+            = plainSearchKeys(db(), u"ITEM"_s, u"ID_ITEM"_s, u"DESCRI_EXT_ITEM"_s, text, common::MatchAt::Anywhere);
         EXPECT_FALSE(expected.isEmpty()) << text.toStdString();
         for (const qint64 offset : {qint64(0), qint64(10)}) {
             QList<qint64> found;
@@ -364,16 +367,9 @@ void expectTradeNameSearchesAsThePlainStatement(platform::Database& db)
     for (const char* text : {"santos", "SANTOS", "ntos", "os", "sa", "As", "vi", "ra", "a s", "x", "zq", "10%", "\"o",
              "_b\\", "usinagem 1", "s 1", "renomeada"}) {
         const QString typed = QString::fromLatin1(text);
-        const common::TextSearch match
-            = common::textSearch(db.dialect(), u"ENTIDADE"_s, u"Fantasia"_s, typed, common::MatchAt::Anywhere);
         for (const bool descending : {false, true}) {
-            const QString direction = descending ? u" DESC"_s : QString();
-            QList<qint64> expected;
-            platform::Query q = db.select(u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE EXCLUIDO = FALSE AND %1 "
-                                          u"ORDER BY Fantasia%2, ID_ENTIDADE%2"_s.arg(match.sql, direction),
-                {match.pattern});
-            while (q.next())
-                expected << q.int64At(0);
+            const QList<qint64> expected = plainSearchKeys(
+                db, u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, typed, common::MatchAt::Anywhere, descending);
             for (const qint64 offset : {qint64(0), qint64(20)}) {
                 partners::PartnerListQuery query;
                 query.column = partners::PartnerSearchColumn::Fantasia;
@@ -435,14 +431,8 @@ TEST_F(SearchIndexes, ATradeNameWalkFindsItsTextInEveryCase)
     }
     partners::PartnerRepository repository(db());
     for (const QString& text : {u"vi"_s, u"VIE"_s, u"kvi"_s, u"ça"_s, u"eira p"_s, u"0%_"_s, u"İe"_s}) {
-        const common::TextSearch match
-            = common::textSearch(db().dialect(), u"ENTIDADE"_s, u"Fantasia"_s, text, common::MatchAt::Anywhere);
-        QList<qint64> expected;
-        platform::Query q = db().select(
-            u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE EXCLUIDO = FALSE AND %1 ORDER BY Fantasia, ID_ENTIDADE"_s.arg(match.sql),
-            {match.pattern});
-        while (q.next())
-            expected << q.int64At(0);
+        const QList<qint64> expected
+            = plainSearchKeys(db(), u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, text, common::MatchAt::Anywhere);
         EXPECT_FALSE(expected.isEmpty()) << text.toStdString();
         for (const qint64 offset : {qint64(0), qint64(10)}) {
             partners::PartnerListQuery query;
