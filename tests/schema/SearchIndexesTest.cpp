@@ -359,6 +359,23 @@ void addTradeNames(platform::Database& db, int count, quint32 seed)
     transaction.commit();
 }
 
+// The keys the partner list shows for a trade-name search typed anywhere, a page of them.
+QList<qint64> listedTradeNameKeys(
+    partners::PartnerRepository& repository, const QString& text, qint64 offset, qint64 limit, bool descending = false)
+{
+    partners::PartnerListQuery query;
+    query.column = partners::PartnerSearchColumn::Fantasia;
+    query.text = text;
+    query.at = common::MatchAt::Anywhere;
+    query.offset = offset;
+    query.limit = limit;
+    query.descending = descending;
+    QList<qint64> keys;
+    for (const partners::PartnerListRow& row : repository.list(query))
+        keys << row.id;
+    return keys;
+}
+
 // Each text searched anywhere in the trade name, both ways round and from a later page, against
 // the plain statement in the order of the column.
 void expectTradeNameSearchesAsThePlainStatement(platform::Database& db)
@@ -371,16 +388,7 @@ void expectTradeNameSearchesAsThePlainStatement(platform::Database& db)
             const QList<qint64> expected = plainSearchKeys(
                 db, u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, typed, common::MatchAt::Anywhere, descending);
             for (const qint64 offset : {qint64(0), qint64(20)}) {
-                partners::PartnerListQuery query;
-                query.column = partners::PartnerSearchColumn::Fantasia;
-                query.text = typed;
-                query.at = common::MatchAt::Anywhere;
-                query.offset = offset;
-                query.limit = 20;
-                query.descending = descending;
-                QList<qint64> found;
-                for (const partners::PartnerListRow& row : repository.list(query))
-                    found << row.id;
+                const QList<qint64> found = listedTradeNameKeys(repository, typed, offset, 20, descending);
                 EXPECT_EQ(found, expected.mid(offset, 20)) << text << (descending ? " descending" : "") << " from " << offset;
             }
         }
@@ -435,15 +443,7 @@ TEST_F(SearchIndexes, ATradeNameWalkFindsItsTextInEveryCase)
             = plainSearchKeys(db(), u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, text, common::MatchAt::Anywhere);
         EXPECT_FALSE(expected.isEmpty()) << text.toStdString();
         for (const qint64 offset : {qint64(0), qint64(10)}) {
-            partners::PartnerListQuery query;
-            query.column = partners::PartnerSearchColumn::Fantasia;
-            query.text = text;
-            query.at = common::MatchAt::Anywhere;
-            query.offset = offset;
-            query.limit = 10;
-            QList<qint64> found;
-            for (const partners::PartnerListRow& row : repository.list(query))
-                found << row.id;
+            const QList<qint64> found = listedTradeNameKeys(repository, text, offset, 10);
             EXPECT_EQ(found, expected.mid(offset, 10)) << text.toStdString() << " from " << offset;
         }
     }
