@@ -160,7 +160,8 @@ void createSearchWalkIndexes(platform::SchemaWriter& writer)
 }
 
 // Indexes of the text after the first letter of columns searched anywhere, where the engine keeps
-// them, filled with the rows already there and kept up to date by the engine itself.
+// them, filled with the rows already there and kept up to date by the engine itself. SQLite's
+// triggers name the column: a later step that rebuilds one of these tables drops them first.
 void createInnerTextIndexes(platform::SchemaWriter& writer)
 {
     const QStringList& statements = common::innerTextIndexStatements(writer.database().dialect());
