@@ -43,6 +43,9 @@ struct OrderedMatches {
     // and those that hold it further on from this one, as long as they are few. Empty: none.
     QString innerIndex;
     QString innerText;
+    // Where that index is a trigram index of an expression (innerTextSearch), its match for the text;
+    // empty for an index of its own (SQLite).
+    TextSearch innerFilter;
     QString orderColumn;
     // Whether an index serves the order, so that walking it is cheap.
     bool orderIndexed = true;

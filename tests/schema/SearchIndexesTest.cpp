@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "common/OrderedMatches.h"
 #include "common/TextSearch.h"
 #include "items/ItemSearchQuery.h"
 #include "partners/PartnerRepository.h"
@@ -406,16 +407,21 @@ TEST_F(SearchIndexes, ATradeNameSearchFindsWhatThePlainStatementFinds)
 }
 
 // A database made before the index of the text after the first letter gets it, with the rows it
-// holds, and finds the same rows.
+// holds, and finds the same rows through it.
 TEST_F(SearchIndexes, ATradeNameSearchFindsTheRowsOfADatabaseOfBefore)
 {
     platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(13);
     addTradeNames(db(), 600, 12);
     platform::SchemaMigrator upgrade(db(), schema::allSchemaSteps());
     EXPECT_GE(upgrade.migrate(), 1);
-    if (!common::innerTextIndexStatements(db().dialect()).isEmpty()) {
-        EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'TI_ENTIDADE_Fantasia'"_s).toInt(), 1);
-    }
+    const QString indexes = db().engine() == platform::Engine::Sqlite
+        ? u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'TI_ENTIDADE_Fantasia'"_s
+        : u"SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = 'ti_entidade_fantasia'"_s;
+    EXPECT_EQ(db().scalar(indexes).toInt(), 1);
+    // The search reads through it.
+    common::OrderedMatches walk;
+    common::walkColumnSearch(db(), walk, u"ENTIDADE"_s, u"Fantasia"_s, u"santos"_s, common::MatchAt::Anywhere);
+    EXPECT_EQ(walk.innerIndex.compare(u"TI_ENTIDADE_Fantasia"_s, Qt::CaseInsensitive), 0);
     addTradeNames(db(), 300, 13);
     expectTradeNameSearchesAsThePlainStatement(db());
 }
