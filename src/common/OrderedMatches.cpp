@@ -239,12 +239,17 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
         search.walkScreen = asciiFoldScreen(dialect, table, column, text, wildcards);
     search.filterIndexed = indexFindsMatches(dialect, table, column, text, at);
     search.walkStretch = prefixStretch(db, text, at, wildcards);
-    const bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-    if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && printable) {
+    const auto printable = [](const QString& part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    };
+    if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && printable(text.left(3))) {
         const TextSearch inner = innerTextSearch(dialect, table, column, text);
         // A trigram index takes nothing from fewer than three letters, and the rows that begin with
-        // the text are read by its case forms where the engine orders text by its characters' codes.
-        if (inner.sql.isEmpty() || (text.size() >= 3 && prefixStretch(db, text, MatchAt::Start))) {
+        // the text are read by the case forms of its first three, where the engine orders text by
+        // its characters' codes; the server's lower() finds the rest. SQLite's index of its own is
+        // searched for ASCII texts alone.
+        if (inner.sql.isEmpty() ? printable(text)
+                                : text.size() >= 3 && prefixStretch(db, text.left(3), MatchAt::Start)) {
             search.innerIndex = innerTextIndexOf(dialect, table, column);
             search.innerText = text;
             search.innerFilter = inner;
@@ -275,7 +280,11 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
         return;
     }
 
-    if (!search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
+    // SQLite's inner index tells at once whether it holds few rows; PostgreSQL's trigram index
+    // costs more to ask than a bounded walk of the order when the matches are many and spread,
+    // so it is asked only when the walk found too few.
+    const bool innerFirst = !search.innerIndex.isEmpty() && search.innerFilter.sql.isEmpty();
+    if (innerFirst && readThroughInnerIndex(db, search, keyTable, read))
         return;
     if (!search.walkFilter.sql.isEmpty()) {
         if (walkOrderIndex(db, search, keyTable, read))
@@ -283,6 +292,8 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
     } else if (walkRows(db, search, read)) {
         return;
     }
+    if (!innerFirst && !search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
+        return;
 
     // The matches, sorted: the order's expression is one no index serves, so the engine fetches
     // them by the filter and sorts them rather than walking on. The keys of the stretch come

@@ -383,8 +383,8 @@ void expectTradeNameSearchesAsThePlainStatement(platform::Database& db)
 {
     partners::PartnerRepository repository(db);
     for (const char* text : {"santos", "SANTOS", "ntos", "os", "sa", "As", "vi", "ra", "a s", "x", "zq", "10%", "\"o",
-             "_b\\", "usinagem 1", "s 1", "renomeada"}) {
-        const QString typed = QString::fromLatin1(text);
+             "_b\\", "usinagem 1", "s 1", "renomeada", "comércio", "COMÉRCIO s"}) {
+        const QString typed = QString::fromUtf8(text);
         for (const bool descending : {false, true}) {
             const QList<qint64> expected = plainSearchKeys(
                 db, u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, typed, common::MatchAt::Anywhere, descending);
