@@ -127,8 +127,10 @@ QString nextAfterPrefix(QString text)
     return text;
 }
 
-// Every way of writing the text's ASCII letters in either case.
-QStringList caseVariants(const QString& text)
+// Every way of writing the text's ASCII letters in either case, and where the engine's lower()
+// folds every letter, in the letters of other alphabets whose lower case is "i" or "k" (the dotted
+// capital I, the Kelvin sign).
+QStringList caseVariants(const QString& text, bool foldsEveryLetter)
 {
     QStringList variants {QString()};
     for (const QChar c : text) {
@@ -137,6 +139,10 @@ QStringList caseVariants(const QString& text)
             longer << variant + c.toLower();
             if (c.toUpper() != c.toLower())
                 longer << variant + c.toUpper();
+            if (foldsEveryLetter && c.toLower() == u'i')
+                longer << variant + QChar(0x0130);
+            if (foldsEveryLetter && c.toLower() == u'k')
+                longer << variant + QChar(0x212A);
         }
         variants = longer;
     }
@@ -171,8 +177,16 @@ QString innerMatch(platform::Database& db, const OrderedMatches& search)
 bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
                            const std::function<void(const platform::RowReader&)>& read)
 {
-    const QString match = innerMatch(db, search);
-    if (!match.isEmpty()) {
+    const bool trigrams = !search.innerFilter.sql.isEmpty();
+    const QString match = trigrams ? QString() : innerMatch(db, search);
+    if (trigrams) {
+        const qint64 candidates = db.scalar(u"SELECT COUNT(*) FROM (SELECT %1 FROM %2 WHERE %3 LIMIT ?) found"_s.arg(
+                                                search.keyColumn, keyTable, search.innerFilter.sql),
+                                      {search.innerFilter.pattern, mostInnerMatches + 1})
+                                      .toLongLong();
+        if (candidates > mostInnerMatches)
+            return false;
+    } else if (!match.isEmpty()) {
         const qint64 candidates = db.scalar(u"SELECT COUNT(*) FROM (SELECT rowid FROM %1 WHERE %1 MATCH ? LIMIT ?) found"_s
                                                 .arg(search.innerIndex),
                                       {match, mostInnerMatches + 1})
@@ -183,12 +197,19 @@ bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search,
     const qint64 wanted = search.offset + search.limit;
     QStringList parts;
     QVariantList params;
-    for (const QString& start : caseVariants(search.innerText.left(3))) {
+    for (const QString& start : caseVariants(search.innerText.left(3), trigrams)) {
         parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4 AND %2 >= ? AND %2 < ? AND %5%6 LIMIT ?) starting"_s.arg(
             search.keyColumn, search.orderColumn, keyTable, search.live, search.filter.sql, orderBy(search, search.orderColumn));
         params << start << nextAfterPrefix(start) << search.filter.pattern << wanted;
     }
-    if (!match.isEmpty()) {
+    if (trigrams) {
+        // Sorted by an expression no index serves, so that the engine fetches the few rows the
+        // trigram index finds rather than walking the order's index.
+        parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4 AND %5 AND %6%7 LIMIT ?) holding"_s.arg(search.keyColumn,
+            search.orderColumn, keyTable, search.innerFilter.sql, search.live, search.filter.sql,
+            orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)));
+        params << search.innerFilter.pattern << search.filter.pattern << wanted;
+    } else if (!match.isEmpty()) {
         // Each found key's row, then sorted: given the choice, the engine would walk the index of
         // (live, order) and look each entry up among the keys found.
         parts << u"SELECT %1 FROM (SELECT %1, %2 FROM (SELECT rowid AS inner_key FROM %4 WHERE %4 MATCH ?) "
@@ -218,10 +239,21 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
         search.walkScreen = asciiFoldScreen(dialect, table, column, text, wildcards);
     search.filterIndexed = indexFindsMatches(dialect, table, column, text, at);
     search.walkStretch = prefixStretch(db, text, at, wildcards);
-    const bool printable = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-    if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && printable) {
-        search.innerIndex = innerTextIndexOf(dialect, table, column);
-        search.innerText = text;
+    const auto printable = [](const QString& part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    };
+    if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && printable(text.left(3))) {
+        const TextSearch inner = innerTextSearch(dialect, table, column, text);
+        // A trigram index takes nothing from fewer than three letters, and the rows that begin with
+        // the text are read by the case forms of its first three, where the engine orders text by
+        // its characters' codes; the server's lower() finds the rest. SQLite's index of its own is
+        // searched for ASCII texts alone.
+        if (inner.sql.isEmpty() ? printable(text)
+                                : text.size() >= 3 && prefixStretch(db, text.left(3), MatchAt::Start)) {
+            search.innerIndex = innerTextIndexOf(dialect, table, column);
+            search.innerText = text;
+            search.innerFilter = inner;
+        }
     }
 }
 
@@ -248,7 +280,11 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
         return;
     }
 
-    if (!search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
+    // SQLite's inner index tells at once whether it holds few rows; PostgreSQL's trigram index
+    // costs more to ask than a bounded walk of the order when the matches are many and spread,
+    // so it is asked only when the walk found too few.
+    const bool innerFirst = !search.innerIndex.isEmpty() && search.innerFilter.sql.isEmpty();
+    if (innerFirst && readThroughInnerIndex(db, search, keyTable, read))
         return;
     if (!search.walkFilter.sql.isEmpty()) {
         if (walkOrderIndex(db, search, keyTable, read))
@@ -256,6 +292,8 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
     } else if (walkRows(db, search, read)) {
         return;
     }
+    if (!innerFirst && !search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
+        return;
 
     // The matches, sorted: the order's expression is one no index serves, so the engine fetches
     // them by the filter and sorts them rather than walking on. The keys of the stretch come

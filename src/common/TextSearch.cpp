@@ -81,13 +81,22 @@ const QStringList& innerTextIndexStatements(const platform::Dialect& dialect)
 
 QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column)
 {
-    if (innerTextIndexStatements(dialect).isEmpty())
+    if (innerTextIndexStatements(dialect).isEmpty() && lowerCaseCopyOf(dialect, table, column).isEmpty())
         return QString();
     for (const InnerTextIndex& index : innerTextIndexes()) {
         if (index.table.compare(table, Qt::CaseInsensitive) == 0 && index.column.compare(column, Qt::CaseInsensitive) == 0)
             return index.index;
     }
     return QString();
+}
+
+TextSearch innerTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
+                           const QString& text)
+{
+    const QString copy = lowerCaseCopyOf(dialect, table, column);
+    if (copy.isEmpty() || innerTextIndexOf(dialect, table, column).isEmpty())
+        return {};
+    return {u"substr(%1, 2) LIKE lower(?) ESCAPE '\\'"_s.arg(copy), likePattern(text, MatchAt::Anywhere, Wildcards::Literal)};
 }
 
 TextSearch textSearch(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,

@@ -58,12 +58,18 @@ struct InnerTextIndex {
 // %3 the column and %4 the key. A list finds the rows that begin with the text by the order's
 // index, and those that hold it further on by this one, without walking every row that holds it
 // nowhere. On SQLite a trigram index of its own, filled by triggers, whose texts end with a mark
-// so that their last two letters begin a trigram too; empty on PostgreSQL, whose trigram indexes
-// serve the search themselves.
+// so that their last two letters begin a trigram too; empty on PostgreSQL, whose index is a trigram
+// index of the lower-case copy's text after its first letter (createTextSearchIndex).
 [[nodiscard]] const QStringList& innerTextIndexStatements(const platform::Dialect& dialect);
 
 // The index that serves a search of table.column on this engine; empty when there is none.
 [[nodiscard]] QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column);
+
+// Where the index is a trigram index of the lower-case copy after its first letter (PostgreSQL):
+// the match of that text for the typed text, written as the index's expression so that the
+// engine reads the index. Empty where there is none.
+[[nodiscard]] TextSearch innerTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
+                                         const QString& text);
 
 // The copy that serves a search of table.column on this engine; empty when there is none.
 [[nodiscard]] QString lowerCaseCopyOf(const platform::Dialect& dialect, const QString& table, const QString& column);

@@ -175,6 +175,17 @@ void createInnerTextIndexes(platform::SchemaWriter& writer)
     }
 }
 
+// The same indexes where the engine keeps lower-case copies: a trigram index of the copy's text
+// after its first letter, which the engine keeps up to date as it does every index.
+void createInnerTrigramIndexes(platform::SchemaWriter& writer)
+{
+    const platform::Dialect& dialect = writer.database().dialect();
+    for (const common::InnerTextIndex& index : common::innerTextIndexes()) {
+        if (const QString copy = common::lowerCaseCopyOf(dialect, index.table, index.column); !copy.isEmpty())
+            (void)writer.createInnerTextSearchIndex(index.table, index.index, copy);
+    }
+}
+
 void dropViews(platform::SchemaWriter& writer)
 {
     inPasses(writer, [&writer](const platform::ViewDef& view) { writer.dropView(view.name); });
@@ -306,6 +317,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {12, QStringLiteral("an index the ledger list reads alone"), &finance::addTitleListIndex},
         {13, QStringLiteral("search indexes walked in the order of their column"), &createSearchWalkIndexes},
         {14, QStringLiteral("indexes of the text after the first letter of trade names and item descriptions"), &createInnerTextIndexes},
+        {15, QStringLiteral("trigram indexes of the text after the first letter of trade names and item descriptions"), &createInnerTrigramIndexes},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "common/OrderedMatches.h"
 #include "common/TextSearch.h"
 #include "items/ItemSearchQuery.h"
 #include "partners/PartnerRepository.h"
@@ -382,8 +383,8 @@ void expectTradeNameSearchesAsThePlainStatement(platform::Database& db)
 {
     partners::PartnerRepository repository(db);
     for (const char* text : {"santos", "SANTOS", "ntos", "os", "sa", "As", "vi", "ra", "a s", "x", "zq", "10%", "\"o",
-             "_b\\", "usinagem 1", "s 1", "renomeada"}) {
-        const QString typed = QString::fromLatin1(text);
+             "_b\\", "usinagem 1", "s 1", "renomeada", "comércio", "COMÉRCIO s"}) {
+        const QString typed = QString::fromUtf8(text);
         for (const bool descending : {false, true}) {
             const QList<qint64> expected = plainSearchKeys(
                 db, u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, typed, common::MatchAt::Anywhere, descending);
@@ -406,16 +407,21 @@ TEST_F(SearchIndexes, ATradeNameSearchFindsWhatThePlainStatementFinds)
 }
 
 // A database made before the index of the text after the first letter gets it, with the rows it
-// holds, and finds the same rows.
+// holds, and finds the same rows through it.
 TEST_F(SearchIndexes, ATradeNameSearchFindsTheRowsOfADatabaseOfBefore)
 {
     platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(13);
     addTradeNames(db(), 600, 12);
     platform::SchemaMigrator upgrade(db(), schema::allSchemaSteps());
     EXPECT_GE(upgrade.migrate(), 1);
-    if (!common::innerTextIndexStatements(db().dialect()).isEmpty()) {
-        EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'TI_ENTIDADE_Fantasia'"_s).toInt(), 1);
-    }
+    const QString indexes = db().engine() == platform::Engine::Sqlite
+        ? u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'TI_ENTIDADE_Fantasia'"_s
+        : u"SELECT COUNT(*) FROM pg_indexes WHERE lower(indexname) = 'ti_entidade_fantasia'"_s;
+    EXPECT_EQ(db().scalar(indexes).toInt(), 1);
+    // The search reads through it.
+    common::OrderedMatches walk;
+    common::walkColumnSearch(db(), walk, u"ENTIDADE"_s, u"Fantasia"_s, u"santos"_s, common::MatchAt::Anywhere);
+    EXPECT_EQ(walk.innerIndex.compare(u"TI_ENTIDADE_Fantasia"_s, Qt::CaseInsensitive), 0);
     addTradeNames(db(), 300, 13);
     expectTradeNameSearchesAsThePlainStatement(db());
 }

@@ -137,6 +137,15 @@ bool SchemaWriter::createTextSearchIndex(const QString& table, const QString& in
     return true;
 }
 
+bool SchemaWriter::createInnerTextSearchIndex(const QString& table, const QString& index, const QString& column)
+{
+    if (!textSearchAvailable())
+        return false;
+    execute(m_db.dialect().textSearchIndex.arg(checkedIdentifier(index), checkedIdentifier(table),
+        QStringLiteral("substr(%1, 2)").arg(sqlIdentifier(column))));
+    return true;
+}
+
 bool SchemaWriter::addLowerCaseCopies(const QString& table, const std::vector<std::pair<QString, QString>>& copies)
 {
     const QString& definition = m_db.dialect().lowerCaseCopyColumn;

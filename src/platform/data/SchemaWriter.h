@@ -35,6 +35,8 @@ public:
     int createTextSearchIndexes(const TableDef& table);
     // One such index, on any column of the table; false where none is made.
     bool createTextSearchIndex(const QString& table, const QString& index, const QString& column);
+    // The same of the column's text after its first letter.
+    bool createInnerTextSearchIndex(const QString& table, const QString& index, const QString& column);
     // Stored lower-case copies of columns of a table that exists already (copy, column), in one
     // ALTER TABLE, so the table's rows are rewritten once. False where the engine keeps none.
     bool addLowerCaseCopies(const QString& table, const std::vector<std::pair<QString, QString>>& copies);
