@@ -179,17 +179,12 @@ bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search,
 {
     const bool trigrams = !search.innerFilter.sql.isEmpty();
     const QString match = trigrams ? QString() : innerMatch(db, search);
-    if (trigrams) {
-        const qint64 candidates = db.scalar(u"SELECT COUNT(*) FROM (SELECT %1 FROM %2 WHERE %3 LIMIT ?) found"_s.arg(
-                                                search.keyColumn, keyTable, search.innerFilter.sql),
-                                      {search.innerFilter.pattern, mostInnerMatches + 1})
-                                      .toLongLong();
-        if (candidates > mostInnerMatches)
-            return false;
-    } else if (!match.isEmpty()) {
-        const qint64 candidates = db.scalar(u"SELECT COUNT(*) FROM (SELECT rowid FROM %1 WHERE %1 MATCH ? LIMIT ?) found"_s
-                                                .arg(search.innerIndex),
-                                      {match, mostInnerMatches + 1})
+    if (trigrams || !match.isEmpty()) {
+        const QString found = trigrams
+            ? u"SELECT %1 FROM %2 WHERE %3"_s.arg(search.keyColumn, keyTable, search.innerFilter.sql)
+            : u"SELECT rowid FROM %1 WHERE %1 MATCH ?"_s.arg(search.innerIndex);
+        const qint64 candidates = db.scalar(u"SELECT COUNT(*) FROM (%1 LIMIT ?) found"_s.arg(found),
+                                      {trigrams ? search.innerFilter.pattern : match, mostInnerMatches + 1})
                                       .toLongLong();
         if (candidates > mostInnerMatches)
             return false;
