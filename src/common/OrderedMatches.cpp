@@ -234,16 +234,13 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
         search.walkScreen = asciiFoldScreen(dialect, table, column, text, wildcards);
     search.filterIndexed = indexFindsMatches(dialect, table, column, text, at);
     search.walkStretch = prefixStretch(db, text, at, wildcards);
-    const auto printable = [](const QString& part) {
-        return std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-    };
-    if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && printable(text.left(3))) {
+    if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && isPrintableAscii(text.left(3))) {
         const TextSearch inner = innerTextSearch(dialect, table, column, text);
         // A trigram index takes nothing from fewer than three letters, and the rows that begin with
         // the text are read by the case forms of its first three, where the engine orders text by
         // its characters' codes; the server's lower() finds the rest. SQLite's index of its own is
         // searched for ASCII texts alone.
-        if (inner.sql.isEmpty() ? printable(text)
+        if (inner.sql.isEmpty() ? isPrintableAscii(text)
                                 : text.size() >= 3 && prefixStretch(db, text.left(3), MatchAt::Start)) {
             search.innerIndex = innerTextIndexOf(dialect, table, column);
             search.innerText = text;

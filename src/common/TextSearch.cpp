@@ -119,6 +119,11 @@ bool isPrintableAscii(QChar c)
 
 } // namespace
 
+bool isPrintableAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPrintableAscii(c); });
+}
+
 TextSearch columnTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
                             const QString& text, MatchAt at, Wildcards wildcards)
 {
@@ -162,7 +167,7 @@ QString longestAsciiRun(const QString& text)
 TextSearch asciiScreen(const platform::Dialect& dialect, const QString& table, const QString& column, const QString& text,
                        Wildcards wildcards)
 {
-    if (wildcards != Wildcards::Literal || std::all_of(text.begin(), text.end(), isPrintableAscii)
+    if (wildcards != Wildcards::Literal || isPrintableAscii(text)
         || !lowerCaseCopyOf(dialect, table, column).isEmpty())
         return {};
     const QString longest = longestAsciiRun(text);
@@ -228,7 +233,7 @@ std::optional<OrderStretch> prefixStretch(platform::Database& db, const QString&
 {
     if (at != MatchAt::Start || wildcards != Wildcards::Literal || text.isEmpty())
         return std::nullopt;
-    if (!std::all_of(text.begin(), text.end(), isPrintableAscii) || !ordersTextByCodes(db))
+    if (!isPrintableAscii(text) || !ordersTextByCodes(db))
         return std::nullopt;
     // A match begins with the text in some case, or holds a character of another alphabet whose
     // lower case is an ASCII letter (the Kelvin sign): in code order, never before the text in

@@ -128,6 +128,9 @@ struct OrderStretch {
 
 // The LIKE pattern alone: the text with its escape character (and, when literal, its % and _)
 // escaped by a backslash, followed by %, and led by % when it may stand anywhere.
+// Whether every character of the text is printable ASCII (space to tilde).
+[[nodiscard]] bool isPrintableAscii(const QString& text);
+
 [[nodiscard]] QString likePattern(const QString& text, MatchAt at, Wildcards wildcards);
 
 } // namespace common
