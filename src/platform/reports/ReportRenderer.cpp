@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSet>
+#include <QGlyphRun>
 #include <QTextLayout>
 
 #include <limits>
@@ -51,59 +52,65 @@ bool hasBreaks(const QString& text)
     return false;
 }
 
-// A text laid out on one unbounded line, its glyphs kept from measuring to painting.
-std::unique_ptr<QTextLayout> shapeOneLine(const QString& text, const QFont& font, QPaintDevice* device)
-{
-    auto layout = std::make_unique<QTextLayout>(text, font, device);
-    layout->setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again to draw
-    layout->beginLayout();
-    layout->createLine().setLineWidth(std::numeric_limits<float>::max());
-    layout->endLayout();
-    return layout;
-}
-
 } // namespace
+
+// A one-line text as shaped once: its glyphs, placed from the line's top left, and its size.
+struct ReportRenderer::ShapedText {
+    QList<QGlyphRun> runs;
+    double width = 0;
+    double height = 0;
+};
 
 // The shaped texts of one paint. A text seen a second time (a date, a quantity, a caption) is
 // kept, so it is shaped once however often it prints; texts seen once are only remembered by
 // their hash, and both sets are bounded.
 class ReportRenderer::ShapedTexts {
 public:
-    const QTextLayout& layout(const QFont& font, const QString& text, QPaintDevice* device)
+    const ShapedText& shaped(const QFont& font, const QString& text, QPaintDevice* device)
     {
         const Key key { &font, text };
         if (const auto kept = m_kept.constFind(key); kept != m_kept.cend())
-            return **kept;
+            return *kept;
         const size_t hash = qHash(key);
         if (!m_seen.contains(hash)) {
             if (m_seen.size() >= kSeenLimit)
                 m_seen.clear();
             m_seen.insert(hash);
-            m_once = shapeOneLine(text, font, device);
-            return *m_once;
+            m_once = shape(text, font, device);
+            return m_once;
         }
         if (m_kept.size() >= kKeptLimit)
             m_kept.clear();
-        return **m_kept.insert(key, shapeOneLine(text, font, device));
+        return *m_kept.insert(key, shape(text, font, device));
     }
 
 private:
+    static ShapedText shape(const QString& text, const QFont& font, QPaintDevice* device)
+    {
+        QTextLayout layout(text, font, device);
+        layout.setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again for the runs
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(std::numeric_limits<float>::max());
+        layout.endLayout();
+        return { layout.glyphRuns(), line.naturalTextWidth(), line.height() };
+    }
+
     using Key = std::pair<const QFont*, QString>;
     static constexpr qsizetype kKeptLimit = 4096;
     static constexpr qsizetype kSeenLimit = 65536;
-    QHash<Key, std::shared_ptr<QTextLayout>> m_kept;
+    QHash<Key, ShapedText> m_kept;
     QSet<size_t> m_seen;
-    std::unique_ptr<QTextLayout> m_once;
+    ShapedText m_once;
 };
 
 namespace {
 
 // Paints a one-line text vertically centred in the cell when it fits its width, from the one
 // shaping that also measured it; false (nothing painted) when it has to be cut short.
-bool paintFittingText(QPainter& painter, const QTextLayout& layout, const QRectF& cell, Qt::Alignment alignment)
+bool paintFittingText(QPainter& painter, const ReportRenderer::ShapedText& text, const QRectF& cell, Qt::Alignment alignment)
 {
-    const QTextLine line = layout.lineAt(0);
-    const double natural = line.naturalTextWidth();
+    const double natural = text.width;
     if (natural > cell.width())
         return false;
     double x = cell.left();
@@ -111,7 +118,9 @@ bool paintFittingText(QPainter& painter, const QTextLayout& layout, const QRectF
         x = cell.right() - natural;
     else if (alignment & Qt::AlignHCenter)
         x = cell.left() + (cell.width() - natural) / 2;
-    layout.draw(&painter, QPointF(x, cell.top() + (cell.height() - line.height()) / 2));
+    const QPointF origin(x, cell.top() + (cell.height() - text.height) / 2);
+    for (const QGlyphRun& run : text.runs)
+        painter.drawGlyphRun(origin, run);
     return true;
 }
 
@@ -317,7 +326,7 @@ void ReportRenderer::paintCells(QPainter& painter, const Fonts& fonts, const Rep
         if (!text.isEmpty()) {
             const QRectF cell(left + kCellPadding, y, widths[i] - 2 * kCellPadding, height);
             const bool painted = !hasBreaks(text)
-                && paintFittingText(painter, fonts.shaped.layout(font, text, painter.device()), cell, definition.columns[i].alignment);
+                && paintFittingText(painter, fonts.shaped.shaped(font, text, painter.device()), cell, definition.columns[i].alignment);
             if (!painted)
                 painter.drawText(cell, definition.columns[i].alignment | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, cell.width()));
         }

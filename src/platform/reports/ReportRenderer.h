@@ -26,6 +26,8 @@ public:
     // text is filled when it fails.
     [[nodiscard]] bool writePdf(const QString& path, QString* error = nullptr) const;
 
+    struct ShapedText;
+
 private:
     class ShapedTexts;
     struct Fonts;
