@@ -93,7 +93,9 @@ private:
         QTextLine line = layout.createLine();
         line.setLineWidth(std::numeric_limits<float>::max());
         layout.endLayout();
-        return { layout.glyphRuns(), line.naturalTextWidth(), line.height() };
+        // The line's runs, one per item and font as QTextLayout::draw paints them (the layout's
+        // own list would merge items of one font into one run).
+        return { line.glyphRuns(), line.naturalTextWidth(), line.height() };
     }
 
     using Key = std::pair<const QFont*, QString>;
