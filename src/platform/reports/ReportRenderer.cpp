@@ -58,7 +58,9 @@ bool hasBreaks(const QString& text)
 struct ReportRenderer::ShapedText {
     QList<QGlyphRun> runs;
     double width = 0;
-    double height = 0;
+    double height = 0; // rounded up, as QTextLine gives it
+    double exactHeight = 0; // ascent and descent as they are
+    double leading = 0;
 };
 
 // The shaped texts of one paint. A text seen a second time (a date, a quantity, a caption) is
@@ -95,7 +97,7 @@ private:
         layout.endLayout();
         // The line's runs, one per item and font as QTextLayout::draw paints them (the layout's
         // own list would merge items of one font into one run).
-        return { line.glyphRuns(), line.naturalTextWidth(), line.height() };
+        return { line.glyphRuns(), line.naturalTextWidth(), line.height(), line.ascent() + line.descent(), line.leading() };
     }
 
     using Key = std::pair<const QFont*, QString>;
@@ -110,7 +112,8 @@ namespace {
 
 // Paints a one-line text vertically centred in the cell when it fits its width, from the one
 // shaping that also measured it; false (nothing painted) when it has to be cut short.
-bool paintFittingText(QPainter& painter, const ReportRenderer::ShapedText& text, const QRectF& cell, Qt::Alignment alignment)
+bool paintFittingText(
+    QPainter& painter, const ReportRenderer::ShapedText& text, const QRectF& cell, Qt::Alignment alignment, double lineHeight)
 {
     const double natural = text.width;
     if (natural > cell.width())
@@ -120,7 +123,7 @@ bool paintFittingText(QPainter& painter, const ReportRenderer::ShapedText& text,
         x = cell.right() - natural;
     else if (alignment & Qt::AlignHCenter)
         x = cell.left() + (cell.width() - natural) / 2;
-    const QPointF origin(x, cell.top() + (cell.height() - text.height) / 2);
+    const QPointF origin(x, cell.top() + (cell.height() - lineHeight) / 2);
     for (const QGlyphRun& run : text.runs)
         painter.drawGlyphRun(origin, run);
     return true;
@@ -266,8 +269,8 @@ void ReportRenderer::paintPage(QPainter& painter, const Fonts& fonts, std::size_
     painter.setFont(fonts.small);
     painter.setPen(kMuted);
     const QRectF footer(0, footerTop + 2, width, ReportLayout::kFooter - 6);
-    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, d.title);
-    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página %1 de %2").arg(page + 1).arg(pageCount()));
+    paintLine(painter, fonts, fonts.small, footer, Qt::AlignLeft, d.title);
+    paintLine(painter, fonts, fonts.small, footer, Qt::AlignRight, QStringLiteral("Página %1 de %2").arg(page + 1).arg(pageCount()));
 }
 
 double ReportRenderer::paintPageHeader(QPainter& painter, const Fonts& fonts, double width) const
@@ -281,25 +284,39 @@ double ReportRenderer::paintPageHeader(QPainter& painter, const Fonts& fonts, do
     }
     painter.setPen(kInk);
     painter.setFont(fonts.company);
-    painter.drawText(QRectF(textLeft, 0, width * 0.62 - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter, m_header.companyName);
+    paintLine(painter, fonts, fonts.company, QRectF(textLeft, 0, width * 0.62 - textLeft, 16), Qt::AlignLeft, m_header.companyName);
     painter.setFont(fonts.small);
     painter.setPen(kMuted);
     if (m_header.printedAt.isValid())
-        painter.drawText(QRectF(width * 0.6, 0, width * 0.4, 12), Qt::AlignRight | Qt::AlignVCenter,
+        paintLine(painter, fonts, fonts.small, QRectF(width * 0.6, 0, width * 0.4, 12), Qt::AlignRight,
             QStringLiteral("Emitido em %1 %2")
                 .arg(formatDate(m_header.printedAt.date()), m_header.printedAt.time().toString(QStringLiteral("HH:mm"))));
     painter.setPen(kInk);
     painter.setFont(fonts.title);
-    painter.drawText(QRectF(textLeft, 20, width - textLeft, 22), Qt::AlignLeft | Qt::AlignVCenter, m_layout.content().definition.title);
+    paintLine(painter, fonts, fonts.title, QRectF(textLeft, 20, width - textLeft, 22), Qt::AlignLeft, m_layout.content().definition.title);
     if (!m_header.period.isEmpty()) {
         painter.setFont(fonts.normal);
         painter.setPen(kMuted);
-        painter.drawText(QRectF(textLeft, 44, width - textLeft, 12), Qt::AlignLeft | Qt::AlignVCenter, m_header.period);
+        paintLine(painter, fonts, fonts.normal, QRectF(textLeft, 44, width - textLeft, 12), Qt::AlignLeft, m_header.period);
     }
     const double rule = ReportLayout::kPageHeader - 8;
     painter.setPen(QPen(kInk, 1.2));
     painter.drawLine(QPointF(0, rule), QPointF(width, rule));
     return ReportLayout::kPageHeader;
+}
+
+// A one-line text vertically centred in its box exactly where QPainter::drawText paints it (it
+// centres the line's unrounded height, below a leading rounded up), from the kept shaping when
+// it fits the box whole (drawText would clip it otherwise).
+void ReportRenderer::paintLine(
+    QPainter& painter, const Fonts& fonts, const QFont& font, const QRectF& box, Qt::Alignment alignment, const QString& text) const
+{
+    if (!hasBreaks(text)) {
+        const ShapedText& shaped = fonts.shaped.shaped(font, text, painter.device());
+        if (shaped.leading == 0 && shaped.height <= box.height() && paintFittingText(painter, shaped, box, alignment, shaped.exactHeight))
+            return;
+    }
+    painter.drawText(box, alignment | Qt::AlignVCenter, text);
 }
 
 void ReportRenderer::paintCaptions(
@@ -327,8 +344,11 @@ void ReportRenderer::paintCells(QPainter& painter, const Fonts& fonts, const Rep
         const QString text = texts.value(static_cast<qsizetype>(i));
         if (!text.isEmpty()) {
             const QRectF cell(left + kCellPadding, y, widths[i] - 2 * kCellPadding, height);
-            const bool painted = !hasBreaks(text)
-                && paintFittingText(painter, fonts.shaped.shaped(font, text, painter.device()), cell, definition.columns[i].alignment);
+            bool painted = false;
+            if (!hasBreaks(text)) {
+                const ShapedText& shaped = fonts.shaped.shaped(font, text, painter.device());
+                painted = paintFittingText(painter, shaped, cell, definition.columns[i].alignment, shaped.height);
+            }
             if (!painted)
                 painter.drawText(cell, definition.columns[i].alignment | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, cell.width()));
         }
