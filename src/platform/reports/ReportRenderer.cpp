@@ -1,5 +1,7 @@
 #include "platform/reports/ReportRenderer.h"
 
+#include "platform/reports/ShapedTexts.h"
+
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -10,11 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QSet>
-#include <QGlyphRun>
-#include <QTextLayout>
 
-#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -54,66 +52,12 @@ bool hasBreaks(const QString& text)
 
 } // namespace
 
-// A one-line text as shaped once: its glyphs, placed from the line's top left, and its size.
-struct ReportRenderer::ShapedText {
-    QList<QGlyphRun> runs;
-    double width = 0;
-    double height = 0; // rounded up, as QTextLine gives it
-    double exactHeight = 0; // ascent and descent as they are
-    double leading = 0;
-};
-
-// The shaped texts of one paint. A text seen a second time (a date, a quantity, a caption) is
-// kept, so it is shaped once however often it prints; texts seen once are only remembered by
-// their hash, and both sets are bounded.
-class ReportRenderer::ShapedTexts {
-public:
-    const ShapedText& shaped(const QFont& font, const QString& text, QPaintDevice* device)
-    {
-        const Key key { &font, text };
-        if (const auto kept = m_kept.constFind(key); kept != m_kept.cend())
-            return *kept;
-        const size_t hash = qHash(key);
-        if (!m_seen.contains(hash)) {
-            if (m_seen.size() >= kSeenLimit)
-                m_seen.clear();
-            m_seen.insert(hash);
-            m_once = shape(text, font, device);
-            return m_once;
-        }
-        if (m_kept.size() >= kKeptLimit)
-            m_kept.clear();
-        return *m_kept.insert(key, shape(text, font, device));
-    }
-
-private:
-    static ShapedText shape(const QString& text, const QFont& font, QPaintDevice* device)
-    {
-        QTextLayout layout(text, font, device);
-        layout.setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again for the runs
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(std::numeric_limits<float>::max());
-        layout.endLayout();
-        // The line's runs, one per item and font as QTextLayout::draw paints them (the layout's
-        // own list would merge items of one font into one run).
-        return { line.glyphRuns(), line.naturalTextWidth(), line.height(), line.ascent() + line.descent(), line.leading() };
-    }
-
-    using Key = std::pair<const QFont*, QString>;
-    static constexpr qsizetype kKeptLimit = 4096;
-    static constexpr qsizetype kSeenLimit = 65536;
-    QHash<Key, ShapedText> m_kept;
-    QSet<size_t> m_seen;
-    ShapedText m_once;
-};
-
 namespace {
 
 // Paints a one-line text vertically centred in the cell when it fits its width, from the one
 // shaping that also measured it; false (nothing painted) when it has to be cut short.
 bool paintFittingText(
-    QPainter& painter, const ReportRenderer::ShapedText& text, const QRectF& cell, Qt::Alignment alignment, double lineHeight)
+    QPainter& painter, const ShapedText& text, const QRectF& cell, Qt::Alignment alignment, double lineHeight)
 {
     const double natural = text.width;
     if (natural > cell.width())

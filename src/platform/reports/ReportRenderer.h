@@ -26,10 +26,7 @@ public:
     // text is filled when it fails.
     [[nodiscard]] bool writePdf(const QString& path, QString* error = nullptr) const;
 
-    struct ShapedText;
-
 private:
-    class ShapedTexts;
     struct Fonts;
     void paintPage(QPainter& painter, const Fonts& fonts, std::size_t page) const;
     double paintPageHeader(QPainter& painter, const Fonts& fonts, double width) const;
