@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <memory>
 #include <mutex>
@@ -68,6 +69,10 @@ bool paintFittingText(
     else if (alignment & Qt::AlignHCenter)
         x = cell.left() + (cell.width() - natural) / 2;
     const QPointF origin(x, cell.top() + (cell.height() - lineHeight) / 2);
+    if (text.layout) {
+        text.layout->draw(&painter, origin);
+        return true;
+    }
     for (const QGlyphRun& run : text.runs)
         painter.drawGlyphRun(origin, run);
     return true;

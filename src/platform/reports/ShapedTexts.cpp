@@ -49,26 +49,29 @@ const ShapedText& ShapedTexts::shaped(const QFont& font, const QString& text, QP
             m_seen.clear();
         m_seen.insert(hash);
         if (!setFromPieces(font, text, device, m_once))
-            m_once = shape(text, font, device);
+            m_once = shape(text, font, device, Keep::Layout);
         return m_once;
     }
     if (m_kept.size() >= kKeptLimit)
         m_kept.clear();
-    return *m_kept.insert(key, shape(text, font, device));
+    return *m_kept.insert(key, shape(text, font, device, Keep::Layout));
 }
 
-ShapedText ShapedTexts::shape(const QString& text, const QFont& font, QPaintDevice* device)
+ShapedText ShapedTexts::shape(const QString& text, const QFont& font, QPaintDevice* device, Keep keep)
 {
-    QTextLayout layout(text, font, device);
-    layout.setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again for the runs
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
+    auto layout = std::make_shared<QTextLayout>(text, font, device);
+    layout->setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again to draw
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
     line.setLineWidth(std::numeric_limits<float>::max());
-    layout.endLayout();
-    // The line's runs, one per item and font as QTextLayout::draw paints them (the layout's own
-    // list would merge items of one font into one run).
-    return { line.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(), line.height(), line.ascent() + line.descent(),
+    layout->endLayout();
+    ShapedText shaped { {}, {}, line.naturalTextWidth(), line.horizontalAdvance(), line.height(), line.ascent() + line.descent(),
         line.leading() };
+    if (keep == Keep::Layout)
+        shaped.layout = std::move(layout);
+    else
+        shaped.runs = line.glyphRuns(); // one per item and font (the layout's own list merges them)
+    return shaped;
 }
 
 bool ShapedTexts::setFromPieces(const QFont& font, const QString& text, QPaintDevice* device, ShapedText& out)
@@ -109,7 +112,7 @@ const ShapedTexts::Piece& ShapedTexts::piece(FontPieces& pieces, const QFont& fo
     if (p.known)
         return p;
     p.known = true;
-    const ShapedText alone = shape(QString(QChar(c)), font, device);
+    const ShapedText alone = shape(QString(QChar(c)), font, device, Keep::Runs);
     if (alone.runs.size() > 1)
         return p;
     if (pieces.blank.runs.isEmpty()) {
@@ -148,7 +151,7 @@ std::optional<double> ShapedTexts::pairKern(FontPieces& pieces, const QFont& fon
     if (state == 0) {
         const QChar letters[] = { QChar(first), QChar(second) };
         const QString pair(letters, 2);
-        const ShapedText together = shape(pair, font, device);
+        const ShapedText together = shape(pair, font, device, Keep::Runs);
         const double none[] = { 0, 0 };
         ShapedText apart;
         setSideBySide(pieces, pair, none, apart);
@@ -174,7 +177,7 @@ bool ShapedTexts::kernedTwice(FontPieces& pieces, const QFont& font, const QStri
     const double kerns[] = { 0, first, second };
     ShapedText apart;
     setSideBySide(pieces, three, kerns, apart);
-    return *pieces.kernedTwice.insert(key, sameShape(apart, shape(three, font, device)));
+    return *pieces.kernedTwice.insert(key, sameShape(apart, shape(three, font, device, Keep::Runs)));
 }
 
 void ShapedTexts::setSideBySide(const FontPieces& pieces, const QString& text, const double* kerns, ShapedText& out)
@@ -199,6 +202,7 @@ void ShapedTexts::setSideBySide(const FontPieces& pieces, const QString& text, c
     out.exactHeight = pieces.blank.exactHeight;
     out.leading = pieces.blank.leading;
     out.runs.clear();
+    out.layout.reset();
     if (!glyphs.isEmpty()) {
         QGlyphRun run;
         run.setRawFont(pieces.blank.runs.first().rawFont());

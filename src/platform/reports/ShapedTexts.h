@@ -13,11 +13,14 @@
 
 class QFont;
 class QPaintDevice;
+class QTextLayout;
 
 namespace platform::reports {
 
-// A one-line text as shaped once: its glyphs, placed from the line's top left, and its size.
+// A one-line text as shaped once, and its size: the text's layout when it was shaped whole (its
+// line draws each item, even one without glyphs), else its glyphs placed from the line's top left.
 struct ShapedText {
+    std::shared_ptr<QTextLayout> layout;
     QList<QGlyphRun> runs;
     double width = 0; // without trailing spaces, as QTextLine::naturalTextWidth
     double advance = 0; // with them
@@ -57,7 +60,8 @@ private:
         QHash<quint32, bool> kernedTwice; // whether three letters whose both pairs kern are their pieces kerned twice
     };
 
-    static ShapedText shape(const QString& text, const QFont& font, QPaintDevice* device);
+    enum class Keep { Layout, Runs };
+    static ShapedText shape(const QString& text, const QFont& font, QPaintDevice* device, Keep keep);
     bool setFromPieces(const QFont& font, const QString& text, QPaintDevice* device, ShapedText& out);
     const Piece& piece(FontPieces& pieces, const QFont& font, char16_t c, QPaintDevice* device);
     // How far the font moves the second character of a pair towards the first (0 when not at

@@ -26,7 +26,7 @@ ShapedText shapedWhole(const QString& text, const QFont& font, QPaintDevice* dev
     QTextLine line = layout.createLine();
     line.setLineWidth(std::numeric_limits<float>::max());
     layout.endLayout();
-    return { line.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(), line.height(), line.ascent() + line.descent(),
+    return { {}, line.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(), line.height(), line.ascent() + line.descent(),
         line.leading() };
 }
 
@@ -37,10 +37,11 @@ ShapedText shapedWhole(const QString& text, const QFont& font, QPaintDevice* dev
         || got.leading != whole.leading)
         return ::testing::AssertionFailure() << "width " << got.width << " / " << whole.width << ", advance " << got.advance << " / "
                                              << whole.advance << ", height " << got.height << " / " << whole.height;
-    if (got.runs.size() != whole.runs.size())
-        return ::testing::AssertionFailure() << got.runs.size() << " runs, shaped whole " << whole.runs.size();
-    for (qsizetype r = 0; r < got.runs.size(); ++r) {
-        const QGlyphRun& a = got.runs[r];
+    const QList<QGlyphRun> runs = got.layout ? got.layout->lineAt(0).glyphRuns() : got.runs;
+    if (runs.size() != whole.runs.size())
+        return ::testing::AssertionFailure() << runs.size() << " runs, shaped whole " << whole.runs.size();
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const QGlyphRun& a = runs[r];
         const QGlyphRun& b = whole.runs[r];
         if (a.rawFont() != b.rawFont() || a.flags() != b.flags() || a.glyphIndexes() != b.glyphIndexes())
             return ::testing::AssertionFailure() << "run " << r << ": other font, flags or glyphs";
