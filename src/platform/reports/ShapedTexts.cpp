@@ -54,7 +54,10 @@ const ShapedText& ShapedTexts::shaped(const QFont& font, const QString& text, QP
     }
     if (m_kept.size() >= kKeptLimit)
         m_kept.clear();
-    return *m_kept.insert(key, shape(text, font, device, Keep::Layout));
+    ShapedText kept;
+    if (!setFromPieces(font, text, device, kept))
+        kept = shape(text, font, device, Keep::Layout);
+    return *m_kept.insert(key, std::move(kept));
 }
 
 ShapedText ShapedTexts::shape(const QString& text, const QFont& font, QPaintDevice* device, Keep keep)
@@ -184,6 +187,8 @@ void ShapedTexts::setSideBySide(const FontPieces& pieces, const QString& text, c
 {
     QList<quint32> glyphs;
     QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
     double x = 0;
     double overhang = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

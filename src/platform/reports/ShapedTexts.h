@@ -33,10 +33,10 @@ struct ShapedText {
 // a second time (a date, a quantity, a caption) is kept, so it is shaped once however often it
 // prints; texts seen once are only remembered by their hash, and both sets are bounded.
 //
-// Most texts seen once (numbers, codes, descriptions) are set from glyphs already shaped: a text
-// of Latin-1 letters whose every neighbouring pair the font shapes as the two characters apart,
-// at most moved closer or further by kerning (no ligature, no mark; checked once per pair by
-// shaping the pair), is its characters' glyphs side by side, and is not shaped again.
+// Most texts (numbers, codes, descriptions) are set from glyphs already shaped: a text of Latin-1
+// letters whose every neighbouring pair the font shapes as the two characters apart, at most
+// moved closer or further by kerning (no ligature, no mark; checked once per pair by shaping the
+// pair), is its characters' glyphs side by side, and is not shaped again. Others are shaped whole.
 class ShapedTexts {
 public:
     const ShapedText& shaped(const QFont& font, const QString& text, QPaintDevice* device);
