@@ -254,9 +254,10 @@ double ReportRenderer::paintPageHeader(QPainter& painter, const Fonts& fonts, do
     return ReportLayout::kPageHeader;
 }
 
-// A one-line text vertically centred in its box exactly where QPainter::drawText paints it (it
-// centres the line's unrounded height, below a leading rounded up), from the kept shaping when
-// it fits the box whole (drawText would clip it otherwise).
+// A one-line text vertically centred in its box exactly where QPainter::drawText paints it, from
+// the kept shaping: drawText centres the line's unrounded height, and puts the line below the
+// font's leading rounded up (so only fonts without leading take this way). A text that does not
+// fit the box whole is left to drawText, which clips it.
 void ReportRenderer::paintLine(
     QPainter& painter, const Fonts& fonts, const QFont& font, const QRectF& box, Qt::Alignment alignment, const QString& text) const
 {

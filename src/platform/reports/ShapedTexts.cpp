@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <limits>
 
 namespace platform::reports {
@@ -13,9 +14,15 @@ namespace {
 
 // Letters whose shaping alone can stand for their shaping in a text: Latin-1 but for the
 // controls, the no-break space and the soft hyphen, which a line treats apart.
-bool setAlone(char16_t c)
+bool standsAlone(char16_t c)
 {
     return (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFF && c != 0xAD);
+}
+
+// Exactly (QPointF's own comparison is fuzzy): a place off by 1/64 of a point changes the page.
+bool samePlaces(const QList<QPointF>& a, const QList<QPointF>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const QPointF& p, const QPointF& q) { return p.x() == q.x() && p.y() == q.y(); });
 }
 
 bool sameRuns(const QList<QGlyphRun>& a, const QList<QGlyphRun>& b)
@@ -24,7 +31,7 @@ bool sameRuns(const QList<QGlyphRun>& a, const QList<QGlyphRun>& b)
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         if (a[i].rawFont() != b[i].rawFont() || a[i].flags() != b[i].flags() || a[i].glyphIndexes() != b[i].glyphIndexes()
-            || a[i].positions() != b[i].positions())
+            || !samePlaces(a[i].positions(), b[i].positions()))
             return false;
     }
     return true;
@@ -84,7 +91,7 @@ bool ShapedTexts::setFromPieces(const QFont& font, const QString& text, QPaintDe
     if (text.size() < 2 || text.size() > 256 || QGuiApplication::layoutDirection() != Qt::LeftToRight)
         return false;
     for (const QChar c : text) {
-        if (!setAlone(c.unicode()))
+        if (!standsAlone(c.unicode()))
             return false;
     }
     std::shared_ptr<FontPieces>& slot = m_fonts[&font];
