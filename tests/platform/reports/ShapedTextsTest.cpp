@@ -104,8 +104,11 @@ TEST(ShapedTexts, ATextSetFromItsLettersIsTheTextShapedWhole)
             const QFont font(base, device);
             ShapedTexts shaped;
             QSet<QString> seen;
-            for (int i = 0; i < 600; ++i) {
-                const QString text = randomText(random);
+            // Texts a column may hold as they are: spaces before, between and after, alone.
+            const QStringList edges = { QStringLiteral("ab  "), QStringLiteral("ab "), QStringLiteral("  "), QStringLiteral("   ab"),
+                QStringLiteral("a  b"), QStringLiteral("12,50   "), QStringLiteral("AV "), QStringLiteral(" AV  T ") };
+            for (int i = 0; i < 600 + edges.size(); ++i) {
+                const QString text = i < edges.size() ? edges[i] : randomText(random);
                 if (seen.contains(text))
                     continue; // a text seen twice is shaped whole anyway
                 seen.insert(text);
