@@ -1,5 +1,7 @@
 #include "platform/reports/ReportRenderer.h"
 
+#include "platform/reports/ShapedTexts.h"
+
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -10,10 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QSet>
 #include <QTextLayout>
 
-#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -51,59 +51,16 @@ bool hasBreaks(const QString& text)
     return false;
 }
 
-// A text laid out on one unbounded line, its glyphs kept from measuring to painting.
-std::unique_ptr<QTextLayout> shapeOneLine(const QString& text, const QFont& font, QPaintDevice* device)
-{
-    auto layout = std::make_unique<QTextLayout>(text, font, device);
-    layout->setCacheEnabled(true); // else the glyphs are dropped at endLayout and shaped again to draw
-    layout->beginLayout();
-    layout->createLine().setLineWidth(std::numeric_limits<float>::max());
-    layout->endLayout();
-    return layout;
-}
-
 } // namespace
-
-// The shaped texts of one paint. A text seen a second time (a date, a quantity, a caption) is
-// kept, so it is shaped once however often it prints; texts seen once are only remembered by
-// their hash, and both sets are bounded.
-class ReportRenderer::ShapedTexts {
-public:
-    const QTextLayout& layout(const QFont& font, const QString& text, QPaintDevice* device)
-    {
-        const Key key { &font, text };
-        if (const auto kept = m_kept.constFind(key); kept != m_kept.cend())
-            return **kept;
-        const size_t hash = qHash(key);
-        if (!m_seen.contains(hash)) {
-            if (m_seen.size() >= kSeenLimit)
-                m_seen.clear();
-            m_seen.insert(hash);
-            m_once = shapeOneLine(text, font, device);
-            return *m_once;
-        }
-        if (m_kept.size() >= kKeptLimit)
-            m_kept.clear();
-        return **m_kept.insert(key, shapeOneLine(text, font, device));
-    }
-
-private:
-    using Key = std::pair<const QFont*, QString>;
-    static constexpr qsizetype kKeptLimit = 4096;
-    static constexpr qsizetype kSeenLimit = 65536;
-    QHash<Key, std::shared_ptr<QTextLayout>> m_kept;
-    QSet<size_t> m_seen;
-    std::unique_ptr<QTextLayout> m_once;
-};
 
 namespace {
 
 // Paints a one-line text vertically centred in the cell when it fits its width, from the one
 // shaping that also measured it; false (nothing painted) when it has to be cut short.
-bool paintFittingText(QPainter& painter, const QTextLayout& layout, const QRectF& cell, Qt::Alignment alignment)
+bool paintFittingText(
+    QPainter& painter, const ShapedText& text, const QRectF& cell, Qt::Alignment alignment, double lineHeight)
 {
-    const QTextLine line = layout.lineAt(0);
-    const double natural = line.naturalTextWidth();
+    const double natural = text.width;
     if (natural > cell.width())
         return false;
     double x = cell.left();
@@ -111,7 +68,13 @@ bool paintFittingText(QPainter& painter, const QTextLayout& layout, const QRectF
         x = cell.right() - natural;
     else if (alignment & Qt::AlignHCenter)
         x = cell.left() + (cell.width() - natural) / 2;
-    layout.draw(&painter, QPointF(x, cell.top() + (cell.height() - line.height()) / 2));
+    const QPointF origin(x, cell.top() + (cell.height() - lineHeight) / 2);
+    if (text.layout) {
+        text.layout->draw(&painter, origin);
+        return true;
+    }
+    for (const QGlyphRun& run : text.runs)
+        painter.drawGlyphRun(origin, run);
     return true;
 }
 
@@ -255,8 +218,8 @@ void ReportRenderer::paintPage(QPainter& painter, const Fonts& fonts, std::size_
     painter.setFont(fonts.small);
     painter.setPen(kMuted);
     const QRectF footer(0, footerTop + 2, width, ReportLayout::kFooter - 6);
-    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, d.title);
-    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Página %1 de %2").arg(page + 1).arg(pageCount()));
+    paintLine(painter, fonts, fonts.small, footer, Qt::AlignLeft, d.title);
+    paintLine(painter, fonts, fonts.small, footer, Qt::AlignRight, QStringLiteral("Página %1 de %2").arg(page + 1).arg(pageCount()));
 }
 
 double ReportRenderer::paintPageHeader(QPainter& painter, const Fonts& fonts, double width) const
@@ -270,25 +233,40 @@ double ReportRenderer::paintPageHeader(QPainter& painter, const Fonts& fonts, do
     }
     painter.setPen(kInk);
     painter.setFont(fonts.company);
-    painter.drawText(QRectF(textLeft, 0, width * 0.62 - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter, m_header.companyName);
+    paintLine(painter, fonts, fonts.company, QRectF(textLeft, 0, width * 0.62 - textLeft, 16), Qt::AlignLeft, m_header.companyName);
     painter.setFont(fonts.small);
     painter.setPen(kMuted);
     if (m_header.printedAt.isValid())
-        painter.drawText(QRectF(width * 0.6, 0, width * 0.4, 12), Qt::AlignRight | Qt::AlignVCenter,
+        paintLine(painter, fonts, fonts.small, QRectF(width * 0.6, 0, width * 0.4, 12), Qt::AlignRight,
             QStringLiteral("Emitido em %1 %2")
                 .arg(formatDate(m_header.printedAt.date()), m_header.printedAt.time().toString(QStringLiteral("HH:mm"))));
     painter.setPen(kInk);
     painter.setFont(fonts.title);
-    painter.drawText(QRectF(textLeft, 20, width - textLeft, 22), Qt::AlignLeft | Qt::AlignVCenter, m_layout.content().definition.title);
+    paintLine(painter, fonts, fonts.title, QRectF(textLeft, 20, width - textLeft, 22), Qt::AlignLeft, m_layout.content().definition.title);
     if (!m_header.period.isEmpty()) {
         painter.setFont(fonts.normal);
         painter.setPen(kMuted);
-        painter.drawText(QRectF(textLeft, 44, width - textLeft, 12), Qt::AlignLeft | Qt::AlignVCenter, m_header.period);
+        paintLine(painter, fonts, fonts.normal, QRectF(textLeft, 44, width - textLeft, 12), Qt::AlignLeft, m_header.period);
     }
     const double rule = ReportLayout::kPageHeader - 8;
     painter.setPen(QPen(kInk, 1.2));
     painter.drawLine(QPointF(0, rule), QPointF(width, rule));
     return ReportLayout::kPageHeader;
+}
+
+// A one-line text vertically centred in its box exactly where QPainter::drawText paints it, from
+// the kept shaping: drawText centres the line's unrounded height, and puts the line below the
+// font's leading rounded up (so only fonts without leading take this way). A text that does not
+// fit the box whole is left to drawText, which clips it.
+void ReportRenderer::paintLine(
+    QPainter& painter, const Fonts& fonts, const QFont& font, const QRectF& box, Qt::Alignment alignment, const QString& text) const
+{
+    if (!hasBreaks(text)) {
+        const ShapedText& shaped = fonts.shaped.shaped(font, text, painter.device());
+        if (shaped.leading == 0 && shaped.height <= box.height() && paintFittingText(painter, shaped, box, alignment, shaped.exactHeight))
+            return;
+    }
+    painter.drawText(box, alignment | Qt::AlignVCenter, text);
 }
 
 void ReportRenderer::paintCaptions(
@@ -316,8 +294,11 @@ void ReportRenderer::paintCells(QPainter& painter, const Fonts& fonts, const Rep
         const QString text = texts.value(static_cast<qsizetype>(i));
         if (!text.isEmpty()) {
             const QRectF cell(left + kCellPadding, y, widths[i] - 2 * kCellPadding, height);
-            const bool painted = !hasBreaks(text)
-                && paintFittingText(painter, fonts.shaped.layout(font, text, painter.device()), cell, definition.columns[i].alignment);
+            bool painted = false;
+            if (!hasBreaks(text)) {
+                const ShapedText& shaped = fonts.shaped.shaped(font, text, painter.device());
+                painted = paintFittingText(painter, shaped, cell, definition.columns[i].alignment, shaped.height);
+            }
             if (!painted)
                 painter.drawText(cell, definition.columns[i].alignment | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, cell.width()));
         }

@@ -27,10 +27,11 @@ public:
     [[nodiscard]] bool writePdf(const QString& path, QString* error = nullptr) const;
 
 private:
-    class ShapedTexts;
     struct Fonts;
     void paintPage(QPainter& painter, const Fonts& fonts, std::size_t page) const;
     double paintPageHeader(QPainter& painter, const Fonts& fonts, double width) const;
+    void paintLine(
+        QPainter& painter, const Fonts& fonts, const QFont& font, const QRectF& box, Qt::Alignment alignment, const QString& text) const;
     void paintCaptions(
         QPainter& painter, const Fonts& fonts, const ReportDefinition& definition, double x, double y, double width, double height) const;
     void paintBand(QPainter& painter, const Fonts& fonts, const Band& band, double y, double width) const;
