@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace finance {
 
@@ -36,21 +37,67 @@ enum SettlementColumn {
     Title,
 };
 
+// The period's settlements on PostgreSQL come in no set order: it would sort them after joining
+// their titles, partners and banks, wide rows, at several times the cost of the join. They are
+// put in the same order here, on the same keys (the day, then the unique key; no text).
+void sortByDayAndKey(Rows& rows, size_t start)
+{
+    const auto before = [](const MovementRow& a, const MovementRow& b) {
+        return std::tie(a.day, a.ID_C_PAGAR_RECEBER_MOV) < std::tie(b.day, b.ID_C_PAGAR_RECEBER_MOV);
+    };
+    if (std::is_sorted(rows.begin() + static_cast<std::ptrdiff_t>(start), rows.end(), before))
+        return;
+    // The keys are sorted, then each row moved once to its place: the rows are too wide to be
+    // swapped about by the sort.
+    struct Key {
+        qint64 day;
+        qint64 id;
+        size_t from;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rows.size() - start);
+    for (size_t i = start; i < rows.size(); ++i)
+        keys.push_back({ rows[i].day.toJulianDay(), rows[i].ID_C_PAGAR_RECEBER_MOV, i });
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return std::tie(a.day, a.id) < std::tie(b.day, b.id); });
+    std::vector<bool> placed(keys.size());
+    for (size_t cycle = 0; cycle < keys.size(); ++cycle) {
+        if (placed[cycle])
+            continue;
+        MovementRow held = std::move(rows[start + cycle]);
+        size_t to = cycle;
+        while (keys[to].from - start != cycle) {
+            rows[start + to] = std::move(rows[keys[to].from]);
+            placed[to] = true;
+            to = keys[to].from - start;
+        }
+        rows[start + to] = std::move(held);
+        placed[to] = true;
+    }
+}
+
+} // namespace
+
+QString settlementsStatement(platform::Engine engine)
+{
+    // SQLite would start from every title of the company, of any date, and sort their
+    // settlements afterwards; the unary plus keeps it off the company's index, so it walks the
+    // period's settlements through the date index, already in order.
+    const bool sqlite = engine == platform::Engine::Sqlite;
+    return u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, C_PAGAR, ID_BANCO, BANCO, "
+           "ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, Titulo FROM CON_C_PAGAR_RECEBER_MOV_FLUXO "
+           "WHERE %1 = ? AND Data_Baixa >= ? AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
+           "AND CANCELADA_TITULO = ?%2"_s.arg(sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s,
+               sqlite ? u" ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s : QString());
+}
+
+namespace {
+
 // Appends the live settlements of the company's live titles over the days to `rows`, in one
 // read, by day and in the order they were written within each day.
 void readSettlements(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last, Rows& rows)
 {
     const size_t start = rows.size();
-    // SQLite would start from every title of the company, of any date, and sort their
-    // settlements afterwards; the unary plus keeps it off the company's index, so it walks the
-    // period's settlements through the date index, already in order.
-    const QString company = db.engine() == platform::Engine::Sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s;
-    platform::Query q = db.select(u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, C_PAGAR, "
-                                  "ID_BANCO, BANCO, ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, Titulo "
-                                  "FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE %1 = ? AND Data_Baixa >= ? "
-                                  "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
-                                  "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s.arg(company),
-        { idEmpresa, first, last, false, false, false, false });
+    platform::Query q = db.select(settlementsStatement(db.engine()), { idEmpresa, first, last, false, false, false, false });
     while (q.next()) {
         MovementRow& row = rows.emplace_back();
         row.ID_C_PAGAR_RECEBER_MOV = q.int64At(IdMov);
@@ -74,11 +121,7 @@ void readSettlements(platform::Database& db, qint64 idEmpresa, const QDate& firs
         row.NotaFiscal = q.textAt(Invoice);
         row.Titulo = q.textAt(Title);
     }
-    // The listing walks the days in order; a read the engine ordered otherwise is put right.
-    const auto byDay = [](const MovementRow& a, const MovementRow& b) { return a.day < b.day; };
-    const auto from = rows.begin() + static_cast<std::ptrdiff_t>(start);
-    if (!std::is_sorted(from, rows.end(), byDay))
-        std::stable_sort(from, rows.end(), byDay);
+    sortByDayAndKey(rows, start);
 }
 
 // Moves a settlement's amount onto the running balance and the totals.
