@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 namespace finance {
@@ -42,33 +43,58 @@ enum SettlementColumn {
 // put in the same order here, on the same keys (the day, then the unique key; no text).
 void sortByDayAndKey(Rows& rows, size_t start)
 {
-    const auto before = [](const MovementRow& a, const MovementRow& b) {
-        return std::tie(a.day, a.ID_C_PAGAR_RECEBER_MOV) < std::tie(b.day, b.ID_C_PAGAR_RECEBER_MOV);
-    };
-    if (std::is_sorted(rows.begin() + static_cast<std::ptrdiff_t>(start), rows.end(), before))
+    const size_t count = rows.size() - start;
+    if (count < 2)
         return;
-    // The keys are sorted, then each row moved once to its place: the rows are too wide to be
-    // swapped about by the sort.
+    // The keys, read once in row order: the rows are too wide to be visited again and again.
     struct Key {
         qint64 day;
         qint64 id;
-        size_t from;
     };
     std::vector<Key> keys;
-    keys.reserve(rows.size() - start);
-    for (size_t i = start; i < rows.size(); ++i)
-        keys.push_back({ rows[i].day.toJulianDay(), rows[i].ID_C_PAGAR_RECEBER_MOV, i });
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return std::tie(a.day, a.id) < std::tie(b.day, b.id); });
-    std::vector<bool> placed(keys.size());
-    for (size_t cycle = 0; cycle < keys.size(); ++cycle) {
+    keys.reserve(count);
+    bool sorted = true;
+    for (size_t i = start; i < rows.size(); ++i) {
+        const Key key { rows[i].day.toJulianDay(), rows[i].ID_C_PAGAR_RECEBER_MOV };
+        if (!keys.empty() && std::tie(key.day, key.id) < std::tie(keys.back().day, keys.back().id))
+            sorted = false;
+        keys.push_back(key);
+    }
+    if (sorted)
+        return;
+    // Where each row goes: counted by day, in read order within a day, then each day by key.
+    const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.day < b.day; });
+    const qint64 firstDay = lowest->day;
+    std::vector<size_t> dayEnd(static_cast<size_t>(highest->day - firstDay) + 2);
+    for (const Key& key : keys)
+        ++dayEnd[static_cast<size_t>(key.day - firstDay) + 1];
+    std::partial_sum(dayEnd.begin(), dayEnd.end(), dayEnd.begin());
+    std::vector<size_t> order(count); // order[n]: the row, counted from start, that goes to place n
+    for (size_t i = 0; i < count; ++i)
+        order[dayEnd[static_cast<size_t>(keys[i].day - firstDay)]++] = i;
+    const auto byKey = [&keys](size_t a, size_t b) { return keys[a].id < keys[b].id; };
+    for (size_t day = 0, from = 0; day + 1 < dayEnd.size(); from = dayEnd[day++]) {
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = order.begin() + static_cast<std::ptrdiff_t>(dayEnd[day]);
+        if (!std::is_sorted(first, last, byKey))
+            std::sort(first, last, byKey);
+    }
+    // Each row moved once, following the cycles of the order; the row after next is fetched
+    // ahead, as the rows sit far apart.
+    std::vector<bool> placed(count);
+    for (size_t cycle = 0; cycle < count; ++cycle) {
         if (placed[cycle])
             continue;
         MovementRow held = std::move(rows[start + cycle]);
         size_t to = cycle;
-        while (keys[to].from - start != cycle) {
-            rows[start + to] = std::move(rows[keys[to].from]);
+        while (order[to] != cycle) {
+            const size_t nextFrom = order[order[to]];
+            const char* ahead = reinterpret_cast<const char*>(&rows[start + nextFrom]);
+            for (size_t line = 0; line < sizeof(MovementRow); line += 64)
+                __builtin_prefetch(ahead + line);
+            rows[start + to] = std::move(rows[start + order[to]]);
             placed[to] = true;
-            to = keys[to].from - start;
+            to = order[to];
         }
         rows[start + to] = std::move(held);
         placed[to] = true;

@@ -220,10 +220,13 @@ TEST_F(DayBalancesTest, SettlementsWrittenInAnyOrderAreListedByDayThenKeyWithThe
         titles.push_back(finance_test::insertTitle(db(), kCompany, pick(2) == 0, kMonday.addDays(pick(6)), "90000.00", "1.00",
             i == 8, number.c_str()));
     }
+    std::vector<qint64> settlements;
     for (int i = 0; i < 90; ++i) {
         const std::string amount = std::to_string(1 + pick(5000)) + "." + std::to_string(10 + pick(90));
         // From the Sunday before the week to the Sunday after it.
-        const qint64 settlement = finance_test::insertSettlement(db(), titles[size_t(pick(9))], kMonday.addDays(pick(8) - 1), amount.c_str());
+        settlements.push_back(finance_test::insertSettlement(db(), titles[size_t(pick(9))], kMonday.addDays(pick(8) - 1), amount.c_str()));
+    }
+    for (const qint64 settlement : settlements) {
         if (pick(3) == 0)
             db().execute(u"UPDATE C_PAGAR_RECEBER_MOV SET Valor_Baixa = Valor_Baixa + 1 WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { settlement });
         if (pick(9) == 0)
