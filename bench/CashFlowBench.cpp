@@ -4,7 +4,8 @@
 // the rows of both lists. Target: under 1 s on SQLite and on PostgreSQL (when QUINTARA_PG_HOST
 // names a server), within 1.5x of the bare statements. The counter ratio_vs_raw compares it
 // with the same statements run bare (bareStatements): the opening balances, the manual
-// balances of the period, the settlements, one insert-or-update of every day and the three
+// balances of the period, the settlements (the listing's own statement; on PostgreSQL it leaves
+// the order to the listing, which counts as the refresh's work), one insert-or-update of every day and the three
 // daily reads (the settled totals are summed from the settlements read).
 #include "BenchDatabase.h"
 #include "BenchTiming.h"
@@ -108,12 +109,7 @@ void bareStatements(platform::Database& db, const common::AuditStamp& stamp)
             benchmark::DoNotOptimize(manual.dateAt(0));
             benchmark::DoNotOptimize(manual.decimalAt(1));
         }
-        const QString company = db.engine() == platform::Engine::Sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s;
-        platform::Query settlements = db.select(u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, "
-                                                "C_PAGAR, ID_BANCO, BANCO, ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, "
-                                                "Titulo FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE %1 = ? AND Data_Baixa >= ? "
-                                                "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
-                                                "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s.arg(company),
+        platform::Query settlements = db.select(finance::settlementsStatement(db.engine()),
             { kCompany, kFirst, kLast, false, false, false, false });
         while (settlements.next()) {
             benchmark::DoNotOptimize(settlements.int64At(0));

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
+#include <tuple>
 
 namespace finance {
 
@@ -36,21 +38,92 @@ enum SettlementColumn {
     Title,
 };
 
+// The period's settlements on PostgreSQL come in no set order: it would sort them after joining
+// their titles, partners and banks, wide rows, at several times the cost of the join. They are
+// put in the same order here, on the same keys (the day, then the unique key; no text).
+void sortByDayAndKey(Rows& rows, size_t start)
+{
+    const size_t count = rows.size() - start;
+    if (count < 2)
+        return;
+    // The keys, read once in row order: the rows are too wide to be visited again and again.
+    struct Key {
+        qint64 day;
+        qint64 id;
+    };
+    std::vector<Key> keys;
+    keys.reserve(count);
+    bool sorted = true;
+    for (size_t i = start; i < rows.size(); ++i) {
+        const Key key { rows[i].day.toJulianDay(), rows[i].ID_C_PAGAR_RECEBER_MOV };
+        if (!keys.empty() && std::tie(key.day, key.id) < std::tie(keys.back().day, keys.back().id))
+            sorted = false;
+        keys.push_back(key);
+    }
+    if (sorted)
+        return;
+    // Where each row goes: counted by day, in read order within a day, then each day by key.
+    const auto [lowest, highest] = std::minmax_element(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.day < b.day; });
+    const qint64 firstDay = lowest->day;
+    std::vector<size_t> dayEnd(static_cast<size_t>(highest->day - firstDay) + 2);
+    for (const Key& key : keys)
+        ++dayEnd[static_cast<size_t>(key.day - firstDay) + 1];
+    std::partial_sum(dayEnd.begin(), dayEnd.end(), dayEnd.begin());
+    std::vector<size_t> order(count); // order[n]: the row, counted from start, that goes to place n
+    for (size_t i = 0; i < count; ++i)
+        order[dayEnd[static_cast<size_t>(keys[i].day - firstDay)]++] = i;
+    const auto byKey = [&keys](size_t a, size_t b) { return keys[a].id < keys[b].id; };
+    for (size_t day = 0, from = 0; day + 1 < dayEnd.size(); from = dayEnd[day++]) {
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto last = order.begin() + static_cast<std::ptrdiff_t>(dayEnd[day]);
+        if (!std::is_sorted(first, last, byKey))
+            std::sort(first, last, byKey);
+    }
+    // Each row moved once, following the cycles of the order; the row after next is fetched
+    // ahead, as the rows sit far apart.
+    std::vector<bool> placed(count);
+    for (size_t cycle = 0; cycle < count; ++cycle) {
+        if (placed[cycle])
+            continue;
+        MovementRow held = std::move(rows[start + cycle]);
+        size_t to = cycle;
+        while (order[to] != cycle) {
+            const size_t nextFrom = order[order[to]];
+            const char* ahead = reinterpret_cast<const char*>(&rows[start + nextFrom]);
+            for (size_t line = 0; line < sizeof(MovementRow); line += 64)
+                __builtin_prefetch(ahead + line);
+            rows[start + to] = std::move(rows[start + order[to]]);
+            placed[to] = true;
+            to = order[to];
+        }
+        rows[start + to] = std::move(held);
+        placed[to] = true;
+    }
+}
+
+} // namespace
+
+QString settlementsStatement(platform::Engine engine)
+{
+    // SQLite would start from every title of the company, of any date, and sort their
+    // settlements afterwards; the unary plus keeps it off the company's index, so it walks the
+    // period's settlements through the date index, already in order.
+    const bool sqlite = engine == platform::Engine::Sqlite;
+    return u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, C_PAGAR, ID_BANCO, BANCO, "
+           "ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, Titulo FROM CON_C_PAGAR_RECEBER_MOV_FLUXO "
+           "WHERE %1 = ? AND Data_Baixa >= ? AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
+           "AND CANCELADA_TITULO = ?%2"_s.arg(sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s,
+               sqlite ? u" ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s : QString());
+}
+
+namespace {
+
 // Appends the live settlements of the company's live titles over the days to `rows`, in one
 // read, by day and in the order they were written within each day.
 void readSettlements(platform::Database& db, qint64 idEmpresa, const QDate& first, const QDate& last, Rows& rows)
 {
     const size_t start = rows.size();
-    // SQLite would start from every title of the company, of any date, and sort their
-    // settlements afterwards; the unary plus keeps it off the company's index, so it walks the
-    // period's settlements through the date index, already in order.
-    const QString company = db.engine() == platform::Engine::Sqlite ? u"+ID_EMPRESA"_s : u"ID_EMPRESA"_s;
-    platform::Query q = db.select(u"SELECT ID_C_PAGAR_RECEBER_MOV, ID_C_PAGAR_RECEBER, Data_Baixa, Valor_Baixa, C_RECEBER, C_PAGAR, "
-                                  "ID_BANCO, BANCO, ID_BANCO_CONTA, Conta, ID_ENTIDADE, RazaoSocial, CNPJ, NotaFiscal, Titulo "
-                                  "FROM CON_C_PAGAR_RECEBER_MOV_FLUXO WHERE %1 = ? AND Data_Baixa >= ? "
-                                  "AND Data_Baixa <= ? AND EXCLUIDO = ? AND CANCELADA = ? AND EXCLUIDO_TITULO = ? "
-                                  "AND CANCELADA_TITULO = ? ORDER BY Data_Baixa, ID_C_PAGAR_RECEBER_MOV"_s.arg(company),
-        { idEmpresa, first, last, false, false, false, false });
+    platform::Query q = db.select(settlementsStatement(db.engine()), { idEmpresa, first, last, false, false, false, false });
     while (q.next()) {
         MovementRow& row = rows.emplace_back();
         row.ID_C_PAGAR_RECEBER_MOV = q.int64At(IdMov);
@@ -74,11 +147,7 @@ void readSettlements(platform::Database& db, qint64 idEmpresa, const QDate& firs
         row.NotaFiscal = q.textAt(Invoice);
         row.Titulo = q.textAt(Title);
     }
-    // The listing walks the days in order; a read the engine ordered otherwise is put right.
-    const auto byDay = [](const MovementRow& a, const MovementRow& b) { return a.day < b.day; };
-    const auto from = rows.begin() + static_cast<std::ptrdiff_t>(start);
-    if (!std::is_sorted(from, rows.end(), byDay))
-        std::stable_sort(from, rows.end(), byDay);
+    sortByDayAndKey(rows, start);
 }
 
 // Moves a settlement's amount onto the running balance and the totals.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "platform/data/Dialect.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -57,6 +58,12 @@ struct MovementRow {
 // (a long period's rows take tens of MB, which would otherwise be handed back and asked anew).
 void CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
     const QDate& first, const QDate& last, std::vector<MovementRow>& rows);
+
+// The statement that reads the settlements of a company's days (values: the company, the first
+// and last day, then four false flags: settlement and title neither deleted nor cancelled), as
+// the listings run it. On PostgreSQL its rows come in no set order; the listings put them in
+// order of day and key.
+[[nodiscard]] QString settlementsStatement(platform::Engine engine);
 
 // Day listing: the day's settlements with a balance from zero and a closing totals row;
 // stores nothing.

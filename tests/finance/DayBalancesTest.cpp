@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -201,6 +202,82 @@ TEST_F(DayBalancesTest, DaysStoredAtOnceKeepManualRowsAndTellAManualBalanceTheyD
     EXPECT_FALSE(finance::storeComputedBalances(db(), m_stamp, kCompany, days, changed));
     EXPECT_EQ(stored(), (QStringList { u"03/03 1000.00"_s, u"04/03 1300.00"_s, u"05/03 900.00 M"_s, u"06/03 2000.00 M"_s,
                             u"07/03 2050.00"_s }));
+}
+
+// PostgreSQL hands the period's settlements back in no set order and the listing orders them:
+// written with their days scrambled and partly rewritten afterwards (which moves a row on
+// PostgreSQL's pages), they are listed whole, in the order of the plain ordered statement.
+TEST_F(DayBalancesTest, SettlementsWrittenInAnyOrderAreListedByDayThenKeyWithTheirOwnValues)
+{
+    finance_test::writeCashFlowFixture(db(), kCompany, kOther);
+    std::mt19937 random(20240304);
+    const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    std::vector<qint64> titles;
+    for (int i = 0; i < 9; ++i) {
+        std::string number;
+        for (int letter = 0; letter < 6; ++letter)
+            number += static_cast<char>('A' + pick(26));
+        titles.push_back(finance_test::insertTitle(db(), kCompany, pick(2) == 0, kMonday.addDays(pick(6)), "90000.00", "1.00",
+            i == 8, number.c_str()));
+    }
+    std::vector<qint64> settlements;
+    for (int i = 0; i < 90; ++i) {
+        const std::string amount = std::to_string(1 + pick(5000)) + "." + std::to_string(10 + pick(90));
+        // From the Sunday before the week to the Sunday after it.
+        settlements.push_back(finance_test::insertSettlement(db(), titles[size_t(pick(9))], kMonday.addDays(pick(8) - 1), amount.c_str()));
+    }
+    for (const qint64 settlement : settlements) {
+        if (pick(3) == 0)
+            db().execute(u"UPDATE C_PAGAR_RECEBER_MOV SET Valor_Baixa = Valor_Baixa + 1 WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { settlement });
+        if (pick(9) == 0)
+            db().execute(u"UPDATE C_PAGAR_RECEBER_MOV SET EXCLUIDO = ? WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { true, settlement });
+    }
+    // With statistics, as a live database has them, PostgreSQL plans the read as it does at scale: a
+    // hash join, in the order of the settlements' pages.
+    if (db().engine() == platform::Engine::Postgres)
+        db().executeUnprepared(u"ANALYZE"_s);
+    // Each settlement as "day key title number amount R|P".
+    const auto plain = [this](const QDate& first, const QDate& last) {
+        QStringList rows;
+        platform::Query q = db().select(u"SELECT M.Data_Baixa, M.ID_C_PAGAR_RECEBER_MOV, T.Titulo, M.Valor_Baixa, T.C_RECEBER "
+                                        "FROM C_PAGAR_RECEBER_MOV M JOIN C_PAGAR_RECEBER T ON T.ID_C_PAGAR_RECEBER = M.ID_C_PAGAR_RECEBER "
+                                        "WHERE T.ID_EMPRESA = ? AND M.Data_Baixa >= ? AND M.Data_Baixa <= ? AND M.EXCLUIDO = ? "
+                                        "AND M.CANCELADA = ? AND T.EXCLUIDO = ? AND T.CANCELADA = ? "
+                                        "ORDER BY M.Data_Baixa, M.ID_C_PAGAR_RECEBER_MOV"_s,
+            { kCompany, first, last, false, false, false, false });
+        while (q.next())
+            rows << u"%1 %2 %3 %4 %5"_s.arg(q.dateAt(0).toString(u"dd/MM"_s)).arg(q.int64At(1)).arg(q.textAt(2),
+                q.decimalAt(3).rounded(2).toSql(), q.flagAt(4) ? u"R"_s : u"P"_s);
+        return rows;
+    };
+    const auto listed = [](const std::vector<finance::MovementRow>& rows) {
+        QStringList texts;
+        for (const finance::MovementRow& row : rows) {
+            if (row.kind == MovementRowKind::Settlement)
+                texts << u"%1 %2 %3 %4 %5"_s.arg(row.Data_Baixa.toString(u"dd/MM"_s)).arg(row.ID_C_PAGAR_RECEBER_MOV).arg(row.Titulo,
+                    (row.received ? *row.received : *row.paid).rounded(2).toSql(), row.received ? u"R"_s : u"P"_s);
+        }
+        return texts;
+    };
+    const QStringList week = plain(kMonday, kSaturday);
+    ASSERT_GT(week.size(), 50);
+    EXPECT_EQ(listed(listWeek()), week);
+
+    // A day's listing, and its totals.
+    const QDate wednesday = kMonday.addDays(2);
+    const std::vector<finance::MovementRow> day = finance::dayMovements(db(), kCompany, wednesday);
+    EXPECT_EQ(listed(day), plain(wednesday, wednesday));
+    Decimal received;
+    Decimal paid;
+    for (const finance::MovementRow& row : day) {
+        if (row.kind == MovementRowKind::Settlement) {
+            received += row.received.value_or(Decimal());
+            paid += row.paid.value_or(Decimal());
+        }
+    }
+    ASSERT_EQ(day.back().kind, MovementRowKind::Totals);
+    EXPECT_EQ(day.back().received, received);
+    EXPECT_EQ(day.back().paid, paid);
 }
 
 TEST_F(DayBalancesTest, AFailedDayLeavesNoDayOfThePeriodStored)
