@@ -53,6 +53,23 @@ bool readWalked(platform::Database& db, const QString& sql, const QVariantList& 
     return true;
 }
 
+// The walk's filter on the order's column, its screen first whatever order the engine would give
+// the two tests; its values are added to `params`. The filter itself where there is no walk filter.
+QString walkCondition(const OrderedMatches& search, QVariantList& params)
+{
+    if (search.walkFilter.sql.isEmpty()) {
+        params << search.filter.pattern;
+        return search.filter.sql;
+    }
+    QString condition = search.walkFilter.sql;
+    if (!search.walkScreen.sql.isEmpty()) {
+        condition = u"CASE WHEN %1 THEN %2 ELSE FALSE END"_s.arg(search.walkScreen.sql, condition);
+        params << search.walkScreen.pattern;
+    }
+    params << search.walkFilter.pattern;
+    return condition;
+}
+
 // The walk of the order's index for the keys of the stretch, then their rows: to the end of the
 // order, or bounded where an index finds the matches. False when a bounded walk found too few.
 bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
@@ -69,14 +86,8 @@ bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const 
             params << search.walkStretch->to;
         }
     }
-    // The screen first, whatever order the engine would give the two tests.
-    QString filter = search.walkFilter.sql;
     QVariantList filterParams;
-    if (!search.walkScreen.sql.isEmpty()) {
-        filter = u"CASE WHEN %1 THEN %2 ELSE FALSE END"_s.arg(search.walkScreen.sql, filter);
-        filterParams << search.walkScreen.pattern;
-    }
-    filterParams << search.walkFilter.pattern;
+    const QString filter = walkCondition(search, filterParams);
     QString keys;
     if (whole) {
         params << filterParams;
@@ -192,10 +203,15 @@ bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search,
     const qint64 wanted = search.offset + search.limit;
     QStringList parts;
     QVariantList params;
+    // Each stretch is walked in the order's index, matched on its entries, and only as far as the
+    // rows wanted: matched on a lower-case copy, the engine would rather fetch every row of the
+    // stretch by the copy's trigram index and sort them (a common surname: tens of thousands).
     for (const QString& start : caseVariants(search.innerText.left(3), trigrams)) {
+        params << start << nextAfterPrefix(start);
+        const QString condition = walkCondition(search, params);
         parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4 AND %2 >= ? AND %2 < ? AND %5%6 LIMIT ?) starting"_s.arg(
-            search.keyColumn, search.orderColumn, keyTable, search.live, search.filter.sql, orderBy(search, search.orderColumn));
-        params << start << nextAfterPrefix(start) << search.filter.pattern << wanted;
+            search.keyColumn, search.orderColumn, keyTable, search.live, condition, orderBy(search, search.orderColumn));
+        params << wanted;
     }
     if (trigrams) {
         // Sorted by an expression no index serves, so that the engine fetches the few rows the
