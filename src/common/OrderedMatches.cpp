@@ -257,7 +257,7 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
         // its characters' codes; the server's lower() finds the rest. SQLite's index of its own is
         // searched for ASCII texts alone.
         if (inner.sql.isEmpty() ? isPrintableAscii(text)
-                                : text.size() >= 3 && prefixStretch(db, text.left(3), MatchAt::Start)) {
+                                : text.size() >= 3 && ordersTextByCodes(db)) {
             search.innerIndex = innerTextIndexOf(dialect, table, column);
             search.innerText = text;
             search.innerFilter = inner;

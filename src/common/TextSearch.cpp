@@ -196,10 +196,6 @@ TextSearch asciiFoldScreen(const platform::Dialect& dialect, const QString& tabl
         likePattern(folded, MatchAt::Anywhere, Wildcards::Literal)};
 }
 
-namespace {
-
-// Whether the server orders text by its characters' codes: SQLite's BINARY collation, or
-// PostgreSQL's C and POSIX collations and glibc's C.UTF-8 (the column's are the database's).
 bool ordersTextByCodes(platform::Database& db)
 {
     if (db.engine() == platform::Engine::Sqlite)
@@ -226,8 +222,6 @@ bool ordersTextByCodes(platform::Database& db)
     known[database] = byCodes;
     return byCodes;
 }
-
-} // namespace
 
 std::optional<OrderStretch> prefixStretch(platform::Database& db, const QString& text, MatchAt at, Wildcards wildcards)
 {

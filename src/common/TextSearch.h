@@ -126,11 +126,15 @@ struct OrderStretch {
 [[nodiscard]] QString caseInsensitiveMatch(const platform::Dialect& dialect, const QString& expression,
                                            const QString& text);
 
-// The LIKE pattern alone: the text with its escape character (and, when literal, its % and _)
-// escaped by a backslash, followed by %, and led by % when it may stand anywhere.
 // Whether every character of the text is printable ASCII (space to tilde).
 [[nodiscard]] bool isPrintableAscii(const QString& text);
 
+// Whether the server orders text by its characters' codes: SQLite's BINARY collation, or
+// PostgreSQL's C and POSIX collations and glibc's C.UTF-8 (the column's are the database's).
+[[nodiscard]] bool ordersTextByCodes(platform::Database& db);
+
+// The LIKE pattern alone: the text with its escape character (and, when literal, its % and _)
+// escaped by a backslash, followed by %, and led by % when it may stand anywhere.
 [[nodiscard]] QString likePattern(const QString& text, MatchAt at, Wildcards wildcards);
 
 } // namespace common

@@ -55,16 +55,20 @@ const ShapedText& ShapedTexts::shaped(const QFont& font, const QString& text, QP
         if (m_seen.size() >= kSeenLimit)
             m_seen.clear();
         m_seen.insert(hash);
-        if (!setFromPieces(font, text, device, m_once))
-            m_once = shape(text, font, device, Keep::Layout);
+        setText(font, text, device, m_once);
         return m_once;
     }
     if (m_kept.size() >= kKeptLimit)
         m_kept.clear();
     ShapedText kept;
-    if (!setFromPieces(font, text, device, kept))
-        kept = shape(text, font, device, Keep::Layout);
+    setText(font, text, device, kept);
     return *m_kept.insert(key, std::move(kept));
+}
+
+void ShapedTexts::setText(const QFont& font, const QString& text, QPaintDevice* device, ShapedText& out)
+{
+    if (!setFromPieces(font, text, device, out))
+        out = shape(text, font, device, Keep::Layout);
 }
 
 ShapedText ShapedTexts::shape(const QString& text, const QFont& font, QPaintDevice* device, Keep keep)

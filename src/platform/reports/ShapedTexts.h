@@ -62,6 +62,8 @@ private:
 
     enum class Keep { Layout, Runs };
     static ShapedText shape(const QString& text, const QFont& font, QPaintDevice* device, Keep keep);
+    // From its letters' pieces where it can be, else shaped whole.
+    void setText(const QFont& font, const QString& text, QPaintDevice* device, ShapedText& out);
     bool setFromPieces(const QFont& font, const QString& text, QPaintDevice* device, ShapedText& out);
     const Piece& piece(FontPieces& pieces, const QFont& font, char16_t c, QPaintDevice* device);
     // How far the font moves the second character of a pair towards the first (0 when not at
