@@ -81,8 +81,6 @@ const ListRow& emptyRow()
 ListModel::ListModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
-    // Whatever replaces the rows (a newer source, a failed one, a clear) ends the wait for it.
-    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_replacementComing = false; });
 }
 
 ListModel::~ListModel() = default;
@@ -282,7 +280,6 @@ void ListModel::startCount()
 void ListModel::dropCount()
 {
     m_countPending = false;
-    m_replacementComing = true;
 }
 
 // A count read elsewhere; unwanted when the count was read here meanwhile. One that could not

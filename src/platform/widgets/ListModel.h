@@ -63,9 +63,6 @@ public:
     // Gives the count still to come up: a newer search is on its way, and the count of the rows
     // shown would belong to a text no longer in the box. The rows read so far stay.
     void dropCount();
-    // Whether a newer search was announced (dropCount) and has not replaced the rows yet: a
-    // view need not lay out rows about to go.
-    [[nodiscard]] bool replacementComing() const { return m_replacementComing; }
 
     [[nodiscard]] const ListRow& row(int row) const;
     [[nodiscard]] qint64 key(int row) const;
@@ -84,8 +81,8 @@ public:
     [[nodiscard]] int findRow(const QString& text, FindCriterion criterion,
                               FindMatch match = FindMatch::WholeText) const;
 
-    // The view asks it of every row whenever the count of rows changes (a million at once):
-    // it checks the bounds here rather than through rowCount and columnCount.
+    // Asked for every cell painted and every row a key or a search passes: it checks the
+    // bounds here rather than through rowCount and columnCount.
     [[nodiscard]] QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -132,7 +129,6 @@ private:
     int m_sourceRows = 0;
     quint64 m_generation = 0; // which source a late page or count belongs to
     bool m_countPending = false;
-    bool m_replacementComing = false;
     mutable std::vector<std::vector<ListRow>> m_pages;
     mutable std::vector<bool> m_pageRead;
 };

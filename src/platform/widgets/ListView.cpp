@@ -1,29 +1,35 @@
 #include "platform/widgets/ListView.h"
 
 #include <QHeaderView>
-#include <QTimerEvent>
+#include <QEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace platform {
 
 ListView::ListView(QWidget* parent)
-    : QTreeView(parent)
+    : QTableView(parent)
     , m_model(new ListModel(this))
 {
     setModel(m_model);
-    setUniformRowHeights(true);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list for the next control of the window.
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setAllColumnsShowFocus(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    header()->setStretchLastSection(false);
-    header()->setSectionsClickable(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsClickable(true);
     // No sort until the user clicks a header: rows first show in the order they came.
-    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
-    // A sort moves the rows under those laid out.
-    connect(m_model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { m_laidOutRowsStand = false; });
+    fitRowHeight();
 }
 
 void ListView::addColumn(const QString& caption, int width, Qt::Alignment alignment)
@@ -35,12 +41,13 @@ void ListView::addColumn(const QString& caption, int width, Qt::Alignment alignm
 void ListView::clearColumns()
 {
     m_model->clearColumns();
-    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void ListView::setCheckable(bool checkable)
 {
     m_model->setCheckable(checkable);
+    fitRowHeight();
 }
 
 void ListView::appendRow(ListRow row)
@@ -109,54 +116,31 @@ void ListView::scrollToAndSelect(int row)
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-// A key typed just after a count arrived asks for a newer search: laying out the counted rows
-// then would make the key wait for rows about to go. While the rows laid out are still there
-// and only rows after them came, the layout waits for the events queued before it (the newer
-// search among them), whose reset lays out its own rows; a search that failed before replacing
-// the rows leaves them to be laid out then.
-void ListView::doItemsLayout()
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    if (m_model->replacementComing() && m_laidOutRowsStand) {
-        m_putOffLayout.start(0, this);
-        return;
-    }
-    layOutEveryRow();
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
 }
 
-void ListView::layOutEveryRow()
+void ListView::changeEvent(QEvent* event)
 {
-    m_putOffLayout.stop();
-    QTreeView::doItemsLayout();
-    m_laidOutRowsStand = true;
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowHeight();
 }
 
-void ListView::reset()
+void ListView::fitRowHeight()
 {
-    m_putOffLayout.stop();
-    m_laidOutRowsStand = false;
-    QTreeView::reset();
-}
-
-void ListView::rowsInserted(const QModelIndex& parent, int start, int end)
-{
-    if (parent.isValid() || end != m_model->rowCount() - 1)
-        m_laidOutRowsStand = false;
-    QTreeView::rowsInserted(parent, start, end);
-}
-
-void ListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
-{
-    m_laidOutRowsStand = false;
-    QTreeView::rowsAboutToBeRemoved(parent, start, end);
-}
-
-void ListView::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != m_putOffLayout.timerId()) {
-        QTreeView::timerEvent(event);
-        return;
-    }
-    layOutEveryRow();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Ág");
+    if (m_model->isCheckable())
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
 }
 
 } // namespace platform

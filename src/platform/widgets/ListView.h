@@ -2,20 +2,24 @@
 
 #include "platform/widgets/ListModel.h"
 
-#include <QBasicTimer>
-#include <QTreeView>
+#include <QTableView>
+
+class QHeaderView;
 
 namespace platform {
 
-// The list component of the windows: whole-row selection, no tree decoration, columns
-// sorted by clicking their header. It owns its ListModel; the row operations below are
-// shortcuts to it.
-class ListView : public QTreeView {
+// The list component of the windows: whole-row selection, no grid, columns sorted by clicking
+// their header. It keeps no item per row (a table view, not a tree), so a count of a million
+// rows costs it no more than a few; every row has the same height. It owns its ListModel; the
+// row operations below are shortcuts to it.
+class ListView : public QTableView {
     Q_OBJECT
 public:
     explicit ListView(QWidget* parent = nullptr);
 
     [[nodiscard]] ListModel* listModel() const { return m_model; }
+    // The column captions.
+    [[nodiscard]] QHeaderView* header() const { return horizontalHeader(); }
 
     // Width in pixels; an empty alignment puts numbers right and other texts left.
     void addColumn(const QString& caption, int width, Qt::Alignment alignment = {});
@@ -41,23 +45,16 @@ public:
                               FindMatch match = FindMatch::WholeText) const;
     void scrollToAndSelect(int row);
 
-    // The view lays out every row it holds (a million once a count is in): not while a newer
-    // search is on its way to replace them, unless that search never comes.
-    void doItemsLayout() override;
-    void reset() override;
-
 protected:
-    void rowsInserted(const QModelIndex& parent, int start, int end) override;
-    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
-    void timerEvent(QTimerEvent* event) override;
+    // Home and End go to the first and last row, as in any list.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void layOutEveryRow();
+    // The height of a row of text (and check box) in the view's font and style.
+    void fitRowHeight();
 
     ListModel* m_model;
-    QBasicTimer m_putOffLayout;
-    // The rows of the last layout are still there, in their places (rows only came after them).
-    bool m_laidOutRowsStand = false;
 };
 
 } // namespace platform
