@@ -1,7 +1,7 @@
 // What the count of a search costs the list on the thread that takes the keys: from the moment
 // a count of N rows arrives until the list has taken it and painted, the time a key typed then
-// would wait. One list takes count after count, as a search window's list does; the first, in a
-// list that never held that many rows, is among the worst. Beside it, the same count taken by
+// would wait. BM_CountArrives: one list takes count after count, as a search window's list does;
+// BM_CountArrivesInANewList: each count is the first of a list just shown. Beside it, the same count taken by
 // the list's rows alone, without a view: vs_rows is the ratio of the medians.
 #include "BenchMain.h"
 #include "BenchTiming.h"
@@ -70,14 +70,20 @@ double timeCount(platform::ListModel& model, platform::ListView* view, int rows,
     return bench::milliseconds(std::chrono::steady_clock::now() - start);
 }
 
-void countArrives(benchmark::State& state)
+std::unique_ptr<platform::ListView> shownList()
+{
+    auto view = std::make_unique<platform::ListView>();
+    view->addColumn(u"Nome"_s, 300);
+    view->addColumn(u"Valor"_s, 100);
+    view->resize(600, 400);
+    view->show();
+    return view;
+}
+
+void countArrives(benchmark::State& state, bool newList)
 {
     const int rows = static_cast<int>(state.range(0));
-    platform::ListView view;
-    view.addColumn(u"Nome"_s, 300);
-    view.addColumn(u"Valor"_s, 100);
-    view.resize(600, 400);
-    view.show();
+    std::unique_ptr<platform::ListView> view = shownList();
     platform::ListModel bare;
     bare.addColumn(u"Nome"_s);
     bare.addColumn(u"Valor"_s);
@@ -87,14 +93,20 @@ void countArrives(benchmark::State& state)
     std::vector<double> times;
     std::vector<double> bareTimes;
     for (auto _ : state) {
-        const double elapsed = timeCount(*view.listModel(), &view, rows, viewAsked);
+        if (newList) {
+            state.PauseTiming();
+            view = shownList();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
+        const double elapsed = timeCount(*view->listModel(), view.get(), rows, viewAsked);
         state.SetIterationTime(elapsed / 1000.0);
         times.push_back(elapsed);
         state.PauseTiming();
         bareTimes.push_back(timeCount(bare, nullptr, rows, bareAsked));
         state.ResumeTiming();
     }
-    bench::setQueryRatioCounters(state, times, bareTimes, view.rowCount());
+    bench::setQueryRatioCounters(state, times, bareTimes, view->rowCount());
     state.counters.erase("vs_query");
     state.counters["rows_ms"] = bench::median(bareTimes);
     state.counters["vs_rows"] = bench::median(times) / std::max(bench::median(bareTimes), 0.001);
@@ -102,7 +114,8 @@ void countArrives(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(countArrives)->Name("BM_CountArrives")->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countArrives, sameList, false)->Name("BM_CountArrives")->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(countArrives, newList, true)->Name("BM_CountArrivesInANewList")->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
