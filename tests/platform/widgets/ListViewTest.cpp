@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,46 @@ TEST_F(ListViewTest, SpaceTicksTheCurrentRowOfACheckableList)
     EXPECT_FALSE(list.isChecked(2));
     list.setChecked(3, false);
     EXPECT_FALSE(list.isChecked(3));
+}
+
+// The keys move by whole rows as in any list: Home and End to the first and last row,
+// whichever column the arrows reached; Tab leaves the list for the next control.
+TEST(ListViewKeys, MoveByRowsAndTabLeavesTheList)
+{
+    QWidget window;
+    auto* list = new ListView(&window);
+    auto* next = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    layout->addWidget(next);
+    list->addColumn(QStringLiteral("Código"), 80);
+    list->addColumn(QStringLiteral("Nome"), 200);
+    for (int i = 0; i < 300; ++i)
+        list->appendRow(ListRow::of(i + 1, {QString::number(i), QStringLiteral("Nome %1").arg(i)}));
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    list->setFocus();
+    list->scrollToAndSelect(10);
+    const struct {
+        Qt::Key key;
+        int row;
+    } moves[] = {{Qt::Key_Right, 10}, {Qt::Key_End, 299}, {Qt::Key_Up, 298}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1},
+                 {Qt::Key_Left, 1}, {Qt::Key_PageDown, -2}};
+    for (const auto& move : moves) {
+        QTest::keyClick(list, move.key);
+        if (move.row >= 0)
+            EXPECT_EQ(list->currentRow(), move.row) << "after key " << move.key;
+        else
+            EXPECT_GT(list->currentRow(), 2) << "a page down moves a page of rows";
+        EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(list->currentKey(), list->key(list->currentRow()));
+    }
+
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
 }
 
 namespace {
