@@ -71,11 +71,12 @@ QString walkCondition(const OrderedMatches& search, QVariantList& params)
 }
 
 // The walk of the order's index for the keys of the stretch, then their rows: to the end of the
-// order, or bounded where an index finds the matches. False when a bounded walk found too few.
-bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
+// order, or `bounded` where an index finds the matches after it. False when a bounded walk found
+// too few.
+bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable, bool bounded,
                     const std::function<void(const platform::RowReader&)>& read)
 {
-    const bool whole = !search.filterIndexed || (search.walkStretch && !search.walkStretch->to.isEmpty());
+    const bool whole = !bounded || (search.walkStretch && !search.walkStretch->to.isEmpty());
     QVariantList params;
     QString where = search.live;
     if (search.walkStretch) {
@@ -188,14 +189,15 @@ QString innerMatch(platform::Database& db, const OrderedMatches& search)
 bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
                            const std::function<void(const platform::RowReader&)>& read)
 {
-    const bool trigrams = !search.innerFilter.sql.isEmpty();
-    const QString match = trigrams ? QString() : innerMatch(db, search);
-    if (trigrams || !match.isEmpty()) {
-        const QString found = trigrams
+    // An index of an expression of the copy (PostgreSQL's trigrams or letter pairs), or SQLite's own.
+    const bool ofServer = !search.innerFilter.sql.isEmpty();
+    const QString match = ofServer ? QString() : innerMatch(db, search);
+    if (ofServer || !match.isEmpty()) {
+        const QString found = ofServer
             ? u"SELECT %1 FROM %2 WHERE %3"_s.arg(search.keyColumn, keyTable, search.innerFilter.sql)
             : u"SELECT rowid FROM %1 WHERE %1 MATCH ?"_s.arg(search.innerIndex);
         const qint64 candidates = db.scalar(u"SELECT COUNT(*) FROM (%1 LIMIT ?) found"_s.arg(found),
-                                      {trigrams ? search.innerFilter.pattern : match, mostInnerMatches + 1})
+                                      {ofServer ? search.innerFilter.pattern : match, mostInnerMatches + 1})
                                       .toLongLong();
         if (candidates > mostInnerMatches)
             return false;
@@ -206,16 +208,16 @@ bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search,
     // Each stretch is walked in the order's index, matched on its entries, and only as far as the
     // rows wanted: matched on a lower-case copy, the engine would rather fetch every row of the
     // stretch by the copy's trigram index and sort them (a common surname: tens of thousands).
-    for (const QString& start : caseVariants(search.innerText.left(3), trigrams)) {
+    for (const QString& start : caseVariants(search.innerText.left(3), ofServer)) {
         params << start << nextAfterPrefix(start);
         const QString condition = walkCondition(search, params);
         parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4 AND %2 >= ? AND %2 < ? AND %5%6 LIMIT ?) starting"_s.arg(
             search.keyColumn, search.orderColumn, keyTable, search.live, condition, orderBy(search, search.orderColumn));
         params << wanted;
     }
-    if (trigrams) {
+    if (ofServer) {
         // Sorted by an expression no index serves, so that the engine fetches the few rows the
-        // trigram index finds rather than walking the order's index.
+        // inner index finds rather than walking the order's index.
         parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4 AND %5 AND %6%7 LIMIT ?) holding"_s.arg(search.keyColumn,
             search.orderColumn, keyTable, search.innerFilter.sql, search.live, search.filter.sql,
             orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)));
@@ -252,12 +254,11 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
     search.walkStretch = prefixStretch(db, text, at, wildcards);
     if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && isPrintableAscii(text.left(3))) {
         const TextSearch inner = innerTextSearch(dialect, table, column, text);
-        // A trigram index takes nothing from fewer than three letters, and the rows that begin with
-        // the text are read by the case forms of its first three, where the engine orders text by
-        // its characters' codes; the server's lower() finds the rest. SQLite's index of its own is
-        // searched for ASCII texts alone.
-        if (inner.sql.isEmpty() ? isPrintableAscii(text)
-                                : text.size() >= 3 && ordersTextByCodes(db)) {
+        // The rows that begin with the text are read by the case forms of its first three letters,
+        // where the engine orders text by its characters' codes; the server's lower() finds the
+        // rest, by trigrams or for two letters by their pair. SQLite's index of its own is searched
+        // for ASCII texts alone.
+        if (inner.sql.isEmpty() ? isPrintableAscii(text) : ordersTextByCodes(db)) {
             search.innerIndex = innerTextIndexOf(dialect, table, column);
             search.innerText = text;
             search.innerFilter = inner;
@@ -288,20 +289,27 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
         return;
     }
 
-    // SQLite's inner index tells at once whether it holds few rows; PostgreSQL's trigram index
-    // costs more to ask than a bounded walk of the order when the matches are many and spread,
-    // so it is asked only when the walk found too few.
+    // SQLite's inner index tells at once whether it holds few rows; PostgreSQL's indexes (trigrams,
+    // letter pairs) cost more to ask than a bounded walk of the order when the matches are many and
+    // spread, so they are asked only when the walk found too few.
     const bool innerFirst = !search.innerIndex.isEmpty() && search.innerFilter.sql.isEmpty();
+    const bool innerNext = !search.innerIndex.isEmpty() && !innerFirst;
     if (innerFirst && readThroughInnerIndex(db, search, keyTable, read))
         return;
     if (!search.walkFilter.sql.isEmpty()) {
-        if (walkOrderIndex(db, search, keyTable, read))
+        if (walkOrderIndex(db, search, keyTable, search.filterIndexed || innerNext, read))
             return;
     } else if (walkRows(db, search, read)) {
         return;
     }
-    if (!innerFirst && !search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
+    if (innerNext && readThroughInnerIndex(db, search, keyTable, read))
         return;
+    if (!search.filterIndexed && !search.walkFilter.sql.isEmpty()) {
+        // No index finds every match (two letters, whose pair index holds the text after the
+        // first letter alone): sorting them would read every row, so the walk goes on to the end.
+        walkOrderIndex(db, search, keyTable, false, read);
+        return;
+    }
 
     // The matches, sorted: the order's expression is one no index serves, so the engine fetches
     // them by the filter and sorts them rather than walking on. The keys of the stretch come
