@@ -71,12 +71,11 @@ QString walkCondition(const OrderedMatches& search, QVariantList& params)
 }
 
 // The walk of the order's index for the keys of the stretch, then their rows: to the end of the
-// order, or `bounded` where an index finds the matches after it. False when a bounded walk found
-// too few.
-bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable, bool bounded,
+// order, or bounded where an index finds the matches. False when a bounded walk found too few.
+bool walkOrderIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
                     const std::function<void(const platform::RowReader&)>& read)
 {
-    const bool whole = !bounded || (search.walkStretch && !search.walkStretch->to.isEmpty());
+    const bool whole = !search.filterIndexed || (search.walkStretch && !search.walkStretch->to.isEmpty());
     QVariantList params;
     QString where = search.live;
     if (search.walkStretch) {
@@ -240,6 +239,18 @@ bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search,
     return true;
 }
 
+// Whether the server's statistics of the index of letter pairs count the searched pair among the
+// common ones, held by more rows than the inner index is asked for: their walk finds them sooner.
+bool commonPair(platform::Database& db, const OrderedMatches& search, const QString& keyTable)
+{
+    const QVariant rows = db.scalar(
+        u"SELECT m.share * (SELECT reltuples FROM pg_class WHERE oid = to_regclass(?)) FROM pg_stats s, "
+        u"unnest(s.most_common_elems::text::text[], s.most_common_elem_freqs) AS m(pair, share) "
+        u"WHERE s.schemaname = current_schema() AND s.tablename = lower(?) AND m.pair = lower(CAST(? AS TEXT))"_s,
+        {keyTable, search.innerIndex, search.innerText});
+    return rows.toDouble() > double(mostInnerMatches);
+}
+
 } // namespace
 
 void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QString& table, const QString& column,
@@ -259,7 +270,8 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
         // rest, by trigrams or for two letters by their pair. SQLite's index of its own is searched
         // for ASCII texts alone.
         if (inner.sql.isEmpty() ? isPrintableAscii(text) : ordersTextByCodes(db)) {
-            search.innerIndex = innerTextIndexOf(dialect, table, column);
+            search.innerIndex = text.size() == 2 && !inner.sql.isEmpty() ? letterPairIndexOf(dialect, table, column)
+                                                                         : innerTextIndexOf(dialect, table, column);
             search.innerText = text;
             search.innerFilter = inner;
         }
@@ -289,27 +301,24 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
         return;
     }
 
-    // SQLite's inner index tells at once whether it holds few rows; PostgreSQL's indexes (trigrams,
-    // letter pairs) cost more to ask than a bounded walk of the order when the matches are many and
-    // spread, so they are asked only when the walk found too few.
-    const bool innerFirst = !search.innerIndex.isEmpty() && search.innerFilter.sql.isEmpty();
-    const bool innerNext = !search.innerIndex.isEmpty() && !innerFirst;
+    // SQLite's inner index tells at once whether it holds few rows; PostgreSQL's trigram index
+    // costs more to ask than a bounded walk of the order when the matches are many and spread,
+    // so it is asked only when the walk found too few. Its index of letter pairs, which holds a
+    // text of two letters (no index finds every match of those: the walk goes to the end), is
+    // asked first unless the server's statistics already count the pair among the common ones.
+    const bool pairs = !search.innerFilter.sql.isEmpty() && !search.filterIndexed;
+    const bool innerFirst = !search.innerIndex.isEmpty()
+        && (search.innerFilter.sql.isEmpty() || (pairs && !commonPair(db, search, keyTable)));
     if (innerFirst && readThroughInnerIndex(db, search, keyTable, read))
         return;
     if (!search.walkFilter.sql.isEmpty()) {
-        if (walkOrderIndex(db, search, keyTable, search.filterIndexed || innerNext, read))
+        if (walkOrderIndex(db, search, keyTable, read))
             return;
     } else if (walkRows(db, search, read)) {
         return;
     }
-    if (innerNext && readThroughInnerIndex(db, search, keyTable, read))
+    if (!innerFirst && !pairs && !search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
         return;
-    if (!search.filterIndexed && !search.walkFilter.sql.isEmpty()) {
-        // No index finds every match (two letters, whose pair index holds the text after the
-        // first letter alone): sorting them would read every row, so the walk goes on to the end.
-        walkOrderIndex(db, search, keyTable, false, read);
-        return;
-    }
 
     // The matches, sorted: the order's expression is one no index serves, so the engine fetches
     // them by the filter and sorts them rather than walking on. The keys of the stretch come

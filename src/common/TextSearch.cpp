@@ -92,15 +92,34 @@ const QStringList& letterPairIndexStatements(const platform::Dialect& dialect)
     return dialect.lowerCaseCopyColumn.isEmpty() ? none : postgres;
 }
 
-QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column)
+namespace {
+
+// The inner index of table.column, whatever the engine; null where it has none.
+const InnerTextIndex* innerTextIndexFor(const QString& table, const QString& column)
 {
-    if (innerTextIndexStatements(dialect).isEmpty() && lowerCaseCopyOf(dialect, table, column).isEmpty())
-        return QString();
     for (const InnerTextIndex& index : innerTextIndexes()) {
         if (index.table.compare(table, Qt::CaseInsensitive) == 0 && index.column.compare(column, Qt::CaseInsensitive) == 0)
-            return index.index;
+            return &index;
     }
-    return QString();
+    return nullptr;
+}
+
+} // namespace
+
+QString letterPairIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column)
+{
+    const InnerTextIndex* index = innerTextIndexFor(table, column);
+    if (!index || letterPairIndexStatements(dialect).isEmpty() || lowerCaseCopyOf(dialect, table, column).isEmpty())
+        return QString();
+    return index->pairIndex;
+}
+
+QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column)
+{
+    const InnerTextIndex* index = innerTextIndexFor(table, column);
+    if (!index || (innerTextIndexStatements(dialect).isEmpty() && lowerCaseCopyOf(dialect, table, column).isEmpty()))
+        return QString();
+    return index->index;
 }
 
 TextSearch innerTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,

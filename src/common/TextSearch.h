@@ -70,6 +70,9 @@ struct InnerTextIndex {
 // Empty where the engine keeps no copies.
 [[nodiscard]] const QStringList& letterPairIndexStatements(const platform::Dialect& dialect);
 
+// The index of letter pairs of table.column on this engine; empty when there is none.
+[[nodiscard]] QString letterPairIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column);
+
 // The index that serves a search of table.column on this engine; empty when there is none.
 [[nodiscard]] QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column);
 

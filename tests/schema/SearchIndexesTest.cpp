@@ -511,20 +511,22 @@ TEST_F(SearchIndexes, ATwoLetterTradeNameSearchFindsWhatThePlainStatementFinds)
         insertTradeNames(db(), rows);
         transaction.commit();
     }
-    if (db().engine() == platform::Engine::Postgres)
-        db().executeUnprepared(u"ANALYZE ENTIDADE"_s);
-
     partners::PartnerRepository repository(db());
-    for (const QString& text : {u"vi"_s, u"VI"_s, u"vI"_s, u"Vi"_s, u"ki"_s, u"KI"_s, u"iv"_s, u"ra"_s, u"a "_s,
-             u" v"_s, u"-i"_s, u"/b"_s, u"0%"_s, u"_y"_s, u"qu"_s, u"QU"_s, u"zq"_s, u"ça"_s, u"İv"_s}) {
-        for (const bool descending : {false, true}) {
-            const QList<qint64> expected = plainSearchKeys(
-                db(), u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, text, common::MatchAt::Anywhere, descending);
-            // The first pages and the last.
-            for (const qint64 offset : std::set<qint64> {0, 100, 200, expected.size() / 100 * 100}) {
-                const QList<qint64> found = listedTradeNameKeys(repository, text, offset, 100, descending);
-                EXPECT_EQ(found, expected.mid(offset, 100))
-                    << text.toStdString() << (descending ? " descending" : "") << " from " << offset;
+    // Before the server's statistics count the common pairs and after.
+    for (const bool analyzed : {false, true}) {
+        if (analyzed && db().engine() == platform::Engine::Postgres)
+            db().executeUnprepared(u"ANALYZE ENTIDADE"_s);
+        for (const QString& text : {u"vi"_s, u"VI"_s, u"vI"_s, u"Vi"_s, u"ki"_s, u"KI"_s, u"iv"_s, u"ra"_s, u"a "_s,
+                 u" v"_s, u"-i"_s, u"/b"_s, u"0%"_s, u"_y"_s, u"qu"_s, u"QU"_s, u"zq"_s, u"ça"_s, u"İv"_s}) {
+            for (const bool descending : {false, true}) {
+                const QList<qint64> expected = plainSearchKeys(
+                    db(), u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, text, common::MatchAt::Anywhere, descending);
+                // The first pages and the last.
+                for (const qint64 offset : std::set<qint64> {0, 100, 200, expected.size() / 100 * 100}) {
+                    const QList<qint64> found = listedTradeNameKeys(repository, text, offset, 100, descending);
+                    EXPECT_EQ(found, expected.mid(offset, 100)) << text.toStdString() << (descending ? " descending" : "")
+                                                                << " from " << offset << (analyzed ? " analyzed" : "");
+                }
             }
         }
     }
