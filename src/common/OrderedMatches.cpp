@@ -188,14 +188,15 @@ QString innerMatch(platform::Database& db, const OrderedMatches& search)
 bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search, const QString& keyTable,
                            const std::function<void(const platform::RowReader&)>& read)
 {
-    const bool trigrams = !search.innerFilter.sql.isEmpty();
-    const QString match = trigrams ? QString() : innerMatch(db, search);
-    if (trigrams || !match.isEmpty()) {
-        const QString found = trigrams
+    // An index of an expression of the copy (PostgreSQL's trigrams or letter pairs), or SQLite's own.
+    const bool ofServer = !search.innerFilter.sql.isEmpty();
+    const QString match = ofServer ? QString() : innerMatch(db, search);
+    if (ofServer || !match.isEmpty()) {
+        const QString found = ofServer
             ? u"SELECT %1 FROM %2 WHERE %3"_s.arg(search.keyColumn, keyTable, search.innerFilter.sql)
             : u"SELECT rowid FROM %1 WHERE %1 MATCH ?"_s.arg(search.innerIndex);
         const qint64 candidates = db.scalar(u"SELECT COUNT(*) FROM (%1 LIMIT ?) found"_s.arg(found),
-                                      {trigrams ? search.innerFilter.pattern : match, mostInnerMatches + 1})
+                                      {ofServer ? search.innerFilter.pattern : match, mostInnerMatches + 1})
                                       .toLongLong();
         if (candidates > mostInnerMatches)
             return false;
@@ -206,16 +207,16 @@ bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search,
     // Each stretch is walked in the order's index, matched on its entries, and only as far as the
     // rows wanted: matched on a lower-case copy, the engine would rather fetch every row of the
     // stretch by the copy's trigram index and sort them (a common surname: tens of thousands).
-    for (const QString& start : caseVariants(search.innerText.left(3), trigrams)) {
+    for (const QString& start : caseVariants(search.innerText.left(3), ofServer)) {
         params << start << nextAfterPrefix(start);
         const QString condition = walkCondition(search, params);
         parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4 AND %2 >= ? AND %2 < ? AND %5%6 LIMIT ?) starting"_s.arg(
             search.keyColumn, search.orderColumn, keyTable, search.live, condition, orderBy(search, search.orderColumn));
         params << wanted;
     }
-    if (trigrams) {
+    if (ofServer) {
         // Sorted by an expression no index serves, so that the engine fetches the few rows the
-        // trigram index finds rather than walking the order's index.
+        // inner index finds rather than walking the order's index.
         parts << u"SELECT %1 FROM (SELECT %1, %2 FROM %3 WHERE %4 AND %5 AND %6%7 LIMIT ?) holding"_s.arg(search.keyColumn,
             search.orderColumn, keyTable, search.innerFilter.sql, search.live, search.filter.sql,
             orderBy(search, u"(%1 || '')"_s.arg(search.orderColumn)));
@@ -238,6 +239,18 @@ bool readThroughInnerIndex(platform::Database& db, const OrderedMatches& search,
     return true;
 }
 
+// Whether the server's statistics of the index of letter pairs count the searched pair among the
+// common ones, held by more rows than the inner index is asked for: their walk finds them sooner.
+bool commonPair(platform::Database& db, const OrderedMatches& search, const QString& keyTable)
+{
+    const QVariant rows = db.scalar(
+        u"SELECT m.share * (SELECT reltuples FROM pg_class WHERE oid = to_regclass(?)) FROM pg_stats s, "
+        u"unnest(s.most_common_elems::text::text[], s.most_common_elem_freqs) AS m(pair, share) "
+        u"WHERE s.schemaname = current_schema() AND s.tablename = lower(?) AND m.pair = lower(CAST(? AS TEXT))"_s,
+        {keyTable, search.innerIndex, search.innerText});
+    return rows.toDouble() > double(mostInnerMatches);
+}
+
 } // namespace
 
 void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QString& table, const QString& column,
@@ -252,13 +265,13 @@ void walkColumnSearch(platform::Database& db, OrderedMatches& search, const QStr
     search.walkStretch = prefixStretch(db, text, at, wildcards);
     if (at == MatchAt::Anywhere && wildcards == Wildcards::Literal && text.size() >= 2 && isPrintableAscii(text.left(3))) {
         const TextSearch inner = innerTextSearch(dialect, table, column, text);
-        // A trigram index takes nothing from fewer than three letters, and the rows that begin with
-        // the text are read by the case forms of its first three, where the engine orders text by
-        // its characters' codes; the server's lower() finds the rest. SQLite's index of its own is
-        // searched for ASCII texts alone.
-        if (inner.sql.isEmpty() ? isPrintableAscii(text)
-                                : text.size() >= 3 && ordersTextByCodes(db)) {
-            search.innerIndex = innerTextIndexOf(dialect, table, column);
+        // The rows that begin with the text are read by the case forms of its first three letters,
+        // where the engine orders text by its characters' codes; the server's lower() finds the
+        // rest, by trigrams or for two letters by their pair. SQLite's index of its own is searched
+        // for ASCII texts alone.
+        if (inner.sql.isEmpty() ? isPrintableAscii(text) : ordersTextByCodes(db)) {
+            search.innerIndex = text.size() == 2 && !inner.sql.isEmpty() ? letterPairIndexOf(dialect, table, column)
+                                                                         : innerTextIndexOf(dialect, table, column);
             search.innerText = text;
             search.innerFilter = inner;
         }
@@ -290,8 +303,12 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
 
     // SQLite's inner index tells at once whether it holds few rows; PostgreSQL's trigram index
     // costs more to ask than a bounded walk of the order when the matches are many and spread,
-    // so it is asked only when the walk found too few.
-    const bool innerFirst = !search.innerIndex.isEmpty() && search.innerFilter.sql.isEmpty();
+    // so it is asked only when the walk found too few. Its index of letter pairs, which holds a
+    // text of two letters (no index finds every match of those: the walk goes to the end), is
+    // asked first unless the server's statistics already count the pair among the common ones.
+    const bool pairs = !search.innerFilter.sql.isEmpty() && !search.filterIndexed;
+    const bool innerFirst = !search.innerIndex.isEmpty()
+        && (search.innerFilter.sql.isEmpty() || (pairs && !commonPair(db, search, keyTable)));
     if (innerFirst && readThroughInnerIndex(db, search, keyTable, read))
         return;
     if (!search.walkFilter.sql.isEmpty()) {
@@ -300,7 +317,7 @@ void readOrderedMatches(platform::Database& db, const OrderedMatches& search,
     } else if (walkRows(db, search, read)) {
         return;
     }
-    if (!innerFirst && !search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
+    if (!innerFirst && !pairs && !search.innerIndex.isEmpty() && readThroughInnerIndex(db, search, keyTable, read))
         return;
 
     // The matches, sorted: the order's expression is one no index serves, so the engine fetches

@@ -37,15 +37,15 @@ struct OrderedMatches {
     // Where in the order the walk filter's rows may be (prefixStretch): the walk reads there alone,
     // to the stretch's end where it is known.
     std::optional<OrderStretch> walkStretch;
-    // The index of the order column's text after its first letter (innerTextIndexOf) and the text
-    // it is asked for: printable ASCII of two letters or more (on PostgreSQL three or more, the first
-    // three ASCII), typed anywhere, wildcards literal.
+    // The index of the order column's text after its first letter (innerTextIndexOf; on PostgreSQL
+    // letterPairIndexOf for two letters) and the text it is asked for: printable ASCII of two letters
+    // or more (on PostgreSQL the first three ASCII), typed anywhere, wildcards literal.
     // The rows that begin with the text are then read from the order's index where they begin,
     // and those that hold it further on from this one, as long as they are few. Empty: none.
     QString innerIndex;
     QString innerText;
-    // Where that index is a trigram index of an expression (innerTextSearch), its match for the text;
-    // empty for an index of its own (SQLite).
+    // Where that index is an index of an expression (innerTextSearch: trigrams, or letter pairs for
+    // two letters), its match for the text; empty for an index of its own (SQLite).
     TextSearch innerFilter;
     QString orderColumn;
     // Whether an index serves the order, so that walking it is cheap.

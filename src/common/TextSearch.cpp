@@ -55,8 +55,8 @@ QString lowerCaseCopyOf(const platform::Dialect& dialect, const QString& table, 
 const std::vector<InnerTextIndex>& innerTextIndexes()
 {
     static const std::vector<InnerTextIndex> indexes {
-        {u"ENTIDADE"_s, u"Fantasia"_s, u"ID_ENTIDADE"_s, u"TI_ENTIDADE_Fantasia"_s},
-        {u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, u"ID_ITEM"_s, u"TI_ITEM_DESCRI_EXT_ITEM"_s},
+        {u"ENTIDADE"_s, u"Fantasia"_s, u"ID_ENTIDADE"_s, u"TI_ENTIDADE_Fantasia"_s, u"LP_ENTIDADE_Fantasia"_s},
+        {u"ITEM"_s, u"DESCRI_EXT_ITEM"_s, u"ID_ITEM"_s, u"TI_ITEM_DESCRI_EXT_ITEM"_s, u"LP_ITEM_DESCRI_EXT_ITEM"_s},
     };
     return indexes;
 }
@@ -79,15 +79,47 @@ const QStringList& innerTextIndexStatements(const platform::Dialect& dialect)
     return dialect.engine == platform::Engine::Sqlite ? sqlite : none;
 }
 
-QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column)
+const QStringList& letterPairIndexStatements(const platform::Dialect& dialect)
 {
-    if (innerTextIndexStatements(dialect).isEmpty() && lowerCaseCopyOf(dialect, table, column).isEmpty())
-        return QString();
+    static const QStringList none;
+    // Every two characters that follow one another; the index keeps each pair of a value once.
+    // Strict: a value without text has none.
+    static const QStringList postgres {
+        u"CREATE OR REPLACE FUNCTION letter_pairs(value TEXT) RETURNS TEXT[] LANGUAGE sql IMMUTABLE STRICT "
+        u"PARALLEL SAFE AS 'SELECT array_agg(substr(value, i, 2)) FROM generate_series(1, length(value) - 1) i'"_s,
+        u"CREATE INDEX %1 ON %2 USING gin (letter_pairs(substr(%3, 2)))"_s,
+    };
+    return dialect.lowerCaseCopyColumn.isEmpty() ? none : postgres;
+}
+
+namespace {
+
+// The inner index of table.column, whatever the engine; null where it has none.
+const InnerTextIndex* innerTextIndexFor(const QString& table, const QString& column)
+{
     for (const InnerTextIndex& index : innerTextIndexes()) {
         if (index.table.compare(table, Qt::CaseInsensitive) == 0 && index.column.compare(column, Qt::CaseInsensitive) == 0)
-            return index.index;
+            return &index;
     }
-    return QString();
+    return nullptr;
+}
+
+} // namespace
+
+QString letterPairIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column)
+{
+    const InnerTextIndex* index = innerTextIndexFor(table, column);
+    if (!index || letterPairIndexStatements(dialect).isEmpty() || lowerCaseCopyOf(dialect, table, column).isEmpty())
+        return QString();
+    return index->pairIndex;
+}
+
+QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column)
+{
+    const InnerTextIndex* index = innerTextIndexFor(table, column);
+    if (!index || (innerTextIndexStatements(dialect).isEmpty() && lowerCaseCopyOf(dialect, table, column).isEmpty()))
+        return QString();
+    return index->index;
 }
 
 TextSearch innerTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
@@ -96,6 +128,8 @@ TextSearch innerTextSearch(const platform::Dialect& dialect, const QString& tabl
     const QString copy = lowerCaseCopyOf(dialect, table, column);
     if (copy.isEmpty() || innerTextIndexOf(dialect, table, column).isEmpty())
         return {};
+    if (text.size() == 2 && isPrintableAscii(text))
+        return {u"letter_pairs(substr(%1, 2)) @> ARRAY[lower(CAST(? AS TEXT))]"_s.arg(copy), text};
     return {u"substr(%1, 2) LIKE lower(?) ESCAPE '\\'"_s.arg(copy), likePattern(text, MatchAt::Anywhere, Wildcards::Literal)};
 }
 

@@ -49,6 +49,8 @@ struct InnerTextIndex {
     QString column;
     QString key;
     QString index;
+    // PostgreSQL's index of the letter pairs of the same text (letterPairIndexStatements).
+    QString pairIndex;
 };
 
 // Every such column.
@@ -62,12 +64,23 @@ struct InnerTextIndex {
 // index of the lower-case copy's text after its first letter (createTextSearchIndex).
 [[nodiscard]] const QStringList& innerTextIndexStatements(const platform::Dialect& dialect);
 
+// The statements that make the index of the letter pairs of a lower-case copy's text after its
+// first letter, with %1 the index, %2 the table and %3 the copy: a trigram index takes nothing
+// from a text of two letters, whose rows this one finds among the values that hold its pair.
+// Empty where the engine keeps no copies.
+[[nodiscard]] const QStringList& letterPairIndexStatements(const platform::Dialect& dialect);
+
+// The index of letter pairs of table.column on this engine; empty when there is none.
+[[nodiscard]] QString letterPairIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column);
+
 // The index that serves a search of table.column on this engine; empty when there is none.
 [[nodiscard]] QString innerTextIndexOf(const platform::Dialect& dialect, const QString& table, const QString& column);
 
 // Where the index is a trigram index of the lower-case copy after its first letter (PostgreSQL):
 // the match of that text for the typed text, written as the index's expression so that the
-// engine reads the index. Empty where there is none.
+// engine reads the index; for two printable ASCII characters, whose lower case is two characters
+// in every locale, the match of the index of letter pairs instead. Either finds every row that
+// holds the text there, and a few that do not: each is matched again. Empty where there is none.
 [[nodiscard]] TextSearch innerTextSearch(const platform::Dialect& dialect, const QString& table, const QString& column,
                                          const QString& text);
 

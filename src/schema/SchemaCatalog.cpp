@@ -159,20 +159,25 @@ void createSearchWalkIndexes(platform::SchemaWriter& writer)
     }
 }
 
+// Runs each statement with %1, %2... standing for the values in turn. Replaced by name: not every
+// statement holds every one, which arg() would renumber.
+void executeFilledIn(platform::SchemaWriter& writer, const QStringList& statements, const QStringList& values)
+{
+    for (QString statement : statements) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            statement.replace(QLatin1Char('%') + QString::number(i + 1), values[i]);
+        writer.execute(statement);
+    }
+}
+
 // Indexes of the text after the first letter of columns searched anywhere, where the engine keeps
 // them, filled with the rows already there and kept up to date by the engine itself. SQLite's
 // triggers name the column: a later step that rebuilds one of these tables drops them first.
 void createInnerTextIndexes(platform::SchemaWriter& writer)
 {
     const QStringList& statements = common::innerTextIndexStatements(writer.database().dialect());
-    for (const common::InnerTextIndex& index : common::innerTextIndexes()) {
-        // Replaced by name: not every statement holds every one, which arg() would renumber.
-        for (QString statement : statements)
-            writer.execute(statement.replace(QStringLiteral("%1"), index.index)
-                               .replace(QStringLiteral("%2"), index.table)
-                               .replace(QStringLiteral("%3"), index.column)
-                               .replace(QStringLiteral("%4"), index.key));
-    }
+    for (const common::InnerTextIndex& index : common::innerTextIndexes())
+        executeFilledIn(writer, statements, {index.index, index.table, index.column, index.key});
 }
 
 // The same indexes where the engine keeps lower-case copies: a trigram index of the copy's text
@@ -183,6 +188,17 @@ void createInnerTrigramIndexes(platform::SchemaWriter& writer)
     for (const common::InnerTextIndex& index : common::innerTextIndexes()) {
         if (const QString copy = common::lowerCaseCopyOf(dialect, index.table, index.column); !copy.isEmpty())
             (void)writer.createInnerTextSearchIndex(index.table, index.index, copy);
+    }
+}
+
+// Indexes of the letter pairs of the same texts where the engine keeps lower-case copies: a search
+// of two letters finds there the rows that hold them after the first letter.
+void createLetterPairIndexes(platform::SchemaWriter& writer)
+{
+    const platform::Dialect& dialect = writer.database().dialect();
+    for (const common::InnerTextIndex& index : common::innerTextIndexes()) {
+        if (const QString copy = common::lowerCaseCopyOf(dialect, index.table, index.column); !copy.isEmpty())
+            executeFilledIn(writer, common::letterPairIndexStatements(dialect), {index.pairIndex, index.table, copy});
     }
 }
 
@@ -318,6 +334,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {13, QStringLiteral("search indexes walked in the order of their column"), &createSearchWalkIndexes},
         {14, QStringLiteral("indexes of the text after the first letter of trade names and item descriptions"), &createInnerTextIndexes},
         {15, QStringLiteral("trigram indexes of the text after the first letter of trade names and item descriptions"), &createInnerTrigramIndexes},
+        {16, QStringLiteral("indexes of the letter pairs of the text after the first letter of trade names and item descriptions"), &createLetterPairIndexes},
     };
 }
 

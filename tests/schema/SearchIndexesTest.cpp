@@ -88,6 +88,8 @@ TEST_F(SearchIndexes, EachSearchedCopyHasTheIndexThatFitsItsSearch)
                 << copy.copy.toStdString();
         }
     }
+    for (const common::InnerTextIndex& index : common::innerTextIndexes())
+        EXPECT_TRUE(hasIndex(index.table, index.pairIndex, u"letter_pairs(substr("_s)) << index.pairIndex.toStdString();
 }
 
 // Names that share their words, as real registers do: the surnames of a family business, the
@@ -451,6 +453,81 @@ TEST_F(SearchIndexes, ATradeNameWalkFindsItsTextInEveryCase)
         for (const qint64 offset : {qint64(0), qint64(10)}) {
             const QList<qint64> found = listedTradeNameKeys(repository, text, offset, 10);
             EXPECT_EQ(found, expected.mid(offset, 10)) << text.toStdString() << " from " << offset;
+        }
+    }
+}
+
+// Random letters of the alphabet, `count` of them.
+QString randomLetters(std::mt19937& random, const QString& alphabet, int count)
+{
+    QString letters;
+    for (int i = 0; i < count; ++i)
+        letters += alphabet.at(static_cast<qsizetype>(random() % static_cast<unsigned>(alphabet.size())));
+    return letters;
+}
+
+// Trade names in rows of `perCall`, written in one statement each.
+void insertTradeNames(platform::Database& db, const std::vector<QVariantList>& rows)
+{
+    constexpr std::size_t perCall = 40;
+    for (std::size_t first = 0; first < rows.size(); first += perCall) {
+        const std::vector<QVariantList> batch(rows.begin() + static_cast<std::ptrdiff_t>(first),
+            rows.begin() + static_cast<std::ptrdiff_t>(std::min(rows.size(), first + perCall)));
+        db.insertRows(u"ENTIDADE"_s, {u"RazaoSocial"_s, u"Fantasia"_s, u"EXCLUIDO"_s}, batch);
+    }
+}
+
+// A search of two letters reads the rows that begin with them by their case forms and those that
+// hold them further on by the index of letter pairs, or walks the order to the end where that index
+// holds too many: more names first in the order than a bounded walk reads, none with a searched
+// pair; more after them that hold one pair than that index gives up to; then names with the pairs
+// in every case, from other alphabets (the dotted capital I, the Kelvin sign), accented, at the
+// start, inside and at the end of words, beside non-letters. Each page, both ways round, is what
+// the plain statement gives.
+TEST_F(SearchIndexes, ATwoLetterTradeNameSearchFindsWhatThePlainStatementFinds)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    std::mt19937 random(20261214);
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 10100; ++i)
+        rows.push_back({u"Primeiro"_s, u"0%1 %2"_s.arg(i, 5, 10, QLatin1Char('0')).arg(randomLetters(random, u"bdfgh"_s, 6)), false});
+    for (int i = 0; i < 2050; ++i)
+        rows.push_back({u"Máquinas"_s, u"Máquinas %1"_s.arg(randomLetters(random, u"bdfghMN"_s, 5)), i % 41 == 0});
+    const QStringList names = {u"Vieira Peças"_s, u"vIEIRA peças"_s, u"VİEIRA Aços"_s, u"OLIVEIRA"_s, u"Davi"_s,
+        u"\u212AIVI Ltda"_s, u"kiwi Ki"_s, u"Ávila Vi"_s, u"V-I x"_s, u"vi"_s, u"Çâmbio Vila"_s, u"a/b Ferragens"_s,
+        u"10% Off"_s, u"x_y Ltda"_s, u"Ra\u0130v"_s, u"Rua Vİ"_s, u"Tavares -iv"_s, u"ÉVI é"_s};
+    const QString letters = u"aeiouvkrAEIOUVKRçãé İ\u212A-/"_s;
+    for (int i = 0; i < 420; ++i) {
+        QString name = names[static_cast<qsizetype>(random() % static_cast<unsigned>(names.size()))];
+        if (i % 3 == 0)
+            name = randomLetters(random, letters, 4) + name;
+        else if (i % 3 == 1)
+            name += randomLetters(random, letters, 4);
+        rows.push_back({u"Empresa"_s, i % 29 == 0 ? QVariant() : QVariant(name), i % 31 == 0});
+    }
+    std::shuffle(rows.begin(), rows.end(), random);
+    {
+        platform::Transaction transaction(db());
+        insertTradeNames(db(), rows);
+        transaction.commit();
+    }
+    partners::PartnerRepository repository(db());
+    // Before the server's statistics count the common pairs and after.
+    for (const bool analyzed : {false, true}) {
+        if (analyzed && db().engine() == platform::Engine::Postgres)
+            db().executeUnprepared(u"ANALYZE ENTIDADE"_s);
+        for (const QString& text : {u"vi"_s, u"VI"_s, u"vI"_s, u"Vi"_s, u"ki"_s, u"KI"_s, u"iv"_s, u"ra"_s, u"a "_s,
+                 u" v"_s, u"-i"_s, u"/b"_s, u"0%"_s, u"_y"_s, u"qu"_s, u"QU"_s, u"zq"_s, u"ça"_s, u"İv"_s}) {
+            for (const bool descending : {false, true}) {
+                const QList<qint64> expected = plainSearchKeys(
+                    db(), u"ENTIDADE"_s, u"ID_ENTIDADE"_s, u"Fantasia"_s, text, common::MatchAt::Anywhere, descending);
+                // The first pages and the last.
+                for (const qint64 offset : std::set<qint64> {0, 100, 200, expected.size() / 100 * 100}) {
+                    const QList<qint64> found = listedTradeNameKeys(repository, text, offset, 100, descending);
+                    EXPECT_EQ(found, expected.mid(offset, 100)) << text.toStdString() << (descending ? " descending" : "")
+                                                                << " from " << offset << (analyzed ? " analyzed" : "");
+                }
+            }
         }
     }
 }
