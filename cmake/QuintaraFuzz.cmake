@@ -66,5 +66,5 @@ function(quintara_add_fuzz_test)
       -max_len=16384 -print_final_stats=1 ${dictionary} -artifact_prefix=${artifacts}/ ${corpus} ${F_CORPUS}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   math(EXPR limit "${F_SECONDS} * 4 + 60")
-  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT ${limit} LABELS fuzz)
+  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT ${limit} LABELS fuzz COST ${F_SECONDS})
 endfunction()
