@@ -12,9 +12,6 @@
 option(QUINTARA_PRECOMPILED_HEADERS "Share precompiled Qt and standard headers across the targets" ON)
 option(QUINTARA_UNITY_BUILD "Compile each target's sources in unity batches (fewer, larger objects)" OFF)
 set(QUINTARA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
-# Sources a unity build compiles on their own (why: in the list's heading).
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity_alone.txt quintara_unity_alone REGEX "^[^#]")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unity_alone.txt)
 
 # GNU gold (binutils) links the many test programs several times faster than the default linker.
 include(CheckLinkerFlag)
@@ -78,17 +75,6 @@ function(quintara_target target kind)
   quintara_strict(${target})
   if(QUINTARA_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUINTARA_UNITY_BATCH_SIZE})
-    # In a batch every source is an included file, so a test fixture in an anonymous
-    # namespace reads to GCC as a header type leaking out of its file.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    get_target_property(sources ${target} SOURCES)
-    foreach(source IN LISTS sources)
-      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE absolute)
-      cmake_path(RELATIVE_PATH absolute BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
-      if(relative IN_LIST quintara_unity_alone)
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
   endif()
   if(QUINTARA_PRECOMPILED_HEADERS)
     quintara_pch_owner(${kind})

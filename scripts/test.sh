@@ -2,14 +2,11 @@
 # Installs what is needed, builds, and runs the whole test suite: rule and window tests,
 # and every database test on SQLite and on PostgreSQL (a throwaway cluster on loopback,
 # unless QUINTARA_PG_HOST already names a server).
-# QUINTARA_UNITY_BUILD=ON compiles in unity batches: much faster from scratch (CI), slower
-# to rebuild after a small change.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/packages.sh"
 # The suite needs no debug information and no benchmarks: both only slow the build down.
-"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF \
-  -DQUINTARA_UNITY_BUILD="${QUINTARA_UNITY_BUILD:-OFF}"
+"$root/scripts/build.sh" -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DQUINTARA_BUILD_BENCHMARKS=OFF
 
 # The tests' throwaway files and cluster live in memory when there is room: on a disk,
 # SQLite's and PostgreSQL's file syncs and file creations take most of the suite's time.
