@@ -31,13 +31,13 @@ protected:
         std::vector<std::pair<QString, int>> found;
         if (db().engine() == platform::Engine::Postgres) {
             platform::Query rows = db().select(
-                u"SELECT DISTINCT upper(t.relname), upper(a.attname), COALESCE(c.character_maximum_length, 0) "
+                // The catalog itself: information_schema.columns, joined to the indexes, took seconds.
+                // A varchar's declared length is its type modifier less the four bytes of its header.
+                u"SELECT DISTINCT upper(t.relname), upper(a.attname), CASE WHEN a.atttypmod > 4 THEN a.atttypmod - 4 ELSE 0 END "
                 "FROM pg_index i JOIN pg_class t ON t.oid = i.indrelid JOIN pg_class x ON x.oid = i.indexrelid "
                 "JOIN pg_am m ON m.oid = x.relam JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = ANY(i.indkey) "
-                "JOIN information_schema.columns c ON c.table_schema = current_schema() AND c.table_name = t.relname "
-                "AND c.column_name = a.attname "
-                "WHERE m.amname = 'btree' AND t.relnamespace = to_regnamespace(current_schema()) AND c.is_generated = 'NEVER' "
-                "AND c.data_type IN ('text', 'character varying')"_s);
+                "WHERE m.amname = 'btree' AND t.relnamespace = to_regnamespace(current_schema()) AND a.attgenerated = '' "
+                "AND a.atttypid IN ('text'::regtype, 'varchar'::regtype)"_s);
             while (rows.next())
                 found.emplace_back(rows.textAt(0) + u'.' + rows.textAt(1), rows.valueAt(2).toInt());
         } else {
