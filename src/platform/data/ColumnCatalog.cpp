@@ -81,9 +81,14 @@ ColumnCapacity ColumnCatalog::parseDeclaredType(const QString& declared)
 // case; the spelling found is remembered, so that the next lookup costs one hash.
 ColumnCatalog::Columns& ColumnCatalog::columnsOf(const QString& table)
 {
+    if (m_lastColumns && table == m_lastTable)
+        return *m_lastColumns;
     auto found = m_tables.find(table);
-    if (found != m_tables.end())
+    if (found != m_tables.end()) {
+        m_lastTable = table;
+        m_lastColumns = &*found;
         return *found;
+    }
     const QString key = table.toUpper();
     found = m_tables.find(key);
     if (found == m_tables.end()) {
@@ -95,6 +100,8 @@ ColumnCatalog::Columns& ColumnCatalog::columnsOf(const QString& table)
     }
     if (key != table)
         found = m_tables.insert(table, *found);
+    m_lastTable = table;
+    m_lastColumns = &*found;
     return *found;
 }
 

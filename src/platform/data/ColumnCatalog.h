@@ -33,7 +33,11 @@ public:
     explicit ColumnCatalog(Database& db);
 
     std::optional<ColumnCapacity> capacity(const QString& table, const QString& column);
-    void forget() { m_tables.clear(); }
+    void forget()
+    {
+        m_tables.clear();
+        m_lastColumns = nullptr;
+    }
 
     // The text refusing a value the column cannot hold exactly, naming the column; empty
     // when the value fits. A text holding NUL is refused whatever the column.
@@ -50,6 +54,10 @@ private:
 
     Database& m_db;
     QHash<QString, Columns> m_tables;
+    // The table asked for last, and its columns in m_tables (null after any change to it): the
+    // values of one row, and rows of one table, ask for the same table again and again.
+    QString m_lastTable;
+    Columns* m_lastColumns = nullptr;
 };
 
 } // namespace platform

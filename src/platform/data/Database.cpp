@@ -308,6 +308,11 @@ StatementCache::Lease Database::run(const QString& sql, const QVariantList& para
         if (const QString refused = ColumnCatalog::nulRefusal(QString(), value); !refused.isEmpty())
             throw DatabaseError::usage(refused);
     }
+    return runChecked(sql, params);
+}
+
+StatementCache::Lease Database::runChecked(const QString& sql, const QVariantList& params)
+{
     StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
     armTimeout();
     try {
@@ -398,7 +403,7 @@ qint64 Database::insert(const QString& table, const QString& keyColumn, const Co
         return DatabaseError::usage(QStringLiteral("O banco não devolveu a chave do registro incluído em %1").arg(table));
     };
     if (m_dialect->insertReturning.isEmpty()) {
-        const StatementCache::Lease statement = run(sql, params);
+        const StatementCache::Lease statement = runChecked(sql, params);
         if (statement->rowsAffected() == 0)
             throw noKey();
         return statement->insertedRowId();

@@ -113,6 +113,8 @@ private:
     friend class Transaction;
     Database(ConnectionSettings settings, const Dialect& dialect, QString connectionName);
     StatementCache::Lease run(const QString& sql, const QVariantList& params);
+    // run for values already checked against their columns (NUL included).
+    StatementCache::Lease runChecked(const QString& sql, const QVariantList& params);
     // Transaction control, which leaves the kept statements alone.
     void executeControl(const QString& sql);
     void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
