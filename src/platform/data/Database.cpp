@@ -402,13 +402,13 @@ qint64 Database::insert(const QString& table, const QString& keyColumn, const Co
     const auto noKey = [&] {
         return DatabaseError::usage(QStringLiteral("O banco não devolveu a chave do registro incluído em %1").arg(table));
     };
+    const StatementCache::Lease statement = runChecked(sql, params);
     if (m_dialect->insertReturning.isEmpty()) {
-        const StatementCache::Lease statement = runChecked(sql, params);
         if (statement->rowsAffected() == 0)
             throw noKey();
         return statement->insertedRowId();
     }
-    const QVariant key = scalar(sql, params);
+    const QVariant key = statement->next() ? statement->value(0) : QVariant();
     if (key.isNull())
         throw noKey();
     return key.toLongLong();
