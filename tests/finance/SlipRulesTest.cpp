@@ -73,8 +73,12 @@ TEST(CredentialCipher, ReadsUnmarkedValuesAsPlainAndRefusesWhatDoesNotOpen)
     QString damaged = sealed;
     damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == u'A' ? u'B' : u'A';
     EXPECT_FALSE(cipher->decrypt(damaged).has_value());
-    EXPECT_FALSE(cipher->decrypt(u"sbx1:%%%"_s).has_value());
-    EXPECT_FALSE(cipher->decrypt(u"sbx1:"_s).has_value());
+    // A value is sealed when it has the sealed form, not by its first letters: a clear value
+    // that only begins with the marker reads as it stands.
+    EXPECT_EQ(cipher->decrypt(u"sbx1:%%%"_s), u"sbx1:%%%"_s);
+    EXPECT_EQ(cipher->decrypt(u"sbx1:"_s), u"sbx1:"_s);
+    EXPECT_FALSE(cipher->open(u"texto antigo"_s).has_value());
+    EXPECT_EQ(cipher->open(sealed), u"segredo"_s);
 }
 
 TEST(Tx2Text, ValuesCannotBreakTheirLine)
