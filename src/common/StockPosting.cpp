@@ -236,16 +236,33 @@ GuardedDocument warehouseDocument(qint64 idDeposito)
         std::nullopt };
 }
 
+namespace {
+
+// A warehouse deleted meanwhile is another workstation's doing; one that never existed is not.
+void requireWarehouse(const GuardedRow& warehouse, qint64 idDeposito)
+{
+    if (warehouse)
+        return;
+    if (warehouse.refusal == warehouseDocument(idDeposito).deletedElsewhere())
+        throw DocumentRefused(warehouse.refusal);
+    throw platform::DatabaseError::usage(warehouse.refusal);
+}
+
+} // namespace
+
 void lockLiveWarehouses(platform::Database& db, std::vector<qint64> idDepositos)
 {
     std::sort(idDepositos.begin(), idDepositos.end());
     idDepositos.erase(std::unique(idDepositos.begin(), idDepositos.end()), idDepositos.end());
     for (const qint64 idDeposito : idDepositos) {
-        if (idDeposito == 0)
-            continue;
-        if (const GuardedRow warehouse = lockLiveRowShared(db, warehouseDocument(idDeposito)); !warehouse)
-            throw DocumentRefused(warehouse.refusal);
+        if (idDeposito != 0)
+            requireWarehouse(lockLiveRowShared(db, warehouseDocument(idDeposito)), idDeposito);
     }
+}
+
+void lockWarehouseOutright(platform::Database& db, qint64 idDeposito)
+{
+    requireWarehouse(lockLiveDocument(db, warehouseDocument(idDeposito)), idDeposito);
 }
 
 void lockStockOf(platform::Database& db, const std::vector<StockMove>& moves)

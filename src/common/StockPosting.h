@@ -25,8 +25,8 @@ class Database;
 // Every posting locks the rows of its warehouses (ESTOQUE_DEPOSITOS) before its balances, in
 // key order and shared, so that postings go on side by side while a warehouse delete, which
 // locks the row outright, waits for them and then finds their balances; a posting into a
-// warehouse deleted meanwhile (or one that does not exist) throws DocumentRefused with the
-// guard's message ("O Depósito foi excluído em outra estação.") and writes nothing.
+// warehouse deleted meanwhile throws DocumentRefused with the guard's message ("O Depósito foi
+// excluído em outra estação."), one that never existed DatabaseError; nothing is written.
 namespace common {
 
 enum class StockDirection { Out = 0, In = 1 };
@@ -51,8 +51,12 @@ struct StockPostingAuthor {
 [[nodiscard]] GuardedDocument warehouseDocument(qint64 idDeposito);
 
 // Inside the caller's transaction: the live warehouses locked shared, in key order (0 is passed
-// over); throws DocumentRefused when one is deleted or missing.
+// over); throws DocumentRefused when one was deleted, DatabaseError when one never existed.
 void lockLiveWarehouses(platform::Database& db, std::vector<qint64> idDepositos);
+
+// The same for the warehouse's own delete: locked outright, so that it waits for every posting
+// into it that has not ended, and they for it.
+void lockWarehouseOutright(platform::Database& db, qint64 idDeposito);
 
 // Moves the quantity of one item into or out of one warehouse and logs it. Warehouse 0
 // moves and writes nothing. The balance may become negative.

@@ -17,7 +17,8 @@ enum class DepositoExclusao {
 // and the write in one transaction, under the warehouse's row locked, so that a posting into
 // it that has not ended yet is waited for and its balance counted. Warehouses are shared by
 // every company, so any company may delete any warehouse. Throws DocumentRefused when the
-// warehouse was deleted meanwhile, DatabaseError when the write fails; nothing is written.
+// warehouse was deleted meanwhile, DatabaseError when it is gone or the write fails; nothing
+// is written.
 [[nodiscard]] DepositoExclusao EXCLUIR_DEPOSITO(platform::Database& db, qint64 idDeposito, const common::AuditStamp& stamp);
 
 } // namespace items
