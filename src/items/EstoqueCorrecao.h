@@ -20,8 +20,9 @@ enum class CorrecaoEstoque {
 // leaves its movement row like any other change and the balance stays the sum of its
 // movements. The quantity is kept at the column's four places; it may be negative.
 // The row stays locked from the read to the posting, so a posting of another workstation in
-// between waits and the balance ends at the counted quantity. Throws DatabaseError (writing
-// nothing) when the posting fails.
+// between waits and the balance ends at the counted quantity. Throws DocumentRefused when
+// the warehouse was deleted on another workstation, DatabaseError when the posting fails;
+// nothing is written.
 [[nodiscard]] CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
     platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const platform::Decimal& quantidade);
 

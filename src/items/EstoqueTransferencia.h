@@ -40,7 +40,8 @@ struct AutorTransferencia {
 // ESTOQUE_DEPOSITOS_MOV_HISTORICO row records the move with the server's date of the moment
 // and the workstation's time. All of it or nothing: it joins the caller's transaction, and
 // any failure throws DatabaseError with nothing written. A refused transfer throws
-// DatabaseError with the refusal's text. The sending balance may become negative.
+// DatabaseError with the refusal's text; a warehouse deleted meanwhile on another workstation
+// throws DocumentRefused with the guard's message. The sending balance may become negative.
 // Run on its own, a move the server gave up to break a deadlock is run again a few times.
 void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& autor, const TransferenciaEstoque& transferencia);
 

@@ -8,6 +8,7 @@
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
+#include "common/DocumentGuard.h"
 #include "items/EstoqueCorrecao.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
@@ -344,6 +345,9 @@ void Form_Estoque::cmd_Salvar_Mov_estoque_Click()
             showError(u"A quantidade não foi gravada."_s, u"O saldo selecionado não existe mais."_s);
             return;
         }
+    } catch (const common::DocumentRefused& refused) {
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        return;
     } catch (const platform::DatabaseError& error) {
         showError(u"A quantidade não foi gravada."_s, error.userText());
         return;

@@ -1,5 +1,6 @@
 #include "items/ui/Form_EstoqueMovimentacaoDepositos.h"
 
+#include "common/DocumentGuard.h"
 #include "common/NumberCells.h"
 #include "common/StockPosting.h"
 #include "common/ui/LookupCombosItems.h"
@@ -286,6 +287,9 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
         if (transferencia.quantidade > saldo && !ask(u"Quantidade Superior a Quantidade em Estoque\r\n\r\nDESEJA PROSSEGUIR?"_s))
             return;
         MOVIMENTACAO_ESTOQUE(session.database(), { session.login.ID_USUARIO_LOGADO, session.login.USUARIO_LOGADO }, transferencia);
+    } catch (const common::DocumentRefused& refused) {
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        return;
     } catch (const platform::DatabaseError& error) {
         platform::tell(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
         return;
