@@ -37,7 +37,8 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
 
 // Marks a live title of the author's company deleted (its settlements stay), locking its
 // invoice first as updateTitleRow does: a title of an invoice deleted or cancelled meanwhile is
-// refused with a TitleError. False when the company has no such live title.
+// refused with a TitleError. False when the company has no such live title. The stored day
+// balances from its earliest live settlement on are dropped.
 [[nodiscard]] bool deleteTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId);
 
 // Whether any title of the document (of the author's company) has a settlement row or an
@@ -52,7 +53,9 @@ std::vector<qint64> regenerateDocumentTitles(platform::Database& db, const Title
     const TitleRow& base, const QString& documentNumber, const std::vector<Instalment>& instalments);
 
 // The document's titles that are not deleted become cancelled and deleted, settled ones
-// too (their settlement rows stay): the document itself was cancelled. The count changed.
+// too (their settlement rows stay): the document itself was cancelled. The stored day balances
+// from their earliest live settlement on are dropped. Joins the caller's transaction, or runs
+// in its own. The count changed.
 int cancelDocumentTitles(platform::Database& db, const TitleAuthor& author, const TitleDocument& document);
 
 // One title changed by a document's title editor: what is set changes.
