@@ -183,6 +183,7 @@ PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
             { idLinha, idPedidoCompra, false });
         if (!line)
             throw common::DocumentRefused(purchaseOrderLineGoneMessage());
+        refuseReceivedLines(db, idPedidoCompra, idLinha);
         common::requireChanged(
             common::softDelete(db, common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra), stamp),
             purchaseOrderLineGoneMessage());

@@ -94,7 +94,8 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
 
 // Deletes the live line with the order's totals in one transaction; a generated line gives its
 // quotation and requisition back to purchasing. An order or a line already gone is refused with
-// DocumentRefused, and nothing is written.
+// DocumentRefused, a line taken into a supplier invoice with PurchaseOrderRefusal ("Item já
+// recebido."), and nothing is written.
 PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
     platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idLinha);
 

@@ -102,7 +102,10 @@ bool returnPurchaseOrderToQuotation(platform::Database& db, const common::AuditS
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra) || !markDeleted(db, stamp, idEmpresa, idPedidoCompra))
+        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra))
+            return false;
+        refuseReceivedLines(db, idPedidoCompra);
+        if (!markDeleted(db, stamp, idEmpresa, idPedidoCompra))
             return false;
         std::vector<std::pair<qint64, qint64>> generated;
         platform::Query lines = db.select(u"SELECT ID_COTACAO, ID_REQUISICAO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? "

@@ -59,7 +59,9 @@ qint64 SALVAR_PEDIDO_COMPRA(platform::Database& db, const common::AuditStamp& st
 
 // Returns a live order to quotation: the header and its live lines are deleted, and each
 // generated line's quotation and requisition go back to purchasing (see returnGeneratedLine).
-// False, with nothing written, when the order is not live (already returned or deleted).
+// False, with nothing written, when the order is not live (already returned or deleted);
+// refused (PurchaseOrderRefusal, "Item já recebido.") while a line was taken into a supplier
+// invoice.
 [[nodiscard]] bool returnPurchaseOrderToQuotation(
     platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra);
 

@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "common/LiveRows.h"
 #include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchasingRefusal.h"
 
 #include <QStringList>
 
@@ -52,6 +53,23 @@ void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoC
 QString purchaseOrderLineGoneMessage()
 {
     return common::deletedElsewhere(QStringLiteral("Este item do Pedido de Compra"));
+}
+
+void refuseReceivedLines(platform::Database& db, qint64 idPedidoCompra, qint64 idLinha)
+{
+    QString sql = QStringLiteral("SELECT ID_PEDIDO_COMPRA_ITEM, RECEBIDO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? "
+                                 "AND EXCLUIDO = ?");
+    QVariantList params { idPedidoCompra, false };
+    if (idLinha > 0) {
+        sql += QStringLiteral(" AND ID_PEDIDO_COMPRA_ITEM = ?");
+        params << idLinha;
+    }
+    bool received = false;
+    platform::Query lines = db.select(sql + QStringLiteral(" ORDER BY ID_PEDIDO_COMPRA_ITEM") + db.dialect().rowLockSuffix, params);
+    while (lines.next())
+        received = received || lines.flag(QStringLiteral("RECEBIDO"));
+    if (received)
+        throw PurchaseOrderRefusal(QString::fromUtf8(kReceivedLineMessage), QStringLiteral("ATENÇÃO."));
 }
 
 } // namespace purchasing
