@@ -107,10 +107,11 @@ const Field kFields[] = {
 const QString kNumberColumn = u"NUMERO_NFe"_s;
 
 // The invoice's state, set by the cancellation alone (and DEVOLUCAO by nothing in the
-// program): a header save shows them but never writes them.
+// program): a header save shows them but never writes them. The cancellation's reason is a
+// box of the header like any other.
 bool isStateColumn(const QString& column)
 {
-    return column == u"CANCELADA"_s || column == u"DEVOLUCAO"_s || column == u"MOTIVO_CANCELAMENTO"_s;
+    return column == u"CANCELADA"_s || column == u"DEVOLUCAO"_s;
 }
 
 // The totals the window shows besides the header columns.

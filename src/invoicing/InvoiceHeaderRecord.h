@@ -98,7 +98,8 @@ public:
     // SALVAR_NF: a new row (id 0) or the change of the company's row id, in one transaction.
     // Nothing is stored when a box does not parse or the typed number is taken, nor on an
     // invoice deleted, cancelled or returned meanwhile (checked on its locked row). The state
-    // columns (CANCELADA, DEVOLUCAO, MOTIVO_CANCELAMENTO) are never written by a save.
+    // columns (CANCELADA, DEVOLUCAO) are never written by a save; the reason typed in its box
+    // (MOTIVO_CANCELAMENTO) is.
     [[nodiscard]] InvoiceSaveOutcome SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp);
 
     // The column shown in the total box of that element (0 to 28).

@@ -98,8 +98,9 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
     checkSubtotalFits(db, values);
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        if (!lockLiveReceipt(db, author.company, input.idNotaFiscalEntrada))
-            throw ReceiptRefusal(QString::fromUtf8(kNoInvoiceMessage), u"cmd_SalvarNFRecebimento"_s);
+        if (const common::GuardedRow invoice = lockReceipt(db, author.company, input.idNotaFiscalEntrada, QString::fromUtf8(kNoInvoiceMessage));
+            !invoice)
+            throw ReceiptRefusal(invoice.refusal, u"cmd_SalvarNFRecebimento"_s);
         qint64 id = input.idLinha;
         platform::ColumnValues row = values;
         if (id > 0) {

@@ -297,7 +297,8 @@ TEST_F(StaleWindows, AHeaderSaveNeverWritesTheInvoicesState)
         { m_scene.invoice });
     EXPECT_FALSE(row->flag(u"CANCELADA"_s));
     EXPECT_FALSE(row->flag(u"DEVOLUCAO"_s));
-    EXPECT_TRUE(row->isNull(u"MOTIVO_CANCELAMENTO"_s));
+    // The reason is a box of the header: the save stores what it holds.
+    EXPECT_EQ(row->text(u"MOTIVO_CANCELAMENTO"_s), u"mTq4 wyZr"_s);
     EXPECT_EQ(row->text(u"OBS"_s), u"pKo2 Hsx"_s);
 
     // A cancelled invoice stays cancelled, and a second cancellation puts nothing back again.

@@ -459,8 +459,10 @@ void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
 void Form_PedidoVendas::cmd_Excluir_Pedido_Click()
 {
     const qint64 id = ID_PEDIDO_VENDA_EDITANDO;
-    if (id == 0)
+    if (id == 0) {
+        platform::tellError(u"Selecione um Pedido"_s);
         return;
+    }
     qint64 inPlanning = 0;
     if (!guarded([&] { inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(db(), id); }))
         return;
@@ -481,6 +483,8 @@ void Form_PedidoVendas::cmd_Excluir_Pedido_Click()
         refusePlanning(result.itemsInPlanning);
         return;
     }
+    // The deleted order is no longer current: nothing may act on it any more.
+    ID_PEDIDO_VENDA_EDITANDO = 0;
     m_itens->clear();
     guarded([this] { CARREGA_LISTVIEW_PEDIDOS(); });
     m_ttValorPedido->setText(u"0,00"_s);
