@@ -99,7 +99,11 @@ TEST_F(TypedValues, QuotationHeaderDiscountStoresExactlyOrRefusesNamingTheBox)
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(u"SELECT %1 FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
-    const auto twenty = sales::readQuotationHeader(db(), { { customer }, {}, u"12345678901234567890"_s, u"0"_s });
+    sales::QuotationHeaderBoxes twentyDigits;
+    twentyDigits.fields.idEntidade = customer;
+    twentyDigits.descontoGeral = u"12345678901234567890"_s;
+    twentyDigits.prazoEntregaPadrao = u"0"_s;
+    const auto twenty = sales::readQuotationHeader(db(), twentyDigits);
     ASSERT_TRUE(std::holds_alternative<QString>(twenty));
     expectNamedRefusal(std::get<QString>(twenty), { "Desconto %", "Desconto_Geral", BoxKind::Number, "" }, "20 digits");
 }

@@ -145,10 +145,11 @@ TEST_F(TextsFitTheirColumn, WideLettersInEveryIndexedColumnAreStoredOrRefusedAli
             const platform::TypedValue typed = platform::typedValue(db(), table, column, caption, letters);
             // A column of a thousand takes the two-byte letters only; a short one takes any.
             const qsizetype utf8 = letters.toUtf8().size();
-            if (length == kLongestIndexedText)
+            if (length == kLongestIndexedText) {
                 EXPECT_EQ(typed.ok(), bytes == 2) << where;
-            else if (utf8 <= platform::ColumnCatalog::kIndexEntryBytes / 2)
+            } else if (utf8 <= platform::ColumnCatalog::kIndexEntryBytes / 2) {
                 EXPECT_TRUE(typed.ok()) << where << ": " << typed.refusal.toStdString();
+            }
             if (!typed.ok()) {
                 EXPECT_TRUE(typed.refusal.contains(caption)) << where << ": " << typed.refusal.toStdString();
                 // The layer refuses it too before the engine sees it, in its words, not the index's.
