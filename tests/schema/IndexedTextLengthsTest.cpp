@@ -179,7 +179,7 @@ TEST_F(TextsFitTheirColumn, WideLettersInEveryIndexedColumnAreStoredOrRefusedAli
             }
         }
     }
-    EXPECT_GT(checked, 30);
+    EXPECT_GE(checked, int(texts.size()) / 2) << "most indexed columns take a row of their own";
 }
 
 // A database whose indexed text was declared longer gets the length at its next start: a longer
