@@ -8,6 +8,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -124,16 +125,20 @@ std::optional<TitleEditorTexts> CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(platform::Da
 void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAuthor& author, qint64 idTitulo,
     const TitleEditorTexts& texts)
 {
-    const auto due = platform::parseDate(texts.vencimento);
-    if (!due)
-        throw TitleError("Vencimento inválido: informe a data no formato dd/mm/aaaa.");
-    const auto value = platform::parseNumber(texts.valor);
-    if (!value || texts.valor.trimmed().isEmpty())
-        throw TitleError("Valor inválido: informe um número.");
+    // The three boxes are read before anything is locked, each refused by its caption: a title
+    // needs its number and due date, and a value above zero with no more places than the
+    // column keeps.
+    platform::TypedBoxes typed(db, u"C_PAGAR_RECEBER"_s);
+    platform::BoxRule required;
+    required.required = true;
+    platform::BoxRule aboveZero = platform::BoxRule::positive();
+    aboveZero.required = true;
     finance::TitleChange change;
-    change.titulo = texts.titulo;
-    change.dataVencimento = *due;
-    change.valor = value->rounded(2);
+    change.titulo = typed.check(u"Titulo"_s, u"Título"_s, texts.titulo, required).text();
+    change.dataVencimento = typed.date(u"Data_Vencimento"_s, u"Vencimento"_s, texts.vencimento, required);
+    change.valor = typed.decimal(u"Valor"_s, u"Valor"_s, texts.valor, aboveZero);
+    if (!typed.ok())
+        throw TitleError(typed.refusal().toStdString());
     change.markAlteradoNFe = true;
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);

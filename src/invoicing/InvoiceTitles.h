@@ -86,8 +86,9 @@ struct TitleEditorTexts {
 [[nodiscard]] std::optional<TitleEditorTexts> CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(platform::Database& db, qint64 company,
     qint64 idTitulo);
 
-// SALVAR_MOVIMENTO_CRECEBER: the due date must be a date and the value a number, else nothing
-// is stored; the title then takes its number, due date and value through the finance change
+// SALVAR_MOVIMENTO_CRECEBER: the number, the due date and a value above zero are required and
+// each box must fit its column (a value with more places than the column's two is refused, not
+// rounded), else nothing is stored and the refusal names the box; the title then takes its number, due date and value through the finance change
 // rule (Valor_Final and Valor_Saldo follow, a negative balance is refused) and is marked
 // Alterado_NFe. With its invoice locked first: a title of an invoice deleted, cancelled or
 // returned meanwhile, or a title deleted meanwhile, is refused (StaleTitleError).

@@ -11,6 +11,8 @@
 #include "sales/PedidosVenda.h"
 #include "sales/PriceListItems.h"
 #include "sales/PriceLists.h"
+#include "sales/QuotationHeaderInput.h"
+#include "sales/QuotationHeaders.h"
 #include "sales/QuotationLines.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,35 @@ TEST_F(TypedValues, PriceListItemBoxesStoreExactlyOrRefuseNamingTheBox)
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(u"SELECT %1 FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
+}
+
+// The quotation header's general discount: an empty box is 0, and what its column cannot keep
+// (20 digits, a fifth place) is refused naming "Desconto %", never rounded.
+TEST_F(TypedValues, QuotationHeaderDiscountStoresExactlyOrRefusesNamingTheBox)
+{
+    const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente Alfa"_s } });
+    runTypedBoxTable({ { "Desconto %", "Desconto_Geral", BoxKind::Number, "SRRRRSSRRRSRRRR", true } },
+        [&](const TypedBox&, const QString& typed) {
+            sales::QuotationHeaderBoxes boxes;
+            boxes.fields.idEntidade = customer;
+            boxes.descontoGeral = typed;
+            boxes.prazoEntregaPadrao = u"0"_s;
+            const auto checked = sales::readQuotationHeader(db(), boxes);
+            if (const auto* refusal = std::get_if<QString>(&checked))
+                return SaveOutcome { 0, *refusal };
+            return SaveOutcome {
+                sales::QuotationHeaders(db(), m_empresa).SALVAR_CABECALHO_ORCAMENTO(0, std::get<sales::QuotationHeader>(checked), m_stamp).id, {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+    sales::QuotationHeaderBoxes twentyDigits;
+    twentyDigits.fields.idEntidade = customer;
+    twentyDigits.descontoGeral = u"12345678901234567890"_s;
+    twentyDigits.prazoEntregaPadrao = u"0"_s;
+    const auto twenty = sales::readQuotationHeader(db(), twentyDigits);
+    ASSERT_TRUE(std::holds_alternative<QString>(twenty));
+    expectNamedRefusal(std::get<QString>(twenty), { "Desconto %", "Desconto_Geral", BoxKind::Number, "" }, "20 digits");
 }
 
 TEST_F(TypedValues, SalesOrderItemBoxesStoreExactlyOrRefuseNamingTheBox)

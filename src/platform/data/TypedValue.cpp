@@ -139,12 +139,13 @@ BoxColumn BoxColumn::fromDeclaredType(const QString& declared)
 
 std::optional<BoxColumn> BoxColumn::of(Database& db, const QString& table, const QString& column)
 {
-    Query query = db.select(db.dialect().columnTypesQuery, {table.toUpper()});
-    while (query.next()) {
-        if (query.textAt(0).compare(column, Qt::CaseInsensitive) == 0)
-            return fromDeclaredType(query.textAt(1));
-    }
-    return std::nullopt;
+    // The connection's catalogue, which also bounds an indexed text in bytes.
+    const std::optional<ColumnCapacity> capacity = db.columnCapacity(table, column);
+    if (!capacity)
+        return std::nullopt;
+    BoxColumn declared = fromDeclaredType(capacity->declared);
+    declared.capacity = *capacity;
+    return declared;
 }
 
 TypedValue typedValue(const BoxColumn& column, const QString& caption, const QString& text, const BoxRule& rule)

@@ -693,7 +693,9 @@ void Form_Orcamento::cmd_NovoRegistro_Click()
 
 void Form_Orcamento::cmd_SalvarOrcamento_Click()
 {
-    const auto checked = readQuotationHeader(headerBoxes());
+    std::variant<QuotationHeader, QString> checked;
+    if (!attempt(u"O Orçamento não foi salvo."_s, [&] { checked = readQuotationHeader(database(), headerBoxes()); }))
+        return;
     if (const auto* message = std::get_if<QString>(&checked)) {
         platform::tellError(*message);
         return;
