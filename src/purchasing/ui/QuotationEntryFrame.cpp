@@ -324,7 +324,8 @@ void QuotationEntryFrame::setNeedDate(const QString& text)
 
 void QuotationEntryFrame::setQuantity(const Decimal& quantity)
 {
-    m_txtQtde->setText(money(quantity));
+    // Every place the requisition asked for: confirmed unchanged, the offer quotes all of it.
+    m_txtQtde->setText(exact(u"Quantidade"_s, quantity));
 }
 
 void QuotationEntryFrame::focusSupplier()
