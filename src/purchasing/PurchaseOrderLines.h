@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "platform/data/ComputedBox.h"
 #include "platform/text/Decimal.h"
 #include "purchasing/PurchaseOrderTotals.h"
 
