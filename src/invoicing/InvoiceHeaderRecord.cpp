@@ -137,23 +137,19 @@ QString timeRefusal(const Field& field)
 }
 
 // What the shared check of a typed box asks besides its column: whole numbers, weights and the
-// returned IPI are never negative; the series and the returned IPI are 0 when empty.
+// returned IPI are never negative; the series and the returned IPI are 0 when empty. The
+// NF-e numbers its invoices from 1 and a typed series runs from 1 to 999.
 platform::BoxRule ruleOf(const Field& field)
 {
     platform::BoxRule rule;
     if (field.kind == Kind::Whole || field.kind == Kind::Series || field.kind == Kind::Weight || field.kind == Kind::Money)
         rule.sign = platform::BoxRule::Sign::NotNegative;
     rule.emptyIsZero = field.kind == Kind::Series || field.kind == Kind::Money;
+    if (field.kind == Kind::Series || QLatin1String(field.column) == kNumberColumn)
+        rule.least = platform::Decimal::fromInt(1);
+    if (field.kind == Kind::Series)
+        rule.most = platform::Decimal::fromInt(999);
     return rule;
-}
-
-// The series of an NF-e runs from 1 to 999 (0, or an empty box, stands for a series not chosen
-// yet, as a model without one gives).
-QString seriesRefusal(const Field& field, const QVariant& value)
-{
-    if (field.kind == Kind::Series && value.toLongLong() > 999)
-        return u"%1: o valor deve estar entre 1 e 999."_s.arg(QString::fromUtf8(field.label));
-    return {};
 }
 
 // What an empty box stores: a null of the column's type, or 0 where the column wants one.
@@ -199,13 +195,14 @@ std::variant<QVariant, QString> valueOf(platform::TypedBoxes& boxes, const Field
             return QVariant(*time);
         return timeRefusal(field);
     }
+    // An empty series is one not chosen yet (a model without one gives it): 0, never refused.
+    if (field.kind == Kind::Series && typed.trimmed().isEmpty())
+        return emptyValue(field.kind);
     const platform::TypedValue checked = boxes.check(column, QString::fromUtf8(field.label), typed, ruleOf(field));
     if (!checked.ok())
         return checked.refusal;
     if (checked.isNull())
         return emptyValue(field.kind);
-    if (QString outside = seriesRefusal(field, checked.value); !outside.isEmpty())
-        return outside;
     return checked.value;
 }
 

@@ -4,6 +4,7 @@
 #include "common/NullableValues.h"
 #include "common/RegisterChecks.h"
 #include "platform/data/Database.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
@@ -98,6 +99,25 @@ bool CHECAR_REQUISICAO_PED_COMPRA_ITEM(platform::Database& db, qint64 idEmpresa,
 Decimal CALCULA_VALOR_SUBTOTAL(const Decimal& quantidade, const Decimal& valorUnitario)
 {
     return (quantidade * valorUnitario).rounded(2);
+}
+
+platform::ComputedValue CALCULA_VALOR_SUBTOTAL(platform::Database& db, const PurchaseOrderLineTexts& texts)
+{
+    if (!platform::parseNumber(texts.quantidade) || !platform::parseNumber(texts.valorUnitario))
+        return {};
+    platform::TypedBoxes boxes(db, kItens);
+    const Decimal quantidade = boxes.decimal(u"Quantidade"_s, u"Qtde"_s, texts.quantidade);
+    const Decimal valor = boxes.decimal(u"Valor_Unitario"_s, u"Valor Unitário"_s, texts.valorUnitario);
+    if (!boxes.ok())
+        return { std::nullopt, boxes.refusal() };
+    Decimal subtotal;
+    const QString refusal = platform::fitComputed(boxes, u"Sub Total"_s, [&]() -> std::vector<platform::ComputedBox> {
+        subtotal = CALCULA_VALOR_SUBTOTAL(quantidade, valor);
+        return { { u"SubTotal"_s, u"Sub Total"_s, subtotal } };
+    });
+    if (!refusal.isEmpty())
+        return { std::nullopt, refusal };
+    return { subtotal, {} };
 }
 
 QString readPurchaseOrderLineTexts(platform::Database& db, const PurchaseOrderLineTexts& texts, PurchaseOrderLine& line,

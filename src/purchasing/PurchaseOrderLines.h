@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "platform/data/ComputedBox.h"
 #include "platform/text/Decimal.h"
 #include "purchasing/PurchaseOrderTotals.h"
 
@@ -83,6 +84,10 @@ struct PurchaseOrderLineRecord {
 
 // Unit price times quantity at cents, half away from zero.
 [[nodiscard]] platform::Decimal CALCULA_VALOR_SUBTOTAL(const platform::Decimal& quantidade, const platform::Decimal& valorUnitario);
+// The same from the boxes as typed, on leaving one: nothing when either box is not a number
+// (the subtotal box keeps its text); the refusal naming the box whose number its column
+// cannot hold, or "Sub Total" when the product would not fit. Never throws for what was typed.
+[[nodiscard]] platform::ComputedValue CALCULA_VALOR_SUBTOTAL(platform::Database& db, const PurchaseOrderLineTexts& texts);
 
 // Stores a new line (idLinha 0, numbered after the order's highest live line) or changes a
 // typed one, and the order's totals, in one transaction. Refused without an item, without a

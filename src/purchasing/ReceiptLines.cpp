@@ -90,6 +90,33 @@ void checkSubtotalFits(platform::Database& db, const platform::ColumnValues& val
 
 } // namespace
 
+platform::ComputedValue CALCULA_VALOR_SUBTOTAL_ITEM(platform::Database& db, const ReceiptLineTexts& texts)
+{
+    ReceiptLineNumbers numbers;
+    try {
+        numbers = readReceiptLine(texts);
+    } catch (const ReceiptRefusal&) {
+        // Boxes still being typed: the save names the one that holds no number.
+        return { platform::Decimal(), {} };
+    }
+    platform::TypedBoxes boxes(db, kTable);
+    (void)boxes.check(u"QUANTIDADE"_s, u"Quantidade"_s, texts.quantidade);
+    (void)boxes.check(u"VALOR_UNITARIO"_s, u"Valor Unitário"_s, texts.valorUnitario);
+    (void)boxes.check(u"ALIQ_IPI"_s, u"IPI"_s, texts.ipi);
+    (void)boxes.check(u"ALIQ_ICMS"_s, u"ICMS"_s, texts.icms);
+    (void)boxes.check(u"VALOR_DESCONTO"_s, u"Valor Desconto"_s, texts.desconto);
+    if (!boxes.ok())
+        return { std::nullopt, boxes.refusal() };
+    ReceiptLineAmounts amounts;
+    const QString refusal = platform::fitComputed(boxes, u"Valor SubTotal Item"_s, [&]() -> std::vector<platform::ComputedBox> {
+        amounts = CALCULA_VALOR_SUBTOTAL_ITEM(numbers);
+        return { { u"VALOR_SUBTOTAL"_s, u"Valor SubTotal Item"_s, amounts.subtotal } };
+    });
+    if (!refusal.isEmpty())
+        return { std::nullopt, refusal };
+    return { amounts.subtotal, {} };
+}
+
 qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor& author, const ReceiptLineInput& input)
 {
     const ReceiptLineNumbers numbers = readReceiptLine(input.texts);

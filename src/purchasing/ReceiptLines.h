@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchasing/ReceiptAuthor.h"
+#include "platform/data/ComputedBox.h"
 #include "purchasing/ReceiptLineAmounts.h"
 
 #include <QString>
@@ -42,6 +43,12 @@ struct ReceiptLineInput {
 // posting is taken back out (its purchase-order line stays received), the row is written, its
 // quantity goes into the chosen warehouse and the invoice totals are stored again. The line's
 // key.
+// CALCULA_VALOR_SUBTOTAL_ITEM from the boxes as typed, on leaving one: the subtotal; 0 while
+// the quantity or a box is not a number yet (the save names that box); the refusal naming
+// the box whose number its column cannot hold, or "Valor SubTotal Item" when the result
+// would not fit. Never throws for what was typed.
+[[nodiscard]] platform::ComputedValue CALCULA_VALOR_SUBTOTAL_ITEM(platform::Database& db, const ReceiptLineTexts& texts);
+
 qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor& author, const ReceiptLineInput& input);
 
 // EXCLUIR_NOTA_FISCAL_ENTRADA_ITEM with its reversal: in one transaction the live line's stock

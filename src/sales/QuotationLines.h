@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "platform/data/Database.h"
 #include "sales/QuotationLine.h"
+#include "sales/QuotationLinePrice.h"
 
 #include <optional>
 
@@ -69,9 +70,19 @@ struct QuotationLineTexts {
 
 // The boxes checked against their columns of ORCAMENTO_ITENS into the line (identifiers and
 // flags left as they are), the delivery term first: numbers whose box is empty are 0, and the
-// unit price and total the save derives from them must fit their columns too. The refusal
-// names the first box that does not fit.
+// unit price and total the save derives from them must fit their columns too; quantity and
+// unit price are not negative (the NF-e takes none). The refusal names the first box that
+// does not fit.
 [[nodiscard]] QString readQuotationLineTexts(platform::Database& db, const QuotationLineTexts& texts, QuotationLine& line);
+
+// CALCULA_VALOR_SUBTOTAL_ITEM from the price boxes as typed (a box that is not a number
+// counts as 0): the unit price and the line total, or the refusal naming the box whose value
+// its column cannot hold, or the box the result would not fit. Never throws for what was typed.
+struct QuotationLineRecalculation {
+    QuotationLinePrice price;
+    QString refusal;
+};
+[[nodiscard]] QuotationLineRecalculation CALCULA_VALOR_SUBTOTAL_ITEM(platform::Database& db, const QuotationLineTexts& texts);
 
 // The columns SALVAR_ORCAMENTO_ITEM writes for a line (not the audit ones nor ID_ORCAMENTO).
 [[nodiscard]] platform::ColumnValues quotationLineValues(const QuotationLine& line);

@@ -32,6 +32,8 @@ TEST_F(InvoiceHeaderRecordTest, ABoxThatDoesNotParseNamesItselfAndStoresNothing)
         { &InvoiceHeader::PESO_LIQUIDO, "1,2,3", "O valor informado em Peso Liquido não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "R$ 5", "O valor informado em Valor IPI Devolvido não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { &InvoiceHeader::SERIE, "1000", "Série: o valor deve estar entre 1 e 999." },
+        { &InvoiceHeader::SERIE, "0", "Série: o valor deve estar entre 1 e 999." },
+        { &InvoiceHeader::NUMERO_NFe, "0", "Nº NF-e: o valor não pode ser menor que 1." },
         { &InvoiceHeader::PESO_BRUTO, "-1", "Peso Bruto: o valor não pode ser negativo." },
         { &InvoiceHeader::PESO_LIQUIDO, "-0,5", "Peso Liquido: o valor não pode ser negativo." },
         { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "-5", "Valor IPI Devolvido: o valor não pode ser negativo." },

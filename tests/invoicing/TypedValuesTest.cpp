@@ -37,7 +37,8 @@ TEST_F(TypedValues, InvoiceItemBoxesStoreExactlyOrRefuseNamingTheCaption)
 {
     const std::vector<RecordBox<InvoiceItemRecord>> table {
         { { "Quantidade", "QUANTIDADE", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &InvoiceItemRecord::txt_Qtde },
-        { { "Valor Unitário", "VALOR_UNITARIO", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &InvoiceItemRecord::txt_ValorUnitario },
+        // Never negative: the NF-e takes no negative price.
+        { { "Valor Unitário", "VALOR_UNITARIO", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &InvoiceItemRecord::txt_ValorUnitario },
         { { "Valor Desconto", "VALOR_DESCONTO", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &InvoiceItemRecord::txt_ValorDesconto_Item },
         { { "% ICMS", "ALIQ_ICMS", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &InvoiceItemRecord::txt_ICMS },
         { { "Quantidade no Lote", "Rastreio_Quantidade", BoxKind::Number, "SRRRRSSRRRSRRRR" }, &InvoiceItemRecord::txt_Rastreio_Quantidade },
@@ -79,13 +80,15 @@ TEST_F(TypedValues, InvoiceHeaderBoxesStoreExactlyOrRefuseNamingTheCaption)
     const char* const whole = "SRRRRRSRRRRRRRR";
     const char* const weight = "SRRRRRSRRRSRRRR";
     const std::vector<RecordBox<InvoiceHeader>> table {
-        { { "Nº NF-e", "NUMERO_NFe", BoxKind::Whole, whole }, &InvoiceHeader::NUMERO_NFe },
+        // The NF-e numbers from 1; empty takes the next number.
+        { { "Nº NF-e", "NUMERO_NFe", BoxKind::Whole, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::NUMERO_NFe },
         { { "Data Emissão", "DATA_EMISSAO", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::DATA_EMISSAO },
         // A time: none of the texts is one, so only the empty box is stored.
         { { "Hr. Emissão", "HORA_EMISSAO", BoxKind::Text, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::HORA_EMISSAO },
         { { "Data Saída", "DATA_SAIDA", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::DATA_SAIDA },
         { { "Hr. Saída", "HORA_SAIDA", BoxKind::Text, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::HORA_SAIDA },
-        { { "Série", "SERIE", BoxKind::Whole, "RRRRRRSRRRRRRRR", true }, &InvoiceHeader::SERIE },
+        // From 1 to 999, as its message says.
+        { { "Série", "SERIE", BoxKind::Whole, "RRRRRRRRRRRRRRR", true }, &InvoiceHeader::SERIE },
         { { "Tipo Operação", "TIPO_OPERACAO", BoxKind::Text, required }, &InvoiceHeader::TIPO_OPERACAO },
         { { "Destino", "DESTINO_OPERACAO", BoxKind::Text, required }, &InvoiceHeader::DESTINO_OPERACAO },
         { { "Tipo de Emissão", "TIPO_EMISSAO", BoxKind::Text, required }, &InvoiceHeader::TIPO_EMISSAO },

@@ -1,6 +1,8 @@
 #include "ItemWindowSupport.h"
 #include "TestSession.h"
 
+#include "EstoqueTestData.h"
+#include "items/ui/Form_EstoqueMovimentacaoDepositos.h"
 #include "items/ui/form_ITEM.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -321,6 +323,32 @@ TEST_F(RoundTrip, AnItemConfirmedUnchangedIsStoredAsItWas)
         EXPECT_EQ(messageTexts().value(seen), u"Salvo com Sucesso"_s) << messageTexts().join(u'|').toStdString();
         EXPECT_EQ(row(id), before) << places;
     }
+}
+
+// The transfer proposes the line's whole balance with every place it keeps: sent unchanged, it
+// empties the origin and the destination receives exactly that much.
+TEST_F(RoundTrip, ATransferOfTheProposedBalanceLeavesZeroAndMovesItExactly)
+{
+    platform::Database& db = run.db();
+    const qint64 item = stock_test::addItem(db, u"PARAFUSO"_s);
+    const qint64 central = stock_test::addDeposito(db, u"Central"_s);
+    const qint64 expedicao = stock_test::addDeposito(db, u"Expedição"_s);
+    stock_test::receive(db, central, item, stock_test::dec("2.125"));
+    items::Form_EstoqueMovimentacaoDepositos window;
+    window.show();
+    pick(find<platform::ComboBox>(&window, u"cbo_deposito_1_origem"_s), u"Central"_s);
+    pick(find<platform::ComboBox>(&window, u"cbo_deposito_2_destino"_s), u"Expedição"_s);
+    auto* origem = find<platform::ListView>(&window, u"ListV_Item_Deposito_Orig"_s);
+    ASSERT_EQ(origem->rowCount(), 1);
+    clickRow(origem, 0);
+    EXPECT_EQ(find<QLineEdit>(&window, u"txt_qtd_movimento"_s)->text(), u"2,125"_s);
+
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    click(&window, u"cmd_Direita"_s);
+    EXPECT_TRUE(messageTexts().contains(u"ENVIADO"_s)) << messageTexts().join(u" | "_s).toStdString();
+    EXPECT_EQ(stock_test::balance(db, central, item), stock_test::dec("0"));
+    EXPECT_EQ(stock_test::balance(db, expedicao, item), stock_test::dec("2.125"));
+    EXPECT_EQ(stock_test::movementSum(db, central, item), stock_test::dec("0"));
 }
 
 } // namespace

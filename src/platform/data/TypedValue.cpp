@@ -279,6 +279,22 @@ void TypedBoxes::refuse(const QString& refusal)
         m_refusal = refusal;
 }
 
+std::optional<ColumnValues> TypedBoxes::sumLines(const QString& overflowCaption, const std::function<std::vector<ComputedBox>()>& sum)
+{
+    ColumnValues totals;
+    try {
+        for (const ComputedBox& total : sum()) {
+            fit(total.column, total.caption, total.value);
+            totals.emplace_back(total.column, QVariant::fromValue(total.value));
+        }
+    } catch (const std::overflow_error&) {
+        refuse(overflowRefusal(overflowCaption));
+    }
+    if (!ok())
+        return std::nullopt;
+    return totals;
+}
+
 void TypedBoxes::throwIfRefused() const
 {
     if (!m_refusal.isEmpty())

@@ -273,10 +273,20 @@ void PurchaseOrderLineFrame::CARREGA_DADOS_PRODUTO()
 
 void PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL()
 {
-    const auto quantidade = platform::parseNumber(m_txtQtde->text());
-    const auto valor = platform::parseNumber(m_txtValorUnitario->text());
-    if (quantidade && valor)
-        m_txtSubTotal->setText(money(purchasing::CALCULA_VALOR_SUBTOTAL(*quantidade, *valor)));
+    PurchaseOrderLineTexts texts;
+    texts.quantidade = m_txtQtde->text();
+    texts.valorUnitario = m_txtValorUnitario->text();
+    platform::ComputedValue subtotal;
+    try {
+        subtotal = purchasing::CALCULA_VALOR_SUBTOTAL(database(), texts);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O subtotal do item não pôde ser calculado."_s, error.userText());
+        return;
+    }
+    if (!subtotal.refusal.isEmpty())
+        platform::tellError(subtotal.refusal);
+    else if (subtotal.value)
+        m_txtSubTotal->setText(money(*subtotal.value));
 }
 
 void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()

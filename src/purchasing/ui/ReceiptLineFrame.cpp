@@ -308,13 +308,17 @@ void ReceiptLineFrame::LIMPA_TEXT_RECEBIMENTO_NFE_ITEM()
 
 void ReceiptLineFrame::CALCULA_VALOR_SUBTOTAL_ITEM()
 {
+    platform::ComputedValue subtotal;
     try {
-        const ReceiptLineAmounts amounts = purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(readReceiptLine(entryInput().texts));
-        m_valorTotal->setText(platform::formatNumber(amounts.subtotal, u"###,##0.00"));
-    } catch (const ReceiptRefusal&) {
-        // Boxes still being typed: the save names the one that holds no number.
-        m_valorTotal->setText(u"0,00"_s);
+        subtotal = purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(m_db, entryInput().texts);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O subtotal do item não pôde ser calculado."_s, error.userText());
+        return;
     }
+    if (!subtotal.refusal.isEmpty())
+        platform::tellError(subtotal.refusal);
+    else if (subtotal.value)
+        m_valorTotal->setText(platform::formatNumber(*subtotal.value, u"###,##0.00"));
 }
 
 void ReceiptLineFrame::CARREGA_DADOS_PRODUTO()

@@ -458,8 +458,17 @@ void Form_VALES::CALCULA_SUB_TOTAL_FRETE()
     VoucherBoxes boxes;
     boxes.quantidade = m_txtQuantidade->text();
     boxes.valorUnitario = m_txtValorUnitario->text();
-    if (const auto subtotal = boxes.CALCULA_SUB_TOTAL_FRETE())
-        m_txtValorTotal->setText(*subtotal);
+    VoucherBoxes::Subtotal subtotal;
+    try {
+        subtotal = boxes.CALCULA_SUB_TOTAL_FRETE(&database());
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O valor do item não pôde ser calculado."_s, error.userText());
+        return;
+    }
+    if (!subtotal.refusal.isEmpty())
+        platform::tellError(subtotal.refusal);
+    else if (subtotal.shown)
+        m_txtValorTotal->setText(*subtotal.shown);
 }
 
 void Form_VALES::cmd_Add_Click()
