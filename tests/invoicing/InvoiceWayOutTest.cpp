@@ -21,10 +21,17 @@ protected:
         data().orderLine(order, 1, "10", "0", "0", { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("12.50")) } });
         data().orderLine(order, 2, "4", "0", "0", { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("3")) } });
         m_order = order;
-        const qint64 model = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
+        m_model = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
             { { u"ID_EMPRESA"_s, InvoiceMoneyData::kCompany }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"EXCLUIDO"_s, false } });
+        m_terms = data().paymentTerms(2);
+        fromTheModel(m_invoice);
+    }
+
+    // An invoice made from the model, with the customer's payment terms.
+    void fromTheModel(qint64 invoice)
+    {
         db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_MODELO_NFe = ?, ID_FORMA_PGTO = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
-            { model, data().paymentTerms(2), m_invoice });
+            { m_model, m_terms, invoice });
     }
 
     // The order's lines added with BAIXAR and "+", one of them opened to be looked at and
@@ -57,6 +64,8 @@ protected:
     }
 
     qint64 m_order = 0;
+    qint64 m_model = 0;
+    qint64 m_terms = 0;
     QList<qint64> m_written;
 };
 
@@ -77,10 +86,11 @@ TEST_F(Screens, EveryWayOutAfterGerarNFeCloses)
             EXPECT_TRUE(window()->close());
         }
         EXPECT_FALSE(refused()) << messageTexts().join(u'|').toStdString();
-        // The next way out starts from the window shown again.
+        // The next way out starts from the window shown again, on an invoice of its own.
         window()->show();
         m_written.clear();
-        db().execute(u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET EXCLUIDO = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { true, m_invoice });
+        m_invoice = data().invoice(322, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
+        fromTheModel(m_invoice);
     }
 }
 

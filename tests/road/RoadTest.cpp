@@ -127,9 +127,9 @@ TEST_F(Road, ThePartnerSearchFromADocumentSearchesTheTextTypedBefore)
         return box ? box->text() : QString();
     };
 
+    // The quotation list's customer filter opens the search first.
     QWidget* quotations = open(u"Form_Orcamento"_s);
-    ASSERT_TRUE(clickOn(quotations, u"cmd_NovoRegistro"_s));
-    ASSERT_TRUE(clickOn(quotations, u"cmd_Busca_entidade"_s));
+    ASSERT_TRUE(clickOn(quotations, u"cmd_Busca_Entidade_2"_s));
     QWidget* search = desk::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
     ASSERT_TRUE(search && search->isVisible());
     ASSERT_TRUE(typeInto(search, u"txt_pesquisaentidade"_s, u"trelv"_s));
