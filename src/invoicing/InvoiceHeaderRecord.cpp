@@ -250,21 +250,30 @@ InvoiceHeaderRecord::InvoiceHeaderRecord(platform::Database& db, qint64 idEmpres
 
 bool InvoiceHeaderRecord::requiredFieldsBlank(const InvoiceHeader& header)
 {
-    for (const QString* text :
-        { &header.SERIE, &header.TIPO_OPERACAO, &header.DESTINO_OPERACAO, &header.TIPO_EMISSAO, &header.FINALIDADE_EMISSAO,
-            &header.CONSUMIDOR_FINAL, &header.TIPO_PAGAMENTO, &header.MEIO_PAGAMENTO_DESCRICAO, &header.MODALIDADE_FRETE }) {
-        if (text->isEmpty())
-            return true;
-    }
-    return header.ID_ENTIDADE_CLIENTE <= 0;
+    return !blankRequiredFields(header).isEmpty();
 }
 
-QString InvoiceHeaderRecord::requiredFieldsMessage()
+QStringList InvoiceHeaderRecord::blankRequiredFields(const InvoiceHeader& header)
 {
-    QString message = u"Verifique os campos:"_s;
-    for (const char* line : { "- Série", "- Tipo Operação", "- Destino", "- Tipo de Emissão", "- Finalidade Emissão", "- Cliente",
-             "- Consumidor Final", "- Tipo Pagamento", "- Descrição do Meio de Pagamento", "- Frete por Conta" })
-        message += u"\r\n"_s + QString::fromUtf8(line);
+    const std::pair<const QString*, const char*> texts[] = { { &header.SERIE, "Série" }, { &header.TIPO_OPERACAO, "Tipo Operação" },
+        { &header.DESTINO_OPERACAO, "Destino" }, { &header.TIPO_EMISSAO, "Tipo de Emissão" },
+        { &header.FINALIDADE_EMISSAO, "Finalidade Emissão" }, { nullptr, "Cliente" }, { &header.CONSUMIDOR_FINAL, "Consumidor Final" },
+        { &header.TIPO_PAGAMENTO, "Tipo Pagamento" }, { &header.MEIO_PAGAMENTO_DESCRICAO, "Descrição do Meio de Pagamento" },
+        { &header.MODALIDADE_FRETE, "Frete por Conta" } };
+    QStringList blank;
+    for (const auto& [text, caption] : texts) {
+        if (text ? text->isEmpty() : header.ID_ENTIDADE_CLIENTE <= 0)
+            blank << QString::fromUtf8(caption);
+    }
+    return blank;
+}
+
+QString InvoiceHeaderRecord::requiredFieldsMessage(const InvoiceHeader& header)
+{
+    const QStringList blank = blankRequiredFields(header);
+    QString message = blank.size() == 1 ? u"Verifique o campo:"_s : u"Verifique os campos:"_s;
+    for (const QString& caption : blank)
+        message += u"\r\n- "_s + caption;
     return message;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/data/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -84,8 +85,10 @@ public:
 
     // The header save's required fields: the nine texts and the customer.
     [[nodiscard]] static bool requiredFieldsBlank(const InvoiceHeader& header);
-    // "Verifique os campos:" followed by every required line.
-    [[nodiscard]] static QString requiredFieldsMessage();
+    // The captions of the required fields left blank, in the order the window shows them.
+    [[nodiscard]] static QStringList blankRequiredFields(const InvoiceHeader& header);
+    // "Verifique o campo:" or "Verifique os campos:", followed by the blank ones alone.
+    [[nodiscard]] static QString requiredFieldsMessage(const InvoiceHeader& header);
     // A plate typed without its state.
     [[nodiscard]] static bool plateWithoutState(const InvoiceHeader& header);
 

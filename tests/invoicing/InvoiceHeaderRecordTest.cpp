@@ -152,15 +152,25 @@ TEST_F(InvoiceHeaderRecordTest, RequiredFieldsAndThePlateState)
         InvoiceHeader header = filledHeader(u"1"_s);
         header.*box = QString();
         EXPECT_TRUE(InvoiceHeaderRecord::requiredFieldsBlank(header));
+        EXPECT_EQ(InvoiceHeaderRecord::blankRequiredFields(header).size(), 1);
         header.*box = u" "_s; // blanks count as filled
         EXPECT_FALSE(InvoiceHeaderRecord::requiredFieldsBlank(header));
     }
     InvoiceHeader noCustomer = filledHeader(u"1"_s);
     noCustomer.ID_ENTIDADE_CLIENTE = 0;
     EXPECT_TRUE(InvoiceHeaderRecord::requiredFieldsBlank(noCustomer));
-    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(),
+    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(noCustomer), u"Verifique o campo:\r\n- Cliente"_s);
+
+    // The refusal names the blank fields alone, in the window's order.
+    InvoiceHeader twoBlank = filledHeader(u"1"_s);
+    twoBlank.MODALIDADE_FRETE.clear();
+    twoBlank.SERIE.clear();
+    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(twoBlank), u"Verifique os campos:\r\n- Série\r\n- Frete por Conta"_s);
+    InvoiceHeader empty;
+    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(empty),
         u"Verifique os campos:\r\n- Série\r\n- Tipo Operação\r\n- Destino\r\n- Tipo de Emissão\r\n- Finalidade Emissão"
         "\r\n- Cliente\r\n- Consumidor Final\r\n- Tipo Pagamento\r\n- Descrição do Meio de Pagamento\r\n- Frete por Conta"_s);
+    EXPECT_TRUE(InvoiceHeaderRecord::blankRequiredFields(filledHeader(u"1"_s)).isEmpty());
 
     InvoiceHeader plate = filledHeader(u"1"_s);
     plate.PLACA_VEICULO = u"ABC1D23"_s;

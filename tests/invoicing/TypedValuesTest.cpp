@@ -137,7 +137,7 @@ TEST_F(TypedValues, InvoiceHeaderBoxesStoreExactlyOrRefuseNamingTheCaption)
             // The window's check of the required boxes comes first, then the save's.
             QString refusal;
             if (invoicing::InvoiceHeaderRecord::requiredFieldsBlank(header))
-                refusal = invoicing::InvoiceHeaderRecord::requiredFieldsMessage();
+                refusal = invoicing::InvoiceHeaderRecord::requiredFieldsMessage(header);
             invoicing::InvoiceSaveOutcome saved;
             if (refusal.isEmpty()) {
                 saved = invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(0, header, stamp());

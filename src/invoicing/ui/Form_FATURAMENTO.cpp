@@ -115,7 +115,6 @@ void Form_FATURAMENTO::connectItemFrame()
     connect(this, &Form_FATURAMENTO::itemListRequested, m_items, &InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA);
     connect(button(u"cmd_excluir_item"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_excluir_item_Click);
     connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, &Form_FATURAMENTO::showInvoice);
-    connect(m_items, &InvoiceItemFrame::editingChanged, this, &Form_FATURAMENTO::setItemEditing);
     // While an item is open the user stays on the item page.
     connect(m_items, &InvoiceItemFrame::frameOpened, this, [this](bool open) {
         for (int tab : { kHeaderTab, kNotesTab })
@@ -315,9 +314,14 @@ bool Form_FATURAMENTO::eventFilter(QObject* watched, QEvent* event)
     return platform::FormBase::eventFilter(watched, event);
 }
 
+bool Form_FATURAMENTO::changeInProgress() const
+{
+    return Alterando || m_items->editingStoredItem();
+}
+
 void Form_FATURAMENTO::closeEvent(QCloseEvent* event)
 {
-    if (Alterando || Alterando_Item) {
+    if (changeInProgress()) {
         event->ignore();
         platform::tell(u"Antes de Sair, Salve a Alteração em Andamento."_s, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
@@ -327,13 +331,14 @@ void Form_FATURAMENTO::closeEvent(QCloseEvent* event)
 
 bool Form_FATURAMENTO::hasUnsavedChanges() const
 {
-    return !(Alterando || Alterando_Item) && FormBase::hasUnsavedChanges();
+    return !changeInProgress() && FormBase::hasUnsavedChanges();
 }
 
 void Form_FATURAMENTO::discardEdit()
 {
     Alterando = false;
-    Alterando_Item = false;
+    if (m_items->editingStoredItem())
+        m_items->closeEntry();
 }
 
 void Form_FATURAMENTO::showInvoice(qint64 id)
@@ -560,7 +565,7 @@ bool Form_FATURAMENTO::headerRequiredFieldsFilled(const InvoiceHeader& header) c
 {
     if (InvoiceHeaderRecord::requiredFieldsBlank(header)) {
         platform::tell(u"Campo(s) Obrigatório(s) em branco(s)"_s, u"ERRO"_s, platform::MessageIcon::Critical);
-        platform::tell(InvoiceHeaderRecord::requiredFieldsMessage(), u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+        platform::tell(InvoiceHeaderRecord::requiredFieldsMessage(header), u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
         return false;
     }
     if (InvoiceHeaderRecord::plateWithoutState(header)) {
@@ -606,8 +611,12 @@ void Form_FATURAMENTO::cmd_SalvarNF_Click()
 
 void Form_FATURAMENTO::cmd_SalvarNF_2_Click()
 {
+    // Open for change only for this save: a refused save leaves the invoice as it was.
+    const bool wasOpenForChange = Alterando;
     Alterando = true;
     cmd_SalvarNF_Click();
+    if (!wasOpenForChange)
+        Alterando = false;
     m_tabs->setCurrentIndex(kNotesTab);
 }
 

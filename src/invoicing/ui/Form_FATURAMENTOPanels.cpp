@@ -114,7 +114,7 @@ void Form_FATURAMENTO::reloadAfterChange(qint64 id)
 {
     if (id <= 0)
         return;
-    if (Alterando || Alterando_Item) {
+    if (changeInProgress()) {
         m_titles->CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
         return;
     }
