@@ -14,6 +14,7 @@
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -195,7 +196,11 @@ QWidget* InvoiceItemFrame::buildFrame()
     auto* close = makeInvoiceButton(u"cmd_FecharAdicionarItem"_s, u"FECHAR"_s);
     buttons->addWidget(close);
     frameLayout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &InvoiceItemFrame::cmd_FecharAdicionarItem_Click);
+    // FECHAR over typing asks first, as leaving the window does.
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (platform::leavePart(m_frame))
+            cmd_FecharAdicionarItem_Click();
+    });
     m_frame->hide();
     connectProduct();
     connectCfop();
