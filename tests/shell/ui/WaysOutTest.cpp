@@ -147,41 +147,69 @@ TEST_F(Screens, EveryWayOutAsksOnlyOverTypedWorkAndNeverAtLogOff)
     EXPECT_TRUE(dialogs->messages().empty()) << dialogs->messages().front().text.toStdString();
 }
 
-// The item editor's FECHAR over typed work asks as leaving the window does: No keeps the editor
-// and what was typed, Yes closes the editor.
-TEST_F(Screens, EveryWayOutOfTheItemEditorAsksOnFechar)
+// A panel's own close over typed work asks as leaving the window does: the invoice item editor's
+// FECHAR and the quotation line's VOLTAR. No keeps the panel and what was typed, Yes closes the
+// panel; opened and closed untouched, it asks nothing.
+TEST_F(Screens, EveryWayOutOfAPanelAsksOnItsOwnClose)
 {
-    platform::ScopedDialogs dialogs;
-    QPointer<QWidget> window = open(u"Form_FATURAMENTO"_s);
-    const qint64 invoice = testing_support::storedInvoice(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA);
-    ASSERT_TRUE(testing_support::openInvoiceItemEditor(window, invoice));
-    auto* box = testing_support::find<QLineEdit>(window, u"txt_InfAdProd"_s);
-    ASSERT_TRUE(testing_support::usableOnScreen(box));
-    box->setFocus();
-    const QString typed = testing_support::someLetters();
-    testing_support::typeKeys(box, typed);
-    const std::size_t before = dialogs->messages().size();
+    const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
+    const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
+    const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
+    struct Case {
+        const char* window;
+        std::function<bool(QWidget*)> opens;
+        const char* panel;
+        const char* box;
+        const char* closeButton;
+        // The button that opens the panel again on the same document.
+        const char* reopenButton;
+    };
+    const Case cases[] {
+        { "Form_FATURAMENTO", [invoice](QWidget* w) { return testing_support::openInvoiceItemEditor(w, invoice); }, "frame_AdicionarItens",
+            "txt_InfAdProd", "cmd_FecharAdicionarItem", "cmd_AdicionarItens" },
+        { "Form_Orcamento", [quotation](QWidget* w) {
+             if (!testing_support::openQuotation(w, quotation))
+                 return false;
+             testing_support::click(w, u"cmd_AdicionarItem"_s);
+             return true;
+         }, "Frame_ItemCotacao", "txt_RevisaoDesenho", "cmd_FecharItem", "cmd_AdicionarItem" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.closeButton);
+        platform::ScopedDialogs dialogs;
+        QPointer<QWidget> window = open(QString::fromLatin1(c.window));
+        ASSERT_FALSE(window.isNull());
+        ASSERT_TRUE(c.opens(window));
+        QWidget* panel = testing_support::find<QWidget>(window, QString::fromLatin1(c.panel));
+        ASSERT_NE(panel, nullptr);
+        auto* box = testing_support::find<QLineEdit>(window, QString::fromLatin1(c.box));
+        ASSERT_TRUE(testing_support::usableOnScreen(box));
+        box->setFocus();
+        const QString typed = testing_support::someLetters();
+        testing_support::typeKeys(box, typed);
+        const std::size_t before = dialogs->messages().size();
 
-    dialogs->answerMessage(DialogAnswer::No);
-    testing_support::click(window, u"cmd_FecharAdicionarItem"_s);
-    ASSERT_EQ(dialogs->messages().size(), before + 1);
-    EXPECT_EQ(dialogs->messages().back().text, u"Deseja sair sem salvar?"_s);
-    EXPECT_EQ(dialogs->messages().back().defaultButton, 2) << "No is the default";
-    EXPECT_TRUE(window->findChild<QWidget*>(u"frame_AdicionarItens"_s)->isVisible());
-    EXPECT_EQ(box->text(), typed);
+        dialogs->answerMessage(DialogAnswer::No);
+        testing_support::click(window, QString::fromLatin1(c.closeButton));
+        ASSERT_EQ(dialogs->messages().size(), before + 1);
+        EXPECT_EQ(dialogs->messages().back().text, u"Deseja sair sem salvar?"_s);
+        EXPECT_EQ(dialogs->messages().back().defaultButton, 2) << "No is the default";
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(box->text(), typed);
 
-    dialogs->answerMessage(DialogAnswer::Yes);
-    testing_support::click(window, u"cmd_FecharAdicionarItem"_s);
-    EXPECT_FALSE(window->findChild<QWidget*>(u"frame_AdicionarItens"_s)->isVisible());
-    EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+        dialogs->answerMessage(DialogAnswer::Yes);
+        testing_support::click(window, QString::fromLatin1(c.closeButton));
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(dialogs->pendingAnswers(), 0u);
 
-    // Opened and closed untouched, it asks nothing.
-    ASSERT_TRUE(testing_support::openInvoiceItemEditor(window, invoice));
-    const std::size_t untouched = dialogs->messages().size();
-    testing_support::click(window, u"cmd_FecharAdicionarItem"_s);
-    EXPECT_EQ(dialogs->messages().size(), untouched);
-    EXPECT_FALSE(window->findChild<QWidget*>(u"frame_AdicionarItens"_s)->isVisible());
-    close(window);
+        testing_support::click(window, QString::fromLatin1(c.reopenButton));
+        ASSERT_TRUE(panel->isVisible());
+        const std::size_t untouched = dialogs->messages().size();
+        testing_support::click(window, QString::fromLatin1(c.closeButton));
+        EXPECT_EQ(dialogs->messages().size(), untouched);
+        EXPECT_FALSE(panel->isVisible());
+        close(window);
+    }
 }
 
 // The wheel turned over the control, as a mouse over it does.
