@@ -21,6 +21,22 @@ using testing_support::click;
 using testing_support::clickTab;
 using testing_support::Screens;
 
+// Opens the logged company's own partner from the partner window's list, as a user does.
+bool openCompanyPartner(QWidget* window, qint64 partner)
+{
+    auto* partners = testing_support::find<platform::ListView>(window, u"lstv_Entidades"_s);
+    if (!partners)
+        return false;
+    for (int row = 0; row < partners->rowCount(); ++row) {
+        if (partners->key(row) == partner) {
+            testing_support::doubleClickRow(partners, row);
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Panel {
     const char* window;
     const char* picture;
@@ -36,6 +52,7 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
     const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
     const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
     static_cast<void>(testing_support::storedTitle(m_run.db(), company));
+    const qint64 partner = m_run.session().login.ID_ENTIDADE_EMPRESA_LOGADA;
     const auto clicking = [](const char* button) {
         return [button](QWidget* w) {
             click(w, QString::fromLatin1(button));
@@ -77,6 +94,13 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
         { "Form_VALES", "vale", clicking("cmd_Add") },
         { "Form_ListaPrecos", "lista", clicking("Cmd_ADDLISTA") },
         { "Form_RASTREIO_MANUTENCAO", "novo", clicking("cmd_NOVO") },
+        { "form_Requisicao", "entrada", clicking("cmd_AdicionarItens") },
+        { "Form_ENTIDADE", "endereco", [partner](QWidget* w) {
+             return openCompanyPartner(w, partner) && clickTab(w, u"SSTab1"_s, u"Endereços"_s) && (click(w, u"cmd_add_endereco"_s), true);
+         } },
+        { "Form_ENTIDADE", "contato", [partner](QWidget* w) {
+             return openCompanyPartner(w, partner) && clickTab(w, u"SSTab1"_s, u"Contatos"_s) && (click(w, u"cmd_AdicionarContatos"_s), true);
+         } },
     };
     for (const Panel& panel : panels) {
         const QString picture = QString::fromLatin1(panel.window) + u"-"_s + QString::fromLatin1(panel.picture);
