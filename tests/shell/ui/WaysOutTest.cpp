@@ -47,9 +47,14 @@ void clickTitleBarClose(QMdiSubWindow* frame)
     option.subControls = QStyle::SC_All;
     option.titleBarFlags = frame->windowFlags();
     option.titleBarState = frame->windowState();
-    option.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame));
+    // Placed as the frame places its title bar: inside its border, four pixels taller than the style's.
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame) + 4;
+    option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
     const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
     ASSERT_TRUE(button.isValid()) << "the frame shows no close button";
+    // The frame takes the button under the pointer when the pointer arrives.
+    QTest::mouseMove(frame, button.center());
     QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
 }
 
