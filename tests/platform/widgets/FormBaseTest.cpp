@@ -236,8 +236,8 @@ TEST(FormBaseInMdi, EveryWayOutOfTypedWorkAsks)
              option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
              const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
              // The frame takes the button under the pointer when the pointer arrives.
-    QTest::mouseMove(frame, button.center());
-    QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
+             QTest::mouseMove(frame, button.center());
+             QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
          }},
         {"the window menu's close", [](QMdiSubWindow* frame, SampleForm*) { frame->systemMenu()->actions().constLast()->trigger(); }},
         {"Ctrl+F4", [](QMdiSubWindow*, SampleForm* window) { QTest::keyClick(window->first, Qt::Key_F4, Qt::ControlModifier); }},
