@@ -14,6 +14,7 @@
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PartLeaving.h"
 
 #include <QCheckBox>
@@ -124,6 +125,8 @@ InvoiceItemFrame::InvoiceItemFrame(platform::Database& db, QWidget* parent)
     for (int hidden = 0; hidden < 3; ++hidden)
         m_list->setColumnHidden(hidden, true);
     layout->addWidget(m_list, 1);
+    // An item open takes the room; its invoice's items stay in view above the buttons.
+    platform::yieldRoomTo(m_frame, m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &InvoiceItemFrame::LstV_NFItens_DblClick);
 }
 

@@ -18,6 +18,7 @@
 #include "common/ui/AttemptStep.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PartLeaving.h"
 
 #include <QGroupBox>
@@ -101,6 +102,8 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
     frameLayout->addWidget(m_tabs);
     m_frame->hide();
     layout->addWidget(m_frame, 3);
+    // A line open takes the room; the quotation's lines stay in view above it.
+    platform::yieldRoomTo(m_frame, m_list);
 
     m_editor->loadCombos();
     m_structure->loadCombos();
