@@ -275,8 +275,8 @@ int wheelOverEveryChoice(QWidget* window, const std::string& where, int& scrolle
 }
 
 // The wheel over an unfocused combo or spin box inside a scrolling panel changes nothing: it
-// scrolls the panel. The item editor's "Origem da Mercadoria" and the quotation's line panel,
-// then every menu window's scrolling panels in the face a new record opens in.
+// scrolls the panel. The item editor's "Origem da Mercadoria", the quotation's line panel and
+// the title's detail, then every menu window's scrolling panels in the face a new record opens in.
 TEST_F(Screens, TheWheelScrollsPanelsAndChoosesNothing)
 {
     struct Case {
@@ -286,6 +286,7 @@ TEST_F(Screens, TheWheelScrollsPanelsAndChoosesNothing)
     const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
     const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
     const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
+    static_cast<void>(testing_support::storedTitle(m_run.db(), company));
     const std::vector<Case> documents {
         { "Form_FATURAMENTO", [invoice](QWidget* window) {
              if (!testing_support::openInvoiceItemEditor(window, invoice))
@@ -304,6 +305,7 @@ TEST_F(Screens, TheWheelScrollsPanelsAndChoosesNothing)
              QApplication::processEvents();
              return true;
          } },
+        { "Form_Financeiro", [](QWidget* window) { return testing_support::openFirstTitle(window); } },
     };
     for (const Case& c : documents) {
         SCOPED_TRACE(c.window);
