@@ -136,13 +136,14 @@ QWidget* Form_FATURAMENTO::buildControls()
     row->addWidget(new QLabel(u"Modelos de Cabeçalho de NFe"_s));
     auto* models = makeInvoiceCombo(u"cbo_Modelo_NFe"_s);
     models->setMinimumContentsLength(18);
-    row->addWidget(models);
+    // A model's name is long ("VENDA DENTRO DO ESTADO - DEMONSTRACAO"): the combo takes the
+    // row's spare width rather than cut it.
+    row->addWidget(models, 1);
     const std::pair<QString, QString> buttons[] = { { u"cmd_nf_anterior"_s, u"ANTERIOR"_s }, { u"cmd_nf_proxima"_s, u"PRÓXIMA"_s },
         { u"cmd_NovoRegistro"_s, u"ADICIONAR"_s }, { u"cmd_Excluir_Entidade"_s, u"EXCLUIR"_s }, { u"cmd_Editar_NF"_s, u"EDITAR"_s },
         { u"cmd_pesquisa_NF"_s, u"PESQUISAR NOTA FISCAL"_s } };
     for (const auto& [name, hint] : buttons)
         row->addWidget(makeInvoiceButton(name, hint));
-    row->addStretch();
     connect(byModel, &QPushButton::clicked, this, &Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO);
     return frame;
 }

@@ -14,6 +14,8 @@
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelRoom.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -124,6 +126,8 @@ InvoiceItemFrame::InvoiceItemFrame(platform::Database& db, QWidget* parent)
     for (int hidden = 0; hidden < 3; ++hidden)
         m_list->setColumnHidden(hidden, true);
     layout->addWidget(m_list, 1);
+    // An item open takes the room; its invoice's items stay in view above the buttons.
+    platform::yieldRoomTo(m_frame, m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &InvoiceItemFrame::LstV_NFItens_DblClick);
 }
 
@@ -196,7 +200,11 @@ QWidget* InvoiceItemFrame::buildFrame()
     auto* close = makeInvoiceButton(u"cmd_FecharAdicionarItem"_s, u"FECHAR"_s);
     buttons->addWidget(close);
     frameLayout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &InvoiceItemFrame::cmd_FecharAdicionarItem_Click);
+    // FECHAR over typing asks first, as leaving the window does.
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (platform::leavePart(m_frame))
+            cmd_FecharAdicionarItem_Click();
+    });
     m_frame->hide();
     connectProduct();
     connectCfop();

@@ -18,6 +18,8 @@
 #include "common/ui/AttemptStep.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelRoom.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,6 +102,8 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
     frameLayout->addWidget(m_tabs);
     m_frame->hide();
     layout->addWidget(m_frame, 3);
+    // A line open takes the room; the quotation's lines stay in view above it.
+    platform::yieldRoomTo(m_frame, m_list);
 
     m_editor->loadCombos();
     m_structure->loadCombos();
@@ -112,7 +116,11 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
     });
     connect(m_list, &QAbstractItemView::doubleClicked, this, &Frame_ItemCotacao::lstv_Orcamento_Itens_DblClick);
     connect(m_editor->saveButton(), &QPushButton::clicked, this, &Frame_ItemCotacao::cmd_SalvarItemCotacao_Click);
-    connect(m_editor->backButton(), &QPushButton::clicked, this, &Frame_ItemCotacao::cmd_FecharItem_Click);
+    // VOLTAR over a typed line asks first, as leaving the window does.
+    connect(m_editor->backButton(), &QPushButton::clicked, this, [this] {
+        if (platform::leavePart(m_frame))
+            cmd_FecharItem_Click();
+    });
     connect(m_editor->priceListButton(), &QPushButton::clicked, m_productSearch, &QuotationProductSearch::open);
     connect(m_productSearch, &QuotationProductSearch::productChosen, m_editor, &QuotationLineEditor::takeListProduct);
     connect(m_editor, &QuotationLineEditor::itemChosen, this, [this] {
