@@ -12,6 +12,7 @@ namespace bookkeeping {
 namespace {
 
 const QString kZero = QStringLiteral("0,00");
+const QString kZero3 = QStringLiteral("0,000");
 const QString kZero4 = QStringLiteral("0,0000");
 
 int positionOf(const platform::RowReader& row, const QString& column)
@@ -42,6 +43,13 @@ QString amount(const platform::RowReader& row, const char* column)
 QString perUnitRate(const platform::RowReader& row, const char* column)
 {
     return formatPerUnitEfd(number(row, column));
+}
+
+// A quantity base: the 3 places of the layout, so quantity x rate per unit is the line's
+// value within the last place of the quantity.
+QString quantityBase(const platform::RowReader& row, const char* column)
+{
+    return formatQuantityBaseEfd(number(row, column));
 }
 
 QString text(const platform::RowReader& row, const char* column)
@@ -108,10 +116,10 @@ QString efdDocumentItemLine(const platform::RowReader& line, EfdDirection direct
             amount(line, "VALOR_ICMS_ST"), QStringLiteral("0"), first(line, "CST_IPI", 2), text(line, "COD"),
             exits ? amount(line, "VALOR_BC_IPI") : subtotal, amount(line, "ALIQ_IPI"), amount(line, "VALOR_IPI"),
             first(line, "CST_PIS", 2), exits ? amount(line, "VALOR_BC_PIS") : subtotal, amount(line, "ALIQ_PIS"),
-            exits ? amount(line, "QUANT_BC_PROD_PIS") : kZero, exits ? perUnitRate(line, "VALOR_ALIQ_PIS") : kZero4,
+            exits ? quantityBase(line, "QUANT_BC_PROD_PIS") : kZero3, exits ? perUnitRate(line, "VALOR_ALIQ_PIS") : kZero4,
             exits ? amount(line, "VALOR_PIS") : computedTax(line, "ALIQ_PIS"), first(line, "CST_COFINS", 2),
             exits ? amount(line, "VALOR_BC_COFINS") : subtotal, amount(line, "ALIQ_COFINS"),
-            exits ? amount(line, "QUANT_BC_PROD_COFINS") : kZero, exits ? perUnitRate(line, "VALOR_ALIQ_COFINS") : kZero4,
+            exits ? quantityBase(line, "QUANT_BC_PROD_COFINS") : kZero3, exits ? perUnitRate(line, "VALOR_ALIQ_COFINS") : kZero4,
             exits ? amount(line, "VALOR_COFINS") : computedTax(line, "ALIQ_COFINS"), QString(), kZero});
 }
 

@@ -42,6 +42,11 @@ QString formatPerUnitEfd(const std::optional<platform::Decimal>& value)
     return withComma(platform::formatFileNumber(value.value_or(platform::Decimal()), 4));
 }
 
+QString formatQuantityBaseEfd(const std::optional<platform::Decimal>& value)
+{
+    return withComma(platform::formatFileNumber(value.value_or(platform::Decimal()), 3));
+}
+
 QString formatQuantityEfd(const std::optional<platform::Decimal>& value)
 {
     QString text = platform::formatFileNumber(value.value_or(platform::Decimal()), 5);

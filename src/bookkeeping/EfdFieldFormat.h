@@ -29,6 +29,10 @@ namespace bookkeeping {
 // "0,1234", a missing one "0,0000".
 [[nodiscard]] QString formatPerUnitEfd(const std::optional<platform::Decimal>& value);
 
+// Quantity bases (QUANT_BC_PIS, QUANT_BC_COFINS) at exactly the 3 places of the layout,
+// halves away from zero: 12.3449 gives "12,345", a missing one "0,000".
+[[nodiscard]] QString formatQuantityBaseEfd(const std::optional<platform::Decimal>& value);
+
 // Quantities keep at least 2 and at most 5 places: 100 gives "100,00", 2.346 gives "2,346".
 [[nodiscard]] QString formatQuantityEfd(const std::optional<platform::Decimal>& value);
 

@@ -100,9 +100,7 @@ private:
 
 QString tx2Value(const QString& text, int first)
 {
-    QString value = text;
-    value.replace(u'\r', u' ').replace(u'\n', u' ');
-    value = platform::withoutControlCharacters(value);
+    const QString value = platform::controlCharactersAsSpaces(text);
     return first > 0 ? value.left(first) : value;
 }
 

@@ -27,8 +27,9 @@ struct BoletoTx2 {
     [[nodiscard]] static BoletoTx2 build(platform::Database& db, qint64 idEmpresa, qint64 idBoleto);
 };
 
-// A value as the file writes it: CR and LF become blanks, every other control character
-// and DEL is removed; cut to `first` characters when first > 0.
+// A value as the file writes it: a control character (CR, LF, TAB …) or DEL between words
+// becomes one space (platform::controlCharactersAsSpaces); cut to `first` characters when
+// first > 0.
 [[nodiscard]] QString tx2Value(const QString& text, int first = 0);
 
 } // namespace finance

@@ -14,10 +14,23 @@ namespace finance {
 namespace {
 
 const QString kMarker = QStringLiteral("sbx1:");
+// The key of the demonstration configuration (config/Quintara_Config.demo.INI).
+const QByteArray kDemoKey = QByteArrayLiteral("4SXA/1fTqUm46JVx/qEWWn6wyA7qwDFb72uQkJMC4ko=");
 
 const unsigned char* bytes(const QByteArray& data)
 {
     return reinterpret_cast<const unsigned char*>(data.constData());
+}
+
+// The sealed form split into nonce and box; nothing when the text does not have that form.
+std::optional<QByteArray> sealedBytes(const QString& stored)
+{
+    if (!stored.startsWith(kMarker))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kMarker.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() < qsizetype(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        return std::nullopt;
+    return decoded.decoded;
 }
 
 } // namespace
@@ -49,7 +62,15 @@ std::optional<CredentialCipher> CredentialCipher::fromConfiguration(const QStrin
 
 bool CredentialCipher::isSealed(const QString& stored)
 {
-    return stored.startsWith(kMarker);
+    return sealedBytes(stored).has_value();
+}
+
+bool CredentialCipher::isDemoKeyConfigured(const QString& iniFile)
+{
+    const auto configured = QByteArray::fromBase64Encoding(
+        common::LER_INI(QStringLiteral("Credenciais"), QStringLiteral("Chave"), iniFile).trimmed().toLatin1(),
+        QByteArray::AbortOnBase64DecodingErrors);
+    return configured && configured.decoded == QByteArray::fromBase64(kDemoKey);
 }
 
 QString CredentialCipher::encrypt(const QString& plain) const
@@ -66,20 +87,24 @@ QString CredentialCipher::encrypt(const QString& plain) const
 
 std::optional<QString> CredentialCipher::decrypt(const QString& stored) const
 {
-    if (!isSealed(stored))
-        return stored;
+    if (std::optional<QString> plain = open(stored))
+        return plain;
+    if (isSealed(stored))
+        return std::nullopt;
+    return stored;
+}
+
+std::optional<QString> CredentialCipher::open(const QString& stored) const
+{
+    const std::optional<QByteArray> sealed = sealedBytes(stored);
+    if (!sealed)
+        return std::nullopt;
     common::startSodium();
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kMarker.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const QByteArray& sealed = decoded.decoded;
     const qsizetype header = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (sealed.size() < header)
-        return std::nullopt;
-    QByteArray message(sealed.size() - header, Qt::Uninitialized);
-    const unsigned char* nonce = bytes(sealed);
+    QByteArray message(sealed->size() - header, Qt::Uninitialized);
+    const unsigned char* nonce = bytes(*sealed);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(sealed.size() - crypto_secretbox_NONCEBYTES), nonce, bytes(m_key))
+                                   static_cast<unsigned long long>(sealed->size() - crypto_secretbox_NONCEBYTES), nonce, bytes(m_key))
         != 0)
         return std::nullopt;
     // Exactly as sealed: QString::fromUtf8 would drop a leading U+FEFF as a byte-order mark.

@@ -26,12 +26,20 @@ public:
 
     // The sealed form to store; every call gives a different text for the same value.
     [[nodiscard]] QString encrypt(const QString& plain) const;
-    // The plain text of a stored value: a sealed one opened, an unmarked one as it stands;
-    // nothing when a sealed value does not open under this key (another key, damaged).
+    // The plain text of a stored value: a sealed one opened, any other as it stands;
+    // nothing when a value of the sealed form does not open under this key (another key,
+    // damaged).
     [[nodiscard]] std::optional<QString> decrypt(const QString& stored) const;
+    // The plain text of a value sealed under this key; nothing for any other value.
+    [[nodiscard]] std::optional<QString> open(const QString& stored) const;
 
-    // Whether a stored value carries the marker of a sealed one.
+    // Whether a stored value has the form of a sealed one: the marker, then the base64 of a
+    // nonce and a box. A value in clear may begin with the marker and still not have it.
     [[nodiscard]] static bool isSealed(const QString& stored);
+
+    // Whether the key of the configuration file is the demonstration key, published with the
+    // program: what is sealed under it is not secret.
+    [[nodiscard]] static bool isDemoKeyConfigured(const QString& iniFile);
 
 private:
     explicit CredentialCipher(QByteArray key);

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace nfe_text {
 
 QString FORMATA_VALOR_2(const platform::Decimal& value)
@@ -69,23 +71,22 @@ QString firstChars(const QString& text, int n)
 
 QString fieldText(const QString& text)
 {
-    QString cleaned = platform::withoutControlCharacters(text);
+    QString cleaned = text;
     cleaned.remove(QLatin1Char('|'));
-    return cleaned;
+    return platform::controlCharactersAsSpaces(cleaned);
 }
 
 void appendField(QString& line, QStringView field)
 {
-    // Clean runs go in whole; only what fieldText removes is skipped.
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const char16_t c = field[i].unicode();
-        if (c < 0x20 || c == 0x7F || c == u'|') {
-            line.append(field.sliced(start, i - start));
-            start = i + 1;
-        }
-    }
-    line.append(field.sliced(start));
+    // A clean field goes in whole; only one holding "|" or a control character is rebuilt.
+    const bool clean = std::none_of(field.cbegin(), field.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == 0x7F || u == u'|';
+    });
+    if (clean)
+        line.append(field);
+    else
+        line.append(fieldText(field.toString()));
     line.append(QLatin1Char('|'));
 }
 

@@ -39,8 +39,9 @@ namespace nfe_text {
 // The first n characters (the whole text when shorter).
 [[nodiscard]] QString firstChars(const QString& text, int n);
 
-// A field as the file may carry it: "|" and every control character (CR, LF, TAB …) and DEL
-// removed, so that no value can split a field or a line, nor hide a character in it.
+// A field as the file may carry it: "|" removed, and every control character (CR, LF, TAB …)
+// and DEL turned into a space between words (platform::controlCharactersAsSpaces), so that no
+// value can split a field or a line, nor hide a character in it, nor glue two words.
 [[nodiscard]] QString fieldText(const QString& text);
 
 // One record line, without its line end: the identifier, then each field (through fieldText)

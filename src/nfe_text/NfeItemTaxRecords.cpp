@@ -178,9 +178,9 @@ void writeSocialTax(NfeRun& run, const platform::RowReader& item, const SocialTa
     const QString base = money(item, col(tax.base));
     const QString rate = money(item, col(tax.rate));
     const QString value = money(item, col(tax.value));
-    const QString quantity = money(item, col(tax.quantity));
-    // A rate per unit keeps the 4 places of the layout: quantity x rate is the value the
-    // same record carries.
+    // A quantity base and a rate per unit keep the 4 places of their columns, which the
+    // layout takes: quantity x rate is the value the same record carries.
+    const QString quantity = fourPlaces(item, col(tax.quantity));
     const QString perUnit = fourPlaces(item, col(tax.perUnit));
 
     run.write(rec(0), {});
@@ -200,7 +200,7 @@ void writeSocialTax(NfeRun& run, const platform::RowReader& item, const SocialTa
     }
 
     const QString stBase = money(item, col(tax.stBase));
-    const QString stQuantity = money(item, col(tax.stQuantity));
+    const QString stQuantity = fourPlaces(item, col(tax.stQuantity));
     if (!isPositive(stBase) && !isPositive(stQuantity))
         return;
     run.write(rec(7), {money(item, col(tax.stValue))});
@@ -235,7 +235,8 @@ void writeIpiRecords(NfeRun& run, const platform::RowReader& item)
     run.write(u"O"_s, {common::normaliseTaxId(textOf(item, u"CNPJ_PROD_EX"_s)), textOf(item, u"COD_SELO_IPI"_s),
                           textOf(item, u"QUANT_SELO_IPI"_s), run.lookup(NfeLookup::Celi, idOf(item, u"ID_CELI"_s))});
     const QString value = money(item, u"VALOR_IPI"_s);
-    const QString units = money(item, u"QUANT_UNID_IPI"_s);
+    // The units and the value per unit keep their 4 places: units x value per unit = vIPI.
+    const QString units = fourPlaces(item, u"QUANT_UNID_IPI"_s);
     if (oneOf(code, {"00", "49", "50", "99"})) {
         run.write(u"O07"_s, {code, value});
         const QString base = money(item, u"VALOR_BC_IPI"_s);

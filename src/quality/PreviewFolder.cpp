@@ -21,9 +21,13 @@ QString PreviewFolder::write(const QByteArray& bytes, const QString& suffix)
 {
     if (!m_dir.isValid())
         throw RecordRefusal(u"Não foi possível criar a pasta temporária da visualização. %1"_s.arg(m_dir.errorString()));
-    // The suffix is a stored value: no separator or dot may take the file out of the folder.
+    // The suffix is a stored value: no separator or dot may take the file out of the folder,
+    // and a long one is cut so the name stays far within what any file system takes.
+    constexpr qsizetype kLongestSuffix = 16;
     QString kept;
     for (const QChar c : suffix) {
+        if (kept.size() == kLongestSuffix)
+            break;
         if (c.isLetterOrNumber())
             kept += c.toLower();
     }

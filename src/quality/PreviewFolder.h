@@ -18,8 +18,8 @@ public:
 
     [[nodiscard]] QString path() const { return m_dir.path(); }
 
-    // Writes bytes whole to a new file whose name ends in "." + the suffix's letters and digits
-    // (lower case) and returns its path.
+    // Writes bytes whole to a new file whose name ends in "." + the suffix's first 16 letters
+    // and digits (lower case) and returns its path.
     // A file that cannot be written is refused (RecordRefusal) and leaves nothing behind.
     [[nodiscard]] QString write(const QByteArray& bytes, const QString& suffix);
 

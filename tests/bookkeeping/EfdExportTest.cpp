@@ -234,7 +234,7 @@ TEST(EfdExport, ForeignCustomersAndPerUnitRatesKeepTheFileConsistent)
     }
     EXPECT_EQ(foreign, (QStringList {u"p%1"_s.arg(first), u"p%1"_s.arg(second)}));
     EXPECT_EQ(withIdentifier(lines, u"0150"_s).size(), 2);
-    EXPECT_EQ(field(withIdentifier(lines, u"0150"_s).filter(u"p%1|"_s.arg(first)).value(0), 2), u"KOWALEXPORT GMBH"_s);
+    EXPECT_EQ(field(withIdentifier(lines, u"0150"_s).filter(u"p%1|"_s.arg(first)).value(0), 2), u"KOWAL EXPORT GMBH"_s);
     QStringList documentParticipants;
     for (const QString& line : withIdentifier(lines, u"C100"_s))
         documentParticipants.append(field(line, 3));
@@ -243,7 +243,7 @@ TEST(EfdExport, ForeignCustomersAndPerUnitRatesKeepTheFileConsistent)
 
     const QStringList items = withIdentifier(lines, u"C170"_s);
     ASSERT_FALSE(items.isEmpty());
-    EXPECT_EQ(field(items[0], 27), u"12,50"_s);
+    EXPECT_EQ(field(items[0], 27), u"12,500"_s);
     EXPECT_EQ(field(items[0], 28), u"0,1234"_s);
     EXPECT_EQ(field(items[0], 29), u"1,54"_s);
 }
@@ -271,7 +271,60 @@ TEST(EfdExport, HostileTextKeepsEveryLineWhole)
     expectWellFormed(lines);
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains(u'\r') || line.contains(u'\n'));
-    EXPECT_EQ(field(withIdentifier(lines, u"0200"_s)[0], 2), u"PARAFUSO  M8INOX"_s);
+    EXPECT_EQ(field(withIdentifier(lines, u"0200"_s)[0], 2), u"PARAFUSO  M8 INOX"_s);
+}
+
+// A per-unit PIS and COFINS of 12,3449 units at 9,9999: C170 carries the 3 places of the
+// layout (12,345), and quantity x rate is the line's value within the last place of the
+// quantity.
+TEST(FileQuantities, EfdQuantityBasesCarryThreePlaces)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    db.update(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.nfe().itemIds[0],
+        {{u"QUANT_BC_PROD_PIS"_s, schema_fixture::dec("12.3449")}, {u"VALOR_ALIQ_PIS"_s, schema_fixture::dec("9.9999")},
+            {u"VALOR_PIS"_s, schema_fixture::dec("123.45")}, {u"QUANT_BC_PROD_COFINS"_s, schema_fixture::dec("12.3449")},
+            {u"VALOR_ALIQ_COFINS"_s, schema_fixture::dec("9.9999")}, {u"VALOR_COFINS"_s, schema_fixture::dec("123.45")}});
+    const QStringList lines = fixture.lines(EfdDirection::Exits);
+    keepArtifact(db, u"fixture_quantidades.txt"_s, lines);
+    expectWellFormed(lines);
+    const QStringList items = withIdentifier(lines, u"C170"_s);
+    ASSERT_EQ(items.size(), 2);
+    const auto number = [](const QString& text) {
+        return *platform::Decimal::fromSql(QString(text).replace(u',', u'.'));
+    };
+    for (const int quantityField : {27, 33}) {
+        SCOPED_TRACE(quantityField == 27 ? "PIS" : "COFINS");
+        EXPECT_EQ(field(items[0], quantityField), u"12,345"_s);
+        EXPECT_EQ(field(items[0], quantityField + 1), u"9,9999"_s);
+        EXPECT_EQ(field(items[0], quantityField + 2), u"123,45"_s);
+        const platform::Decimal rate = number(field(items[0], quantityField + 1));
+        const platform::Decimal gap = number(field(items[0], quantityField)) * rate - number(field(items[0], quantityField + 2));
+        const platform::Decimal halfPlace = *platform::Decimal::fromSql(u"0.0005"_s) * rate;
+        EXPECT_TRUE(gap <= halfPlace && platform::Decimal() - gap <= halfPlace) << gap.toSql().toStdString();
+        // Without a quantity the field still carries its 3 places.
+        EXPECT_EQ(field(items[1], quantityField), u"0,000"_s);
+    }
+}
+
+// A name with a TAB, a LF and a CR between its words keeps them apart in the participant's
+// record, and so does an item's description.
+TEST(FileTexts, EfdNamesKeepTheirWordsApart)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    const QStringList words {testing_support::randomLetters(6, 21), testing_support::randomLetters(8, 22),
+        testing_support::randomLetters(5, 23), testing_support::randomLetters(7, 24)};
+    db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.nfe().recipientId,
+        {{u"RazaoSocial"_s, words[0] + u"\t"_s + words[1] + u"\n"_s + words[2] + u"\r"_s + words[3]}});
+    db.update(u"ITEM"_s, u"ID_ITEM"_s, 1001, {{u"DESCRI_EXT_ITEM"_s, u"Parafuso\tsextavado\r\nM8"_s}});
+    const QStringList lines = fixture.lines(EfdDirection::Exits);
+    keepArtifact(db, u"fixture_textos.txt"_s, lines);
+    expectWellFormed(lines);
+    const QStringList participants = withIdentifier(lines, u"0150"_s);
+    ASSERT_EQ(participants.size(), 1);
+    EXPECT_EQ(field(participants[0], 2), words.join(u' ').toUpper());
+    EXPECT_EQ(field(withIdentifier(lines, u"0200"_s).value(0), 2), u"PARAFUSO SEXTAVADO M8"_s);
 }
 
 TEST(EfdExport, AFailingQueryStopsTheRun)

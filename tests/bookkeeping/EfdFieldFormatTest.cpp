@@ -94,7 +94,7 @@ TEST(EfdFieldFormat, RecordLinesOpenAndCloseEveryFieldAndCannotBeSplit)
     EXPECT_EQ(efdRecordLine(QStringLiteral("0002"), {QStringLiteral("09")}), QStringLiteral("|0002|09|"));
     EXPECT_EQ(efdRecordLine(QStringLiteral("0100"), QStringList(13)), QStringLiteral("|0100|") + QString(13, u'|'));
     EXPECT_EQ(efdRecordLine(QStringLiteral("0200"), {QStringLiteral("A|B\r\nC"), QStringLiteral("x")}),
-        QStringLiteral("|0200|ABC|x|"));
+        QStringLiteral("|0200|AB C|x|"));
 }
 
 TEST(EfdFileName, TheProposalTakesTenCharactersOfTheNameAndTheDayOfTheExport)

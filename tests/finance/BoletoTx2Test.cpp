@@ -1,4 +1,5 @@
 // The TX2 file of one bank slip, read from the database: the golden file and the edges.
+#include "HostileTexts.h"
 #include "SlipFixture.h"
 #include "TestSession.h"
 
@@ -64,7 +65,7 @@ TEST_F(BoletoTx2File, LongNamesAreCutOnlyWhereTheFileSaysAndNoValueBreaksItsLine
     EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaCidade"_s), QStringList{u"TituloSacadorAvalistaCidade=São Paulo"_s});
     EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalistaUF"_s), QStringList{u"TituloSacadorAvalistaUF=35"_s});
     EXPECT_EQ(keyLines(tx2, u"TituloValor"_s), QStringList{u"TituloValor=150,5"_s}) << "the document's text added no key";
-    EXPECT_EQ(keyLines(tx2, u"TituloNumeroDocumento"_s), QStringList{u"TituloNumeroDocumento=NF 1  TituloValor=0"_s});
+    EXPECT_EQ(keyLines(tx2, u"TituloNumeroDocumento"_s), QStringList{u"TituloNumeroDocumento=NF 1 TituloValor=0"_s});
 }
 
 TEST_F(BoletoTx2File, ASlipThatIsNotALiveSlipOfTheCompanyOrHasNoPayerStopsTheRun)
@@ -85,6 +86,24 @@ TEST_F(BoletoTx2File, ASlipThatIsNotALiveSlipOfTheCompanyOrHasNoPayerStopsTheRun
         EXPECT_EQ(tx2.messages, QStringList{c.message}) << c.id;
         EXPECT_TRUE(tx2.lines.isEmpty()) << c.id;
     }
+}
+
+// A name with a TAB, a LF and a CR between its words, and a place of payment on two lines:
+// the file keeps the words apart with single spaces, in the file's own bytes too.
+TEST(FileTexts, SlipNamesKeepTheirWordsApart)
+{
+    testing_support::TestSession run;
+    const finance_tests::GoldenSlip slip = finance_tests::addGoldenSlip(run.db());
+    const QStringList words {testing_support::randomLetters(6, 31), testing_support::randomLetters(9, 32),
+                             testing_support::randomLetters(5, 33), testing_support::randomLetters(7, 34)};
+    run.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, slip.idSacado,
+                    {{u"RazaoSocial"_s, words[0] + u"\t"_s + words[1] + u"\n"_s + words[2] + u"\r"_s + words[3]}});
+    run.db().update(u"BOLETOS"_s, u"ID_BOLETO"_s, slip.idBoleto, {{u"LOCAL_PAGAMENTO"_s, u"Pagável\nem qualquer banco"_s}});
+    const finance::BoletoTx2 tx2 = finance::BoletoTx2::build(run.db(), slip.idEmpresa, slip.idBoleto);
+    ASSERT_FALSE(tx2.stopped);
+    EXPECT_TRUE(tx2.lines.contains(u"SacadoNome="_s + words.join(u' ')));
+    EXPECT_TRUE(tx2.lines.contains(u"TituloLocalPagamento=Pagável em qualquer banco"_s));
+    EXPECT_TRUE(tx2.bytes().contains("TituloLocalPagamento=Pag\xe1vel em qualquer banco\r\n"));
 }
 
 } // namespace

@@ -73,17 +73,21 @@ TEST(CredentialCipher, ReadsUnmarkedValuesAsPlainAndRefusesWhatDoesNotOpen)
     QString damaged = sealed;
     damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == u'A' ? u'B' : u'A';
     EXPECT_FALSE(cipher->decrypt(damaged).has_value());
-    EXPECT_FALSE(cipher->decrypt(u"sbx1:%%%"_s).has_value());
-    EXPECT_FALSE(cipher->decrypt(u"sbx1:"_s).has_value());
+    // A value is sealed when it has the sealed form, not by its first letters: a clear value
+    // that only begins with the marker reads as it stands.
+    EXPECT_EQ(cipher->decrypt(u"sbx1:%%%"_s), u"sbx1:%%%"_s);
+    EXPECT_EQ(cipher->decrypt(u"sbx1:"_s), u"sbx1:"_s);
+    EXPECT_FALSE(cipher->open(u"texto antigo"_s).has_value());
+    EXPECT_EQ(cipher->open(sealed), u"segredo"_s);
 }
 
 TEST(Tx2Text, ValuesCannotBreakTheirLine)
 {
-    EXPECT_EQ(finance::tx2Value(u"Nome\r\nTituloValor=0"_s), u"Nome  TituloValor=0"_s);
+    EXPECT_EQ(finance::tx2Value(u"Nome\r\nTituloValor=0"_s), u"Nome TituloValor=0"_s);
     EXPECT_EQ(finance::tx2Value(u"  com brancos  "_s), u"  com brancos  "_s);
     // Tab, vertical tab, form feed, other C0 controls and DEL never reach the file.
-    EXPECT_EQ(finance::tx2Value(u"Ka\tzu\vro\fmi\x01ne\x7Fsa"_s), u"Kazurominesa"_s);
-    EXPECT_EQ(finance::tx2Value(u"\tAb\x1F" "cdef"_s, 3), u"Abc"_s);
+    EXPECT_EQ(finance::tx2Value(u"Ka\tzu\vro\fmi\x01ne\x7Fsa"_s), u"Ka zu ro mi ne sa"_s);
+    EXPECT_EQ(finance::tx2Value(u"\tAb\x1F" "cdef"_s, 3), u"Ab "_s);
     EXPECT_EQ(finance::tx2Value(u"01 Duplicata Mercantil"_s, 2), u"01"_s);
     EXPECT_EQ(finance::tx2Value(QString(250, u'x'), 200).size(), 200);
 }

@@ -92,7 +92,7 @@ TEST(NfeFieldFormatTest, LinesCloseEveryFieldAndNoValueSplitsOne)
     EXPECT_EQ(nfe_text::recordLine(u"N"_s, {}), u"N|"_s);
     EXPECT_EQ(nfe_text::recordLine(u"C02"_s, {u"11222333000181"_s}), u"C02|11222333000181|"_s);
     EXPECT_EQ(nfe_text::recordLine(u"X"_s, {u"0"_s, QString(), QString()}), u"X|0|||"_s);
-    EXPECT_EQ(nfe_text::recordLine(u"Z"_s, {QString(), u"a|b\r\nc\rd\ne"_s}), u"Z||abcde|"_s);
+    EXPECT_EQ(nfe_text::recordLine(u"Z"_s, {QString(), u"a|b\r\nc\rd\ne"_s}), u"Z||ab c d e|"_s);
 }
 
 TEST(NfeFieldFormatTest, PhonesPostcodesAndAmountTests)
@@ -108,6 +108,33 @@ TEST(NfeFieldFormatTest, PhonesPostcodesAndAmountTests)
     for (const auto& a : amounts) {
         EXPECT_EQ(nfe_text::isPositive(QString::fromLatin1(a.formatted)), a.positive) << a.formatted;
         EXPECT_EQ(nfe_text::isZero(QString::fromLatin1(a.formatted)), a.zero) << a.formatted;
+    }
+}
+
+
+// Each control character between words becomes one space, and the blanks beside it fold into
+// it; at an end of the field the control characters alone go; nothing else changes.
+TEST(FileTexts, AControlCharacterBetweenWordsIsOneSpace)
+{
+    const struct {
+        const char* why;
+        QString stored;
+        QString written;
+    } cases[] {
+        {"a TAB", u"METALÚRGICA\tEXEMPLO LTDA"_s, u"METALÚRGICA EXEMPLO LTDA"_s},
+        {"a LF", u"Pagável\nem qualquer banco"_s, u"Pagável em qualquer banco"_s},
+        {"a CR LF pair", u"linha 1\r\nlinha 2"_s, u"linha 1 linha 2"_s},
+        {"blanks around", u"Beta \t  Trading\x0B\x0C Ltda"_s, u"Beta Trading Ltda"_s},
+        {"DEL and the rest of C0", u"a\x7F" "b\x01" "c\x1F" "d"_s, u"a b c d"_s},
+        {"at the ends", u"\t Nome\r\n"_s, u" Nome"_s},
+        {"double spaces of its own stay", u"AV SAO JOAO 12  SALA 4B"_s, u"AV SAO JOAO 12  SALA 4B"_s},
+        {"a separator goes, then the blanks fold", u"PARAFUSO\t|\tM8"_s, u"PARAFUSO M8"_s},
+        {"only control characters", u"\r\n\t"_s, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(nfe_text::fieldText(c.stored), c.written);
+        EXPECT_EQ(nfe_text::recordLine(u"X"_s, {c.stored}), u"X|"_s + c.written + u"|"_s);
     }
 }
 

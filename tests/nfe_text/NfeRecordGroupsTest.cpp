@@ -256,7 +256,7 @@ TEST(NfeRecordGroupsTest, IpiAndImportTax)
                 setItem(f, 0, u"VALOR_UNID_IPI"_s, dec("6.25"));
                 setItem(f, 0, u"VALOR_BC_IPI"_s, dec("1234567.89"));
             },
-            {{u"O11"_s, {u"O11|2.00|6.2500|12.50|"_s}}, {u"O10"_s, {u"O10|450.00|10.00|"_s}}}},
+            {{u"O11"_s, {u"O11|2.0000|6.2500|12.50|"_s}}, {u"O10"_s, {u"O10|450.00|10.00|"_s}}}},
         {"the base keeps its cents", [](NfeFixture& f) { setItem(f, 0, u"VALOR_BC_IPI"_s, dec("1234567.89")); },
             {{u"O10"_s, {u"O10|1234567.89|5.00|"_s, u"O10|450.00|10.00|"_s}}}},
         {"03 and an unlisted code",
@@ -290,8 +290,8 @@ TEST(NfeRecordGroupsTest, PisAndCofinsVariants)
                 pis(f, 2, u"50"_s);
                 setItem(f, 2, u"QUANT_BC_PROD_PIS"_s, dec("12.5"));
             },
-            {{u"Q03"_s, {u"Q03|03|100.00|0.0413|4.13|"_s}}, {u"Q04"_s, {u"Q04|07|"_s}},
-                {u"Q05"_s, {u"Q05|50|0.00|"_s}}, {u"Q10"_s, {u"Q10|12.50|0.0000|"_s}}, {u"Q07"_s, {}}}},
+            {{u"Q03"_s, {u"Q03|03|100.0000|0.0413|4.13|"_s}}, {u"Q04"_s, {u"Q04|07|"_s}},
+                {u"Q05"_s, {u"Q05|50|0.00|"_s}}, {u"Q10"_s, {u"Q10|12.5000|0.0000|"_s}}, {u"Q07"_s, {}}}},
         {"57 writes the group alone", [&](NfeFixture& f) { pis(f, 2, u"57"_s); },
             {{u"Q05"_s, {}}, {u"Q07"_s, {}}, {u"Q"_s, {u"Q|"_s, u"Q|"_s, u"Q|"_s}}}},
         {"substitution by base wins over quantity, then by quantity",
@@ -302,7 +302,7 @@ TEST(NfeRecordGroupsTest, PisAndCofinsVariants)
                 setItem(f, 1, u"QUANT_BC_PROD_COFINS_ST"_s, dec("3"));
             },
             {{u"R"_s, {u"R|1.65|"_s}}, {u"R02"_s, {u"R02|100.00|0.00|"_s}}, {u"R04"_s, {}},
-                {u"T"_s, {u"T|0.00|"_s}}, {u"T04"_s, {u"T04|3.00|0.0000|"_s}}}},
+                {u"T"_s, {u"T|0.00|"_s}}, {u"T04"_s, {u"T04|3.0000|0.0000|"_s}}}},
     });
 }
 

@@ -1,9 +1,11 @@
 #include "NfeFixture.h"
 
+#include "HostileTexts.h"
 #include "TestDatabase.h"
 
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
+#include "platform/text/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -382,8 +384,8 @@ TEST_F(NfeTxtWriterTest, HostileTextNeverBreaksARecordOrReachesTheDatabase)
     const QStringList lines = fixture.generate();
     expectShape(lines);
     EXPECT_EQ(records(lines, u"E"_s).value(0), u"E|DAVILA; DROP TABLE ENTIDADE; |1|0623079040081|||nfe@mineiro.com.br|"_s);
-    EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"MetalúrgicaExemplo"_s);
-    EXPECT_EQ(records(lines, u"Z"_s).value(0).left(30), u"Z||linha 1xlinha 2yyyyyyyyyyyy"_s);
+    EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"Metalúrgica Exemplo"_s);
+    EXPECT_EQ(records(lines, u"Z"_s).value(0).left(30), u"Z||linha 1xlinha 2 yyyyyyyyyyy"_s);
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM ENTIDADE"_s), partners);
 }
 
@@ -418,9 +420,9 @@ TEST_F(NfeTxtWriterTest, ControlCharactersAndPerUnitRatesKeepEveryFieldTrue)
         for (const QChar c : line)
             EXPECT_FALSE(c.unicode() < 0x20 || c.unicode() == 0x7F) << line.toStdString();
     }
-    EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"MetalúrgicaExemplo Ltda"_s);
-    EXPECT_TRUE(lines.contains(u"Q03|03|12.50|0.1234|1.54|"_s));
-    EXPECT_TRUE(lines.contains(u"O11|12.50|0.1234|1.54|"_s));
+    EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"Metalúrgica Exemplo Ltda"_s);
+    EXPECT_TRUE(lines.contains(u"Q03|03|12.5000|0.1234|1.54|"_s));
+    EXPECT_TRUE(lines.contains(u"O11|12.5000|0.1234|1.54|"_s));
     const QByteArray bytes = fileBytes(fixture.outputPath());
     for (const char c : bytes)
         EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n') || c == 0x7F);
@@ -448,6 +450,96 @@ TEST_F(NfeTxtWriterTest, ReturnsAskForTheReferencedKey)
     lines = fixture.generate(fixture.options(), normal);
     EXPECT_EQ(normal.keyQuestions, 0);
     EXPECT_EQ(records(lines, u"BA02"_s), QStringList {u"BA02|1234567890|"_s});
+}
+
+// A per-unit PIS, COFINS and IPI, and their substitution, of 12,3449 units at 9,9999: every
+// quantity keeps its 4 places, so quantity x rate is the value written, in both layouts.
+TEST(FileQuantities, NfeQuantityBasesKeepTheirFourPlaces)
+{
+    for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
+        SCOPED_TRACE(layout == NfeLayout::Current ? "current layout" : "previous layout");
+        NfeFixture fixture;
+        const auto setItem = [&](int item, const QString& column, const QVariant& value) {
+            fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.itemIds[item], column, value);
+        };
+        const auto setCode = [&](int item, const QString& tax, const QString& code) {
+            setItem(item, u"ID_CST_"_s + tax,
+                fixture.code(u"CST_"_s + tax, u"ID_CST_"_s + tax, u"COD_CST_"_s + tax, code));
+        };
+        const QVariant quantity = decimal("12.3449");
+        const QVariant rate = decimal("9.9999");
+        const QVariant value = decimal("123.45");
+        // The first item: PIS by quantity, COFINS "other" by quantity, both substitutions by
+        // quantity, IPI per unit.
+        setCode(0, u"PIS"_s, u"03"_s);
+        setCode(0, u"COFINS"_s, u"50"_s);
+        for (const char* column : {"QUANT_BC_PROD_PIS", "QUANT_BC_PROD_COFINS", "QUANT_BC_PROD_PIS_ST",
+                 "QUANT_BC_PROD_COFINS_ST", "QUANT_UNID_IPI"})
+            setItem(0, QString::fromLatin1(column), quantity);
+        for (const char* column : {"VALOR_ALIQ_PIS", "VALOR_ALIQ_COFINS", "VALOR_ALIQ_PIS_ST", "VALOR_ALIQ_COFINS_ST",
+                 "VALOR_UNID_IPI"})
+            setItem(0, QString::fromLatin1(column), rate);
+        for (const char* column : {"VALOR_PIS", "VALOR_COFINS", "VALOR_PIS_ST", "VALOR_CONFINS_ST", "VALOR_IPI"})
+            setItem(0, QString::fromLatin1(column), value);
+        // The third item: PIS "other" by quantity, COFINS by quantity.
+        setCode(2, u"PIS"_s, u"50"_s);
+        setCode(2, u"COFINS"_s, u"03"_s);
+        for (const char* column : {"QUANT_BC_PROD_PIS", "QUANT_BC_PROD_COFINS"})
+            setItem(2, QString::fromLatin1(column), quantity);
+        for (const char* column : {"VALOR_ALIQ_PIS", "VALOR_ALIQ_COFINS"})
+            setItem(2, QString::fromLatin1(column), rate);
+        for (const char* column : {"VALOR_PIS", "VALOR_COFINS"})
+            setItem(2, QString::fromLatin1(column), value);
+
+        RecordingQuestions questions;
+        const QStringList lines = fixture.generate(fixture.options(layout), questions);
+        keepArtifact(fixture.outputPath(),
+            layout == NfeLayout::Current ? "quantidades_current.txt" : "quantidades_previous.txt");
+        ASSERT_FALSE(lines.isEmpty());
+        for (const QString& line : {u"Q03|03|12.3449|9.9999|123.45|"_s, u"Q10|12.3449|9.9999|"_s,
+                 u"R04|12.3449|9.9999|"_s, u"S03|03|12.3449|9.9999|123.45|"_s, u"S09|12.3449|9.9999|"_s,
+                 u"T04|12.3449|9.9999|"_s, u"O11|12.3449|9.9999|123.45|"_s, u"R|123.45|"_s, u"T|123.45|"_s})
+            EXPECT_TRUE(lines.contains(line)) << "missing " << line.toStdString();
+
+        // Every quantity-and-rate pair times out to the value its group carries.
+        const auto number = [](const QString& text) { return *platform::Decimal::fromSql(text); };
+        int checked = 0;
+        for (const QString& line : lines) {
+            const QString id = line.section(u'|', 0, 0);
+            if (id == u"O11"_s || id == u"Q03"_s || id == u"S03"_s) {
+                const int q = id == u"O11"_s ? 1 : 2;
+                const platform::Decimal product = number(line.section(u'|', q, q)) * number(line.section(u'|', q + 1, q + 1));
+                EXPECT_EQ(platform::formatFileNumber(product, 2), line.section(u'|', q + 2, q + 2)) << line.toStdString();
+                ++checked;
+            } else if (id == u"Q10"_s || id == u"S09"_s || id == u"R04"_s || id == u"T04"_s) {
+                const platform::Decimal product = number(line.section(u'|', 1, 1)) * number(line.section(u'|', 2, 2));
+                EXPECT_EQ(platform::formatFileNumber(product, 2), u"123.45"_s) << line.toStdString();
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 7);
+    }
+}
+
+// A name with a TAB, a LF and a CR between its words is written with one space between them,
+// the emitter's name as stored and the customer's cleaned; a run of blanks around a control
+// character is one space too, and a control character at an end leaves nothing.
+TEST(FileTexts, NfeNamesKeepTheirWordsApart)
+{
+    const QStringList words {testing_support::randomLetters(7, 11), testing_support::randomLetters(5, 12),
+        testing_support::randomLetters(9, 13), testing_support::randomLetters(4, 14)};
+    const QString stored = u"\t"_s + words[0] + u"\t"_s + words[1] + u"\n"_s + words[2] + u" \r "_s + words[3] + u"\r"_s;
+    const QString written = words.join(u' ');
+    NfeFixture fixture;
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.emitterId, u"RazaoSocial"_s, u"Metalúrgica\tExemplo\nLtda"_s);
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.recipientId, u"RazaoSocial"_s, stored);
+    for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
+        RecordingQuestions questions;
+        const QStringList lines = fixture.generate(fixture.options(layout), questions);
+        keepArtifact(fixture.outputPath(), layout == NfeLayout::Current ? "textos_current.txt" : "textos_previous.txt");
+        EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"Metalúrgica Exemplo Ltda"_s);
+        EXPECT_EQ(records(lines, u"E"_s).value(0).section(u'|', 1, 1), written.toUpper());
+    }
 }
 
 TEST_F(NfeTxtWriterTest, TimeStampsCarryTheWorkstationsOffset)

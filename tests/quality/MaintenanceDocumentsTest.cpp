@@ -1,6 +1,7 @@
 // The stored files of the maintenance records, their preview copies, on both engines.
 #include "FaultInjection.h"
 #include "FullSchema.h"
+#include "HostileTexts.h"
 #include "MaintenanceTestData.h"
 #include "TestDatabase.h"
 
@@ -222,6 +223,10 @@ TEST(PreviewFolderTest, AStoredTypeNamesTheSuffixOnlyAndNeverAPlace)
         {u"pd/f"_s, u".pdf"_s},
         {u"/.."_s, {}},
         {u"JPG"_s, u".jpg"_s},
+        // A stored type far longer than a file name may be is cut, never refused.
+        {testing_support::randomLetters(300, 5), u"."_s + testing_support::randomLetters(300, 5).left(16).toLower()},
+        {QString(300, QChar(0x6F22)), u"."_s + QString(16, QChar(0x6F22))},
+        {u"p.d/f"_s + QString(280, u'-') + u"x"_s, u".pdfx"_s},
     };
     for (const auto& c : cases) {
         quality::PreviewFolder folder;

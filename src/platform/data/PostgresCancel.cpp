@@ -1,6 +1,7 @@
 #include "platform/data/PostgresCancel.h"
 
-#include <QLibrary>
+#include "platform/data/LibPq.h"
+
 #include <QtDebug>
 
 #include <mutex>
@@ -16,26 +17,17 @@ struct PostgresCancel::Calls {
 
 namespace {
 
-// The library's names on Linux, macOS and Windows.
 const PostgresCancel::Calls* resolvedCalls()
 {
     static PostgresCancel::Calls calls;
     static std::once_flag resolved;
     std::call_once(resolved, [] {
-        const std::pair<const char*, int> names[] = {{"pq", 5}, {"libpq", -1}, {"pq", -1}};
-        for (const auto& [name, version] : names) {
-            // Kept loaded for the whole run, as the driver keeps it.
-            auto* library = new QLibrary(QString::fromLatin1(name), version);
-            if (library->load()) {
-                calls.getCancel = reinterpret_cast<decltype(calls.getCancel)>(library->resolve("PQgetCancel"));
-                calls.cancel = reinterpret_cast<decltype(calls.cancel)>(library->resolve("PQcancel"));
-                calls.freeCancel = reinterpret_cast<decltype(calls.freeCancel)>(library->resolve("PQfreeCancel"));
-                if (calls.getCancel && calls.cancel && calls.freeCancel)
-                    return;
-                calls = {};
-            }
-            delete library;
-        }
+        calls.getCancel = reinterpret_cast<decltype(calls.getCancel)>(libpq::call("PQgetCancel"));
+        calls.cancel = reinterpret_cast<decltype(calls.cancel)>(libpq::call("PQcancel"));
+        calls.freeCancel = reinterpret_cast<decltype(calls.freeCancel)>(libpq::call("PQfreeCancel"));
+        if (calls.getCancel && calls.cancel && calls.freeCancel)
+            return;
+        calls = {};
         qWarning() << "libpq's cancel calls were not found: PostgreSQL statements run to their end.";
     });
     return calls.getCancel ? &calls : nullptr;

@@ -1,9 +1,14 @@
 #include "platform/data/QtStatement.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/LibPq.h"
+#include "platform/data/SqlValues.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <cstring>
 
 namespace platform {
 
@@ -45,6 +50,38 @@ bool QtStatement::next()
     if (m_query.lastError().isValid())
         throw DatabaseError::fromSqlError(m_query.lastError(), m_sql);
     return false;
+}
+
+QVariant QtStatement::value(int index) const
+{
+    QVariant value = m_query.value(index);
+    if (value.metaType().id() == QMetaType::QString && !value.isNull()) {
+        if (std::optional<QString> exact = textWithLeadingBom(index))
+            return *exact;
+    }
+    return value;
+}
+
+std::optional<QString> QtStatement::textWithLeadingBom(int index) const
+{
+    using GetValue = char* (*)(const void* result, int row, int column);
+    using GetLength = int (*)(const void* result, int row, int column);
+    static const auto getValue = reinterpret_cast<GetValue>(libpq::call("PQgetvalue"));
+    static const auto getLength = reinterpret_cast<GetLength>(libpq::call("PQgetlength"));
+    if (!getValue || !getLength)
+        return std::nullopt;
+    const QVariant handle = m_query.result()->handle();
+    if (std::strcmp(handle.typeName() ? handle.typeName() : "", "PGresult*") != 0)
+        return std::nullopt;
+    const void* result = *static_cast<void* const*>(handle.constData());
+    if (!result)
+        return std::nullopt;
+    // The driver reads the same row: a forward-only result holds the current row alone.
+    const int row = m_query.isForwardOnly() ? 0 : m_query.at();
+    const char* bytes = getValue(result, row, index);
+    if (!bytes || std::strncmp(bytes, "\xEF\xBB\xBF", 3) != 0)
+        return std::nullopt;
+    return sqlvalues::textFromUtf8(QByteArrayView(bytes, getLength(result, row, index)));
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace platform {
 
 // A statement through the Qt SQL driver (PostgreSQL): prepared once on the server and run
@@ -19,9 +21,13 @@ public:
     int rowsAffected() const override { return m_query.numRowsAffected(); }
     std::shared_ptr<const ResultColumns> columns() const override { return m_columns; }
     void finish() override { m_query.finish(); }
-    QVariant value(int index) const override { return m_query.value(index); }
+    QVariant value(int index) const override;
 
 private:
+    // The driver decodes text with QString::fromUtf8, which drops a leading U+FEFF as a
+    // byte-order mark: such a value is read again from the bytes of the driver's result.
+    [[nodiscard]] std::optional<QString> textWithLeadingBom(int index) const;
+
     QSqlQuery m_query;
     QString m_sql;
     std::shared_ptr<ResultColumns> m_columns;

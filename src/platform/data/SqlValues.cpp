@@ -1,6 +1,7 @@
 #include "platform/data/SqlValues.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -39,6 +40,14 @@ QDate isoDate(QStringView text)
     if (text.size() < 10 || (text.size() > 10 && text[10] != u'T' && text[10] != u' '))
         return {};
     return QDate::fromString(text.left(10).toString(), Qt::ISODate);
+}
+
+QString textFromUtf8(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QDate dateOf(const QVariant& value)

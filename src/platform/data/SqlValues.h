@@ -2,6 +2,7 @@
 
 #include "platform/text/Decimal.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QStringView>
 #include <QVariant>
@@ -20,5 +21,8 @@ std::optional<Decimal> decimalFromDouble(double value, int scale);
 QDate dateOf(const QVariant& value);
 // "yyyy-MM-dd", optionally followed by a time ("T..." or " ..."); an invalid date otherwise.
 QDate isoDate(QStringView text);
+// UTF-8 text exactly as stored: a leading U+FEFF is a character of the value, which
+// QString::fromUtf8 would drop as a byte-order mark.
+QString textFromUtf8(QByteArrayView bytes);
 
 } // namespace platform::sqlvalues

@@ -208,7 +208,7 @@ void SqliteStatement::finish()
 QString SqliteStatement::textAt(int index) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, index));
+    return sqlvalues::textFromUtf8(QByteArrayView(text, sqlite3_column_bytes(m_statement, index)));
 }
 
 QVariant SqliteStatement::value(int index) const
