@@ -69,8 +69,9 @@ public:
         const std::map<QDate, Decimal> fresh = freshlyListed(monday.addDays(-1));
         for (const auto& [day, amount] : stored()) {
             SCOPED_TRACE(day.toString(u"dd/MM"_s).toStdString());
-            if (day < monday)
+            if (day < monday) {
                 EXPECT_EQ(amount, fresh.at(day));
+            }
         }
         const std::vector<finance::MovementRow> rows
             = finance::CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(db(), stamp(), kCompany, monday, monday.addDays(5));
@@ -182,10 +183,14 @@ TEST_F(DayBalancesStale, AListingHeldOpenWhileABackDatedSettlementCommitsStoresN
             finished = true;
         });
         // Until the settlement waits for a lock the listing holds, or is done without waiting.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!finished && std::chrono::steady_clock::now() < deadline
-            && db().scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                           "AND wait_event_type = 'Lock'"_s).toInt() == 0)
+        // The server's activity is read afresh each time: a transaction otherwise keeps its first look.
+        const auto waiting = [this] {
+            (void)db().scalar(u"SELECT pg_stat_clear_snapshot()"_s);
+            return db().scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                               "AND wait_event_type = 'Lock'"_s).toInt() > 0;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!finished && std::chrono::steady_clock::now() < deadline && !waiting())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(finished) << "the settlement did not wait for the listing";
         listing.commit();
