@@ -17,7 +17,8 @@ namespace sales {
 
 // Adds one row per live item of the register to the company's live list, with the item's
 // IPI and ICMS rates and no price, in one transaction. Rows already there are not skipped.
-// Returns the count of rows added.
+// Returns the count of rows added. Another company's list, or a deleted one, is refused with
+// common::DocumentRefused.
 qint64 INSERIR_TODOS_ITENS_NA_LISTA_DE_PRECO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
                                              qint64 idLista);
 

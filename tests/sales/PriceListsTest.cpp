@@ -273,7 +273,7 @@ TEST_F(PriceListsTest, FillAddsOneRowPerLiveItemEachRun)
     EXPECT_FALSE(rows[0].Valor_Unitario);
 
     const qint64 foreign = list(u"B"_s, m_other);
-    EXPECT_THROW((void)sales::INSERIR_TODOS_ITENS_NA_LISTA_DE_PRECO(db(), m_stamp, m_empresa, foreign), DatabaseError);
+    EXPECT_THROW((void)sales::INSERIR_TODOS_ITENS_NA_LISTA_DE_PRECO(db(), m_stamp, m_empresa, foreign), common::DocumentRefused);
 
     failWrites(u"LISTA_PRECO_ITENS"_s, u"INSERT"_s, u"NEW.ID_ITEM = %1"_s.arg(second));
     EXPECT_THROW((void)sales::INSERIR_TODOS_ITENS_NA_LISTA_DE_PRECO(db(), m_stamp, m_empresa, lista), DatabaseError);
