@@ -245,11 +245,13 @@ TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotal
         EXPECT_EQ(rows.int64(u"ID_ESTOQUE_DEPOSITO"_s), 0);
         EXPECT_EQ(rows.decimal(u"VALOR_SUBTOTAL"_s), dec(e.quantity) * dec("12.50"));
         EXPECT_EQ(rows.decimal(u"VALOR_IPI"_s), (dec(e.quantity) * dec("1.25")).rounded(2));
-        const platform::Decimal subtotal = dec(e.quantity) * dec("12.50");
+        // Their base is the sale less its ICMS (18 %).
+        const platform::Decimal base = dec(e.quantity) * dec("12.50") * dec("0.82");
         EXPECT_EQ(rows.decimal(u"ALIQ_PIS"_s), dec("1.65"));
         EXPECT_EQ(rows.decimal(u"ALIQ_COFINS"_s), dec("7.6"));
-        EXPECT_EQ(rows.decimal(u"VALOR_PIS"_s), (subtotal * dec("0.0165")).rounded(2));
-        EXPECT_EQ(rows.decimal(u"VALOR_COFINS"_s), (subtotal * dec("0.076")).rounded(2));
+        EXPECT_EQ(rows.decimal(u"VALOR_BC_PIS"_s), base);
+        EXPECT_EQ(rows.decimal(u"VALOR_PIS"_s), (base * dec("0.0165")).rounded(2));
+        EXPECT_EQ(rows.decimal(u"VALOR_COFINS"_s), (base * dec("0.076")).rounded(2));
     }
     EXPECT_FALSE(rows.next());
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s), 0);

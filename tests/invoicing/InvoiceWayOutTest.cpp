@@ -89,7 +89,7 @@ TEST_F(Screens, EveryWayOutAfterGerarNFeCloses)
         // The next way out starts from the window shown again, on an invoice of its own.
         window()->show();
         m_written.clear();
-        m_invoice = data().invoice(322, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
+        m_invoice = data().invoice(400 + static_cast<qint64>(&way - ways), { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
         fromTheModel(m_invoice);
     }
 }

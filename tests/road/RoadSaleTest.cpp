@@ -318,17 +318,23 @@ TEST_F(Road, AddsEveryLineOfTheOrderWithoutAWarehouse)
     ASSERT_TRUE(clickOn(invoices, u"cmd_add_todos_itens"_s));
     EXPECT_EQ(lastMessage(), u"Itens adicionados sem depósito: estoque e saldo do pedido não foram baixados."_s)
         << joined(messages()).toStdString();
-    const auto item = db().selectOne(u"SELECT QUANTIDADE, ID_ESTOQUE_DEPOSITO, ALIQ_PIS, VALOR_PIS, ALIQ_COFINS, VALOR_COFINS "
+    const auto item = db().selectOne(u"SELECT QUANTIDADE, ID_ESTOQUE_DEPOSITO, VALOR_ICMS, VALOR_BC_PIS, ALIQ_PIS, VALOR_PIS, ALIQ_COFINS, "
+                                     "VALOR_COFINS "
                                      "FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ?"_s,
         { road.invoice, false });
     ASSERT_TRUE(item) << joined(messages()).toStdString();
     EXPECT_EQ(item->decimal(u"QUANTIDADE"_s), dec("10"));
     EXPECT_TRUE(item->isNull(u"ID_ESTOQUE_DEPOSITO"_s) || item->int64(u"ID_ESTOQUE_DEPOSITO"_s) == 0);
-    // The demo company's rates: 1,65 % and 7,60 % of the 400,00 sold.
+    // The demo company's rates, 1,65 % and 7,60 %, of the 400,00 sold less its ICMS.
+    const platform::Decimal base = dec("400") - item->decimal(u"VALOR_ICMS"_s);
+    const platform::Decimal pisValue = (base * dec("0.0165")).rounded(2);
+    const platform::Decimal cofinsValue = (base * dec("0.076")).rounded(2);
+    EXPECT_EQ(item->decimal(u"VALOR_BC_PIS"_s), base);
     EXPECT_EQ(item->decimal(u"ALIQ_PIS"_s), dec("1.65"));
-    EXPECT_EQ(item->decimal(u"VALOR_PIS"_s), dec("6.60"));
+    EXPECT_EQ(item->decimal(u"VALOR_PIS"_s), pisValue);
     EXPECT_EQ(item->decimal(u"ALIQ_COFINS"_s), dec("7.60"));
-    EXPECT_EQ(item->decimal(u"VALOR_COFINS"_s), dec("30.40"));
+    EXPECT_EQ(item->decimal(u"VALOR_COFINS"_s), cofinsValue);
+    EXPECT_FALSE(pisValue.isZero());
     EXPECT_EQ(decimalOf(db().scalar(u"SELECT Quantidade_Entregue FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
                   { road.orderLine })),
         dec("0"));
@@ -352,11 +358,11 @@ TEST_F(Road, AddsEveryLineOfTheOrderWithoutAWarehouse)
     ASSERT_EQ(pis.size(), 1) << lines.join(u'\n').toStdString();
     ASSERT_EQ(cofins.size(), 1);
     EXPECT_EQ(pis[0].value(1), u"01"_s);
-    EXPECT_EQ(dec(pis[0].value(2)), dec("400"));
+    EXPECT_EQ(dec(pis[0].value(2)), base);
     EXPECT_EQ(dec(pis[0].value(3)), dec("1.65"));
-    EXPECT_EQ(dec(pis[0].value(4)), dec("6.60"));
+    EXPECT_EQ(dec(pis[0].value(4)), pisValue);
     EXPECT_EQ(dec(cofins[0].value(3)), dec("7.60"));
-    EXPECT_EQ(dec(cofins[0].value(4)), dec("30.40"));
+    EXPECT_EQ(dec(cofins[0].value(4)), cofinsValue);
 
     // Nothing is in progress: the window goes without a refusal.
     const QPointer<QWidget> shown(invoices);

@@ -180,7 +180,8 @@ void InvoiceItemFrame::ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda)
     }
     emit headerReloadRequested(ID_NF_Saida);
     CARREGA_LISTVIEW_ITENS_NOTA();
-    platform::tell(kAddedWithoutWarehouse, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+    if (result.added > 0)
+        platform::tell(kAddedWithoutWarehouse, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 } // namespace invoicing
