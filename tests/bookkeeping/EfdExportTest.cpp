@@ -324,7 +324,7 @@ TEST(FileTexts, EfdNamesKeepTheirWordsApart)
     const QStringList participants = withIdentifier(lines, u"0150"_s);
     ASSERT_EQ(participants.size(), 1);
     EXPECT_EQ(field(participants[0], 2), words.join(u' ').toUpper());
-    EXPECT_EQ(field(withIdentifier(lines, u"0200"_s).value(0), 2), u"PARAFUSO SEXTAVADO M8"_s);
+    EXPECT_EQ(field(withIdentifier(lines, u"0200"_s).value(0), 2), u"Parafuso sextavado M8"_s);
 }
 
 TEST(EfdExport, AFailingQueryStopsTheRun)

@@ -71,7 +71,9 @@ std::optional<QString> QtStatement::textWithLeadingBom(int index) const
     if (!getValue || !getLength)
         return std::nullopt;
     const QVariant handle = m_query.result()->handle();
-    if (std::strcmp(handle.typeName() ? handle.typeName() : "", "PGresult*") != 0)
+    // PGresult is libpq's typedef of struct pg_result: Qt names the type by either.
+    const char* type = handle.typeName() ? handle.typeName() : "";
+    if (std::strcmp(type, "PGresult*") != 0 && std::strcmp(type, "pg_result*") != 0)
         return std::nullopt;
     const void* result = *static_cast<void* const*>(handle.constData());
     if (!result)
