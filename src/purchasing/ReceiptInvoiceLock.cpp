@@ -6,12 +6,16 @@ namespace purchasing {
 
 using namespace Qt::StringLiterals;
 
+common::GuardedDocument receiptDocument(qint64 company, qint64 idNotaFiscalEntrada, const common::LoadedRecord& loaded)
+{
+    return {u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada, u"A Nota Fiscal de Entrada"_s, company, loaded};
+}
+
 std::optional<platform::Row> lockLiveReceipt(platform::Database& db, qint64 company, qint64 idNotaFiscalEntrada)
 {
     if (idNotaFiscalEntrada <= 0)
         return std::nullopt;
-    return common::lockLiveDocument(db,
-        {u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada, u"A Nota Fiscal de Entrada"_s, company},
+    return common::lockLiveDocument(db, receiptDocument(company, idNotaFiscalEntrada),
         {u"ID_NOTA_FISCAL_ENTRADA"_s, u"ID_ENTIDADE"_s, u"NUMERO_NFe"_s, u"DATA_EMISSAO"_s, u"MODO_PAGAMENTO"_s,
             u"TT_VALOR_FATURA"_s})
         .row;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Query.h"
 
 #include <optional>
@@ -9,6 +10,9 @@ class Database;
 }
 
 namespace purchasing {
+
+// The supplier invoice as the document guard names it, with what the saving window loaded of it.
+[[nodiscard]] common::GuardedDocument receiptDocument(qint64 company, qint64 idNotaFiscalEntrada, const common::LoadedRecord& loaded = {});
 
 // The company's live supplier invoice, locked until the caller's transaction ends, so that
 // its lines, totals and deletion never run against each other; nothing when there is none.
