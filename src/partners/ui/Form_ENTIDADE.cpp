@@ -317,7 +317,7 @@ void Form_ENTIDADE::CARREGA_ENTIDADES_EDITANDO()
     try {
         if (const auto partner = PartnerRepository(db()).loadForEdit(m_COD_ENTIDADE)) {
             m_fields->showRecord(partner->record);
-            m_loaded = partner->loaded;
+            m_loadedPartner = partner->loaded;
         }
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar o participante."_s, error.userText());
@@ -344,7 +344,7 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
     }
     qint64 key = 0;
     try {
-        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, common::AuditStamp::fromSession(), m_loaded);
+        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, common::AuditStamp::fromSession(), m_loadedPartner);
     } catch (const common::DocumentRefused& refused) {
         // Another workstation got there first: the window shows what it left.
         platform::tellError(refused.message());

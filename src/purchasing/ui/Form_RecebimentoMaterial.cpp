@@ -375,7 +375,7 @@ ReceiptHeaderInput Form_RecebimentoMaterial::headerInput() const
     input.texts.modalidadeFrete = m_combos.value(u"cbo_FreteporConta"_s)->currentText();
     input.texts.modoPagamento = m_combos.value(u"cbo_Meio_Pagamento"_s)->currentText();
     if (m_invoice > 0)
-        input.loaded = m_loaded;
+        input.loaded = m_loadedInvoice;
     return input;
 }
 
@@ -465,7 +465,7 @@ void Form_RecebimentoMaterial::CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO()
     m_combos.value(u"cbo_FreteporConta"_s)->setEditText(record->texts.modalidadeFrete);
     m_combos.value(u"cbo_Meio_Pagamento"_s)->setEditText(record->texts.modoPagamento);
     m_choice = record->choice;
-    m_loaded = record->loaded;
+    m_loadedInvoice = record->loaded;
     m_titles->setPaymentChoice(m_choice.idFormaPgto, m_choice.idEntidade);
 }
 
