@@ -26,14 +26,18 @@ QString agreeing(const QString& name, const QString& participle)
 }
 
 // The same stored value, read twice: null only equals null; bytes are compared as bytes and
-// everything else as its text, which is how both engines hand back one stored value alike.
+// everything else as its text, which is how both engines hand back one stored value alike. A
+// value without text that does not compare equal counts as changed.
 bool sameStored(const QVariant& loaded, const QVariant& stored)
 {
     if (loaded.isNull() || stored.isNull())
         return loaded.isNull() == stored.isNull();
     if (loaded.typeId() == QMetaType::QByteArray || stored.typeId() == QMetaType::QByteArray)
         return loaded.toByteArray() == stored.toByteArray();
-    return loaded.toString() == stored.toString();
+    if (loaded == stored)
+        return true;
+    const QString text = loaded.toString();
+    return !text.isEmpty() && text == stored.toString();
 }
 
 // SELECT of the document's row (of its company) with the selected columns.

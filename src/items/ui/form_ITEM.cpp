@@ -426,6 +426,7 @@ void form_ITEM::cmd_SalvarProduto_Click()
     }
     try {
         common::RegisterFrameData data(database(), u"ITEM"_s, u"ID_ITEM"_s);
+        data.setRecordName(u"O Item"_s);
         m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::AuditStamp::fromSession(), {},
                                   m_alterando ? m_loaded : common::LoadedRecord());
     } catch (const common::DocumentRefused& refused) {
