@@ -529,6 +529,11 @@ bool RegisterFrame::save()
     try {
         written = writeRow(inserting ? 0 : m_editedRowId, std::move(values));
     } catch (const DocumentRefused& refused) {
+        // The edited row (or what it hangs off) went away or changed on another workstation.
+        if (inserting) {
+            showError(m_options.saveFailureText, refused.message());
+            return false;
+        }
         platform::tellError(refused.message());
         reloadAfterRefusal();
         return false;
