@@ -139,7 +139,16 @@ qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const T
     return insertRow(db, author, row, document);
 }
 
-void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row)
+common::LoadedRecord loadedTitle(const platform::RowReader& row)
+{
+    QStringList columns { u"ID_ENTIDADE"_s, u"ID_MOEDA"_s, u"ID_CCusto"_s, u"ID_BANCO"_s };
+    for (const auto& [column, value] : commonColumns({}))
+        columns << column;
+    return common::LoadedRecord::of(row, columns);
+}
+
+void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row,
+                    const common::LoadedRecord& loaded)
 {
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
@@ -153,6 +162,9 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
             throw TitleError(kTitleCancelledElsewhereMessage.toStdString());
         if (stored->flag(u"EXCLUIDO"_s))
             throw TitleError(kTitleDeletedElsewhereMessage.toStdString());
+        if (const common::GuardedRow title = common::lockLiveDocument(db, { kTable, kKey, titleId, u"O Título"_s, author.company, loaded });
+            !title)
+            throw TitleChangedElsewhere(title.refusal.toStdString());
         const Decimal balance = row.valorFinal() - stored->decimal(u"Valor_Pago"_s);
         refuseNegative(balance);
         platform::ColumnValues values = commonColumns(row);

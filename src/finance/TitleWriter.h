@@ -33,7 +33,13 @@ qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const T
 // again, with the row locked, and the balance = Valor_Final - Valor_Pago; a negative balance
 // is refused. The partner, currency, cost centre and bank are kept when the row holds 0;
 // Valor_Inicial, Data_Vencimento_Inicial, the company and the creation stamp never change.
-void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row);
+// A title saved on another workstation since the window loaded `loaded` is refused
+// (TitleChangedElsewhere), nothing written.
+void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row,
+                    const common::LoadedRecord& loaded = {});
+// What a window showing the stored title loaded of it for its save: the columns the save writes
+// (not the amounts paid and the balance, which settlements keep).
+[[nodiscard]] common::LoadedRecord loadedTitle(const platform::RowReader& row);
 
 // Marks a live title of the author's company deleted (its settlements stay), locking its
 // invoice first as updateTitleRow does: a title of an invoice deleted or cancelled meanwhile is

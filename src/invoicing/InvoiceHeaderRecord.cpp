@@ -312,13 +312,23 @@ InvoiceHeader InvoiceHeaderRecord::fromRow(const platform::RowReader& row)
     return header;
 }
 
-InvoiceSaveOutcome InvoiceHeaderRecord::SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp)
+common::LoadedRecord InvoiceHeaderRecord::loadedOf(const platform::RowReader& row)
+{
+    QStringList saved;
+    for (const Field& field : kFields)
+        if (const QString column = QString::fromLatin1(field.column); !isStateColumn(column))
+            saved << column;
+    return common::LoadedRecord::of(row, saved);
+}
+
+InvoiceSaveOutcome InvoiceHeaderRecord::SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp,
+                                                  const common::LoadedRecord& loaded)
 {
     auto parsed = columns(m_db, header);
     if (auto* message = std::get_if<QString>(&parsed))
         return { 0, std::nullopt, *message };
     auto& values = std::get<platform::ColumnValues>(parsed);
-    return id > 0 ? update(id, std::move(values), stamp) : insert(std::move(values), header, stamp);
+    return id > 0 ? update(id, std::move(values), loaded, stamp) : insert(std::move(values), header, stamp);
 }
 
 InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, const InvoiceHeader& header, const common::AuditStamp& stamp)
@@ -351,7 +361,8 @@ InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, co
     return outcome;
 }
 
-InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues values, const common::AuditStamp& stamp)
+InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues values, const common::LoadedRecord& loaded,
+                                               const common::AuditStamp& stamp)
 {
     std::erase_if(values, [](const auto& value) { return isStateColumn(value.first); });
     stamp.addTo(values, common::AuditWrite::Change);
@@ -359,8 +370,8 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
     const std::optional<qint64> number = numberAt->second.isNull() ? std::nullopt : std::optional<qint64>(numberAt->second.toLongLong());
 
     platform::Transaction transaction(m_db);
-    // A window opened before another workstation cancelled or deleted the invoice writes nothing.
-    const common::GuardedRow invoice = lockOpenInvoice(m_db, m_idEmpresa, id);
+    // A window opened before another workstation cancelled, deleted or saved the invoice writes nothing.
+    const common::GuardedRow invoice = lockOpenInvoice(m_db, m_idEmpresa, id, {}, loaded);
     if (!invoice)
         return { 0, std::nullopt, invoice.refusal, true };
     InvoiceNumbering numbering(m_db, m_idEmpresa);

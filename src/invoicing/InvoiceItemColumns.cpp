@@ -446,6 +446,14 @@ ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const
     return result;
 }
 
+QStringList itemColumns(ItemTable table)
+{
+    QStringList columns;
+    for (const Field& field : fieldsOf(table))
+        columns << QString::fromLatin1(field.column);
+    return columns;
+}
+
 void fillItemFromRow(platform::Database& db, const platform::RowReader& row, ItemTable table, InvoiceItemRecord& item)
 {
     const QString name = itemTableName(table);

@@ -117,6 +117,12 @@ std::optional<platform::Row> liveItem(platform::Database& db, qint64 idNotaFisca
         {idNotaFiscalSaidaItem, false});
 }
 
+// The item row as the guard names it, with what the frame loaded of it.
+common::GuardedDocument itemDocument(qint64 idNotaFiscalSaidaItem, const common::LoadedRecord& loaded)
+{
+    return {kItems, kItemKey, idNotaFiscalSaidaItem, u"O Item da Nota Fiscal"_s, std::nullopt, loaded};
+}
+
 // The item's invoice, locked before anything of it is read or written: live, of the company,
 // neither cancelled nor returned; else the refusal naming what happened. Its number.
 QVariant lockInvoiceForItems(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
@@ -163,7 +169,7 @@ QString orderForInvoiceRefusal(platform::Database& db, qint64 idEmpresa, qint64 
 }
 
 InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& typed,
-    const common::AuditStamp& stamp)
+    const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     InvoiceItemRecord item = typed;
     ItemColumnValues values = checkedItem(db, item);
@@ -178,6 +184,8 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
             const auto stored = liveItem(db, item.ID_NF_Saida_Item);
             if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != item.ID_NF_Saida)
                 throw WriteRefused{kItemGone, true};
+            if (const QString changed = common::changedRefusal(itemDocument(item.ID_NF_Saida_Item, loaded), *stored); !changed.isEmpty())
+                throw WriteRefused{changed, true};
             ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, item.ID_NF_Saida_Item);
             ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), item.ID_NF_Saida_Item);
             stamp.addTo(values.values, common::AuditWrite::Change);
@@ -310,6 +318,8 @@ std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 
             fillItemFromRow(db, *import, table, item);
     }
     loaded.cbo_Pedido = QString::number(item.ID_Pedido_Venda_Sel);
+    // VALOR_TRIB stays out: every save of the invoice's items recomputes it on all of them.
+    loaded.loaded = common::LoadedRecord::of(*row, itemColumns(ItemTable::Item));
     // The gross base as the base step forms it, so a recomputation matches the save.
     InvoiceItemTaxBoxes boxes;
     boxes.cbo_finalidade_emissao = cbo_finalidade_emissao;

@@ -119,7 +119,8 @@ std::optional<TitleEditorTexts> CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(platform::Da
     if (!row)
         return std::nullopt;
     return TitleEditorTexts { row->text(u"Titulo"_s), platform::formatDate(row->date(u"Data_Vencimento"_s)),
-        platform::formatNumber(row->decimal(u"Valor"_s), kMoneyMask) };
+        platform::formatNumber(row->decimal(u"Valor"_s), kMoneyMask),
+        common::LoadedRecord::of(*row, { u"Titulo"_s, u"Data_Vencimento"_s, u"Valor"_s }) };
 }
 
 void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAuthor& author, qint64 idTitulo,
@@ -153,7 +154,7 @@ void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAutho
                 throw StaleTitleError(invoice.refusal.toStdString());
         }
         const common::GuardedRow title = common::lockLiveDocument(db,
-            { u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, idTitulo, u"O Título"_s, author.company }, { u"CANCELADA"_s },
+            { u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, idTitulo, u"O Título"_s, author.company, texts.loaded }, { u"CANCELADA"_s },
             [](const platform::Row& locked) { return locked.flag(u"CANCELADA"_s) ? common::happenedElsewhere(u"O Título"_s, u"cancelado"_s) : QString(); });
         if (!title)
             throw StaleTitleError(title.refusal.toStdString());

@@ -66,6 +66,18 @@ qint64 positiveOrZero(qint64 id)
     return id > 0 ? id : 0;
 }
 
+// The columns a line's save writes from the frame.
+platform::ColumnValues lineValues(const PurchaseOrderLine& line)
+{
+    return { { u"ID_ITEM"_s, line.ID_ITEM }, { u"ID_ENTIDADE"_s, positiveOrZero(line.ID_ENTIDADE) },
+        { u"ID_FORMA_PG0TO"_s, positiveOrZero(line.ID_FORMA_PG0TO) }, { u"ID_CCusto"_s, positiveOrZero(line.ID_CCusto) },
+        { u"Quantidade"_s, number(line.Quantidade) }, { u"Valor_Unitario"_s, number(line.Valor_Unitario) },
+        { u"IPI"_s, number(line.IPI) }, { u"ICMS"_s, number(line.ICMS) }, { u"Valor_Frete"_s, number(line.Valor_Frete) },
+        { u"SubTotal"_s, number(line.SubTotal) }, { u"Prazo_Entrega"_s, line.Prazo_Entrega },
+        { u"OBS"_s, common::textOrNull(line.OBS) }, { u"ID_MOEDA"_s, positiveOrZero(line.ID_MOEDA) },
+        { u"ID_RASTREIO"_s, positiveOrZero(line.ID_RASTREIO) } };
+}
+
 } // namespace
 
 std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
@@ -86,7 +98,12 @@ std::optional<PurchaseOrderLineRecord> loadPurchaseOrderLine(platform::Database&
         kLineSelect + u"WHERE L.ID_PEDIDO_COMPRA_ITEM = ? AND L.ID_EMPRESA = ? AND L.EXCLUIDO = ?"_s, { idLinha, idEmpresa, false });
     if (!row)
         return std::nullopt;
-    return lineFrom(*row);
+    PurchaseOrderLineRecord record = lineFrom(*row);
+    QStringList saved;
+    for (const auto& [column, value] : lineValues({}))
+        saved << column;
+    record.loaded = common::LoadedRecord::of(*row, saved);
+    return record;
 }
 
 bool CHECAR_REQUISICAO_PED_COMPRA_ITEM(platform::Database& db, qint64 idEmpresa, qint64 idLinha)
@@ -149,23 +166,15 @@ QString readPurchaseOrderLineTexts(platform::Database& db, const PurchaseOrderLi
 }
 
 PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idPedidoCompra, qint64 idLinha, const PurchaseOrderLine& line)
+    qint64 idPedidoCompra, qint64 idLinha, const PurchaseOrderLine& line, const common::LoadedRecord& loaded)
 {
     if (line.ID_ITEM <= 0)
         throw PurchaseOrderRefusal(QString::fromUtf8(kNoItemMessage));
     if (!line.Prazo_Entrega.isValid())
         throw PurchaseOrderRefusal(QString::fromUtf8(kBadDeliveryDateMessage));
     const bool insert = idLinha == 0;
-    platform::ColumnValues values;
+    platform::ColumnValues values = lineValues(line);
     stamp.addTo(values, insert ? common::AuditWrite::Insert : common::AuditWrite::Change);
-    values.insert(values.end(),
-        { { u"ID_ITEM"_s, line.ID_ITEM }, { u"ID_ENTIDADE"_s, positiveOrZero(line.ID_ENTIDADE) },
-            { u"ID_FORMA_PG0TO"_s, positiveOrZero(line.ID_FORMA_PG0TO) }, { u"ID_CCusto"_s, positiveOrZero(line.ID_CCusto) },
-            { u"Quantidade"_s, number(line.Quantidade) }, { u"Valor_Unitario"_s, number(line.Valor_Unitario) },
-            { u"IPI"_s, number(line.IPI) }, { u"ICMS"_s, number(line.ICMS) }, { u"Valor_Frete"_s, number(line.Valor_Frete) },
-            { u"SubTotal"_s, number(line.SubTotal) }, { u"Prazo_Entrega"_s, line.Prazo_Entrega },
-            { u"OBS"_s, common::textOrNull(line.OBS) }, { u"ID_MOEDA"_s, positiveOrZero(line.ID_MOEDA) },
-            { u"ID_RASTREIO"_s, positiveOrZero(line.ID_RASTREIO) } });
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         requireLiveOrder(db, idEmpresa, idPedidoCompra);
@@ -177,6 +186,8 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
                     { u"NUM_ITEM"_s, common::PROXIMO_NUM_ITEM_PEDIDO_COMPRA(db, idPedidoCompra) } });
             (void)db.insert(kItens, kItemKey, inserted);
         } else {
+            (void)common::requireLiveDocument(
+                db, { kItens, kItemKey, idLinha, u"Este item do Pedido de Compra"_s, idEmpresa, loaded });
             const int changed = common::updateLiveRows(db,
                 common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra).where(u"ID_COTACAO"_s, 0),
                 values);

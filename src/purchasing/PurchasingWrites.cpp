@@ -43,11 +43,13 @@ bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoComp
     return static_cast<bool>(common::lockLiveDocument(db, purchaseOrderDocument(idEmpresa, idPedidoCompra)));
 }
 
-void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
+void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra, const common::LoadedRecord& loaded)
 {
     if (idPedidoCompra == 0)
         throw common::DocumentRefused(QString::fromUtf8(kNoOrderMessage));
-    (void)common::requireLiveDocument(db, purchaseOrderDocument(idEmpresa, idPedidoCompra));
+    common::GuardedDocument order = purchaseOrderDocument(idEmpresa, idPedidoCompra);
+    order.loaded = loaded;
+    (void)common::requireLiveDocument(db, order);
 }
 
 QString purchaseOrderLineGoneMessage()

@@ -24,8 +24,9 @@ void returnGeneratedLine(
 [[nodiscard]] bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // The same, throwing DocumentRefused with the message naming what happened (for order 0, the
-// message asking for an order).
-void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
+// message asking for an order), also when the row no longer holds `loaded`, what the saving
+// window loaded of it.
+void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra, const common::LoadedRecord& loaded = {});
 
 // The message of an order line deleted meanwhile on another workstation.
 [[nodiscard]] QString purchaseOrderLineGoneMessage();

@@ -11,6 +11,9 @@ class Database;
 
 namespace purchasing {
 
+// The supplier invoice as the document guard names it, with what the saving window loaded of it.
+[[nodiscard]] common::GuardedDocument receiptDocument(qint64 company, qint64 idNotaFiscalEntrada, const common::LoadedRecord& loaded = {});
+
 // The company's live supplier invoice, locked until the caller's transaction ends, so that
 // its lines, totals and deletion never run against each other; nothing when there is none.
 [[nodiscard]] std::optional<platform::Row> lockLiveReceipt(platform::Database& db, qint64 company, qint64 idNotaFiscalEntrada);

@@ -136,6 +136,7 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
                 { id, false });
             if (owner.isNull() || owner.toLongLong() != input.idNotaFiscalEntrada)
                 throw ReceiptRefusal(QString::fromUtf8(kLineNotFoundMessage));
+            (void)common::requireLiveDocument(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
             reverseReceiptLine(db, author, id, false);
             author.stamp.addTo(row, common::AuditWrite::Change);
             db.update(kTable, kKey, id, row);
@@ -211,6 +212,10 @@ std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 
     if (!row)
         return std::nullopt;
     ReceiptLineRecord record;
+    QStringList saved;
+    for (const auto& [column, value] : lineColumns({}, {}))
+        saved << column;
+    record.loaded = common::LoadedRecord::of(*row, saved);
     ReceiptLineChoice& c = record.choice;
     c.idCfop = row->int64(u"ID_CFOP"_s);
     c.idItem = row->int64(u"ID_ITEM"_s);

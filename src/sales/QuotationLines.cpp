@@ -162,8 +162,16 @@ QuotationLines::QuotationLines(platform::Database& db, qint64 idEmpresa)
 {
 }
 
+common::LoadedRecord QuotationLines::loadedOf(const platform::RowReader& row)
+{
+    QStringList columns;
+    for (const auto& [column, value] : quotationLineValues({}))
+        columns << column;
+    return common::LoadedRecord::of(row, columns);
+}
+
 qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const QuotationLine& line,
-                                             const common::AuditStamp& stamp)
+                                             const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     platform::ColumnValues values = quotationLineValues(line);
     platform::Transaction transaction(m_db);
@@ -176,6 +184,8 @@ qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha,
         key = m_db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
+        (void)common::requireLiveDocument(
+            m_db, { u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, u"Este item do Orçamento"_s, std::nullopt, loaded });
         const auto stored = common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha)
                                 .where(u"ID_ORCAMENTO"_s, idOrcamento);
         common::requireChanged(common::updateLiveRows(m_db, stored, values), orcamentoItemGoneMessage());

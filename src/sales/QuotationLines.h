@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "sales/QuotationLine.h"
 #include "sales/QuotationLinePrice.h"
@@ -19,12 +20,15 @@ public:
     // of the quotation, with the unit price and total of the one price rule; returns the
     // line's key. The header totals are left alone (the frame's close recomputes them).
     // Throws DocumentRefused, writing nothing, when the quotation or the line went away
-    // meanwhile, DatabaseError when the database refuses a value. Joins the caller's transaction.
+    // meanwhile, or the line was saved on another workstation since the window loaded
+    // `loaded`; DatabaseError when the database refuses a value. Joins the caller's transaction.
     [[nodiscard]] qint64 SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const QuotationLine& line,
-                                               const common::AuditStamp& stamp);
+                                               const common::AuditStamp& stamp, const common::LoadedRecord& loaded = {});
 
     // The line's row, when it belongs to a quotation of the company.
     [[nodiscard]] std::optional<platform::Row> carregar(qint64 idLinha);
+    // What a window showing the stored line loaded of it for its save: the columns the save writes.
+    [[nodiscard]] static common::LoadedRecord loadedOf(const platform::RowReader& row);
 
     // EXCLUIR_ORCAMENTO_ITEM with CALCULA_SUBTOTAL_ORCAMENTO in one transaction; its
     // components stay as they are. DocumentRefused when the quotation went away meanwhile;

@@ -380,6 +380,7 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
 {
     ID_NF_Saida = row.int64(u"ID_NOTA_FISCAL_SAIDA"_s);
     const InvoiceHeader header = InvoiceHeaderRecord::fromRow(row);
+    m_loaded = InvoiceHeaderRecord::loadedOf(row);
     ID_CLIENTE = header.ID_ENTIDADE_CLIENTE;
     ID_TRANSPORTADORA = header.ID_ENTIDADE_TRANSP;
     ID_FORMA_PGTO_NF = header.ID_FORMA_PGTO;
@@ -585,7 +586,7 @@ void Form_FATURAMENTO::cmd_SalvarNF_Click()
     InvoiceSaveOutcome outcome;
     if (!guarded([&] {
             outcome = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany())
-                          .SALVAR_NF(Alterando ? ID_NF_Saida : 0, header, common::AuditStamp::fromSession());
+                          .SALVAR_NF(Alterando ? ID_NF_Saida : 0, header, common::AuditStamp::fromSession(), m_loaded);
         }))
         return;
     if (!outcome.stored()) {

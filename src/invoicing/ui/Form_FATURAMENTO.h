@@ -187,6 +187,8 @@ private:
     qint64 ID_CRT_ITEM_NF = 0;
     // The number GERA_NOVO_COD_NF proposed for the new invoice on screen.
     qint64 m_proposedNumber = 0;
+    // What the window loaded of the invoice it shows; its save compares it on the stored row.
+    common::LoadedRecord m_loaded;
 };
 
 } // namespace invoicing

@@ -135,7 +135,7 @@ bool Form_FATURAMENTO::cancellationHeaderCheck()
 void Form_FATURAMENTO::cancellationHeaderWrite()
 {
     const InvoiceSaveOutcome outcome = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany())
-                                           .SALVAR_NF(ID_NF_Saida, readHeader(), common::AuditStamp::fromSession());
+                                           .SALVAR_NF(ID_NF_Saida, readHeader(), common::AuditStamp::fromSession(), m_loaded);
     if (!outcome.stored())
         throw CancellationError(outcome.refusal.toStdString());
 }

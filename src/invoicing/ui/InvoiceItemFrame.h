@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "invoicing/InvoiceItemCfopState.h"
 #include "invoicing/InvoiceItemRecord.h"
 #include "invoicing/InvoiceItemTaxBoxes.h"
@@ -143,6 +144,7 @@ private:
     qint64 ID_Pedido_Venda_Sel = 0;
     qint64 ID_Pedido_Venda_Item_Sel = 0;
     bool Editando_Item = false;
+    common::LoadedRecord m_loaded; // what loadItem read of the edited item, for its save to compare
     // The customer's purchase order, and its item, were appended to txt_InfAdProd.
     bool PedCli_Inserido = false;
     bool ItemPedCli_Inserido = false;

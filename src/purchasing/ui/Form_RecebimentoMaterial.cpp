@@ -374,6 +374,8 @@ ReceiptHeaderInput Form_RecebimentoMaterial::headerInput() const
             input.texts.*b.text = m_boxes.value(QString::fromUtf16(b.name))->text();
     input.texts.modalidadeFrete = m_combos.value(u"cbo_FreteporConta"_s)->currentText();
     input.texts.modoPagamento = m_combos.value(u"cbo_Meio_Pagamento"_s)->currentText();
+    if (m_invoice > 0)
+        input.loaded = m_loadedInvoice;
     return input;
 }
 
@@ -404,6 +406,13 @@ void Form_RecebimentoMaterial::cmd_SalvarNFRecebimento_Click()
     } catch (const ReceiptRefusal& refusal) {
         platform::tellError(refusal.message(), refusal.title());
         focus(refusal.field());
+        return;
+    } catch (const common::DocumentRefused& refused) {
+        // Another workstation saved the invoice meanwhile: the window shows what it stored.
+        platform::tellError(refused.message());
+        markHeaderSaved();
+        LIMPA_TEXT_RECEBIMENTO_NFE();
+        CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Nota Fiscal não foi salva."_s, error.userText());
@@ -456,6 +465,7 @@ void Form_RecebimentoMaterial::CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO()
     m_combos.value(u"cbo_FreteporConta"_s)->setEditText(record->texts.modalidadeFrete);
     m_combos.value(u"cbo_Meio_Pagamento"_s)->setEditText(record->texts.modoPagamento);
     m_choice = record->choice;
+    m_loadedInvoice = record->loaded;
     m_titles->setPaymentChoice(m_choice.idFormaPgto, m_choice.idEntidade);
 }
 

@@ -223,6 +223,7 @@ void PurchaseOrderLineFrame::CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO()
     const auto record = loadPurchaseOrderLine(db, empresa(), m_idLinha);
     if (!record)
         return;
+    m_loaded = record->loaded;
     const PurchaseOrderLine& line = record->line;
     m_idItem = line.ID_ITEM;
     CARREGA_DADOS_PRODUTO();
@@ -257,6 +258,23 @@ void PurchaseOrderLineFrame::CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO()
     m_txtPrazoEntrega->setText(platform::formatDate(line.Prazo_Entrega));
     m_txtObsItem->setPlainText(line.OBS);
     m_lblNomeFornecedor->setText(u"Fornecedor - "_s + common::RETORNA_NOME_ENTIDADE(db, m_idEntidade, kRazaoSocial));
+}
+
+// Another workstation deleted or saved the line meanwhile: the frame shows the stored line, or
+// closes when it is gone.
+void PurchaseOrderLineFrame::showStoredLine()
+{
+    m_loaded = {};
+    try {
+        if (m_idLinha > 0)
+            CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO();
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O item do pedido não pôde ser lido."_s, error.userText());
+    }
+    if (m_loaded.empty()) {
+        hide();
+        emit closed();
+    }
 }
 
 void PurchaseOrderLineFrame::CARREGA_DADOS_PRODUTO()
@@ -327,13 +345,15 @@ void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()
     line.ID_RASTREIO = m_idRastreio;
     try {
         const PurchaseOrderTotals totals
-            = SALVAR_PEDIDO_COMPRA_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido, m_idLinha, line);
+            = SALVAR_PEDIDO_COMPRA_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido, m_idLinha, line,
+                m_idLinha > 0 ? m_loaded : common::LoadedRecord());
         hide();
         emit saved(totals);
     } catch (const PurchaseOrderRefusal& refusal) {
         platform::tellError(refusal.message(), refusal.title());
     } catch (const common::DocumentRefused& refused) {
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        showStoredLine();
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O item do pedido não foi salvo."_s, error.userText());
     }

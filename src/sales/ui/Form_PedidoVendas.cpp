@@ -326,6 +326,7 @@ void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
     const auto row = PedidosVenda(db(), empresa()).carregar(ID_PEDIDO_VENDA_EDITANDO);
     if (!row)
         return;
+    m_loadedPedido = PedidosVenda::loadedOf(*row);
     m_numeroPedido->setText(QString::number(ID_PEDIDO_VENDA_EDITANDO));
     ID_CLIENTE_PEDIDO = row->int64(u"ID_ENTIDADE"_s);
     if (row->int64(u"ID_FORMA_PGTO"_s) > 0)
@@ -443,7 +444,7 @@ void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
     const bool saved = guarded([&] {
         ID_PEDIDO_VENDA_EDITANDO = PedidosVenda(db(), empresa())
                                        .SALVAR_PEDIDO_VENDA(PEDIDO_EM_EDICAO ? ID_PEDIDO_VENDA_EDITANDO : 0, header,
-                                           common::AuditStamp::fromSession());
+                                           common::AuditStamp::fromSession(), m_loadedPedido);
     });
     if (!saved)
         return;
@@ -525,6 +526,7 @@ void Form_PedidoVendas::openItemEditing()
         ITEM_EM_EDICAO = true;
         m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
         m_itemFrame->CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(*row);
+        m_loadedItem = PedidoVendaItens::loadedOf(*row);
         showItemFrame(true);
     });
 }
@@ -551,7 +553,7 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
     const bool saved = guarded([&] {
         (void)PedidoVendaItens(db(), empresa())
             .SALVAR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, ITEM_EM_EDICAO ? ID_PEDIDO_VENDA_ITEM_EDITANDO : 0, item,
-                common::AuditStamp::fromSession());
+                common::AuditStamp::fromSession(), ITEM_EM_EDICAO ? m_loadedItem : common::LoadedRecord());
     });
     if (!saved)
         return;

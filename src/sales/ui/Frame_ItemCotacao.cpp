@@ -225,6 +225,7 @@ void Frame_ItemCotacao::CARREGA_ORCAMENTO_ITEM_EDITANDO()
     if (!row)
         return;
     m_editor->CARREGA_ORCAMENTO_ITEM_EDITANDO(*row);
+    m_loaded = QuotationLines::loadedOf(*row);
     m_structure->setLine(m_idOrcamento, m_idLinha, row->decimal(u"VALOR_TT_ESTRUTURA"_s));
 }
 
@@ -240,11 +241,27 @@ void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()
     }
     m_idOrcamentoDadosGuardados = m_idOrcamento;
     m_kept = m_editor->GUARDANDO_DADOS_AO_SALVAR();
+    bool refused = false;
     const bool saved = common::attempt(u"O item não foi salvo."_s, [&] {
-        m_idLinha = lines().SALVAR_ORCAMENTO_ITEM(m_idOrcamento, m_editando ? m_idLinha : 0, line, common::AuditStamp::fromSession());
+        try {
+            m_idLinha = lines().SALVAR_ORCAMENTO_ITEM(m_idOrcamento, m_editando ? m_idLinha : 0, line, common::AuditStamp::fromSession(),
+                                                      m_editando ? m_loaded : common::LoadedRecord());
+        } catch (const common::DocumentRefused&) {
+            refused = true;
+            throw;
+        }
     });
-    if (!saved)
+    if (!saved) {
+        // Another workstation got there first: the frame closes on the stored lines.
+        if (refused) {
+            CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
+            m_list->setEnabled(true);
+            m_frame->hide();
+            emit editingChanged(false);
+            emit linesChanged();
+        }
         return;
+    }
     m_editando = true;
     CARREGA_ORCAMENTO_ITEM_EDITANDO();
     platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO..."_s, platform::MessageIcon::Information);
