@@ -2,6 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/SharedRowLock.h"
 
 namespace common {
 
@@ -93,8 +94,9 @@ QString GuardedDocument::happenedElsewhere(const QString& participle) const
     return common::happenedElsewhere(name, participle);
 }
 
-GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
-                            const DocumentStateCheck& allows)
+// Locks the row with the lock suffix given and checks it, as lockLiveDocument tells.
+static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                               const DocumentStateCheck& allows, const QString& lockSuffix)
 {
     // Outside a transaction the lock would end with the select itself.
     if (!db.inTransaction())
@@ -105,7 +107,7 @@ GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& docum
     QVariantList params;
     const QString sql = documentSelect(document, selected, params);
     // A deleted row is locked and read too, so that the refusal can say it was deleted.
-    const std::optional<platform::Row> row = db.selectOne(sql + db.dialect().rowLockSuffix, params);
+    const std::optional<platform::Row> row = db.selectOne(sql + lockSuffix, params);
     if (!row)
         return {std::nullopt, u"%1 não foi %2."_s.arg(document.name, agreeing(document.name, u"encontrado"_s))};
     if (row->flag(u"EXCLUIDO"_s))
@@ -118,6 +120,18 @@ GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& docum
     if (const QString changed = changedRefusal(document, *row); !changed.isEmpty())
         return {std::nullopt, changed};
     return {row, {}};
+}
+
+GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                            const DocumentStateCheck& allows)
+{
+    return lockAndCheck(db, document, columns, allows, db.dialect().rowLockSuffix);
+}
+
+GuardedRow lockLiveRowShared(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                             const DocumentStateCheck& allows)
+{
+    return lockAndCheck(db, document, columns, allows, platform::sharedRowLockSuffix(db.dialect()));
 }
 
 platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,

@@ -100,7 +100,13 @@ struct GuardedRow {
 [[nodiscard]] GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document,
                                           const QStringList& columns = {}, const DocumentStateCheck& allows = {});
 
-// The same, throwing DocumentRefused when refused.
+// The same under a shared lock, for a row a write only leans on (the warehouse of a posting):
+// such writes go on side by side, while a write locking the row itself (its delete) waits
+// until they end, and they until it ends, and then each finds what the other left.
+[[nodiscard]] GuardedRow lockLiveRowShared(platform::Database& db, const GuardedDocument& document,
+                                           const QStringList& columns = {}, const DocumentStateCheck& allows = {});
+
+// The same as lockLiveDocument, throwing DocumentRefused when refused.
 platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
                                   const DocumentStateCheck& allows = {});
 

@@ -1,6 +1,8 @@
 #include "common/SalesOrderTotals.h"
 
 #include "common/DocumentGuard.h"
+#include "common/SalesOrderLock.h"
+#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
@@ -15,8 +17,7 @@ void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda)
     platform::Transaction transaction(db);
     // Under the order's lock, so that the items read are those its writers have committed; an
     // order deleted meanwhile keeps the totals it had.
-    if (!lockLiveDocument(db, { QStringLiteral("PEDIDO_VENDA"), QStringLiteral("ID_PEDIDO_VENDA"), idPedidoVenda,
-                                  QStringLiteral("O Pedido de Venda"), std::nullopt }))
+    if (!lockLiveDocument(db, salesOrderDocument(std::nullopt, idPedidoVenda)))
         return;
     // The sums of typed items must fit the order's columns: a refusal naming the box that
     // shows the total, with the caller's write undone.

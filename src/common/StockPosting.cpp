@@ -86,6 +86,7 @@ const QStringList& movementColumns()
 void post(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem, const Decimal& delta,
     const StockDocuments& documents)
 {
+    lockLiveWarehouses(db, { idDeposito });
     std::optional<Decimal> after = changeBalance(db, idDeposito, idItem, delta);
     if (!after) {
         createBalance(db, idDeposito, idItem);
@@ -145,10 +146,14 @@ void postTogether(platform::Database& db, const StockPostingAuthor& author, cons
     const StockDocuments& documents)
 {
     std::vector<Pair> pairs;
-    for (const Move& move : moves)
+    std::vector<qint64> warehouses;
+    for (const Move& move : moves) {
         pairs.emplace_back(move.idItem, move.idDeposito);
+        warehouses.push_back(move.idDeposito);
+    }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    lockLiveWarehouses(db, std::move(warehouses));
     auto balances = lockBalances(db, pairs);
     if (balances.size() < pairs.size()) {
         for (const auto& [idItem, idDeposito] : pairs) {
@@ -224,6 +229,57 @@ Decimal signedQuantity(const Decimal& quantity, StockDirection direction)
 }
 
 } // namespace
+
+GuardedDocument warehouseDocument(qint64 idDeposito)
+{
+    return { QStringLiteral("ESTOQUE_DEPOSITOS"), QStringLiteral("ID_ESTOQUE_DEPOSITO"), idDeposito, QStringLiteral("O Depósito"),
+        std::nullopt };
+}
+
+namespace {
+
+// A warehouse deleted meanwhile is another workstation's doing; one that never existed is not.
+void requireWarehouse(const GuardedRow& warehouse, qint64 idDeposito)
+{
+    if (warehouse)
+        return;
+    if (warehouse.refusal == warehouseDocument(idDeposito).deletedElsewhere())
+        throw DocumentRefused(warehouse.refusal);
+    throw platform::DatabaseError::usage(warehouse.refusal);
+}
+
+} // namespace
+
+void lockLiveWarehouses(platform::Database& db, std::vector<qint64> idDepositos)
+{
+    std::sort(idDepositos.begin(), idDepositos.end());
+    idDepositos.erase(std::unique(idDepositos.begin(), idDepositos.end()), idDepositos.end());
+    for (const qint64 idDeposito : idDepositos) {
+        if (idDeposito != 0)
+            requireWarehouse(lockLiveRowShared(db, warehouseDocument(idDeposito)), idDeposito);
+    }
+}
+
+void lockWarehouseOutright(platform::Database& db, qint64 idDeposito)
+{
+    requireWarehouse(lockLiveDocument(db, warehouseDocument(idDeposito)), idDeposito);
+}
+
+void lockStockOf(platform::Database& db, const std::vector<StockMove>& moves)
+{
+    std::vector<Pair> pairs;
+    std::vector<qint64> warehouses;
+    for (const StockMove& move : moves) {
+        if (move.idDeposito == 0)
+            continue;
+        pairs.emplace_back(move.idItem, move.idDeposito);
+        warehouses.push_back(move.idDeposito);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    lockLiveWarehouses(db, std::move(warehouses));
+    static_cast<void>(lockBalances(db, pairs));
+}
 
 void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem,
     const Decimal& quantidade, StockDirection direction, const StockDocuments& documents)

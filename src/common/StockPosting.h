@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -20,6 +21,12 @@ class Database;
 // postings to a pair agree on one row, and a posting that runs in a transaction of its own
 // is run again when the server broke a deadlock with it (TransactionRetry). Inside the
 // caller's transaction the error goes to the caller, whose transaction it has spoilt.
+//
+// Every posting locks the rows of its warehouses (ESTOQUE_DEPOSITOS) before its balances, in
+// key order and shared, so that postings go on side by side while a warehouse delete, which
+// locks the row outright, waits for them and then finds their balances; a posting into a
+// warehouse deleted meanwhile throws DocumentRefused with the guard's message ("O Depósito foi
+// excluído em outra estação."), one that never existed DatabaseError; nothing is written.
 namespace common {
 
 enum class StockDirection { Out = 0, In = 1 };
@@ -40,6 +47,17 @@ struct StockPostingAuthor {
     QString usuario;
 };
 
+// The warehouse as the guard names it.
+[[nodiscard]] GuardedDocument warehouseDocument(qint64 idDeposito);
+
+// Inside the caller's transaction: the live warehouses locked shared, in key order (0 is passed
+// over); throws DocumentRefused when one was deleted, DatabaseError when one never existed.
+void lockLiveWarehouses(platform::Database& db, std::vector<qint64> idDepositos);
+
+// The same for the warehouse's own delete: locked outright, so that it waits for every posting
+// into it that has not ended, and they for it.
+void lockWarehouseOutright(platform::Database& db, qint64 idDeposito);
+
 // Moves the quantity of one item into or out of one warehouse and logs it. Warehouse 0
 // moves and writes nothing. The balance may become negative.
 void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem,
@@ -59,6 +77,13 @@ struct StockMove {
 // items (then warehouses) before any is written. Moves from warehouse 0 are passed over.
 void postStockMoves(platform::Database& db, const StockPostingAuthor& author, const std::vector<StockMove>& moves,
     const StockDocuments& documents = {});
+
+// Inside the caller's transaction: the warehouses of the moves, then the balances they would
+// change (those that exist), locked together in key order as one posting of them all would
+// lock them. For a write that posts them one after another (a line's edit: the old posting
+// taken back, then the new one made), so that two such writes never wait for each other
+// crosswise. Throws DocumentRefused as a posting would.
+void lockStockOf(platform::Database& db, const std::vector<StockMove>& moves);
 
 // Moves every component of the item's live bill of materials by quantidade x the line's
 // Quantidade (one level; the item itself is not moved), all components or none, in the

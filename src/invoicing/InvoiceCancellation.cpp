@@ -51,7 +51,13 @@ void CANCELAR_NOTA_FISCAL(platform::Database& db, const finance::TitleAuthor& au
         author.stamp.addTo(header, common::AuditWrite::Change);
         if (common::updateLiveRows(db, common::LiveRows::byKey(document.table, document.keyColumn, idNotaFiscalSaida), header) == 0)
             throw CancellationError(document.deletedElsewhere().toStdString(), true);
-        ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(db, author.stamp, idNotaFiscalSaida);
+        try {
+            ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(db, author.stamp, idNotaFiscalSaida);
+        } catch (const common::DocumentRefused& refused) {
+            // A warehouse the items left was deleted on another workstation: the goods have
+            // nowhere to go back to.
+            throw CancellationError(refused.message().toStdString());
+        }
         CANCELAR_TITULOS_AO_CANCELAR_NOTA(db, author, idNotaFiscalSaida);
         transaction.commit();
     });

@@ -2,6 +2,7 @@
 
 #include "common/LiveRows.h"
 #include "common/NumberCells.h"
+#include "common/SalesOrderLock.h"
 #include "common/StockPosting.h"
 #include "invoicing/InvoiceGuard.h"
 #include "invoicing/InvoiceHeaderRecord.h"
@@ -14,9 +15,12 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/text/NumberFormat.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -124,25 +128,53 @@ common::GuardedDocument itemDocument(qint64 idNotaFiscalSaidaItem, const common:
 }
 
 // The item's invoice, locked before anything of it is read or written: live, of the company,
-// neither cancelled nor returned; else the refusal naming what happened. Its number.
-QVariant lockInvoiceForItems(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
+// neither cancelled nor returned; else the refusal naming what happened. Read with its number
+// and customer.
+platform::Row lockInvoiceForItems(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
 {
     if (idNotaFiscalSaida <= 0)
         throw WriteRefused{u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s};
-    const common::GuardedRow invoice = lockOpenInvoice(db, idEmpresa, idNotaFiscalSaida, {u"NUMERO_NFe"_s});
+    const common::GuardedRow invoice = lockOpenInvoice(db, idEmpresa, idNotaFiscalSaida, {u"NUMERO_NFe"_s, u"ID_ENTIDADE_CLIENTE"_s});
     if (!invoice)
         throw WriteRefused{invoice.refusal, true};
-    return invoice.row->value(u"NUMERO_NFe"_s);
+    return *invoice.row;
 }
 
-// Whether the order line is on a live order of the company for that customer.
-bool lineOfCustomerOrder(platform::Database& db, qint64 idEmpresa, qint64 idCliente, qint64 idPedidoVendaItem)
+// An order line an item is taken from, with the order the entry named for it.
+struct OrderLineRef {
+    qint64 idPedidoVenda = 0;
+    qint64 idPedidoVendaItem = 0;
+};
+
+// Every write of items taken from order lines, after the invoice: the orders of the lines are
+// locked in key order and each must be live, neither cancelled nor closed, of the company and
+// of the invoice's customer, and each line live on the order named; else the refusal, and
+// nothing is written. So an order cancelled, closed or deleted on another workstation takes no
+// item, and the item never lands on a dead line.
+void lockOrdersOfLines(platform::Database& db, qint64 idEmpresa, qint64 idCliente, const std::vector<OrderLineRef>& lines)
 {
-    return db
-        .selectOne(u"SELECT i.ID_PEDIDO_VENDA_ITEM FROM PEDIDO_VENDA_ITENS i JOIN PEDIDO_VENDA p ON p.ID_PEDIDO_VENDA = i.ID_PEDIDO_VENDA "
-                   u"WHERE i.ID_PEDIDO_VENDA_ITEM = ? AND p.ID_EMPRESA = ? AND p.ID_ENTIDADE = ? AND p.EXCLUIDO = ?"_s,
-            {idPedidoVendaItem, idEmpresa, idCliente, false})
-        .has_value();
+    std::vector<qint64> orders;
+    for (const OrderLineRef& line : lines) {
+        // Whose the order is never changes: read before the lock, it names the order to lock.
+        const auto owner = db.selectOne(u"SELECT p.ID_PEDIDO_VENDA, p.ID_EMPRESA, p.ID_ENTIDADE FROM PEDIDO_VENDA_ITENS i "
+                                        u"JOIN PEDIDO_VENDA p ON p.ID_PEDIDO_VENDA = i.ID_PEDIDO_VENDA WHERE i.ID_PEDIDO_VENDA_ITEM = ?"_s,
+            {line.idPedidoVendaItem});
+        if (!owner || (line.idPedidoVenda > 0 && owner->int64(u"ID_PEDIDO_VENDA"_s) != line.idPedidoVenda)
+            || owner->int64(u"ID_EMPRESA"_s) != idEmpresa || owner->int64(u"ID_ENTIDADE"_s) != idCliente)
+            throw WriteRefused{orderNotForInvoiceMessage(line.idPedidoVenda)};
+        orders.push_back(owner->int64(u"ID_PEDIDO_VENDA"_s));
+    }
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+    for (const qint64 order : orders) {
+        if (const common::GuardedRow locked = common::lockOpenSalesOrder(db, common::salesOrderDocument(idEmpresa, order)); !locked)
+            throw WriteRefused{locked.refusal};
+    }
+    for (const OrderLineRef& line : lines) {
+        if (!db.selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s,
+                {line.idPedidoVendaItem, false}))
+            throw WriteRefused{common::salesOrderLineGoneMessage()};
+    }
 }
 
 void recomputeTotals(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
@@ -171,48 +203,70 @@ QString orderForInvoiceRefusal(platform::Database& db, qint64 idEmpresa, qint64 
 InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& typed,
     const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
-    InvoiceItemRecord item = typed;
-    ItemColumnValues values = checkedItem(db, item);
-    if (!values.message.isEmpty())
-        return {false, values.message, 0};
-    const auto quantity = platform::parseNumber(item.txt_Qtde).value_or(platform::Decimal());
+    const ItemColumnValues checked = checkedItem(db, typed);
+    if (!checked.message.isEmpty())
+        return {false, checked.message, 0};
+    const auto quantity = platform::parseNumber(typed.txt_Qtde).value_or(platform::Decimal());
+    qint64 saved = 0;
     try {
-        platform::Transaction transaction(db);
-        // The invoice first, then the item: the order every writer of the invoice locks in.
-        const QVariant number = lockInvoiceForItems(db, idEmpresa, item.ID_NF_Saida);
-        if (item.ID_NF_Saida_Item > 0) {
-            const auto stored = liveItem(db, item.ID_NF_Saida_Item);
-            if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != item.ID_NF_Saida)
-                throw WriteRefused{kItemGone, true};
-            if (const QString changed = common::changedRefusal(itemDocument(item.ID_NF_Saida_Item, loaded), *stored); !changed.isEmpty())
-                throw WriteRefused{changed, true};
-            ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, item.ID_NF_Saida_Item);
-            ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), item.ID_NF_Saida_Item);
-            stamp.addTo(values.values, common::AuditWrite::Change);
-            if (db.update(kItems, kItemKey, item.ID_NF_Saida_Item, values.values) == 0)
-                throw WriteRefused{kItemGone, true};
-        } else {
-            stamp.addTo(values.values, common::AuditWrite::Insert);
-            item.ID_NF_Saida_Item = db.insert(kItems, kItemKey, values.values);
-        }
-        saveImportRow(db, ItemTable::Declaration, item, stamp);
-        saveImportRow(db, ItemTable::Addition, item, stamp);
-        // Without a warehouse nothing leaves: neither the stock nor the order line moves.
-        if (item.ID_Deposito_Sel > 0)
-            ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
-        common::StockDocuments documents;
-        documents.idNotaFiscalSaida = item.ID_NF_Saida;
-        documents.numNFeSaida = number.toLongLong(); // a null number moves as 0
-        common::MOVIMENTA_ESTOQUE(db, authorOf(stamp), item.ID_Deposito_Sel, item.ID_Item_Sel, quantity,
-            common::StockDirection::Out, documents);
-        recomputeTotals(db, idEmpresa, item.ID_NF_Saida);
-        transaction.commit();
+        // Run again, from the start, when the server broke a deadlock with it.
+        saved = platform::TransactionRetry::run(db, [&] {
+            InvoiceItemRecord item = typed;
+            ItemColumnValues values = checked;
+            platform::Transaction transaction(db);
+            // The invoice first, then the item, then the order and the stock they lean on: the
+            // order every writer of the invoice locks in.
+            const platform::Row invoice = lockInvoiceForItems(db, idEmpresa, item.ID_NF_Saida);
+            std::optional<platform::Row> stored;
+            if (item.ID_NF_Saida_Item > 0) {
+                stored = liveItem(db, item.ID_NF_Saida_Item);
+                if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != item.ID_NF_Saida)
+                    throw WriteRefused{kItemGone, true};
+                if (const QString changed = common::changedRefusal(itemDocument(item.ID_NF_Saida_Item, loaded), *stored); !changed.isEmpty())
+                    throw WriteRefused{changed, true};
+            }
+            if (item.ID_Pedido_Venda_Item_Sel > 0)
+                lockOrdersOfLines(db, idEmpresa, invoice.int64(u"ID_ENTIDADE_CLIENTE"_s),
+                    {{item.ID_Pedido_Venda_Sel, item.ID_Pedido_Venda_Item_Sel}});
+            // The stock the edit puts back and the stock the item takes move together, their
+            // balances locked in key order whatever the edit.
+            std::vector<common::StockMove> moves;
+            if (stored) {
+                // The old and the new order line, too, are locked together in key order.
+                (void)lockOrderLines(db, {stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s), item.ID_Pedido_Venda_Item_Sel});
+                if (const auto back = storedItemStockReturn(db, item.ID_NF_Saida_Item))
+                    moves.push_back(*back);
+                ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, item.ID_NF_Saida_Item);
+                stamp.addTo(values.values, common::AuditWrite::Change);
+                if (db.update(kItems, kItemKey, item.ID_NF_Saida_Item, values.values) == 0)
+                    throw WriteRefused{kItemGone, true};
+            } else {
+                stamp.addTo(values.values, common::AuditWrite::Insert);
+                item.ID_NF_Saida_Item = db.insert(kItems, kItemKey, values.values);
+            }
+            saveImportRow(db, ItemTable::Declaration, item, stamp);
+            saveImportRow(db, ItemTable::Addition, item, stamp);
+            // Without a warehouse nothing leaves: neither the stock nor the order line moves.
+            if (item.ID_Deposito_Sel > 0)
+                ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
+            moves.push_back({item.ID_Deposito_Sel, item.ID_Item_Sel, quantity, common::StockDirection::Out});
+            common::StockDocuments documents;
+            documents.idNotaFiscalSaida = item.ID_NF_Saida;
+            documents.numNFeSaida = invoice.value(u"NUMERO_NFe"_s).toLongLong(); // a null number moves as 0
+            common::postStockMoves(db, authorOf(stamp), moves, documents);
+            recomputeTotals(db, idEmpresa, item.ID_NF_Saida);
+            transaction.commit();
+            return item.ID_NF_Saida_Item;
+        });
     } catch (const WriteRefused& refused) {
         return {false, refused.message, 0, refused.stale};
+    } catch (const common::DocumentRefused& refused) {
+        // A row the item leans on (its warehouse) went away on another workstation.
+        return {false, refused.message(), 0};
     } catch (const platform::DatabaseError& error) {
         return {false, u"Não foi possível salvar o item: %1"_s.arg(error.userText()), 0};
     }
-    return {true, {}, item.ID_NF_Saida_Item};
+    return {true, {}, saved};
 }
 
 OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
@@ -236,10 +290,10 @@ OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, 
         const common::GuardedRow invoice = lockOpenInvoice(db, idEmpresa, idNotaFiscalSaida, {u"ID_ENTIDADE_CLIENTE"_s});
         if (!invoice)
             throw WriteRefused{invoice.refusal, true};
-        for (const InvoiceItemRecord& item : items) {
-            if (!lineOfCustomerOrder(db, idEmpresa, invoice.row->int64(u"ID_ENTIDADE_CLIENTE"_s), item.ID_Pedido_Venda_Item_Sel))
-                throw WriteRefused{orderNotForInvoiceMessage(item.ID_Pedido_Venda_Sel)};
-        }
+        std::vector<OrderLineRef> lines;
+        for (const InvoiceItemRecord& item : items)
+            lines.push_back({item.ID_Pedido_Venda_Sel, item.ID_Pedido_Venda_Item_Sel});
+        lockOrdersOfLines(db, idEmpresa, invoice.row->int64(u"ID_ENTIDADE_CLIENTE"_s), lines);
         QSet<qint64> onInvoice;
         auto stored = db.select(u"SELECT ID_PEDIDO_VENDA_ITEM FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? "
                                 u"AND EXCLUIDO = ?"_s,
@@ -289,6 +343,8 @@ InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpres
         transaction.commit();
     } catch (const WriteRefused& refused) {
         return {false, refused.message, 0, refused.stale};
+    } catch (const common::DocumentRefused& refused) {
+        return {false, refused.message(), 0};
     } catch (const platform::DatabaseError& error) {
         return {false, u"Não foi possível excluir o item: %1"_s.arg(error.userText()), 0};
     }

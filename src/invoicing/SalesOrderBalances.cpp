@@ -46,17 +46,11 @@ bool ATUALIZA_SALDO_PEDIDO_VENDA(platform::Database& db, qint64 idPedidoVendaIte
         > 0;
 }
 
-void returnOrderBalances(platform::Database& db, const std::vector<OrderLineReturn>& returns)
+std::map<qint64, Decimal> lockOrderLines(platform::Database& db, std::vector<qint64> lines)
 {
-    std::vector<qint64> lines;
-    for (const OrderLineReturn& line : returns) {
-        if (line.idPedidoVendaItem > 0)
-            lines.push_back(line.idPedidoVendaItem);
-    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](qint64 line) { return line <= 0; }), lines.end());
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    if (lines.empty())
-        return;
     std::map<qint64, Decimal> delivered;
     constexpr qsizetype perStatement = 500;
     for (qsizetype first = 0; first < qsizetype(lines.size()); first += perStatement) {
@@ -71,6 +65,17 @@ void returnOrderBalances(platform::Database& db, const std::vector<OrderLineRetu
         while (q.next())
             delivered[q.int64("ID_PEDIDO_VENDA_ITEM")] = q.decimal("Quantidade_Entregue");
     }
+    return delivered;
+}
+
+void returnOrderBalances(platform::Database& db, const std::vector<OrderLineReturn>& returns)
+{
+    std::vector<qint64> lines;
+    for (const OrderLineReturn& line : returns)
+        lines.push_back(line.idPedidoVendaItem);
+    std::map<qint64, Decimal> delivered = lockOrderLines(db, std::move(lines));
+    if (delivered.empty())
+        return;
     // Each return as its own statement would leave it: rounded, and never below 0 on the way.
     for (const OrderLineReturn& line : returns) {
         const auto found = delivered.find(line.idPedidoVendaItem);
@@ -96,19 +101,27 @@ void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaF
     ATUALIZA_SALDO_PEDIDO_VENDA(db, item->int64(u"ID_PEDIDO_VENDA_ITEM"_s), item->decimal(u"QUANTIDADE"_s), kBalanceReturn);
 }
 
-void ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const common::StockPostingAuthor& author, qint64 idNotaFiscalSaidaItem)
+std::optional<common::StockMove> storedItemStockReturn(platform::Database& db, qint64 idNotaFiscalSaidaItem)
 {
     const auto item = storedItem(db, idNotaFiscalSaidaItem);
     if (!item || item->int64(u"ID_ESTOQUE_DEPOSITO"_s) <= 0)
+        return std::nullopt;
+    return common::StockMove { item->int64(u"ID_ESTOQUE_DEPOSITO"_s), item->int64(u"ID_ITEM"_s), item->decimal(u"QUANTIDADE"_s),
+        common::StockDirection::In };
+}
+
+void ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const common::StockPostingAuthor& author, qint64 idNotaFiscalSaidaItem)
+{
+    const auto back = storedItemStockReturn(db, idNotaFiscalSaidaItem);
+    if (!back)
         return;
     common::StockDocuments documents;
-    documents.idNotaFiscalSaida = item->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
+    documents.idNotaFiscalSaida = storedItem(db, idNotaFiscalSaidaItem)->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
     // The movement names the invoice by its number too, as the exit it takes back did.
     documents.numNFeSaida = db.scalar(u"SELECT NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
                                   {documents.idNotaFiscalSaida})
                                 .toLongLong();
-    common::MOVIMENTA_ESTOQUE(db, author, item->int64(u"ID_ESTOQUE_DEPOSITO"_s), item->int64(u"ID_ITEM"_s),
-        item->decimal(u"QUANTIDADE"_s), common::StockDirection::In, documents);
+    common::MOVIMENTA_ESTOQUE(db, author, back->idDeposito, back->idItem, back->quantidade, back->direction, documents);
 }
 
 std::vector<common::LookupItem> offeredOrderLines(platform::Database& db, qint64 idPedidoVenda)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,9 +42,18 @@ struct OrderLineReturn {
 // and lines deleted meanwhile are passed over.
 void returnOrderBalances(platform::Database& db, const std::vector<OrderLineReturn>& returns);
 
+// Locks the live lines (0 passed over) together in the order of their keys, so that a write
+// changing several lines' balances never waits for another crosswise: their delivered
+// quantities.
+std::map<qint64, platform::Decimal> lockOrderLines(platform::Database& db, std::vector<qint64> idPedidoVendaItens);
+
 // Before an edited item is stored again: its stored quantity comes off its stored order line
 // (never below 0, as above). An item not taken from an order changes nothing.
 void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaFiscalSaidaItem);
+
+// The move that puts the stored item's quantity back into its stored warehouse; nothing for
+// an item stored without a warehouse.
+[[nodiscard]] std::optional<common::StockMove> storedItemStockReturn(platform::Database& db, qint64 idNotaFiscalSaidaItem);
 
 // Before an edited item is stored again: its stored quantity goes back into its stored
 // warehouse through the stock posting, which logs the movement, so the balance always equals

@@ -31,6 +31,12 @@ CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
     boxes.throwIfRefused();
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
+        // The warehouse first, as every posting locks it: a warehouse deleted meanwhile
+        // takes no correction.
+        const std::optional<platform::Row> shown = saldo(db, idEstoqueDepositoProd);
+        if (!shown)
+            return CorrecaoEstoque::NaoEncontrada;
+        common::lockLiveWarehouses(db, { shown->int64(u"ID_ESTOQUE_DEPOSITO"_s) });
         // Locked while the difference is posted: a posting of another workstation in between
         // would otherwise end up added to the counted quantity.
         const std::optional<platform::Row> row = saldo(db, idEstoqueDepositoProd, true);

@@ -30,8 +30,9 @@ inline constexpr char16_t kCaixaQuantidadeInventario[] = u"Quantidade (Inventár
 // movements. The quantity may be negative; one the column cannot hold exactly throws
 // TypedValueRefusal naming the box, with nothing written.
 // The row stays locked from the read to the posting, so a posting of another workstation in
-// between waits and the balance ends at the counted quantity. Throws DatabaseError (writing
-// nothing) when the posting fails.
+// between waits and the balance ends at the counted quantity. Throws DocumentRefused when
+// the warehouse was deleted on another workstation, DatabaseError when the posting fails;
+// nothing is written.
 [[nodiscard]] CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
     platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const platform::Decimal& quantidade);
 // The same from the box's text, read by quantidadeInventario.

@@ -79,29 +79,27 @@ void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& auto
     boxes.fit(kQuantidade, caixa(), transferencia.quantidade);
     boxes.throwIfRefused();
     const platform::Decimal& quantidade = transferencia.quantidade;
-    // The two balances are locked lower warehouse first, whatever the direction, so that
-    // moves in opposite directions queue instead of deadlocking.
-    struct Posting {
-        qint64 idDeposito;
-        common::StockDirection direction;
-    };
-    Posting first { transferencia.idDepositoSaida, common::StockDirection::Out };
-    Posting second { transferencia.idDepositoEntrada, common::StockDirection::In };
-    if (second.idDeposito < first.idDeposito)
-        std::swap(first, second);
+    // Both warehouses and both balances are locked together in key order, whatever the
+    // direction, so that moves in opposite directions queue instead of deadlocking; a
+    // warehouse deleted meanwhile refuses the move.
+    std::vector<common::StockMove> moves { { transferencia.idDepositoSaida, transferencia.idItem, quantidade, common::StockDirection::Out },
+        { transferencia.idDepositoEntrada, transferencia.idItem, quantidade, common::StockDirection::In } };
+    // The movement rows in the order they always came: the lower warehouse first.
+    if (moves[1].idDeposito < moves[0].idDeposito)
+        std::swap(moves[0], moves[1]);
 
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         const common::StockPostingAuthor author { db.currentDate(), autor.usuario };
+        common::lockStockOf(db, moves);
         // Both new balances must fit their column before either is written.
-        for (const Posting& posting : { first, second }) {
-            const platform::Decimal moved = posting.direction == common::StockDirection::In ? quantidade : -quantidade;
-            boxes.fit(kQuantidade, caixa(), lockedBalance(db, posting.idDeposito, transferencia.idItem) + moved);
+        for (const common::StockMove& move : moves) {
+            const platform::Decimal moved = move.direction == common::StockDirection::In ? quantidade : -quantidade;
+            boxes.fit(kQuantidade, caixa(), lockedBalance(db, move.idDeposito, transferencia.idItem) + moved);
             if (!boxes.ok())
                 throw platform::TypedValueRefusal(platform::overflowRefusal(caixa()));
         }
-        for (const Posting& posting : { first, second })
-            common::MOVIMENTA_ESTOQUE(db, author, posting.idDeposito, transferencia.idItem, quantidade, posting.direction);
+        common::postStockMoves(db, author, moves);
         db.insert(u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s, u"ID_ESTOQUE_DEPOSITO_MOV_HISTORICO"_s,
             { { u"DATA_LANCAMENTO"_s, author.dataLancamento }, { u"HORA_LANCAMENTO"_s, QTime::currentTime() },
                 { u"ID_USUARIO"_s, autor.idUsuario }, { u"ID_DEPOSITO_SAIDA"_s, transferencia.idDepositoSaida },

@@ -50,8 +50,9 @@ struct AutorTransferencia {
 // and the workstation's time. All of it or nothing: it joins the caller's transaction, and
 // any failure throws DatabaseError with nothing written. A refused transfer, a quantity the
 // balances cannot hold exactly and a move that would take a balance beyond its column throw
-// TypedValueRefusal with the message to show, with nothing written. The sending balance may
-// become negative.
+// TypedValueRefusal with the message to show, with nothing written; a warehouse deleted
+// meanwhile on another workstation throws DocumentRefused with the guard's message. The
+// sending balance may become negative.
 // Run on its own, a move the server gave up to break a deadlock is run again a few times.
 void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& autor, const TransferenciaEstoque& transferencia);
 

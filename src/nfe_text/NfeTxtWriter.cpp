@@ -142,6 +142,10 @@ QStringList NfeTxtWriter::readRecordLines(qint64 idNotaFiscalSaida, const platfo
         if (rows->invoice.value(column) != firstRead.value(column))
             throw NfeStop(u"A Nota Fiscal foi alterada em outra estação enquanto o arquivo era escolhido. Gere o TXT novamente."_s);
     }
+    // The items' codes again, in the state the file is written from: an item saved without
+    // them while the dialogs were open stops the run too.
+    if (const QString missing = missingItemCodes(m_db, idNotaFiscalSaida); !missing.isEmpty())
+        throw NfeStop(missing);
     NfeRun run(m_db, m_options.layout, m_options.settings, m_options.zone, std::move(rows->invoice), std::move(rows->emitter),
         std::move(rows->emitterAddress));
     run.referenceKey = referenceKey;

@@ -70,7 +70,8 @@ private:
     // Nothing, with m_stop set, when the invoice, the emitter or its address is missing.
     std::optional<OpeningRows> readOpeningRows(qint64 idNotaFiscalSaida);
     // The record lines, read in one snapshot that reads the opening rows again; stops when the
-    // invoice's number, reference, finality or state changed since firstRead.
+    // invoice's number, reference, finality or state changed since firstRead, or when an item
+    // lacks its CFOP or CST in that snapshot.
     QStringList readRecordLines(qint64 idNotaFiscalSaida, const platform::Row& firstRead, const QString& referenceKey);
     NfeTxtResult fail(const QString& message);
     NfeTxtResult writeFiles(const QString& path, const QString& number, const QByteArray& bytes);

@@ -116,6 +116,21 @@ common::GuardedDocument orderDocument(qint64 idOp)
     return { u"ORDEM_PRODUCAO"_s, u"ID_OP"_s, idOp, u"A Ordem de Produção"_s, std::nullopt };
 }
 
+namespace {
+
+// Runs a save or delete; a warehouse deleted meanwhile on another workstation, which the
+// stock posting refuses, is told as the refusal.
+template <typename Work> PostingOutcome refusingDeletedWarehouse(platform::Database& db, Work&& work)
+{
+    try {
+        return platform::TransactionRetry::run(db, std::forward<Work>(work));
+    } catch (const common::DocumentRefused& refused) {
+        return { 0, {}, { refused.message(), u"ATENÇÃO."_s, true } };
+    }
+}
+
+} // namespace
+
 PostingRefusal checkPosting(platform::Database& db, const PostingInput& input)
 {
     return readPostingBoxes(db, input).refusal;
@@ -128,7 +143,7 @@ PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& sta
         return { 0, {}, boxes.refusal };
     const Decimal& aprovada = boxes.aprovada;
     const Decimal& refugo = boxes.refugo;
-    return platform::TransactionRetry::run(db, [&]() -> PostingOutcome {
+    return refusingDeletedWarehouse(db, [&]() -> PostingOutcome {
         platform::Transaction transaction(db);
         const std::optional<platform::Row> order = lockOrder(db, input.idOp);
         if (!order)
@@ -159,7 +174,7 @@ PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& sta
 
 PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& stamp, qint64 idLancamento)
 {
-    return platform::TransactionRetry::run(db, [&]() -> PostingOutcome {
+    return refusingDeletedWarehouse(db, [&]() -> PostingOutcome {
         platform::Transaction transaction(db);
         const std::optional<platform::Row> posting = db.selectOne(
             u"SELECT ID_OP, ID_ITEM, ID_ITEM_ROTEIRO_OPERACAO, Quantidade_Aprovada, MovementsTied FROM ORDEM_PRODUCAO_LANCAMENTO "

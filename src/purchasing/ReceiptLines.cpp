@@ -131,12 +131,15 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
         qint64 id = input.idLinha;
         platform::ColumnValues row = values;
         if (id > 0) {
-            const QVariant owner = db.scalar(u"SELECT ID_NOTA_FISCAL_ENTRADA FROM NOTA_FISCAL_ENTRADA_ITENS "
+            const auto stored = db.selectOne(u"SELECT ID_NOTA_FISCAL_ENTRADA, ID_ESTOQUE_DEPOSITO, ID_ITEM FROM NOTA_FISCAL_ENTRADA_ITENS "
                                              u"WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ? AND EXCLUIDO = ?"_s,
                 { id, false });
-            if (owner.isNull() || owner.toLongLong() != input.idNotaFiscalEntrada)
+            if (!stored || stored->int64(u"ID_NOTA_FISCAL_ENTRADA"_s) != input.idNotaFiscalEntrada)
                 throw ReceiptRefusal(QString::fromUtf8(kLineNotFoundMessage));
             (void)common::requireLiveDocument(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
+            // The stock taken back and the stock posted anew, locked together in key order.
+            lockReceiptStock(db, { { stored->int64(u"ID_ESTOQUE_DEPOSITO"_s), stored->int64(u"ID_ITEM"_s), {}, common::StockDirection::Out },
+                                     { input.choice.idDeposito, input.choice.idItem, {}, common::StockDirection::In } });
             reverseReceiptLine(db, author, id, false);
             author.stamp.addTo(row, common::AuditWrite::Change);
             db.update(kTable, kKey, id, row);

@@ -1,6 +1,7 @@
 #include "purchasing/ReceiptStock.h"
 
 #include "purchasing/ReceiptOrderImport.h"
+#include "purchasing/ReceiptRefusal.h"
 
 #include "common/StockPosting.h"
 #include "platform/data/Database.h"
@@ -23,6 +24,17 @@ std::optional<platform::Row> liveLine(platform::Database& db, qint64 idLinha)
         { idLinha, false });
 }
 
+// Runs a step of the stock; a warehouse deleted on another workstation is told as the
+// receipt's refusal.
+template <typename Step> void refusingDeletedWarehouse(Step step)
+{
+    try {
+        step();
+    } catch (const common::DocumentRefused& refused) {
+        throw ReceiptRefusal(refused.message(), {}, u"ATENÇÃO."_s);
+    }
+}
+
 void move(platform::Database& db, const ReceiptAuthor& author, const platform::Row& line, common::StockDirection direction)
 {
     const qint64 deposito = line.int64(u"ID_ESTOQUE_DEPOSITO"_s);
@@ -31,11 +43,18 @@ void move(platform::Database& db, const ReceiptAuthor& author, const platform::R
     common::StockDocuments documents;
     documents.idNotaFiscalEntrada = line.int64(u"ID_NOTA_FISCAL_ENTRADA"_s);
     documents.numNFeEntrada = line.int64(u"NUMERO_NFe"_s);
-    common::MOVIMENTA_ESTOQUE(db, author.stockAuthor(), deposito, line.int64(u"ID_ITEM"_s), line.decimal(u"QUANTIDADE"_s),
-        direction, documents);
+    refusingDeletedWarehouse([&] {
+        common::MOVIMENTA_ESTOQUE(db, author.stockAuthor(), deposito, line.int64(u"ID_ITEM"_s), line.decimal(u"QUANTIDADE"_s),
+            direction, documents);
+    });
 }
 
 } // namespace
+
+void lockReceiptStock(platform::Database& db, const std::vector<common::StockMove>& moves)
+{
+    refusingDeletedWarehouse([&] { common::lockStockOf(db, moves); });
+}
 
 void postReceiptLine(platform::Database& db, const ReceiptAuthor& author, qint64 idNotaFiscalEntradaItem)
 {
@@ -68,13 +87,18 @@ void ESTORNAR_ESTOQUE_TODOS_ITENS(platform::Database& db, const ReceiptAuthor& a
 {
     platform::Transaction transaction(db);
     std::vector<qint64> lines;
+    std::vector<common::StockMove> moves;
     {
-        platform::Query q = db.select(u"SELECT ID_NOTA_FISCAL_ENTRADA_ITEM FROM NOTA_FISCAL_ENTRADA_ITENS "
+        platform::Query q = db.select(u"SELECT ID_NOTA_FISCAL_ENTRADA_ITEM, ID_ESTOQUE_DEPOSITO, ID_ITEM FROM NOTA_FISCAL_ENTRADA_ITENS "
                                   u"WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ? ORDER BY ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
             { idNotaFiscalEntrada, false });
-        while (q.next())
+        while (q.next()) {
             lines.push_back(q.int64(u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s));
+            moves.push_back({ q.int64(u"ID_ESTOQUE_DEPOSITO"_s), q.int64(u"ID_ITEM"_s), {}, common::StockDirection::Out });
+        }
     }
+    // Every balance the lines moved, locked together in key order before any is taken back.
+    lockReceiptStock(db, moves);
     for (const qint64 line : lines)
         reverseReceiptLine(db, author, line, true);
     transaction.commit();

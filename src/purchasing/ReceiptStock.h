@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/StockPosting.h"
 #include "purchasing/ReceiptAuthor.h"
+
+#include <vector>
 
 namespace platform {
 class Database;
@@ -11,6 +14,9 @@ class Database;
 // reversal goes through common::MOVIMENTA_ESTOQUE (so each writes its movement row) and names
 // the invoice by its key and stored number. All of it joins the caller's transaction.
 namespace purchasing {
+
+// common::lockStockOf, a warehouse deleted meanwhile told as the receipt's refusal.
+void lockReceiptStock(platform::Database& db, const std::vector<common::StockMove>& moves);
 
 // Posts the line's stored quantity into its stored warehouse (none: nothing).
 void postReceiptLine(platform::Database& db, const ReceiptAuthor& author, qint64 idNotaFiscalEntradaItem);

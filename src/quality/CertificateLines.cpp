@@ -1,6 +1,9 @@
 #include "quality/CertificateLines.h"
 
+#include "common/RegisterFrameData.h"
 #include "platform/data/Database.h"
+#include "platform/data/Transaction.h"
+#include "quality/Certificates.h"
 #include "platform/data/TypedValue.h"
 
 namespace quality {
@@ -38,6 +41,37 @@ void addCertificateLineTexts(const CertificateLineTexts& texts, platform::Column
         values.emplace_back(u"Item"_s, *item);
     if (!texts.encontrado.isEmpty())
         values.emplace_back(u"Encontrado"_s, texts.encontrado);
+}
+
+namespace {
+
+// The line register of one certificate, with the certificate locked live first.
+template <typename Write> auto underLiveCertificate(platform::Database& db, qint64 idEmpresa, qint64 idCertificado, Write write)
+{
+    platform::Transaction transaction(db);
+    (void)common::requireLiveDocument(db, certificateDocument(idEmpresa, idCertificado));
+    common::RegisterFrameData lines(db, u"CERTIFICADO_MATERIAL_ITENS"_s, u"ID_CERTIFICADO_ITEM"_s,
+                                    common::RegisterOwner{u"ID_CERTIFICADO"_s, idCertificado});
+    auto result = write(lines);
+    transaction.commit();
+    return result;
+}
+
+} // namespace
+
+qint64 saveCertificateLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado, qint64 key,
+                           platform::ColumnValues values)
+{
+    return underLiveCertificate(db, idEmpresa, idCertificado,
+                                [&](common::RegisterFrameData& lines) { return lines.save(key, std::move(values), stamp); });
+}
+
+void deleteCertificateLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado, qint64 key)
+{
+    (void)underLiveCertificate(db, idEmpresa, idCertificado, [&](common::RegisterFrameData& lines) {
+        lines.softDelete(key, stamp);
+        return true;
+    });
 }
 
 qint64 RETORNAR_NOVO_NUMERO_ITEM_ENSAIO(platform::Database& db, qint64 idCertificado)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/AuditStamp.h"
 #include "platform/data/Database.h"
 
 #include <QString>
@@ -31,6 +32,14 @@ struct CertificateLineTexts {
 [[nodiscard]] QString certificateLineFoundRefusal(platform::Database& db, const QString& encontrado);
 // The boxes' columns as a save writes them: only those that hold something.
 void addCertificateLineTexts(const CertificateLineTexts& texts, platform::ColumnValues& values);
+
+// A line's save (key 0 adds one under the certificate) and delete, each after the certificate
+// is locked and found live, of the company: a certificate deleted on another workstation
+// meanwhile takes no line, and the write throws DocumentRefused with the guard's message.
+// Otherwise as RegisterFrameData's save and softDelete, which throw DatabaseError. The key.
+qint64 saveCertificateLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado, qint64 key,
+                           platform::ColumnValues values);
+void deleteCertificateLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado, qint64 key);
 
 // The certificate's highest line number plus 1 (deleted lines included, lines without a
 // number ignored); 1 for a certificate without numbered lines.

@@ -1,31 +1,29 @@
 #include "sales/PedidoVendaLock.h"
 
+#include "common/SalesOrderLock.h"
+
 namespace sales {
 
 using namespace Qt::StringLiterals;
 
 common::GuardedDocument pedidoVendaDocument(qint64 idEmpresa, qint64 idPedidoVenda)
 {
-    return {u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, idPedidoVenda, u"O Pedido de Venda"_s, idEmpresa};
+    return common::salesOrderDocument(idEmpresa, idPedidoVenda);
 }
 
 platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda, const common::LoadedRecord& loaded)
 {
-    common::GuardedDocument order = pedidoVendaDocument(idEmpresa, idPedidoVenda);
-    order.loaded = loaded;
-    // Nothing in this program cancels or closes an order; an order so marked takes no write.
-    return common::requireLiveDocument(db, order, {u"CANCELADO"_s, u"ENCERRADO"_s}, [&](const platform::Row& locked) {
-        if (locked.flag(u"CANCELADO"_s))
-            return order.happenedElsewhere(u"cancelado"_s);
-        if (locked.flag(u"ENCERRADO"_s))
-            return order.happenedElsewhere(u"encerrado"_s);
-        return QString();
-    });
+    common::GuardedDocument document = pedidoVendaDocument(idEmpresa, idPedidoVenda);
+    document.loaded = loaded;
+    common::GuardedRow order = common::lockOpenSalesOrder(db, document);
+    if (!order)
+        throw common::DocumentRefused(order.refusal);
+    return std::move(*order.row);
 }
 
 QString pedidoVendaItemGoneMessage()
 {
-    return pedidoVendaItemDocument(0).deletedElsewhere();
+    return common::salesOrderLineGoneMessage();
 }
 
 common::GuardedDocument pedidoVendaItemDocument(qint64 idPedidoVendaItem, const common::LoadedRecord& loaded)

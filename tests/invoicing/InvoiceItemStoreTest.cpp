@@ -21,9 +21,11 @@ protected:
     {
         m_product = product();
         m_warehouse = warehouse();
-        m_order = order(customer());
+        const qint64 customerId = customer();
+        m_order = order(customerId);
         m_line = orderLine(m_order, 1, "10", "0");
-        m_invoice = invoice(123);
+        // The invoice of the order's customer: an item is taken only from such an order.
+        m_invoice = invoice(123, { { u"ID_ENTIDADE_CLIENTE"_s, customerId } });
         setStock(m_warehouse, m_product, "20");
     }
 

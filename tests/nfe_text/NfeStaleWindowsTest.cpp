@@ -117,4 +117,35 @@ TEST(StaleWindows, TheNfeTextIsWrittenFromOneStateOrStops)
     }
 }
 
+// The items' codes lean on no row a lock could hold, so the run checks them again in the
+// state it writes from: an item saved without them while the save dialog was open stops it.
+TEST(StaleWindows, LeanedOnItemCodesAnItemSavedWithoutItsCfopOrCstWhileTheDialogIsOpenStopsTheRun)
+{
+    const struct {
+        const char* what;
+        int item;
+        const char* column;
+        QString stop;
+    } cases[] = {
+        {"the second item's CFOP emptied", 1, "ID_CFOP", u"Item 2 sem CFOP."_s},
+        {"the third item's CST emptied", 2, "ID_CST_ICMS", u"Item 3 sem CST ICMS."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NfeFixture f;
+        const auto other = platform::Database::open(f.db().settings());
+        ActingQuestions questions;
+        questions.meanwhile = [&] {
+            other->update(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, f.itemIds[c.item],
+                {{QString::fromLatin1(c.column), QVariant()}});
+        };
+        const QStringList lines = f.generate(f.options(), questions);
+        EXPECT_TRUE(lines.isEmpty());
+        EXPECT_FALSE(QFile::exists(f.outputPath()));
+        EXPECT_FALSE(questions.noticeTexts().contains(u"TXT GERADO COM EXITO"_s));
+        ASSERT_FALSE(questions.notices.empty());
+        EXPECT_EQ(questions.notices.back().text, c.stop);
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "items/ui/Form_Depositos.h"
 
 #include "common/LookupRoutinesItems.h"
+#include "common/DocumentGuard.h"
 #include "items/DepositoExclusao.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
@@ -97,6 +98,8 @@ void Form_Depositos::cmd_fechar_excluir_Click()
                                                   u"Remova todos os movimentos e tente novamente."_s, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
             return;
         }
+    } catch (const common::DocumentRefused& refused) {
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Depósito não foi excluído."_s, error.userText());
         return;

@@ -8,6 +8,7 @@
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
+#include "common/DocumentGuard.h"
 #include "items/EstoqueCorrecao.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/TypedValue.h"
@@ -341,6 +342,9 @@ void Form_Estoque::cmd_Salvar_Mov_estoque_Click()
     } catch (const platform::TypedValueRefusal& refusal) {
         platform::tellError(refusal.message());
         m_quantidade->setFocus();
+        return;
+    } catch (const common::DocumentRefused& refused) {
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
     } catch (const platform::DatabaseError& error) {
         showError(u"A quantidade não foi gravada."_s, error.userText());

@@ -1,5 +1,6 @@
 #include "items/ui/Form_EstoqueMovimentacaoDepositos.h"
 
+#include "common/DocumentGuard.h"
 #include "common/NumberCells.h"
 #include "common/StockPosting.h"
 #include "common/ui/LookupCombosItems.h"
@@ -323,6 +324,9 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
         MOVIMENTACAO_ESTOQUE(session.database(), { session.login.ID_USUARIO_LOGADO, session.login.USUARIO_LOGADO }, transferencia);
     } catch (const platform::TypedValueRefusal& refusal) {
         platform::tell(refusal.message(), u"Estoque."_s, platform::MessageIcon::Exclamation);
+        return;
+    } catch (const common::DocumentRefused& refused) {
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tell(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);

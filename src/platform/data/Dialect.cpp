@@ -1,4 +1,5 @@
 #include "platform/data/Dialect.h"
+#include "platform/data/SharedRowLock.h"
 
 namespace platform {
 
@@ -79,6 +80,11 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral(" RETURNING %1"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
+}
+
+QString sharedRowLockSuffix(const Dialect& dialect)
+{
+    return dialect.engine == Engine::Postgres ? QStringLiteral(" FOR SHARE") : QString();
 }
 
 } // namespace platform

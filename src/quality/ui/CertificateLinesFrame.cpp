@@ -1,5 +1,6 @@
 #include "quality/ui/CertificateLinesFrame.h"
 
+#include "common/DocumentGuard.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/ui/LookupCombosItems.h"
 #include "platform/data/DatabaseError.h"
@@ -182,6 +183,27 @@ void CertificateLinesFrame::afterLoad(const platform::RowReader&)
     platform::Database& db = database();
     showName(m_ensaio, m_idEnsaio > 0 ? common::RETORNA_ENSAIO(db, m_idEnsaio) : QString());
     showName(m_norma, m_idNorma > 0 ? common::RETORNA_NORMA(db, m_idNorma) : QString());
+}
+
+std::optional<qint64> CertificateLinesFrame::writeRow(qint64 key, platform::ColumnValues values)
+{
+    try {
+        return saveCertificateLine(database(), common::AuditStamp::fromSession(), empresa(), owner(), key, std::move(values));
+    } catch (const common::DocumentRefused& refused) {
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        return std::nullopt;
+    }
+}
+
+bool CertificateLinesFrame::removeRow(qint64 key)
+{
+    try {
+        deleteCertificateLine(database(), common::AuditStamp::fromSession(), empresa(), owner(), key);
+    } catch (const common::DocumentRefused& refused) {
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 void CertificateLinesFrame::addColumns(platform::ColumnValues& values, bool)

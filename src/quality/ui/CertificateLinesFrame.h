@@ -32,6 +32,9 @@ protected:
     void prepareNew() override;
     void afterLoad(const platform::RowReader& row) override;
     void addColumns(platform::ColumnValues& values, bool inserting) override;
+    // Each write under the certificate locked live.
+    std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values) override;
+    bool removeRow(qint64 key) override;
 
 private:
     // A combo that stands for a reference row: a pick sets the key, emptying the text clears
