@@ -350,6 +350,8 @@ TEST_F(RoundTrip, ATransferOfTheProposedBalanceLeavesZeroAndMovesItExactly)
     EXPECT_EQ(stock_test::balance(db, central, item), stock_test::dec("0"));
     EXPECT_EQ(stock_test::balance(db, expedicao, item), stock_test::dec("2.125"));
     EXPECT_EQ(stock_test::movementSum(db, central, item), stock_test::dec("0"));
+}
+
 // The item window saving an item another workstation saved since it was opened.
 class StaleWindows : public ItemWindow {};
 
