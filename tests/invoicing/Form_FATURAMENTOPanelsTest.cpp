@@ -172,7 +172,8 @@ TEST_F(Form_FATURAMENTOPanelsTest, AReasonTypedAfterThePencilIsStoredByTheHeader
     type(u"txt_Motivo_Cancelamento"_s, u"Qvb erRt kzLm wP"_s);
     newMessages();
     press(u"cmd_SalvarNF_2"_s);
-    EXPECT_EQ(newMessages().last(), u"Salvo com Sucesso!"_s);
+    // The reload after the save warns again about the fixture's customer without an address.
+    EXPECT_TRUE(newMessages().contains(u"Salvo com Sucesso!"_s));
     EXPECT_EQ(stored(u"MOTIVO_CANCELAMENTO"_s), u"Qvb erRt kzLm wP"_s);
     EXPECT_FALSE(QVariant(stored(u"CANCELADA"_s)).toBool());
 }

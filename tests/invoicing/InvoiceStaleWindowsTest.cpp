@@ -63,7 +63,7 @@ protected:
         scene.order = order(m_customer);
         scene.line = orderLine(scene.order, 1, "10", "0");
         setStock(m_warehouse, scene.product, "20");
-        scene.invoice = invoice(100 + next, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer }, { u"DATA_SAIDA"_s, QDate(2024, 3, 10) } });
+        scene.invoice = invoice(100 + next, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer }, { u"DATA_SAIDA"_s, QDate(2024, 3, 10) }, { u"SERIE"_s, 1 } });
         const auto saved = invoicing::saveInvoiceItem(db(), kCompany, orderItem(scene, 0, u"5"_s), stamp());
         EXPECT_TRUE(saved.ok) << saved.message.toStdString();
         scene.item = saved.idNotaFiscalSaidaItem;

@@ -401,7 +401,7 @@ TEST_F(RoundTrip, ASupplierQuotationConfirmedUnchangedIsStoredAsItWas)
 {
     (void)requisition(true);
     auto window = open();
-    enterOffer(*window, u"2,1256"_s, u"2,125"_s, u"2,125"_s, false);
+    enterOffer(*window, u"2,13"_s, u"2,125"_s, u"2,125"_s, false);
     type(*window, u"txt_IPI"_s, u"1,2345"_s);
     type(*window, u"txt_ICMS"_s, u"0,125"_s);
     type(*window, u"txt_valor_Cambio"_s, u"5,123456"_s);

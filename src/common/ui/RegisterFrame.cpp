@@ -534,7 +534,7 @@ bool RegisterFrame::save()
             showError(m_options.saveFailureText, refused.message());
             return false;
         }
-        platform::tellError(refused.message());
+        showError(m_options.saveFailureText, refused.message());
         reloadAfterRefusal();
         return false;
     } catch (const platform::DatabaseError& error) {
@@ -572,31 +572,28 @@ bool RegisterFrame::save()
     return true;
 }
 
-// Another workstation deleted or saved the edited row meanwhile and nothing was written: the
-// list and the boxes show what is stored; a row still live stays open for editing.
+// Nothing was written. A row another workstation saved meanwhile is shown as stored and stays
+// open for editing; a row it deleted keeps the frame and what was typed, so the user can copy
+// it before leaving with VOLTAR.
 void RegisterFrame::reloadAfterRefusal()
 {
-    markSaved();
     const qint64 key = m_editedRowId;
-    loadList();
-    clearFields();
     std::optional<platform::Row> stored;
     try {
         stored = key != 0 ? data().row(key) : std::nullopt;
     } catch (const platform::DatabaseError&) {
-        stored.reset(); // the frame closes on what the list shows
-    }
-    if (stored && !stored->flag(QStringLiteral("EXCLUIDO")) && m_mode == Mode::Editing) {
-        m_editedRowId = key;
-        static_cast<void>(loadRow());
-        selectRow(key);
-        followList();
-        updateListEnabled();
         return;
     }
-    m_editedRowId = 0;
-    m_loaded = {};
-    closeEditFrame();
+    if (!stored || stored->flag(QStringLiteral("EXCLUIDO")) || m_mode != Mode::Editing)
+        return;
+    markSaved();
+    loadList();
+    clearFields();
+    m_editedRowId = key;
+    static_cast<void>(loadRow());
+    selectRow(key);
+    followList();
+    updateListEnabled();
 }
 
 void RegisterFrame::back()

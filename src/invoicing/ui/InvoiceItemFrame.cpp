@@ -161,8 +161,10 @@ QWidget* InvoiceItemFrame::buildFrame()
             QWidget* control = name.startsWith(u"cbo_"_s) ? static_cast<QWidget*>(makeInvoiceCombo(name)) : makeInvoiceBox(name);
             if (taxBoxNames.contains(name))
                 control->installEventFilter(this);
-            addCaptioned(grid, cell / group.columns, cell % group.columns, QString::fromUtf8(field.caption), control);
-            ++cell;
+            if (cell % group.columns + field.columns > group.columns)
+                cell += group.columns - cell % group.columns;
+            addCaptioned(grid, cell / group.columns, cell % group.columns, QString::fromUtf8(field.caption), control, field.columns);
+            cell += field.columns;
         }
         for (int column = 0; column < group.columns; ++column)
             grid->setColumnStretch(column, 1);

@@ -102,8 +102,8 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
     frameLayout->addWidget(m_tabs);
     m_frame->hide();
     layout->addWidget(m_frame, 3);
-    // A line open takes the room; the quotation's lines stay in view above it.
-    platform::yieldRoomTo(m_frame, m_list);
+    // A line open takes the room; two of the quotation's lines stay in view above it.
+    platform::yieldRoomTo(m_frame, m_list, 2);
 
     m_editor->loadCombos();
     m_structure->loadCombos();

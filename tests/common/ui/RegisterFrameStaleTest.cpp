@@ -96,7 +96,8 @@ TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesTheLaterSaveAndShowsTh
         (void)data.save(key, { { u"Descricao"_s, u"Usinagem CNC"_s } }, kOther, {}, loaded);
     });
 
-    EXPECT_EQ(message, u"O registro foi alterado em outra estação."_s);
+    EXPECT_TRUE(message.startsWith(u"O registro não foi salvo."_s)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(u"O registro foi alterado em outra estação."_s)) << message.toStdString();
     EXPECT_EQ(stored(key), u"Usinagem CNC | live"_s);
     EXPECT_EQ(window.mode(), common::RegisterFrame::Mode::Editing) << "the row stays open, as stored";
     auto* box = window.findChild<QLineEdit*>(u"txt_DescriUnidadeMedida"_s);
@@ -108,7 +109,8 @@ TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesTheLaterSaveAndShowsTh
     EXPECT_EQ(stored(key), u"Usinagem CNC e Torno | live"_s);
 }
 
-TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesARowDeletedMeanwhileAndCloses)
+// A row deleted meanwhile is not revived; the frame keeps what was typed until VOLTAR.
+TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesARowDeletedMeanwhileAndKeepsTheTyping)
 {
     const qint64 key = addRow(u"Pintura"_s);
     CostCentres window;
@@ -119,9 +121,16 @@ TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesARowDeletedMeanwhileAn
         common::RegisterFrameData(other, u"CCUSTO"_s, u"ID_CCusto"_s).softDelete(key, kOther);
     });
 
-    EXPECT_EQ(message, u"O registro foi excluído em outra estação."_s);
+    EXPECT_TRUE(message.startsWith(u"O registro não foi salvo."_s)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(u"O registro foi excluído em outra estação."_s)) << message.toStdString();
     EXPECT_EQ(stored(key), u"Pintura | deleted"_s);
-    EXPECT_EQ(window.mode(), common::RegisterFrame::Mode::Browsing);
+    EXPECT_EQ(window.mode(), common::RegisterFrame::Mode::Editing);
+    EXPECT_EQ(window.findChild<QLineEdit*>(u"txt_DescriUnidadeMedida"_s)->text(), u"Manutenção Predial"_s);
+
+    // Saved again, it is refused again and still writes nothing.
+    QTest::mouseClick(window.findChild<QPushButton*>(u"cmd_SalvarCentrodeCusto"_s), Qt::LeftButton);
+    EXPECT_TRUE(m_dialogs->messages().back().text.endsWith(u"O registro foi excluído em outra estação."_s));
+    EXPECT_EQ(stored(key), u"Pintura | deleted"_s);
 }
 
 } // namespace

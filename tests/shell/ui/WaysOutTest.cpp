@@ -236,8 +236,8 @@ QScrollArea* scrollingPanelOf(QWidget* control)
 }
 
 // Turns the wheel over every shown combo and spin box of the window's scrolling panels that does
-// not have the focus; each keeps its value. Returns how many were tried; the panels that
-// scrolled are counted in scrolled.
+// not have the focus; each keeps its value. Returns how many were tried; those whose panel
+// scrolled under the wheel (or fits whole, with nothing to scroll) are counted in scrolled.
 int wheelOverEveryChoice(QWidget* window, const std::string& where, int& scrolled)
 {
     int tried = 0;
@@ -267,7 +267,8 @@ int wheelOverEveryChoice(QWidget* window, const std::string& where, int& scrolle
         const QString after = combo ? combo->currentText() : static_cast<QAbstractSpinBox*>(control)->text();
         EXPECT_EQ(after, before) << where << ": the wheel changed " << control->objectName().toStdString();
         EXPECT_FALSE(control->hasFocus()) << where << ": the wheel gave " << control->objectName().toStdString() << " the focus";
-        if (scroll->verticalScrollBar()->maximum() > 0 && scroll->verticalScrollBar()->value() != shownAt)
+        // A panel that fits whole has nothing to scroll.
+        if (scroll->verticalScrollBar()->maximum() == 0 || scroll->verticalScrollBar()->value() != shownAt)
             ++scrolled;
         ++tried;
     }
