@@ -26,7 +26,53 @@ QString agreeing(const QString& name, const QString& participle)
     return participle.chopped(1) + u'a';
 }
 
+// The same stored value, read twice: null only equals null; bytes are compared as bytes and
+// everything else as its text, which is how both engines hand back one stored value alike. A
+// value without text that does not compare equal counts as changed.
+bool sameStored(const QVariant& loaded, const QVariant& stored)
+{
+    if (loaded.isNull() || stored.isNull())
+        return loaded.isNull() == stored.isNull();
+    if (loaded.typeId() == QMetaType::QByteArray || stored.typeId() == QMetaType::QByteArray)
+        return loaded.toByteArray() == stored.toByteArray();
+    if (loaded == stored)
+        return true;
+    const QString text = loaded.toString();
+    return !text.isEmpty() && text == stored.toString();
+}
+
+// SELECT of the document's row (of its company) with the selected columns.
+QString documentSelect(const GuardedDocument& document, const QStringList& selected, QVariantList& params)
+{
+    QString sql = u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(selected.join(u", "_s), platform::checkedIdentifier(document.table),
+                                                           platform::sqlIdentifier(platform::checkedColumnName(document.keyColumn)));
+    params << document.key;
+    if (document.company) {
+        sql += u" AND ID_EMPRESA = ?"_s;
+        params << *document.company;
+    }
+    return sql;
+}
+
 } // namespace
+
+LoadedRecord LoadedRecord::of(const platform::RowReader& row, const QStringList& columns)
+{
+    LoadedRecord record;
+    for (const QString& column : columns) {
+        record.m_columns << platform::checkedColumnName(column);
+        record.m_values << row.value(column);
+    }
+    return record;
+}
+
+bool LoadedRecord::heldBy(const platform::RowReader& row) const
+{
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        if (!sameStored(m_values.at(i), row.value(m_columns.at(i))))
+            return false;
+    return true;
+}
 
 DocumentRefused::DocumentRefused(const QString& message)
     : std::runtime_error(message.toStdString())
@@ -56,15 +102,10 @@ static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& do
     if (!db.inTransaction())
         throw platform::DatabaseError::usage(u"Trava de %1 fora de uma transação."_s.arg(document.table));
     QStringList selected {u"EXCLUIDO"_s};
-    for (const QString& column : columns)
+    for (const QString& column : columns + document.loaded.columns())
         selected << platform::sqlIdentifier(platform::checkedColumnName(column));
-    QString sql = u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(selected.join(u", "_s), platform::checkedIdentifier(document.table),
-                                                           platform::sqlIdentifier(platform::checkedColumnName(document.keyColumn)));
-    QVariantList params {document.key};
-    if (document.company) {
-        sql += u" AND ID_EMPRESA = ?"_s;
-        params << *document.company;
-    }
+    QVariantList params;
+    const QString sql = documentSelect(document, selected, params);
     // A deleted row is locked and read too, so that the refusal can say it was deleted.
     const std::optional<platform::Row> row = db.selectOne(sql + lockSuffix, params);
     if (!row)
@@ -76,6 +117,8 @@ static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& do
         if (!refusal.isEmpty())
             return {std::nullopt, refusal};
     }
+    if (const QString changed = changedRefusal(document, *row); !changed.isEmpty())
+        return {std::nullopt, changed};
     return {row, {}};
 }
 
@@ -98,6 +141,24 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
     if (!guarded)
         throw DocumentRefused(guarded.refusal);
     return std::move(*guarded.row);
+}
+
+QString changedRefusal(const GuardedDocument& document, const platform::RowReader& locked)
+{
+    return document.loaded.heldBy(locked) ? QString() : document.happenedElsewhere(u"alterado"_s);
+}
+
+LoadedRecord loadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns)
+{
+    if (columns.isEmpty())
+        return {};
+    QStringList selected;
+    for (const QString& column : columns)
+        selected << platform::sqlIdentifier(platform::checkedColumnName(column));
+    QVariantList params;
+    const QString sql = documentSelect(document, selected, params);
+    const std::optional<platform::Row> row = db.selectOne(sql, params);
+    return row ? LoadedRecord::of(*row, columns) : LoadedRecord();
 }
 
 void lockCompanyRow(platform::Database& db, qint64 idEmpresa)

@@ -40,6 +40,28 @@ public:
 // The same for a row deleted meanwhile ("Este boleto foi excluído em outra estação.").
 [[nodiscard]] QString deletedElsewhere(const QString& name);
 
+// What a window loaded of a record and saves back: the stored values of the columns its save
+// writes, taken from the very row it loaded (after its own save, from the row as stored). The
+// guard compares them on the locked row, so a save never writes over what another workstation
+// saved meanwhile. Derived figures that other writes keep (totals, balances) stay out of it.
+class LoadedRecord {
+public:
+    LoadedRecord() = default;
+    // The values of the columns as the row holds them.
+    [[nodiscard]] static LoadedRecord of(const platform::RowReader& row, const QStringList& columns);
+
+    [[nodiscard]] bool empty() const { return m_columns.isEmpty(); }
+    [[nodiscard]] const QStringList& columns() const { return m_columns; }
+    // Whether the row (read with these columns) still holds every loaded value.
+    [[nodiscard]] bool heldBy(const platform::RowReader& row) const;
+
+    bool operator==(const LoadedRecord&) const = default;
+
+private:
+    QStringList m_columns;
+    QVariantList m_values;
+};
+
 // The header row a write belongs to, and how messages name it.
 struct GuardedDocument {
     QString table;
@@ -49,6 +71,9 @@ struct GuardedDocument {
     QString name;
     // The company the row must belong to (ID_EMPRESA); nothing for a table without one.
     std::optional<qint64> company;
+    // What the saving window loaded of the row; empty for a write that saves nothing loaded
+    // (a line added, a deletion, a cancellation).
+    LoadedRecord loaded {};
 
     // "<name> foi <participle> em outra estação.", the participle given in the masculine and
     // agreeing with the name ("cancelado": "A Nota Fiscal foi cancelada em outra estação.").
@@ -70,7 +95,8 @@ struct GuardedRow {
 // Inside the caller's transaction (a usage error outside one): locks the header row until
 // that transaction ends (SELECT ... FOR UPDATE on PostgreSQL; on SQLite the write transaction
 // already keeps every other writer out), re-reads it with `columns`, and checks on it that
-// the row is there, of its company, not deleted (EXCLUIDO), and that `allows` lets the write go on.
+// the row is there, of its company, not deleted (EXCLUIDO), that `allows` lets the write go
+// on, and that it still holds what the window loaded ("... foi alterada em outra estação.").
 [[nodiscard]] GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document,
                                           const QStringList& columns = {}, const DocumentStateCheck& allows = {});
 
@@ -83,6 +109,16 @@ struct GuardedRow {
 // The same as lockLiveDocument, throwing DocumentRefused when refused.
 platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
                                   const DocumentStateCheck& allows = {});
+
+// The refusal of a write whose row, locked by the writer its own way and read with the columns
+// of document.loaded, no longer holds what the window loaded ("O Item da Nota Fiscal foi
+// alterado em outra estação."); empty when it still does.
+[[nodiscard]] QString changedRefusal(const GuardedDocument& document, const platform::RowReader& locked);
+
+// The document's row as stored now, with the columns of what a window loads of it; empty when
+// the row is not there. Read after the window's own save (inside its transaction, so that
+// nothing comes between), it is what the window's next save compares.
+[[nodiscard]] LoadedRecord loadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns);
 
 // The company's row (EMPRESAS) locked as a document's is, so that the writes numbering one
 // company's documents take their numbers one workstation at a time.

@@ -77,7 +77,8 @@ int RegisterFrameData::updateLive(qint64 key, const platform::ColumnValues& valu
     return updateLiveRows(m_db, liveRow(key), values);
 }
 
-qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related)
+qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related,
+                               const LoadedRecord& loaded)
 {
     const bool inserting = key == 0;
     if (inserting && m_owner) {
@@ -88,10 +89,15 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
     stamp.addTo(values, inserting ? AuditWrite::Insert : AuditWrite::Change, m_audit);
 
     platform::Transaction transaction(m_db);
-    if (inserting)
+    if (inserting) {
         key = m_db.insert(m_table, m_keyColumn, values);
-    else if (updateLive(key, values) != 1)
-        throw rowGone();
+    } else {
+        // Locked first: a row another workstation deleted or saved since the window loaded it
+        // is not written over.
+        (void)requireLiveDocument(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded});
+        if (updateLive(key, values) != 1)
+            throw rowGone();
+    }
     if (related)
         related(m_db, key, inserting);
     transaction.commit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "platform/data/Database.h"
 
@@ -44,9 +45,14 @@ public:
     // Key 0 inserts a row (with DATA_CADASTRO, USUARIO_CADASTRO and the owner's key), any
     // other key updates that live row; both stamp the last-change columns where the table
     // has them. The row and the related writes go in one transaction. Returns the row's key;
-    // throws DatabaseError (and writes nothing) when any step fails, the row is gone or
-    // deleted, or belongs to another owner.
-    qint64 save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related = {});
+    // throws DatabaseError (and writes nothing) when any step fails or the row belongs to
+    // another owner, and DocumentRefused (writing nothing) when the row locked for an update
+    // is gone, deleted, or no longer holds what the window loaded (`loaded`: another
+    // workstation saved it meanwhile).
+    qint64 save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related = {},
+                const LoadedRecord& loaded = {});
+    // How the guard's messages name a row ("O registro foi alterado em outra estação.").
+    void setRecordName(const QString& name) { m_recordName = name; }
 
     // Marks the live row deleted (EXCLUIDO = TRUE) and stamps the change where the table
     // keeps it, with the related writes in the same transaction. Throws DatabaseError, also
@@ -71,6 +77,7 @@ private:
     QString m_keyColumn;
     std::optional<RegisterOwner> m_owner;
     AuditColumns m_audit;
+    QString m_recordName = QStringLiteral("O registro");
 };
 
 } // namespace common

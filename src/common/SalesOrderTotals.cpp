@@ -1,5 +1,6 @@
 #include "common/SalesOrderTotals.h"
 
+#include "common/DocumentGuard.h"
 #include "common/SalesOrderLock.h"
 #include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
@@ -18,14 +19,13 @@ void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda)
     // order deleted meanwhile keeps the totals it had.
     if (!lockLiveDocument(db, salesOrderDocument(std::nullopt, idPedidoVenda)))
         return;
-    Decimal total;
-    Decimal invoiced;
-    Decimal balance;
     // The sums of typed items must fit the order's columns: a refusal naming the box that
     // shows the total, with the caller's write undone.
     const QString totalCaption = QStringLiteral("Valor Total Pedido");
     platform::TypedBoxes boxes(db, QStringLiteral("PEDIDO_VENDA"));
-    const QString refusal = platform::fitComputed(boxes, totalCaption, [&]() -> std::vector<platform::ComputedBox> {
+    const auto values = boxes.sumLines(totalCaption, [&]() -> std::vector<platform::ComputedBox> {
+        Decimal total;
+        Decimal invoiced;
         platform::Query items
             = db.select(QStringLiteral("SELECT Valor_SubTotal, Quantidade_Entregue, Valor_Unitario FROM PEDIDO_VENDA_ITENS "
                                        "WHERE ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"),
@@ -36,20 +36,16 @@ void ATUALIZA_TOTAIS_PEDIDO(platform::Database& db, qint64 idPedidoVenda)
         }
         total = total.rounded(2);
         invoiced = invoiced.rounded(2);
-        balance = total - invoiced;
+        Decimal balance = total - invoiced;
         if (balance.isNegative())
             balance = Decimal::fromInt(0).rounded(2);
         return { { QStringLiteral("Valor_Total_Pedido"), totalCaption, total },
             { QStringLiteral("Valor_Total_Faturado"), QStringLiteral("Valor Já Faturado"), invoiced },
             { QStringLiteral("Valor_Total_Saldo"), QStringLiteral("Valor a Faturar"), balance } };
     });
-    if (!refusal.isEmpty())
-        throw platform::TypedValueRefusal(refusal);
-
-    db.update(QStringLiteral("PEDIDO_VENDA"), QStringLiteral("ID_PEDIDO_VENDA"), idPedidoVenda,
-        { { QStringLiteral("Valor_Total_Pedido"), QVariant::fromValue(total) },
-            { QStringLiteral("Valor_Total_Faturado"), QVariant::fromValue(invoiced) },
-            { QStringLiteral("Valor_Total_Saldo"), QVariant::fromValue(balance) } });
+    if (!values)
+        throw platform::TypedValueRefusal(boxes.refusal());
+    db.update(QStringLiteral("PEDIDO_VENDA"), QStringLiteral("ID_PEDIDO_VENDA"), idPedidoVenda, *values);
     transaction.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "finance/DayBalances.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -120,7 +121,13 @@ qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qi
 
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
+        lockCompanyBalances(db, idEmpresa);
         if (idEditando != 0) {
+            // The day the opened row leaves: the balances after it went on from its amount.
+            const auto opened = db.selectOne(u"SELECT DATA_SALDO FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_MOV_SALDOS = ? "
+                                             "AND ID_EMPRESA = ?"_s,
+                { idEditando, idEmpresa });
+            const QDate left = opened ? opened->date(u"DATA_SALDO"_s) : QDate();
             // The opened row moves to the typed day unless that day already has its own row,
             // which then takes the amount instead.
             const int moved = db.execute(u"UPDATE C_PAGAR_RECEBER_MOV_SALDOS SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, "
@@ -131,6 +138,7 @@ qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qi
                 { stamp.date, stamp.time, stamp.user, balance.day, amount, true, idEditando, idEmpresa, idEmpresa, balance.day,
                     idEditando });
             if (moved > 0) {
+                markBalancesStale(db, idEmpresa, left.isValid() && left < balance.day ? left : balance.day);
                 transaction.commit();
                 return idEditando;
             }
@@ -149,15 +157,22 @@ qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qi
             valuesOf(values));
         if (!row)
             throw platform::DatabaseError::usage(u"Saldo não gravado."_s);
+        markBalancesStale(db, idEmpresa, balance.day);
         transaction.commit();
         return row->int64(u"ID_MOV_SALDOS"_s);
     });
+}
+
+void lockCompanyBalances(platform::Database& db, qint64 idEmpresa)
+{
+    common::lockCompanyRow(db, idEmpresa);
 }
 
 void markBalancesStale(platform::Database& db, qint64 idEmpresa, const QDate& from)
 {
     if (!from.isValid())
         return;
+    lockCompanyBalances(db, idEmpresa);
     (void)db.execute(u"DELETE FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_EMPRESA = ? AND DATA_SALDO >= ? "
                      "AND (LANCAMENTO_MANUAL = ? OR LANCAMENTO_MANUAL IS NULL) AND DATA_SALDO > "
                      "(SELECT MIN(S.DATA_SALDO) FROM C_PAGAR_RECEBER_MOV_SALDOS S WHERE S.ID_EMPRESA = ?)"_s,

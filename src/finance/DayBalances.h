@@ -50,15 +50,23 @@ inline constexpr const char16_t* kManualBalanceMissing = u"Informe a Data e o Va
 
 // Stores a manual balance and returns the key of the row written. The day's row, computed or
 // manual, becomes the manual one; while editing (idEditando not 0) a row moves to the typed
-// day when that day has no row yet. Throws DatabaseError and writes nothing when the amount
+// day when that day has no row yet. The computed balances from the earlier of the days
+// touched on are dropped (markBalancesStale). Throws DatabaseError and writes nothing when the amount
 // does not fit the column or the database refuses.
 qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idEditando,
     const ManualBalance& balance);
 
-// A settlement dated `from` was written, corrected or removed: the computed balances from that
-// day on no longer hold, so they are dropped and the next listing works them out again from
-// the latest balance before them. Manual balances stay, and so does the company's earliest
-// stored balance, which every later one goes on from. Joins the caller's transaction.
+// The lock a listing that stores balances and every write that moves them take, one
+// workstation at a time per company, so that a listing never stores balances worked out
+// before a write that dropped them. Taken before any title's row, in the caller's transaction.
+void lockCompanyBalances(platform::Database& db, qint64 idEmpresa);
+
+// A settlement dated `from` was written, corrected or removed (or its title deleted or
+// cancelled), or a manual balance of that day changed: the computed balances from that day on
+// no longer hold, so they are dropped and the next listing works them out again from the
+// latest balance before them. Manual balances stay, and so does the company's earliest stored
+// balance, which every later one goes on from. Joins the caller's transaction and takes the
+// company's lock (lockCompanyBalances).
 void markBalancesStale(platform::Database& db, qint64 idEmpresa, const QDate& from);
 
 // Stores the computed closing balance of a day, joining the caller's transaction, and

@@ -311,6 +311,8 @@ void CARREGA_LISTVIEW_MOVIMENTOS_REALIZADOS(platform::Database& db, const common
 {
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
+        // A write that moves the balances waits until these are stored, and drops them after.
+        lockCompanyBalances(db, idEmpresa);
         // A year's settlements (some 10 MB at 100,000) do not fit PostgreSQL's default sort
         // memory; the read would sort them on disk. For this transaction only.
         if (db.engine() == platform::Engine::Postgres)

@@ -182,6 +182,7 @@ SettlementResult LANCAR_BAIXA(platform::Database& db, const common::AuditStamp& 
     if (entry.Valor_Baixa.isNegative())
         return refused(SettlementRefusal::NegativeAmount);
     return inTransaction(db, [&] {
+        lockCompanyBalances(db, idEmpresa);
         const auto title = readTitle(db, idEmpresa, idTitulo, true);
         if (const SettlementRefusal refusal = newSettlementRefusal(title); refusal != SettlementRefusal::None)
             return refused(refusal);
@@ -205,6 +206,7 @@ SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp&
     if (entry.Valor_Baixa.isNegative())
         return refused(SettlementRefusal::NegativeAmount);
     return inTransaction(db, [&] {
+        lockCompanyBalances(db, idEmpresa);
         const qint64 idTitulo = titleOfSettlement(db, idEmpresa, idMovimento);
         if (idTitulo == 0)
             return refused(SettlementRefusal::SettlementNotFound);
@@ -236,6 +238,7 @@ SettlementResult BAIXAR_TITULO_TOTAL(platform::Database& db, const common::Audit
                                      const QDate& dataBaixa)
 {
     return inTransaction(db, [&] {
+        lockCompanyBalances(db, idEmpresa);
         const auto title = readTitle(db, idEmpresa, idTitulo, true);
         if (const SettlementRefusal refusal = newSettlementRefusal(title); refusal != SettlementRefusal::None)
             return refused(refusal);

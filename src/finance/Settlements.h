@@ -17,7 +17,8 @@ class Database;
 // Settlements of payable and receivable titles (C_PAGAR_RECEBER_MOV). A title's paid amount
 // and balance always follow from its stored Valor_Final and its live settlements (neither
 // EXCLUIDO nor CANCELADA), never from what a window shows. Every write locks the title row
-// first, so two workstations settling the same title at once never pay it twice.
+// first (after the company's balance lock, as the stored day balances follow each write), so
+// two workstations settling the same title at once never pay it twice.
 namespace finance {
 
 // Why a settlement was not written; nothing is stored on any refusal.

@@ -47,6 +47,7 @@ std::optional<StoredTitle> CARREGA_FINANCEIRO_EDITANDO(platform::Database& db, q
         return std::nullopt;
     StoredTitle t;
     t.id = titleId;
+    t.loaded = loadedTitle(*r);
     TitleRow& row = t.row;
     row.pagar = r->flag(u"C_PAGAR"_s);
     row.receber = r->flag(u"C_RECEBER"_s);
@@ -152,10 +153,10 @@ int copiesFromText(const QString& text)
 }
 
 qint64 SALVAR_FINANCEIRO(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row, int copies,
-    bool numberCopies)
+    bool numberCopies, const common::LoadedRecord& loaded)
 {
     if (titleId > 0) {
-        updateTitleRow(db, author, titleId, row);
+        updateTitleRow(db, author, titleId, row, loaded);
         return titleId;
     }
     // The copies' instalment numbers must still fit their column.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "finance/TitleRow.h"
 
 #include <QString>
@@ -26,6 +27,7 @@ struct StoredTitle {
     platform::Decimal valorSaldo;
     bool cancelada = false;
     bool excluido = false;
+    common::LoadedRecord loaded; // for the detail frame's save to compare
 };
 
 // The title of the company, whatever its state; nothing when there is none.
@@ -86,7 +88,7 @@ struct TitleAmounts {
 // each due one calendar month after the previous one and, when numberCopies, with the next
 // instalment number; all in one transaction. The key of the last row stored.
 qint64 SALVAR_FINANCEIRO(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row, int copies,
-    bool numberCopies);
+    bool numberCopies, const common::LoadedRecord& loaded = {});
 
 // EXCLUIR_TITULOS_MANUALMENTE: marks the company's live title deleted; its settlements stay. False
 // when the company has no such live title (also when another workstation deleted it meanwhile);

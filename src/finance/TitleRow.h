@@ -63,4 +63,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The same because another workstation saved the title since the window loaded it: the window
+// shows what is stored.
+class TitleChangedElsewhere : public TitleError {
+public:
+    using TitleError::TitleError;
+};
+
 } // namespace finance

@@ -3,6 +3,7 @@
 #include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
+#include "finance/DayBalances.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
@@ -116,6 +117,21 @@ void lockTitleDocument(platform::Database& db, qint64 company, qint64 titleId)
     }
 }
 
+// The titles, just deleted or cancelled, took their live settlements out of the cash flow:
+// the stored day balances from the earliest of them on no longer hold.
+void dropBalancesOfSettlements(platform::Database& db, qint64 company, const QVariantList& titleIds)
+{
+    if (titleIds.isEmpty())
+        return;
+    QVariantList params = titleIds;
+    params << false << false;
+    const auto earliest = db.selectOne(u"SELECT MIN(Data_Baixa) AS EARLIEST FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER IN (%1) "
+                                       u"AND EXCLUIDO = ? AND CANCELADA = ?"_s.arg(QStringList(titleIds.size(), u"?"_s).join(u", "_s)),
+        params);
+    if (earliest && !earliest->isNull(u"EARLIEST"_s))
+        markBalancesStale(db, company, earliest->date(u"EARLIEST"_s));
+}
+
 } // namespace
 
 qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const TitleRow& row, const TitleDocument* document)
@@ -123,7 +139,16 @@ qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const T
     return insertRow(db, author, row, document);
 }
 
-void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row)
+common::LoadedRecord loadedTitle(const platform::RowReader& row)
+{
+    QStringList columns { u"ID_ENTIDADE"_s, u"ID_MOEDA"_s, u"ID_CCusto"_s, u"ID_BANCO"_s };
+    for (const auto& [column, value] : commonColumns({}))
+        columns << column;
+    return common::LoadedRecord::of(row, columns);
+}
+
+void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row,
+                    const common::LoadedRecord& loaded)
 {
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
@@ -137,6 +162,9 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
             throw TitleError(kTitleCancelledElsewhereMessage.toStdString());
         if (stored->flag(u"EXCLUIDO"_s))
             throw TitleError(kTitleDeletedElsewhereMessage.toStdString());
+        if (const common::GuardedRow title = common::lockLiveDocument(db, { kTable, kKey, titleId, u"O Título"_s, author.company, loaded });
+            !title)
+            throw TitleChangedElsewhere(title.refusal.toStdString());
         const Decimal balance = row.valorFinal() - stored->decimal(u"Valor_Pago"_s);
         refuseNegative(balance);
         platform::ColumnValues values = commonColumns(row);
@@ -157,6 +185,7 @@ bool deleteTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         lockTitleDocument(db, author.company, titleId);
+        lockCompanyBalances(db, author.company);
         const auto stored = lockedTitle(db, author.company, titleId);
         if (!stored || stored->flag(u"EXCLUIDO"_s))
             return false;
@@ -164,6 +193,9 @@ bool deleteTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
                                         u"WHERE ID_C_PAGAR_RECEBER = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
                                  { true, author.stamp.date, author.stamp.time, author.stamp.user, titleId, author.company, false })
             > 0;
+        // A cancelled title was out of the cash flow already.
+        if (deleted && !stored->flag(u"CANCELADA"_s))
+            dropBalancesOfSettlements(db, author.company, { titleId });
         transaction.commit();
         return deleted;
     });
@@ -223,22 +255,30 @@ int cancelDocumentTitles(platform::Database& db, const TitleAuthor& author, cons
 {
     if (document.id <= 0)
         return 0;
-    std::vector<qint64> keys;
-    platform::Query live = db.select(u"SELECT ID_C_PAGAR_RECEBER FROM C_PAGAR_RECEBER WHERE %1 = ? AND ID_EMPRESA = ? AND EXCLUIDO = ? "
-                                     u"ORDER BY ID_C_PAGAR_RECEBER"_s.arg(documentColumn(document.kind))
-            + db.dialect().rowLockSuffix,
-        { document.id, author.company, false });
-    while (live.next())
-        keys.push_back(live.int64(kKey));
-    if (keys.empty())
-        return 0;
-    platform::ColumnValues values { { u"CANCELADA"_s, true }, { u"EXCLUIDO"_s, true } };
-    author.stamp.addTo(values, common::AuditWrite::Change);
-    // The rows locked above, in one statement.
-    const QVariantList params(keys.begin(), keys.end());
-    (void)common::updateMatchingRows(db, kTable, { { u"ID_EMPRESA"_s, author.company } }, values,
-        { { kKey + u" IN ("_s + QStringList(params.size(), u"?"_s).join(u", "_s) + u')', params } });
-    return static_cast<int>(keys.size());
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // The company's balances before the titles, as a settlement takes them.
+        lockCompanyBalances(db, author.company);
+        QVariantList keys;
+        {
+            platform::Query live = db.select(u"SELECT ID_C_PAGAR_RECEBER FROM C_PAGAR_RECEBER WHERE %1 = ? AND ID_EMPRESA = ? "
+                                             u"AND EXCLUIDO = ? ORDER BY ID_C_PAGAR_RECEBER"_s.arg(documentColumn(document.kind))
+                    + db.dialect().rowLockSuffix,
+                { document.id, author.company, false });
+            while (live.next())
+                keys << live.int64(kKey);
+        }
+        if (keys.empty())
+            return 0;
+        platform::ColumnValues values { { u"CANCELADA"_s, true }, { u"EXCLUIDO"_s, true } };
+        author.stamp.addTo(values, common::AuditWrite::Change);
+        // The rows locked above, in one statement.
+        (void)common::updateMatchingRows(db, kTable, { { u"ID_EMPRESA"_s, author.company } }, values,
+            { { kKey + u" IN ("_s + QStringList(keys.size(), u"?"_s).join(u", "_s) + u')', keys } });
+        dropBalancesOfSettlements(db, author.company, keys);
+        transaction.commit();
+        return static_cast<int>(keys.size());
+    });
 }
 
 void changeTitle(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleChange& change)

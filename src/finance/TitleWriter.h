@@ -33,11 +33,18 @@ qint64 insertTitleRow(platform::Database& db, const TitleAuthor& author, const T
 // again, with the row locked, and the balance = Valor_Final - Valor_Pago; a negative balance
 // is refused. The partner, currency, cost centre and bank are kept when the row holds 0;
 // Valor_Inicial, Data_Vencimento_Inicial, the company and the creation stamp never change.
-void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row);
+// A title saved on another workstation since the window loaded `loaded` is refused
+// (TitleChangedElsewhere), nothing written.
+void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleRow& row,
+                    const common::LoadedRecord& loaded = {});
+// What a window showing the stored title loaded of it for its save: the columns the save writes
+// (not the amounts paid and the balance, which settlements keep).
+[[nodiscard]] common::LoadedRecord loadedTitle(const platform::RowReader& row);
 
 // Marks a live title of the author's company deleted (its settlements stay), locking its
 // invoice first as updateTitleRow does: a title of an invoice deleted or cancelled meanwhile is
-// refused with a TitleError. False when the company has no such live title.
+// refused with a TitleError. False when the company has no such live title. The stored day
+// balances from its earliest live settlement on are dropped.
 [[nodiscard]] bool deleteTitleRow(platform::Database& db, const TitleAuthor& author, qint64 titleId);
 
 // Whether any title of the document (of the author's company) has a settlement row or an
@@ -52,7 +59,9 @@ std::vector<qint64> regenerateDocumentTitles(platform::Database& db, const Title
     const TitleRow& base, const QString& documentNumber, const std::vector<Instalment>& instalments);
 
 // The document's titles that are not deleted become cancelled and deleted, settled ones
-// too (their settlement rows stay): the document itself was cancelled. The count changed.
+// too (their settlement rows stay): the document itself was cancelled. The stored day balances
+// from their earliest live settlement on are dropped. Joins the caller's transaction, or runs
+// in its own. The count changed.
 int cancelDocumentTitles(platform::Database& db, const TitleAuthor& author, const TitleDocument& document);
 
 // One title changed by a document's title editor: what is set changes.

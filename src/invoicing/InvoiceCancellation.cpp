@@ -8,6 +8,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 
 #include <vector>
 
@@ -25,6 +26,12 @@ void CANCELAR_NOTA_FISCAL(platform::Database& db, const finance::TitleAuthor& au
 {
     if (!reasonAllowsCancellation(motivo))
         throw CancellationError(kShortReasonMessage);
+    // The reason is read as its box, before anything is locked: a NUL or a text longer than the
+    // column keeps is refused naming the box, not by the database.
+    if (const platform::TypedValue reason
+        = platform::typedValue(db, u"NOTA_FISCAL_SAIDA"_s, u"MOTIVO_CANCELAMENTO"_s, QString::fromUtf8(kReasonCaption), motivo);
+        !reason.ok())
+        throw CancellationError(reason.refusal.toStdString());
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         // The header is locked first: a second workstation cancelling the same invoice waits

@@ -22,6 +22,7 @@ inline constexpr auto kCancelQuestion = "Deseja realmente CANCELAR essa NF-e? Es
 inline constexpr auto kCancelQuestionTitle = "CANCELANDO";
 inline constexpr auto kAlreadyCancelledMessage = "Esta Nota Fiscal já está cancelada.";
 inline constexpr auto kReturnedMessage = "Nota Fiscal de devolução: não pode ser cancelada.";
+inline constexpr auto kReasonCaption = "Motivo do Cancelamento";
 inline constexpr auto kShortReasonMessage = "Informe o Motivo do Cancelamento com pelo menos 15 caracteres.";
 
 // Whether the reason is long enough for "CANCELAR" to be offered (15 characters or more).
@@ -45,7 +46,8 @@ private:
 };
 
 // Cancels the author's company's invoice: refused (CancellationError) when the invoice is not there,
-// is cancelled already or is a return, or the reason is too short. Otherwise, with the
+// is cancelled already or is a return, or the reason is too short or does not fit its column
+// (a NUL, too long), the refusal naming the box. Otherwise, with the
 // invoice's row locked, runs writeHeader when given (the window's header save, inside this
 // transaction), stores CANCELADA and MOTIVO_CANCELAMENTO, puts back the stock and order
 // balances of its items (ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS) and cancels its titles

@@ -9,9 +9,11 @@ common::GuardedDocument invoiceDocument(qint64 idEmpresa, qint64 idNotaFiscalSai
     return {u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, u"A Nota Fiscal"_s, idEmpresa};
 }
 
-common::GuardedRow lockOpenInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida, const QStringList& columns)
+common::GuardedRow lockOpenInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida, const QStringList& columns,
+                                   const common::LoadedRecord& loaded)
 {
-    const common::GuardedDocument document = invoiceDocument(idEmpresa, idNotaFiscalSaida);
+    common::GuardedDocument document = invoiceDocument(idEmpresa, idNotaFiscalSaida);
+    document.loaded = loaded;
     return common::lockLiveDocument(db, document, QStringList {u"CANCELADA"_s, u"DEVOLUCAO"_s} + columns,
                                     [&document](const platform::Row& invoice) {
                                         if (invoice.flag(u"CANCELADA"_s))

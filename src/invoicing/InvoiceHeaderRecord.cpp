@@ -107,10 +107,11 @@ const Field kFields[] = {
 const QString kNumberColumn = u"NUMERO_NFe"_s;
 
 // The invoice's state, set by the cancellation alone (and DEVOLUCAO by nothing in the
-// program): a header save shows them but never writes them.
+// program): a header save shows them but never writes them. The cancellation's reason is a
+// box of the header like any other.
 bool isStateColumn(const QString& column)
 {
-    return column == u"CANCELADA"_s || column == u"DEVOLUCAO"_s || column == u"MOTIVO_CANCELAMENTO"_s;
+    return column == u"CANCELADA"_s || column == u"DEVOLUCAO"_s;
 }
 
 // The totals the window shows besides the header columns.
@@ -136,23 +137,19 @@ QString timeRefusal(const Field& field)
 }
 
 // What the shared check of a typed box asks besides its column: whole numbers, weights and the
-// returned IPI are never negative; the series and the returned IPI are 0 when empty.
+// returned IPI are never negative; the series and the returned IPI are 0 when empty. The
+// NF-e numbers its invoices from 1 and a typed series runs from 1 to 999.
 platform::BoxRule ruleOf(const Field& field)
 {
     platform::BoxRule rule;
     if (field.kind == Kind::Whole || field.kind == Kind::Series || field.kind == Kind::Weight || field.kind == Kind::Money)
         rule.sign = platform::BoxRule::Sign::NotNegative;
     rule.emptyIsZero = field.kind == Kind::Series || field.kind == Kind::Money;
+    if (field.kind == Kind::Series || QLatin1String(field.column) == kNumberColumn)
+        rule.least = platform::Decimal::fromInt(1);
+    if (field.kind == Kind::Series)
+        rule.most = platform::Decimal::fromInt(999);
     return rule;
-}
-
-// The series of an NF-e runs from 1 to 999 (0, or an empty box, stands for a series not chosen
-// yet, as a model without one gives).
-QString seriesRefusal(const Field& field, const QVariant& value)
-{
-    if (field.kind == Kind::Series && value.toLongLong() > 999)
-        return u"%1: o valor deve estar entre 1 e 999."_s.arg(QString::fromUtf8(field.label));
-    return {};
 }
 
 // What an empty box stores: a null of the column's type, or 0 where the column wants one.
@@ -198,13 +195,14 @@ std::variant<QVariant, QString> valueOf(platform::TypedBoxes& boxes, const Field
             return QVariant(*time);
         return timeRefusal(field);
     }
+    // An empty series is one not chosen yet (a model without one gives it): 0, never refused.
+    if (field.kind == Kind::Series && typed.trimmed().isEmpty())
+        return emptyValue(field.kind);
     const platform::TypedValue checked = boxes.check(column, QString::fromUtf8(field.label), typed, ruleOf(field));
     if (!checked.ok())
         return checked.refusal;
     if (checked.isNull())
         return emptyValue(field.kind);
-    if (QString outside = seriesRefusal(field, checked.value); !outside.isEmpty())
-        return outside;
     return checked.value;
 }
 
@@ -252,21 +250,30 @@ InvoiceHeaderRecord::InvoiceHeaderRecord(platform::Database& db, qint64 idEmpres
 
 bool InvoiceHeaderRecord::requiredFieldsBlank(const InvoiceHeader& header)
 {
-    for (const QString* text :
-        { &header.SERIE, &header.TIPO_OPERACAO, &header.DESTINO_OPERACAO, &header.TIPO_EMISSAO, &header.FINALIDADE_EMISSAO,
-            &header.CONSUMIDOR_FINAL, &header.TIPO_PAGAMENTO, &header.MEIO_PAGAMENTO_DESCRICAO, &header.MODALIDADE_FRETE }) {
-        if (text->isEmpty())
-            return true;
-    }
-    return header.ID_ENTIDADE_CLIENTE <= 0;
+    return !blankRequiredFields(header).isEmpty();
 }
 
-QString InvoiceHeaderRecord::requiredFieldsMessage()
+QStringList InvoiceHeaderRecord::blankRequiredFields(const InvoiceHeader& header)
 {
-    QString message = u"Verifique os campos:"_s;
-    for (const char* line : { "- Série", "- Tipo Operação", "- Destino", "- Tipo de Emissão", "- Finalidade Emissão", "- Cliente",
-             "- Consumidor Final", "- Tipo Pagamento", "- Descrição do Meio de Pagamento", "- Frete por Conta" })
-        message += u"\r\n"_s + QString::fromUtf8(line);
+    const std::pair<const QString*, const char*> texts[] = { { &header.SERIE, "Série" }, { &header.TIPO_OPERACAO, "Tipo Operação" },
+        { &header.DESTINO_OPERACAO, "Destino" }, { &header.TIPO_EMISSAO, "Tipo de Emissão" },
+        { &header.FINALIDADE_EMISSAO, "Finalidade Emissão" }, { nullptr, "Cliente" }, { &header.CONSUMIDOR_FINAL, "Consumidor Final" },
+        { &header.TIPO_PAGAMENTO, "Tipo Pagamento" }, { &header.MEIO_PAGAMENTO_DESCRICAO, "Descrição do Meio de Pagamento" },
+        { &header.MODALIDADE_FRETE, "Frete por Conta" } };
+    QStringList blank;
+    for (const auto& [text, caption] : texts) {
+        if (text ? text->isEmpty() : header.ID_ENTIDADE_CLIENTE <= 0)
+            blank << QString::fromUtf8(caption);
+    }
+    return blank;
+}
+
+QString InvoiceHeaderRecord::requiredFieldsMessage(const InvoiceHeader& header)
+{
+    const QStringList blank = blankRequiredFields(header);
+    QString message = blank.size() == 1 ? u"Verifique o campo:"_s : u"Verifique os campos:"_s;
+    for (const QString& caption : blank)
+        message += u"\r\n- "_s + caption;
     return message;
 }
 
@@ -305,13 +312,23 @@ InvoiceHeader InvoiceHeaderRecord::fromRow(const platform::RowReader& row)
     return header;
 }
 
-InvoiceSaveOutcome InvoiceHeaderRecord::SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp)
+common::LoadedRecord InvoiceHeaderRecord::loadedOf(const platform::RowReader& row)
+{
+    QStringList saved;
+    for (const Field& field : kFields)
+        if (const QString column = QString::fromLatin1(field.column); !isStateColumn(column))
+            saved << column;
+    return common::LoadedRecord::of(row, saved);
+}
+
+InvoiceSaveOutcome InvoiceHeaderRecord::SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp,
+                                                  const common::LoadedRecord& loaded)
 {
     auto parsed = columns(m_db, header);
     if (auto* message = std::get_if<QString>(&parsed))
         return { 0, std::nullopt, *message };
     auto& values = std::get<platform::ColumnValues>(parsed);
-    return id > 0 ? update(id, std::move(values), stamp) : insert(std::move(values), header, stamp);
+    return id > 0 ? update(id, std::move(values), loaded, stamp) : insert(std::move(values), header, stamp);
 }
 
 InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, const InvoiceHeader& header, const common::AuditStamp& stamp)
@@ -344,7 +361,8 @@ InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, co
     return outcome;
 }
 
-InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues values, const common::AuditStamp& stamp)
+InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues values, const common::LoadedRecord& loaded,
+                                               const common::AuditStamp& stamp)
 {
     std::erase_if(values, [](const auto& value) { return isStateColumn(value.first); });
     stamp.addTo(values, common::AuditWrite::Change);
@@ -352,8 +370,8 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
     const std::optional<qint64> number = numberAt->second.isNull() ? std::nullopt : std::optional<qint64>(numberAt->second.toLongLong());
 
     platform::Transaction transaction(m_db);
-    // A window opened before another workstation cancelled or deleted the invoice writes nothing.
-    const common::GuardedRow invoice = lockOpenInvoice(m_db, m_idEmpresa, id);
+    // A window opened before another workstation cancelled, deleted or saved the invoice writes nothing.
+    const common::GuardedRow invoice = lockOpenInvoice(m_db, m_idEmpresa, id, {}, loaded);
     if (!invoice)
         return { 0, std::nullopt, invoice.refusal, true };
     InvoiceNumbering numbering(m_db, m_idEmpresa);

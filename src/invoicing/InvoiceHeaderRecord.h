@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -69,7 +71,7 @@ struct InvoiceSaveOutcome {
     qint64 id = 0;
     std::optional<qint64> number;
     QString refusal;
-    // Refused because another workstation deleted or cancelled the invoice meanwhile.
+    // Refused because another workstation deleted, cancelled or saved the invoice meanwhile.
     bool stale = false;
 
     [[nodiscard]] bool stored() const { return refusal.isEmpty(); }
@@ -84,8 +86,10 @@ public:
 
     // The header save's required fields: the nine texts and the customer.
     [[nodiscard]] static bool requiredFieldsBlank(const InvoiceHeader& header);
-    // "Verifique os campos:" followed by every required line.
-    [[nodiscard]] static QString requiredFieldsMessage();
+    // The captions of the required fields left blank, in the order the window shows them.
+    [[nodiscard]] static QStringList blankRequiredFields(const InvoiceHeader& header);
+    // "Verifique o campo:" or "Verifique os campos:", followed by the blank ones alone.
+    [[nodiscard]] static QString requiredFieldsMessage(const InvoiceHeader& header);
     // A plate typed without its state.
     [[nodiscard]] static bool plateWithoutState(const InvoiceHeader& header);
 
@@ -94,12 +98,17 @@ public:
     [[nodiscard]] static std::variant<platform::ColumnValues, QString> columns(platform::Database& db, const InvoiceHeader& header);
     // The header as the window shows a stored row; what it shows the save takes back.
     [[nodiscard]] static InvoiceHeader fromRow(const platform::RowReader& row);
+    // What a window showing the stored row loaded of it: the stored values of the columns its
+    // save writes, for that save to compare on the locked row.
+    [[nodiscard]] static common::LoadedRecord loadedOf(const platform::RowReader& row);
 
     // SALVAR_NF: a new row (id 0) or the change of the company's row id, in one transaction.
     // Nothing is stored when a box does not parse or the typed number is taken, nor on an
-    // invoice deleted, cancelled or returned meanwhile (checked on its locked row). The state
-    // columns (CANCELADA, DEVOLUCAO, MOTIVO_CANCELAMENTO) are never written by a save.
-    [[nodiscard]] InvoiceSaveOutcome SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp);
+    // invoice deleted, cancelled, returned or saved on another workstation since the window
+    // loaded it (checked on its locked row against `loaded`). The state columns (CANCELADA,
+    // DEVOLUCAO) are never written by a save; the reason typed in its box (MOTIVO_CANCELAMENTO) is.
+    [[nodiscard]] InvoiceSaveOutcome SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp,
+                                               const common::LoadedRecord& loaded = {});
 
     // The column shown in the total box of that element (0 to 28).
     [[nodiscard]] static QString totalColumn(int element);
@@ -112,7 +121,8 @@ public:
 
 private:
     InvoiceSaveOutcome insert(platform::ColumnValues values, const InvoiceHeader& header, const common::AuditStamp& stamp);
-    InvoiceSaveOutcome update(qint64 id, platform::ColumnValues values, const common::AuditStamp& stamp);
+    InvoiceSaveOutcome update(qint64 id, platform::ColumnValues values, const common::LoadedRecord& loaded,
+                              const common::AuditStamp& stamp);
 
     platform::Database& m_db;
     qint64 m_idEmpresa;

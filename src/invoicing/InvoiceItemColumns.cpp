@@ -341,8 +341,8 @@ FieldValue valueOf(platform::Database& db, const QString& table, const Field& fi
         return computedValue(column, caption, typed, field.kind);
     platform::BoxRule rule;
     rule.emptyIsZero = field.kind == Kind::Number;
-    // A negative quantity would post the stock the wrong way.
-    if (qstrcmp(field.column, "QUANTIDADE") == 0)
+    // A negative quantity would post the stock the wrong way; the NF-e takes no negative price.
+    if (qstrcmp(field.column, "QUANTIDADE") == 0 || qstrcmp(field.column, "VALOR_UNITARIO") == 0)
         rule.sign = platform::BoxRule::Sign::NotNegative;
     const platform::TypedValue value = platform::typedValue(column, caption, typed, rule);
     if (!value.ok())
@@ -444,6 +444,14 @@ ItemColumnValues itemColumnValues(platform::Database& db, ItemTable table, const
         result.values.emplace_back(column, *value.value);
     }
     return result;
+}
+
+QStringList itemColumns(ItemTable table)
+{
+    QStringList columns;
+    for (const Field& field : fieldsOf(table))
+        columns << QString::fromLatin1(field.column);
+    return columns;
 }
 
 void fillItemFromRow(platform::Database& db, const platform::RowReader& row, ItemTable table, InvoiceItemRecord& item)

@@ -20,6 +20,9 @@ enum class ItemTable { Item, Declaration, Addition };
 [[nodiscard]] QString itemTableName(ItemTable table);
 [[nodiscard]] QString itemTableKey(ItemTable table);
 
+// The columns of the table a save writes from the boxes.
+[[nodiscard]] QStringList itemColumns(ItemTable table);
+
 // The values a save writes into the table, checked against each column: an empty message and
 // the values, or the message naming the first box that does not fit (values then unusable).
 struct ItemColumnValues {

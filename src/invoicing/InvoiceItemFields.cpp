@@ -10,7 +10,7 @@ const std::vector<InvoiceItemFieldGroup>& invoiceItemFieldGroups()
         { "grp_Produto", "Produto", 4,
             { { "cbo_Produtos", "Descrição do Produto" }, { "cbo_Produtos_Codigo", "Código do Produto" },
                 { "cbo_Unidade_item", "Unidade" }, { "cbo_NCM", "NCM" }, { "cbo_CEST", "CEST" }, { "cbo_CFOP_Item", "CFOP" },
-                { "cbo_OrigemMP", "Origem da Mercadoria" }, { "cbo_CRT", "Regime Tributário (CRT)" },
+                { "cbo_OrigemMP", "Origem da Mercadoria", 2 }, { "cbo_CRT", "Regime Tributário (CRT)" },
                 { "cbo_DepositoEstoque", "Depósito" }, { "cbo_Vendedor_Comissao", "Vendedor" }, { "txt_comissao_item", "% Comissão" },
                 { "txt_PedidoCliente", "Pedido do Cliente" }, { "txt_ItemPedidoCliente", "Item do Pedido do Cliente" },
                 { "txt_I05e_CNPJ_Escala_Relevante", "CNPJ do Fabricante" }, { "txt_I05f_Cod_Benef_UF", "Código de Benefício Fiscal" } } },

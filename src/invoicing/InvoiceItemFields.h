@@ -11,6 +11,7 @@ namespace invoicing {
 struct InvoiceItemField {
     const char* name;
     const char* caption;
+    int columns = 1; // a box of long texts takes more than one column
 };
 
 // The editor's controls grouped as the user fills them and as the NF-e groups its fields

@@ -121,6 +121,12 @@ std::optional<platform::Row> liveItem(platform::Database& db, qint64 idNotaFisca
         {idNotaFiscalSaidaItem, false});
 }
 
+// The item row as the guard names it, with what the frame loaded of it.
+common::GuardedDocument itemDocument(qint64 idNotaFiscalSaidaItem, const common::LoadedRecord& loaded)
+{
+    return {kItems, kItemKey, idNotaFiscalSaidaItem, u"O Item da Nota Fiscal"_s, std::nullopt, loaded};
+}
+
 // The item's invoice, locked before anything of it is read or written: live, of the company,
 // neither cancelled nor returned; else the refusal naming what happened. Read with its number
 // and customer.
@@ -195,7 +201,7 @@ QString orderForInvoiceRefusal(platform::Database& db, qint64 idEmpresa, qint64 
 }
 
 InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& typed,
-    const common::AuditStamp& stamp)
+    const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     const ItemColumnValues checked = checkedItem(db, typed);
     if (!checked.message.isEmpty())
@@ -216,6 +222,8 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
                 stored = liveItem(db, item.ID_NF_Saida_Item);
                 if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != item.ID_NF_Saida)
                     throw WriteRefused{kItemGone, true};
+                if (const QString changed = common::changedRefusal(itemDocument(item.ID_NF_Saida_Item, loaded), *stored); !changed.isEmpty())
+                    throw WriteRefused{changed, true};
             }
             if (item.ID_Pedido_Venda_Item_Sel > 0)
                 lockOrdersOfLines(db, idEmpresa, invoice.int64(u"ID_ENTIDADE_CLIENTE"_s),
@@ -366,6 +374,8 @@ std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 
             fillItemFromRow(db, *import, table, item);
     }
     loaded.cbo_Pedido = QString::number(item.ID_Pedido_Venda_Sel);
+    // VALOR_TRIB stays out: every save of the invoice's items recomputes it on all of them.
+    loaded.loaded = common::LoadedRecord::of(*row, itemColumns(ItemTable::Item));
     // The gross base as the base step forms it, so a recomputation matches the save.
     InvoiceItemTaxBoxes boxes;
     boxes.cbo_finalidade_emissao = cbo_finalidade_emissao;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "invoicing/InvoiceItemRecord.h"
 #include "platform/text/Decimal.h"
 
@@ -34,8 +35,10 @@ struct InvoiceItemWriteResult {
 // order line's delivered quantity, the stock exit from ID_Deposito_Sel (0 moves nothing) and
 // the invoice totals. Every box is checked against its column first; a box that does not fit
 // gives a message naming it and nothing is written. Any failure leaves every row as it was.
+// A rewrite compares what the frame loaded of the item (LoadedInvoiceItem::loaded) on the
+// locked row: an item saved on another workstation meanwhile is refused.
 [[nodiscard]] InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& item,
-    const common::AuditStamp& stamp);
+    const common::AuditStamp& stamp, const common::LoadedRecord& loaded = {});
 
 // The refusal of an order number the invoice may not take items from: only a live order of the
 // invoice's company and customer; empty when it may.
@@ -72,6 +75,7 @@ struct LoadedInvoiceItem {
     QString baseCalculoBruta;
     platform::Decimal baseCalculoItem;
     QString cbo_Pedido; // the order number, "0" without order
+    common::LoadedRecord loaded; // for the save of this item to compare
 };
 [[nodiscard]] std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
     const QString& cbo_finalidade_emissao);

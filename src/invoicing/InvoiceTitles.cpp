@@ -8,6 +8,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -118,22 +119,27 @@ std::optional<TitleEditorTexts> CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(platform::Da
     if (!row)
         return std::nullopt;
     return TitleEditorTexts { row->text(u"Titulo"_s), platform::formatDate(row->date(u"Data_Vencimento"_s)),
-        platform::formatNumber(row->decimal(u"Valor"_s), kMoneyMask) };
+        platform::formatNumber(row->decimal(u"Valor"_s), kMoneyMask),
+        common::LoadedRecord::of(*row, { u"Titulo"_s, u"Data_Vencimento"_s, u"Valor"_s }) };
 }
 
 void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAuthor& author, qint64 idTitulo,
     const TitleEditorTexts& texts)
 {
-    const auto due = platform::parseDate(texts.vencimento);
-    if (!due)
-        throw TitleError("Vencimento inválido: informe a data no formato dd/mm/aaaa.");
-    const auto value = platform::parseNumber(texts.valor);
-    if (!value || texts.valor.trimmed().isEmpty())
-        throw TitleError("Valor inválido: informe um número.");
+    // The three boxes are read before anything is locked, each refused by its caption: a title
+    // needs its number and due date, and a value above zero with no more places than the
+    // column keeps.
+    platform::TypedBoxes typed(db, u"C_PAGAR_RECEBER"_s);
+    platform::BoxRule required;
+    required.required = true;
+    platform::BoxRule aboveZero = platform::BoxRule::positive();
+    aboveZero.required = true;
     finance::TitleChange change;
-    change.titulo = texts.titulo;
-    change.dataVencimento = *due;
-    change.valor = value->rounded(2);
+    change.titulo = typed.check(u"Titulo"_s, u"Título"_s, texts.titulo, required).text();
+    change.dataVencimento = typed.date(u"Data_Vencimento"_s, u"Vencimento"_s, texts.vencimento, required);
+    change.valor = typed.decimal(u"Valor"_s, u"Valor"_s, texts.valor, aboveZero);
+    if (!typed.ok())
+        throw TitleError(typed.refusal().toStdString());
     change.markAlteradoNFe = true;
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
@@ -148,7 +154,7 @@ void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAutho
                 throw StaleTitleError(invoice.refusal.toStdString());
         }
         const common::GuardedRow title = common::lockLiveDocument(db,
-            { u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, idTitulo, u"O Título"_s, author.company }, { u"CANCELADA"_s },
+            { u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, idTitulo, u"O Título"_s, author.company, texts.loaded }, { u"CANCELADA"_s },
             [](const platform::Row& locked) { return locked.flag(u"CANCELADA"_s) ? common::happenedElsewhere(u"O Título"_s, u"cancelado"_s) : QString(); });
         if (!title)
             throw StaleTitleError(title.refusal.toStdString());

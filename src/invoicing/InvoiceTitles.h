@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include "finance/TitleRow.h"
 #include "platform/text/Decimal.h"
 
@@ -78,7 +80,14 @@ struct TitleEditorTexts {
     QString titulo;
     QString vencimento; // dd/mm/yyyy
     QString valor;      // ###,##0.00
-    bool operator==(const TitleEditorTexts&) const = default;
+    // What the editor loaded of the stored title: a save of a title another workstation
+    // saved meanwhile is refused.
+    common::LoadedRecord loaded {};
+    // The same texts, whatever was loaded.
+    bool operator==(const TitleEditorTexts& other) const
+    {
+        return titulo == other.titulo && vencimento == other.vencimento && valor == other.valor;
+    }
 };
 
 // CARREGA_MOVIEMNTO_CRECEBER_EDITANDO: the company's title as the editor shows it; nothing
@@ -86,11 +95,13 @@ struct TitleEditorTexts {
 [[nodiscard]] std::optional<TitleEditorTexts> CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(platform::Database& db, qint64 company,
     qint64 idTitulo);
 
-// SALVAR_MOVIMENTO_CRECEBER: the due date must be a date and the value a number, else nothing
-// is stored; the title then takes its number, due date and value through the finance change
+// SALVAR_MOVIMENTO_CRECEBER: the number, the due date and a value above zero are required and
+// each box must fit its column (a value with more places than the column's two is refused, not
+// rounded), else nothing is stored and the refusal names the box; the title then takes its number, due date and value through the finance change
 // rule (Valor_Final and Valor_Saldo follow, a negative balance is refused) and is marked
 // Alterado_NFe. With its invoice locked first: a title of an invoice deleted, cancelled or
-// returned meanwhile, or a title deleted meanwhile, is refused (StaleTitleError).
+// returned meanwhile, or a title deleted, cancelled or saved meanwhile (what texts.loaded
+// holds), is refused (StaleTitleError).
 void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAuthor& author, qint64 idTitulo,
     const TitleEditorTexts& texts);
 

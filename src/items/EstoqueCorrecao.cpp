@@ -9,9 +9,26 @@ namespace items {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QString kSaldos = u"ESTOQUE_DEPOSITOS_PROD"_s;
+const QString kQuantidade = u"QUANTIDADE"_s;
+
+} // namespace
+
+platform::TypedValue quantidadeInventario(platform::Database& db, const QString& digitada)
+{
+    platform::BoxRule rule;
+    rule.emptyIsZero = true;
+    return platform::typedValue(db, kSaldos, kQuantidade, QString::fromUtf16(kCaixaQuantidadeInventario), digitada, rule);
+}
+
 CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
     platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const platform::Decimal& quantidade)
 {
+    platform::TypedBoxes boxes(db, kSaldos);
+    boxes.fit(kQuantidade, QString::fromUtf16(kCaixaQuantidadeInventario), quantidade);
+    boxes.throwIfRefused();
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         // The warehouse first, as every posting locks it: a warehouse deleted meanwhile
@@ -25,7 +42,7 @@ CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
         const std::optional<platform::Row> row = saldo(db, idEstoqueDepositoProd, true);
         if (!row)
             return CorrecaoEstoque::NaoEncontrada;
-        const platform::Decimal delta = quantidade.rounded(4) - row->decimal(u"QUANTIDADE"_s);
+        const platform::Decimal delta = quantidade - row->decimal(kQuantidade);
         if (delta.isZero())
             return CorrecaoEstoque::SemAlteracao;
         common::MOVIMENTA_ESTOQUE(db, author, row->int64(u"ID_ESTOQUE_DEPOSITO"_s), row->int64(u"ID_ITEM"_s), delta.abs(),
@@ -33,6 +50,15 @@ CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
         transaction.commit();
         return CorrecaoEstoque::Gravada;
     });
+}
+
+CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
+    platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const QString& digitada)
+{
+    const platform::TypedValue quantidade = quantidadeInventario(db, digitada);
+    if (!quantidade.ok())
+        throw platform::TypedValueRefusal(quantidade.refusal);
+    return SALVA_MOVIMENTO_ESTOQUE(db, author, idEstoqueDepositoProd, quantidade.decimal());
 }
 
 } // namespace items

@@ -14,13 +14,42 @@ namespace items {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QString kSaldos = u"ESTOQUE_DEPOSITOS_PROD"_s;
+const QString kQuantidade = u"QUANTIDADE"_s;
+
+QString caixa()
+{
+    return QString::fromUtf16(kCaixaQuantidadeTransferencia);
+}
+
+// The pair's live balance, locked until the transaction ends; 0 when the pair has none yet.
+platform::Decimal lockedBalance(platform::Database& db, qint64 idDeposito, qint64 idItem)
+{
+    const auto row = db.selectOne(u"SELECT QUANTIDADE FROM ESTOQUE_DEPOSITOS_PROD "
+                                  u"WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ? AND EXCLUIDO = ?"_s
+            + db.dialect().rowLockSuffix,
+        { idDeposito, idItem, false });
+    return row ? row->decimal(kQuantidade) : platform::Decimal();
+}
+
+} // namespace
+
+platform::TypedValue quantidadeTransferencia(platform::Database& db, const QString& digitada)
+{
+    platform::BoxRule rule;
+    rule.emptyIsZero = true;
+    return platform::typedValue(db, kSaldos, kQuantidade, caixa(), digitada, rule);
+}
+
 RecusaTransferencia verificaTransferencia(const TransferenciaEstoque& transferencia)
 {
     if (transferencia.idItem <= 0 || transferencia.idDepositoEntrada <= 0 || transferencia.idDepositoSaida <= 0)
         return RecusaTransferencia::SemDeposito;
     if (transferencia.idDepositoEntrada == transferencia.idDepositoSaida)
         return RecusaTransferencia::DepositosIguais;
-    if (transferencia.quantidade.rounded(4) <= platform::Decimal())
+    if (transferencia.quantidade <= platform::Decimal())
         return RecusaTransferencia::QuantidadeNaoPositiva;
     return RecusaTransferencia::Nenhuma;
 }
@@ -43,10 +72,13 @@ QString textoRecusa(RecusaTransferencia recusa)
 void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& autor, const TransferenciaEstoque& transferencia)
 {
     if (const RecusaTransferencia recusa = verificaTransferencia(transferencia); recusa != RecusaTransferencia::Nenhuma)
-        throw platform::DatabaseError::usage(textoRecusa(recusa));
-
-    // The history and both balances carry the same quantity, at the balances' four places.
-    const platform::Decimal quantidade = transferencia.quantidade.rounded(4);
+        throw platform::TypedValueRefusal(textoRecusa(recusa));
+    // The history and both balances carry the quantity as given: one with more places than
+    // the balances keep is refused, never rounded.
+    platform::TypedBoxes boxes(db, kSaldos);
+    boxes.fit(kQuantidade, caixa(), transferencia.quantidade);
+    boxes.throwIfRefused();
+    const platform::Decimal& quantidade = transferencia.quantidade;
     // Both warehouses and both balances are locked together in key order, whatever the
     // direction, so that moves in opposite directions queue instead of deadlocking; a
     // warehouse deleted meanwhile refuses the move.
@@ -59,6 +91,14 @@ void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& auto
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         const common::StockPostingAuthor author { db.currentDate(), autor.usuario };
+        common::lockStockOf(db, moves);
+        // Both new balances must fit their column before either is written.
+        for (const common::StockMove& move : moves) {
+            const platform::Decimal moved = move.direction == common::StockDirection::In ? quantidade : -quantidade;
+            boxes.fit(kQuantidade, caixa(), lockedBalance(db, move.idDeposito, transferencia.idItem) + moved);
+            if (!boxes.ok())
+                throw platform::TypedValueRefusal(platform::overflowRefusal(caixa()));
+        }
         common::postStockMoves(db, author, moves);
         db.insert(u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s, u"ID_ESTOQUE_DEPOSITO_MOV_HISTORICO"_s,
             { { u"DATA_LANCAMENTO"_s, author.dataLancamento }, { u"HORA_LANCAMENTO"_s, QTime::currentTime() },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/TypedValue.h"
 #include "platform/text/Decimal.h"
 
 #include <QString>
@@ -25,6 +26,14 @@ enum class RecusaTransferencia {
     QuantidadeNaoPositiva, // zero or negative
 };
 
+// The caption of the window's quantity box.
+inline constexpr char16_t kCaixaQuantidadeTransferencia[] = u"Quantidade";
+
+// The quantity as typed: a number the balance column holds exactly (no more than its four
+// places, refused rather than rounded); an empty box counts as 0, which verificaTransferencia
+// then refuses. The refusal names the box.
+[[nodiscard]] platform::TypedValue quantidadeTransferencia(platform::Database& db, const QString& digitada);
+
 [[nodiscard]] RecusaTransferencia verificaTransferencia(const TransferenciaEstoque& transferencia);
 // The message that tells the user why; empty for Nenhuma.
 [[nodiscard]] QString textoRecusa(RecusaTransferencia recusa);
@@ -39,9 +48,11 @@ struct AutorTransferencia {
 // created when the item has none there yet), each with its movement row, and one
 // ESTOQUE_DEPOSITOS_MOV_HISTORICO row records the move with the server's date of the moment
 // and the workstation's time. All of it or nothing: it joins the caller's transaction, and
-// any failure throws DatabaseError with nothing written. A refused transfer throws
-// DatabaseError with the refusal's text; a warehouse deleted meanwhile on another workstation
-// throws DocumentRefused with the guard's message. The sending balance may become negative.
+// any failure throws DatabaseError with nothing written. A refused transfer, a quantity the
+// balances cannot hold exactly and a move that would take a balance beyond its column throw
+// TypedValueRefusal with the message to show, with nothing written; a warehouse deleted
+// meanwhile on another workstation throws DocumentRefused with the guard's message. The
+// sending balance may become negative.
 // Run on its own, a move the server gave up to break a deadlock is run again a few times.
 void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& autor, const TransferenciaEstoque& transferencia);
 

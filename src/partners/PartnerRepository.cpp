@@ -101,6 +101,25 @@ PartnerRecord recordOf(const platform::RowReader& row)
     return r;
 }
 
+// The columns a save writes.
+const QStringList& savedColumns()
+{
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const auto& [column, value] : columnsOf(PartnerRecord {}))
+            names << column;
+        return names;
+    }();
+    return columns;
+}
+
+// The partner's row locked, live and still holding what the saving window loaded; else
+// DocumentRefused naming what happened on another workstation.
+void lockPartner(platform::Database& db, qint64 key, const common::LoadedRecord& loaded)
+{
+    (void)common::requireLiveDocument(db, {u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, u"O Participante"_s, std::nullopt, loaded});
+}
+
 QString columnName(PartnerSearchColumn column)
 {
     switch (column) {
@@ -121,7 +140,7 @@ PartnerRepository::PartnerRepository(platform::Database& db)
 {
 }
 
-qint64 PartnerRepository::save(qint64 key, const PartnerRecord& record, const common::AuditStamp& stamp)
+qint64 PartnerRepository::save(qint64 key, const PartnerRecord& record, const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     const bool inserting = key == 0;
     platform::ColumnValues values = stamp.columns(inserting ? common::AuditWrite::Insert : common::AuditWrite::Change);
@@ -131,7 +150,7 @@ qint64 PartnerRepository::save(qint64 key, const PartnerRecord& record, const co
     platform::Transaction transaction(m_db);
     if (inserting)
         key = m_db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, values);
-    else if (m_db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, values) != 1)
+    else if (lockPartner(m_db, key, loaded); m_db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, values) != 1)
         throw platform::DatabaseError::usage(u"O participante não existe mais no banco de dados."_s);
     transaction.commit();
     return key;
@@ -139,10 +158,16 @@ qint64 PartnerRepository::save(qint64 key, const PartnerRecord& record, const co
 
 std::optional<PartnerRecord> PartnerRepository::load(qint64 key)
 {
+    const std::optional<LoadedPartner> partner = loadForEdit(key);
+    return partner ? std::optional(partner->record) : std::nullopt;
+}
+
+std::optional<LoadedPartner> PartnerRepository::loadForEdit(qint64 key)
+{
     const auto row = m_db.selectOne(u"SELECT * FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, {key});
     if (!row)
         return std::nullopt;
-    return recordOf(*row);
+    return LoadedPartner {recordOf(*row), common::LoadedRecord::of(*row, savedColumns())};
 }
 
 PartnerDeleteOutcome PartnerRepository::softDelete(qint64 key, const common::AuditStamp& stamp)

@@ -2,6 +2,7 @@
 
 #include "partners/PartnerRecord.h"
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "common/TextSearch.h"
 
 #include <QString>
@@ -46,17 +47,26 @@ struct PartnerListRow {
 
 enum class PartnerDeleteOutcome { Deleted, IsCompany };
 
+// The partner as a window edits it: the record it shows and what its save compares.
+struct LoadedPartner {
+    PartnerRecord record;
+    common::LoadedRecord loaded;
+};
+
 // Reads and writes of ENTIDADE. Every value is bound; errors are thrown as DatabaseError.
 class PartnerRepository {
 public:
     explicit PartnerRepository(platform::Database& db);
 
     // Key 0 inserts a row (stamping DATA_CADASTRO and USUARIO_CADASTRO), any other key
-    // rewrites that row whole; both stamp the last change. Returns the row's key. Throws
-    // (and writes nothing) when the row to rewrite no longer exists.
-    qint64 save(qint64 key, const PartnerRecord& record, const common::AuditStamp& stamp);
+    // rewrites that row whole; both stamp the last change. Returns the row's key. A rewrite
+    // locks the row first and throws common::DocumentRefused (writing nothing) when it is not
+    // there, was deleted, or was saved on another workstation since the window loaded `loaded`.
+    qint64 save(qint64 key, const PartnerRecord& record, const common::AuditStamp& stamp, const common::LoadedRecord& loaded = {});
     // The row, deleted or not; nothing when there is no such row.
     [[nodiscard]] std::optional<PartnerRecord> load(qint64 key);
+    // The same with what a window editing it loaded.
+    [[nodiscard]] std::optional<LoadedPartner> loadForEdit(qint64 key);
     // Marks the live row deleted and stamps the change; its addresses and contacts stay. A
     // partner that is a live company is refused and left as it was: the check and the write
     // are one transaction, so a company registered since the window looked still counts.

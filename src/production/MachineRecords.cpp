@@ -58,6 +58,10 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
         id = db.insert(kTable, kKey, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
+        if (const common::GuardedRow machine
+            = common::lockLiveDocument(db, { kTable, kKey, id, u"Esta Máquina / Equipamento"_s, std::nullopt, input.loaded });
+            !machine)
+            return { 0, machine.refusal, u"ATENÇÃO."_s, true };
         if (common::updateLiveRows(db, common::LiveRows::byKey(kTable, kKey, id), values) != 1)
             return { 0, kMachineDeletedElsewhere, u"ATENÇÃO."_s, true };
     }
@@ -74,7 +78,10 @@ std::optional<MachineInput> loadMachine(platform::Database& db, qint64 id)
         common::plainNumberOrEmpty(*row, u"Periodicidade_Manutencao"_s), common::plainNumberOrEmpty(*row, u"Preventiva_Periodo_Dia"_s),
         row->text(u"Ativo_Revenda"_s), row->text(u"Status"_s), common::plainNumberOrEmpty(*row, u"Ano_Fabricacao"_s),
         common::plainNumberOrEmpty(*row, u"Altura"_s), common::plainNumberOrEmpty(*row, u"Largura"_s), common::plainNumberOrEmpty(*row, u"Profundidade"_s),
-        common::plainNumberOrEmpty(*row, u"Peso"_s) };
+        common::plainNumberOrEmpty(*row, u"Peso"_s),
+        common::LoadedRecord::of(*row, { u"Descricaco_Maq_Equip"_s, u"Ativo_Revenda"_s, u"Status"_s, u"Vida_Util"_s,
+            u"Periodicidade_Manutencao"_s, u"Preventiva_Periodo_Dia"_s, u"Ano_Fabricacao"_s, u"Altura"_s, u"Largura"_s,
+            u"Profundidade"_s, u"Peso"_s }) };
 }
 
 bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 id)

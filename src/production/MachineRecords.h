@@ -22,7 +22,7 @@ struct RecordSave {
     qint64 id = 0;
     QString refusal;
     QString title = QStringLiteral("ERRO.");
-    bool goneElsewhere = false; // the row was deleted by another workstation meanwhile
+    bool goneElsewhere = false; // the row was deleted or saved by another workstation meanwhile
     [[nodiscard]] bool refused() const { return !refusal.isEmpty(); }
 };
 
@@ -41,10 +41,13 @@ struct MachineInput {
     QString largura;
     QString profundidade;
     QString peso;
+    // What the window loaded of the stored machine (loadMachine), for an update to compare.
+    common::LoadedRecord loaded {};
 };
 
 // Id 0 inserts, any other id updates that row while it is live (a save never writes EXCLUIDO;
-// a machine deleted meanwhile is refused as goneElsewhere, nothing written). Throws
+// a machine deleted, or saved on another workstation since the window loaded input.loaded, is
+// refused as goneElsewhere, nothing written). Throws
 // DatabaseError, with nothing written, when the database refuses.
 [[nodiscard]] RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 id,
     const MachineInput& input);

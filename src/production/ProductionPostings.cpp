@@ -88,8 +88,9 @@ common::StockDocuments postingDocuments(qint64 idOp, qint64 idLancamento)
     return documents;
 }
 
-// Postings saved before movement rows were tied to their posting left rows under the order
-// alone; for those the delete still goes by the step and the bill as they stand.
+// Postings saved before movement rows were tied to their posting (MovementsTied false) left
+// rows under the order alone; for those the delete still goes by the step and the bill as they
+// stand.
 bool orderHasUntiedMovements(platform::Database& db, qint64 idOp)
 {
     return db
@@ -159,7 +160,8 @@ PostingOutcome savePosting(platform::Database& db, const common::AuditStamp& sta
                 { u"ID_ITEM_ROTEIRO_OPERACAO"_s, input.idEtapa > 0 ? input.idEtapa : 0 },
                 { u"Quantidade_Aprovada"_s, QVariant::fromValue(aprovada) }, { u"Quantidade_Refugo"_s, QVariant::fromValue(refugo) },
                 { u"ID_MOTIVO_REFUGO"_s, input.idMotivo > 0 ? input.idMotivo : 0 },
-                { u"ID_ENTIDADE_COLABORADOR"_s, input.idColaborador }, { u"OBS"_s, common::textOrNull(boxes.obs) } });
+                { u"ID_ENTIDADE_COLABORADOR"_s, input.idColaborador }, { u"OBS"_s, common::textOrNull(boxes.obs) },
+                { u"MovementsTied"_s, true } });
         const qint64 idLancamento = db.insert(u"ORDEM_PRODUCAO_LANCAMENTO"_s, u"ID_OP_LANCAMENTO"_s, values);
         if (movesStock)
             common::postProduction(db, { stamp.date, stamp.user }, 0, idItem, aprovada, common::StockDirection::In,
@@ -175,7 +177,7 @@ PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& s
     return refusingDeletedWarehouse(db, [&]() -> PostingOutcome {
         platform::Transaction transaction(db);
         const std::optional<platform::Row> posting = db.selectOne(
-            u"SELECT ID_OP, ID_ITEM, ID_ITEM_ROTEIRO_OPERACAO, Quantidade_Aprovada FROM ORDEM_PRODUCAO_LANCAMENTO "
+            u"SELECT ID_OP, ID_ITEM, ID_ITEM_ROTEIRO_OPERACAO, Quantidade_Aprovada, MovementsTied FROM ORDEM_PRODUCAO_LANCAMENTO "
             "WHERE ID_OP_LANCAMENTO = ?"_s,
             { idLancamento });
         if (!posting)
@@ -186,7 +188,9 @@ PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& s
         const Decimal aprovada = posting->decimal(u"Quantidade_Aprovada"_s);
         const common::StockPostingAuthor author { stamp.date, stamp.user };
         const common::StockDocuments documents = postingDocuments(idOp, idLancamento);
-        const bool untied = aprovada > Decimal() && orderHasUntiedMovements(db, idOp)
+        // A posting saved with its movements tied to it moved exactly its own rows, none when
+        // it has none.
+        const bool untied = !posting->flag(u"MovementsTied"_s) && aprovada > Decimal() && orderHasUntiedMovements(db, idOp)
             && !db.selectOne(u"SELECT ID_ESTOQUE_MOVIMENTO FROM ESTOQUE_MOVIMENTOS WHERE ProductionPostingId = ? LIMIT 1"_s,
                       { idLancamento })
             && completes(db, posting->int64(u"ID_ITEM_ROTEIRO_OPERACAO"_s));

@@ -4,6 +4,7 @@
 #include "common/NullableValues.h"
 #include "common/RegisterChecks.h"
 #include "platform/data/Database.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
@@ -65,6 +66,18 @@ qint64 positiveOrZero(qint64 id)
     return id > 0 ? id : 0;
 }
 
+// The columns a line's save writes from the frame.
+platform::ColumnValues lineValues(const PurchaseOrderLine& line)
+{
+    return { { u"ID_ITEM"_s, line.ID_ITEM }, { u"ID_ENTIDADE"_s, positiveOrZero(line.ID_ENTIDADE) },
+        { u"ID_FORMA_PG0TO"_s, positiveOrZero(line.ID_FORMA_PG0TO) }, { u"ID_CCusto"_s, positiveOrZero(line.ID_CCusto) },
+        { u"Quantidade"_s, number(line.Quantidade) }, { u"Valor_Unitario"_s, number(line.Valor_Unitario) },
+        { u"IPI"_s, number(line.IPI) }, { u"ICMS"_s, number(line.ICMS) }, { u"Valor_Frete"_s, number(line.Valor_Frete) },
+        { u"SubTotal"_s, number(line.SubTotal) }, { u"Prazo_Entrega"_s, line.Prazo_Entrega },
+        { u"OBS"_s, common::textOrNull(line.OBS) }, { u"ID_MOEDA"_s, positiveOrZero(line.ID_MOEDA) },
+        { u"ID_RASTREIO"_s, positiveOrZero(line.ID_RASTREIO) } };
+}
+
 } // namespace
 
 std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
@@ -85,7 +98,12 @@ std::optional<PurchaseOrderLineRecord> loadPurchaseOrderLine(platform::Database&
         kLineSelect + u"WHERE L.ID_PEDIDO_COMPRA_ITEM = ? AND L.ID_EMPRESA = ? AND L.EXCLUIDO = ?"_s, { idLinha, idEmpresa, false });
     if (!row)
         return std::nullopt;
-    return lineFrom(*row);
+    PurchaseOrderLineRecord record = lineFrom(*row);
+    QStringList saved;
+    for (const auto& [column, value] : lineValues({}))
+        saved << column;
+    record.loaded = common::LoadedRecord::of(*row, saved);
+    return record;
 }
 
 bool CHECAR_REQUISICAO_PED_COMPRA_ITEM(platform::Database& db, qint64 idEmpresa, qint64 idLinha)
@@ -98,6 +116,25 @@ bool CHECAR_REQUISICAO_PED_COMPRA_ITEM(platform::Database& db, qint64 idEmpresa,
 Decimal CALCULA_VALOR_SUBTOTAL(const Decimal& quantidade, const Decimal& valorUnitario)
 {
     return (quantidade * valorUnitario).rounded(2);
+}
+
+platform::ComputedValue CALCULA_VALOR_SUBTOTAL(platform::Database& db, const PurchaseOrderLineTexts& texts)
+{
+    if (!platform::parseNumber(texts.quantidade) || !platform::parseNumber(texts.valorUnitario))
+        return {};
+    platform::TypedBoxes boxes(db, kItens);
+    const Decimal quantidade = boxes.decimal(u"Quantidade"_s, u"Qtde"_s, texts.quantidade);
+    const Decimal valor = boxes.decimal(u"Valor_Unitario"_s, u"Valor Unitário"_s, texts.valorUnitario);
+    if (!boxes.ok())
+        return { std::nullopt, boxes.refusal() };
+    Decimal subtotal;
+    const QString refusal = platform::fitComputed(boxes, u"Sub Total"_s, [&]() -> std::vector<platform::ComputedBox> {
+        subtotal = CALCULA_VALOR_SUBTOTAL(quantidade, valor);
+        return { { u"SubTotal"_s, u"Sub Total"_s, subtotal } };
+    });
+    if (!refusal.isEmpty())
+        return { std::nullopt, refusal };
+    return { subtotal, {} };
 }
 
 QString readPurchaseOrderLineTexts(platform::Database& db, const PurchaseOrderLineTexts& texts, PurchaseOrderLine& line,
@@ -129,23 +166,15 @@ QString readPurchaseOrderLineTexts(platform::Database& db, const PurchaseOrderLi
 }
 
 PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idPedidoCompra, qint64 idLinha, const PurchaseOrderLine& line)
+    qint64 idPedidoCompra, qint64 idLinha, const PurchaseOrderLine& line, const common::LoadedRecord& loaded)
 {
     if (line.ID_ITEM <= 0)
         throw PurchaseOrderRefusal(QString::fromUtf8(kNoItemMessage));
     if (!line.Prazo_Entrega.isValid())
         throw PurchaseOrderRefusal(QString::fromUtf8(kBadDeliveryDateMessage));
     const bool insert = idLinha == 0;
-    platform::ColumnValues values;
+    platform::ColumnValues values = lineValues(line);
     stamp.addTo(values, insert ? common::AuditWrite::Insert : common::AuditWrite::Change);
-    values.insert(values.end(),
-        { { u"ID_ITEM"_s, line.ID_ITEM }, { u"ID_ENTIDADE"_s, positiveOrZero(line.ID_ENTIDADE) },
-            { u"ID_FORMA_PG0TO"_s, positiveOrZero(line.ID_FORMA_PG0TO) }, { u"ID_CCusto"_s, positiveOrZero(line.ID_CCusto) },
-            { u"Quantidade"_s, number(line.Quantidade) }, { u"Valor_Unitario"_s, number(line.Valor_Unitario) },
-            { u"IPI"_s, number(line.IPI) }, { u"ICMS"_s, number(line.ICMS) }, { u"Valor_Frete"_s, number(line.Valor_Frete) },
-            { u"SubTotal"_s, number(line.SubTotal) }, { u"Prazo_Entrega"_s, line.Prazo_Entrega },
-            { u"OBS"_s, common::textOrNull(line.OBS) }, { u"ID_MOEDA"_s, positiveOrZero(line.ID_MOEDA) },
-            { u"ID_RASTREIO"_s, positiveOrZero(line.ID_RASTREIO) } });
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         requireLiveOrder(db, idEmpresa, idPedidoCompra);
@@ -157,6 +186,8 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
                     { u"NUM_ITEM"_s, common::PROXIMO_NUM_ITEM_PEDIDO_COMPRA(db, idPedidoCompra) } });
             (void)db.insert(kItens, kItemKey, inserted);
         } else {
+            (void)common::requireLiveDocument(
+                db, { kItens, kItemKey, idLinha, u"Este item do Pedido de Compra"_s, idEmpresa, loaded });
             const int changed = common::updateLiveRows(db,
                 common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra).where(u"ID_COTACAO"_s, 0),
                 values);
@@ -183,6 +214,7 @@ PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
             { idLinha, idPedidoCompra, false });
         if (!line)
             throw common::DocumentRefused(purchaseOrderLineGoneMessage());
+        refuseReceivedLines(db, idPedidoCompra, idLinha);
         common::requireChanged(
             common::softDelete(db, common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra), stamp),
             purchaseOrderLineGoneMessage());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "platform/data/ComputedBox.h"
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 #include "purchasing/PurchaseOrderTotals.h"
 
@@ -69,6 +71,7 @@ struct PurchaseOrderLineRecord {
     PurchaseOrderLine line;
     QString DESCRI_EXT_ITEM;
     QString Unidade;
+    common::LoadedRecord loaded {}; // what a window loaded of the line (loadPurchaseOrderLine), for its save
 };
 
 // The live lines of the company's order, by line number.
@@ -83,18 +86,23 @@ struct PurchaseOrderLineRecord {
 
 // Unit price times quantity at cents, half away from zero.
 [[nodiscard]] platform::Decimal CALCULA_VALOR_SUBTOTAL(const platform::Decimal& quantidade, const platform::Decimal& valorUnitario);
+// The same from the boxes as typed, on leaving one: nothing when either box is not a number
+// (the subtotal box keeps its text); the refusal naming the box whose number its column
+// cannot hold, or "Sub Total" when the product would not fit. Never throws for what was typed.
+[[nodiscard]] platform::ComputedValue CALCULA_VALOR_SUBTOTAL(platform::Database& db, const PurchaseOrderLineTexts& texts);
 
 // Stores a new line (idLinha 0, numbered after the order's highest live line) or changes a
 // typed one, and the order's totals, in one transaction. Refused without an item, without a
 // valid delivery date and for a generated line (PurchaseOrderRefusal), and for an order or a
-// line that went away meanwhile (DocumentRefused, with the message naming what happened). The
-// totals.
+// line that went away or was saved on another workstation since the window loaded `loaded`
+// (DocumentRefused, with the message naming what happened). The totals.
 PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idPedidoCompra, qint64 idLinha, const PurchaseOrderLine& line);
+    qint64 idPedidoCompra, qint64 idLinha, const PurchaseOrderLine& line, const common::LoadedRecord& loaded = {});
 
 // Deletes the live line with the order's totals in one transaction; a generated line gives its
 // quotation and requisition back to purchasing. An order or a line already gone is refused with
-// DocumentRefused, and nothing is written.
+// DocumentRefused, a line taken into a supplier invoice with PurchaseOrderRefusal ("Item já
+// recebido."), and nothing is written.
 PurchaseOrderTotals EXCLUIR_PEDIDO_ITEM(
     platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idLinha);
 

@@ -1,6 +1,5 @@
 #include "purchasing/PurchaseOrderTotals.h"
 
-#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/TypedValue.h"
 #include "purchasing/PurchasingRefusal.h"
@@ -13,11 +12,6 @@ using platform::Decimal;
 namespace {
 
 constexpr int kMoneyPlaces = 2;
-
-QVariant money(const Decimal& value)
-{
-    return QVariant::fromValue(value);
-}
 
 } // namespace
 
@@ -60,18 +54,15 @@ PurchaseOrderTotals CALCULA_VALOR_PEDIDO_COMPRA(platform::Database& db, qint64 i
     // caller's write of the line.
     platform::TypedBoxes boxes(db, u"COMPRAS_PEDIDO"_s);
     PurchaseOrderTotals totals;
-    const QString refusal = platform::fitComputed(boxes, u"Valor Total do Pedido"_s, [&]() -> std::vector<platform::ComputedBox> {
+    const auto values = boxes.sumLines(u"Valor Total do Pedido"_s, [&]() -> std::vector<platform::ComputedBox> {
         totals = sumPurchaseOrderLines(db, idPedidoCompra);
         return { { u"Total_Produtos"_s, u"Valor Produtos"_s, totals.Total_Produtos }, { u"Total_IPI"_s, u"Valor IPI"_s, totals.Total_IPI },
             { u"Total_ICMS"_s, u"Valor ICMS"_s, totals.Total_ICMS }, { u"Total_Frete"_s, u"Valor Frete"_s, totals.Total_Frete },
             { u"Total_Pedido"_s, u"Valor Total do Pedido"_s, totals.Total_Pedido } };
     });
-    if (!refusal.isEmpty())
-        throw PurchaseOrderRefusal(refusal);
-    (void)db.update(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, idPedidoCompra,
-        { { u"Total_Produtos"_s, money(totals.Total_Produtos) }, { u"Total_Pedido"_s, money(totals.Total_Pedido) },
-            { u"Total_ICMS"_s, money(totals.Total_ICMS) }, { u"Total_IPI"_s, money(totals.Total_IPI) },
-            { u"Total_Frete"_s, money(totals.Total_Frete) } });
+    if (!values)
+        throw PurchaseOrderRefusal(boxes.refusal());
+    (void)db.update(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, idPedidoCompra, *values);
     return totals;
 }
 

@@ -70,11 +70,11 @@ std::optional<PurchaseOrderHeader> loadPurchaseOrder(platform::Database& db, qin
     if (!row)
         return std::nullopt;
     return PurchaseOrderHeader { row->int64(kPedidoKey), row->int64(u"ID_ENTIDADE"_s), row->text(u"RazaoSocial"_s), row->text(u"OBS"_s),
-        row->flag(u"Impresso"_s) };
+        row->flag(u"Impresso"_s), common::LoadedRecord::of(*row, { u"ID_ENTIDADE"_s, u"OBS"_s }) };
 }
 
-qint64 SALVAR_PEDIDO_COMPRA(
-    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra, qint64 idEntidade, const QString& obs)
+qint64 SALVAR_PEDIDO_COMPRA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra,
+    qint64 idEntidade, const QString& obs, const common::LoadedRecord& loaded)
 {
     if (idEntidade <= 0)
         throw PurchaseOrderRefusal(QString::fromUtf8(kOrderNoSupplierMessage));
@@ -90,7 +90,7 @@ qint64 SALVAR_PEDIDO_COMPRA(
         if (insert) {
             key = db.insert(kPedido, kPedidoKey, values);
         } else {
-            requireLiveOrder(db, idEmpresa, key);
+            requireLiveOrder(db, idEmpresa, key, loaded);
             common::requireChanged(common::updateLiveRows(db, liveOrder(idEmpresa, key), values), purchaseOrderDocument(idEmpresa, key));
         }
         transaction.commit();
@@ -102,7 +102,10 @@ bool returnPurchaseOrderToQuotation(platform::Database& db, const common::AuditS
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra) || !markDeleted(db, stamp, idEmpresa, idPedidoCompra))
+        if (!lockLiveOrder(db, idEmpresa, idPedidoCompra))
+            return false;
+        refuseReceivedLines(db, idPedidoCompra);
+        if (!markDeleted(db, stamp, idEmpresa, idPedidoCompra))
             return false;
         std::vector<std::pair<qint64, qint64>> generated;
         platform::Query lines = db.select(u"SELECT ID_COTACAO, ID_REQUISICAO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 
 #include <QDate>
 #include <QString>
@@ -42,6 +43,7 @@ struct PurchaseOrderHeader {
     QString RazaoSocial;
     QString OBS;
     bool Impresso = false;
+    common::LoadedRecord loaded {}; // what the window loaded, for its save to compare
 };
 
 // The company's live orders under the filter, newest first.
@@ -52,14 +54,17 @@ struct PurchaseOrderHeader {
 [[nodiscard]] std::optional<PurchaseOrderHeader> loadPurchaseOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // Stores a new header (idPedidoCompra 0) or changes a live one; empty observations are null.
-// Refused without a supplier (PurchaseOrderRefusal), or when the order is no longer live
-// (DocumentRefused, with the message naming what happened). The order's key.
+// Refused without a supplier (PurchaseOrderRefusal), or when the order is no longer live or was
+// saved on another workstation since the window loaded `loaded` (DocumentRefused, with the
+// message naming what happened). The order's key.
 qint64 SALVAR_PEDIDO_COMPRA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra,
-    qint64 idEntidade, const QString& obs);
+    qint64 idEntidade, const QString& obs, const common::LoadedRecord& loaded = {});
 
 // Returns a live order to quotation: the header and its live lines are deleted, and each
 // generated line's quotation and requisition go back to purchasing (see returnGeneratedLine).
-// False, with nothing written, when the order is not live (already returned or deleted).
+// False, with nothing written, when the order is not live (already returned or deleted);
+// refused (PurchaseOrderRefusal, "Item já recebido.") while a line was taken into a supplier
+// invoice.
 [[nodiscard]] bool returnPurchaseOrderToQuotation(
     platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idPedidoCompra);
 

@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "common/LiveRows.h"
 #include "purchasing/PurchaseOrders.h"
+#include "purchasing/PurchasingRefusal.h"
 
 #include <QStringList>
 
@@ -42,16 +43,35 @@ bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoComp
     return static_cast<bool>(common::lockLiveDocument(db, purchaseOrderDocument(idEmpresa, idPedidoCompra)));
 }
 
-void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
+void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra, const common::LoadedRecord& loaded)
 {
     if (idPedidoCompra == 0)
         throw common::DocumentRefused(QString::fromUtf8(kNoOrderMessage));
-    (void)common::requireLiveDocument(db, purchaseOrderDocument(idEmpresa, idPedidoCompra));
+    common::GuardedDocument order = purchaseOrderDocument(idEmpresa, idPedidoCompra);
+    order.loaded = loaded;
+    (void)common::requireLiveDocument(db, order);
 }
 
 QString purchaseOrderLineGoneMessage()
 {
     return common::deletedElsewhere(QStringLiteral("Este item do Pedido de Compra"));
+}
+
+void refuseReceivedLines(platform::Database& db, qint64 idPedidoCompra, qint64 idLinha)
+{
+    QString sql = QStringLiteral("SELECT ID_PEDIDO_COMPRA_ITEM, RECEBIDO FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ? "
+                                 "AND EXCLUIDO = ?");
+    QVariantList params { idPedidoCompra, false };
+    if (idLinha > 0) {
+        sql += QStringLiteral(" AND ID_PEDIDO_COMPRA_ITEM = ?");
+        params << idLinha;
+    }
+    bool received = false;
+    platform::Query lines = db.select(sql + QStringLiteral(" ORDER BY ID_PEDIDO_COMPRA_ITEM") + db.dialect().rowLockSuffix, params);
+    while (lines.next())
+        received = received || lines.flag(QStringLiteral("RECEBIDO"));
+    if (received)
+        throw PurchaseOrderRefusal(QString::fromUtf8(kReceivedLineMessage), QStringLiteral("ATENÇÃO."));
 }
 
 } // namespace purchasing

@@ -24,10 +24,19 @@ void returnGeneratedLine(
 [[nodiscard]] bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // The same, throwing DocumentRefused with the message naming what happened (for order 0, the
-// message asking for an order).
-void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
+// message asking for an order), also when the row no longer holds `loaded`, what the saving
+// window loaded of it.
+void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra, const common::LoadedRecord& loaded = {});
 
 // The message of an order line deleted meanwhile on another workstation.
 [[nodiscard]] QString purchaseOrderLineGoneMessage();
+
+inline constexpr auto kReceivedLineMessage = "Item já recebido.";
+
+// Locks the order's live lines (only idLinha's, when given) for the rest of the transaction
+// and refuses (PurchaseOrderRefusal, kReceivedLineMessage) when one of them was taken into a
+// supplier invoice: received goods are never given back to quotation nor ordered again. A
+// receipt taking the line meanwhile is waited for and then seen.
+void refuseReceivedLines(platform::Database& db, qint64 idPedidoCompra, qint64 idLinha = 0);
 
 } // namespace purchasing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "purchasing/ReceiptAuthor.h"
 
 #include <QString>
@@ -64,6 +65,7 @@ struct ReceiptHeaderInput {
     qint64 id = 0; // the stored invoice; 0 for a new one
     ReceiptHeaderChoice choice;
     ReceiptHeaderTexts texts;
+    common::LoadedRecord loaded {}; // what the window loaded of the stored invoice
 };
 
 // What the access key asks: nothing, the question kKeyQuestion (any length but 44), or a
@@ -78,7 +80,8 @@ enum class AccessKeyCheck { Complete, Ask, TooLong };
 
 // SALVAR_RECEBIMENTO_NOTA with the totals, in one transaction, after the checks: supplier,
 // issue date, number, key length, then every number box (empty is 0, no number is refused
-// naming it) and every text fitting its column. The invoice's key.
+// naming it) and every text fitting its column. The invoice's key. An invoice saved on another
+// workstation since the window loaded input.loaded is refused (common::DocumentRefused).
 qint64 SALVAR_RECEBIMENTO_NOTA(platform::Database& db, const ReceiptAuthor& author, const ReceiptHeaderInput& input);
 
 // A stored header as the window shows it.
@@ -100,6 +103,7 @@ struct ReceiptHeaderRecord {
     QString valorIcmsSt;
     QString produtos;
     QString alteracao; // "Registro da Última Alteração"
+    common::LoadedRecord loaded; // for the save of this invoice to compare
 };
 // CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO: the company's live invoice; nothing when there is none.
 [[nodiscard]] std::optional<ReceiptHeaderRecord> loadReceiptHeader(platform::Database& db, qint64 company, qint64 id);

@@ -90,6 +90,33 @@ void checkSubtotalFits(platform::Database& db, const platform::ColumnValues& val
 
 } // namespace
 
+platform::ComputedValue CALCULA_VALOR_SUBTOTAL_ITEM(platform::Database& db, const ReceiptLineTexts& texts)
+{
+    ReceiptLineNumbers numbers;
+    try {
+        numbers = readReceiptLine(texts);
+    } catch (const ReceiptRefusal&) {
+        // Boxes still being typed: the save names the one that holds no number.
+        return { platform::Decimal(), {} };
+    }
+    platform::TypedBoxes boxes(db, kTable);
+    (void)boxes.check(u"QUANTIDADE"_s, u"Quantidade"_s, texts.quantidade);
+    (void)boxes.check(u"VALOR_UNITARIO"_s, u"Valor Unitário"_s, texts.valorUnitario);
+    (void)boxes.check(u"ALIQ_IPI"_s, u"IPI"_s, texts.ipi);
+    (void)boxes.check(u"ALIQ_ICMS"_s, u"ICMS"_s, texts.icms);
+    (void)boxes.check(u"VALOR_DESCONTO"_s, u"Valor Desconto"_s, texts.desconto);
+    if (!boxes.ok())
+        return { std::nullopt, boxes.refusal() };
+    ReceiptLineAmounts amounts;
+    const QString refusal = platform::fitComputed(boxes, u"Valor SubTotal Item"_s, [&]() -> std::vector<platform::ComputedBox> {
+        amounts = CALCULA_VALOR_SUBTOTAL_ITEM(numbers);
+        return { { u"VALOR_SUBTOTAL"_s, u"Valor SubTotal Item"_s, amounts.subtotal } };
+    });
+    if (!refusal.isEmpty())
+        return { std::nullopt, refusal };
+    return { amounts.subtotal, {} };
+}
+
 qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor& author, const ReceiptLineInput& input)
 {
     const ReceiptLineNumbers numbers = readReceiptLine(input.texts);
@@ -98,8 +125,9 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
     checkSubtotalFits(db, values);
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        if (!lockLiveReceipt(db, author.company, input.idNotaFiscalEntrada))
-            throw ReceiptRefusal(QString::fromUtf8(kNoInvoiceMessage), u"cmd_SalvarNFRecebimento"_s);
+        if (const common::GuardedRow invoice = lockReceipt(db, author.company, input.idNotaFiscalEntrada, QString::fromUtf8(kNoInvoiceMessage));
+            !invoice)
+            throw ReceiptRefusal(invoice.refusal, u"cmd_SalvarNFRecebimento"_s);
         qint64 id = input.idLinha;
         platform::ColumnValues row = values;
         if (id > 0) {
@@ -108,6 +136,7 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
                 { id, false });
             if (!stored || stored->int64(u"ID_NOTA_FISCAL_ENTRADA"_s) != input.idNotaFiscalEntrada)
                 throw ReceiptRefusal(QString::fromUtf8(kLineNotFoundMessage));
+            (void)common::requireLiveDocument(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
             // The stock taken back and the stock posted anew, locked together in key order.
             lockReceiptStock(db, { { stored->int64(u"ID_ESTOQUE_DEPOSITO"_s), stored->int64(u"ID_ITEM"_s), {}, common::StockDirection::Out },
                                      { input.choice.idDeposito, input.choice.idItem, {}, common::StockDirection::In } });
@@ -186,6 +215,10 @@ std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 
     if (!row)
         return std::nullopt;
     ReceiptLineRecord record;
+    QStringList saved;
+    for (const auto& [column, value] : lineColumns({}, {}))
+        saved << column;
+    record.loaded = common::LoadedRecord::of(*row, saved);
     ReceiptLineChoice& c = record.choice;
     c.idCfop = row->int64(u"ID_CFOP"_s);
     c.idItem = row->int64(u"ID_ITEM"_s);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include "purchasing/ReceiptAuthor.h"
+#include "platform/data/ComputedBox.h"
 #include "purchasing/ReceiptLineAmounts.h"
 
 #include <QString>
@@ -36,12 +39,20 @@ struct ReceiptLineInput {
     ReceiptLineChoice choice;
     ReceiptLineTexts texts;
     QString pedidoFornecedor;
+    common::LoadedRecord loaded {}; // what the window loaded of the stored line
 };
+
+// CALCULA_VALOR_SUBTOTAL_ITEM from the boxes as typed, on leaving one: the subtotal; 0 while
+// the quantity or a box is not a number yet (the save names that box); the refusal naming
+// the box whose number its column cannot hold, or "Valor SubTotal Item" when the result
+// would not fit. Never throws for what was typed.
+[[nodiscard]] platform::ComputedValue CALCULA_VALOR_SUBTOTAL_ITEM(platform::Database& db, const ReceiptLineTexts& texts);
 
 // SALVAR_RECEBIMENTO_NOTA_ITEM with the posting: in one transaction, an edited line's stored
 // posting is taken back out (its purchase-order line stays received), the row is written, its
 // quantity goes into the chosen warehouse and the invoice totals are stored again. The line's
-// key.
+// key. A line saved on another workstation since the window loaded input.loaded is refused
+// (common::DocumentRefused).
 qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor& author, const ReceiptLineInput& input);
 
 // EXCLUIR_NOTA_FISCAL_ENTRADA_ITEM with its reversal: in one transaction the live line's stock
@@ -85,6 +96,7 @@ struct ReceiptLineRecord {
     QString unidade;
     QString deposito;
     QString ncm;
+    common::LoadedRecord loaded; // for the save of this line to compare
 };
 // CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO_ITEM: the live line of a live invoice of the company.
 [[nodiscard]] std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 company, qint64 idLinha);

@@ -65,8 +65,9 @@ OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, con
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        if (!lockLiveReceipt(db, author.company, idNotaFiscalEntrada))
-            throw ReceiptRefusal(QString::fromUtf8(kNoInvoiceMessage), u"cmd_SalvarNFRecebimento"_s);
+        if (const common::GuardedRow invoice = lockReceipt(db, author.company, idNotaFiscalEntrada, QString::fromUtf8(kNoInvoiceMessage));
+            !invoice)
+            throw ReceiptRefusal(invoice.refusal, u"cmd_SalvarNFRecebimento"_s);
         OrderImportResult result;
         for (const qint64 orderLine : orderLines) {
             // Taken in one statement, so that two workstations never both take the line.

@@ -23,9 +23,13 @@ std::vector<qint64> GERAR_CONTAS_PAGAR(platform::Database& db, const ReceiptAuth
         throw TitleError(kNoPaymentFormMessage);
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        const auto invoice = lockLiveReceipt(db, author.company, request.idNotaFiscalEntrada);
+        const common::GuardedRow locked
+            = lockReceipt(db, author.company, request.idNotaFiscalEntrada, QString::fromUtf8(kNoPaymentFormMessage));
+        if (!locked)
+            throw TitleError(locked.refusal.toStdString());
+        const std::optional<platform::Row>& invoice = locked.row;
         const auto terms = finance::paymentTermsOf(db, request.idFormaPgto);
-        if (!invoice || !terms || terms->parcelas < 1)
+        if (!terms || terms->parcelas < 1)
             throw TitleError(kNoPaymentFormMessage);
         std::vector<finance::Instalment> instalments;
         try {

@@ -1,6 +1,5 @@
 #include "purchasing/ReceiptTotals.h"
 
-#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
@@ -44,13 +43,11 @@ ReceiptTotals receiptTotals(platform::Database& db, qint64 idNotaFiscalEntrada)
 void CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(platform::Database& db, qint64 idNotaFiscalEntrada)
 {
     platform::Transaction transaction(db);
-    const auto money = [](const Decimal& value) { return QVariant::fromValue(value.rounded(2)); };
     // The sums of typed lines must fit the invoice's columns: a refusal naming the box that
     // shows the total undoes the caller's write.
     platform::TypedBoxes boxes(db, u"NOTA_FISCAL_ENTRADA"_s);
-    ReceiptTotals t;
-    const QString refusal = platform::fitComputed(boxes, u"Total da NF-e"_s, [&]() -> std::vector<platform::ComputedBox> {
-        t = receiptTotals(db, idNotaFiscalEntrada);
+    const auto values = boxes.sumLines(u"Total da NF-e"_s, [&]() -> std::vector<platform::ComputedBox> {
+        const ReceiptTotals t = receiptTotals(db, idNotaFiscalEntrada);
         return {
             { u"TT_VALOR_PRODUTOS"_s, u"Valor Produtos"_s, t.produtos.rounded(2) },
             { u"TT_DESCONTO"_s, u"Valor Desconto"_s, t.desconto.rounded(2) },
@@ -61,17 +58,13 @@ void CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(platform::Database& db, qint64 idNo
             { u"TT_VALOR_IPI"_s, u"Valor IPI"_s, t.ipi.rounded(2) },
             { u"TT_VALOR_NOTA"_s, u"Total da NF-e"_s, t.valorNota().rounded(2) },
             { u"TT_VALOR_FATURA"_s, u"Total Fatura"_s, t.valorFatura().rounded(2) },
+            { u"TT_VALOR_FRETE"_s, u"Valor Frete"_s, t.frete.rounded(2) },
+            { u"TT_VALOR_SEGURO"_s, u"Valor Seguro"_s, t.seguro.rounded(2) },
         };
     });
-    if (!refusal.isEmpty())
-        throw ReceiptRefusal(refusal);
-    db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada,
-        { { u"TT_BC_ICMS"_s, money(t.bcIcms()) }, { u"TT_VALOR_ICMS"_s, money(t.icms) },
-            { u"TT_VALOR_PRODUTOS"_s, money(t.produtos) }, { u"TT_VALOR_FRETE"_s, money(t.frete) },
-            { u"TT_VALOR_SEGURO"_s, money(t.seguro) }, { u"TT_DESCONTO"_s, money(t.desconto) },
-            { u"TT_VALOR_IPI"_s, money(t.ipi) }, { u"TT_VALOR_NOTA"_s, money(t.valorNota()) },
-            { u"TT_VALOR_FATURA"_s, money(t.valorFatura()) }, { u"TT_BC_ICMS_ST"_s, money(t.bcIcmsSt) },
-            { u"TT_VALOR_ICMS_ST"_s, money(t.icmsSt) } });
+    if (!values)
+        throw ReceiptRefusal(boxes.refusal());
+    db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada, *values);
     transaction.commit();
 }
 

@@ -96,6 +96,31 @@ QuotationAmounts CALCULA_VALOR_SUBTOTAL(const Decimal& original, const Decimal& 
     return { unitario, subtotal };
 }
 
+QuotationRecalculation CALCULA_VALOR_SUBTOTAL(platform::Database& db, const QString& original, const QString& desconto, const QString& quantidade)
+{
+    platform::TypedBoxes boxes(db, kTable);
+    platform::BoxRule zeroWhenEmpty;
+    zeroWhenEmpty.emptyIsZero = true;
+    // What is not a number counts as 0 here; what is one must fit its column.
+    const auto number = [&](const QString& column, const QString& caption, const QString& text) {
+        return boxes.decimal(column, caption, platform::parseNumber(text) ? text : QString(), zeroWhenEmpty);
+    };
+    QuotationRecalculation result;
+    result.original = number(u"Valor_Original"_s, u"Valor Unit.Orig."_s, original);
+    const Decimal d = number(u"Valor_Desconto"_s, u"% Desconto"_s, desconto);
+    const Decimal q = number(u"Quantidade"_s, u"Qtde"_s, quantidade);
+    if (!boxes.ok()) {
+        result.refusal = boxes.refusal();
+        return result;
+    }
+    result.refusal = platform::fitComputed(boxes, u"Qtde"_s, [&]() -> std::vector<platform::ComputedBox> {
+        result.amounts = CALCULA_VALOR_SUBTOTAL(result.original, d, q);
+        return { { u"Valor_Unitario"_s, u"Valor Unitário"_s, result.amounts.Valor_Unitario },
+            { u"SubTotal"_s, u"Sub Total"_s, result.amounts.SubTotal } };
+    });
+    return result;
+}
+
 QString readQuotationEntryTexts(platform::Database& db, const QuotationEntryTexts& texts, QuotationEntry& entry,
     QString QuotationEntryTexts::**refusedBox)
 {

@@ -101,6 +101,17 @@ struct QuotationAmounts {
 [[nodiscard]] QuotationAmounts CALCULA_VALOR_SUBTOTAL(
     const platform::Decimal& original, const platform::Decimal& desconto, const platform::Decimal& quantidade);
 
+// The same from the boxes as typed, on leaving one (a box that is not a number counts as 0):
+// the amounts and the price before discount, or the refusal naming the box whose number its
+// column cannot hold, or the box the result would not fit. Never throws for what was typed.
+struct QuotationRecalculation {
+    QuotationAmounts amounts;
+    platform::Decimal original;
+    QString refusal;
+};
+[[nodiscard]] QuotationRecalculation CALCULA_VALOR_SUBTOTAL(
+    platform::Database& db, const QString& original, const QString& desconto, const QString& quantidade);
+
 // Why the approver may not mark a quotation of this subtotal fit to buy; empty when allowed.
 [[nodiscard]] QString approvalProblem(platform::Database& db, const QuotationApprover& approver, const platform::Decimal& subtotal);
 

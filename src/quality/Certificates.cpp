@@ -40,6 +40,10 @@ void addKey(platform::ColumnValues& values, const QString& column, qint64 key)
         values.emplace_back(column, key);
 }
 
+// The columns a save writes from the panel: what the panel loads to compare.
+const QStringList kSavedColumns { u"Numero_Certificado"_s, u"ID_ENTIDADE"_s, u"ID_ITEM"_s, u"NUMERO_NFe"_s, u"Data_Certificado"_s,
+    u"Quantidade"_s, u"N_PED_COMPRA_CLI"_s, u"Materia_Prima"_s, u"Tipo"_s, u"Lote"_s, u"Cor"_s };
+
 CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado,
                        const CertificateInput& input)
 {
@@ -48,8 +52,10 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
     common::lockCompanyRow(db, idEmpresa);
     const bool inserting = idCertificado == 0;
     if (!inserting) {
-        if (const common::GuardedRow locked = common::lockLiveDocument(db, certificateDocument(idEmpresa, idCertificado)); !locked)
-            throw CertificateRefusal(locked.refusal);
+        common::GuardedDocument certificate = certificateDocument(idEmpresa, idCertificado);
+        certificate.loaded = input.loaded;
+        if (const common::GuardedRow locked = common::lockLiveDocument(db, certificate); !locked)
+            throw CertificateStale(locked.refusal);
     }
 
     QString numero = common::storedDocumentNumber(input.Numero_Certificado);
@@ -85,6 +91,7 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
     saved.Numero_Certificado = db.scalar(u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ?"_s,
                                          {saved.ID_Certificado})
                                    .toString();
+    saved.loaded = common::loadedRecord(db, certificateDocument(idEmpresa, saved.ID_Certificado), kSavedColumns);
     transaction.commit();
     return saved;
 }
@@ -163,6 +170,7 @@ std::optional<CertificateRecord> CARREGAR_CERTIFICADO_EDITANDO(platform::Databas
     record.Tipo = row->text(u"Tipo"_s);
     record.Lote = row->text(u"Lote"_s);
     record.Cor = row->text(u"Cor"_s);
+    record.loaded = common::LoadedRecord::of(*row, kSavedColumns);
     return record;
 }
 

@@ -27,6 +27,13 @@ public:
     using RecordRefusal::RecordRefusal;
 };
 
+// The same because another workstation deleted or saved the certificate meanwhile: the window
+// shows what is stored.
+class CertificateStale : public CertificateRefusal {
+public:
+    using CertificateRefusal::CertificateRefusal;
+};
+
 // The panel's values. An empty text, an absent value or a key of 0 leaves its column
 // unwritten: a new certificate keeps the column's default (null), a stored one its value.
 struct CertificateInput {
@@ -43,6 +50,9 @@ struct CertificateInput {
     QString Tipo;
     QString Lote;
     QString Cor;
+    // What the panel loaded of the stored certificate (CertificateRecord::loaded, or
+    // CertificateSaved::loaded after its own save), for an update to compare.
+    common::LoadedRecord loaded {};
 };
 
 // A stored certificate as the panel shows it, with its customer's and item's texts.
@@ -62,6 +72,7 @@ struct CertificateRecord {
     QString Tipo;
     QString Lote;
     QString Cor;
+    common::LoadedRecord loaded {};
 };
 
 // The panel's boxes as typed.
@@ -84,6 +95,7 @@ struct CertificateTexts {
 struct CertificateSaved {
     qint64 ID_Certificado = 0;
     QString Numero_Certificado; // as stored (empty when none)
+    common::LoadedRecord loaded; // the stored row, for the panel's next save to compare
 };
 
 // The company's highest whole-number Numero_Certificado plus 1, deleted certificates
@@ -92,7 +104,8 @@ struct CertificateSaved {
 
 // Inserts (idCertificado 0) or updates the company's live certificate, in one transaction.
 // Refused (CertificateRefusal) when a typed number is already the company's, or the
-// certificate is gone, deleted or another company's.
+// certificate is gone, deleted, another company's or saved on another workstation since the
+// panel loaded input.loaded (CertificateStale).
 [[nodiscard]] CertificateSaved SALVAR_CERTIFICADO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
                                                   qint64 idCertificado, const CertificateInput& input);
 

@@ -1,5 +1,6 @@
 #include "registers/CotacaoCambialCheck.h"
 
+#include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -7,43 +8,41 @@ namespace registers {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The columns hold 14 digits before the decimal point.
-const platform::Decimal kRateLimit = platform::Decimal::fromUnscaled(100'000'000'000'000, 0);
-
-} // namespace
-
-std::optional<platform::Decimal> cotacaoRate(const QString& text)
+platform::TypedValue cotacaoRate(const QString& text, const QString& caption, const platform::BoxColumn& rateColumn)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    const auto value = platform::parseNumber(text);
-    if (!value || value->isNegative() || *value >= kRateLimit)
-        return std::nullopt;
-    return value->rounded(kCotacaoCambialPlaces);
+    platform::BoxRule rule = platform::BoxRule::notNegative();
+    rule.required = true;
+    return platform::typedValue(rateColumn, caption, text, rule);
 }
 
-CotacaoCambialCheck checkCotacaoCambial(const CotacaoCambialTexts& texts)
+platform::BoxColumn cotacaoRateColumn(platform::Database& db)
+{
+    const std::optional<platform::BoxColumn> column = platform::BoxColumn::of(db, u"COTACAO_CAMBIAL"_s, u"Valor_Venda"_s);
+    if (!column)
+        throw platform::DatabaseError::usage(u"Coluna Valor_Venda não declarada em COTACAO_CAMBIAL"_s);
+    return *column;
+}
+
+CotacaoCambialCheck checkCotacaoCambial(const CotacaoCambialTexts& texts, const platform::BoxColumn& rateColumn)
 {
     if (texts.venda.isEmpty())
         return {u"Preencha os Valores de Venda da Cotação"_s, std::nullopt};
     if (texts.compra.isEmpty())
         return {u"Preencha os Valores de Compra da Cotação"_s, std::nullopt};
     CotacaoCambialRecord record;
-    const auto venda = cotacaoRate(texts.venda);
-    if (!venda)
-        return {u"O valor de venda \"%1\" não é um número válido."_s.arg(texts.venda), std::nullopt};
-    const auto compra = cotacaoRate(texts.compra);
-    if (!compra)
-        return {u"O valor de compra \"%1\" não é um número válido."_s.arg(texts.compra), std::nullopt};
+    const platform::TypedValue venda = cotacaoRate(texts.venda, QString::fromUtf8(kVendaCaption), rateColumn);
+    if (!venda.ok())
+        return {venda.refusal, std::nullopt};
+    const platform::TypedValue compra = cotacaoRate(texts.compra, QString::fromUtf8(kCompraCaption), rateColumn);
+    if (!compra.ok())
+        return {compra.refusal, std::nullopt};
     if (!texts.data.trimmed().isEmpty()) {
         record.data = platform::parseDate(texts.data);
         if (!record.data)
             return {u"A data \"%1\" não é válida: informe dd/mm/aaaa."_s.arg(texts.data), std::nullopt};
     }
-    record.venda = *venda;
-    record.compra = *compra;
+    record.venda = venda.decimal();
+    record.compra = compra.decimal();
     record.moeda = texts.moeda;
     return {QString(), record};
 }

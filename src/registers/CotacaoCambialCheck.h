@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include "platform/data/TypedValue.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -33,16 +34,21 @@ struct CotacaoCambialCheck {
     std::optional<CotacaoCambialRecord> record;
 };
 
-// Places the rate columns keep.
-inline constexpr int kCotacaoCambialPlaces = 10;
+// The captions of the rate boxes, as their refusals name them.
+inline constexpr auto kVendaCaption = "Vl. Venda";
+inline constexpr auto kCompraCaption = "Vl.Compra";
 
-// A rate typed in pt-BR at the columns' places; nothing for an empty box or a text that is
-// not a rate of at least 0.
-[[nodiscard]] std::optional<platform::Decimal> cotacaoRate(const QString& text);
+// A rate typed in pt-BR, read by the one box check against its column (declared as
+// rateColumn): a number of at least 0 with no more places than the column keeps (more are
+// refused, never rounded); the refusal names the box. A rate is required.
+[[nodiscard]] platform::TypedValue cotacaoRate(const QString& text, const QString& caption, const platform::BoxColumn& rateColumn);
 
-// Sale rate first, then purchase rate: each required and a number of at least 0; the date,
+// Sale rate first, then purchase rate: each required and read by cotacaoRate; the date,
 // when given, a real "dd/mm/yyyy" date.
-[[nodiscard]] CotacaoCambialCheck checkCotacaoCambial(const CotacaoCambialTexts& texts);
+[[nodiscard]] CotacaoCambialCheck checkCotacaoCambial(const CotacaoCambialTexts& texts, const platform::BoxColumn& rateColumn);
+
+// COTACAO_CAMBIAL's rate columns (Valor_Venda, Valor_Compra alike) as the database declares them.
+[[nodiscard]] platform::BoxColumn cotacaoRateColumn(platform::Database& db);
 
 // The list's two decimals.
 [[nodiscard]] QString formatCotacaoForList(const platform::Decimal& value);

@@ -1,5 +1,6 @@
 #include "registers/FormaPagamentoCheck.h"
 
+#include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
 
 namespace registers {
@@ -8,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The column holds at most 99999,9999; the title generators read the counts as 16-bit numbers.
-const platform::Decimal kTaxaLimit = platform::Decimal::fromInt(100000);
+// The title generators read the counts as 16-bit numbers.
 constexpr qint64 kCountLimit = 32767;
 
 std::optional<qint64> wholeNumber(const QString& text, qint64 minimum)
@@ -23,17 +23,22 @@ std::optional<qint64> wholeNumber(const QString& text, qint64 minimum)
 
 } // namespace
 
-std::optional<platform::Decimal> taxaValue(const QString& text)
+platform::TypedValue taxaValue(const QString& text, const platform::BoxColumn& taxaColumn)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    const auto taxa = platform::parseNumber(text);
-    if (!taxa || taxa->isNegative() || *taxa >= kTaxaLimit)
-        return std::nullopt;
-    return taxa->rounded(4);
+    // A fifth place is refused like anything else the column cannot keep: rounded, the stored
+    // interest would not be the one typed.
+    return platform::typedValue(taxaColumn, QString::fromUtf8(kTaxaCaption), text, platform::BoxRule::notNegative());
 }
 
-FormaPagamentoCheck checkFormaPagamento(const FormaPagamentoTexts& texts)
+platform::BoxColumn taxaColumn(platform::Database& db)
+{
+    const std::optional<platform::BoxColumn> column = platform::BoxColumn::of(db, u"FORMA_PGTO"_s, u"Taxa"_s);
+    if (!column)
+        throw platform::DatabaseError::usage(u"Coluna Taxa não declarada em FORMA_PGTO"_s);
+    return *column;
+}
+
+FormaPagamentoCheck checkFormaPagamento(const FormaPagamentoTexts& texts, const platform::BoxColumn& taxaColumn)
 {
     FormaPagamentoCheck check;
     if (texts.descricao.isEmpty() || texts.parcelas.isEmpty() || texts.fator.isEmpty()
@@ -48,11 +53,10 @@ FormaPagamentoCheck checkFormaPagamento(const FormaPagamentoTexts& texts)
     };
     FormaPagamentoRecord record;
     record.descricao = texts.descricao;
-    if (!texts.taxa.isEmpty()) {
-        record.taxa = taxaValue(texts.taxa);
-        if (!record.taxa)
-            return invalid(u"\"% de Juros por Parcela\" deve ser um número entre 0 e 99.999,9999."_s);
-    }
+    if (const platform::TypedValue taxa = taxaValue(texts.taxa, taxaColumn); !taxa.ok())
+        return invalid(taxa.refusal);
+    else if (!taxa.isNull())
+        record.taxa = taxa.decimal();
     const auto parcelas = wholeNumber(texts.parcelas, 1);
     if (!parcelas)
         return invalid(u"\"Qtde. de Parcelas\" deve ser um número inteiro de 1 a 32.767."_s);

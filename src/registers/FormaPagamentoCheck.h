@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include "platform/data/TypedValue.h"
 #include "platform/text/Decimal.h"
 
 #include <QString>
@@ -37,14 +38,21 @@ struct FormaPagamentoCheck {
     std::optional<FormaPagamentoRecord> record;
 };
 
+// The caption of the interest box, as its refusals name it.
+inline constexpr auto kTaxaCaption = "% de Juros por Parcela";
+
 // Reads the boxes: description, instalments, first due and interval are required; the
 // counts and day numbers must be whole numbers of at least 0 (instalments at least 1); the
-// interest, when given, a number (kept at four places, as the column holds it).
-[[nodiscard]] FormaPagamentoCheck checkFormaPagamento(const FormaPagamentoTexts& texts);
+// interest, when given, a number of at least 0 that its column (FORMA_PGTO.Taxa, declared as
+// taxaColumn) keeps exactly: a fifth place is refused, not rounded.
+[[nodiscard]] FormaPagamentoCheck checkFormaPagamento(const FormaPagamentoTexts& texts, const platform::BoxColumn& taxaColumn);
 
-// The interest typed in pt-BR at the column's four places; nothing for an empty box or for a
-// text that is not an interest of 0 to 99.999,9999.
-[[nodiscard]] std::optional<platform::Decimal> taxaValue(const QString& text);
+// The interest typed in pt-BR, read by the one box check against its column; the refusal
+// names the box. An empty box is no interest (a null value).
+[[nodiscard]] platform::TypedValue taxaValue(const QString& text, const platform::BoxColumn& taxaColumn);
+
+// FORMA_PGTO.Taxa as the database declares it.
+[[nodiscard]] platform::BoxColumn taxaColumn(platform::Database& db);
 
 // The interest as the boxes and the list show it: "2,5000", "1.234,5000"; empty for none.
 [[nodiscard]] QString formatTaxa(const std::optional<platform::Decimal>& taxa);

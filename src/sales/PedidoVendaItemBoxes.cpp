@@ -6,6 +6,8 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/text/NumberOrZero.h"
 
+#include <stdexcept>
+
 namespace sales {
 
 using namespace Qt::StringLiterals;
@@ -23,11 +25,28 @@ platform::BoxColumn boxColumn(platform::Database& db, const QString& column)
 
 } // namespace
 
-Decimal PedidoVendaItemBoxes::CALCULA_SUBTOTAL_ITEM() const
+std::optional<Decimal> PedidoVendaItemBoxes::CALCULA_SUBTOTAL_ITEM(platform::Database* db) const
 {
-    const Decimal total
-        = numberOrZero(quantidade) * numberOrZero(valorUnitario) + numberOrZero(frete) + numberOrZero(seguro) + numberOrZero(outras);
-    return total.rounded(2, platform::RoundingMode::HalfAwayFromZero);
+    const auto fits = [db](const char16_t* column, const Decimal& value) {
+        return !db
+            || platform::ColumnCatalog::refusal(boxColumn(*db, QString::fromUtf16(column)).capacity, {}, QVariant::fromValue(value)).isEmpty();
+    };
+    const Decimal q = numberOrZero(quantidade);
+    const Decimal u = numberOrZero(valorUnitario);
+    const Decimal f = numberOrZero(frete);
+    const Decimal s = numberOrZero(seguro);
+    const Decimal o = numberOrZero(outras);
+    if (!fits(u"Quantidade", q) || !fits(u"Valor_Unitario", u) || !fits(u"Valor_Frete", f) || !fits(u"Valor_Seguro", s)
+        || !fits(u"Valor_Outras", o))
+        return std::nullopt;
+    try {
+        const Decimal total = (q * u + f + s + o).rounded(2, platform::RoundingMode::HalfAwayFromZero);
+        if (!fits(u"Valor_SubTotal", total))
+            return std::nullopt;
+        return total;
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
 }
 
 QString PedidoVendaItemBoxes::readInto(PedidoVendaItem& item, platform::Database* db) const
@@ -69,11 +88,15 @@ QString PedidoVendaItemBoxes::readNumbersInto(PedidoVendaItem& item, platform::D
     };
     platform::BoxRule zeroWhenEmpty;
     zeroWhenEmpty.emptyIsZero = true;
+    platform::BoxRule notNegative = platform::BoxRule::notNegative();
+    notNegative.emptyIsZero = true;
     for (const auto& number : numbers) {
         platform::BoxColumn anyNumber;
         anyNumber.type = platform::BoxColumn::Type::Decimal;
         const platform::BoxColumn column = db ? boxColumn(*db, QString::fromUtf16(number.column)) : anyNumber;
-        const platform::TypedValue value = platform::typedValue(column, QString::fromUtf16(number.label), number.text, zeroWhenEmpty);
+        const bool quantityOrPrice = &number.into == &item.quantidade || &number.into == &item.valorUnitario;
+        const platform::TypedValue value
+            = platform::typedValue(column, QString::fromUtf16(number.label), number.text, quantityOrPrice ? notNegative : zeroWhenEmpty);
         if (!value.ok())
             return value.refusal;
         number.into = value.decimal();

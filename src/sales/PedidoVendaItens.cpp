@@ -104,8 +104,16 @@ qint64 PedidoVendaItens::insertNumbered(qint64 idPedidoVenda, platform::ColumnVa
     }
 }
 
+common::LoadedRecord PedidoVendaItens::loadedOf(const platform::RowReader& row)
+{
+    QStringList columns;
+    for (const auto& [column, value] : itemValues({}))
+        columns << column;
+    return common::LoadedRecord::of(row, columns);
+}
+
 qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const PedidoVendaItem& item,
-                                                  const common::AuditStamp& stamp)
+                                                  const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     platform::ColumnValues values = itemValues(item);
     platform::Transaction transaction(m_db);
@@ -116,6 +124,7 @@ qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 i
         key = insertNumbered(idPedidoVenda, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
+        (void)common::requireLiveDocument(m_db, pedidoVendaItemDocument(idItemRow, loaded));
         common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), pedidoVendaItemGoneMessage());
     }
     common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "sales/PedidoVendaItem.h"
 
@@ -36,11 +37,16 @@ public:
     // idItemRow of the order; then recomputes the order's totals. Quantidade_Entregue is never
     // written here: a new row takes 0 and a change keeps what invoicing left. Returns the
     // item's key. Throws DatabaseError when the database refuses; nothing is written then.
+    // An update compares `loaded`, what the window loaded of the item, on its locked row: an
+    // item saved meanwhile on another workstation throws DocumentRefused.
     [[nodiscard]] qint64 SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const PedidoVendaItem& item,
-                                                  const common::AuditStamp& stamp);
+                                                  const common::AuditStamp& stamp, const common::LoadedRecord& loaded = {});
 
     // The item's row, when it belongs to one of the company's orders.
     [[nodiscard]] std::optional<platform::Row> carregar(qint64 idItemRow);
+    // What a window showing the stored row loaded of it for its save: the columns the save
+    // writes (not the delivered quantity, which invoicing keeps).
+    [[nodiscard]] static common::LoadedRecord loadedOf(const platform::RowReader& row);
 
     // Soft-deletes the item and recomputes the order's totals, unless it is in planning.
     [[nodiscard]] ItemDeleteOutcome EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const common::AuditStamp& stamp);

@@ -11,9 +11,11 @@ common::GuardedDocument pedidoVendaDocument(qint64 idEmpresa, qint64 idPedidoVen
     return common::salesOrderDocument(idEmpresa, idPedidoVenda);
 }
 
-platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda)
+platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda, const common::LoadedRecord& loaded)
 {
-    common::GuardedRow order = common::lockOpenSalesOrder(db, pedidoVendaDocument(idEmpresa, idPedidoVenda));
+    common::GuardedDocument document = pedidoVendaDocument(idEmpresa, idPedidoVenda);
+    document.loaded = loaded;
+    common::GuardedRow order = common::lockOpenSalesOrder(db, document);
     if (!order)
         throw common::DocumentRefused(order.refusal);
     return std::move(*order.row);
@@ -22,6 +24,11 @@ platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, q
 QString pedidoVendaItemGoneMessage()
 {
     return common::salesOrderLineGoneMessage();
+}
+
+common::GuardedDocument pedidoVendaItemDocument(qint64 idPedidoVendaItem, const common::LoadedRecord& loaded)
+{
+    return {u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idPedidoVendaItem, u"Este item do Pedido de Venda"_s, std::nullopt, loaded};
 }
 
 } // namespace sales

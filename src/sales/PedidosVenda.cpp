@@ -17,15 +17,33 @@ PedidosVenda::PedidosVenda(platform::Database& db, qint64 idEmpresa)
 {
 }
 
-qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp)
+namespace {
+
+platform::ColumnValues headerValues(const PedidoVendaHeader& header)
 {
-    platform::ColumnValues values {
+    return {
         { u"ID_ENTIDADE"_s, header.idEntidade },
         { u"ID_FORMA_PGTO"_s, header.idFormaPgto > 0 ? header.idFormaPgto : 0 },
         { u"Data_Pedido"_s, common::dateOrNull(header.dataPedido.value_or(QDate())) },
         { u"Tipo_Frete"_s, common::textOrNull(header.tipoFrete) },
         { u"ID_ENTIDADE_TRANSP"_s, header.idEntidadeTransp > 0 ? header.idEntidadeTransp : 0 },
     };
+}
+
+} // namespace
+
+common::LoadedRecord PedidosVenda::loadedOf(const platform::RowReader& row)
+{
+    QStringList columns;
+    for (const auto& [column, value] : headerValues({}))
+        columns << column;
+    return common::LoadedRecord::of(row, columns);
+}
+
+qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp,
+                                         const common::LoadedRecord& loaded)
+{
+    platform::ColumnValues values = headerValues(header);
     if (id == 0) {
         values.push_back({ u"ID_EMPRESA"_s, m_idEmpresa });
         stamp.addTo(values, common::AuditWrite::Insert);
@@ -33,7 +51,7 @@ qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& hea
     }
     stamp.addTo(values, common::AuditWrite::Change);
     platform::Transaction transaction(m_db);
-    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, id);
+    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, id, loaded);
     common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id), values),
         pedidoVendaDocument(m_idEmpresa, id));
     transaction.commit();

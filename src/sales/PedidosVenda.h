@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "sales/PedidoVendaFilter.h"
 #include "sales/PedidoVendaHeader.h"
@@ -28,11 +29,16 @@ public:
     // Inserts (id 0) or updates the live order id; returns the order's number. Totals,
     // EXCLUIDO and the items are left alone. Throws DatabaseError when the database refuses,
     // DocumentRefused when the order is not the company's open order (deleted, cancelled or
-    // closed meanwhile); nothing is written then.
-    [[nodiscard]] qint64 SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp);
+    // closed meanwhile, or saved meanwhile: `loaded`, what the window loaded, no longer on its
+    // row); nothing is written then.
+    [[nodiscard]] qint64 SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp,
+                                             const common::LoadedRecord& loaded = {});
 
     // The order's row (deleted or not), when it belongs to the company.
     [[nodiscard]] std::optional<platform::Row> carregar(qint64 id);
+    // What a window showing the stored row loaded of it for its save: the columns the save
+    // writes (the totals, which the item writes keep, stay out).
+    [[nodiscard]] static common::LoadedRecord loadedOf(const platform::RowReader& row);
 
     // Soft-deletes the header and every item row of the order in one transaction, unless an
     // item went to production planning; the check runs in the same transaction, on the locked

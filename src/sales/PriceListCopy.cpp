@@ -1,8 +1,9 @@
 #include "sales/PriceListCopy.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
-#include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "sales/PriceLists.h"
 
 namespace sales {
 
@@ -12,14 +13,11 @@ namespace {
 
 const QString kDuplicateMark = u"...DUPLICADA..."_s;
 
+// The company's live list, locked until the copy's transaction ends; a list gone or another
+// company's is the user's refusal (DocumentRefused), not a database failure.
 platform::Row liveListOf(platform::Database& db, qint64 idEmpresa, qint64 idLista)
 {
-    auto row = db.selectOne(u"SELECT ID_EMPRESA, Nome_Lista FROM LISTA_PRECO WHERE ID_LISTA_PRECO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-                                + db.dialect().rowLockSuffix,
-                            { idLista, idEmpresa, false });
-    if (!row)
-        throw platform::DatabaseError::usage(u"Lista de Preço %1 não encontrada."_s.arg(idLista));
-    return *row;
+    return common::requireLiveDocument(db, priceListDocument(idEmpresa, idLista), { u"ID_EMPRESA"_s, u"Nome_Lista"_s });
 }
 
 // The audit columns of a new row, in the order stampValues gives them.

@@ -4,7 +4,6 @@
 #include "common/LiveRows.h"
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
-#include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
 #include "sales/PriceLists.h"
@@ -29,14 +28,14 @@ common::LiveRows liveItem(qint64 idEmpresa, qint64 idRow)
     return common::LiveRows::byKey(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow).where(u"ID_EMPRESA"_s, idEmpresa);
 }
 
-// The list a row belongs to (the list's lock then guards the row); refused for another
-// company's row.
+// The list a row belongs to (the list's lock then guards the row). A row gone, or another
+// company's, is the user's refusal (DocumentRefused), not a database failure.
 qint64 listOfRow(platform::Database& db, qint64 idEmpresa, qint64 idRow)
 {
     const auto row = db.selectOne(u"SELECT ID_LISTA_PRECO FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ? AND ID_EMPRESA = ?"_s,
                                   { idRow, idEmpresa });
     if (!row)
-        throw platform::DatabaseError::usage(u"Item %1 da Lista de Preço não encontrado."_s.arg(idRow));
+        throw common::DocumentRefused(kItemDeletedElsewhere);
     return row->int64(u"ID_LISTA_PRECO"_s);
 }
 
@@ -79,7 +78,7 @@ qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp&
         idRow = db.insert(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, values);
     } else {
         if (listOfRow(db, idEmpresa, idRow) != idLista)
-            throw platform::DatabaseError::usage(u"Item %1 da Lista de Preço não encontrado."_s.arg(idRow));
+            throw common::DocumentRefused(kItemDeletedElsewhere);
         (void)common::requireChanged(common::updateLiveRows(db, liveItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
     }
     transaction.commit();

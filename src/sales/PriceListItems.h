@@ -59,9 +59,8 @@ struct PriceListItemRow {
 };
 
 // Saves one row of the company's list (idRow 0 inserts) and stamps the list's last change,
-// all in one transaction under the list's lock; returns the row's key. A row of another
-// company is refused with DatabaseError; a list of another company, a list or row deleted
-// meanwhile, with DocumentRefused; nothing is written.
+// all in one transaction under the list's lock; returns the row's key. A row or list of
+// another company, or deleted meanwhile, is refused with DocumentRefused; nothing is written.
 [[nodiscard]] qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
                                              qint64 idLista, qint64 idRow, const PriceListItemEntry& entry);
 
@@ -70,7 +69,8 @@ struct PriceListItemRow {
                                                                                   qint64 idRow);
 
 // Soft-deletes the live row and stamps its list's last change, in one transaction under the
-// list's lock; a row or list deleted meanwhile is refused with DocumentRefused.
+// list's lock; a row or list deleted meanwhile, or another company's, is refused with
+// DocumentRefused.
 void EXCLUIR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRow);
 
 // The live rows of the company's list, by key, names joined in the same query.

@@ -15,9 +15,11 @@ namespace {
 
 // The company's live list, locked until the write's transaction ends; refused (DocumentRefused)
 // when it is another company's, or was deleted meanwhile.
-void requireOwnList(platform::Database& db, qint64 idEmpresa, qint64 idLista)
+void requireOwnList(platform::Database& db, qint64 idEmpresa, qint64 idLista, const common::LoadedRecord& loaded = {})
 {
-    (void)common::requireLiveDocument(db, priceListDocument(idEmpresa, idLista));
+    common::GuardedDocument list = priceListDocument(idEmpresa, idLista);
+    list.loaded = loaded;
+    (void)common::requireLiveDocument(db, list);
 }
 
 } // namespace
@@ -48,7 +50,7 @@ std::vector<PriceListSummary> CARREGA_LISTVIEW_LISTA_PRECO(platform::Database& d
 }
 
 qint64 SALVAR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idLista,
-                          const PriceListHeader& header)
+                          const PriceListHeader& header, const common::LoadedRecord& loaded)
 {
     const bool insert = idLista == 0;
     platform::ColumnValues values;
@@ -66,7 +68,7 @@ qint64 SALVAR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stam
     if (insert) {
         idLista = db.insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, values);
     } else {
-        requireOwnList(db, idEmpresa, idLista);
+        requireOwnList(db, idEmpresa, idLista, loaded);
         (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), values),
                                      priceListDocument(idEmpresa, idLista));
     }
@@ -88,6 +90,7 @@ std::optional<PriceListRecord> CARREGA_LISTA_PRECO_EDITANDO(platform::Database& 
     if (!row->isNull(u"HORA_ULT_ALT"_s))
         record.HORA_ULT_ALT = row->time(u"HORA_ULT_ALT"_s);
     record.USUARIO_ULT_ALT = row->text(u"USUARIO_ULT_ALT"_s);
+    record.loaded = common::LoadedRecord::of(*row, { u"Nome_Lista"_s, u"Data_Abertura"_s, u"OBS"_s });
     return record;
 }
 

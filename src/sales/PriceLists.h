@@ -35,6 +35,7 @@ struct PriceListRecord {
     QDate DATA_ULT_ALT;
     QTime HORA_ULT_ALT;
     QString USUARIO_ULT_ALT;
+    common::LoadedRecord loaded; // the header's columns as stored, for the window's save to compare
 };
 
 // One line of the list of lists.
@@ -54,9 +55,10 @@ struct PriceListSummary {
 [[nodiscard]] std::vector<PriceListSummary> CARREGA_LISTVIEW_LISTA_PRECO(platform::Database& db, qint64 idEmpresa);
 
 // Inserts (idLista 0) or updates the company's list and returns its key. Updating a list
-// of another company, or one deleted meanwhile, throws DocumentRefused and writes nothing.
+// of another company, one deleted meanwhile, or one saved on another workstation since the
+// window loaded `loaded`, throws DocumentRefused and writes nothing.
 [[nodiscard]] qint64 SALVAR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-                                        qint64 idLista, const PriceListHeader& header);
+                                        qint64 idLista, const PriceListHeader& header, const common::LoadedRecord& loaded = {});
 
 // The company's list by key, deleted or not; nothing for another company's list.
 [[nodiscard]] std::optional<PriceListRecord> CARREGA_LISTA_PRECO_EDITANDO(platform::Database& db, qint64 idEmpresa,

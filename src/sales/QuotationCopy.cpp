@@ -1,8 +1,9 @@
 #include "sales/QuotationCopy.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
-#include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "sales/QuotationRowLock.h"
 
 namespace sales {
 
@@ -31,15 +32,12 @@ qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stam
     if (idOrcamento == 0)
         return 0;
     platform::Transaction transaction(db);
-    const auto source = db.selectOne(
-        u"SELECT "_s + kHeaderCopied.join(u", "_s) + u" FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-        { idOrcamento, idEmpresa, false });
-    if (!source)
-        throw platform::DatabaseError::usage(u"Orçamento %1 não encontrado."_s.arg(idOrcamento));
+    // A quotation gone or another company's is the user's refusal (DocumentRefused).
+    const platform::Row source = common::requireLiveDocument(db, orcamentoDocument(idEmpresa, idOrcamento), kHeaderCopied);
 
     platform::ColumnValues header;
     for (int i = 0; i < kHeaderCopied.size(); ++i)
-        header.emplace_back(kHeaderCopied.at(i), source->valueAt(i));
+        header.emplace_back(kHeaderCopied.at(i), source.value(kHeaderCopied.at(i)));
     header.emplace_back(u"DATA_CADASTRO"_s, stamp.date);
     stamp.addTo(header, common::AuditWrite::Change);
     header.emplace_back(u"Status"_s, kEmAberto);

@@ -14,7 +14,7 @@ namespace sales {
 // order mark or tracker, the default delivery term of the table; prices, discounts and
 // totals are the source's as stored. The header keeps the source's creator, the lines get
 // the stamp's. Components and follow-ups are not copied. Another company's quotation, or a
-// deleted one, is refused with DatabaseError.
+// deleted one, is refused with common::DocumentRefused.
 [[nodiscard]] qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idOrcamento);
 
 // "Orçamento [<source>] Duplicado com Exito."

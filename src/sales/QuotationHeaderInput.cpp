@@ -2,6 +2,7 @@
 
 #include "sales/QuotationLinePrice.h"
 
+#include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -9,7 +10,7 @@ namespace sales {
 
 using namespace Qt::StringLiterals;
 
-std::variant<QuotationHeader, QString> readQuotationHeader(const QuotationHeaderBoxes& boxes)
+std::variant<QuotationHeader, QString> readQuotationHeader(const QuotationHeaderBoxes& boxes, const platform::BoxColumn& descontoColumn)
 {
     QuotationHeader header;
     if (!boxes.prazo.trimmed().isEmpty()) {
@@ -19,18 +20,28 @@ std::variant<QuotationHeader, QString> readQuotationHeader(const QuotationHeader
     }
     if (boxes.fields.idEntidade <= 0)
         return u"Selecione um Cliente."_s;
-    const auto desconto = platform::parseNumber(boxes.descontoGeral);
-    if (!desconto)
-        return u"Digite apenas números no campo Desconto %."_s;
+    platform::BoxRule emptyIsZero;
+    emptyIsZero.emptyIsZero = true;
+    const platform::TypedValue desconto = platform::typedValue(descontoColumn, u"Desconto %"_s, boxes.descontoGeral, emptyIsZero);
+    if (!desconto.ok())
+        return desconto.refusal;
     const auto dias = parsePrazoEntrega(boxes.prazoEntregaPadrao);
     if (!dias)
         return prazoEntregaRefusal();
 
     header.fields = boxes.fields;
-    header.descontoGeral = *desconto;
+    header.descontoGeral = desconto.decimal();
     header.prazoEntregaPadrao = *dias;
     header.prazoDiasUteisPadrao = boxes.prazoDiasUteisPadrao;
     return header;
+}
+
+std::variant<QuotationHeader, QString> readQuotationHeader(platform::Database& db, const QuotationHeaderBoxes& boxes)
+{
+    const std::optional<platform::BoxColumn> desconto = platform::BoxColumn::of(db, u"ORCAMENTO"_s, u"Desconto_Geral"_s);
+    if (!desconto)
+        throw platform::DatabaseError::usage(u"Coluna Desconto_Geral não declarada em ORCAMENTO"_s);
+    return readQuotationHeader(boxes, *desconto);
 }
 
 } // namespace sales

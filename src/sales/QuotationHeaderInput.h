@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/TypedValue.h"
 #include "sales/QuotationHeader.h"
 
 #include <QString>
@@ -20,7 +21,12 @@ struct QuotationHeaderBoxes {
 };
 
 // Checks the boxes in the order the user meets the messages (validity, customer, discount,
-// default term) and gives the header to save, or the message of the first refusal.
-[[nodiscard]] std::variant<QuotationHeader, QString> readQuotationHeader(const QuotationHeaderBoxes& boxes);
+// default term) and gives the header to save, or the message of the first refusal. The
+// discount is read against its column (ORCAMENTO.Desconto_Geral): an empty box is 0, a value
+// the column cannot keep exactly is refused naming "Desconto %".
+[[nodiscard]] std::variant<QuotationHeader, QString> readQuotationHeader(
+    const QuotationHeaderBoxes& boxes, const platform::BoxColumn& descontoColumn);
+// The same with the column as the database declares it.
+[[nodiscard]] std::variant<QuotationHeader, QString> readQuotationHeader(platform::Database& db, const QuotationHeaderBoxes& boxes);
 
 } // namespace sales

@@ -41,7 +41,16 @@ QuotationHeaders::QuotationHeaders(platform::Database& db, qint64 idEmpresa)
 {
 }
 
-QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp)
+common::LoadedRecord QuotationHeaders::loadedOf(const platform::RowReader& row)
+{
+    QStringList columns;
+    for (const auto& [column, value] : headerValues({}))
+        columns << column;
+    return common::LoadedRecord::of(row, columns);
+}
+
+QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp,
+                                                                  const common::LoadedRecord& loaded)
 {
     platform::ColumnValues values = headerValues(header);
     if (id == 0) {
@@ -52,7 +61,7 @@ QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, con
     }
     platform::Transaction transaction(m_db);
     const std::optional<platform::Row> stored = requireLiveOrcamento(m_db, m_idEmpresa, id,
-        { u"Desconto_Geral"_s, u"Prazo_Entrega_Padrao"_s, u"PrazoDiasUteis_Padrao"_s });
+        { u"Desconto_Geral"_s, u"Prazo_Entrega_Padrao"_s, u"PrazoDiasUteis_Padrao"_s }, loaded);
     QuotationHeaderSaved saved { id, false, false };
     saved.descontoAlterado = stored->decimal(u"Desconto_Geral"_s) != header.descontoGeral;
     saved.prazoPadraoAlterado = stored->decimal(u"Prazo_Entrega_Padrao"_s) != platform::Decimal::fromInt(header.prazoEntregaPadrao)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "sales/QuotationFilter.h"
 #include "sales/QuotationHeader.h"
@@ -28,12 +29,15 @@ public:
     // quotation id. An update leaves Status, the totals and N_Pedido_Venda alone: they belong
     // to the lines and to the export, which another workstation may have run meanwhile.
     // Throws DatabaseError when the database refuses, DocumentRefused when the quotation went
-    // away meanwhile (nothing written).
+    // away, or was saved on another workstation since the window loaded `loaded` (nothing
+    // written).
     [[nodiscard]] QuotationHeaderSaved SALVAR_CABECALHO_ORCAMENTO(
-        qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp);
+        qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp, const common::LoadedRecord& loaded = {});
 
     // The live quotation's row.
     [[nodiscard]] std::optional<platform::Row> carregar(qint64 id);
+    // What a window showing the stored row loaded of it for its save: the columns the save writes.
+    [[nodiscard]] static common::LoadedRecord loadedOf(const platform::RowReader& row);
 
     // Soft-deletes the live quotation; its lines, components and follow-ups stay as they
     // are. False when there was none to delete (deleted meanwhile: the window tells

@@ -10,6 +10,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
+#include "platform/text/NumberFormat.h"
 
 namespace sales {
 
@@ -38,6 +39,8 @@ QString readQuotationLineTexts(platform::Database& db, const QuotationLineTexts&
     platform::TypedBoxes boxes(db, u"ORCAMENTO_ITENS"_s);
     platform::BoxRule zeroWhenEmpty;
     zeroWhenEmpty.emptyIsZero = true;
+    platform::BoxRule notNegative = platform::BoxRule::notNegative();
+    notNegative.emptyIsZero = true;
     const struct {
         const QString& text;
         platform::Decimal& into;
@@ -62,8 +65,11 @@ QString readQuotationLineTexts(platform::Database& db, const QuotationLineTexts&
         { texts.peso, line.pesoAcabado, u"Peso (KG)", u"Peso_Acabado" },
         { texts.comissao, line.percentualRep, u"% Comissão", u"Percentual_Rep" },
     };
-    for (const auto& number : numbers)
-        number.into = boxes.decimal(QString::fromUtf16(number.column), QString::fromUtf16(number.caption), number.text, zeroWhenEmpty);
+    for (const auto& number : numbers) {
+        const bool quantityOrPrice = &number.into == &line.quantidade || &number.into == &line.valorUnitarioOriginal;
+        number.into = boxes.decimal(
+            QString::fromUtf16(number.column), QString::fromUtf16(number.caption), number.text, quantityOrPrice ? notNegative : zeroWhenEmpty);
+    }
     line.descricao = boxes.text(u"DESCRI_INT_ITEM"_s, u"Descrição Interna"_s, texts.descricao);
     line.codigo = boxes.text(u"COD_INT_ITEM"_s, u"Desenho / Código Interno"_s, texts.codigo);
     line.revisao = boxes.text(u"Revisao"_s, u"Revisão"_s, texts.revisao);
@@ -78,6 +84,34 @@ QString readQuotationLineTexts(platform::Database& db, const QuotationLineTexts&
             line.valorFrete, line.valorSeguro, line.valorOutras);
         return { { u"Valor_Unitario"_s, u"Valor Unitário"_s, price.unit }, { u"Valor_SubTotal"_s, u"Valor Total do Item"_s, price.total } };
     });
+}
+
+QuotationLineRecalculation CALCULA_VALOR_SUBTOTAL_ITEM(platform::Database& db, const QuotationLineTexts& texts)
+{
+    platform::TypedBoxes boxes(db, u"ORCAMENTO_ITENS"_s);
+    platform::BoxRule zeroWhenEmpty;
+    zeroWhenEmpty.emptyIsZero = true;
+    // What is not a number counts as 0 here; what is one must fit its column.
+    const auto number = [&](const QString& column, const QString& caption, const QString& text) {
+        return boxes.decimal(column, caption, platform::parseNumber(text) ? text : QString(), zeroWhenEmpty);
+    };
+    const platform::Decimal quantidade = number(u"Quantidade"_s, u"Quantidade"_s, texts.quantidade);
+    const platform::Decimal original = number(u"Valor_Unitario_Original"_s, u"Valor Unit.Orig."_s, texts.original);
+    const platform::Decimal desconto = number(u"Aliq_Desconto"_s, u"% Desconto"_s, texts.desconto);
+    const platform::Decimal frete = number(u"Valor_Frete"_s, u"Valor Frete"_s, texts.frete);
+    const platform::Decimal seguro = number(u"Valor_Seguro"_s, u"Valor Seguro"_s, texts.seguro);
+    const platform::Decimal outras = number(u"Valor_Outras"_s, u"Despesas Div."_s, texts.outras);
+    QuotationLineRecalculation result;
+    if (!boxes.ok()) {
+        result.refusal = boxes.refusal();
+        return result;
+    }
+    result.refusal = platform::fitComputed(boxes, u"Quantidade"_s, [&]() -> std::vector<platform::ComputedBox> {
+        result.price = QuotationLinePrice::of(original, desconto, quantidade, frete, seguro, outras);
+        return { { u"Valor_Unitario"_s, u"Valor Unitário"_s, result.price.unit },
+            { u"Valor_SubTotal"_s, u"Valor Total do Item"_s, result.price.total } };
+    });
+    return result;
 }
 
 platform::ColumnValues quotationLineValues(const QuotationLine& line)
@@ -128,8 +162,16 @@ QuotationLines::QuotationLines(platform::Database& db, qint64 idEmpresa)
 {
 }
 
+common::LoadedRecord QuotationLines::loadedOf(const platform::RowReader& row)
+{
+    QStringList columns;
+    for (const auto& [column, value] : quotationLineValues({}))
+        columns << column;
+    return common::LoadedRecord::of(row, columns);
+}
+
 qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const QuotationLine& line,
-                                             const common::AuditStamp& stamp)
+                                             const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     platform::ColumnValues values = quotationLineValues(line);
     platform::Transaction transaction(m_db);
@@ -142,6 +184,8 @@ qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha,
         key = m_db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
+        (void)common::requireLiveDocument(
+            m_db, { u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, u"Este item do Orçamento"_s, std::nullopt, loaded });
         const auto stored = common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha)
                                 .where(u"ID_ORCAMENTO"_s, idOrcamento);
         common::requireChanged(common::updateLiveRows(m_db, stored, values), orcamentoItemGoneMessage());

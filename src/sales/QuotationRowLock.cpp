@@ -14,9 +14,12 @@ bool lockLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcame
     return static_cast<bool>(common::lockLiveDocument(db, orcamentoDocument(idEmpresa, idOrcamento)));
 }
 
-platform::Row requireLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento, const QStringList& columns)
+platform::Row requireLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento, const QStringList& columns,
+                                   const common::LoadedRecord& loaded)
 {
-    return common::requireLiveDocument(db, orcamentoDocument(idEmpresa, idOrcamento), columns);
+    common::GuardedDocument quotation = orcamentoDocument(idEmpresa, idOrcamento);
+    quotation.loaded = loaded;
+    return common::requireLiveDocument(db, quotation, columns);
 }
 
 QString orcamentoItemGoneMessage()

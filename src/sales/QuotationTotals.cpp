@@ -4,7 +4,6 @@
 #include "sales/QuotationRowLock.h"
 
 #include "common/LiveRows.h"
-#include "platform/data/ComputedBox.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
@@ -40,7 +39,7 @@ QuotationTotals sumQuotationLines(platform::Database& db, qint64 idOrcamento)
     QuotationTotals totals;
     const QString totalCaption = u"Valor Total"_s;
     platform::TypedBoxes boxes(db, u"ORCAMENTO"_s);
-    const QString refusal = platform::fitComputed(boxes, totalCaption, [&]() -> std::vector<platform::ComputedBox> {
+    const auto values = boxes.sumLines(totalCaption, [&]() -> std::vector<platform::ComputedBox> {
         platform::Query lines = db.select(
             u"SELECT Valor_SubTotal, Valor_Frete FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ?"_s, { idOrcamento, false });
         while (lines.next()) {
@@ -51,8 +50,8 @@ QuotationTotals sumQuotationLines(platform::Database& db, qint64 idOrcamento)
         totals.frete = qMax(totals.frete, Decimal());
         return { { u"Valor_Total"_s, totalCaption, totals.total }, { u"Valor_Frete"_s, u"Valores de Frete"_s, totals.frete } };
     });
-    if (!refusal.isEmpty())
-        throw platform::TypedValueRefusal(refusal);
+    if (!values)
+        throw platform::TypedValueRefusal(boxes.refusal());
     return totals;
 }
 

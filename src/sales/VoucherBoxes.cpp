@@ -1,7 +1,11 @@
 #include "sales/VoucherBoxes.h"
 
+#include "platform/data/ComputedBox.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+
+#include <stdexcept>
 
 namespace sales {
 
@@ -66,15 +70,33 @@ QString VoucherBoxes::readLineInto(VoucherLine& line) const
     return {};
 }
 
-std::optional<QString> VoucherBoxes::CALCULA_SUB_TOTAL_FRETE() const
+VoucherBoxes::Subtotal VoucherBoxes::CALCULA_SUB_TOTAL_FRETE(platform::Database* db) const
 {
     if (quantidade.trimmed().isEmpty() || valorUnitario.trimmed().isEmpty())
-        return std::nullopt;
+        return {};
     const auto quantity = platform::parseNumber(quantidade);
     const auto price = platform::parseNumber(valorUnitario);
     if (!quantity || !price)
-        return std::nullopt;
-    return platform::formatNumber((*quantity * *price).rounded(2, platform::RoundingMode::HalfAwayFromZero), u"###,##0.00");
+        return {};
+    if (db) {
+        platform::TypedBoxes boxes(*db, u"VALES_ITENS"_s);
+        const Decimal q = boxes.decimal(u"Quantidade"_s, u"Quantidade"_s, quantidade);
+        const Decimal u = boxes.decimal(u"Valor_Unit"_s, u"Valor Unitário"_s, valorUnitario);
+        Decimal subtotal;
+        const QString refusal = boxes.ok() ? platform::fitComputed(boxes, u"Vl. SubTotal"_s, [&]() -> std::vector<platform::ComputedBox> {
+            subtotal = (q * u).rounded(2, platform::RoundingMode::HalfAwayFromZero);
+            return { { u"Valor_SubTotal"_s, u"Vl. SubTotal"_s, subtotal } };
+        })
+                                           : boxes.refusal();
+        if (!refusal.isEmpty())
+            return { std::nullopt, refusal };
+        return { platform::formatNumber(subtotal, u"###,##0.00"), {} };
+    }
+    try {
+        return { platform::formatNumber((*quantity * *price).rounded(2, platform::RoundingMode::HalfAwayFromZero), u"###,##0.00"), {} };
+    } catch (const std::overflow_error&) {
+        return { std::nullopt, platform::overflowRefusal(u"Vl. SubTotal"_s) };
+    }
 }
 
 } // namespace sales

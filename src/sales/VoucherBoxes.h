@@ -28,7 +28,15 @@ struct VoucherBoxes {
 
     // CALCULA_SUB_TOTAL_FRETE: quantity x unit price to the cent, half away from zero, shown
     // "###,##0.00"; nothing when either box is empty or not a number (the box keeps its text).
-    [[nodiscard]] std::optional<QString> CALCULA_SUB_TOTAL_FRETE() const;
+    // With the database, a box whose number its column of VALES_ITENS cannot hold, or a
+    // product beyond the subtotal's column, gives the refusal naming the box instead. Never
+    // throws for what was typed.
+    struct Subtotal {
+        std::optional<QString> shown;
+        QString refusal;
+        friend bool operator==(const Subtotal&, const Subtotal&) = default;
+    };
+    [[nodiscard]] Subtotal CALCULA_SUB_TOTAL_FRETE(platform::Database* db = nullptr) const;
 };
 
 } // namespace sales

@@ -1,7 +1,6 @@
 #include "sales/Vouchers.h"
 
 #include "common/NullableValues.h"
-#include "platform/data/ComputedBox.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
@@ -191,15 +190,15 @@ Decimal CALCULA_TOTAL_VALE(platform::Database& db, qint64 idEmpresa, qint64 idVa
     // shows it undoes the caller's write.
     const QString caption = u"VALOR TOTAL VALE"_s;
     platform::TypedBoxes boxes(db, kVales);
-    const QString refusal = platform::fitComputed(boxes, caption, [&]() -> std::vector<platform::ComputedBox> {
+    const auto values = boxes.sumLines(caption, [&]() -> std::vector<platform::ComputedBox> {
         while (lines.next())
             total += lines.decimal(u"Valor_SubTotal"_s);
         total = total.rounded(2);
         return { { u"Valor_Total_Vale"_s, caption, total } };
     });
-    if (!refusal.isEmpty())
-        throw VoucherRefusal(refusal);
-    (void)db.update(kVales, kValeKey, idVale, { { u"Valor_Total_Vale"_s, money(total) } });
+    if (!values)
+        throw VoucherRefusal(boxes.refusal());
+    (void)db.update(kVales, kValeKey, idVale, *values);
     transaction.commit();
     return total;
 }

@@ -335,6 +335,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {14, QStringLiteral("indexes of the text after the first letter of trade names and item descriptions"), &createInnerTextIndexes},
         {15, QStringLiteral("trigram indexes of the text after the first letter of trade names and item descriptions"), &createInnerTrigramIndexes},
         {16, QStringLiteral("indexes of the letter pairs of the text after the first letter of trade names and item descriptions"), &createLetterPairIndexes},
+        {17, QStringLiteral("production postings that know their movements are tied to them"), &production::addPostingMovementsTie},
     };
 }
 

@@ -158,6 +158,49 @@ TEST_F(RoundTrip, ASettlementConfirmedUnchangedIsStoredAsItWas)
     EXPECT_EQ(stamp(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, id), u"demo"_s) << "the confirmation wrote the row";
 }
 
+// A settlement corrected as a user would: a third place is refused by the box and changes
+// nothing; a new value of two places is stored exactly, and so are the title's totals.
+TEST_F(RoundTrip, ASettlementCorrectionIsStoredExactly)
+{
+    settlement_test::TitleRow stored;
+    stored.partner = m_partner;
+    const qint64 titleId = settlement_test::insertTitle(db(), stored);
+    const qint64 id = settlement_test::insertSettlement(db(), titleId, "600.05", QDate(2024, 3, 6));
+    db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, titleId,
+        { { u"Valor_Pago"_s, amount("600.05") }, { u"Valor_Saldo"_s, amount("596.86") } });
+    const auto settlement = [&] { return storedRow(db(), u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, id); };
+    const QStringList before = settlement();
+    const QStringList titleBefore = title(titleId);
+
+    finance::Form_Financeiro window;
+    openTitle(window, titleId);
+    auto* settlements = find<platform::ListView>(window, u"LstV_Movimentacao"_s);
+    ASSERT_EQ(settlements->rowCount(), 1);
+    clickRow(settlements, 0);
+    doubleClickRow(settlements, 0);
+    ASSERT_TRUE(find<QWidget>(window, u"frame_Movimentos"_s)->isVisible());
+    auto* valor = find<QLineEdit>(window, u"txt_Valor"_s);
+    valor->clear();
+    typeKeys(valor, u"600,075"_s);
+    click(&window, u"cmd_SalvarMovimento"_s);
+    EXPECT_EQ(messageTexts(dialogs).value(messageTexts(dialogs).size() - 1),
+        u"O valor 600,075 de Valor tem mais casas decimais do que as 2 do campo."_s);
+    EXPECT_EQ(rowChanges(before, settlement()), "");
+    EXPECT_EQ(rowChanges(titleBefore, title(titleId)), "");
+
+    valor->clear();
+    typeKeys(valor, u"600,07"_s);
+    click(&window, u"cmd_SalvarMovimento"_s);
+    const auto corrected = db().selectOne(u"SELECT M.Valor_Baixa, T.Valor_Pago, T.Valor_Saldo FROM C_PAGAR_RECEBER_MOV M "
+                                          u"JOIN C_PAGAR_RECEBER T ON T.ID_C_PAGAR_RECEBER = M.ID_C_PAGAR_RECEBER "
+                                          u"WHERE M.ID_C_PAGAR_RECEBER_MOV = ?"_s,
+        { id });
+    ASSERT_TRUE(corrected);
+    EXPECT_EQ(corrected->decimal(u"Valor_Baixa"_s), settlement_test::dec("600.07")) << messageTexts(dialogs).join(u'|').toStdString();
+    EXPECT_EQ(corrected->decimal(u"Valor_Pago"_s), settlement_test::dec("600.07"));
+    EXPECT_EQ(corrected->decimal(u"Valor_Saldo"_s), settlement_test::dec("596.84"));
+}
+
 TEST_F(RoundTrip, ABankSlipConfirmedUnchangedIsStoredAsItWas)
 {
     const finance_tests::GoldenSlip golden = finance_tests::addGoldenSlip(db());

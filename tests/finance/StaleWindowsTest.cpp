@@ -2,6 +2,7 @@
 // and the delete are refused with the message that names what happened, and nothing is written.
 #include "FullSchema.h"
 #include "TestDatabase.h"
+#include "ChangedMeanwhile.h"
 
 #include "finance/BoletosRegister.h"
 #include "finance/TitleRoutines.h"
@@ -90,6 +91,39 @@ TEST(StaleWindows, ATitleWhoseDocumentWentElsewhereIsNeitherSavedNorDeletedAgain
         EXPECT_EQ(stored->decimal(u"Valor"_s), *platform::Decimal::fromSql(u"100.00"_s));
         EXPECT_EQ(stored->text(u"USUARIO_ULT_ALT"_s), u"BIA"_s);
     }
+}
+
+// The ledger's title window saving a title another workstation saved since it was opened.
+TEST(StaleWindows, ChangedMeanwhileTheTitleWindowsLaterSaveIsRefused)
+{
+    testing_support::TestDatabase database {testing_support::fullSchemaTemplate()};
+    platform::Database& db = database.db();
+    const finance::TitleAuthor mine {1, {QDate(2026, 3, 5), QTime(10, 0), u"ANA"_s}};
+    finance::TitleRow row;
+    row.titulo = u"AV-1"_s;
+    row.dataVencimento = QDate(2026, 4, 5);
+    row.valor = *platform::Decimal::fromSql(u"100.00"_s);
+    row.pagar = true;
+    const qint64 title = finance::insertTitleRow(db, mine, row);
+
+    const testing_support::SavedBackEditor<qint64> editor {"title window", u"O Título foi alterado em outra estação."_s,
+        [](platform::Database& db, const qint64& id) { return finance::CARREGA_FINANCEIRO_EDITANDO(db, 1, id)->loaded; },
+        [&](platform::Database& db, const qint64& id, const common::LoadedRecord& loaded, bool first) {
+            // A types the value, B the notes.
+            finance::TitleRow typed = finance::CARREGA_FINANCEIRO_EDITANDO(db, 1, id)->row;
+            if (first)
+                typed.valor = *platform::Decimal::fromSql(u"180.00"_s);
+            else
+                typed.obs = u"Pago em duas vezes, qRz"_s;
+            return testing_support::refusalOf<finance::TitleError>(
+                [&] { (void)finance::SALVAR_FINANCEIRO(db, mine, id, typed, 1, false, loaded); });
+        },
+        [](platform::Database& db, const qint64& id) {
+            const auto stored = db.selectOne(u"SELECT Valor, OBS FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, {id});
+            return stored->text(u"Valor"_s) + u" | "_s + stored->text(u"OBS"_s);
+        }};
+    const auto other = database.openAnother();
+    testing_support::expectTheLaterSaveRefused(db, *other, editor, title);
 }
 
 } // namespace

@@ -163,6 +163,21 @@ TEST_F(Form_FATURAMENTOPanelsTest, TheTickedBoxHandsTheInvoiceToTheRealPreviousL
     EXPECT_EQ(liveTitles(), 2) << "the titles were regenerated first";
 }
 
+// A reason typed after the pencil and confirmed with the header's save is stored; the invoice
+// stays as it was otherwise.
+TEST_F(Form_FATURAMENTOPanelsTest, AReasonTypedAfterThePencilIsStoredByTheHeaderSave)
+{
+    open();
+    press(u"cmd_HabilitarCancelamento"_s);
+    type(u"txt_Motivo_Cancelamento"_s, u"Qvb erRt kzLm wP"_s);
+    newMessages();
+    press(u"cmd_SalvarNF_2"_s);
+    // The reload after the save warns again about the fixture's customer without an address.
+    EXPECT_TRUE(newMessages().contains(u"Salvo com Sucesso!"_s));
+    EXPECT_EQ(stored(u"MOTIVO_CANCELAMENTO"_s), u"Qvb erRt kzLm wP"_s);
+    EXPECT_FALSE(QVariant(stored(u"CANCELADA"_s)).toBool());
+}
+
 TEST_F(Form_FATURAMENTOPanelsTest, CancellingFromTheWindowPutsEverythingBackAndLocksTheInvoice)
 {
     const qint64 product = data().product();

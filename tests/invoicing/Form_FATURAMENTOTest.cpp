@@ -215,6 +215,14 @@ TEST_F(Form_FATURAMENTOTest, ANewInvoiceIsNumberedAndItsHeaderCheckedBeforeTheSa
         u"Verifique os campos:\r\n- Série\r\n- Tipo Operação\r\n- Destino\r\n- Tipo de Emissão\r\n- Finalidade Emissão"
         "\r\n- Cliente\r\n- Consumidor Final\r\n- Tipo Pagamento\r\n- Descrição do Meio de Pagamento\r\n- Frete por Conta"_s);
 
+    // Nine of them filled: the refusal names the tenth alone.
+    fillRequired();
+    type(u"cbo_FreteporConta"_s, QString());
+    press(u"cmd_SalvarNF"_s);
+    EXPECT_EQ(messages().mid(messages().size() - 2),
+        (QStringList { u"Campo(s) Obrigatório(s) em branco(s)"_s, u"Verifique o campo:\r\n- Frete por Conta"_s }));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA"_s), 1);
+
     fillRequired();
     type(u"txt_placaVeiculo"_s, u"ABC1D23"_s);
     press(u"cmd_SalvarNF"_s);

@@ -32,6 +32,8 @@ TEST_F(InvoiceHeaderRecordTest, ABoxThatDoesNotParseNamesItselfAndStoresNothing)
         { &InvoiceHeader::PESO_LIQUIDO, "1,2,3", "O valor informado em Peso Liquido não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "R$ 5", "O valor informado em Valor IPI Devolvido não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { &InvoiceHeader::SERIE, "1000", "Série: o valor deve estar entre 1 e 999." },
+        { &InvoiceHeader::SERIE, "0", "Série: o valor deve estar entre 1 e 999." },
+        { &InvoiceHeader::NUMERO_NFe, "0", "Nº NF-e: o valor não pode ser menor que 1." },
         { &InvoiceHeader::PESO_BRUTO, "-1", "Peso Bruto: o valor não pode ser negativo." },
         { &InvoiceHeader::PESO_LIQUIDO, "-0,5", "Peso Liquido: o valor não pode ser negativo." },
         { &InvoiceHeader::TT_VALOR_IPI_DEVOL, "-5", "Valor IPI Devolvido: o valor não pode ser negativo." },
@@ -150,15 +152,25 @@ TEST_F(InvoiceHeaderRecordTest, RequiredFieldsAndThePlateState)
         InvoiceHeader header = filledHeader(u"1"_s);
         header.*box = QString();
         EXPECT_TRUE(InvoiceHeaderRecord::requiredFieldsBlank(header));
+        EXPECT_EQ(InvoiceHeaderRecord::blankRequiredFields(header).size(), 1);
         header.*box = u" "_s; // blanks count as filled
         EXPECT_FALSE(InvoiceHeaderRecord::requiredFieldsBlank(header));
     }
     InvoiceHeader noCustomer = filledHeader(u"1"_s);
     noCustomer.ID_ENTIDADE_CLIENTE = 0;
     EXPECT_TRUE(InvoiceHeaderRecord::requiredFieldsBlank(noCustomer));
-    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(),
+    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(noCustomer), u"Verifique o campo:\r\n- Cliente"_s);
+
+    // The refusal names the blank fields alone, in the window's order.
+    InvoiceHeader twoBlank = filledHeader(u"1"_s);
+    twoBlank.MODALIDADE_FRETE.clear();
+    twoBlank.SERIE.clear();
+    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(twoBlank), u"Verifique os campos:\r\n- Série\r\n- Frete por Conta"_s);
+    InvoiceHeader empty;
+    EXPECT_EQ(InvoiceHeaderRecord::requiredFieldsMessage(empty),
         u"Verifique os campos:\r\n- Série\r\n- Tipo Operação\r\n- Destino\r\n- Tipo de Emissão\r\n- Finalidade Emissão"
         "\r\n- Cliente\r\n- Consumidor Final\r\n- Tipo Pagamento\r\n- Descrição do Meio de Pagamento\r\n- Frete por Conta"_s);
+    EXPECT_TRUE(InvoiceHeaderRecord::blankRequiredFields(filledHeader(u"1"_s)).isEmpty());
 
     InvoiceHeader plate = filledHeader(u"1"_s);
     plate.PLACA_VEICULO = u"ABC1D23"_s;

@@ -116,8 +116,11 @@ TEST_F(InvoiceItemCodesTest, TypedPurchaseOrderIsAppendedOnceForANewItemOnly)
     EXPECT_EQ(text(u"txt_InfAdProd"_s), u"Obs - PedCli/Contrato: 4500 - Item: 10"_s);
     EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
 
-    // Clearing the entry asks again; "Não" appends nothing.
+    // Clearing the entry asks again; "Não" appends nothing. FECHAR over the typed entry asks
+    // first; Yes leaves it.
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
     testing_support::click(window(), u"cmd_FecharAdicionarItem"_s);
+    EXPECT_EQ(m_dialogs->messages().back().text, u"Deseja sair sem salvar?"_s);
     openNewItem();
     m_dialogs->answerMessage(platform::DialogAnswer::No);
     enter(u"txt_PedidoCliente"_s, u"4500"_s);

@@ -217,8 +217,15 @@ TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotal
     line(4, "10", "6", "4");  // nothing left to deliver
     line(5, "10", "12", "0"); // delivered beyond the order
     data().setStock(data().warehouse(), m_product, "20");
+    // The company's PIS and COFINS rates, which a new item takes as ADICIONAR gives them.
+    const qint64 company = db().insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s,
+        { { u"ID_ENTIDADE"_s, 0 }, { u"ALIQ_PIS"_s, QVariant::fromValue(dec("1.65")) }, { u"ALIQ_COFINS"_s, QVariant::fromValue(dec("7.6")) } });
+    ASSERT_EQ(company, InvoiceMoneyData::kCompany);
     addAll();
     EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+    // The run says what it did not do.
+    const QString withoutWarehouse = u"Itens adicionados sem depósito: estoque e saldo do pedido não foram baixados."_s;
+    EXPECT_EQ(messageTexts().count(withoutWarehouse), 1) << messageTexts().join(u'|').toStdString();
 
     auto rows = db().select(u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS ORDER BY ID_NOTA_FISCAL_SAIDA_ITEM"_s);
     struct Expected {
@@ -238,6 +245,13 @@ TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotal
         EXPECT_EQ(rows.int64(u"ID_ESTOQUE_DEPOSITO"_s), 0);
         EXPECT_EQ(rows.decimal(u"VALOR_SUBTOTAL"_s), dec(e.quantity) * dec("12.50"));
         EXPECT_EQ(rows.decimal(u"VALOR_IPI"_s), (dec(e.quantity) * dec("1.25")).rounded(2));
+        // Their base is the sale less its ICMS (18 %).
+        const platform::Decimal base = dec(e.quantity) * dec("12.50") * dec("0.82");
+        EXPECT_EQ(rows.decimal(u"ALIQ_PIS"_s), dec("1.65"));
+        EXPECT_EQ(rows.decimal(u"ALIQ_COFINS"_s), dec("7.6"));
+        EXPECT_EQ(rows.decimal(u"VALOR_BC_PIS"_s), base);
+        EXPECT_EQ(rows.decimal(u"VALOR_PIS"_s), (base * dec("0.0165")).rounded(2));
+        EXPECT_EQ(rows.decimal(u"VALOR_COFINS"_s), (base * dec("0.076")).rounded(2));
     }
     EXPECT_FALSE(rows.next());
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s), 0);
@@ -248,9 +262,10 @@ TEST_F(InvoiceItemOrdersTest, AddAllStoresEveryOpenLineWithTheModelsCfopAndTotal
     EXPECT_EQ(platform::Decimal::fromVariant(invoiceTotal()), std::optional(dec("165")));
     EXPECT_EQ(itemList()->topLevelItemCount(), 3);
 
-    // The lines are on the invoice now: a second run adds nothing.
+    // The lines are on the invoice now: a second run adds nothing, and says nothing.
     press(u"cmd_add_todos_itens"_s);
     EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s), 3);
+    EXPECT_EQ(messageTexts().count(withoutWarehouse), 1);
 }
 
 TEST_F(InvoiceItemOrdersTest, AFailureAtAnyLineStoresNone)

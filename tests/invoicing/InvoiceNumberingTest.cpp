@@ -188,12 +188,20 @@ TEST_F(InvoiceFromModelTest, CreationStoresTheModelsColumnsWithTheNextNumber)
     EXPECT_EQ(stored.ID_ENTIDADE_CLIENTE, 0);
     EXPECT_EQ(stored.DATA_EMISSAO, u"10/03/2024"_s);
 
-    // A model with a name alone: series "0", empty boxes, no terms; stored all the same.
+    // A model with a name alone has series 0, which no invoice may carry: nothing is created.
+    const qint64 counted = countInvoices();
     const auto second = models.create(bare, blank, m_stamp);
-    ASSERT_TRUE(second.stored());
-    EXPECT_EQ(second.number, 43);
-    const InvoiceHeader plain = InvoiceHeaderRecord::fromRow(*InvoiceHeaderRecord(db(), kCompany).load(second.id));
-    EXPECT_EQ(plain.SERIE, u"0"_s);
+    EXPECT_FALSE(second.stored());
+    EXPECT_TRUE(second.refusal.startsWith(u"Série"_s)) << second.refusal.toStdString();
+    EXPECT_EQ(countInvoices(), counted);
+
+    // With a series, a model with nothing else is stored with empty boxes and no terms.
+    db().execute(u"UPDATE NOTA_FISCAL_SAIDA_MODELOS SET SERIE = 1 WHERE ID_MODELO_NFe = ?"_s, { bare });
+    const auto third = models.create(bare, blank, m_stamp);
+    ASSERT_TRUE(third.stored()) << third.refusal.toStdString();
+    EXPECT_EQ(third.number, 43);
+    const InvoiceHeader plain = InvoiceHeaderRecord::fromRow(*InvoiceHeaderRecord(db(), kCompany).load(third.id));
+    EXPECT_EQ(plain.SERIE, u"1"_s);
     EXPECT_EQ(plain.TIPO_OPERACAO, QString());
     EXPECT_EQ(plain.ID_FORMA_PGTO, 0);
 

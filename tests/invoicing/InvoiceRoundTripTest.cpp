@@ -4,7 +4,9 @@
 #include "InvoiceItemWindowFixture.h"
 #include "StoredRow.h"
 
+#include "invoicing/ui/InvoiceTitlesPanel.h"
 #include "platform/data/Database.h"
+#include "platform/widgets/ListView.h"
 
 #include <QPlainTextEdit>
 
@@ -155,6 +157,51 @@ TEST_F(RoundTrip, AnInvoiceItemConfirmedUnchangedIsStoredAsItWas)
             db().scalar(u"SELECT USUARIO_ULT_ALT FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { id }).isNull())
             << "the confirmation wrote the row";
     }
+}
+
+// A receivable title of the invoice opened in the title editor: a third place is refused by
+// the box and leaves the title as it was; a value of two places is stored exactly, and the title
+// confirmed again unchanged keeps it.
+TEST_F(RoundTrip, AnInvoiceTitleTakesTwoPlacesExactlyAndRefusesAThird)
+{
+    db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice,
+        { { u"TT_VALOR_FATURA"_s, number("1000.00") }, { u"DATA_EMISSAO"_s, QDate(2024, 3, 9) }, { u"DATA_SAIDA"_s, QDate(2024, 3, 10) } });
+    auto* panel = new invoicing::InvoiceTitlesPanel(db());
+    host(panel);
+    panel->setPaymentChoice(data().paymentTerms(1), m_customer);
+    panel->showInvoice(m_invoice);
+    testing_support::click(host(), u"cmd_Gerar_Contas"_s);
+    auto* titles = testing_support::find<platform::ListView>(host(), u"LstV_CReceber"_s);
+    ASSERT_EQ(titles->rowCount(), 1);
+    const qint64 id = testing_support::column(titles, 0).value(0).toLongLong();
+    const auto title = [&] { return testing_support::storedRow(db(), u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, id); };
+    const auto open = [&] {
+        testing_support::clickRow(titles, 0);
+        testing_support::doubleClickRow(titles, 0);
+        return testing_support::find<QWidget>(host(), u"Frame_CReceber"_s)->isVisible();
+    };
+
+    ASSERT_TRUE(open());
+    EXPECT_EQ(box(u"txt_ValorCReceber"_s)->text(), u"1.000,00"_s);
+    const QStringList generated = title();
+    type(u"txt_ValorCReceber"_s, u"1.234,567"_s);
+    testing_support::click(host(), u"cmd_ConfirmaCReceber"_s);
+    EXPECT_EQ(messages().value(messages().size() - 1), u"O valor 1234,567 de Valor tem mais casas decimais do que as 2 do campo."_s);
+    EXPECT_EQ(testing_support::rowChanges(generated, title()), "");
+
+    type(u"txt_ValorCReceber"_s, u"1.234,56"_s);
+    testing_support::click(host(), u"cmd_ConfirmaCReceber"_s);
+    EXPECT_FALSE(testing_support::find<QWidget>(host(), u"Frame_CReceber"_s)->isVisible()) << messages().join(u'|').toStdString();
+    const auto stored = db().selectOne(u"SELECT Valor, Valor_Final, Valor_Saldo FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { id });
+    ASSERT_TRUE(stored);
+    for (const char* column : { "Valor", "Valor_Final", "Valor_Saldo" })
+        EXPECT_EQ(stored->decimal(QString::fromLatin1(column)), invoice_money::dec("1234.56")) << column;
+
+    const QStringList edited = title();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(box(u"txt_ValorCReceber"_s)->text(), u"1.234,56"_s);
+    testing_support::click(host(), u"cmd_ConfirmaCReceber"_s);
+    EXPECT_EQ(testing_support::rowChanges(edited, title()), "");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "InvoiceHeaderFixture.h"
 #include "InvoiceMoneyFixture.h"
 
+#include "ChangedMeanwhile.h"
+
 #include "common/LiveRows.h"
 #include "finance/TitleRoutines.h"
 #include "finance/TitleWriter.h"
@@ -61,7 +63,7 @@ protected:
         scene.order = order(m_customer);
         scene.line = orderLine(scene.order, 1, "10", "0");
         setStock(m_warehouse, scene.product, "20");
-        scene.invoice = invoice(100 + next, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer }, { u"DATA_SAIDA"_s, QDate(2024, 3, 10) } });
+        scene.invoice = invoice(100 + next, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer }, { u"DATA_SAIDA"_s, QDate(2024, 3, 10) }, { u"SERIE"_s, 1 } });
         const auto saved = invoicing::saveInvoiceItem(db(), kCompany, orderItem(scene, 0, u"5"_s), stamp());
         EXPECT_TRUE(saved.ok) << saved.message.toStdString();
         scene.item = saved.idNotaFiscalSaidaItem;
@@ -297,7 +299,8 @@ TEST_F(StaleWindows, AHeaderSaveNeverWritesTheInvoicesState)
         { m_scene.invoice });
     EXPECT_FALSE(row->flag(u"CANCELADA"_s));
     EXPECT_FALSE(row->flag(u"DEVOLUCAO"_s));
-    EXPECT_TRUE(row->isNull(u"MOTIVO_CANCELAMENTO"_s));
+    // The reason is a box of the header: the save stores what it holds.
+    EXPECT_EQ(row->text(u"MOTIVO_CANCELAMENTO"_s), u"mTq4 wyZr"_s);
     EXPECT_EQ(row->text(u"OBS"_s), u"pKo2 Hsx"_s);
 
     // A cancelled invoice stays cancelled, and a second cancellation puts nothing back again.
@@ -343,6 +346,79 @@ TEST_F(StaleWindows, AddAllTakesOnlyTheCompanysOrderOfTheInvoicesCustomer)
             EXPECT_EQ(result.message, invoicing::orderNotForInvoiceMessage(c.order));
             EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS"_s), before);
         }
+    }
+}
+
+TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryInvoiceEditorIsRefused)
+{
+    const auto columns = [](platform::Database& db, const QString& sql, qint64 key, const QStringList& names) {
+        const auto row = db.selectOne(sql, {key});
+        QStringList texts;
+        for (const QString& name : names)
+            texts << name + u"="_s + row->text(name);
+        return texts.join(u"; "_s);
+    };
+    using Editor = testing_support::SavedBackEditor<Scene>;
+    const std::vector<Editor> editors {
+        { "header", u"A Nota Fiscal foi alterada em outra estação."_s,
+            [](platform::Database& db, const Scene& scene) {
+                return invoicing::InvoiceHeaderRecord::loadedOf(*invoicing::InvoiceHeaderRecord(db, kCompany).load(scene.invoice));
+            },
+            [](platform::Database& db, const Scene& scene, const common::LoadedRecord& loaded, bool first) {
+                // A types notes and a gross weight; B, still showing the old header, a plate.
+                invoicing::InvoiceHeaderRecord record(db, kCompany);
+                invoicing::InvoiceHeader header = invoicing::InvoiceHeaderRecord::fromRow(*record.load(scene.invoice));
+                if (first) {
+                    header.OBS = u"Entregar pela manhã, doca Rq7"_s;
+                    header.PESO_BRUTO = u"125,5"_s;
+                } else {
+                    header.PLACA_VEICULO = u"QWX4B21"_s;
+                    header.SIGLA_UF_PLACA = u"SP"_s;
+                }
+                const auto outcome = record.SALVAR_NF(scene.invoice, header, stamp(), loaded);
+                EXPECT_EQ(outcome.stale, !outcome.stored());
+                return outcome.refusal;
+            },
+            [&](platform::Database& db, const Scene& scene) {
+                return columns(db, u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, scene.invoice,
+                    { u"OBS"_s, u"PESO_BRUTO"_s, u"PLACA_VEICULO"_s, u"SIGLA_UF_PLACA"_s });
+            } },
+        { "item", u"O Item da Nota Fiscal foi alterado em outra estação."_s,
+            [](platform::Database& db, const Scene& scene) { return invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->loaded; },
+            [&](platform::Database& db, const Scene& scene, const common::LoadedRecord& loaded, bool first) {
+                // A stores 3, B stores 4.
+                const auto result
+                    = invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, scene.item, first ? u"3"_s : u"4"_s), stamp(), loaded);
+                EXPECT_EQ(result.stale, !result.ok);
+                return result.message;
+            },
+            [&](platform::Database& db, const Scene& scene) {
+                return columns(db, u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, scene.item,
+                           { u"QUANTIDADE"_s })
+                    + u"; "_s + state(scene).first();
+            } },
+        { "title editor", u"O Título foi alterado em outra estação."_s,
+            [](platform::Database& db, const Scene& scene) {
+                return invoicing::CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(db, kCompany, scene.titles.front())->loaded;
+            },
+            [](platform::Database& db, const Scene& scene, const common::LoadedRecord& loaded, bool first) {
+                invoicing::TitleEditorTexts texts = *invoicing::CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(db, kCompany, scene.titles.front());
+                if (first)
+                    texts.valor = u"31,70"_s;
+                else
+                    texts.vencimento = u"22/04/2024"_s;
+                texts.loaded = loaded;
+                return testing_support::refusalOf<invoicing::StaleTitleError>(
+                    [&] { invoicing::SALVAR_MOVIMENTO_CRECEBER(db, author(), scene.titles.front(), texts); });
+            },
+            [&](platform::Database& db, const Scene& scene) {
+                return columns(db, u"SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, scene.titles.front(),
+                    { u"Titulo"_s, u"Data_Vencimento"_s, u"Valor"_s, u"Valor_Saldo"_s });
+            } },
+    };
+    for (const Editor& editor : editors) {
+        auto other = database().openAnother();
+        testing_support::expectTheLaterSaveRefused(db(), *other, editor, newScene());
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(InvoiceTitlesPanelTest, TheEditorStoresAHandEditAndTheNextRunSaysSo)
 
     type(u"txt_VencimentoCReceber"_s, u"31/02/2024"_s);
     click(host(), u"cmd_ConfirmaCReceber"_s);
-    EXPECT_TRUE(messages().last().startsWith(u"Vencimento inválido"_s));
+    EXPECT_EQ(messages().last(), u"A data informada em Vencimento não é válida (use dd/mm/aaaa)."_s);
     EXPECT_TRUE(editor()->isVisible());
 
     type(u"txt_VencimentoCReceber"_s, u"20/05/2024"_s);

@@ -2,10 +2,14 @@
 // either engine: each text is stored exactly or refused naming the box by its caption, and a
 // refused save stores nothing and moves no stock.
 #include "InvoiceMoneyFixture.h"
+#include "StoredRow.h"
 #include "TypedValueTable.h"
 
+#include "finance/TitleRow.h"
+#include "invoicing/InvoiceCancellation.h"
 #include "invoicing/InvoiceHeaderRecord.h"
 #include "invoicing/InvoiceItemStore.h"
+#include "invoicing/InvoiceTitles.h"
 
 using namespace Qt::StringLiterals;
 using namespace invoice_money;
@@ -33,7 +37,8 @@ TEST_F(TypedValues, InvoiceItemBoxesStoreExactlyOrRefuseNamingTheCaption)
 {
     const std::vector<RecordBox<InvoiceItemRecord>> table {
         { { "Quantidade", "QUANTIDADE", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &InvoiceItemRecord::txt_Qtde },
-        { { "Valor Unitário", "VALOR_UNITARIO", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &InvoiceItemRecord::txt_ValorUnitario },
+        // Never negative: the NF-e takes no negative price.
+        { { "Valor Unitário", "VALOR_UNITARIO", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &InvoiceItemRecord::txt_ValorUnitario },
         { { "Valor Desconto", "VALOR_DESCONTO", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &InvoiceItemRecord::txt_ValorDesconto_Item },
         { { "% ICMS", "ALIQ_ICMS", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &InvoiceItemRecord::txt_ICMS },
         { { "Quantidade no Lote", "Rastreio_Quantidade", BoxKind::Number, "SRRRRSSRRRSRRRR" }, &InvoiceItemRecord::txt_Rastreio_Quantidade },
@@ -75,13 +80,15 @@ TEST_F(TypedValues, InvoiceHeaderBoxesStoreExactlyOrRefuseNamingTheCaption)
     const char* const whole = "SRRRRRSRRRRRRRR";
     const char* const weight = "SRRRRRSRRRSRRRR";
     const std::vector<RecordBox<InvoiceHeader>> table {
-        { { "Nº NF-e", "NUMERO_NFe", BoxKind::Whole, whole }, &InvoiceHeader::NUMERO_NFe },
+        // The NF-e numbers from 1; empty takes the next number.
+        { { "Nº NF-e", "NUMERO_NFe", BoxKind::Whole, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::NUMERO_NFe },
         { { "Data Emissão", "DATA_EMISSAO", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::DATA_EMISSAO },
         // A time: none of the texts is one, so only the empty box is stored.
         { { "Hr. Emissão", "HORA_EMISSAO", BoxKind::Text, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::HORA_EMISSAO },
         { { "Data Saída", "DATA_SAIDA", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::DATA_SAIDA },
         { { "Hr. Saída", "HORA_SAIDA", BoxKind::Text, "SRRRRRRRRRRRRRR" }, &InvoiceHeader::HORA_SAIDA },
-        { { "Série", "SERIE", BoxKind::Whole, "RRRRRRSRRRRRRRR", true }, &InvoiceHeader::SERIE },
+        // From 1 to 999, as its message says.
+        { { "Série", "SERIE", BoxKind::Whole, "RRRRRRRRRRRRRRR", true }, &InvoiceHeader::SERIE },
         { { "Tipo Operação", "TIPO_OPERACAO", BoxKind::Text, required }, &InvoiceHeader::TIPO_OPERACAO },
         { { "Destino", "DESTINO_OPERACAO", BoxKind::Text, required }, &InvoiceHeader::DESTINO_OPERACAO },
         { { "Tipo de Emissão", "TIPO_EMISSAO", BoxKind::Text, required }, &InvoiceHeader::TIPO_EMISSAO },
@@ -130,7 +137,7 @@ TEST_F(TypedValues, InvoiceHeaderBoxesStoreExactlyOrRefuseNamingTheCaption)
             // The window's check of the required boxes comes first, then the save's.
             QString refusal;
             if (invoicing::InvoiceHeaderRecord::requiredFieldsBlank(header))
-                refusal = invoicing::InvoiceHeaderRecord::requiredFieldsMessage();
+                refusal = invoicing::InvoiceHeaderRecord::requiredFieldsMessage(header);
             invoicing::InvoiceSaveOutcome saved;
             if (refusal.isEmpty()) {
                 saved = invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(0, header, stamp());
@@ -145,6 +152,87 @@ TEST_F(TypedValues, InvoiceHeaderBoxesStoreExactlyOrRefuseNamingTheCaption)
         [&](const TypedBox& box, qint64 id) {
             return db().scalar(u"SELECT %1 FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s.arg(QString::fromUtf8(box.column)), { id });
         });
+}
+
+// The title editor of the invoice: a title needs its number, a due date and a value above zero
+// with no more than the column's two places; each box is refused by its caption and a refused
+// confirmation leaves the title as it was.
+TEST_F(TypedValues, InvoiceTitleEditorBoxesStoreExactlyOrRefuseNamingTheBox)
+{
+    using invoicing::TitleEditorTexts;
+    const qint64 title = db().insert(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s,
+        { { u"ID_EMPRESA"_s, kCompany }, { u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice }, { u"C_RECEBER"_s, true },
+            { u"C_PAGAR"_s, false }, { u"EXCLUIDO"_s, false }, { u"CANCELADA"_s, false }, { u"Titulo"_s, u"321-1"_s },
+            { u"Data_Vencimento"_s, QDate(2024, 4, 9) }, { u"Valor"_s, QVariant::fromValue(dec("300.00")) },
+            { u"Valor_Final"_s, QVariant::fromValue(dec("300.00")) }, { u"Valor_Saldo"_s, QVariant::fromValue(dec("300.00")) },
+            { u"Valor_Pago"_s, QVariant::fromValue(dec("0")) }, { u"Valor_Acrescimo"_s, QVariant::fromValue(dec("0")) },
+            { u"Valor_Desconto"_s, QVariant::fromValue(dec("0")) } });
+    const std::vector<RecordBox<TitleEditorTexts>> table {
+        { { "Título", "Titulo", BoxKind::Text, "RSSSSSSSSSSRSRS" }, &TitleEditorTexts::titulo },
+        { { "Vencimento", "Data_Vencimento", BoxKind::Date, "RRRRRRRRRRRRRRR" }, &TitleEditorTexts::vencimento },
+        { { "Valor", "Valor", BoxKind::Number, "RRRRRRRRRRSRRRR" }, &TitleEditorTexts::valor },
+    };
+    const auto stored = [&] { return storedRow(db(), u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, title); };
+    runTypedRecordTable<TitleEditorTexts>(
+        table,
+        [&](const TypedBox& box, QString TitleEditorTexts::*member, const QString& typed) {
+            TitleEditorTexts texts { u"321-1"_s, u"01/05/2024"_s, u"300,00"_s };
+            texts.*member = typed;
+            const QStringList before = stored();
+            try {
+                invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, texts);
+            } catch (const finance::TitleError& refused) {
+                EXPECT_EQ(stored(), before) << box.caption;
+                return SaveOutcome { 0, QString::fromUtf8(refused.what()) };
+            }
+            return SaveOutcome { title, {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+
+    // Grouped thousands are read, a third place is refused, never rounded.
+    EXPECT_THROW(invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, { u"321-1"_s, u"01/05/2024"_s, u"1.234,567"_s }),
+        finance::TitleError);
+    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, { u"321-1"_s, u"01/05/2024"_s, u"1.234,56"_s });
+    EXPECT_EQ(platform::Decimal::fromVariant(db().scalar(u"SELECT Valor FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { title })),
+        dec("1234.56"));
+}
+
+// The cancellation reason: at least 15 characters, and only what the column keeps; a refused
+// reason cancels nothing, puts no stock back and names the box.
+TEST_F(TypedValues, TheCancellationReasonIsStoredExactlyOrRefusedNamingTheBox)
+{
+    const auto cancelled = [this](qint64 id) {
+        return db().scalar(u"SELECT CANCELADA FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { id }).toBool();
+    };
+    qint64 number = 500;
+    runTypedBoxTable({ { "Motivo do Cancelamento", "MOTIVO_CANCELAMENTO", BoxKind::Text, "RRRRRRRSSRRSRRR" } },
+        [&](const TypedBox& box, const QString& typed) {
+            const qint64 id = invoice(++number);
+            try {
+                invoicing::CANCELAR_NOTA_FISCAL(db(), author(), id, typed);
+            } catch (const invoicing::CancellationError& refused) {
+                EXPECT_FALSE(cancelled(id)) << box.caption;
+                return SaveOutcome { 0, QString::fromUtf8(refused.what()) };
+            }
+            EXPECT_TRUE(cancelled(id)) << box.caption;
+            return SaveOutcome { id, {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+
+    // A reason long enough that holds a NUL is refused by the box, not by the database.
+    const qint64 id = invoice(++number);
+    const QString withNul = randomLetters(10) + QChar(u'\0') + randomLetters(10, 7);
+    try {
+        invoicing::CANCELAR_NOTA_FISCAL(db(), author(), id, withNul);
+        ADD_FAILURE() << "a reason with NUL was stored";
+    } catch (const invoicing::CancellationError& refused) {
+        expectNamedRefusal(QString::fromUtf8(refused.what()), { "Motivo do Cancelamento", "MOTIVO_CANCELAMENTO", BoxKind::Text, "" }, "NUL");
+    }
+    EXPECT_FALSE(cancelled(id));
 }
 
 // An invoice item of -5 would put stock back: refused naming the box, nothing moves.

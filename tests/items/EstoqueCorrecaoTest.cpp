@@ -28,7 +28,6 @@ TEST_F(Correcao, PostsTheDifferenceSoTheBalanceStaysTheSumOfItsMovements)
     const Case cases[] = {
         { "7.5", CorrecaoEstoque::Gravada, 2 }, { "12", CorrecaoEstoque::Gravada, 2 }, { "-1", CorrecaoEstoque::Gravada, 2 },
         { "0", CorrecaoEstoque::Gravada, 2 }, { "10", CorrecaoEstoque::SemAlteracao, 1 },
-        { "10.00004", CorrecaoEstoque::SemAlteracao, 1 }, // beyond the column's places
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -62,6 +61,47 @@ TEST_F(Correcao, TheMovementRowNamesTheWarehouseTheUserAndBothQuantities)
     EXPECT_EQ(movement->decimal(u"QUANTIDADE_ALTERADA"_s), dec("1.25"));
     EXPECT_EQ(movement->text(u"USUARIO_CADASTRO"_s), u"ana"_s);
     EXPECT_EQ(movement->date(u"DATA_LANCAMENTO"_s), QDate(2025, 5, 6));
+}
+
+// Typed as the window's box holds it: a number the balance keeps exactly is stored as typed,
+// an empty box as 0; anything else is refused naming the box, never rounded, with nothing written.
+TEST_F(Correcao, TheTypedQuantityIsStoredExactlyOrRefusedNamingTheBox)
+{
+    const qint64 item = addItem(db(), u"PINO"_s);
+    const qint64 deposito = addDeposito(db(), u"Principal"_s);
+    const qint64 row = addBalanceRow(db(), deposito, item, dec("4"));
+    struct Case {
+        QString typed;
+        const char* stored; // nullptr: refused
+        QString refusal;
+    };
+    const Case cases[] = {
+        { u"2,1234"_s, "2.1234", {} },
+        { u"-3,5"_s, "-3.5", {} },
+        { {}, "0", {} },
+        { u"2,12345"_s, nullptr, u"O valor 2,12345 de Quantidade (Inventário) tem mais casas decimais do que as 4 do campo."_s },
+        { u"12345678901234567"_s, nullptr,
+            u"O valor 12345678901234567 de Quantidade (Inventário) não cabe no campo, que aceita até 14 algarismos antes da vírgula."_s },
+        { u"1234567890123456789012345678901"_s, nullptr,
+            u"O valor 1234567890123456789012345678901 de Quantidade (Inventário) não cabe no campo, que aceita até 14 algarismos antes da vírgula."_s },
+        { u"sete"_s, nullptr,
+            u"O valor informado em Quantidade (Inventário) não é um número (use só algarismos, com vírgula antes dos decimais)."_s },
+    };
+    platform::Decimal expected = dec("4");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const qint64 movements = countRows(db(), u"ESTOQUE_MOVIMENTOS"_s);
+        try {
+            (void)items::SALVA_MOVIMENTO_ESTOQUE(db(), author, row, c.typed);
+            ASSERT_TRUE(c.stored) << "accepted";
+            expected = dec(c.stored);
+        } catch (const platform::TypedValueRefusal& refusal) {
+            EXPECT_FALSE(c.stored);
+            EXPECT_EQ(refusal.message(), c.refusal);
+            EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), movements);
+        }
+        EXPECT_EQ(balance(db(), deposito, item), expected);
+    }
 }
 
 TEST_F(Correcao, AGoneOrDeletedRowIsNotWritten)

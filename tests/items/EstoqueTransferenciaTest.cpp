@@ -4,6 +4,7 @@
 #include "items/EstoqueTransferencia.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,45 @@ TEST_F(Transferencia, CreatesTheReceivingBalanceTheItemDidNotHaveYet)
     EXPECT_EQ(balance(db(), destino, item), dec("2.5"));
 }
 
-TEST_F(Transferencia, KeepsTheQuantityAtTheBalancesPlacesInBothBalancesAndTheHistory)
+TEST_F(Transferencia, KeepsTheQuantityExactlyInBothBalancesAndTheHistory)
 {
-    transfer("1.23456", origem, destino);
-    EXPECT_EQ(balance(db(), destino, item), dec("1.2346"));
-    EXPECT_EQ(balance(db(), origem, item), dec("8.7654"));
-    EXPECT_EQ(db().selectOne(u"SELECT Quantidade FROM ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s)->decimal(u"Quantidade"_s), dec("1.2346"));
+    transfer("1.2345", origem, destino);
+    EXPECT_EQ(balance(db(), destino, item), dec("1.2345"));
+    EXPECT_EQ(balance(db(), origem, item), dec("8.7655"));
+    EXPECT_EQ(db().selectOne(u"SELECT Quantidade FROM ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s)->decimal(u"Quantidade"_s), dec("1.2345"));
+}
+
+// A quantity the balances cannot hold exactly, or a move that would take either balance
+// beyond its column, is refused naming the box, never rounded, and nothing is written.
+TEST_F(Transferencia, RefusesAQuantityOrABalanceTheColumnCannotHoldNamingTheBox)
+{
+    receive(db(), destino, item, dec("99999999999999"));
+    struct Case {
+        const char* quantidade;
+        qint64 from;
+        qint64 to;
+        QString refusal;
+    };
+    const Case cases[] = {
+        { "1.23456", origem, destino, u"O valor 1,23456 de Quantidade tem mais casas decimais do que as 4 do campo."_s },
+        { "0.00001", origem, destino, u"O valor 0,00001 de Quantidade tem mais casas decimais do que as 4 do campo."_s },
+        { "1", origem, destino, u"O valor informado em Quantidade é grande demais para o cálculo."_s },
+        { "100000000000000", destino, origem,
+            u"O valor 100000000000000 de Quantidade não cabe no campo, que aceita até 14 algarismos antes da vírgula."_s },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantidade);
+        try {
+            transfer(c.quantidade, c.from, c.to);
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::TypedValueRefusal& refusal) {
+            EXPECT_EQ(refusal.message(), c.refusal);
+        }
+        EXPECT_EQ(balance(db(), origem, item), dec("10"));
+        EXPECT_EQ(balance(db(), destino, item), dec("99999999999999"));
+        EXPECT_EQ(countRows(db(), u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s), 0);
+        EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), 2);
+    }
 }
 
 TEST_F(Transferencia, MaySendMoreThanTheBalanceLeavingItNegative)
@@ -93,8 +127,6 @@ TEST_F(Transferencia, RefusesWithAMessageAndWritesNothing)
     const Case cases[] = {
         { "0", false, false, RecusaTransferencia::QuantidadeNaoPositiva, u"Informe uma quantidade maior que zero para movimentar."_s },
         { "-3", false, false, RecusaTransferencia::QuantidadeNaoPositiva, u"Informe uma quantidade maior que zero para movimentar."_s },
-        { "0.00001", false, false, RecusaTransferencia::QuantidadeNaoPositiva,
-            u"Informe uma quantidade maior que zero para movimentar."_s },
         { "3", true, false, RecusaTransferencia::DepositosIguais, u"Depósitos Iguais. Selecione outro Depósito."_s },
         { "3", false, true, RecusaTransferencia::SemDeposito, u"Depósito para lançamento não encontrado.\r\nVerifique os Depósitos."_s },
     };
@@ -106,8 +138,8 @@ TEST_F(Transferencia, RefusesWithAMessageAndWritesNothing)
         try {
             items::MOVIMENTACAO_ESTOQUE(db(), { 7, u"ana"_s }, t);
             ADD_FAILURE() << "accepted";
-        } catch (const platform::DatabaseError& error) {
-            EXPECT_TRUE(error.userText().contains(c.text)) << error.userText().toStdString();
+        } catch (const platform::TypedValueRefusal& refusal) {
+            EXPECT_EQ(refusal.message(), c.text); // a plain message, no "Erro 0:"
         }
         EXPECT_EQ(balance(db(), origem, item), dec("10"));
         EXPECT_FALSE(balance(db(), destino, item).has_value());

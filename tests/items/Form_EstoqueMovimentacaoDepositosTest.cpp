@@ -109,7 +109,9 @@ TEST_F(TransferWindow, AZeroNegativeOrUnreadableQuantityIsRefusedWithAMessage)
         { u"0"_s, u"Informe uma quantidade maior que zero para movimentar."_s },
         { u"-2"_s, u"Informe uma quantidade maior que zero para movimentar."_s },
         { {}, u"Informe uma quantidade maior que zero para movimentar."_s },
-        { u"3x"_s, u"Quantidade inválida. Informe um número."_s },
+        { u"3x"_s, u"O valor informado em Quantidade não é um número (use só algarismos, com vírgula antes dos decimais)."_s },
+        { u"2,12345"_s, u"O valor 2,12345 de Quantidade tem mais casas decimais do que as 4 do campo."_s },
+        { u"12345678901234567"_s, u"O valor 12345678901234567 de Quantidade não cabe no campo, que aceita até 14 algarismos antes da vírgula."_s },
     };
     for (const auto& [typed, refusal] : cases) {
         SCOPED_TRACE(typed.toStdString());

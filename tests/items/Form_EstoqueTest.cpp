@@ -81,7 +81,8 @@ TEST_F(StockWindow, AnUnreadableQuantityKeepsTheFrameOpenAndWritesNothing)
     box->setText(u"sete"_s);
     click(&window, u"cmd_Salvar_Mov_estoque"_s);
     ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_EQ(dialogs->messages()[0].text, u"Quantidade inválida. Informe um número."_s);
+    EXPECT_EQ(dialogs->messages()[0].text,
+        u"O valor informado em Quantidade (Inventário) não é um número (use só algarismos, com vírgula antes dos decimais)."_s);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), 2);
 

@@ -1,6 +1,9 @@
 #include "ItemWindowSupport.h"
 #include "TestSession.h"
 
+#include "EstoqueTestData.h"
+#include "items/ui/Form_EstoqueMovimentacaoDepositos.h"
+#include "common/RegisterFrameData.h"
 #include "items/ui/form_ITEM.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -321,6 +324,70 @@ TEST_F(RoundTrip, AnItemConfirmedUnchangedIsStoredAsItWas)
         EXPECT_EQ(messageTexts().value(seen), u"Salvo com Sucesso"_s) << messageTexts().join(u'|').toStdString();
         EXPECT_EQ(row(id), before) << places;
     }
+}
+
+// The transfer proposes the line's whole balance with every place it keeps: sent unchanged, it
+// empties the origin and the destination receives exactly that much.
+TEST_F(RoundTrip, ATransferOfTheProposedBalanceLeavesZeroAndMovesItExactly)
+{
+    platform::Database& db = run.db();
+    const qint64 item = stock_test::addItem(db, u"PARAFUSO"_s);
+    const qint64 central = stock_test::addDeposito(db, u"Central"_s);
+    const qint64 expedicao = stock_test::addDeposito(db, u"Expedição"_s);
+    stock_test::receive(db, central, item, stock_test::dec("2.125"));
+    items::Form_EstoqueMovimentacaoDepositos window;
+    window.show();
+    pick(find<platform::ComboBox>(&window, u"cbo_deposito_1_origem"_s), u"Central"_s);
+    pick(find<platform::ComboBox>(&window, u"cbo_deposito_2_destino"_s), u"Expedição"_s);
+    auto* origem = find<platform::ListView>(&window, u"ListV_Item_Deposito_Orig"_s);
+    ASSERT_EQ(origem->rowCount(), 1);
+    clickRow(origem, 0);
+    EXPECT_EQ(find<QLineEdit>(&window, u"txt_qtd_movimento"_s)->text(), u"2,125"_s);
+
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    click(&window, u"cmd_Direita"_s);
+    EXPECT_TRUE(messageTexts().contains(u"ENVIADO"_s)) << messageTexts().join(u" | "_s).toStdString();
+    EXPECT_EQ(stock_test::balance(db, central, item), stock_test::dec("0"));
+    EXPECT_EQ(stock_test::balance(db, expedicao, item), stock_test::dec("2.125"));
+    EXPECT_EQ(stock_test::movementSum(db, central, item), stock_test::dec("0"));
+}
+
+// The item window saving an item another workstation saved since it was opened.
+class StaleWindows : public ItemWindow {};
+
+TEST_F(StaleWindows, ChangedMeanwhileTheItemWindowsLaterSaveIsRefused)
+{
+    const qint64 venda = run.db()
+                             .scalar(u"SELECT ID_FINALIDADE_PROD FROM FINALIDADE_PRODUTO WHERE Finalidade_Produto = ?"_s, {u"VENDA"_s})
+                             .toLongLong();
+    const qint64 id = run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+        {{u"DESCRI_EXT_ITEM"_s, u"BUCHA 12MM"_s}, {u"COD_EXT_ITEM"_s, u"B-12"_s}, {u"DESCRI_INT_ITEM"_s, u"BUCHA"_s},
+            {u"COD_INT_ITEM"_s, u"B"_s}, {u"ID_FINALIDADE_PROD"_s, venda}, {u"EAN_GTIN"_s, u"SEM GTIN"_s},
+            {u"EAN_Trib_GTIN"_s, u"SEM GTIN"_s}, {u"MOEDA"_s, u"Real"_s}, {u"EXCLUIDO"_s, false}});
+    auto window = openWindow();
+    auto* list = find<platform::ListView>(window.get(), u"lstv_Item"_s);
+    doubleClickRow(list, static_cast<int>(keys(list).indexOf(id)));
+    ASSERT_EQ(window->ID_ITEM_ATUAL(), id);
+    type(find<QLineEdit>(window.get(), u"txt_DescricaoComercial"_s), u"BUCHA 12MM LATAO"_s);
+
+    // The other workstation's window, opened and saved on the same item.
+    {
+        const auto other = run.openAnother();
+        common::RegisterFrameData data(*other, u"ITEM"_s, u"ID_ITEM"_s);
+        const common::LoadedRecord loaded = common::LoadedRecord::of(*data.row(id), {u"COD_EXT_ITEM"_s});
+        (void)data.save(id, {{u"COD_EXT_ITEM"_s, u"B-12X"_s}}, {QDate(2024, 5, 10), QTime(9, 0), u"BIA"_s}, {}, loaded);
+    }
+    const qsizetype seen = messageTexts().size();
+    click(window.get(), u"cmd_SalvarProduto"_s);
+
+    EXPECT_EQ(messageTexts().mid(seen), QStringList{u"O Item foi alterado em outra estação."_s});
+    const auto stored = run.db().selectOne(u"SELECT DESCRI_EXT_ITEM, COD_EXT_ITEM FROM ITEM WHERE ID_ITEM = ?"_s, {id});
+    EXPECT_EQ(stored->text(u"DESCRI_EXT_ITEM"_s), u"BUCHA 12MM"_s);
+    EXPECT_EQ(stored->text(u"COD_EXT_ITEM"_s), u"B-12X"_s);
+    // The window shows what is stored, and saves from there.
+    EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_DesenhoComercial"_s)->text(), u"B-12X"_s);
+    click(window.get(), u"cmd_SalvarProduto"_s);
+    EXPECT_EQ(messageTexts().back(), u"Salvo com Sucesso"_s);
 }
 
 } // namespace

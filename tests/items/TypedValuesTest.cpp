@@ -5,7 +5,11 @@
 
 #include "common/AuditStamp.h"
 #include "common/RegisterFrameData.h"
+#include "EstoqueTestData.h"
+#include "items/EstoqueCorrecao.h"
+#include "items/EstoqueTransferencia.h"
 #include "items/ItemTypedValues.h"
+#include "platform/data/TypedValue.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +96,70 @@ TEST_F(TypedValues, ItemBoxesStoreExactlyOrRefuseNamingTheBox)
             if (QString::fromUtf8(box.column).startsWith(u"EAN"_s) && stored.toString() == u"SEM GTIN"_s)
                 return QVariant();
             return stored;
+        });
+}
+
+// The stock correction's "Quantidade (Inventário)": either sign, an empty box is 0, never
+// rounded; the balance holds exactly what was typed or is left as it was.
+TEST_F(TypedValues, StockCorrectionStoresExactlyOrRefusesNamingTheBox)
+{
+    using namespace stock_test;
+    const qint64 item = addItem(db(), u"ARRUELA"_s);
+    const qint64 deposito = addDeposito(db(), u"Central"_s);
+    receive(db(), deposito, item, dec("10"));
+    const qint64 row = db().scalar(u"SELECT ID_ESTOQUE_DEPOSITO_PROD FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ITEM = ?"_s, { item }).toLongLong();
+    const std::vector<TypedBox> boxes { { "Quantidade (Inventário)", "QUANTIDADE", BoxKind::Number, "SRRRRSSRRRSRRRR", true } };
+    runTypedBoxTable(
+        boxes,
+        [&](const TypedBox&, const QString& typed) {
+            const platform::Decimal before = *balance(db(), deposito, item);
+            try {
+                (void)items::SALVA_MOVIMENTO_ESTOQUE(db(), { QDate(2026, 3, 2), u"ANA"_s }, row, typed);
+            } catch (const platform::TypedValueRefusal& refusal) {
+                EXPECT_EQ(*balance(db(), deposito, item), before);
+                return SaveOutcome { 0, refusal.message() };
+            }
+            return SaveOutcome { row, {} };
+        },
+        [&](const TypedBox&, qint64 id) {
+            return db().scalar(u"SELECT QUANTIDADE FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ESTOQUE_DEPOSITO_PROD = ?"_s, { id });
+        });
+}
+
+// The transfer's "Quantidade": above zero, never rounded; the history row and both balances
+// carry exactly what was typed, or nothing is written.
+TEST_F(TypedValues, StockTransferStoresExactlyOrRefusesNamingTheBox)
+{
+    using namespace stock_test;
+    const qint64 item = addItem(db(), u"PARAFUSO"_s);
+    const qint64 origem = addDeposito(db(), u"Central"_s);
+    const qint64 destino = addDeposito(db(), u"Expedição"_s);
+    receive(db(), origem, item, dec("1000"));
+    const std::vector<TypedBox> boxes { { "Quantidade", "Quantidade", BoxKind::Number, "RRRRRRRRRRSRRRR" } };
+    runTypedBoxTable(
+        boxes,
+        [&](const TypedBox&, const QString& typed) {
+            const platform::Decimal before = *balance(db(), origem, item);
+            const qint64 history = countRows(db(), u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s);
+            QString refusal;
+            try {
+                const platform::TypedValue quantidade = items::quantidadeTransferencia(db(), typed);
+                if (!quantidade.ok())
+                    throw platform::TypedValueRefusal(quantidade.refusal);
+                items::MOVIMENTACAO_ESTOQUE(db(), { 7, u"ANA"_s }, { item, destino, origem, quantidade.decimal() });
+            } catch (const platform::TypedValueRefusal& refused) {
+                refusal = refused.message();
+            }
+            if (!refusal.isEmpty()) {
+                EXPECT_EQ(*balance(db(), origem, item), before);
+                EXPECT_EQ(countRows(db(), u"ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s), history);
+                return SaveOutcome { 0, refusal };
+            }
+            EXPECT_EQ(*balance(db(), origem, item), before - *platform::parseNumber(typed));
+            return SaveOutcome { db().scalar(u"SELECT MAX(ID_ESTOQUE_DEPOSITO_MOV_HISTORICO) FROM ESTOQUE_DEPOSITOS_MOV_HISTORICO"_s).toLongLong(), {} };
+        },
+        [&](const TypedBox&, qint64 id) {
+            return db().scalar(u"SELECT Quantidade FROM ESTOQUE_DEPOSITOS_MOV_HISTORICO WHERE ID_ESTOQUE_DEPOSITO_MOV_HISTORICO = ?"_s, { id });
         });
 }
 

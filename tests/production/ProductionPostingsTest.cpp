@@ -175,8 +175,32 @@ TEST_F(ProductionPostings, APostingSavedBeforeTheTieIsReversedByItsStep)
 {
     const qint64 id = save(posting(step20, u"95"_s));
     db().execute(u"UPDATE ESTOQUE_MOVIMENTOS SET ProductionPostingId = ?"_s, { 0 });
+    db().execute(u"UPDATE ORDEM_PRODUCAO_LANCAMENTO SET MovementsTied = ?"_s, { false });
     EXPECT_EQ(production::deletePosting(db(), stamp, id).idLancamento, id);
     EXPECT_EQ(balances(), start);
+}
+
+// An order still holding a posting saved before the tie: a newer posting that moved nothing
+// moves nothing when deleted, even once its step has become the last; the old one still goes
+// by its step.
+TEST_F(ProductionPostings, ANewerPostingBesideAnOldOneUndoesOnlyWhatItMoved)
+{
+    const qint64 old = save(posting(step20, u"95"_s));
+    db().execute(u"UPDATE ESTOQUE_MOVIMENTOS SET ProductionPostingId = ?"_s, { 0 });
+    db().execute(u"UPDATE ORDEM_PRODUCAO_LANCAMENTO SET MovementsTied = ? WHERE ID_OP_LANCAMENTO = ?"_s, { false, old });
+    const qint64 newer = save(posting(step10, u"7"_s));
+    EXPECT_TRUE(db().selectOne(u"SELECT MovementsTied FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP_LANCAMENTO = ?"_s, { newer })
+                    ->flag(u"MovementsTied"_s));
+    db().execute(u"UPDATE ITEM_ROTEIROS_OPERACOES SET Ultima_Etapa = ? WHERE ID_ITEM_ROTEIRO_OPERACAO = ?"_s, { true, step10 });
+    const std::vector<platform::Decimal> afterSaves = balances();
+    const qint64 movementsBefore = movements();
+
+    EXPECT_EQ(production::deletePosting(db(), stamp, newer).idLancamento, newer);
+    EXPECT_EQ(balances(), afterSaves);
+    EXPECT_EQ(movements(), movementsBefore);
+
+    EXPECT_EQ(production::deletePosting(db(), stamp, old).idLancamento, old);
+    EXPECT_EQ(balances()[0], start[0]);
 }
 
 TEST_F(ProductionPostings, APostingWithoutStepCompletesAndAMissingBalanceIsCreated)

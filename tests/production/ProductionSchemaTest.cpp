@@ -300,3 +300,20 @@ TEST(ProductionSchemaUpgrade, MovementTieReachesAnOlderDatabase)
     EXPECT_THROW(db.executeUnprepared("CREATE INDEX IX_ESTOQUE_MOVIMENTOS_ProductionPostingId ON ESTOQUE_MOVIMENTOS (ID_ITEM)"),
         DatabaseError);
 }
+
+// A database made before postings knew their tie gets the flag, false for the postings it holds.
+TEST(ProductionSchemaUpgrade, PostingTieFlagReachesAnOlderDatabase)
+{
+    testing_support::TestDatabase database;
+    Database& db = database.db();
+    platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate(16);
+    db.executeUnprepared("ALTER TABLE ORDEM_PRODUCAO_LANCAMENTO DROP COLUMN MovementsTied");
+    ASSERT_FALSE(db.columnExists("ORDEM_PRODUCAO_LANCAMENTO", "MovementsTied"));
+    const qint64 order = db.insert("ORDEM_PRODUCAO", "ID_OP", { { "ID_ITEM", 1 } });
+    const qint64 posting = db.insert("ORDEM_PRODUCAO_LANCAMENTO", "ID_OP_LANCAMENTO", { { "ID_OP", order }, { "ID_ITEM", 1 } });
+
+    EXPECT_EQ(platform::SchemaMigrator(db, schema::allSchemaSteps()).migrate(17), 1);
+
+    EXPECT_FALSE(db.selectOne("SELECT MovementsTied FROM ORDEM_PRODUCAO_LANCAMENTO WHERE ID_OP_LANCAMENTO = ?", { posting })
+                     ->flag("MovementsTied"));
+}

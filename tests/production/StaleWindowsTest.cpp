@@ -161,4 +161,37 @@ TEST_F(StaleWindows, AMachineDeletedElsewhereIsNeitherSavedNorDeletedAgain)
     }
 }
 
+// The machines window showing a machine another workstation saved since it was opened.
+TEST_F(StaleWindows, ChangedMeanwhileTheMachineWindowsLaterSaveIsRefused)
+{
+    const QString description = u"TORNO CNC 3"_s;
+    const qint64 id = db().insert(u"MAQUINAS_EQUIPAMENTOS"_s, u"ID_MAQUINA_EQUIPAMENTO"_s,
+        { { u"ID_EMPRESA"_s, 1 }, { u"Descricaco_Maq_Equip"_s, description } });
+    production::Form_MaquinasEquipamentos window;
+    window.resize(1200, 760);
+    window.show();
+    auto* machines = find<platform::ListView>(window, u"lstv_MaquinasEquipamentos"_s);
+    const int row = testing_support::rowWith(machines, 1, description);
+    ASSERT_GE(row, 0);
+    testing_support::clickRow(machines, row);
+    testing_support::doubleClickRow(machines, row);
+    type(window, u"txt_DescricaoEquipaento"_s, u"TORNO CNC 3 - Bancada Kx"_s);
+
+    // The other workstation's window, opened and saved on the same machine.
+    {
+        const auto other = m_session.openAnother();
+        production::MachineInput theirs = *production::loadMachine(*other, id);
+        theirs.status = u"Inativo"_s;
+        ASSERT_FALSE(production::saveMachine(*other, elsewhere, 1, id, theirs).refused());
+    }
+    testing_support::click(&window, u"cmd_SalvarEquipamento"_s);
+
+    EXPECT_EQ(messages().back(), u"Esta Máquina / Equipamento foi alterada em outra estação."_s);
+    EXPECT_FALSE(messages().contains(u"Salvo com Sucesso"_s));
+    const auto stored
+        = db().selectOne(u"SELECT Descricaco_Maq_Equip, Status FROM MAQUINAS_EQUIPAMENTOS WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s, { id });
+    EXPECT_EQ(stored->text(u"Descricaco_Maq_Equip"_s), description);
+    EXPECT_EQ(stored->text(u"Status"_s), u"Inativo"_s);
+}
+
 } // namespace

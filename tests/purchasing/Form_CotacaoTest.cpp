@@ -401,7 +401,7 @@ TEST_F(RoundTrip, ASupplierQuotationConfirmedUnchangedIsStoredAsItWas)
 {
     (void)requisition(true);
     auto window = open();
-    enterOffer(*window, u"2,1256"_s, u"2,125"_s, u"2,125"_s, false);
+    enterOffer(*window, u"2,13"_s, u"2,125"_s, u"2,125"_s, false);
     type(*window, u"txt_IPI"_s, u"1,2345"_s);
     type(*window, u"txt_ICMS"_s, u"0,125"_s);
     type(*window, u"txt_valor_Cambio"_s, u"5,123456"_s);
@@ -419,6 +419,25 @@ TEST_F(RoundTrip, ASupplierQuotationConfirmedUnchangedIsStoredAsItWas)
     EXPECT_EQ(text(*window, u"txt_PercentualDesconto"_s), u"2,125"_s);
     click(*window, u"cmd_SalvarItem"_s);
     EXPECT_EQ(row(id), before);
+}
+
+// A new offer proposes the requisition's quantity with every place it keeps: confirmed
+// unchanged, the offer quotes all of it.
+TEST_F(RoundTrip, ANewOfferQuotesTheRequisitionsWholeQuantity)
+{
+    const qint64 id = requisition(true);
+    db().execute(u"UPDATE COMPRAS_REQUISICAO SET QUANTIDADE = ? WHERE ID_REQUISICAO = ?"_s, { QVariant::fromValue(dec("2.125")), id });
+    auto window = open();
+    testing_support::clickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    testing_support::doubleClickRow(list(*window, u"lstv_Cotacao"_s), 0);
+    EXPECT_EQ(text(*window, u"txt_Qtde"_s), u"2,125"_s);
+    pickSupplier(m_supplier);
+    type(*window, u"txt_vl_Unitario_Original"_s, u"10"_s);
+    type(*window, u"txt_Prazo_Entrega"_s, u"10/03/2026"_s);
+    click(*window, u"cmd_SalvarItem"_s);
+    ASSERT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 1) << messages().join(u'|').toStdString();
+    EXPECT_EQ(platform::Decimal::fromVariant(db().scalar(u"SELECT Quantidade FROM COMPRAS_COTACAO"_s)), dec("2.125"));
+    EXPECT_EQ(platform::Decimal::fromVariant(db().scalar(u"SELECT SubTotal FROM COMPRAS_COTACAO"_s)), dec("21.25"));
 }
 
 // The requisition window: a stored quantity of three or four places opened and confirmed

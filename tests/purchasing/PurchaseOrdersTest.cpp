@@ -9,6 +9,7 @@
 #include "purchasing/PurchaseOrderTotals.h"
 #include "purchasing/PurchaseOrders.h"
 
+#include <functional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -266,6 +267,48 @@ TEST_F(PurchaseOrdersTest, ReturnToQuotationDeletesTheOrderAndReopensItsQuotatio
         { true, true, otherOrder, q1 });
     EXPECT_FALSE(purchasing::returnPurchaseOrderToQuotation(db(), m_stamp, m_empresa, pedido));
     EXPECT_TRUE(flag(u"COMPRAS_COTACAO"_s, u"ID_COTACAO"_s, q1, u"Pedido_Gerado"_s));
+}
+
+// Goods taken into a supplier invoice are never given back to quotation nor ordered again: the
+// return and the line delete are refused and nothing changes.
+TEST_F(PurchaseOrdersTest, AReceivedLineIsNeitherReturnedToQuotationNorDeleted)
+{
+    qint64 q1, q2, r1, r2;
+    const qint64 pedido = generatedOrder(q1, q2, r1, r2);
+    addLine(pedido, typedLine());
+    const qint64 typed = lineId(pedido, 3);
+    const qint64 received = lineId(pedido, 1);
+    db().execute(u"UPDATE COMPRAS_PEDIDO_ITENS SET RECEBIDO = ? WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s, { true, received });
+    const auto snapshot = [&] {
+        QStringList rows;
+        for (const auto& [table, key] : { std::pair { u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s },
+                 { u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s }, { u"COMPRAS_COTACAO"_s, u"ID_COTACAO"_s },
+                 { u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s } }) {
+            platform::Query q = db().select(u"SELECT * FROM %1 ORDER BY %2"_s.arg(table, key));
+            while (q.next()) {
+                QStringList values;
+                for (int column = 0; column < q.columnCount(); ++column)
+                    values << q.textAt(column);
+                rows << table + u": "_s + values.join(u'|');
+            }
+        }
+        return rows;
+    };
+    const QStringList before = snapshot();
+    const auto refusal = [](const std::function<void()>& write) -> QString {
+        try {
+            write();
+        } catch (const purchasing::PurchasingRefusal& refused) {
+            return refused.message();
+        }
+        return u"written"_s;
+    };
+    EXPECT_EQ(refusal([&] { (void)purchasing::returnPurchaseOrderToQuotation(db(), m_stamp, m_empresa, pedido); }), u"Item já recebido."_s);
+    EXPECT_EQ(refusal([&] { (void)purchasing::EXCLUIR_PEDIDO_ITEM(db(), m_stamp, m_empresa, pedido, received); }), u"Item já recebido."_s);
+    EXPECT_EQ(snapshot(), before);
+
+    // A line not received is still deleted.
+    EXPECT_EQ(refusal([&] { (void)purchasing::EXCLUIR_PEDIDO_ITEM(db(), m_stamp, m_empresa, pedido, typed); }), u"written"_s);
 }
 
 TEST_F(PurchaseOrdersTest, DefinitiveDeletionKeepsLinesAndFlagsAndEndsEveryAction)

@@ -3,6 +3,9 @@
 // message naming what happened, and the order, its lines, quotations and requisitions stay as
 // the other workstation left them.
 #include "PurchaseOrderFixture.h"
+#include "ReceiptFixture.h"
+
+#include "ChangedMeanwhile.h"
 
 #include "common/DocumentGuard.h"
 #include "platform/text/NumberFormat.h"
@@ -234,6 +237,111 @@ TEST_F(StaleWindows, ARequisitionOrSupplierQuotationDeletedElsewhereTakesNoWrite
         const QStringList left = stateOf();
         EXPECT_EQ(c.write(requisicao, cotacao), c.expected);
         EXPECT_EQ(stateOf(), left) << "nothing written";
+    }
+}
+
+// The rows the purchase-order window and the supplier-invoice window edit.
+struct PurchasingRecords {
+    qint64 pedido = 0;
+    qint64 pedidoLine = 0;
+    qint64 supplier = 0;
+    qint64 invoice = 0;
+    qint64 invoiceLine = 0;
+    qint64 product = 0;
+    qint64 warehouse = 0;
+};
+
+TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceEditorIsRefused)
+{
+    using receipt_fixture::ReceiptData;
+    const auto columns = [](platform::Database& db, const QString& table, const QString& key, qint64 id, const QStringList& names) {
+        const auto row = db.selectOne(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(table, key), { id });
+        QStringList texts;
+        for (const QString& name : names)
+            texts << name + u"="_s + row->text(name);
+        return texts.join(u"; "_s);
+    };
+    // Every refusal of these writes is a runtime_error whose what() is the message.
+    const auto refusal = [](const std::function<void()>& write) { return testing_support::refusalOf<std::runtime_error>(write); };
+    const qint64 empresa = m_empresa;
+    const common::AuditStamp stamp = m_stamp;
+    using Editor = testing_support::SavedBackEditor<PurchasingRecords>;
+    const std::vector<Editor> editors {
+        { "purchase order header", u"O Pedido de Compra foi alterado em outra estação."_s,
+            [empresa](platform::Database& db, const PurchasingRecords& r) { return purchasing::loadPurchaseOrder(db, empresa, r.pedido)->loaded; },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                const purchasing::PurchaseOrderHeader shown = *purchasing::loadPurchaseOrder(db, empresa, r.pedido);
+                const qint64 supplier = first ? shown.ID_ENTIDADE : m_highSupplier;
+                const QString obs = first ? u"Entregar na portaria 2, kWq"_s : shown.OBS;
+                return refusal([&] { (void)purchasing::SALVAR_PEDIDO_COMPRA(db, stamp, empresa, r.pedido, supplier, obs, loaded); });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                return columns(db, u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, r.pedido, { u"ID_ENTIDADE"_s, u"OBS"_s });
+            } },
+        { "purchase order line", u"Este item do Pedido de Compra foi alterado em outra estação."_s,
+            [empresa](platform::Database& db, const PurchasingRecords& r) {
+                return purchasing::loadPurchaseOrderLine(db, empresa, r.pedidoLine)->loaded;
+            },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A stores 30, B stores 40.
+                return refusal([&] {
+                    (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db, stamp, empresa, r.pedido, r.pedidoLine, typedLine(first ? "30" : "40"), loaded);
+                });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                return columns(db, u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s, r.pedidoLine, { u"SubTotal"_s });
+            } },
+        { "supplier invoice header", u"A Nota Fiscal de Entrada foi alterada em outra estação."_s,
+            [](platform::Database& db, const PurchasingRecords& r) {
+                return purchasing::loadReceiptHeader(db, ReceiptData::kCompany, r.invoice)->loaded;
+            },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the gross weight, B the series.
+                purchasing::ReceiptHeaderInput input = ReceiptData::headerInput(r.supplier, u"512"_s);
+                input.id = r.invoice;
+                (first ? input.texts.pesoBruto : input.texts.serie) = first ? u"81,5"_s : u"2"_s;
+                input.loaded = loaded;
+                return refusal([&] { (void)purchasing::SALVAR_RECEBIMENTO_NOTA(db, ReceiptData::author(), input); });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                return columns(db, u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, r.invoice, { u"PESO_BRUTO"_s, u"SERIE"_s });
+            } },
+        { "supplier invoice line", u"Este item da Nota Fiscal de Entrada foi alterado em outra estação."_s,
+            [](platform::Database& db, const PurchasingRecords& r) {
+                return purchasing::loadReceiptLine(db, ReceiptData::kCompany, r.invoiceLine)->loaded;
+            },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A stores 3, B stores 4.
+                purchasing::ReceiptLineInput input;
+                input.idLinha = r.invoiceLine;
+                input.idNotaFiscalEntrada = r.invoice;
+                input.choice.idItem = r.product;
+                input.choice.idDeposito = r.warehouse;
+                input.texts.quantidade = first ? u"3"_s : u"4"_s;
+                input.texts.valorUnitario = u"10"_s;
+                input.loaded = loaded;
+                return refusal([&] { (void)purchasing::SALVAR_RECEBIMENTO_NOTA_ITEM(db, ReceiptData::author(), input); });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                ReceiptData data(db);
+                return columns(db, u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, r.invoiceLine, { u"QUANTIDADE"_s })
+                    + u"; stock "_s + platform::formatPlainNumber(data.stock(r.warehouse, r.product));
+            } },
+    };
+    ReceiptData receipts(db());
+    for (const Editor& editor : editors) {
+        PurchasingRecords r;
+        r.pedido = purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_empresa, 0, m_lowSupplier, u"Padrão"_s);
+        (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, r.pedido, 0, typedLine("20"));
+        r.pedidoLine = db().scalar(u"SELECT MAX(ID_PEDIDO_COMPRA_ITEM) FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ?"_s, { r.pedido })
+                           .toLongLong();
+        r.supplier = receipts.supplier();
+        r.product = receipts.product(u"P-%1"_s.arg(r.pedido));
+        r.warehouse = receipts.warehouse();
+        r.invoice = receipts.invoice(r.supplier);
+        r.invoiceLine = receipts.line(r.invoice, r.product, u"5"_s, r.warehouse);
+        auto other = m_database.openAnother();
+        testing_support::expectTheLaterSaveRefused(db(), *other, editor, r);
     }
 }
 

@@ -4,8 +4,14 @@
 #include "ReceiptFixture.h"
 
 #include "platform/data/DatabaseError.h"
+#include "common/DocumentGuard.h"
+#include "purchasing/ReceiptHeaders.h"
 #include "purchasing/ReceiptLines.h"
+#include "purchasing/ReceiptOrderImport.h"
 #include "purchasing/ReceiptRefusal.h"
+#include "purchasing/ReceiptTitles.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace receipt_fixture;
@@ -171,6 +177,35 @@ TEST_F(ReceiptLinesTest, LinesOfAnotherCompanyOrOfNoInvoiceAreRefused)
     EXPECT_FALSE(loadReceiptLine(db(), kOtherCompany, id));
     EXPECT_TRUE(receiptLineRows(db(), kOtherCompany, m_invoice).empty());
     EXPECT_EQ(stock(m_w, m_product), dec("15"));
+}
+
+// An invoice another workstation deleted while this one held it open: each write says so, in the
+// guard's words, and writes nothing.
+TEST_F(ReceiptLinesTest, WritesOnAnInvoiceDeletedElsewhereSayWhatHappened)
+{
+    const qint64 orderLine = this->orderLine(order(), 1, m_product, "3", "30");
+    {
+        auto other = database().openAnother();
+        ASSERT_TRUE(EXCLUIR_NOTA_FISCAL_ENTRADA(*other, author(), m_invoice));
+    }
+    const QString told = common::deletedElsewhere(u"A Nota Fiscal de Entrada"_s);
+    const auto refusalOf = [](const std::function<void()>& write) -> QString {
+        try {
+            write();
+        } catch (const ReceiptRefusal& refusal) {
+            return refusal.message();
+        } catch (const finance::TitleError& refusal) {
+            return QString::fromUtf8(refusal.what());
+        }
+        return u"written"_s;
+    };
+    EXPECT_EQ(refusalOf([&] { line(m_invoice, m_product, u"5"_s, m_w); }), told);
+    EXPECT_EQ(refusalOf([&] { (void)IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, { orderLine }); }), told);
+    EXPECT_EQ(refusalOf([&] { (void)GERAR_CONTAS_PAGAR(db(), author(), { m_invoice, m_supplier, paymentTerms(2), {} }); }), told);
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_FALSE(received(orderLine));
+    EXPECT_EQ(stock(m_w, m_product), dec("10"));
+    EXPECT_EQ(count(u"C_PAGAR_RECEBER"_s), 0);
 }
 
 TEST_F(ReceiptLinesTest, HostileReferenceTextIsStoredUnchangedAndOverlongTextRefused)

@@ -360,4 +360,56 @@ TEST_F(TypedValues, ReceiptTotalsThatWouldNotFitAreRefusedNamingTheBoxAndMoveNoS
         platform::Decimal::fromVariant(totalBefore));
 }
 
+// The line values the purchasing editors compute when a box is left, with two 20-digit boxes
+// (and the other hostile texts) typed: nothing throws, and a refusal names a box.
+TEST_F(TypedValues, LineValuesComputedOnLeavingABoxNeverThrowAndNameTheBox)
+{
+    using namespace testing_support;
+    const QString twenty = u"12345678901234567890"_s;
+    for (const HostileText& hostile : hostileTexts()) {
+        SCOPED_TRACE(hostile.name);
+        for (const QString& other : { u"2"_s, twenty }) {
+            PurchaseOrderLineTexts order;
+            order.quantidade = hostile.text;
+            order.valorUnitario = other;
+            platform::ComputedValue subtotal;
+            ASSERT_NO_THROW(subtotal = purchasing::CALCULA_VALOR_SUBTOTAL(db(), order));
+            if (!subtotal.refusal.isEmpty())
+                expectNamedRefusal(subtotal.refusal, { "Qtde", "Quantidade", BoxKind::Number, "", false, "Valor Unitário" }, hostile.name);
+
+            QuotationRecalculation offer;
+            ASSERT_NO_THROW(offer = purchasing::CALCULA_VALOR_SUBTOTAL(db(), other, {}, hostile.text));
+            if (!offer.refusal.isEmpty())
+                expectNamedRefusal(offer.refusal, { "Qtde", "Quantidade", BoxKind::Number, "", false, "Valor Unit.Orig." }, hostile.name);
+
+            ReceiptLineTexts receipt;
+            receipt.quantidade = hostile.text;
+            receipt.valorUnitario = other;
+            platform::ComputedValue line;
+            ASSERT_NO_THROW(line = purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(db(), receipt));
+            if (!line.refusal.isEmpty())
+                expectNamedRefusal(line.refusal, { "Quantidade", "QUANTIDADE", BoxKind::Number, "", false, "Valor Unitário" }, hostile.name);
+        }
+    }
+    // Both boxes 20 digits: the first box read is named.
+    PurchaseOrderLineTexts order;
+    order.quantidade = twenty;
+    order.valorUnitario = twenty;
+    EXPECT_EQ(purchasing::CALCULA_VALOR_SUBTOTAL(db(), order).refusal,
+        u"O valor 12345678901234567890 de Qtde não cabe no campo, que aceita até 14 algarismos antes da vírgula."_s);
+    EXPECT_EQ(purchasing::CALCULA_VALOR_SUBTOTAL(db(), twenty, {}, twenty).refusal.left(43), u"O valor 12345678901234567890 de Valor Unit."_s);
+    ReceiptLineTexts receipt;
+    receipt.quantidade = twenty;
+    receipt.valorUnitario = twenty;
+    EXPECT_EQ(purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(db(), receipt).refusal.left(46), u"O valor 12345678901234567890 de Quantidade não"_s);
+    // Within their columns, the values are computed as before.
+    order.quantidade = u"3"_s;
+    order.valorUnitario = u"2,5"_s;
+    EXPECT_EQ(purchasing::CALCULA_VALOR_SUBTOTAL(db(), order).value, platform::Decimal::fromSql(u"7.50"));
+    EXPECT_EQ(purchasing::CALCULA_VALOR_SUBTOTAL(db(), u"100"_s, u"10"_s, u"3"_s).amounts.SubTotal, *platform::Decimal::fromSql(u"270"));
+    receipt.quantidade = u"3"_s;
+    receipt.valorUnitario = u"2,5"_s;
+    EXPECT_EQ(purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(db(), receipt).value, platform::Decimal::fromSql(u"7.50"));
+}
+
 } // namespace

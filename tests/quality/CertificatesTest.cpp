@@ -2,6 +2,7 @@
 // under two workstations at once), the boxes' rules for what is written, and the company wall.
 #include "FullSchema.h"
 #include "TestDatabase.h"
+#include "ChangedMeanwhile.h"
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
@@ -328,6 +329,43 @@ TEST_F(StaleWindows, ACertificateDeletedElsewhereTakesNoWrite)
     EXPECT_EQ(row.text(u"Numero_Certificado"_s), u"7"_s);
     EXPECT_TRUE(row.isNull(u"Lote"_s));
     EXPECT_EQ(row.text(u"USUARIO_ULT_ALT"_s), u"bia"_s);
+}
+
+// The certificate panel saving a certificate another workstation saved since it was opened; the
+// panel's own save takes the new stored row, so its next save goes through.
+TEST_F(StaleWindows, ChangedMeanwhileTheCertificatePanelsLaterSaveIsRefused)
+{
+    const qint64 company = m_two;
+    const testing_support::SavedBackEditor<qint64> editor { "certificate", u"O Certificado foi alterado em outra estação."_s,
+        [company](platform::Database& db, const qint64& id) { return quality::CARREGAR_CERTIFICADO_EDITANDO(db, company, id)->loaded; },
+        [company](platform::Database& db, const qint64& id, const common::LoadedRecord& loaded, bool first) {
+            // A types the batch, B the colour.
+            CertificateInput input;
+            input.Numero_Certificado = u"7"_s;
+            (first ? input.Lote : input.Cor) = first ? u"L-20x7"_s : u"Azul Royal"_s;
+            input.loaded = loaded;
+            return testing_support::refusalOf<quality::CertificateRefusal>(
+                [&] { (void)quality::SALVAR_CERTIFICADO(db, kStamp, company, id, input); });
+        },
+        [this](platform::Database&, const qint64& id) {
+            const platform::Row row = stored(id);
+            return row.text(u"Lote"_s) + u" | "_s + row.text(u"Cor"_s);
+        } };
+    const auto other = m_database.openAnother();
+    testing_support::expectTheLaterSaveRefused(db(), *other, editor, save(company, u"7"_s).ID_Certificado);
+
+    // A save after the panel's own: it carries what that save stored.
+    CertificateInput input;
+    input.Numero_Certificado = u"7"_s;
+    input.Tipo = u"Laminado"_s;
+    const qint64 id = save(company, u"9"_s).ID_Certificado;
+    input.loaded = quality::CARREGAR_CERTIFICADO_EDITANDO(db(), company, id)->loaded;
+    input.Numero_Certificado = u"9"_s;
+    const quality::CertificateSaved first = quality::SALVAR_CERTIFICADO(db(), kStamp, company, id, input);
+    input.Tipo = u"Trefilado"_s;
+    input.loaded = first.loaded;
+    EXPECT_NO_THROW((void)quality::SALVAR_CERTIFICADO(db(), kStamp, company, id, input));
+    EXPECT_EQ(stored(id).text(u"Tipo"_s), u"Trefilado"_s);
 }
 
 } // namespace

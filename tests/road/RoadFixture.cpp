@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -147,6 +148,23 @@ bool Road::pickFrom(QWidget* window, const QString& name, const QString& entry)
     if (!combo)
         return false;
     pick(combo, entry);
+    return !::testing::Test::HasFatalFailure();
+}
+
+bool Road::pickFromList(QWidget* window, const QString& name, const QString& entry)
+{
+    auto* combo = usable<platform::ComboBox>(window, name);
+    if (!combo)
+        return false;
+    // The offscreen window is never active, so Qt delivers no focus change: the test sends
+    // the ones a user's click and the opening list give the combo.
+    QFocusEvent clicked(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(combo, &clicked);
+    QFocusEvent listOpened(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(combo, &listOpened);
+    QApplication::processEvents();
+    pick(combo, entry);
+    QApplication::processEvents();
     return !::testing::Test::HasFatalFailure();
 }
 

@@ -49,6 +49,9 @@ protected:
     bool typeInto(QWidget* window, const QString& name, const QString& text);
     bool typeIntoCombo(QWidget* window, const QString& name, const QString& text);
     bool pickFrom(QWidget* window, const QString& name, const QString& entry);
+    // The pick as the mouse makes it: a click into the combo, its list opened (which takes
+    // the focus from the combo for a while) and the entry clicked there.
+    bool pickFromList(QWidget* window, const QString& name, const QString& entry);
 
     QStringList messages();
     QString lastMessage();
@@ -100,6 +103,8 @@ protected:
     };
     void registerSaleParties(SaleRoad& road);
     void quoteAndOrder(SaleRoad& road);
+    // A new invoice from the demo's default model for the road's customer, its header saved.
+    void startTheInvoice(SaleRoad& road);
     void invoiceTheOrder(SaleRoad& road);
     void raiseTheTitles(SaleRoad& road);
 

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -175,15 +176,13 @@ void Road::quoteAndOrder(SaleRoad& road)
     closeWindow(quotations);
 }
 
-void Road::invoiceTheOrder(SaleRoad& road)
+// "ADICIONAR - POR MODELO" beside "Modelos de Cabeçalho de NFe", "PESQUISAR CLIENTE", the
+// payment terms and "Meio de Pagamento" picked, "CONFIRMAR".
+void Road::startTheInvoice(SaleRoad& road)
 {
     quoteAndOrder(road);
     if (::testing::Test::HasFatalFailure())
         return;
-    const qint64 warehouse = number(u"SELECT ID_ESTOQUE_DEPOSITO FROM ESTOQUE_DEPOSITOS WHERE Nome_Deposito = ? AND EXCLUIDO = ?"_s,
-        { u"Principal"_s, false });
-    ASSERT_GT(warehouse, 0);
-
     QWidget* invoices = open(u"Form_FATURAMENTO"_s);
     ASSERT_TRUE(pickFrom(invoices, u"cbo_Modelo_NFe"_s, u"VENDA DENTRO DO ESTADO - DEMONSTRACAO"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_NovoRegistro_Modelo"_s));
@@ -196,13 +195,28 @@ void Road::invoiceTheOrder(SaleRoad& road)
     ASSERT_TRUE(clickOn(invoices, u"cmd_SalvarNF"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso!"_s) << joined(messages()).toStdString();
     EXPECT_EQ(number(u"SELECT ID_ENTIDADE_CLIENTE FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { road.invoice }), road.customer);
+}
 
-    // Six of the ten ordered, picked from the order's line and taken out of "Principal".
+void Road::invoiceTheOrder(SaleRoad& road)
+{
+    startTheInvoice(road);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const qint64 warehouse = number(u"SELECT ID_ESTOQUE_DEPOSITO FROM ESTOQUE_DEPOSITOS WHERE Nome_Deposito = ? AND EXCLUIDO = ?"_s,
+        { u"Principal"_s, false });
+    ASSERT_GT(warehouse, 0);
+    QWidget* invoices = m_area->activeSubWindow() ? m_area->activeSubWindow()->widget() : nullptr;
+    ASSERT_NE(invoices, nullptr);
+
+    // Six of the ten ordered, as the README tells it: on "Itens", "ADICIONAR"; the order in
+    // "Pedido Interno", its line in "Item", "Principal" in "Depósito", the quantity in
+    // "Quantidade", "SALVAR ITEM".
     ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Itens"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_AdicionarItens"_s));
-    ASSERT_TRUE(pickFrom(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
-    ASSERT_TRUE(pickFrom(invoices, u"cbo_Item_pedido"_s, u"1"_s));
-    ASSERT_TRUE(pickFrom(invoices, u"cbo_DepositoEstoque"_s, u"Principal"_s));
+    ASSERT_TRUE(pickFromList(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
+    ASSERT_TRUE(pickFromList(invoices, u"cbo_Item_pedido"_s, u"1"_s));
+    EXPECT_EQ(usable<platform::ComboBox>(invoices, u"cbo_Produtos"_s)->currentText(), kItem) << "the line fills the entry";
+    ASSERT_TRUE(pickFromList(invoices, u"cbo_DepositoEstoque"_s, u"Principal"_s));
     ASSERT_TRUE(typeInto(invoices, u"txt_Qtde"_s, u"6"_s));
     leave(invoices, u"txt_Qtde"_s);
     ASSERT_TRUE(clickOn(invoices, u"cmd_SalvarItem"_s));
@@ -227,8 +241,8 @@ void Road::invoiceTheOrder(SaleRoad& road)
     EXPECT_EQ(balance->decimal(u"Quantidade_Entregue"_s), dec("6"));
     // The order's line, picked again for a second item, proposes the four still open.
     ASSERT_TRUE(clickOn(invoices, u"cmd_AdicionarItens"_s));
-    ASSERT_TRUE(pickFrom(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
-    ASSERT_TRUE(pickFrom(invoices, u"cbo_Item_pedido"_s, u"1"_s));
+    ASSERT_TRUE(pickFromList(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
+    ASSERT_TRUE(pickFromList(invoices, u"cbo_Item_pedido"_s, u"1"_s));
     EXPECT_EQ(dec(usable<QLineEdit>(invoices, u"txt_Qtde"_s)->text().remove(u'.').replace(u',', u'.')), dec("4"));
     checkScreen(invoices, u"Form_FATURAMENTO-item"_s);
     ASSERT_TRUE(clickOn(invoices, u"cmd_FecharAdicionarItem"_s));
@@ -286,6 +300,76 @@ TEST_F(Road, InvoicesTheOrderFromItsWarehouse)
 {
     SaleRoad road;
     invoiceTheOrder(road);
+}
+
+// The shortcut the README warns about: on "Itens", "BAIXAR", the order in "Nº Pedido de
+// Venda" and "+" add every open line at once, with the company's PIS and COFINS but without a
+// warehouse, and say so: neither the stock nor the order's balance moves. The NF-e text bills
+// the taxes, and the window closes afterwards.
+TEST_F(Road, AddsEveryLineOfTheOrderWithoutAWarehouse)
+{
+    SaleRoad road;
+    startTheInvoice(road);
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* invoices = m_area->activeSubWindow()->widget();
+    ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Itens"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_add_Itens_Pedido"_s));
+    ASSERT_TRUE(pickFromList(invoices, u"cbo_busca_ped_venda"_s, QString::number(road.order)));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_add_todos_itens"_s));
+    EXPECT_EQ(lastMessage(), u"Itens adicionados sem depósito: estoque e saldo do pedido não foram baixados."_s)
+        << joined(messages()).toStdString();
+    const auto item = db().selectOne(u"SELECT QUANTIDADE, ID_ESTOQUE_DEPOSITO, VALOR_ICMS, VALOR_BC_PIS, ALIQ_PIS, VALOR_PIS, ALIQ_COFINS, "
+                                     "VALOR_COFINS "
+                                     "FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ?"_s,
+        { road.invoice, false });
+    ASSERT_TRUE(item) << joined(messages()).toStdString();
+    EXPECT_EQ(item->decimal(u"QUANTIDADE"_s), dec("10"));
+    EXPECT_TRUE(item->isNull(u"ID_ESTOQUE_DEPOSITO"_s) || item->int64(u"ID_ESTOQUE_DEPOSITO"_s) == 0);
+    // The demo company's rates, 1,65 % and 7,60 %, of the 400,00 sold less its ICMS.
+    const platform::Decimal base = dec("400") - item->decimal(u"VALOR_ICMS"_s);
+    const platform::Decimal pisValue = (base * dec("0.0165")).rounded(2);
+    const platform::Decimal cofinsValue = (base * dec("0.076")).rounded(2);
+    EXPECT_EQ(item->decimal(u"VALOR_BC_PIS"_s), base);
+    EXPECT_EQ(item->decimal(u"ALIQ_PIS"_s), dec("1.65"));
+    EXPECT_EQ(item->decimal(u"VALOR_PIS"_s), pisValue);
+    EXPECT_EQ(item->decimal(u"ALIQ_COFINS"_s), dec("7.60"));
+    EXPECT_EQ(item->decimal(u"VALOR_COFINS"_s), cofinsValue);
+    EXPECT_FALSE(pisValue.isZero());
+    EXPECT_EQ(decimalOf(db().scalar(u"SELECT Quantidade_Entregue FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+                  { road.orderLine })),
+        dec("0"));
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM ESTOQUE_MOVIMENTOS WHERE ID_ITEM = ?"_s, { road.item }), 0);
+
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    QDir(home.path()).mkpath(u"Desktop"_s);
+    const QString path = artifact(u"nfe-todos-%1.txt"_s.arg(road.invoice));
+    QFile::remove(path);
+    m_dialogs->answerFile(path);
+    ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Observações | Cancelamento | Totais"_s));
+    const bool clicked = clickOn(invoices, u"cmd_GerarNFe"_s);
+    qputenv("HOME", realHome);
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(lastMessage(), u"TXT GERADO COM EXITO"_s) << joined(messages()).toStdString();
+    const QStringList lines = fileLines(path);
+    const QList<QStringList> pis = records(lines, u"Q02"_s);
+    const QList<QStringList> cofins = records(lines, u"S02"_s);
+    ASSERT_EQ(pis.size(), 1) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(cofins.size(), 1);
+    EXPECT_EQ(pis[0].value(1), u"01"_s);
+    EXPECT_EQ(dec(pis[0].value(2)), base);
+    EXPECT_EQ(dec(pis[0].value(3)), dec("1.65"));
+    EXPECT_EQ(dec(pis[0].value(4)), pisValue);
+    EXPECT_EQ(dec(cofins[0].value(3)), dec("7.60"));
+    EXPECT_EQ(dec(cofins[0].value(4)), cofinsValue);
+
+    // Nothing is in progress: the window goes without a refusal.
+    const QPointer<QWidget> shown(invoices);
+    closeWindow(invoices);
+    EXPECT_TRUE(!shown || !shown->isVisible()) << joined(messages()).toStdString();
+    EXPECT_FALSE(messages().contains(u"Antes de Sair, Salve a Alteração em Andamento."_s));
+    EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
 }
 
 

@@ -4,7 +4,14 @@
 #include "RoadFixture.h"
 
 #include "platform/data/Database.h"
+#include "partners/ui/Form_ENTIDADE_PESQUISA.h"
+#include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "WindowDriver.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +102,48 @@ TEST_F(Road, OpensAnInvoiceFromTheDemoModel)
     EXPECT_EQ(invoice->int64(u"NUMERO_NFe"_s), 1);
     EXPECT_EQ(invoice->text(u"NATUREZA_OPERACAO"_s), u"VENDA DE MERCADORIA"_s);
     EXPECT_EQ(invoice->text(u"DESTINO_OPERACAO"_s), u"1 - Operação interna"_s);
+}
+
+// The partner search keeps what was typed in it: opened again from another document, it
+// shows the same text and lists only the partners that text finds, as it listed them before.
+TEST_F(Road, ThePartnerSearchFromADocumentSearchesTheTextTypedBefore)
+{
+    const qint64 trelvok = registerPartner({ .name = u"COMERCIO TRELVOK DE MAQUINAS LTDA"_s, .cnpj = u"04252011000110"_s, .uf = u"SP"_s,
+        .city = u"Campinas"_s, .cityCode = u"3509502"_s, .street = u"RUA BARAO DE JAGUARA"_s, .number = u"415"_s, .district = u"CENTRO"_s });
+    ASSERT_GT(trelvok, 0);
+    const qint64 other = registerPartner({ .name = u"PLASTICOS WUMBRA LTDA"_s, .cnpj = u"11444777000161"_s, .uf = u"SP"_s,
+        .city = u"Campinas"_s, .cityCode = u"3509502"_s, .street = u"RUA DAS FLORES"_s, .number = u"12"_s, .district = u"CENTRO"_s });
+    ASSERT_GT(other, 0);
+    const auto listed = [this] {
+        QWidget* search = desk::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
+        auto* finder = qobject_cast<partners::Form_ENTIDADE_PESQUISA*>(search);
+        EXPECT_TRUE(finder && QTest::qWaitFor([finder] { return !finder->searchPending(); }));
+        auto* list = usable<platform::ListView>(search, u"lstv_Entidades_busca"_s);
+        return list ? testing_support::column(list, 1) : QStringList();
+    };
+    const auto typed = [this] {
+        QWidget* search = desk::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
+        auto* box = usable<QLineEdit>(search, u"txt_pesquisaentidade"_s);
+        return box ? box->text() : QString();
+    };
+
+    // The quotation list's customer filter opens the search first.
+    QWidget* quotations = open(u"Form_Orcamento"_s);
+    ASSERT_TRUE(clickOn(quotations, u"cmd_Busca_Entidade_2"_s));
+    QWidget* search = desk::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, &m_main);
+    ASSERT_TRUE(search && search->isVisible());
+    ASSERT_TRUE(typeInto(search, u"txt_pesquisaentidade"_s, u"trelv"_s));
+    EXPECT_EQ(listed(), QStringList { u"COMERCIO TRELVOK DE MAQUINAS LTDA"_s });
+    search->close();
+    closeWindow(quotations);
+
+    QWidget* invoices = open(u"Form_FATURAMENTO"_s);
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_Modelo_NFe"_s, u"VENDA DENTRO DO ESTADO - DEMONSTRACAO"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_NovoRegistro_Modelo"_s));
+    ASSERT_TRUE(clickOn(invoices, u"cmd_Busca_entidade"_s));
+    ASSERT_TRUE(search->isVisible());
+    EXPECT_EQ(typed(), u"trelv"_s);
+    EXPECT_EQ(listed(), QStringList { u"COMERCIO TRELVOK DE MAQUINAS LTDA"_s });
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST_F(Form_OrcamentoTest, TheHeaderRefusesEachBadBoxThenStoresTheExactDiscount)
         const char* message;
     } refusals[] = {
         { "txt_prazo_orcamento", "31/02/2024", "Adicione uma Data de Prazo Válida." },
-        { "txt_desconto_Geral", "7,5%", "Digite apenas números no campo Desconto %." },
+        { "txt_desconto_Geral", "7,5%", "O valor informado em Desconto % não é um número (use só algarismos, com vírgula antes dos decimais)." },
         { "txt_prazo_Entrega_Padrao", "2,5", "Digite apenas números no campo Prazo de Entrega (em dias)" },
         { "txt_prazo_Entrega_Padrao", "abc", "Digite apenas números no campo Prazo de Entrega (em dias)" },
     };

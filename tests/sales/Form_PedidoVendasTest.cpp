@@ -211,6 +211,12 @@ TEST_F(Form_PedidoVendasTest, PlanningRefusesDeletesAndAConfirmedOrderDeleteTake
     EXPECT_TRUE(item(other)->flag(u"EXCLUIDO"_s));
     EXPECT_EQ(find<platform::ListView>(u"ListV_Pedido"_s)->rowCount(), 0);
     EXPECT_EQ(text(u"txt_TT_vl_pedido_Venda"_s), u"0,00"_s);
+
+    // The deleted order is no longer current: EXCLUIR again asks nothing about it.
+    const qsizetype before = m_dialogs->messages().size();
+    click(u"cmd_Excluir_Pedido"_s); // no answer scripted: no question may come
+    EXPECT_EQ(m_dialogs->messages().size(), before + 1);
+    EXPECT_EQ(lastMessage(), u"Selecione um Pedido"_s);
 }
 
 TEST_F(Form_PedidoVendasTest, ListHoldsOnlyTheCompanysLiveOrders)

@@ -28,7 +28,9 @@ TEST_P(SubtotalTest, ShowsTheExactLineValue)
     boxes.frete = QString::fromUtf8(c.freight);
     boxes.seguro = QString::fromUtf8(c.insurance);
     boxes.outras = QString::fromUtf8(c.other);
-    EXPECT_EQ(platform::formatNumber(boxes.CALCULA_SUBTOTAL_ITEM(), u"###,##0.00"), QString::fromUtf8(c.shown));
+    const std::optional<platform::Decimal> total = boxes.CALCULA_SUBTOTAL_ITEM();
+    ASSERT_TRUE(total.has_value());
+    EXPECT_EQ(platform::formatNumber(*total, u"###,##0.00"), QString::fromUtf8(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SubtotalTest,

@@ -164,8 +164,8 @@ TEST_F(PriceListsTest, ItemWritesRefuseOtherCompaniesAndDeletedLists)
     sales::PriceListItemEntry entry;
     entry.ID_ITEM = m_item;
     EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, foreign, 0, entry), common::DocumentRefused);
-    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, foreignRow, entry), DatabaseError);
-    EXPECT_THROW(sales::EXCLUIR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, foreignRow), DatabaseError);
+    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, foreignRow, entry), common::DocumentRefused);
+    EXPECT_THROW(sales::EXCLUIR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, foreignRow), common::DocumentRefused);
     sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_empresa, lista);
     EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, 0, entry), common::DocumentRefused);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS"_s), 1);
@@ -242,10 +242,10 @@ TEST_F(PriceListsTest, DuplicateCopiesLiveRowsToItsOwnKey)
 TEST_F(PriceListsTest, DuplicateRefusesDeletedAndForeignListsAndFailsWhole)
 {
     const qint64 foreign = list(u"B"_s, m_other);
-    EXPECT_THROW((void)sales::DUPLICAR_LISTA_DE_PRECO(db(), m_stamp, m_empresa, foreign), DatabaseError);
+    EXPECT_THROW((void)sales::DUPLICAR_LISTA_DE_PRECO(db(), m_stamp, m_empresa, foreign), common::DocumentRefused);
     const qint64 gone = list(u"C"_s);
     sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_empresa, gone);
-    EXPECT_THROW((void)sales::DUPLICAR_LISTA_DE_PRECO(db(), m_stamp, m_empresa, gone), DatabaseError);
+    EXPECT_THROW((void)sales::DUPLICAR_LISTA_DE_PRECO(db(), m_stamp, m_empresa, gone), common::DocumentRefused);
 
     const qint64 source = list(u"A"_s);
     price(source, "1");
@@ -273,7 +273,7 @@ TEST_F(PriceListsTest, FillAddsOneRowPerLiveItemEachRun)
     EXPECT_FALSE(rows[0].Valor_Unitario);
 
     const qint64 foreign = list(u"B"_s, m_other);
-    EXPECT_THROW((void)sales::INSERIR_TODOS_ITENS_NA_LISTA_DE_PRECO(db(), m_stamp, m_empresa, foreign), DatabaseError);
+    EXPECT_THROW((void)sales::INSERIR_TODOS_ITENS_NA_LISTA_DE_PRECO(db(), m_stamp, m_empresa, foreign), common::DocumentRefused);
 
     failWrites(u"LISTA_PRECO_ITENS"_s, u"INSERT"_s, u"NEW.ID_ITEM = %1"_s.arg(second));
     EXPECT_THROW((void)sales::INSERIR_TODOS_ITENS_NA_LISTA_DE_PRECO(db(), m_stamp, m_empresa, lista), DatabaseError);

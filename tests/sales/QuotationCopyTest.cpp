@@ -1,5 +1,6 @@
 #include "QuotationFixture.h"
 
+#include "common/DocumentGuard.h"
 #include "platform/data/DatabaseError.h"
 #include "sales/QuotationCopy.h"
 #include "sales/QuotationMigration.h"
@@ -75,8 +76,8 @@ TEST_F(QuotationCopyTest, NothingChosenCopiesNothingAndForeignOrDeletedQuotation
     const qint64 gone = quotation(m_empresa);
     db().update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, gone, { { u"EXCLUIDO"_s, true } });
     EXPECT_EQ(copyOf(0), 0);
-    EXPECT_THROW((void)copyOf(foreign), platform::DatabaseError);
-    EXPECT_THROW((void)copyOf(gone), platform::DatabaseError);
+    EXPECT_THROW((void)copyOf(foreign), common::DocumentRefused);
+    EXPECT_THROW((void)copyOf(gone), common::DocumentRefused);
     EXPECT_EQ(quotations(), 2);
 }
 

@@ -7,6 +7,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The discount's column as the schema declares it (a rate).
+platform::BoxColumn descontoColumn()
+{
+    return platform::BoxColumn::fromDeclaredType(u"NUMERIC(9,4)"_s);
+}
+
 sales::QuotationHeaderBoxes boxes()
 {
     sales::QuotationHeaderBoxes b;
@@ -27,7 +33,11 @@ TEST(QuotationHeaderInputTest, EachBoxIsRefusedWithItsMessageInTheOrderMet)
     } cases[] = {
         { "31/02/2024", 0, "x", "x", "Adicione uma Data de Prazo Válida." },
         { "", 0, "x", "x", "Selecione um Cliente." },
-        { "29/02/2024", 5, "7,5%", "x", "Digite apenas números no campo Desconto %." },
+        { "29/02/2024", 5, "7,5%", "x",
+            "O valor informado em Desconto % não é um número (use só algarismos, com vírgula antes dos decimais)." },
+        { "", 5, "12345678901234567890", "x", "O valor 12345678901234567890 de Desconto % não cabe no campo, que aceita até 5 "
+                                              "algarismos antes da vírgula." },
+        { "", 5, "7,12345", "x", "O valor 7,12345 de Desconto % tem mais casas decimais do que as 4 do campo." },
         { "", 5, "7,5", "2,5", "Digite apenas números no campo Prazo de Entrega (em dias)" },
     };
     for (const auto& c : cases) {
@@ -36,7 +46,7 @@ TEST(QuotationHeaderInputTest, EachBoxIsRefusedWithItsMessageInTheOrderMet)
         b.fields.idEntidade = c.cliente;
         b.descontoGeral = QString::fromUtf8(c.desconto);
         b.prazoEntregaPadrao = QString::fromUtf8(c.dias);
-        const auto result = sales::readQuotationHeader(b);
+        const auto result = sales::readQuotationHeader(b, descontoColumn());
         ASSERT_TRUE(std::holds_alternative<QString>(result)) << c.message;
         EXPECT_EQ(std::get<QString>(result), QString::fromUtf8(c.message));
     }
@@ -49,7 +59,7 @@ TEST(QuotationHeaderInputTest, AcceptedBoxesGiveExactValues)
     b.descontoGeral = u"7,5"_s;
     b.prazoEntregaPadrao = u""_s;
     b.prazoDiasUteisPadrao = false;
-    const auto result = sales::readQuotationHeader(b);
+    const auto result = sales::readQuotationHeader(b, descontoColumn());
     ASSERT_TRUE(std::holds_alternative<sales::QuotationHeader>(result));
     const auto& h = std::get<sales::QuotationHeader>(result);
     EXPECT_EQ(h.prazo, QDate(2024, 2, 29));

@@ -4,6 +4,8 @@
 #include "QuotationFixture.h"
 #include "QuotationLineFixture.h"
 
+#include "ChangedMeanwhile.h"
+
 #include "common/DocumentGuard.h"
 #include "platform/text/NumberFormat.h"
 #include "sales/QuotationHeaders.h"
@@ -106,6 +108,55 @@ TEST_F(StaleWindows, EveryQuotationWriteIsRefusedAfterAnotherWorkstationDeletedI
         EXPECT_EQ(c.write(orcamento, edited), c.expected);
         EXPECT_EQ(state(orcamento), left) << "nothing written";
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ?"_s, { orcamento }), 2) << kept;
+    }
+}
+
+// The quotation and the line a quotation window edits.
+struct QuotationRecords {
+    qint64 orcamento = 0;
+    qint64 line = 0;
+};
+
+TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfTheQuotationHeaderAndLineIsRefused)
+{
+    const auto refusal = [](const std::function<void()>& write) {
+        return testing_support::refusalOf<common::DocumentRefused>(write);
+    };
+    const qint64 empresa = m_empresa;
+    const qint64 customer = m_customer;
+    const common::AuditStamp stamp = m_stamp;
+    using Editor = testing_support::SavedBackEditor<QuotationRecords>;
+    const std::vector<Editor> editors {
+        { "quotation header", u"O Orçamento foi alterado em outra estação."_s,
+            [empresa](platform::Database& db, const QuotationRecords& r) {
+                return sales::QuotationHeaders::loadedOf(*sales::QuotationHeaders(db, empresa).carregar(r.orcamento));
+            },
+            [&](platform::Database& db, const QuotationRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the notes, B the general discount.
+                sales::QuotationHeader h;
+                h.fields.idEntidade = customer;
+                h.fields.obs = first ? u"Entrega parcial aceita, pXv"_s : QString();
+                h.descontoGeral = dec(first ? "0" : "7");
+                return refusal([&] { (void)sales::QuotationHeaders(db, empresa).SALVAR_CABECALHO_ORCAMENTO(r.orcamento, h, stamp, loaded); });
+            },
+            [&](platform::Database&, const QuotationRecords& r) { return state(r.orcamento).mid(0, 2).join(u"; "_s); } },
+        { "quotation line", u"Este item do Orçamento foi alterado em outra estação."_s,
+            [empresa](platform::Database& db, const QuotationRecords& r) {
+                return sales::QuotationLines::loadedOf(*sales::QuotationLines(db, empresa).carregar(r.line));
+            },
+            [&](platform::Database& db, const QuotationRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A stores 3, B stores 4.
+                const sales::QuotationLine typed = quotation_testing::pricedLine("3", "0", first ? "3" : "4");
+                return refusal([&] { (void)sales::QuotationLines(db, empresa).SALVAR_ORCAMENTO_ITEM(r.orcamento, r.line, typed, stamp, loaded); });
+            },
+            [&](platform::Database&, const QuotationRecords& r) { return state(r.orcamento).filter(u"line "_s).join(u"; "_s); } },
+    };
+    for (const Editor& editor : editors) {
+        QuotationRecords records;
+        records.orcamento = quotation(m_empresa);
+        records.line = line(records.orcamento, { m_item2, {}, u"Aprovado"_s, "2" });
+        auto other = m_database.openAnother();
+        testing_support::expectTheLaterSaveRefused(db(), *other, editor, records);
     }
 }
 

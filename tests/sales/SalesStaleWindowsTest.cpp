@@ -2,6 +2,7 @@
 // opened before the other workstation deleted, cancelled or closed the document, deleted the
 // line or took it into production planning is refused with the message naming what happened,
 // and the order, its items and totals stay as the other workstation left them.
+#include "ChangedMeanwhile.h"
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
@@ -11,6 +12,7 @@
 #include "sales/PedidoVendaItens.h"
 #include "sales/PedidoVendaLock.h"
 #include "sales/PedidosVenda.h"
+#include "sales/PriceLists.h"
 #include "sales/QuotationHeaders.h"
 #include "sales/QuotationLines.h"
 
@@ -240,6 +242,79 @@ TEST_F(StaleWindows, ASalesOrderItemSaveWaitsForTheOtherWorkstationsDeletion)
     EXPECT_EQ(told, u"O Pedido de Venda foi excluído em outra estação."_s);
     EXPECT_EQ(db().selectOne(u"SELECT Quantidade FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { line })->decimal(u"Quantidade"_s),
         dec("10"));
+}
+
+// The two rows an order window edits, and the price list header.
+struct SalesRecords {
+    qint64 order = 0;
+    qint64 line = 0;
+    qint64 list = 0;
+};
+
+TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndPriceListEditorIsRefused)
+{
+    const auto columns = [](platform::Database& db, const QString& table, const QString& key, qint64 id, const QStringList& names) {
+        const auto row = db.selectOne(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(table, key), { id });
+        QStringList texts;
+        for (const QString& name : names)
+            texts << name + u"="_s + row->text(name);
+        return texts.join(u"; "_s);
+    };
+    const qint64 empresa = m_empresa;
+    const qint64 customer = m_customer;
+    using Editor = testing_support::SavedBackEditor<SalesRecords>;
+    const std::vector<Editor> editors {
+        { "order header", u"O Pedido de Venda foi alterado em outra estação."_s,
+            [empresa](platform::Database& db, const SalesRecords& r) {
+                return sales::PedidosVenda::loadedOf(*sales::PedidosVenda(db, empresa).carregar(r.order));
+            },
+            [empresa, customer](platform::Database& db, const SalesRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the freight, B the order date.
+                const sales::PedidoVendaHeader header { customer, 0, first ? QDate(2024, 3, 15) : QDate(2024, 3, 20),
+                    first ? u"FOB Jx"_s : u"CIF"_s, 0 };
+                return refusalOf([&] { (void)sales::PedidosVenda(db, empresa).SALVAR_PEDIDO_VENDA(r.order, header, kMine, loaded); });
+            },
+            [&](platform::Database& db, const SalesRecords& r) {
+                return columns(db, u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, r.order, { u"Data_Pedido"_s, u"Tipo_Frete"_s });
+            } },
+        { "order item", u"Este item do Pedido de Venda foi alterado em outra estação."_s,
+            [empresa](platform::Database& db, const SalesRecords& r) {
+                return sales::PedidoVendaItens::loadedOf(*sales::PedidoVendaItens(db, empresa).carregar(r.line));
+            },
+            [&](platform::Database& db, const SalesRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A stores 3, B stores 4.
+                return refusalOf([&] {
+                    (void)sales::PedidoVendaItens(db, empresa).SALVAR_PEDIDO_VENDA_ITEM(r.order, r.line, item(first ? "3" : "4"), kMine, loaded);
+                });
+            },
+            [&](platform::Database& db, const SalesRecords& r) {
+                return columns(db, u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, r.line, { u"Quantidade"_s })
+                    + columns(db, u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, r.order, { u"Valor_Total_Pedido"_s });
+            } },
+        { "price list", u"A Lista de Preço foi alterada em outra estação."_s,
+            [empresa](platform::Database& db, const SalesRecords& r) {
+                return sales::CARREGA_LISTA_PRECO_EDITANDO(db, empresa, r.list)->loaded;
+            },
+            [empresa](platform::Database& db, const SalesRecords& r, const common::LoadedRecord& loaded, bool first) {
+                sales::PriceListHeader header = sales::CARREGA_LISTA_PRECO_EDITANDO(db, empresa, r.list)->header;
+                if (first)
+                    header.Nome_Lista = u"Tabela Varejo Sul"_s;
+                else
+                    header.OBS = u"Válida até o fim do mês, ZqK"_s;
+                return refusalOf([&] { (void)sales::SALVAR_LISTA_PRECO(db, kMine, empresa, r.list, header, loaded); });
+            },
+            [&](platform::Database& db, const SalesRecords& r) {
+                return columns(db, u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, r.list, { u"Nome_Lista"_s, u"OBS"_s });
+            } },
+    };
+    for (const Editor& editor : editors) {
+        SalesRecords records;
+        records.order = sales::PedidosVenda(db(), m_empresa).SALVAR_PEDIDO_VENDA(0, { m_customer, 0, QDate(2024, 3, 14), u"CIF"_s, 0 }, kMine);
+        records.line = sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(records.order, 0, item("5"), kMine);
+        records.list = sales::SALVAR_LISTA_PRECO(db(), kMine, m_empresa, 0, { u"Tabela Geral"_s, QDate(2024, 3, 1), u"Padrão"_s });
+        auto other = m_database.openAnother();
+        testing_support::expectTheLaterSaveRefused(db(), *other, editor, records);
+    }
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 #include "sales/PedidosVenda.h"
 #include "sales/PriceListItems.h"
 #include "sales/PriceLists.h"
+#include "sales/QuotationHeaderInput.h"
+#include "sales/QuotationHeaders.h"
 #include "sales/QuotationLines.h"
+#include "sales/VoucherBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -77,12 +80,42 @@ TEST_F(TypedValues, PriceListItemBoxesStoreExactlyOrRefuseNamingTheBox)
         });
 }
 
+// The quotation header's general discount: an empty box is 0, and what its column cannot keep
+// (20 digits, a fifth place) is refused naming "Desconto %", never rounded.
+TEST_F(TypedValues, QuotationHeaderDiscountStoresExactlyOrRefusesNamingTheBox)
+{
+    const qint64 customer = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, u"Cliente Alfa"_s } });
+    runTypedBoxTable({ { "Desconto %", "Desconto_Geral", BoxKind::Number, "SRRRRSSRRRSRRRR", true } },
+        [&](const TypedBox&, const QString& typed) {
+            sales::QuotationHeaderBoxes boxes;
+            boxes.fields.idEntidade = customer;
+            boxes.descontoGeral = typed;
+            boxes.prazoEntregaPadrao = u"0"_s;
+            const auto checked = sales::readQuotationHeader(db(), boxes);
+            if (const auto* refusal = std::get_if<QString>(&checked))
+                return SaveOutcome { 0, *refusal };
+            return SaveOutcome {
+                sales::QuotationHeaders(db(), m_empresa).SALVAR_CABECALHO_ORCAMENTO(0, std::get<sales::QuotationHeader>(checked), m_stamp).id, {} };
+        },
+        [&](const TypedBox& box, qint64 id) {
+            return db().scalar(u"SELECT %1 FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s.arg(QString::fromUtf8(box.column)), { id });
+        });
+    sales::QuotationHeaderBoxes twentyDigits;
+    twentyDigits.fields.idEntidade = customer;
+    twentyDigits.descontoGeral = u"12345678901234567890"_s;
+    twentyDigits.prazoEntregaPadrao = u"0"_s;
+    const auto twenty = sales::readQuotationHeader(db(), twentyDigits);
+    ASSERT_TRUE(std::holds_alternative<QString>(twenty));
+    expectNamedRefusal(std::get<QString>(twenty), { "Desconto %", "Desconto_Geral", BoxKind::Number, "" }, "20 digits");
+}
+
 TEST_F(TypedValues, SalesOrderItemBoxesStoreExactlyOrRefuseNamingTheBox)
 {
     using sales::PedidoVendaItemBoxes;
     const std::vector<RecordBox<PedidoVendaItemBoxes>> table {
-        { { "Quantidade", "Quantidade", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::quantidade },
-        { { "Vl.Unitário", "Valor_Unitario", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::valorUnitario },
+        // Quantity and price never negative, as in every document (the NF-e takes none).
+        { { "Quantidade", "Quantidade", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PedidoVendaItemBoxes::quantidade },
+        { { "Vl.Unitário", "Valor_Unitario", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &PedidoVendaItemBoxes::valorUnitario },
         { { "Valor Frete", "Valor_Frete", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::frete },
         { { "Valor Seguro", "Valor_Seguro", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::seguro },
         { { "Outras Despesas", "Valor_Outras", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &PedidoVendaItemBoxes::outras },
@@ -115,8 +148,9 @@ TEST_F(TypedValues, QuotationLineBoxesStoreExactlyOrRefuseNamingTheBox)
     using sales::QuotationLineTexts;
     const char* const number = "SRRRRSSRRRSRRRR";
     const std::vector<RecordBox<QuotationLineTexts>> table {
-        { { "Quantidade", "Quantidade", BoxKind::Number, number, true }, &QuotationLineTexts::quantidade },
-        { { "Valor Unit.Orig.", "Valor_Unitario_Original", BoxKind::Number, number, true }, &QuotationLineTexts::original },
+        // Quantity and price never negative, as in every document (the NF-e takes none).
+        { { "Quantidade", "Quantidade", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationLineTexts::quantidade },
+        { { "Valor Unit.Orig.", "Valor_Unitario_Original", BoxKind::Number, "SRRRRRSRRRSRRRR", true }, &QuotationLineTexts::original },
         { { "% Desconto", "Aliq_Desconto", BoxKind::Number, number, true }, &QuotationLineTexts::desconto },
         { { "Valor Frete", "Valor_Frete", BoxKind::Number, number, true }, &QuotationLineTexts::frete },
         { { "Valor Seguro", "Valor_Seguro", BoxKind::Number, number, true }, &QuotationLineTexts::seguro },
@@ -222,6 +256,78 @@ TEST_F(TypedValues, QuotationLinesWhoseTotalWouldNotFitAreRefusedNamingTheBox)
     ASSERT_FALSE(refusal.isEmpty());
     expectNamedRefusal(refusal, { "Valor Total", "Valor_Total", BoxKind::Number, "" }, "second line");
     EXPECT_EQ(lines(), 1);
+}
+
+// The line values each editor computes when a box is left, with two 20-digit boxes (and the
+// other hostile texts) typed: the refusal names a box, or the value is left empty where the
+// editor skips errors; nothing throws.
+TEST_F(TypedValues, LineValuesComputedOnLeavingABoxNeverThrowAndNameTheBox)
+{
+    const QString twenty = u"12345678901234567890"_s;
+    for (const HostileText& hostile : hostileTexts()) {
+        SCOPED_TRACE(hostile.name);
+        for (const QString& other : { u"2"_s, twenty }) {
+            // The voucher line: quantity x unit price.
+            sales::VoucherBoxes voucher;
+            voucher.quantidade = hostile.text;
+            voucher.valorUnitario = other;
+            sales::VoucherBoxes::Subtotal subtotal;
+            ASSERT_NO_THROW(subtotal = voucher.CALCULA_SUB_TOTAL_FRETE(&db()));
+            if (!subtotal.refusal.isEmpty())
+                expectNamedRefusal(subtotal.refusal, { "Quantidade", "Quantidade", BoxKind::Number, "", false, "Valor Unitário" }, hostile.name);
+
+            // The sales-order item: errors are skipped, the total left empty.
+            sales::PedidoVendaItemBoxes item;
+            item.quantidade = hostile.text;
+            item.valorUnitario = other;
+            item.frete = twenty;
+            std::optional<platform::Decimal> total;
+            ASSERT_NO_THROW(total = item.CALCULA_SUBTOTAL_ITEM(&db()));
+            EXPECT_FALSE(total.has_value()); // the freight alone does not fit its column
+
+            // The quotation line: unit price and total.
+            sales::QuotationLineTexts line;
+            line.quantidade = hostile.text;
+            line.original = other;
+            sales::QuotationLineRecalculation price;
+            ASSERT_NO_THROW(price = sales::CALCULA_VALOR_SUBTOTAL_ITEM(db(), line));
+            if (!price.refusal.isEmpty())
+                expectNamedRefusal(price.refusal, { "Quantidade", "Quantidade", BoxKind::Number, "", false, "Valor Unit.Orig." }, hostile.name);
+        }
+    }
+    struct Case {
+        QString quantidade;
+        QString preco;
+        QString voucher;
+        QString quotation;
+    };
+    const Case cases[] = {
+        { twenty, twenty, u"O valor 12345678901234567890 de Quantidade não cabe no campo, que aceita até 14 algarismos antes da vírgula."_s,
+            u"O valor 12345678901234567890 de Quantidade não cabe no campo, que aceita até 14 algarismos antes da vírgula."_s },
+        { u"2"_s, twenty, u"O valor 12345678901234567890 de Valor Unitário não cabe no campo, que aceita até 16 algarismos antes da vírgula."_s,
+            u"O valor 12345678901234567890 de Valor Unit.Orig. não cabe no campo, que aceita até 14 algarismos antes da vírgula."_s },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preco.toStdString());
+        sales::VoucherBoxes voucher;
+        voucher.quantidade = c.quantidade;
+        voucher.valorUnitario = c.preco;
+        EXPECT_EQ(voucher.CALCULA_SUB_TOTAL_FRETE(&db()).refusal, c.voucher);
+        sales::QuotationLineTexts line;
+        line.quantidade = c.quantidade;
+        line.original = c.preco;
+        EXPECT_EQ(sales::CALCULA_VALOR_SUBTOTAL_ITEM(db(), line).refusal, c.quotation);
+    }
+    // Within their columns, the values are computed as before.
+    sales::VoucherBoxes voucher;
+    voucher.quantidade = u"3"_s;
+    voucher.valorUnitario = u"66.666,67"_s;
+    EXPECT_EQ(voucher.CALCULA_SUB_TOTAL_FRETE(&db()).shown, u"200.000,01"_s);
+    sales::PedidoVendaItemBoxes item;
+    item.quantidade = u"2"_s;
+    item.valorUnitario = u"10,5"_s;
+    item.frete = u"1"_s;
+    EXPECT_EQ(item.CALCULA_SUBTOTAL_ITEM(&db()), platform::Decimal::fromSql(u"22.00"));
 }
 
 } // namespace

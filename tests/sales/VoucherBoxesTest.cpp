@@ -32,7 +32,7 @@ TEST(VoucherBoxesTest, SubtotalIsExactToTheCentOrLeftAlone)
         VoucherBoxes boxes;
         boxes.quantidade = c.quantity;
         boxes.valorUnitario = c.price;
-        EXPECT_EQ(boxes.CALCULA_SUB_TOTAL_FRETE(), c.subtotal) << c.quantity.toStdString() << " x " << c.price.toStdString();
+        EXPECT_EQ(boxes.CALCULA_SUB_TOTAL_FRETE().shown, c.subtotal) << c.quantity.toStdString() << " x " << c.price.toStdString();
     }
 }
 

@@ -5,7 +5,10 @@
 #include "platform/data/SchemaMigrator.h"
 #include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "schema/SchemaCatalog.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,34 @@ using namespace Qt::StringLiterals;
 // stay well below the 2,704 bytes of a PostgreSQL btree entry, whatever the other columns of
 // the index hold.
 constexpr int kLongestIndexedText = 1000;
+
+// Varied letters that take `bytes` bytes each in UTF-8 and that lower() leaves as long:
+// Cyrillic small letters (2), CJK ideographs with a few dashes, euro signs and curly quotes
+// pasted among them (3), ideographs beyond the basic plane (4).
+QString wideLetters(int count, int bytes, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        switch (bytes) {
+        case 2:
+            text += QChar(char16_t(0x0430 + random.bounded(32)));
+            break;
+        case 3: {
+            static const char16_t pasted[] = { u'–', u'€', u'“', u'”' };
+            const quint32 pick = random.bounded(40);
+            text += QChar(pick < 4 ? pasted[pick] : char16_t(0x4E00 + random.bounded(0x5000)));
+            break;
+        }
+        default: {
+            const char32_t letter = 0x20000 + random.bounded(0x1000);
+            text += QString::fromUcs4(&letter, 1);
+            break;
+        }
+        }
+    }
+    return text;
+}
 
 class TextsFitTheirColumn : public ::testing::Test {
 protected:
@@ -88,6 +119,67 @@ TEST_F(TextsFitTheirColumn, AnIndexedColumnRefusesALongerTextAlikeAndKeepsItsLen
     const QString fits = letters.left(kLongestIndexedText);
     const qint64 id = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, {{u"RazaoSocial"_s, fits}, {u"Fantasia"_s, fits}, {u"EXCLUIDO"_s, false}});
     EXPECT_EQ(db().scalar(u"SELECT RazaoSocial FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, {id}).toString(), fits);
+}
+
+// A thousand letters of two, three and four bytes (as many as the column takes, when fewer) in
+// every indexed text column: the one box check takes the two-byte letters and refuses, naming
+// the box, what the index entry cannot hold, on either engine alike; what it takes, the engine
+// stores.
+TEST_F(TextsFitTheirColumn, WideLettersInEveryIndexedColumnAreStoredOrRefusedAlikeByCaption)
+{
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const auto texts = indexedTexts();
+    ASSERT_FALSE(texts.empty());
+    quint32 seed = 11;
+    int checked = 0;
+    for (const auto& [name, length] : texts) {
+        const QString table = name.section(u'.', 0, 0);
+        const QString column = name.section(u'.', 1);
+        const QString caption = u"Caixa de "_s + column.toLower();
+        // What a lone column may keep when the whole entry is its own.
+        const std::optional<platform::ColumnCapacity> capacity = db().columnCapacity(table, column);
+        ASSERT_TRUE(capacity) << name.toStdString();
+        for (const int bytes : { 2, 3, 4 }) {
+            const QString letters = wideLetters(std::min(length, kLongestIndexedText), bytes, ++seed);
+            const std::string where = name.toStdString() + ", letters of " + std::to_string(bytes) + " bytes";
+            const platform::TypedValue typed = platform::typedValue(db(), table, column, caption, letters);
+            // A column of a thousand takes the two-byte letters only; a short one takes any.
+            const qsizetype utf8 = letters.toUtf8().size();
+            if (length == kLongestIndexedText) {
+                EXPECT_EQ(typed.ok(), bytes == 2) << where;
+            } else if (utf8 <= platform::ColumnCatalog::kIndexEntryBytes / 2) {
+                EXPECT_TRUE(typed.ok()) << where << ": " << typed.refusal.toStdString();
+            }
+            if (!typed.ok()) {
+                EXPECT_TRUE(typed.refusal.contains(caption)) << where << ": " << typed.refusal.toStdString();
+                // The layer refuses it too before the engine sees it, in its words, not the index's.
+                try {
+                    db().insertRows(table, { column }, { { letters } });
+                    ADD_FAILURE() << where << ": stored although refused";
+                } catch (const platform::DatabaseError& error) {
+                    EXPECT_FALSE(error.userText().contains(u"btree"_s)) << where << ": " << error.userText().toStdString();
+                }
+                continue;
+            }
+            // Taken: the engine stores it, unless the table cannot take a row of this column alone.
+            try {
+                platform::Transaction attempt(db());
+                db().insertRows(table, { column }, { { letters } });
+                attempt.commit();
+                ++checked;
+            } catch (const platform::DatabaseError& error) {
+                bool aloneFails = false;
+                try {
+                    platform::Transaction plain(db());
+                    db().insertRows(table, { column }, { { u"abc"_s } });
+                } catch (const platform::DatabaseError&) {
+                    aloneFails = true;
+                }
+                EXPECT_TRUE(aloneFails) << where << ": " << error.userText().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(checked, int(texts.size()) / 2) << "most indexed columns take a row of their own";
 }
 
 // A database whose indexed text was declared longer gets the length at its next start: a longer

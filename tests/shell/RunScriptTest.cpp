@@ -34,12 +34,20 @@ struct ScriptSandbox {
         ASSERT_TRUE(file.setPermissions(permissions));
     }
 
-    int run() const
+    int run(QByteArray* errors = nullptr) const
     {
         QProcess script;
         script.start(QStringLiteral("bash"), { path(QStringLiteral("scripts/run.sh")) });
         script.waitForFinished(-1);
+        if (errors)
+            *errors = script.readAllStandardError();
         return script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
+    }
+
+    QByteArray read(const QString& relative) const
+    {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
@@ -54,7 +62,7 @@ TEST(RunScript, TheConfigurationFileIsTheOwnersOnlyWhetherNewOrLeftByAnEarlierIn
         QByteArray existing; // empty: no file yet
     } cases[] = {
         { "new file", {} },
-        { "earlier file without the credential key", "[Servidor_SQL_Server]\nNome_Banco=antigo.db\n" },
+        { "earlier demo file without the credential key", "[Servidor_SQL_Server]\nNome_Banco=antigo.db\n[Demonstracao]\nDados=1\n" },
         { "earlier file with the key", "[Servidor_SQL_Server]\nNome_Banco=antigo.db\n[Credenciais]\nChave=abc\n" },
     };
     for (const auto& c : cases) {
@@ -71,6 +79,47 @@ TEST(RunScript, TheConfigurationFileIsTheOwnersOnlyWhetherNewOrLeftByAnEarlierIn
             EXPECT_TRUE(text.startsWith(c.existing)) << c.label;
         }
         EXPECT_EQ(text.count("[Credenciais]"), 1) << c.label;
+    }
+}
+
+// The demo key is published: only the demo configuration gets it, one the script copied or
+// one carrying the demo section; a real installation's file without a key is left as it was,
+// and the script says what to do.
+TEST(RunScript, TheDemoKeyGoesOnlyIntoTheDemoConfiguration)
+{
+    const QByteArray demoKey = "Chave=4SXA/1fTqUm46JVx/qEWWn6wyA7qwDFb72uQkJMC4ko=";
+    const struct {
+        const char* label;
+        QByteArray existing; // empty: no file yet, the script copies the demo's
+        bool getsTheDemoKey;
+    } cases[] = {
+        { "copied by the script", {}, true },
+        { "an earlier demo file", "[Servidor_SQL_Server]\nNome_Banco=quintara_demo.db\n\n[Demonstracao]\nDados=1\nUsuario=demo\n", true },
+        { "a real installation", "[Servidor_SQL_Server]\nProvedor=QPSQL\nSERVIDOR_SQL=db.kvorta.local\n[Usuario_SQL]\nUsuario=qx\n", false },
+        { "a real installation naming the demo in a value", "[Suporte]\nPagina=https://x/Demonstracao\n", false },
+        { "a real installation with its own key", "[Credenciais]\nChave=bXlvd25rZXlteW93bmtleW15b3dua2V5bXlvd25rZXk=\n", false },
+    };
+    for (const auto& c : cases) {
+        const ScriptSandbox sandbox;
+        const QString config = QStringLiteral("build/bin/Quintara_Config.INI");
+        if (!c.existing.isEmpty())
+            sandbox.write(config, c.existing, ownerOnly);
+        QByteArray errors;
+        ASSERT_EQ(sandbox.run(&errors), 0) << c.label;
+        const QByteArray text = sandbox.read(config);
+        EXPECT_EQ(text.contains(demoKey), c.getsTheDemoKey) << c.label << "\n" << text.toStdString();
+        if (c.existing.isEmpty())
+            continue;
+        EXPECT_TRUE(text.startsWith(c.existing)) << c.label;
+        if (c.getsTheDemoKey) {
+            // The key section alone, once: the file's other sections stay as they were.
+            EXPECT_EQ(text.count("[Credenciais]"), 1) << c.label;
+            EXPECT_EQ(text.count("[NFe_TXT]"), 0) << c.label;
+        } else {
+            EXPECT_EQ(text, c.existing) << c.label;
+        }
+        // A file left without any key is told about.
+        EXPECT_EQ(errors.contains("[Credenciais]"), !text.contains("[Credenciais]")) << c.label << ": " << errors.toStdString();
     }
 }
 

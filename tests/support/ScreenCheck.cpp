@@ -21,6 +21,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextEdit>
 
@@ -340,6 +343,84 @@ QString offScreenFault(const QWidget* control)
     return {};
 }
 
+// The height a scrolling panel has to share: the main window's area for a window opened in it,
+// otherwise the screen.
+int roomAround(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto* area = qobject_cast<const QMdiArea*>(w))
+            return area->viewport()->height();
+    }
+    return kScreenHeight;
+}
+
+// A panel that scrolls shows at least a third of what it holds, or of the room there is when it
+// holds more: less is a slit the user has to maximize the window to work through.
+QString slitFault(const QWidget* widget)
+{
+    const auto* scroll = qobject_cast<const QScrollArea*>(widget);
+    if (!scroll || !scroll->widget() || !scroll->widget()->isVisible())
+        return {};
+    const int content = scroll->widget()->sizeHint().expandedTo(scroll->widget()->minimumSizeHint()).height();
+    const int needed = std::min(content, roomAround(widget)) / 3;
+    const int shown = scroll->viewport()->height();
+    if (shown >= needed)
+        return {};
+    return QStringLiteral("%1 shows %2 px of its %3 px, less than a third").arg(sweepName(widget)).arg(shown).arg(content);
+}
+
+// The width the line edit shows its text in.
+int textRoom(const QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).marginsRemoved(box->textMargins());
+    // QLineEdit keeps two pixels free on each side of its text.
+    return contents.width() - 4;
+}
+
+int textRoom(const QComboBox* combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.currentText = combo->currentText();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width() - 2;
+}
+
+// A combo, spin box or short box (a code, a number, a date) too narrow for the text it holds
+// shows the user only part of the choice made.
+QString cutTextFault(const QWidget* widget)
+{
+    QString text;
+    int room = 0;
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        text = combo->currentText();
+        room = combo->lineEdit() ? textRoom(combo->lineEdit()) : textRoom(combo);
+    } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) {
+        text = spin->text();
+        const auto* box = spin->findChild<QLineEdit*>();
+        room = box ? textRoom(box) : spin->width();
+    } else if (const auto* box = qobject_cast<const QLineEdit*>(widget); box && box->echoMode() == QLineEdit::Normal) {
+        // Longer free text scrolls in its box, as a user expects of a description.
+        if (box->text().size() > 20)
+            return {};
+        text = box->text();
+        room = textRoom(box);
+    }
+    if (text.isEmpty())
+        return {};
+    const int needed = widget->fontMetrics().horizontalAdvance(text);
+    if (needed <= room)
+        return {};
+    return QStringLiteral("%1 cuts its text \"%2\" (%3 px shown of %4)").arg(sweepName(widget), text).arg(room).arg(needed);
+}
+
 } // namespace
 
 QStringList screenFaults(const QWidget* widget)
@@ -360,8 +441,12 @@ QStringList screenFaults(const QWidget* widget)
         const QString caption = captionOf(w);
         if (!caption.isEmpty() && (names.contains(caption) || looksLikeInternalName(caption)))
             faults << QStringLiteral("%1 is labelled with an object name (%2)").arg(sweepName(w), caption);
+        if (const QString slit = slitFault(w); !slit.isEmpty())
+            faults << slit;
         if (!isControl(w))
             continue;
+        if (const QString cut = cutTextFault(w); !cut.isEmpty())
+            faults << cut;
         const int textHeight = w->fontMetrics().height();
         if (w->height() < textHeight)
             faults << QStringLiteral("%1 is %2 px high, lower than its text (%3 px)").arg(sweepName(w)).arg(w->height()).arg(textHeight);

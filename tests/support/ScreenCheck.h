@@ -40,8 +40,11 @@ inline constexpr int kScreenHeight = 768;
 // window count as reachable: they can be scrolled to), or captioned with an object name of
 // the window or a text that looks like one. A window larger than the 1366×768 screen, or one
 // opened in the main window's area (QMdiArea) larger than that area, is a fault naming the
-// window: the area's windows cannot be scrolled to. Disabled and unlabelled controls are
-// left to usableOnScreen, which the tests ask of the controls they use.
+// window: the area's windows cannot be scrolled to. A panel that scrolls and shows less than a
+// third of its contents (or of the room there is, when they are taller than that) is a slit;
+// a combo, spin box or short box (up to 20 characters) narrower than its own text cuts it.
+// Disabled and unlabelled controls are left to usableOnScreen, which the tests ask of the
+// controls they use.
 [[nodiscard]] QStringList screenFaults(const QWidget* widget);
 
 // The folder the pictures go to: test-artifacts/screens under the build folder.

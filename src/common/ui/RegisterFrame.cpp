@@ -144,6 +144,7 @@ RegisterFrameData& RegisterFrame::data()
                 RegisterOwner{m_options.companyColumn, common::currentSession().login.ID_EMPRESA_LOGADA}, m_options.auditColumns);
         else
             m_data = std::make_unique<RegisterFrameData>(db, m_options.table, m_options.keyColumn, m_options.auditColumns);
+        m_data->setRecordName(m_options.recordName);
     }
     return *m_data;
 }
@@ -242,8 +243,9 @@ void RegisterFrame::saveRelated(platform::Database&, qint64, bool) { }
 
 std::optional<qint64> RegisterFrame::writeRow(qint64 key, platform::ColumnValues values)
 {
-    return data().save(key, std::move(values), AuditStamp::fromSession(),
-                       [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); });
+    return data().save(
+        key, std::move(values), AuditStamp::fromSession(),
+        [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); }, m_loaded);
 }
 
 bool RegisterFrame::removeRow(qint64 key)
@@ -438,17 +440,21 @@ bool RegisterFrame::edit(qint64 key)
 
 bool RegisterFrame::loadRow()
 {
+    m_loaded = {};
     try {
         const std::optional<platform::Row> row = data().row(m_editedRowId);
         if (!row) {
             showError(QStringLiteral("Não foi possível carregar o registro."), QStringLiteral("O registro não existe mais no banco de dados."));
             return false;
         }
+        QStringList columns;
         for (const RegisterFrameField& field : m_fields) {
             const QVariant stored = row->value(field.column);
             if (!isNullOrEmpty(stored))
                 field.show(stored);
+            columns << field.column;
         }
+        m_loaded = LoadedRecord::of(*row, columns);
         afterLoad(*row);
     } catch (const platform::DatabaseError& error) {
         showError(QStringLiteral("Não foi possível carregar o registro."), error.userText());
@@ -522,6 +528,15 @@ bool RegisterFrame::save()
     std::optional<qint64> written;
     try {
         written = writeRow(inserting ? 0 : m_editedRowId, std::move(values));
+    } catch (const DocumentRefused& refused) {
+        // The edited row (or what it hangs off) went away or changed on another workstation.
+        if (inserting) {
+            showError(m_options.saveFailureText, refused.message());
+            return false;
+        }
+        showError(m_options.saveFailureText, refused.message());
+        reloadAfterRefusal();
+        return false;
     } catch (const platform::DatabaseError& error) {
         showError(m_options.saveFailureText, error.userText());
         return false;
@@ -555,6 +570,30 @@ bool RegisterFrame::save()
         selectRow(key);
     afterSave(key, inserting);
     return true;
+}
+
+// Nothing was written. A row another workstation saved meanwhile is shown as stored and stays
+// open for editing; a row it deleted keeps the frame and what was typed, so the user can copy
+// it before leaving with VOLTAR.
+void RegisterFrame::reloadAfterRefusal()
+{
+    const qint64 key = m_editedRowId;
+    std::optional<platform::Row> stored;
+    try {
+        stored = key != 0 ? data().row(key) : std::nullopt;
+    } catch (const platform::DatabaseError&) {
+        return;
+    }
+    if (!stored || stored->flag(QStringLiteral("EXCLUIDO")) || m_mode != Mode::Editing)
+        return;
+    markSaved();
+    loadList();
+    clearFields();
+    m_editedRowId = key;
+    static_cast<void>(loadRow());
+    selectRow(key);
+    followList();
+    updateListEnabled();
 }
 
 void RegisterFrame::back()
@@ -643,9 +682,9 @@ QSize RegisterFrame::sizeHint() const
 void RegisterFrame::showEvent(QShowEvent* event)
 {
     platform::FormBase::showEvent(event);
-    if (m_loaded)
+    if (m_listLoaded)
         return;
-    m_loaded = true;
+    m_listLoaded = true;
     if (isChild())
         return;
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea()) {

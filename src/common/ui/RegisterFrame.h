@@ -54,6 +54,8 @@ struct RegisterFrameOptions {
     QString deleteQuestion;                            // "Deseja realmente Excluir ...?"
     QString deleteQuestionTitle = QStringLiteral("EXCLUINDO");
     QString saveFailureText = QStringLiteral("O registro não foi salvo."); // heads a failed save's message
+    // How the message of a row another workstation deleted or saved meanwhile names it.
+    QString recordName = QStringLiteral("O registro");
 
     // Shown when the list is clicked while it holds no row; empty: nothing is shown.
     QString emptyListClickMessage;
@@ -195,7 +197,8 @@ protected:
     // Writes of other tables that belong to the save, inside its transaction.
     virtual void saveRelated(platform::Database& db, qint64 key, bool inserted);
     // Writes the row the boxes show (key 0 adds one) and returns its key. By default the
-    // table's row with saveRelated, in one transaction; a window whose rows move other
+    // table's row with saveRelated, in one transaction, compared first with what the frame
+    // loaded of it (loaded()); a window whose rows move other
     // tables by rules of their own writes them its own way. Nothing when the window refused
     // and told the user why, with nothing written; throws DatabaseError on a failure.
     virtual std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values);
@@ -224,6 +227,9 @@ protected:
     [[nodiscard]] std::vector<platform::ListRow> rowsOf(platform::Query& rows) const;
     // Shows a database failure of the frame or of the window's own handlers.
     void showError(const QString& what, const QString& detail);
+    // What the frame loaded of the edited row (the stored values of its fields' columns),
+    // for the save to compare on the locked row; empty while adding.
+    [[nodiscard]] const LoadedRecord& loaded() const { return m_loaded; }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -251,6 +257,7 @@ private:
     void openEditFrame(Mode mode);
     void closeEditFrame();
     bool loadRow();
+    void reloadAfterRefusal();
     void placeEditControls();
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action);
 
@@ -267,7 +274,8 @@ private:
     qint64 m_owner = 0;
     qint64 m_currentRowId = 0;
     qint64 m_editedRowId = 0;
-    bool m_loaded = false;
+    LoadedRecord m_loaded;
+    bool m_listLoaded = false;
     bool m_locked = false;
 };
 

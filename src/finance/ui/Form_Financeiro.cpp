@@ -364,6 +364,7 @@ bool Form_Financeiro::openTitle(qint64 titleId)
     }
     m_detail->LIMPA_TEXT_FINANCEIRO();
     m_detail->showTitle(*title);
+    m_loadedTitle = title->loaded;
     ID_ENTIDADE_TITULO = title->row.idEntidade;
     return true;
 }
@@ -446,11 +447,23 @@ void Form_Financeiro::cmd_Salvar_Financeiro_Click()
     }
     const qint64 editing = EDITANDO_TITULO ? ID_TITULO_ATUAL : 0;
     qint64 stored = 0;
+    bool changedElsewhere = false;
     if (!guarded(u"O título não foi salvo."_s, [&] {
-            stored = SALVAR_FINANCEIRO(db(), author(), editing, std::get<TitleRow>(checked), copiesFromText(m_detail->copiesText()),
-                m_detail->numbersCopies());
-        }))
+            try {
+                stored = SALVAR_FINANCEIRO(db(), author(), editing, std::get<TitleRow>(checked), copiesFromText(m_detail->copiesText()),
+                    m_detail->numbersCopies(), editing > 0 ? m_loadedTitle : common::LoadedRecord());
+            } catch (const TitleChangedElsewhere&) {
+                changedElsewhere = true;
+                throw;
+            }
+        })) {
+        // Another workstation saved the title meanwhile: the frame shows what it stored.
+        if (changedElsewhere) {
+            markSaved(m_detail);
+            (void)openTitle(editing);
+        }
         return;
+    }
     ID_TITULO_ATUAL = stored;
     EDITANDO_TITULO = true;
     markSaved(m_detail);

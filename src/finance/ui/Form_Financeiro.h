@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 class QButtonGroup;
@@ -89,6 +90,7 @@ private:
 
     qint64 ID_TITULO_ATUAL = 0;
     bool EDITANDO_TITULO = false;
+    common::LoadedRecord m_loadedTitle; // what the detail frame loaded of the title it edits
     qint64 ID_ENTIDADE_TITULO = 0;
 };
 

@@ -115,7 +115,6 @@ void Form_FATURAMENTO::connectItemFrame()
     connect(this, &Form_FATURAMENTO::itemListRequested, m_items, &InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA);
     connect(button(u"cmd_excluir_item"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_excluir_item_Click);
     connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, &Form_FATURAMENTO::showInvoice);
-    connect(m_items, &InvoiceItemFrame::editingChanged, this, &Form_FATURAMENTO::setItemEditing);
     // While an item is open the user stays on the item page.
     connect(m_items, &InvoiceItemFrame::frameOpened, this, [this](bool open) {
         for (int tab : { kHeaderTab, kNotesTab })
@@ -137,13 +136,14 @@ QWidget* Form_FATURAMENTO::buildControls()
     row->addWidget(new QLabel(u"Modelos de Cabeçalho de NFe"_s));
     auto* models = makeInvoiceCombo(u"cbo_Modelo_NFe"_s);
     models->setMinimumContentsLength(18);
-    row->addWidget(models);
+    // A model's name is long ("VENDA DENTRO DO ESTADO - DEMONSTRACAO"): the combo takes the
+    // row's spare width rather than cut it.
+    row->addWidget(models, 1);
     const std::pair<QString, QString> buttons[] = { { u"cmd_nf_anterior"_s, u"ANTERIOR"_s }, { u"cmd_nf_proxima"_s, u"PRÓXIMA"_s },
         { u"cmd_NovoRegistro"_s, u"ADICIONAR"_s }, { u"cmd_Excluir_Entidade"_s, u"EXCLUIR"_s }, { u"cmd_Editar_NF"_s, u"EDITAR"_s },
         { u"cmd_pesquisa_NF"_s, u"PESQUISAR NOTA FISCAL"_s } };
     for (const auto& [name, hint] : buttons)
         row->addWidget(makeInvoiceButton(name, hint));
-    row->addStretch();
     connect(byModel, &QPushButton::clicked, this, &Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO);
     return frame;
 }
@@ -315,9 +315,14 @@ bool Form_FATURAMENTO::eventFilter(QObject* watched, QEvent* event)
     return platform::FormBase::eventFilter(watched, event);
 }
 
+bool Form_FATURAMENTO::changeInProgress() const
+{
+    return Alterando || m_items->editingStoredItem();
+}
+
 void Form_FATURAMENTO::closeEvent(QCloseEvent* event)
 {
-    if (Alterando || Alterando_Item) {
+    if (changeInProgress()) {
         event->ignore();
         platform::tell(u"Antes de Sair, Salve a Alteração em Andamento."_s, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
@@ -327,13 +332,14 @@ void Form_FATURAMENTO::closeEvent(QCloseEvent* event)
 
 bool Form_FATURAMENTO::hasUnsavedChanges() const
 {
-    return !(Alterando || Alterando_Item) && FormBase::hasUnsavedChanges();
+    return !changeInProgress() && FormBase::hasUnsavedChanges();
 }
 
 void Form_FATURAMENTO::discardEdit()
 {
     Alterando = false;
-    Alterando_Item = false;
+    if (m_items->editingStoredItem())
+        m_items->closeEntry();
 }
 
 void Form_FATURAMENTO::showInvoice(qint64 id)
@@ -374,6 +380,7 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
 {
     ID_NF_Saida = row.int64(u"ID_NOTA_FISCAL_SAIDA"_s);
     const InvoiceHeader header = InvoiceHeaderRecord::fromRow(row);
+    m_loaded = InvoiceHeaderRecord::loadedOf(row);
     ID_CLIENTE = header.ID_ENTIDADE_CLIENTE;
     ID_TRANSPORTADORA = header.ID_ENTIDADE_TRANSP;
     ID_FORMA_PGTO_NF = header.ID_FORMA_PGTO;
@@ -560,7 +567,7 @@ bool Form_FATURAMENTO::headerRequiredFieldsFilled(const InvoiceHeader& header) c
 {
     if (InvoiceHeaderRecord::requiredFieldsBlank(header)) {
         platform::tell(u"Campo(s) Obrigatório(s) em branco(s)"_s, u"ERRO"_s, platform::MessageIcon::Critical);
-        platform::tell(InvoiceHeaderRecord::requiredFieldsMessage(), u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
+        platform::tell(InvoiceHeaderRecord::requiredFieldsMessage(header), u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
         return false;
     }
     if (InvoiceHeaderRecord::plateWithoutState(header)) {
@@ -579,7 +586,7 @@ void Form_FATURAMENTO::cmd_SalvarNF_Click()
     InvoiceSaveOutcome outcome;
     if (!guarded([&] {
             outcome = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany())
-                          .SALVAR_NF(Alterando ? ID_NF_Saida : 0, header, common::AuditStamp::fromSession());
+                          .SALVAR_NF(Alterando ? ID_NF_Saida : 0, header, common::AuditStamp::fromSession(), m_loaded);
         }))
         return;
     if (!outcome.stored()) {
@@ -606,8 +613,12 @@ void Form_FATURAMENTO::cmd_SalvarNF_Click()
 
 void Form_FATURAMENTO::cmd_SalvarNF_2_Click()
 {
+    // Open for change only for this save: a refused save leaves the invoice as it was.
+    const bool wasOpenForChange = Alterando;
     Alterando = true;
     cmd_SalvarNF_Click();
+    if (!wasOpenForChange)
+        Alterando = false;
     m_tabs->setCurrentIndex(kNotesTab);
 }
 

@@ -56,8 +56,6 @@ public:
     [[nodiscard]] qint64 customerId() const { return ID_CLIENTE; }
     [[nodiscard]] bool isCancelled() const { return Cancelada; }
     [[nodiscard]] bool isReturned() const { return Devolucao; }
-    // An item open for change keeps the window open, as a header change does.
-    void setItemEditing(bool editing) { Alterando_Item = editing; }
 
     // Shows the company's invoice with that identifier, also when its number is not among
     // the 250 highest; the browse set holds the 250 highest again.
@@ -105,6 +103,9 @@ private:
     // the add-all run, the quantity warning.
     void connectItemOrders();
 
+    // The header open for change (Alterando) or a stored item open in the entry: the window
+    // then refuses to close until it is saved.
+    [[nodiscard]] bool changeInProgress() const;
     void Form_Load();
     void Form_Activate();
     void CARREGA_NOTA(qint64 id);
@@ -183,10 +184,11 @@ private:
     qint64 ID_MODELO_NF = 0;
     bool CLIENTE_CONTRIBUINTE_ICMS = false;
     bool Alterando = false;
-    bool Alterando_Item = false;
     qint64 ID_CRT_ITEM_NF = 0;
     // The number GERA_NOVO_COD_NF proposed for the new invoice on screen.
     qint64 m_proposedNumber = 0;
+    // What the window loaded of the invoice it shows; its save compares it on the stored row.
+    common::LoadedRecord m_loaded;
 };
 
 } // namespace invoicing

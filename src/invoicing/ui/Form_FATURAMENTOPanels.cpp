@@ -114,7 +114,7 @@ void Form_FATURAMENTO::reloadAfterChange(qint64 id)
 {
     if (id <= 0)
         return;
-    if (Alterando || Alterando_Item) {
+    if (changeInProgress()) {
         m_titles->CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
         return;
     }
@@ -135,7 +135,7 @@ bool Form_FATURAMENTO::cancellationHeaderCheck()
 void Form_FATURAMENTO::cancellationHeaderWrite()
 {
     const InvoiceSaveOutcome outcome = InvoiceHeaderRecord(common::lookupDatabase(), common::lookupCompany())
-                                           .SALVAR_NF(ID_NF_Saida, readHeader(), common::AuditStamp::fromSession());
+                                           .SALVAR_NF(ID_NF_Saida, readHeader(), common::AuditStamp::fromSession(), m_loaded);
     if (!outcome.stored())
         throw CancellationError(outcome.refusal.toStdString());
 }

@@ -22,7 +22,7 @@ InvoiceCancellationPanel::InvoiceCancellationPanel(platform::Database& db, QWidg
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(u"Motivo do Cancelamento"_s, this));
+    layout->addWidget(new QLabel(QString::fromUtf8(kReasonCaption), this));
     m_reason = new QLineEdit(this);
     m_reason->setObjectName(u"txt_Motivo_Cancelamento"_s);
     m_reason->setEnabled(false);

@@ -75,8 +75,9 @@ QWidget* InvoiceHeaderFrame::buildIdentification()
     addCaptioned(grid, 1, 5, u"Natureza de Operação"_s, makeInvoiceCombo(u"cbo_Natureza_Operacao"_s));
     addCaptioned(grid, 2, 0, u"Forma de Pagamento"_s, makeInvoiceCombo(u"cbo_FormaPgto"_s), 2);
     addCaptioned(grid, 2, 2, u"Meio de Pagamento"_s, makeInvoiceCombo(u"cbo_Meio_Pagamento"_s));
-    addCaptioned(grid, 2, 3, u"Descrição do Meio de Pagamento"_s, makeInvoiceBox(u"txt_YA02a_xPag_Meio_Pagamento_Descri"_s), 2);
-    addCaptioned(grid, 2, 5, u"Tipo Pagamento"_s, makeInvoiceCombo(u"cbo_tipo_pagamento"_s));
+    addCaptioned(grid, 2, 3, u"Descrição do Meio de Pagamento"_s, makeInvoiceBox(u"txt_YA02a_xPag_Meio_Pagamento_Descri"_s));
+    // Two columns, so that "1 - Pagamento à prazo" reads whole at the smallest screen.
+    addCaptioned(grid, 2, 4, u"Tipo Pagamento"_s, makeInvoiceCombo(u"cbo_tipo_pagamento"_s), 2);
     return frame;
 }
 

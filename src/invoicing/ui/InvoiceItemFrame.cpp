@@ -14,9 +14,12 @@
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelRoom.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -123,6 +126,8 @@ InvoiceItemFrame::InvoiceItemFrame(platform::Database& db, QWidget* parent)
     for (int hidden = 0; hidden < 3; ++hidden)
         m_list->setColumnHidden(hidden, true);
     layout->addWidget(m_list, 1);
+    // An item open takes the room; its invoice's items stay in view above the buttons.
+    platform::yieldRoomTo(m_frame, m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &InvoiceItemFrame::LstV_NFItens_DblClick);
 }
 
@@ -156,8 +161,10 @@ QWidget* InvoiceItemFrame::buildFrame()
             QWidget* control = name.startsWith(u"cbo_"_s) ? static_cast<QWidget*>(makeInvoiceCombo(name)) : makeInvoiceBox(name);
             if (taxBoxNames.contains(name))
                 control->installEventFilter(this);
-            addCaptioned(grid, cell / group.columns, cell % group.columns, QString::fromUtf8(field.caption), control);
-            ++cell;
+            if (cell % group.columns + field.columns > group.columns)
+                cell += group.columns - cell % group.columns;
+            addCaptioned(grid, cell / group.columns, cell % group.columns, QString::fromUtf8(field.caption), control, field.columns);
+            cell += field.columns;
         }
         for (int column = 0; column < group.columns; ++column)
             grid->setColumnStretch(column, 1);
@@ -195,7 +202,11 @@ QWidget* InvoiceItemFrame::buildFrame()
     auto* close = makeInvoiceButton(u"cmd_FecharAdicionarItem"_s, u"FECHAR"_s);
     buttons->addWidget(close);
     frameLayout->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &InvoiceItemFrame::cmd_FecharAdicionarItem_Click);
+    // FECHAR over typing asks first, as leaving the window does.
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (platform::leavePart(m_frame))
+            cmd_FecharAdicionarItem_Click();
+    });
     m_frame->hide();
     connectProduct();
     connectCfop();
@@ -272,16 +283,22 @@ void InvoiceItemFrame::cmd_AdicionarItens_Click()
     }
     Editando_Item = false;
     LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM();
-    const qint64 company = common::lookupCompany();
-    m_writing = true;
-    setControlText(control(u"txt_PISItem"_s), platform::formatPlainNumber(common::RETORNA_ALIQ_PIS_EMPRESA(m_db, company)));
-    setControlText(control(u"txt_COFINSItem"_s), platform::formatPlainNumber(common::RETORNA_ALIQ_COFINS_EMPRESA(m_db, company)));
+    loadCompanyPisCofins();
     control(u"cbo_DepositoEstoque"_s)->setEnabled(true);
-    m_writing = false;
     m_frame->show();
     emit frameOpened(true);
     emit newItemStarted();
     ADICIONANDO_CFOP_PADRAO_PELO_MODELO();
+}
+
+// A new item bills PIS and COFINS at the company's rates until its CFOP imposes others.
+void InvoiceItemFrame::loadCompanyPisCofins()
+{
+    const qint64 company = common::lookupCompany();
+    m_writing = true;
+    setControlText(control(u"txt_PISItem"_s), platform::formatPlainNumber(common::RETORNA_ALIQ_PIS_EMPRESA(m_db, company)));
+    setControlText(control(u"txt_COFINSItem"_s), platform::formatPlainNumber(common::RETORNA_ALIQ_COFINS_EMPRESA(m_db, company)));
+    m_writing = false;
 }
 
 void InvoiceItemFrame::cmd_SalvarItem_Click()
@@ -317,11 +334,25 @@ void InvoiceItemFrame::cmd_SalvarItem_Click()
 
 void InvoiceItemFrame::cmd_FecharAdicionarItem_Click()
 {
+    closeEntry();
+}
+
+void InvoiceItemFrame::closeEntry()
+{
+    const bool wasEditing = Editando_Item;
     Editando_Item = false;
     LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM();
     CARREGA_LISTVIEW_ITENS_NOTA();
     m_frame->hide();
     emit frameOpened(false);
+    // A stored item closed unsaved is no change in progress any more.
+    if (wasEditing)
+        emit editingChanged(false);
+}
+
+bool InvoiceItemFrame::editingStoredItem() const
+{
+    return Editando_Item && isOpen();
 }
 
 InvoiceItemTaxBoxes InvoiceItemFrame::taxBoxes() const
@@ -364,9 +395,11 @@ void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps)
 
 bool InvoiceItemFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && watched->objectName() == u"cbo_NCM"_s && isOpen())
+    // A combo opening its own list keeps the user in it: only a real leaving counts.
+    const bool left = event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    if (left && watched->objectName() == u"cbo_NCM"_s && isOpen())
         cbo_NCM_LostFocus();
-    if (event->type() == QEvent::FocusOut && !m_writing && isOpen()) {
+    if (left && !m_writing && isOpen()) {
         leftBox(watched->objectName());
         const auto boxes = taxBoxes();
         runTaxSteps(InvoiceItemTaxRules::stepsOnLeaving(watched->objectName(), boxes));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "invoicing/InvoiceItemCfopState.h"
 #include "invoicing/InvoiceItemRecord.h"
 #include "invoicing/InvoiceItemTaxBoxes.h"
@@ -43,6 +44,10 @@ public:
     void cmd_AdicionarItens_Click();
     void cmd_SalvarItem_Click();
     void cmd_FecharAdicionarItem_Click();
+    // Closes the entry, dropping what it holds, without a question.
+    void closeEntry();
+    // A stored item is open for change in the entry.
+    [[nodiscard]] bool editingStoredItem() const;
     void cmd_excluir_item_Click();
     void LstV_NFItens_DblClick();
     void LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM();
@@ -65,7 +70,9 @@ public:
     // Empties the product part of the entry (the order combos changed).
     void LIMPA_DADOS_PRODUTO();
     // Adds the order's open lines not yet on the invoice as new items, each filled as a line
-    // pick fills it with the model's CFOP, and stores them with the totals in one transaction.
+    // pick fills it (the company's PIS and COFINS rates, the model's CFOP), and stores them
+    // with the totals in one transaction. They carry no warehouse, so no stock and no order
+    // balance moves: the run says so when it ends.
     void ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda);
 
     void CARREGA_LISTVIEW_ITENS_NOTA();
@@ -95,6 +102,7 @@ protected:
 private:
     // After a refusal because another workstation changed the invoice or the item.
     void reloadAfterStaleRefusal();
+    void loadCompanyPisCofins();
     QWidget* buildFrame();
     void showTaxBoxes(const InvoiceItemTaxBoxes& boxes);
     void connectProduct();
@@ -136,6 +144,7 @@ private:
     qint64 ID_Pedido_Venda_Sel = 0;
     qint64 ID_Pedido_Venda_Item_Sel = 0;
     bool Editando_Item = false;
+    common::LoadedRecord m_loaded; // what loadItem read of the edited item, for its save to compare
     // The customer's purchase order, and its item, were appended to txt_InfAdProd.
     bool PedCli_Inserido = false;
     bool ItemPedCli_Inserido = false;

@@ -22,6 +22,12 @@ namespace invoicing {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QString kAddedWithoutWarehouse = u"Itens adicionados sem depósito: estoque e saldo do pedido não foram baixados."_s;
+
+} // namespace
+
 void InvoiceItemFrame::takeOrderLine(const OrderLineEntry& line, const QString& quantityText)
 {
     fillFromOrderLine(line, quantityText);
@@ -147,6 +153,7 @@ void InvoiceItemFrame::ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda)
                 continue;
             // Each line is entered as a new item of its own: no warehouse, no question asked.
             LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM();
+            loadCompanyPisCofins();
             fillFromOrderLine(*line, platform::formatNumber(line->quantidadeProposta, u"###,##0.0000"));
             runTaxSteps(InvoiceItemTaxRules::wholeChain());
             ADICIONANDO_CFOP_PADRAO_PELO_MODELO();
@@ -161,7 +168,7 @@ void InvoiceItemFrame::ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda)
     }
     LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM();
     if (isOpen())
-        cmd_FecharAdicionarItem_Click();
+        closeEntry();
     if (items.empty())
         return;
     const auto result = addOrderLineItems(m_db, common::lookupCompany(), ID_NF_Saida, items, common::AuditStamp::fromSession());
@@ -173,6 +180,8 @@ void InvoiceItemFrame::ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda)
     }
     emit headerReloadRequested(ID_NF_Saida);
     CARREGA_LISTVIEW_ITENS_NOTA();
+    if (result.added > 0)
+        platform::tell(kAddedWithoutWarehouse, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 } // namespace invoicing

@@ -184,6 +184,7 @@ void InvoiceTitlesPanel::openEditor()
         m_titulo->setText(texts->titulo);
         m_vencimento->setText(texts->vencimento);
         m_valor->setText(texts->valor);
+        m_loadedTitle = texts->loaded;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Título não foi lido."_s, error.userText());
         return;
@@ -201,7 +202,8 @@ void InvoiceTitlesPanel::saveEditor()
     if (m_editingTitle == 0)
         return;
     try {
-        SALVAR_MOVIMENTO_CRECEBER(m_db, sessionAuthor(), m_editingTitle, { m_titulo->text(), m_vencimento->text(), m_valor->text() });
+        SALVAR_MOVIMENTO_CRECEBER(m_db, sessionAuthor(), m_editingTitle,
+                                  { m_titulo->text(), m_vencimento->text(), m_valor->text(), m_loadedTitle });
     } catch (const StaleTitleError& refusal) {
         platform::tellError(QString::fromUtf8(refusal.what()));
         showStored();

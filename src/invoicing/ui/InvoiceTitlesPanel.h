@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -61,6 +63,7 @@ private:
     qint64 m_cliente = 0;        // ID_CLIENTE
     qint64 m_selectedTitle = 0;  // ID_TITULO_SELECIONADO
     qint64 m_editingTitle = 0;   // the title the open editor writes, captured when it opened
+    common::LoadedRecord m_loadedTitle; // what the editor loaded of it
     bool m_closed = false;
 };
 

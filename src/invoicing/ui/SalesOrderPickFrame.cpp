@@ -11,6 +11,7 @@
 #include "platform/widgets/DialogService.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -188,8 +189,10 @@ void SalesOrderPickFrame::cbo_Item_pedido_Change(const QString& text)
 
 bool SalesOrderPickFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the line combo without a line drops the order too.
-    if (watched == m_lineCombo && event->type() == QEvent::FocusOut && m_lineCombo->currentText().isEmpty()
+    // Leaving the line combo without a line drops the order too. Its own list opening takes
+    // the focus for a moment: that is no leaving, the list is what the user is choosing from.
+    if (watched == m_lineCombo && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && m_lineCombo->currentText().isEmpty()
         && !m_orderCombo->currentText().isEmpty())
         m_orderCombo->setEditText(QString());
     return QWidget::eventFilter(watched, event);

@@ -11,6 +11,7 @@
 #include "common/DocumentGuard.h"
 #include "items/EstoqueCorrecao.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -34,8 +35,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kListMask = u"###,##0.00"_s;
-// The inventory box shows every stored place, so confirming it unchanged changes nothing.
-const QString kBoxMask = u"###,##0.00##"_s;
 
 platform::Database& database()
 {
@@ -310,7 +309,7 @@ void Form_Estoque::ListV_Depositos_Click()
             return;
         m_deposito->setText(common::RETORNA_NOME_DEPOSITO(db, row->int64(u"ID_ESTOQUE_DEPOSITO"_s)));
         m_item->setText(common::RETORNA_CODIGO_DESCRICAO_ITEM(db, row->int64(u"ID_ITEM"_s), common::kDescricaoInterna));
-        m_quantidade->setText(platform::formatNumber(row->decimal(u"QUANTIDADE"_s), kBoxMask));
+        m_quantidade->setText(platform::boxText(db, u"ESTOQUE_DEPOSITOS_PROD"_s, u"QUANTIDADE"_s, QVariant::fromValue(row->decimal(u"QUANTIDADE"_s))));
     } catch (const platform::DatabaseError& error) {
         showError(u"Não foi possível carregar o saldo."_s, error.userText());
     }
@@ -329,22 +328,21 @@ void Form_Estoque::cmd_Salvar_Mov_estoque_Click()
 {
     if (m_frame->isHidden() || m_linhaEstoque == 0)
         return;
-    const std::optional<platform::Decimal> quantidade = platform::parseNumber(m_quantidade->text());
-    if (!quantidade) {
-        platform::tellError(u"Quantidade inválida. Informe um número."_s);
-        return;
-    }
     common::Session& session = common::currentSession();
     qint64 idItem = 0;
     try {
         const std::optional<platform::Row> row = saldo(session.database(), m_linhaEstoque);
         idItem = row ? row->int64(u"ID_ITEM"_s) : 0;
         const CorrecaoEstoque result = SALVA_MOVIMENTO_ESTOQUE(
-            session.database(), { session.DATA_SERVIDOR, session.login.USUARIO_LOGADO }, m_linhaEstoque, *quantidade);
+            session.database(), { session.DATA_SERVIDOR, session.login.USUARIO_LOGADO }, m_linhaEstoque, m_quantidade->text());
         if (result == CorrecaoEstoque::NaoEncontrada) {
             showError(u"A quantidade não foi gravada."_s, u"O saldo selecionado não existe mais."_s);
             return;
         }
+    } catch (const platform::TypedValueRefusal& refusal) {
+        platform::tellError(refusal.message());
+        m_quantidade->setFocus();
+        return;
     } catch (const common::DocumentRefused& refused) {
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;

@@ -8,6 +8,7 @@
 #include "items/EstoqueConsulta.h"
 #include "items/EstoqueTransferencia.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -218,7 +219,8 @@ void Form_EstoqueMovimentacaoDepositos::prepareMove(Side& from)
     m_itemSelecionado->setText(u" "_s + descricao + (rightwards ? u" >> Estoque Reservado: "_s : u" << Estoque Reservado: "_s)
         + model->text(row, ColReservado) + (rightwards ? u" >> Estoque Disponivel: "_s : u"  << Estoque Disponivel: "_s)
         + model->text(row, ColEstoque));
-    m_quantidade->setText(model->text(row, ColQtde));
+    // The whole stored balance, with every place it keeps: sent unchanged, it empties the line.
+    m_quantidade->setText(storedBalanceText(from.idLinha));
     other(from).arrow->hide();
     from.arrow->show();
 
@@ -226,6 +228,26 @@ void Form_EstoqueMovimentacaoDepositos::prepareMove(Side& from)
     int criterion = 1;
     common::LOCALIZA_NA_LISTA(other(from).pane, search, criterion);
     from.pane->setFocus();
+}
+
+std::optional<platform::Decimal> Form_EstoqueMovimentacaoDepositos::storedBalance(qint64 idLinha) const
+{
+    const std::optional<platform::Row> row = saldo(common::currentSession().database(), idLinha);
+    if (!row)
+        return std::nullopt;
+    return row->decimal(u"QUANTIDADE"_s);
+}
+
+QString Form_EstoqueMovimentacaoDepositos::storedBalanceText(qint64 idLinha) const
+{
+    try {
+        const std::optional<platform::Decimal> stored = storedBalance(idLinha);
+        if (stored)
+            return platform::boxText(common::currentSession().database(), u"ESTOQUE_DEPOSITOS_PROD"_s, u"QUANTIDADE"_s, QVariant::fromValue(*stored));
+    } catch (const platform::DatabaseError& error) {
+        platform::tell(u"Não foi possível ler o saldo.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+    }
+    return {};
 }
 
 void Form_EstoqueMovimentacaoDepositos::cmd_Direita_Click()
@@ -247,8 +269,14 @@ void Form_EstoqueMovimentacaoDepositos::move(Side& from)
         return;
     }
     const platform::ListModel* model = from.pane->listModel();
-    const std::optional<platform::Decimal> shown = platform::parseNumber(model->text(row, ColQtde));
-    if (!shown || *shown <= platform::Decimal()) {
+    std::optional<platform::Decimal> stored;
+    try {
+        stored = storedBalance(from.idLinha);
+    } catch (const platform::DatabaseError& error) {
+        platform::tell(u"Não foi possível ler o saldo.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+        return;
+    }
+    if (!stored || *stored <= platform::Decimal()) {
         platform::tell(u"Depósito com Saldo igual ou menor que Zero"_s, u"teste"_s, platform::MessageIcon::Critical);
         return;
     }
@@ -268,12 +296,20 @@ void Form_EstoqueMovimentacaoDepositos::move(Side& from)
 // success that did not happen.
 void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
 {
-    const std::optional<platform::Decimal> quantidade = platform::parseNumber(m_quantidade->text());
-    if (!quantidade) {
-        platform::tell(u"Quantidade inválida. Informe um número."_s, u"Estoque."_s, platform::MessageIcon::Exclamation);
+    common::Session& session = common::currentSession();
+    platform::TypedValue quantidade;
+    try {
+        quantidade = quantidadeTransferencia(session.database(), m_quantidade->text());
+    } catch (const platform::DatabaseError& error) {
+        platform::tell(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
         return;
     }
-    const TransferenciaEstoque transferencia { idItem, other(from).idDeposito, from.idDeposito, *quantidade };
+    if (!quantidade.ok()) {
+        platform::tell(quantidade.refusal, u"Estoque."_s, platform::MessageIcon::Exclamation);
+        m_quantidade->setFocus();
+        return;
+    }
+    const TransferenciaEstoque transferencia { idItem, other(from).idDeposito, from.idDeposito, quantidade.decimal() };
     if (const RecusaTransferencia recusa = verificaTransferencia(transferencia); recusa != RecusaTransferencia::Nenhuma) {
         platform::tell(textoRecusa(recusa), u"Estoque."_s, platform::MessageIcon::Exclamation);
         return;
@@ -281,12 +317,14 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
     if (!ask(u"CONFIRMA O ENVIO DESSA QUANTIDADE?"_s))
         return;
 
-    common::Session& session = common::currentSession();
     try {
         const platform::Decimal saldo = common::RETORNA_SALDO_ESTOQUE_ITEM(session.database(), idItem, transferencia.idDepositoSaida);
         if (transferencia.quantidade > saldo && !ask(u"Quantidade Superior a Quantidade em Estoque\r\n\r\nDESEJA PROSSEGUIR?"_s))
             return;
         MOVIMENTACAO_ESTOQUE(session.database(), { session.login.ID_USUARIO_LOGADO, session.login.USUARIO_LOGADO }, transferencia);
+    } catch (const platform::TypedValueRefusal& refusal) {
+        platform::tell(refusal.message(), u"Estoque."_s, platform::MessageIcon::Exclamation);
+        return;
     } catch (const common::DocumentRefused& refused) {
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/text/Decimal.h"
 #include "platform/widgets/FormBase.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -46,6 +49,9 @@ private:
     void prepareMove(Side& from);
     void move(Side& from);
     void moveQuantity(Side& from, qint64 idItem);
+    // The balance row as stored (nothing when it is gone), and as the quantity box shows it.
+    [[nodiscard]] std::optional<platform::Decimal> storedBalance(qint64 idLinha) const;
+    [[nodiscard]] QString storedBalanceText(qint64 idLinha) const;
     [[nodiscard]] Side& other(const Side& side) { return &side == &m_origem ? m_destino : m_origem; }
 
     Side m_origem;

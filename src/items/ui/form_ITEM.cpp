@@ -370,9 +370,8 @@ void form_ITEM::openCurrentItem()
     TRAVA_BOTOES();
     LIMPA_LIST_ADICIONAIS();
     try {
-        const auto row = common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).row(m_idItemAtual);
-        if (row)
-            m_boxes->CARREGA_ITEM_EDITANDO(*row);
+        if (const auto row = common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).row(m_idItemAtual))
+            showStoredItem(*row);
     } catch (const platform::DatabaseError& error) {
         platform::tell(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
     }
@@ -380,6 +379,31 @@ void form_ITEM::openCurrentItem()
         panel->loadList();
     showListMode(false);
     markSaved();
+}
+
+// Shows the stored row and keeps what was loaded of it (the stored values of the columns the
+// save writes), for the save to compare.
+void form_ITEM::showStoredItem(const platform::Row& row)
+{
+    m_boxes->CARREGA_ITEM_EDITANDO(row);
+    m_loaded = {};
+    QString problem;
+    if (const std::optional<platform::ColumnValues> saved = m_boxes->columnValues(problem)) {
+        QStringList columns;
+        for (const auto& [column, value] : *saved)
+            columns << column;
+        m_loaded = common::LoadedRecord::of(row, columns);
+    }
+}
+
+bool form_ITEM::itemLive()
+{
+    try {
+        const auto row = common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).row(m_idItemAtual);
+        return row && !row->flag(u"EXCLUIDO"_s);
+    } catch (const platform::DatabaseError&) {
+        return false; // the list shows what is there
+    }
 }
 
 void form_ITEM::cmd_SalvarProduto_Click()
@@ -402,7 +426,17 @@ void form_ITEM::cmd_SalvarProduto_Click()
     }
     try {
         common::RegisterFrameData data(database(), u"ITEM"_s, u"ID_ITEM"_s);
-        m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::AuditStamp::fromSession());
+        data.setRecordName(u"O Item"_s);
+        m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::AuditStamp::fromSession(), {},
+                                  m_alterando ? m_loaded : common::LoadedRecord());
+    } catch (const common::DocumentRefused& refused) {
+        // Another workstation deleted or saved the item meanwhile: the window shows what it left.
+        platform::tellError(refused.message());
+        if (itemLive())
+            openCurrentItem();
+        else
+            cmd_fechar_registro_Click();
+        return;
     } catch (const platform::DatabaseError& error) {
         // Nothing was written; the window stays in its mode with what was typed.
         platform::tell(error.userText(), u"ERRO"_s, platform::MessageIcon::Critical);
@@ -413,7 +447,7 @@ void form_ITEM::cmd_SalvarProduto_Click()
     m_boxes->LIMPA_TEXT_ITEM();
     try {
         if (const auto row = common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).row(m_idItemAtual))
-            m_boxes->CARREGA_ITEM_EDITANDO(*row);
+            showStoredItem(*row);
     } catch (const platform::DatabaseError& error) {
         qWarning().noquote() << "CARREGA_ITEM_EDITANDO:" << error.userText();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 #include <functional>
@@ -63,6 +64,8 @@ private:
     void LIMPA_LIST_ADICIONAIS();
     void FECHAR_FRAMES_ADICIONAIS();
     void openCurrentItem();
+    void showStoredItem(const platform::Row& row);
+    [[nodiscard]] bool itemLive();
     void lstv_Item_Click();
     void lstv_Item_DblClick();
     void txt_PesquisaItem_Change();
@@ -93,6 +96,7 @@ private:
 
     qint64 m_idItemAtual = 0;
     bool m_alterando = false;
+    common::LoadedRecord m_loaded; // what the window loaded of the item it edits
     QString m_pesquisaItem;
     qint64 m_idFinalidadePesquisa = 0;
 };

@@ -315,8 +315,10 @@ void Form_ENTIDADE::CARREGA_ENTIDADES_EDITANDO()
     if (m_COD_ENTIDADE == 0)
         return;
     try {
-        if (const auto record = PartnerRepository(db()).load(m_COD_ENTIDADE))
-            m_fields->showRecord(*record);
+        if (const auto partner = PartnerRepository(db()).loadForEdit(m_COD_ENTIDADE)) {
+            m_fields->showRecord(partner->record);
+            m_loadedPartner = partner->loaded;
+        }
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar o participante."_s, error.userText());
     }
@@ -342,7 +344,16 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
     }
     qint64 key = 0;
     try {
-        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, common::AuditStamp::fromSession());
+        key = PartnerRepository(db()).save(m_Alterando ? m_COD_ENTIDADE : 0, *record, common::AuditStamp::fromSession(), m_loadedPartner);
+    } catch (const common::DocumentRefused& refused) {
+        // Another workstation got there first: the window shows what it left.
+        platform::tellError(refused.message());
+        markSaved(m_fields);
+        LIMPA_TEXT_ENTIDADE();
+        CARREGA_ENTIDADES_EDITANDO();
+        CARREGA_LISTVIEW_ENTIDADES();
+        reloadPartnerSearch();
+        return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O participante NÃO foi salvo."_s, error.userText());
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 class QFrame;
@@ -66,6 +67,7 @@ private:
 
     qint64 m_COD_ENTIDADE = 0;
     bool m_Alterando = false;
+    common::LoadedRecord m_loadedPartner; // what the window loaded of the partner it edits, for its save to compare
     QString m_Pesquisa_Entidae;
     bool m_loaded = false;
     bool m_checkingCnpj = false;

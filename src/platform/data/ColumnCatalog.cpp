@@ -77,6 +77,41 @@ ColumnCapacity ColumnCatalog::parseDeclaredType(const QString& declared)
     return capacity;
 }
 
+void ColumnCatalog::boundIndexedTexts(QHash<QString, ColumnCapacity>& columns, const QHash<QString, QStringList>& indexes)
+{
+    // The bounded texts of each index.
+    QHash<QString, QStringList> members;
+    for (auto in = indexes.cbegin(); in != indexes.cend(); ++in) {
+        const ColumnCapacity capacity = columns.value(in.key());
+        if (capacity.kind != ColumnCapacity::Kind::Text || capacity.length <= 0)
+            continue;
+        for (const QString& index : in.value())
+            members[index] << in.key();
+    }
+    // Four bytes is the most one character takes in UTF-8.
+    const auto worst = [&columns](const QString& column) { return qint64(columns.value(column).length) * 4; };
+    QHash<QString, qint64> most;
+    for (QStringList& texts : members) {
+        // The shortest texts keep all their characters can take while that is no more than
+        // an even share of what is left; the others share the rest by their lengths.
+        std::sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) { return worst(a) < worst(b); });
+        qint64 left = kIndexEntryBytes;
+        qsizetype i = 0;
+        for (; i < texts.size() && worst(texts.at(i)) <= left / (texts.size() - i); ++i)
+            left -= worst(texts.at(i));
+        qint64 lengths = 0;
+        for (qsizetype j = i; j < texts.size(); ++j)
+            lengths += columns.value(texts.at(j)).length;
+        for (qsizetype j = i; j < texts.size(); ++j) {
+            const qint64 share = left * columns.value(texts.at(j)).length / lengths;
+            const auto known = most.constFind(texts.at(j));
+            most.insert(texts.at(j), known == most.cend() ? share : std::min(*known, share));
+        }
+    }
+    for (auto bound = most.cbegin(); bound != most.cend(); ++bound)
+        columns[bound.key()].bytes = int(bound.value());
+}
+
 // Tables and columns are found by the name as written and, the first time, by its upper
 // case; the spelling found is remembered, so that the next lookup costs one hash.
 ColumnCatalog::Columns& ColumnCatalog::columnsOf(const QString& table)
@@ -93,9 +128,15 @@ ColumnCatalog::Columns& ColumnCatalog::columnsOf(const QString& table)
     found = m_tables.find(key);
     if (found == m_tables.end()) {
         Columns columns;
+        QHash<QString, QStringList> indexes;
         Query query = m_db.select(m_db.dialect().columnTypesQuery, {key});
-        while (query.next())
-            columns.insert(query.textAt(0).toUpper(), parseDeclaredType(query.textAt(1)));
+        while (query.next()) {
+            const QString name = query.textAt(0).toUpper();
+            columns.insert(name, parseDeclaredType(query.textAt(1)));
+            if (const QString in = query.textAt(2); !in.isEmpty())
+                indexes.insert(name, in.split(QLatin1Char(',')));
+        }
+        boundIndexedTexts(columns, indexes);
         found = m_tables.insert(key, std::move(columns));
     }
     if (key != table)
@@ -136,9 +177,20 @@ QString ColumnCatalog::refusal(const ColumnCapacity& capacity, const QString& co
     if (value.isNull())
         return {};
     if (capacity.kind == ColumnCapacity::Kind::Text && capacity.length > 0 && value.typeId() == QMetaType::QString) {
-        const qsizetype length = characterCount(*static_cast<const QString*>(value.constData()));
+        const QString& text = *static_cast<const QString*>(value.constData());
+        const qsizetype length = characterCount(text);
         if (length > capacity.length)
             return QStringLiteral("O texto de %1 tem %2 caracteres; o campo aceita no máximo %3.").arg(column).arg(length).arg(capacity.length);
+        // One UTF-16 unit takes at most three bytes of UTF-8 (a surrogate pair, four).
+        if (capacity.bytes > 0 && text.size() * 3 > capacity.bytes) {
+            const qsizetype bytes = text.toUtf8().size();
+            if (bytes > capacity.bytes)
+                return QStringLiteral("O texto de %1 ocupa %2 bytes; o campo aceita no máximo %3 (letras acentuadas, símbolos e "
+                                      "letras de outros alfabetos ocupam de 2 a 4 bytes cada).")
+                    .arg(column)
+                    .arg(bytes)
+                    .arg(capacity.bytes);
+        }
         return {};
     }
     if (capacity.kind != ColumnCapacity::Kind::Decimal)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +16,7 @@ struct ColumnCapacity {
     enum class Kind { Text, Decimal, Other };
     Kind kind = Kind::Other;
     int length = 0;    // texts: most characters, 0 when unbounded
+    int bytes = 0;     // texts: most bytes of UTF-8, 0 when the characters bound them enough
     int precision = 0; // decimals: digits in all, 0 when unbounded
     int scale = 0;     // decimals: digits after the point
     QString declared;  // the type as the engine gives it ("NUMERIC(15,4)"); empty when it gives none
@@ -29,6 +31,12 @@ class ColumnCatalog {
 public:
     // Decimals beyond this many significant digits do not survive SQLite's REAL storage.
     static constexpr int kExactDigits = 15;
+    // The bytes of UTF-8 the text columns of one index share: a PostgreSQL btree entry holds
+    // 2,704 bytes in all, headers and the index's other columns included. A bounded text in
+    // an index gets its share by declared length, in bytes as well as in characters, so that
+    // a text of three- or four-byte letters is refused alike on both engines, not stored by
+    // SQLite and refused by PostgreSQL's index.
+    static constexpr int kIndexEntryBytes = 2600;
 
     explicit ColumnCatalog(Database& db);
 
@@ -47,6 +55,9 @@ public:
     static QString nulRefusal(const QString& column, const QVariant& value);
     // "VARCHAR(60)", "character varying(60)", "NUMERIC(18,2)" ...
     static ColumnCapacity parseDeclaredType(const QString& type);
+    // Gives each bounded text column of the table that stands in an index its share of the
+    // index entry's bytes: `indexes` holds, by column, the names of the indexes it is in.
+    static void boundIndexedTexts(QHash<QString, ColumnCapacity>& columns, const QHash<QString, QStringList>& indexes);
 
 private:
     using Columns = QHash<QString, ColumnCapacity>;

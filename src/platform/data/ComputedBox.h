@@ -6,16 +6,17 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
 
-// A value the program computes from typed ones (a line's total, a header's sum), the column
-// it is written to and the caption of the box that shows it.
-struct ComputedBox {
-    QString column;
-    QString caption;
-    Decimal value;
+// A value computed while the user types (a line's total on leaving a box): the value to show,
+// or the refusal naming the box that keeps it from being computed; neither when there is
+// nothing to compute yet.
+struct ComputedValue {
+    std::optional<Decimal> value;
+    QString refusal;
 };
 
 // Computes the values and holds each to its column of the boxes' table, keeping the first

@@ -18,7 +18,9 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='view' AND upper(name)=?"),
         QStringLiteral("SELECT 1 FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=? AND upper(c.name)=?"),
-        QStringLiteral("SELECT c.name, c.type FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+        QStringLiteral("SELECT c.name, c.type, (SELECT group_concat(l.name) FROM pragma_index_list(m.name) l "
+                       "JOIN pragma_index_info(l.name) i WHERE i.cid = c.cid) "
+                       "FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=?"),
         QString(),
         // Writers queue on the busy time-out; one that waited it out is reported, not rerun.
@@ -57,7 +59,10 @@ const Dialect& Dialect::forEngine(Engine engine)
         // to answer for one table, paid again after each schema change. A numeric without
         // precision gives no type, as there it did.
         QStringLiteral("SELECT a.attname, CASE WHEN a.atttypid = 'numeric'::regtype AND a.atttypmod < 0 THEN NULL "
-                       "ELSE upper(format_type(a.atttypid, a.atttypmod)) END "
+                       "ELSE upper(format_type(a.atttypid, a.atttypmod)) END, "
+                       "(SELECT string_agg(x.relname, ',') FROM pg_catalog.pg_index i "
+                       "JOIN pg_catalog.pg_class x ON x.oid = i.indexrelid JOIN pg_catalog.pg_am am ON am.oid = x.relam "
+                       "WHERE i.indrelid = c.oid AND a.attnum = ANY(i.indkey) AND am.amname = 'btree') "
                        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
                        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
                        "AND upper(c.relname) = ? AND a.attnum > 0 AND NOT a.attisdropped"),

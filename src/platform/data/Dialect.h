@@ -28,7 +28,9 @@ struct Dialect {
     QString tableExistsQuery; // one bound parameter: the table name in upper case
     QString viewExistsQuery;  // one bound parameter: the view name in upper case
     QString columnExistsQuery; // two bound parameters: table and column names in upper case
-    QString columnTypesQuery;  // one bound parameter, the table name in upper case: each column's name and declared type
+    // One bound parameter, the table name in upper case: each column's name, declared type and
+    // the names of the btree indexes it stands in, joined by commas (null for none).
+    QString columnTypesQuery;
     // Ends a select whose rows the transaction goes on to change, so that a second writer
     // waits instead of working from a stale value. SQLite needs none: its transactions
     // start as the one writer (BEGIN IMMEDIATE).

@@ -139,12 +139,13 @@ BoxColumn BoxColumn::fromDeclaredType(const QString& declared)
 
 std::optional<BoxColumn> BoxColumn::of(Database& db, const QString& table, const QString& column)
 {
-    Query query = db.select(db.dialect().columnTypesQuery, {table.toUpper()});
-    while (query.next()) {
-        if (query.textAt(0).compare(column, Qt::CaseInsensitive) == 0)
-            return fromDeclaredType(query.textAt(1));
-    }
-    return std::nullopt;
+    // The connection's catalogue, which also bounds an indexed text in bytes.
+    const std::optional<ColumnCapacity> capacity = db.columnCapacity(table, column);
+    if (!capacity)
+        return std::nullopt;
+    BoxColumn declared = fromDeclaredType(capacity->declared);
+    declared.capacity = *capacity;
+    return declared;
 }
 
 TypedValue typedValue(const BoxColumn& column, const QString& caption, const QString& text, const BoxRule& rule)
@@ -276,6 +277,22 @@ void TypedBoxes::refuse(const QString& refusal)
 {
     if (m_refusal.isEmpty())
         m_refusal = refusal;
+}
+
+std::optional<ColumnValues> TypedBoxes::sumLines(const QString& overflowCaption, const std::function<std::vector<ComputedBox>()>& sum)
+{
+    ColumnValues totals;
+    try {
+        for (const ComputedBox& total : sum()) {
+            fit(total.column, total.caption, total.value);
+            totals.emplace_back(total.column, QVariant::fromValue(total.value));
+        }
+    } catch (const std::overflow_error&) {
+        refuse(overflowRefusal(overflowCaption));
+    }
+    if (!ok())
+        return std::nullopt;
+    return totals;
 }
 
 void TypedBoxes::throwIfRefused() const

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -101,6 +104,17 @@ public:
     [[nodiscard]] QString message() const { return QString::fromStdString(what()); }
 };
 
+// A value the program computes from typed ones (a line's total, a header's sum), the column
+// it is written to and the caption of the box that shows it.
+struct ComputedBox {
+    QString column;
+    QString caption;
+    Decimal value;
+};
+
+// Columns and the values to write into them (as Database declares it).
+using ColumnValues = std::vector<std::pair<QString, QVariant>>;
+
 // Checks boxes of one table in turn and keeps the first refusal, so a save routine reads its
 // boxes in order and then asks once whether all of them fit.
 class TypedBoxes {
@@ -118,6 +132,12 @@ public:
     void fit(const QString& column, const QString& caption, const Decimal& computed);
     // A check of the window's own (a discount above 100 %), kept when it is the first.
     void refuse(const QString& refusal);
+    // The totals a header of this table keeps of its typed lines: `sum` reads the lines and
+    // gives each total with its column and the caption of the box that shows it. Each is held
+    // to its column, and an overflow of the sums themselves is refused naming
+    // `overflowCaption`, the box where the user reads the result. The totals as the values to
+    // write, or nothing with the refusal kept.
+    [[nodiscard]] std::optional<ColumnValues> sumLines(const QString& overflowCaption, const std::function<std::vector<ComputedBox>()>& sum);
 
     [[nodiscard]] bool ok() const { return m_refusal.isEmpty(); }
     [[nodiscard]] const QString& refusal() const { return m_refusal; }

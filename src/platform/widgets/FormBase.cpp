@@ -2,18 +2,23 @@
 
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/NulFreeText.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -77,6 +82,49 @@ bool changesText(const QKeyEvent* event)
 }
 
 const char* const kIgnoredTyping = "quintaraIgnoresTyping";
+// Set on a box typed into since its work was saved, and on the window while it closes itself.
+const char* const kTyped = "quintaraTyped";
+const char* const kLeaving = "quintaraLeaving";
+
+// The combo or spin box the widget is, or is part of (a combo's editor, a spin box's box);
+// nullptr for any other widget.
+QWidget* choosingControl(QWidget* widget)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool holdsFocus(const QWidget* control)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == control || control->isAncestorOf(focused));
+}
+
+// The wheel over an unfocused combo or spin box scrolls the panel holding it (a scroll area of
+// the window, never the main window's area), or nothing.
+void scrollPanelBelow(QWidget* control, const QWheelEvent* wheel)
+{
+    for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (qobject_cast<QMdiArea*>(w))
+            return;
+        if (!area)
+            continue;
+        QWidget* viewport = area->viewport();
+        QWheelEvent passed(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
+                           wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
+        QCoreApplication::sendEvent(viewport, &passed);
+        return;
+    }
+}
+
+bool isCloseKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_F4 && (event->modifiers() & Qt::ControlModifier)) || event->matches(QKeySequence::Close);
+}
 
 } // namespace
 
@@ -101,8 +149,10 @@ void FormBase::noteTyping(QWidget* target, const QKeyEvent* event)
     if (!changesText(event))
         return;
     QWidget* box = typingTarget(target);
-    if (box && !box->property(kIgnoredTyping).toBool() && !m_typed.contains(box))
+    if (box && !box->property(kIgnoredTyping).toBool() && !m_typed.contains(box)) {
         m_typed.append(box);
+        box->setProperty(kTyped, true);
+    }
 }
 
 bool FormBase::hasUnsavedChanges() const
@@ -114,6 +164,9 @@ void FormBase::markSaved(const QWidget* part)
 {
     const QWidget* scope = part ? part : this;
     const auto saved = [scope](const QPointer<QWidget>& box) { return box.isNull() || scope == box || scope->isAncestorOf(box); };
+    for (QWidget* box : scope->findChildren<QWidget*>())
+        if (box->property(kTyped).isValid())
+            box->setProperty(kTyped, QVariant());
     m_typed.removeIf(saved);
     // A band or tab that saves on its own was typed into under its window's eyes too.
     for (QWidget* outer = parentWidget(); outer; outer = outer->parentWidget()) {
@@ -128,12 +181,76 @@ FormBase::FormBase(QWidget* parent)
     installEventFilter(this);
 }
 
+// The window's own close: its work was saved, or the user chose to leave it, or it is dropped on
+// purpose (log-off). Nothing is asked.
 void FormBase::closeWindow()
 {
+    setProperty(kLeaving, true);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->close();
     else
         close();
+    setProperty(kLeaving, QVariant());
+}
+
+namespace {
+
+// The frame's close button, Ctrl+F4 and its window menu all close the frame, which asks the
+// window first; true when the close is refused. Windows of their own (the login) are not
+// business windows and close at once.
+bool refusesClose(const FormBase* form, QCloseEvent* event)
+{
+    if (form->property(kLeaving).toBool() || !qobject_cast<QMdiSubWindow*>(form->parentWidget()) || !form->hasUnsavedChanges()
+        || FormBase::confirmLeavingUnsaved())
+        return false;
+    event->ignore();
+    return true;
+}
+
+// Reaches the window's own dropping of a part's typing for leavePart().
+struct PartDropper : FormBase {
+    static void drop(FormBase* form, const QWidget* part) { (form->*(&PartDropper::markSaved))(part); }
+};
+
+// Down on an editable combo whose text is no item (emptied, or typed) picks the first item, not
+// the one after the item picked before; true when it did.
+bool downPicksFirst(QWidget* target, const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Down || event->modifiers() != Qt::NoModifier)
+        return false;
+    auto* combo = qobject_cast<QComboBox*>(target);
+    if (!combo)
+        combo = qobject_cast<QComboBox*>(target->parentWidget());
+    if (!combo || !combo->isEditable() || combo->count() == 0
+        || (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText()))
+        return false;
+    for (int index = 0; index < combo->count(); ++index) {
+        if (!(combo->model()->flags(combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex())) & Qt::ItemIsEnabled))
+            continue;
+        combo->setCurrentIndex(index);
+        // Chosen by the keyboard as from the list: the window hears a pick.
+        emit combo->activated(index);
+        emit combo->textActivated(combo->itemText(index));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool leavePart(QWidget* part)
+{
+    FormBase* form = nullptr;
+    for (QWidget* w = part; w && !form; w = w->parentWidget())
+        form = qobject_cast<FormBase*>(w);
+    const auto typed = part->findChildren<QWidget*>();
+    const bool typedInto = std::any_of(typed.begin(), typed.end(), [](const QWidget* box) { return box->property(kTyped).toBool(); });
+    if (!form || !typedInto)
+        return true;
+    if (!FormBase::confirmLeavingUnsaved())
+        return false;
+    PartDropper::drop(form, part);
+    return true;
 }
 
 void FormBase::childEvent(QChildEvent* event)
@@ -158,13 +275,26 @@ void FormBase::watch(QObject* object)
 
 bool FormBase::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Close && watched == this)
+        return refusesClose(this, static_cast<QCloseEvent*>(event));
     if (event->type() == QEvent::ChildAdded && watched != this)
         watch(static_cast<QChildEvent*>(event)->child());
     // A child joins before it is fully built, so its kind is known from its polish on.
-    else if (event->type() == QEvent::Polish && watched->isWidgetType())
-        dropNulCharacters(static_cast<QWidget*>(watched));
-    else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+    else if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        dropNulCharacters(widget);
+        // The wheel no longer hands a combo or spin box the focus on its way to changing it.
+        if ((qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) && widget->focusPolicy() == Qt::WheelFocus)
+            widget->setFocusPolicy(Qt::StrongFocus);
+    } else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return previewKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    else if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        QWidget* control = choosingControl(static_cast<QWidget*>(watched));
+        if (control && control->window() == window() && !holdsFocus(control)) {
+            scrollPanelBelow(control, static_cast<QWheelEvent*>(event));
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -178,6 +308,13 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
         focused && focused != target && target->isAncestorOf(focused))
         return false;
 
+    if (isCloseKey(event) && qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!hasUnsavedChanges() || confirmLeavingUnsaved())
+            closeWindow();
+        return true;
+    }
+    if (downPicksFirst(target, event))
+        return true;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -103,6 +103,9 @@ TableDef ordemProducaoLancamento()
         .id("ID_ENTIDADE_COLABORADOR")
         .memo("OBS")
         .flag("EXCLUIDO")
+        // True for a posting saved once movement rows were tied to it: its delete moves back
+        // its own rows only. Older postings keep false.
+        .flag("MovementsTied")
         .audit()
         .index({ "ID_OP", "EXCLUIDO" })
         .index({ "DATA_CADASTRO", "EXCLUIDO" });
@@ -229,6 +232,12 @@ void addPlanningLineIndex(platform::SchemaWriter& writer)
         "AND D.ID_PCP <> PCP.ID_PCP AND (D.OP_Gerada = TRUE OR D.ID_PCP < PCP.ID_PCP))"));
     writer.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_PCP_ID_PEDIDO_VENDA_ITEM "
                                   "ON PCP (ID_PEDIDO_VENDA_ITEM) WHERE EXCLUIDO = FALSE"));
+}
+
+void addPostingMovementsTie(platform::SchemaWriter& writer)
+{
+    if (!writer.database().columnExists(QStringLiteral("ORDEM_PRODUCAO_LANCAMENTO"), QStringLiteral("MovementsTied")))
+        writer.addColumns(ordemProducaoLancamento(), { QStringLiteral("MovementsTied") });
 }
 
 std::vector<ViewDef> productionViews()

@@ -19,6 +19,10 @@ std::vector<platform::TableDef> productionTables();
 // repeats outside any order are first marked deleted (one stays, preferring one in an order).
 void addPlanningLineIndex(platform::SchemaWriter& writer);
 
+// The flag that tells a posting whose movement rows are tied to it from one saved before
+// (MovementsTied, false for every posting already stored).
+void addPostingMovementsTie(platform::SchemaWriter& writer);
+
 // The planning lines with their product, as the planning window lists them.
 std::vector<platform::ViewDef> productionViews();
 

@@ -187,6 +187,7 @@ bool Form_MaquinasEquipamentos::CARREGA_MAQUINAS_EQUIPAMENTOS_EDITANDO(qint64 id
     if (!common::attempt(u"Não foi possível carregar a máquina."_s, [&] { machine = loadMachine(database(), id); }) || !machine)
         return false;
     LIMPA_TEXT();
+    m_loaded = machine->loaded;
     m_txtDescricao->setText(machine->descricao);
     m_txtVidaUtil->setText(machine->vidaUtil);
     m_txtPreventivaPecas->setText(machine->periodicidade);
@@ -226,7 +227,7 @@ void Form_MaquinasEquipamentos::cmd_SalvarEquipamento_Click()
 {
     const MachineInput input { m_txtDescricao->text(), m_txtVidaUtil->text(), m_txtPreventivaPecas->text(), m_txtPreventivaDias->text(),
         m_cboAtivoRevenda->currentText(), m_cboStatus->currentText(), m_txtAnoFabricacao->text(), m_txtAltura->text(),
-        m_txtLargura->text(), m_txtProfundidade->text(), m_txtPeso->text() };
+        m_txtLargura->text(), m_txtProfundidade->text(), m_txtPeso->text(), m_idMaquina > 0 ? m_loaded : common::LoadedRecord() };
     if (const QString problem = m_boxes.problem(); !problem.isEmpty()) {
         platform::tellError(problem);
         return;

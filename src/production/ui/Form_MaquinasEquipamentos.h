@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "common/ui/ColumnBoxes.h"
 #include "platform/widgets/FormBase.h"
 
@@ -61,6 +62,7 @@ private:
     MachinePicturesPanel* m_pictures = nullptr;
     common::ColumnBoxes m_boxes { QStringLiteral("MAQUINAS_EQUIPAMENTOS") };
     qint64 m_idMaquina = 0; // the machine of record mode; 0 while a new one is unsaved
+    common::LoadedRecord m_loaded; // what the window loaded of m_idMaquina, for its save to compare
     bool m_placed = false;
 };
 

@@ -400,6 +400,7 @@ void Form_PedidoCompras::CARREGA_PEDIDO_COMPRA_EDITANDO()
     }
     if (!header)
         return;
+    m_loaded = header->loaded;
     m_txtPedCompra->setText(QString::number(header->ID_PEDIDO_COMPRA));
     m_cboFornecedor->setEditText(header->RazaoSocial);
     if (header->ID_ENTIDADE > 0)
@@ -434,11 +435,20 @@ void Form_PedidoCompras::cmd_SalvarItem_Click()
         platform::tellError(problem);
         return;
     }
+    bool refused = false;
     if (!written(u"O Pedido de Compra não foi salvo."_s, [&] {
-            (void)SALVAR_PEDIDO_COMPRA(
-                database(), common::AuditStamp::fromSession(), empresa(), m_idPedidoEditando, m_idEntidade, m_txtObs->toPlainText());
-        }))
+            try {
+                (void)SALVAR_PEDIDO_COMPRA(database(), common::AuditStamp::fromSession(), empresa(), m_idPedidoEditando, m_idEntidade,
+                    m_txtObs->toPlainText(), m_idPedidoEditando > 0 ? m_loaded : common::LoadedRecord());
+            } catch (const common::DocumentRefused&) {
+                refused = true;
+                throw;
+            }
+        })) {
+        if (refused)
+            showStoredHeader();
         return;
+    }
     m_idPedidoEditando = 0;
     markSaved(m_frameHeader);
     LIMPA_TEXT_PED_COMPRA();
@@ -446,6 +456,21 @@ void Form_PedidoCompras::cmd_SalvarItem_Click()
     m_lstPedidos->setEnabled(true);
     m_frameHeader->hide();
     m_idPedido = 0;
+}
+
+// Another workstation deleted or saved the order meanwhile, and the user was told: the window
+// shows what is stored, or closes the header when the order is gone.
+void Form_PedidoCompras::showStoredHeader()
+{
+    markSaved(m_frameHeader);
+    LIMPA_TEXT_PED_COMPRA();
+    CARREGA_LISTVIEW_PEDIDOS_COMPRA();
+    m_loaded = {};
+    CARREGA_PEDIDO_COMPRA_EDITANDO();
+    if (m_loaded.empty()) {
+        m_idPedidoEditando = 0;
+        cmd_fechar_pedCompra_Click();
+    }
 }
 
 void Form_PedidoCompras::cmd_fechar_pedCompra_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 #include "purchasing/PurchaseOrderTotals.h"
 
@@ -46,6 +47,7 @@ private:
     void CARREGAR_VALORES_PEDIDO_COMPRA();
     void showTotals(const PurchaseOrderTotals& totals);
     void CARREGA_PEDIDO_COMPRA_EDITANDO();
+    void showStoredHeader();
     void setBrowsing(bool browsing);
 
     void lstv_Pedidos_Compra_Click();
@@ -91,6 +93,7 @@ private:
     qint64 m_idEntidade = 0;
     qint64 m_idTermoFiscal = 0;
     qint64 m_idPedidoEditando = 0;
+    common::LoadedRecord m_loaded; // what the window loaded of the order it edits
     bool m_placed = false;
 };
 

@@ -100,13 +100,17 @@ const QStringList kMeiosPagamento { u"01 - Dinheiro"_s, u"02 - Cheque"_s, u"03 -
 const QStringList kModalidadesFrete { u"0 - do emitente"_s, u"1 - do destinatário/remtente"_s, u"2 - de terceiros"_s, u"9 - Sem Frete"_s };
 
 // Adds label and field at the next of four label/field columns.
-void place(QGridLayout* grid, int& cell, QWidget* parent, const QString& label, QWidget* field)
+// Four captioned boxes a row; a box of long texts (a supplier's name, a document type) takes
+// the room of two, so that what it shows reads whole.
+void place(QGridLayout* grid, int& cell, QWidget* parent, const QString& label, QWidget* field, int cells = 1)
 {
+    if (cell % 4 + cells > 4)
+        cell += 4 - cell % 4;
     const int row = cell / 4;
     const int column = (cell % 4) * 2;
     grid->addWidget(new QLabel(label, parent), row, column);
-    grid->addWidget(field, row, column + 1);
-    ++cell;
+    grid->addWidget(field, row, column + 1, 1, cells * 2 - 1);
+    cell += cells;
 }
 
 } // namespace
@@ -240,7 +244,7 @@ QWidget* Form_RecebimentoMaterial::buildHeader()
     supplierLayout->setContentsMargins(0, 0, 0, 0);
     supplierLayout->addWidget(fornecedor, 1);
     supplierLayout->addWidget(busca);
-    place(grid, cell, header, u"Fornecedor"_s, supplierRow);
+    place(grid, cell, header, u"Fornecedor"_s, supplierRow, 2);
     for (const HeaderBox& b : kHeaderBoxes) {
         QLineEdit* edit = box(header, QString::fromUtf16(b.name));
         // The issue time is kept but never shown.
@@ -253,8 +257,10 @@ QWidget* Form_RecebimentoMaterial::buildHeader()
     const std::pair<const char16_t*, const char16_t*> combos[] = { { u"cbo_FormaPagamento", u"Forma de Pagamento" },
         { u"cbo_Meio_Pagamento", u"Meio de Pagamento" }, { u"cbo_Transportadora", u"Transportadora" },
         { u"cbo_FreteporConta", u"Frete" }, { u"cbo_CFOPPradrao", u"CFOP Padrão" }, { u"cbo_Tipo_Documento", u"Tipo de Documento" } };
-    for (const auto& [name, label] : combos)
-        place(grid, cell, header, QString::fromUtf16(label), combo(header, QString::fromUtf16(name)));
+    for (const auto& [name, label] : combos) {
+        const QString objectName = QString::fromUtf16(name);
+        place(grid, cell, header, QString::fromUtf16(label), combo(header, objectName), objectName == u"cbo_Tipo_Documento"_s ? 2 : 1);
+    }
     m_combos.value(u"cbo_Meio_Pagamento"_s)->addItems(kMeiosPagamento);
     m_combos.value(u"cbo_FreteporConta"_s)->addItems(kModalidadesFrete);
     auto* save = platform::makeActionButton(header, u"cmd_SalvarNFRecebimento"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
@@ -374,6 +380,8 @@ ReceiptHeaderInput Form_RecebimentoMaterial::headerInput() const
             input.texts.*b.text = m_boxes.value(QString::fromUtf16(b.name))->text();
     input.texts.modalidadeFrete = m_combos.value(u"cbo_FreteporConta"_s)->currentText();
     input.texts.modoPagamento = m_combos.value(u"cbo_Meio_Pagamento"_s)->currentText();
+    if (m_invoice > 0)
+        input.loaded = m_loadedInvoice;
     return input;
 }
 
@@ -404,6 +412,13 @@ void Form_RecebimentoMaterial::cmd_SalvarNFRecebimento_Click()
     } catch (const ReceiptRefusal& refusal) {
         platform::tellError(refusal.message(), refusal.title());
         focus(refusal.field());
+        return;
+    } catch (const common::DocumentRefused& refused) {
+        // Another workstation saved the invoice meanwhile: the window shows what it stored.
+        platform::tellError(refused.message());
+        markHeaderSaved();
+        LIMPA_TEXT_RECEBIMENTO_NFE();
+        CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Nota Fiscal não foi salva."_s, error.userText());
@@ -456,6 +471,7 @@ void Form_RecebimentoMaterial::CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO()
     m_combos.value(u"cbo_FreteporConta"_s)->setEditText(record->texts.modalidadeFrete);
     m_combos.value(u"cbo_Meio_Pagamento"_s)->setEditText(record->texts.modoPagamento);
     m_choice = record->choice;
+    m_loadedInvoice = record->loaded;
     m_titles->setPaymentChoice(m_choice.idFormaPgto, m_choice.idEntidade);
 }
 

@@ -76,6 +76,7 @@ private:
 
     qint64 m_invoice = 0;  // ID_NF_ENTRADA_SELECIONADA
     ReceiptHeaderChoice m_choice; // FORNECEDOR_ESCOLHIDO, FORMA_PGTO_ESCOLHIDA ...
+    common::LoadedRecord m_loadedInvoice; // what the window loaded of m_invoice, for its save to compare
     qint64 m_pedidoEscolhido = 0; // PEDIDO_COMPRA_ESCOLHIDO
 };
 

@@ -223,6 +223,7 @@ void PurchaseOrderLineFrame::CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO()
     const auto record = loadPurchaseOrderLine(db, empresa(), m_idLinha);
     if (!record)
         return;
+    m_loaded = record->loaded;
     const PurchaseOrderLine& line = record->line;
     m_idItem = line.ID_ITEM;
     CARREGA_DADOS_PRODUTO();
@@ -259,6 +260,23 @@ void PurchaseOrderLineFrame::CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO()
     m_lblNomeFornecedor->setText(u"Fornecedor - "_s + common::RETORNA_NOME_ENTIDADE(db, m_idEntidade, kRazaoSocial));
 }
 
+// Another workstation deleted or saved the line meanwhile: the frame shows the stored line, or
+// closes when it is gone.
+void PurchaseOrderLineFrame::showStoredLine()
+{
+    m_loaded = {};
+    try {
+        if (m_idLinha > 0)
+            CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO();
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O item do pedido não pôde ser lido."_s, error.userText());
+    }
+    if (m_loaded.empty()) {
+        hide();
+        emit closed();
+    }
+}
+
 void PurchaseOrderLineFrame::CARREGA_DADOS_PRODUTO()
 {
     if (m_idItem == 0)
@@ -273,10 +291,20 @@ void PurchaseOrderLineFrame::CARREGA_DADOS_PRODUTO()
 
 void PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL()
 {
-    const auto quantidade = platform::parseNumber(m_txtQtde->text());
-    const auto valor = platform::parseNumber(m_txtValorUnitario->text());
-    if (quantidade && valor)
-        m_txtSubTotal->setText(money(purchasing::CALCULA_VALOR_SUBTOTAL(*quantidade, *valor)));
+    PurchaseOrderLineTexts texts;
+    texts.quantidade = m_txtQtde->text();
+    texts.valorUnitario = m_txtValorUnitario->text();
+    platform::ComputedValue subtotal;
+    try {
+        subtotal = purchasing::CALCULA_VALOR_SUBTOTAL(database(), texts);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O subtotal do item não pôde ser calculado."_s, error.userText());
+        return;
+    }
+    if (!subtotal.refusal.isEmpty())
+        platform::tellError(subtotal.refusal);
+    else if (subtotal.value)
+        m_txtSubTotal->setText(money(*subtotal.value));
 }
 
 void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()
@@ -317,13 +345,15 @@ void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()
     line.ID_RASTREIO = m_idRastreio;
     try {
         const PurchaseOrderTotals totals
-            = SALVAR_PEDIDO_COMPRA_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido, m_idLinha, line);
+            = SALVAR_PEDIDO_COMPRA_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idPedido, m_idLinha, line,
+                m_idLinha > 0 ? m_loaded : common::LoadedRecord());
         hide();
         emit saved(totals);
     } catch (const PurchaseOrderRefusal& refusal) {
         platform::tellError(refusal.message(), refusal.title());
     } catch (const common::DocumentRefused& refused) {
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        showStoredLine();
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O item do pedido não foi salvo."_s, error.userText());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "purchasing/PurchaseOrderTotals.h"
 
 #include <QFrame>
@@ -39,6 +40,7 @@ private:
     void LIMPA_TEXT_PED_COMPRA_ITENS();
     void PREENCHER_N_PED_FORNECEDOR();
     void CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO();
+    void showStoredLine();
     void CARREGA_DADOS_PRODUTO();
     void CALCULA_VALOR_SUBTOTAL();
     void cmd_salvar_Itens_Click();
@@ -64,6 +66,7 @@ private:
 
     qint64 m_idPedido = 0;
     qint64 m_idLinha = 0;
+    common::LoadedRecord m_loaded; // what the frame loaded of m_idLinha, for its save to compare
     qint64 m_idEntidade = 0;
     qint64 m_idItem = 0;
     qint64 m_idFormaPgto = 0;

@@ -9,6 +9,7 @@
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
 #include "partners/ui/PartnersWindows.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
@@ -45,18 +46,6 @@ QString money(const Decimal& value)
     return platform::formatNumber(value, kMoney);
 }
 
-// A box's number; empty counts as 0, anything else not a number as nothing.
-std::optional<Decimal> numberIn(const QLineEdit* box)
-{
-    if (box->text().trimmed().isEmpty())
-        return Decimal();
-    return platform::parseNumber(box->text());
-}
-
-Decimal numberOrZero(const QLineEdit* box)
-{
-    return numberIn(box).value_or(Decimal());
-}
 
 const QString kQuotationTable = u"COMPRAS_COTACAO"_s;
 
@@ -275,11 +264,20 @@ void QuotationEntryFrame::RECEBE_ID_BUSCA(qint64 idEntidade)
 
 void QuotationEntryFrame::CALCULA_VALOR_SUBTOTAL()
 {
-    const Decimal original = numberOrZero(m_txtOriginal);
-    const QuotationAmounts amounts = purchasing::CALCULA_VALOR_SUBTOTAL(original, numberOrZero(m_txtDesconto), numberOrZero(m_txtQtde));
-    m_txtUnitario->setText(money(amounts.Valor_Unitario));
-    m_txtOriginal->setText(exact(u"Valor_Original"_s, original));
-    m_txtSubTotal->setText(money(amounts.SubTotal));
+    QuotationRecalculation result;
+    try {
+        result = purchasing::CALCULA_VALOR_SUBTOTAL(database(), m_txtOriginal->text(), m_txtDesconto->text(), m_txtQtde->text());
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O subtotal da cotação não pôde ser calculado."_s, error.userText());
+        return;
+    }
+    if (!result.refusal.isEmpty()) {
+        platform::tellError(result.refusal);
+        return;
+    }
+    m_txtUnitario->setText(money(result.amounts.Valor_Unitario));
+    m_txtOriginal->setText(exact(u"Valor_Original"_s, result.original));
+    m_txtSubTotal->setText(money(result.amounts.SubTotal));
 }
 
 void QuotationEntryFrame::CARREGA_LISTVIEW_PRODUTOS_COM_PEDIDOS_GERADOS(qint64 idItem)
@@ -324,7 +322,8 @@ void QuotationEntryFrame::setNeedDate(const QString& text)
 
 void QuotationEntryFrame::setQuantity(const Decimal& quantity)
 {
-    m_txtQtde->setText(money(quantity));
+    // Every place the requisition asked for: confirmed unchanged, the offer quotes all of it.
+    m_txtQtde->setText(exact(u"Quantidade"_s, quantity));
 }
 
 void QuotationEntryFrame::focusSupplier()

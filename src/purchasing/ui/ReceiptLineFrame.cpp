@@ -308,13 +308,17 @@ void ReceiptLineFrame::LIMPA_TEXT_RECEBIMENTO_NFE_ITEM()
 
 void ReceiptLineFrame::CALCULA_VALOR_SUBTOTAL_ITEM()
 {
+    platform::ComputedValue subtotal;
     try {
-        const ReceiptLineAmounts amounts = purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(readReceiptLine(entryInput().texts));
-        m_valorTotal->setText(platform::formatNumber(amounts.subtotal, u"###,##0.00"));
-    } catch (const ReceiptRefusal&) {
-        // Boxes still being typed: the save names the one that holds no number.
-        m_valorTotal->setText(u"0,00"_s);
+        subtotal = purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(m_db, entryInput().texts);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O subtotal do item não pôde ser calculado."_s, error.userText());
+        return;
     }
+    if (!subtotal.refusal.isEmpty())
+        platform::tellError(subtotal.refusal);
+    else if (subtotal.value)
+        m_valorTotal->setText(platform::formatNumber(*subtotal.value, u"###,##0.00"));
 }
 
 void ReceiptLineFrame::CARREGA_DADOS_PRODUTO()
@@ -368,6 +372,8 @@ ReceiptLineInput ReceiptLineFrame::entryInput() const
     input.texts = { m_quantidade->text(), m_valorUnitario->text(), m_ipi->text(), m_icms->text(), m_desconto->text(),
         m_bcIcmsSt->text(), m_vlIcmsSt->text() };
     input.pedidoFornecedor = m_pedidoFornecedor->text();
+    if (m_editingLine > 0)
+        input.loaded = m_loaded;
     return input;
 }
 
@@ -388,6 +394,13 @@ void ReceiptLineFrame::cmd_SalvarItem_Click()
                                                                                      : platform::MessageIcon::Critical);
         if (auto* field = findChild<QWidget*>(refusal.field()))
             field->setFocus();
+        return;
+    } catch (const common::DocumentRefused& refused) {
+        // Another workstation saved the line meanwhile: the entry closes on the stored lines.
+        platform::tellError(refused.message());
+        closeEntry();
+        CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM();
+        emit linesChanged();
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Item não foi salvo."_s, error.userText());
@@ -434,6 +447,7 @@ void ReceiptLineFrame::loadSelectedLine()
         return;
     }
     m_editingLine = id;
+    m_loaded = record->loaded;
     openEntry(true);
     m_choice = record->choice;
     m_cfop->setEditText(record->cfop);

@@ -245,6 +245,7 @@ void Form_Certificado_Qualidade::CARREGAR_CERTIFICADO_EDITANDO()
     }
     if (!record)
         return;
+    m_loaded = record->loaded;
     m_txtNumero->setText(record->Numero_Certificado);
     m_cboEntidade->setText(record->RazaoSocial);
     setItemTexts(record->DESCRI_EXT_ITEM, record->COD_EXT_ITEM);
@@ -281,11 +282,18 @@ bool Form_Certificado_Qualidade::SALVAR_CERTIFICADO()
     input.numeroProposto = !m_editandoCertificado && !m_numeroProposto.isEmpty() && m_txtNumero->text() == m_numeroProposto;
     input.ID_ENTIDADE = m_idCliente;
     input.ID_ITEM = m_idItem;
+    if (m_editandoCertificado)
+        input.loaded = m_loaded;
 
     CertificateSaved saved;
     try {
         saved = quality::SALVAR_CERTIFICADO(database(), common::AuditStamp::fromSession(), empresa(),
                                             m_editandoCertificado ? m_idCertificadoAtual : 0, input);
+    } catch (const CertificateStale& refusal) {
+        // Another workstation deleted or saved the certificate meanwhile: shown as stored.
+        platform::tellError(refusal.message());
+        showStoredCertificate();
+        return false;
     } catch (const CertificateRefusal& refusal) {
         platform::tellError(refusal.message());
         return false;
@@ -293,11 +301,32 @@ bool Form_Certificado_Qualidade::SALVAR_CERTIFICADO()
         platform::tellFailure(u"O certificado não foi salvo."_s, error.userText());
         return false;
     }
+    m_loaded = saved.loaded;
     m_idCertificadoAtual = saved.ID_Certificado;
     m_editandoCertificado = true;
     m_numeroProposto.clear();
     m_txtNumero->setText(saved.Numero_Certificado);
     return true;
+}
+
+void Form_Certificado_Qualidade::showStoredCertificate()
+{
+    LIMPA_TEXT_CERTIFICADOS();
+    CARREGA_LISTVIEW_CERTIFICADO();
+    m_loaded = {};
+    CARREGAR_CERTIFICADO_EDITANDO();
+    markCertificateSaved();
+    if (m_loaded.empty())
+        cmd_FecharItem_Click();
+}
+
+// The certificate's boxes hold what is stored; its test lines save on their own.
+void Form_Certificado_Qualidade::markCertificateSaved()
+{
+    const auto parts = m_panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* part : parts)
+        if (part != m_lines)
+            markSaved(part);
 }
 
 void Form_Certificado_Qualidade::cmd_NovoRegistro_Click()
@@ -323,11 +352,7 @@ void Form_Certificado_Qualidade::cmd_Salvar_Certificado_Click()
 {
     if (!SALVAR_CERTIFICADO())
         return;
-    // The certificate's boxes are stored; its test lines save on their own.
-    const auto parts = m_panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* part : parts)
-        if (part != m_lines)
-            markSaved(part);
+    markCertificateSaved();
     CARREGA_LISTVIEW_CERTIFICADO();
     platform::tell(u"Certificado Salvo com Exito!"_s, u"Salvo..."_s, platform::MessageIcon::Information);
     m_lines->setOwner(m_idCertificadoAtual);

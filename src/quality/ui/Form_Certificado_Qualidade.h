@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 class QFrame;
@@ -45,6 +46,8 @@ private:
     void CARREGA_LISTVIEW_CERTIFICADO();
     void CARREGAR_CERTIFICADO_EDITANDO();
     bool SALVAR_CERTIFICADO();
+    void showStoredCertificate();
+    void markCertificateSaved();
 
     void cmd_NovoRegistro_Click();
     void cmd_Salvar_Certificado_Click();
@@ -85,6 +88,7 @@ private:
 
     qint64 m_idCertificadoAtual = 0;
     bool m_editandoCertificado = false;
+    common::LoadedRecord m_loaded; // what the panel loaded of the certificate it edits
     qint64 m_idCliente = 0;
     qint64 m_idItem = 0;
     // The number proposed by ADICIONAR while the panel holds a new certificate.

@@ -97,10 +97,8 @@ QLineEdit* Form_CotacaoCambial::addBox(const QString& objectName, const QString&
 void Form_CotacaoCambial::addRateField(const QString& column, QLineEdit* box)
 {
     addField({ column,
-        [box]() -> QVariant {
-            const auto value = cotacaoRate(box->text());
-            return value ? QVariant::fromValue(*value) : QVariant();
-        },
+        // Written only once validate() has read the box.
+        [box]() -> QVariant { return cotacaoRate(box->text(), QString(), cotacaoRateColumn(common::currentSession().database())).value; },
         [box](const QVariant& stored) {
             if (const auto value = platform::Decimal::fromVariant(stored))
                 box->setText(formatCotacaoForEditing(*value));
@@ -158,7 +156,14 @@ void Form_CotacaoCambial::CARREGAR_DADOS_MOEDA_DIA(const QString& moeda)
 
 bool Form_CotacaoCambial::validate()
 {
-    const auto check = checkCotacaoCambial({ m_moeda->currentText(), m_data->text(), m_venda->text(), m_compra->text() });
+    CotacaoCambialCheck check;
+    try {
+        check = checkCotacaoCambial({ m_moeda->currentText(), m_data->text(), m_venda->text(), m_compra->text() },
+            cotacaoRateColumn(common::currentSession().database()));
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"A Cotação não foi salva."_s, error.userText());
+        return false;
+    }
     if (check.record)
         return true;
     platform::tellError(check.message, u"ERRO"_s);

@@ -3,6 +3,8 @@
 #include "registers/FormaPagamentoCheck.h"
 
 #include "common/NumberCells.h"
+#include "common/Session.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QLineEdit>
@@ -30,6 +32,11 @@ common::RegisterFrameOptions formaPagamentoOptions()
     return options;
 }
 
+platform::BoxColumn sessionTaxaColumn()
+{
+    return taxaColumn(common::currentSession().database());
+}
+
 } // namespace
 
 Form_FormaPagamento::Form_FormaPagamento(QWidget* parent)
@@ -47,10 +54,8 @@ Form_FormaPagamento::Form_FormaPagamento(QWidget* parent)
     m_descricao = addTextBox(u"Descricao"_s, u"txt_DescriFormaPagamento"_s, u"Descrição da Forma de Pagamento"_s);
     m_juros = addBox(u"txt_JurosParcela"_s, u"% de Juros por Parcela"_s);
     addField({ u"Taxa"_s,
-        [this]() -> QVariant {
-            const auto taxa = taxaValue(m_juros->text());
-            return taxa ? QVariant::fromValue(*taxa) : QVariant();
-        },
+        // Written only once validate() has read the box.
+        [this]() -> QVariant { return taxaValue(m_juros->text(), sessionTaxaColumn()).value; },
         [this](const QVariant& stored) { m_juros->setText(formatTaxa(platform::Decimal::fromVariant(stored))); },
         [this] { m_juros->clear(); }, {}, m_juros });
     m_parcelas = addBox(u"txt_QtdeParcelas"_s, u"Qtde. de Parcelas"_s);
@@ -85,8 +90,15 @@ void Form_FormaPagamento::txt_PrimeiroVencimento_Change(const QString& text)
 
 bool Form_FormaPagamento::validate()
 {
-    const auto check = checkFormaPagamento(
-        { m_descricao->text(), m_juros->text(), m_parcelas->text(), m_primeiroVencimento->text(), m_incremental->text() });
+    FormaPagamentoCheck check;
+    try {
+        check = checkFormaPagamento(
+            { m_descricao->text(), m_juros->text(), m_parcelas->text(), m_primeiroVencimento->text(), m_incremental->text() },
+            sessionTaxaColumn());
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"A Forma de Pagamento não foi salva."_s, error.userText());
+        return false;
+    }
     switch (check.problem) {
     case FormaPagamentoCheck::Problem::None:
         return true;

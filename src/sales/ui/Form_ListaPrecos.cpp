@@ -316,10 +316,25 @@ void Form_ListaPrecos::cmd_Salvar_Lista_Click()
     }
     const qint64 editing = m_listaEmEdicao ? m_idListaPrecoEditando : 0;
     qint64 saved = 0;
+    bool refused = false;
     if (!attempt(u"A lista não foi salva."_s, [&] {
-            saved = SALVAR_LISTA_PRECO(database(), common::AuditStamp::fromSession(), empresa(), editing, header);
-        }))
+            try {
+                saved = SALVAR_LISTA_PRECO(database(), common::AuditStamp::fromSession(), empresa(), editing, header,
+                                           editing > 0 ? m_loaded : common::LoadedRecord());
+            } catch (const common::DocumentRefused&) {
+                refused = true;
+                throw;
+            }
+        })) {
+        // Another workstation deleted or saved the list meanwhile: the boxes show what is stored.
+        if (refused) {
+            for (const QWidget* box : { m_txtNumLista, m_txtNomeLista, m_txtDataAbertura, m_txtObsCabecalho })
+                markSaved(box);
+            LIMPA_TEXT_CABECALHO();
+            CARREGA_LISTA_PRECO_EDITANDO();
+        }
         return;
+    }
     m_idListaPrecoEditando = saved;
     for (const QWidget* box : { m_txtNumLista, m_txtNomeLista, m_txtDataAbertura, m_txtObsCabecalho })
         markSaved(box);
@@ -336,6 +351,7 @@ void Form_ListaPrecos::CARREGA_LISTA_PRECO_EDITANDO()
         const auto record = sales::CARREGA_LISTA_PRECO_EDITANDO(database(), empresa(), m_idListaPrecoEditando);
         if (!record)
             return;
+        m_loaded = record->loaded;
         m_txtNumLista->setText(QString::number(record->ID_LISTA_PRECO));
         if (!record->header.Nome_Lista.isEmpty())
             m_txtNomeLista->setText(record->header.Nome_Lista);

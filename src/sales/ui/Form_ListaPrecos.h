@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 #include <optional>
@@ -95,6 +96,7 @@ private:
 
     qint64 m_idListaPrecoEditando = 0;
     bool m_listaEmEdicao = false;
+    common::LoadedRecord m_loaded; // what the window loaded of the list it edits
     qint64 m_idListaPrecoItemEditando = 0;
     bool m_itemEmEdicao = false;
     qint64 m_idItemSelecionado = 0;

@@ -526,6 +526,7 @@ bool Form_Orcamento::CARREGA_CABECALHO_ORCAMENTO_EDITANDO()
         platform::tellError(u"Orçamento %1 não encontrado."_s.arg(ID_ORCAMENTO_ATUAL));
         return false;
     }
+    m_loaded = QuotationHeaders::loadedOf(*row);
     m_txtNumOrcamento->setText(QString::number(row->int64(u"ID_ORCAMENTO"_s)));
     m_txtDataAbertura->setText(platform::formatDate(row->date(u"DATA_CADASTRO"_s)));
     m_cboTipoFrete->setEditText(row->text(u"Tipo_Frete"_s));
@@ -693,19 +694,30 @@ void Form_Orcamento::cmd_NovoRegistro_Click()
 
 void Form_Orcamento::cmd_SalvarOrcamento_Click()
 {
-    const auto checked = readQuotationHeader(headerBoxes());
+    std::variant<QuotationHeader, QString> checked;
+    if (!attempt(u"O Orçamento não foi salvo."_s, [&] { checked = readQuotationHeader(database(), headerBoxes()); }))
+        return;
     if (const auto* message = std::get_if<QString>(&checked)) {
         platform::tellError(*message);
         return;
     }
     QuotationHeaderSaved saved;
+    bool refused = false;
     const bool stored = attempt(u"O Orçamento não foi salvo."_s, [&] {
-        saved = QuotationHeaders(database(), empresa())
-                    .SALVAR_CABECALHO_ORCAMENTO(
-                        EDITANDO_ORCAMENTO ? ID_ORCAMENTO_ATUAL : 0, std::get<QuotationHeader>(checked), common::AuditStamp::fromSession());
+        try {
+            saved = QuotationHeaders(database(), empresa())
+                        .SALVAR_CABECALHO_ORCAMENTO(EDITANDO_ORCAMENTO ? ID_ORCAMENTO_ATUAL : 0, std::get<QuotationHeader>(checked),
+                                                    common::AuditStamp::fromSession(), EDITANDO_ORCAMENTO ? m_loaded : common::LoadedRecord());
+        } catch (const common::DocumentRefused&) {
+            refused = true;
+            throw;
+        }
     });
-    if (!stored)
+    if (!stored) {
+        if (refused)
+            reloadAfterRefusal();
         return;
+    }
     if (idOrcamentoAberto() == saved.id) {
         // The header alone is reloaded: a follow-up note being typed stays as it is.
         (void)reloadHeader();
@@ -727,6 +739,20 @@ void Form_Orcamento::cmd_SalvarOrcamento_Click()
     }
     if (saved.prazoPadraoAlterado)
         emit prazoPadraoAlterado(saved.id);
+}
+
+// Another workstation deleted or saved the quotation meanwhile, and the user was told: the
+// window shows what is stored, or the list when the quotation is gone.
+void Form_Orcamento::reloadAfterRefusal()
+{
+    std::optional<platform::Row> live;
+    attempt(u"O Orçamento não pôde ser lido."_s, [&] { live = QuotationHeaders(database(), empresa()).carregar(ID_ORCAMENTO_ATUAL); });
+    if (!live) {
+        cmd_fechar_registro_Click();
+        return;
+    }
+    (void)reloadHeader();
+    markSaved();
 }
 
 void Form_Orcamento::cmd_fechar_registro_Click()

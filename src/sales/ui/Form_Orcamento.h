@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 #include "sales/ui/QuotationWindowHandle.h"
 
@@ -114,6 +115,7 @@ private:
     void lstv_Orcamentos_Click();
     void reselectCurrent();
     [[nodiscard]] bool reloadHeader();
+    void reloadAfterRefusal();
     void cbo_OBS_Cadastrada_Click();
 
     QStackedWidget* m_panels = nullptr;
@@ -162,6 +164,7 @@ private:
     // The window values of the open quotation and its chosen references.
     qint64 ID_ORCAMENTO_ATUAL = 0;
     bool EDITANDO_ORCAMENTO = false;
+    common::LoadedRecord m_loaded; // what the window loaded of the quotation it edits
     qint64 ID_CLIENTE_ORCAMENTO = 0;
     qint64 ID_ENDERECO_ORCAMENTO = 0;
     qint64 ID_CONTATO_ORCAMENTO = 0;

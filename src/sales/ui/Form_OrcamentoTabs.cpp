@@ -38,6 +38,8 @@ void Form_Orcamento::connectLines()
         m_lines->setQuotation(id);
     });
     connect(m_lines, &Frame_ItemCotacao::linesChanged, this, &Form_Orcamento::CARREGA_TOTAIS_CABECALHO);
+    // A line stored (or the lines reloaded) leaves nothing typed to lose in the line panel.
+    connect(m_lines, &Frame_ItemCotacao::linesChanged, this, [this] { markSaved(m_lines); });
     // While a line is open the header stays as it is.
     connect(m_lines, &Frame_ItemCotacao::editingChanged, this, [this](bool editing) {
         for (const QString& name : { u"cmd_SalvarOrcamento"_s, u"cmd_fechar_registro"_s })

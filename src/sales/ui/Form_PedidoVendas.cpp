@@ -326,6 +326,7 @@ void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
     const auto row = PedidosVenda(db(), empresa()).carregar(ID_PEDIDO_VENDA_EDITANDO);
     if (!row)
         return;
+    m_loadedPedido = PedidosVenda::loadedOf(*row);
     m_numeroPedido->setText(QString::number(ID_PEDIDO_VENDA_EDITANDO));
     ID_CLIENTE_PEDIDO = row->int64(u"ID_ENTIDADE"_s);
     if (row->int64(u"ID_FORMA_PGTO"_s) > 0)
@@ -443,7 +444,7 @@ void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
     const bool saved = guarded([&] {
         ID_PEDIDO_VENDA_EDITANDO = PedidosVenda(db(), empresa())
                                        .SALVAR_PEDIDO_VENDA(PEDIDO_EM_EDICAO ? ID_PEDIDO_VENDA_EDITANDO : 0, header,
-                                           common::AuditStamp::fromSession());
+                                           common::AuditStamp::fromSession(), m_loadedPedido);
     });
     if (!saved)
         return;
@@ -459,8 +460,10 @@ void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
 void Form_PedidoVendas::cmd_Excluir_Pedido_Click()
 {
     const qint64 id = ID_PEDIDO_VENDA_EDITANDO;
-    if (id == 0)
+    if (id == 0) {
+        platform::tellError(u"Selecione um Pedido"_s);
         return;
+    }
     qint64 inPlanning = 0;
     if (!guarded([&] { inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(db(), id); }))
         return;
@@ -481,6 +484,8 @@ void Form_PedidoVendas::cmd_Excluir_Pedido_Click()
         refusePlanning(result.itemsInPlanning);
         return;
     }
+    // The deleted order is no longer current: nothing may act on it any more.
+    ID_PEDIDO_VENDA_EDITANDO = 0;
     m_itens->clear();
     guarded([this] { CARREGA_LISTVIEW_PEDIDOS(); });
     m_ttValorPedido->setText(u"0,00"_s);
@@ -521,6 +526,7 @@ void Form_PedidoVendas::openItemEditing()
         ITEM_EM_EDICAO = true;
         m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
         m_itemFrame->CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(*row);
+        m_loadedItem = PedidoVendaItens::loadedOf(*row);
         showItemFrame(true);
     });
 }
@@ -547,7 +553,7 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
     const bool saved = guarded([&] {
         (void)PedidoVendaItens(db(), empresa())
             .SALVAR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, ITEM_EM_EDICAO ? ID_PEDIDO_VENDA_ITEM_EDITANDO : 0, item,
-                common::AuditStamp::fromSession());
+                common::AuditStamp::fromSession(), ITEM_EM_EDICAO ? m_loadedItem : common::LoadedRecord());
     });
     if (!saved)
         return;

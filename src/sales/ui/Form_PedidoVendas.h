@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 #include <optional>
@@ -102,6 +103,9 @@ private:
     qint64 ID_TRANSPORTADORA_PEDIDO = 0;
     qint64 ID_PEDIDO_VENDA_ITEM_EDITANDO = 0;
     bool ITEM_EM_EDICAO = false;
+    // What the window loaded of the order and of the item it edits, for their saves to compare.
+    common::LoadedRecord m_loadedPedido;
+    common::LoadedRecord m_loadedItem;
 };
 
 } // namespace sales

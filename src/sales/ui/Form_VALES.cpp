@@ -19,6 +19,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PartLeaving.h"
 #include "sales/VoucherBoxes.h"
 #include "sales/VoucherTitles.h"
 #include "sales/Vouchers.h"
@@ -458,8 +459,17 @@ void Form_VALES::CALCULA_SUB_TOTAL_FRETE()
     VoucherBoxes boxes;
     boxes.quantidade = m_txtQuantidade->text();
     boxes.valorUnitario = m_txtValorUnitario->text();
-    if (const auto subtotal = boxes.CALCULA_SUB_TOTAL_FRETE())
-        m_txtValorTotal->setText(*subtotal);
+    VoucherBoxes::Subtotal subtotal;
+    try {
+        subtotal = boxes.CALCULA_SUB_TOTAL_FRETE(&database());
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O valor do item não pôde ser calculado."_s, error.userText());
+        return;
+    }
+    if (!subtotal.refusal.isEmpty())
+        platform::tellError(subtotal.refusal);
+    else if (subtotal.shown)
+        m_txtValorTotal->setText(*subtotal.shown);
 }
 
 void Form_VALES::cmd_Add_Click()
@@ -508,6 +518,9 @@ void Form_VALES::cmd_Salvar_Click()
 
 void Form_VALES::cmd_FECHAR_Click()
 {
+    // VOLTAR over typed work (the voucher's or its open item's) asks first.
+    if (!platform::leavePart(m_frameVale))
+        return;
     m_valeExistente = false;
     LIMPA_TEXT();
     m_lstVales->setEnabled(true);
@@ -550,6 +563,7 @@ void Form_VALES::cmd_SalvarItem_Click()
         return;
     m_idValeItem = result.ID_VALE_ITEM;
     m_itemExistente = false;
+    markSaved(m_frameItem);
     LIMPA_TEXT_ITENS();
     CARREGA_LISTVIEW_VALES_ITENS();
     m_frameItem->hide();
@@ -560,6 +574,8 @@ void Form_VALES::cmd_SalvarItem_Click()
 
 void Form_VALES::cmd_FecharItem_Click()
 {
+    if (!platform::leavePart(m_frameItem))
+        return;
     m_itemExistente = false;
     m_frameItem->hide();
     m_lstItens->setEnabled(true);

@@ -18,6 +18,8 @@
 #include "common/ui/AttemptStep.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelRoom.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,6 +102,8 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
     frameLayout->addWidget(m_tabs);
     m_frame->hide();
     layout->addWidget(m_frame, 3);
+    // A line open takes the room; two of the quotation's lines stay in view above it.
+    platform::yieldRoomTo(m_frame, m_list, 2);
 
     m_editor->loadCombos();
     m_structure->loadCombos();
@@ -112,7 +116,11 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
     });
     connect(m_list, &QAbstractItemView::doubleClicked, this, &Frame_ItemCotacao::lstv_Orcamento_Itens_DblClick);
     connect(m_editor->saveButton(), &QPushButton::clicked, this, &Frame_ItemCotacao::cmd_SalvarItemCotacao_Click);
-    connect(m_editor->backButton(), &QPushButton::clicked, this, &Frame_ItemCotacao::cmd_FecharItem_Click);
+    // VOLTAR over a typed line asks first, as leaving the window does.
+    connect(m_editor->backButton(), &QPushButton::clicked, this, [this] {
+        if (platform::leavePart(m_frame))
+            cmd_FecharItem_Click();
+    });
     connect(m_editor->priceListButton(), &QPushButton::clicked, m_productSearch, &QuotationProductSearch::open);
     connect(m_productSearch, &QuotationProductSearch::productChosen, m_editor, &QuotationLineEditor::takeListProduct);
     connect(m_editor, &QuotationLineEditor::itemChosen, this, [this] {
@@ -217,6 +225,7 @@ void Frame_ItemCotacao::CARREGA_ORCAMENTO_ITEM_EDITANDO()
     if (!row)
         return;
     m_editor->CARREGA_ORCAMENTO_ITEM_EDITANDO(*row);
+    m_loaded = QuotationLines::loadedOf(*row);
     m_structure->setLine(m_idOrcamento, m_idLinha, row->decimal(u"VALOR_TT_ESTRUTURA"_s));
 }
 
@@ -232,11 +241,27 @@ void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()
     }
     m_idOrcamentoDadosGuardados = m_idOrcamento;
     m_kept = m_editor->GUARDANDO_DADOS_AO_SALVAR();
+    bool refused = false;
     const bool saved = common::attempt(u"O item não foi salvo."_s, [&] {
-        m_idLinha = lines().SALVAR_ORCAMENTO_ITEM(m_idOrcamento, m_editando ? m_idLinha : 0, line, common::AuditStamp::fromSession());
+        try {
+            m_idLinha = lines().SALVAR_ORCAMENTO_ITEM(m_idOrcamento, m_editando ? m_idLinha : 0, line, common::AuditStamp::fromSession(),
+                                                      m_editando ? m_loaded : common::LoadedRecord());
+        } catch (const common::DocumentRefused&) {
+            refused = true;
+            throw;
+        }
     });
-    if (!saved)
+    if (!saved) {
+        // Another workstation got there first: the frame closes on the stored lines.
+        if (refused) {
+            CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
+            m_list->setEnabled(true);
+            m_frame->hide();
+            emit editingChanged(false);
+            emit linesChanged();
+        }
         return;
+    }
     m_editando = true;
     CARREGA_ORCAMENTO_ITEM_EDITANDO();
     platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO..."_s, platform::MessageIcon::Information);

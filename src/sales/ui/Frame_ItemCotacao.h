@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "sales/ui/QuotationLineEditor.h"
 
 #include <QWidget>
@@ -67,6 +68,7 @@ private:
     qint64 m_idOrcamento = 0;
     qint64 m_idLinha = 0;    // ID_ORCAMENTO_ITEM_ATUAL, captured when the line frame opens
     bool m_editando = false; // EDITANDO_ITEM: the next confirm updates m_idLinha
+    common::LoadedRecord m_loaded; // what the frame loaded of m_idLinha, for its save to compare
     QString m_descontoGeral;
     QString m_prazoPadrao;
     bool m_diasUteisPadrao = true;

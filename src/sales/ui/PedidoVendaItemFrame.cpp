@@ -14,6 +14,7 @@
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
@@ -193,8 +194,16 @@ PedidoVendaItemBoxes PedidoVendaItemFrame::boxes() const
 
 void PedidoVendaItemFrame::CALCULA_SUBTOTAL_ITEM()
 {
-    const Decimal total = boxes().CALCULA_SUBTOTAL_ITEM();
-    m_valorTotal->setText(total > Decimal() ? platform::formatNumber(total, u"###,##0.00") : u"0,00"_s);
+    std::optional<Decimal> total;
+    try {
+        total = boxes().CALCULA_SUBTOTAL_ITEM(&db());
+    } catch (const platform::DatabaseError&) {
+        // Errors are skipped here: the save reports what the database says.
+    }
+    if (!total)
+        m_valorTotal->clear();
+    else
+        m_valorTotal->setText(*total > Decimal() ? platform::formatNumber(*total, u"###,##0.00") : u"0,00"_s);
 }
 
 QString PedidoVendaItemFrame::readDate(PedidoVendaItem& item) const

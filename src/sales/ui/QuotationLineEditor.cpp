@@ -16,6 +16,7 @@
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
 #include "common/ui/LookupCombosTrade.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
@@ -204,11 +205,26 @@ void QuotationLineEditor::takeListProduct(qint64 idItem, const Decimal& price)
 
 void QuotationLineEditor::CALCULA_VALOR_SUBTOTAL_ITEM()
 {
-    using platform::numberOrZero;
-    const QuotationLinePrice price = QuotationLinePrice::of(numberOrZero(m_original->text()), numberOrZero(m_desconto->text()),
-        numberOrZero(m_quantidade->text()), numberOrZero(m_frete->text()), numberOrZero(m_seguro->text()), numberOrZero(m_outras->text()));
-    m_unitario->setText(platform::formatPlainNumber(price.unit));
-    m_total->setText(price.total > Decimal() ? platform::formatNumber(price.total, u"###,##0.00") : u"0,00"_s);
+    QuotationLineTexts texts;
+    texts.quantidade = m_quantidade->text();
+    texts.original = m_original->text();
+    texts.desconto = m_desconto->text();
+    texts.frete = m_frete->text();
+    texts.seguro = m_seguro->text();
+    texts.outras = m_outras->text();
+    QuotationLineRecalculation result;
+    try {
+        result = sales::CALCULA_VALOR_SUBTOTAL_ITEM(database(), texts);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"O valor do item não pôde ser calculado."_s, error.userText());
+        return;
+    }
+    if (!result.refusal.isEmpty()) {
+        platform::tellError(result.refusal);
+        return;
+    }
+    m_unitario->setText(platform::formatPlainNumber(result.price.unit));
+    m_total->setText(result.price.total > Decimal() ? platform::formatNumber(result.price.total, u"###,##0.00") : u"0,00"_s);
 }
 
 void QuotationLineEditor::setStructureTotal(const Decimal& total)

@@ -3,6 +3,7 @@
 #include "common/AuditStamp.h"
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
+#include "common/ui/AttemptStep.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
@@ -41,12 +42,9 @@ void DUPLICAR(qint64 idOrcamento)
     const QString question = u"Deseja criar uma Cópia do Orçamento [%1] ?"_s.arg(idOrcamento);
     if (platform::askYesNo(question, u"Duplicando..."_s) != platform::DialogAnswer::Yes || idOrcamento == 0)
         return;
-    try {
-        (void)DUPLICAR_ORCAMENTO(database(), common::AuditStamp::fromSession(), empresa(), idOrcamento);
+    if (common::attempt(u"O Orçamento não foi duplicado; nenhuma cópia foi gravada."_s,
+            [&] { (void)DUPLICAR_ORCAMENTO(database(), common::AuditStamp::fromSession(), empresa(), idOrcamento); }))
         platform::tell(duplicatedMessage(idOrcamento), u"Duplicado."_s, platform::MessageIcon::Information);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"O Orçamento não foi duplicado; nenhuma cópia foi gravada."_s, error.userText());
-    }
 }
 
 bool EXPORTAR_PEDIDO_VENDA(qint64 idOrcamento)

@@ -10,6 +10,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/DiscardableWindow.h"
+#include "platform/widgets/FormBase.h"
 #include "common/Configuration.h"
 #include "common/ui/desk/RightsCheck.h"
 #include "common/Session.h"
@@ -74,6 +75,9 @@ MDI::MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* paren
         return mdi ? mdi->openWindow(windowName) : nullptr;
     });
     m_area->setObjectName(QStringLiteral("MDIArea"));
+    // A maximized window keeps its state to itself: the next one opened or brought forward
+    // shows framed, with its own title bar.
+    m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_plainBackground = m_area->background();
     setCentralWidget(m_area);
     m_area->viewport()->installEventFilter(this);
@@ -210,7 +214,10 @@ void MDI::closeBusinessWindows()
             continue;
         if (auto* discardable = dynamic_cast<platform::DiscardableWindow*>(frame->widget()))
             discardable->discardEdit();
-        if (frame)
+        // Log-off drops typed work without asking.
+        if (auto* form = frame ? qobject_cast<platform::FormBase*>(frame->widget()) : nullptr)
+            form->closeWindow();
+        else if (frame)
             frame->close();
         if (!frame)
             continue;

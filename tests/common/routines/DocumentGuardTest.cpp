@@ -7,6 +7,7 @@
 #include "common/LiveRows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/text/Decimal.h"
 
 #include <thread>
 
@@ -133,6 +134,50 @@ TEST_F(DocumentGuardTest, TheSecondWorkstationWaitsAndFindsWhatTheFirstLeft)
         if (seen) {
             EXPECT_EQ(seen.row->text(u"OBS"_s), u"hbtpe"_s) << "the row as the first workstation left it";
         }
+    }
+}
+
+// What a window loaded of the row, compared on the locked row: any column it loaded that another
+// workstation changed refuses, in whatever type the engine hands it back; columns it did not
+// load, and a row saved back unchanged, do not.
+TEST_F(DocumentGuardTest, ChangedMeanwhileAColumnTheWindowLoadedRefusesTheWrite)
+{
+    const QStringList loadedColumns {u"OBS"_s, u"PESO_BRUTO"_s, u"DATA_SAIDA"_s, u"ID_ENTIDADE_CLIENTE"_s, u"PLACA_VEICULO"_s};
+    struct Case {
+        const char* what;
+        platform::ColumnValues meanwhile;
+        bool refused;
+    };
+    const std::vector<Case> cases {
+        {"nothing", {}, false},
+        {"the same values written again", {{u"OBS"_s, u"Rq7 vbLm"_s}, {u"PESO_BRUTO"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"12.5"_s))}}, false},
+        {"a column not loaded", {{u"TT_VALOR_NOTA"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"99.1"_s))}}, false},
+        {"a text", {{u"OBS"_s, u"Rq7 vbLM"_s}}, true},
+        {"a number", {{u"PESO_BRUTO"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"12.51"_s))}}, true},
+        {"a date", {{u"DATA_SAIDA"_s, QDate(2024, 3, 11)}}, true},
+        {"a key", {{u"ID_ENTIDADE_CLIENTE"_s, 8}}, true},
+        {"null to a value", {{u"PLACA_VEICULO"_s, u"QWX4B21"_s}}, true},
+        {"a value to null", {{u"OBS"_s, QVariant()}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = add(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s,
+                              {{u"ID_EMPRESA"_s, 2}, {u"EXCLUIDO"_s, false}, {u"CANCELADA"_s, false}, {u"OBS"_s, u"Rq7 vbLm"_s},
+                               {u"PESO_BRUTO"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"12.5"_s))},
+                               {u"DATA_SAIDA"_s, QDate(2024, 3, 10)}, {u"ID_ENTIDADE_CLIENTE"_s, 7}});
+        GuardedDocument document = invoice(id);
+        document.loaded = common::LoadedRecord::of(
+            *db().selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, {id}), loadedColumns);
+        ASSERT_FALSE(document.loaded.empty());
+        if (!c.meanwhile.empty())
+            db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, c.meanwhile);
+
+        platform::Transaction transaction(db());
+        const common::GuardedRow guarded = common::lockLiveDocument(db(), document, {u"CANCELADA"_s}, notCancelled);
+        EXPECT_EQ(guarded.refusal, c.refused ? u"A Nota Fiscal foi alterada em outra estação."_s : QString());
+        // Read again as stored now, it is what the next save compares.
+        document.loaded = common::loadedRecord(db(), document, loadedColumns);
+        EXPECT_EQ(common::lockLiveDocument(db(), document, {u"CANCELADA"_s}, notCancelled).refusal, QString());
     }
 }
 

@@ -668,7 +668,7 @@ TEST_F(RegisterFrameWindow, AChildsDataNeverTouchesAnotherOwnersOrADeletedRow)
         {"delete of a deleted row", [&] { data.softDelete(deleted, stamp); }},
     };
     for (const auto& [what, write] : writes)
-        EXPECT_THROW(write(), platform::DatabaseError) << what;
+        EXPECT_ANY_THROW(write()) << what;
     EXPECT_FALSE(data.row(others).has_value());
     EXPECT_FALSE(data.remove(others));
     EXPECT_EQ(contact(others).text(QStringLiteral("Nome")), QStringLiteral("Bruno"));

@@ -246,6 +246,18 @@ TEST_F(TypedValues, ComputedSumsAreRefusedByTheirBoxOrByTheTotalsWhenTheArithmet
             EXPECT_TRUE(refusal.isEmpty()) << sum.name << ": " << refusal.toStdString();
         else
             EXPECT_TRUE(refusal.contains(sum.refusal)) << sum.name << ": " << refusal.toStdString();
+
+        // The sum of a header's lines: the same refusal, or the totals to write.
+        platform::TypedBoxes header(db(), kTable);
+        (void)header.decimal(u"VALOR"_s, u"Valor Pago"_s, sum.typedFirst, BoxRule::notNegative());
+        const std::optional<platform::ColumnValues> totals = header.sumLines(u"Valor Total"_s, sum.compute);
+        EXPECT_EQ(header.refusal(), refusal) << sum.name;
+        EXPECT_EQ(totals.has_value(), refusal.isEmpty()) << sum.name;
+        if (totals) {
+            ASSERT_EQ(totals->size(), 1u) << sum.name;
+            EXPECT_EQ(totals->front().first, u"VALOR"_s);
+            EXPECT_EQ(Decimal::fromVariant(totals->front().second), Decimal::fromInt(12));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/FormBase.h"
+#include "platform/widgets/PartLeaving.h"
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QApplication>
@@ -10,6 +11,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -207,6 +215,167 @@ TEST(FormBaseInMdi, EscapeClosesTheSubwindowThatShowsTheWindow)
     QTest::keyClick(window->first, Qt::Key_Escape);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(area.subWindowList().isEmpty() || !area.subWindowList().front()->isVisible());
+}
+
+// In the main window's area every way out asks over typed work as Esc does: the frame's close
+// (its title-bar button, Ctrl+F4, its window menu) and Ctrl+F4 pressed in a box; the window's
+// own close after a save does not.
+TEST(FormBaseInMdi, EveryWayOutOfTypedWorkAsks)
+{
+    const std::vector<std::pair<const char*, std::function<void(QMdiSubWindow*, SampleForm*)>>> ways {
+        {"the frame's close", [](QMdiSubWindow* frame, SampleForm*) { frame->close(); }},
+        {"the title bar's close button", [](QMdiSubWindow* frame, SampleForm*) {
+             QStyleOptionTitleBar option;
+             option.initFrom(frame);
+             option.subControls = QStyle::SC_All;
+             option.titleBarFlags = frame->windowFlags();
+             option.titleBarState = frame->windowState();
+             // Placed as the frame places its title bar: inside its border, four pixels taller than the style's.
+             const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+             const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame) + 4;
+             option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
+             const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
+             // The frame takes the button under the pointer when the pointer arrives.
+             QTest::mouseMove(frame, button.center());
+             QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
+         }},
+        {"the window menu's close", [](QMdiSubWindow* frame, SampleForm*) { frame->systemMenu()->actions().constLast()->trigger(); }},
+        {"Ctrl+F4", [](QMdiSubWindow*, SampleForm* window) { QTest::keyClick(window->first, Qt::Key_F4, Qt::ControlModifier); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        ScopedDialogs dialogs;
+        QMdiArea area;
+        auto* window = new SampleForm;
+        QMdiSubWindow* frame = area.addSubWindow(window);
+        area.show();
+        frame->show();
+        QApplication::setActiveWindow(&area);
+        window->first->setFocus();
+        QTest::keyClicks(window->first, QStringLiteral("qz"));
+
+        dialogs->answerMessage(DialogAnswer::No);
+        leave(frame, window);
+        ASSERT_EQ(dialogs->messages().size(), 1u);
+        EXPECT_EQ(dialogs->messages().back().text, QStringLiteral("Deseja sair sem salvar?"));
+        EXPECT_EQ(dialogs->messages().back().defaultButton, 2);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(window->first->text(), QStringLiteral("qz"));
+
+        dialogs->answerMessage(DialogAnswer::Yes);
+        leave(frame, window);
+        EXPECT_FALSE(frame->isVisible());
+    }
+
+    // The window's own close, its work saved or dropped on purpose, asks nothing.
+    ScopedDialogs dialogs;
+    QMdiArea area;
+    auto* window = new SampleForm;
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    area.show();
+    frame->show();
+    QTest::keyClicks(window->first, QStringLiteral("qz"));
+    window->closeWindow();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(dialogs->messages().empty());
+}
+
+// A panel's own close asks about what was typed into that panel only.
+TEST_F(FormBaseTest, LeavingAPartAsksOnlyOverItsOwnTyping)
+{
+    ScopedDialogs dialogs;
+    auto* panel = new QFrame(&form);
+    auto* inPanel = new QLineEdit(panel);
+    form.layout()->addWidget(panel);
+    focus(form.first);
+    QTest::keyClicks(form.first, QStringLiteral("ab"));
+    EXPECT_TRUE(leavePart(panel)) << "typing outside the panel is not the panel's";
+    EXPECT_TRUE(dialogs->messages().empty());
+
+    focus(inPanel);
+    QTest::keyClicks(inPanel, QStringLiteral("cd"));
+    dialogs->answerMessage(DialogAnswer::No);
+    EXPECT_FALSE(leavePart(panel));
+    dialogs->answerMessage(DialogAnswer::Yes);
+    EXPECT_TRUE(leavePart(panel));
+    EXPECT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_TRUE(leavePart(panel)) << "left once, the panel's typing is dropped";
+    EXPECT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_TRUE(form.hasUnsavedChanges()) << "the window's own typing stays";
+}
+
+// The wheel over a combo or spin box without the focus scrolls the panel holding it and leaves
+// its value; with the focus, it changes the value as it always did.
+TEST(FormBaseWheel, TheWheelScrollsPastAnUnfocusedChoice)
+{
+    FormBase form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* other = new QLineEdit;
+    layout->addWidget(other);
+    auto* scroll = new QScrollArea;
+    auto* panel = new QWidget;
+    auto* rows = new QVBoxLayout(panel);
+    auto* combo = new ComboBox;
+    combo->setEditable(false);
+    for (const char* origin : {"0 - Nacional", "1 - Estrangeira", "2 - Estrangeira - Adquirida no mercado interno"})
+        combo->addItem(QString::fromUtf8(origin), 0);
+    auto* spin = new QSpinBox;
+    rows->addWidget(combo);
+    rows->addWidget(spin);
+    for (int row = 0; row < 40; ++row)
+        rows->addWidget(new QLineEdit);
+    scroll->setWidget(panel);
+    scroll->setWidgetResizable(true);
+    layout->addWidget(scroll);
+    form.resize(400, 300);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    other->setFocus();
+
+    const auto turn = [](QWidget* control) {
+        const QPointF at = QRectF(control->rect()).center();
+        QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(control, &wheel);
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{combo, combo->lineEdit(), spin}) {
+        if (!control)
+            continue;
+        scroll->verticalScrollBar()->setValue(0);
+        turn(control);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        EXPECT_EQ(spin->value(), 0);
+        EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the panel scrolled";
+        EXPECT_FALSE(control->hasFocus());
+    }
+    combo->setFocus();
+    turn(combo);
+    EXPECT_EQ(combo->currentIndex(), 1) << "a focused combo still answers the wheel";
+}
+
+// Down on a combo emptied or typed into picks the first entry, whatever entry was picked before;
+// on a combo showing its pick it moves to the next one, as Qt's combo does.
+TEST_F(FormBaseTest, DownOnAComboWhoseTextIsNoEntryPicksTheFirst)
+{
+    for (const char* origin : {"0 - Nacional", "1 - Estrangeira", "2 - Estrangeira - Adquirida no mercado interno"})
+        form.combo->addItem(QString::fromUtf8(origin), 0);
+    QSignalSpy clicked(form.combo, &ComboBox::clicked);
+    const struct {
+        int pickedBefore;
+        const char* shown;
+        const char* afterDown;
+    } cases[] = {{1, "", "0 - Nacional"}, {2, "", "0 - Nacional"}, {1, "Es", "0 - Nacional"}, {-1, "", "0 - Nacional"},
+                 {0, nullptr, "1 - Estrangeira"}};
+    focus(form.combo);
+    for (const auto& c : cases) {
+        form.combo->setCurrentIndex(c.pickedBefore);
+        if (c.shown)
+            form.combo->setEditText(QString::fromUtf8(c.shown));
+        clicked.clear();
+        QTest::keyClick(form.combo, Qt::Key_Down);
+        EXPECT_EQ(form.combo->currentText(), QString::fromUtf8(c.afterDown)) << c.pickedBefore << " " << (c.shown ? c.shown : "-");
+        EXPECT_EQ(clicked.count(), 1) << "a pick by the keyboard is a pick";
+    }
 }
 
 TEST_F(FormBaseTest, TextBoxesDropNulCharactersHoweverTheyArrive)

@@ -4,6 +4,7 @@
 #include "ScreenCheck.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +165,77 @@ TEST(ScreenFaultsOnTheScreen, FailsAControlCutOffByItsParent)
 
     const QStringList faults = screenFaults(&window);
     EXPECT_EQ(faults, QStringList { u"cmd_Voltar is cut off by fra_Rodape"_s });
+}
+
+// A panel that scrolls, squeezed to a slit at the size its window opens, is a fault even though
+// every box in it can be scrolled to: the user would have to maximize the window to work.
+TEST_F(ScreenFaults, FailsAPanelThatScrollsInASlit)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(u"Form_Fenda"_s);
+    auto* outer = new QVBoxLayout(window.get());
+    auto* list = new QLabel(u"Itens"_s);
+    list->setMinimumHeight(300);
+    outer->addWidget(list);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"scroll_Itens"_s);
+    auto* panel = new QWidget;
+    auto* form = new QFormLayout(panel);
+    for (int row = 0; row < 20; ++row)
+        form->addRow(u"Campo %1"_s.arg(row), new QLineEdit);
+    scroll->setWidget(panel);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight(10);
+    scroll->setMaximumHeight(40);
+    outer->addWidget(scroll);
+    window->resize(500, 420);
+    QWidget* shown = openInArea(std::move(window));
+
+    const QStringList faults = screenFaults(shown);
+    ASSERT_FALSE(faults.isEmpty());
+    EXPECT_TRUE(faults.front().startsWith(u"scroll_Itens shows "_s)) << joined(faults).toStdString();
+    EXPECT_TRUE(faults.front().endsWith(u"less than a third"_s)) << faults.front().toStdString();
+
+    // Given the room, the same panel passes.
+    scroll->setMaximumHeight(QWIDGETSIZE_MAX);
+    list->hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(screenFaults(shown).isEmpty()) << joined(screenFaults(shown)).toStdString();
+}
+
+// A combo or a short box narrower than its own chosen text shows the user a piece of it.
+TEST(ScreenFaultsOnTheScreen, FailsACombOrBoxThatCutsItsOwnText)
+{
+    QWidget window;
+    window.setObjectName(u"Form_Estreita"_s);
+    auto* form = new QFormLayout(&window);
+    auto* model = new QComboBox;
+    model->setObjectName(u"cbo_Modelo"_s);
+    model->addItem(u"VENDA DENTRO DO ESTADO - DEMONSTRACAO"_s);
+    model->setFixedWidth(120);
+    form->addRow(u"Modelo"_s, model);
+    auto* ncm = new QComboBox;
+    ncm->setObjectName(u"cbo_NCM"_s);
+    ncm->setEditable(true);
+    ncm->setEditText(u"39269090"_s);
+    ncm->setFixedWidth(60);
+    form->addRow(u"NCM"_s, ncm);
+    auto* quantity = new QLineEdit(u"1.234.567,8900"_s);
+    quantity->setObjectName(u"txt_Qtde"_s);
+    quantity->setFixedWidth(60);
+    form->addRow(u"Quantidade"_s, quantity);
+    auto* wide = new QComboBox;
+    wide->setObjectName(u"cbo_Natureza"_s);
+    wide->addItem(u"VENDA DE MERCADORIA"_s);
+    form->addRow(u"Natureza"_s, wide);
+    window.show();
+    QApplication::processEvents();
+
+    const QStringList faults = screenFaults(&window);
+    ASSERT_EQ(faults.size(), 3) << joined(faults).toStdString();
+    EXPECT_TRUE(faults.at(0).startsWith(u"cbo_Modelo cuts its text \"VENDA DENTRO DO ESTADO - DEMONSTRACAO\""_s)) << faults.at(0).toStdString();
+    EXPECT_TRUE(faults.at(1).startsWith(u"cbo_NCM cuts its text \"39269090\""_s)) << faults.at(1).toStdString();
+    EXPECT_TRUE(faults.at(2).startsWith(u"txt_Qtde cuts its text"_s)) << faults.at(2).toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "registers/FormaPagamentoCheck.h"
 
 #include "common/JsonReader.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,21 @@ namespace {
 platform::Decimal number(const char* text)
 {
     return *platform::parseNumber(QString::fromUtf8(text));
+}
+
+// The columns as the schema declares them: the interest a rate, the exchange rates unit values
+// of ten places.
+const platform::BoxColumn kTaxa = platform::BoxColumn::fromDeclaredType(u"NUMERIC(9,4)"_s);
+const platform::BoxColumn kRate = platform::BoxColumn::fromDeclaredType(u"NUMERIC(24,10)"_s);
+
+FormaPagamentoCheck checkFormaPagamento(const FormaPagamentoTexts& texts)
+{
+    return registers::checkFormaPagamento(texts, kTaxa);
+}
+
+CotacaoCambialCheck checkCotacaoCambial(const CotacaoCambialTexts& texts)
+{
+    return registers::checkCotacaoCambial(texts, kRate);
 }
 
 } // namespace
@@ -62,9 +78,10 @@ TEST(FormaPagamentoCheck, TakesOnlyWholeCountsAndDaysAndANumericInterest)
         {"", "2", "3x", "30", false, "\"1º  Venc.\""},
         {"", "2", "30", "-1", false, "\"Incremental\""},
         {"", "2", "30", "7.5", false, "\"Incremental\""},
-        {"abc", "2", "30", "30", false, "\"% de Juros por Parcela\""},
-        {"-1", "2", "30", "30", false, "\"% de Juros por Parcela\""},
-        {"100000", "2", "30", "30", false, "\"% de Juros por Parcela\""},
+        {"abc", "2", "30", "30", false, "% de Juros por Parcela"},
+        {"-1", "2", "30", "30", false, "% de Juros por Parcela"},
+        {"100000", "2", "30", "30", false, "% de Juros por Parcela"},
+        {"12345678901234567890", "2", "30", "30", false, "% de Juros por Parcela"},
     };
     for (const auto& c : cases) {
         const auto check = checkFormaPagamento({u"Prazo"_s, QString::fromUtf8(c.taxa), QString::fromUtf8(c.parcelas),
@@ -72,17 +89,23 @@ TEST(FormaPagamentoCheck, TakesOnlyWholeCountsAndDaysAndANumericInterest)
         EXPECT_EQ(check.record.has_value(), c.accepted) << c.taxa << " " << c.parcelas << " " << c.fator;
         if (!c.accepted) {
             EXPECT_EQ(check.problem, Problem::InvalidNumber);
-            EXPECT_TRUE(check.message.startsWith(QString::fromUtf8(c.messageStart))) << check.message.toStdString();
+            // The box is named: the count boxes quoted at the start, the interest by the box check.
+            EXPECT_TRUE(check.message.startsWith(QString::fromUtf8(c.messageStart))
+                || (c.messageStart[0] != '"' && check.message.contains(QString::fromUtf8(c.messageStart))))
+                << check.message.toStdString();
         }
     }
 }
 
-TEST(FormaPagamentoCheck, KeepsTheInterestAtFourPlaces)
+TEST(FormaPagamentoCheck, KeepsTheInterestAtFourPlacesAndRefusesAFifth)
 {
-    const auto check = checkFormaPagamento({u"P"_s, u"1.234,56785"_s, u"1"_s, u"0"_s, u"0"_s});
+    const auto check = checkFormaPagamento({u"P"_s, u"1.234,5678"_s, u"1"_s, u"0"_s, u"0"_s});
     ASSERT_TRUE(check.record);
-    EXPECT_EQ(*check.record->taxa, number("1234,5679"));
-    EXPECT_EQ(formatTaxa(check.record->taxa), u"1.234,5679"_s);
+    EXPECT_EQ(*check.record->taxa, number("1234,5678"));
+    EXPECT_EQ(formatTaxa(check.record->taxa), u"1.234,5678"_s);
+    const auto fifth = checkFormaPagamento({u"P"_s, u"1.234,56785"_s, u"1"_s, u"0"_s, u"0"_s});
+    EXPECT_FALSE(fifth.record);
+    EXPECT_EQ(fifth.message, u"O valor 1234,56785 de % de Juros por Parcela tem mais casas decimais do que as 4 do campo."_s);
     EXPECT_EQ(formatTaxa(number("2,5")), u"2,5000"_s);
     EXPECT_EQ(formatTaxa(std::nullopt), QString());
 }
@@ -95,6 +118,11 @@ TEST(CotacaoCambialCheck, AsksForTheSaleRateFirstThenThePurchaseRate)
     EXPECT_FALSE(checkCotacaoCambial({u"Dolar"_s, u"31/02/2024"_s, u"5"_s, u"5"_s}).record);
     EXPECT_FALSE(checkCotacaoCambial({u"Dolar"_s, u""_s, u"cinco"_s, u"5"_s}).record);
     EXPECT_FALSE(checkCotacaoCambial({u"Dolar"_s, u""_s, u"5"_s, u"-5"_s}).record);
+
+    // More places than the columns' ten are refused naming the box, never rounded.
+    EXPECT_EQ(checkCotacaoCambial({u"Dolar"_s, u""_s, u"5,12345678901"_s, u"5"_s}).message,
+              u"O valor 5,12345678901 de Vl. Venda tem mais casas decimais do que as 10 do campo."_s);
+    EXPECT_TRUE(checkCotacaoCambial({u"Dolar"_s, u""_s, u"5"_s, u"12345678901234567890"_s}).message.contains(u"Vl.Compra"_s));
 
     const auto check = checkCotacaoCambial({u""_s, u""_s, u"1.234,5678"_s, u"5,12"_s});
     ASSERT_TRUE(check.record) << check.message.toStdString();

@@ -5,6 +5,8 @@
 #include "app/EveryWindow.h"
 #include "common/LoginAccess.h"
 #include "platform/data/Database.h"
+#include "platform/widgets/FormBase.h"
+#include "shell/MainMenuEntries.h"
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
@@ -61,11 +63,24 @@ void ScreensFixture::close(QWidget* window)
 {
     if (!window)
         return;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    // The test is done with the window: whatever was typed goes, as at log-off.
+    if (auto* form = qobject_cast<platform::FormBase*>(window))
+        form->closeWindow();
+    else if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
         frame->close();
     else
         window->close();
     QApplication::processEvents();
+}
+
+QStringList Screens::menuWindows() const
+{
+    QStringList names;
+    for (const shell::MainMenuEntry& entry : shell::mainMenuEntries())
+        if (entry.kind == shell::MenuKind::Window && !names.contains(entry.targetText())
+            && (m_windows.hasWindow(entry.targetText()) || m_searches.hasWindow(entry.targetText())))
+            names << entry.targetText();
+    return names;
 }
 
 QString someLetters()

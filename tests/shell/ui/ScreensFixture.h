@@ -44,6 +44,14 @@ protected:
     std::unique_ptr<shell::MDI> m_mdi;
 };
 
+// The windows of the menu, for the tests that go through all of them.
+class Screens : public ScreensFixture {
+protected:
+    // The names of the windows the menu opens, once each (an entry whose window is not built
+    // is disabled in the menu).
+    QStringList menuWindows() const;
+};
+
 // Random letters, never one repeated character.
 QString someLetters();
 

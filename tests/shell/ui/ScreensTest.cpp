@@ -22,23 +22,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using testing_support::addButton;
+using testing_support::Screens;
 using testing_support::someLetters;
 using testing_support::typingBoxes;
-
-class Screens : public testing_support::ScreensFixture {
-protected:
-    // The names of the windows the menu opens, once each (an entry whose window is not built
-    // is disabled in the menu).
-    QStringList menuWindows() const
-    {
-        QStringList names;
-        for (const shell::MainMenuEntry& entry : shell::mainMenuEntries())
-            if (entry.kind == shell::MenuKind::Window && !names.contains(entry.targetText())
-            && (m_windows.hasWindow(entry.targetText()) || m_searches.hasWindow(entry.targetText())))
-                names << entry.targetText();
-        return names;
-    }
-};
 
 TEST_F(Screens, EveryMenuWindowOpensUsableAtTheSmallScreen)
 {

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -42,13 +43,24 @@ private:
     QMdiSubWindow* m_frame;
 };
 
-// Every window opens in the same place: at its size hint as far as the area allows, centred
-// across and a quarter of the spare height down (as CENTRALIZA_FORM puts it), and never past the
-// area's top-left corner, so its title bar can always be reached.
+// Every window opens framed, in the same place: at its size hint as far as the area allows,
+// centred across and a quarter of the spare height down (as CENTRALIZA_FORM puts it), and never
+// past the area's top-left corner, so its title bar can always be reached. A window taller than
+// the area, or one with a panel that scrolls (its content is taller than a small screen, shown
+// or not yet), opens at the area's size, so that the panel gets all the room there is.
 void placeNewFrame(QMdiSubWindow* frame, const QMdiArea* area)
 {
+    // A window maximized before hands its state on to the next one activated: this one opens
+    // with its frame and title bar.
+    if (frame->isMaximized() || frame->isMinimized())
+        frame->showNormal();
     const QSize room = area->viewport()->size();
     const QSize hint = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    const bool scrolls = frame->widget() && frame->widget()->findChild<QScrollArea*>() != nullptr;
+    if ((hint.isValid() && hint.height() > room.height()) || scrolls) {
+        frame->setGeometry(QRect(QPoint(0, 0), room));
+        return;
+    }
     if (hint.isValid())
         frame->resize(hint.boundedTo(room));
     const auto centred = common::centredPosition(room.width(), room.height(), frame->width(), frame->height());

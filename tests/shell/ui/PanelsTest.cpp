@@ -1,0 +1,120 @@
+// The panels the windows open inside themselves, opened as a user opens them in windows opened
+// through the main window at 1366×768, at the size the window opens: a picture of each under
+// test-artifacts/screens, and every panel usable there without maximizing.
+#include "ScreenCheck.h"
+#include "ScreensDocuments.h"
+#include "ScreensFixture.h"
+#include "WindowDriver.h"
+
+#include "platform/widgets/ListView.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing_support::click;
+using testing_support::clickTab;
+using testing_support::Screens;
+
+// Opens the logged company's own partner from the partner window's list, as a user does.
+bool openCompanyPartner(QWidget* window, qint64 partner)
+{
+    auto* partners = testing_support::find<platform::ListView>(window, u"lstv_Entidades"_s);
+    if (!partners)
+        return false;
+    for (int row = 0; row < partners->rowCount(); ++row) {
+        if (partners->key(row) == partner) {
+            testing_support::doubleClickRow(partners, row);
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Panel {
+    const char* window;
+    const char* picture;
+    // The user's steps from the opened window to the panel; false when they could not be taken.
+    std::function<bool(QWidget*)> opens;
+    // Buttons of the panel that must be usable where it opens.
+    std::vector<const char*> buttons = {};
+};
+
+TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
+{
+    const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
+    const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
+    const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
+    static_cast<void>(testing_support::storedTitle(m_run.db(), company));
+    const qint64 partner = m_run.session().login.ID_ENTIDADE_EMPRESA_LOGADA;
+    const auto clicking = [](const char* button) {
+        return [button](QWidget* w) {
+            click(w, QString::fromLatin1(button));
+            return true;
+        };
+    };
+    const std::vector<Panel> panels {
+        { "Form_FATURAMENTO", "item", [invoice](QWidget* w) { return testing_support::openInvoiceItemEditor(w, invoice); },
+            { "cmd_SalvarItem", "cmd_FecharAdicionarItem" } },
+        { "Form_Orcamento", "item", [quotation](QWidget* w) {
+             if (!testing_support::openQuotation(w, quotation))
+                 return false;
+             click(w, u"cmd_AdicionarItem"_s);
+             return true;
+         } },
+        { "Form_Orcamento", "lista-precos", [quotation](QWidget* w) {
+             if (!testing_support::openQuotation(w, quotation))
+                 return false;
+             clickTab(w, u"SSTab1"_s, u"Itens"_s);
+             click(w, u"cmd_ImportarItens"_s);
+             return true;
+         } },
+        { "Form_Orcamento", "followup", [quotation](QWidget* w) {
+             if (!testing_support::openQuotation(w, quotation))
+                 return false;
+             clickTab(w, u"SSTab1"_s, u"Follow-Up"_s);
+             click(w, u"cmd_AdicionarFollowup"_s);
+             return true;
+         } },
+        { "Form_Financeiro", "titulo", [](QWidget* w) { return testing_support::openFirstTitle(w); },
+            { "cmd_Salvar_Financeiro", "cmd_FecharFrame" } },
+        { "Form_Financeiro", "baixa", [](QWidget* w) {
+             if (!testing_support::openFirstTitle(w))
+                 return false;
+             click(w, u"cmd_BaixarTitulo"_s);
+             return true;
+         }, { "cmd_SalvarMovimento", "cmd_FECHAR", "cmd_Salvar_Financeiro", "cmd_FecharFrame" } },
+        { "Form_Bancos", "banco", clicking("cmd_Add_Banco") },
+        { "Form_VALES", "vale", clicking("cmd_Add") },
+        { "Form_ListaPrecos", "lista", clicking("Cmd_ADDLISTA") },
+        { "Form_RASTREIO_MANUTENCAO", "novo", clicking("cmd_NOVO") },
+        { "form_Requisicao", "entrada", clicking("cmd_AdicionarItens") },
+        { "Form_ENTIDADE", "endereco", [partner](QWidget* w) {
+             return openCompanyPartner(w, partner) && clickTab(w, u"SSTab1"_s, u"Endereços"_s) && (click(w, u"cmd_add_endereco"_s), true);
+         } },
+        { "Form_ENTIDADE", "contato", [partner](QWidget* w) {
+             return openCompanyPartner(w, partner) && clickTab(w, u"SSTab1"_s, u"Contatos"_s) && (click(w, u"cmd_AdicionarContatos"_s), true);
+         } },
+    };
+    for (const Panel& panel : panels) {
+        const QString picture = QString::fromLatin1(panel.window) + u"-"_s + QString::fromLatin1(panel.picture);
+        SCOPED_TRACE(picture.toStdString());
+        platform::ScopedDialogs dialogs;
+        QPointer<QWidget> window = open(QString::fromLatin1(panel.window));
+        ASSERT_FALSE(window.isNull());
+        ASSERT_TRUE(panel.opens(window));
+        QApplication::processEvents();
+        testing_support::checkScreen(window, u"opening-"_s + picture);
+        for (const char* button : panel.buttons)
+            EXPECT_TRUE(testing_support::usableOnScreen(window, QString::fromLatin1(button)));
+        close(window);
+    }
+}
+
+} // namespace
