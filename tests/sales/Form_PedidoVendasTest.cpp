@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::Decimal;
@@ -271,6 +272,38 @@ TEST_F(Form_PedidoVendasTest, EveryPanelIsUsableAtTheSmallScreen)
     EXPECT_TRUE(testing_support::showsNoInternalNames(m_window.get()));
     for (const char* name : { "cbo_Produtos", "txt_Quantidade", "txt_ValorUnitario", "cmd_SalvarItem" })
         EXPECT_TRUE(testing_support::usableOnScreen(m_window.get(), QString::fromLatin1(name)));
+}
+
+// VOLTAR over an item typed and not saved asks as leaving the window does: No keeps the item
+// frame and what was typed, Yes drops it; a saved item leaves nothing to ask about.
+TEST_F(Form_PedidoVendasTest, VoltarOverATypedItemAsksFirst)
+{
+    saveNewOrder();
+    auto* frame = find<QWidget>(u"Frame_AdicionarItens"_s);
+    auto* quantity = find<QLineEdit>(u"txt_Quantidade"_s);
+    ASSERT_TRUE(frame->isVisible());
+    quantity->setFocus();
+    QTest::keyClicks(quantity, u"37"_s);
+    const std::size_t before = messageTexts().size();
+
+    m_dialogs->answerMessage(DialogAnswer::No);
+    click(u"cmd_FecharAdicionarItem"_s);
+    ASSERT_EQ(messageTexts().size(), before + 1);
+    EXPECT_EQ(lastMessage(), u"Deseja sair sem salvar?"_s);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(quantity->text(), u"37"_s);
+
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(u"cmd_FecharAdicionarItem"_s);
+    EXPECT_FALSE(frame->isVisible());
+
+    click(u"cmd_AdicionarItens"_s);
+    ASSERT_TRUE(frame->isVisible());
+    (void)addItem(u"1"_s, u"1"_s);
+    const std::size_t saved = messageTexts().size();
+    click(u"cmd_FecharAdicionarItem"_s);
+    EXPECT_EQ(messageTexts().size(), saved);
+    EXPECT_FALSE(frame->isVisible());
 }
 
 } // namespace

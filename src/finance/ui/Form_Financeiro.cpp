@@ -22,6 +22,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PartLeaving.h"
 #include "common/ui/desk/AccountSearch.h"
 
 #include <QButtonGroup>
@@ -404,6 +405,9 @@ void Form_Financeiro::cmd_AdicionaManual_Click()
 
 void Form_Financeiro::cmd_FecharFrame_Click()
 {
+    // FECHAR over a typed title (or settlement) asks first, as leaving the window does.
+    if (!platform::leavePart(m_detail))
+        return;
     m_detail->LIMPA_TEXT_FINANCEIRO();
     EDITANDO_TITULO = false;
     showDetail(false);

@@ -10,6 +10,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -89,7 +90,11 @@ SettlementPanel::SettlementPanel(QWidget* parent)
     });
     connect(m_frame, &SettlementFrame::kindChosen, this, [this](MovementKind kind) { applyKind(static_cast<int>(kind)); });
     connect(m_frame->saveButton(), &QPushButton::clicked, this, &SettlementPanel::saveSettlement);
-    connect(m_frame->backButton(), &QPushButton::clicked, this, &SettlementPanel::closeFrame);
+    // VOLTAR over a typed settlement asks first, as leaving the window does.
+    connect(m_frame->backButton(), &QPushButton::clicked, this, [this] {
+        if (platform::leavePart(m_frame))
+            closeFrame();
+    });
 }
 
 void SettlementPanel::showTitle(qint64 titleId)

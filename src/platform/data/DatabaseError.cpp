@@ -57,10 +57,13 @@ QString DatabaseError::reason() const
     return userReason(m_driverText, m_databaseText);
 }
 
+// The engine's code leads what the engine said; our own refusals (no code) are shown as they
+// are written, never as "Erro 0:".
 QString DatabaseError::userText() const
 {
-    const QString code = m_nativeCode.isEmpty() ? QStringLiteral("0") : m_nativeCode;
-    return QStringLiteral("Erro %1: %2").arg(code, reason());
+    if (m_nativeCode.isEmpty())
+        return reason();
+    return QStringLiteral("Erro %1: %2").arg(m_nativeCode, reason());
 }
 
 } // namespace platform

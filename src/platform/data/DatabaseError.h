@@ -24,7 +24,7 @@ public:
     // The server's reason alone: its first line, without the quoted statement, the position
     // marker or the error number the driver appends.
     QString reason() const;
-    // "Erro <number>: <reason>" as shown to the user.
+    // "Erro <number>: <reason>" as shown to the user; our own refusals (no number) as written.
     QString userText() const;
 
 private:

@@ -29,6 +29,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -569,6 +570,9 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
 
 void Form_PedidoVendas::cmd_FecharAdicionarItem_Click()
 {
+    // VOLTAR over a typed item asks first, as leaving the window does.
+    if (!platform::leavePart(m_itemFrame))
+        return;
     m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
     m_precos->hide();
     showItemFrame(false);

@@ -153,6 +153,12 @@ TEST_F(DatabaseTest, ErrorsCarryTheDriversText)
     }
 }
 
+TEST_F(DatabaseTest, OurOwnRefusalsAreShownAsWrittenWithoutACode)
+{
+    const QString text = QStringLiteral("Orçamento 12 não encontrado.");
+    EXPECT_EQ(DatabaseError::usage(text).userText(), text);
+}
+
 TEST_F(DatabaseTest, ErrorsShowTheReasonWithoutTheStatement)
 {
     db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("ID_SAMPLE"), 1}});

@@ -153,31 +153,49 @@ TEST_F(Screens, EveryWayOutAsksOnlyOverTypedWorkAndNeverAtLogOff)
 }
 
 // A panel's own close over typed work asks as leaving the window does: the invoice item editor's
-// FECHAR and the quotation line's VOLTAR. No keeps the panel and what was typed, Yes closes the
+// FECHAR, the quotation line's VOLTAR, the title detail's FECHAR, the settlement's and the
+// voucher's VOLTAR. No keeps the panel and what was typed, Yes closes the
 // panel; opened and closed untouched, it asks nothing.
 TEST_F(Screens, EveryWayOutOfAPanelAsksOnItsOwnClose)
 {
     const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
     const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
     const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
+    static_cast<void>(testing_support::storedTitle(m_run.db(), company));
     struct Case {
         const char* window;
         std::function<bool(QWidget*)> opens;
         const char* panel;
         const char* box;
         const char* closeButton;
-        // The button that opens the panel again on the same document.
-        const char* reopenButton;
+        // Opens the panel again on the same document.
+        std::function<bool(QWidget*)> reopens;
+    };
+    const auto clicking = [](const char* button) {
+        return [button](QWidget* w) {
+            testing_support::click(w, QString::fromLatin1(button));
+            return true;
+        };
+    };
+    const auto settlement = [](QWidget* w) {
+        if (!testing_support::openFirstTitle(w))
+            return false;
+        testing_support::click(w, u"cmd_BaixarTitulo"_s);
+        return true;
     };
     const Case cases[] {
         { "Form_FATURAMENTO", [invoice](QWidget* w) { return testing_support::openInvoiceItemEditor(w, invoice); }, "frame_AdicionarItens",
-            "txt_InfAdProd", "cmd_FecharAdicionarItem", "cmd_AdicionarItens" },
+            "txt_InfAdProd", "cmd_FecharAdicionarItem", clicking("cmd_AdicionarItens") },
         { "Form_Orcamento", [quotation](QWidget* w) {
              if (!testing_support::openQuotation(w, quotation))
                  return false;
              testing_support::click(w, u"cmd_AdicionarItem"_s);
              return true;
-         }, "Frame_ItemCotacao", "txt_RevisaoDesenho", "cmd_FecharItem", "cmd_AdicionarItem" },
+         }, "Frame_ItemCotacao", "txt_RevisaoDesenho", "cmd_FecharItem", clicking("cmd_AdicionarItem") },
+        { "Form_Financeiro", testing_support::openFirstTitle, "Frame_DetalheTitulo", "txt_NFe", "cmd_FecharFrame",
+            testing_support::openFirstTitle },
+        { "Form_Financeiro", settlement, "frame_Movimentos", "txt_OBS_Movimento", "cmd_FECHAR", clicking("cmd_BaixarTitulo") },
+        { "Form_VALES", clicking("cmd_Add"), "frame_AdicionarVales", "txt_Num_Vale", "cmd_FECHAR", clicking("cmd_Add") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.closeButton);
@@ -190,8 +208,9 @@ TEST_F(Screens, EveryWayOutOfAPanelAsksOnItsOwnClose)
         auto* box = testing_support::find<QLineEdit>(window, QString::fromLatin1(c.box));
         ASSERT_TRUE(testing_support::usableOnScreen(box));
         box->setFocus();
-        const QString typed = testing_support::someLetters();
-        testing_support::typeKeys(box, typed);
+        const QString typed = box->text() + testing_support::someLetters();
+        box->end(false);
+        testing_support::typeKeys(box, typed.mid(box->text().size()));
         const std::size_t before = dialogs->messages().size();
 
         dialogs->answerMessage(DialogAnswer::No);
@@ -207,7 +226,8 @@ TEST_F(Screens, EveryWayOutOfAPanelAsksOnItsOwnClose)
         EXPECT_FALSE(panel->isVisible());
         EXPECT_EQ(dialogs->pendingAnswers(), 0u);
 
-        testing_support::click(window, QString::fromLatin1(c.reopenButton));
+        ASSERT_TRUE(c.reopens(window));
+        QApplication::processEvents();
         ASSERT_TRUE(panel->isVisible());
         const std::size_t untouched = dialogs->messages().size();
         testing_support::click(window, QString::fromLatin1(c.closeButton));
