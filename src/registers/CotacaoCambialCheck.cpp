@@ -1,6 +1,5 @@
 #include "registers/CotacaoCambialCheck.h"
 
-#include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -17,10 +16,7 @@ platform::TypedValue cotacaoRate(const QString& text, const QString& caption, co
 
 platform::BoxColumn cotacaoRateColumn(platform::Database& db)
 {
-    const std::optional<platform::BoxColumn> column = platform::BoxColumn::of(db, u"COTACAO_CAMBIAL"_s, u"Valor_Venda"_s);
-    if (!column)
-        throw platform::DatabaseError::usage(u"Coluna Valor_Venda não declarada em COTACAO_CAMBIAL"_s);
-    return *column;
+    return platform::BoxColumn::declared(db, u"COTACAO_CAMBIAL"_s, u"Valor_Venda"_s);
 }
 
 CotacaoCambialCheck checkCotacaoCambial(const CotacaoCambialTexts& texts, const platform::BoxColumn& rateColumn)

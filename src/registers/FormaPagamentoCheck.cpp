@@ -1,6 +1,5 @@
 #include "registers/FormaPagamentoCheck.h"
 
-#include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
 
 namespace registers {
@@ -32,10 +31,7 @@ platform::TypedValue taxaValue(const QString& text, const platform::BoxColumn& t
 
 platform::BoxColumn taxaColumn(platform::Database& db)
 {
-    const std::optional<platform::BoxColumn> column = platform::BoxColumn::of(db, u"FORMA_PGTO"_s, u"Taxa"_s);
-    if (!column)
-        throw platform::DatabaseError::usage(u"Coluna Taxa não declarada em FORMA_PGTO"_s);
-    return *column;
+    return platform::BoxColumn::declared(db, u"FORMA_PGTO"_s, u"Taxa"_s);
 }
 
 FormaPagamentoCheck checkFormaPagamento(const FormaPagamentoTexts& texts, const platform::BoxColumn& taxaColumn)

@@ -1,6 +1,5 @@
 #include "sales/PedidoVendaItemBoxes.h"
 
-#include "platform/data/DatabaseError.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
@@ -18,9 +17,7 @@ namespace {
 
 platform::BoxColumn boxColumn(platform::Database& db, const QString& column)
 {
-    if (const std::optional<platform::BoxColumn> declared = platform::BoxColumn::of(db, u"PEDIDO_VENDA_ITENS"_s, column))
-        return *declared;
-    throw platform::DatabaseError::usage(u"Coluna %1 não declarada em PEDIDO_VENDA_ITENS"_s.arg(column));
+    return platform::BoxColumn::declared(db, u"PEDIDO_VENDA_ITENS"_s, column);
 }
 
 } // namespace

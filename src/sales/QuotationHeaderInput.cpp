@@ -2,7 +2,6 @@
 
 #include "sales/QuotationLinePrice.h"
 
-#include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -38,10 +37,7 @@ std::variant<QuotationHeader, QString> readQuotationHeader(const QuotationHeader
 
 std::variant<QuotationHeader, QString> readQuotationHeader(platform::Database& db, const QuotationHeaderBoxes& boxes)
 {
-    const std::optional<platform::BoxColumn> desconto = platform::BoxColumn::of(db, u"ORCAMENTO"_s, u"Desconto_Geral"_s);
-    if (!desconto)
-        throw platform::DatabaseError::usage(u"Coluna Desconto_Geral não declarada em ORCAMENTO"_s);
-    return readQuotationHeader(boxes, *desconto);
+    return readQuotationHeader(boxes, platform::BoxColumn::declared(db, u"ORCAMENTO"_s, u"Desconto_Geral"_s));
 }
 
 } // namespace sales

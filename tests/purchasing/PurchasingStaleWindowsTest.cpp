@@ -254,13 +254,7 @@ struct PurchasingRecords {
 TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceEditorIsRefused)
 {
     using receipt_fixture::ReceiptData;
-    const auto columns = [](platform::Database& db, const QString& table, const QString& key, qint64 id, const QStringList& names) {
-        const auto row = db.selectOne(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(table, key), { id });
-        QStringList texts;
-        for (const QString& name : names)
-            texts << name + u"="_s + row->text(name);
-        return texts.join(u"; "_s);
-    };
+    const auto columns = &testing_support::storedColumns;
     // Every refusal of these writes is a runtime_error whose what() is the message.
     const auto refusal = [](const std::function<void()>& write) { return testing_support::refusalOf<std::runtime_error>(write); };
     const qint64 empresa = m_empresa;

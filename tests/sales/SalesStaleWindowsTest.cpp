@@ -253,13 +253,7 @@ struct SalesRecords {
 
 TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndPriceListEditorIsRefused)
 {
-    const auto columns = [](platform::Database& db, const QString& table, const QString& key, qint64 id, const QStringList& names) {
-        const auto row = db.selectOne(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(table, key), { id });
-        QStringList texts;
-        for (const QString& name : names)
-            texts << name + u"="_s + row->text(name);
-        return texts.join(u"; "_s);
-    };
+    const auto columns = &testing_support::storedColumns;
     const qint64 empresa = m_empresa;
     const qint64 customer = m_customer;
     using Editor = testing_support::SavedBackEditor<SalesRecords>;

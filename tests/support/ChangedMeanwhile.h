@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -40,6 +41,16 @@ void expectTheLaterSaveRefused(platform::Database& mine, platform::Database& oth
 
     EXPECT_EQ(editor.save(mine, scene, editor.load(mine, scene), false), QString());
     EXPECT_NE(editor.stored(mine, scene), afterA);
+}
+
+// The named columns of the table's row as stored, "NAME=value; …": what the saves wrote.
+inline QString storedColumns(platform::Database& db, const QString& table, const QString& key, qint64 id, const QStringList& names)
+{
+    const auto row = db.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), { id });
+    QStringList texts;
+    for (const QString& name : names)
+        texts << name + QStringLiteral("=") + row->text(name);
+    return texts.join(QStringLiteral("; "));
 }
 
 // The refusal message of a write that throws E (its what()), empty when it stored.

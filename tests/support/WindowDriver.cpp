@@ -7,9 +7,11 @@
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
@@ -158,6 +160,25 @@ QStringList messageTexts(const platform::ScriptedDialogs& dialogs)
 QStringList messageTexts(platform::ScopedDialogs& dialogs)
 {
     return messageTexts(*dialogs);
+}
+
+// The close button of the frame's title bar, clicked where the style draws it.
+void clickTitleBarClose(QMdiSubWindow* frame)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = frame->windowFlags();
+    option.titleBarState = frame->windowState();
+    // Placed as the frame places its title bar: inside its border, four pixels taller than the style's.
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame) + 4;
+    option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
+    const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
+    ASSERT_TRUE(button.isValid()) << "the frame shows no close button";
+    // The frame takes the button under the pointer when the pointer arrives.
+    QTest::mouseMove(frame, button.center());
+    QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
 }
 
 } // namespace testing_support

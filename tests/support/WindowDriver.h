@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+class QMdiSubWindow;
+
 namespace platform {
 class ComboBox;
 class ListView;
@@ -32,6 +34,8 @@ template <typename T> T* find(QWidget& window, const QString& name)
 
 // Clicks a shown, enabled button; fails the test otherwise.
 void click(QWidget* window, const QString& buttonName);
+// Clicks the close button of the sub-window's title bar, where the style draws it.
+void clickTitleBarClose(QMdiSubWindow* frame);
 // Clicks the tab of that caption on the tab bar of the window's tab widget of that name, once
 // it is scrolled to; fails the test when the tab is missing, disabled, off the 1366×768 screen
 // or cut off. True when the tab is then the current one.

@@ -163,21 +163,17 @@ TypedValue typedValue(const BoxColumn& column, const QString& caption, const QSt
     return textValue(column, caption, text, rule);
 }
 
-namespace {
-
-BoxColumn declaredColumn(Database& db, const QString& table, const QString& column)
+BoxColumn BoxColumn::declared(Database& db, const QString& table, const QString& column)
 {
-    const std::optional<BoxColumn> declared = BoxColumn::of(db, table, column);
-    if (!declared)
+    const std::optional<BoxColumn> found = of(db, table, column);
+    if (!found)
         throw DatabaseError::usage(QStringLiteral("Coluna %1 não declarada em %2").arg(column, table));
-    return *declared;
+    return *found;
 }
-
-} // namespace
 
 TypedValue typedValue(Database& db, const QString& table, const QString& column, const QString& caption, const QString& text, const BoxRule& rule)
 {
-    return typedValue(declaredColumn(db, table, column), caption, text, rule);
+    return typedValue(BoxColumn::declared(db, table, column), caption, text, rule);
 }
 
 QString boxText(const BoxColumn& column, const QVariant& stored)
@@ -215,7 +211,7 @@ QString boxText(const BoxColumn& column, const QVariant& stored)
 
 QString boxText(Database& db, const QString& table, const QString& column, const QVariant& stored)
 {
-    return boxText(declaredColumn(db, table, column), stored);
+    return boxText(BoxColumn::declared(db, table, column), stored);
 }
 
 QString overflowRefusal(const QString& caption)
@@ -233,7 +229,7 @@ const BoxColumn& TypedBoxes::column(const QString& name)
 {
     auto found = m_columns.constFind(name);
     if (found == m_columns.constEnd())
-        found = m_columns.insert(name, declaredColumn(m_db, m_table, name));
+        found = m_columns.insert(name, BoxColumn::declared(m_db, m_table, name));
     return *found;
 }
 

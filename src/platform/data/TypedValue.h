@@ -75,6 +75,9 @@ struct BoxColumn {
     [[nodiscard]] static BoxColumn fromDeclaredType(const QString& declared);
     // The column of the table; nothing when the database does not declare it.
     [[nodiscard]] static std::optional<BoxColumn> of(Database& db, const QString& table, const QString& column);
+    // The same for a column the program relies on: one the database does not declare is a
+    // fault of the program (DatabaseError).
+    [[nodiscard]] static BoxColumn declared(Database& db, const QString& table, const QString& column);
 };
 
 // The check itself against a known column (no database involved).

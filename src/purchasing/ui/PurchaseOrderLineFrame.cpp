@@ -16,6 +16,7 @@
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ComputedShown.h"
 #include "platform/widgets/DialogService.h"
 #include "purchasing/PurchaseOrderLines.h"
 #include "purchasing/PurchasingRefusal.h"
@@ -294,17 +295,10 @@ void PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL()
     PurchaseOrderLineTexts texts;
     texts.quantidade = m_txtQtde->text();
     texts.valorUnitario = m_txtValorUnitario->text();
-    platform::ComputedValue subtotal;
-    try {
-        subtotal = purchasing::CALCULA_VALOR_SUBTOTAL(database(), texts);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"O subtotal do item não pôde ser calculado."_s, error.userText());
-        return;
-    }
-    if (!subtotal.refusal.isEmpty())
-        platform::tellError(subtotal.refusal);
-    else if (subtotal.value)
-        m_txtSubTotal->setText(money(*subtotal.value));
+    const auto subtotal = platform::computedForShow(
+        u"O subtotal do item não pôde ser calculado."_s, [&] { return purchasing::CALCULA_VALOR_SUBTOTAL(database(), texts); });
+    if (subtotal)
+        m_txtSubTotal->setText(money(*subtotal));
 }
 
 void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()

@@ -16,6 +16,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ComputedShown.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 
@@ -308,17 +309,10 @@ void ReceiptLineFrame::LIMPA_TEXT_RECEBIMENTO_NFE_ITEM()
 
 void ReceiptLineFrame::CALCULA_VALOR_SUBTOTAL_ITEM()
 {
-    platform::ComputedValue subtotal;
-    try {
-        subtotal = purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(m_db, entryInput().texts);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"O subtotal do item não pôde ser calculado."_s, error.userText());
-        return;
-    }
-    if (!subtotal.refusal.isEmpty())
-        platform::tellError(subtotal.refusal);
-    else if (subtotal.value)
-        m_valorTotal->setText(platform::formatNumber(*subtotal.value, u"###,##0.00"));
+    const auto subtotal = platform::computedForShow(
+        u"O subtotal do item não pôde ser calculado."_s, [&] { return purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(m_db, entryInput().texts); });
+    if (subtotal)
+        m_valorTotal->setText(platform::formatNumber(*subtotal, u"###,##0.00"));
 }
 
 void ReceiptLineFrame::CARREGA_DADOS_PRODUTO()

@@ -3,6 +3,8 @@
 #include "platform/widgets/PartLeaving.h"
 #include "platform/widgets/ScopedDialogs.h"
 
+#include "WindowDriver.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -224,21 +226,7 @@ TEST(FormBaseInMdi, EveryWayOutOfTypedWorkAsks)
 {
     const std::vector<std::pair<const char*, std::function<void(QMdiSubWindow*, SampleForm*)>>> ways {
         {"the frame's close", [](QMdiSubWindow* frame, SampleForm*) { frame->close(); }},
-        {"the title bar's close button", [](QMdiSubWindow* frame, SampleForm*) {
-             QStyleOptionTitleBar option;
-             option.initFrom(frame);
-             option.subControls = QStyle::SC_All;
-             option.titleBarFlags = frame->windowFlags();
-             option.titleBarState = frame->windowState();
-             // Placed as the frame places its title bar: inside its border, four pixels taller than the style's.
-             const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
-             const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame) + 4;
-             option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
-             const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
-             // The frame takes the button under the pointer when the pointer arrives.
-             QTest::mouseMove(frame, button.center());
-             QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
-         }},
+        {"the title bar's close button", [](QMdiSubWindow* frame, SampleForm*) { testing_support::clickTitleBarClose(frame); }},
         {"the window menu's close", [](QMdiSubWindow* frame, SampleForm*) { frame->systemMenu()->actions().constLast()->trigger(); }},
         {"Ctrl+F4", [](QMdiSubWindow*, SampleForm* window) { QTest::keyClick(window->first, Qt::Key_F4, Qt::ControlModifier); }},
     };

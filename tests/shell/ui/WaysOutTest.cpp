@@ -39,25 +39,6 @@ QMdiSubWindow* frameOf(QWidget* window)
     return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
 }
 
-// The close button of the frame's title bar, clicked where the style draws it.
-void clickTitleBarClose(QMdiSubWindow* frame)
-{
-    QStyleOptionTitleBar option;
-    option.initFrom(frame);
-    option.subControls = QStyle::SC_All;
-    option.titleBarFlags = frame->windowFlags();
-    option.titleBarState = frame->windowState();
-    // Placed as the frame places its title bar: inside its border, four pixels taller than the style's.
-    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
-    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame) + 4;
-    option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
-    const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
-    ASSERT_TRUE(button.isValid()) << "the frame shows no close button";
-    // The frame takes the button under the pointer when the pointer arrives.
-    QTest::mouseMove(frame, button.center());
-    QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
-}
-
 // The frame's window menu entry that closes it.
 void closeFromWindowMenu(QMdiSubWindow* frame)
 {
@@ -78,7 +59,7 @@ const std::vector<WayOut>& waysOut()
 {
     static const std::vector<WayOut> ways {
         { "Esc", [](QWidget*, QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); } },
-        { "the title bar's close button", [](QWidget* window, QWidget*) { clickTitleBarClose(frameOf(window)); } },
+        { "the title bar's close button", [](QWidget* window, QWidget*) { testing_support::clickTitleBarClose(frameOf(window)); } },
         { "Ctrl+F4", [](QWidget*, QWidget* box) { QTest::keyClick(box, Qt::Key_F4, Qt::ControlModifier); } },
         { "the window menu's close", [](QWidget* window, QWidget*) { closeFromWindowMenu(frameOf(window)); } },
     };
@@ -135,7 +116,7 @@ TEST_F(Screens, EveryWayOutAsksOnlyOverTypedWorkAndNeverAtLogOff)
     platform::ScopedDialogs dialogs;
     QPointer<QWidget> untouched = open(u"Form_UnidadeMedida"_s);
     ASSERT_FALSE(untouched.isNull());
-    clickTitleBarClose(frameOf(untouched));
+    testing_support::clickTitleBarClose(frameOf(untouched));
     QApplication::processEvents();
     EXPECT_TRUE(untouched.isNull() || !untouched->isVisible());
 
