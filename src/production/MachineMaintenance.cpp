@@ -20,24 +20,29 @@ const QString kParts = u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s;
 const QString kPartKey = u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO_ITEM"_s;
 const QString kMachineKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
 
-// Inserts the row, or updates the live row that still matches every owner key.
-qint64 writeRow(platform::Database& db, const common::AuditStamp& stamp, const QString& table, const QString& keyColumn, qint64 id,
-    platform::ColumnValues owners, platform::ColumnValues values, qint64 idEmpresa)
+// Inserts the row, or updates the live row that still matches every owner key. The row is
+// locked first and must still hold what the window loaded: a record another workstation saved
+// or deleted meanwhile is refused (goneElsewhere) and not written over.
+RecordSave writeRow(platform::Database& db, const common::AuditStamp& stamp, const common::GuardedDocument& row,
+    platform::ColumnValues owners, platform::ColumnValues values, qint64 idEmpresa, const QString& notFound)
 {
     platform::Transaction transaction(db);
+    qint64 id = row.key;
     if (id == 0) {
         values.insert(values.end(), owners.begin(), owners.end());
         values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
         stamp.addTo(values, common::AuditWrite::Insert);
-        id = db.insert(table, keyColumn, values);
+        id = db.insert(row.table, row.keyColumn, values);
     } else {
+        if (const common::GuardedRow locked = common::lockLiveDocument(db, row); !locked)
+            return { 0, locked.refusal, u"ATENÇÃO."_s, true };
         stamp.addTo(values, common::AuditWrite::Change);
-        owners.insert(owners.begin(), { keyColumn, id });
-        if (common::updateLiveRows(db, common::LiveRows { table, owners }, values) != 1)
-            return 0;
+        owners.insert(owners.begin(), { row.keyColumn, id });
+        if (common::updateLiveRows(db, common::LiveRows { row.table, owners }, values) != 1)
+            return { 0, notFound };
     }
     transaction.commit();
-    return id;
+    return { id, {} };
 }
 
 } // namespace
@@ -58,15 +63,13 @@ RecordSave saveMaintenance(platform::Database& db, const common::AuditStamp& sta
     const BoxValue horas = decimalBox(db, kMaintenance, u"Horas_Paradas"_s, u"Hrs. Paradas"_s, input.horas, EmptyBox::Null);
     if (!horas.problem.isEmpty())
         return { 0, horas.problem };
-    const qint64 stored = writeRow(db, stamp, kMaintenance, kMaintenanceKey, id, { { kMachineKey, idMaquina } },
+    return writeRow(db, stamp, { kMaintenance, kMaintenanceKey, id, u"Esta manutenção"_s, std::nullopt, input.loaded },
+        { { kMachineKey, idMaquina } },
         { { u"ID_ENTIDADE_COLABORADOR"_s, qMax<qint64>(input.idColaborador, 0) },
             { u"ID_ENTIDADE_RESPONSAVEL"_s, qMax<qint64>(input.idResponsavel, 0) }, { u"Tipo_Manutencao"_s, input.tipo },
             { u"Data_Parada"_s, *parada }, { u"Turno"_s, common::textOrNull(input.turno) }, { u"Data_Liberacao"_s, liberacao.value },
             { u"Horas_Paradas"_s, horas.value }, { u"Motivo"_s, common::textOrNull(input.motivo) } },
-        idEmpresa);
-    if (stored == 0)
-        return { 0, u"Manutenção não Encontrada."_s };
-    return { stored, {} };
+        idEmpresa, u"Manutenção não Encontrada."_s);
 }
 
 std::optional<MaintenanceInput> loadMaintenance(platform::Database& db, qint64 idMaquina, qint64 id)
@@ -105,14 +108,11 @@ RecordSave savePart(platform::Database& db, const common::AuditStamp& stamp, qin
     if (!valor.problem.isEmpty())
         return { 0, valor.problem };
     const std::optional<QDate> uso = platform::parseDate(input.dataUso);
-    const qint64 stored = writeRow(db, stamp, kParts, kPartKey, id,
+    return writeRow(db, stamp, { kParts, kPartKey, id, u"Este material"_s, std::nullopt, input.loaded },
         { { kMaintenanceKey, idManutencao }, { kMachineKey, idMaquina } },
         { { u"ID_ITEM"_s, qMax<qint64>(input.idItem, 0) }, { u"Data_Uso"_s, common::dateOrNull(uso.value_or(QDate())) },
             { u"Quantidade"_s, quantidade.value }, { u"Valor"_s, valor.value }, { u"OBS"_s, common::textOrNull(input.obs) } },
-        idEmpresa);
-    if (stored == 0)
-        return { 0, u"Item da Manutenção não Encontrado."_s };
-    return { stored, {} };
+        idEmpresa, u"Item da Manutenção não Encontrado."_s);
 }
 
 std::optional<PartInput> loadPart(platform::Database& db, qint64 idManutencao, qint64 id)

@@ -28,11 +28,14 @@ struct MaintenanceInput {
     QString motivo;
     qint64 idColaborador = 0;
     qint64 idResponsavel = 0;
+    // What the window loaded of the stored record, for an update to compare.
+    common::LoadedRecord loaded {};
 };
 
 // Id 0 inserts under the machine, any other id updates that record of the machine. Refused,
 // with its message and nothing written: no machine, an empty type, a stop date or a non-empty
-// release date that is not a date, hours that are not a number. Throws DatabaseError, with
+// release date that is not a date, hours that are not a number, and (goneElsewhere) a record
+// deleted, or saved on another workstation since the window loaded input.loaded. Throws DatabaseError, with
 // nothing written, when the database refuses.
 [[nodiscard]] RecordSave saveMaintenance(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
     qint64 idMaquina, qint64 id, const MaintenanceInput& input);
@@ -49,12 +52,15 @@ struct PartInput {
     QString quantidade;
     QString valor;
     QString obs;
+    // What the window loaded of the stored line, for an update to compare.
+    common::LoadedRecord loaded {};
 };
 
 // Id 0 inserts under the maintenance, any other id updates that line of the maintenance
 // (keeping item, maintenance and machine as given). A date of use that is no date stores
 // null; quantity and value are pt-BR numbers rounded half away from zero at the column's
-// places, empty 0, anything else refused.
+// places, empty 0, anything else refused. A line deleted, or saved on another workstation
+// since the window loaded input.loaded, is refused as goneElsewhere, nothing written.
 [[nodiscard]] RecordSave savePart(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idMaquina,
     qint64 idManutencao, qint64 id, const PartInput& input);
 // The stored line: its item key and its values as plain text.

@@ -38,6 +38,12 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
         stamp.addTo(values, common::AuditWrite::Insert);
         id = db.insert(kTable, kKey, values);
     } else {
+        // Locked first: a picture another workstation saved or deleted since the window loaded
+        // it is not written over.
+        if (const common::GuardedRow locked
+            = common::lockLiveDocument(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
+            !locked)
+            return { 0, locked.refusal, u"ATENÇÃO."_s, true };
         if (!bytes) {
             const std::optional<platform::Row> stored
                 = db.selectOne(u"SELECT Caminho_Imagem FROM MAQUINAS_EQUIPAMENTOS_IMAGENS "

@@ -23,13 +23,16 @@ struct PictureInput {
     QString descricao;
     QString caminho;
     QString obs;
+    // What the window loaded of the stored picture, for an update to compare.
+    common::LoadedRecord loaded {};
 };
 
 // Id 0 inserts under the machine, any other id updates that picture of the machine (which
 // keeps its machine). A path to a readable file stores its bytes in the same transaction;
 // a path to no readable file stores none, except that an edit keeping the path keeps the
-// stored bytes. Refused: no machine, an empty path. Throws DatabaseError, with nothing
-// written, when the database refuses.
+// stored bytes. Refused: no machine, an empty path, and (goneElsewhere, nothing written) a
+// picture deleted, or saved on another workstation since the window loaded input.loaded.
+// Throws DatabaseError, with nothing written, when the database refuses.
 [[nodiscard]] RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idMaquina,
     qint64 id, const PictureInput& input);
 [[nodiscard]] std::optional<PictureInput> loadPicture(platform::Database& db, qint64 idMaquina, qint64 id);

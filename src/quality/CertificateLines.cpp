@@ -60,10 +60,12 @@ template <typename Write> auto underLiveCertificate(platform::Database& db, qint
 } // namespace
 
 qint64 saveCertificateLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado, qint64 key,
-                           platform::ColumnValues values)
+                           platform::ColumnValues values, const common::LoadedRecord& loaded)
 {
-    return underLiveCertificate(db, idEmpresa, idCertificado,
-                                [&](common::RegisterFrameData& lines) { return lines.save(key, std::move(values), stamp); });
+    return underLiveCertificate(db, idEmpresa, idCertificado, [&](common::RegisterFrameData& lines) {
+        lines.setRecordName(u"Este ensaio"_s);
+        return lines.save(key, std::move(values), stamp, {}, loaded);
+    });
 }
 
 void deleteCertificateLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado, qint64 key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 
 #include <QString>
@@ -35,10 +36,12 @@ void addCertificateLineTexts(const CertificateLineTexts& texts, platform::Column
 
 // A line's save (key 0 adds one under the certificate) and delete, each after the certificate
 // is locked and found live, of the company: a certificate deleted on another workstation
-// meanwhile takes no line, and the write throws DocumentRefused with the guard's message.
-// Otherwise as RegisterFrameData's save and softDelete, which throw DatabaseError. The key.
+// meanwhile takes no line, and the write throws DocumentRefused with the guard's message; so
+// does the save of a line deleted, or saved on another workstation since the window loaded
+// `loaded` ("Este ensaio foi alterado em outra estação."). Otherwise as RegisterFrameData's
+// save and softDelete, which throw DatabaseError. The key.
 qint64 saveCertificateLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado, qint64 key,
-                           platform::ColumnValues values);
+                           platform::ColumnValues values, const common::LoadedRecord& loaded = {});
 void deleteCertificateLine(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado, qint64 key);
 
 // The certificate's highest line number plus 1 (deleted lines included, lines without a

@@ -21,7 +21,11 @@ std::optional<platform::Decimal> nullableDecimal(const platform::RowReader& row,
     return row.decimal(column);
 }
 
-const QString kItemDeletedElsewhere = common::deletedElsewhere(u"Este item da Lista de Preço"_s);
+const QString kItemName = u"Este item da Lista de Preço"_s;
+const QString kItemDeletedElsewhere = common::deletedElsewhere(kItemName);
+// The columns a save writes from what the window shows or keeps of the loaded row.
+const QStringList kItemColumns { u"ID_ITEM"_s, u"Valor_Unitario"_s, u"Dt_Vigencia"_s, u"ID_ENTIDADE_VENDEDOR"_s, u"Comissao"_s,
+                                 u"OBS"_s, u"Identificacao"_s };
 
 common::LiveRows liveItem(qint64 idEmpresa, qint64 idRow)
 {
@@ -55,7 +59,7 @@ QString readPriceListItemTexts(platform::Database& db, const PriceListItemTexts&
 }
 
 qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idLista,
-                               qint64 idRow, const PriceListItemEntry& entry)
+                               qint64 idRow, const PriceListItemEntry& entry, const common::LoadedRecord& loaded)
 {
     const bool insert = idRow == 0;
     platform::ColumnValues values;
@@ -79,6 +83,9 @@ qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp&
     } else {
         if (listOfRow(db, idEmpresa, idRow) != idLista)
             throw common::DocumentRefused(kItemDeletedElsewhere);
+        // The row itself, locked under its list: one another workstation saved since the
+        // window loaded it is not written over.
+        (void)common::requireLiveDocument(db, { u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, kItemName, idEmpresa, loaded });
         (void)common::requireChanged(common::updateLiveRows(db, liveItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
     }
     transaction.commit();
@@ -98,6 +105,7 @@ std::optional<PriceListItemEntry> CARREGA_LISTA_PRECO_EDITANDO_ITEM(platform::Da
     entry.Comissao = row->decimal(u"Comissao"_s);
     entry.Identificacao = row->text(u"Identificacao"_s);
     entry.OBS = row->text(u"OBS"_s);
+    entry.loaded = common::LoadedRecord::of(*row, kItemColumns);
     return entry;
 }
 

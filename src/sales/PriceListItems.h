@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -26,6 +27,8 @@ struct PriceListItemEntry {
     platform::Decimal Comissao;
     QString Identificacao; // empty stores null
     QString OBS; // empty stores null
+    // What a load took of the stored row (its written columns), for the window's save to compare.
+    common::LoadedRecord loaded {};
 };
 
 // The item entry's boxes as typed.
@@ -60,9 +63,12 @@ struct PriceListItemRow {
 
 // Saves one row of the company's list (idRow 0 inserts) and stamps the list's last change,
 // all in one transaction under the list's lock; returns the row's key. A row or list of
-// another company, or deleted meanwhile, is refused with DocumentRefused; nothing is written.
+// another company, or deleted meanwhile, or a row saved on another workstation since the
+// window loaded `loaded` ("Este item da Lista de Preço foi alterado em outra estação."), is
+// refused with DocumentRefused; nothing is written.
 [[nodiscard]] qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-                                             qint64 idLista, qint64 idRow, const PriceListItemEntry& entry);
+                                             qint64 idLista, qint64 idRow, const PriceListItemEntry& entry,
+                                             const common::LoadedRecord& loaded = {});
 
 // The company's row by key, deleted or not; nothing for another company's row.
 [[nodiscard]] std::optional<PriceListItemEntry> CARREGA_LISTA_PRECO_EDITANDO_ITEM(platform::Database& db, qint64 idEmpresa,

@@ -5,10 +5,13 @@
 #include "WindowDriver.h"
 
 #include "common/AuditStamp.h"
+#include "common/LiveRows.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "production/MachineMaintenance.h"
+#include "production/MachinePictures.h"
 #include "production/MachineRecords.h"
 #include "production/ManufacturingOrders.h"
 #include "production/PlanningLines.h"
@@ -16,6 +19,7 @@
 #include "production/ui/Form_PCP.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +196,205 @@ TEST_F(StaleWindows, ChangedMeanwhileTheMachineWindowsLaterSaveIsRefused)
         = db().selectOne(u"SELECT Descricaco_Maq_Equip, Status FROM MAQUINAS_EQUIPAMENTOS WHERE ID_MAQUINA_EQUIPAMENTO = ?"_s, { id });
     EXPECT_EQ(stored->text(u"Descricaco_Maq_Equip"_s), description);
     EXPECT_EQ(stored->text(u"Status"_s), u"Inativo"_s);
+}
+
+// A row of one of the machine window's subframes (the history, the parts used in a
+// maintenance, the pictures): how this window opens it, and how the other workstation saves it.
+struct MachineSubframe {
+    const char* what;
+    QString table;
+    QString keyColumn;
+    QString column; // the stored text both workstations edit
+    QString box; // its box, a plain text edit
+    QString saveButton;
+    QString changed; // the refusal of a save over the other workstation's
+    QString deleted; // the refusal of a save of a row deleted meanwhile
+    // Opens the row in the machines window showing the machine.
+    std::function<void(QWidget& window)> open;
+    // The other workstation's save of the row, the text typed into the column's box.
+    std::function<void(platform::Database& other, qint64 row, const QString& text)> saveElsewhere;
+};
+
+// The rows of the subframes of one machine, stored on this workstation's connection.
+struct MachineSubframes {
+    platform::Database& db;
+    common::AuditStamp theirs; // the other workstation's saves
+
+    struct Rows {
+        qint64 machine = 0;
+        qint64 maintenance = 0;
+        qint64 part = 0;
+        qint64 picture = 0;
+    };
+
+    // A machine with one maintenance, one part used in it and one picture, each with its text.
+    Rows storedRows(const QString& description)
+    {
+        Rows rows;
+        rows.machine = db.insert(u"MAQUINAS_EQUIPAMENTOS"_s, u"ID_MAQUINA_EQUIPAMENTO"_s,
+            { { u"ID_EMPRESA"_s, 1 }, { u"Descricaco_Maq_Equip"_s, description } });
+        rows.maintenance = db.insert(u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s, u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s,
+            { { u"ID_EMPRESA"_s, 1 }, { u"ID_MAQUINA_EQUIPAMENTO"_s, rows.machine }, { u"Tipo_Manutencao"_s, u"Corretiva"_s },
+                { u"Data_Parada"_s, QDate(2026, 2, 10) }, { u"Motivo"_s, u"Rolamento"_s } });
+        rows.part = db.insert(u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s, u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO_ITEM"_s,
+            { { u"ID_EMPRESA"_s, 1 }, { u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s, rows.maintenance },
+                { u"ID_MAQUINA_EQUIPAMENTO"_s, rows.machine }, { u"Quantidade"_s, 2 }, { u"OBS"_s, u"Rolamento"_s } });
+        rows.picture = db.insert(u"MAQUINAS_EQUIPAMENTOS_IMAGENS"_s, u"ID_MAQUINA_EQUIPAMENTO_IMAGEM"_s,
+            { { u"ID_EMPRESA"_s, 1 }, { u"ID_MAQUINA_EQUIPAMENTO"_s, rows.machine }, { u"Descricaco_Imagem"_s, u"frente"_s },
+                { u"Caminho_Imagem"_s, u"frente-nao-existe.jpg"_s }, { u"OBS"_s, u"Rolamento"_s } });
+        return rows;
+    }
+
+    static void openFirstRow(QWidget& window, const QString& listName)
+    {
+        auto* list = find<platform::ListView>(window, listName);
+        ASSERT_EQ(list->rowCount(), 1) << listName.toStdString();
+        testing_support::clickRow(list, 0);
+        testing_support::doubleClickRow(list, 0);
+    }
+
+    std::vector<MachineSubframe> subframes(const Rows& rows)
+    {
+        const qint64 machine = rows.machine;
+        const qint64 maintenance = rows.maintenance;
+        const common::AuditStamp theirs = this->theirs;
+        return {
+            { "maintenance history", u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s, u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s, u"Motivo"_s,
+                u"txt_Motivo"_s, u"cmd_Salvar_Manutencao"_s,
+                u"A manutenção não foi salva.\n\nEsta manutenção foi alterada em outra estação."_s,
+                u"A manutenção não foi salva.\n\nEsta manutenção foi excluída em outra estação."_s,
+                [](QWidget& window) { openFirstRow(window, u"LstV_Historico"_s); },
+                [machine, theirs](platform::Database& other, qint64 row, const QString& text) {
+                    production::MaintenanceInput input = *production::loadMaintenance(other, machine, row);
+                    input.motivo = text;
+                    ASSERT_FALSE(production::saveMaintenance(other, theirs, 1, machine, row, input).refused());
+                } },
+            { "part used in a maintenance", u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS"_s, u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO_ITEM"_s,
+                u"OBS"_s, u"txt_ServicosObs"_s, u"cmd_salvar_Itens"_s,
+                u"O material não foi salvo.\n\nEste material foi alterado em outra estação."_s,
+                u"O material não foi salvo.\n\nEste material foi excluído em outra estação."_s,
+                [](QWidget& window) {
+                    openFirstRow(window, u"LstV_Historico"_s);
+                    openFirstRow(window, u"LstV_Materiais"_s);
+                },
+                [machine, maintenance, theirs](platform::Database& other, qint64 row, const QString& text) {
+                    production::PartInput input = *production::loadPart(other, maintenance, row);
+                    input.obs = text;
+                    ASSERT_FALSE(production::savePart(other, theirs, 1, machine, maintenance, row, input).refused());
+                } },
+            { "picture", u"MAQUINAS_EQUIPAMENTOS_IMAGENS"_s, u"ID_MAQUINA_EQUIPAMENTO_IMAGEM"_s, u"OBS"_s, u"txt_ObsPadroVisual"_s,
+                u"cmd_SalvarPadraoVisual"_s, u"A imagem não foi salva.\n\nEsta imagem foi alterada em outra estação."_s,
+                u"A imagem não foi salva.\n\nEsta imagem foi excluída em outra estação."_s,
+                [](QWidget& window) {
+                    ASSERT_TRUE(testing_support::clickTab(&window, u"SSTab1"_s, u"Imagens"_s));
+                    openFirstRow(window, u"lstv_PadroesVisuais"_s);
+                },
+                [machine, theirs](platform::Database& other, qint64 row, const QString& text) {
+                    production::PictureInput input = *production::loadPicture(other, machine, row);
+                    input.obs = text;
+                    ASSERT_FALSE(production::savePicture(other, theirs, 1, machine, row, input).refused());
+                } },
+        };
+    }
+
+    static qint64 rowOf(const MachineSubframe& subframe, const Rows& rows)
+    {
+        if (subframe.table.endsWith(u"_ITENS"_s))
+            return rows.part;
+        return subframe.table.endsWith(u"_IMAGENS"_s) ? rows.picture : rows.maintenance;
+    }
+
+    QString stored(const MachineSubframe& subframe, qint64 row)
+    {
+        const auto stored = db.selectOne(u"SELECT %1, EXCLUIDO, USUARIO_ULT_ALT FROM %2 WHERE %3 = ?"_s.arg(
+                                               subframe.column, subframe.table, subframe.keyColumn),
+            { row });
+        return stored->text(subframe.column) + (stored->flag(u"EXCLUIDO"_s) ? u" | deleted | "_s : u" | live | "_s)
+            + stored->text(u"USUARIO_ULT_ALT"_s);
+    }
+
+    // The machines window open on the machine, the row open in its subframe.
+    std::unique_ptr<production::Form_MaquinasEquipamentos> openOn(const QString& description, const MachineSubframe& subframe)
+    {
+        auto window = std::make_unique<production::Form_MaquinasEquipamentos>();
+        window->resize(1200, 760);
+        window->show();
+        auto* machines = find<platform::ListView>(*window, u"lstv_MaquinasEquipamentos"_s);
+        const int row = testing_support::rowWith(machines, 1, description);
+        EXPECT_GE(row, 0);
+        testing_support::clickRow(machines, row);
+        testing_support::doubleClickRow(machines, row);
+        subframe.open(*window);
+        return window;
+    }
+    static QPlainTextEdit* box(QWidget& window, const MachineSubframe& subframe) { return find<QPlainTextEdit>(window, subframe.box); }
+};
+
+using Rows = MachineSubframes::Rows;
+
+// A subframe row open on this workstation while another one saved it: this save is refused,
+// writes nothing and shows what is stored; saved again from there, it is stored.
+TEST_F(StaleWindows, ChangedMeanwhileAMachineSubframeRefusesTheLaterSave)
+{
+    MachineSubframes scene { db(), elsewhere };
+    const std::size_t kinds = scene.subframes({}).size();
+    for (std::size_t kind = 0; kind < kinds; ++kind) {
+        const QString description = u"PRENSA %1"_s.arg(kind);
+        const Rows rows = scene.storedRows(description);
+        const MachineSubframe subframe = scene.subframes(rows)[kind];
+        SCOPED_TRACE(subframe.what);
+        const qint64 row = scene.rowOf(subframe, rows);
+        const auto window = scene.openOn(description, subframe);
+        QPlainTextEdit* typed = scene.box(*window, subframe);
+        ASSERT_TRUE(typed->isVisible());
+        ASSERT_EQ(typed->toPlainText(), u"Rolamento"_s);
+        typed->setPlainText(u"Troca do rolamento, folga Kq"_s);
+
+        subframe.saveElsewhere(*m_session.openAnother(), row, u"Correia Zx trocada"_s);
+        const QString theirs = scene.stored(subframe, row);
+        ASSERT_EQ(theirs, u"Correia Zx trocada | live | OUTRA"_s);
+        const qsizetype seen = messages().size();
+        testing_support::click(window.get(), subframe.saveButton);
+
+        EXPECT_EQ(messages().mid(seen), QStringList { subframe.changed });
+        EXPECT_EQ(scene.stored(subframe, row), theirs);
+        ASSERT_TRUE(typed->isVisible()) << "the row stays open, as stored";
+        EXPECT_EQ(typed->toPlainText(), u"Correia Zx trocada"_s);
+
+        // Saved again from what it now shows, the edit is stored.
+        typed->setPlainText(u"Correia Zx trocada, polia Wm"_s);
+        testing_support::click(window.get(), subframe.saveButton);
+        EXPECT_EQ(scene.stored(subframe, row), u"Correia Zx trocada, polia Wm | live | ANA"_s);
+    }
+}
+
+// A subframe row another workstation deleted is not revived: the save is refused, and the frame
+// keeps what was typed.
+TEST_F(StaleWindows, ChangedMeanwhileAMachineSubframeRefusesARowDeletedMeanwhile)
+{
+    MachineSubframes scene { db(), elsewhere };
+    const std::size_t kinds = scene.subframes({}).size();
+    for (std::size_t kind = 0; kind < kinds; ++kind) {
+        const QString description = u"FRESA %1"_s.arg(kind);
+        const Rows rows = scene.storedRows(description);
+        const MachineSubframe subframe = scene.subframes(rows)[kind];
+        SCOPED_TRACE(subframe.what);
+        const qint64 row = scene.rowOf(subframe, rows);
+        const auto window = scene.openOn(description, subframe);
+        QPlainTextEdit* typed = scene.box(*window, subframe);
+        ASSERT_TRUE(typed->isVisible());
+        typed->setPlainText(u"Vazamento de óleo Hj"_s);
+
+        ASSERT_EQ(common::softDelete(*m_session.openAnother(), common::LiveRows::byKey(subframe.table, subframe.keyColumn, row), elsewhere), 1);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const qsizetype seen = messages().size();
+            testing_support::click(window.get(), subframe.saveButton);
+            EXPECT_EQ(messages().mid(seen), QStringList { subframe.deleted });
+            EXPECT_EQ(scene.stored(subframe, row), u"Rolamento | deleted | OUTRA"_s);
+            EXPECT_TRUE(typed->isVisible());
+            EXPECT_EQ(typed->toPlainText(), u"Vazamento de óleo Hj"_s);
+        }
+    }
 }
 
 } // namespace

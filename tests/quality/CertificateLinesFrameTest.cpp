@@ -2,6 +2,9 @@
 #include "CertificateWindowFixture.h"
 #include "ScreenCheck.h"
 
+#include "common/AuditStamp.h"
+#include "quality/CertificateLines.h"
+
 #include <QApplication>
 
 using namespace Qt::StringLiterals;
@@ -221,6 +224,94 @@ TEST_F(CertificateLinesTest, ATypedTestOrNormOutsideTheListIsRefusedNamingTheBox
     ASSERT_TRUE(row);
     EXPECT_EQ(row->int64(u"ID_ENSAIO"_s), m_hardness);
     EXPECT_EQ(row->int64(u"ID_NORMA"_s), m_standard);
+}
+
+// A line open in the entry on this workstation while another one (a second connection) saved
+// or deleted it.
+class StaleWindows : public CertificateLinesTest {
+protected:
+    const common::AuditStamp m_theirs { QDate(2026, 3, 10), QTime(9, 0), u"bia"_s };
+
+    // A certificate with one line (Dureza, found "45 HRC"), open in the window, the line open in
+    // the entry with its found value typed over.
+    struct Scene {
+        qint64 certificate = 0;
+        qint64 line = 0;
+        std::unique_ptr<quality::Form_Certificado_Qualidade> window;
+    };
+    Scene openLine(const QString& number, const QString& typed)
+    {
+        Scene scene;
+        scene.certificate = stored(m_two, number);
+        scene.line = quality::saveCertificateLine(db(), m_theirs, m_two, scene.certificate, 0,
+            { { u"Item"_s, 1 }, { u"ID_ENSAIO"_s, m_hardness }, { u"Encontrado"_s, u"45 HRC"_s } });
+        scene.window = open();
+        openCertificate(*scene.window, number);
+        testing_support::doubleClickRow(lines(*scene.window), 0);
+        EXPECT_EQ(box(*scene.window, u"txt_Encontrado_Ensaio"_s)->text(), u"45 HRC"_s);
+        type(*scene.window, u"txt_Encontrado_Ensaio"_s, typed);
+        return scene;
+    }
+    QString storedLine(qint64 id)
+    {
+        const auto row = line(id);
+        return row->text(u"Encontrado"_s) + u" | "_s + QString::number(row->int64(u"ID_ENSAIO"_s)) + u" | "_s
+            + (row->flag(u"EXCLUIDO"_s) ? u"deleted"_s : u"live"_s) + u" | "_s + row->text(u"USUARIO_ULT_ALT"_s);
+    }
+};
+
+// The later save is refused and writes nothing; the entry then shows the line as stored, and a
+// save from there is stored.
+TEST_F(StaleWindows, ChangedMeanwhileACertificateLineRefusesTheLaterSave)
+{
+    const struct {
+        const char* what;
+        platform::ColumnValues theirs; // what the other workstation saved
+        QString shownFound; // the found value the entry then shows
+        QString shownTest;
+    } cases[] = {
+        { "found value", { { u"Encontrado"_s, u"52 HRC Vt"_s } }, u"52 HRC Vt"_s, u"Dureza"_s },
+        { "test", { { u"ID_ENSAIO"_s, m_traction } }, u"45 HRC"_s, u"Tração"_s },
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene = openLine(QString::number(++number), u"47 HRC Qp"_s);
+        (void)quality::saveCertificateLine(*m_session.openAnother(), m_theirs, m_two, scene.certificate, scene.line, c.theirs);
+        const QString stored = storedLine(scene.line);
+        ASSERT_TRUE(stored.endsWith(u"live | bia"_s)) << stored.toStdString();
+        const qsizetype seen = messages().size();
+        click(*scene.window, u"cmd_Salvar_Ensaio"_s);
+
+        EXPECT_EQ(messages().mid(seen), QStringList { u"O ensaio não foi salvo.\n\nEste ensaio foi alterado em outra estação."_s });
+        EXPECT_EQ(storedLine(scene.line), stored);
+        ASSERT_TRUE(find<QWidget>(*scene.window, u"frame_Adiciona_Ensaios"_s)->isVisible()) << "the line stays open, as stored";
+        EXPECT_EQ(box(*scene.window, u"txt_Encontrado_Ensaio"_s)->text(), c.shownFound);
+        EXPECT_EQ(combo(*scene.window, u"cbo_Ensaio_Realizado"_s)->currentText(), c.shownTest);
+
+        type(*scene.window, u"txt_Encontrado_Ensaio"_s, u"48 HRC Mz"_s);
+        click(*scene.window, u"cmd_Salvar_Ensaio"_s);
+        EXPECT_EQ(line(scene.line)->text(u"Encontrado"_s), u"48 HRC Mz"_s);
+        EXPECT_EQ(line(scene.line)->text(u"USUARIO_ULT_ALT"_s), u"ana"_s);
+        EXPECT_EQ(line(scene.line)->int64(u"ID_ENSAIO"_s), c.shownTest == u"Tração"_s ? m_traction : m_hardness);
+    }
+}
+
+// A line deleted meanwhile is not revived; the entry keeps what was typed.
+TEST_F(StaleWindows, ChangedMeanwhileACertificateLineRefusesARowDeletedMeanwhile)
+{
+    Scene scene = openLine(u"1"_s, u"47 HRC Qp"_s);
+    quality::deleteCertificateLine(*m_session.openAnother(), m_theirs, m_two, scene.certificate, scene.line);
+    const QString stored = storedLine(scene.line);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const qsizetype seen = messages().size();
+        click(*scene.window, u"cmd_Salvar_Ensaio"_s);
+        EXPECT_EQ(messages().mid(seen), QStringList { u"O ensaio não foi salvo.\n\nEste ensaio foi excluído em outra estação."_s });
+        EXPECT_EQ(storedLine(scene.line), stored);
+        EXPECT_TRUE(stored.contains(u"deleted"_s));
+        EXPECT_TRUE(find<QWidget>(*scene.window, u"frame_Adiciona_Ensaios"_s)->isVisible());
+        EXPECT_EQ(box(*scene.window, u"txt_Encontrado_Ensaio"_s)->text(), u"47 HRC Qp"_s);
+    }
 }
 
 } // namespace

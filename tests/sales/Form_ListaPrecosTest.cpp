@@ -4,11 +4,15 @@
 #include "TestSession.h"
 #include "WindowDriver.h"
 
+#include "common/AuditStamp.h"
 #include "platform/data/Database.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "sales/PriceListItems.h"
+#include "sales/PriceLists.h"
 #include "sales/ui/Form_ListaPrecos.h"
 #include "sales/ui/PriceListLookupFrame.h"
 #include "sales/ui/SalesWindows.h"
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
@@ -383,6 +388,114 @@ TEST_F(Form_ListaPrecosTest, LookupListsLivePricesValidFromTheLoginDay)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s, { today }), 1);
     click(host, u"cmd_FECHAR_lista_precos"_s);
     EXPECT_FALSE(frame->isVisible());
+}
+
+// A row of a price list open in the item entry on this workstation while another one (a second
+// connection) saved or deleted it.
+class StaleWindows : public Form_ListaPrecosTest {
+protected:
+    const common::AuditStamp m_theirs { QDate(2024, 3, 15), QTime(9, 0), u"OUTRA"_s };
+
+    // A list with one row (R$ 1.234,56, valid until 30/04/2024), the window open on it and the
+    // row open in the entry with its unit price typed over.
+    struct Scene {
+        qint64 lista = 0;
+        qint64 row = 0;
+        std::unique_ptr<sales::Form_ListaPrecos> window;
+    };
+    Scene openRow(const QString& name)
+    {
+        Scene scene;
+        scene.lista = sales::SALVAR_LISTA_PRECO(db(), m_theirs, empresa(), 0, { name, QDate(2024, 3, 1), {} });
+        scene.row = priceRow(scene.lista, QDate(2024, 4, 30));
+        scene.window = std::make_unique<sales::Form_ListaPrecos>();
+        sales::Form_ListaPrecos& window = *scene.window;
+        window.show();
+        openList(window, scene.lista);
+        clickRow(items(window), rowWith(items(window), 0, QString::number(scene.row)), true);
+        EXPECT_TRUE(visible(window, u"frame_AdicionandoLista"_s));
+        EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorUnitario"_s)->text(), u"1234,56"_s);
+        type(window, u"txt_ValorUnitario"_s, u"1.999,9"_s);
+        return scene;
+    }
+    QString storedRow(qint64 row)
+    {
+        const auto stored = db().selectOne(u"SELECT * FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s, { row });
+        return platform::formatPlainNumber(stored->decimal(u"Valor_Unitario"_s)) + u" | "_s + stored->text(u"OBS"_s) + u" | "_s
+            + stored->date(u"Dt_Vigencia"_s).toString(Qt::ISODate) + u" | "_s + (stored->flag(u"EXCLUIDO"_s) ? u"deleted"_s : u"live"_s)
+            + u" | "_s + stored->text(u"USUARIO_ULT_ALT"_s);
+    }
+};
+
+// The later save is refused and writes nothing; the entry then shows the row as stored, and a
+// save from there is stored (keeping what the other workstation stored in the hidden boxes).
+TEST_F(StaleWindows, ChangedMeanwhileAPriceListRowRefusesTheLaterSave)
+{
+    const struct {
+        const char* what;
+        std::function<void(sales::PriceListItemEntry& entry)> theirs;
+        QString shownPrice; // what the unit price box then shows
+        QString shownObs;
+        QString kept; // after this workstation's second save
+    } cases[] = {
+        { "unit price and note", [](sales::PriceListItemEntry& e) {
+              e.Valor_Unitario = *platform::Decimal::fromSql(u"1500"_s);
+              e.OBS = u"Promoção Kx"_s;
+          },
+            u"1500"_s, u"Promoção Kx"_s, u"2000,5 | Promoção Kx | 2024-04-30 | live | demo"_s },
+        { "validity (a hidden box)", [](sales::PriceListItemEntry& e) { e.Dt_Vigencia = QDate(2024, 5, 31); }, u"1234,56"_s, QString(),
+            u"2000,5 |  | 2024-05-31 | live | demo"_s },
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Scene scene = openRow(u"Tabela %1"_s.arg(++number));
+        sales::Form_ListaPrecos& window = *scene.window;
+        const qint64 lista = scene.lista;
+        const qint64 row = scene.row;
+        {
+            const auto other = m_session.openAnother();
+            sales::PriceListItemEntry entry = *sales::CARREGA_LISTA_PRECO_EDITANDO_ITEM(*other, empresa(), row);
+            c.theirs(entry);
+            (void)sales::SALVAR_LISTA_PRECO_ITEM(*other, m_theirs, empresa(), lista, row, entry, entry.loaded);
+        }
+        const QString stored = storedRow(row);
+        const qsizetype seen = messages().size();
+        click(window, u"cmd_SalvarListaProduto"_s);
+
+        EXPECT_EQ(messages().mid(seen), QStringList { u"Este item da Lista de Preço foi alterado em outra estação."_s });
+        EXPECT_EQ(storedRow(row), stored);
+        ASSERT_TRUE(visible(window, u"frame_AdicionandoLista"_s)) << "the row stays open, as stored";
+        EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorUnitario"_s)->text(), c.shownPrice);
+        EXPECT_EQ(find<QLineEdit>(window, u"txt_Observacoes"_s)->text(), c.shownObs);
+
+        type(window, u"txt_ValorUnitario"_s, u"2.000,5"_s);
+        click(window, u"cmd_SalvarListaProduto"_s);
+        EXPECT_EQ(storedRow(row), c.kept);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ?"_s, { lista }), 1);
+    }
+}
+
+// A row deleted meanwhile is not revived and no row is added for it; the entry keeps the typing.
+TEST_F(StaleWindows, ChangedMeanwhileAPriceListRowRefusesARowDeletedMeanwhile)
+{
+    const Scene scene = openRow(u"Tabela Zq"_s);
+    sales::Form_ListaPrecos& window = *scene.window;
+    const qint64 lista = scene.lista;
+    const qint64 row = scene.row;
+    sales::EXCLUIR_LISTA_PRECO_ITEM(*m_session.openAnother(), m_theirs, empresa(), row);
+    const QString stored = storedRow(row);
+    ASSERT_TRUE(stored.contains(u"deleted"_s));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const qsizetype seen = messages().size();
+        click(window, u"cmd_SalvarListaProduto"_s);
+        EXPECT_EQ(messages().mid(seen), QStringList { u"Este item da Lista de Preço foi excluído em outra estação."_s });
+        EXPECT_EQ(storedRow(row), stored);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ?"_s, { lista }), 1);
+        EXPECT_TRUE(visible(window, u"frame_AdicionandoLista"_s));
+        EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorUnitario"_s)->text(), u"1.999,9"_s);
+    }
+    EXPECT_EQ(items(window)->rowCount(), 0);
 }
 
 } // namespace

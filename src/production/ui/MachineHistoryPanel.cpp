@@ -190,9 +190,13 @@ void MachineHistoryPanel::afterLoad(const platform::RowReader& row)
 std::optional<qint64> MachineHistoryPanel::writeRow(qint64 key, platform::ColumnValues)
 {
     const MaintenanceInput input { m_cboTipo->currentText(), m_txtDataParada->text(), m_txtDataRetorno->text(), m_txtHoras->text(),
-        m_cboTurno->currentText(), m_txtMotivo->toPlainText(), m_idColaborador, m_idResponsavel };
+        m_cboTurno->currentText(), m_txtMotivo->toPlainText(), m_idColaborador, m_idResponsavel, loaded() };
     const RecordSave saved = saveMaintenance(
         database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA, owner(), key, input);
+    // Another workstation saved or deleted the row since it was loaded: the frame says so and
+    // shows what is stored.
+    if (saved.goneElsewhere)
+        throw common::DocumentRefused(saved.refusal);
     if (saved.refused()) {
         platform::tellError(saved.refusal, saved.title);
         return std::nullopt;

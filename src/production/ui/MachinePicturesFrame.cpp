@@ -132,9 +132,13 @@ void MachinePicturesFrame::ownerMissing()
 // The boxes' values checked, the picture and its bytes go through savePicture.
 std::optional<qint64> MachinePicturesFrame::writeRow(qint64 key, platform::ColumnValues)
 {
-    const PictureInput input { m_descricao->text(), m_caminho->text(), m_obs->toPlainText() };
+    const PictureInput input { m_descricao->text(), m_caminho->text(), m_obs->toPlainText(), loaded() };
     const RecordSave saved
         = savePicture(database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA, owner(), key, input);
+    // Another workstation saved or deleted the row since it was loaded: the frame says so and
+    // shows what is stored.
+    if (saved.goneElsewhere)
+        throw common::DocumentRefused(saved.refusal);
     if (saved.refused()) {
         platform::tellError(saved.refusal, saved.title);
         return std::nullopt;

@@ -151,9 +151,13 @@ void MaintenancePartsFrame::afterLoad(const platform::RowReader& row)
 
 std::optional<qint64> MaintenancePartsFrame::writeRow(qint64 key, platform::ColumnValues)
 {
-    const PartInput input { m_idProduto, m_txtDataUso->text(), m_txtQtde->text(), m_txtValor->text(), m_txtObs->toPlainText() };
+    const PartInput input { m_idProduto, m_txtDataUso->text(), m_txtQtde->text(), m_txtValor->text(), m_txtObs->toPlainText(), loaded() };
     const RecordSave saved = savePart(
         database(), common::AuditStamp::fromSession(), common::currentSession().login.ID_EMPRESA_LOGADA, m_idMaquina, owner(), key, input);
+    // Another workstation saved or deleted the row since it was loaded: the frame says so and
+    // shows what is stored.
+    if (saved.goneElsewhere)
+        throw common::DocumentRefused(saved.refusal);
     if (saved.refused()) {
         platform::tellError(saved.refusal, saved.title);
         return std::nullopt;

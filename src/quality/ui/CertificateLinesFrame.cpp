@@ -185,14 +185,11 @@ void CertificateLinesFrame::afterLoad(const platform::RowReader&)
     showName(m_norma, m_idNorma > 0 ? common::RETORNA_NORMA(db, m_idNorma) : QString());
 }
 
+// A refusal (the certificate or the line went away or changed on another workstation) is
+// told by the frame, which then shows the line as stored.
 std::optional<qint64> CertificateLinesFrame::writeRow(qint64 key, platform::ColumnValues values)
 {
-    try {
-        return saveCertificateLine(database(), common::AuditStamp::fromSession(), empresa(), owner(), key, std::move(values));
-    } catch (const common::DocumentRefused& refused) {
-        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
-        return std::nullopt;
-    }
+    return saveCertificateLine(database(), common::AuditStamp::fromSession(), empresa(), owner(), key, std::move(values), loaded());
 }
 
 bool CertificateLinesFrame::removeRow(qint64 key)

@@ -533,10 +533,20 @@ void Form_ListaPrecos::cmd_SalvarListaProduto_Click()
     if (!entry)
         return;
     const qint64 row = m_itemEmEdicao ? m_idListaPrecoItemEditando : 0;
+    bool refused = false;
     if (!attempt(u"O item não foi salvo."_s, [&] {
-            (void)SALVAR_LISTA_PRECO_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idListaPrecoEditando, row, *entry);
-        }))
+            try {
+                (void)SALVAR_LISTA_PRECO_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idListaPrecoEditando, row,
+                                              *entry, row > 0 ? m_loadedItem : common::LoadedRecord());
+            } catch (const common::DocumentRefused&) {
+                refused = true;
+                throw;
+            }
+        })) {
+        if (refused && row > 0)
+            showStoredItemAfterRefusal(row);
         return;
+    }
     m_itemEmEdicao = false;
     LIMPA_TEXT();
     CARREGA_LISTVIEW_LISTA_PRECO_ITENS();
@@ -573,8 +583,26 @@ void Form_ListaPrecos::lstv_ListaPrecos_DblClick()
     m_lstvListaPrecos->setEnabled(false);
 }
 
+// Nothing was written. A row another workstation saved meanwhile is shown as stored and stays
+// open for editing; a row it deleted leaves the list and keeps what was typed until FECHAR.
+void Form_ListaPrecos::showStoredItemAfterRefusal(qint64 row)
+{
+    CARREGA_LISTVIEW_LISTA_PRECO_ITENS();
+    bool listed = false;
+    for (int i = 0; i < m_lstvListaPrecos->rowCount() && !listed; ++i)
+        listed = m_lstvListaPrecos->key(i) == row;
+    if (!listed)
+        return;
+    markSaved(m_frameAdicionandoLista);
+    LIMPA_TEXT();
+    m_idListaPrecoItemEditando = row;
+    m_itemEmEdicao = true;
+    CARREGA_LISTA_PRECO_EDITANDO_ITEM();
+}
+
 void Form_ListaPrecos::CARREGA_LISTA_PRECO_EDITANDO_ITEM()
 {
+    m_loadedItem = {};
     try {
         const auto entry = sales::CARREGA_LISTA_PRECO_EDITANDO_ITEM(database(), empresa(), m_idListaPrecoItemEditando);
         if (!entry) {
@@ -595,6 +623,7 @@ void Form_ListaPrecos::CARREGA_LISTA_PRECO_EDITANDO_ITEM()
         // Set last: the texts written above would otherwise clear them.
         m_idItemSelecionado = item;
         m_idVendedorSelecionado = vendedor;
+        m_loadedItem = entry->loaded;
     } catch (const platform::DatabaseError& error) {
         m_itemEmEdicao = false;
         platform::tellFailure(u"O item não pôde ser lido."_s, error.userText());

@@ -48,6 +48,7 @@ private:
     void CARREGA_DADOS_PRODUTO();
     void CARREGA_LISTA_PRECO_EDITANDO();
     void CARREGA_LISTA_PRECO_EDITANDO_ITEM();
+    void showStoredItemAfterRefusal(qint64 row);
 
     void lstv_Listas_Click();
     void lstv_Listas_DblClick();
@@ -98,6 +99,7 @@ private:
     bool m_listaEmEdicao = false;
     common::LoadedRecord m_loaded; // what the window loaded of the list it edits
     qint64 m_idListaPrecoItemEditando = 0;
+    common::LoadedRecord m_loadedItem; // what the window loaded of the row it edits
     bool m_itemEmEdicao = false;
     qint64 m_idItemSelecionado = 0;
     qint64 m_idVendedorSelecionado = 0;
