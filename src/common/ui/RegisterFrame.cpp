@@ -658,8 +658,11 @@ QSize RegisterFrame::minimumSizeHint() const
 {
     const QMargins margins = layout()->contentsMargins();
     const int rowHeight = std::max(m_list->fontMetrics().height() + 6, 18);
-    const int listHeight = m_list->header()->sizeHint().height() + (isChild() ? kMinimumChildListRows : kMinimumListRows) * rowHeight
+    const int rows = m_list->header()->sizeHint().height() + (isChild() ? kMinimumChildListRows : kMinimumListRows) * rowHeight
         + 2 * m_list->frameWidth();
+    // Nor less than a minimum the window set on the list, or the window holding the frame would
+    // squeeze the edit frame's boxes to make up the difference.
+    const int listHeight = std::max(rows, m_list->minimumHeight());
     const int strip = std::max(m_buttonBar->sizeHint().height(), m_editFrame->minimumSizeHint().height());
     const int width = std::max({FormBase::minimumSizeHint().width(), m_editFrame->minimumSizeHint().width() + margins.left() + margins.right(),
                                 m_buttonBar->sizeHint().width() + margins.left() + margins.right()});

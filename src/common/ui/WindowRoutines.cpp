@@ -3,6 +3,8 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -139,6 +141,9 @@ void fitSubWindow(QWidget* window)
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!frame || !frame->mdiArea())
         return;
+    // The nested layouts take in a panel just shown before the window is measured: each level
+    // hears of it only through a posted request.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (window->layout())
         window->layout()->activate();
     const QSize area = frame->mdiArea()->viewport()->size();

@@ -96,6 +96,8 @@ AliquotaInterestadualPanel::AliquotaInterestadualPanel(QWidget* parent)
     layout->addWidget(m_pairs, 1);
     layout->addWidget(m_frame);
     setMinimumWidth(260);
+    // A dozen destinations stay in view while a pair's rate is typed below them.
+    m_pairs->setMinimumHeight(13 * (m_pairs->fontMetrics().height() + 1) + 2 * m_pairs->frameWidth());
 }
 
 void AliquotaInterestadualPanel::openOrigin(qint64 idEstadoOrigem)
@@ -206,6 +208,7 @@ void AliquotaInterestadualPanel::lstv_Estados_Destino_DblClick()
     m_frame->show();
     m_aliquota->setFocus();
     m_aliquota->selectAll();
+    emit pairOpened();
 }
 
 void AliquotaInterestadualPanel::cmd_salva_aliq_interestadual_Click()

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] qint64 currentPair() const { return m_currentPair; }
 
 signals:
+    // The pair editor opened under the destinations.
+    void pairOpened();
     // The pair editor closed: what was typed there is stored or dropped.
     void pairClosed();
 

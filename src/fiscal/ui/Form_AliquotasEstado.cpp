@@ -64,6 +64,8 @@ Form_AliquotasEstado::Form_AliquotasEstado(QWidget* parent)
     connect(m_states, &QAbstractItemView::doubleClicked, this, &Form_AliquotasEstado::lstv_Aliquotas_DblClick);
     connect(m_states->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Form_AliquotasEstado::lstv_Aliquotas_Click);
     connect(m_pairs, &AliquotaInterestadualPanel::pairClosed, this, [this] { markSaved(m_pairs); });
+    // The pair's entry opens under the destinations: the window grows to keep them in view.
+    connect(m_pairs, &AliquotaInterestadualPanel::pairOpened, this, [this] { common::fitSubWindow(this); });
 
     m_stateView = buildStateView();
     m_views->addWidget(m_states);

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
 
 namespace platform {
@@ -40,7 +42,38 @@ private:
     int m_rows;
 };
 
+class ScrollsToPanel : public QObject {
+public:
+    ScrollsToPanel(QWidget* panel, QScrollArea* area)
+        : QObject(panel)
+        , m_panel(panel)
+        , m_area(area)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Once the layouts have placed the panel that just opened.
+        if (watched == m_panel && event->type() == QEvent::Show && m_area)
+            QTimer::singleShot(0, m_area, [area = m_area, panel = m_panel] {
+                if (area && panel && panel->isVisible())
+                    area->ensureWidgetVisible(panel, 0, 0);
+            });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_panel;
+    QPointer<QScrollArea> m_area;
+};
+
 } // namespace
+
+void scrollToWhenShown(QWidget* panel, QScrollArea* area)
+{
+    panel->installEventFilter(new ScrollsToPanel(panel, area));
+}
 
 void yieldRoomTo(QWidget* panel, QAbstractItemView* list, int rows)
 {

@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "common/ui/ListAndComboRoutines.h"
+#include "common/ui/RegisterFrame.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -65,6 +66,13 @@ Form_MaquinasEquipamentos::Form_MaquinasEquipamentos(QWidget* parent)
         &Form_MaquinasEquipamentos::cmd_SalvarEquipamento_Click);
     connect(m_record->findChild<QPushButton*>(u"cmd_fechar_registro"_s), &QPushButton::clicked, this,
         &Form_MaquinasEquipamentos::cmd_fechar_registro_Click);
+    // An editor opened in a tab (a maintenance, its parts, a picture) takes room from the lists
+    // above it: the window grows, within the main window, until its boxes show whole.
+    for (auto* panel : m_record->findChildren<common::RegisterFrame*>())
+        connect(panel, &common::RegisterFrame::editingChanged, this, [this](bool editing) {
+            if (editing)
+                common::fitSubWindow(this);
+        });
 
     CARREGA_LISTVIEW_MAQUINAS_EQUIPAMENTOS();
 }

@@ -83,6 +83,8 @@ MaintenancePartsFrame::MaintenancePartsFrame(QWidget* parent)
     m_txtValor->setObjectName(u"txt_Valor"_s);
     m_txtObs->setObjectName(u"txt_ServicosObs"_s);
     m_txtObs->setMaximumHeight(48);
+    // Two lines of notes show, whatever room the machine's window leaves.
+    m_txtObs->setMinimumHeight(2 * m_txtObs->fontMetrics().lineSpacing() + 2 * m_txtObs->frameWidth() + 8);
     m_txtDataUso->setAlignment(Qt::AlignCenter);
     m_txtQtde->setAlignment(Qt::AlignRight);
     m_txtValor->setAlignment(Qt::AlignRight);

@@ -66,7 +66,6 @@ Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(m_lstvEmpresa, 1);
     layout->addWidget(m_frameAliq);
-    resize(820, 620);
 
     connect(m_cmdBaixar, &QPushButton::clicked, this, &Form_EMPRESAS::cmd_BAIXAR_Click);
     connect(m_cmdExcluir, &QPushButton::clicked, this, &Form_EMPRESAS::cmd_EXCLUIR_Click);
@@ -76,6 +75,11 @@ Form_EMPRESAS::Form_EMPRESAS(QWidget* parent)
         markSaved(m_frameAliq);
         m_lstvEmpresa->setEnabled(true);
     });
+}
+
+QSize Form_EMPRESAS::sizeHint() const
+{
+    return QSize(820, 620).expandedTo(minimumSizeHint());
 }
 
 void Form_EMPRESAS::showEvent(QShowEvent* event)

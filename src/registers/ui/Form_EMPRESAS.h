@@ -32,6 +32,8 @@ public:
     void ADICIONADO_APROVEITAMENTO_DIRETO_DA_NOTA();
 
     [[nodiscard]] EmpresaAliquotasPanel* aliquotasPanel() const { return m_frameAliq; }
+    // The size the window opens at: the lists' columns side by side, as it was drawn.
+    [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

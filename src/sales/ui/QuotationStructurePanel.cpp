@@ -16,6 +16,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelRoom.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -110,6 +111,7 @@ QuotationStructurePanel::QuotationStructurePanel(QuotationLineEditor* editor, QW
     layout->addWidget(m_frame);
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    platform::scrollToWhenShown(m_frame, scroll);
 
     connect(load, &QPushButton::clicked, this, &QuotationStructurePanel::cmd_Load_Estrutura_Click);
     connect(add, &QPushButton::clicked, this, &QuotationStructurePanel::cmd_AddEstruturaOrcamento_Click);

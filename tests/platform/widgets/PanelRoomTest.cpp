@@ -1,9 +1,12 @@
-// A list yields its room to the panel opened below it, and takes it back when the panel closes.
+// A list yields its room to the panel opened below it, and takes it back when the panel closes;
+// a panel opened at the foot of a scroll area is scrolled into view.
 #include "platform/widgets/PanelRoom.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -37,6 +40,38 @@ TEST(PanelRoom, TheListKeepsAFewRowsWhileThePanelShows)
     panel->hide();
     QApplication::processEvents();
     EXPECT_EQ(list->height(), whole);
+}
+
+TEST(PanelRoom, APanelOpenedBelowTheFoldIsScrolledIntoViewEachTime)
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* list = new QListWidget;
+    list->setMinimumHeight(400);
+    auto* panel = new QGroupBox(QStringLiteral("Alterando Estrutura"));
+    panel->setMinimumHeight(120);
+    layout->addWidget(list);
+    layout->addWidget(panel);
+    panel->hide();
+    area.setWidget(content);
+    platform::scrollToWhenShown(panel, &area);
+    area.resize(500, 250);
+    area.show();
+    QApplication::processEvents();
+    ASSERT_EQ(area.verticalScrollBar()->value(), 0);
+
+    for (int time = 0; time < 2; ++time) {
+        panel->show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QRect shown(QPoint(0, area.verticalScrollBar()->value()), area.viewport()->size());
+        EXPECT_TRUE(shown.contains(panel->geometry())) << "opened " << time + 1;
+        panel->hide();
+        area.verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "finance/TitleWriter.h"
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "platform/data/Database.h"
+#include "platform/text/Decimal.h"
+#include "production/PlanningLines.h"
 #include "platform/widgets/ListView.h"
 
 #include <QApplication>
@@ -65,6 +67,15 @@ qint64 storedQuotation(platform::Database& db, qint64 company)
             { u"DATA_CADASTRO"_s, QDate(2025, 3, 10) } });
 }
 
+qint64 storedQuotationLine(platform::Database& db, qint64 quotation)
+{
+    const auto money = [](const char* value) { return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(value))); };
+    return db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s,
+        { { u"ID_ORCAMENTO"_s, quotation }, { u"ID_ITEM"_s, storedItem(db) }, { u"DESCRI_INT_ITEM"_s, u"EIXO RETIFICADO"_s },
+            { u"Status"_s, u"Em Aberto"_s }, { u"Quantidade"_s, money("3") }, { u"Valor_Unitario"_s, money("90") },
+            { u"Valor_SubTotal"_s, money("270") }, { u"EXCLUIDO"_s, false } });
+}
+
 bool openQuotation(QWidget* quotationWindow, qint64 quotation)
 {
     auto* list = find<platform::ListView>(quotationWindow, u"lstv_Orcamentos"_s);
@@ -96,6 +107,91 @@ bool openFirstTitle(QWidget* titlesWindow)
     if (!list || list->rowCount() == 0)
         return false;
     doubleClickRow(list, 0);
+    QApplication::processEvents();
+    return true;
+}
+
+qint64 storedMachine(platform::Database& db, qint64 company)
+{
+    const qint64 machine = db.insert(u"MAQUINAS_EQUIPAMENTOS"_s, u"ID_MAQUINA_EQUIPAMENTO"_s,
+        { { u"ID_EMPRESA"_s, company }, { u"Descricaco_Maq_Equip"_s, u"Torno Mecânico"_s }, { u"Status"_s, u"Ativo"_s } });
+    (void)db.insert(u"MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s, u"ID_MAQUINA_EQUIPAMENTO_MANUTENCAO"_s,
+        { { u"ID_EMPRESA"_s, company }, { u"ID_MAQUINA_EQUIPAMENTO"_s, machine }, { u"Tipo_Manutencao"_s, u"Preventiva"_s },
+            { u"Data_Parada"_s, QDate(2025, 3, 10) }, { u"Motivo"_s, u"Troca da correia"_s } });
+    return machine;
+}
+
+qint64 storedItem(platform::Database& db)
+{
+    const QVariant known = db.scalar(u"SELECT MIN(ID_Unidade) FROM UNIDADES WHERE Unidade = ?"_s, { u"PC"_s });
+    const qint64 unit = !known.isNull() ? known.toLongLong()
+                                        : db.insert(u"UNIDADES"_s, u"ID_Unidade"_s, { { u"Unidade"_s, u"PC"_s }, { u"EXCLUIDO"_s, false } });
+    return db.insert(u"ITEM"_s, u"ID_ITEM"_s,
+        { { u"DESCRI_INT_ITEM"_s, u"EIXO RETIFICADO"_s }, { u"DESCRI_EXT_ITEM"_s, u"EIXO"_s }, { u"COD_INT_ITEM"_s, u"E-1I"_s },
+            { u"COD_EXT_ITEM"_s, u"E-1"_s }, { u"ID_Unidade"_s, unit }, { u"EXCLUIDO"_s, false } });
+}
+
+qint64 storedBank(platform::Database& db)
+{
+    const qint64 bank = db.insert(u"BANCOS"_s, u"ID_BANCO"_s,
+        { { u"COD"_s, u"341"_s }, { u"BANCO"_s, u"Banco Itaú S.A."_s }, { u"FANTASIA"_s, u"Itaú"_s }, { u"EXCLUIDO"_s, false } });
+    (void)db.insert(u"BANCOS_CONTAS"_s, u"ID_BANCO_CONTA"_s,
+        { { u"ID_BANCO"_s, bank }, { u"Conta"_s, u"12345"_s }, { u"Conta_Digito"_s, u"6"_s }, { u"EXCLUIDO"_s, false } });
+    return bank;
+}
+
+qint64 storedTracker(platform::Database& db)
+{
+    return db.insert(u"RASTREIO"_s, u"ID_RASTREIO"_s, { { u"DESCRICAO_RASTREIO"_s, u"R-2025-1"_s }, { u"EXCLUIDO"_s, false } });
+}
+
+qint64 storedVoucher(platform::Database& db, qint64 company, const QDate& day)
+{
+    return db.insert(u"VALES"_s, u"ID_VALE"_s,
+        { { u"ID_EMPRESA"_s, company }, { u"NUMERO_VALE"_s, 500 }, { u"ID_ENTIDADE"_s, newPartner(db, u"Delta Areias"_s) },
+            { u"Data_Vale"_s, day }, { u"Valor_Total_Vale"_s, 100 }, { u"EXCLUIDO"_s, false }, { u"CReceber_Gerado"_s, false } });
+}
+
+qint64 plannedOrderLine(platform::Database& db, qint64 company)
+{
+    const qint64 order = db.insert(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s,
+        { { u"ID_EMPRESA"_s, company }, { u"ID_ENTIDADE"_s, newPartner(db, u"Épsilon Máquinas"_s) } });
+    const qint64 line = db.insert(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s,
+        { { u"ID_PEDIDO_VENDA"_s, order }, { u"NUM_ITEM"_s, 1 }, { u"ID_ITEM"_s, storedItem(db) },
+            { u"Quantidade"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"10"_s)) } });
+    return production::planSalesOrderItem(db, common::AuditStamp::fromSession(), line);
+}
+
+namespace {
+
+int rowOf(QWidget* window, const QString& listName, qint64 key)
+{
+    auto* list = find<platform::ListView>(window, listName);
+    for (int row = 0; list && row < list->rowCount(); ++row) {
+        if (list->key(row) == key)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool openListed(QWidget* window, const QString& listName, qint64 key)
+{
+    const int row = rowOf(window, listName, key);
+    if (row < 0)
+        return false;
+    doubleClickRow(find<platform::ListView>(window, listName), row);
+    QApplication::processEvents();
+    return true;
+}
+
+bool chooseListed(QWidget* window, const QString& listName, qint64 key)
+{
+    const int row = rowOf(window, listName, key);
+    if (row < 0)
+        return false;
+    clickRow(find<platform::ListView>(window, listName), row);
     QApplication::processEvents();
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QDate;
+
 class QWidget;
 
 namespace platform {
@@ -20,6 +22,8 @@ namespace testing_support {
 
 // An open quotation of a new customer, of the company.
 [[nodiscard]] qint64 storedQuotation(platform::Database& db, qint64 company);
+// An open line of the quotation, of a new item.
+[[nodiscard]] qint64 storedQuotationLine(platform::Database& db, qint64 quotation);
 // Opens the quotation from the window's list; false when it is not listed.
 [[nodiscard]] bool openQuotation(QWidget* quotationWindow, qint64 quotation);
 
@@ -27,5 +31,24 @@ namespace testing_support {
 [[nodiscard]] qint64 storedTitle(platform::Database& db, qint64 company);
 // Lists the titles of 2025 and opens the first; false when none is listed.
 [[nodiscard]] bool openFirstTitle(QWidget* titlesWindow);
+
+// A machine of the company with one maintenance record.
+[[nodiscard]] qint64 storedMachine(platform::Database& db, qint64 company);
+// A live item with its unit.
+[[nodiscard]] qint64 storedItem(platform::Database& db);
+// A bank with one current account.
+[[nodiscard]] qint64 storedBank(platform::Database& db);
+// A tracker with its description.
+[[nodiscard]] qint64 storedTracker(platform::Database& db);
+// A voucher of a new customer, of the company, dated on the day.
+[[nodiscard]] qint64 storedVoucher(platform::Database& db, qint64 company, const QDate& day);
+// A sales order line of the company's, waiting in the production planning.
+[[nodiscard]] qint64 plannedOrderLine(platform::Database& db, qint64 company);
+
+// Double-clicks the row of that key in the window's list of that name, as a user opens a
+// record; false when the list does not show it.
+[[nodiscard]] bool openListed(QWidget* window, const QString& listName, qint64 key);
+// Clicks the row of that key; false when the list does not show it.
+[[nodiscard]] bool chooseListed(QWidget* window, const QString& listName, qint64 key);
 
 } // namespace testing_support
