@@ -28,15 +28,6 @@ using testing_support::clickTab;
 using testing_support::openListed;
 using testing_support::Screens;
 
-struct Panel {
-    const char* window;
-    const char* picture;
-    // The user's steps from the opened window to the panel; false when they could not be taken.
-    std::function<bool(QWidget*)> opens;
-    // Buttons of the panel that must be usable where it opens.
-    std::vector<const char*> buttons = {};
-};
-
 // Clicks the button; true when it could be clicked.
 bool clicks(QWidget* window, const QString& button)
 {
@@ -80,7 +71,7 @@ TEST_F(Screens, EveryPanelOfTheRegistersOpensUsableWhereItsWindowOpens)
     const qint64 maintenance = db.scalar(u"SELECT ID_MAQUINA_EQUIPAMENTO_MANUTENCAO FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO"_s).toLongLong();
     const qint64 saoPaulo = db.scalar(u"SELECT ID_ESTADO FROM ESTADOS WHERE UF = ?"_s, { u"SP"_s }).toLongLong();
 
-    const std::vector<Panel> panels {
+    const std::vector<testing_support::PanelCase> panels {
         { "Form_Orcamento", "estrutura", [quotation](QWidget* w) {
              return testing_support::openQuotation(w, quotation) && clicks(w, u"cmd_AdicionarItem"_s)
                  && clickTab(w, u"SSTab_Itens"_s, u"Estrutura do Item"_s);
@@ -166,21 +157,7 @@ TEST_F(Screens, EveryPanelOfTheRegistersOpensUsableWhereItsWindowOpens)
              return openListed(w, u"lstV_Vales"_s, voucher) && clicks(w, u"cmd_AdicionarItens"_s);
          }, { "cmd_SalvarItem", "cmd_FecharItem" } },
     };
-    for (const Panel& panel : panels) {
-        const QString picture = QString::fromLatin1(panel.window) + u"-"_s + QString::fromLatin1(panel.picture);
-        SCOPED_TRACE(picture.toStdString());
-        platform::ScopedDialogs dialogs;
-        QPointer<QWidget> window = open(QString::fromLatin1(panel.window));
-        ASSERT_FALSE(window.isNull());
-        EXPECT_TRUE(panel.opens(window));
-        QApplication::processEvents();
-        for (const platform::MessageRequest& told : dialogs->messages())
-            EXPECT_NE(told.icon, platform::MessageIcon::Critical) << told.text.toStdString();
-        testing_support::checkScreen(window, u"opening-"_s + picture);
-        for (const char* button : panel.buttons)
-            EXPECT_TRUE(testing_support::usableOnScreen(window, QString::fromLatin1(button)));
-        close(window);
-    }
+    expectPanelsOpenUsable(panels);
 }
 
 } // namespace

@@ -37,15 +37,6 @@ bool openCompanyPartner(QWidget* window, qint64 partner)
     return false;
 }
 
-struct Panel {
-    const char* window;
-    const char* picture;
-    // The user's steps from the opened window to the panel; false when they could not be taken.
-    std::function<bool(QWidget*)> opens;
-    // Buttons of the panel that must be usable where it opens.
-    std::vector<const char*> buttons = {};
-};
-
 TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
 {
     const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
@@ -59,7 +50,7 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
             return true;
         };
     };
-    const std::vector<Panel> panels {
+    const std::vector<testing_support::PanelCase> panels {
         { "Form_FATURAMENTO", "item", [invoice](QWidget* w) { return testing_support::openInvoiceItemEditor(w, invoice); },
             { "cmd_SalvarItem", "cmd_FecharAdicionarItem" } },
         { "Form_Orcamento", "item", [quotation](QWidget* w) {
@@ -102,19 +93,8 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
              return openCompanyPartner(w, partner) && clickTab(w, u"SSTab1"_s, u"Contatos"_s) && (click(w, u"cmd_AdicionarContatos"_s), true);
          } },
     };
-    for (const Panel& panel : panels) {
-        const QString picture = QString::fromLatin1(panel.window) + u"-"_s + QString::fromLatin1(panel.picture);
-        SCOPED_TRACE(picture.toStdString());
-        platform::ScopedDialogs dialogs;
-        QPointer<QWidget> window = open(QString::fromLatin1(panel.window));
-        ASSERT_FALSE(window.isNull());
-        ASSERT_TRUE(panel.opens(window));
-        QApplication::processEvents();
-        testing_support::checkScreen(window, u"opening-"_s + picture);
-        for (const char* button : panel.buttons)
-            EXPECT_TRUE(testing_support::usableOnScreen(window, QString::fromLatin1(button)));
-        close(window);
-    }
+    // The stored invoice's customer has no address: its window says so as it opens.
+    expectPanelsOpenUsable(panels, Warnings::Expected);
 }
 
 } // namespace

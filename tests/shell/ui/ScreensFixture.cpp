@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -71,6 +72,25 @@ void ScreensFixture::close(QWidget* window)
     else
         window->close();
     QApplication::processEvents();
+}
+
+void Screens::expectPanelsOpenUsable(const std::vector<PanelCase>& panels, Warnings warnings)
+{
+    for (const PanelCase& panel : panels) {
+        const QString picture = QString::fromLatin1(panel.window) + u"-"_s + QString::fromLatin1(panel.picture);
+        SCOPED_TRACE(picture.toStdString());
+        platform::ScopedDialogs dialogs;
+        QPointer<QWidget> window = open(QString::fromLatin1(panel.window));
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(panel.opens(window));
+        QApplication::processEvents();
+        for (const platform::MessageRequest& told : dialogs->messages())
+            EXPECT_TRUE(warnings == Warnings::Expected || told.icon != platform::MessageIcon::Critical) << told.text.toStdString();
+        checkScreen(window, u"opening-"_s + picture);
+        for (const char* button : panel.buttons)
+            EXPECT_TRUE(usableOnScreen(window, QString::fromLatin1(button)));
+        close(window);
+    }
 }
 
 QStringList Screens::menuWindows() const

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -44,9 +46,25 @@ protected:
     std::unique_ptr<shell::MDI> m_mdi;
 };
 
+// A panel a window opens inside itself, reached as a user reaches it.
+struct PanelCase {
+    const char* window;
+    const char* picture;
+    // The user's steps from the opened window to the panel; false when they could not be taken.
+    std::function<bool(QWidget*)> opens;
+    // Buttons of the panel that must be usable where it opens.
+    std::vector<const char*> buttons = {};
+};
+
 // The windows of the menu, for the tests that go through all of them.
 class Screens : public ScreensFixture {
 protected:
+    // Opens each window through the menu, takes the steps to its panel and checks the screen
+    // where the window opens ("opening-<window>-<picture>"): the panel's buttons usable and,
+    // unless the documents' bare fixtures make the windows warn, no failure told on the way.
+    enum class Warnings { Refused, Expected };
+    void expectPanelsOpenUsable(const std::vector<PanelCase>& panels, Warnings warnings = Warnings::Refused);
+
     // The names of the windows the menu opens, once each (an entry whose window is not built
     // is disabled in the menu).
     QStringList menuWindows() const;
