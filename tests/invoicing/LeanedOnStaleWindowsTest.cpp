@@ -384,6 +384,7 @@ TEST_F(EightWorkstations, InvoiceItemsEditedBackAndForthBetweenTwoProductsNeverD
     std::map<const platform::Database*, int> station;
     std::vector<int> edits(kWorkstations, 0);
     std::vector<QString> refusals;
+    const int sessionsKept = database().sessionsOpen();
     const auto failures = testing_support::runWorkstations(database(), kWorkstations, kRounds, [&](platform::Database& own) {
         int w = 0;
         {
@@ -408,6 +409,10 @@ TEST_F(EightWorkstations, InvoiceItemsEditedBackAndForthBetweenTwoProductsNeverD
     });
     EXPECT_TRUE(failures.empty()) << failures.front();
     EXPECT_EQ(refusals, std::vector<QString>()) << "no deadlock reaches the user";
+    // Nor does the server break one (a retried deadlock is still counted there).
+    if (const std::optional<qint64> deadlocks = database().deadlocksBroken(sessionsKept)) {
+        EXPECT_EQ(*deadlocks, 0);
+    }
 
     // Every balance is the sum of its movements (each balance row was made by its first posting).
     for (const qint64 deposito : warehouses) {

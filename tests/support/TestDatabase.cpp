@@ -114,4 +114,35 @@ bool TestDatabase::waitForLockWaiter() const
     return false;
 }
 
+namespace {
+
+const QString kOtherSessions = QStringLiteral(
+    "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()");
+
+} // namespace
+
+int TestDatabase::sessionsOpen() const
+{
+    if (engine() != platform::Engine::Postgres)
+        return 0;
+    return openAnother()->scalar(kOtherSessions).toInt();
+}
+
+std::optional<qint64> TestDatabase::deadlocksBroken(int sessionsKept) const
+{
+    if (engine() != platform::Engine::Postgres)
+        return std::nullopt;
+    const auto watcher = openAnother();
+    // The activity and the counts are read afresh each time, not from the session's snapshot.
+    const QString fresh = QStringLiteral("SELECT pg_stat_clear_snapshot()");
+    for (int poll = 0; poll < 1000; ++poll) {
+        (void)watcher->scalar(fresh);
+        if (watcher->scalar(kOtherSessions).toInt() <= sessionsKept)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    (void)watcher->scalar(fresh);
+    return watcher->scalar(QStringLiteral("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")).toLongLong();
+}
+
 } // namespace testing_support

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace testing_support {
 
@@ -37,6 +38,12 @@ public:
     // a second workstation queued behind a row does; whether one did. SQLite shows no such
     // wait: true at once.
     [[nodiscard]] bool waitForLockWaiter() const;
+    // On PostgreSQL, how many sessions of this database are open (0 on SQLite).
+    [[nodiscard]] int sessionsOpen() const;
+    // On PostgreSQL, how many deadlocks the server has broken in this database, read once no
+    // more than `sessionsKept` sessions are left (a session reports its count as it ends);
+    // nothing on SQLite, which has no deadlocks to break.
+    [[nodiscard]] std::optional<qint64> deadlocksBroken(int sessionsKept) const;
 
     static platform::Engine engine();
     static QString engineName();
