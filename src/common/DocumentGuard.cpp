@@ -66,6 +66,14 @@ LoadedRecord LoadedRecord::of(const platform::RowReader& row, const QStringList&
     return record;
 }
 
+LoadedRecord LoadedRecord::of(const platform::RowReader& row, const std::vector<std::pair<QString, QVariant>>& written)
+{
+    QStringList columns;
+    for (const auto& [column, value] : written)
+        columns << column;
+    return of(row, columns);
+}
+
 bool LoadedRecord::heldBy(const platform::RowReader& row) const
 {
     for (qsizetype i = 0; i < m_columns.size(); ++i)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class Database;
@@ -49,6 +51,8 @@ public:
     LoadedRecord() = default;
     // The values of the columns as the row holds them.
     [[nodiscard]] static LoadedRecord of(const platform::RowReader& row, const QStringList& columns);
+    // The same for the columns of the values a save writes (platform::ColumnValues).
+    [[nodiscard]] static LoadedRecord of(const platform::RowReader& row, const std::vector<std::pair<QString, QVariant>>& written);
 
     [[nodiscard]] bool empty() const { return m_columns.isEmpty(); }
     [[nodiscard]] const QStringList& columns() const { return m_columns; }

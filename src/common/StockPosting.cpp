@@ -137,6 +137,19 @@ std::map<std::pair<qint64, qint64>, LockedBalance> lockBalances(platform::Databa
     return balances;
 }
 
+// The warehouses of the (item, warehouse) pairs locked shared, then the pairs sorted and distinct:
+// the order every posting locks its balances in.
+std::vector<Pair> lockWarehousesOf(platform::Database& db, std::vector<Pair> pairs)
+{
+    std::vector<qint64> warehouses;
+    for (const Pair& pair : pairs)
+        warehouses.push_back(pair.second);
+    lockLiveWarehouses(db, std::move(warehouses));
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
 // Changes the balances as post() would one move after the other, in a few statements
 // whatever the number of moves: every balance is locked first, in the order of the items
 // (then warehouses), so that two postings sharing balances never wait for each other
@@ -145,15 +158,10 @@ std::map<std::pair<qint64, qint64>, LockedBalance> lockBalances(platform::Databa
 void postTogether(platform::Database& db, const StockPostingAuthor& author, const std::vector<Move>& moves,
     const StockDocuments& documents)
 {
-    std::vector<Pair> pairs;
-    std::vector<qint64> warehouses;
-    for (const Move& move : moves) {
-        pairs.emplace_back(move.idItem, move.idDeposito);
-        warehouses.push_back(move.idDeposito);
-    }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    lockLiveWarehouses(db, std::move(warehouses));
+    std::vector<Pair> moved;
+    for (const Move& move : moves)
+        moved.emplace_back(move.idItem, move.idDeposito);
+    const std::vector<Pair> pairs = lockWarehousesOf(db, std::move(moved));
     auto balances = lockBalances(db, pairs);
     if (balances.size() < pairs.size()) {
         for (const auto& [idItem, idDeposito] : pairs) {
@@ -267,18 +275,12 @@ void lockWarehouseOutright(platform::Database& db, qint64 idDeposito)
 
 void lockStockOf(platform::Database& db, const std::vector<StockMove>& moves)
 {
-    std::vector<Pair> pairs;
-    std::vector<qint64> warehouses;
+    std::vector<Pair> moved;
     for (const StockMove& move : moves) {
-        if (move.idDeposito == 0)
-            continue;
-        pairs.emplace_back(move.idItem, move.idDeposito);
-        warehouses.push_back(move.idDeposito);
+        if (move.idDeposito != 0)
+            moved.emplace_back(move.idItem, move.idDeposito);
     }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    lockLiveWarehouses(db, std::move(warehouses));
-    static_cast<void>(lockBalances(db, pairs));
+    static_cast<void>(lockBalances(db, lockWarehousesOf(db, std::move(moved))));
 }
 
 void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem,

@@ -65,12 +65,9 @@ bool CredentialCipher::isSealed(const QString& stored)
     return sealedBytes(stored).has_value();
 }
 
-bool CredentialCipher::isDemoKeyConfigured(const QString& iniFile)
+bool CredentialCipher::usesDemoKey() const
 {
-    const auto configured = QByteArray::fromBase64Encoding(
-        common::LER_INI(QStringLiteral("Credenciais"), QStringLiteral("Chave"), iniFile).trimmed().toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
-    return configured && configured.decoded == QByteArray::fromBase64(kDemoKey);
+    return m_key == QByteArray::fromBase64(kDemoKey);
 }
 
 QString CredentialCipher::encrypt(const QString& plain) const

@@ -37,9 +37,9 @@ public:
     // nonce and a box. A value in clear may begin with the marker and still not have it.
     [[nodiscard]] static bool isSealed(const QString& stored);
 
-    // Whether the key of the configuration file is the demonstration key, published with the
-    // program: what is sealed under it is not secret.
-    [[nodiscard]] static bool isDemoKeyConfigured(const QString& iniFile);
+    // Whether the key is the demonstration key, published with the program: what is sealed
+    // under it is not secret.
+    [[nodiscard]] bool usesDemoKey() const;
 
 private:
     explicit CredentialCipher(QByteArray key);

@@ -80,7 +80,7 @@ SealingReport sealStoredCredentialsAtStart(common::Session& session)
     const QString iniFile = session.configuration().filePath;
     const std::optional<CredentialCipher> cipher = CredentialCipher::fromConfiguration(iniFile);
     SealingReport outcome = cipher ? sealStoredCredentials(session.database(), *cipher) : SealingReport();
-    outcome.demoKey = CredentialCipher::isDemoKeyConfigured(iniFile);
+    outcome.demoKey = cipher && cipher->usesDemoKey();
     return outcome;
 }
 

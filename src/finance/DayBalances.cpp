@@ -172,7 +172,6 @@ void markBalancesStale(platform::Database& db, qint64 idEmpresa, const QDate& fr
 {
     if (!from.isValid())
         return;
-    lockCompanyBalances(db, idEmpresa);
     (void)db.execute(u"DELETE FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_EMPRESA = ? AND DATA_SALDO >= ? "
                      "AND (LANCAMENTO_MANUAL = ? OR LANCAMENTO_MANUAL IS NULL) AND DATA_SALDO > "
                      "(SELECT MIN(S.DATA_SALDO) FROM C_PAGAR_RECEBER_MOV_SALDOS S WHERE S.ID_EMPRESA = ?)"_s,

@@ -65,8 +65,8 @@ void lockCompanyBalances(platform::Database& db, qint64 idEmpresa);
 // cancelled), or a manual balance of that day changed: the computed balances from that day on
 // no longer hold, so they are dropped and the next listing works them out again from the
 // latest balance before them. Manual balances stay, and so does the company's earliest stored
-// balance, which every later one goes on from. Joins the caller's transaction and takes the
-// company's lock (lockCompanyBalances).
+// balance, which every later one goes on from. Joins the caller's transaction, which already
+// holds the company's lock (lockCompanyBalances, taken before any title's row).
 void markBalancesStale(platform::Database& db, qint64 idEmpresa, const QDate& from);
 
 // Stores the computed closing balance of a day, joining the caller's transaction, and

@@ -234,7 +234,7 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
             if (stored) {
                 // The old and the new order line, too, are locked together in key order.
                 (void)lockOrderLines(db, {stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s), item.ID_Pedido_Venda_Item_Sel});
-                if (const auto back = storedItemStockReturn(db, item.ID_NF_Saida_Item))
+                if (const auto back = stockReturnOf(*stored))
                     moves.push_back(*back);
                 ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, item.ID_NF_Saida_Item);
                 stamp.addTo(values.values, common::AuditWrite::Change);

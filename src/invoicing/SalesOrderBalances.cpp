@@ -101,22 +101,22 @@ void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaF
     ATUALIZA_SALDO_PEDIDO_VENDA(db, item->int64(u"ID_PEDIDO_VENDA_ITEM"_s), item->decimal(u"QUANTIDADE"_s), kBalanceReturn);
 }
 
-std::optional<common::StockMove> storedItemStockReturn(platform::Database& db, qint64 idNotaFiscalSaidaItem)
+std::optional<common::StockMove> stockReturnOf(const platform::RowReader& item)
 {
-    const auto item = storedItem(db, idNotaFiscalSaidaItem);
-    if (!item || item->int64(u"ID_ESTOQUE_DEPOSITO"_s) <= 0)
+    if (item.int64(u"ID_ESTOQUE_DEPOSITO"_s) <= 0)
         return std::nullopt;
-    return common::StockMove { item->int64(u"ID_ESTOQUE_DEPOSITO"_s), item->int64(u"ID_ITEM"_s), item->decimal(u"QUANTIDADE"_s),
+    return common::StockMove { item.int64(u"ID_ESTOQUE_DEPOSITO"_s), item.int64(u"ID_ITEM"_s), item.decimal(u"QUANTIDADE"_s),
         common::StockDirection::In };
 }
 
 void ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const common::StockPostingAuthor& author, qint64 idNotaFiscalSaidaItem)
 {
-    const auto back = storedItemStockReturn(db, idNotaFiscalSaidaItem);
+    const auto item = storedItem(db, idNotaFiscalSaidaItem);
+    const auto back = item ? stockReturnOf(*item) : std::nullopt;
     if (!back)
         return;
     common::StockDocuments documents;
-    documents.idNotaFiscalSaida = storedItem(db, idNotaFiscalSaidaItem)->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
+    documents.idNotaFiscalSaida = item->int64(u"ID_NOTA_FISCAL_SAIDA"_s);
     // The movement names the invoice by its number too, as the exit it takes back did.
     documents.numNFeSaida = db.scalar(u"SELECT NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
                                   {documents.idNotaFiscalSaida})

@@ -51,9 +51,9 @@ std::map<qint64, platform::Decimal> lockOrderLines(platform::Database& db, std::
 // (never below 0, as above). An item not taken from an order changes nothing.
 void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaFiscalSaidaItem);
 
-// The move that puts the stored item's quantity back into its stored warehouse; nothing for
-// an item stored without a warehouse.
-[[nodiscard]] std::optional<common::StockMove> storedItemStockReturn(platform::Database& db, qint64 idNotaFiscalSaidaItem);
+// The move that puts the stored item's quantity back into its stored warehouse, from the item's
+// row (ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE); nothing for an item stored without a warehouse.
+[[nodiscard]] std::optional<common::StockMove> stockReturnOf(const platform::RowReader& item);
 
 // Before an edited item is stored again: its stored quantity goes back into its stored
 // warehouse through the stock posting, which logs the movement, so the balance always equals

@@ -6,8 +6,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-
 namespace nfe_text {
 
 QString FORMATA_VALOR_2(const platform::Decimal& value)
@@ -79,10 +77,7 @@ QString fieldText(const QString& text)
 void appendField(QString& line, QStringView field)
 {
     // A clean field goes in whole; only one holding "|" or a control character is rebuilt.
-    const bool clean = std::none_of(field.cbegin(), field.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x20 || u == 0x7F || u == u'|';
-    });
+    const bool clean = !field.contains(u'|') && !platform::hasControlCharacter(field);
     if (clean)
         line.append(field);
     else

@@ -101,18 +101,6 @@ PartnerRecord recordOf(const platform::RowReader& row)
     return r;
 }
 
-// The columns a save writes.
-const QStringList& savedColumns()
-{
-    static const QStringList columns = [] {
-        QStringList names;
-        for (const auto& [column, value] : columnsOf(PartnerRecord {}))
-            names << column;
-        return names;
-    }();
-    return columns;
-}
-
 // The partner's row locked, live and still holding what the saving window loaded; else
 // DocumentRefused naming what happened on another workstation.
 void lockPartner(platform::Database& db, qint64 key, const common::LoadedRecord& loaded)
@@ -167,7 +155,7 @@ std::optional<LoadedPartner> PartnerRepository::loadForEdit(qint64 key)
     const auto row = m_db.selectOne(u"SELECT * FROM ENTIDADE WHERE ID_ENTIDADE = ?"_s, {key});
     if (!row)
         return std::nullopt;
-    return LoadedPartner {recordOf(*row), common::LoadedRecord::of(*row, savedColumns())};
+    return LoadedPartner {recordOf(*row), common::LoadedRecord::of(*row, columnsOf(PartnerRecord {}))};
 }
 
 PartnerDeleteOutcome PartnerRepository::softDelete(qint64 key, const common::AuditStamp& stamp)

@@ -99,10 +99,7 @@ std::optional<PurchaseOrderLineRecord> loadPurchaseOrderLine(platform::Database&
     if (!row)
         return std::nullopt;
     PurchaseOrderLineRecord record = lineFrom(*row);
-    QStringList saved;
-    for (const auto& [column, value] : lineValues({}))
-        saved << column;
-    record.loaded = common::LoadedRecord::of(*row, saved);
+    record.loaded = common::LoadedRecord::of(*row, lineValues({}));
     return record;
 }
 

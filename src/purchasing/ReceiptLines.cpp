@@ -215,10 +215,7 @@ std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 
     if (!row)
         return std::nullopt;
     ReceiptLineRecord record;
-    QStringList saved;
-    for (const auto& [column, value] : lineColumns({}, {}))
-        saved << column;
-    record.loaded = common::LoadedRecord::of(*row, saved);
+    record.loaded = common::LoadedRecord::of(*row, lineColumns({}, {}));
     ReceiptLineChoice& c = record.choice;
     c.idCfop = row->int64(u"ID_CFOP"_s);
     c.idItem = row->int64(u"ID_ITEM"_s);

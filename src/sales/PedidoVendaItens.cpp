@@ -106,10 +106,7 @@ qint64 PedidoVendaItens::insertNumbered(qint64 idPedidoVenda, platform::ColumnVa
 
 common::LoadedRecord PedidoVendaItens::loadedOf(const platform::RowReader& row)
 {
-    QStringList columns;
-    for (const auto& [column, value] : itemValues({}))
-        columns << column;
-    return common::LoadedRecord::of(row, columns);
+    return common::LoadedRecord::of(row, itemValues({}));
 }
 
 qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const PedidoVendaItem& item,
@@ -125,7 +122,7 @@ qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 i
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
         (void)common::requireLiveDocument(m_db, pedidoVendaItemDocument(idItemRow, loaded));
-        common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), pedidoVendaItemGoneMessage());
+        common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), common::salesOrderLineGoneMessage());
     }
     common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
     transaction.commit();
@@ -149,10 +146,10 @@ ItemDeleteOutcome PedidoVendaItens::EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVen
                                         + m_db.dialect().rowLockSuffix,
         { idItemRow, idPedidoVenda, false });
     if (!row)
-        throw common::DocumentRefused(pedidoVendaItemGoneMessage());
+        throw common::DocumentRefused(common::salesOrderLineGoneMessage());
     if (row->flag(u"Adicionado_PCP"_s))
         return ItemDeleteOutcome::InPlanning;
-    common::requireChanged(common::softDelete(m_db, liveItem(idPedidoVenda, idItemRow), stamp), pedidoVendaItemGoneMessage());
+    common::requireChanged(common::softDelete(m_db, liveItem(idPedidoVenda, idItemRow), stamp), common::salesOrderLineGoneMessage());
     common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
     transaction.commit();
     return ItemDeleteOutcome::Deleted;
@@ -175,7 +172,7 @@ WriteOffOutcome PedidoVendaItens::BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoV
         return WriteOffOutcome::NothingOpen;
     platform::ColumnValues values { { u"Baixado_Manualmente"_s, dec(open) } };
     stamp.addTo(values, common::AuditWrite::Change);
-    common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), pedidoVendaItemGoneMessage());
+    common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), common::salesOrderLineGoneMessage());
     transaction.commit();
     return WriteOffOutcome::WrittenOff;
 }

@@ -6,24 +6,14 @@ namespace sales {
 
 using namespace Qt::StringLiterals;
 
-common::GuardedDocument pedidoVendaDocument(qint64 idEmpresa, qint64 idPedidoVenda)
-{
-    return common::salesOrderDocument(idEmpresa, idPedidoVenda);
-}
-
 platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda, const common::LoadedRecord& loaded)
 {
-    common::GuardedDocument document = pedidoVendaDocument(idEmpresa, idPedidoVenda);
+    common::GuardedDocument document = common::salesOrderDocument(idEmpresa, idPedidoVenda);
     document.loaded = loaded;
     common::GuardedRow order = common::lockOpenSalesOrder(db, document);
     if (!order)
         throw common::DocumentRefused(order.refusal);
     return std::move(*order.row);
-}
-
-QString pedidoVendaItemGoneMessage()
-{
-    return common::salesOrderLineGoneMessage();
 }
 
 common::GuardedDocument pedidoVendaItemDocument(qint64 idPedidoVendaItem, const common::LoadedRecord& loaded)

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "common/DocumentGuard.h"
+#include "common/SalesOrderLock.h"
 #include "platform/data/Database.h"
 
 namespace sales {
-
-// A sales order as the document guard names it.
-[[nodiscard]] common::GuardedDocument pedidoVendaDocument(qint64 idEmpresa, qint64 idPedidoVenda);
 
 // Inside the caller's transaction: locks the company's sales order until the transaction ends,
 // so that the writers of one order (header and item saves, deletes, write-offs, totals) take
@@ -15,9 +13,6 @@ namespace sales {
 // what happened otherwise.
 platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda,
                                      const common::LoadedRecord& loaded = {});
-
-// The message of an item deleted meanwhile on another workstation.
-[[nodiscard]] QString pedidoVendaItemGoneMessage();
 
 // An item row as the guard names it, with what the saving window loaded of it.
 [[nodiscard]] common::GuardedDocument pedidoVendaItemDocument(qint64 idPedidoVendaItem, const common::LoadedRecord& loaded = {});

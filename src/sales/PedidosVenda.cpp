@@ -34,10 +34,7 @@ platform::ColumnValues headerValues(const PedidoVendaHeader& header)
 
 common::LoadedRecord PedidosVenda::loadedOf(const platform::RowReader& row)
 {
-    QStringList columns;
-    for (const auto& [column, value] : headerValues({}))
-        columns << column;
-    return common::LoadedRecord::of(row, columns);
+    return common::LoadedRecord::of(row, headerValues({}));
 }
 
 qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& header, const common::AuditStamp& stamp,
@@ -53,7 +50,7 @@ qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& hea
     platform::Transaction transaction(m_db);
     (void)requireOpenPedidoVenda(m_db, m_idEmpresa, id, loaded);
     common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id), values),
-        pedidoVendaDocument(m_idEmpresa, id));
+        common::salesOrderDocument(m_idEmpresa, id));
     transaction.commit();
     return id;
 }
@@ -74,7 +71,7 @@ PedidoDeleted PedidosVenda::EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditS
     platform::ColumnValues values { { u"EXCLUIDO"_s, true } };
     stamp.addTo(values, common::AuditWrite::Change);
     common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id), values),
-        pedidoVendaDocument(m_idEmpresa, id));
+        common::salesOrderDocument(m_idEmpresa, id));
     m_db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
                  u"WHERE ID_PEDIDO_VENDA = ?"_s,
         { true, stamp.date, stamp.time, stamp.user, id });

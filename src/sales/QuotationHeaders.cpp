@@ -43,10 +43,7 @@ QuotationHeaders::QuotationHeaders(platform::Database& db, qint64 idEmpresa)
 
 common::LoadedRecord QuotationHeaders::loadedOf(const platform::RowReader& row)
 {
-    QStringList columns;
-    for (const auto& [column, value] : headerValues({}))
-        columns << column;
-    return common::LoadedRecord::of(row, columns);
+    return common::LoadedRecord::of(row, headerValues({}));
 }
 
 QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, const QuotationHeader& header, const common::AuditStamp& stamp,

@@ -164,10 +164,7 @@ QuotationLines::QuotationLines(platform::Database& db, qint64 idEmpresa)
 
 common::LoadedRecord QuotationLines::loadedOf(const platform::RowReader& row)
 {
-    QStringList columns;
-    for (const auto& [column, value] : quotationLineValues({}))
-        columns << column;
-    return common::LoadedRecord::of(row, columns);
+    return common::LoadedRecord::of(row, quotationLineValues({}));
 }
 
 qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const QuotationLine& line,

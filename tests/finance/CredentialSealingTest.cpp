@@ -166,7 +166,9 @@ TEST_F(CredentialSealing, TheDemonstrationKeyIsToldAtStart)
 {
     const QString demoIni = QStringLiteral(QUINTARA_FINANCE_GOLDEN "/../../../config/Quintara_Config.demo.INI");
     ASSERT_TRUE(QFile::exists(demoIni));
-    EXPECT_TRUE(finance::CredentialCipher::isDemoKeyConfigured(demoIni));
+    const std::optional<finance::CredentialCipher> demoCipher = finance::CredentialCipher::fromConfiguration(demoIni);
+    ASSERT_TRUE(demoCipher.has_value());
+    EXPECT_TRUE(demoCipher->usesDemoKey());
     QSettings demo(demoIni, QSettings::IniFormat);
     const QString demoKey = demo.value(u"Credenciais/Chave"_s).toString();
     ASSERT_FALSE(demoKey.isEmpty());

@@ -144,7 +144,7 @@ TEST_F(StaleWindows, EverySalesOrderWriteIsRefusedAfterAnotherWorkstationGotTher
     const QString cancelled = u"O Pedido de Venda foi cancelado em outra estação."_s;
     const QString closed = u"O Pedido de Venda foi encerrado em outra estação."_s;
     const QString itemGone = u"Este item do Pedido de Venda foi excluído em outra estação."_s;
-    ASSERT_EQ(sales::pedidoVendaItemGoneMessage(), itemGone);
+    ASSERT_EQ(common::salesOrderLineGoneMessage(), itemGone);
 
     struct Write {
         const char* name;

@@ -530,12 +530,9 @@ bool RegisterFrame::save()
         written = writeRow(inserting ? 0 : m_editedRowId, std::move(values));
     } catch (const DocumentRefused& refused) {
         // The edited row (or what it hangs off) went away or changed on another workstation.
-        if (inserting) {
-            showError(m_options.saveFailureText, refused.message());
-            return false;
-        }
         showError(m_options.saveFailureText, refused.message());
-        reloadAfterRefusal();
+        if (!inserting)
+            reloadAfterRefusal();
         return false;
     } catch (const platform::DatabaseError& error) {
         showError(m_options.saveFailureText, error.userText());

@@ -388,12 +388,8 @@ void form_ITEM::showStoredItem(const platform::Row& row)
     m_boxes->CARREGA_ITEM_EDITANDO(row);
     m_loaded = {};
     QString problem;
-    if (const std::optional<platform::ColumnValues> saved = m_boxes->columnValues(problem)) {
-        QStringList columns;
-        for (const auto& [column, value] : *saved)
-            columns << column;
-        m_loaded = common::LoadedRecord::of(row, columns);
-    }
+    if (const std::optional<platform::ColumnValues> saved = m_boxes->columnValues(problem))
+        m_loaded = common::LoadedRecord::of(row, *saved);
 }
 
 bool form_ITEM::itemLive()

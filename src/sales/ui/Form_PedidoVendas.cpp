@@ -638,7 +638,7 @@ void Form_PedidoVendas::cmd_baixa_manual_Click()
     if (outcome == WriteOffOutcome::NothingOpen)
         platform::tell(u"Item sem saldo a baixar."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
     else if (outcome == WriteOffOutcome::NotFound)
-        platform::tell(pedidoVendaItemGoneMessage(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        platform::tell(common::salesOrderLineGoneMessage(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     guarded([this] { CARREGA_LISTVIEW_PEDIDOS_ITEM(); });
 }
 
