@@ -14,8 +14,8 @@
 namespace bookkeeping {
 
 // One record line without its line end: "|", the identifier, "|", then each field closed by
-// "|". Fields lose "|", CR and LF so that no value can split a field or a line:
-// ("0001", {"0"}) gives "|0001|0|".
+// "|". Every field passes nfe_text::fieldText: no "|", no control character, single spaces,
+// no blank at either end: ("0001", {"0"}) gives "|0001|0|".
 [[nodiscard]] QString efdRecordLine(const QString& identifier, const QStringList& fields);
 
 // "DDMMYYYY"; an invalid date gives the empty text.

@@ -83,10 +83,12 @@ QString columnOf(platform::Database& db, const QString& sql, qint64 id)
 
 class Lines {
 public:
+    // Every key line passes here: a value that cleans to nothing leaves its key out.
     void key(const QString& name, const QString& value, int first = 0)
     {
-        if (!value.isEmpty())
-            m_lines << name + u'=' + tx2Value(value, first);
+        const QString written = tx2Value(value, first);
+        if (!written.isEmpty())
+            m_lines << name + u'=' + written;
     }
     void blank() { m_lines << QString(); }
     void constant(const QString& text) { m_lines << text; }
@@ -100,8 +102,9 @@ private:
 
 QString tx2Value(const QString& text, int first)
 {
-    const QString value = platform::controlCharactersAsSpaces(text);
-    return first > 0 ? value.left(first) : value;
+    const QString value = platform::fileFieldText(text);
+    // A cut may end on the blank between two words.
+    return first > 0 ? value.left(first).trimmed() : value;
 }
 
 QByteArray BoletoTx2::bytes() const

@@ -12,9 +12,9 @@ namespace finance {
 
 // The TX2 file of one bank slip, as the outside slip-issuing tool imports it: key=value
 // lines between "INCLUIRBOLETO" and "SALVARBOLETO", eleven blocks each closed by a blank
-// line, a key left out when its value is empty. Windows-1252 bytes, CR LF after every line.
-// Values keep their blanks; a CR or LF inside one becomes a blank, so no value can break its
-// line or add a key. Numbers in pt-BR general form ("150,5", "0"), dates dd/mm/yyyy.
+// line, a key left out when its value is empty once cleaned. Windows-1252 bytes, CR LF after
+// every line. Every value passes tx2Value, so none can break its line, add a key, or carry a
+// blank at an end. Numbers in pt-BR general form ("150,5", "0"), dates dd/mm/yyyy.
 struct BoletoTx2 {
     // The run stopped before any file: the slip or its payer was not found.
     bool stopped = false;
@@ -27,9 +27,9 @@ struct BoletoTx2 {
     [[nodiscard]] static BoletoTx2 build(platform::Database& db, qint64 idEmpresa, qint64 idBoleto);
 };
 
-// A value as the file writes it: a control character (CR, LF, TAB …) or DEL between words
-// becomes one space (platform::controlCharactersAsSpaces); cut to `first` characters when
-// first > 0.
+// A value as the file writes it (platform::fileFieldText): control characters (CR, LF, TAB …)
+// and DEL a space, runs of spaces one, no blank at either end; cut to `first` characters when
+// first > 0, and trimmed again after the cut.
 [[nodiscard]] QString tx2Value(const QString& text, int first = 0);
 
 } // namespace finance

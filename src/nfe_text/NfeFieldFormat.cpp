@@ -71,13 +71,14 @@ QString fieldText(const QString& text)
 {
     QString cleaned = text;
     cleaned.remove(QLatin1Char('|'));
-    return platform::controlCharactersAsSpaces(cleaned);
+    return platform::fileFieldText(cleaned);
 }
 
 void appendField(QString& line, QStringView field)
 {
-    // A clean field goes in whole; only one holding "|" or a control character is rebuilt.
-    const bool clean = !field.contains(u'|') && !platform::hasControlCharacter(field);
+    // A clean field goes in whole; only one holding "|", a control character or a blank too
+    // many is rebuilt.
+    const bool clean = !field.contains(u'|') && platform::isFileFieldText(field);
     if (clean)
         line.append(field);
     else

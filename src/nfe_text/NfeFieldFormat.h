@@ -39,9 +39,10 @@ namespace nfe_text {
 // The first n characters (the whole text when shorter).
 [[nodiscard]] QString firstChars(const QString& text, int n);
 
-// A field as the file may carry it: "|" removed, and every control character (CR, LF, TAB …)
-// and DEL turned into a space between words (platform::controlCharactersAsSpaces), so that no
-// value can split a field or a line, nor hide a character in it, nor glue two words.
+// A field as the file may carry it: "|" removed, then platform::fileFieldText: every control
+// character (a CR LF pair as one) a space, runs of spaces one space, no blank at either end. So
+// no value splits a field or a line, hides a character or glues two words, and none begins or
+// ends with the blank the NF-e schema's text pattern refuses.
 [[nodiscard]] QString fieldText(const QString& text);
 
 // One record line, without its line end: the identifier, then each field (through fieldText)
@@ -49,7 +50,8 @@ namespace nfe_text {
 // "C02|123|", ("N", {}) gives "N|".
 [[nodiscard]] QString recordLine(const QString& identifier, const QStringList& fields);
 
-// Appends fieldText(field) and its closing "|" to a line being built.
+// Appends fieldText(field) and its closing "|" to a line being built: the one way a field
+// reaches the NF-e text and the EFD.
 void appendField(QString& line, QStringView field);
 
 // The room a record line of these fields takes at most, its leading "|" included.

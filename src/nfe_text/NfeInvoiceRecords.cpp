@@ -123,8 +123,9 @@ void writeBillingRecords(NfeRun& run)
 void writeClosingRecords(NfeRun& run)
 {
     const platform::Row& invoice = run.invoice();
-    // Line breaks typed into the note are joined; the file keeps one line per record.
-    QString note = textOf(invoice, u"OBS"_s).remove(u"\r\n"_s).trimmed();
+    // The field writer turns the note's line breaks into spaces and trims it, the delivery text
+    // included, so the file keeps one line per record and the words of two lines stay apart.
+    QString note = textOf(invoice, u"OBS"_s);
     if (run.delivery) {
         const NfeRun::Place& place = *run.delivery;
         note += u" End. Entrega: "_s + place.street + u", "_s + place.number + u", "_s + place.city + u"-"_s + place.uf

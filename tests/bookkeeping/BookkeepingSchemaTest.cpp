@@ -321,8 +321,10 @@ TEST_F(BookkeepingSchemaTest, ReceivedDocumentsTakeTheirCodesFromTheLineCfop)
         const char* cofins;
     };
     const Expected expected[] = {
-        {m_valve, "PC", "0", "1101", "2.1", "7.6"}, // the CFOP's PIS rate; the item has no origin of its own
-        {m_bar, "KG", "2", "1102", "1.65", "7.6"},  // the company's rates; the item's own origin
+        // A received line has no PIS or COFINS rate of its own, whatever its CFOP imposes or the
+        // company's rates are: the receipt keeps those taxes in its header.
+        {m_valve, "PC", "0", "1101", "0", "0"}, // the item has no origin of its own
+        {m_bar, "KG", "2", "1102", "0", "0"},   // the item's own origin
     };
     for (const Expected& e : expected) {
         const auto row = db().selectOne(u"SELECT * FROM CON_EFD_C170_Entradas WHERE ID_NOTA_FISCAL_ENTRADA = ? AND ID_ITEM = ?"_s,

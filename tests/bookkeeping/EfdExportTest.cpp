@@ -4,8 +4,10 @@
 #include "SchemaFixture.h"
 
 #include "bookkeeping/EfdBlockCWriter.h"
+#include "bookkeeping/EfdDocumentRecords.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Query.h"
 #include "platform/data/TableDef.h"
 
 #include <QDir>
@@ -142,15 +144,13 @@ TEST(EfdExport, AmountsQuantitiesAndExitDatesOfIrregularRows)
     expectWellFormed(lines);
 }
 
-// An entry's PIS and COFINS are the subtotal times the rate, rounded once to the cent: a
-// rate of four places must not be rounded on the way.
+// An entry line's PIS and COFINS are the subtotal times the rate, rounded once to the cent: a
+// rate of four places must not be rounded on the way. The rates are handed to the record
+// beside the received line's own columns.
 TEST(EfdExport, EntryTaxesAreRoundedOnceToTheCent)
 {
     EfdFixture fixture;
     platform::Database& db = fixture.db();
-    db.execute(u"UPDATE CFOP SET Impor_PIS = ?, Impor_COFINS = ?"_s, {false, false});
-    db.update(u"EMPRESAS"_s, u"ID_EMPRESA"_s, fixture.companyId(),
-        {{u"ALIQ_PIS"_s, schema_fixture::dec("4.9995")}, {u"ALIQ_COFINS"_s, schema_fixture::dec("7.6")}});
     const struct {
         const char* subtotal;
         const char* pis;
@@ -159,10 +159,65 @@ TEST(EfdExport, EntryTaxesAreRoundedOnceToTheCent)
     for (const auto& c : cases) {
         db.update(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, fixture.purchaseLineId,
             {{u"VALOR_SUBTOTAL"_s, schema_fixture::dec(c.subtotal)}});
-        const QStringList items = withIdentifier(fixture.lines(EfdDirection::Entries), u"C170"_s);
-        ASSERT_EQ(items.size(), 1) << c.subtotal;
-        EXPECT_EQ(field(items[0], 29), QString::fromLatin1(c.pis)) << c.subtotal;
-        EXPECT_EQ(field(items[0], 35), QString::fromLatin1(c.cofins)) << c.subtotal;
+        platform::Query line = db.select(u"SELECT ID_NOTA_FISCAL_ENTRADA, ID_ITEM, DESCRI_EXT_ITEM, QUANTIDADE, UNIDADE, "
+                                         "VALOR_SUBTOTAL, VALOR_DESCONTO, ID_ESTOQUE_DEPOSITO, ORIGEM, CST_ICMS, CFOP, ALIQ_ICMS, "
+                                         "VALOR_ICMS, BC_ICMS_ST, VALOR_ICMS_ST, CST_IPI, COD, ALIQ_IPI, VALOR_IPI, CST_PIS, "
+                                         "CST_COFINS, CAST(? AS DECIMAL(9, 4)) AS ALIQ_PIS, CAST(? AS DECIMAL(9, 4)) AS ALIQ_COFINS "
+                                         "FROM CON_EFD_C170_Entradas WHERE ID_LINHA = ?"_s,
+            {schema_fixture::dec("4.9995"), schema_fixture::dec("7.6"), fixture.purchaseLineId});
+        ASSERT_TRUE(line.next()) << c.subtotal;
+        const QString item = bookkeeping::efdDocumentItemLine(line, EfdDirection::Entries, 1);
+        EXPECT_EQ(field(item, 29), QString::fromLatin1(c.pis)) << c.subtotal;
+        EXPECT_EQ(field(item, 35), QString::fromLatin1(c.cofins)) << c.subtotal;
+    }
+}
+
+// A receipt of CST 50 lines (the CFOP's, with rates of its own and of the company) keeps its
+// PIS and COFINS in the header boxes "Valor PIS/PASEP" and "Valor COFINS": its C100 carries
+// the stored boxes, and its C170 add up to them, with nothing the window does not show.
+TEST(ReceiptTaxes, TheEntriesFileCarriesWhatTheReceiptShows)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    db.update(u"EMPRESAS"_s, u"ID_EMPRESA"_s, fixture.companyId(),
+        {{u"ALIQ_PIS"_s, schema_fixture::dec("1.65")}, {u"ALIQ_COFINS"_s, schema_fixture::dec("7.6")}});
+    const qint64 receipt = db.scalar(u"SELECT ID_NOTA_FISCAL_ENTRADA FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s,
+                                 {fixture.purchaseLineId}).toLongLong();
+    // 1.000,00 and 600,00: 1.600,00 of goods, the boxes left at 0,00.
+    db.insert(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
+        {{u"ID_NOTA_FISCAL_ENTRADA"_s, receipt},
+            {u"ID_CFOP"_s, db.scalar(u"SELECT ID_CFOP FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s,
+                               {fixture.purchaseLineId})},
+            {u"ID_ITEM"_s, 1004}, {u"ID_Unidade"_s, fixture.pieceUnitId}, {u"QUANTIDADE"_s, schema_fixture::dec("30")},
+            {u"VALOR_UNITARIO"_s, schema_fixture::dec("20")}, {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("600.00")},
+            {u"EXCLUIDO"_s, false}});
+    const struct {
+        const char* pis;
+        const char* cofins;
+        const char* written; // C100's PIS and COFINS
+    } cases[] = {{"0", "0", "0,00|0,00"}, {"26.40", "121.60", "26,40|121,60"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, receipt,
+            {{u"TT_PIS"_s, schema_fixture::dec(c.pis)}, {u"TT_COFINS"_s, schema_fixture::dec(c.cofins)}});
+        const QStringList lines = fixture.lines(EfdDirection::Entries);
+        expectWellFormed(lines);
+        const QStringList documents = withIdentifier(lines, u"C100"_s);
+        ASSERT_EQ(documents.size(), 1);
+        EXPECT_EQ(documents[0].section(u'|', 26, 27), QString::fromLatin1(c.written));
+        const QStringList items = withIdentifier(lines, u"C170"_s);
+        ASSERT_EQ(items.size(), 2);
+        for (const QString& item : items) {
+            EXPECT_EQ(field(item, 24), u"50"_s) << item.toStdString();
+            EXPECT_EQ(field(item, 30), u"50"_s) << item.toStdString();
+            if (QString::fromLatin1(c.pis) == u"0"_s) {
+                // The lines' PIS and COFINS add up to the header's: rate and value 0,00.
+                EXPECT_EQ(field(item, 26), u"0,00"_s) << item.toStdString();
+                EXPECT_EQ(field(item, 29), u"0,00"_s) << item.toStdString();
+                EXPECT_EQ(field(item, 32), u"0,00"_s) << item.toStdString();
+                EXPECT_EQ(field(item, 35), u"0,00"_s) << item.toStdString();
+            }
+        }
     }
 }
 
@@ -325,6 +380,39 @@ TEST(FileTexts, EfdNamesKeepTheirWordsApart)
     ASSERT_EQ(participants.size(), 1);
     EXPECT_EQ(field(participants[0], 2), words.join(u' ').toUpper());
     EXPECT_EQ(field(withIdentifier(lines, u"0200"_s).value(0), 2), u"Parafuso sextavado M8"_s);
+}
+
+// A name, a street and an item's description with a blank at each end, and a run of blanks
+// inside, are written single-spaced and trimmed, in both directions; every field of the file
+// is checked, so one nobody listed is covered too.
+TEST(FileTexts, EfdFieldsAreSingleSpacedAndTrimmed)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    const QStringList words {testing_support::randomLetters(7, 51), testing_support::randomLetters(5, 52),
+        testing_support::randomLetters(6, 53), testing_support::randomLetters(8, 54)};
+    for (const qint64 partner : {fixture.nfe().recipientId, fixture.supplierId})
+        db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, partner, {{u"RazaoSocial"_s, u" "_s + words[0] + u" Ltda "_s}});
+    db.execute(u"UPDATE ENTIDADE_ENDERECO SET Rua = ?, Complemento = ?"_s, {u" Rua  "_s + words[1], u" \t "_s});
+    db.execute(u"UPDATE ITEM SET DESCRI_EXT_ITEM = ?"_s, {words[2] + u"   "_s + words[3] + u" "_s});
+    for (const EfdDirection direction : {EfdDirection::Exits, EfdDirection::Entries}) {
+        SCOPED_TRACE(direction == EfdDirection::Exits ? "exits" : "entries");
+        const QStringList lines = fixture.lines(direction);
+        keepArtifact(db, direction == EfdDirection::Exits ? u"espacos_saidas.txt"_s : u"espacos_entradas.txt"_s, lines);
+        expectWellFormed(lines);
+        const QStringList participants = withIdentifier(lines, u"0150"_s);
+        ASSERT_FALSE(participants.isEmpty());
+        EXPECT_EQ(field(participants[0], 2), (words[0] + u" Ltda"_s).toUpper());
+        EXPECT_EQ(field(participants[0], 9), (u"Rua "_s + words[1]).toUpper());
+        EXPECT_EQ(field(participants[0], 11), QString());
+        EXPECT_EQ(field(withIdentifier(lines, u"C170"_s).value(0), 3), words[2] + u" "_s + words[3]);
+        for (const QString& line : lines) {
+            for (const QString& value : line.split(u'|')) {
+                EXPECT_EQ(value, value.trimmed()) << line.toStdString();
+                EXPECT_FALSE(value.contains(u"  "_s)) << line.toStdString();
+            }
+        }
+    }
 }
 
 TEST(EfdExport, AFailingQueryStopsTheRun)

@@ -106,4 +106,28 @@ TEST(FileTexts, SlipNamesKeepTheirWordsApart)
     EXPECT_TRUE(tx2.bytes().contains("TituloLocalPagamento=Pag\xe1vel em qualquer banco\r\n"));
 }
 
+// A payer's name and street with a blank at each end are written trimmed, and a message stored
+// as a lone TAB leaves its key out, as every empty value does.
+TEST(FileTexts, SlipValuesAreTrimmedAndABlankMessageLeavesItsKeyOut)
+{
+    testing_support::TestSession run;
+    const finance_tests::GoldenSlip slip = finance_tests::addGoldenSlip(run.db());
+    const QString name = testing_support::randomLetters(8, 35);
+    const QString street = testing_support::randomLetters(6, 36);
+    run.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, slip.idSacado, {{u"RazaoSocial"_s, u" "_s + name + u"  Ltda "_s}});
+    run.db().execute(u"UPDATE ENTIDADE_ENDERECO SET Rua = ? WHERE ID_ENTIDADE = ?"_s, {u" Rua "_s + street + u" "_s, slip.idSacado});
+    run.db().update(u"BOLETOS"_s, u"ID_BOLETO"_s, slip.idBoleto, {{u"MENSAGEM_02"_s, u"\t"_s}, {u"MENSAGEM_03"_s, u" \r\n "_s}});
+    const finance::BoletoTx2 tx2 = finance::BoletoTx2::build(run.db(), slip.idEmpresa, slip.idBoleto);
+    ASSERT_FALSE(tx2.stopped);
+    EXPECT_TRUE(tx2.lines.contains(u"SacadoNome="_s + name + u" Ltda"_s)) << tx2.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(tx2.lines.contains(u"SacadoEnderecoLogradouro=Rua "_s + street)) << tx2.lines.join(u'\n').toStdString();
+    for (const QString& line : tx2.lines) {
+        EXPECT_FALSE(line.startsWith(u"TituloMensagem02"_s) || line.startsWith(u"TituloMensagem03"_s)) << line.toStdString();
+        EXPECT_FALSE(line.endsWith(u'=')) << line.toStdString();
+        const QString value = line.section(u'=', 1);
+        EXPECT_EQ(value, value.trimmed()) << line.toStdString();
+        EXPECT_FALSE(value.contains(u"  "_s)) << line.toStdString();
+    }
+}
+
 } // namespace

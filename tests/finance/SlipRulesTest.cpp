@@ -84,10 +84,13 @@ TEST(CredentialCipher, ReadsUnmarkedValuesAsPlainAndRefusesWhatDoesNotOpen)
 TEST(Tx2Text, ValuesCannotBreakTheirLine)
 {
     EXPECT_EQ(finance::tx2Value(u"Nome\r\nTituloValor=0"_s), u"Nome TituloValor=0"_s);
-    EXPECT_EQ(finance::tx2Value(u"  com brancos  "_s), u"  com brancos  "_s);
+    // Blanks at an end go, and a run of them inside is one space.
+    EXPECT_EQ(finance::tx2Value(u"  com   brancos  "_s), u"com brancos"_s);
+    EXPECT_EQ(finance::tx2Value(u" \t\r\n "_s), QString());
     // Tab, vertical tab, form feed, other C0 controls and DEL never reach the file.
     EXPECT_EQ(finance::tx2Value(u"Ka\tzu\vro\fmi\x01ne\x7Fsa"_s), u"Ka zu ro mi ne sa"_s);
-    EXPECT_EQ(finance::tx2Value(u"\tAb\x1F" "cdef"_s, 3), u"Ab "_s);
+    // A cut that ends on the blank between two words leaves no blank at the end.
+    EXPECT_EQ(finance::tx2Value(u"\tAb\x1F" "cdef"_s, 3), u"Ab"_s);
     EXPECT_EQ(finance::tx2Value(u"01 Duplicata Mercantil"_s, 2), u"01"_s);
     EXPECT_EQ(finance::tx2Value(QString(250, u'x'), 200).size(), 200);
 }

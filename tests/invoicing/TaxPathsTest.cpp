@@ -80,7 +80,7 @@ struct Family {
     bool contributor = false;
     QString customerState = u"RJ"_s;
     QString method = u"Convencional"_s;
-    // Boxes the first run must give, as the Parts and the rulings state them.
+    // Boxes the first run must give, worked out by hand from the tax rules.
     std::vector<invoicing::test::ExpectedBox> expected;
     bool import = false;
 };

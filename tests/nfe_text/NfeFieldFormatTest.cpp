@@ -112,8 +112,8 @@ TEST(NfeFieldFormatTest, PhonesPostcodesAndAmountTests)
 }
 
 
-// Each control character between words becomes one space, and the blanks beside it fold into
-// it; at an end of the field the control characters alone go; nothing else changes.
+// Each control character becomes a space (a CR LF pair one), runs of blanks fold to one space
+// and the field is trimmed at both ends; nothing else changes.
 TEST(FileTexts, AControlCharacterBetweenWordsIsOneSpace)
 {
     const struct {
@@ -126,8 +126,11 @@ TEST(FileTexts, AControlCharacterBetweenWordsIsOneSpace)
         {"a CR LF pair", u"linha 1\r\nlinha 2"_s, u"linha 1 linha 2"_s},
         {"blanks around", u"Beta \t  Trading\x0B\x0C Ltda"_s, u"Beta Trading Ltda"_s},
         {"DEL and the rest of C0", u"a\x7F" "b\x01" "c\x1F" "d"_s, u"a b c d"_s},
-        {"at the ends", u"\t Nome\r\n"_s, u" Nome"_s},
-        {"double spaces of its own stay", u"AV SAO JOAO 12  SALA 4B"_s, u"AV SAO JOAO 12  SALA 4B"_s},
+        {"at the ends", u"\t Nome\r\n"_s, u"Nome"_s},
+        {"a blank at each end", u" ZETA LTDA "_s, u"ZETA LTDA"_s},
+        {"double spaces of its own fold", u"AV SAO JOAO 12  SALA 4B"_s, u"AV SAO JOAO 12 SALA 4B"_s},
+        {"only blanks", u"   "_s, QString()},
+        {"a clean field is left alone", u"ARRUELA LISA 8MM"_s, u"ARRUELA LISA 8MM"_s},
         {"a separator goes, then the blanks fold", u"PARAFUSO\t|\tM8"_s, u"PARAFUSO M8"_s},
         {"only control characters", u"\r\n\t"_s, QString()},
     };

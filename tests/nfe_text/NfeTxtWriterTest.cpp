@@ -542,6 +542,41 @@ TEST(FileTexts, NfeNamesKeepTheirWordsApart)
     }
 }
 
+// A note typed on two lines keeps its words apart; a name, a street and a product name with a
+// blank at each end are written trimmed, which the NF-e schema's text pattern asks of every
+// field. Every field of the file is checked, so one nobody listed is covered too.
+TEST(FileTexts, NfeFieldsAreSingleSpacedAndTrimmed)
+{
+    const QStringList words {testing_support::randomLetters(6, 41), testing_support::randomLetters(4, 42),
+        testing_support::randomLetters(7, 43), testing_support::randomLetters(5, 44), testing_support::randomLetters(8, 45),
+        testing_support::randomLetters(6, 46)};
+    NfeFixture fixture;
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"OBS"_s,
+        words[0] + u" um\r\n"_s + words[1] + u" dois"_s);
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.recipientId, u"RazaoSocial"_s, u" "_s + words[2] + u" Ltda "_s);
+    fixture.set(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, fixture.recipientAddressId, u"Rua"_s, u" Rua "_s + words[3]);
+    fixture.set(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, fixture.recipientAddressId, u"Complemento"_s, u"\t"_s);
+    fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.itemIds[0], u"DESCRI_ITEM"_s,
+        words[4] + u"  "_s + words[5] + u" "_s);
+    for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
+        SCOPED_TRACE(layout == NfeLayout::Current ? "current" : "previous");
+        RecordingQuestions questions;
+        const QStringList lines = fixture.generate(fixture.options(layout), questions);
+        keepArtifact(fixture.outputPath(), layout == NfeLayout::Current ? "espacos_current.txt" : "espacos_previous.txt");
+        EXPECT_EQ(records(lines, u"Z"_s).value(0).section(u'|', 2, 2), words[0] + u" um "_s + words[1] + u" dois"_s);
+        EXPECT_EQ(records(lines, u"E"_s).value(0).section(u'|', 1, 1), (words[2] + u" Ltda"_s).toUpper());
+        EXPECT_EQ(records(lines, u"E05"_s).value(0).section(u'|', 1, 1), (u"Rua "_s + words[3]).toUpper());
+        EXPECT_EQ(records(lines, u"E05"_s).value(0).section(u'|', 3, 3), QString()) << "an optional field left empty";
+        EXPECT_EQ(records(lines, u"I"_s).value(0).section(u'|', 3, 3), words[4] + u" "_s + words[5]);
+        for (const QString& line : lines) {
+            for (const QString& value : line.split(u'|')) {
+                EXPECT_EQ(value, value.trimmed()) << line.toStdString();
+                EXPECT_FALSE(value.contains(u"  "_s)) << line.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(NfeTxtWriterTest, TimeStampsCarryTheWorkstationsOffset)
 {
     nfe_text::NfeRunOptions options = fixture.options();

@@ -50,7 +50,7 @@ QStringList tree(const QString& folder)
 }
 
 // A program folder of its own inside a sandbox, so that anything written beside the program
-// folder shows up too; the server date and the workstation clock of the Part's example.
+// folder shows up too; a fixed server date and workstation clock, so names and dates are known.
 struct Fixture {
     QTemporaryDir sandbox;
     QString program = sandbox.filePath(QStringLiteral("Quintara"));

@@ -139,8 +139,9 @@ SELECT n.ID_NOTA_FISCAL_ENTRADA AS ID_NOTA_FISCAL_ENTRADA,
 
 // Live lines of live supplier invoices. A received line carries no tax codes of its own, so
 // they come from its CFOP's defaults, as they do for an issued line: the item's origin when
-// it has one, else the CFOP's; PIS and COFINS at the CFOP's rate when it imposes one, else at
-// the company's.
+// it has one, else the CFOP's. Nor does it carry a PIS or COFINS rate or amount: the receipt
+// keeps those taxes in its header boxes alone, which C100 writes. So the lines offer rate 0
+// and their PIS and COFINS come to 0,00, never a figure the receipt window does not show.
 ViewDef receivedDocumentLines()
 {
     return {QStringLiteral("CON_EFD_C170_Entradas"), QStringLiteral(R"(
@@ -167,13 +168,12 @@ SELECT i.ID_NOTA_FISCAL_ENTRADA AS ID_NOTA_FISCAL_ENTRADA,
        i.ALIQ_IPI AS ALIQ_IPI,
        i.VALOR_IPI AS VALOR_IPI,
        cpis.COD_CST_PIS AS CST_PIS,
-       CASE WHEN c.Impor_PIS = TRUE THEN c.Aliq_PIS ELSE em.ALIQ_PIS END AS ALIQ_PIS,
+       CAST(0 AS DECIMAL(9, 4)) AS ALIQ_PIS,
        ccof.COD_CST_COFINS AS CST_COFINS,
-       CASE WHEN c.Impor_COFINS = TRUE THEN c.Aliq_COFINS ELSE em.ALIQ_COFINS END AS ALIQ_COFINS,
+       CAST(0 AS DECIMAL(9, 4)) AS ALIQ_COFINS,
        i.ID_NOTA_FISCAL_ENTRADA_ITEM AS ID_LINHA
   FROM NOTA_FISCAL_ENTRADA_ITENS i
   JOIN NOTA_FISCAL_ENTRADA n ON n.ID_NOTA_FISCAL_ENTRADA = i.ID_NOTA_FISCAL_ENTRADA
-  LEFT JOIN EMPRESAS em ON em.ID_EMPRESA = n.ID_EMPRESA
   LEFT JOIN ITEM p ON p.ID_ITEM = i.ID_ITEM
   LEFT JOIN UNIDADES u ON u.ID_Unidade = i.ID_Unidade
   LEFT JOIN CFOP c ON c.ID_CFOP = i.ID_CFOP

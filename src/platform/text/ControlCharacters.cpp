@@ -1,7 +1,5 @@
 #include "platform/text/ControlCharacters.h"
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
@@ -18,42 +16,35 @@ bool isBlank(QChar c)
 
 } // namespace
 
-QString controlCharactersAsSpaces(QStringView text)
+QString fileFieldText(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    const qsizetype n = text.size();
-    qsizetype clean = 0; // the start of the stretch not yet written
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!isControl(text[i]))
+    bool pendingSpace = false; // blanks seen since the last word character
+    for (const QChar c : text) {
+        if (isBlank(c)) {
+            pendingSpace = true;
             continue;
-        // The run of blanks around this control character: the spaces before it, then every
-        // space and control character after it.
-        qsizetype start = i;
-        while (start > clean && text[start - 1] == QLatin1Char(' '))
-            --start;
-        qsizetype end = i;
-        while (end < n && isBlank(text[end]))
-            ++end;
-        out.append(text.sliced(clean, start - clean));
-        if (start == 0 || end == n) {
-            for (qsizetype k = start; k < end; ++k) {
-                if (!isControl(text[k]))
-                    out.append(text[k]);
-            }
-        } else {
-            out.append(QLatin1Char(' '));
         }
-        clean = end;
-        i = end - 1;
+        if (pendingSpace && !out.isEmpty())
+            out.append(QLatin1Char(' '));
+        pendingSpace = false;
+        out.append(c);
     }
-    out.append(text.sliced(clean));
     return out;
 }
 
-bool hasControlCharacter(QStringView text)
+bool isFileFieldText(QStringView text)
 {
-    return std::any_of(text.cbegin(), text.cend(), isControl);
+    if (text.isEmpty())
+        return true;
+    if (isBlank(text.front()) || isBlank(text.back()))
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (isControl(text[i]) || (text[i] == QLatin1Char(' ') && text[i - 1] == QLatin1Char(' ')))
+            return false;
+    }
+    return true;
 }
 
 } // namespace platform

@@ -5,14 +5,14 @@
 
 namespace platform {
 
-// The text as a field of a file for outside readers may carry it, without any C0 control
-// character (U+0000 to U+001F: TAB, CR, LF, VT, FF …) nor DEL. Between words a run of them,
-// with the spaces beside it, becomes one space, so the words stay apart; at either end of the
-// text the control characters alone go and the spaces stay as they were, since each field is
-// trimmed (or not) before it reaches here. Nothing else changes.
-[[nodiscard]] QString controlCharactersAsSpaces(QStringView text);
+// A text as a field of a file for outside readers (NF-e text, EFD, slip file) carries it: every
+// C0 control character (U+0000 to U+001F: TAB, CR, LF, VT, FF …) and DEL becomes a space, a CR
+// LF pair included, each run of spaces folds to one, and the text is trimmed at both ends. So no
+// value splits a line, glues two words, hides a character or begins or ends with a blank, which
+// the readers' text patterns refuse. A text of blanks alone gives the empty text.
+[[nodiscard]] QString fileFieldText(QStringView text);
 
-// Whether the text holds one of them.
-[[nodiscard]] bool hasControlCharacter(QStringView text);
+// Whether fileFieldText would give the text back unchanged.
+[[nodiscard]] bool isFileFieldText(QStringView text);
 
 } // namespace platform
