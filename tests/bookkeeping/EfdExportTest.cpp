@@ -326,7 +326,7 @@ TEST(EfdExport, HostileTextKeepsEveryLineWhole)
     expectWellFormed(lines);
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains(u'\r') || line.contains(u'\n'));
-    EXPECT_EQ(field(withIdentifier(lines, u"0200"_s)[0], 2), u"PARAFUSO  M8 INOX"_s);
+    EXPECT_EQ(field(withIdentifier(lines, u"0200"_s)[0], 2), u"PARAFUSO M8 INOX"_s);
 }
 
 // A per-unit PIS and COFINS of 12,3449 units at 9,9999: C170 carries the 3 places of the

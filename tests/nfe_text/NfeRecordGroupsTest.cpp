@@ -178,7 +178,7 @@ TEST(NfeRecordGroupsTest, ItemProductRecords)
                     u"I|1003|SEM GTIN|ANEL DE VEDACAO 20MM|40169300||6101|UN|3.0000|19.90|59.70|SEM GTIN|UN|3.0000|19.90|||||1||||"_s}},
                 {u"I05c"_s, {u"I05c|2803800|N|11222333000181||"_s}},
                 {u"I80"_s, {u"I80|L123|10.000||2026-01-31||"_s}},
-                {u"M"_s, {u"M|65.63|"_s, u"M|140.63|"_s, u"M| |"_s}}}},
+                {u"M"_s, {u"M|65.63|"_s, u"M|140.63|"_s, u"M||"_s}}}},
     });
 }
 
@@ -339,7 +339,7 @@ TEST(NfeRecordGroupsTest, TransportBillingAndClosing)
                         {u"Valor_Final"_s, dec("10")}, {u"CANCELADA"_s, true}, {u"EXCLUIDO"_s, false}});
             },
             {{u"Y02"_s, {u"Y02|1234|131122.01|50.00|131072.01|"_s}}, {u"Y07"_s, {u"Y07|002|2024-05-04|448.43|"_s}},
-                {u"YA"_s, {u"YA|99|131072.01|1|PERMUTA PECAS  SERVICOS|"_s}}, {u"YA09"_s, {u"YA09|3.15|"_s}}}},
+                {u"YA"_s, {u"YA|99|131072.01|1|PERMUTA PECAS SERVICOS|"_s}}, {u"YA09"_s, {u"YA09|3.15|"_s}}}},
         {"nothing billed",
             [](NfeFixture& f) { f.set(kInvoice, kInvoiceKey, 42, u"TT_VALOR_FATURA"_s, dec("0")); },
             {{u"Y"_s, {}}, {u"Y02"_s, {}}, {u"Y07"_s, {u"Y07|001|2024-04-04|448.42|"_s, u"Y07|002|2024-05-04|448.43|"_s}}}},
@@ -373,7 +373,7 @@ TEST(NfeRecordGroupsTest, ThePreviousLayoutLeavesOutItsMissingRecordsAndFields)
                  {u"G|AV AFONSO PENA|1600|||3106200|BELO HORIZONTE|MG|COMERCIO MINEIRO DE FERRAGENS LTDA||1058|BRASIL|"
                   u"3132220000|nfe@mineiro.com.br||"_s}},
                 {u"G02"_s, {u"G02|34028316000103|"_s}},
-                {u"Z"_s, {u"Z||Pedido do cliente 4471. End. Entrega: AV AFONSO PENA, 1600, BELO HORIZONTE-MG |"_s}}},
+                {u"Z"_s, {u"Z||Pedido do cliente 4471. End. Entrega: AV AFONSO PENA, 1600, BELO HORIZONTE-MG|"_s}}},
             previous},
         {"contingency and marketplace",
             useContingencyAndMarketplace,

@@ -383,9 +383,9 @@ TEST_F(NfeTxtWriterTest, HostileTextNeverBreaksARecordOrReachesTheDatabase)
 
     const QStringList lines = fixture.generate();
     expectShape(lines);
-    EXPECT_EQ(records(lines, u"E"_s).value(0), u"E|DAVILA; DROP TABLE ENTIDADE; |1|0623079040081|||nfe@mineiro.com.br|"_s);
+    EXPECT_EQ(records(lines, u"E"_s).value(0), u"E|DAVILA; DROP TABLE ENTIDADE;|1|0623079040081|||nfe@mineiro.com.br|"_s);
     EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"Metalúrgica Exemplo"_s);
-    EXPECT_EQ(records(lines, u"Z"_s).value(0).left(30), u"Z||linha 1xlinha 2 yyyyyyyyyyy"_s);
+    EXPECT_EQ(records(lines, u"Z"_s).value(0).left(30), u"Z||linha 1x linha 2 yyyyyyyyyy"_s);
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM ENTIDADE"_s), partners);
 }
 
