@@ -162,6 +162,9 @@ QWidget* Road::openFromMenu(const QStringList& path)
         if (frame->widget() && frame->widget()->objectName() == entry->targetText())
             window = frame->widget();
     }
+    // A window named otherwise than its entry's target: the one the menu just brought forward.
+    if (!window && m_area->activeSubWindow())
+        window = m_area->activeSubWindow()->widget();
     EXPECT_NE(window, nullptr) << where << ": " << messages().join(u" | "_s).toStdString();
     if (window) {
         EXPECT_TRUE(window->isVisible()) << where;
