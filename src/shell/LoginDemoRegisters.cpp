@@ -138,12 +138,36 @@ public:
             m_db.insert(u"CERTIFICADO_MATERIAL_NORMA"_s, u"ID_NORMA"_s, { { u"NORMA"_s, norm }, { u"EXCLUIDO"_s, false } });
     }
 
+    // A bank with one account and its billing agreement, so that a slip and its slip file can
+    // be issued at once. The bank's code is Banco do Brasil's (a slip reader knows it); the
+    // branch, account and agreement numbers are made up, each check digit by the bank's rule.
+    void slipBank()
+    {
+        const qint64 idBanco = insert(u"BANCOS"_s, u"ID_BANCO"_s,
+            { { u"COD"_s, u"001"_s }, { u"BANCO"_s, kDemoBank }, { u"FANTASIA"_s, u"BANCO DO BRASIL - DEMO"_s }, { u"EXCLUIDO"_s, false } });
+        const qint64 idConta = insert(u"BANCOS_CONTAS"_s, u"ID_BANCO_CONTA"_s,
+            { { u"ID_BANCO"_s, idBanco }, { u"Agencia"_s, u"1234"_s }, { u"Agencia_Digito"_s, u"3"_s }, { u"Conta"_s, u"12345"_s },
+                { u"Conta_Digito"_s, u"5"_s }, { u"Apelido_Conta"_s, kDemoAccount }, { u"ContaTipo"_s, u"Corrente"_s },
+                { u"ContaValidacaoAtiva"_s, false }, { u"ContaImpressaoAtualizada"_s, false }, { u"EXCLUIDO"_s, false } });
+        // No bank interface credential: the demo's key is public.
+        insert(u"BANCOS_CONTAS_CONVENIOS"_s, u"ID_BANCO_CONTA_CONVENIO"_s,
+            { { u"ID_BANCO"_s, idBanco }, { u"ID_BANCO_CONTA"_s, idConta }, { u"ConvenioNumero"_s, kDemoAgreement },
+                { u"ConvenioDescricao"_s, u"CONVENIO DE DEMONSTRACAO"_s }, { u"ConvenioCarteira"_s, u"17"_s },
+                { u"ConvenioPadraoCNAB"_s, u"240"_s }, { u"ConvenioNumeroRemessa"_s, u"1"_s }, { u"ConvenioDensidaDeRemessa"_s, u"1600"_s },
+                { u"ConvenioReiniciarDiariamente"_s, false }, { u"ConvenioUtilizaVan"_s, false }, { u"ConvenioRegistroInstantaneo"_s, false },
+                { u"ConvenioNossoNumeroBanco"_s, false }, { u"EXCLUIDO"_s, false } });
+    }
+
 private:
     platform::Database& m_db;
     const common::AuditStamp& m_stamp;
 };
 
 } // namespace
+
+const QString kDemoBank = u"BANCO DO BRASIL S.A. - DEMONSTRACAO"_s;
+const QString kDemoAccount = u"CONTA DE DEMONSTRACAO"_s;
+const QString kDemoAgreement = u"1234567"_s;
 
 void seedDemoRegisters(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idUsuario)
 {
@@ -165,6 +189,7 @@ void seedDemoRegisters(platform::Database& db, const common::AuditStamp& stamp, 
     // The demo user approves supplier quotations up to this amount.
     db.update(u"USUARIOS"_s, u"ID_USUARIO"_s, idUsuario, { { u"Aprovar_Cotacao"_s, true }, { u"Valor_Aprovado"_s, number("1000000") } });
     demo.certificateLists();
+    demo.slipBank();
     // The seeded warehouse belongs to no company until the demo company takes it, so that
     // the company's stock reports see its balances.
     db.execute(u"UPDATE ESTOQUE_DEPOSITOS SET ID_EMPRESA = ? WHERE Nome_Deposito = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,

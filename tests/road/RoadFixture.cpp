@@ -28,10 +28,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -43,7 +46,31 @@ namespace testing_support {
 
 using namespace Qt::StringLiterals;
 
-Road::Road() = default;
+namespace {
+
+void press(QAbstractButton* button)
+{
+    // A check box answers on its box and text, at the left of however wide it is laid out.
+    const bool check = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, check ? QPoint(8, button->height() / 2) : button->rect().center());
+    QApplication::processEvents();
+}
+
+void typeOver(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    box->del();
+    typeKeys(box, text);
+}
+
+} // namespace
+
+Road::Road()
+    : m_main(m_registry, desk::searchWindowRegistry())
+{
+}
+
 Road::~Road() = default;
 
 void Road::SetUp()
@@ -68,8 +95,8 @@ void Road::SetUp()
     common::setLoginKind(common::LoginKind::User);
 
     app::registerEveryWindow(m_registry, desk::searchWindowRegistry());
-    m_area = new QMdiArea;
-    m_main.setCentralWidget(m_area);
+    m_main.refreshEntries();
+    m_area = m_main.area();
     m_main.resize(kScreenWidth, kScreenHeight);
     m_main.show();
     QApplication::processEvents();
@@ -85,11 +112,63 @@ qint64 Road::number(const QString& sql, const QVariantList& params) { return db(
 
 QWidget* Road::open(const QString& name)
 {
-    QWidget* window = m_registry.open(name, m_area);
+    // The menu's path to the window's entry, from the menu bar down.
+    QStringList path;
+    for (const shell::MainMenuEntry& entry : shell::mainMenuEntries()) {
+        if (entry.kind != shell::MenuKind::Window || entry.targetText() != name)
+            continue;
+        for (const shell::MainMenuEntry* e = &entry; e; e = e->isTopLevel() ? nullptr : shell::findMainMenuEntry(e->parentText()))
+            path.prepend(e->captionText());
+        break;
+    }
+    EXPECT_FALSE(path.isEmpty()) << name.toStdString() << " has no menu entry";
+    return path.isEmpty() ? nullptr : openFromMenu(path);
+}
+
+QWidget* Road::openFromMenu(const QStringList& path)
+{
+    const std::string where = path.join(u" > "_s).toStdString();
+    QList<QAction*> choices = m_main.menuBar()->actions();
+    QAction* chosen = nullptr;
+    for (const QString& caption : path) {
+        const auto found = std::ranges::find_if(choices, [&caption](const QAction* a) { return a->text() == caption; });
+        if (found == choices.end()) {
+            ADD_FAILURE() << where << ": no entry \"" << caption.toStdString() << "\" in the menu";
+            return nullptr;
+        }
+        chosen = *found;
+        if (!chosen->isVisible() || !chosen->isEnabled()) {
+            ADD_FAILURE() << where << ": \"" << caption.toStdString() << "\" is hidden or disabled";
+            return nullptr;
+        }
+        if (QMenu* menu = chosen->menu()) {
+            // Opening a module's menu checks the user's right to it, as the click on it does.
+            emit menu->aboutToShow();
+            QApplication::processEvents();
+            choices = menu->actions();
+        } else {
+            choices.clear();
+        }
+    }
+    const shell::MainMenuEntry* entry = chosen ? shell::findMainMenuEntry(chosen->objectName()) : nullptr;
+    if (!entry || entry->kind != shell::MenuKind::Window || !chosen->isEnabled()) {
+        ADD_FAILURE() << where << " opens no window";
+        return nullptr;
+    }
+    chosen->trigger();
     QApplication::processEvents();
-    EXPECT_NE(window, nullptr) << name.toStdString();
+    QWidget* window = nullptr;
+    for (QMdiSubWindow* frame : m_area->subWindowList()) {
+        if (frame->widget() && frame->widget()->objectName() == entry->targetText())
+            window = frame->widget();
+    }
+    // A window named otherwise than its entry's target: the one the menu just brought forward.
+    if (!window && m_area->activeSubWindow())
+        window = m_area->activeSubWindow()->widget();
+    EXPECT_NE(window, nullptr) << where << ": " << messages().join(u" | "_s).toStdString();
     if (window) {
-        EXPECT_TRUE(showsNoInternalNames(window)) << name.toStdString();
+        EXPECT_TRUE(window->isVisible()) << where;
+        EXPECT_TRUE(showsNoInternalNames(window)) << where;
     }
     return window;
 }
@@ -111,11 +190,57 @@ bool Road::clickOn(QWidget* window, const QString& name)
     auto* button = usable<QAbstractButton>(window, name);
     if (!button)
         return false;
-    // A check box answers on its box and text, at the left of however wide it is laid out.
-    const bool check = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-    QTest::mouseClick(button, Qt::LeftButton, {}, check ? QPoint(8, button->height() / 2) : button->rect().center());
-    QApplication::processEvents();
+    press(button);
     return true;
+}
+
+QWidget* Road::captioned(QWidget* window, const QString& caption, bool (*kind)(QWidget*), const QString& within)
+{
+    QWidget* part = window;
+    if (!within.isEmpty())
+        part = window ? window->findChild<QWidget*>(within) : nullptr;
+    QList<QWidget*> found;
+    for (QWidget* control : part ? part->findChildren<QWidget*>() : QList<QWidget*>()) {
+        if (!kind(control) || !control->isVisibleTo(window) || !control->isEnabled())
+            continue;
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        const bool named = button ? (button->text() == caption || button->toolTip() == caption) : labelOf(control) == caption;
+        if (named)
+            found << control;
+    }
+    if (found.size() != 1) {
+        ADD_FAILURE() << (found.isEmpty() ? "nothing usable" : "more than one control") << " captioned \"" << caption.toStdString()
+                      << "\" in " << (window ? window->objectName().toStdString() : "no window");
+        return nullptr;
+    }
+    return checkUsable(window, found.front(), found.front()->objectName()) ? found.front() : nullptr;
+}
+
+bool Road::clickCaption(QWidget* window, const QString& caption, const QString& within)
+{
+    QWidget* button = captioned(window, caption, [](QWidget* w) { return qobject_cast<QAbstractButton*>(w) != nullptr; }, within);
+    if (button)
+        press(qobject_cast<QAbstractButton*>(button));
+    return button != nullptr;
+}
+
+bool Road::typeIntoLabelled(QWidget* window, const QString& label, const QString& text)
+{
+    // A box of its own, not the one inside an editable combo.
+    QWidget* box = captioned(window, label,
+        [](QWidget* w) { return qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()); }, {});
+    if (box)
+        typeOver(qobject_cast<QLineEdit*>(box), text);
+    return box != nullptr;
+}
+
+bool Road::pickLabelled(QWidget* window, const QString& label, const QString& entry)
+{
+    QWidget* combo = captioned(window, label, [](QWidget* w) { return qobject_cast<platform::ComboBox*>(w) != nullptr; }, {});
+    if (!combo)
+        return false;
+    pick(qobject_cast<platform::ComboBox*>(combo), entry);
+    return !::testing::Test::HasFatalFailure();
 }
 
 bool Road::typeInto(QWidget* window, const QString& name, const QString& text)
@@ -123,10 +248,7 @@ bool Road::typeInto(QWidget* window, const QString& name, const QString& text)
     auto* box = usable<QLineEdit>(window, name);
     if (!box)
         return false;
-    box->setFocus();
-    box->selectAll();
-    box->del();
-    typeKeys(box, text);
+    typeOver(box, text);
     return true;
 }
 

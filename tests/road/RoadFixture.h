@@ -7,8 +7,8 @@
 
 #include "platform/widgets/ScopedDialogs.h"
 #include "common/ui/desk/WindowRegistry.h"
+#include "shell/ui/MDI.h"
 
-#include <QMainWindow>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -16,10 +16,6 @@
 #include <memory>
 
 class QMdiArea;
-
-namespace shell {
-class MDI;
-}
 
 namespace testing_support {
 
@@ -33,8 +29,12 @@ protected:
     platform::Database& db() { return m_run.db(); }
     qint64 number(const QString& sql, const QVariantList& params = {});
 
-    // A window of the menu, as the menu opens it in the main window.
+    // A window of the menu, opened through the main menu's entry for it (see openFromMenu).
     QWidget* open(const QString& name);
+    // The window a menu entry opens, reached as a user does: each caption of the path, from
+    // the menu bar's title down ("Financeiro", "Emissão de Boletos"), shown and enabled for
+    // the logged user, and the last one chosen. The window as it opened in the main window.
+    QWidget* openFromMenu(const QStringList& path);
 
     // The control, when a user can use it; the test fails otherwise, naming it.
     template <typename T> T* usable(QWidget* window, const QString& name)
@@ -46,6 +46,12 @@ protected:
     }
 
     bool clickOn(QWidget* window, const QString& name);
+    // The controls as a user finds them: a button by the text or tooltip it shows, a box or
+    // combo by the label beside it. Only a usable one counts, and it must be the only one of
+    // the window (or of the part named by within, when the window has several).
+    bool clickCaption(QWidget* window, const QString& caption, const QString& within = {});
+    bool typeIntoLabelled(QWidget* window, const QString& label, const QString& text);
+    bool pickLabelled(QWidget* window, const QString& label, const QString& entry);
     bool typeInto(QWidget* window, const QString& name, const QString& text);
     bool typeIntoCombo(QWidget* window, const QString& name, const QString& text);
     bool pickFrom(QWidget* window, const QString& name, const QString& entry);
@@ -71,7 +77,8 @@ protected:
     TestSession m_run;
     platform::ScopedDialogs m_dialogs;
     desk::WindowRegistry m_registry;
-    QMainWindow m_main;
+    // The program's main window, with its menu; the windows open in its area.
+    shell::MDI m_main;
     QMdiArea* m_area = nullptr;
     qint64 m_company = 0;
 
@@ -133,6 +140,7 @@ protected:
 
 private:
     bool checkUsable(QWidget* window, QWidget* control, const QString& name);
+    QWidget* captioned(QWidget* window, const QString& caption, bool (*kind)(QWidget*), const QString& within);
 
     std::unique_ptr<shell::MDI> m_menus;
 };

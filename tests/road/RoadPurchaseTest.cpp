@@ -361,7 +361,8 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         return 0;
 
     // Planning: the order line becomes a planning line, then a manufacturing order.
-    QWidget* planning = open(u"Form_PCP"_s);
+    // The README's step 6: the order is made in planning, and posted in the orders' window.
+    QWidget* planning = openFromMenu({ u"P.P.C.P."_s, u"Planejamento de Produção"_s });
     auto* waiting = usable<platform::ListView>(planning, u"LstV_PCP"_s);
     int row = -1;
     for (int i = 0; waiting && i < waiting->rowCount(); ++i) {
@@ -393,7 +394,7 @@ qint64 Road::produceFromTheMaterial(const Purchase& purchase)
         1);
 
     // The posting of the ten approved, by the demo collaborator; the order is then closed.
-    QWidget* manufacturing = open(u"Form_OF"_s);
+    QWidget* manufacturing = openFromMenu({ u"P.P.C.P."_s, u"Ordens de Produção"_s });
     auto* listed = usable<platform::ListView>(manufacturing, u"LstV_OP"_s);
     const int opRow = listed ? rowWith(listed, 0, QString::number(idOp)) : -1;
     EXPECT_GE(opRow, 0);

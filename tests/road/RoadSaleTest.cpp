@@ -557,8 +557,10 @@ TEST_F(Road, WritesTheExitsBookkeepingFile)
     EXPECT_EQ(amount(c170.value(15)), amount(c100.value(22)));
 }
 
-// Banking: the bank, its account and agreement registered, then the slip of the invoice's
-// first title for the customer and its slip file.
+// Banking, as the README's step 4 tells it: in "Financeiro > Emissão de Boletos", ADICIONAR;
+// the customer in "Sacado / Cliente", the demo's bank, account and agreement in "Banco",
+// "Conta Apelido" and "Convênio Número", the title in "Documento", "Valor" and
+// "Dt.Vencimento"; CONFIRMAR; the slip's row, then GERAR BOLETO writes the slip file.
 TEST_F(Road, IssuesTheSlipOfATitleAndItsFile)
 {
     SaleRoad road;
@@ -569,70 +571,52 @@ TEST_F(Road, IssuesTheSlipOfATitleAndItsFile)
         { road.invoice, false });
     ASSERT_TRUE(title);
 
-    QWidget* banks = open(u"Form_Bancos"_s);
-    ASSERT_TRUE(clickOn(banks, u"cmd_Add_Banco"_s));
-    ASSERT_TRUE(typeInto(banks, u"txt_Numero_Banco"_s, u"341"_s));
-    ASSERT_TRUE(typeInto(banks, u"txt_Razao_Social"_s, u"BANCO PRAVELO S.A."_s));
-    ASSERT_TRUE(clickOn(banks, u"cmd_Salvar_Banco"_s));
-    auto* bankList = usable<platform::ListView>(banks, u"lstv_Bancos"_s);
-    ASSERT_NE(bankList, nullptr);
-    ASSERT_EQ(bankList->rowCount(), 1) << joined(messages()).toStdString();
-    clickRow(bankList, 0);
-    ASSERT_TRUE(clickOn(banks, u"cmd_Add_CCorrente"_s));
-    ASSERT_TRUE(typeInto(banks, u"txt_Agencia"_s, u"0457"_s));
-    ASSERT_TRUE(typeInto(banks, u"txt_Numero_Conta"_s, u"33918"_s));
-    ASSERT_TRUE(typeInto(banks, u"txt_Numero_Conta_Dig"_s, u"2"_s));
-    ASSERT_TRUE(typeInto(banks, u"txt_Apelido_Conta"_s, u"COBRANCA"_s));
-    ASSERT_TRUE(clickOn(banks, u"cmd_Salvar_CCorrente"_s));
-    auto* accounts = usable<platform::ListView>(banks, u"lstv_CCorrente"_s);
-    ASSERT_NE(accounts, nullptr);
-    ASSERT_EQ(accounts->rowCount(), 1) << joined(messages()).toStdString();
-    clickRow(accounts, 0);
-    ASSERT_TRUE(clickOn(banks, u"cmd_Add_Convenio"_s));
-    ASSERT_TRUE(typeInto(banks, u"txt_ConvenioNumero"_s, u"552817"_s));
-    ASSERT_TRUE(clickOn(banks, u"cmd_Salvar_Convenio"_s));
-    EXPECT_EQ(number(u"SELECT COUNT(*) FROM BANCOS_CONTAS_CONVENIOS WHERE ConvenioNumero = ? AND EXCLUIDO = ?"_s, { u"552817"_s, false }), 1)
-        << joined(messages()).toStdString();
-    closeWindow(banks);
-
-    QWidget* slips = open(u"Form_EmissaoBoleto"_s);
-    ASSERT_TRUE(clickOn(slips, u"cmd_NovoRegistro"_s));
-    ASSERT_TRUE(pickFrom(slips, u"cbo_Participante"_s, kCustomer));
-    ASSERT_TRUE(pickFrom(slips, u"cbo_Banco"_s, u"BANCO PRAVELO S.A."_s));
-    ASSERT_TRUE(pickFrom(slips, u"cbo_ContaApelido"_s, u"COBRANCA"_s));
-    ASSERT_TRUE(pickFrom(slips, u"cbo_Convenio"_s, u"552817"_s));
-    ASSERT_TRUE(typeInto(slips, u"txt_Documento"_s, title->text(u"Titulo"_s)));
+    QWidget* slips = openFromMenu({ u"Financeiro"_s, u"Emissão de Boletos"_s });
+    ASSERT_NE(slips, nullptr);
+    ASSERT_TRUE(clickCaption(slips, u"ADICIONAR"_s));
+    ASSERT_TRUE(pickLabelled(slips, u"Sacado / Cliente"_s, kCustomer));
+    ASSERT_TRUE(pickLabelled(slips, u"Banco"_s, u"BANCO DO BRASIL S.A. - DEMONSTRACAO"_s));
+    EXPECT_EQ(usable<platform::ComboBox>(slips, u"cbo_CodBanco"_s)->currentText(), u"001"_s) << "the bank's code fills in";
+    ASSERT_TRUE(pickLabelled(slips, u"Conta Apelido"_s, u"CONTA DE DEMONSTRACAO"_s));
+    ASSERT_TRUE(pickLabelled(slips, u"Convênio Número"_s, u"1234567"_s));
+    ASSERT_TRUE(typeIntoLabelled(slips, u"Documento"_s, title->text(u"Titulo"_s)));
     const QString value = platform::formatNumber(title->decimal(u"Valor"_s), u"###,##0.00"_s);
-    ASSERT_TRUE(typeInto(slips, u"txt_Valor"_s, value));
+    ASSERT_TRUE(typeIntoLabelled(slips, u"Valor"_s, value));
     const QString due = title->date(u"Data_Vencimento"_s).toString(u"dd/MM/yyyy"_s);
-    ASSERT_TRUE(typeInto(slips, u"txt_DtVencimento"_s, due));
-    ASSERT_TRUE(clickOn(slips, u"cmd_Salvar"_s));
-    const auto slip = db().selectOne(u"SELECT ID_BOLETO, NOSSO_NUMERO, VALOR, ID_ENTIDADE_SACADO, ID_BANCO_CONTA_CONVENIO FROM BOLETOS "
-                                     "WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+    ASSERT_TRUE(typeIntoLabelled(slips, u"Dt.Vencimento"_s, due));
+    ASSERT_TRUE(clickCaption(slips, u"CONFIRMAR"_s));
+    const auto slip = db().selectOne(u"SELECT B.ID_BOLETO, B.NOSSO_NUMERO, B.VALOR, B.ID_ENTIDADE_SACADO, C.ConvenioNumero, C.USUARIO_CADASTRO "
+                                     "FROM BOLETOS B JOIN BANCOS_CONTAS_CONVENIOS C ON C.ID_BANCO_CONTA_CONVENIO = B.ID_BANCO_CONTA_CONVENIO "
+                                     "WHERE B.ID_EMPRESA = ? AND B.EXCLUIDO = ?"_s,
         { m_company, false });
     ASSERT_TRUE(slip) << joined(messages()).toStdString();
     EXPECT_EQ(slip->int64(u"ID_ENTIDADE_SACADO"_s), road.customer);
     EXPECT_EQ(slip->decimal(u"VALOR"_s), title->decimal(u"Valor"_s));
-    EXPECT_GT(slip->int64(u"ID_BANCO_CONTA_CONVENIO"_s), 0);
+    EXPECT_EQ(slip->text(u"ConvenioNumero"_s), u"1234567"_s);
+    EXPECT_EQ(slip->text(u"USUARIO_CADASTRO"_s), u"DEMONSTRACAO"_s) << "the demo's own agreement";
 
     auto* list = usable<platform::ListView>(slips, u"listview_Boletos"_s);
     ASSERT_NE(list, nullptr);
     const int row = rowWith(list, 0, QString::number(slip->int64(u"ID_BOLETO"_s)));
     ASSERT_GE(row, 0) << joined(column(list, 0)).toStdString();
     clickRow(list, row);
-    const QString path = artifact(u"boleto-%1.tx2"_s.arg(slip->int64(u"ID_BOLETO"_s)));
+    const QString path = artifact(u"boleto-%1.txt"_s.arg(slip->int64(u"ID_BOLETO"_s)));
     QFile::remove(path);
     m_dialogs->answerFile(path);
-    ASSERT_TRUE(clickOn(slips, u"cmd_GerarBoleto"_s));
+    ASSERT_TRUE(clickCaption(slips, u"GERAR BOLETO"_s));
     // No guarantor was chosen: the run says so and writes the slip.
     EXPECT_EQ(messages().mid(messages().size() - 3),
         (QStringList { u"Sacado Avalista não encontrado."_s, u"Endereço Principal do Sacado Avalista não encontrado."_s,
             u"BOLETO GERADO COM EXITO!"_s }))
         << joined(messages()).toStdString();
+    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     const QStringList lines = fileLines(path);
-    for (const QString& expected : { u"SacadoNome="_s + kCustomer, u"SacadoEnderecoNumero=415"_s, u"CedenteContaCodigoBanco=341"_s,
-             u"CedenteContaNumero=33918"_s, u"CedenteConvenioNumero=552817"_s,
-             u"TituloNossoNumero="_s + slip->text(u"NOSSO_NUMERO"_s), u"TituloDataVencimento="_s + due })
+    EXPECT_EQ(lines.value(0), u"INCLUIRBOLETO"_s);
+    EXPECT_EQ(lines.value(lines.size() - 1), u"SALVARBOLETO"_s);
+    for (const QString& expected : { u"SacadoNome="_s + kCustomer, u"SacadoEnderecoNumero=415"_s, u"CedenteContaCodigoBanco=001"_s,
+             u"CedenteContaNumero=12345"_s, u"CedenteContaNumeroDV=5"_s, u"CedenteConvenioNumero=1234567"_s,
+             u"TituloNossoNumero="_s + slip->text(u"NOSSO_NUMERO"_s), u"TituloNumeroDocumento="_s + title->text(u"Titulo"_s),
+             u"TituloDataVencimento="_s + due })
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << lines.join(u'\n').toStdString();
     EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
 }

@@ -56,27 +56,30 @@ TEST_F(Road, RegistersTheCustomerAndTheItem)
     EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
 }
 
-// Quality: a certificate and its test line from the demo's tests and norms; a test typed
-// outside the list is refused naming its box.
+// Certificates, as the README's step 6 tells it: in "Faturamento > Certificados", ADICIONAR
+// and CONFIRMAR; then ADICIONAR under the tests' list, a test in "Ensaio Realizado", the
+// result in "Encontrado", a norm in "Norma Utilizada" and CONFIRMAR ENSAIO. The lines come
+// from the demo's tests and norms; a test typed outside the list is refused naming its box.
 TEST_F(Road, CertifiesWithTheDemoTestsAndNorms)
 {
-    QWidget* certificates = open(u"Form_Certificado_Qualidade"_s);
-    ASSERT_TRUE(clickOn(certificates, u"cmd_NovoRegistro"_s));
-    ASSERT_TRUE(clickOn(certificates, u"cmd_Salvar_Certificado"_s));
+    QWidget* certificates = openFromMenu({ u"Faturamento"_s, u"Certificados"_s });
+    ASSERT_NE(certificates, nullptr);
+    ASSERT_TRUE(clickCaption(certificates, u"ADICIONAR"_s));
+    ASSERT_TRUE(clickCaption(certificates, u"CONFIRMAR"_s));
     const qint64 certificate = number(u"SELECT MAX(ID_Certificado) FROM CERTIFICADO_MATERIAL WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
         { m_company, false });
     ASSERT_GT(certificate, 0) << messages().join(u" | "_s).toStdString();
 
-    ASSERT_TRUE(clickOn(certificates, u"cmd_NovoRegistro_Ensaio"_s));
+    ASSERT_TRUE(clickCaption(certificates, u"ADICIONAR"_s, u"frame_Controles_Ensaios"_s));
     ASSERT_TRUE(typeIntoCombo(certificates, u"cbo_Ensaio_Realizado"_s, u"Ensaio Pqlvx"_s));
-    ASSERT_TRUE(clickOn(certificates, u"cmd_Salvar_Ensaio"_s));
+    ASSERT_TRUE(clickCaption(certificates, u"CONFIRMAR ENSAIO"_s));
     EXPECT_TRUE(lastMessage().startsWith(u"Ensaio Realizado"_s)) << lastMessage().toStdString();
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO = ?"_s, { certificate }), 0);
 
-    ASSERT_TRUE(pickFrom(certificates, u"cbo_Ensaio_Realizado"_s, u"DUREZA"_s));
-    ASSERT_TRUE(typeInto(certificates, u"txt_Encontrado_Ensaio"_s, u"45 HRC"_s));
-    ASSERT_TRUE(pickFrom(certificates, u"cbo_Norma_Ensaio"_s, u"ABNT NBR ISO 6508-1"_s));
-    ASSERT_TRUE(clickOn(certificates, u"cmd_Salvar_Ensaio"_s));
+    ASSERT_TRUE(pickLabelled(certificates, u"Ensaio Realizado"_s, u"DUREZA"_s));
+    ASSERT_TRUE(typeIntoLabelled(certificates, u"Encontrado"_s, u"45 HRC"_s));
+    ASSERT_TRUE(pickLabelled(certificates, u"Norma Utilizada"_s, u"ABNT NBR ISO 6508-1"_s));
+    ASSERT_TRUE(clickCaption(certificates, u"CONFIRMAR ENSAIO"_s));
     const auto line = db().selectOne(u"SELECT E.ENSAIO, N.NORMA, L.Encontrado FROM CERTIFICADO_MATERIAL_ITENS L "
                                      "JOIN CERTIFICADO_MATERIAL_ENSAIO E ON E.ID_ENSAIO = L.ID_ENSAIO "
                                      "JOIN CERTIFICADO_MATERIAL_NORMA N ON N.ID_NORMA = L.ID_NORMA WHERE L.ID_CERTIFICADO = ?"_s,

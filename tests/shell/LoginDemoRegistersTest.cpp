@@ -124,4 +124,29 @@ TEST_F(LoginDemoRegisters, TheDemoUserMayApproveAndTheMainWarehouseIsTheCompanys
         company);
 }
 
+// A slip can be issued at once: the demo bank (Banco do Brasil's code) holds one account with
+// its number, digit and nickname, and the account one agreement with its number, all written
+// by the demo installation.
+TEST_F(LoginDemoRegisters, ABankAccountAndAgreementServeTheSlips)
+{
+    const auto row = db().selectOne(
+        u"SELECT B.COD, B.BANCO, B.USUARIO_CADASTRO AS BANCO_POR, A.Agencia, A.Agencia_Digito, A.Conta, A.Conta_Digito, A.Apelido_Conta, "
+        "A.USUARIO_CADASTRO AS CONTA_POR, C.ConvenioNumero, C.ID_BANCO AS BANCO_DO_CONVENIO, C.ConvenioApiId, C.USUARIO_CADASTRO AS CONVENIO_POR "
+        "FROM BANCOS B JOIN BANCOS_CONTAS A ON A.ID_BANCO = B.ID_BANCO JOIN BANCOS_CONTAS_CONVENIOS C ON C.ID_BANCO_CONTA = A.ID_BANCO_CONTA "
+        "WHERE B.EXCLUIDO = ? AND A.EXCLUIDO = ? AND C.EXCLUIDO = ?"_s,
+        { false, false, false });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(u"COD"_s), u"001"_s);
+    EXPECT_EQ(row->text(u"BANCO"_s), u"BANCO DO BRASIL S.A. - DEMONSTRACAO"_s);
+    EXPECT_EQ(row->text(u"Agencia"_s) + u"-"_s + row->text(u"Agencia_Digito"_s), u"1234-3"_s);
+    EXPECT_EQ(row->text(u"Conta"_s) + u"-"_s + row->text(u"Conta_Digito"_s), u"12345-5"_s);
+    EXPECT_EQ(row->text(u"Apelido_Conta"_s), u"CONTA DE DEMONSTRACAO"_s);
+    EXPECT_EQ(row->text(u"ConvenioNumero"_s), u"1234567"_s);
+    EXPECT_GT(row->int64(u"BANCO_DO_CONVENIO"_s), 0);
+    EXPECT_TRUE(row->text(u"ConvenioApiId"_s).isEmpty()) << "no credential under the public demo key";
+    for (const QString& by : { u"BANCO_POR"_s, u"CONTA_POR"_s, u"CONVENIO_POR"_s })
+        EXPECT_EQ(row->text(by), u"DEMONSTRACAO"_s) << by.toStdString();
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM BANCOS_CONTAS_CONVENIOS"_s).toInt(), 1);
+}
+
 } // namespace
