@@ -168,6 +168,20 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemFromALineOfAnOrderDeletedCancelledOrClos
             const invoicing::InvoiceItemRecord mine
                 = item(invoiceId, editing ? first.idNotaFiscalSaidaItem : 0, product, editing ? u"7"_s : u"2"_s, m_warehouse, order, line);
             invoicing::InvoiceItemWriteResult result;
+            if (editing) {
+                // An item that keeps its order line leans only on that line's balance: the
+                // order's fate since it was invoiced does not stop the edit.
+                {
+                    auto other = database().openAnother();
+                    platform::Transaction done(*other);
+                    change.act(*other, order, line);
+                    done.commit();
+                }
+                result = invoicing::saveInvoiceItem(db(), kCompany, mine, stamp());
+                EXPECT_TRUE(result.ok) << result.message.toStdString();
+                EXPECT_EQ(stock(m_warehouse, product), dec("13"));
+                continue;
+            }
             const QString said = whileHeld([&](platform::Database& other) { change.act(other, order, line); },
                 [&] {
                     result = invoicing::saveInvoiceItem(db(), kCompany, mine, stamp());

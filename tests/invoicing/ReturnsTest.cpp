@@ -156,6 +156,9 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
         { "production posting deleted",
             [&](qint64 w, qint64 product) {
                 // W is the "Principal" the posting moves in: the product in, its component out.
+                // The schema's own "Principal" is set aside first.
+                db().execute(u"UPDATE ESTOQUE_DEPOSITOS SET EXCLUIDO = ? WHERE Nome_Deposito = ? AND ID_ESTOQUE_DEPOSITO <> ?"_s,
+                    { true, u"Principal"_s, w });
                 component = this->product(u"C-%1"_s.arg(product));
                 db().insert(u"ITEM_ESTRUTURA"_s, u"ID_ITEM_ESTRUTURA"_s,
                     { { u"ID_ITEM"_s, product }, { u"ID_ITEM_PRODUTO"_s, component }, { u"Quantidade"_s, QVariant::fromValue(dec("2")) },
@@ -163,10 +166,12 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
                 post(w, component, "10");
                 const qint64 order = db().insert(u"ORDEM_PRODUCAO"_s, u"ID_OP"_s,
                     { { u"ID_ITEM"_s, product }, { u"Quantidade"_s, QVariant::fromValue(dec("5")) },
-                        { u"Quantidade_OP"_s, QVariant::fromValue(dec("5")) } });
+                        { u"Quantidade_OP"_s, QVariant::fromValue(dec("5")) }, { u"Prazo_Entrega"_s, QDate(2024, 4, 1) } });
                 production::PostingInput input;
                 input.idOp = order;
                 input.qtdeAprovada = u"5"_s;
+                input.idColaborador = db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+                    { { u"RazaoSocial"_s, u"Operador Wq"_s }, { u"Tipo_Funcionario"_s, true } });
                 const production::PostingOutcome saved = production::savePosting(db(), stamp(), input);
                 ASSERT_FALSE(saved.refusal.refused()) << saved.refusal.text.toStdString();
                 posting = saved.idLancamento;
