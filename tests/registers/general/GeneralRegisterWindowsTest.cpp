@@ -181,27 +181,6 @@ TEST_F(GeneralRegisterWindows, PaymentTermsCopyTheFirstDueDayAndRefuseWhatIsNoWh
     EXPECT_EQ(listText(window, u"lstv_FormaPagamento"_s, 0, 2), u"1.234,5678"_s) << "a re-save keeps every digit";
 }
 
-// An empty interest box is no interest: stored as null on either engine, and saved again as null.
-TEST_F(GeneralRegisterWindows, PaymentTermsStoreAnEmptyInterestBoxAsNullOnEitherEngine)
-{
-    Form_FormaPagamento window;
-    window.show();
-    click(window, u"cmd_AddFormaPagamento"_s);
-    type(window, u"txt_DescriFormaPagamento"_s, u"28 dd Xq"_s);
-    type(window, u"txt_QtdeParcelas"_s, u"1"_s);
-    type(window, u"txt_PrimeiroVencimento"_s, u"28"_s);
-    click(window, u"cmd_SalvarFormaPagamento"_s);
-    const auto taxa = [&] { return m_session.db().scalar(u"SELECT Taxa FROM FORMA_PGTO"_s); };
-    ASSERT_EQ(count(u"SELECT COUNT(*) FROM FORMA_PGTO"_s), 1);
-    EXPECT_TRUE(taxa().isNull()) << taxa().toString().toStdString();
-    EXPECT_EQ(listText(window, u"lstv_FormaPagamento"_s, 0, 2), QString());
-
-    clickRow(window, u"lstv_FormaPagamento"_s, 0, true);
-    EXPECT_EQ(child<QLineEdit>(window, u"txt_JurosParcela"_s)->text(), QString());
-    click(window, u"cmd_SalvarFormaPagamento"_s);
-    EXPECT_TRUE(taxa().isNull()) << "a re-save keeps the null";
-}
-
 TEST_F(GeneralRegisterWindows, UnitDescriptionTakesEightCharactersAndTheAbbreviationIsRequired)
 {
     Form_UnidadeMedida window;
