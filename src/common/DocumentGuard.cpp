@@ -102,9 +102,10 @@ QString GuardedDocument::happenedElsewhere(const QString& participle) const
     return common::happenedElsewhere(name, participle);
 }
 
-// Locks the row with the lock suffix given and checks it, as lockLiveDocument tells.
-static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
-                               const DocumentStateCheck& allows, const QString& lockSuffix)
+// Locks the row with the lock suffix given, live or deleted, and reads it with EXCLUIDO, the
+// columns and those of what the window loaded.
+static std::optional<platform::Row> lockRow(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                                            const QString& lockSuffix)
 {
     // Outside a transaction the lock would end with the select itself.
     if (!db.inTransaction())
@@ -114,8 +115,15 @@ static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& do
         selected << platform::sqlIdentifier(platform::checkedColumnName(column));
     QVariantList params;
     const QString sql = documentSelect(document, selected, params);
+    return db.selectOne(sql + lockSuffix, params);
+}
+
+// Locks the row with the lock suffix given and checks it, as lockLiveDocument tells.
+static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                               const DocumentStateCheck& allows, const QString& lockSuffix)
+{
     // A deleted row is locked and read too, so that the refusal can say it was deleted.
-    const std::optional<platform::Row> row = db.selectOne(sql + lockSuffix, params);
+    const std::optional<platform::Row> row = lockRow(db, document, columns, lockSuffix);
     if (!row)
         return {std::nullopt, u"%1 não foi %2."_s.arg(document.name, agreeing(document.name, u"encontrado"_s))};
     if (row->flag(u"EXCLUIDO"_s))
@@ -140,6 +148,11 @@ GuardedRow lockLiveRowShared(platform::Database& db, const GuardedDocument& docu
                              const DocumentStateCheck& allows)
 {
     return lockAndCheck(db, document, columns, allows, platform::sharedRowLockSuffix(db.dialect()));
+}
+
+std::optional<platform::Row> lockRowShared(platform::Database& db, const GuardedDocument& document, const QStringList& columns)
+{
+    return lockRow(db, document, columns, platform::sharedRowLockSuffix(db.dialect()));
 }
 
 platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,

@@ -110,6 +110,12 @@ struct GuardedRow {
 [[nodiscard]] GuardedRow lockLiveRowShared(platform::Database& db, const GuardedDocument& document,
                                            const QStringList& columns = {}, const DocumentStateCheck& allows = {});
 
+// The row locked shared whether live or deleted, for a write that only puts back into it what
+// an earlier write took (a return into a warehouse deleted since): the row read with EXCLUIDO
+// and `columns`; nothing when it is not there. Inside the caller's transaction.
+[[nodiscard]] std::optional<platform::Row> lockRowShared(platform::Database& db, const GuardedDocument& document,
+                                                         const QStringList& columns = {});
+
 // The same as lockLiveDocument, throwing DocumentRefused when refused.
 platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
                                   const DocumentStateCheck& allows = {});

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -82,11 +83,23 @@ const QStringList& movementColumns()
     return columns;
 }
 
+// A warehouse and the kind of a move that names it.
+using WarehouseUse = std::pair<qint64, StockMoveKind>;
+
+std::set<qint64> lockWarehouses(platform::Database& db, const std::vector<WarehouseUse>& uses);
+
+// A move clearing a deleted warehouse takes no more than its balance holds.
+void requireCleared(const std::set<qint64>& deleted, qint64 idDeposito, StockMoveKind kind, const Decimal& after)
+{
+    if (kind == StockMoveKind::Clearing && deleted.contains(idDeposito) && after.isNegative())
+        throw DocumentRefused(warehouseDeletedMessage());
+}
+
 // Changes one balance by delta and logs the balance before and after.
 void post(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem, const Decimal& delta,
-    const StockDocuments& documents)
+    const StockDocuments& documents, StockMoveKind kind)
 {
-    lockLiveWarehouses(db, { idDeposito });
+    const std::set<qint64> deleted = lockWarehouses(db, { { idDeposito, kind } });
     std::optional<Decimal> after = changeBalance(db, idDeposito, idItem, delta);
     if (!after) {
         createBalance(db, idDeposito, idItem);
@@ -94,6 +107,7 @@ void post(platform::Database& db, const StockPostingAuthor& author, qint64 idDep
     }
     if (!after)
         throw platform::DatabaseError::usage(QStringLiteral("Saldo de estoque não encontrado."));
+    requireCleared(deleted, idDeposito, kind, *after);
     db.insertRows(QStringLiteral("ESTOQUE_MOVIMENTOS"), movementColumns(),
         { movementRow(author, idDeposito, idItem, delta, *after, QTime::currentTime(), documents) });
 }
@@ -103,6 +117,7 @@ struct Move {
     qint64 idDeposito;
     qint64 idItem;
     Decimal delta;
+    StockMoveKind kind = StockMoveKind::New;
 };
 
 using Pair = std::pair<qint64, qint64>; // (item, warehouse), the order balances are locked in
@@ -137,14 +152,9 @@ std::map<std::pair<qint64, qint64>, LockedBalance> lockBalances(platform::Databa
     return balances;
 }
 
-// The warehouses of the (item, warehouse) pairs locked shared, then the pairs sorted and distinct:
-// the order every posting locks its balances in.
-std::vector<Pair> lockWarehousesOf(platform::Database& db, std::vector<Pair> pairs)
+// The (item, warehouse) pairs sorted and distinct: the order every posting locks its balances in.
+std::vector<Pair> keyOrder(std::vector<Pair> pairs)
 {
-    std::vector<qint64> warehouses;
-    for (const Pair& pair : pairs)
-        warehouses.push_back(pair.second);
-    lockLiveWarehouses(db, std::move(warehouses));
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     return pairs;
@@ -159,9 +169,13 @@ void postTogether(platform::Database& db, const StockPostingAuthor& author, cons
     const StockDocuments& documents)
 {
     std::vector<Pair> moved;
-    for (const Move& move : moves)
+    std::vector<WarehouseUse> uses;
+    for (const Move& move : moves) {
         moved.emplace_back(move.idItem, move.idDeposito);
-    const std::vector<Pair> pairs = lockWarehousesOf(db, std::move(moved));
+        uses.emplace_back(move.idDeposito, move.kind);
+    }
+    const std::set<qint64> deleted = lockWarehouses(db, uses);
+    const std::vector<Pair> pairs = keyOrder(std::move(moved));
     auto balances = lockBalances(db, pairs);
     if (balances.size() < pairs.size()) {
         for (const auto& [idItem, idDeposito] : pairs) {
@@ -178,6 +192,7 @@ void postTogether(platform::Database& db, const StockPostingAuthor& author, cons
     for (const Move& move : moves) {
         LockedBalance& balance = balances[{ move.idDeposito, move.idItem }];
         balance.quantity = (balance.quantity + move.delta).rounded(kQuantityPlaces);
+        requireCleared(deleted, move.idDeposito, move.kind, balance.quantity);
         log.push_back(movementRow(author, move.idDeposito, move.idItem, move.delta, balance.quantity, now, documents));
     }
     std::vector<QVariantList> changed;
@@ -244,6 +259,16 @@ GuardedDocument warehouseDocument(qint64 idDeposito)
         std::nullopt };
 }
 
+QString warehouseDeletedMessage()
+{
+    return QStringLiteral("O Depósito foi excluído.");
+}
+
+bool warehouseDeleted(platform::Database& db, qint64 idDeposito)
+{
+    return db.scalar(QStringLiteral("SELECT EXCLUIDO FROM ESTOQUE_DEPOSITOS WHERE ID_ESTOQUE_DEPOSITO = ?"), { idDeposito }).toBool();
+}
+
 namespace {
 
 // A warehouse deleted meanwhile is another workstation's doing; one that never existed is not.
@@ -256,16 +281,39 @@ void requireWarehouse(const GuardedRow& warehouse, qint64 idDeposito)
     throw platform::DatabaseError::usage(warehouse.refusal);
 }
 
+// The warehouses the moves name locked shared, in key order (0 is passed over): one that a new
+// posting names must be live; one that only returns and clearings name is locked live or
+// deleted, so that a delete still waits for them. The deleted ones among them.
+std::set<qint64> lockWarehouses(platform::Database& db, const std::vector<WarehouseUse>& uses)
+{
+    std::map<qint64, bool> mustBeLive;
+    for (const auto& [idDeposito, kind] : uses) {
+        if (idDeposito != 0)
+            mustBeLive[idDeposito] = mustBeLive[idDeposito] || kind == StockMoveKind::New;
+    }
+    std::set<qint64> deleted;
+    for (const auto& [idDeposito, live] : mustBeLive) {
+        if (live) {
+            requireWarehouse(lockLiveRowShared(db, warehouseDocument(idDeposito)), idDeposito);
+            continue;
+        }
+        const std::optional<platform::Row> row = lockRowShared(db, warehouseDocument(idDeposito));
+        if (!row)
+            throw platform::DatabaseError::usage(QStringLiteral("O Depósito não foi encontrado."));
+        if (row->flag(QStringLiteral("EXCLUIDO")))
+            deleted.insert(idDeposito);
+    }
+    return deleted;
+}
+
 } // namespace
 
 void lockLiveWarehouses(platform::Database& db, std::vector<qint64> idDepositos)
 {
-    std::sort(idDepositos.begin(), idDepositos.end());
-    idDepositos.erase(std::unique(idDepositos.begin(), idDepositos.end()), idDepositos.end());
-    for (const qint64 idDeposito : idDepositos) {
-        if (idDeposito != 0)
-            requireWarehouse(lockLiveRowShared(db, warehouseDocument(idDeposito)), idDeposito);
-    }
+    std::vector<WarehouseUse> uses;
+    for (const qint64 idDeposito : idDepositos)
+        uses.emplace_back(idDeposito, StockMoveKind::New);
+    (void)lockWarehouses(db, uses);
 }
 
 void lockWarehouseOutright(platform::Database& db, qint64 idDeposito)
@@ -276,21 +324,25 @@ void lockWarehouseOutright(platform::Database& db, qint64 idDeposito)
 void lockStockOf(platform::Database& db, const std::vector<StockMove>& moves)
 {
     std::vector<Pair> moved;
+    std::vector<WarehouseUse> uses;
     for (const StockMove& move : moves) {
-        if (move.idDeposito != 0)
+        if (move.idDeposito != 0) {
             moved.emplace_back(move.idItem, move.idDeposito);
+            uses.emplace_back(move.idDeposito, move.kind);
+        }
     }
-    static_cast<void>(lockBalances(db, lockWarehousesOf(db, std::move(moved))));
+    (void)lockWarehouses(db, uses);
+    static_cast<void>(lockBalances(db, keyOrder(std::move(moved))));
 }
 
 void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem,
-    const Decimal& quantidade, StockDirection direction, const StockDocuments& documents)
+    const Decimal& quantidade, StockDirection direction, const StockDocuments& documents, StockMoveKind kind)
 {
     if (idDeposito == 0)
         return;
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        post(db, author, idDeposito, idItem, signedQuantity(quantidade, direction), documents);
+        post(db, author, idDeposito, idItem, signedQuantity(quantidade, direction), documents, kind);
         transaction.commit();
     });
 }
@@ -301,7 +353,7 @@ void postStockMoves(platform::Database& db, const StockPostingAuthor& author, co
     std::vector<Move> wanted;
     for (const StockMove& move : moves) {
         if (move.idDeposito != 0)
-            wanted.push_back({ move.idDeposito, move.idItem, signedQuantity(move.quantidade, move.direction) });
+            wanted.push_back({ move.idDeposito, move.idItem, signedQuantity(move.quantidade, move.direction), move.kind });
     }
     if (wanted.empty())
         return;
@@ -324,13 +376,13 @@ void MOVIMENTA_ESTOQUE_PRODUCAO(platform::Database& db, const StockPostingAuthor
 }
 
 void postProduction(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idProduct,
-    const Decimal& quantidade, StockDirection productDirection, const StockDocuments& documents)
+    const Decimal& quantidade, StockDirection productDirection, const StockDocuments& documents, StockMoveKind kind)
 {
     idDeposito = productionDeposit(db, idDeposito);
     const StockDirection components = productDirection == StockDirection::In ? StockDirection::Out : StockDirection::In;
-    std::vector<Move> moves { { idDeposito, idProduct, signedQuantity(quantidade, productDirection) } };
+    std::vector<Move> moves { { idDeposito, idProduct, signedQuantity(quantidade, productDirection), kind } };
     for (const BomLine& line : billOfMaterials(db, idProduct))
-        moves.push_back({ idDeposito, line.component, signedQuantity(quantidade * line.perUnit, components) });
+        moves.push_back({ idDeposito, line.component, signedQuantity(quantidade * line.perUnit, components), kind });
     postInKeyOrder(db, author, std::move(moves), documents);
 }
 
@@ -349,7 +401,7 @@ bool reverseProductionPosting(platform::Database& db, const StockPostingAuthor& 
     std::vector<Move> moves;
     for (const auto& [pair, net] : moved) {
         if (net != Decimal())
-            moves.push_back({ pair.second, pair.first, -net });
+            moves.push_back({ pair.second, pair.first, -net, StockMoveKind::Return });
     }
     if (moves.empty())
         return false;

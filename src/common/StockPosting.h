@@ -24,12 +24,32 @@ class Database;
 //
 // Every posting locks the rows of its warehouses (ESTOQUE_DEPOSITOS) before its balances, in
 // key order and shared, so that postings go on side by side while a warehouse delete, which
-// locks the row outright, waits for them and then finds their balances; a posting into a
+// locks the row outright, waits for them and then finds their balances. A new posting into a
 // warehouse deleted meanwhile throws DocumentRefused with the guard's message ("O Depósito foi
-// excluído em outra estação."), one that never existed DatabaseError; nothing is written.
+// excluído em outra estação.": every window offers live warehouses only), one that never
+// existed DatabaseError; nothing is written. A return always goes through (StockMoveKind).
 namespace common {
 
 enum class StockDirection { Out = 0, In = 1 };
+
+// What a move is to the warehouse it names.
+enum class StockMoveKind {
+    // A new posting (a save, a correction, a transfer into the warehouse): the warehouse must
+    // be live.
+    New,
+    // Puts back what a document took, or takes back what it put, because that document is
+    // cancelled, edited or deleted: it goes into the warehouse the original movement used,
+    // deleted since or not, so that goods are never lost and an undo is never blocked.
+    Return,
+    // Takes goods out of a warehouse (a transfer out): from a deleted one only as far as its
+    // balance holds them, so that goods returned into it can be moved to a live one.
+    Clearing,
+};
+
+// The refusal of a write whose warehouse is deleted, where the window may have shown it so.
+[[nodiscard]] QString warehouseDeletedMessage();
+// Whether the warehouse's row is marked deleted (false for one that is not there).
+[[nodiscard]] bool warehouseDeleted(platform::Database& db, qint64 idDeposito);
 
 // The documents a posting belongs to; 0 for each one it does not name.
 struct StockDocuments {
@@ -51,7 +71,8 @@ struct StockPostingAuthor {
 [[nodiscard]] GuardedDocument warehouseDocument(qint64 idDeposito);
 
 // Inside the caller's transaction: the live warehouses locked shared, in key order (0 is passed
-// over); throws DocumentRefused when one was deleted, DatabaseError when one never existed.
+// over); throws DocumentRefused when one was deleted, DatabaseError when one never existed. For
+// new postings only: lockStockOf and the postings take each move's kind into account.
 void lockLiveWarehouses(platform::Database& db, std::vector<qint64> idDepositos);
 
 // The same for the warehouse's own delete: locked outright, so that it waits for every posting
@@ -61,7 +82,8 @@ void lockWarehouseOutright(platform::Database& db, qint64 idDeposito);
 // Moves the quantity of one item into or out of one warehouse and logs it. Warehouse 0
 // moves and writes nothing. The balance may become negative.
 void MOVIMENTA_ESTOQUE(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idItem,
-    const platform::Decimal& quantidade, StockDirection direction, const StockDocuments& documents = {});
+    const platform::Decimal& quantidade, StockDirection direction, const StockDocuments& documents = {},
+    StockMoveKind kind = StockMoveKind::New);
 
 // One move of postStockMoves: the quantity of the item into or out of the warehouse.
 struct StockMove {
@@ -69,6 +91,7 @@ struct StockMove {
     qint64 idItem = 0;
     platform::Decimal quantidade;
     StockDirection direction = StockDirection::In;
+    StockMoveKind kind = StockMoveKind::New;
 };
 
 // Moves many balances as MOVIMENTA_ESTOQUE would one move after the other, in the order
@@ -82,7 +105,7 @@ void postStockMoves(platform::Database& db, const StockPostingAuthor& author, co
 // change (those that exist), locked together in key order as one posting of them all would
 // lock them. For a write that posts them one after another (a line's edit: the old posting
 // taken back, then the new one made), so that two such writes never wait for each other
-// crosswise. Throws DocumentRefused as a posting would.
+// crosswise. Throws DocumentRefused as a posting would (a move's kind counts as there).
 void lockStockOf(platform::Database& db, const std::vector<StockMove>& moves);
 
 // Moves every component of the item's live bill of materials by quantidade x the line's
@@ -99,12 +122,15 @@ void MOVIMENTA_ESTOQUE_PRODUCAO(platform::Database& db, const StockPostingAuthor
 // writes nothing). The balances of the product and its components are locked together in the
 // order of their items, so that postings of a product and of its sub-assembly never wait for
 // each other crosswise.
+// A posting's own undo passes kind Return.
 void postProduction(platform::Database& db, const StockPostingAuthor& author, qint64 idDeposito, qint64 idProduct,
-    const platform::Decimal& quantidade, StockDirection productDirection, const StockDocuments& documents);
+    const platform::Decimal& quantidade, StockDirection productDirection, const StockDocuments& documents,
+    StockMoveKind kind = StockMoveKind::New);
 
 // Moves back every balance the movement rows of documents.idProductionPosting changed, by their
-// net amount, whatever the routing or the bill of materials say now, in the order of the items;
-// the reversal rows are logged under the same documents. Whether any balance moved.
+// net amount, whatever the routing or the bill of materials say now, in the order of the items
+// and into the warehouses they used, deleted since or not; the reversal rows are logged under
+// the same documents. Whether any balance moved.
 bool reverseProductionPosting(platform::Database& db, const StockPostingAuthor& author, const StockDocuments& documents);
 
 // Whether the warehouse has a live balance row whose quantity is not zero.

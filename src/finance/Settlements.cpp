@@ -2,6 +2,7 @@
 
 #include "common/LookupKinds.h"
 #include "finance/DayBalances.h"
+#include "finance/TitleWriter.h"
 
 #include "common/AccountLookup.h"
 #include "common/LookupRoutinesFinance.h"
@@ -137,6 +138,10 @@ QString settlementRefusalText(SettlementRefusal refusal)
         return u"Valor da Baixa negativo. Corrija o Valor."_s;
     case SettlementRefusal::SettlementNotFound:
         return u"Baixa não encontrada."_s;
+    case SettlementRefusal::TitleCancelledElsewhere:
+        return kTitleCancelledElsewhereMessage;
+    case SettlementRefusal::TitleDeletedElsewhere:
+        return kTitleDeletedElsewhereMessage;
     }
     return {};
 }
@@ -214,6 +219,11 @@ SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp&
         // Read again under the title's lock: another workstation may have changed it meanwhile.
         if (!title || titleOfSettlement(db, idEmpresa, idMovimento) != idTitulo)
             return refused(SettlementRefusal::SettlementNotFound);
+        // Cancelling or deleting the title marks it under the same lock: the flags are final.
+        if (title->CANCELADA)
+            return refused(SettlementRefusal::TitleCancelledElsewhere);
+        if (title->EXCLUIDO)
+            return refused(SettlementRefusal::TitleDeletedElsewhere);
         const auto before = db.selectOne(
             u"SELECT Valor_Baixa, Data_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { idMovimento });
         const Decimal stored = before ? before->decimal(u"Valor_Baixa"_s) : Decimal();

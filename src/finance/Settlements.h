@@ -30,6 +30,8 @@ enum class SettlementRefusal {
     AboveBalance,        // the live settlements would exceed Valor_Final
     NegativeAmount,
     SettlementNotFound,  // a correction of a row that is missing or no longer live
+    TitleCancelledElsewhere, // a correction of a settlement whose title was cancelled meanwhile
+    TitleDeletedElsewhere,   // the same for a title deleted meanwhile
 };
 
 // The message that tells the user why; empty for None.
@@ -120,7 +122,9 @@ struct SettlementRow {
                                             qint64 idTitulo, const SettlementEntry& entry);
 
 // Rewrites a live settlement of one of the company's titles (its title stays the same) and
-// the title's totals, in one transaction. A cancelled or deleted title may still be corrected.
+// the title's totals, in one transaction. A title cancelled or deleted since the correction was
+// opened takes no change (TitleCancelledElsewhere, TitleDeletedElsewhere), as no other write of
+// it does.
 [[nodiscard]] SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
                                              qint64 idMovimento, const SettlementEntry& entry);
 

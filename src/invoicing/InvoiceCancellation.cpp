@@ -51,13 +51,8 @@ void CANCELAR_NOTA_FISCAL(platform::Database& db, const finance::TitleAuthor& au
         author.stamp.addTo(header, common::AuditWrite::Change);
         if (common::updateLiveRows(db, common::LiveRows::byKey(document.table, document.keyColumn, idNotaFiscalSaida), header) == 0)
             throw CancellationError(document.deletedElsewhere().toStdString(), true);
-        try {
-            ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(db, author.stamp, idNotaFiscalSaida);
-        } catch (const common::DocumentRefused& refused) {
-            // A warehouse the items left was deleted on another workstation: the goods have
-            // nowhere to go back to.
-            throw CancellationError(refused.message().toStdString());
-        }
+        // The goods go back into the warehouses they left, deleted since or not.
+        ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(db, author.stamp, idNotaFiscalSaida);
         CANCELAR_TITULOS_AO_CANCELAR_NOTA(db, author, idNotaFiscalSaida);
         transaction.commit();
     });
@@ -76,7 +71,8 @@ void ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(platform::Database& db, const common::A
             { idNotaFiscalSaida, false });
         while (q.next()) {
             const platform::Decimal quantidade = q.decimal("QUANTIDADE");
-            moves.push_back({ q.int64("ID_ESTOQUE_DEPOSITO"), q.int64("ID_ITEM"), quantidade, common::StockDirection::In });
+            moves.push_back(
+                { q.int64("ID_ESTOQUE_DEPOSITO"), q.int64("ID_ITEM"), quantidade, common::StockDirection::In, common::StockMoveKind::Return });
             returns.push_back({ q.int64("ID_PEDIDO_VENDA_ITEM"), quantidade });
         }
     }

@@ -225,9 +225,18 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
                 if (const QString changed = common::changedRefusal(itemDocument(item.ID_NF_Saida_Item, loaded), *stored); !changed.isEmpty())
                     throw WriteRefused{changed, true};
             }
-            if (item.ID_Pedido_Venda_Item_Sel > 0)
+            // An item that keeps its stored order line leans only on that line's balance (locked
+            // below): its order may have been deleted, cancelled or closed since it was invoiced.
+            // Only a new or another line needs its order open, of the company and the customer.
+            const bool keepsOrderLine = stored && stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s) == item.ID_Pedido_Venda_Item_Sel;
+            if (item.ID_Pedido_Venda_Item_Sel > 0 && !keepsOrderLine)
                 lockOrdersOfLines(db, idEmpresa, invoice.int64(u"ID_ENTIDADE_CLIENTE"_s),
                     {{item.ID_Pedido_Venda_Sel, item.ID_Pedido_Venda_Item_Sel}});
+            // The item's own warehouse, deleted since the item took from it, takes back what it
+            // gave but posts nothing new: the window may have loaded the item after the delete.
+            if (stored && item.ID_Deposito_Sel > 0 && stored->int64(u"ID_ESTOQUE_DEPOSITO"_s) == item.ID_Deposito_Sel
+                && common::warehouseDeleted(db, item.ID_Deposito_Sel))
+                throw WriteRefused{common::warehouseDeletedMessage()};
             // The stock the edit puts back and the stock the item takes move together, their
             // balances locked in key order whatever the edit.
             std::vector<common::StockMove> moves;

@@ -106,7 +106,7 @@ std::optional<common::StockMove> stockReturnOf(const platform::RowReader& item)
     if (item.int64(u"ID_ESTOQUE_DEPOSITO"_s) <= 0)
         return std::nullopt;
     return common::StockMove { item.int64(u"ID_ESTOQUE_DEPOSITO"_s), item.int64(u"ID_ITEM"_s), item.decimal(u"QUANTIDADE"_s),
-        common::StockDirection::In };
+        common::StockDirection::In, common::StockMoveKind::Return };
 }
 
 void ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const common::StockPostingAuthor& author, qint64 idNotaFiscalSaidaItem)
@@ -121,7 +121,7 @@ void ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const common::Stock
     documents.numNFeSaida = db.scalar(u"SELECT NUMERO_NFe FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
                                   {documents.idNotaFiscalSaida})
                                 .toLongLong();
-    common::MOVIMENTA_ESTOQUE(db, author, back->idDeposito, back->idItem, back->quantidade, back->direction, documents);
+    common::MOVIMENTA_ESTOQUE(db, author, back->idDeposito, back->idItem, back->quantidade, back->direction, documents, back->kind);
 }
 
 std::vector<common::LookupItem> offeredOrderLines(platform::Database& db, qint64 idPedidoVenda)

@@ -82,8 +82,12 @@ void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& auto
     // Both warehouses and both balances are locked together in key order, whatever the
     // direction, so that moves in opposite directions queue instead of deadlocking; a
     // warehouse deleted meanwhile refuses the move.
-    std::vector<common::StockMove> moves { { transferencia.idDepositoSaida, transferencia.idItem, quantidade, common::StockDirection::Out },
-        { transferencia.idDepositoEntrada, transferencia.idItem, quantidade, common::StockDirection::In } };
+    // Out of a warehouse deleted since goods were returned into it as far as it holds them, so
+    // that they can be moved to a live one; into a deleted one never.
+    std::vector<common::StockMove> moves {
+        { transferencia.idDepositoSaida, transferencia.idItem, quantidade, common::StockDirection::Out, common::StockMoveKind::Clearing },
+        { transferencia.idDepositoEntrada, transferencia.idItem, quantidade, common::StockDirection::In }
+    };
     // The movement rows in the order they always came: the lower warehouse first.
     if (moves[1].idDeposito < moves[0].idDeposito)
         std::swap(moves[0], moves[1]);

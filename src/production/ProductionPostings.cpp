@@ -205,7 +205,8 @@ PostingOutcome deletePosting(platform::Database& db, const common::AuditStamp& s
         if (marked == 0)
             return { 0, {}, { kPostingDeletedElsewhere, u"ATENÇÃO."_s, true } };
         if (untied)
-            common::postProduction(db, author, 0, posting->int64(u"ID_ITEM"_s), aprovada, common::StockDirection::Out, documents);
+            common::postProduction(db, author, 0, posting->int64(u"ID_ITEM"_s), aprovada, common::StockDirection::Out, documents,
+                common::StockMoveKind::Return);
         else
             (void)common::reverseProductionPosting(db, author, documents);
         const OrderTotals totals = storeTotals(db, idOp);

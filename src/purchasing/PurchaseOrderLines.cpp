@@ -78,6 +78,30 @@ platform::ColumnValues lineValues(const PurchaseOrderLine& line)
         { u"ID_RASTREIO"_s, positiveOrZero(line.ID_RASTREIO) } };
 }
 
+// The line's columns a supplier-invoice receipt copies into its own line, with RECEBIDO.
+const QStringList& receiptCopiedColumns()
+{
+    static const QStringList columns { u"RECEBIDO"_s, u"ID_ITEM"_s, u"ID_CCusto"_s, u"Quantidade"_s, u"Valor_Unitario"_s, u"IPI"_s,
+        u"ICMS"_s, u"SubTotal"_s };
+    return columns;
+}
+
+// A line already received keeps what the receipt copied from it, so that order and receipt
+// agree ("Item já recebido.", as its delete says); what the receipt never reads stays editable.
+void refuseReceivedChange(const platform::Row& stored, const platform::ColumnValues& values)
+{
+    if (!stored.flag(u"RECEBIDO"_s))
+        return;
+    for (const auto& [column, value] : values) {
+        if (!receiptCopiedColumns().contains(column))
+            continue;
+        const bool same = column.startsWith(u"ID_"_s) ? stored.int64(column) == value.toLongLong()
+                                                      : stored.decimal(column) == value.value<Decimal>();
+        if (!same)
+            throw PurchaseOrderRefusal(QString::fromUtf8(kReceivedLineMessage), u"ATENÇÃO."_s);
+    }
+}
+
 } // namespace
 
 std::vector<PurchaseOrderLineRecord> CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
@@ -183,8 +207,9 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
                     { u"NUM_ITEM"_s, common::PROXIMO_NUM_ITEM_PEDIDO_COMPRA(db, idPedidoCompra) } });
             (void)db.insert(kItens, kItemKey, inserted);
         } else {
-            (void)common::requireLiveDocument(
-                db, { kItens, kItemKey, idLinha, u"Este item do Pedido de Compra"_s, idEmpresa, loaded });
+            const platform::Row stored = common::requireLiveDocument(
+                db, { kItens, kItemKey, idLinha, u"Este item do Pedido de Compra"_s, idEmpresa, loaded }, receiptCopiedColumns());
+            refuseReceivedChange(stored, values);
             const int changed = common::updateLiveRows(db,
                 common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra).where(u"ID_COTACAO"_s, 0),
                 values);

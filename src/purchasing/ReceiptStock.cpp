@@ -35,6 +35,8 @@ template <typename Step> void refusingDeletedWarehouse(Step step)
     }
 }
 
+// The line's stock posted (In, a new posting) or taken back (Out, a return into the warehouse
+// it was posted to, deleted since or not).
 void move(platform::Database& db, const ReceiptAuthor& author, const platform::Row& line, common::StockDirection direction)
 {
     const qint64 deposito = line.int64(u"ID_ESTOQUE_DEPOSITO"_s);
@@ -45,7 +47,7 @@ void move(platform::Database& db, const ReceiptAuthor& author, const platform::R
     documents.numNFeEntrada = line.int64(u"NUMERO_NFe"_s);
     refusingDeletedWarehouse([&] {
         common::MOVIMENTA_ESTOQUE(db, author.stockAuthor(), deposito, line.int64(u"ID_ITEM"_s), line.decimal(u"QUANTIDADE"_s),
-            direction, documents);
+            direction, documents, direction == common::StockDirection::In ? common::StockMoveKind::New : common::StockMoveKind::Return);
     });
 }
 
@@ -94,7 +96,8 @@ void ESTORNAR_ESTOQUE_TODOS_ITENS(platform::Database& db, const ReceiptAuthor& a
             { idNotaFiscalEntrada, false });
         while (q.next()) {
             lines.push_back(q.int64(u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s));
-            moves.push_back({ q.int64(u"ID_ESTOQUE_DEPOSITO"_s), q.int64(u"ID_ITEM"_s), {}, common::StockDirection::Out });
+            moves.push_back({ q.int64(u"ID_ESTOQUE_DEPOSITO"_s), q.int64(u"ID_ITEM"_s), {}, common::StockDirection::Out,
+                common::StockMoveKind::Return });
         }
     }
     // Every balance the lines moved, locked together in key order before any is taken back.

@@ -174,13 +174,21 @@ TEST_F(SettlementsTest, RefusalsWriteNothing)
     EXPECT_EQ(finance::CORRIGE_BAIXA(db(), kStamp, 1, foreign, amount("1.00")).refusal, SettlementRefusal::SettlementNotFound);
 }
 
-TEST_F(SettlementsTest, ACancelledTitleKeepsItsSettlementsCorrectable)
+// A cancelled or deleted title takes no settlement change, as no other write of it does.
+TEST_F(SettlementsTest, ACancelledOrDeletedTitleKeepsItsSettlementsAsTheyAre)
 {
-    const qint64 title = insertTitle(db());
-    const qint64 row = settle(title, "100.00");
-    db().execute(u"UPDATE C_PAGAR_RECEBER SET CANCELADA = ? WHERE ID_C_PAGAR_RECEBER = ?"_s, { true, title });
-    ASSERT_TRUE(finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("90.00")).written());
-    EXPECT_EQ(storedTotals(db(), title), u"90.00/1106.91"_s);
+    const struct {
+        const char* column;
+        SettlementRefusal refusal;
+    } cases[] = { { "CANCELADA", SettlementRefusal::TitleCancelledElsewhere }, { "EXCLUIDO", SettlementRefusal::TitleDeletedElsewhere } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const qint64 title = insertTitle(db());
+        const qint64 row = settle(title, "100.00");
+        db().execute(u"UPDATE C_PAGAR_RECEBER SET %1 = ? WHERE ID_C_PAGAR_RECEBER = ?"_s.arg(QString::fromLatin1(c.column)), { true, title });
+        EXPECT_EQ(finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("90.00")).refusal, c.refusal);
+        EXPECT_EQ(storedTotals(db(), title), u"100.00/1096.91"_s);
+    }
 }
 
 TEST_F(SettlementsTest, ACorrectionRoundTripsEveryBox)

@@ -5,6 +5,7 @@
 #include "ChangedMeanwhile.h"
 
 #include "finance/BoletosRegister.h"
+#include "finance/Settlements.h"
 #include "finance/TitleRoutines.h"
 #include "finance/TitleWriter.h"
 
@@ -90,6 +91,68 @@ TEST(StaleWindows, ATitleWhoseDocumentWentElsewhereIsNeitherSavedNorDeletedAgain
         const auto stored = db.selectOne(u"SELECT Valor, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, {title});
         EXPECT_EQ(stored->decimal(u"Valor"_s), *platform::Decimal::fromSql(u"100.00"_s));
         EXPECT_EQ(stored->text(u"USUARIO_ULT_ALT"_s), u"BIA"_s);
+    }
+}
+
+// A settlement open for correction while another workstation cancels the title with its
+// document or deletes the title by hand: the correction is refused as every title write is, and
+// the settlement and the title's totals stay as they were (paid 10, not 20).
+TEST(StaleWindows, LeanedOnTitleASettlementCorrectionIntoACancelledOrDeletedTitleIsRefused)
+{
+    testing_support::TestDatabase database {testing_support::fullSchemaTemplate()};
+    platform::Database& db = database.db();
+    const finance::TitleAuthor mine {1, {QDate(2026, 3, 5), QTime(10, 0), u"ANA"_s}};
+    const finance::TitleAuthor theirs {1, {QDate(2026, 3, 5), QTime(9, 0), u"BIA"_s}};
+    const auto money = [](const char* text) { return *platform::Decimal::fromSql(QString::fromLatin1(text)); };
+    struct Case {
+        const char* what;
+        bool titleOnly;
+        finance::SettlementRefusal refusal;
+        QString told;
+    };
+    const Case cases[] = {
+        {"title cancelled with its invoice", false, finance::SettlementRefusal::TitleCancelledElsewhere,
+         u"Este título foi cancelado em outra estação."_s},
+        {"title deleted by hand", true, finance::SettlementRefusal::TitleDeletedElsewhere, u"Este título foi excluído em outra estação."_s},
+    };
+    int document = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        finance::TitleRow row;
+        row.titulo = u"NF-%1"_s.arg(++document);
+        row.dataVencimento = QDate(2026, 4, 5);
+        row.valor = money("100.00");
+        row.receber = true;
+        const finance::TitleDocument invoice {finance::TitleDocumentKind::NotaFiscalSaida, 700 + document};
+        const qint64 title = finance::insertTitleRow(db, mine, row, &invoice);
+        finance::SettlementEntry entry;
+        entry.Data_Baixa = QDate(2026, 3, 5);
+        entry.Valor_Baixa = money("10.00");
+        entry.OBS = u"pRx parcial"_s;
+        const finance::SettlementResult paid = finance::LANCAR_BAIXA(db, mine.stamp, 1, title, entry);
+        ASSERT_TRUE(paid.written()) << finance::settlementRefusalText(paid.refusal).toStdString();
+        const auto stored = [&] {
+            const auto settlement = db.selectOne(u"SELECT Valor_Baixa, OBS, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER_MOV "
+                                                 u"WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s,
+                {paid.ID_C_PAGAR_RECEBER_MOV});
+            const auto totals = db.selectOne(u"SELECT Valor_Pago, Valor_Saldo FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, {title});
+            return QStringList {settlement->text(u"Valor_Baixa"_s), settlement->text(u"OBS"_s), settlement->text(u"USUARIO_ULT_ALT"_s),
+                                totals->text(u"Valor_Pago"_s), totals->text(u"Valor_Saldo"_s)};
+        };
+        const QStringList before = stored();
+
+        auto other = database.openAnother();
+        if (c.titleOnly)
+            ASSERT_TRUE(finance::EXCLUIR_TITULOS_MANUALMENTE(*other, theirs, title));
+        else
+            ASSERT_EQ(finance::cancelDocumentTitles(*other, theirs, invoice), 1);
+
+        entry.Valor_Baixa = money("20.00");
+        const finance::SettlementResult corrected = finance::CORRIGE_BAIXA(db, mine.stamp, 1, paid.ID_C_PAGAR_RECEBER_MOV, entry);
+        EXPECT_FALSE(corrected.written());
+        EXPECT_EQ(corrected.refusal, c.refusal);
+        EXPECT_EQ(finance::settlementRefusalText(corrected.refusal), c.told);
+        EXPECT_EQ(stored(), before);
     }
 }
 

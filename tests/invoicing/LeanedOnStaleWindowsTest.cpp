@@ -168,6 +168,20 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemFromALineOfAnOrderDeletedCancelledOrClos
             const invoicing::InvoiceItemRecord mine
                 = item(invoiceId, editing ? first.idNotaFiscalSaidaItem : 0, product, editing ? u"7"_s : u"2"_s, m_warehouse, order, line);
             invoicing::InvoiceItemWriteResult result;
+            if (editing) {
+                // An item that keeps its order line leans only on that line's balance: the
+                // order's fate since it was invoiced does not stop the edit.
+                {
+                    auto other = database().openAnother();
+                    platform::Transaction done(*other);
+                    change.act(*other, order, line);
+                    done.commit();
+                }
+                result = invoicing::saveInvoiceItem(db(), kCompany, mine, stamp());
+                EXPECT_TRUE(result.ok) << result.message.toStdString();
+                EXPECT_EQ(stock(m_warehouse, product), dec("13"));
+                continue;
+            }
             const QString said = whileHeld([&](platform::Database& other) { change.act(other, order, line); },
                 [&] {
                     result = invoicing::saveInvoiceItem(db(), kCompany, mine, stamp());
@@ -212,6 +226,46 @@ TEST_F(StaleWindows, LeanedOnOrderTheSingleItemSaveRefusesAnotherCompanysOrCusto
     EXPECT_TRUE(taken.ok) << taken.message.toStdString();
     EXPECT_EQ(stock(m_warehouse, product), dec("16"));
     EXPECT_EQ(delivered(ownLine), dec("4"));
+}
+
+// An order deleted after it was invoiced (its delete checks only planning, and marks its
+// lines too): the item that keeps its order line is still edited — it leans only on that line —
+// and deleted; taking another line of the dead order stays refused.
+TEST_F(StaleWindows, LeanedOnOrderAnItemWhoseOrderWasDeletedAfterInvoicingIsEditedOnItsLineAndDeleted)
+{
+    const qint64 product = this->product();
+    setStock(m_warehouse, product, "20");
+    const qint64 order = this->order(m_customer);
+    const qint64 line = orderLine(order, 1, "10");
+    const qint64 otherLine = orderLine(order, 2, "10");
+    const qint64 invoiceId = invoice(450, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
+    const auto first = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, 0, product, u"5"_s, m_warehouse, order, line), stamp());
+    ASSERT_TRUE(first.ok) << first.message.toStdString();
+    ASSERT_EQ(delivered(line), dec("5"));
+    // The order's delete, as it is written.
+    db().execute(u"UPDATE PEDIDO_VENDA SET EXCLUIDO = ? WHERE ID_PEDIDO_VENDA = ?"_s, { true, order });
+    db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET EXCLUIDO = ? WHERE ID_PEDIDO_VENDA = ?"_s, { true, order });
+
+    const auto edited
+        = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, first.idNotaFiscalSaidaItem, product, u"7"_s, m_warehouse, order, line), stamp());
+    EXPECT_TRUE(edited.ok) << edited.message.toStdString();
+    EXPECT_EQ(stock(m_warehouse, product), dec("13"));
+    EXPECT_EQ(db().scalar(u"SELECT QUANTIDADE FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
+                  { first.idNotaFiscalSaidaItem })
+                  .toString()
+                  .toDouble(),
+        7.0);
+
+    const QStringList before = stockAndLines();
+    const auto moved = invoicing::saveInvoiceItem(
+        db(), kCompany, item(invoiceId, first.idNotaFiscalSaidaItem, product, u"7"_s, m_warehouse, order, otherLine), stamp());
+    EXPECT_FALSE(moved.ok);
+    EXPECT_EQ(moved.message, u"O Pedido de Venda foi excluído em outra estação."_s);
+    EXPECT_EQ(stockAndLines(), before);
+
+    const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, first.idNotaFiscalSaidaItem, stamp());
+    EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
+    EXPECT_EQ(stock(m_warehouse, product), dec("20"));
 }
 
 TEST_F(StaleWindows, LeanedOnWarehouseEveryPostingIntoAWarehouseDeletedMeanwhileIsRefused)

@@ -70,6 +70,83 @@ protected:
     }
 };
 
+// A line open on this workstation while another one takes it into a supplier invoice: what the
+// receipt copied from it (item, cost centre, quantity, price, rates, subtotal) can no longer
+// change, so that order and receipt agree; the rest of the line can.
+TEST_F(StaleWindows, LeanedOnReceiptAReceivedPurchaseOrderLineKeepsWhatTheReceiptCopied)
+{
+    const auto lineRow = [&](qint64 id) {
+        QStringList values;
+        platform::Query q = db().select(u"SELECT * FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s, { id });
+        while (q.next()) {
+            for (int column = 0; column < q.columnCount(); ++column)
+                values << q.textAt(column);
+        }
+        return values;
+    };
+    purchasing::PurchaseOrderLine typed = typedLine("35");
+    typed.Quantidade = dec("10");
+    typed.Valor_Unitario = dec("3.5");
+    typed.IPI = dec("5");
+    typed.ICMS = dec("12");
+    typed.OBS = u"kRv entrega parcial"_s;
+    const qint64 pedido = order(m_lowSupplier);
+    (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, 0, typed);
+    const qint64 idLinha
+        = scalarInt(u"SELECT ID_PEDIDO_COMPRA_ITEM FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ?"_s, { pedido });
+    const auto loaded = purchasing::loadPurchaseOrderLine(db(), m_empresa, idLinha);
+    ASSERT_TRUE(loaded);
+    // Another workstation takes the line into a supplier invoice while the window holds it.
+    db().execute(u"UPDATE COMPRAS_PEDIDO_ITENS SET RECEBIDO = ? WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s, { true, idLinha });
+    const QStringList before = lineRow(idLinha);
+    const qint64 otherItem = item(u"PARAFUSO M8"_s);
+    const qint64 costCentre = db().insert(u"CCUSTO"_s, u"ID_CCusto"_s, { { u"Descricao"_s, u"Usinagem"_s } });
+
+    const auto save = [&](const std::function<void(purchasing::PurchaseOrderLine&)>& change) -> QString {
+        purchasing::PurchaseOrderLine line = loaded->line;
+        change(line);
+        try {
+            (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, idLinha, line, loaded->loaded);
+        } catch (const purchasing::PurchasingRefusal& refused) {
+            return refused.message();
+        }
+        return u"written"_s;
+    };
+    const struct {
+        const char* column;
+        std::function<void(purchasing::PurchaseOrderLine&)> change;
+    } copied[] = {
+        { "Quantidade (10 to 25)", [](auto& l) { l.Quantidade = dec("25"); } },
+        { "ID_ITEM", [&](auto& l) { l.ID_ITEM = otherItem; } },
+        { "ID_CCusto", [&](auto& l) { l.ID_CCusto = costCentre; } },
+        { "Valor_Unitario", [](auto& l) { l.Valor_Unitario = dec("3.75"); } },
+        { "IPI", [](auto& l) { l.IPI = dec("0"); } },
+        { "ICMS", [](auto& l) { l.ICMS = dec("18"); } },
+        { "SubTotal", [](auto& l) { l.SubTotal = dec("87.5"); } },
+    };
+    for (const auto& c : copied) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(save(c.change), u"Item já recebido."_s);
+        EXPECT_EQ(lineRow(idLinha), before) << "nothing written";
+    }
+
+    // What the receipt never reads stays editable; the same copied values saved again pass too.
+    EXPECT_EQ(save([](auto& l) {
+        l.OBS = u"Entregar na doca 3 pZq"_s;
+        l.Prazo_Entrega = QDate(2026, 3, 20);
+        l.Valor_Frete = dec("12.4");
+    }),
+        u"written"_s);
+    const auto row = db().selectOne(u"SELECT Quantidade, OBS, Prazo_Entrega, Valor_Frete, RECEBIDO FROM COMPRAS_PEDIDO_ITENS "
+                                    u"WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s,
+        { idLinha });
+    EXPECT_EQ(row->decimal(u"Quantidade"_s), dec("10"));
+    EXPECT_EQ(row->text(u"OBS"_s), u"Entregar na doca 3 pZq"_s);
+    EXPECT_EQ(row->date(u"Prazo_Entrega"_s), QDate(2026, 3, 20));
+    EXPECT_EQ(row->decimal(u"Valor_Frete"_s), dec("12.4"));
+    EXPECT_TRUE(row->flag(u"RECEBIDO"_s));
+}
+
 TEST_F(StaleWindows, EveryPurchaseOrderWriteIsRefusedAfterAnotherWorkstationGotThereFirst)
 {
     const QString orderGone = u"O Pedido de Compra foi excluído em outra estação."_s;

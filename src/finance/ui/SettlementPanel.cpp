@@ -161,6 +161,14 @@ void SettlementPanel::openCorrection(qint64 idMovimento)
 {
     if (idMovimento == 0)
         return;
+    // A title cancelled or deleted before the correction is opened takes none.
+    std::optional<TitleSettlementState> title;
+    if (!readTitleState(m_titleId, title))
+        return;
+    if (title && (title->CANCELADA || title->EXCLUIDO)) {
+        tellRefusal(SettlementRefusal::CancelledOrDeleted);
+        return;
+    }
     std::optional<SettlementEntry> entry;
     try {
         entry = CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), company(), idMovimento);
