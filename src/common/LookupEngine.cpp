@@ -2,6 +2,9 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/text/FoldedText.h"
+
+#include <algorithm>
 
 namespace common {
 
@@ -66,12 +69,26 @@ void forEachItem(platform::Database& db, const LookupSpec& spec,
     for (const QString& column : spec.columns)
         textIndexes << query.indexOf(column);
     const int keyIndex = withKey ? query.indexOf(spec.key) : -1;
+    struct Folded {
+        QString key;
+        QString text;
+        qint64 id;
+    };
+    std::vector<Folded> held;
     while (query.next()) {
         const QString text = shownText(spec, query, textIndexes);
         if (text.isNull())
             continue;
-        sink(text, withKey ? query.valueAt(keyIndex).toLongLong() : 0);
+        const qint64 id = withKey ? query.valueAt(keyIndex).toLongLong() : 0;
+        if (spec.foldedOrder)
+            held.push_back({platform::foldedText(text), text, id});
+        else
+            sink(text, id);
     }
+    std::stable_sort(held.begin(), held.end(),
+        [](const Folded& a, const Folded& b) { return a.key != b.key ? a.key < b.key : a.text < b.text; });
+    for (const Folded& item : held)
+        sink(item.text, item.id);
 }
 
 std::vector<LookupItem> lookupItems(platform::Database& db, const LookupSpec& spec)

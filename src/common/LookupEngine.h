@@ -48,6 +48,10 @@ struct LookupSpec {
     QString orderBy{};
     // Each text once (no key may be asked for then).
     bool distinct = false;
+    // Names a reader looks up (places): handed over in the order of their folded text
+    // (platform::foldedText), sorted in the program so that both engines give one order and
+    // accents or case do not send a name to the end; orderBy then only breaks ties.
+    bool foldedOrder = false;
     // Builds the shown text from a row when joining columns is not enough; a null QString
     // leaves the row out. The columns it reads must be listed in columns.
     std::function<QString(const platform::RowReader&)> compose{};

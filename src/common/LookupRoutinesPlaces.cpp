@@ -87,12 +87,16 @@ namespace lists {
 
 LookupSpec paises()
 {
-    return listOf(tables::PAIS);
+    LookupSpec spec = listOf(tables::PAIS);
+    spec.foldedOrder = true;
+    return spec;
 }
 
 LookupSpec estados()
 {
-    return listOf(tables::ESTADOS);
+    LookupSpec spec = listOf(tables::ESTADOS);
+    spec.foldedOrder = true;
+    return spec;
 }
 
 LookupSpec cidades(const QString& uf)
@@ -103,6 +107,7 @@ LookupSpec cidades(const QString& uf)
         spec.params = {uf};
     }
     spec.orderBy = u"Cidade, ID_CIDADE"_s;
+    spec.foldedOrder = true;
     return spec;
 }
 

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -467,6 +468,61 @@ QStringList screenFaults(const QWidget* widget)
             faults << fault;
     }
     return faults;
+}
+
+::testing::AssertionResult inViewAsOpened(QWidget* window, const QString& name)
+{
+    QWidget* control = window ? window->findChild<QWidget*>(name) : nullptr;
+    if (!control)
+        return ::testing::AssertionFailure() << name.toStdString() << " does not exist";
+    if (!control->isVisible())
+        return ::testing::AssertionFailure() << name.toStdString() << " is not shown";
+    for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
+        auto* scroll = qobject_cast<QScrollArea*>(parent);
+        if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(control))
+            continue;
+        const QRect inner(control->mapTo(scroll->widget(), QPoint(0, 0)), control->size());
+        const QRect seen(-scroll->widget()->pos(), scroll->viewport()->size());
+        if (!seen.contains(inner))
+            return ::testing::AssertionFailure()
+                << name.toStdString() << " is out of view in " << nameOf(scroll).toStdString() << " as the panel opens (at y " << inner.y()
+                << " of " << inner.height() << " px; the area shows y " << seen.top() << " to " << seen.bottom() << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void fillTypicalValues(QWidget* window)
+{
+    constexpr int kShort = 20;
+    const QString digits = u"73269090415263748596"_s;
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (!combo->isVisible() || !combo->isEditable() || !combo->currentText().isEmpty())
+            continue;
+        QString widest;
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            if (text.size() <= kShort && combo->fontMetrics().horizontalAdvance(text) > combo->fontMetrics().horizontalAdvance(widest))
+                widest = text;
+        }
+        if (widest.isEmpty())
+            continue;
+        const QSignalBlocker holdCombo(combo);
+        const QSignalBlocker holdBox(combo->lineEdit());
+        combo->setEditText(widest);
+        // As the box's own change of text does, with the window not told.
+        combo->updateGeometry();
+    }
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || !box->text().isEmpty() || box->echoMode() != QLineEdit::Normal
+            || qobject_cast<QComboBox*>(box->parentWidget()) || qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            continue;
+        const bool masked = !box->inputMask().isEmpty();
+        if (!masked && box->maxLength() > kShort)
+            continue;
+        const QSignalBlocker hold(box);
+        box->setText(digits.left(masked ? kShort : box->maxLength()));
+    }
+    QApplication::processEvents();
 }
 
 QString screensFolder()

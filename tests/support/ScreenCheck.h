@@ -47,6 +47,19 @@ inline constexpr int kScreenHeight = 768;
 // controls they use.
 [[nodiscard]] QStringList screenFaults(const QWidget* widget);
 
+// The control shows where its window placed it, without the user scrolling: shown, and inside
+// the visible part of every scroll area holding it. A panel's first boxes and its buttons must
+// be seen as it opens, not found by scrolling.
+[[nodiscard]] ::testing::AssertionResult inViewAsOpened(QWidget* window, const QString& name);
+
+// Puts a typical full-width value into every empty box of the window a stored record fills,
+// as a stored record would, so that screenFaults sees whether each box shows it whole: an
+// editable combo gets the widest of its short entries (up to 20 characters: a code, a nature,
+// a unit; "VENDA DE MERCADORIA"), a box bounded by its length (up to 20) or its mask as many
+// digits as it takes ("73269090" in an 8-character NCM box). The window is not told: its
+// signals are held while the values go in.
+void fillTypicalValues(QWidget* window);
+
 // The folder the pictures go to: test-artifacts/screens under the build folder.
 [[nodiscard]] QString screensFolder();
 

@@ -35,6 +35,8 @@ void fillCombo(platform::ComboBox& combo, platform::Database& db, const LookupSp
     // without the passing selection of the first one reaching the window.
     combo.clear();
     combo.clearEditText();
+    // A list of names in the reader's order is found the reader's way.
+    combo.setFindsFolded(spec.foldedOrder);
     const QSignalBlocker blocker(combo);
     combo.insertItems(0, texts);
     for (int i = 0; i < texts.size(); ++i)

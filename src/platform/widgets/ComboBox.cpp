@@ -1,8 +1,52 @@
 #include "platform/widgets/ComboBox.h"
 
+#include "platform/text/FoldedText.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// The open list of a combo that finds folded: letters typed over it go to the first item whose
+// folded text starts with them, "sao" reaching "São Paulo" past "Sabino".
+class FoldedSearchList : public QListView {
+public:
+    using QListView::QListView;
+
+    void keyboardSearch(const QString& search) override
+    {
+        if (search.isEmpty())
+            return;
+        if (!m_sinceLast.isValid() || m_sinceLast.elapsed() > QApplication::keyboardInputInterval())
+            m_typed.clear();
+        m_sinceLast.start();
+        m_typed += search;
+        const QString wanted = foldedText(m_typed);
+        for (int row = 0; row < model()->rowCount(rootIndex()); ++row) {
+            const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+            if (foldedText(index.data().toString()).startsWith(wanted)) {
+                setCurrentIndex(index);
+                scrollTo(index);
+                return;
+            }
+        }
+    }
+
+private:
+    QString m_typed;
+    QElapsedTimer m_sinceLast;
+};
+
+} // namespace
 
 ComboBox::ComboBox(QWidget* parent)
     : QComboBox(parent)
@@ -14,6 +58,37 @@ ComboBox::ComboBox(QWidget* parent)
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, &ComboBox::clicked);
     connect(this, &QComboBox::currentTextChanged, this, &ComboBox::changed);
+    // The room the value needs follows the value and the entries.
+    connect(this, &QComboBox::currentTextChanged, this, &QWidget::updateGeometry);
+    const auto entriesChanged = [this] {
+        m_widestEntry = -1;
+        updateGeometry();
+    };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, entriesChanged);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, entriesChanged);
+    connect(model(), &QAbstractItemModel::modelReset, this, entriesChanged);
+    connect(model(), &QAbstractItemModel::dataChanged, this, entriesChanged);
+}
+
+QSize ComboBox::minimumSizeHint() const
+{
+    constexpr int kWhole = 20;
+    const QSize hint = QComboBox::minimumSizeHint();
+    const auto advance = [this](const QString& text) { return text.size() <= kWhole ? fontMetrics().horizontalAdvance(text) : 0; };
+    if (m_widestEntry < 0) {
+        m_widestEntry = 0;
+        for (int i = 0; i < count(); ++i)
+            m_widestEntry = std::max(m_widestEntry, advance(itemText(i)));
+    }
+    const int widest = std::max(m_widestEntry, advance(currentText()));
+    if (widest == 0)
+        return hint;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The line edit keeps two pixels free on each side of its text, and a pixel of frame.
+    const QSize contents(widest + 6, fontMetrics().height());
+    const QSize whole = style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+    return {std::max(hint.width(), whole.width()), hint.height()};
 }
 
 void ComboBox::addItem(const QString& text, qint64 id)
@@ -36,6 +111,43 @@ qint64 ComboBox::currentId() const
         return idAt(currentIndex());
     const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     return index >= 0 ? idAt(index) : 0;
+}
+
+void ComboBox::setFindsFolded(bool folded)
+{
+    if (folded == m_findsFolded)
+        return;
+    m_findsFolded = folded;
+    if (folded) {
+        setView(new FoldedSearchList(this));
+        if (lineEdit())
+            connect(lineEdit(), &QLineEdit::editingFinished, this, &ComboBox::pickFolded);
+    } else if (lineEdit()) {
+        disconnect(lineEdit(), &QLineEdit::editingFinished, this, &ComboBox::pickFolded);
+    }
+}
+
+int ComboBox::findFolded(const QString& text) const
+{
+    const QString wanted = foldedText(text);
+    for (int i = 0; i < count(); ++i) {
+        if (foldedText(itemText(i)) == wanted)
+            return i;
+    }
+    return -1;
+}
+
+void ComboBox::pickFolded()
+{
+    const QString text = currentText();
+    if (text.isEmpty() || findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return;
+    const int index = findFolded(text);
+    if (index < 0)
+        return;
+    setCurrentIndex(index);
+    emit activated(index);
+    emit textActivated(itemText(index));
 }
 
 } // namespace platform

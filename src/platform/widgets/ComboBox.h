@@ -18,9 +18,29 @@ public:
     // The identifier of the item whose text is the current text, 0 when there is none.
     [[nodiscard]] qint64 currentId() const;
 
+    // Names a reader looks up (places): a text typed without accents and in any case picks
+    // the item it folds to (platform::foldedText) when the user leaves the box or presses
+    // Enter, as a click on it does; typing over the open list finds the same way.
+    void setFindsFolded(bool folded);
+    [[nodiscard]] bool findsFolded() const { return m_findsFolded; }
+    // The first item whose folded text is the text's, -1 when none.
+    [[nodiscard]] int findFolded(const QString& text) const;
+
+    // Never narrower than its text or its widest entry when they are short (a code, a
+    // nature, a unit: up to 20 characters), so that the layout gives the box the room to show
+    // its value whole; longer texts scroll in the box as descriptions do.
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 signals:
     void clicked(int index);
     void changed(const QString& text);
+
+private:
+    void pickFolded();
+
+    bool m_findsFolded = false;
+    // The width of the widest short entry; -1 until measured after the entries changed.
+    mutable int m_widestEntry = -1;
 };
 
 } // namespace platform

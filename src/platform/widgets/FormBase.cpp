@@ -2,6 +2,7 @@
 
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/NulFreeText.h"
+#include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PartLeaving.h"
 
 #include <QAbstractButton>
@@ -178,6 +179,7 @@ void FormBase::markSaved(const QWidget* part)
 FormBase::FormBase(QWidget* parent)
     : QWidget(parent)
 {
+    platform::scrollOpeningPanelsIntoView();
     installEventFilter(this);
 }
 

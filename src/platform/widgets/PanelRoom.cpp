@@ -1,9 +1,19 @@
 #include "platform/widgets/PanelRoom.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,6 +52,61 @@ private:
     int m_rows;
 };
 
+// Once the layouts have placed the panel that just opened.
+void scrollOnceSettled(QWidget* opened, QScrollArea* scrolled)
+{
+    QTimer::singleShot(0, scrolled, [area = QPointer<QScrollArea>(scrolled), panel = QPointer<QWidget>(opened)] {
+        if (area && panel && panel->isVisible())
+            scrollPanelIntoView(panel, area);
+    });
+}
+
+// Boxes to fill and a button to confirm or leave them: an entry, not a banner or a label.
+bool isPanel(const QWidget* widget)
+{
+    bool boxes = false;
+    bool buttons = false;
+    for (const QWidget* child : widget->findChildren<QWidget*>()) {
+        boxes = boxes || qobject_cast<const QLineEdit*>(child) || qobject_cast<const QComboBox*>(child)
+            || qobject_cast<const QAbstractSpinBox*>(child) || qobject_cast<const QPlainTextEdit*>(child)
+            || qobject_cast<const QTextEdit*>(child);
+        buttons = buttons || qobject_cast<const QAbstractButton*>(child);
+        if (boxes && buttons)
+            return true;
+    }
+    return false;
+}
+
+// The scroll area whose contents hold the widget (never the contents themselves), if any.
+QScrollArea* scrollAreaHolding(QWidget* widget)
+{
+    for (QWidget* parent = widget->parentWidget(); parent && !parent->isWindow(); parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent))
+            return area->widget() && area->widget() != widget && area->widget()->isAncestorOf(widget) ? area : nullptr;
+    }
+    return nullptr;
+}
+
+class ScrollsOpeningPanels : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Sent when a widget is shown on its own, not with its window.
+        if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible()
+            || qobject_cast<QStackedWidget*>(widget->parentWidget()))
+            return false;
+        if (QScrollArea* area = scrollAreaHolding(widget); area && isPanel(widget))
+            scrollOnceSettled(widget, area);
+        return false;
+    }
+};
+
 class ScrollsToPanel : public QObject {
 public:
     ScrollsToPanel(QWidget* panel, QScrollArea* area)
@@ -56,10 +121,7 @@ protected:
     {
         // Once the layouts have placed the panel that just opened.
         if (watched == m_panel && event->type() == QEvent::Show && m_area)
-            QTimer::singleShot(0, m_area, [area = m_area, panel = m_panel] {
-                if (area && panel && panel->isVisible())
-                    area->ensureWidgetVisible(panel, 0, 0);
-            });
+            scrollOnceSettled(m_panel, m_area);
         return false;
     }
 
@@ -69,6 +131,34 @@ private:
 };
 
 } // namespace
+
+void scrollPanelIntoView(QWidget* panel, QScrollArea* area)
+{
+    QWidget* contents = area->widget();
+    if (!contents || !contents->isAncestorOf(panel))
+        return;
+    if (contents->layout())
+        contents->layout()->activate();
+    const QRect placed(panel->mapTo(contents, QPoint(0, 0)), panel->size());
+    const QSize view = area->viewport()->size();
+    const auto show = [](QScrollBar* bar, int start, int length, int room) {
+        if (length > room || start < bar->value())
+            bar->setValue(start);
+        else if (start + length > bar->value() + room)
+            bar->setValue(start + length - room);
+    };
+    show(area->verticalScrollBar(), placed.y(), placed.height(), view.height());
+    show(area->horizontalScrollBar(), placed.x(), placed.width(), view.width());
+}
+
+void scrollOpeningPanelsIntoView()
+{
+    static QPointer<QObject> rule;
+    if (rule || !qApp)
+        return;
+    rule = new ScrollsOpeningPanels(qApp);
+    qApp->installEventFilter(rule);
+}
 
 void scrollToWhenShown(QWidget* panel, QScrollArea* area)
 {

@@ -15,4 +15,14 @@ void yieldRoomTo(QWidget* panel, QAbstractItemView* list, int rows = 4);
 // area scrolls to it, its top first, so that the user sees the boxes to fill, not the rows above.
 void scrollToWhenShown(QWidget* panel, QScrollArea* area);
 
+// Shows the panel in the scroll area holding it: the whole panel when the area has the room,
+// otherwise its top (its first group of boxes) at the top of the area.
+void scrollPanelIntoView(QWidget* panel, QScrollArea* area);
+
+// The rule for every window: a panel (boxes and buttons together) that opens inside a scroll
+// area of a window already shown is scrolled into view once the layouts have placed it. Pages
+// of tabs and stacks are turned, not opened, and keep their place. Installed once on the
+// application; each window calls it as it is made.
+void scrollOpeningPanelsIntoView();
+
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/widgets/ScopedDialogs.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
@@ -133,6 +134,59 @@ TEST_F(PartnerTabs, APostcodeFillsCountryStateCityAndTheirCodes)
     EXPECT_EQ(list(u"lstv_Enderecos"_s)->rowCount(), 1);
     EXPECT_TRUE(button(u"cmd_SalvarEntidade"_s)->isEnabled());
     EXPECT_EQ(dialogs->messages().back().text, u"Deseja pesquisar esse CEP na Internet ?"_s); // no warning any more
+}
+
+// The município combo gives the invoice its municipality code: a name typed without accents,
+// in any case, finds its city, and the state's names are listed as a Portuguese reader orders
+// them (accents and case never send a name to the end), the same on both engines.
+TEST_F(PartnerTabs, MunicipioTypedWithoutAccentsFindsItsCityListedAmongItsLetters)
+{
+    for (const auto& [name, code] : {std::pair{u"Sabino"_s, u"3544905"_s}, std::pair{u"Suzanápolis"_s, u"3552551"_s},
+             std::pair{u"Santos"_s, u"3548500"_s}, std::pair{u"sarapuí"_s, u"3552007"_s}, std::pair{u"Óleo"_s, u"3533809"_s}})
+        ensurePlace(run.db(), u"BRASIL"_s, u"1058"_s, u"SP"_s, u"35"_s, name, code);
+    openPartner(partnerA);
+    button(u"cmd_add_endereco"_s)->click();
+    testing_support::pick(combo(u"cbo_UF"_s), u"SP"_s);
+    platform::ComboBox* municipio = combo(u"cbo_Municipio"_s);
+    QStringList names;
+    for (int i = 0; i < municipio->count(); ++i)
+        names << municipio->itemText(i);
+    const auto at = [&names](const QString& name) { return names.indexOf(name); };
+    ASSERT_GE(at(u"São Paulo"_s), 0);
+    EXPECT_LT(at(u"Sabino"_s), at(u"Santos"_s));
+    EXPECT_LT(at(u"Santos"_s), at(u"São Paulo"_s));
+    EXPECT_LT(at(u"São Paulo"_s), at(u"sarapuí"_s));
+    EXPECT_LT(at(u"sarapuí"_s), at(u"Suzanápolis"_s));
+    EXPECT_LT(at(u"Óleo"_s), at(u"Sabino"_s));
+
+    // Typed and confirmed with Enter, or typed and left with Tab.
+    const struct {
+        QString typed;
+        bool enter;
+    } cases[] = {{u"SAO PAULO"_s, true}, {u"sao paulo"_s, false}, {u"SÃO paulo"_s, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        municipio->setEditText(QString());
+        box(u"txt_CodigoMunicipio"_s)->clear();
+        municipio->lineEdit()->setFocus();
+        testing_support::typeKeys(municipio->lineEdit(), c.typed);
+        if (c.enter)
+            QTest::keyClick(municipio->lineEdit(), Qt::Key_Return);
+        else
+            leave(municipio->lineEdit());
+        EXPECT_EQ(municipio->currentText(), u"São Paulo"_s);
+        EXPECT_EQ(municipio->currentId(), place.idCidade);
+        EXPECT_EQ(box(u"txt_CodigoMunicipio"_s)->text(), u"3550308"_s);
+    }
+    // A name found nowhere stays as typed.
+    municipio->setEditText(QString());
+    testing_support::typeKeys(municipio->lineEdit(), u"SAO PAULINHO"_s);
+    QTest::keyClick(municipio->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(municipio->currentText(), u"SAO PAULINHO"_s);
+
+    // Letters typed over the open list reach the name past "Sabino".
+    municipio->view()->keyboardSearch(u"sao p"_s);
+    EXPECT_EQ(municipio->view()->currentIndex().data().toString(), u"São Paulo"_s);
 }
 
 TEST_F(PartnerTabs, BadPostcodeAnswersGiveTheirMessageAndKeepWhatWasTyped)

@@ -43,6 +43,8 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
     const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
     const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
     static_cast<void>(testing_support::storedTitle(m_run.db(), company));
+    // The nature the demo company's invoices carry, for its box to show whole.
+    m_run.db().insert(u"NATUREZA_OPERACAO"_s, u"ID_NATUREZA"_s, {{u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s}, {u"EXCLUIDO"_s, false}});
     const qint64 partner = m_run.session().login.ID_ENTIDADE_EMPRESA_LOGADA;
     const auto clicking = [](const char* button) {
         return [button](QWidget* w) {
@@ -80,7 +82,8 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
                  return false;
              click(w, u"cmd_BaixarTitulo"_s);
              return true;
-         }, { "cmd_SalvarMovimento", "cmd_FECHAR", "cmd_Salvar_Financeiro", "cmd_FecharFrame" } },
+         }, { "cmd_SalvarMovimento", "cmd_FECHAR", "cmd_Salvar_Financeiro", "cmd_FecharFrame" },
+            { "Opt_Lan_Mov_Titulo", "txt_DtBaixa", "txt_Valor", "cbo_Meio_Pgto_MOV" } },
         { "Form_Bancos", "banco", clicking("cmd_Add_Banco") },
         { "Form_VALES", "vale", clicking("cmd_Add") },
         { "Form_ListaPrecos", "lista", clicking("Cmd_ADDLISTA") },

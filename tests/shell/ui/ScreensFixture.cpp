@@ -86,6 +86,11 @@ void Screens::expectPanelsOpenUsable(const std::vector<PanelCase>& panels, Warni
         QApplication::processEvents();
         for (const platform::MessageRequest& told : dialogs->messages())
             EXPECT_TRUE(warnings == Warnings::Expected || told.icon != platform::MessageIcon::Critical) << told.text.toStdString();
+        for (const char* name : panel.firstBoxes)
+            EXPECT_TRUE(inViewAsOpened(window, QString::fromLatin1(name)));
+        for (const char* button : panel.buttons)
+            EXPECT_TRUE(inViewAsOpened(window, QString::fromLatin1(button)));
+        fillTypicalValues(window);
         checkScreen(window, u"opening-"_s + picture);
         for (const char* button : panel.buttons)
             EXPECT_TRUE(usableOnScreen(window, QString::fromLatin1(button)));

@@ -54,14 +54,18 @@ struct PanelCase {
     std::function<bool(QWidget*)> opens;
     // Buttons of the panel that must be usable where it opens.
     std::vector<const char*> buttons = {};
+    // The panel's first group of boxes, to be seen with its buttons as the panel opens.
+    std::vector<const char*> firstBoxes = {};
 };
 
 // The windows of the menu, for the tests that go through all of them.
 class Screens : public ScreensFixture {
 protected:
     // Opens each window through the menu, takes the steps to its panel and checks the screen
-    // where the window opens ("opening-<window>-<picture>"): the panel's buttons usable and,
-    // unless the documents' bare fixtures make the windows warn, no failure told on the way.
+    // where the window opens ("opening-<window>-<picture>"): the panel's first boxes and its
+    // buttons in view as it opens, its buttons usable, every box showing a typical full-width
+    // value whole and, unless the documents' bare fixtures make the windows warn, no failure
+    // told on the way.
     enum class Warnings { Refused, Expected };
     void expectPanelsOpenUsable(const std::vector<PanelCase>& panels, Warnings warnings = Warnings::Refused);
 
