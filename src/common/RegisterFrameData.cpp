@@ -94,9 +94,7 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
     } else {
         // Locked first: a row another workstation deleted or saved since the window loaded it
         // is not written over.
-        (void)requireLiveDocument(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded});
-        if (updateLive(key, values) != 1)
-            throw rowGone();
+        (void)saveLoadedRecord(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded}, liveRow(key), values);
     }
     if (related)
         related(m_db, key, inserting);
