@@ -33,8 +33,9 @@ void expectTheLaterSaveRefused(platform::Database& mine, platform::Database& oth
 {
     SCOPED_TRACE(editor.name);
     const Loaded loadedB = editor.load(mine, scene);
-    if constexpr (requires { loadedB.empty(); })
+    if constexpr (requires { loadedB.empty(); }) {
         ASSERT_FALSE(loadedB.empty());
+    }
     ASSERT_EQ(editor.save(other, scene, editor.load(other, scene), true), QString());
     const QString afterA = editor.stored(mine, scene);
 
