@@ -94,7 +94,9 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
     } else {
         // Locked first: a row another workstation deleted or saved since the window loaded it
         // is not written over.
-        (void)saveLoadedRecord(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded}, liveRow(key), values);
+        (void)requireLiveDocument(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded});
+        if (updateLive(key, values) != 1)
+            throw rowGone();
     }
     if (related)
         related(m_db, key, inserting);

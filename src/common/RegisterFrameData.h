@@ -48,10 +48,9 @@ public:
     // throws DatabaseError (and writes nothing) when any step fails or the row belongs to
     // another owner, and DocumentRefused (writing nothing) when the row locked for an update
     // is gone, deleted, or no longer holds what the window loaded (`loaded`: another
-    // workstation saved it meanwhile). An update without what the window loaded is a usage
-    // error (saveLoadedRecord): `loaded` is nothing only for an insert.
-    qint64 save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related,
-                const LoadedRecord& loaded);
+    // workstation saved it meanwhile).
+    qint64 save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related = {},
+                const LoadedRecord& loaded = {});
     // How the guard's messages name a row ("O registro foi alterado em outra estação.").
     void setRecordName(const QString& name) { m_recordName = name; }
 
