@@ -1,5 +1,8 @@
 #include "common/DocumentGuard.h"
 
+#include "common/AuditStamp.h"
+#include "common/LiveRows.h"
+
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SharedRowLock.h"
@@ -162,6 +165,33 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
     if (!guarded)
         throw DocumentRefused(guarded.refusal);
     return std::move(*guarded.row);
+}
+
+platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const platform::ColumnValues& values,
+                               const QStringList& columns, const DocumentStateCheck& allows)
+{
+    LiveRows rows = LiveRows::byKey(document.table, document.keyColumn, document.key);
+    if (document.company)
+        rows = rows.where(u"ID_EMPRESA"_s, *document.company);
+    return saveLoadedRecord(db, document, rows, values, columns, allows);
+}
+
+platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const LiveRows& rows,
+                               const platform::ColumnValues& values, const QStringList& columns, const DocumentStateCheck& allows)
+{
+    if (document.loaded.empty())
+        throw platform::DatabaseError::usage(u"Gravação de %1 sem o que a janela carregou."_s.arg(document.table));
+    QStringList stamped;
+    for (const auto& [column, value] : AuditStamp {}.columns(AuditWrite::Insert))
+        stamped << column;
+    for (const auto& [column, value] : values) {
+        // A column written but not compared would be written over another workstation's save.
+        if (!stamped.contains(column, Qt::CaseInsensitive) && !document.loaded.columns().contains(column, Qt::CaseInsensitive))
+            throw platform::DatabaseError::usage(u"Gravação de %1.%2 sem o valor que a janela carregou."_s.arg(document.table, column));
+    }
+    platform::Row locked = requireLiveDocument(db, document, columns, allows);
+    (void)requireChanged(updateLiveRows(db, rows, values), document);
+    return locked;
 }
 
 QString changedRefusal(const GuardedDocument& document, const platform::RowReader& locked)

@@ -17,6 +17,8 @@ class Database;
 
 namespace common {
 
+struct LiveRows;
+
 // The guard every write to a document (or to one of its lines) passes first, inside the
 // write's own transaction, so that a window opened before another workstation acted never
 // writes over what that workstation did:
@@ -119,6 +121,21 @@ struct GuardedRow {
 // The same as lockLiveDocument, throwing DocumentRefused when refused.
 platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
                                   const DocumentStateCheck& allows = {});
+
+// The one write of a record a window loaded and saves back (an editor's update): locks the
+// document's row as lockLiveDocument does, refuses (DocumentRefused, nothing written) when
+// the row is gone, not allowed, or no longer holds document.loaded, and writes `values` into
+// it. The save path requires what the window loaded: an empty document.loaded, or a written
+// column the window did not load (audit columns aside), is a usage error, so an editor cannot
+// write a loaded record back without comparing every column it writes. The locked row, read
+// with `columns` (and the loaded ones) before the write.
+platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const std::vector<std::pair<QString, QVariant>>& values,
+                               const QStringList& columns = {}, const DocumentStateCheck& allows = {});
+// The same, writing into `rows` (the document's row narrowed further: its owner's) rather than
+// the row by its key and company.
+platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const LiveRows& rows,
+                               const std::vector<std::pair<QString, QVariant>>& values, const QStringList& columns = {},
+                               const DocumentStateCheck& allows = {});
 
 // The refusal of a write whose row, locked by the writer its own way and read with the columns
 // of document.loaded, no longer holds what the window loaded ("O Item da Nota Fiscal foi

@@ -104,13 +104,26 @@ common::LiveRows BoletosRegister::companySlip(qint64 id) const
     return common::LiveRows::byKey(u"BOLETOS"_s, u"ID_BOLETO"_s, id).where(u"ID_EMPRESA"_s, m_idEmpresa);
 }
 
+common::GuardedDocument BoletosRegister::slipDocument(qint64 id, const common::LoadedRecord& loaded) const
+{
+    return {u"BOLETOS"_s, u"ID_BOLETO"_s, id, u"Este boleto"_s, m_idEmpresa, loaded};
+}
+
+common::LoadedRecord BoletosRegister::loadedOf(const platform::RowReader& row)
+{
+    QStringList columns{u"ID_ENTIDADE_SACADO"_s, u"ACEITE"_s, u"ID_ENTIDADE_AVALISTA"_s, u"ID_BANCO"_s, u"ID_BANCO_CONTA"_s,
+                        u"ID_BANCO_CONTA_CONVENIO"_s};
+    columns << textColumns() << amountColumns() << dateColumns();
+    return common::LoadedRecord::of(row, columns);
+}
+
 bool BoletosRegister::companySlipExists(qint64 id)
 {
     return m_db.selectOne(u"SELECT ID_BOLETO FROM BOLETOS WHERE ID_BOLETO = ? AND ID_EMPRESA = ?"_s, {id, m_idEmpresa}).has_value();
 }
 
 BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, const platform::ColumnValues& boxes,
-                                        const common::AuditStamp& stamp, QString& tried)
+                                        const common::AuditStamp& stamp, const common::LoadedRecord& loaded, QString& tried)
 {
     platform::Transaction transaction(m_db);
     common::lockCompanyRow(m_db, m_idEmpresa);
@@ -140,14 +153,18 @@ BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, con
         id = m_db.insert(u"BOLETOS"_s, u"ID_BOLETO"_s, columns);
     } else {
         stamp.addTo(columns, common::AuditWrite::Change);
-        if (common::updateLiveRows(m_db, companySlip(id), columns) == 0)
-            return {0, {}, kSlipDeletedElsewhere};
+        try {
+            (void)common::saveLoadedRecord(m_db, slipDocument(id, loaded), columns);
+        } catch (const common::DocumentRefused& refused) {
+            return {0, {}, refused.message()};
+        }
     }
     transaction.commit();
     return {id, numero, {}};
 }
 
-BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp)
+BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp,
+                                       const common::LoadedRecord& loaded)
 {
     platform::ColumnValues boxes;
     if (const QString why = readBoxes(input, boxes); !why.isEmpty())
@@ -155,7 +172,7 @@ BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, cons
     for (int attempt = 1;; ++attempt) {
         QString tried;
         try {
-            return write(id, input, boxes, stamp, tried);
+            return write(id, input, boxes, stamp, loaded, tried);
         } catch (const platform::DatabaseError&) {
             // Only another workstation storing the same number between the check and the
             // insert is worth another go; any other failure is told as it is.

@@ -24,6 +24,7 @@ struct BoletoListRow {
 };
 
 inline const QString kSlipDeletedElsewhere = common::deletedElsewhere(QStringLiteral("Este boleto"));
+inline const QString kSlipChangedElsewhere = common::happenedElsewhere(QStringLiteral("Este boleto"), QStringLiteral("alterado"));
 
 // What a save did: the slip written and its number, or why nothing was written.
 struct BoletoSaveResult {
@@ -56,9 +57,14 @@ public:
     [[nodiscard]] std::vector<BoletoListRow> list();
     // A live slip of the company.
     [[nodiscard]] std::optional<platform::Row> load(qint64 id);
+    // What the window loaded of a slip (a row of load()), for its save to compare: the
+    // columns a save writes.
+    [[nodiscard]] static common::LoadedRecord loadedOf(const platform::RowReader& row);
     // Inserts (id 0) or updates the company's slip id; an update of a slip that is not a
-    // live slip of the company is refused.
-    [[nodiscard]] BoletoSaveResult save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp);
+    // live slip of the company, or that no longer holds `loaded` (saved on another
+    // workstation since the window loaded it), is refused and writes nothing.
+    [[nodiscard]] BoletoSaveResult save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp,
+                                        const common::LoadedRecord& loaded);
     // Marks the company's slip deleted; false when it is not a live slip of the company (also
     // when another workstation deleted it meanwhile).
     [[nodiscard]] bool remove(qint64 id, const common::AuditStamp& stamp);
@@ -70,7 +76,9 @@ private:
     [[nodiscard]] QString readBoxes(const BoletoInput& input, platform::ColumnValues& boxes) const;
     // `tried` is the number the write went for, so that a failure can be told a clash of it.
     BoletoSaveResult write(qint64 id, const BoletoInput& input, const platform::ColumnValues& boxes, const common::AuditStamp& stamp,
-                           QString& tried);
+                           const common::LoadedRecord& loaded, QString& tried);
+    // The slip as the guard names it.
+    [[nodiscard]] common::GuardedDocument slipDocument(qint64 id, const common::LoadedRecord& loaded) const;
     // The company's slip while it is live.
     [[nodiscard]] common::LiveRows companySlip(qint64 id) const;
     // Whether the company has the slip, deleted or not.

@@ -1,5 +1,7 @@
 #include "finance/Settlements.h"
 
+#include "common/DocumentGuard.h"
+
 #include "common/LookupKinds.h"
 #include "finance/DayBalances.h"
 #include "finance/TitleWriter.h"
@@ -20,7 +22,7 @@ using platform::Decimal;
 namespace {
 
 const QString kTitleColumns = u"ID_C_PAGAR_RECEBER, ID_ENTIDADE, C_PAGAR, C_RECEBER, CANCELADA, EXCLUIDO, "
-                              u"MODO_PAGAMENTO, Valor_Desconto, Valor_Acrescimo, Valor_Final"_s;
+                              u"MODO_PAGAMENTO, Valor, Valor_Desconto, Valor_Acrescimo, Valor_Final"_s;
 
 // The title and its live totals; lockForUpdate holds the row until the transaction ends, so
 // that the sum read after it cannot change under the write that follows.
@@ -39,6 +41,7 @@ std::optional<TitleSettlementState> readTitle(platform::Database& db, qint64 idE
     title.CANCELADA = row->flag(u"CANCELADA"_s);
     title.EXCLUIDO = row->flag(u"EXCLUIDO"_s);
     title.MODO_PAGAMENTO = row->text(u"MODO_PAGAMENTO"_s);
+    title.Valor = row->decimal(u"Valor"_s);
     title.Valor_Desconto = row->decimal(u"Valor_Desconto"_s);
     title.Valor_Acrescimo = row->decimal(u"Valor_Acrescimo"_s);
     title.Valor_Final = row->decimal(u"Valor_Final"_s);
@@ -142,6 +145,8 @@ QString settlementRefusalText(SettlementRefusal refusal)
         return kTitleCancelledElsewhereMessage;
     case SettlementRefusal::TitleDeletedElsewhere:
         return kTitleDeletedElsewhereMessage;
+    case SettlementRefusal::ChangedMeanwhile:
+        return common::happenedElsewhere(u"O Título"_s, u"alterado"_s);
     }
     return {};
 }
@@ -245,13 +250,17 @@ SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp&
 }
 
 SettlementResult BAIXAR_TITULO_TOTAL(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idTitulo,
-                                     const QDate& dataBaixa)
+                                     const QDate& dataBaixa, const TitleShown& shown)
 {
     return inTransaction(db, [&] {
         lockCompanyBalances(db, idEmpresa);
         const auto title = readTitle(db, idEmpresa, idTitulo, true);
         if (const SettlementRefusal refusal = newSettlementRefusal(title); refusal != SettlementRefusal::None)
             return refused(refusal);
+        // Compared on the locked title, to the cent the list shows: the balance recorded as
+        // paid is the one the clerk saw.
+        if (title->Valor.rounded(2) != shown.Valor.rounded(2) || title->Valor_Saldo.rounded(2) != shown.Valor_Saldo.rounded(2))
+            return refused(SettlementRefusal::ChangedMeanwhile);
         platform::ColumnValues values { { u"ID_C_PAGAR_RECEBER"_s, idTitulo } };
         stamp.addTo(values, common::AuditWrite::Insert);
         values.emplace_back(u"Valor_Baixa"_s, QVariant::fromValue(title->Valor_Saldo));

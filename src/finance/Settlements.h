@@ -32,6 +32,7 @@ enum class SettlementRefusal {
     SettlementNotFound,  // a correction of a row that is missing or no longer live
     TitleCancelledElsewhere, // a correction of a settlement whose title was cancelled meanwhile
     TitleDeletedElsewhere,   // the same for a title deleted meanwhile
+    ChangedMeanwhile,    // the title no longer holds the value and balance the window showed
 };
 
 // The message that tells the user why; empty for None.
@@ -73,10 +74,17 @@ struct TitleSettlementState {
     bool CANCELADA = false;
     bool EXCLUIDO = false;
     QString MODO_PAGAMENTO;
+    platform::Decimal Valor;
     platform::Decimal Valor_Desconto;
     platform::Decimal Valor_Acrescimo;
     platform::Decimal Valor_Final;
     platform::Decimal Valor_Pago;
+    platform::Decimal Valor_Saldo;
+};
+
+// What the title list showed of the title "BAIXAR" settles: its value and its balance.
+struct TitleShown {
+    platform::Decimal Valor;
     platform::Decimal Valor_Saldo;
 };
 
@@ -129,9 +137,11 @@ struct SettlementRow {
                                              qint64 idMovimento, const SettlementEntry& entry);
 
 // Settles the whole live balance of the title on the given day with one row that carries
-// no bank, account or note, in one transaction.
+// no bank, account or note, in one transaction. A title whose value or live balance is no
+// longer what the list showed (`shown`) is refused (ChangedMeanwhile): the clerk settles
+// only the balance seen.
 [[nodiscard]] SettlementResult BAIXAR_TITULO_TOTAL(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-                                                   qint64 idTitulo, const QDate& dataBaixa);
+                                                   qint64 idTitulo, const QDate& dataBaixa, const TitleShown& shown);
 
 // The live settlements of the company's title, by settlement date, then by key.
 [[nodiscard]] std::vector<SettlementRow> CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO(platform::Database& db, qint64 idEmpresa,

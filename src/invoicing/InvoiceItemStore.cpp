@@ -329,7 +329,7 @@ OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, 
 }
 
 InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
-    const common::AuditStamp& stamp)
+    const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     try {
         platform::Transaction transaction(db);
@@ -344,6 +344,9 @@ InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpres
         const auto stored = liveItem(db, idNotaFiscalSaidaItem);
         if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != idNotaFiscalSaida)
             throw WriteRefused{kItemGone, true};
+        // An item changed since the window showed it is not deleted unseen.
+        if (const QString changed = common::changedRefusal(itemDocument(idNotaFiscalSaidaItem, loaded), *stored); !changed.isEmpty())
+            throw WriteRefused{changed, true};
         ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, idNotaFiscalSaidaItem);
         ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), idNotaFiscalSaidaItem);
         if (common::softDelete(db, common::LiveRows::byKey(kItems, kItemKey, idNotaFiscalSaidaItem), stamp) == 0)
@@ -420,6 +423,9 @@ std::vector<InvoiceItemListRow> listInvoiceItems(platform::Database& db, qint64 
         for (const QString& column : {u"VALOR_SUBTOTAL"_s, u"VALOR_BC_ICMS"_s, u"VALOR_ICMS"_s, u"VALOR_IPI"_s, u"ALIQ_ICMS"_s,
                  u"ALIQ_IPI"_s})
             row.texts << masked(column, u"###,##0.00");
+        row.loaded = common::LoadedRecord::of(query, {u"ID_ITEM"_s, u"DESCRI_ITEM"_s, u"QUANTIDADE"_s, u"VALOR_UNITARIO"_s,
+                                                      u"VALOR_SUBTOTAL"_s, u"VALOR_BC_ICMS"_s, u"VALOR_ICMS"_s, u"VALOR_IPI"_s,
+                                                      u"ALIQ_ICMS"_s, u"ALIQ_IPI"_s});
         rows.push_back(std::move(row));
     }
     return rows;

@@ -61,9 +61,12 @@ struct OrderItemsAddResult {
     const std::vector<InvoiceItemRecord>& items, const common::AuditStamp& stamp);
 
 // Marks the item deleted, puts its quantity back on its order line and into its warehouse,
-// and recomputes the totals; all or nothing.
+// and recomputes the totals; all or nothing. `loaded` is what the window showed of the item
+// (its list row, InvoiceItemListRow::loaded, or the open item, LoadedInvoiceItem::loaded): an
+// item saved on another workstation since is not deleted ("O Item da Nota Fiscal foi
+// alterado em outra estação.", stale).
 [[nodiscard]] InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
-    const common::AuditStamp& stamp);
+    const common::AuditStamp& stamp, const common::LoadedRecord& loaded);
 
 // The stored item as the frame shows it, with its import rows; nothing when no such row on an
 // invoice of the company.
@@ -84,6 +87,7 @@ struct LoadedInvoiceItem {
 struct InvoiceItemListRow {
     qint64 idNotaFiscalSaidaItem = 0;
     QStringList texts;
+    common::LoadedRecord loaded; // the stored columns the row shows, for a delete from the list to compare
 };
 // The invoice's live items in entry order.
 [[nodiscard]] std::vector<InvoiceItemListRow> listInvoiceItems(platform::Database& db, qint64 idNotaFiscalSaida);

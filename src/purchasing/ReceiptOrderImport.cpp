@@ -8,6 +8,7 @@
 #include "common/LiveRows.h"
 #include "common/LookupRoutinesItems.h"
 #include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 #include "platform/text/NumberFormat.h"
@@ -33,6 +34,9 @@ QString openLine(const QString& line)
     return u"%1.EXCLUIDO = ? AND %1.RECEBIDO = ? AND "_s.arg(line) + liveOrderOfCompany(line);
 }
 
+// What the question lists of a line, and what the import compares on it.
+const QStringList kListedColumns { u"ID_ITEM"_s, u"Quantidade"_s, u"Valor_Unitario"_s, u"SubTotal"_s };
+
 QString describe(qint64 idItem, const QString& descricao)
 {
     return u"(%1) - %2"_s.arg(idItem).arg(descricao);
@@ -43,14 +47,14 @@ QString describe(qint64 idItem, const QString& descricao)
 std::vector<OpenOrderLine> openOrderLines(platform::Database& db, qint64 company, qint64 idPedidoCompra)
 {
     std::vector<OpenOrderLine> lines;
-    platform::Query q = db.select(u"SELECT L.ID_PEDIDO_COMPRA_ITEM, L.ID_ITEM, I.DESCRI_EXT_ITEM, L.SubTotal "
+    platform::Query q = db.select(u"SELECT L.ID_PEDIDO_COMPRA_ITEM, L.ID_ITEM, I.DESCRI_EXT_ITEM, L.Quantidade, L.Valor_Unitario, L.SubTotal "
                                   u"FROM COMPRAS_PEDIDO_ITENS L LEFT JOIN ITEM I ON I.ID_ITEM = L.ID_ITEM "
                                   u"WHERE L.ID_PEDIDO_COMPRA = ? AND "_s
             + openLine(u"L"_s) + u" ORDER BY L.NUM_ITEM, L.ID_PEDIDO_COMPRA_ITEM"_s,
         { idPedidoCompra, false, false, company, false });
     while (q.next())
         lines.push_back({ q.int64(u"ID_PEDIDO_COMPRA_ITEM"_s), q.int64(u"ID_ITEM"_s), q.text(u"DESCRI_EXT_ITEM"_s),
-            q.decimal(u"SubTotal"_s) });
+            q.decimal(u"SubTotal"_s), common::LoadedRecord::of(q, kListedColumns) });
     return lines;
 }
 
@@ -61,7 +65,7 @@ QString receiptQuestionOf(const OpenOrderLine& line)
 }
 
 OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, const ReceiptAuthor& author,
-    qint64 idNotaFiscalEntrada, qint64 idCfopPadrao, const std::vector<qint64>& orderLines)
+    qint64 idNotaFiscalEntrada, qint64 idCfopPadrao, const std::vector<OpenOrderLine>& orderLines)
 {
     return platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
@@ -69,7 +73,8 @@ OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, con
             !invoice)
             throw ReceiptRefusal(invoice.refusal, u"cmd_SalvarNFRecebimento"_s);
         OrderImportResult result;
-        for (const qint64 orderLine : orderLines) {
+        for (const OpenOrderLine& listed : orderLines) {
+            const qint64 orderLine = listed.id;
             // Taken in one statement, so that two workstations never both take the line.
             const int taken = common::updateLiveRows(db,
                 common::LiveRows::byKey(u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s, orderLine)
@@ -85,6 +90,13 @@ OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, con
                                         : describe(0, QString()));
                 continue;
             }
+            // Taken, the line is locked: it is stored as the question listed it, or not at all.
+            if (listed.loaded.empty())
+                throw platform::DatabaseError::usage(u"Importação de um item do Pedido de Compra sem o que a pergunta mostrou."_s);
+            const common::GuardedDocument document { u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s, orderLine,
+                u"Este item do Pedido de Compra"_s, std::nullopt, listed.loaded };
+            if (const QString changed = common::changedRefusal(document, *line); !changed.isEmpty())
+                throw ReceiptRefusal(changed, {}, u"ATENÇÃO."_s);
             const qint64 idItem = line->int64(u"ID_ITEM"_s);
             platform::ColumnValues row { { u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada },
                 { u"ID_CFOP"_s, idCfopPadrao > 0 ? idCfopPadrao : 0 }, { u"ID_ITEM"_s, idItem },

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "purchasing/ReceiptAuthor.h"
+
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QString>
@@ -23,6 +25,9 @@ struct OpenOrderLine {
     qint64 idItem = 0;
     QString descricao;
     platform::Decimal subTotal;
+    // The line's item, quantity, unit value and SubTotal as the question listed them, for the
+    // import to compare.
+    common::LoadedRecord loaded;
 };
 
 // The live, not yet received lines of a live order of the company, in line-number order.
@@ -40,9 +45,11 @@ struct OrderImportResult {
 // open, live and of a live order of the company is copied into the invoice (the order's
 // quantity, unit value, rates and SubTotal; the invoice's default CFOP; no warehouse) and
 // marked received; the others are skipped and named. The totals are stored again. Nothing
-// moves stock. Refused when the invoice is not a live one of the company.
+// moves stock. Refused when the invoice is not a live one of the company, and, with nothing
+// written, when a chosen line no longer holds what the question listed of it (its `loaded`:
+// "Este item do Pedido de Compra foi alterado em outra estação.").
 OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, const ReceiptAuthor& author,
-    qint64 idNotaFiscalEntrada, qint64 idCfopPadrao, const std::vector<qint64>& orderLines);
+    qint64 idNotaFiscalEntrada, qint64 idCfopPadrao, const std::vector<OpenOrderLine>& orderLines);
 
 // EXTORNANDO_PEDIDO_COMPRA_ITEN_RECEBIDO: the order line is open again.
 void EXTORNANDO_PEDIDO_COMPRA_ITEN_RECEBIDO(platform::Database& db, qint64 idPedidoCompraItem);

@@ -43,6 +43,8 @@ RequisitionRecord recordFrom(const platform::RowReader& row)
     record.Pedido_Gerado = row.flag(u"Pedido_Gerado"_s);
     record.DESCRI_EXT_ITEM = row.text(u"DESCRI_EXT_ITEM"_s);
     record.Unidade = row.text(u"Unidade"_s);
+    record.loaded = common::LoadedRecord::of(row, { u"HORA_REQUISICAO"_s, u"ID_ITEM"_s, u"QUANTIDADE"_s, u"PRAZO_REQUISICAO"_s, u"OBS"_s,
+                                                       u"Referencia_Cliente"_s, u"APROVADA"_s, u"REPROVADA"_s });
     return record;
 }
 
@@ -117,7 +119,8 @@ QString readRequisitionTexts(platform::Database& db, const RequisitionTexts& tex
 }
 
 qint64 SALVAR_REQUISICAO(
-    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao, const RequisitionEntry& entry)
+    platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao, const RequisitionEntry& entry,
+    const common::LoadedRecord& loaded)
 {
     if (entry.ID_ITEM <= 0)
         throw RequisitionRefusal(u"Adicione um Item válido."_s, u"ERRO."_s);
@@ -144,13 +147,17 @@ qint64 SALVAR_REQUISICAO(
         if (insert) {
             key = db.insert(kTable, kKey, values);
         } else {
-            const common::GuardedRow guarded = common::lockLiveDocument(db, requisitionDocument(idEmpresa, key), { u"Pedido_Gerado"_s });
-            if (!guarded)
-                throw RequisitionRefusal(guarded.refusal);
+            common::GuardedDocument requisition = requisitionDocument(idEmpresa, key);
+            requisition.loaded = loaded;
             // Made pending again, its order lines would stay and it could be ordered twice.
-            if (guarded.row->flag(u"Pedido_Gerado"_s))
-                throw RequisitionRefusal(QString::fromUtf8(kRequisitionActedMessage));
-            (void)common::updateLiveRows(db, common::LiveRows::byKey(kTable, kKey, key), values); // held live by the lock above
+            const auto notOrdered = [](const platform::Row& locked) {
+                return locked.flag(u"Pedido_Gerado"_s) ? QString::fromUtf8(kRequisitionActedMessage) : QString();
+            };
+            try {
+                (void)common::saveLoadedRecord(db, requisition, values, { u"Pedido_Gerado"_s }, notOrdered);
+            } catch (const common::DocumentRefused& refused) {
+                throw RequisitionRefusal(refused.message());
+            }
         }
         transaction.commit();
         return key;

@@ -64,6 +64,7 @@ struct RequisitionRecord {
     bool Pedido_Gerado = false;
     QString DESCRI_EXT_ITEM;
     QString Unidade;
+    common::LoadedRecord loaded; // the columns a save writes, as stored, for the entry's save to compare
 
     [[nodiscard]] bool pending() const { return !APROVADA && !REPROVADA; }
 };
@@ -89,10 +90,12 @@ struct RequisitionFilter {
 [[nodiscard]] common::GuardedDocument requisitionDocument(qint64 idEmpresa, qint64 idRequisicao);
 
 // Inserts (idRequisicao 0) or updates the company's requisition and returns its key. An
-// update makes it pending again; refused for a requisition whose order was generated, for a
-// deleted one or one of another company, and without an item or a needed-by date.
+// update makes it pending again; refused (RequisitionRefusal, nothing written) for a
+// requisition whose order was generated, for a deleted one or one of another company, for
+// one saved on another workstation since the entry loaded `loaded` (RequisitionRecord::loaded;
+// nothing for an insert), and without an item or a needed-by date.
 [[nodiscard]] qint64 SALVAR_REQUISICAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao,
-    const RequisitionEntry& entry);
+    const RequisitionEntry& entry, const common::LoadedRecord& loaded);
 
 // The company's live requisition.
 [[nodiscard]] std::optional<RequisitionRecord> CARREGA_REQUSISICAO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idRequisicao);

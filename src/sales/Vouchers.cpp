@@ -55,6 +55,8 @@ VoucherRecord voucherFrom(const platform::RowReader& row)
     record.DescricaoFormaPgto = row.text(u"Descricao"_s);
     record.Valor_Total_Vale = row.decimal(u"Valor_Total_Vale"_s);
     record.CReceber_Gerado = row.flag(u"CReceber_Gerado"_s);
+    record.loaded = common::LoadedRecord::of(
+        row, { u"OBS"_s, u"ID_ENTIDADE"_s, u"ID_FORMA_PGTO"_s, u"Data_Vale"_s, u"Valor_Frete"_s, u"NUMERO_VALE"_s });
     return record;
 }
 
@@ -67,6 +69,8 @@ VoucherLineRecord lineFrom(const platform::RowReader& row)
         row.decimal(u"Valor_SubTotal"_s), row.text(u"Placa"_s) };
     record.DESCRI_EXT_ITEM = row.text(u"DESCRI_EXT_ITEM"_s);
     record.Unidade = row.text(u"Unidade"_s);
+    record.loaded = common::LoadedRecord::of(
+        row, { u"ID_VALE"_s, u"ID_ITEM"_s, u"Quantidade"_s, u"Valor_Unit"_s, u"Valor_SubTotal"_s, u"ID_UNIDADE"_s, u"Placa"_s });
     return record;
 }
 
@@ -93,6 +97,20 @@ void requireLiveLine(platform::Database& db, qint64 idVale, qint64 idLinha)
         throw VoucherRefusal(u"Item do Vale não encontrado."_s);
 }
 
+const QString kVoucherName = u"O Vale"_s;
+const QString kLineName = u"Este item do Vale"_s;
+
+// Writes a voucher or line the window loaded back through the guard, which compares what it
+// loaded on the locked row; its refusal is told as the voucher's.
+void saveLoaded(platform::Database& db, const common::GuardedDocument& document, const platform::ColumnValues& values)
+{
+    try {
+        (void)common::saveLoadedRecord(db, document, values);
+    } catch (const common::DocumentRefused& refused) {
+        throw VoucherRefusal(refused.message(), u"ATENÇÃO."_s);
+    }
+}
+
 QVariant money(const Decimal& value)
 {
     return QVariant::fromValue(value);
@@ -100,7 +118,18 @@ QVariant money(const Decimal& value)
 
 } // namespace
 
-qint64 SALVAR_VALE(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idVale, const VoucherHeader& header)
+QString voucherChangedMessage()
+{
+    return common::happenedElsewhere(kVoucherName, u"alterado"_s);
+}
+
+QString voucherLineChangedMessage()
+{
+    return common::happenedElsewhere(kLineName, u"alterado"_s);
+}
+
+qint64 SALVAR_VALE(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idVale, const VoucherHeader& header,
+    const common::LoadedRecord& loaded)
 {
     const bool insert = idVale == 0;
     platform::ColumnValues values;
@@ -122,7 +151,7 @@ qint64 SALVAR_VALE(platform::Database& db, const common::AuditStamp& stamp, qint
             key = db.insert(kVales, kValeKey, values);
         } else {
             lockVoucher(db, idEmpresa, key);
-            (void)db.update(kVales, kValeKey, key, values);
+            saveLoaded(db, { kVales, kValeKey, key, kVoucherName, idEmpresa, loaded }, values);
         }
         // Numbered in the same transaction, so no one ever reads a voucher without a number.
         if (!header.NUMERO_VALE)
@@ -134,7 +163,7 @@ qint64 SALVAR_VALE(platform::Database& db, const common::AuditStamp& stamp, qint
 }
 
 VoucherLineWrite SALVAR_VALE_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idVale,
-    qint64 idLinha, const VoucherLine& line)
+    qint64 idLinha, const VoucherLine& line, const common::LoadedRecord& loaded)
 {
     const bool insert = idLinha == 0;
     platform::ColumnValues values;
@@ -152,7 +181,7 @@ VoucherLineWrite SALVAR_VALE_ITEM(platform::Database& db, const common::AuditSta
             written.ID_VALE_ITEM = db.insert(kItens, kItemKey, values);
         } else {
             requireLiveLine(db, idVale, idLinha);
-            (void)db.update(kItens, kItemKey, idLinha, values);
+            saveLoaded(db, { kItens, kItemKey, idLinha, kLineName, std::nullopt, loaded }, values);
         }
         written.total = CALCULA_TOTAL_VALE(db, idEmpresa, idVale);
         transaction.commit();

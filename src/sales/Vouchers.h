@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -53,6 +54,7 @@ struct VoucherRecord {
     QString DescricaoFormaPgto;
     platform::Decimal Valor_Total_Vale;
     bool CReceber_Gerado = false;
+    common::LoadedRecord loaded; // the columns SALVAR_VALE writes, as stored, for the window's save to compare
 };
 
 // One line; an empty plate is stored as null.
@@ -71,6 +73,7 @@ struct VoucherLineRecord {
     VoucherLine line;
     QString DESCRI_EXT_ITEM;
     QString Unidade;
+    common::LoadedRecord loaded; // the columns SALVAR_VALE_ITEM writes, as stored, for the window's save to compare
 };
 
 // The voucher list's filter: customer 0 is every customer; without both dates every date.
@@ -88,14 +91,21 @@ struct VoucherLineWrite {
 
 // Inserts (idVale 0) or updates the company's voucher and returns its key. The number, when
 // not given, becomes the key in the same transaction; the total is recomputed. Refused for a
-// voucher whose titles exist, and for one that is gone or of another company.
+// voucher whose titles exist, for one that is gone or of another company, and for one saved
+// on another workstation since the window loaded `loaded` (VoucherRecord::loaded; nothing
+// for an insert).
 [[nodiscard]] qint64 SALVAR_VALE(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idVale,
-    const VoucherHeader& header);
+    const VoucherHeader& header, const common::LoadedRecord& loaded);
 
 // Inserts (idLinha 0) or updates a line of the company's voucher and recomputes its total, in
-// one transaction. Refused as SALVAR_VALE, and for a line of another voucher.
+// one transaction. Refused as SALVAR_VALE, for a line of another voucher, and for a line
+// saved on another workstation since the window loaded `loaded` (VoucherLineRecord::loaded).
 [[nodiscard]] VoucherLineWrite SALVAR_VALE_ITEM(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-    qint64 idVale, qint64 idLinha, const VoucherLine& line);
+    qint64 idVale, qint64 idLinha, const VoucherLine& line, const common::LoadedRecord& loaded);
+
+// The messages of a voucher and of a line saved on another workstation meanwhile.
+[[nodiscard]] QString voucherChangedMessage();
+[[nodiscard]] QString voucherLineChangedMessage();
 
 // Soft-deletes a line and recomputes the total, in one transaction; refused as SALVAR_VALE_ITEM.
 [[nodiscard]] VoucherLineWrite EXCLUIR_VALE_ITEM(

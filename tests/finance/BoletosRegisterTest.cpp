@@ -72,7 +72,7 @@ TEST_F(Boletos, AProposedNumberTakenMeanwhileMovesOnAtTheSave)
     slip(kEmpresa, u"42"_s); // another workstation confirms first
     BoletoInput input = typed(proposed);
     input.numeroProposto = true;
-    const auto result = boletos.save(0, input, stamp);
+    const auto result = boletos.save(0, input, stamp, {});
     ASSERT_TRUE(result.refusal.isEmpty()) << result.refusal.toStdString();
     EXPECT_EQ(result.nossoNumero, u"43"_s);
     EXPECT_EQ(run.db().scalar(u"SELECT NOSSO_NUMERO FROM BOLETOS WHERE ID_BOLETO = ?"_s, {result.id}).toString(), u"43"_s);
@@ -85,18 +85,18 @@ TEST_F(Boletos, ATypedNumberAlreadyUsedIsRefusedDeletedSlipsIncluded)
     slip(kOutraEmpresa, u"60"_s);
     const qint64 before = count();
     for (const QString& numero : {u"42"_s, u"50"_s}) {
-        const auto result = boletos.save(0, typed(numero), stamp);
+        const auto result = boletos.save(0, typed(numero), stamp, {});
         EXPECT_EQ(result.refusal, u"Nosso Número já utilizado para essa empresa."_s) << numero.toStdString();
     }
     EXPECT_EQ(count(), before);
-    EXPECT_TRUE(boletos.save(0, typed(u"60"_s), stamp).refusal.isEmpty()) << "another company's number is free";
-    const qint64 mine = boletos.save(0, typed(u"70"_s), stamp).id;
-    EXPECT_TRUE(boletos.save(mine, typed(u"70"_s), stamp).refusal.isEmpty()) << "a slip keeps its own number";
+    EXPECT_TRUE(boletos.save(0, typed(u"60"_s), stamp, {}).refusal.isEmpty()) << "another company's number is free";
+    const qint64 mine = boletos.save(0, typed(u"70"_s), stamp, {}).id;
+    EXPECT_TRUE(boletos.save(mine, typed(u"70"_s), stamp, BoletosRegister::loadedOf(*boletos.load(mine))).refusal.isEmpty()) << "a slip keeps its own number";
 }
 
 TEST_F(Boletos, AnEmptySlipStoresZerosNoAndNulls)
 {
-    const auto result = boletos.save(0, BoletoInput{}, stamp);
+    const auto result = boletos.save(0, BoletoInput{}, stamp, {});
     ASSERT_TRUE(result.refusal.isEmpty());
     const auto row = run.db().selectOne(u"SELECT * FROM BOLETOS WHERE ID_BOLETO = ?"_s, {result.id});
     ASSERT_TRUE(row);
@@ -118,7 +118,7 @@ TEST_F(Boletos, AmountsAndDatesThatAreNotSoAreRefusedNamingTheBox)
     for (const auto& [column, text] : cases) {
         BoletoInput input;
         input.texts.insert(QString::fromLatin1(column), QString::fromLatin1(text));
-        const auto result = boletos.save(0, input, stamp);
+        const auto result = boletos.save(0, input, stamp, {});
         EXPECT_TRUE(result.refusal.contains(BoletosRegister::caption(QString::fromLatin1(column)))) << result.refusal.toStdString();
     }
     EXPECT_EQ(count(), 0);
@@ -126,7 +126,7 @@ TEST_F(Boletos, AmountsAndDatesThatAreNotSoAreRefusedNamingTheBox)
     BoletoInput good;
     good.texts.insert(u"VALOR"_s, u"1.234,56"_s);
     good.texts.insert(u"DATA_VENCIMENTO"_s, u"29/02/2024"_s);
-    const auto saved = boletos.save(0, good, stamp);
+    const auto saved = boletos.save(0, good, stamp, {});
     ASSERT_TRUE(saved.refusal.isEmpty());
     const auto row = boletos.load(saved.id);
     EXPECT_EQ(row->decimal(u"VALOR"_s), platform::Decimal::fromCents(123456));
@@ -139,7 +139,7 @@ TEST_F(Boletos, HostileTextsRoundTripAndLongOnesNeverReachTheDatabaseHalfWay)
     BoletoInput input = typed(hostile);
     for (const QString& column : {u"NUMERO_DOCUMENTO"_s, u"LOCAL_PAGAMENTO"_s, u"DOC_ESPECIE"_s, u"CODIGO_MULTA"_s})
         input.texts.insert(column, hostile);
-    const auto saved = boletos.save(0, input, stamp);
+    const auto saved = boletos.save(0, input, stamp, {});
     ASSERT_TRUE(saved.refusal.isEmpty());
     const auto row = boletos.load(saved.id);
     for (const QString& column : {u"NOSSO_NUMERO"_s, u"NUMERO_DOCUMENTO"_s, u"LOCAL_PAGAMENTO"_s, u"DOC_ESPECIE"_s, u"CODIGO_MULTA"_s})
@@ -147,13 +147,13 @@ TEST_F(Boletos, HostileTextsRoundTripAndLongOnesNeverReachTheDatabaseHalfWay)
 
     BoletoInput longDocument;
     longDocument.texts.insert(u"NUMERO_DOCUMENTO"_s, QString(10000, u'9'));
-    const auto stored = boletos.save(0, longDocument, stamp);
+    const auto stored = boletos.save(0, longDocument, stamp, {});
     EXPECT_EQ(boletos.load(stored.id)->text(u"NUMERO_DOCUMENTO"_s).size(), 10000) << "stored whole";
 
     BoletoInput longPlace;
     longPlace.texts.insert(u"LOCAL_PAGAMENTO"_s, QString(10000, u'x'));
     const qint64 before = count();
-    const auto refused = boletos.save(0, longPlace, stamp);
+    const auto refused = boletos.save(0, longPlace, stamp, {});
     EXPECT_TRUE(refused.refusal.contains(BoletosRegister::caption(u"LOCAL_PAGAMENTO"_s))) << refused.refusal.toStdString();
     EXPECT_FALSE(refused.refusal.contains(u"LOCAL_PAGAMENTO"_s));
     EXPECT_EQ(count(), before);
@@ -163,16 +163,16 @@ TEST_F(Boletos, HostileTextsRoundTripAndLongOnesNeverReachTheDatabaseHalfWay)
 // however many zeros lead them.
 TEST_F(Boletos, ANumberTypedWithZerosOrBlanksIsTheSameNumber)
 {
-    const auto stored = boletos.save(0, typed(u" 42 "_s), stamp);
+    const auto stored = boletos.save(0, typed(u" 42 "_s), stamp, {});
     ASSERT_TRUE(stored.refusal.isEmpty()) << stored.refusal.toStdString();
     EXPECT_EQ(stored.nossoNumero, u"42"_s);
     EXPECT_EQ(boletos.load(stored.id)->text(u"NOSSO_NUMERO"_s), u"42"_s);
     const qint64 before = count();
     for (const QString& numero : {u"042"_s, u" 42"_s, u"0042"_s, u"42 "_s})
-        EXPECT_EQ(boletos.save(0, typed(numero), stamp).refusal, u"Nosso Número já utilizado para essa empresa."_s) << numero.toStdString();
+        EXPECT_EQ(boletos.save(0, typed(numero), stamp, {}).refusal, u"Nosso Número já utilizado para essa empresa."_s) << numero.toStdString();
     EXPECT_EQ(count(), before);
-    EXPECT_TRUE(boletos.save(0, typed(u"420"_s), stamp).refusal.isEmpty());
-    EXPECT_TRUE(boletos.save(stored.id, typed(u"042"_s), stamp).refusal.isEmpty()) << "a slip keeps its own number";
+    EXPECT_TRUE(boletos.save(0, typed(u"420"_s), stamp, {}).refusal.isEmpty());
+    EXPECT_TRUE(boletos.save(stored.id, typed(u"042"_s), stamp, BoletosRegister::loadedOf(*boletos.load(stored.id))).refusal.isEmpty()) << "a slip keeps its own number";
 }
 
 // Slip amounts are never negative and dates never before 1900: refused naming the box.
@@ -183,7 +183,7 @@ TEST_F(Boletos, NegativeAmountsAndDatesBefore1900AreRefusedNamingTheBox)
     for (const auto& [column, text] : cases) {
         BoletoInput input;
         input.texts.insert(QString::fromLatin1(column), QString::fromLatin1(text));
-        const auto result = boletos.save(0, input, stamp);
+        const auto result = boletos.save(0, input, stamp, {});
         EXPECT_TRUE(result.refusal.contains(BoletosRegister::caption(QString::fromLatin1(column)))) << text << ": " << result.refusal.toStdString();
         EXPECT_FALSE(result.refusal.contains(QString::fromLatin1(column))) << text;
     }
@@ -199,7 +199,7 @@ TEST_F(Boletos, AnotherCompanysSlipIsNeitherListedLoadedChangedNorDeleted)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().ID_BOLETO, mine);
     EXPECT_FALSE(boletos.load(theirs).has_value());
-    EXPECT_EQ(boletos.save(theirs, typed(u"9"_s), stamp).refusal, u"Boleto não encontrado."_s);
+    EXPECT_EQ(boletos.save(theirs, typed(u"9"_s), stamp, {}).refusal, u"Boleto não encontrado."_s);
     EXPECT_FALSE(boletos.remove(theirs, stamp));
     EXPECT_EQ(run.db().scalar(u"SELECT NOSSO_NUMERO FROM BOLETOS WHERE ID_BOLETO = ?"_s, {theirs}).toString(), u"2"_s);
     EXPECT_TRUE(boletos.remove(mine, stamp));

@@ -30,7 +30,7 @@ TEST(EightWorkstations, StoreConsecutiveSlipNumbers)
         finance::BoletoInput input;
         input.texts.insert(u"NOSSO_NUMERO"_s, finance::GERA_NOVO_NOSSO_NUMERO(own, company));
         input.numeroProposto = true;
-        const finance::BoletoSaveResult saved = boletos.save(0, input, stamp);
+        const finance::BoletoSaveResult saved = boletos.save(0, input, stamp, {});
         if (!saved.refusal.isEmpty())
             throw std::runtime_error(saved.refusal.toStdString());
     });

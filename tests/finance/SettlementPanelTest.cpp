@@ -6,6 +6,7 @@
 #include "WindowDriver.h"
 
 #include "common/SearchCallbackProtocol.h"
+#include "common/Session.h"
 #include "finance/ui/SettlementPanel.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
@@ -21,6 +22,14 @@
 #include <memory>
 
 namespace {
+
+// What the title list shows of the title: its value and live balance as stored.
+finance::TitleShown shownOf(qint64 id)
+{
+    const auto title = finance::loadTitleSettlementState(common::currentSession().database(), common::currentSession().login.ID_EMPRESA_LOGADA, id);
+    return title ? finance::TitleShown {title->Valor, title->Valor_Saldo} : finance::TitleShown {};
+}
+
 
 using namespace Qt::StringLiterals;
 using namespace settlement_test;
@@ -176,11 +185,11 @@ TEST_F(SettlementPanelTest, WholeBalanceAsksThenSettlesTheStoredRemainderOnTheSe
     click(m_host.get(), u"cmd_SalvarMovimento"_s);
 
     m_dialogs->answerMessage(DialogAnswer::No);
-    EXPECT_FALSE(finance::confirmAndSettleWholeBalance(m_host.get(), id));
+    EXPECT_FALSE(finance::confirmAndSettleWholeBalance(m_host.get(), id, shownOf(id)));
     EXPECT_EQ(rowCount(id), 1);
 
     m_dialogs->answerMessage(DialogAnswer::Yes);
-    EXPECT_TRUE(finance::confirmAndSettleWholeBalance(m_host.get(), id));
+    EXPECT_TRUE(finance::confirmAndSettleWholeBalance(m_host.get(), id, shownOf(id)));
     ASSERT_EQ(m_dialogs->messages().size(), 2u);
     const platform::MessageRequest& question = m_dialogs->messages().back();
     EXPECT_EQ(question.text, kQuestion);
@@ -197,14 +206,14 @@ TEST_F(SettlementPanelTest, WholeBalanceAsksThenSettlesTheStoredRemainderOnTheSe
     EXPECT_EQ(amounts(), (QStringList { u"600,00"_s, u"596,91"_s }));
     m_panel->startNewSettlement();
     EXPECT_EQ(messages().last(), kSettled);
-    EXPECT_FALSE(finance::confirmAndSettleWholeBalance(m_host.get(), id));
+    EXPECT_FALSE(finance::confirmAndSettleWholeBalance(m_host.get(), id, shownOf(id)));
     EXPECT_EQ(messages().last(), kSettled);
     EXPECT_EQ(rowCount(id), 2);
 }
 
 TEST_F(SettlementPanelTest, TitlesThatCannotTakeASettlementAreRefusedBeforeAnyQuestion)
 {
-    EXPECT_FALSE(finance::confirmAndSettleWholeBalance(m_host.get(), 0));
+    EXPECT_FALSE(finance::confirmAndSettleWholeBalance(m_host.get(), 0, shownOf(0)));
     EXPECT_TRUE(messages().isEmpty());
 
     m_panel->showTitle(0);
@@ -217,7 +226,7 @@ TEST_F(SettlementPanelTest, TitlesThatCannotTakeASettlementAreRefusedBeforeAnyQu
         m_panel->startNewSettlement();
         EXPECT_FALSE(frameOpen());
         EXPECT_EQ(messages().last(), u"Título cancelado ou excluído."_s);
-        EXPECT_FALSE(finance::confirmAndSettleWholeBalance(m_host.get(), id));
+        EXPECT_FALSE(finance::confirmAndSettleWholeBalance(m_host.get(), id, shownOf(id)));
         EXPECT_EQ(messages().last(), u"Título cancelado ou excluído."_s);
         EXPECT_EQ(rowCount(id), 0);
     }

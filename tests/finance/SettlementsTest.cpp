@@ -16,6 +16,14 @@
 // way leaves the settlement and its title as they were.
 namespace {
 
+// What the title list shows of the title: its value and live balance as stored.
+finance::TitleShown shownOf(platform::Database& db, qint64 id)
+{
+    const auto title = finance::loadTitleSettlementState(db, 1, id);
+    return title ? finance::TitleShown {title->Valor, title->Valor_Saldo} : finance::TitleShown {};
+}
+
+
 using namespace Qt::StringLiterals;
 using namespace settlement_test;
 using finance::SettlementEntry;
@@ -83,7 +91,7 @@ TEST_F(SettlementsTest, WholeBalanceAddsOneRowForTheStoredRemainder)
 {
     const qint64 title = insertTitle(db());
     settle(title, "600.00");
-    const auto result = finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, title, QDate(2024, 3, 8));
+    const auto result = finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, title, QDate(2024, 3, 8), shownOf(db(), title));
     ASSERT_TRUE(result.written());
     const auto row = db().selectOne(u"SELECT * FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { result.ID_C_PAGAR_RECEBER_MOV });
     ASSERT_TRUE(row);
@@ -97,7 +105,7 @@ TEST_F(SettlementsTest, WholeBalanceAddsOneRowForTheStoredRemainder)
     EXPECT_EQ(rowCount(title), 2);
 
     EXPECT_EQ(finance::newSettlementRefusal(finance::loadTitleSettlementState(db(), 1, title)), SettlementRefusal::FullySettled);
-    EXPECT_EQ(finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, title, kDay).refusal, SettlementRefusal::FullySettled);
+    EXPECT_EQ(finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, title, kDay, shownOf(db(), title)).refusal, SettlementRefusal::FullySettled);
     EXPECT_EQ(rowCount(title), 2);
 }
 
@@ -160,7 +168,7 @@ TEST_F(SettlementsTest, RefusalsWriteNothing)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(finance::LANCAR_BAIXA(db(), kStamp, 1, c.title, amount(c.amount)).refusal, c.expected);
         if (c.expected != SettlementRefusal::NegativeAmount && c.expected != SettlementRefusal::AboveBalance) {
-            EXPECT_EQ(finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, c.title, kDay).refusal, c.expected);
+            EXPECT_EQ(finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, c.title, kDay, shownOf(db(), c.title)).refusal, c.expected);
         }
     }
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER_MOV"_s).toLongLong(), 0);
@@ -245,7 +253,7 @@ TEST_F(SettlementsTest, AFailureAfterTheSettlementRowLeavesNothing)
     testing_support::failWritesOf(db(), u"C_PAGAR_RECEBER"_s, u"UPDATE"_s);
 
     EXPECT_THROW((void)finance::LANCAR_BAIXA(db(), kStamp, 1, title, amount("10.00")), platform::DatabaseError);
-    EXPECT_THROW((void)finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, title, kDay), platform::DatabaseError);
+    EXPECT_THROW((void)finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, title, kDay, shownOf(db(), title)), platform::DatabaseError);
     EXPECT_THROW((void)finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("10.00")), platform::DatabaseError);
 
     EXPECT_EQ(rowCount(title), 1);

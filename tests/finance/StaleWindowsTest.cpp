@@ -6,8 +6,12 @@
 
 #include "finance/BoletosRegister.h"
 #include "finance/Settlements.h"
+#include "finance/TitleList.h"
 #include "finance/TitleRoutines.h"
 #include "finance/TitleWriter.h"
+
+#include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +31,16 @@ TEST(StaleWindows, ASlipDeletedElsewhereIsNeitherSavedNorDeletedAgain)
         SCOPED_TRACE(write == Write::Save ? "save" : "delete");
         finance::BoletoInput input;
         input.texts.insert(u"NOSSO_NUMERO"_s, write == Write::Save ? u"71"_s : u"72"_s);
-        const finance::BoletoSaveResult stored = boletos.save(0, input, mine);
+        const finance::BoletoSaveResult stored = boletos.save(0, input, mine, {});
         ASSERT_EQ(stored.refusal, QString());
+        const common::LoadedRecord loaded = finance::BoletosRegister::loadedOf(*boletos.load(stored.id));
 
         auto other = database.openAnother();
         ASSERT_TRUE((finance::BoletosRegister {*other, 1}.remove(stored.id, theirs)));
 
         if (write == Write::Save) {
             input.texts.insert(u"NUMERO_DOCUMENTO"_s, u"Qz'rWm"_s);
-            EXPECT_EQ(boletos.save(stored.id, input, mine).refusal, finance::kSlipDeletedElsewhere);
+            EXPECT_EQ(boletos.save(stored.id, input, mine, loaded).refusal, finance::kSlipDeletedElsewhere);
         } else {
             EXPECT_FALSE(boletos.remove(stored.id, mine));
         }
@@ -156,37 +161,128 @@ TEST(StaleWindows, LeanedOnTitleASettlementCorrectionIntoACancelledOrDeletedTitl
     }
 }
 
-// The ledger's title window saving a title another workstation saved since it was opened.
-TEST(StaleWindows, ChangedMeanwhileTheTitleWindowsLaterSaveIsRefused)
+// The boxes of the slip window as it shows a stored slip.
+finance::BoletoInput slipShown(const platform::RowReader& row)
+{
+    finance::BoletoInput input;
+    for (const QString& column : finance::BoletosRegister::textColumns())
+        input.texts.insert(column, row.text(column));
+    for (const QString& column : finance::BoletosRegister::amountColumns())
+        input.texts.insert(column, platform::formatPlainNumber(row.decimal(column)));
+    for (const QString& column : finance::BoletosRegister::dateColumns())
+        input.texts.insert(column, platform::formatDate(row.date(column)));
+    input.aceite = row.text(u"ACEITE"_s) == u"S"_s;
+    input.ID_ENTIDADE_SACADO = row.int64(u"ID_ENTIDADE_SACADO"_s);
+    return input;
+}
+
+// What the title list shows of a title: its value and balance.
+finance::TitleShown listed(platform::Database& db, qint64 title)
+{
+    finance::TitleListFilter filter;
+    filter.company = 1;
+    filter.status = finance::TitleListStatus::Todos;
+    for (const finance::TitleListLine& line : finance::titleListPage(db, filter, 0, 100))
+        if (line.id == title)
+            return {line.valor, line.valorSaldo};
+    ADD_FAILURE() << "title not listed";
+    return {};
+}
+
+// The rows the ledger's editors write back: a title of 25,00 and a bank slip.
+struct LedgerRecords {
+    qint64 title = 0;
+    qint64 slip = 0;
+};
+
+// Every ledger editor saving a record (or settling a balance) another workstation saved
+// since it was opened or listed.
+TEST(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryLedgerEditorIsRefused)
 {
     testing_support::TestDatabase database {testing_support::fullSchemaTemplate()};
     platform::Database& db = database.db();
     const finance::TitleAuthor mine {1, {QDate(2026, 3, 5), QTime(10, 0), u"ANA"_s}};
-    finance::TitleRow row;
-    row.titulo = u"AV-1"_s;
-    row.dataVencimento = QDate(2026, 4, 5);
-    row.valor = *platform::Decimal::fromSql(u"100.00"_s);
-    row.pagar = true;
-    const qint64 title = finance::insertTitleRow(db, mine, row);
-
-    const testing_support::SavedBackEditor<qint64> editor {"title window", u"O Título foi alterado em outra estação."_s,
-        [](platform::Database& db, const qint64& id) { return finance::CARREGA_FINANCEIRO_EDITANDO(db, 1, id)->loaded; },
-        [&](platform::Database& db, const qint64& id, const common::LoadedRecord& loaded, bool first) {
-            // A types the value, B the notes.
-            finance::TitleRow typed = finance::CARREGA_FINANCEIRO_EDITANDO(db, 1, id)->row;
-            if (first)
-                typed.valor = *platform::Decimal::fromSql(u"180.00"_s);
-            else
+    const auto money = [](const char* text) { return *platform::Decimal::fromSql(QString::fromLatin1(text)); };
+    const auto titleColumns = [](platform::Database& db, const LedgerRecords& r) {
+        return testing_support::storedColumns(db, u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, r.title,
+                                              {u"Valor"_s, u"OBS"_s, u"Valor_Saldo"_s});
+    };
+    // Another workstation's title window types the value: 25,00 becomes 60,00.
+    const auto retypeValue = [&](platform::Database& db, const LedgerRecords& r, const common::LoadedRecord& loaded) {
+        finance::TitleRow typed = finance::CARREGA_FINANCEIRO_EDITANDO(db, 1, r.title)->row;
+        typed.valor = money("60.00");
+        return testing_support::refusalOf<finance::TitleError>(
+            [&] { (void)finance::SALVAR_FINANCEIRO(db, mine, r.title, typed, 1, false, loaded); });
+    };
+    using Editor = testing_support::SavedBackEditor<LedgerRecords>;
+    const std::vector<Editor> editors {
+        {"title window", u"O Título foi alterado em outra estação."_s,
+            [](platform::Database& db, const LedgerRecords& r) { return finance::CARREGA_FINANCEIRO_EDITANDO(db, 1, r.title)->loaded; },
+            [&](platform::Database& db, const LedgerRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the value, B the notes.
+                if (first)
+                    return retypeValue(db, r, loaded);
+                finance::TitleRow typed = finance::CARREGA_FINANCEIRO_EDITANDO(db, 1, r.title)->row;
                 typed.obs = u"Pago em duas vezes, qRz"_s;
-            return testing_support::refusalOf<finance::TitleError>(
-                [&] { (void)finance::SALVAR_FINANCEIRO(db, mine, id, typed, 1, false, loaded); });
+                return testing_support::refusalOf<finance::TitleError>(
+                    [&] { (void)finance::SALVAR_FINANCEIRO(db, mine, r.title, typed, 1, false, loaded); });
+            },
+            titleColumns},
+        {"bank slip", finance::kSlipChangedElsewhere,
+            [](platform::Database& db, const LedgerRecords& r) {
+                return finance::BoletosRegister::loadedOf(*finance::BoletosRegister(db, 1).load(r.slip));
+            },
+            [&](platform::Database& db, const LedgerRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the document number, B the amount.
+                finance::BoletosRegister boletos(db, 1);
+                finance::BoletoInput typed = slipShown(*boletos.load(r.slip));
+                typed.texts.insert(first ? u"NUMERO_DOCUMENTO"_s : u"VALOR"_s, first ? u"Dq-7 wKx"_s : u"31,70"_s);
+                return boletos.save(r.slip, typed, mine.stamp, loaded).refusal;
+            },
+            [](platform::Database& db, const LedgerRecords& r) {
+                return testing_support::storedColumns(db, u"BOLETOS"_s, u"ID_BOLETO"_s, r.slip,
+                                                      {u"NUMERO_DOCUMENTO"_s, u"VALOR"_s, u"USUARIO_ULT_ALT"_s});
+            }},
+    };
+    // "BAIXAR" settles the whole balance the list showed: A retypes the title's value, B
+    // settles what B's list showed.
+    const testing_support::SavedBackEditor<LedgerRecords, finance::TitleShown> settlement {"whole-balance settlement",
+        u"O Título foi alterado em outra estação."_s,
+        [](platform::Database& db, const LedgerRecords& r) { return listed(db, r.title); },
+        [&](platform::Database& db, const LedgerRecords& r, const finance::TitleShown& shown, bool first) {
+            if (first)
+                return retypeValue(db, r, finance::CARREGA_FINANCEIRO_EDITANDO(db, 1, r.title)->loaded);
+            return finance::settlementRefusalText(
+                finance::BAIXAR_TITULO_TOTAL(db, mine.stamp, 1, r.title, QDate(2026, 3, 6), shown).refusal);
         },
-        [](platform::Database& db, const qint64& id) {
-            const auto stored = db.selectOne(u"SELECT Valor, OBS FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, {id});
-            return stored->text(u"Valor"_s) + u" | "_s + stored->text(u"OBS"_s);
+        [&](platform::Database& db, const LedgerRecords& r) {
+            return titleColumns(db, r) + u"; paid "_s
+                + db.scalar(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ?"_s, {r.title}).toString();
         }};
+
+    int number = 0;
+    const auto newRecords = [&] {
+        ++number;
+        finance::TitleRow row;
+        row.titulo = u"AV-%1"_s.arg(number);
+        row.dataVencimento = QDate(2026, 4, 5);
+        row.valor = money("25.00");
+        row.pagar = true;
+        finance::BoletoInput slip;
+        slip.texts.insert(u"NOSSO_NUMERO"_s, QString::number(700 + number));
+        slip.texts.insert(u"VALOR"_s, u"25,00"_s);
+        const finance::BoletoSaveResult stored = finance::BoletosRegister(db, 1).save(0, slip, mine.stamp, {});
+        EXPECT_EQ(stored.refusal, QString());
+        return LedgerRecords {finance::insertTitleRow(db, mine, row), stored.id};
+    };
     const auto other = database.openAnother();
-    testing_support::expectTheLaterSaveRefused(db, *other, editor, title);
+    for (const Editor& editor : editors)
+        testing_support::expectTheLaterSaveRefused(db, *other, editor, newRecords());
+    const LedgerRecords settled = newRecords();
+    testing_support::expectTheLaterSaveRefused(db, *other, settlement, settled);
+    const auto paid = db.selectOne(u"SELECT Valor_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ?"_s, {settled.title});
+    ASSERT_TRUE(paid.has_value());
+    EXPECT_EQ(paid->decimal(u"Valor_Baixa"_s), money("60.00")) << "B's list, read again, settled the 60,00 it then showed";
 }
 
 } // namespace

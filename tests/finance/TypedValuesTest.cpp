@@ -151,7 +151,7 @@ TEST_F(TypedValues, SlipBoxesStoreExactlyOrRefuseNamingTheBox)
             finance::BoletoInput input;
             input.texts.insert(QString::fromUtf8(box.column), typed);
             const qint64 before = rows(u"BOLETOS"_s);
-            const finance::BoletoSaveResult saved = register_.save(0, input, m_stamp);
+            const finance::BoletoSaveResult saved = register_.save(0, input, m_stamp, {});
             if (!saved.refusal.isEmpty()) {
                 EXPECT_EQ(rows(u"BOLETOS"_s), before) << box.caption;
             }

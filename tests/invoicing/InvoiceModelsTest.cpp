@@ -33,11 +33,15 @@ protected:
     {
         common::RegisterFrameData data(db(), u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
                                        common::RegisterOwner{u"ID_EMPRESA"_s, company});
+        // What the window loaded of the model it saves back.
+        const common::LoadedRecord loaded
+            = key == 0 ? common::LoadedRecord() : common::LoadedRecord::of(*data.row(key), {u"Nome_Modelo"_s, u"PADRAO"_s});
         return data.save(key, {{u"Nome_Modelo"_s, name}, {u"PADRAO"_s, padrao}}, {QDate(2024, 3, 15), QTime(10, 0), u"ana"_s},
                          [company, padrao](platform::Database& db, qint64 saved, bool) {
                              if (padrao)
                                  invoicing::keepOnlyDefaultModel(db, company, saved);
-                         });
+                         },
+                         loaded);
     }
 
     testing_support::TestDatabase m_database{testing_support::fullSchemaTemplate()};

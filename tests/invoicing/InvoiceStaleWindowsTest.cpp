@@ -184,7 +184,7 @@ TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrC
             kCancelled },
         { "item delete",
             [&](platform::Database& db, const Scene& scene) {
-                return invoicing::deleteInvoiceItem(db, kCompany, scene.item, stamp()).message;
+                return invoicing::deleteInvoiceItem(db, kCompany, scene.item, stamp(), {}).message;
             },
             kCancelled },
         { "title change",
@@ -395,6 +395,28 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryInvoiceEditorIsRefused)
             [&](platform::Database& db, const Scene& scene) {
                 return columns(db, u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, scene.item,
                            { u"QUANTIDADE"_s })
+                    + u"; "_s + state(scene).first();
+            } },
+        { "item delete", u"O Item da Nota Fiscal foi alterado em outra estação."_s,
+            [](platform::Database& db, const Scene& scene) {
+                for (const invoicing::InvoiceItemListRow& row : invoicing::listInvoiceItems(db, scene.invoice))
+                    if (row.idNotaFiscalSaidaItem == scene.item)
+                        return row.loaded;
+                return common::LoadedRecord();
+            },
+            [&](platform::Database& db, const Scene& scene, const common::LoadedRecord& loaded, bool first) {
+                // A stores 3; B, still listing the item as it was, deletes it.
+                if (first)
+                    return invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, scene.item, u"3"_s), stamp(),
+                                                      invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->loaded)
+                        .message;
+                const auto result = invoicing::deleteInvoiceItem(db, kCompany, scene.item, stamp(), loaded);
+                EXPECT_EQ(result.stale, !result.ok);
+                return result.message;
+            },
+            [&](platform::Database& db, const Scene& scene) {
+                return columns(db, u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, scene.item,
+                           { u"QUANTIDADE"_s, u"EXCLUIDO"_s })
                     + u"; "_s + state(scene).first();
             } },
         { "title editor", u"O Título foi alterado em outra estação."_s,

@@ -88,7 +88,7 @@ TEST_F(TypedValues, ItemBoxesStoreExactlyOrRefuseNamingTheBox)
                 EXPECT_EQ(items(), before) << box.caption;
                 return SaveOutcome { 0, refusal };
             }
-            return SaveOutcome { common::RegisterFrameData(db(), u"ITEM"_s, u"ID_ITEM"_s).save(0, std::move(*values), m_stamp), {} };
+            return SaveOutcome { common::RegisterFrameData(db(), u"ITEM"_s, u"ID_ITEM"_s).save(0, std::move(*values), m_stamp, {}, {}), {} };
         },
         [&](const TypedBox& box, qint64 id) {
             const QVariant stored = db().scalar(u"SELECT %1 FROM ITEM WHERE ID_ITEM = ?"_s.arg(QString::fromUtf8(box.column)), { id });

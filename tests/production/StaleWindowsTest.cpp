@@ -332,67 +332,72 @@ struct MachineSubframes {
 
 using Rows = MachineSubframes::Rows;
 
-// A subframe row open on this workstation while another one saved it: this save is refused,
-// writes nothing and shows what is stored; saved again from there, it is stored.
-TEST_F(StaleWindows, ChangedMeanwhileAMachineSubframeRefusesTheLaterSave)
+// What another workstation does meanwhile to the row a machine subframe holds open, and what
+// this workstation's save then meets.
+struct SubframeMeanwhile {
+    const char* what;
+    std::function<void(platform::Database& other, const MachineSubframe& subframe, qint64 row, const common::AuditStamp& theirs)> act;
+    QString MachineSubframe::*refusal; // the subframe's message for it
+    QString stored;                    // the row as the other workstation left it
+    bool reloads;                      // the frame then shows what is stored (a save), or keeps the typing (a delete)
+};
+
+// A subframe row open on this workstation while another one saved or deleted it: this save is
+// refused and writes nothing. A row saved meanwhile stays open as stored and, saved again from
+// there, is stored; a row deleted meanwhile is never revived, and the frame keeps the typing.
+TEST_F(StaleWindows, ChangedMeanwhileAMachineSubframeRefusesTheLaterSaveOfARowSavedOrDeleted)
 {
+    const SubframeMeanwhile cases[] = {
+        { "saved elsewhere",
+            [](platform::Database& other, const MachineSubframe& subframe, qint64 row, const common::AuditStamp&) {
+                subframe.saveElsewhere(other, row, u"Correia Zx trocada"_s);
+            },
+            &MachineSubframe::changed, u"Correia Zx trocada | live | OUTRA"_s, true },
+        { "deleted elsewhere",
+            [](platform::Database& other, const MachineSubframe& subframe, qint64 row, const common::AuditStamp& theirs) {
+                ASSERT_EQ(common::softDelete(other, common::LiveRows::byKey(subframe.table, subframe.keyColumn, row), theirs), 1);
+            },
+            &MachineSubframe::deleted, u"Rolamento | deleted | OUTRA"_s, false },
+    };
     MachineSubframes scene { db(), elsewhere };
     const std::size_t kinds = scene.subframes({}).size();
-    for (std::size_t kind = 0; kind < kinds; ++kind) {
-        const QString description = u"PRENSA %1"_s.arg(kind);
-        const Rows rows = scene.storedRows(description);
-        const MachineSubframe subframe = scene.subframes(rows)[kind];
-        SCOPED_TRACE(subframe.what);
-        const qint64 row = scene.rowOf(subframe, rows);
-        const auto window = scene.openOn(description, subframe);
-        QPlainTextEdit* typed = scene.box(*window, subframe);
-        ASSERT_TRUE(typed->isVisible());
-        ASSERT_EQ(typed->toPlainText(), u"Rolamento"_s);
-        typed->setPlainText(u"Troca do rolamento, folga Kq"_s);
+    int machine = 0;
+    for (const SubframeMeanwhile& meanwhile : cases) {
+        SCOPED_TRACE(meanwhile.what);
+        for (std::size_t kind = 0; kind < kinds; ++kind) {
+            const QString description = u"PRENSA %1"_s.arg(++machine);
+            const Rows rows = scene.storedRows(description);
+            const MachineSubframe subframe = scene.subframes(rows)[kind];
+            SCOPED_TRACE(subframe.what);
+            const qint64 row = scene.rowOf(subframe, rows);
+            const auto window = scene.openOn(description, subframe);
+            QPlainTextEdit* typed = scene.box(*window, subframe);
+            ASSERT_TRUE(typed->isVisible());
+            ASSERT_EQ(typed->toPlainText(), u"Rolamento"_s);
+            typed->setPlainText(u"Troca do rolamento, folga Kq"_s);
 
-        subframe.saveElsewhere(*m_session.openAnother(), row, u"Correia Zx trocada"_s);
-        const QString theirs = scene.stored(subframe, row);
-        ASSERT_EQ(theirs, u"Correia Zx trocada | live | OUTRA"_s);
-        const qsizetype seen = messages().size();
-        testing_support::click(window.get(), subframe.saveButton);
-
-        EXPECT_EQ(messages().mid(seen), QStringList { subframe.changed });
-        EXPECT_EQ(scene.stored(subframe, row), theirs);
-        ASSERT_TRUE(typed->isVisible()) << "the row stays open, as stored";
-        EXPECT_EQ(typed->toPlainText(), u"Correia Zx trocada"_s);
-
-        // Saved again from what it now shows, the edit is stored.
-        typed->setPlainText(u"Correia Zx trocada, polia Wm"_s);
-        testing_support::click(window.get(), subframe.saveButton);
-        EXPECT_EQ(scene.stored(subframe, row), u"Correia Zx trocada, polia Wm | live | ANA"_s);
-    }
-}
-
-// A subframe row another workstation deleted is not revived: the save is refused, and the frame
-// keeps what was typed.
-TEST_F(StaleWindows, ChangedMeanwhileAMachineSubframeRefusesARowDeletedMeanwhile)
-{
-    MachineSubframes scene { db(), elsewhere };
-    const std::size_t kinds = scene.subframes({}).size();
-    for (std::size_t kind = 0; kind < kinds; ++kind) {
-        const QString description = u"FRESA %1"_s.arg(kind);
-        const Rows rows = scene.storedRows(description);
-        const MachineSubframe subframe = scene.subframes(rows)[kind];
-        SCOPED_TRACE(subframe.what);
-        const qint64 row = scene.rowOf(subframe, rows);
-        const auto window = scene.openOn(description, subframe);
-        QPlainTextEdit* typed = scene.box(*window, subframe);
-        ASSERT_TRUE(typed->isVisible());
-        typed->setPlainText(u"Vazamento de óleo Hj"_s);
-
-        ASSERT_EQ(common::softDelete(*m_session.openAnother(), common::LiveRows::byKey(subframe.table, subframe.keyColumn, row), elsewhere), 1);
-        for (int attempt = 0; attempt < 2; ++attempt) {
+            meanwhile.act(*m_session.openAnother(), subframe, row, elsewhere);
+            ASSERT_EQ(scene.stored(subframe, row), meanwhile.stored);
             const qsizetype seen = messages().size();
             testing_support::click(window.get(), subframe.saveButton);
-            EXPECT_EQ(messages().mid(seen), QStringList { subframe.deleted });
-            EXPECT_EQ(scene.stored(subframe, row), u"Rolamento | deleted | OUTRA"_s);
-            EXPECT_TRUE(typed->isVisible());
-            EXPECT_EQ(typed->toPlainText(), u"Vazamento de óleo Hj"_s);
+
+            EXPECT_EQ(messages().mid(seen), QStringList { subframe.*meanwhile.refusal });
+            EXPECT_EQ(scene.stored(subframe, row), meanwhile.stored);
+            ASSERT_TRUE(typed->isVisible()) << "the row stays open";
+            if (!meanwhile.reloads) {
+                EXPECT_EQ(typed->toPlainText(), u"Troca do rolamento, folga Kq"_s);
+                // Saved again, it is refused again: a deleted row is not revived.
+                testing_support::click(window.get(), subframe.saveButton);
+                EXPECT_EQ(messages().mid(seen), (QStringList { subframe.deleted, subframe.deleted }));
+                EXPECT_EQ(scene.stored(subframe, row), meanwhile.stored);
+                EXPECT_EQ(typed->toPlainText(), u"Troca do rolamento, folga Kq"_s);
+                continue;
+            }
+            EXPECT_EQ(typed->toPlainText(), u"Correia Zx trocada"_s) << "shown as stored";
+            // Saved again from what it now shows, the edit is stored.
+            typed->setPlainText(u"Correia Zx trocada, polia Wm"_s);
+            testing_support::click(window.get(), subframe.saveButton);
+            EXPECT_EQ(scene.stored(subframe, row), u"Correia Zx trocada, polia Wm | live | ANA"_s);
         }
     }
 }

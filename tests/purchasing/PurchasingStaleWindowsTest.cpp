@@ -269,10 +269,13 @@ TEST_F(StaleWindows, ARequisitionOrSupplierQuotationDeletedElsewhereTakesNoWrite
         QString expected;
     };
     const QString requisitionGone = u"A Requisição foi excluída em outra estação."_s;
+    common::LoadedRecord loadedBefore; // what the entry loaded before the other workstation acted
     const QString quotationGone = u"A Cotação foi excluída em outra estação."_s;
     const Case cases[] = {
         { "requisition save", false,
-            [&](qint64 requisicao, qint64) { return told([&] { (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, requisicao, entry); }); },
+            [&](qint64 requisicao, qint64) {
+                return told([&] { (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, requisicao, entry, loadedBefore); });
+            },
             requisitionGone },
         { "requisition delete", false,
             [&](qint64 requisicao, qint64) { return told([&] { purchasing::EXCLUIR_REQUISICAO(db(), m_stamp, m_empresa, requisicao); }); },
@@ -295,6 +298,7 @@ TEST_F(StaleWindows, ARequisitionOrSupplierQuotationDeletedElsewhereTakesNoWrite
         if (!c.quotation)
             (void)db().execute(u"UPDATE COMPRAS_REQUISICAO SET APROVADA = ? WHERE ID_REQUISICAO = ?"_s, { false, requisicao });
         const qint64 cotacao = quotation(requisicao, m_lowSupplier, "10.00", false);
+        loadedBefore = purchasing::CARREGA_REQUSISICAO_EDITANDO(db(), m_empresa, requisicao)->loaded;
         {
             auto other = m_database.openAnother();
             if (c.quotation)
@@ -326,6 +330,8 @@ struct PurchasingRecords {
     qint64 invoiceLine = 0;
     qint64 product = 0;
     qint64 warehouse = 0;
+    qint64 requisition = 0;
+    qint64 importLine = 0; // an open line of the company's order, for the invoice's import
 };
 
 TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceEditorIsRefused)
@@ -398,6 +404,43 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceE
                 return columns(db, u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, r.invoiceLine, { u"QUANTIDADE"_s })
                     + u"; stock "_s + platform::formatPlainNumber(data.stock(r.warehouse, r.product));
             } },
+        { "requisition", u"A Requisição foi alterada em outra estação."_s,
+            [empresa](platform::Database& db, const PurchasingRecords& r) {
+                return purchasing::CARREGA_REQUSISICAO_EDITANDO(db, empresa, r.requisition)->loaded;
+            },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the quantity, B the notes.
+                purchasing::RequisitionEntry entry = purchasing::CARREGA_REQUSISICAO_EDITANDO(db, empresa, r.requisition)->entry;
+                if (first)
+                    entry.QUANTIDADE = dec("11");
+                else
+                    entry.OBS = u"Urgente, bQx'z"_s;
+                return refusal([&] { (void)purchasing::SALVAR_REQUISICAO(db, stamp, empresa, r.requisition, entry, loaded); });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                return columns(db, u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s, r.requisition, { u"QUANTIDADE"_s, u"OBS"_s });
+            } },
+        { "receipt import of an order line", u"Este item do Pedido de Compra foi alterado em outra estação."_s,
+            [](platform::Database& db, const PurchasingRecords& r) { return ReceiptData(db).asListed({ r.importLine }).front().loaded; },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                if (first) {
+                    // A retypes the line: 25 x 10 = 250,00 where the question listed 100,00.
+                    return refusal([&] {
+                        (void)db.execute(u"UPDATE COMPRAS_PEDIDO_ITENS SET Quantidade = ?, Valor_Unitario = ?, SubTotal = ? "
+                                         u"WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s,
+                            { receipt_fixture::decValue("25"), receipt_fixture::decValue("10"), receipt_fixture::decValue("250"), r.importLine });
+                    });
+                }
+                purchasing::OpenOrderLine listed = ReceiptData(db).asListed({ r.importLine }).front();
+                listed.loaded = loaded;
+                return refusal([&] { (void)purchasing::IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db, ReceiptData::author(), r.invoice, 0, { listed }); });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                return columns(db, u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s, r.importLine,
+                           { u"Quantidade"_s, u"SubTotal"_s, u"RECEBIDO"_s })
+                    + u"; imported "_s
+                    + db.scalar(u"SELECT COUNT(*) FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s, { r.importLine }).toString();
+            } },
     };
     ReceiptData receipts(db());
     for (const Editor& editor : editors) {
@@ -411,6 +454,12 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceE
         r.warehouse = receipts.warehouse();
         r.invoice = receipts.invoice(r.supplier);
         r.invoiceLine = receipts.line(r.invoice, r.product, u"5"_s, r.warehouse);
+        purchasing::RequisitionEntry asked;
+        asked.ID_ITEM = m_item;
+        asked.QUANTIDADE = dec("7");
+        asked.PRAZO_REQUISICAO = QDate(2026, 3, 2);
+        r.requisition = purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, asked, {});
+        r.importLine = receipts.orderLine(receipts.order(), 1, r.product, "10", "100");
         auto other = m_database.openAnother();
         testing_support::expectTheLaterSaveRefused(db(), *other, editor, r);
     }

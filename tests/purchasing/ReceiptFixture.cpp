@@ -156,3 +156,23 @@ std::optional<platform::Row> ReceiptData::header(qint64 invoiceId)
 }
 
 } // namespace receipt_fixture
+
+namespace receipt_fixture {
+
+std::vector<purchasing::OpenOrderLine> ReceiptData::asListed(const std::vector<qint64>& orderLines, qint64 company)
+{
+    std::vector<purchasing::OpenOrderLine> lines;
+    for (const qint64 id : orderLines) {
+        const qint64 orderId
+            = m_db.scalar(QStringLiteral("SELECT ID_PEDIDO_COMPRA FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ?"), {id}).toLongLong();
+        purchasing::OpenOrderLine listed;
+        listed.id = id;
+        for (const purchasing::OpenOrderLine& open : purchasing::openOrderLines(m_db, company, orderId))
+            if (open.id == id)
+                listed = open;
+        lines.push_back(listed);
+    }
+    return lines;
+}
+
+} // namespace receipt_fixture

@@ -7,6 +7,7 @@
 #include "purchasing/ReceiptAuthor.h"
 #include "purchasing/ReceiptHeaders.h"
 #include "purchasing/ReceiptLines.h"
+#include "purchasing/ReceiptOrderImport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,9 @@ public:
     qint64 orderLine(qint64 orderId, int numItem, qint64 productId, const char* quantidade, const char* subTotal,
         bool recebido = false, bool excluido = false);
     bool received(qint64 orderLine);
+    // The order lines as the import's questions listed them: an open line of the company as
+    // its order lists it, any other by its key alone (nothing to list, so nothing taken).
+    std::vector<purchasing::OpenOrderLine> asListed(const std::vector<qint64>& orderLines, qint64 company = kCompany);
 
     // A stored invoice of the supplier through the header save.
     qint64 invoice(qint64 supplierId, const QString& numero = QStringLiteral("512"), qint64 company = kCompany,

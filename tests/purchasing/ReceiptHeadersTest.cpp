@@ -185,7 +185,7 @@ protected:
         line(m_invoice, m_product, u"3"_s, m_b, 0, u"10"_s, revenue);
         const qint64 ord = order();
         m_orderLine = orderLine(ord, 1, m_product, "2", "20");
-        IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, { m_orderLine });
+        IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, asListed({ m_orderLine }));
         m_titles = GERAR_CONTAS_PAGAR(db(), author(), { m_invoice, m_supplier, paymentTerms(2), QDate(2024, 1, 10) });
         EXPECT_EQ(m_titles.size(), 2u);
     }

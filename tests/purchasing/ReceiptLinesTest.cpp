@@ -200,7 +200,7 @@ TEST_F(ReceiptLinesTest, WritesOnAnInvoiceDeletedElsewhereSayWhatHappened)
         return u"written"_s;
     };
     EXPECT_EQ(refusalOf([&] { line(m_invoice, m_product, u"5"_s, m_w); }), told);
-    EXPECT_EQ(refusalOf([&] { (void)IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, { orderLine }); }), told);
+    EXPECT_EQ(refusalOf([&] { (void)IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, asListed({ orderLine })); }), told);
     EXPECT_EQ(refusalOf([&] { (void)GERAR_CONTAS_PAGAR(db(), author(), { m_invoice, m_supplier, paymentTerms(2), {} }); }), told);
     EXPECT_EQ(lineCount(), 0);
     EXPECT_FALSE(received(orderLine));

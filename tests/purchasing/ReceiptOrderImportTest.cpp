@@ -51,7 +51,7 @@ TEST_F(ReceiptOrderImportTest, OpenLinesAreCopiedAsOrderedAndFlaggedWithoutMovin
     EXPECT_EQ(receiptQuestionOf(openOrderLines(db(), kCompany, m_order).front()),
         u"Confirma Recebimento do Item: (%1) - Produto A\nValor: R$ 21,50"_s.arg(m_products[0]));
 
-    const OrderImportResult result = IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, m_cfop, openIds());
+    const OrderImportResult result = IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, m_cfop, asListed(openIds()));
     EXPECT_EQ(result.imported, 3);
     EXPECT_TRUE(result.skipped.isEmpty());
     for (const qint64 line : m_open)
@@ -79,17 +79,17 @@ TEST_F(ReceiptOrderImportTest, OpenLinesAreCopiedAsOrderedAndFlaggedWithoutMovin
 
 TEST_F(ReceiptOrderImportTest, ALineTakenMeanwhileIsSkippedAndNamed)
 {
-    const std::vector<qint64> asked = openIds();
+    const std::vector<OpenOrderLine> asked = asListed(openIds());
     // Another workstation takes the second line between the questions and the import.
     const auto other = database().openAnother();
-    IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(*other, author(), m_invoice, 0, { m_open[1] });
+    IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(*other, author(), m_invoice, 0, asListed({ m_open[1] }));
 
     const OrderImportResult result = IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, asked);
     EXPECT_EQ(result.imported, 2);
     EXPECT_EQ(result.skipped, QStringList { u"(%1) - Produto B"_s.arg(m_products[1]) });
     EXPECT_EQ(importedCount(), 3);
     // Lines already received or deleted are skipped too.
-    EXPECT_EQ(IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, { m_deleted, m_received }).imported, 0);
+    EXPECT_EQ(IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, asListed({ m_deleted, m_received })).imported, 0);
     EXPECT_EQ(importedCount(), 3);
 }
 
@@ -97,7 +97,7 @@ TEST_F(ReceiptOrderImportTest, AFailureAtTheThirdLineCopiesAndFlagsNothing)
 {
     testing_support::failWritesOf(db(), u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"INSERT"_s,
         u"NEW.ID_PEDIDO_COMPRA_ITEM = %1"_s.arg(m_open[2]));
-    EXPECT_THROW(IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, openIds()), platform::DatabaseError);
+    EXPECT_THROW(IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, asListed(openIds())), platform::DatabaseError);
     testing_support::stopFailingWritesOf(db(), u"NOTA_FISCAL_ENTRADA_ITENS"_s);
     EXPECT_EQ(importedCount(), 0);
     for (const qint64 line : m_open)
@@ -109,16 +109,16 @@ TEST_F(ReceiptOrderImportTest, OrdersOfAnotherCompanyAreNeitherOfferedNorTaken)
     const qint64 theirs = order(kOtherCompany);
     const qint64 line = orderLine(theirs, 1, m_products[0], "1", "10");
     EXPECT_TRUE(openOrderLines(db(), kCompany, theirs).empty());
-    EXPECT_EQ(IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, { line }).imported, 0);
+    EXPECT_EQ(IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, asListed({ line })).imported, 0);
     EXPECT_FALSE(received(line));
-    EXPECT_THROW(IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), invoice(supplier(), u"9"_s, kOtherCompany), 0, { m_open[0] }),
+    EXPECT_THROW(IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), invoice(supplier(), u"9"_s, kOtherCompany), 0, asListed({ m_open[0] })),
         ReceiptRefusal);
     EXPECT_FALSE(received(m_open[0]));
 }
 
 TEST_F(ReceiptOrderImportTest, AnEditedImportedLineStaysReceivedUntilItIsDeleted)
 {
-    IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, { m_open[0] });
+    IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(db(), author(), m_invoice, 0, asListed({ m_open[0] }));
     const qint64 id = db().scalar(u"SELECT ID_NOTA_FISCAL_ENTRADA_ITEM FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s,
                               { m_open[0] })
                           .toLongLong();

@@ -23,7 +23,7 @@ protected:
         entry.QUANTIDADE = dec("2.5");
         entry.PRAZO_REQUISICAO = prazo;
         entry.HORA_REQUISICAO = QTime(9, 30, 15);
-        return purchasing::SALVAR_REQUISICAO(db(), m_stamp, empresa ? empresa : m_empresa, 0, entry);
+        return purchasing::SALVAR_REQUISICAO(db(), m_stamp, empresa ? empresa : m_empresa, 0, entry, {});
     }
     std::pair<bool, bool> flags(qint64 id)
     {
@@ -68,7 +68,7 @@ TEST_F(RequisitionsTest, ANewRequisitionIsStoredPendingWithItsRequesterAndNulls)
     entry.ID_ITEM = m_item;
     entry.PRAZO_REQUISICAO = QDate(2026, 3, 1);
     entry.HORA_REQUISICAO = QTime(8, 0, 1);
-    const qint64 id = purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry);
+    const qint64 id = purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry, {});
     const auto row = db().selectOne(u"SELECT * FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s, { id });
     ASSERT_TRUE(row);
     EXPECT_EQ(row->decimal(u"QUANTIDADE"_s), dec("0"));
@@ -86,7 +86,7 @@ TEST_F(RequisitionsTest, ANewRequisitionIsStoredPendingWithItsRequesterAndNulls)
     const QString hostile = u"D'Ávila'; DROP TABLE COMPRAS_PEDIDO; --"_s;
     entry.OBS = hostile + QString(10000, u'x');
     entry.Referencia_Cliente = hostile;
-    (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, id, entry);
+    (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, id, entry, purchasing::CARREGA_REQUSISICAO_EDITANDO(db(), m_empresa, id)->loaded);
     const auto loaded = purchasing::CARREGA_REQUSISICAO_EDITANDO(db(), m_empresa, id);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->entry.OBS, entry.OBS);
@@ -101,14 +101,14 @@ TEST_F(RequisitionsTest, AnEntryWithoutItemOrDateIsRefused)
     purchasing::RequisitionEntry entry;
     entry.PRAZO_REQUISICAO = QDate(2026, 3, 1);
     try {
-        (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry);
+        (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry, {});
         FAIL();
     } catch (const RequisitionRefusal& refusal) {
         EXPECT_EQ(refusal.message(), u"Adicione um Item válido."_s);
     }
     entry.ID_ITEM = m_item;
     entry.PRAZO_REQUISICAO = QDate(2026, 2, 31);
-    EXPECT_THROW((void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry), RequisitionRefusal);
+    EXPECT_THROW((void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry, {}), RequisitionRefusal);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_REQUISICAO"_s), 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(RequisitionsTest, ATextLongerThanItsColumnIsRefusedWithAMessage)
     entry.PRAZO_REQUISICAO = QDate(2026, 3, 1);
     entry.Referencia_Cliente = QString(10000, u'r');
     try {
-        (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry);
+        (void)purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry, {});
         FAIL();
     } catch (const platform::DatabaseError& error) {
         EXPECT_TRUE(error.userText().contains(u"Referencia_Cliente"_s)) << error.userText().toStdString();
@@ -198,7 +198,7 @@ TEST_F(RequisitionsTest, EditingReturnsToPendingUnlessTheOrderWasGenerated)
     ASSERT_TRUE(record);
     record->entry.QUANTIDADE = dec("7");
     const common::AuditStamp later { QDate(2026, 2, 16), QTime(10, 0), u"ana"_s };
-    EXPECT_EQ(purchasing::SALVAR_REQUISICAO(db(), later, m_empresa, id, record->entry), id);
+    EXPECT_EQ(purchasing::SALVAR_REQUISICAO(db(), later, m_empresa, id, record->entry, record->loaded), id);
     const auto row = db().selectOne(u"SELECT * FROM COMPRAS_REQUISICAO WHERE ID_REQUISICAO = ?"_s, { id });
     EXPECT_EQ(flags(id), std::make_pair(false, false));
     EXPECT_EQ(row->decimal(u"QUANTIDADE"_s), dec("7"));
@@ -209,7 +209,7 @@ TEST_F(RequisitionsTest, EditingReturnsToPendingUnlessTheOrderWasGenerated)
     db().execute(u"UPDATE COMPRAS_REQUISICAO SET APROVADA = ?, Pedido_Gerado = ? WHERE ID_REQUISICAO = ?"_s, { true, true, id });
     record->entry.QUANTIDADE = dec("9");
     try {
-        (void)purchasing::SALVAR_REQUISICAO(db(), later, m_empresa, id, record->entry);
+        (void)purchasing::SALVAR_REQUISICAO(db(), later, m_empresa, id, record->entry, record->loaded);
         FAIL();
     } catch (const RequisitionRefusal& refusal) {
         EXPECT_EQ(refusal.message(), u"Requisição já sofreu uma ação."_s);
@@ -217,7 +217,7 @@ TEST_F(RequisitionsTest, EditingReturnsToPendingUnlessTheOrderWasGenerated)
     EXPECT_EQ(flags(id), std::make_pair(true, false));
     // Another company's requisition is neither loaded nor saved.
     EXPECT_FALSE(purchasing::CARREGA_REQUSISICAO_EDITANDO(db(), m_other, id));
-    EXPECT_THROW((void)purchasing::SALVAR_REQUISICAO(db(), later, m_other, id, record->entry), RequisitionRefusal);
+    EXPECT_THROW((void)purchasing::SALVAR_REQUISICAO(db(), later, m_other, id, record->entry, record->loaded), RequisitionRefusal);
 }
 
 TEST_F(RequisitionsTest, OnlyAPendingRequisitionIsDeleted)

@@ -28,7 +28,7 @@ protected:
         entry.QUANTIDADE = dec("3");
         entry.PRAZO_REQUISICAO = QDate(2026, 3, 1);
         const qint64 company = empresa ? empresa : m_empresa;
-        const qint64 id = purchasing::SALVAR_REQUISICAO(db(), m_stamp, company, 0, entry);
+        const qint64 id = purchasing::SALVAR_REQUISICAO(db(), m_stamp, company, 0, entry, {});
         (void)purchasing::APROVAR_REQUISICAO(db(), m_stamp, company, { id });
         return id;
     }
@@ -65,7 +65,7 @@ protected:
         purchasing::RequisitionEntry entry;
         entry.ID_ITEM = m_item;
         entry.PRAZO_REQUISICAO = QDate(2026, 3, 1);
-        return purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry);
+        return purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, entry, {});
     }
 
     qint64 m_requisicao = 0;

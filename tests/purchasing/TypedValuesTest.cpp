@@ -182,7 +182,7 @@ TEST_F(TypedValues, RequisitionBoxesStoreExactlyOrRefuseNamingTheBox)
             const qint64 before = count(u"COMPRAS_REQUISICAO"_s);
             if (QString refusal = purchasing::readRequisitionTexts(db(), texts, entry); !refusal.isEmpty())
                 return SaveOutcome { 0, refusal };
-            const qint64 id = purchasing::SALVAR_REQUISICAO(db(), m_stamp, kCompany, 0, entry);
+            const qint64 id = purchasing::SALVAR_REQUISICAO(db(), m_stamp, kCompany, 0, entry, {});
             EXPECT_EQ(count(u"COMPRAS_REQUISICAO"_s), before + 1) << box.caption;
             return SaveOutcome { id, {} };
         },

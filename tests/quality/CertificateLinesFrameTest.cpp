@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::find;
@@ -260,57 +262,56 @@ protected:
     }
 };
 
-// The later save is refused and writes nothing; the entry then shows the line as stored, and a
-// save from there is stored.
-TEST_F(StaleWindows, ChangedMeanwhileACertificateLineRefusesTheLaterSave)
+// The later save is refused and writes nothing. A line saved meanwhile then shows in the entry
+// as stored, and a save from there is stored; a line deleted meanwhile is not revived (nor
+// stored as a new line), and the entry keeps what was typed.
+TEST_F(StaleWindows, ChangedMeanwhileACertificateLineRefusesTheLaterSaveOfALineSavedOrDeleted)
 {
+    const QString changed = u"O ensaio não foi salvo.\n\nEste ensaio foi alterado em outra estação."_s;
+    const QString deleted = u"O ensaio não foi salvo.\n\nEste ensaio foi excluído em outra estação."_s;
     const struct {
         const char* what;
-        platform::ColumnValues theirs; // what the other workstation saved
+        std::optional<platform::ColumnValues> theirs; // what the other workstation saved; nothing: it deleted the line
+        QString refusal;
         QString shownFound; // the found value the entry then shows
         QString shownTest;
     } cases[] = {
-        { "found value", { { u"Encontrado"_s, u"52 HRC Vt"_s } }, u"52 HRC Vt"_s, u"Dureza"_s },
-        { "test", { { u"ID_ENSAIO"_s, m_traction } }, u"45 HRC"_s, u"Tração"_s },
+        { "found value saved", platform::ColumnValues { { u"Encontrado"_s, u"52 HRC Vt"_s } }, changed, u"52 HRC Vt"_s, u"Dureza"_s },
+        { "test saved", platform::ColumnValues { { u"ID_ENSAIO"_s, m_traction } }, changed, u"45 HRC"_s, u"Tração"_s },
+        { "line deleted", std::nullopt, deleted, u"47 HRC Qp"_s, u"Dureza"_s },
     };
     int number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scene scene = openLine(QString::number(++number), u"47 HRC Qp"_s);
-        (void)quality::saveCertificateLine(*m_session.openAnother(), m_theirs, m_two, scene.certificate, scene.line, c.theirs);
+        if (c.theirs)
+            (void)quality::saveCertificateLine(*m_session.openAnother(), m_theirs, m_two, scene.certificate, scene.line, *c.theirs);
+        else
+            quality::deleteCertificateLine(*m_session.openAnother(), m_theirs, m_two, scene.certificate, scene.line);
         const QString stored = storedLine(scene.line);
-        ASSERT_TRUE(stored.endsWith(u"live | bia"_s)) << stored.toStdString();
-        const qsizetype seen = messages().size();
-        click(*scene.window, u"cmd_Salvar_Ensaio"_s);
+        ASSERT_TRUE(stored.endsWith((c.theirs ? u"live | bia"_s : u"deleted | bia"_s))) << stored.toStdString();
+        // A line deleted meanwhile is refused at every save, not only the first.
+        for (int attempt = 0; attempt < (c.theirs ? 1 : 2); ++attempt) {
+            const qsizetype seen = messages().size();
+            click(*scene.window, u"cmd_Salvar_Ensaio"_s);
 
-        EXPECT_EQ(messages().mid(seen), QStringList { u"O ensaio não foi salvo.\n\nEste ensaio foi alterado em outra estação."_s });
-        EXPECT_EQ(storedLine(scene.line), stored);
-        ASSERT_TRUE(find<QWidget>(*scene.window, u"frame_Adiciona_Ensaios"_s)->isVisible()) << "the line stays open, as stored";
-        EXPECT_EQ(box(*scene.window, u"txt_Encontrado_Ensaio"_s)->text(), c.shownFound);
-        EXPECT_EQ(combo(*scene.window, u"cbo_Ensaio_Realizado"_s)->currentText(), c.shownTest);
-
+            EXPECT_EQ(messages().mid(seen), QStringList { c.refusal });
+            EXPECT_EQ(storedLine(scene.line), stored);
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO = ? AND EXCLUIDO = ?"_s,
+                          { scene.certificate, false }),
+                c.theirs ? 1 : 0)
+                << "no line written in its place";
+            ASSERT_TRUE(find<QWidget>(*scene.window, u"frame_Adiciona_Ensaios"_s)->isVisible()) << "the line stays open";
+            EXPECT_EQ(box(*scene.window, u"txt_Encontrado_Ensaio"_s)->text(), c.shownFound);
+            EXPECT_EQ(combo(*scene.window, u"cbo_Ensaio_Realizado"_s)->currentText(), c.shownTest);
+        }
+        if (!c.theirs)
+            continue;
         type(*scene.window, u"txt_Encontrado_Ensaio"_s, u"48 HRC Mz"_s);
         click(*scene.window, u"cmd_Salvar_Ensaio"_s);
         EXPECT_EQ(line(scene.line)->text(u"Encontrado"_s), u"48 HRC Mz"_s);
         EXPECT_EQ(line(scene.line)->text(u"USUARIO_ULT_ALT"_s), u"ana"_s);
         EXPECT_EQ(line(scene.line)->int64(u"ID_ENSAIO"_s), c.shownTest == u"Tração"_s ? m_traction : m_hardness);
-    }
-}
-
-// A line deleted meanwhile is not revived; the entry keeps what was typed.
-TEST_F(StaleWindows, ChangedMeanwhileACertificateLineRefusesARowDeletedMeanwhile)
-{
-    Scene scene = openLine(u"1"_s, u"47 HRC Qp"_s);
-    quality::deleteCertificateLine(*m_session.openAnother(), m_theirs, m_two, scene.certificate, scene.line);
-    const QString stored = storedLine(scene.line);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const qsizetype seen = messages().size();
-        click(*scene.window, u"cmd_Salvar_Ensaio"_s);
-        EXPECT_EQ(messages().mid(seen), QStringList { u"O ensaio não foi salvo.\n\nEste ensaio foi excluído em outra estação."_s });
-        EXPECT_EQ(storedLine(scene.line), stored);
-        EXPECT_TRUE(stored.contains(u"deleted"_s));
-        EXPECT_TRUE(find<QWidget>(*scene.window, u"frame_Adiciona_Ensaios"_s)->isVisible());
-        EXPECT_EQ(box(*scene.window, u"txt_Encontrado_Ensaio"_s)->text(), u"47 HRC Qp"_s);
     }
 }
 

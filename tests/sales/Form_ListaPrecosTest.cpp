@@ -427,24 +427,30 @@ protected:
     }
 };
 
-// The later save is refused and writes nothing; the entry then shows the row as stored, and a
-// save from there is stored (keeping what the other workstation stored in the hidden boxes).
-TEST_F(StaleWindows, ChangedMeanwhileAPriceListRowRefusesTheLaterSave)
+// The later save is refused and writes nothing. A row saved meanwhile then shows in the entry
+// as stored, and a save from there is stored (keeping what the other workstation stored in the
+// hidden boxes); a row deleted meanwhile is not revived, no row is added for it, and the entry
+// keeps the typing.
+TEST_F(StaleWindows, ChangedMeanwhileAPriceListRowRefusesTheLaterSaveOfARowSavedOrDeleted)
 {
     const struct {
         const char* what;
-        std::function<void(sales::PriceListItemEntry& entry)> theirs;
+        std::function<void(sales::PriceListItemEntry& entry)> theirs; // nothing: the other workstation deleted the row
+        QString refusal;
         QString shownPrice; // what the unit price box then shows
         QString shownObs;
-        QString kept; // after this workstation's second save
+        QString kept; // after this workstation's second save; empty: refused again
     } cases[] = {
-        { "unit price and note", [](sales::PriceListItemEntry& e) {
+        { "unit price and note saved", [](sales::PriceListItemEntry& e) {
               e.Valor_Unitario = *platform::Decimal::fromSql(u"1500"_s);
               e.OBS = u"Promoção Kx"_s;
           },
-            u"1500"_s, u"Promoção Kx"_s, u"2000,5 | Promoção Kx | 2024-04-30 | live | demo"_s },
-        { "validity (a hidden box)", [](sales::PriceListItemEntry& e) { e.Dt_Vigencia = QDate(2024, 5, 31); }, u"1234,56"_s, QString(),
+            u"Este item da Lista de Preço foi alterado em outra estação."_s, u"1500"_s, u"Promoção Kx"_s,
+            u"2000,5 | Promoção Kx | 2024-04-30 | live | demo"_s },
+        { "validity (a hidden box) saved", [](sales::PriceListItemEntry& e) { e.Dt_Vigencia = QDate(2024, 5, 31); },
+            u"Este item da Lista de Preço foi alterado em outra estação."_s, u"1234,56"_s, QString(),
             u"2000,5 |  | 2024-05-31 | live | demo"_s },
+        { "row deleted", {}, u"Este item da Lista de Preço foi excluído em outra estação."_s, u"1.999,9"_s, QString(), QString() },
     };
     int number = 0;
     for (const auto& c : cases) {
@@ -455,47 +461,38 @@ TEST_F(StaleWindows, ChangedMeanwhileAPriceListRowRefusesTheLaterSave)
         const qint64 row = scene.row;
         {
             const auto other = m_session.openAnother();
-            sales::PriceListItemEntry entry = *sales::CARREGA_LISTA_PRECO_EDITANDO_ITEM(*other, empresa(), row);
-            c.theirs(entry);
-            (void)sales::SALVAR_LISTA_PRECO_ITEM(*other, m_theirs, empresa(), lista, row, entry, entry.loaded);
+            if (c.theirs) {
+                sales::PriceListItemEntry entry = *sales::CARREGA_LISTA_PRECO_EDITANDO_ITEM(*other, empresa(), row);
+                c.theirs(entry);
+                (void)sales::SALVAR_LISTA_PRECO_ITEM(*other, m_theirs, empresa(), lista, row, entry, entry.loaded);
+            } else {
+                sales::EXCLUIR_LISTA_PRECO_ITEM(*other, m_theirs, empresa(), row);
+            }
         }
         const QString stored = storedRow(row);
-        const qsizetype seen = messages().size();
-        click(window, u"cmd_SalvarListaProduto"_s);
+        ASSERT_TRUE(stored.contains(c.theirs ? u"| live |"_s : u"| deleted |"_s)) << stored.toStdString();
+        // A row deleted meanwhile is refused at every save, not only the first.
+        for (int attempt = 0; attempt < (c.theirs ? 1 : 2); ++attempt) {
+            const qsizetype seen = messages().size();
+            click(window, u"cmd_SalvarListaProduto"_s);
 
-        EXPECT_EQ(messages().mid(seen), QStringList { u"Este item da Lista de Preço foi alterado em outra estação."_s });
-        EXPECT_EQ(storedRow(row), stored);
-        ASSERT_TRUE(visible(window, u"frame_AdicionandoLista"_s)) << "the row stays open, as stored";
-        EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorUnitario"_s)->text(), c.shownPrice);
-        EXPECT_EQ(find<QLineEdit>(window, u"txt_Observacoes"_s)->text(), c.shownObs);
-
+            EXPECT_EQ(messages().mid(seen), QStringList { c.refusal });
+            EXPECT_EQ(storedRow(row), stored);
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ?"_s, { lista }), 1);
+            ASSERT_TRUE(visible(window, u"frame_AdicionandoLista"_s)) << "the row stays open";
+            EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorUnitario"_s)->text(), c.shownPrice);
+            if (c.theirs)
+                EXPECT_EQ(find<QLineEdit>(window, u"txt_Observacoes"_s)->text(), c.shownObs);
+        }
+        if (!c.theirs) {
+            EXPECT_EQ(items(window)->rowCount(), 0);
+            continue;
+        }
         type(window, u"txt_ValorUnitario"_s, u"2.000,5"_s);
         click(window, u"cmd_SalvarListaProduto"_s);
         EXPECT_EQ(storedRow(row), c.kept);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ?"_s, { lista }), 1);
     }
-}
-
-// A row deleted meanwhile is not revived and no row is added for it; the entry keeps the typing.
-TEST_F(StaleWindows, ChangedMeanwhileAPriceListRowRefusesARowDeletedMeanwhile)
-{
-    const Scene scene = openRow(u"Tabela Zq"_s);
-    sales::Form_ListaPrecos& window = *scene.window;
-    const qint64 lista = scene.lista;
-    const qint64 row = scene.row;
-    sales::EXCLUIR_LISTA_PRECO_ITEM(*m_session.openAnother(), m_theirs, empresa(), row);
-    const QString stored = storedRow(row);
-    ASSERT_TRUE(stored.contains(u"deleted"_s));
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const qsizetype seen = messages().size();
-        click(window, u"cmd_SalvarListaProduto"_s);
-        EXPECT_EQ(messages().mid(seen), QStringList { u"Este item da Lista de Preço foi excluído em outra estação."_s });
-        EXPECT_EQ(storedRow(row), stored);
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ?"_s, { lista }), 1);
-        EXPECT_TRUE(visible(window, u"frame_AdicionandoLista"_s));
-        EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorUnitario"_s)->text(), u"1.999,9"_s);
-    }
-    EXPECT_EQ(items(window)->rowCount(), 0);
 }
 
 } // namespace

@@ -183,6 +183,35 @@ TEST_F(Form_PedidoVendasTest, TotalsAreExactAndAnEditKeepsWhatWasDelivered)
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS"_s).toLongLong(), 3) << "an update, not a new item";
 }
 
+// An item open in the frame while another workstation saved it: the save is refused and writes
+// nothing, the frame stays open showing the item as stored, and its next save is stored.
+TEST_F(Form_PedidoVendasTest, ChangedMeanwhileAnItemRefusedShowsWhatIsStoredAndItsNextSaveIsStored)
+{
+    (void)saveNewOrder();
+    const qint64 a = addItem(u"10"_s, u"12,345"_s);
+    click(u"cmd_FecharAdicionarItem"_s);
+    doubleClickRow(u"LstV_PedidoVendasItens"_s, rowWith(u"LstV_PedidoVendasItens"_s, kItemNumberColumn, u"1"_s));
+    ASSERT_EQ(text(u"txt_Quantidade"_s), u"10"_s);
+    ASSERT_EQ(m_session.openAnother()->execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade = ?, USUARIO_ULT_ALT = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+                  { QVariant::fromValue(dec("7")), u"BIA"_s, a }),
+        1);
+
+    type(u"txt_Quantidade"_s, u"11"_s);
+    click(u"cmd_SalvarItem"_s);
+    EXPECT_EQ(lastMessage(), u"Este item do Pedido de Venda foi alterado em outra estação."_s);
+    EXPECT_EQ(item(a)->decimal(u"Quantidade"_s), dec("7"));
+    EXPECT_EQ(item(a)->text(u"USUARIO_ULT_ALT"_s), u"BIA"_s);
+    ASSERT_TRUE(find<QLineEdit>(u"txt_Quantidade"_s)->isVisible()) << "the item stays open";
+    EXPECT_EQ(text(u"txt_Quantidade"_s), u"7"_s) << "shown as stored";
+
+    // Nothing changed meanwhile: the next save is stored, over the item as stored.
+    type(u"txt_Quantidade"_s, u"12"_s);
+    click(u"cmd_SalvarItem"_s);
+    EXPECT_EQ(item(a)->decimal(u"Quantidade"_s), dec("12"));
+    EXPECT_NE(item(a)->text(u"USUARIO_ULT_ALT"_s), u"BIA"_s);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS"_s).toLongLong(), 1) << "an update, not a new item";
+}
+
 TEST_F(Form_PedidoVendasTest, PlanningRefusesDeletesAndAConfirmedOrderDeleteTakesEveryItem)
 {
     const qint64 id = saveNewOrder();

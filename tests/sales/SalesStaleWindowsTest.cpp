@@ -3,6 +3,7 @@
 // line or took it into production planning is refused with the message naming what happened,
 // and the order, its items and totals stay as the other workstation left them.
 #include "ChangedMeanwhile.h"
+#include "sales/Vouchers.h"
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
@@ -249,6 +250,8 @@ struct SalesRecords {
     qint64 order = 0;
     qint64 line = 0;
     qint64 list = 0;
+    qint64 voucher = 0;
+    qint64 voucherLine = 0;
 };
 
 TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndPriceListEditorIsRefused)
@@ -300,9 +303,49 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndPriceListEditorI
             [&](platform::Database& db, const SalesRecords& r) {
                 return columns(db, u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, r.list, { u"Nome_Lista"_s, u"OBS"_s });
             } },
+        { "voucher header", sales::voucherChangedMessage(),
+            [empresa](platform::Database& db, const SalesRecords& r) { return sales::CARREGA_VALE_EDITANDO(db, empresa, r.voucher)->loaded; },
+            [empresa](platform::Database& db, const SalesRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the freight, B the notes.
+                sales::VoucherHeader header = sales::CARREGA_VALE_EDITANDO(db, empresa, r.voucher)->header;
+                if (first)
+                    header.Valor_Frete = dec("12.5");
+                else
+                    header.OBS = u"Entregue na obra, vQk"_s;
+                return testing_support::refusalOf<std::runtime_error>(
+                    [&] { (void)sales::SALVAR_VALE(db, kMine, empresa, r.voucher, header, loaded); });
+            },
+            [&](platform::Database& db, const SalesRecords& r) {
+                return columns(db, u"VALES"_s, u"ID_VALE"_s, r.voucher, { u"Valor_Frete"_s, u"OBS"_s, u"Valor_Total_Vale"_s });
+            } },
+        { "voucher line", sales::voucherLineChangedMessage(),
+            [empresa](platform::Database& db, const SalesRecords& r) {
+                return sales::CARREGA_VALE_ITEM_EDITANDO(db, empresa, r.voucherLine)->loaded;
+            },
+            [empresa](platform::Database& db, const SalesRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the quantity and subtotal, B the plate.
+                sales::VoucherLine line = sales::CARREGA_VALE_ITEM_EDITANDO(db, empresa, r.voucherLine)->line;
+                if (first) {
+                    line.Quantidade = dec("3");
+                    line.Valor_SubTotal = dec("30");
+                } else {
+                    line.Placa = u"QRX-4B71"_s;
+                }
+                return testing_support::refusalOf<std::runtime_error>(
+                    [&] { (void)sales::SALVAR_VALE_ITEM(db, kMine, empresa, r.voucher, r.voucherLine, line, loaded); });
+            },
+            [&](platform::Database& db, const SalesRecords& r) {
+                return columns(db, u"VALES_ITENS"_s, u"ID_VALE_ITEM"_s, r.voucherLine, { u"Quantidade"_s, u"Valor_SubTotal"_s, u"Placa"_s })
+                    + columns(db, u"VALES"_s, u"ID_VALE"_s, r.voucher, { u"Valor_Total_Vale"_s });
+            } },
     };
     for (const Editor& editor : editors) {
         SalesRecords records;
+        sales::VoucherHeader voucher;
+        voucher.ID_ENTIDADE = m_customer;
+        records.voucher = sales::SALVAR_VALE(db(), kMine, m_empresa, 0, voucher, {});
+        records.voucherLine
+            = sales::SALVAR_VALE_ITEM(db(), kMine, m_empresa, records.voucher, 0, { 0, 0, dec("1"), dec("10"), dec("10"), {} }, {}).ID_VALE_ITEM;
         records.order = sales::PedidosVenda(db(), m_empresa).SALVAR_PEDIDO_VENDA(0, { m_customer, 0, QDate(2024, 3, 14), u"CIF"_s, 0 }, kMine);
         records.line = sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(records.order, 0, item("5"), kMine);
         records.list = sales::SALVAR_LISTA_PRECO(db(), kMine, m_empresa, 0, { u"Tabela Geral"_s, QDate(2024, 3, 1), u"Padrão"_s });

@@ -47,7 +47,7 @@ protected:
         header.ID_FORMA_PGTO = formaPgto;
         header.Data_Vale = date;
         const qint64 company = empresa ? empresa : m_empresa;
-        const qint64 id = sales::SALVAR_VALE(db(), m_stamp, company, 0, header);
+        const qint64 id = sales::SALVAR_VALE(db(), m_stamp, company, 0, header, {});
         if (dec(subtotal) != platform::Decimal())
             (void)line(id, subtotal, company);
         return id;
@@ -59,7 +59,7 @@ protected:
         line.Quantidade = dec("1");
         line.Valor_Unit = dec(subtotal);
         line.Valor_SubTotal = dec(subtotal);
-        return sales::SALVAR_VALE_ITEM(db(), m_stamp, empresa ? empresa : m_empresa, vale, 0, line).ID_VALE_ITEM;
+        return sales::SALVAR_VALE_ITEM(db(), m_stamp, empresa ? empresa : m_empresa, vale, 0, line, {}).ID_VALE_ITEM;
     }
 
     qint64 count(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toLongLong(); }

@@ -136,9 +136,12 @@ TEST_F(VoucherTitlesTest, ASecondGenerationIsRefusedAndWritesNothing)
     const qint64 line = sales::CARREGA_LISTVIEW_VALES_ITENS(db(), m_empresa, vale).front().ID_VALE_ITEM;
     const QString locked = QString::fromUtf8(sales::kVoucherLockedMessage);
     for (const auto& write : std::vector<std::function<void()>> {
-             [&] { (void)sales::SALVAR_VALE(db(), m_stamp, m_empresa, vale, header); },
-             [&] { (void)sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, vale, 0, {}); },
-             [&] { (void)sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, vale, line, {}); },
+             [&] { (void)sales::SALVAR_VALE(db(), m_stamp, m_empresa, vale, header, sales::CARREGA_VALE_EDITANDO(db(), m_empresa, vale)->loaded); },
+             [&] { (void)sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, vale, 0, {}, {}); },
+             [&] {
+                 (void)sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, vale, line, {},
+                                               sales::CARREGA_VALE_ITEM_EDITANDO(db(), m_empresa, line)->loaded);
+             },
              [&] { (void)sales::EXCLUIR_VALE_ITEM(db(), m_stamp, m_empresa, vale, line); } }) {
         try {
             write();

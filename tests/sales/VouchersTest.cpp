@@ -28,7 +28,7 @@ TEST_F(VouchersTest, AnEmptyNumberTakesTheKeyATypedOneStays)
     // Emptying the number of a stored voucher gives it its key again.
     sales::VoucherHeader header;
     header.ID_ENTIDADE = m_customer;
-    EXPECT_EQ(sales::SALVAR_VALE(db(), m_stamp, m_empresa, typed, header), typed);
+    EXPECT_EQ(sales::SALVAR_VALE(db(), m_stamp, m_empresa, typed, header, sales::CARREGA_VALE_EDITANDO(db(), m_empresa, typed)->loaded), typed);
     EXPECT_EQ(storedNumber(typed), typed);
     const auto record = sales::CARREGA_VALE_EDITANDO(db(), m_empresa, typed);
     ASSERT_TRUE(record);
@@ -43,7 +43,7 @@ TEST_F(VouchersTest, TheTotalIsTheLiveSubtotalsPlusFreightToTheCent)
     sales::VoucherHeader header;
     header.ID_ENTIDADE = m_customer;
     header.Valor_Frete = dec("10");
-    const qint64 vale = sales::SALVAR_VALE(db(), m_stamp, m_empresa, 0, header);
+    const qint64 vale = sales::SALVAR_VALE(db(), m_stamp, m_empresa, 0, header, {});
     EXPECT_EQ(storedTotal(vale), dec("10"));
     (void)line(vale, "100");
     const qint64 second = line(vale, "50");
@@ -70,7 +70,7 @@ TEST_F(VouchersTest, LinesRoundTripWithTheirNamesAndATypedSubtotal)
     const qint64 item = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_EXT_ITEM"_s, u"AREIA"_s }, { u"ID_Unidade"_s, unit } });
     const qint64 vale = voucher("0", 0);
     sales::VoucherLine entry { item, unit, dec("3"), dec("66666.67"), dec("5"), u"ABC-1234"_s };
-    const auto written = sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, vale, 0, entry);
+    const auto written = sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, vale, 0, entry, {});
     EXPECT_EQ(written.total, dec("5"));
     const auto loaded = sales::CARREGA_VALE_ITEM_EDITANDO(db(), m_empresa, written.ID_VALE_ITEM);
     ASSERT_TRUE(loaded);
@@ -83,11 +83,11 @@ TEST_F(VouchersTest, LinesRoundTripWithTheirNamesAndATypedSubtotal)
 
     entry.Placa.clear();
     entry.Valor_SubTotal = dec("200000.01");
-    EXPECT_EQ(sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, vale, written.ID_VALE_ITEM, entry).total, dec("200000.01"));
+    EXPECT_EQ(sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, vale, written.ID_VALE_ITEM, entry, loaded->loaded).total, dec("200000.01"));
     EXPECT_TRUE(db().selectOne(u"SELECT Placa FROM VALES_ITENS WHERE ID_VALE_ITEM = ?"_s, { written.ID_VALE_ITEM })->isNull(u"Placa"_s));
     // A line of another voucher is not this voucher's.
     const qint64 otherVale = voucher("0", 0);
-    EXPECT_THROW((void)sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, otherVale, written.ID_VALE_ITEM, entry), VoucherRefusal);
+    EXPECT_THROW((void)sales::SALVAR_VALE_ITEM(db(), m_stamp, m_empresa, otherVale, written.ID_VALE_ITEM, entry, loaded->loaded), VoucherRefusal);
 }
 
 TEST_F(VouchersTest, HostileAndLongNotesRoundTrip)
@@ -95,7 +95,7 @@ TEST_F(VouchersTest, HostileAndLongNotesRoundTrip)
     for (const QString& note : { u"D'Ávila'; DROP TABLE VALES; --"_s, QString(10000, u'n') }) {
         sales::VoucherHeader header;
         header.OBS = note;
-        const qint64 vale = sales::SALVAR_VALE(db(), m_stamp, m_empresa, 0, header);
+        const qint64 vale = sales::SALVAR_VALE(db(), m_stamp, m_empresa, 0, header, {});
         EXPECT_EQ(sales::CARREGA_VALE_EDITANDO(db(), m_empresa, vale)->header.OBS, note);
     }
     EXPECT_TRUE(db().tableExists(u"VALES"_s));
@@ -108,8 +108,8 @@ TEST_F(VouchersTest, AnotherCompanysVoucherIsNeitherReadNorWritten)
     EXPECT_FALSE(sales::CARREGA_VALE_EDITANDO(db(), m_other, vale));
     EXPECT_TRUE(sales::CARREGA_LISTVIEW_VALES(db(), m_other, {}).empty());
     EXPECT_TRUE(sales::CARREGA_LISTVIEW_VALES_ITENS(db(), m_other, vale).empty());
-    EXPECT_THROW((void)sales::SALVAR_VALE(db(), m_stamp, m_other, vale, {}), VoucherRefusal);
-    EXPECT_THROW((void)sales::SALVAR_VALE_ITEM(db(), m_stamp, m_other, vale, 0, {}), VoucherRefusal);
+    EXPECT_THROW((void)sales::SALVAR_VALE(db(), m_stamp, m_other, vale, {}, sales::CARREGA_VALE_EDITANDO(db(), m_empresa, vale)->loaded), VoucherRefusal);
+    EXPECT_THROW((void)sales::SALVAR_VALE_ITEM(db(), m_stamp, m_other, vale, 0, {}, {}), VoucherRefusal);
     EXPECT_THROW((void)sales::EXCLUIR_VALE_ITEM(db(), m_stamp, m_other, vale, line), VoucherRefusal);
     EXPECT_THROW(sales::excluirValeCancelandoTitulos(db(), m_stamp, m_other, vale), VoucherRefusal);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM VALES WHERE EXCLUIDO = ?"_s, { false }), 1);
@@ -126,7 +126,7 @@ TEST_F(VouchersTest, ListFiltersByCustomerAndDatesAndPutsUndatedLast)
     sales::VoucherHeader header;
     header.ID_ENTIDADE = gone;
     header.Data_Vale = QDate(2024, 1, 20);
-    const qint64 ofGone = sales::SALVAR_VALE(db(), m_stamp, m_empresa, 0, header);
+    const qint64 ofGone = sales::SALVAR_VALE(db(), m_stamp, m_empresa, 0, header, {});
     const qint64 deleted = voucher("0", formaPgto);
     sales::excluirValeCancelandoTitulos(db(), m_stamp, m_empresa, deleted);
     (void)voucher("0", formaPgto, QDate(2024, 1, 5), {}, m_other);

@@ -14,25 +14,28 @@ namespace testing_support {
 
 // One window that loads a record and saves it back, as two workstations use it: what the
 // window loads, its save with what it loaded (the first workstation and the second type
-// different boxes), and the stored columns both saves write, as text.
-template <typename Scene> struct SavedBackEditor {
+// different boxes), and the stored columns both saves write, as text. Loaded is what the
+// window loaded or showed (a LoadedRecord, or a write's own record of what it showed).
+template <typename Scene, typename Loaded = common::LoadedRecord> struct SavedBackEditor {
     const char* name;
     QString message; // the later save's refusal
-    std::function<common::LoadedRecord(platform::Database& db, const Scene& scene)> load;
-    std::function<QString(platform::Database& db, const Scene& scene, const common::LoadedRecord& loaded, bool first)> save;
+    std::function<Loaded(platform::Database& db, const Scene& scene)> load;
+    std::function<QString(platform::Database& db, const Scene& scene, const Loaded& loaded, bool first)> save;
     std::function<QString(platform::Database& db, const Scene& scene)> stored;
 };
 
 // B opens the record; A, on the other connection, opens it too and saves: stored. B's save
 // with what B loaded is refused with the editor's message and A's columns stay as A stored
 // them; B's window, reloaded, then stores B's edit.
-template <typename Scene>
-void expectTheLaterSaveRefused(platform::Database& mine, platform::Database& other, const SavedBackEditor<Scene>& editor,
+template <typename Scene, typename Loaded>
+void expectTheLaterSaveRefused(platform::Database& mine, platform::Database& other, const SavedBackEditor<Scene, Loaded>& editor,
                                const Scene& scene)
 {
     SCOPED_TRACE(editor.name);
-    const common::LoadedRecord loadedB = editor.load(mine, scene);
-    ASSERT_FALSE(loadedB.empty());
+    const Loaded loadedB = editor.load(mine, scene);
+    if constexpr (requires { loadedB.empty(); }) {
+        ASSERT_FALSE(loadedB.empty());
+    }
     ASSERT_EQ(editor.save(other, scene, editor.load(other, scene), true), QString());
     const QString afterA = editor.stored(mine, scene);
 

@@ -166,7 +166,8 @@ bool Form_EmissaoBoleto::SALVAR_BOLETO()
     input.numeroProposto = !Alterando && !m_proposto.isEmpty() && input.texts.value(u"NOSSO_NUMERO"_s) == m_proposto;
     BoletoSaveResult result;
     try {
-        result = boletos().save(Alterando ? m_idBoletoSelecionado : 0, input, common::AuditStamp::fromSession());
+        result = boletos().save(Alterando ? m_idBoletoSelecionado : 0, input, common::AuditStamp::fromSession(),
+                                Alterando ? m_loadedSlip : common::LoadedRecord());
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O boleto não foi salvo."_s, error.userText());
         return false;
@@ -178,6 +179,14 @@ bool Form_EmissaoBoleto::SALVAR_BOLETO()
         m_tab->LIMPA_TEXT_BOLETO();
         CARREGA_LISTVIEW_BOLETOS();
         showList(true);
+        return false;
+    }
+    if (result.refusal == kSlipChangedElsewhere) {
+        // What the other workstation stored is shown, so the next save starts from it.
+        platform::tell(result.refusal, u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        m_tab->LIMPA_TEXT_BOLETO();
+        if (CARREGA_EMISSAO_BOLETO_EDITANDO())
+            markSaved();
         return false;
     }
     if (!result.refusal.isEmpty()) {
@@ -255,6 +264,7 @@ bool Form_EmissaoBoleto::CARREGA_EMISSAO_BOLETO_EDITANDO()
             return false;
         }
         m_tab->show(*row);
+        m_loadedSlip = BoletosRegister::loadedOf(*row);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar o boleto."_s, error.userText());
         return false;

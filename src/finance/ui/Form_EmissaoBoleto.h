@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include "platform/widgets/FormBase.h"
 
 class QPushButton;
@@ -50,6 +52,7 @@ private:
     QPushButton* m_salvar = nullptr;
     QPushButton* m_fechar = nullptr;
     qint64 m_idBoletoSelecionado = 0;
+    common::LoadedRecord m_loadedSlip; // what the window loaded of the slip it edits, for its save to compare
     QString m_proposto; // the number "ADICIONAR" proposed
     bool m_loaded = false;
 };

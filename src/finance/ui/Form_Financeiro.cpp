@@ -19,6 +19,7 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -492,7 +493,20 @@ void Form_Financeiro::cmd_EXCLUIR_Click()
 
 void Form_Financeiro::cmd_BAIXAR_Click()
 {
-    if (confirmAndSettleWholeBalance(this, ID_TITULO_ATUAL))
+    if (ID_TITULO_ATUAL == 0)
+        return;
+    // The value and balance the list shows of the title: the settlement takes no other.
+    TitleShown shown;
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        if (m_list->key(row) != ID_TITULO_ATUAL)
+            continue;
+        const auto amount = [&](int column) {
+            return platform::parseNumber(m_list->model()->index(row, column).data().toString()).value_or(platform::Decimal());
+        };
+        shown = {amount(kTitleListValorColumn), amount(kTitleListSaldoColumn)};
+        break;
+    }
+    if (confirmAndSettleWholeBalance(this, ID_TITULO_ATUAL, shown))
         CARREGA_LISTVIEW_FINANCEIRO();
 }
 

@@ -249,7 +249,7 @@ void SettlementPanel::closeFrame()
     m_list->setEnabled(true);
 }
 
-bool confirmAndSettleWholeBalance(QWidget* parent, qint64 titleId)
+bool confirmAndSettleWholeBalance(QWidget* parent, qint64 titleId, const TitleShown& shown)
 {
     Q_UNUSED(parent); // the dialog service places its boxes over the main window
     if (titleId == 0)
@@ -263,10 +263,10 @@ bool confirmAndSettleWholeBalance(QWidget* parent, qint64 titleId)
         if (platform::askYesNo(u"Deseja realmente Baixar por completo esse Título?"_s, u"BAIXANDO"_s) != platform::DialogAnswer::Yes)
             return false;
         const SettlementResult result = BAIXAR_TITULO_TOTAL(db(), common::AuditStamp::fromSession(), company(), titleId,
-                                                            common::currentSession().DATA_SERVIDOR);
+                                                            common::currentSession().DATA_SERVIDOR, shown);
         if (!result.written()) {
             tellRefusal(result.refusal);
-            return false;
+            return result.refusal == SettlementRefusal::ChangedMeanwhile;
         }
         return true;
     } catch (const platform::DatabaseError& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/Settlements.h"
+
 #include <QWidget>
 
 namespace platform {
@@ -45,9 +47,10 @@ private:
 };
 
 // "BAIXAR" of the title list: asks "Deseja realmente Baixar por completo esse Título?" and
-// settles the title's live balance on the server's date; refusals and failures are told.
-// True when a settlement was written. A title id of 0 does nothing.
-bool confirmAndSettleWholeBalance(QWidget* parent, qint64 titleId);
+// settles the title's live balance on the server's date, if it is still the value and balance
+// the list showed; refusals and failures are told. True when the list is to be read again: a
+// settlement was written, or the title changed meanwhile. A title id of 0 does nothing.
+bool confirmAndSettleWholeBalance(QWidget* parent, qint64 titleId, const TitleShown& shown);
 
 // Shows whether the open title is cancelled: the "LANÇAR BAIXA" button is disabled and the
 // cancelled banner shown, or the other way round.

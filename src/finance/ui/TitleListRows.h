@@ -12,4 +12,8 @@ namespace finance {
 // amounts "###,##0.00", cost centre and bank.
 [[nodiscard]] std::unique_ptr<platform::ListRowSource> titleListRows(TitleListFilter filter);
 
+// The columns of a row that show the title's value and its balance.
+inline constexpr int kTitleListValorColumn = 8;
+inline constexpr int kTitleListSaldoColumn = 10;
+
 } // namespace finance

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <map>
 #include <optional>
 
 #include <memory>
@@ -145,6 +146,7 @@ private:
     qint64 ID_Pedido_Venda_Item_Sel = 0;
     bool Editando_Item = false;
     common::LoadedRecord m_loaded; // what loadItem read of the edited item, for its save to compare
+    std::map<qint64, common::LoadedRecord> m_listed; // what the item list shows of each item, for a delete to compare
     // The customer's purchase order, and its item, were appended to txt_InfAdProd.
     bool PedCli_Inserido = false;
     bool ItemPedCli_Inserido = false;

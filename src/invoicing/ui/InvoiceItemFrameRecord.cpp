@@ -137,7 +137,10 @@ void InvoiceItemFrame::cmd_excluir_item_Click()
         .defaultButton = 2 });
     if (answer != platform::DialogAnswer::Yes)
         return;
-    const auto result = deleteInvoiceItem(m_db, common::lookupCompany(), idItem, common::AuditStamp::fromSession());
+    // What the window shows of the item: the open entry, or else its row of the list.
+    const auto listed = m_listed.find(idItem);
+    const common::LoadedRecord shown = (Editando_Item && idItem == ID_NF_Saida_Item) || listed == m_listed.end() ? m_loaded : listed->second;
+    const auto result = deleteInvoiceItem(m_db, common::lookupCompany(), idItem, common::AuditStamp::fromSession(), shown);
     if (!result.ok) {
         platform::tellError(result.message);
         if (result.stale)
@@ -165,9 +168,11 @@ void InvoiceItemFrame::reloadAfterStaleRefusal()
 void InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA()
 {
     m_list->clear();
+    m_listed.clear();
     if (ID_NF_Saida <= 0)
         return;
     for (const auto& line : listInvoiceItems(m_db, ID_NF_Saida)) {
+        m_listed[line.idNotaFiscalSaidaItem] = line.loaded;
         auto* row = new QTreeWidgetItem(m_list, line.texts);
         row->setData(0, Qt::UserRole, line.idNotaFiscalSaidaItem);
         for (int column = 8; column < 14; ++column)

@@ -559,13 +559,13 @@ void Form_RecebimentoMaterial::importOrder(bool everything)
 {
     try {
         // Every question first; the copy then runs in one transaction.
-        std::vector<qint64> chosen;
+        std::vector<OpenOrderLine> chosen;
         for (const OpenOrderLine& line : openOrderLines(m_db, window_support::empresa(), m_pedidoEscolhido))
             if (everything
                 || platform::dialogs().message({ receiptQuestionOf(line), u"RECEBIMENTO"_s, platform::MessageIcon::Question,
                        platform::MessageButtons::YesNo, 2 })
                     == platform::DialogAnswer::Yes)
-                chosen.push_back(line.id);
+                chosen.push_back(line);
         const OrderImportResult result
             = IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(m_db, window_support::receiptAuthor(), m_invoice, m_choice.idCfopPadrao, chosen);
         if (!result.skipped.isEmpty())
@@ -573,6 +573,9 @@ void Form_RecebimentoMaterial::importOrder(bool everything)
                 platform::MessageIcon::Exclamation);
     } catch (const ReceiptRefusal& refusal) {
         platform::tellError(refusal.message());
+        // Nothing was imported; the invoice and the open orders are shown as stored now.
+        m_lines->CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM();
+        reloadAfterLines();
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Os Itens do Pedido de Compras não foram importados."_s, error.userText());

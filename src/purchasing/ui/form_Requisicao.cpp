@@ -274,6 +274,7 @@ void form_Requisicao::CARREGA_REQUSISICAO_EDITANDO()
     }
     if (!r)
         return;
+    m_loaded = r->loaded;
     m_txtData->setText(platform::formatDate(r->DATA_CADASTRO));
     m_txtNumero->setText(QString::number(r->ID_REQUISICAO));
     m_txtHora->setText(r->entry.HORA_REQUISICAO.toString(kTimeForm));
@@ -350,8 +351,24 @@ void form_Requisicao::cmd_SalvarItem_Click()
         return;
     }
     const qint64 editing = m_alterando ? m_idRequisicao : 0;
-    if (!written(u"A requisição não foi salva."_s,
-            [&] { (void)SALVAR_REQUISICAO(database(), common::AuditStamp::fromSession(), empresa(), editing, entry); }))
+    bool changedMeanwhile = false;
+    const bool saved = written(u"A requisição não foi salva."_s, [&] {
+        try {
+            (void)SALVAR_REQUISICAO(database(), common::AuditStamp::fromSession(), empresa(), editing, entry,
+                                    m_alterando ? m_loaded : common::LoadedRecord());
+        } catch (const RequisitionRefusal& refused) {
+            changedMeanwhile = refused.message() == requisitionDocument(empresa(), editing).happenedElsewhere(u"alterado"_s);
+            throw;
+        }
+    });
+    if (changedMeanwhile) {
+        // The entry shows what the other workstation stored, so the next save starts from it.
+        LIMPA_TEXT();
+        CARREGA_REQUSISICAO_EDITANDO();
+        markSaved(m_frame);
+        return;
+    }
+    if (!saved)
         return;
     m_alterando = false;
     markSaved(m_frame);

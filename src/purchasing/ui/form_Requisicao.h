@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include "platform/widgets/FormBase.h"
 
 #include <vector>
@@ -78,6 +80,7 @@ private:
     // clicked and the item last picked.
     bool m_alterando = false;
     qint64 m_idRequisicao = 0;
+    common::LoadedRecord m_loaded; // what the entry loaded of m_idRequisicao, for its save to compare
     qint64 m_idItem = 0;
     bool m_placed = false;
 };

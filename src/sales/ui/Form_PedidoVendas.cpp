@@ -505,6 +505,20 @@ void Form_PedidoVendas::cmd_AdicionarItens_Click()
     showItemFrame(true);
 }
 
+// The item saved on another workstation meanwhile, shown as stored and still open, so that
+// the next save starts from it.
+void Form_PedidoVendas::reloadEditedItem()
+{
+    const qint64 edited = ID_PEDIDO_VENDA_ITEM_EDITANDO;
+    guarded([this] {
+        CARREGA_LISTVIEW_PEDIDOS_ITEM();
+        CARREGA_PEDIDO_VENDA_EDITANTO();
+    });
+    ID_PEDIDO_VENDA_ITEM_EDITANDO = edited;
+    openItemEditing();
+    markSaved(m_itemFrame);
+}
+
 void Form_PedidoVendas::LstV_PedidoVendasItens_Click()
 {
     ID_PEDIDO_VENDA_ITEM_EDITANDO = m_itens->currentKey();
@@ -551,11 +565,23 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
         platform::tellError(refusal);
         return;
     }
+    bool itemChanged = false;
     const bool saved = guarded([&] {
-        (void)PedidoVendaItens(db(), empresa())
-            .SALVAR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, ITEM_EM_EDICAO ? ID_PEDIDO_VENDA_ITEM_EDITANDO : 0, item,
-                common::AuditStamp::fromSession(), ITEM_EM_EDICAO ? m_loadedItem : common::LoadedRecord());
+        try {
+            (void)PedidoVendaItens(db(), empresa())
+                .SALVAR_PEDIDO_VENDA_ITEM(ID_PEDIDO_VENDA_EDITANDO, ITEM_EM_EDICAO ? ID_PEDIDO_VENDA_ITEM_EDITANDO : 0, item,
+                    common::AuditStamp::fromSession(), ITEM_EM_EDICAO ? m_loadedItem : common::LoadedRecord());
+        } catch (const common::DocumentRefused& refused) {
+            if (!ITEM_EM_EDICAO || refused.message() != pedidoVendaItemDocument(ID_PEDIDO_VENDA_ITEM_EDITANDO).happenedElsewhere(u"alterado"_s))
+                throw;
+            itemChanged = true;
+            platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        }
     });
+    if (itemChanged) {
+        reloadEditedItem();
+        return;
+    }
     if (!saved)
         return;
     ITEM_EM_EDICAO = false;

@@ -75,6 +75,7 @@ private:
     template <typename Step> bool guarded(Step&& step);
     // After a write refused because another workstation got there first.
     void reloadStored();
+    void reloadEditedItem();
 
     PedidoVendaListScreen* m_listScreen;
     QWidget* m_orderScreen;

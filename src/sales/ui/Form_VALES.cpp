@@ -415,6 +415,7 @@ void Form_VALES::CARREGA_VALE_EDITANDO()
     }
     if (!vale)
         return;
+    m_loadedVale = vale->loaded;
     m_idEntidade = vale->header.ID_ENTIDADE;
     m_idFormaPgto = vale->header.ID_FORMA_PGTO;
     m_contasGeradas = vale->CReceber_Gerado;
@@ -437,6 +438,7 @@ void Form_VALES::CARREGA_VALE_ITEM_EDITANDO()
     }
     if (!item)
         return;
+    m_loadedItem = item->loaded;
     m_idProduto = item->line.ID_ITEM;
     m_cboProduto->setEditText(item->DESCRI_EXT_ITEM);
     m_txtQuantidade->setText(money(item->line.Quantidade));
@@ -501,9 +503,26 @@ void Form_VALES::cmd_Salvar_Click()
     header.ID_FORMA_PGTO = m_idFormaPgto;
     header.OBS = m_txtObservacoes->text();
     qint64 saved = 0;
-    if (!written(u"O Vale não foi salvo."_s,
-            [&] { saved = SALVAR_VALE(database(), common::AuditStamp::fromSession(), empresa(), m_valeExistente ? m_idVale : 0, header); }))
+    bool changedMeanwhile = false;
+    if (!written(u"O Vale não foi salvo."_s, [&] {
+            try {
+                saved = SALVAR_VALE(database(), common::AuditStamp::fromSession(), empresa(), m_valeExistente ? m_idVale : 0, header,
+                                    m_valeExistente ? m_loadedVale : common::LoadedRecord());
+            } catch (const VoucherRefusal& refused) {
+                changedMeanwhile = refused.message() == voucherChangedMessage();
+                throw;
+            }
+        })) {
+        if (changedMeanwhile) {
+            // The header shows what the other workstation stored, so the next save starts from it.
+            LIMPA_TEXT();
+            CARREGA_VALE_EDITANDO();
+            for (const QWidget* box : std::initializer_list<const QWidget*> {
+                     m_cboEntidade, m_txtNumVale, m_txtDataVale, m_cboFormaPagamento, m_txtValorFrete, m_txtObservacoes })
+                markSaved(box);
+        }
         return;
+    }
     m_idVale = saved;
     m_valeExistente = true;
     for (const QWidget* box : std::initializer_list<const QWidget*> {
@@ -556,11 +575,24 @@ void Form_VALES::cmd_SalvarItem_Click()
     line.ID_UNIDADE = m_idUnidade;
     line.Placa = m_txtPlaca->text();
     VoucherLineWrite result;
+    bool changedMeanwhile = false;
     if (!written(u"O item do Vale não foi salvo."_s, [&] {
-            result = SALVAR_VALE_ITEM(
-                database(), common::AuditStamp::fromSession(), empresa(), m_idVale, m_itemExistente ? m_idValeItem : 0, line);
-        }))
+            try {
+                result = SALVAR_VALE_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idVale,
+                                          m_itemExistente ? m_idValeItem : 0, line, m_itemExistente ? m_loadedItem : common::LoadedRecord());
+            } catch (const VoucherRefusal& refused) {
+                changedMeanwhile = refused.message() == voucherLineChangedMessage();
+                throw;
+            }
+        })) {
+        if (changedMeanwhile) {
+            // The line shows what the other workstation stored, so the next save starts from it.
+            LIMPA_TEXT_ITENS();
+            CARREGA_VALE_ITEM_EDITANDO();
+            markSaved(m_frameItem);
+        }
         return;
+    }
     m_idValeItem = result.ID_VALE_ITEM;
     m_itemExistente = false;
     markSaved(m_frameItem);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include "platform/widgets/FormBase.h"
 
 class QFrame;
@@ -107,6 +109,8 @@ private:
     bool m_contasGeradas = false;
     bool m_valeExistente = false;
     bool m_itemExistente = false;
+    common::LoadedRecord m_loadedVale; // what the window loaded of m_idVale, for its save to compare
+    common::LoadedRecord m_loadedItem; // what the window loaded of m_idValeItem
     bool m_placed = false;
 };
 

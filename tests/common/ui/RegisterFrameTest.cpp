@@ -661,9 +661,12 @@ TEST_F(RegisterFrameWindow, AChildsDataNeverTouchesAnotherOwnersOrADeletedRow)
     common::RegisterFrameData data(m_run.db(), QStringLiteral("ENTIDADE_CONTATO"), QStringLiteral("ID_ENTIDADE_CONTATO"),
                                    common::RegisterOwner{QStringLiteral("ID_ENTIDADE"), 1});
     const common::AuditStamp stamp{QDate(2025, 3, 14), QTime(10, 0), QStringLiteral("ana")};
+    // Each update carries the row as a window showed it, so that only the owner and the
+    // deletion refuse it.
+    const auto shown = [&](qint64 key) { return common::LoadedRecord::of(contact(key), {QStringLiteral("Nome")}); };
     const std::vector<std::pair<const char*, std::function<void()>>> writes{
-        {"update of another owner's row", [&] { data.save(others, {{QStringLiteral("Nome"), QStringLiteral("X")}}, stamp); }},
-        {"update of a deleted row", [&] { data.save(deleted, {{QStringLiteral("Nome"), QStringLiteral("X")}}, stamp); }},
+        {"update of another owner's row", [&] { data.save(others, {{QStringLiteral("Nome"), QStringLiteral("X")}}, stamp, {}, shown(others)); }},
+        {"update of a deleted row", [&] { data.save(deleted, {{QStringLiteral("Nome"), QStringLiteral("X")}}, stamp, {}, shown(deleted)); }},
         {"delete of another owner's row", [&] { data.softDelete(others, stamp); }},
         {"delete of a deleted row", [&] { data.softDelete(deleted, stamp); }},
     };
@@ -679,7 +682,7 @@ TEST_F(RegisterFrameWindow, AChildsDataNeverTouchesAnotherOwnersOrADeletedRow)
 
     common::RegisterFrameData none(m_run.db(), QStringLiteral("ENTIDADE_CONTATO"), QStringLiteral("ID_ENTIDADE_CONTATO"),
                                    common::RegisterOwner{QStringLiteral("ID_ENTIDADE"), 0});
-    EXPECT_THROW(none.save(0, {{QStringLiteral("Nome"), QStringLiteral("Sem dono")}}, stamp), platform::DatabaseError);
+    EXPECT_THROW(none.save(0, {{QStringLiteral("Nome"), QStringLiteral("Sem dono")}}, stamp, {}, {}), platform::DatabaseError);
     EXPECT_EQ(m_run.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ENTIDADE_CONTATO")).toInt(), 2);
 }
 
