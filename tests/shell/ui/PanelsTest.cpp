@@ -55,6 +55,9 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
     const qint64 item = testing_support::storedItem(db);
     db.update(u"ITEM"_s, u"ID_ITEM"_s, item, {{u"ID_NCM"_s, ncm}});
     static_cast<void>(testing_support::storedInvoiceLine(db, invoice, item, ncm));
+    const qint64 model = db.insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
+        {{u"ID_EMPRESA"_s, company}, {u"Nome_Modelo"_s, u"Venda Padrão"_s}, {u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s},
+            {u"EXCLUIDO"_s, false}});
     const qint64 partner = m_run.session().login.ID_ENTIDADE_EMPRESA_LOGADA;
     const auto clicking = [](const char* button) {
         return [button](QWidget* w) {
@@ -82,6 +85,8 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
              click(w, u"cmd_AdicionarItem"_s);
              return true;
          } },
+        { "Form_ParametrizaNFe", "modelo", [model](QWidget* w) { return testing_support::openListed(w, u"LstV_ParametroNFe"_s, model); },
+            {}, {}, { { "cbo_Natureza_Operacao", "VENDA DE MERCADORIA" } } },
         { "Form_Orcamento", "lista-precos", [quotation](QWidget* w) {
              if (!testing_support::openQuotation(w, quotation))
                  return false;
