@@ -491,6 +491,25 @@ QStringList screenFaults(const QWidget* widget)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult showsWhole(QWidget* window, const QString& name, const QString& text)
+{
+    QWidget* box = window ? window->findChild<QWidget*>(name) : nullptr;
+    if (!box)
+        return ::testing::AssertionFailure() << name.toStdString() << " does not exist";
+    QString shown;
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        shown = combo->currentText();
+    else if (const auto* edit = qobject_cast<const QLineEdit*>(box))
+        shown = edit->text();
+    if (shown != text)
+        return ::testing::AssertionFailure() << name.toStdString() << " holds \"" << shown.toStdString() << "\", not \"" << text.toStdString() << "\"";
+    if (!box->isVisible())
+        return ::testing::AssertionFailure() << name.toStdString() << " is not shown";
+    if (const QString cut = cutTextFault(box); !cut.isEmpty())
+        return ::testing::AssertionFailure() << cut.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 void fillTypicalValues(QWidget* window)
 {
     constexpr int kShort = 20;

@@ -52,6 +52,10 @@ inline constexpr int kScreenHeight = 768;
 // be seen as it opens, not found by scrolling.
 [[nodiscard]] ::testing::AssertionResult inViewAsOpened(QWidget* window, const QString& name);
 
+// The window's box (line edit or combo) of that name holds the text and is wide enough to show
+// it whole, as a stored record shows it where the window opens.
+[[nodiscard]] ::testing::AssertionResult showsWhole(QWidget* window, const QString& name, const QString& text);
+
 // Puts a typical full-width value into every empty box of the window a stored record fills,
 // as a stored record would, so that screenFaults sees whether each box shows it whole: an
 // editable combo gets the widest of its short entries (up to 20 characters: a code, a nature,

@@ -6,11 +6,14 @@
 #include "ScreensFixture.h"
 #include "WindowDriver.h"
 
+#include "invoicing/ui/Form_FATURAMENTO.h"
+#include "platform/data/Database.h"
 #include "platform/widgets/ListView.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -43,8 +46,18 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
     const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
     const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
     static_cast<void>(testing_support::storedTitle(m_run.db(), company));
-    // The nature the demo company's invoices carry, for its box to show whole.
-    m_run.db().insert(u"NATUREZA_OPERACAO"_s, u"ID_NATUREZA"_s, {{u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s}, {u"EXCLUIDO"_s, false}});
+    // The nature the demo company's invoices carry and an item under an eight-digit NCM, stored
+    // as a user left them: the boxes show them whole where the windows open.
+    platform::Database& db = m_run.db();
+    db.insert(u"NATUREZA_OPERACAO"_s, u"ID_NATUREZA"_s, {{u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s}, {u"EXCLUIDO"_s, false}});
+    db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, invoice, {{u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s}});
+    const qint64 ncm = testing_support::storedNcm(db, u"73269090"_s);
+    const qint64 item = testing_support::storedItem(db);
+    db.update(u"ITEM"_s, u"ID_ITEM"_s, item, {{u"ID_NCM"_s, ncm}});
+    static_cast<void>(testing_support::storedInvoiceLine(db, invoice, item, ncm));
+    const qint64 model = db.insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
+        {{u"ID_EMPRESA"_s, company}, {u"Nome_Modelo"_s, u"Venda Padrão"_s}, {u"NATUREZA_OPERACAO"_s, u"VENDA DE MERCADORIA"_s},
+            {u"EXCLUIDO"_s, false}});
     const qint64 partner = m_run.session().login.ID_ENTIDADE_EMPRESA_LOGADA;
     const auto clicking = [](const char* button) {
         return [button](QWidget* w) {
@@ -55,12 +68,25 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
     const std::vector<testing_support::PanelCase> panels {
         { "Form_FATURAMENTO", "item", [invoice](QWidget* w) { return testing_support::openInvoiceItemEditor(w, invoice); },
             { "cmd_SalvarItem", "cmd_FecharAdicionarItem" } },
+        { "Form_FATURAMENTO", "cabecalho", [invoice](QWidget* w) {
+             auto* window = qobject_cast<invoicing::Form_FATURAMENTO*>(w);
+             if (!window)
+                 return false;
+             window->showInvoiceFromList(invoice);
+             return clickTab(w, u"SSTab1"_s, testing_support::find<QTabWidget>(w, u"SSTab1"_s)->tabText(invoicing::Form_FATURAMENTO::kHeaderTab));
+         }, {}, {}, { { "cbo_Natureza_Operacao", "VENDA DE MERCADORIA" } } },
+        { "Form_FATURAMENTO", "item-gravado", [invoice](QWidget* w) { return testing_support::openInvoiceLine(w, invoice); },
+            { "cmd_SalvarItem", "cmd_FecharAdicionarItem" }, {}, { { "cbo_NCM", "73269090" } } },
+        { "form_ITEM", "item", [item](QWidget* w) { return testing_support::openListed(w, u"lstv_Item"_s, item); }, {}, {},
+            { { "cbo_NCM", "73269090" } } },
         { "Form_Orcamento", "item", [quotation](QWidget* w) {
              if (!testing_support::openQuotation(w, quotation))
                  return false;
              click(w, u"cmd_AdicionarItem"_s);
              return true;
          } },
+        { "Form_ParametrizaNFe", "modelo", [model](QWidget* w) { return testing_support::openListed(w, u"LstV_ParametroNFe"_s, model); },
+            {}, {}, { { "cbo_Natureza_Operacao", "VENDA DE MERCADORIA" } } },
         { "Form_Orcamento", "lista-precos", [quotation](QWidget* w) {
              if (!testing_support::openQuotation(w, quotation))
                  return false;

@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace testing_support {
 
@@ -55,6 +57,28 @@ bool openInvoiceItemEditor(QWidget* invoiceWindow, qint64 invoice)
     if (!tabs || !clickTab(window, u"SSTab1"_s, tabs->tabText(invoicing::Form_FATURAMENTO::kItemsTab)))
         return false;
     click(window, u"cmd_AdicionarItens"_s);
+    QApplication::processEvents();
+    auto* editor = window->findChild<QWidget*>(u"frame_AdicionarItens"_s);
+    return editor && editor->isVisible();
+}
+
+bool openInvoiceLine(QWidget* invoiceWindow, qint64 invoice)
+{
+    auto* window = qobject_cast<invoicing::Form_FATURAMENTO*>(invoiceWindow);
+    if (!window)
+        return false;
+    window->showInvoiceFromList(invoice);
+    auto* tabs = find<QTabWidget>(window, u"SSTab1"_s);
+    if (!tabs || !clickTab(window, u"SSTab1"_s, tabs->tabText(invoicing::Form_FATURAMENTO::kItemsTab)))
+        return false;
+    QApplication::processEvents();
+    auto* lines = find<QTreeWidget>(window, u"LstV_NFItens"_s);
+    if (!lines || lines->topLevelItemCount() == 0)
+        return false;
+    lines->scrollToItem(lines->topLevelItem(0));
+    const QPoint cell = lines->visualItemRect(lines->topLevelItem(0)).center();
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, cell);
     QApplication::processEvents();
     auto* editor = window->findChild<QWidget*>(u"frame_AdicionarItens"_s);
     return editor && editor->isVisible();
@@ -129,6 +153,20 @@ qint64 storedItem(platform::Database& db)
     return db.insert(u"ITEM"_s, u"ID_ITEM"_s,
         { { u"DESCRI_INT_ITEM"_s, u"EIXO RETIFICADO"_s }, { u"DESCRI_EXT_ITEM"_s, u"EIXO"_s }, { u"COD_INT_ITEM"_s, u"E-1I"_s },
             { u"COD_EXT_ITEM"_s, u"E-1"_s }, { u"ID_Unidade"_s, unit }, { u"EXCLUIDO"_s, false } });
+}
+
+qint64 storedNcm(platform::Database& db, const QString& code)
+{
+    const QVariant known = db.scalar(u"SELECT MIN(ID_NCM) FROM NCM WHERE NCM = ?"_s, { code });
+    return !known.isNull() ? known.toLongLong() : db.insert(u"NCM"_s, u"ID_NCM"_s, { { u"NCM"_s, code }, { u"EXCLUIDO"_s, false } });
+}
+
+qint64 storedInvoiceLine(platform::Database& db, qint64 invoice, qint64 item, qint64 ncm)
+{
+    const auto money = [](const char* value) { return QVariant::fromValue(*platform::Decimal::fromSql(QString::fromLatin1(value))); };
+    return db.insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+        { { u"ID_NOTA_FISCAL_SAIDA"_s, invoice }, { u"ID_ITEM"_s, item }, { u"ID_NCM"_s, ncm }, { u"COD_ITEM"_s, u"E-1"_s },
+            { u"DESCRI_ITEM"_s, u"EIXO"_s }, { u"QUANTIDADE"_s, money("2") }, { u"EXCLUIDO"_s, false } });
 }
 
 qint64 storedBank(platform::Database& db)

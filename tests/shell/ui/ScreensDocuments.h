@@ -36,6 +36,14 @@ namespace testing_support {
 [[nodiscard]] qint64 storedMachine(platform::Database& db, qint64 company);
 // A live item with its unit.
 [[nodiscard]] qint64 storedItem(platform::Database& db);
+// The NCM row of that code, from the reference list the database was made with (added when
+// the list lacks it).
+[[nodiscard]] qint64 storedNcm(platform::Database& db, const QString& code);
+// A line of the invoice: the item under the NCM.
+[[nodiscard]] qint64 storedInvoiceLine(platform::Database& db, qint64 invoice, qint64 item, qint64 ncm);
+// Shows the invoice as its list does and opens its first line in the editor, as a double
+// click on the items' list does; false when the editor did not show.
+[[nodiscard]] bool openInvoiceLine(QWidget* invoiceWindow, qint64 invoice);
 // A bank with one current account.
 [[nodiscard]] qint64 storedBank(platform::Database& db);
 // A tracker with its description.

@@ -90,6 +90,8 @@ void Screens::expectPanelsOpenUsable(const std::vector<PanelCase>& panels, Warni
             EXPECT_TRUE(inViewAsOpened(window, QString::fromLatin1(name)));
         for (const char* button : panel.buttons)
             EXPECT_TRUE(inViewAsOpened(window, QString::fromLatin1(button)));
+        for (const auto& [name, text] : panel.stored)
+            EXPECT_TRUE(showsWhole(window, QString::fromLatin1(name), QString::fromUtf8(text)));
         fillTypicalValues(window);
         checkScreen(window, u"opening-"_s + picture);
         for (const char* button : panel.buttons)

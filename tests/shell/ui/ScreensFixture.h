@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -56,6 +57,8 @@ struct PanelCase {
     std::vector<const char*> buttons = {};
     // The panel's first group of boxes, to be seen with its buttons as the panel opens.
     std::vector<const char*> firstBoxes = {};
+    // Boxes showing a stored record's values ("cbo_NCM", "73269090"), each whole as it opens.
+    std::vector<std::pair<const char*, const char*>> stored = {};
 };
 
 // The windows of the menu, for the tests that go through all of them.
@@ -63,8 +66,8 @@ class Screens : public ScreensFixture {
 protected:
     // Opens each window through the menu, takes the steps to its panel and checks the screen
     // where the window opens ("opening-<window>-<picture>"): the panel's first boxes and its
-    // buttons in view as it opens, its buttons usable, every box showing a typical full-width
-    // value whole and, unless the documents' bare fixtures make the windows warn, no failure
+    // buttons in view as it opens, its buttons usable, the stored values it names and every
+    // box given a typical full-width value shown whole and, unless the documents' bare fixtures make the windows warn, no failure
     // told on the way.
     enum class Warnings { Refused, Expected };
     void expectPanelsOpenUsable(const std::vector<PanelCase>& panels, Warnings warnings = Warnings::Refused);
