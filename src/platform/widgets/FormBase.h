@@ -17,9 +17,7 @@ namespace platform {
 // stored text is cut short by it.
 // Esc never drops typed work: a window holding unsaved changes asks "Deseja sair sem salvar?"
 // (No the default) before it closes. Typing into any of its boxes counts as a change until the
-// window says its work is saved, loaded afresh or dropped (markSaved()). Every button of the window
-// or of one of its panels that leaves it (VOLTAR, FECHAR, ←, ✕) asks the same before its click
-// goes on, when the part it leaves holds typed work (leavePart()).
+// window says its work is saved, loaded afresh or dropped (markSaved()).
 class FormBase : public QWidget {
     Q_OBJECT
 public:
