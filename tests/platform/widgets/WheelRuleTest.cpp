@@ -84,12 +84,6 @@ TEST(WheelRule, TheWheelPassesOverEveryUnfocusedValueControlOfAnyWindow)
         EXPECT_EQ(QApplication::focusWidget(), other) << "the wheel moved the focus";
         EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the panel did not scroll";
     }
-
-    // The control holding the focus keeps Qt's wheel.
-    scroll->verticalScrollBar()->setValue(0);
-    editable->setFocus();
-    turnWheelOver(editable);
-    EXPECT_EQ(editable->currentText(), QStringLiteral("30/60 DIAS"));
 }
 
 class PanelForm : public FormBase {

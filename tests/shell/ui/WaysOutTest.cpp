@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ranges>
 
 namespace {
 
@@ -297,12 +298,21 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                     close(window);
                     continue;
                 }
+                const std::size_t before = dialogs->messages().size();
                 dialogs->answerMessage(DialogAnswer::No);
                 QTest::mouseClick(way, Qt::LeftButton);
                 QApplication::processEvents();
-                ASSERT_EQ(dialogs->messages().size(), 1u) << what << " left typed work without asking";
-                EXPECT_EQ(dialogs->messages().front().text, u"Deseja sair sem salvar?"_s) << what;
-                EXPECT_EQ(dialogs->messages().front().defaultButton, 2) << what << ": No is the default";
+                // Leaving the box may have its check tell something first.
+                const auto questions = [&dialogs](std::size_t from) {
+                    std::vector<platform::MessageRequest> asked;
+                    for (const platform::MessageRequest& told : dialogs->messages() | std::views::drop(from))
+                        if (told.text == u"Deseja sair sem salvar?"_s)
+                            asked.push_back(told);
+                    return asked;
+                };
+                const auto onNo = questions(before);
+                ASSERT_EQ(onNo.size(), 1u) << what << " left typed work without asking";
+                EXPECT_EQ(onNo.front().defaultButton, 2) << what << ": No is the default";
                 ASSERT_FALSE(window.isNull()) << what;
                 EXPECT_TRUE(box->isVisible()) << what << " closed on No";
                 EXPECT_TRUE(box->text().contains(typed)) << what << " dropped the typing on No";
@@ -312,8 +322,7 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                 if (!way.isNull() && way->isVisible())
                     QTest::mouseClick(way, Qt::LeftButton);
                 QApplication::processEvents();
-                ASSERT_GE(dialogs->messages().size(), 2u) << what;
-                EXPECT_EQ(dialogs->messages().at(1).text, u"Deseja sair sem salvar?"_s) << what;
+                EXPECT_EQ(questions(before).size(), 2u) << what;
                 EXPECT_EQ(dialogs->pendingAnswers(), 0u) << what;
                 close(window);
             }
@@ -326,9 +335,10 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                 ASSERT_FALSE(way.isNull());
                 QPointer<QWidget> part = partLeftBy(way, window);
                 const std::string what = way->objectName().toStdString();
+                const std::size_t before = dialogs->messages().size();
                 QTest::mouseClick(way, Qt::LeftButton);
                 QApplication::processEvents();
-                for (const platform::MessageRequest& told : dialogs->messages())
+                for (const platform::MessageRequest& told : dialogs->messages() | std::views::drop(before))
                     EXPECT_NE(told.text, u"Deseja sair sem salvar?"_s) << what << " asked with nothing typed";
                 EXPECT_TRUE(part.isNull() || !part->isVisible() || way.isNull() || !way->isVisible())
                     << what << " did not close with nothing typed";
