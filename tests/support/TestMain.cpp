@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #ifdef QUINTARA_TEST_WIDGETS
+#include "platform/widgets/WheelRule.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -12,6 +14,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     TestApplication app(argc, argv);
+#ifdef QUINTARA_TEST_WIDGETS
+    // The windows under test scroll under the wheel as they do in the program.
+    platform::installWheelRule(app);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -13,13 +13,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTextEdit>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -86,41 +84,6 @@ const char* const kIgnoredTyping = "quintaraIgnoresTyping";
 // Set on a box typed into since its work was saved, and on the window while it closes itself.
 const char* const kTyped = "quintaraTyped";
 const char* const kLeaving = "quintaraLeaving";
-
-// The combo or spin box the widget is, or is part of (a combo's editor, a spin box's box);
-// nullptr for any other widget.
-QWidget* choosingControl(QWidget* widget)
-{
-    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w))
-            return w;
-    }
-    return nullptr;
-}
-
-bool holdsFocus(const QWidget* control)
-{
-    const QWidget* focused = QApplication::focusWidget();
-    return focused && (focused == control || control->isAncestorOf(focused));
-}
-
-// The wheel over an unfocused combo or spin box scrolls the panel holding it (a scroll area of
-// the window, never the main window's area), or nothing.
-void scrollPanelBelow(QWidget* control, const QWheelEvent* wheel)
-{
-    for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-        auto* area = qobject_cast<QAbstractScrollArea*>(w);
-        if (qobject_cast<QMdiArea*>(w))
-            return;
-        if (!area)
-            continue;
-        QWidget* viewport = area->viewport();
-        QWheelEvent passed(viewport->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(), wheel->pixelDelta(),
-                           wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted());
-        QCoreApplication::sendEvent(viewport, &passed);
-        return;
-    }
-}
 
 bool isCloseKey(const QKeyEvent* event)
 {
@@ -238,6 +201,70 @@ bool downPicksFirst(QWidget* target, const QKeyEvent* event)
     return false;
 }
 
+// A button that leaves a panel or the window (VOLTAR, FECHAR, ←, ✕), known by its caption: its
+// text, or its tip where it shows only a picture.
+bool isWayOut(const QAbstractButton* button)
+{
+    QString caption = button->text().isEmpty() ? button->toolTip() : button->text();
+    caption = caption.remove(u'&').trimmed().toUpper();
+    static const QStringList ways { QStringLiteral("VOLTAR"), QStringLiteral("FECHAR"), QStringLiteral("FECHAR JANELA"),
+                                    QStringLiteral("←"), QStringLiteral("✕"), QStringLiteral("×") };
+    return ways.contains(caption);
+}
+
+// The user's click on the button: the mouse let go over it, Space let go on it, its shortcut.
+bool clicksButton(const QAbstractButton* button, const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        return mouse->button() == Qt::LeftButton && button->isDown() && button->rect().contains(mouse->position().toPoint());
+    }
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        return key->key() == Qt::Key_Space && !key->isAutoRepeat() && button->isDown();
+    }
+    case QEvent::Shortcut:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool pressesWayOut(const QAbstractButton* button, const QEvent* event)
+{
+    return button->isEnabled() && clicksButton(button, event) && isWayOut(button);
+}
+
+bool holdsTypingBox(const QWidget* part)
+{
+    const auto boxes = part->findChildren<QWidget*>();
+    return std::any_of(boxes.begin(), boxes.end(), [](QWidget* box) { return typingTarget(box) != nullptr; });
+}
+
+// The part a way out leaves: the nearest one around the button holding a box to type into (the
+// panel the button closes, or the window's face it leaves).
+QWidget* partLeftBy(const QAbstractButton* button, QWidget* form)
+{
+    for (QWidget* w = button->parentWidget(); w && w != form; w = w->parentWidget())
+        if (holdsTypingBox(w))
+            return w;
+    return form;
+}
+
+// Every way out of a panel or window over typed work asks first, whichever window made the
+// button and however it is wired; true when the click may go on. Only the window nearest to
+// the button answers for it.
+bool leavesBy(FormBase* form, const QAbstractButton* button)
+{
+    if (!isWayOut(button))
+        return true;
+    FormBase* nearest = nullptr;
+    for (QWidget* w = button->parentWidget(); w && !nearest; w = w->parentWidget())
+        nearest = qobject_cast<FormBase*>(w);
+    return nearest != form || leavePart(partLeftBy(button, form));
+}
+
 } // namespace
 
 bool leavePart(QWidget* part)
@@ -285,17 +312,11 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
     else if (event->type() == QEvent::Polish && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         dropNulCharacters(widget);
-        // The wheel no longer hands a combo or spin box the focus on its way to changing it.
-        if ((qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)) && widget->focusPolicy() == Qt::WheelFocus)
-            widget->setFocusPolicy(Qt::StrongFocus);
     } else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return previewKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
-    else if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-        QWidget* control = choosingControl(static_cast<QWidget*>(watched));
-        if (control && control->window() == window() && !holdsFocus(control)) {
-            scrollPanelBelow(control, static_cast<QWheelEvent*>(event));
-            return true;
-        }
+    else if (auto* button = qobject_cast<QAbstractButton*>(watched); button && pressesWayOut(button, event) && !leavesBy(this, button)) {
+        button->setDown(false);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -327,7 +348,8 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
             return true;
         }
         if (auto* button = qobject_cast<QPushButton*>(target)) {
-            button->click();
+            if (leavesBy(this, button))
+                button->click();
             return true;
         }
         focusNextChild();

@@ -89,6 +89,12 @@ Form_Pelmora::Form_Pelmora(QWidget* parent)
         m_dataSheet->raise();
         common::fitSubWindow(this);
     });
+    // VOLTAR puts the data sheet away, its typing dropped once the user chose to leave it.
+    connect(findChild<QPushButton*>(u"cmd_FECHAR"_s), &QPushButton::clicked, this, [this, stack] {
+        markSaved(m_dataSheet);
+        m_dataSheet->hide();
+        stack->setCurrentWidget(m_search);
+    });
 }
 
 QFrame* Form_Pelmora::buildSearchArea()

@@ -2,6 +2,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/WheelRule.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -31,6 +32,7 @@ void showEscapedError(const QString& detail)
 QuintaraApplication::QuintaraApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    platform::installWheelRule(*this);
     if (!usePortuguese())
         qWarning("Qt's pt_BR translations were not found: Qt's own texts stay in English.");
 }

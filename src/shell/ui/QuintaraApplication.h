@@ -7,7 +7,8 @@
 namespace shell {
 
 // The program's application object. Qt's own texts (Yes/No, OK/Cancel, the file dialog, the
-// text boxes' context menu) speak Portuguese and pt_BR is the default locale. Every event is
+// text boxes' context menu) speak Portuguese and pt_BR is the default locale. The wheel follows
+// the program's one rule for every window (installWheelRule()). Every event is
 // delivered under a last-resort guard: an error a window let escape from one of its event
 // handlers is shown and the program goes on, instead of ending with it.
 class QuintaraApplication : public QApplication {

@@ -192,8 +192,8 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
     EXPECT_GE(asked, 40);
 }
 
-// Work saved, or dropped with the panel's own VOLTAR, leaves nothing to ask about: Esc then
-// closes the window at once.
+// Work saved, or dropped with the panel's own VOLTAR (which asks first, Yes leaving it), leaves
+// nothing to ask about: Esc then closes the window at once.
 TEST_F(Screens, ASavedOrDroppedRecordClosesWithoutAQuestion)
 {
     struct Case {
@@ -202,10 +202,12 @@ TEST_F(Screens, ASavedOrDroppedRecordClosesWithoutAQuestion)
         const char* button;
         // The editing face stays after the save: typing there again is new work.
         bool staysEditing = false;
+        // A way out over typed work: it asks before it drops the work.
+        bool asks = false;
     };
     const Case cases[] = {
         { "Form_UnidadeMedida", { "txt_DescriUnidadeMedida", "txt_SiglaUnidadeMedida" }, "cmd_SalvarUnidadeMedida" },
-        { "Form_UnidadeMedida", { "txt_DescriUnidadeMedida" }, "cmd_fechar_registro" },
+        { "Form_UnidadeMedida", { "txt_DescriUnidadeMedida" }, "cmd_fechar_registro", false, true },
         { "Form_Certificado_Qualidade", { "txt_Lote", "txt_Cor" }, "cmd_Salvar_Certificado", true },
     };
     for (const Case& c : cases) {
@@ -225,8 +227,14 @@ TEST_F(Screens, ASavedOrDroppedRecordClosesWithoutAQuestion)
             box->setFocus();
             testing_support::typeKeys(box, someLetters().left(2).toUpper());
         }
+        if (c.asks)
+            dialogs->answerMessage(platform::DialogAnswer::Yes);
         testing_support::click(window, QString::fromLatin1(c.button));
         QApplication::processEvents();
+        if (c.asks) {
+            ASSERT_EQ(dialogs->messages().size(), 1u) << c.button << " dropped typed work without asking";
+            EXPECT_EQ(dialogs->messages().back().text, u"Deseja sair sem salvar?"_s);
+        }
         if (c.staysEditing) {
             // Typing after the save asks again; No keeps the window.
             first->setFocus();

@@ -1,32 +1,28 @@
-// What a user does to leave a window and to scroll it, in the main window at 1366×768: every way
-// out of typed work asks as Esc does, the wheel scrolls a panel without choosing in its combos,
-// and windows open framed inside the main window's area.
+// What a user does to leave a window, in the main window at 1366×768: every way out of typed work
+// asks as Esc does, and windows open framed inside the main window's area.
 #include "ScreenCheck.h"
 #include "ScreensDocuments.h"
 #include "ScreensFixture.h"
 #include "WindowDriver.h"
 
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/FormBase.h"
 #include "platform/widgets/ListView.h"
 #include "shell/ui/MDI.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <functional>
+#include <ranges>
 
 namespace {
 
@@ -218,122 +214,140 @@ TEST_F(Screens, EveryWayOutOfAPanelAsksOnItsOwnClose)
     }
 }
 
-// The wheel turned over the control, as a mouse over it does.
-void turnWheelOver(QWidget* control, int notches)
+// The buttons shown in the window that leave one of its panels or the window itself, known as a
+// user knows them: by the caption they show, or the tip of their picture.
+QList<QPushButton*> waysOutShown(QWidget* window)
 {
-    const QPointF at = QRectF(control->rect()).center();
-    QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                      false);
-    QApplication::sendEvent(control, &wheel);
-    QApplication::processEvents();
+    static const QStringList ways { u"VOLTAR"_s, u"FECHAR"_s, u"FECHAR JANELA"_s, u"←"_s, u"✕"_s, u"×"_s };
+    QList<QPushButton*> shown;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
+        if (ways.contains(caption) && button->isVisible() && button->isEnabled())
+            shown << button;
+    }
+    return shown;
 }
 
-QScrollArea* scrollingPanelOf(QWidget* control)
+// The part of the window the button leaves: the nearest one around it holding a box to type into.
+QWidget* partLeftBy(QWidget* button, QWidget* window)
 {
-    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
-        if (auto* scroll = qobject_cast<QScrollArea*>(w))
-            return scroll;
+    for (QWidget* w = button->parentWidget(); w && w != window; w = w->parentWidget())
+        if (!testing_support::typingBoxes(w).isEmpty())
+            return w;
+    return window;
+}
+
+// Types into the part's first box whose typing is work a close could lose; that box, or nullptr
+// when the part has none.
+QLineEdit* typeWork(QWidget* window, QWidget* part, QString& typed)
+{
+    auto* form = qobject_cast<platform::FormBase*>(window);
+    for (QLineEdit* box : testing_support::typingBoxes(part)) {
+        if (!form || !testing_support::usableOnScreen(box))
+            continue;
+        box->setFocus();
+        box->end(false);
+        typed = testing_support::someLetters();
+        testing_support::typeKeys(box, typed);
+        if (form->hasUnsavedChanges())
+            return box;
+    }
     return nullptr;
 }
 
-// Turns the wheel over every shown combo and spin box of the window's scrolling panels that does
-// not have the focus; each keeps its value. Returns how many were tried; those whose panel
-// scrolled under the wheel (or fits whole, with nothing to scroll) are counted in scrolled.
-int wheelOverEveryChoice(QWidget* window, const std::string& where, int& scrolled)
+// Every window the menu opens, and the face its "ADICIONAR" opens there, walked for every button
+// of its panels that leaves them (VOLTAR, FECHAR, ←, ✕): over typed work it asks, No the default,
+// and No keeps the panel and what was typed; with nothing typed the panel closes at once. The
+// partner window's VOLTAR and the requisition's entry are among them.
+TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
 {
-    int tried = 0;
-    QList<QWidget*> choosers;
-    for (QComboBox* combo : window->findChildren<QComboBox*>())
-        choosers << combo;
-    for (QAbstractSpinBox* spin : window->findChildren<QAbstractSpinBox*>())
-        choosers << spin;
-    for (QWidget* control : choosers) {
-        QScrollArea* scroll = scrollingPanelOf(control);
-        if (!control->isVisible() || !control->isEnabled() || !scroll || !window->isAncestorOf(scroll))
-            continue;
-        auto* combo = qobject_cast<QComboBox*>(control);
-        if (combo && combo->count() < 2)
-            continue;
-        if (combo && combo->currentIndex() < 0)
-            combo->setCurrentIndex(0);
-        // The focus is elsewhere: on the panel's first box, or nowhere in it.
-        window->setFocus();
-        QApplication::processEvents();
-        EXPECT_FALSE(control->hasFocus()) << where;
-        const QString before = combo ? combo->currentText() : static_cast<QAbstractSpinBox*>(control)->text();
-        static_cast<void>(testing_support::usableOnScreen(control));
-        const int shownAt = scroll->verticalScrollBar()->value();
-        turnWheelOver(control, 1);
-        turnWheelOver(control, -2);
-        const QString after = combo ? combo->currentText() : static_cast<QAbstractSpinBox*>(control)->text();
-        EXPECT_EQ(after, before) << where << ": the wheel changed " << control->objectName().toStdString();
-        EXPECT_FALSE(control->hasFocus()) << where << ": the wheel gave " << control->objectName().toStdString() << " the focus";
-        // A panel that fits whole has nothing to scroll.
-        if (scroll->verticalScrollBar()->maximum() == 0 || scroll->verticalScrollBar()->value() != shownAt)
-            ++scrolled;
-        ++tried;
-    }
-    return tried;
-}
-
-// The wheel over an unfocused combo or spin box inside a scrolling panel changes nothing: it
-// scrolls the panel. The item editor's "Origem da Mercadoria", the quotation's line panel and
-// the title's detail, then every menu window's scrolling panels in the face a new record opens in.
-TEST_F(Screens, TheWheelScrollsPanelsAndChoosesNothing)
-{
-    struct Case {
-        const char* window;
-        std::function<bool(QWidget*)> opens;
-    };
-    const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
-    const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
-    const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
-    static_cast<void>(testing_support::storedTitle(m_run.db(), company));
-    const std::vector<Case> documents {
-        { "Form_FATURAMENTO", [invoice](QWidget* window) {
-             if (!testing_support::openInvoiceItemEditor(window, invoice))
-                 return false;
-             // "Origem da Mercadoria" holds a choice the wheel would move on.
-             auto* origin = testing_support::find<platform::ComboBox>(window, u"cbo_OrigemMP"_s);
-             if (!origin || origin->count() < 3)
-                 return false;
-             testing_support::pick(origin, origin->itemText(0));
-             return true;
-         } },
-        { "Form_Orcamento", [quotation](QWidget* window) {
-             if (!testing_support::openQuotation(window, quotation))
-                 return false;
-             testing_support::click(window, u"cmd_AdicionarItem"_s);
-             QApplication::processEvents();
-             return true;
-         } },
-        { "Form_Financeiro", [](QWidget* window) { return testing_support::openFirstTitle(window); } },
-    };
-    for (const Case& c : documents) {
-        SCOPED_TRACE(c.window);
-        platform::ScopedDialogs dialogs;
-        QPointer<QWidget> window = open(QString::fromLatin1(c.window));
-        ASSERT_FALSE(window.isNull());
-        ASSERT_TRUE(c.opens(window));
-        int scrolled = 0;
-        EXPECT_GT(wheelOverEveryChoice(window, c.window, scrolled), 0) << c.window << " shows no combo in a scrolling panel";
-        EXPECT_GT(scrolled, 0) << c.window << ": the wheel scrolled no panel";
-        close(window);
-    }
-
-    int tried = 0;
-    for (const QString& name : menuWindows()) {
-        platform::ScopedDialogs dialogs;
+    const auto reach = [this](const QString& name) {
         QPointer<QWidget> window = open(name);
-        if (window.isNull())
-            continue;
-        if (QPushButton* add = testing_support::addButton(window))
-            QTest::mouseClick(add, Qt::LeftButton);
-        int scrolled = 0;
-        tried += wheelOverEveryChoice(window, name.toStdString(), scrolled);
-        close(window);
+        if (!window.isNull())
+            if (QPushButton* add = testing_support::addButton(window))
+                QTest::mouseClick(add, Qt::LeftButton);
+        QApplication::processEvents();
+        return window;
+    };
+    QStringList asked;
+    for (const QString& name : menuWindows()) {
+        QList<QPushButton*> found;
+        {
+            platform::ScopedDialogs dialogs;
+            QPointer<QWidget> window = reach(name);
+            if (window.isNull())
+                continue;
+            found = waysOutShown(window);
+            close(window);
+        }
+        for (qsizetype index = 0; index < found.size(); ++index) {
+            SCOPED_TRACE(name.toStdString() + " way out " + std::to_string(index));
+            // Over typed work.
+            {
+                platform::ScopedDialogs dialogs;
+                QPointer<QWidget> window = reach(name);
+                ASSERT_FALSE(window.isNull());
+                const QList<QPushButton*> ways = waysOutShown(window);
+                ASSERT_GT(ways.size(), index);
+                QPointer<QPushButton> way = ways.at(index);
+                const std::string what = way->objectName().toStdString();
+                QWidget* part = partLeftBy(way, window);
+                QString typed;
+                QLineEdit* box = typeWork(window, part, typed);
+                if (!box) {
+                    close(window);
+                    continue;
+                }
+                const std::size_t before = dialogs->messages().size();
+                dialogs->answerMessage(DialogAnswer::No);
+                QTest::mouseClick(way, Qt::LeftButton);
+                QApplication::processEvents();
+                // Leaving the box may have its check tell something first.
+                const auto questions = [&dialogs](std::size_t from) {
+                    std::vector<platform::MessageRequest> asked;
+                    for (const platform::MessageRequest& told : dialogs->messages() | std::views::drop(from))
+                        if (told.text == u"Deseja sair sem salvar?"_s)
+                            asked.push_back(told);
+                    return asked;
+                };
+                const auto onNo = questions(before);
+                ASSERT_EQ(onNo.size(), 1u) << what << " left typed work without asking";
+                EXPECT_EQ(onNo.front().defaultButton, 2) << what << ": No is the default";
+                ASSERT_FALSE(window.isNull()) << what;
+                EXPECT_TRUE(box->isVisible()) << what << " closed on No";
+                EXPECT_TRUE(box->text().contains(typed)) << what << " dropped the typing on No";
+                asked << QString::fromStdString(what);
+
+                dialogs->answerMessage(DialogAnswer::Yes);
+                if (!way.isNull() && way->isVisible())
+                    QTest::mouseClick(way, Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_EQ(questions(before).size(), 2u) << what;
+                EXPECT_EQ(dialogs->pendingAnswers(), 0u) << what;
+                close(window);
+            }
+            // Nothing typed: closes at once.
+            {
+                platform::ScopedDialogs dialogs;
+                QPointer<QWidget> window = reach(name);
+                ASSERT_FALSE(window.isNull());
+                QPointer<QPushButton> way = waysOutShown(window).value(index);
+                ASSERT_FALSE(way.isNull());
+                QPointer<QWidget> part = partLeftBy(way, window);
+                const std::string what = way->objectName().toStdString();
+                const std::size_t before = dialogs->messages().size();
+                QTest::mouseClick(way, Qt::LeftButton);
+                QApplication::processEvents();
+                for (const platform::MessageRequest& told : dialogs->messages() | std::views::drop(before))
+                    EXPECT_NE(told.text, u"Deseja sair sem salvar?"_s) << what << " asked with nothing typed";
+                EXPECT_TRUE(part.isNull() || !part->isVisible() || way.isNull() || !way->isVisible())
+                    << what << " did not close with nothing typed";
+                close(window);
+            }
+        }
     }
-    EXPECT_GT(tried, 0);
+    EXPECT_TRUE(asked.contains(u"cmd_fechar_registro"_s)) << "the partner window's VOLTAR was not reached";
+    EXPECT_TRUE(asked.contains(u"cmd_Voltar"_s)) << "the requisition's entry was not reached";
 }
 
 // A window maximized leaves the next one framed, with its title bar, inside the main window's
