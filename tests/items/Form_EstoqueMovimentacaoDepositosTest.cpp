@@ -179,8 +179,8 @@ TEST_F(TransferWindow, ReturnedGoodsInADeletedWarehouseMoveToALiveOneAndNoneGoBa
             texts << combo->itemText(i);
         return texts;
     };
-    EXPECT_EQ(entries(origemCombo), (QStringList { u"Central"_s, u"Expedição"_s, u"Antigo (excluído)"_s }));
-    EXPECT_EQ(entries(destinoCombo), (QStringList { u"Central"_s, u"Expedição"_s }));
+    EXPECT_EQ(entries(origemCombo), (QStringList { u"Central"_s, u"Expedição"_s, u"Principal"_s, u"Antigo (excluído)"_s }));
+    EXPECT_EQ(entries(destinoCombo), (QStringList { u"Central"_s, u"Expedição"_s, u"Principal"_s }));
 
     pick(origemCombo, u"Antigo (excluído)"_s);
     pick(destinoCombo, u"Central"_s);
