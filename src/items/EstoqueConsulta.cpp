@@ -56,7 +56,9 @@ platform::Query itensEstoque(platform::Database& db, const FiltroItensEstoque& f
 
 platform::Query saldosDoItem(platform::Database& db, qint64 idItem)
 {
-    return db.select(u"SELECT ID_ESTOQUE_DEPOSITO_PROD, ID_ITEM, ID_ESTOQUE_DEPOSITO, QUANTIDADE, Reserva_Estoque, Nome_Deposito "
+    return db.select(u"SELECT ID_ESTOQUE_DEPOSITO_PROD, ID_ITEM, ID_ESTOQUE_DEPOSITO, QUANTIDADE, Reserva_Estoque, Nome_Deposito, "
+                     u"(SELECT D.EXCLUIDO FROM ESTOQUE_DEPOSITOS D "
+                     u"WHERE D.ID_ESTOQUE_DEPOSITO = CON_ESTOQUE_DEPOSITO_PROD.ID_ESTOQUE_DEPOSITO) AS DEPOSITO_EXCLUIDO "
                      u"FROM CON_ESTOQUE_DEPOSITO_PROD WHERE ID_ITEM = ? AND EXCLUIDO = ? "
                      u"ORDER BY Nome_Deposito, ID_ESTOQUE_DEPOSITO_PROD"_s,
         { idItem, false });

@@ -30,7 +30,11 @@ struct FiltroItensEstoque {
 // TT (their sum), ordered by Nome. A kind outside 0..3 throws std::invalid_argument.
 [[nodiscard]] platform::Query itensEstoque(platform::Database& db, const FiltroItensEstoque& filtro);
 
-// The item's live balance rows, one per warehouse, ordered by the warehouse's name.
+// How the stock lists mark a deleted warehouse after its name.
+inline constexpr char16_t kMarcaDepositoExcluido[] = u" (excluído)";
+
+// The item's live balance rows, one per warehouse, ordered by the warehouse's name, with
+// DEPOSITO_EXCLUIDO: the warehouse is deleted (goods returned into it after the delete).
 [[nodiscard]] platform::Query saldosDoItem(platform::Database& db, qint64 idItem);
 
 // One live balance row (ID_ESTOQUE_DEPOSITO, ID_ITEM, QUANTIDADE), or nothing. With

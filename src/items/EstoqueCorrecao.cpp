@@ -1,5 +1,6 @@
 #include "items/EstoqueCorrecao.h"
 
+#include "common/DocumentGuard.h"
 #include "items/EstoqueConsulta.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
@@ -23,8 +24,8 @@ platform::TypedValue quantidadeInventario(platform::Database& db, const QString&
     return platform::typedValue(db, kSaldos, kQuantidade, QString::fromUtf16(kCaixaQuantidadeInventario), digitada, rule);
 }
 
-CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
-    platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const platform::Decimal& quantidade)
+CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(platform::Database& db, const common::StockPostingAuthor& author,
+    qint64 idEstoqueDepositoProd, const platform::Decimal& quantidade, bool depositoVivoAoCarregar)
 {
     platform::TypedBoxes boxes(db, kSaldos);
     boxes.fit(kQuantidade, QString::fromUtf16(kCaixaQuantidadeInventario), quantidade);
@@ -36,7 +37,12 @@ CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
         const std::optional<platform::Row> shown = saldo(db, idEstoqueDepositoProd);
         if (!shown)
             return CorrecaoEstoque::NaoEncontrada;
-        common::lockLiveWarehouses(db, { shown->int64(u"ID_ESTOQUE_DEPOSITO"_s) });
+        const qint64 idDeposito = shown->int64(u"ID_ESTOQUE_DEPOSITO"_s);
+        // A delete is final: a warehouse the window showed deleted was no other workstation's
+        // doing while it was open.
+        if (!depositoVivoAoCarregar && common::warehouseDeleted(db, idDeposito))
+            throw common::DocumentRefused(common::warehouseDeletedMessage());
+        common::lockLiveWarehouses(db, { idDeposito });
         // Locked while the difference is posted: a posting of another workstation in between
         // would otherwise end up added to the counted quantity.
         const std::optional<platform::Row> row = saldo(db, idEstoqueDepositoProd, true);
@@ -52,13 +58,13 @@ CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
     });
 }
 
-CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
-    platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const QString& digitada)
+CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(platform::Database& db, const common::StockPostingAuthor& author,
+    qint64 idEstoqueDepositoProd, const QString& digitada, bool depositoVivoAoCarregar)
 {
     const platform::TypedValue quantidade = quantidadeInventario(db, digitada);
     if (!quantidade.ok())
         throw platform::TypedValueRefusal(quantidade.refusal);
-    return SALVA_MOVIMENTO_ESTOQUE(db, author, idEstoqueDepositoProd, quantidade.decimal());
+    return SALVA_MOVIMENTO_ESTOQUE(db, author, idEstoqueDepositoProd, quantidade.decimal(), depositoVivoAoCarregar);
 }
 
 } // namespace items

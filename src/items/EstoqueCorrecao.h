@@ -30,13 +30,14 @@ inline constexpr char16_t kCaixaQuantidadeInventario[] = u"Quantidade (Inventár
 // movements. The quantity may be negative; one the column cannot hold exactly throws
 // TypedValueRefusal naming the box, with nothing written.
 // The row stays locked from the read to the posting, so a posting of another workstation in
-// between waits and the balance ends at the counted quantity. Throws DocumentRefused when
-// the warehouse was deleted on another workstation, DatabaseError when the posting fails;
-// nothing is written.
-[[nodiscard]] CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
-    platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const platform::Decimal& quantidade);
+// between waits and the balance ends at the counted quantity. A deleted warehouse takes no
+// correction: DocumentRefused says it was deleted on another workstation where the window
+// showed the warehouse live (depositoVivoAoCarregar), and only that it was deleted where the
+// window loaded it deleted already. DatabaseError when the posting fails; nothing is written.
+[[nodiscard]] CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(platform::Database& db, const common::StockPostingAuthor& author,
+    qint64 idEstoqueDepositoProd, const platform::Decimal& quantidade, bool depositoVivoAoCarregar = true);
 // The same from the box's text, read by quantidadeInventario.
-[[nodiscard]] CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(
-    platform::Database& db, const common::StockPostingAuthor& author, qint64 idEstoqueDepositoProd, const QString& digitada);
+[[nodiscard]] CorrecaoEstoque SALVA_MOVIMENTO_ESTOQUE(platform::Database& db, const common::StockPostingAuthor& author,
+    qint64 idEstoqueDepositoProd, const QString& digitada, bool depositoVivoAoCarregar = true);
 
 } // namespace items

@@ -1,6 +1,8 @@
 #include "items/EstoqueTransferencia.h"
 
+#include "common/LookupEngine.h"
 #include "common/StockPosting.h"
+#include "items/EstoqueConsulta.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -67,6 +69,22 @@ QString textoRecusa(RecusaTransferencia recusa)
         return u"Informe uma quantidade maior que zero para movimentar."_s;
     }
     return {};
+}
+
+common::LookupSpec depositosDeOrigem()
+{
+    common::LookupSpec spec;
+    spec.table = u"ESTOQUE_DEPOSITOS"_s;
+    spec.key = u"ID_ESTOQUE_DEPOSITO"_s;
+    spec.columns = { u"Nome_Deposito"_s, u"EXCLUIDO"_s };
+    spec.where = u"EXCLUIDO = FALSE OR EXISTS (SELECT 1 FROM ESTOQUE_DEPOSITOS_PROD P "
+                 u"WHERE P.ID_ESTOQUE_DEPOSITO = ESTOQUE_DEPOSITOS.ID_ESTOQUE_DEPOSITO AND P.EXCLUIDO = FALSE AND P.QUANTIDADE > 0)"_s;
+    spec.orderBy = u"EXCLUIDO, Nome_Deposito"_s;
+    spec.compose = [](const platform::RowReader& row) {
+        const QString nome = row.text(u"Nome_Deposito"_s);
+        return row.flag(u"EXCLUIDO"_s) ? nome + QString::fromUtf16(kMarcaDepositoExcluido) : nome;
+    };
+    return spec;
 }
 
 void MOVIMENTACAO_ESTOQUE(platform::Database& db, const AutorTransferencia& autor, const TransferenciaEstoque& transferencia)

@@ -9,6 +9,10 @@ namespace platform {
 class Database;
 }
 
+namespace common {
+struct LookupSpec;
+}
+
 namespace items {
 
 // A quantity of one item leaving one warehouse for another.
@@ -37,6 +41,11 @@ inline constexpr char16_t kCaixaQuantidadeTransferencia[] = u"Quantidade";
 [[nodiscard]] RecusaTransferencia verificaTransferencia(const TransferenciaEstoque& transferencia);
 // The message that tells the user why; empty for Nenhuma.
 [[nodiscard]] QString textoRecusa(RecusaTransferencia recusa);
+
+// The warehouses a transfer may leave: the live ones, then those deleted since that still
+// hold goods (returned into them after the delete), each marked kMarcaDepositoExcluido, so
+// that the goods can be moved to a live one. A deleted warehouse never receives.
+[[nodiscard]] common::LookupSpec depositosDeOrigem();
 
 // Who moves: the logged user's identifier and name.
 struct AutorTransferencia {

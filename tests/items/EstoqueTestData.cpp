@@ -1,6 +1,7 @@
 #include "EstoqueTestData.h"
 
 #include "common/StockPosting.h"
+#include "items/DepositoExclusao.h"
 
 #include <stdexcept>
 
@@ -32,6 +33,17 @@ qint64 addDeposito(platform::Database& db, const QString& nome)
 void receive(platform::Database& db, qint64 idDeposito, qint64 idItem, const platform::Decimal& quantidade)
 {
     common::MOVIMENTA_ESTOQUE(db, { QDate(2024, 1, 2), u"teste"_s }, idDeposito, idItem, quantidade, common::StockDirection::In);
+}
+
+qint64 addDeletedDepositoWithReturnedGoods(platform::Database& db, const QString& nome, qint64 idItem,
+    const platform::Decimal& quantidade)
+{
+    const qint64 idDeposito = addDeposito(db, nome);
+    if (items::EXCLUIR_DEPOSITO(db, idDeposito, { QDate(2024, 1, 2), QTime(9, 0), u"teste"_s }) != items::DepositoExclusao::Excluido)
+        throw std::logic_error("the empty warehouse was not deleted");
+    common::MOVIMENTA_ESTOQUE(db, { QDate(2024, 1, 3), u"teste"_s }, idDeposito, idItem, quantidade, common::StockDirection::In, {},
+        common::StockMoveKind::Return);
+    return idDeposito;
 }
 
 qint64 addBalanceRow(platform::Database& db, qint64 idDeposito, qint64 idItem, const platform::Decimal& quantidade)

@@ -35,6 +35,10 @@ qint64 addItem(platform::Database& db, const QString& descricao);
 qint64 addDeposito(platform::Database& db, const QString& nome);
 // Brings the pair's balance to the quantity through the stock posting, as a receipt would.
 void receive(platform::Database& db, qint64 idDeposito, qint64 idItem, const platform::Decimal& quantidade);
+// A warehouse deleted while empty, into which a document's undo then returned the quantity
+// of the item (as a cancelled invoice returns its goods into the warehouse they left).
+qint64 addDeletedDepositoWithReturnedGoods(platform::Database& db, const QString& nome, qint64 idItem,
+    const platform::Decimal& quantidade);
 // A balance row written as it stands, without a movement (stock of an older installation).
 qint64 addBalanceRow(platform::Database& db, qint64 idDeposito, qint64 idItem, const platform::Decimal& quantidade);
 // The live balance; nothing when the pair has no live row.

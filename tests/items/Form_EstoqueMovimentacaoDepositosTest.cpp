@@ -163,4 +163,60 @@ TEST_F(TransferWindow, AFailureHalfWayLeavesBothBalancesAsTheyWereAndSaysSo)
     EXPECT_EQ(failure->icon, platform::MessageIcon::Critical);
 }
 
+// Goods returned into a warehouse deleted since are offered on the left, marked, and moved
+// to a live one as far as it holds them; nothing goes back into it.
+TEST_F(TransferWindow, ReturnedGoodsInADeletedWarehouseMoveToALiveOneAndNoneGoBack)
+{
+    const qint64 antigo = addDeletedDepositoWithReturnedGoods(db(), u"Antigo"_s, item, dec("3"));
+    db().update(u"ESTOQUE_DEPOSITOS"_s, u"ID_ESTOQUE_DEPOSITO"_s, addDeposito(db(), u"Vazio"_s), { { u"EXCLUIDO"_s, true } });
+    items::Form_EstoqueMovimentacaoDepositos opened; // the lists as they are now
+    opened.show();
+    auto* origemCombo = find<platform::ComboBox>(&opened, u"cbo_deposito_1_origem"_s);
+    auto* destinoCombo = find<platform::ComboBox>(&opened, u"cbo_deposito_2_destino"_s);
+    const auto entries = [](const platform::ComboBox* combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    EXPECT_EQ(entries(origemCombo), (QStringList { u"Central"_s, u"Expedição"_s, u"Principal"_s, u"Antigo (excluído)"_s }));
+    EXPECT_EQ(entries(destinoCombo), (QStringList { u"Central"_s, u"Expedição"_s, u"Principal"_s }));
+
+    pick(origemCombo, u"Antigo (excluído)"_s);
+    pick(destinoCombo, u"Central"_s);
+    auto* left = find<platform::ListView>(&opened, u"ListV_Item_Deposito_Orig"_s);
+    auto* right = find<platform::ListView>(&opened, u"ListV_Item_Deposito_Dest"_s);
+    auto* box = find<QLineEdit>(&opened, u"txt_qtd_movimento"_s);
+    clickRow(left, rowWith(left, kDescricao, u"PARAFUSO"_s));
+    EXPECT_EQ(box->text(), u"3,00"_s);
+
+    // More than it holds: asked, then refused, nothing written.
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    box->setText(u"5"_s);
+    click(&opened, u"cmd_Direita"_s);
+    EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído."_s);
+    EXPECT_EQ(balance(db(), antigo, item), dec("3"));
+    EXPECT_EQ(historyRows(), 0);
+
+    dialogs->answerMessage(platform::DialogAnswer::Yes);
+    box->setText(u"3"_s);
+    click(&opened, u"cmd_Direita"_s);
+    EXPECT_EQ(messageTexts().back(), u"ENVIADO"_s);
+    EXPECT_EQ(balance(db(), antigo, item), dec("0"));
+    EXPECT_EQ(balance(db(), principal, item), dec("13"));
+    EXPECT_EQ(movementSum(db(), antigo, item), dec("0"));
+    ASSERT_EQ(historyRows(), 1);
+
+    // A line on the right offers no way into the deleted warehouse; a double-click is refused.
+    clickRow(right, rowWith(right, kDescricao, u"PARAFUSO"_s));
+    EXPECT_FALSE(find<QPushButton>(&opened, u"cmd_Esquerda"_s)->isVisible());
+    EXPECT_FALSE(find<QPushButton>(&opened, u"cmd_Direita"_s)->isVisible());
+    doubleClickRow(right, rowWith(right, kDescricao, u"PARAFUSO"_s));
+    EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído."_s);
+    EXPECT_EQ(balance(db(), antigo, item), dec("0"));
+    EXPECT_EQ(balance(db(), principal, item), dec("13"));
+    EXPECT_EQ(historyRows(), 1);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "StockWindowsTestSupport.h"
 
+#include "items/DepositoExclusao.h"
 #include "items/ui/Form_Estoque.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -100,6 +101,32 @@ TEST_F(StockWindow, TheSearchFindsItemsByTheBeginningOfTheChosenColumnIgnoringCa
     find<QLineEdit>(&window, u"txt_QtdeListV"_s)->setText(u"1"_s);
     find<platform::ComboBox>(&window, u"cbo_item_pesquisa"_s)->setEditText({});
     EXPECT_EQ(column(itens, 1), QStringList { u"ARRUELA"_s });
+}
+
+// A correction is refused in a deleted warehouse: as deleted where the list showed it
+// deleted, as deleted on another workstation only where it was live when the list loaded.
+TEST_F(StockWindow, ACorrectionInADeletedWarehouseSaysItIsDeletedAndWhereOnlyWhenItWentMeanwhile)
+{
+    const qint64 antigo = addDeletedDepositoWithReturnedGoods(db(), u"Antigo"_s, item, dec("3"));
+    const qint64 reserva = addDeposito(db(), u"Reserva"_s);
+    addBalanceRow(db(), reserva, item, dec("0"));
+    click(&window, u"cmd_atualizar"_s);
+    EXPECT_EQ(column(depositos, 3), (QStringList { u"Antigo (excluído)"_s, u"Central"_s, u"Expedição"_s, u"Reserva"_s }));
+
+    openCorrection(u"Antigo (excluído)"_s);
+    box->setText(u"5"_s);
+    click(&window, u"cmd_Salvar_Mov_estoque"_s);
+    EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído."_s);
+    EXPECT_EQ(balance(db(), antigo, item), dec("3"));
+    click(&window, u"cmd_fechar_Moviemento_Estoque"_s);
+
+    openCorrection(u"Reserva"_s);
+    ASSERT_EQ(items::EXCLUIR_DEPOSITO(db(), reserva, { QDate(2024, 1, 4), QTime(9, 0), u"bia"_s }), items::DepositoExclusao::Excluido);
+    box->setText(u"2"_s);
+    click(&window, u"cmd_Salvar_Mov_estoque"_s);
+    EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído em outra estação."_s);
+    EXPECT_EQ(balance(db(), reserva, item), dec("0"));
+    EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), 3); // the two receipts and the return
 }
 
 } // namespace

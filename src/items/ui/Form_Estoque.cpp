@@ -270,6 +270,7 @@ void Form_Estoque::ListV_Estoque_Click()
 void Form_Estoque::CARREGA_LISTVIEW_DEPOSITOS_QTDS()
 {
     m_depositos->clear();
+    m_depositosExcluidos.clear();
     if (m_itemListado == 0)
         return;
     try {
@@ -278,8 +279,14 @@ void Form_Estoque::CARREGA_LISTVIEW_DEPOSITOS_QTDS()
         while (rows.next()) {
             platform::ListRow line;
             line.key = rows.int64(u"ID_ESTOQUE_DEPOSITO_PROD"_s);
+            const qint64 idDeposito = rows.int64(u"ID_ESTOQUE_DEPOSITO"_s);
+            QString deposito = rows.text(u"Nome_Deposito"_s);
+            if (rows.flag(u"DEPOSITO_EXCLUIDO"_s)) {
+                m_depositosExcluidos.insert(idDeposito);
+                deposito += QString::fromUtf16(kMarcaDepositoExcluido);
+            }
             line.texts << QString::number(line.key) << QString::number(rows.int64(u"ID_ITEM"_s))
-                       << QString::number(rows.int64(u"ID_ESTOQUE_DEPOSITO"_s)) << rows.text(u"Nome_Deposito"_s)
+                       << QString::number(idDeposito) << deposito
                        << shown(rows, u"QUANTIDADE"_s) << (rows.flag(u"Reserva_Estoque"_s) ? u"SIM"_s : u"NÃO"_s);
             lines.push_back(std::move(line));
         }
@@ -333,8 +340,9 @@ void Form_Estoque::cmd_Salvar_Mov_estoque_Click()
     try {
         const std::optional<platform::Row> row = saldo(session.database(), m_linhaEstoque);
         idItem = row ? row->int64(u"ID_ITEM"_s) : 0;
-        const CorrecaoEstoque result = SALVA_MOVIMENTO_ESTOQUE(
-            session.database(), { session.DATA_SERVIDOR, session.login.USUARIO_LOGADO }, m_linhaEstoque, m_quantidade->text());
+        const bool vivoAoCarregar = !row || !m_depositosExcluidos.contains(row->int64(u"ID_ESTOQUE_DEPOSITO"_s));
+        const CorrecaoEstoque result = SALVA_MOVIMENTO_ESTOQUE(session.database(), { session.DATA_SERVIDOR, session.login.USUARIO_LOGADO },
+            m_linhaEstoque, m_quantidade->text(), vivoAoCarregar);
         if (result == CorrecaoEstoque::NaoEncontrada) {
             showError(u"A quantidade não foi gravada."_s, u"O saldo selecionado não existe mais."_s);
             return;

@@ -2,6 +2,8 @@
 
 #include "platform/widgets/FormBase.h"
 
+#include <set>
+
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -62,6 +64,9 @@ private:
     QString m_textoPesquisa;
     qint64 m_itemListado = 0;
     qint64 m_linhaEstoque = 0;
+    // The warehouses the balance list showed deleted when it was loaded: a correction there
+    // is refused as deleted, not as deleted on another workstation meanwhile.
+    std::set<qint64> m_depositosExcluidos;
     bool m_loaded = false;
 };
 

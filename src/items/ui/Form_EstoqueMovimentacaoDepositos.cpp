@@ -3,6 +3,7 @@
 #include "common/DocumentGuard.h"
 #include "common/NumberCells.h"
 #include "common/StockPosting.h"
+#include "common/ui/LookupCombo.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
 #include "items/EstoqueConsulta.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <set>
 
 namespace items {
 
@@ -129,7 +132,16 @@ void Form_EstoqueMovimentacaoDepositos::showEvent(QShowEvent* event)
     m_loaded = true;
     common::placeInMainWindow(this);
     try {
-        common::CARREGA_COMBO_DEPOSITOS(*m_origem.combo);
+        // The origin list notes which warehouses it shows as deleted.
+        common::LookupSpec origem = depositosDeOrigem();
+        std::set<qint64> excluidos;
+        origem.compose = [&excluidos, shown = origem.compose](const platform::RowReader& row) {
+            if (row.flag(u"EXCLUIDO"_s))
+                excluidos.insert(row.int64(u"ID_ESTOQUE_DEPOSITO"_s));
+            return shown(row);
+        };
+        common::fillCombo(*m_origem.combo, origem);
+        m_origemExcluidos = std::move(excluidos);
         common::CARREGA_COMBO_DEPOSITOS(*m_destino.combo);
     } catch (const platform::DatabaseError& error) {
         platform::tell(u"Não foi possível carregar os depósitos.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
@@ -153,12 +165,14 @@ bool Form_EstoqueMovimentacaoDepositos::eventFilter(QObject* watched, QEvent* ev
 void Form_EstoqueMovimentacaoDepositos::comboClicked(Side& side, int index)
 {
     side.idDeposito = 0;
+    side.excluido = false;
     const qint64 id = side.combo->idAt(index);
     if (id != 0 && id == other(side).idDeposito) {
         platform::tell(textoRecusa(RecusaTransferencia::DepositosIguais), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         side.pane->clear();
         return;
     }
+    side.excluido = &side == &m_origem && m_origemExcluidos.contains(id);
     side.idDeposito = id;
     fillPane(side);
 }
@@ -168,6 +182,7 @@ void Form_EstoqueMovimentacaoDepositos::comboChanged(Side& side, const QString& 
     if (!text.isEmpty())
         return;
     side.idDeposito = 0;
+    side.excluido = false;
     side.pane->clear();
 }
 
@@ -222,7 +237,8 @@ void Form_EstoqueMovimentacaoDepositos::prepareMove(Side& from)
     // The whole stored balance, with every place it keeps: sent unchanged, it empties the line.
     m_quantidade->setText(storedBalanceText(from.idLinha));
     other(from).arrow->hide();
-    from.arrow->show();
+    // Nothing goes into a deleted warehouse.
+    from.arrow->setVisible(!other(from).excluido);
 
     QString search = descricao;
     int criterion = 1;
@@ -266,6 +282,10 @@ void Form_EstoqueMovimentacaoDepositos::move(Side& from)
     const int row = from.idLinha == 0 ? -1 : from.pane->listModel()->findRow(QString::number(from.idLinha), platform::FindCriterion::Text);
     if (from.idDeposito == 0 || to.idDeposito == 0 || row < 0) {
         platform::tell(textoRecusa(RecusaTransferencia::SemDeposito), u"ERRO."_s, platform::MessageIcon::Critical);
+        return;
+    }
+    if (to.excluido) {
+        platform::tell(common::warehouseDeletedMessage(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
     }
     const platform::ListModel* model = from.pane->listModel();

@@ -4,6 +4,7 @@
 #include "platform/widgets/FormBase.h"
 
 #include <optional>
+#include <set>
 
 class QLabel;
 class QLineEdit;
@@ -16,10 +17,10 @@ class ListView;
 
 namespace items {
 
-// "Movimentação Entre Depósitos": an origin warehouse on the left, a destination on the
-// right, each listing the items it holds. Picking a line prepares a move towards the other
-// side; the arrow (or a double-click on the line) moves the typed quantity after a
-// confirmation, all of it or nothing.
+// "Movimentação Entre Depósitos": an origin warehouse on the left (a deleted one too while
+// it holds goods, marked so), a live destination on the right, each listing the items it
+// holds. Picking a line prepares a move towards the other side; the arrow (or a double-click
+// on the line) moves the typed quantity after a confirmation, all of it or nothing.
 class Form_EstoqueMovimentacaoDepositos : public platform::FormBase {
     Q_OBJECT
 public:
@@ -39,6 +40,9 @@ private:
         platform::ListView* pane = nullptr;
         QPushButton* arrow = nullptr; // the arrow that moves from this side
         qint64 idDeposito = 0;
+        // The warehouse was deleted when the origin list was loaded: goods leave it, none go
+        // in. The destination list offers live warehouses only.
+        bool excluido = false;
         qint64 idLinha = 0;
     };
 
@@ -56,6 +60,7 @@ private:
 
     Side m_origem;
     Side m_destino;
+    std::set<qint64> m_origemExcluidos; // the deleted warehouses the origin list shows
     QLabel* m_itemSelecionado;
     QLineEdit* m_quantidade;
     bool m_loaded = false;

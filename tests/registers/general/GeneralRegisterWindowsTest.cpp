@@ -181,6 +181,49 @@ TEST_F(GeneralRegisterWindows, PaymentTermsCopyTheFirstDueDayAndRefuseWhatIsNoWh
     EXPECT_EQ(listText(window, u"lstv_FormaPagamento"_s, 0, 2), u"1.234,5678"_s) << "a re-save keeps every digit";
 }
 
+// An empty interest box is no interest: database null on either engine, and a row stored so
+// stays null when it is opened and confirmed unchanged, or saved with the box emptied.
+TEST_F(GeneralRegisterWindows, PaymentTermsStoreAnEmptyInterestAsNull)
+{
+    Form_FormaPagamento window;
+    window.show();
+    const auto taxa = [this](const QString& descricao) {
+        return m_session.db().selectOne(u"SELECT Taxa FROM FORMA_PGTO WHERE Descricao = ?"_s, { descricao });
+    };
+    const auto usable = [&](const QString& name) {
+        auto* control = child<QWidget>(window, name);
+        return control && control->isVisible() && control->isEnabled();
+    };
+    ASSERT_TRUE(usable(u"cmd_AddFormaPagamento"_s));
+    click(window, u"cmd_AddFormaPagamento"_s);
+    ASSERT_TRUE(usable(u"txt_JurosParcela"_s));
+    type(window, u"txt_DescriFormaPagamento"_s, u"Qzvbt a vista"_s);
+    type(window, u"txt_QtdeParcelas"_s, u"1"_s);
+    type(window, u"txt_PrimeiroVencimento"_s, u"0"_s);
+    ASSERT_TRUE(usable(u"cmd_SalvarFormaPagamento"_s));
+    click(window, u"cmd_SalvarFormaPagamento"_s);
+    ASSERT_TRUE(taxa(u"Qzvbt a vista"_s));
+    EXPECT_TRUE(taxa(u"Qzvbt a vista"_s)->isNull(u"Taxa"_s)) << "the empty box was stored as a number";
+    EXPECT_EQ(listText(window, u"lstv_FormaPagamento"_s, 0, 2), QString());
+
+    // Opened and confirmed as it stands.
+    clickRow(window, u"lstv_FormaPagamento"_s, 0, true);
+    EXPECT_EQ(child<QLineEdit>(window, u"txt_JurosParcela"_s)->text(), QString());
+    click(window, u"cmd_SalvarFormaPagamento"_s);
+    EXPECT_TRUE(taxa(u"Qzvbt a vista"_s)->isNull(u"Taxa"_s)) << "an unchanged save wrote a number";
+
+    // A typed interest, then the box emptied again.
+    clickRow(window, u"lstv_FormaPagamento"_s, 0, true);
+    type(window, u"txt_JurosParcela"_s, u"1,5"_s);
+    click(window, u"cmd_SalvarFormaPagamento"_s);
+    EXPECT_EQ(taxa(u"Qzvbt a vista"_s)->decimal(u"Taxa"_s), *platform::Decimal::fromSql(u"1.5"_s));
+    clickRow(window, u"lstv_FormaPagamento"_s, 0, true);
+    type(window, u"txt_JurosParcela"_s, QString());
+    click(window, u"cmd_SalvarFormaPagamento"_s);
+    EXPECT_TRUE(taxa(u"Qzvbt a vista"_s)->isNull(u"Taxa"_s)) << "the emptied box was stored as a number";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM FORMA_PGTO"_s), 1);
+}
+
 TEST_F(GeneralRegisterWindows, UnitDescriptionTakesEightCharactersAndTheAbbreviationIsRequired)
 {
     Form_UnidadeMedida window;
