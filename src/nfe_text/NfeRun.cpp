@@ -5,6 +5,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPlaces.h"
 #include "nfe_text/NfeFieldFormat.h"
+#include "nfe_text/NfeRequiredFields.h"
 
 #include <utility>
 
@@ -19,6 +20,7 @@ NfeRun::NfeRun(platform::Database& db, NfeLayout layout, NfeTxtSettings settings
     , m_invoice(std::move(invoice))
     , m_emitter(std::move(emitter))
     , m_emitterAddress(std::move(emitterAddress))
+    , m_consumerInvoice(m_invoice.value(QStringLiteral("MODELO")).toString().trimmed() == QStringLiteral("65"))
 {
 }
 
@@ -29,6 +31,13 @@ qint64 NfeRun::invoiceId() const
 
 void NfeRun::write(const QString& identifier, const QStringList& fields)
 {
+    // Each item's lines follow its H; I names its code.
+    if (identifier == QStringLiteral("H"))
+        m_item = {fieldText(fields.value(0)), QString()};
+    else if (identifier == QStringLiteral("I"))
+        m_item.code = fieldText(fields.value(0));
+    if (const QString missing = missingRequiredField(identifier, fields, m_item, m_consumerInvoice); !missing.isEmpty())
+        throw NfeStop(missing);
     m_lines.append(recordLine(identifier, fields));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nfe_text/NfeRequiredFields.h"
 #include "nfe_text/NfeTxtSettings.h"
 
 #include "platform/data/Query.h"
@@ -20,7 +21,8 @@ namespace nfe_text {
 
 enum class NfeLayout { Current, Previous };
 
-// The run stops with this message (title "Erro."): a party or the items are missing.
+// The run stops with this message (title "Erro."): a party, the items or a required field are
+// missing.
 class NfeStop : public std::runtime_error {
 public:
     explicit NfeStop(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
@@ -54,7 +56,8 @@ public:
     const platform::Row& emitterAddress() const { return m_emitterAddress; }
     qint64 invoiceId() const;
 
-    // Appends one record line (fields cleaned of "|" and control characters).
+    // Appends one record line (every field through fieldText). A required field that cleans to
+    // nothing stops the run instead (NfeStop naming the party or item and the field).
     void write(const QString& identifier, const QStringList& fields);
     const QStringList& lines() const { return m_lines; }
 
@@ -92,7 +95,9 @@ private:
     platform::Row m_invoice;
     platform::Row m_emitter;
     platform::Row m_emitterAddress;
+    bool m_consumerInvoice; // model 65, whose customer may go unnamed
     QStringList m_lines;
+    NfeItemInView m_item; // the item whose lines are being written
     std::map<std::pair<int, qint64>, QString> m_lookups;
 };
 

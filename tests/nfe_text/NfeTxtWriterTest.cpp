@@ -10,7 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <functional>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 using nfe_text::NfeLayout;
@@ -573,6 +578,86 @@ TEST(FileTexts, NfeFieldsAreSingleSpacedAndTrimmed)
                 EXPECT_EQ(value, value.trimmed()) << line.toStdString();
                 EXPECT_FALSE(value.contains(u"  "_s)) << line.toStdString();
             }
+        }
+    }
+}
+
+// Blanks and control characters only, varied by seed: what a field cleans to nothing from.
+QString blanksOnly(int count, quint32 seed)
+{
+    static const char16_t blanks[] = {u' ', u'\t', u'\r', u'\n', u'\x0B', u'\x0C', u'\x01', u'\x1F', u'\x7F'};
+    QRandomGenerator random(seed);
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(blanks[random.bounded(int(std::size(blanks)))]);
+    return text;
+}
+
+// A required field that cleans to nothing — blanks and control characters alone, or nothing
+// stored — stops the run after the save dialog with a message naming the party or the item
+// and the field; no file is left, in either layout. A model 65 invoice may name no customer.
+TEST(FileTexts, NfeRequiredFieldsThatCleanToNothingStopTheRun)
+{
+    const QString entity = u"ENTIDADE"_s;
+    const QString address = u"ENTIDADE_ENDERECO"_s;
+    const QString items = u"NOTA_FISCAL_SAIDA_ITENS"_s;
+    struct Case {
+        const char* why;
+        std::function<void(NfeFixture&)> change;
+        QString message; // empty: the file is written
+    };
+    const std::vector<Case> cases {
+        {"customer name of blanks and control characters",
+            [&](NfeFixture& f) { f.set(entity, u"ID_ENTIDADE"_s, f.recipientId, u"RazaoSocial"_s, blanksOnly(9, 61)); },
+            u"Cliente sem Razão Social."_s},
+        {"product description of blanks",
+            [&](NfeFixture& f) { f.set(items, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, f.itemIds[1], u"DESCRI_ITEM"_s, u"    "_s); },
+            u"Item 2 (código 1002) sem Descrição do produto."_s},
+        {"product description of control characters",
+            [&](NfeFixture& f) { f.set(items, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, f.itemIds[2], u"DESCRI_ITEM"_s, blanksOnly(5, 62)); },
+            u"Item 3 (código 1003) sem Descrição do produto."_s},
+        {"emitter name of blanks",
+            [&](NfeFixture& f) { f.set(entity, u"ID_ENTIDADE"_s, f.emitterId, u"RazaoSocial"_s, blanksOnly(4, 63)); },
+            u"Emitente sem Razão Social."_s},
+        {"emitter street number of blanks",
+            [&](NfeFixture& f) { f.set(address, u"ID_ENTIDADE_END"_s, f.emitterAddressId, u"Numero"_s, blanksOnly(3, 64)); },
+            u"Endereço do Emitente sem Número."_s},
+        {"customer street of blanks",
+            [&](NfeFixture& f) { f.set(address, u"ID_ENTIDADE_END"_s, f.recipientAddressId, u"Rua"_s, blanksOnly(6, 65)); },
+            u"Endereço do Cliente sem Logradouro."_s},
+        {"customer district never stored",
+            [&](NfeFixture& f) { f.set(address, u"ID_ENTIDADE_END"_s, f.recipientAddressId, u"Bairro"_s, QVariant()); },
+            u"Endereço do Cliente sem Bairro."_s},
+        {"model 65 names no customer",
+            [&](NfeFixture& f) {
+                f.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"MODELO"_s, u"65"_s);
+                f.set(entity, u"ID_ENTIDADE"_s, f.recipientId, u"RazaoSocial"_s, blanksOnly(7, 66));
+            },
+            QString()},
+    };
+    for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (layout == NfeLayout::Current ? ", current" : ", previous"));
+            NfeFixture f;
+            c.change(f);
+            RecordingQuestions questions;
+            questions.answerFile(f.outputPath());
+            nfe_text::NfeTxtWriter writer(f.db(), questions, f.options(layout));
+            const nfe_text::NfeTxtResult result = writer.run(NfeFixture::kInvoiceId);
+            ASSERT_EQ(questions.notices.size(), 1u);
+            if (c.message.isEmpty()) {
+                EXPECT_EQ(result.outcome, NfeOutcome::Written) << questions.notices[0].text.toStdString();
+                EXPECT_TRUE(fileBytes(f.outputPath()).contains("\r\nE||")) << fileBytes(f.outputPath()).toStdString();
+                continue;
+            }
+            EXPECT_EQ(result.outcome, NfeOutcome::Failed);
+            EXPECT_EQ(questions.notices[0].text, c.message);
+            EXPECT_EQ(questions.notices[0].title, u"Erro."_s);
+            EXPECT_EQ(questions.notices[0].kind, NfeNotice::Error);
+            // Only the proposed TXT folder the dialog opened on, and nothing in it.
+            QDirIterator left(f.outputFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+            EXPECT_TRUE(QDir(f.desktopFolder()).isEmpty());
         }
     }
 }
