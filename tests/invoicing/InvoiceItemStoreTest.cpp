@@ -15,14 +15,7 @@ using invoicing::InvoiceItemRecord;
 
 namespace {
 
-// What the item list shows of the item, as a delete from it compares.
-common::LoadedRecord listed(platform::Database& db, qint64 invoice, qint64 item)
-{
-    for (const invoicing::InvoiceItemListRow& row : invoicing::listInvoiceItems(db, invoice))
-        if (row.idNotaFiscalSaidaItem == item)
-            return row.loaded;
-    return {};
-}
+using invoice_money::listedItem;
 
 class InvoiceItemStoreTest : public InvoiceMoneyTest {
 protected:
@@ -125,7 +118,7 @@ TEST_F(InvoiceItemStoreTest, NewEditedAndDeletedItemMoveOrderLineStockAndTotals)
     EXPECT_EQ(count(u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s), 1);
     EXPECT_EQ(invoiceTotal(), dec("30"));
 
-    const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listed(db(), m_invoice, id));
+    const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listedItem(db(), m_invoice, id));
     EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
     EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
     EXPECT_EQ(movementCount(m_warehouse, m_product), 4);
@@ -178,7 +171,7 @@ TEST_F(InvoiceItemStoreTest, AnOrderLineMovesOnlyWhenAWarehouseIsChosen)
 
     // Another line already delivered by an item with a warehouse is not touched by this one.
     db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { QVariant::fromValue(dec("7")), m_line });
-    const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listed(db(), m_invoice, id));
+    const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listedItem(db(), m_invoice, id));
     EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
     EXPECT_EQ(delivered(m_line), dec("7"));
     EXPECT_EQ(stock(m_warehouse, m_product), dec("20"));
@@ -189,7 +182,7 @@ TEST_F(InvoiceItemStoreTest, AnOrderLineMovesOnlyWhenAWarehouseIsChosen)
 TEST_F(InvoiceItemStoreTest, TwoWorkstationsDeletingOneItemGiveItBackOnce)
 {
     const qint64 id = save(fromOrder(u"5"_s));
-    const common::LoadedRecord shown = listed(db(), m_invoice, id);
+    const common::LoadedRecord shown = listedItem(db(), m_invoice, id);
     platform::Transaction first(db());
     ASSERT_TRUE(invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), shown).ok);
 
@@ -239,7 +232,7 @@ TEST_F(InvoiceItemStoreTest, AFailureAnywhereLeavesEveryRowAsItWas)
             result = invoicing::saveInvoiceItem(db(), kCompany, edited, stamp());
             break;
         case Op::Delete:
-            result = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listed(db(), m_invoice, id));
+            result = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listedItem(db(), m_invoice, id));
             break;
         }
         testing_support::stopFailingWritesOf(db(), QString::fromLatin1(c.table));
@@ -462,7 +455,7 @@ TEST_F(InvoiceItemStoreTest, ListShowsLiveItemsInEntryOrderWithTheirMasks)
     const qint64 a = save(first);
     const qint64 b = save(second);
     const qint64 c = save(item(u"3"_s));
-    ASSERT_TRUE(invoicing::deleteInvoiceItem(db(), kCompany, c, stamp(), listed(db(), m_invoice, c)).ok);
+    ASSERT_TRUE(invoicing::deleteInvoiceItem(db(), kCompany, c, stamp(), listedItem(db(), m_invoice, c)).ok);
     const auto rows = invoicing::listInvoiceItems(db(), m_invoice);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].idNotaFiscalSaidaItem, a);

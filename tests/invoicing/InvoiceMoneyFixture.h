@@ -4,6 +4,7 @@
 
 #include "common/AuditStamp.h"
 #include "finance/TitleRow.h"
+#include "invoicing/InvoiceItemStore.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 
@@ -73,5 +74,14 @@ protected:
 };
 
 platform::Decimal dec(const char* text);
+
+// What the invoice's item list shows of the item, as a delete from the list compares.
+inline common::LoadedRecord listedItem(platform::Database& db, qint64 invoice, qint64 item)
+{
+    for (const invoicing::InvoiceItemListRow& row : invoicing::listInvoiceItems(db, invoice))
+        if (row.idNotaFiscalSaidaItem == item)
+            return row.loaded;
+    return {};
+}
 
 } // namespace invoice_money

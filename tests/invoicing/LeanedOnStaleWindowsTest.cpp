@@ -263,7 +263,8 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemWhoseOrderWasDeletedAfterInvoicingIsEdit
     EXPECT_EQ(moved.message, u"O Pedido de Venda foi excluído em outra estação."_s);
     EXPECT_EQ(stockAndLines(), before);
 
-    const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, first.idNotaFiscalSaidaItem, stamp());
+    const auto deleted = invoicing::deleteInvoiceItem(
+        db(), kCompany, first.idNotaFiscalSaidaItem, stamp(), invoice_money::listedItem(db(), invoiceId, first.idNotaFiscalSaidaItem));
     EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
     EXPECT_EQ(stock(m_warehouse, product), dec("20"));
 }

@@ -137,7 +137,8 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
                 sold = sell(product, "5", w);
             },
             [&] {
-                const auto deleted = invoicing::deleteInvoiceItem(db(), kCompany, sold.second, stamp());
+                const auto deleted = invoicing::deleteInvoiceItem(
+                    db(), kCompany, sold.second, stamp(), invoice_money::listedItem(db(), sold.first, sold.second));
                 EXPECT_TRUE(deleted.ok) << deleted.message.toStdString();
             },
             "5" },

@@ -481,8 +481,9 @@ TEST_F(StaleWindows, ChangedMeanwhileAPriceListRowRefusesTheLaterSaveOfARowSaved
             EXPECT_EQ(count(u"SELECT COUNT(*) FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO = ?"_s, { lista }), 1);
             ASSERT_TRUE(visible(window, u"frame_AdicionandoLista"_s)) << "the row stays open";
             EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorUnitario"_s)->text(), c.shownPrice);
-            if (c.theirs)
+            if (c.theirs) {
                 EXPECT_EQ(find<QLineEdit>(window, u"txt_Observacoes"_s)->text(), c.shownObs);
+            }
         }
         if (!c.theirs) {
             EXPECT_EQ(items(window)->rowCount(), 0);
