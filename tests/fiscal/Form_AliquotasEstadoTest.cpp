@@ -223,9 +223,10 @@ TEST_F(Form_AliquotasEstadoTest, APairIsSavedAloneAndAStateWithItselfShowsADash)
     EXPECT_EQ(pair(u"SP"_s, u"SP"_s)->decimal(u"ICMS_INTER_ESTADUAL"_s), Decimal());
     EXPECT_FALSE(pair(u"SP"_s, u"SP"_s)->isNull(u"ICMS_INTER_ESTADUAL"_s));
 
-    // "VOLTAR" of the pair stores nothing.
+    // "VOLTAR" of the pair over a typed rate asks first, then stores nothing.
     openPair(window, u"MG"_s);
     type(window, u"txt_aliq_Interstadual"_s, u"4"_s);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
     click(window, u"cmd_fecha_aliq_interestadual"_s);
     EXPECT_EQ(pair(u"SP"_s, u"MG"_s)->decimal(u"ICMS_INTER_ESTADUAL"_s), Decimal::fromInt(12));
     EXPECT_TRUE(pairs(window)->isEnabled());

@@ -218,6 +218,8 @@ TEST_F(CfopWindow, ARateThatIsNotANumberNamesTheBoxAndWritesNothing)
             EXPECT_EQ(message.icon, platform::MessageIcon::Critical);
             EXPECT_TRUE(find<QWidget>(&window(), u"frame_CFOP"_s)->isVisible());
             EXPECT_EQ(text(box), QString::fromUtf16(c.typed));
+            // The refused typing is still there: leaving it is asked first.
+            dialogs->answerMessage(platform::DialogAnswer::Yes);
             click(u"cmd_fechar_registro"_s);
         }
     }

@@ -142,6 +142,8 @@ TEST_F(ExcecaoNcmWindow, ASecondLiveExceptionOfAPairIsRefusedAndSoIsAnEditMovedO
     EXPECT_EQ(box(u"txt_ICMS_Interno"_s)->text(), u"21"_s);
     EXPECT_EQ(liveExceptions(db(), ncmId(db(), kNcm), stateId(db(), u"RJ"_s)), 1);
     EXPECT_EQ(stored(u"ICMS_INTERNO"_s, u"RJ"_s).toDouble(), 20);
+    // The refused rate is still typed: leaving it is asked first.
+    dialogs->answerMessage(DialogAnswer::Yes);
     click(u"cmd_fechar_registro"_s);
 
     // The SP exception moved onto RJ: refused the same way.

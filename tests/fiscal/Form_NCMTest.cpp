@@ -148,6 +148,7 @@ TEST_F(Form_NCMTest, ARateThatIsNoNumberIsRefusedNamingItsBoxAndNothingIsWritten
                 EXPECT_EQ(lastMessage().title, u"ERRO"_s);
                 EXPECT_TRUE(find<QWidget>(window, u"Frame_NCM"_s)->isVisible()) << "the frame stays open with the typed text";
                 EXPECT_EQ(boxText(window, QString::fromUtf16(box.box)), text);
+                m_dialogs->answerMessage(DialogAnswer::Yes);
                 click(window, u"cmd_FECHAR_NCM"_s);
             }
         }
@@ -197,9 +198,10 @@ TEST_F(Form_NCMTest, AnEditKeepsTheHiddenRatesAndTheListIsLockedMeanwhile)
     EXPECT_EQ(row->decimal(u"ALIQUOTA_IPI"_s), Decimal::fromUnscaled(65, 1));
     EXPECT_EQ(ncm(other)->text(u"DESCRI_NCM"_s), u"Porcas"_s) << "only the opened row was written";
 
-    // "VOLTAR" discards what was typed.
+    // "VOLTAR" discards what was typed, once the user agrees to leave it.
     editCode(window, u"99000020"_s);
     type(window, u"txt_DescricaoNCM"_s, u"Descartado"_s);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
     click(window, u"cmd_FECHAR_NCM"_s);
     EXPECT_EQ(ncm(id)->text(u"DESCRI_NCM"_s), u"Arruelas, edição 2"_s);
     click(window, u"cmd_AddNCM"_s);

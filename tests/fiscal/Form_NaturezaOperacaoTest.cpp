@@ -119,9 +119,10 @@ TEST_F(NaturezaOperacaoWindow, AClickLoadsTheNatureAndADoubleClickOpensItForTheS
     EXPECT_EQ(natures(), 2);
     EXPECT_FALSE(frameShown(window));
 
-    // VOLTAR writes nothing.
+    // VOLTAR over typing asks first; leaving writes nothing.
     doubleClickRow(window, kList, rowWith(window, kList, u"Venda de mercadoria"_s));
     type(window, kBox, u"Venda"_s);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
     click(window, kBack);
     EXPECT_FALSE(frameShown(window));
     EXPECT_TRUE(boxText(window).isEmpty());

@@ -191,7 +191,7 @@ TEST_F(Form_PedidoVendasTest, ChangedMeanwhileAnItemRefusedShowsWhatIsStoredAndI
     const qint64 a = addItem(u"10"_s, u"12,345"_s);
     click(u"cmd_FecharAdicionarItem"_s);
     doubleClickRow(u"LstV_PedidoVendasItens"_s, rowWith(u"LstV_PedidoVendasItens"_s, kItemNumberColumn, u"1"_s));
-    ASSERT_EQ(text(u"txt_Quantidade"_s), u"10"_s);
+    ASSERT_EQ(text(u"txt_Quantidade"_s), u"10,00"_s);
     ASSERT_EQ(m_session.openAnother()->execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade = ?, USUARIO_ULT_ALT = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
                   { QVariant::fromValue(dec("7")), u"BIA"_s, a }),
         1);
@@ -202,7 +202,7 @@ TEST_F(Form_PedidoVendasTest, ChangedMeanwhileAnItemRefusedShowsWhatIsStoredAndI
     EXPECT_EQ(item(a)->decimal(u"Quantidade"_s), dec("7"));
     EXPECT_EQ(item(a)->text(u"USUARIO_ULT_ALT"_s), u"BIA"_s);
     ASSERT_TRUE(find<QLineEdit>(u"txt_Quantidade"_s)->isVisible()) << "the item stays open";
-    EXPECT_EQ(text(u"txt_Quantidade"_s), u"7"_s) << "shown as stored";
+    EXPECT_EQ(text(u"txt_Quantidade"_s), u"7,00"_s) << "shown as stored";
 
     // Nothing changed meanwhile: the next save is stored, over the item as stored.
     type(u"txt_Quantidade"_s, u"12"_s);

@@ -379,6 +379,7 @@ void Form_Financeiro_Fluxo::cmd_SalvarSaldos_Click()
         return;
     m_idSaldoSelecionado = saved;
     m_editandoSaldo = false;
+    markSaved(m_frameSaldosManuais);
     LIMPA_TEXT_SALDOS();
     CARREGA_LISTVIEW_SALDOS();
     refresh();

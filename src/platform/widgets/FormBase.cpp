@@ -128,7 +128,10 @@ void FormBase::markSaved(const QWidget* part)
 {
     const QWidget* scope = part ? part : this;
     const auto saved = [scope](const QPointer<QWidget>& box) { return box.isNull() || scope == box || scope->isAncestorOf(box); };
-    for (QWidget* box : scope->findChildren<QWidget*>())
+    // The scope may be a single box: it is cleared along with whatever it holds.
+    QList<QWidget*> boxes = scope->findChildren<QWidget*>();
+    boxes.append(const_cast<QWidget*>(scope));
+    for (QWidget* box : boxes)
         if (box->property(kTyped).isValid())
             box->setProperty(kTyped, QVariant());
     m_typed.removeIf(saved);

@@ -47,14 +47,28 @@ qint64 storedInvoice(platform::Database& db, qint64 company)
             { u"EXCLUIDO"_s, false }, { u"CANCELADA"_s, false }, { u"DEVOLUCAO"_s, false } });
 }
 
-bool openInvoiceItemEditor(QWidget* invoiceWindow, qint64 invoice)
+namespace {
+
+// The invoice window showing the invoice on its items tab, as a user reaches it; nothing when
+// the tab could not be turned.
+invoicing::Form_FATURAMENTO* showItemsTab(QWidget* invoiceWindow, qint64 invoice)
 {
     auto* window = qobject_cast<invoicing::Form_FATURAMENTO*>(invoiceWindow);
     if (!window)
-        return false;
+        return nullptr;
     window->showInvoiceFromList(invoice);
     auto* tabs = find<QTabWidget>(window, u"SSTab1"_s);
     if (!tabs || !clickTab(window, u"SSTab1"_s, tabs->tabText(invoicing::Form_FATURAMENTO::kItemsTab)))
+        return nullptr;
+    return window;
+}
+
+} // namespace
+
+bool openInvoiceItemEditor(QWidget* invoiceWindow, qint64 invoice)
+{
+    auto* window = showItemsTab(invoiceWindow, invoice);
+    if (!window)
         return false;
     click(window, u"cmd_AdicionarItens"_s);
     QApplication::processEvents();
@@ -64,12 +78,8 @@ bool openInvoiceItemEditor(QWidget* invoiceWindow, qint64 invoice)
 
 bool openInvoiceLine(QWidget* invoiceWindow, qint64 invoice)
 {
-    auto* window = qobject_cast<invoicing::Form_FATURAMENTO*>(invoiceWindow);
+    auto* window = showItemsTab(invoiceWindow, invoice);
     if (!window)
-        return false;
-    window->showInvoiceFromList(invoice);
-    auto* tabs = find<QTabWidget>(window, u"SSTab1"_s);
-    if (!tabs || !clickTab(window, u"SSTab1"_s, tabs->tabText(invoicing::Form_FATURAMENTO::kItemsTab)))
         return false;
     QApplication::processEvents();
     auto* lines = find<QTreeWidget>(window, u"LstV_NFItens"_s);
