@@ -19,7 +19,6 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
-#include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -498,13 +497,10 @@ void Form_Financeiro::cmd_BAIXAR_Click()
     // The value and balance the list shows of the title: the settlement takes no other.
     TitleShown shown;
     for (int row = 0; row < m_list->rowCount(); ++row) {
-        if (m_list->key(row) != ID_TITULO_ATUAL)
-            continue;
-        const auto amount = [&](int column) {
-            return platform::parseNumber(m_list->model()->index(row, column).data().toString()).value_or(platform::Decimal());
-        };
-        shown = {amount(kTitleListValorColumn), amount(kTitleListSaldoColumn)};
-        break;
+        if (m_list->key(row) == ID_TITULO_ATUAL) {
+            shown = titleShownIn(*m_list->listModel(), row);
+            break;
+        }
     }
     if (confirmAndSettleWholeBalance(this, ID_TITULO_ATUAL, shown))
         CARREGA_LISTVIEW_FINANCEIRO();

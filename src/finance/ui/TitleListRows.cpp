@@ -3,6 +3,7 @@
 #include "common/ui/SessionSearchRows.h"
 #include "finance/TitleRoutines.h"
 #include "platform/text/DateText.h"
+#include "platform/text/NumberFormat.h"
 
 namespace finance {
 
@@ -34,6 +35,12 @@ std::unique_ptr<platform::ListRowSource> titleListRows(TitleListFilter filter)
 {
     return std::make_unique<common::SessionSearchRows<TitleListFilter>>(std::move(filter),
         common::SessionSearchRows<TitleListFilter>::Queries { &countTitleList, &rowsOf, &keepOrder });
+}
+
+TitleShown titleShownIn(const platform::ListModel& list, int row)
+{
+    const auto amount = [&](int column) { return platform::parseNumber(list.text(row, column)).value_or(platform::Decimal()); };
+    return {amount(kTitleListValorColumn), amount(kTitleListSaldoColumn)};
 }
 
 } // namespace finance

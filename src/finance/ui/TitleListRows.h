@@ -1,6 +1,8 @@
 #pragma once
 
+#include "finance/Settlements.h"
 #include "finance/TitleList.h"
+#include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListRowSource.h"
 
 #include <memory>
@@ -15,5 +17,9 @@ namespace finance {
 // The columns of a row that show the title's value and its balance.
 inline constexpr int kTitleListValorColumn = 8;
 inline constexpr int kTitleListSaldoColumn = 10;
+
+// The value and balance a listed row shows, read back from the amounts this list writes at two
+// places (exact: a title's amounts have no more); zero for a cell that is not an amount.
+[[nodiscard]] TitleShown titleShownIn(const platform::ListModel& list, int row);
 
 } // namespace finance
