@@ -167,6 +167,24 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
     return std::move(*guarded.row);
 }
 
+namespace {
+
+// A save back without what its window loaded could write over another workstation's save.
+void requireLoaded(const GuardedDocument& document)
+{
+    if (document.loaded.empty())
+        throw platform::DatabaseError::usage(u"Gravação de %1 sem o que a janela carregou."_s.arg(document.table));
+}
+
+} // namespace
+
+platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                                  const DocumentStateCheck& allows)
+{
+    requireLoaded(document);
+    return requireLiveDocument(db, document, columns, allows);
+}
+
 platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const platform::ColumnValues& values,
                                const QStringList& columns, const DocumentStateCheck& allows)
 {
@@ -179,8 +197,7 @@ platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& do
 platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const LiveRows& rows,
                                const platform::ColumnValues& values, const QStringList& columns, const DocumentStateCheck& allows)
 {
-    if (document.loaded.empty())
-        throw platform::DatabaseError::usage(u"Gravação de %1 sem o que a janela carregou."_s.arg(document.table));
+    requireLoaded(document);
     QStringList stamped;
     for (const auto& [column, value] : AuditStamp {}.columns(AuditWrite::Insert))
         stamped << column;
@@ -189,7 +206,7 @@ platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& do
         if (!stamped.contains(column, Qt::CaseInsensitive) && !document.loaded.columns().contains(column, Qt::CaseInsensitive))
             throw platform::DatabaseError::usage(u"Gravação de %1.%2 sem o valor que a janela carregou."_s.arg(document.table, column));
     }
-    platform::Row locked = requireLiveDocument(db, document, columns, allows);
+    platform::Row locked = requireLoadedRecord(db, document, columns, allows);
     (void)requireChanged(updateLiveRows(db, rows, values), document);
     return locked;
 }

@@ -122,6 +122,13 @@ struct GuardedRow {
 platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
                                   const DocumentStateCheck& allows = {});
 
+// The lock of a record a window loaded and saves back, for a save that writes it its own way
+// (several tables, derived figures): requireLiveDocument's checks, and document.loaded
+// required: an empty one is a usage error, so an editor cannot save a loaded record back
+// without comparing what it loaded. saveLoadedRecord locks through it.
+platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
+                                  const DocumentStateCheck& allows = {});
+
 // The one write of a record a window loaded and saves back (an editor's update): locks the
 // document's row as lockLiveDocument does, refuses (DocumentRefused, nothing written) when
 // the row is gone, not allowed, or no longer holds document.loaded, and writes `values` into
