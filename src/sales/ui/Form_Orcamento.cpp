@@ -238,11 +238,9 @@ QWidget* Form_Orcamento::buildTabs()
     m_itensHost->setObjectName(u"frm_Itens_Host"_s);
     new QVBoxLayout(m_itensHost);
     itensLayout->addWidget(m_itensHost, 1);
-    auto* status = new QHBoxLayout;
-    status->addWidget(makeOrderButton(u"cmd_Status_Cliente"_s, u"Consultar Status Financeiro do Cliente"_s));
-    status->addStretch();
-    itensLayout->addLayout(status);
     m_ssTab1->addTab(itens, u"Itens"_s);
+    // Beside the tabs rather than under the lines: an open line keeps that row's room.
+    m_ssTab1->setCornerWidget(makeOrderButton(u"cmd_Status_Cliente"_s, u"Consultar Status Financeiro do Cliente"_s), Qt::TopRightCorner);
 
     auto* obs = new QWidget;
     auto* obsLayout = new QVBoxLayout(obs);

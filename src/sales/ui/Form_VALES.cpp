@@ -517,22 +517,26 @@ void Form_VALES::cmd_Salvar_Click()
             // The header shows what the other workstation stored, so the next save starts from it.
             LIMPA_TEXT();
             CARREGA_VALE_EDITANDO();
-            for (const QWidget* box : std::initializer_list<const QWidget*> {
-                     m_cboEntidade, m_txtNumVale, m_txtDataVale, m_cboFormaPagamento, m_txtValorFrete, m_txtObservacoes })
-                markSaved(box);
+            markHeaderSaved();
         }
         return;
     }
     m_idVale = saved;
     m_valeExistente = true;
-    for (const QWidget* box : std::initializer_list<const QWidget*> {
-             m_cboEntidade, m_txtNumVale, m_txtDataVale, m_cboFormaPagamento, m_txtValorFrete, m_txtObservacoes })
-        markSaved(box);
+    markHeaderSaved();
     LIMPA_TEXT();
     CARREGA_VALE_EDITANDO();
     CARREGA_LISTVIEW_VALES();
     platform::tell(u"Vale Salvo com Exito!"_s, u"Vales"_s, platform::MessageIcon::Information);
     cmd_AdicionarItens_Click();
+}
+
+// The header's boxes hold what is stored; the open item's typing stays work of its own.
+void Form_VALES::markHeaderSaved()
+{
+    for (const QWidget* box : std::initializer_list<const QWidget*> {
+             m_cboEntidade, m_txtNumVale, m_txtDataVale, m_cboFormaPagamento, m_txtValorFrete, m_txtObservacoes })
+        markSaved(box);
 }
 
 void Form_VALES::cmd_FECHAR_Click()

@@ -50,6 +50,7 @@ private:
 
     void cmd_Add_Click();
     void cmd_Salvar_Click();
+    void markHeaderSaved();
     void cmd_FECHAR_Click();
     void cmd_AdicionarItens_Click();
     void cmd_SalvarItem_Click();

@@ -76,6 +76,9 @@ TEST_F(Screens, EveryPanelOfTheRegistersOpensUsableWhereItsWindowOpens)
              return testing_support::openQuotation(w, quotation) && clicks(w, u"cmd_AdicionarItem"_s)
                  && clickTab(w, u"SSTab_Itens"_s, u"Estrutura do Item"_s);
          } },
+        { "Form_Orcamento", "item-gravado", [quotation, line](QWidget* w) {
+             return testing_support::openQuotation(w, quotation) && openListed(w, u"lstv_Orcamento_Itens"_s, line);
+         }, { "cmd_SalvarItemCotacao", "cmd_FecharItem" } },
         { "Form_Orcamento", "estrutura-item", [quotation, line](QWidget* w) {
              return testing_support::openQuotation(w, quotation) && openListed(w, u"lstv_Orcamento_Itens"_s, line)
                  && clickTab(w, u"SSTab_Itens"_s, u"Estrutura do Item"_s) && clicks(w, u"cmd_AddEstruturaOrcamento"_s);
