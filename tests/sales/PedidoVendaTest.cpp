@@ -207,7 +207,7 @@ TEST_F(PedidoVendaTest, ChangingAnItemKeepsWhatInvoicingDelivered)
     changed.valorUnitario = dec("2");
     changed.valorSubTotal = dec("24");
     changed.obs = QString(10000, QChar(u'x'));
-    EXPECT_EQ(items().SALVAR_PEDIDO_VENDA_ITEM(order, key, changed, kStamp), key);
+    EXPECT_EQ(items().SALVAR_PEDIDO_VENDA_ITEM(order, key, changed, kStamp, sales::PedidoVendaItens::loadedOf(*items().carregar(key))), key);
     const auto row = items().carregar(key);
     EXPECT_EQ(row->decimal("Quantidade_Entregue"), dec("4"));
     EXPECT_EQ(row->decimal("Quantidade"), dec("12"));
