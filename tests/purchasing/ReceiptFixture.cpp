@@ -148,8 +148,8 @@ qint64 ReceiptData::line(qint64 invoiceId, qint64 productId, const QString& quan
     input.texts.quantidade = quantidade;
     input.texts.valorUnitario = valorUnitario;
     // A stored line is saved back with what its frame loaded of it, as stored now.
-    if (lineId > 0)
-        input.loaded = purchasing::loadReceiptLine(db(), kCompany, lineId)->loaded;
+    if (const auto stored = lineId > 0 ? purchasing::loadReceiptLine(db(), kCompany, lineId) : std::nullopt)
+        input.loaded = stored->loaded;
     return purchasing::SALVAR_RECEBIMENTO_NOTA_ITEM(db(), author(), input);
 }
 

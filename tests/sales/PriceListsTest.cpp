@@ -143,7 +143,7 @@ TEST_F(PriceListsTest, ItemSaveStoresDefaultsKeepsHiddenValuesAndStampsTheList)
     ASSERT_TRUE(loaded);
     loaded->Valor_Unitario = dec("8.25");
     const common::AuditStamp later { QDate(2024, 3, 20), QTime(16, 40), u"ana"_s };
-    EXPECT_EQ(sales::SALVAR_LISTA_PRECO_ITEM(db(), later, m_empresa, lista, dated, *loaded), dated);
+    EXPECT_EQ(sales::SALVAR_LISTA_PRECO_ITEM(db(), later, m_empresa, lista, dated, *loaded, loaded->loaded), dated);
     const auto edited = db().selectOne(u"SELECT * FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s, { dated });
     EXPECT_EQ(edited->date(u"Dt_Vigencia"_s), QDate(2024, 4, 30));
     EXPECT_EQ(edited->decimal(u"Valor_Unitario"_s), dec("8.25"));
