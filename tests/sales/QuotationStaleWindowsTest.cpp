@@ -129,7 +129,7 @@ struct QuotationRecords {
     qint64 component = 0;
 };
 
-TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfTheQuotationHeaderAndLineIsRefused)
+TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryQuotationEditorIsRefused)
 {
     const auto refusal = [](const std::function<void()>& write) {
         return testing_support::refusalOf<common::DocumentRefused>(write);
