@@ -21,6 +21,11 @@ namespace common {
 [[nodiscard]] GuardedRow lockOpenSalesOrder(platform::Database& db, const GuardedDocument& order, const QStringList& columns = {},
                                             const DocumentStateCheck& allows = {});
 
+// The check lockOpenSalesOrder makes on the locked order (read with CANCELADO and ENCERRADO):
+// neither cancelled nor closed, then `allows`. For a save back of the order, which locks
+// through saveLoadedRecord.
+[[nodiscard]] DocumentStateCheck salesOrderStillOpen(const GuardedDocument& order, const DocumentStateCheck& allows = {});
+
 // The message of a sales-order line deleted meanwhile on another workstation.
 [[nodiscard]] QString salesOrderLineGoneMessage();
 

@@ -207,7 +207,7 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
                     { u"NUM_ITEM"_s, common::PROXIMO_NUM_ITEM_PEDIDO_COMPRA(db, idPedidoCompra) } });
             (void)db.insert(kItens, kItemKey, inserted);
         } else {
-            const platform::Row stored = common::requireLiveDocument(
+            const platform::Row stored = common::requireLoadedRecord(
                 db, { kItens, kItemKey, idLinha, u"Este item do Pedido de Compra"_s, idEmpresa, loaded }, receiptCopiedColumns());
             refuseReceivedChange(stored, values);
             const int changed = common::updateLiveRows(db,

@@ -90,8 +90,9 @@ qint64 SALVAR_PEDIDO_COMPRA(platform::Database& db, const common::AuditStamp& st
         if (insert) {
             key = db.insert(kPedido, kPedidoKey, values);
         } else {
-            requireLiveOrder(db, idEmpresa, key, loaded);
-            common::requireChanged(common::updateLiveRows(db, liveOrder(idEmpresa, key), values), purchaseOrderDocument(idEmpresa, key));
+            common::GuardedDocument order = purchaseOrderDocument(idEmpresa, key);
+            order.loaded = loaded;
+            (void)common::saveLoadedRecord(db, order, liveOrder(idEmpresa, key), values);
         }
         transaction.commit();
         return key;

@@ -43,13 +43,11 @@ bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoComp
     return static_cast<bool>(common::lockLiveDocument(db, purchaseOrderDocument(idEmpresa, idPedidoCompra)));
 }
 
-void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra, const common::LoadedRecord& loaded)
+void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra)
 {
     if (idPedidoCompra == 0)
         throw common::DocumentRefused(QString::fromUtf8(kNoOrderMessage));
-    common::GuardedDocument order = purchaseOrderDocument(idEmpresa, idPedidoCompra);
-    order.loaded = loaded;
-    (void)common::requireLiveDocument(db, order);
+    (void)common::requireLiveDocument(db, purchaseOrderDocument(idEmpresa, idPedidoCompra));
 }
 
 QString purchaseOrderLineGoneMessage()

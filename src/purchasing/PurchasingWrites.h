@@ -24,9 +24,8 @@ void returnGeneratedLine(
 [[nodiscard]] bool lockLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // The same, throwing DocumentRefused with the message naming what happened (for order 0, the
-// message asking for an order), also when the row no longer holds `loaded`, what the saving
-// window loaded of it.
-void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra, const common::LoadedRecord& loaded = {});
+// message asking for an order). The header's save back locks through saveLoadedRecord instead.
+void requireLiveOrder(platform::Database& db, qint64 idEmpresa, qint64 idPedidoCompra);
 
 // The message of an order line deleted meanwhile on another workstation.
 [[nodiscard]] QString purchaseOrderLineGoneMessage();

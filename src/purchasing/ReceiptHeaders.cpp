@@ -203,7 +203,7 @@ qint64 SALVAR_RECEBIMENTO_NOTA(platform::Database& db, const ReceiptAuthor& auth
         if (id > 0) {
             if (!lockLiveReceipt(db, author.company, id))
                 throw ReceiptRefusal(QString::fromUtf8(kInvoiceNotFoundMessage));
-            (void)common::requireLiveDocument(db, receiptDocument(author.company, id, input.loaded));
+            (void)common::requireLoadedRecord(db, receiptDocument(author.company, id, input.loaded));
             author.stamp.addTo(row, common::AuditWrite::Change);
             db.update(kTable, kKey, id, row);
         } else {

@@ -136,7 +136,7 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
                 { id, false });
             if (!stored || stored->int64(u"ID_NOTA_FISCAL_ENTRADA"_s) != input.idNotaFiscalEntrada)
                 throw ReceiptRefusal(QString::fromUtf8(kLineNotFoundMessage));
-            (void)common::requireLiveDocument(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
+            (void)common::requireLoadedRecord(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
             // The stock taken back and the stock posted anew, locked together in key order.
             lockReceiptStock(db, { { stored->int64(u"ID_ESTOQUE_DEPOSITO"_s), stored->int64(u"ID_ITEM"_s), {}, common::StockDirection::Out,
                                        common::StockMoveKind::Return },

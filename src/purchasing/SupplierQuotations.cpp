@@ -26,6 +26,11 @@ const QString kTable = u"COMPRAS_COTACAO"_s;
 const QString kKey = u"ID_COTACAO"_s;
 constexpr int kCents = 2;
 
+// The columns SALVAR_COTACAO writes into a stored quotation (audit columns aside).
+const QStringList kWritten { u"ID_ENTIDADE"_s, u"ID_MOEDA"_s, u"ID_FORMA_PG0TO"_s, u"ID_CCusto"_s, u"ID_RASTREIO"_s, u"Contato"_s,
+    u"Telefone"_s, u"Email"_s, u"Data_Cambio"_s, u"Valor_Cambial"_s, u"Quantidade"_s, u"Valor_Original"_s, u"Valor_Desconto"_s,
+    u"Valor_Unitario"_s, u"IPI"_s, u"ICMS"_s, u"Valor_Frete"_s, u"SubTotal"_s, u"Prazo_Entrega"_s, u"OBS"_s, u"Gerar_Pedido"_s };
+
 const QString kSelect = u"SELECT C.*, E.RazaoSocial FROM COMPRAS_COTACAO C "
                         u"LEFT JOIN ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE AND E.EXCLUIDO = ? "_s;
 
@@ -60,6 +65,7 @@ QuotationRecord recordFrom(const platform::RowReader& row)
     r.Pedido_Gerado = row.flag(u"Pedido_Gerado"_s);
     r.ID_PEDIDO_COMPRA = row.int64(u"ID_PEDIDO_COMPRA"_s);
     r.RazaoSocial = row.text(u"RazaoSocial"_s);
+    r.loaded = common::LoadedRecord::of(row, kWritten);
     return r;
 }
 
@@ -176,7 +182,7 @@ QString approvalProblem(platform::Database& db, const QuotationApprover& approve
 }
 
 qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao, qint64 idCotacao,
-    const QuotationEntry& entry, const QuotationApprover& approver)
+    const QuotationEntry& entry, const QuotationApprover& approver, const common::LoadedRecord& loaded)
 {
     const QuotationAmounts amounts = CALCULA_VALOR_SUBTOTAL(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade);
     if (entry.Gerar_Pedido) {
@@ -224,13 +230,17 @@ qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, q
                     { u"ID_ITEM"_s, requisition->int64(u"ID_ITEM"_s) }, { u"Pedido_Gerado"_s, false }, { u"EXCLUIDO"_s, false } });
             key = db.insert(kTable, kKey, row);
         } else {
-            if (const common::GuardedRow guarded = common::lockLiveDocument(db, supplierQuotationDocument(idEmpresa, idCotacao)); !guarded)
-                refuse(guarded.refusal);
-            // Only a quotation still outside an order changes; the state test is in the update.
-            const common::LiveRows outsideOrder
-                = common::LiveRows::byKey(kTable, kKey, idCotacao).where(u"ID_EMPRESA"_s, idEmpresa).where(u"Pedido_Gerado"_s, false);
-            if (common::updateLiveRows(db, outsideOrder, values) == 0)
-                refuse(u"Cotação não encontrada ou já com Pedido Gerado."_s);
+            common::GuardedDocument quotation = supplierQuotationDocument(idEmpresa, idCotacao);
+            quotation.loaded = loaded;
+            // Only a quotation still outside an order changes.
+            const auto outsideOrder = [](const platform::Row& locked) {
+                return locked.flag(u"Pedido_Gerado"_s) ? u"Cotação não encontrada ou já com Pedido Gerado."_s : QString();
+            };
+            try {
+                (void)common::saveLoadedRecord(db, quotation, values, { u"Pedido_Gerado"_s }, outsideOrder);
+            } catch (const common::DocumentRefused& refused) {
+                throw RequisitionRefusal(refused.message());
+            }
         }
         transaction.commit();
         return key;

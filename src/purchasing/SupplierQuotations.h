@@ -90,6 +90,7 @@ struct QuotationRecord {
     bool Pedido_Gerado = false;
     qint64 ID_PEDIDO_COMPRA = 0;
     QString RazaoSocial;
+    common::LoadedRecord loaded; // the columns SALVAR_COTACAO writes, as stored, for the window's save to compare
 };
 
 struct QuotationAmounts {
@@ -122,9 +123,11 @@ struct QuotationRecalculation {
 // Inserts a quotation for the company's requisition under quotation (idCotacao 0) or updates
 // the company's stored quotation that is not in an order yet, in one transaction; returns its
 // key. Refused (RequisitionRefusal) for a fit-to-buy mark without the right or above the
-// limit, without supplier or delivery date, and for a requisition or quotation gone.
+// limit, without supplier or delivery date, for a requisition or quotation gone, and for a
+// quotation saved on another workstation since the window loaded `loaded` (QuotationRecord::
+// loaded; nothing for an insert).
 [[nodiscard]] qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao,
-    qint64 idCotacao, const QuotationEntry& entry, const QuotationApprover& approver);
+    qint64 idCotacao, const QuotationEntry& entry, const QuotationApprover& approver, const common::LoadedRecord& loaded);
 
 // The live quotations of the company's requisition that are not in an order, newest first.
 [[nodiscard]] std::vector<QuotationRecord> CARREGA_LISTVIEW_COTACOES(platform::Database& db, qint64 idEmpresa, qint64 idRequisicao);

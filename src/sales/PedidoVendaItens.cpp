@@ -121,8 +121,7 @@ qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 i
         key = insertNumbered(idPedidoVenda, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
-        (void)common::requireLiveDocument(m_db, pedidoVendaItemDocument(idItemRow, loaded));
-        common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), common::salesOrderLineGoneMessage());
+        (void)common::saveLoadedRecord(m_db, pedidoVendaItemDocument(idItemRow, loaded), liveItem(idPedidoVenda, idItemRow), values);
     }
     common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
     transaction.commit();

@@ -6,11 +6,9 @@ namespace sales {
 
 using namespace Qt::StringLiterals;
 
-platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda, const common::LoadedRecord& loaded)
+platform::Row requireOpenPedidoVenda(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda)
 {
-    common::GuardedDocument document = common::salesOrderDocument(idEmpresa, idPedidoVenda);
-    document.loaded = loaded;
-    common::GuardedRow order = common::lockOpenSalesOrder(db, document);
+    common::GuardedRow order = common::lockOpenSalesOrder(db, common::salesOrderDocument(idEmpresa, idPedidoVenda));
     if (!order)
         throw common::DocumentRefused(order.refusal);
     return std::move(*order.row);

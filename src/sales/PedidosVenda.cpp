@@ -48,9 +48,9 @@ qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& hea
     }
     stamp.addTo(values, common::AuditWrite::Change);
     platform::Transaction transaction(m_db);
-    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, id, loaded);
-    common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id), values),
-        common::salesOrderDocument(m_idEmpresa, id));
+    common::GuardedDocument order = common::salesOrderDocument(m_idEmpresa, id);
+    order.loaded = loaded;
+    (void)common::saveLoadedRecord(m_db, order, values, { u"CANCELADO"_s, u"ENCERRADO"_s }, common::salesOrderStillOpen(order));
     transaction.commit();
     return id;
 }

@@ -24,7 +24,7 @@ std::optional<platform::Decimal> nullableDecimal(const platform::RowReader& row,
 const QString kItemName = u"Este item da Lista de Preço"_s;
 const QString kItemDeletedElsewhere = common::deletedElsewhere(kItemName);
 // The columns a save writes from what the window shows or keeps of the loaded row.
-const QStringList kItemColumns { u"ID_ITEM"_s, u"Valor_Unitario"_s, u"Dt_Vigencia"_s, u"ID_ENTIDADE_VENDEDOR"_s, u"Comissao"_s,
+const QStringList kItemColumns { u"ID_LISTA_PRECO"_s, u"ID_ITEM"_s, u"Valor_Unitario"_s, u"Dt_Vigencia"_s, u"ID_ENTIDADE_VENDEDOR"_s, u"Comissao"_s,
                                  u"OBS"_s, u"Identificacao"_s };
 
 common::LiveRows liveItem(qint64 idEmpresa, qint64 idRow)
@@ -85,8 +85,8 @@ qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp&
             throw common::DocumentRefused(kItemDeletedElsewhere);
         // The row itself, locked under its list: one another workstation saved since the
         // window loaded it is not written over.
-        (void)common::requireLiveDocument(db, { u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, kItemName, idEmpresa, loaded });
-        (void)common::requireChanged(common::updateLiveRows(db, liveItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
+        (void)common::saveLoadedRecord(db, { u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, kItemName, idEmpresa, loaded },
+                                       liveItem(idEmpresa, idRow), values);
     }
     transaction.commit();
     return idRow;

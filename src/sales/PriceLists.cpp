@@ -15,11 +15,9 @@ namespace {
 
 // The company's live list, locked until the write's transaction ends; refused (DocumentRefused)
 // when it is another company's, or was deleted meanwhile.
-void requireOwnList(platform::Database& db, qint64 idEmpresa, qint64 idLista, const common::LoadedRecord& loaded = {})
+void requireOwnList(platform::Database& db, qint64 idEmpresa, qint64 idLista)
 {
-    common::GuardedDocument list = priceListDocument(idEmpresa, idLista);
-    list.loaded = loaded;
-    (void)common::requireLiveDocument(db, list);
+    (void)common::requireLiveDocument(db, priceListDocument(idEmpresa, idLista));
 }
 
 } // namespace
@@ -68,9 +66,9 @@ qint64 SALVAR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stam
     if (insert) {
         idLista = db.insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, values);
     } else {
-        requireOwnList(db, idEmpresa, idLista, loaded);
-        (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), values),
-                                     priceListDocument(idEmpresa, idLista));
+        common::GuardedDocument list = priceListDocument(idEmpresa, idLista);
+        list.loaded = loaded;
+        (void)common::saveLoadedRecord(db, list, ownList(idEmpresa, idLista), values);
     }
     transaction.commit();
     return idLista;

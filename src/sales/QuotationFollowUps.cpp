@@ -28,12 +28,27 @@ platform::ColumnValues noteColumns(const common::AuditStamp& stamp, const Follow
         { u"DATA_PROX_CONTATO"_s, common::dateOrNull(note.DATA_PROX_CONTATO) } };
 }
 
+// The columns the saves write into a stored note, as the frames load them (the audit stamp's
+// own columns are the note's contact date and author here, so they are compared too).
+const QStringList kWritten { u"HORA_ULT_ALT"_s, u"OBS"_s, u"DATA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s, u"STATUS_FOLLOWUP"_s,
+    u"ID_ENTIDADE_RESP_IMEDIATO"_s, u"DATA_PROX_CONTATO"_s, u"ID_ENTIDADE"_s, u"ID_ENTIDADE_CONTATO"_s, u"ID_ORCAMENTO"_s };
+
+common::GuardedDocument noteDocument(qint64 idEmpresa, qint64 idFollowUp)
+{
+    return { kTable, kKey, idFollowUp, u"Este FollowUp"_s, idEmpresa };
+}
+
 platform::DatabaseError noteGone(qint64 idFollowUp)
 {
     return platform::DatabaseError::usage(u"FollowUp %1 não encontrado ou excluído."_s.arg(idFollowUp));
 }
 
 } // namespace
+
+QString followUpChangedMessage()
+{
+    return noteDocument(0, 0).happenedElsewhere(u"alterado"_s);
+}
 
 std::variant<FollowUpNote, QString> followUpNoteFromTexts(const FollowUpTexts& texts)
 {
@@ -85,8 +100,22 @@ qint64 QuotationFollowUps::insertNote(const common::AuditStamp& stamp, platform:
     return m_db.insert(kTable, kKey, values);
 }
 
-qint64 QuotationFollowUps::SALVAR_ORCAMENTO_FOLLOWUP(
-    const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp, const FollowUpNote& note)
+void QuotationFollowUps::saveNote(qint64 idFollowUp, qint64 idOrcamento, const platform::ColumnValues& values,
+                                  const common::LoadedRecord& loaded)
+{
+    common::GuardedDocument note = noteDocument(m_idEmpresa, idFollowUp);
+    note.loaded = loaded;
+    // A note is only ever rewritten for the quotation it belongs to.
+    const auto ofQuotation = [&](const platform::Row& locked) -> QString {
+        if (idOrcamento > 0 && locked.int64(u"ID_ORCAMENTO"_s) != idOrcamento)
+            throw noteGone(idFollowUp);
+        return {};
+    };
+    (void)common::saveLoadedRecord(m_db, note, values, { u"ID_ORCAMENTO"_s }, ofQuotation);
+}
+
+qint64 QuotationFollowUps::SALVAR_ORCAMENTO_FOLLOWUP(const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp,
+                                                     const FollowUpNote& note, const common::LoadedRecord& loaded)
 {
     platform::Transaction transaction(m_db);
     const FollowUpParties quotation = requireQuotation(idOrcamento);
@@ -98,18 +127,14 @@ qint64 QuotationFollowUps::SALVAR_ORCAMENTO_FOLLOWUP(
         values.emplace_back(u"ID_ORCAMENTO"_s, idOrcamento);
         id = insertNote(stamp, std::move(values));
     } else {
-        // A note is only ever rewritten for the quotation it belongs to.
-        const auto rows
-            = common::LiveRows::byKey(kTable, kKey, idFollowUp).where(u"ID_EMPRESA"_s, m_idEmpresa).where(u"ID_ORCAMENTO"_s, idOrcamento);
-        if (common::updateLiveRows(m_db, rows, values) != 1)
-            throw noteGone(idFollowUp);
+        saveNote(idFollowUp, idOrcamento, values, loaded);
     }
     transaction.commit();
     return id;
 }
 
-qint64 QuotationFollowUps::SALVAR_FOLLOWUP_AGENDA(
-    const common::AuditStamp& stamp, qint64 idFollowUp, const FollowUpParties& parties, const FollowUpNote& note)
+qint64 QuotationFollowUps::SALVAR_FOLLOWUP_AGENDA(const common::AuditStamp& stamp, qint64 idFollowUp, const FollowUpParties& parties,
+                                                  const FollowUpNote& note, const common::LoadedRecord& loaded)
 {
     FollowUpNote agendaNote = note;
     agendaNote.USUARIO_ULT_ALT = stamp.user;
@@ -124,9 +149,7 @@ qint64 QuotationFollowUps::SALVAR_FOLLOWUP_AGENDA(
     if (idFollowUp == 0) {
         id = insertNote(stamp, std::move(values));
     } else {
-        const auto rows = common::LiveRows::byKey(kTable, kKey, idFollowUp).where(u"ID_EMPRESA"_s, m_idEmpresa);
-        if (common::updateLiveRows(m_db, rows, values) != 1)
-            throw noteGone(idFollowUp);
+        saveNote(idFollowUp, 0, values, loaded);
     }
     transaction.commit();
     return id;
@@ -151,6 +174,7 @@ std::optional<FollowUpRecord> QuotationFollowUps::CARREGA_ORCAMENTO_FOLLOWUP_EDI
     record.HORA_ULT_ALT = row->isNull(u"HORA_ULT_ALT"_s) ? QString() : platform::formatTime(row->time(u"HORA_ULT_ALT"_s));
     record.STATUS_FOLLOWUP = common::textOrEmpty(*row, u"STATUS_FOLLOWUP"_s);
     record.DATA_PROX_CONTATO = common::dateTextOrEmpty(*row, u"DATA_PROX_CONTATO"_s);
+    record.loaded = common::LoadedRecord::of(*row, kWritten);
     return record;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 
 #include <QDate>
 #include <QString>
@@ -14,6 +15,10 @@ class Database;
 }
 
 namespace sales {
+
+// "Este FollowUp foi alterado em outra estação.": a note saved on another workstation since
+// the frame loaded it.
+[[nodiscard]] QString followUpChangedMessage();
 
 // The note boxes as typed, shared by the quotation window's follow-up frame and the agenda.
 struct FollowUpTexts {
@@ -57,6 +62,7 @@ struct FollowUpRecord {
     QString HORA_ULT_ALT;
     QString STATUS_FOLLOWUP;
     QString DATA_PROX_CONTATO;
+    common::LoadedRecord loaded; // the columns the saves write, as stored, for the frame's save to compare
 };
 
 // One row of the quotation window's follow-up list.
@@ -109,17 +115,21 @@ public:
     QuotationFollowUps(platform::Database& db, qint64 idEmpresa);
 
     // The quotation window's save: a new note (idFollowUp 0) of the live quotation, or the
-    // live note idFollowUp of that quotation. The customer and contact are the quotation's
-    // at the time of the save. Throws DatabaseError, writing nothing, when the quotation or
-    // the note is not live in the company. The note's key.
-    [[nodiscard]] qint64 SALVAR_ORCAMENTO_FOLLOWUP(
-        const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp, const FollowUpNote& note);
+    // live note idFollowUp of that quotation, saved back with what the frame loaded of it
+    // (FollowUpRecord::loaded; nothing for a new note). The customer and contact are the
+    // quotation's at the time of the save. Throws DatabaseError, writing nothing, when the
+    // quotation is not live in the company or the note is not one of it, and DocumentRefused
+    // when the note went away or was saved on another workstation since it was loaded
+    // (followUpChangedMessage). The note's key.
+    [[nodiscard]] qint64 SALVAR_ORCAMENTO_FOLLOWUP(const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp,
+                                                   const FollowUpNote& note, const common::LoadedRecord& loaded);
 
     // The agenda's save: USUARIO_ULT_ALT is the stamp's user; the quotation and contact are
     // written only when above 0 and the customer always (0 for none). A quotation must be a
-    // live one of the company. The note's key.
-    [[nodiscard]] qint64 SALVAR_FOLLOWUP_AGENDA(
-        const common::AuditStamp& stamp, qint64 idFollowUp, const FollowUpParties& parties, const FollowUpNote& note);
+    // live one of the company. A stored note is saved back with what the agenda loaded of it,
+    // refused as SALVAR_ORCAMENTO_FOLLOWUP. The note's key.
+    [[nodiscard]] qint64 SALVAR_FOLLOWUP_AGENDA(const common::AuditStamp& stamp, qint64 idFollowUp, const FollowUpParties& parties,
+                                                const FollowUpNote& note, const common::LoadedRecord& loaded);
 
     // A live note of the company; nothing when there is none.
     [[nodiscard]] std::optional<FollowUpRecord> CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(qint64 idFollowUp);
@@ -144,6 +154,9 @@ private:
     FollowUpParties requireQuotation(qint64 idOrcamento);
     // A new note of the company with its creation stamp, in the caller's transaction.
     qint64 insertNote(const common::AuditStamp& stamp, platform::ColumnValues values);
+    // Writes a stored note the frame loaded back, in the caller's transaction; idOrcamento, when
+    // above 0, is the quotation the note must belong to.
+    void saveNote(qint64 idFollowUp, qint64 idOrcamento, const platform::ColumnValues& values, const common::LoadedRecord& loaded);
 
     platform::Database& m_db;
     qint64 m_idEmpresa;

@@ -57,15 +57,16 @@ QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, con
         return { m_db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, values), false, false };
     }
     platform::Transaction transaction(m_db);
-    const std::optional<platform::Row> stored = requireLiveOrcamento(m_db, m_idEmpresa, id,
-        { u"Desconto_Geral"_s, u"Prazo_Entrega_Padrao"_s, u"PrazoDiasUteis_Padrao"_s }, loaded);
-    QuotationHeaderSaved saved { id, false, false };
-    saved.descontoAlterado = stored->decimal(u"Desconto_Geral"_s) != header.descontoGeral;
-    saved.prazoPadraoAlterado = stored->decimal(u"Prazo_Entrega_Padrao"_s) != platform::Decimal::fromInt(header.prazoEntregaPadrao)
-        || stored->flag(u"PrazoDiasUteis_Padrao"_s) != header.prazoDiasUteisPadrao;
     stamp.addTo(values, common::AuditWrite::Change);
-    common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id), values),
-        orcamentoDocument(m_idEmpresa, id));
+    common::GuardedDocument quotation = orcamentoDocument(m_idEmpresa, id);
+    quotation.loaded = loaded;
+    // The row as it was before the write: what the lines' defaults follow.
+    const platform::Row stored = common::saveLoadedRecord(m_db, quotation, values,
+        { u"Desconto_Geral"_s, u"Prazo_Entrega_Padrao"_s, u"PrazoDiasUteis_Padrao"_s });
+    QuotationHeaderSaved saved { id, false, false };
+    saved.descontoAlterado = stored.decimal(u"Desconto_Geral"_s) != header.descontoGeral;
+    saved.prazoPadraoAlterado = stored.decimal(u"Prazo_Entrega_Padrao"_s) != platform::Decimal::fromInt(header.prazoEntregaPadrao)
+        || stored.flag(u"PrazoDiasUteis_Padrao"_s) != header.prazoDiasUteisPadrao;
     transaction.commit();
     return saved;
 }

@@ -181,11 +181,10 @@ qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha,
         key = m_db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
-        (void)common::requireLiveDocument(
-            m_db, { u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, u"Este item do Orçamento"_s, std::nullopt, loaded });
         const auto stored = common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha)
                                 .where(u"ID_ORCAMENTO"_s, idOrcamento);
-        common::requireChanged(common::updateLiveRows(m_db, stored, values), orcamentoItemGoneMessage());
+        (void)common::saveLoadedRecord(
+            m_db, { u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, u"Este item do Orçamento"_s, std::nullopt, loaded }, stored, values);
     }
     // The header's totals follow when the line editor closes; a line they could not hold is
     // refused now, before it is kept.

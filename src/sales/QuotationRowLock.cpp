@@ -14,12 +14,9 @@ bool lockLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcame
     return static_cast<bool>(common::lockLiveDocument(db, orcamentoDocument(idEmpresa, idOrcamento)));
 }
 
-platform::Row requireLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento, const QStringList& columns,
-                                   const common::LoadedRecord& loaded)
+platform::Row requireLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento, const QStringList& columns)
 {
-    common::GuardedDocument quotation = orcamentoDocument(idEmpresa, idOrcamento);
-    quotation.loaded = loaded;
-    return common::requireLiveDocument(db, quotation, columns);
+    return common::requireLiveDocument(db, orcamentoDocument(idEmpresa, idOrcamento), columns);
 }
 
 QString orcamentoItemGoneMessage()

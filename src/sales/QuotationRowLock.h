@@ -12,10 +12,9 @@ namespace sales {
 // lines and totals take turns; false when the company has no such live quotation.
 [[nodiscard]] bool lockLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento);
 
-// The same, throwing DocumentRefused with the message naming what happened (also when the row
-// no longer holds `loaded`, what the saving window loaded of it); the locked row with `columns`.
-platform::Row requireLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento, const QStringList& columns = {},
-                                   const common::LoadedRecord& loaded = {});
+// The same, throwing DocumentRefused with the message naming what happened; the locked row with
+// `columns`. The header's save back locks through saveLoadedRecord instead.
+platform::Row requireLiveOrcamento(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento, const QStringList& columns = {});
 
 // The message of a quotation line deleted meanwhile on another workstation.
 [[nodiscard]] QString orcamentoItemGoneMessage();

@@ -13,6 +13,14 @@ namespace sales {
 using namespace Qt::StringLiterals;
 using platform::Decimal;
 
+namespace {
+
+const QString kComponents = u"ORCAMENTO_ITENS_ESTRUTURA"_s;
+const QString kComponentKey = u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s;
+const QString kComponentName = u"Este item da Estrutura"_s;
+
+} // namespace
+
 Decimal QuotationComponent::subtotal() const
 {
     return (quantidade * valorUnitario).rounded(2);
@@ -37,6 +45,16 @@ std::optional<platform::Row> QuotationStructures::componente(qint64 idComponente
     return m_db.selectOne(u"SELECT S.* FROM ORCAMENTO_ITENS_ESTRUTURA S JOIN ORCAMENTO O ON O.ID_ORCAMENTO = S.ID_ORCAMENTO "
                           u"WHERE S.ID_ORCAMENTO_ITEM_ESTRUTURA = ? AND O.ID_EMPRESA = ?"_s,
         { idComponente, m_idEmpresa });
+}
+
+common::LoadedRecord QuotationStructures::componentLoadedOf(const platform::RowReader& row)
+{
+    return common::LoadedRecord::of(row, { u"ID_ITEM"_s, u"Quantidade"_s, u"Valor_Unitario"_s, u"Valor_SubTotal"_s });
+}
+
+QString QuotationStructures::componentChangedMessage()
+{
+    return common::happenedElsewhere(kComponentName, u"alterado"_s);
 }
 
 bool QuotationStructures::VERIFICAR_SE_JA_EXISTE_ITENS_DE_ESTRUTURA_CADASTRADOS(qint64 idLinha)
@@ -74,16 +92,17 @@ void QuotationStructures::lockLine(qint64 idOrcamento, qint64 idLinha)
         throw platform::DatabaseError::usage(u"Item do Orçamento %1 não encontrado."_s.arg(idLinha));
 }
 
-Decimal QuotationStructures::saveLine(qint64 idOrcamento, qint64 idLinha, QuotationLine& line, const common::AuditStamp& stamp)
+Decimal QuotationStructures::saveLine(qint64 idOrcamento, qint64 idLinha, QuotationLine& line, const common::AuditStamp& stamp,
+                                      const common::LoadedRecord& loadedLine)
 {
     const Decimal total = CALCULA_SUBTOTAL_ESTRUTURA(idLinha);
     line.valorUnitarioOriginal = total;
-    (void)QuotationLines(m_db, m_idEmpresa).SALVAR_ORCAMENTO_ITEM(idOrcamento, idLinha, line, stamp);
+    (void)QuotationLines(m_db, m_idEmpresa).SALVAR_ORCAMENTO_ITEM(idOrcamento, idLinha, line, stamp, loadedLine);
     return total;
 }
 
 Decimal QuotationStructures::TRAZER_ESTRUTURA(qint64 idOrcamento, qint64 idLinha, QuotationLine line, bool replace,
-                                              const common::AuditStamp& stamp)
+                                              const common::AuditStamp& stamp, const common::LoadedRecord& loadedLine)
 {
     if (line.idItem <= 0)
         throw platform::DatabaseError::usage(u"Produto não encontrado."_s);
@@ -112,14 +131,15 @@ Decimal QuotationStructures::TRAZER_ESTRUTURA(qint64 idOrcamento, qint64 idLinha
         stamp.addTo(values, common::AuditWrite::Insert);
         (void)m_db.insert(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, values);
     }
-    const Decimal total = saveLine(idOrcamento, idLinha, line, stamp);
+    const Decimal total = saveLine(idOrcamento, idLinha, line, stamp, loadedLine);
     transaction.commit();
     return total;
 }
 
 Decimal QuotationStructures::CONFIRMAR_COMPONENTE(qint64 idOrcamento, qint64 idLinha, qint64 idComponente,
                                                   const QuotationComponent& component, QuotationLine line,
-                                                  const common::AuditStamp& stamp)
+                                                  const common::AuditStamp& stamp, const common::LoadedRecord& loadedLine,
+                                                  const common::LoadedRecord& loadedComponent)
 {
     platform::Transaction transaction(m_db);
     lockLine(idOrcamento, idLinha);
@@ -134,13 +154,17 @@ Decimal QuotationStructures::CONFIRMAR_COMPONENTE(qint64 idOrcamento, qint64 idL
         (void)m_db.insert(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
-        const auto rows = common::LiveRows::byKey(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, idComponente)
-                              .where(u"ID_ORCAMENTO_ITEM"_s, idLinha);
-        if (common::updateLiveRows(m_db, rows, values) == 0)
-            throw platform::DatabaseError::usage(u"Item de Estrutura %1 não encontrado."_s.arg(idComponente));
+        const common::GuardedDocument stored { kComponents, kComponentKey, idComponente, kComponentName, std::nullopt, loadedComponent };
+        // A component is only ever rewritten for the line it belongs to.
+        const auto ofLine = [&](const platform::Row& locked) -> QString {
+            if (locked.int64(u"ID_ORCAMENTO_ITEM"_s) != idLinha)
+                throw platform::DatabaseError::usage(u"Item de Estrutura %1 não encontrado."_s.arg(idComponente));
+            return {};
+        };
+        (void)common::saveLoadedRecord(m_db, stored, values, { u"ID_ORCAMENTO_ITEM"_s }, ofLine);
     }
     m_db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, { { u"ESTRUTURA_PERSONALIZADA"_s, true } });
-    const Decimal total = saveLine(idOrcamento, idLinha, line, stamp);
+    const Decimal total = saveLine(idOrcamento, idLinha, line, stamp, loadedLine);
     transaction.commit();
     return total;
 }

@@ -29,6 +29,12 @@ void requireLiveTracker(platform::Database& db, qint64 idRastreio)
         throw platform::DatabaseError::usage(u"Rastreio %1 não encontrado ou excluído."_s.arg(idRastreio));
 }
 
+// Tracker ids carry no company.
+common::GuardedDocument trackerDocument(qint64 idRastreio)
+{
+    return { kRastreio, kIdRastreio, idRastreio, u"O Rastreio"_s, std::nullopt };
+}
+
 QVariant nullWhenEmpty(const QString& text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
@@ -57,22 +63,36 @@ qint64 CRIAR_ID_RASTREIO_AUTOMATICAMENTE(platform::Database& db, const common::A
     return id;
 }
 
-std::optional<QString> CARREGA_RASTREIO_EDITANDO(platform::Database& db, qint64 idRastreio)
+std::optional<TrackerRecord> loadTracker(platform::Database& db, qint64 idRastreio)
 {
     const auto row = db.selectOne(u"SELECT DESCRICAO_RASTREIO FROM RASTREIO WHERE ID_RASTREIO = ?"_s, { idRastreio });
     if (!row)
         return std::nullopt;
-    return common::textOrEmpty(*row, u"DESCRICAO_RASTREIO"_s);
+    return TrackerRecord { common::textOrEmpty(*row, u"DESCRICAO_RASTREIO"_s), common::LoadedRecord::of(*row, { u"DESCRICAO_RASTREIO"_s }) };
+}
+
+std::optional<QString> CARREGA_RASTREIO_EDITANDO(platform::Database& db, qint64 idRastreio)
+{
+    const auto tracker = loadTracker(db, idRastreio);
+    if (!tracker)
+        return std::nullopt;
+    return tracker->DESCRICAO_RASTREIO;
+}
+
+QString trackerChangedMessage()
+{
+    return trackerDocument(0).happenedElsewhere(u"alterado"_s);
 }
 
 void SALVAR_RASTREIO(platform::Database& db, const common::AuditStamp& stamp, qint64 idRastreio,
-                     const QString& description)
+                     const QString& description, const common::LoadedRecord& loaded)
 {
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.emplace_back(u"DESCRICAO_RASTREIO"_s, nullWhenEmpty(description));
+    common::GuardedDocument tracker = trackerDocument(idRastreio);
+    tracker.loaded = loaded;
     platform::Transaction transaction(db);
-    if (common::updateLiveRows(db, common::LiveRows::byKey(kRastreio, kIdRastreio, idRastreio), values) != 1)
-        throw platform::DatabaseError::usage(u"Rastreio %1 não encontrado ou excluído."_s.arg(idRastreio));
+    (void)common::saveLoadedRecord(db, tracker, values);
     transaction.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -69,14 +70,28 @@ struct TrackerMovementRow {
 // The new key.
 [[nodiscard]] qint64 CRIAR_ID_RASTREIO_AUTOMATICAMENTE(platform::Database& db, const common::AuditStamp& stamp);
 
+// A tracker id as its description box loads it: the description (empty for null) and what
+// the box's save compares.
+struct TrackerRecord {
+    QString DESCRICAO_RASTREIO;
+    common::LoadedRecord loaded; // the columns SALVAR_RASTREIO writes, as stored
+};
+
+// A tracker id, deleted or not; nothing when there is no such row.
+[[nodiscard]] std::optional<TrackerRecord> loadTracker(platform::Database& db, qint64 idRastreio);
+
 // The description of a tracker id, deleted or not (empty for null); nothing when there is no
 // such row.
 [[nodiscard]] std::optional<QString> CARREGA_RASTREIO_EDITANDO(platform::Database& db, qint64 idRastreio);
 
+// The message of a tracker id saved on another workstation since its box loaded it.
+[[nodiscard]] QString trackerChangedMessage();
+
 // Writes the description (null when empty, otherwise as typed) of a live tracker id. Throws
-// DatabaseError, writing nothing, when the tracker id is gone.
+// DocumentRefused, writing nothing, when the tracker id is gone or was saved on another
+// workstation since the box loaded `loaded` (TrackerRecord::loaded).
 void SALVAR_RASTREIO(platform::Database& db, const common::AuditStamp& stamp, qint64 idRastreio,
-                     const QString& description);
+                     const QString& description, const common::LoadedRecord& loaded);
 
 // Soft-deletes a live tracker id; its movements stay. Whether a row was deleted.
 [[nodiscard]] bool EXCLUINDO_RASTREIO(platform::Database& db, const common::AuditStamp& stamp, qint64 idRastreio);

@@ -208,7 +208,7 @@ TEST_F(PurchaseOrdersTest, TypedLinesRoundTripAndGeneratedLinesCannotBeEdited)
     EXPECT_FALSE(purchasing::loadPurchaseOrderLine(db(), m_otherEmpresa, typed));
 
     line.OBS.clear();
-    (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, typed, line);
+    (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, typed, line, stored->loaded);
     EXPECT_TRUE(db().selectOne(u"SELECT OBS FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA_ITEM = ?"_s, { typed })->isNull(u"OBS"_s));
     EXPECT_FALSE(purchasing::CHECAR_REQUISICAO_PED_COMPRA_ITEM(db(), m_empresa, typed));
 
@@ -217,7 +217,8 @@ TEST_F(PurchaseOrdersTest, TypedLinesRoundTripAndGeneratedLinesCannotBeEdited)
     const qint64 generatedLine = lineId(generated, 1);
     EXPECT_TRUE(purchasing::CHECAR_REQUISICAO_PED_COMPRA_ITEM(db(), m_empresa, generatedLine));
     try {
-        (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, generated, generatedLine, typedLine("1"));
+        (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, generated, generatedLine, typedLine("1"),
+            purchasing::loadPurchaseOrderLine(db(), m_empresa, generatedLine)->loaded);
         ADD_FAILURE() << "a generated line was changed";
     } catch (const PurchaseOrderRefusal& refusal) {
         EXPECT_EQ(refusal.message(), u"Ação bloqueada.\nItem Gerado Através de uma cotação."_s);
@@ -356,11 +357,11 @@ TEST_F(PurchaseOrdersTest, HeaderSaveNeedsASupplierAndKeepsObservationsWhole)
     EXPECT_EQ(header->RazaoSocial, u"Fornecedor Sete"_s);
     EXPECT_FALSE(header->Impresso);
 
-    EXPECT_EQ(purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_empresa, pedido, m_lowSupplier, QString()), pedido);
+    EXPECT_EQ(purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_empresa, pedido, m_lowSupplier, QString(), header->loaded), pedido);
     EXPECT_TRUE(db().selectOne(u"SELECT OBS FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ?"_s, { pedido })->isNull(u"OBS"_s));
     EXPECT_FALSE(purchasing::loadPurchaseOrder(db(), m_otherEmpresa, pedido));
     EXPECT_THROW(
-        (void)purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_otherEmpresa, pedido, m_lowSupplier, QString()), common::DocumentRefused);
+        (void)purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_otherEmpresa, pedido, m_lowSupplier, QString(), header->loaded), common::DocumentRefused);
     EXPECT_EQ(purchasing::appendFiscalTerm(QString(), u"Isento de IPI"_s), u" / Isento de IPI"_s);
 }
 

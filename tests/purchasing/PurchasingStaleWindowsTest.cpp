@@ -167,16 +167,21 @@ TEST_F(StaleWindows, EveryPurchaseOrderWriteIsRefusedAfterAnotherWorkstationGotT
         std::function<QString(qint64 pedido, qint64 line)> write;
         bool concernsTheLine; // refused too when only the line went
     };
+    // What the window loaded of the order and the line before the other workstation acted.
+    common::LoadedRecord orderLoaded;
+    common::LoadedRecord lineLoaded;
     const std::vector<Write> writes {
         { "header save",
             [&](qint64 pedido, qint64) {
-                return told([&] { return purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_empresa, pedido, m_highSupplier, u"vRq'Lm"_s) > 0; });
+                return told([&] {
+                    return purchasing::SALVAR_PEDIDO_COMPRA(db(), m_stamp, m_empresa, pedido, m_highSupplier, u"vRq'Lm"_s, orderLoaded) > 0;
+                });
             },
             false },
         { "line save",
             [&](qint64 pedido, qint64 line) {
                 return told([&] {
-                    (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, line, typedLine("77"));
+                    (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, line, typedLine("77"), lineLoaded);
                     return true;
                 });
             },
@@ -218,6 +223,8 @@ TEST_F(StaleWindows, EveryPurchaseOrderWriteIsRefusedAfterAnotherWorkstationGotT
             const qint64 pedido = generated.orders.front();
             (void)purchasing::SALVAR_PEDIDO_COMPRA_ITEM(db(), m_stamp, m_empresa, pedido, 0, typedLine("40"));
             const qint64 line = scalarInt(u"SELECT MAX(ID_PEDIDO_COMPRA_ITEM) FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ?"_s, { pedido });
+            orderLoaded = purchasing::loadPurchaseOrder(db(), m_empresa, pedido)->loaded;
+            lineLoaded = purchasing::loadPurchaseOrderLine(db(), m_empresa, line)->loaded;
             {
                 auto other = m_database.openAnother();
                 switch (what) {
@@ -270,6 +277,7 @@ TEST_F(StaleWindows, ARequisitionOrSupplierQuotationDeletedElsewhereTakesNoWrite
     };
     const QString requisitionGone = u"A Requisição foi excluída em outra estação."_s;
     common::LoadedRecord loadedBefore; // what the entry loaded before the other workstation acted
+    common::LoadedRecord offerBefore;  // the same of the supplier quotation
     const QString quotationGone = u"A Cotação foi excluída em outra estação."_s;
     const Case cases[] = {
         { "requisition save", false,
@@ -282,7 +290,7 @@ TEST_F(StaleWindows, ARequisitionOrSupplierQuotationDeletedElsewhereTakesNoWrite
             requisitionGone },
         { "quotation save", true,
             [&](qint64 requisicao, qint64 cotacao) {
-                return told([&] { (void)purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, requisicao, cotacao, offer, approver); });
+                return told([&] { (void)purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, requisicao, cotacao, offer, approver, offerBefore); });
             },
             quotationGone },
         { "quotation marked fit to buy", true,
@@ -299,6 +307,7 @@ TEST_F(StaleWindows, ARequisitionOrSupplierQuotationDeletedElsewhereTakesNoWrite
             (void)db().execute(u"UPDATE COMPRAS_REQUISICAO SET APROVADA = ? WHERE ID_REQUISICAO = ?"_s, { false, requisicao });
         const qint64 cotacao = quotation(requisicao, m_lowSupplier, "10.00", false);
         loadedBefore = purchasing::CARREGA_REQUSISICAO_EDITANDO(db(), m_empresa, requisicao)->loaded;
+        offerBefore = purchasing::CARREGAR_COTACAO_EDITANDO(db(), m_empresa, cotacao)->loaded;
         {
             auto other = m_database.openAnother();
             if (c.quotation)
@@ -332,6 +341,7 @@ struct PurchasingRecords {
     qint64 warehouse = 0;
     qint64 requisition = 0;
     qint64 importLine = 0; // an open line of the company's order, for the invoice's import
+    qint64 offer = 0;      // a supplier's quotation for a requisition under quotation
 };
 
 TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceEditorIsRefused)
@@ -420,6 +430,26 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceE
             [&](platform::Database& db, const PurchasingRecords& r) {
                 return columns(db, u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s, r.requisition, { u"QUANTIDADE"_s, u"OBS"_s });
             } },
+        { "supplier quotation", u"A Cotação foi alterada em outra estação."_s,
+            [empresa](platform::Database& db, const PurchasingRecords& r) {
+                return purchasing::CARREGAR_COTACAO_EDITANDO(db, empresa, r.offer)->loaded;
+            },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the quantity, B the notes.
+                const purchasing::QuotationRecord shown = *purchasing::CARREGAR_COTACAO_EDITANDO(db, empresa, r.offer);
+                purchasing::QuotationEntry entry = shown.entry;
+                entry.Prazo_Entrega = QDate(2026, 3, 10);
+                if (first)
+                    entry.Quantidade = dec("6");
+                else
+                    entry.OBS = u"Frete incluso, Jvq'k"_s;
+                return refusal([&] {
+                    (void)purchasing::SALVAR_COTACAO(db, stamp, empresa, shown.ID_REQUISICAO, r.offer, entry, {}, loaded);
+                });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                return columns(db, u"COMPRAS_COTACAO"_s, u"ID_COTACAO"_s, r.offer, { u"Quantidade"_s, u"SubTotal"_s, u"OBS"_s });
+            } },
         { "receipt import of an order line", u"Este item do Pedido de Compra foi alterado em outra estação."_s,
             [](platform::Database& db, const PurchasingRecords& r) { return ReceiptData(db).asListed({ r.importLine }).front().loaded; },
             [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
@@ -460,6 +490,7 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceE
         asked.PRAZO_REQUISICAO = QDate(2026, 3, 2);
         r.requisition = purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, asked, {});
         r.importLine = receipts.orderLine(receipts.order(), 1, r.product, "10", "100");
+        r.offer = quotation(requisition(), m_lowSupplier, "10.00", false);
         auto other = m_database.openAnother();
         testing_support::expectTheLaterSaveRefused(db(), *other, editor, r);
     }

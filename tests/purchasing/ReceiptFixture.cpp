@@ -147,6 +147,9 @@ qint64 ReceiptData::line(qint64 invoiceId, qint64 productId, const QString& quan
     input.choice.idCfop = idCfop;
     input.texts.quantidade = quantidade;
     input.texts.valorUnitario = valorUnitario;
+    // A stored line is saved back with what its frame loaded of it, as stored now.
+    if (const auto stored = lineId > 0 ? purchasing::loadReceiptLine(db(), kCompany, lineId) : std::nullopt)
+        input.loaded = stored->loaded;
     return purchasing::SALVAR_RECEBIMENTO_NOTA_ITEM(db(), author(), input);
 }
 

@@ -46,7 +46,13 @@ protected:
     }
     qint64 save(const purchasing::QuotationEntry& entry, qint64 idCotacao = 0)
     {
-        return purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, m_requisicao, idCotacao, entry, approver());
+        return purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, m_requisicao, idCotacao, entry, approver(), loaded(idCotacao));
+    }
+    // What the entry loaded of a stored quotation; nothing for a new one.
+    common::LoadedRecord loaded(qint64 idCotacao)
+    {
+        const auto stored = idCotacao > 0 ? purchasing::CARREGAR_COTACAO_EDITANDO(db(), m_empresa, idCotacao) : std::nullopt;
+        return stored ? stored->loaded : common::LoadedRecord();
     }
     QuotationApprover approver() const { return { true, m_user }; }
     QString refusalOf(const std::function<void()>& action)
@@ -110,7 +116,7 @@ TEST_F(SupplierQuotationsTest, ASaveStoresTheDerivedPricesAndNulls)
     entry.OBS = u"D'Ávila'; DROP TABLE COMPRAS_PEDIDO; --"_s;
     entry.Contato = QString(10000, u'c');
     const common::AuditStamp later { QDate(2026, 2, 16), QTime(9, 0), u"ana"_s };
-    EXPECT_EQ(purchasing::SALVAR_COTACAO(db(), later, m_empresa, m_requisicao, id, entry, approver()), id);
+    EXPECT_EQ(purchasing::SALVAR_COTACAO(db(), later, m_empresa, m_requisicao, id, entry, approver(), loaded(id)), id);
     const auto loaded = purchasing::CARREGAR_COTACAO_EDITANDO(db(), m_empresa, id);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->entry.OBS, entry.OBS);
@@ -141,7 +147,7 @@ TEST_F(SupplierQuotationsTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
         { offer("1", "0", "1", true), { true, 0 }, u"Valor excede o máximo permitido para o Usuário."_s },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(refusalOf([&] { (void)purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, m_requisicao, 0, c.entry, c.approver); }),
+        EXPECT_EQ(refusalOf([&] { (void)purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, m_requisicao, 0, c.entry, c.approver, {}); }),
             c.message);
     }
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_COTACAO"_s), 0);
@@ -153,7 +159,7 @@ TEST_F(SupplierQuotationsTest, ASaveIsRefusedWithItsMessageAndWritesNothing)
 
     // Another company's requisition takes no quotation.
     const qint64 foreign = sentRequisition(m_other);
-    EXPECT_FALSE(refusalOf([&] { (void)purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, foreign, 0, offer("1"), approver()); }).isEmpty());
+    EXPECT_FALSE(refusalOf([&] { (void)purchasing::SALVAR_COTACAO(db(), m_stamp, m_empresa, foreign, 0, offer("1"), approver(), {}); }).isEmpty());
 }
 
 TEST_F(SupplierQuotationsTest, TheListIsNewestFirstWithoutQuotationsInAnOrder)

@@ -228,7 +228,7 @@ TEST_F(TypedValues, SupplierQuotationBoxesStoreExactlyOrRefuseNamingTheBox)
                 EXPECT_EQ(refused, member) << box.caption;
                 return SaveOutcome { 0, refusal };
             }
-            const qint64 id = purchasing::SALVAR_COTACAO(db(), m_stamp, kCompany, requisition, 0, entry, {});
+            const qint64 id = purchasing::SALVAR_COTACAO(db(), m_stamp, kCompany, requisition, 0, entry, {}, {});
             EXPECT_EQ(count(u"COMPRAS_COTACAO"_s), before + 1) << box.caption;
             return SaveOutcome { id, {} };
         },

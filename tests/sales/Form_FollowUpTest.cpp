@@ -57,7 +57,7 @@ protected:
         note.USUARIO_ULT_ALT = u"outro"_s;
         note.DATA_ULT_ALT = QDate(2024, 3, 1);
         const common::AuditStamp stamp { QDate(2024, 3, 1), QTime(9, 0), u"outro"_s };
-        return sales::QuotationFollowUps(db(), m_company).SALVAR_ORCAMENTO_FOLLOWUP(stamp, idOrcamento, 0, note);
+        return sales::QuotationFollowUps(db(), m_company).SALVAR_ORCAMENTO_FOLLOWUP(stamp, idOrcamento, 0, note, {});
     }
 
     std::optional<platform::Row> note(const QString& obs)
@@ -246,7 +246,7 @@ TEST_F(Form_FollowUpTest, NotesOfAnotherCompanyAreNotListed)
     const qint64 foreign = quotation(other, m_customer, 0);
     sales::FollowUpNote n;
     n.OBS = u"deles"_s;
-    (void)sales::QuotationFollowUps(db(), other).SALVAR_ORCAMENTO_FOLLOWUP({ QDate(2024, 3, 1), QTime(9, 0), u"x"_s }, foreign, 0, n);
+    (void)sales::QuotationFollowUps(db(), other).SALVAR_ORCAMENTO_FOLLOWUP({ QDate(2024, 3, 1), QTime(9, 0), u"x"_s }, foreign, 0, n, {});
     (void)stored(m_quotation, {}, 0, u"nosso"_s);
     auto* window = openAgenda();
     EXPECT_EQ(column(list(window), 8), QStringList { u"nosso"_s });

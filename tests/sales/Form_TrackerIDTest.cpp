@@ -65,7 +65,7 @@ protected:
     {
         const common::AuditStamp stamp { QDate(2024, 3, 1), QTime(9, 0), u"outro"_s };
         const qint64 id = sales::CRIAR_ID_RASTREIO_AUTOMATICAMENTE(db(), stamp);
-        sales::SALVAR_RASTREIO(db(), stamp, id, description);
+        sales::SALVAR_RASTREIO(db(), stamp, id, description, sales::loadTracker(db(), id)->loaded);
         if (deleted) {
             EXPECT_TRUE(sales::EXCLUINDO_RASTREIO(db(), stamp, id));
         }
@@ -153,6 +153,33 @@ TEST_F(TrackerWindowsTest, DescriptionFrameWritesTheTrackerItWasOpenedForAndEmpt
     EXPECT_EQ(column(trackers, 1), (QStringList { u"NOVO"_s, QString() }));
     doubleClickRow(trackers, 1);
     EXPECT_EQ(find<QLineEdit>(window, u"txt_Descricao_Rastreio"_s)->text(), QString());
+}
+
+// The description frame open while another workstation saves the same tracker id: the save is
+// refused, nothing is written, the frame stays open on what is stored, and the next save stores.
+TEST_F(TrackerWindowsTest, ChangedMeanwhileTheSaveIsRefusedAndTheFrameShowsWhatIsStored)
+{
+    const qint64 id = tracker(u"Embarque qWm"_s);
+    auto* window = open<sales::Form_TrackerID>();
+    doubleClickRow(list(window, u"lstv_Rastreio"_s), 0);
+    ASSERT_EQ(find<QLineEdit>(window, u"txt_Descricao_Rastreio"_s)->text(), u"Embarque qWm"_s);
+    {
+        auto other = m_session.openAnother();
+        sales::SALVAR_RASTREIO(*other, { QDate(2024, 3, 15), QTime(10, 0), u"outro"_s }, id, u"Porto de Santos, Lzk"_s,
+                               sales::loadTracker(*other, id)->loaded);
+    }
+    type(window, u"txt_Descricao_Rastreio"_s, u"Aéreo GRU, bVt"_s);
+    click(window, u"cmd_Salvar"_s);
+    EXPECT_EQ(messageTexts(m_dialogs), QStringList { u"O Rastreio foi alterado em outra estação."_s });
+    EXPECT_EQ(description(id), u"Porto de Santos, Lzk"_s);
+    EXPECT_TRUE(find<QWidget>(window, u"Frame_Rastreio"_s)->isVisible());
+    EXPECT_EQ(find<QLineEdit>(window, u"txt_Descricao_Rastreio"_s)->text(), u"Porto de Santos, Lzk"_s);
+
+    type(window, u"txt_Descricao_Rastreio"_s, u"Aéreo GRU, bVt"_s);
+    click(window, u"cmd_Salvar"_s);
+    EXPECT_EQ(description(id), u"Aéreo GRU, bVt"_s);
+    EXPECT_FALSE(find<QWidget>(window, u"Frame_Rastreio"_s)->isVisible());
+    EXPECT_EQ(messageTexts(m_dialogs).size(), 1);
 }
 
 TEST_F(TrackerWindowsTest, MovementsAreAddedCheckedAndListed)

@@ -3,6 +3,7 @@
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "sales/QuotationFollowUps.h"
 #include "sales/ui/Frame_FollowUp.h"
 
 #include <QSignalSpy>
@@ -130,6 +131,44 @@ TEST_F(Frame_FollowUpTest, OpenedNoteIsSavedIntoItsOwnRowAndAnEmptiedResponsible
     typeNote(tab, u"terceira"_s);
     click(tab, u"cmd_SalvarFollowUp"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 3);
+}
+
+// A note open in the frame while another workstation saves it: the save is refused, nothing is
+// written, the frame stays open on what is stored, and the next save stores.
+TEST_F(Frame_FollowUpTest, ChangedMeanwhileTheSaveIsRefusedAndTheFrameShowsWhatIsStored)
+{
+    auto* tab = openTab(m_quotation);
+    click(tab, u"cmd_AdicionarFollowup"_s);
+    typeNote(tab, u"Aguardando amostra, rQe"_s);
+    click(tab, u"cmd_SalvarFollowUp"_s);
+    const qint64 id = note(u"Aguardando amostra, rQe"_s)->int64(u"ID_ORCAMENTO_FOLLOWUP"_s);
+
+    doubleClickRow(list(tab), 0);
+    ASSERT_TRUE(visible(tab, u"Frame_FollowUp"_s));
+    {
+        auto other = m_session.openAnother();
+        sales::QuotationFollowUps notes(*other, m_company);
+        sales::FollowUpNote theirs;
+        theirs.OBS = u"Amostra aprovada, Pwk"_s;
+        theirs.DATA_ULT_ALT = QDate(2024, 3, 15);
+        theirs.USUARIO_ULT_ALT = u"outro"_s;
+        (void)notes.SALVAR_ORCAMENTO_FOLLOWUP({ QDate(2024, 3, 15), QTime(10, 0), u"outro"_s }, m_quotation, id, theirs,
+                                              notes.CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(id)->loaded);
+    }
+    typeNote(tab, u"Cliente desistiu, hZo"_s);
+    click(tab, u"cmd_SalvarFollowUp"_s);
+    EXPECT_EQ(messages(), QStringList { u"Este FollowUp foi alterado em outra estação."_s });
+    EXPECT_TRUE(note(u"Amostra aprovada, Pwk"_s));
+    EXPECT_FALSE(note(u"Cliente desistiu, hZo"_s));
+    EXPECT_TRUE(visible(tab, u"Frame_FollowUp"_s));
+    EXPECT_EQ(find<QPlainTextEdit>(tab, u"txt_FollowUp"_s)->toPlainText(), u"Amostra aprovada, Pwk"_s);
+    EXPECT_EQ(find<QLineEdit>(tab, u"txt_UsuarioAcesso"_s)->text(), u"outro"_s);
+
+    typeNote(tab, u"Cliente desistiu, hZo"_s);
+    click(tab, u"cmd_SalvarFollowUp"_s);
+    EXPECT_EQ(note(u"Cliente desistiu, hZo"_s)->int64(u"ID_ORCAMENTO_FOLLOWUP"_s), id);
+    EXPECT_FALSE(visible(tab, u"Frame_FollowUp"_s));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 1);
 }
 
 TEST_F(Frame_FollowUpTest, VoltarSavesNothingAndAnotherQuotationShowsItsOwnNotes)

@@ -92,7 +92,9 @@ TEST_F(PedidoVendaTest, HeaderIsInsertedThenUpdatedWithEmptyFieldsStoredAsNone)
     EXPECT_FALSE(row->flag("EXCLUIDO"));
     EXPECT_EQ(row->text("USUARIO_CADASTRO"), "demo");
 
-    EXPECT_EQ(pedidos.SALVAR_PEDIDO_VENDA(id, { m_customer, 0, std::nullopt, "CIF - por conta do Fornecedor", 0 }, kStamp), id);
+    EXPECT_EQ(pedidos.SALVAR_PEDIDO_VENDA(id, { m_customer, 0, std::nullopt, "CIF - por conta do Fornecedor", 0 }, kStamp,
+                  sales::PedidosVenda::loadedOf(*pedidos.carregar(id))),
+        id);
     row = pedidos.carregar(id);
     EXPECT_TRUE(row->isNull("Data_Pedido"));
     EXPECT_EQ(row->text("Tipo_Frete"), "CIF - por conta do Fornecedor");
@@ -104,7 +106,9 @@ TEST_F(PedidoVendaTest, AnotherCompanysOrderIsNeitherReadNorWritten)
     const qint64 foreign = newOrder(m_otherEmpresa);
     sales::PedidosVenda pedidos(db(), m_empresa);
     EXPECT_FALSE(pedidos.carregar(foreign));
-    EXPECT_THROW((void)pedidos.SALVAR_PEDIDO_VENDA(foreign, { m_customer, 0, {}, {}, 0 }, kStamp), common::DocumentRefused);
+    // What the other company's window loaded of its order.
+    const common::LoadedRecord theirs = sales::PedidosVenda::loadedOf(*sales::PedidosVenda(db(), m_otherEmpresa).carregar(foreign));
+    EXPECT_THROW((void)pedidos.SALVAR_PEDIDO_VENDA(foreign, { m_customer, 0, {}, {}, 0 }, kStamp, theirs), common::DocumentRefused);
     EXPECT_THROW((void)pedidos.EXCLUIR_PEDIDO_VENDA(foreign, kStamp), common::DocumentRefused);
     EXPECT_THROW((void)addItem(foreign), common::DocumentRefused);
     EXPECT_FALSE(deleted("PEDIDO_VENDA", "ID_PEDIDO_VENDA", foreign));
@@ -207,7 +211,7 @@ TEST_F(PedidoVendaTest, ChangingAnItemKeepsWhatInvoicingDelivered)
     changed.valorUnitario = dec("2");
     changed.valorSubTotal = dec("24");
     changed.obs = QString(10000, QChar(u'x'));
-    EXPECT_EQ(items().SALVAR_PEDIDO_VENDA_ITEM(order, key, changed, kStamp), key);
+    EXPECT_EQ(items().SALVAR_PEDIDO_VENDA_ITEM(order, key, changed, kStamp, sales::PedidoVendaItens::loadedOf(*items().carregar(key))), key);
     const auto row = items().carregar(key);
     EXPECT_EQ(row->decimal("Quantidade_Entregue"), dec("4"));
     EXPECT_EQ(row->decimal("Quantidade"), dec("12"));

@@ -82,7 +82,7 @@ TEST_F(PriceListsTest, HeaderSavesLoadsAndKeepsWhatAnEmptyBoxLeaves)
 {
     const qint64 id = list(u"D'Ávila'; DROP TABLE LISTA_PRECO; --"_s);
     const common::AuditStamp later { QDate(2024, 3, 16), QTime(9, 7), u"O'Brien"_s };
-    EXPECT_EQ(sales::SALVAR_LISTA_PRECO(db(), later, m_empresa, id, { {}, {}, u"notas"_s }), id);
+    EXPECT_EQ(sales::SALVAR_LISTA_PRECO(db(), later, m_empresa, id, { {}, {}, u"notas"_s }, sales::CARREGA_LISTA_PRECO_EDITANDO(db(), m_empresa, id)->loaded), id);
 
     const auto record = sales::CARREGA_LISTA_PRECO_EDITANDO(db(), m_empresa, id);
     ASSERT_TRUE(record);
@@ -93,7 +93,9 @@ TEST_F(PriceListsTest, HeaderSavesLoadsAndKeepsWhatAnEmptyBoxLeaves)
     EXPECT_EQ(sales::lastChangeCaption(*record), u"Ultima Alteração em : 16/03/2024 - 09:07h /  Usuário : O'Brien"_s);
 
     EXPECT_FALSE(sales::CARREGA_LISTA_PRECO_EDITANDO(db(), m_other, id));
-    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO(db(), m_stamp, m_other, id, { u"outra"_s, {}, {} }), common::DocumentRefused);
+    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO(db(), m_stamp, m_other, id, { u"outra"_s, {}, {} },
+                     sales::CARREGA_LISTA_PRECO_EDITANDO(db(), m_empresa, id)->loaded),
+        common::DocumentRefused);
     EXPECT_THROW(sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_other, id), common::DocumentRefused);
     EXPECT_EQ(sales::CARREGA_LISTA_PRECO_EDITANDO(db(), m_empresa, id)->header.Nome_Lista, u"D'Ávila'; DROP TABLE LISTA_PRECO; --"_s);
 }
@@ -141,7 +143,7 @@ TEST_F(PriceListsTest, ItemSaveStoresDefaultsKeepsHiddenValuesAndStampsTheList)
     ASSERT_TRUE(loaded);
     loaded->Valor_Unitario = dec("8.25");
     const common::AuditStamp later { QDate(2024, 3, 20), QTime(16, 40), u"ana"_s };
-    EXPECT_EQ(sales::SALVAR_LISTA_PRECO_ITEM(db(), later, m_empresa, lista, dated, *loaded), dated);
+    EXPECT_EQ(sales::SALVAR_LISTA_PRECO_ITEM(db(), later, m_empresa, lista, dated, *loaded, loaded->loaded), dated);
     const auto edited = db().selectOne(u"SELECT * FROM LISTA_PRECO_ITENS WHERE ID_LISTA_PRECO_ITEM = ?"_s, { dated });
     EXPECT_EQ(edited->date(u"Dt_Vigencia"_s), QDate(2024, 4, 30));
     EXPECT_EQ(edited->decimal(u"Valor_Unitario"_s), dec("8.25"));
@@ -164,7 +166,9 @@ TEST_F(PriceListsTest, ItemWritesRefuseOtherCompaniesAndDeletedLists)
     sales::PriceListItemEntry entry;
     entry.ID_ITEM = m_item;
     EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, foreign, 0, entry), common::DocumentRefused);
-    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, foreignRow, entry), common::DocumentRefused);
+    EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, foreignRow, entry,
+                     sales::CARREGA_LISTA_PRECO_EDITANDO_ITEM(db(), m_other, foreignRow)->loaded),
+        common::DocumentRefused);
     EXPECT_THROW(sales::EXCLUIR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, foreignRow), common::DocumentRefused);
     sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_empresa, lista);
     EXPECT_THROW((void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, 0, entry), common::DocumentRefused);
@@ -298,18 +302,21 @@ TEST_F(StaleWindows, APriceListOrLineDeletedElsewhereTakesNoWrite)
     sales::PriceListItemEntry entry;
     entry.ID_ITEM = m_item;
     entry.Valor_Unitario = *platform::Decimal::fromSql(u"9.99"_s);
+    // What the window loaded of the list and the line before the other workstation acted.
+    common::LoadedRecord listLoaded;
+    common::LoadedRecord lineLoaded;
     const Case cases[] = {
         { "header save (rename)", false,
-            [&](qint64 lista, qint64) { (void)sales::SALVAR_LISTA_PRECO(db(), m_stamp, m_empresa, lista, { u"Kx'vQ"_s, {}, {} }); },
+            [&](qint64 lista, qint64) { (void)sales::SALVAR_LISTA_PRECO(db(), m_stamp, m_empresa, lista, { u"Kx'vQ"_s, {}, {} }, listLoaded); },
             listGone },
         { "delete", false, [&](qint64 lista, qint64) { sales::EXCLUIR_LISTA_PRECO(db(), m_stamp, m_empresa, lista); }, listGone },
         { "line save", false,
-            [&](qint64 lista, qint64 line) { (void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, line, entry); },
+            [&](qint64 lista, qint64 line) { (void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, line, entry, lineLoaded); },
             listGone },
         { "line delete", false, [&](qint64, qint64 line) { sales::EXCLUIR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, line); },
             listGone },
         { "line save after the line went", true,
-            [&](qint64 lista, qint64 line) { (void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, line, entry); },
+            [&](qint64 lista, qint64 line) { (void)sales::SALVAR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, lista, line, entry, lineLoaded); },
             lineGone },
         { "line delete after the line went", true,
             [&](qint64, qint64 line) { sales::EXCLUIR_LISTA_PRECO_ITEM(db(), m_stamp, m_empresa, line); }, lineGone },
@@ -319,6 +326,8 @@ TEST_F(StaleWindows, APriceListOrLineDeletedElsewhereTakesNoWrite)
         SCOPED_TRACE(c.what);
         const qint64 lista = list(u"Original"_s);
         const qint64 line = price(lista, "1");
+        listLoaded = sales::CARREGA_LISTA_PRECO_EDITANDO(db(), m_empresa, lista)->loaded;
+        lineLoaded = sales::CARREGA_LISTA_PRECO_EDITANDO_ITEM(db(), m_empresa, line)->loaded;
         {
             auto other = m_database.openAnother();
             if (c.lineOnly)

@@ -63,6 +63,12 @@ protected:
 
     Database& db() { return m_database.db(); }
     sales::QuotationFollowUps followUps(qint64 idEmpresa = 0) { return { db(), idEmpresa ? idEmpresa : m_company }; }
+    // What a frame of the company loaded of the note, nothing when it cannot load it.
+    common::LoadedRecord loaded(qint64 idFollowUp)
+    {
+        const auto record = followUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(idFollowUp);
+        return record ? record->loaded : common::LoadedRecord();
+    }
 
     qint64 partner(const QString& name, bool employee = false)
     {
@@ -124,7 +130,7 @@ TEST_F(QuotationFollowUpsTest, NewNoteTakesTheQuotationsPartiesAndKeepsTheContac
     FollowUpNote n = note(u"Ligar de novo"_s);
     n.USUARIO_ULT_ALT = u"joana"_s;
     n.DATA_ULT_ALT = QDate(2024, 3, 10);
-    const qint64 id = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, n);
+    const qint64 id = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, n, {});
     const auto stored = row(id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->int64(u"ID_ORCAMENTO"_s), m_quotation);
@@ -144,8 +150,8 @@ TEST_F(QuotationFollowUpsTest, NewNoteTakesTheQuotationsPartiesAndKeepsTheContac
 
 TEST_F(QuotationFollowUpsTest, SavingAnOpenedNoteRewritesThatRowOnlyWithTheQuotationsCurrentParties)
 {
-    const qint64 first = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"primeiro"_s));
-    const qint64 second = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"segundo"_s));
+    const qint64 first = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"primeiro"_s), {});
+    const qint64 second = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"segundo"_s), {});
     const qint64 otherCustomer = partner(u"Cliente B"_s);
     (void)db().update(
         u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, m_quotation, { { u"ID_ENTIDADE"_s, otherCustomer }, { u"ID_ENTIDADE_CONTATO"_s, 0 } });
@@ -153,7 +159,7 @@ TEST_F(QuotationFollowUpsTest, SavingAnOpenedNoteRewritesThatRowOnlyWithTheQuota
     FollowUpNote changed = note(u"primeiro, revisto"_s, QDate(2024, 3, 20));
     changed.STATUS_FOLLOWUP = u"Aprovado"_s;
     const common::AuditStamp later { QDate(2024, 3, 18), QTime(9, 0), u"outro"_s };
-    EXPECT_EQ(followUps().SALVAR_ORCAMENTO_FOLLOWUP(later, m_quotation, first, changed), first);
+    EXPECT_EQ(followUps().SALVAR_ORCAMENTO_FOLLOWUP(later, m_quotation, first, changed, loaded(first)), first);
 
     const auto stored = row(first);
     EXPECT_EQ(stored->text(u"OBS"_s), u"primeiro, revisto"_s);
@@ -175,8 +181,8 @@ TEST_F(QuotationFollowUpsTest, NotesOfAnotherCompanyOrQuotationOrOfADeletedQuota
     const qint64 foreign = quotation(m_otherCompany, m_customer, 0);
     const qint64 deleted = quotation(m_company, m_customer, 0, true);
     const qint64 otherQuotation = quotation(m_company, m_customer, 0);
-    const qint64 mine = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"meu"_s));
-    const qint64 theirs = followUps(m_otherCompany).SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, foreign, 0, note(u"deles"_s));
+    const qint64 mine = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"meu"_s), {});
+    const qint64 theirs = followUps(m_otherCompany).SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, foreign, 0, note(u"deles"_s), {});
 
     const struct {
         const char* what;
@@ -190,11 +196,11 @@ TEST_F(QuotationFollowUpsTest, NotesOfAnotherCompanyOrQuotationOrOfADeletedQuota
         { "a note that does not exist", m_quotation, 9999 },
     };
     for (const auto& c : refused) {
-        EXPECT_THROW((void)followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, c.quotation, c.note, note(u"invasor"_s)), DatabaseError)
+        EXPECT_THROW((void)followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, c.quotation, c.note, note(u"invasor"_s), loaded(c.note)), DatabaseError)
             << c.what;
     }
-    EXPECT_THROW((void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, theirs, {}, note(u"invasor"_s)), DatabaseError);
-    EXPECT_THROW((void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, { foreign, m_customer, 0 }, note(u"invasor"_s)), DatabaseError);
+    EXPECT_THROW((void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, theirs, {}, note(u"invasor"_s), {}), DatabaseError);
+    EXPECT_THROW((void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, { foreign, m_customer, 0 }, note(u"invasor"_s), {}), DatabaseError);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP WHERE OBS = ?"_s, { u"invasor"_s }).toLongLong(), 0);
     EXPECT_FALSE(followUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(theirs));
@@ -204,10 +210,10 @@ TEST_F(QuotationFollowUpsTest, NotesOfAnotherCompanyOrQuotationOrOfADeletedQuota
 TEST_F(QuotationFollowUpsTest, QuotationListShowsItsLiveNotesInEntryOrder)
 {
     const qint64 otherQuotation = quotation(m_company, m_customer, 0);
-    const qint64 a = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"a"_s, {}, QDate(2024, 3, 20)));
-    (void)followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, otherQuotation, 0, note(u"outro"_s));
-    const qint64 gone = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"excluido"_s));
-    const qint64 b = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"b"_s, {}, QDate(2024, 3, 1)));
+    const qint64 a = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"a"_s, {}, QDate(2024, 3, 20)), {});
+    (void)followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, otherQuotation, 0, note(u"outro"_s), {});
+    const qint64 gone = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"excluido"_s), {});
+    const qint64 b = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"b"_s, {}, QDate(2024, 3, 1)), {});
     (void)db().update(u"ORCAMENTO_FOLLOWUP"_s, u"ID_ORCAMENTO_FOLLOWUP"_s, gone, { { u"EXCLUIDO"_s, true } });
 
     const auto rows = followUps().CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP(m_quotation);
@@ -223,13 +229,13 @@ TEST_F(QuotationFollowUpsTest, QuotationListShowsItsLiveNotesInEntryOrder)
 
 TEST_F(QuotationFollowUpsTest, AgendaPutsTheLatestNextContactFirstAndNotesWithoutOneLast)
 {
-    auto add = [&](const QDate& next) { return followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"n"_s, next)); };
+    auto add = [&](const QDate& next) { return followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(u"n"_s, next), {}); };
     const qint64 withoutOlder = add({});
     const qint64 due18 = add(QDate(2024, 3, 18));
     const qint64 due20 = add(QDate(2024, 3, 20));
     const qint64 withoutNewer = add({});
     const qint64 due18Newer = add(QDate(2024, 3, 18));
-    (void)followUps(m_otherCompany).SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, {}, note(u"deles"_s, QDate(2024, 4, 1)));
+    (void)followUps(m_otherCompany).SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, {}, note(u"deles"_s, QDate(2024, 4, 1)), {});
 
     const auto rows = followUps().agenda({});
     EXPECT_EQ(keys(rows), (std::vector<qint64> { due20, due18Newer, due18, withoutNewer, withoutOlder }));
@@ -249,12 +255,12 @@ TEST_F(QuotationFollowUpsTest, AgendaFiltersCombineWithAnd)
     auto add = [&](qint64 idOrcamento, qint64 resp) {
         FollowUpNote n = note(u"n"_s);
         n.ID_ENTIDADE_RESP_IMEDIATO = resp;
-        return followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, idOrcamento, 0, n);
+        return followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, idOrcamento, 0, n, {});
     };
     const qint64 aBoss = add(m_quotation, boss);
     const qint64 aNobody = add(m_quotation, 0);
     const qint64 bBoss = add(otherQuotation, boss);
-    const qint64 customerOnly = followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, { 0, m_customer, 0 }, note(u"sem orçamento"_s));
+    const qint64 customerOnly = followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, { 0, m_customer, 0 }, note(u"sem orçamento"_s), {});
 
     const struct {
         const char* what;
@@ -277,7 +283,7 @@ TEST_F(QuotationFollowUpsTest, AgendaSaveStampsTheLoggedUserAndKeepsAQuotationle
 {
     FollowUpNote n = note(u"sem orçamento"_s);
     n.USUARIO_ULT_ALT = u"digitado"_s;
-    const qint64 id = followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, { 0, m_customer, 0 }, n);
+    const qint64 id = followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, 0, { 0, m_customer, 0 }, n, {});
     auto stored = row(id);
     EXPECT_TRUE(stored->isNull(u"ID_ORCAMENTO"_s));
     EXPECT_EQ(stored->int64(u"ID_ENTIDADE"_s), m_customer);
@@ -286,10 +292,10 @@ TEST_F(QuotationFollowUpsTest, AgendaSaveStampsTheLoggedUserAndKeepsAQuotationle
     EXPECT_EQ(stored->int64(u"ID_EMPRESA"_s), m_company);
 
     // Editing later with a contact writes it; editing again without one keeps it.
-    (void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, id, { 0, m_customer, m_contact }, note(u"com contato"_s));
+    (void)followUps().SALVAR_FOLLOWUP_AGENDA(m_stamp, id, { 0, m_customer, m_contact }, note(u"com contato"_s), loaded(id));
     EXPECT_EQ(row(id)->int64(u"ID_ENTIDADE_CONTATO"_s), m_contact);
     const common::AuditStamp other { QDate(2024, 3, 16), QTime(8, 0), u"outro"_s };
-    (void)followUps().SALVAR_FOLLOWUP_AGENDA(other, id, { m_quotation, m_customer, 0 }, note(u""_s));
+    (void)followUps().SALVAR_FOLLOWUP_AGENDA(other, id, { m_quotation, m_customer, 0 }, note(u""_s), loaded(id));
     stored = row(id);
     EXPECT_EQ(stored->int64(u"ID_ENTIDADE_CONTATO"_s), m_contact);
     EXPECT_EQ(stored->int64(u"ID_ORCAMENTO"_s), m_quotation);
@@ -305,7 +311,7 @@ TEST_F(QuotationFollowUpsTest, LongAndHostileNotesRoundTrip)
     while (longNote.size() < 10000)
         longNote += u"D'Ávila'; DROP TABLE ORCAMENTO; -- \"linha\"\n"_s;
     longNote.truncate(10000);
-    const qint64 id = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(longNote));
+    const qint64 id = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(longNote), {});
     const auto record = followUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(id);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->OBS, longNote);
@@ -320,7 +326,7 @@ TEST_F(QuotationFollowUpsTest, LoadGivesTheStoredValuesAsTheFrameShowsThem)
     FollowUpNote n = note(u"nota"_s, QDate(2024, 4, 2));
     n.STATUS_FOLLOWUP = u"Positivo"_s;
     n.ID_ENTIDADE_RESP_IMEDIATO = boss;
-    const qint64 id = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, n);
+    const qint64 id = followUps().SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, n, {});
     const auto record = followUps().CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(id);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->ID_ORCAMENTO, m_quotation);
@@ -359,7 +365,7 @@ TEST_F(QuotationFollowUpsTest, TwoWorkstationsAddingNotesToOneQuotationAtOnceKee
             auto connection = m_database.openAnother();
             sales::QuotationFollowUps notes(*connection, m_company);
             for (int i = 0; i < kEach; ++i)
-                (void)notes.SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(who + QString::number(i)));
+                (void)notes.SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, m_quotation, 0, note(who + QString::number(i)), {});
         } catch (const DatabaseError& error) {
             failure = error.userText();
         }

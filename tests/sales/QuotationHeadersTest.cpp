@@ -11,6 +11,8 @@ namespace {
 class QuotationHeadersTest : public QuotationFixture {
 protected:
     sales::QuotationHeaders headers() { return sales::QuotationHeaders(db(), m_empresa); }
+    // What a window showing the quotation loaded of it, as stored now (of whichever company).
+    common::LoadedRecord stored(qint64 id) { return sales::QuotationHeaders::loadedOf(*row(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id)); }
 
     sales::QuotationHeader header(const char* desconto = "0", qint64 dias = 0, bool uteis = true)
     {
@@ -63,7 +65,7 @@ TEST_F(QuotationHeadersTest, AnUpdateReportsExactChangesOfDiscountAndDefaultTerm
         { "7.6", 4, false, false, true },
     };
     for (const auto& c : cases) {
-        const auto saved = headers().SALVAR_CABECALHO_ORCAMENTO(id, header(c.desconto, c.dias, c.uteis), m_stamp);
+        const auto saved = headers().SALVAR_CABECALHO_ORCAMENTO(id, header(c.desconto, c.dias, c.uteis), m_stamp, stored(id));
         EXPECT_EQ(saved.id, id);
         EXPECT_EQ(saved.descontoAlterado, c.descontoAlterado) << c.desconto;
         EXPECT_EQ(saved.prazoPadraoAlterado, c.prazoAlterado) << c.dias << c.uteis;
@@ -78,7 +80,7 @@ TEST_F(QuotationHeadersTest, AnUpdateKeepsTheExportsMarkAndTheTotals)
     auto h = header();
     h.fields.status = u"Em Aberto"_s;
     h.fields.obs = u"D'Ávila'; DROP TABLE ORCAMENTO; --"_s;
-    (void)headers().SALVAR_CABECALHO_ORCAMENTO(id, h, m_stamp);
+    (void)headers().SALVAR_CABECALHO_ORCAMENTO(id, h, m_stamp, stored(id));
     const auto row = headers().carregar(id);
     EXPECT_EQ(row->text(u"Status"_s), u"Pedido Gerado"_s);
     EXPECT_EQ(row->int64(u"N_Pedido_Venda"_s), 44);
@@ -90,7 +92,7 @@ TEST_F(QuotationHeadersTest, AnotherCompanysOrADeletedQuotationIsNeitherReadNorW
 {
     const qint64 foreign = quotation(m_other);
     EXPECT_FALSE(headers().carregar(foreign));
-    EXPECT_THROW((void)headers().SALVAR_CABECALHO_ORCAMENTO(foreign, header(), m_stamp), common::DocumentRefused);
+    EXPECT_THROW((void)headers().SALVAR_CABECALHO_ORCAMENTO(foreign, header(), m_stamp, stored(foreign)), common::DocumentRefused);
     EXPECT_FALSE(headers().EXCLUIR_ORCAMENTO(foreign, m_stamp));
     EXPECT_FALSE(row(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, foreign)->flag(u"EXCLUIDO"_s));
 
@@ -99,7 +101,7 @@ TEST_F(QuotationHeadersTest, AnotherCompanysOrADeletedQuotationIsNeitherReadNorW
     EXPECT_TRUE(headers().EXCLUIR_ORCAMENTO(own, m_stamp));
     EXPECT_FALSE(headers().carregar(own));
     EXPECT_FALSE(row(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, kept)->flag(u"EXCLUIDO"_s));
-    EXPECT_THROW((void)headers().SALVAR_CABECALHO_ORCAMENTO(own, header(), m_stamp), common::DocumentRefused);
+    EXPECT_THROW((void)headers().SALVAR_CABECALHO_ORCAMENTO(own, header(), m_stamp, stored(own)), common::DocumentRefused);
     EXPECT_TRUE(listed().isEmpty());
 }
 

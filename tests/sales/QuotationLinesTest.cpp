@@ -19,7 +19,10 @@ protected:
     sales::QuotationLines lines() { return sales::QuotationLines(db(), m_empresa); }
     qint64 save(qint64 idOrcamento, const sales::QuotationLine& line, qint64 idLinha = 0)
     {
-        return lines().SALVAR_ORCAMENTO_ITEM(idOrcamento, idLinha, line, m_stamp);
+        // A stored line is saved back with what the frame loaded of it, as stored now.
+        const common::LoadedRecord loaded
+            = idLinha > 0 ? sales::QuotationLines::loadedOf(*lines().carregar(idLinha)) : common::LoadedRecord();
+        return lines().SALVAR_ORCAMENTO_ITEM(idOrcamento, idLinha, line, m_stamp, loaded);
     }
     QString text(qint64 idLinha, const QString& column)
     {

@@ -8,9 +8,11 @@
 
 #include "common/DocumentGuard.h"
 #include "platform/text/NumberFormat.h"
+#include "sales/QuotationFollowUps.h"
 #include "sales/QuotationHeaders.h"
 #include "sales/QuotationLines.h"
 #include "sales/QuotationRowLock.h"
+#include "sales/QuotationStructures.h"
 
 #include <functional>
 
@@ -60,6 +62,9 @@ TEST_F(StaleWindows, EveryQuotationWriteIsRefusedAfterAnotherWorkstationDeletedI
         std::function<QString(qint64 orcamento, qint64 line)> write;
         QString expected;
     };
+    // What the window loaded of the quotation and the line before the other workstation acted.
+    common::LoadedRecord headerLoaded;
+    common::LoadedRecord lineLoaded;
     const auto headerSave = [&](qint64 orcamento, qint64) {
         return told(
             [&] {
@@ -67,13 +72,15 @@ TEST_F(StaleWindows, EveryQuotationWriteIsRefusedAfterAnotherWorkstationDeletedI
                 h.fields.idEntidade = m_customer;
                 h.fields.obs = u"Tq'vX bnL"_s;
                 h.descontoGeral = dec("5");
-                (void)headers.SALVAR_CABECALHO_ORCAMENTO(orcamento, h, m_stamp);
+                (void)headers.SALVAR_CABECALHO_ORCAMENTO(orcamento, h, m_stamp, headerLoaded);
                 return true;
             },
             {});
     };
     const auto lineSave = [&](qint64 orcamento, qint64 line) {
-        return told([&] { return lines.SALVAR_ORCAMENTO_ITEM(orcamento, line, quotation_testing::pricedLine("3", "0", "7"), m_stamp) > 0; }, {});
+        return told([&] {
+            return lines.SALVAR_ORCAMENTO_ITEM(orcamento, line, quotation_testing::pricedLine("3", "0", "7"), m_stamp, line ? lineLoaded : common::LoadedRecord()) > 0;
+        }, {});
     };
     const auto lineDelete = [&](qint64 orcamento, qint64 line) {
         return told([&] { return lines.EXCLUIR_ORCAMENTO_ITEM(orcamento, line, m_stamp); }, lineGone);
@@ -97,6 +104,8 @@ TEST_F(StaleWindows, EveryQuotationWriteIsRefusedAfterAnotherWorkstationDeletedI
         const qint64 orcamento = quotation(m_empresa);
         const qint64 kept = line(orcamento, { m_item1 });
         const qint64 edited = line(orcamento, { m_item2, {}, u"Aprovado"_s, "4" });
+        headerLoaded = sales::QuotationHeaders::loadedOf(*headers.carregar(orcamento));
+        lineLoaded = sales::QuotationLines::loadedOf(*lines.carregar(edited));
         {
             auto other = m_database.openAnother();
             if (c.lineOnly)
@@ -111,13 +120,16 @@ TEST_F(StaleWindows, EveryQuotationWriteIsRefusedAfterAnotherWorkstationDeletedI
     }
 }
 
-// The quotation and the line a quotation window edits.
+// The quotation and the line a quotation window edits, a follow-up note of the quotation and a
+// component of the line's structure.
 struct QuotationRecords {
     qint64 orcamento = 0;
     qint64 line = 0;
+    qint64 note = 0;
+    qint64 component = 0;
 };
 
-TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfTheQuotationHeaderAndLineIsRefused)
+TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryQuotationEditorIsRefused)
 {
     const auto refusal = [](const std::function<void()>& write) {
         return testing_support::refusalOf<common::DocumentRefused>(write);
@@ -126,7 +138,66 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfTheQuotationHeaderAndLineIsRe
     const qint64 customer = m_customer;
     const common::AuditStamp stamp = m_stamp;
     using Editor = testing_support::SavedBackEditor<QuotationRecords>;
+    const auto noteLoaded = [empresa](platform::Database& db, const QuotationRecords& r) {
+        return sales::QuotationFollowUps(db, empresa).CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(r.note)->loaded;
+    };
+    // A types the status, B the note.
+    const auto typedNote = [](bool first) {
+        sales::FollowUpNote note;
+        note.OBS = first ? u"Retorno combinado"_s : u"Cliente pediu revisão, qTz"_s;
+        note.DATA_ULT_ALT = QDate(2024, 6, 3);
+        note.STATUS_FOLLOWUP = first ? u"Positivo"_s : QString();
+        return note;
+    };
+    const auto lineLoaded = [empresa](platform::Database& db, const QuotationRecords& r) {
+        return sales::QuotationLines::loadedOf(*sales::QuotationLines(db, empresa).carregar(r.line));
+    };
+    const auto storedNote = [&](platform::Database& db, const QuotationRecords& r) {
+        return testing_support::storedColumns(db, u"ORCAMENTO_FOLLOWUP"_s, u"ID_ORCAMENTO_FOLLOWUP"_s, r.note, { u"OBS"_s, u"STATUS_FOLLOWUP"_s });
+    };
     const std::vector<Editor> editors {
+        { "follow-up note of the quotation window", sales::followUpChangedMessage(), noteLoaded,
+            [&](platform::Database& db, const QuotationRecords& r, const common::LoadedRecord& loaded, bool first) {
+                return refusal([&] {
+                    (void)sales::QuotationFollowUps(db, empresa).SALVAR_ORCAMENTO_FOLLOWUP(stamp, r.orcamento, r.note, typedNote(first), loaded);
+                });
+            },
+            storedNote },
+        { "follow-up note of the agenda", sales::followUpChangedMessage(), noteLoaded,
+            [&](platform::Database& db, const QuotationRecords& r, const common::LoadedRecord& loaded, bool first) {
+                return refusal([&] {
+                    (void)sales::QuotationFollowUps(db, empresa).SALVAR_FOLLOWUP_AGENDA(stamp, r.note, { r.orcamento, customer, 0 },
+                        typedNote(first), loaded);
+                });
+            },
+            storedNote },
+        { "structure component", sales::QuotationStructures::componentChangedMessage(),
+            [empresa](platform::Database& db, const QuotationRecords& r) {
+                return sales::QuotationStructures::componentLoadedOf(*sales::QuotationStructures(db, empresa).componente(r.component));
+            },
+            [&](platform::Database& db, const QuotationRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A stores 3 of the component, B 5; the line frame shows the line as stored.
+                const sales::QuotationComponent component { m_item1, dec(first ? "3" : "5"), dec("2") };
+                return refusal([&] {
+                    (void)sales::QuotationStructures(db, empresa).CONFIRMAR_COMPONENTE(r.orcamento, r.line, r.component, component,
+                        quotation_testing::pricedLine("0", "0", "2"), stamp, lineLoaded(db, r), loaded);
+                });
+            },
+            [&](platform::Database& db, const QuotationRecords& r) {
+                return testing_support::storedColumns(db, u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, r.component,
+                           { u"Quantidade"_s, u"Valor_SubTotal"_s })
+                    + testing_support::storedColumns(db, u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, r.line, { u"VALOR_TT_ESTRUTURA"_s });
+            } },
+        { "structure brought in for the line", u"Este item do Orçamento foi alterado em outra estação."_s, lineLoaded,
+            [&](platform::Database& db, const QuotationRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // The line as the frame holds it: A typed a quantity of 3, B of 4.
+                sales::QuotationLine line = quotation_testing::pricedLine("0", "0", first ? "3" : "4");
+                line.idItem = m_item2;
+                return refusal([&] { (void)sales::QuotationStructures(db, empresa).TRAZER_ESTRUTURA(r.orcamento, r.line, line, true, stamp, loaded); });
+            },
+            [&](platform::Database& db, const QuotationRecords& r) {
+                return testing_support::storedColumns(db, u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, r.line, { u"Quantidade"_s, u"ID_ITEM"_s });
+            } },
         { "quotation header", u"O Orçamento foi alterado em outra estação."_s,
             [empresa](platform::Database& db, const QuotationRecords& r) {
                 return sales::QuotationHeaders::loadedOf(*sales::QuotationHeaders(db, empresa).carregar(r.orcamento));
@@ -155,6 +226,12 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfTheQuotationHeaderAndLineIsRe
         QuotationRecords records;
         records.orcamento = quotation(m_empresa);
         records.line = line(records.orcamento, { m_item2, {}, u"Aprovado"_s, "2" });
+        records.note = sales::QuotationFollowUps(db(), m_empresa)
+                           .SALVAR_ORCAMENTO_FOLLOWUP(m_stamp, records.orcamento, 0, typedNote(false), {});
+        (void)sales::QuotationStructures(db(), m_empresa)
+            .CONFIRMAR_COMPONENTE(records.orcamento, records.line, 0, { m_item1, dec("1"), dec("2") }, quotation_testing::pricedLine("0", "0", "2"),
+                m_stamp, lineLoaded(db(), records), {});
+        records.component = count(u"SELECT MAX(ID_ORCAMENTO_ITEM_ESTRUTURA) FROM ORCAMENTO_ITENS_ESTRUTURA"_s);
         auto other = m_database.openAnother();
         testing_support::expectTheLaterSaveRefused(db(), *other, editor, records);
     }

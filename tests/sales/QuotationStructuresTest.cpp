@@ -31,7 +31,10 @@ protected:
     }
 
     sales::QuotationStructures structures() { return sales::QuotationStructures(db(), m_empresa); }
-    Decimal bring(bool replace) { return structures().TRAZER_ESTRUTURA(m_orcamento, m_idLinha, m_line, replace, m_stamp); }
+    // What the line frame and the component frame loaded, as stored now.
+    common::LoadedRecord lineLoaded() { return sales::QuotationLines::loadedOf(*sales::QuotationLines(db(), m_empresa).carregar(m_idLinha)); }
+    common::LoadedRecord componentLoaded(qint64 id) { return sales::QuotationStructures::componentLoadedOf(*structures().componente(id)); }
+    Decimal bring(bool replace) { return structures().TRAZER_ESTRUTURA(m_orcamento, m_idLinha, m_line, replace, m_stamp, lineLoaded()); }
     std::vector<std::pair<qint64, Decimal>> live()
     {
         std::vector<std::pair<qint64, Decimal>> rows;
@@ -67,7 +70,7 @@ TEST_F(QuotationStructuresTest, BringingTheBillPricesTheLineFromItsComponents)
 
 TEST_F(QuotationStructuresTest, LoadingTwiceLeavesOneLiveSetAndKeepsThePersonalisedMark)
 {
-    (void)structures().CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, 0, { m_a, dec("1"), dec("1") }, m_line, m_stamp);
+    (void)structures().CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, 0, { m_a, dec("1"), dec("1") }, m_line, m_stamp, lineLoaded(), {});
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS WHERE ESTRUTURA_PERSONALIZADA = ?"_s, { true }), 1);
     (void)bring(true);
     EXPECT_EQ(bring(true), dec("12"));
@@ -93,19 +96,19 @@ TEST_F(QuotationStructuresTest, ConfirmingAComponentRepricesTheLine)
 {
     (void)bring(false);
     const qint64 first = live()[0].first;
-    EXPECT_EQ(structures().CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, first, { m_a, dec("4"), dec("3.5") }, m_line, m_stamp),
+    EXPECT_EQ(structures().CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, first, { m_a, dec("4"), dec("3.5") }, m_line, m_stamp, lineLoaded(), componentLoaded(first)),
         dec("19"));
     EXPECT_EQ(lineValue(m_idLinha, u"Valor_SubTotal"_s), dec("180.50"));
-    EXPECT_EQ(structures().CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, 0, {}, m_line, m_stamp), dec("19"));
+    EXPECT_EQ(structures().CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, 0, {}, m_line, m_stamp, lineLoaded(), {}), dec("19"));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS_ESTRUTURA WHERE ID_ITEM = 0 AND Valor_SubTotal = 0"_s), 1);
     EXPECT_THROW((void)sales::QuotationStructures(db(), m_other)
-                     .CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, first, { m_a, dec("9"), dec("9") }, m_line, m_stamp),
+                     .CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, first, { m_a, dec("9"), dec("9") }, m_line, m_stamp, lineLoaded(), componentLoaded(first)),
         DatabaseError);
 }
 
 TEST_F(QuotationStructuresTest, DeletingTheOnlyComponentZeroesTheStructureButNotTheLinePrices)
 {
-    const qint64 only = structures().CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, 0, { m_a, dec("2"), dec("3.5") }, m_line, m_stamp)
+    const qint64 only = structures().CONFIRMAR_COMPONENTE(m_orcamento, m_idLinha, 0, { m_a, dec("2"), dec("3.5") }, m_line, m_stamp, lineLoaded(), {})
             == dec("7")
         ? live()[0].first
         : 0;

@@ -16,6 +16,7 @@
 #include "sales/PriceLists.h"
 #include "sales/QuotationHeaders.h"
 #include "sales/QuotationLines.h"
+#include "sales/Trackers.h"
 
 #include <gtest/gtest.h>
 
@@ -155,14 +156,21 @@ TEST_F(StaleWindows, EverySalesOrderWriteIsRefusedAfterAnotherWorkstationGotTher
     };
     sales::PedidosVenda pedidos(db(), m_empresa);
     sales::PedidoVendaItens itens(db(), m_empresa);
+    // What the window loaded of the order and the item before the other workstation acted.
+    common::LoadedRecord orderLoaded;
+    common::LoadedRecord itemLoaded;
     const std::vector<Write> writes {
         { "header save",
             [&](qint64 order, qint64) {
-                return refusalOf([&] { (void)pedidos.SALVAR_PEDIDO_VENDA(order, { m_customer, 0, QDate(2024, 3, 16), u"qWz Fob"_s, 0 }, kMine); });
+                return refusalOf([&] {
+                    (void)pedidos.SALVAR_PEDIDO_VENDA(order, { m_customer, 0, QDate(2024, 3, 16), u"qWz Fob"_s, 0 }, kMine, orderLoaded);
+                });
             },
             std::nullopt, std::nullopt },
         { "item save",
-            [&](qint64 order, qint64 line) { return refusalOf([&] { (void)itens.SALVAR_PEDIDO_VENDA_ITEM(order, line, item("7"), kMine); }); },
+            [&](qint64 order, qint64 line) {
+                return refusalOf([&] { (void)itens.SALVAR_PEDIDO_VENDA_ITEM(order, line, item("7"), kMine, itemLoaded); });
+            },
             itemGone, std::nullopt },
         { "new item",
             [&](qint64 order, qint64) { return refusalOf([&] { (void)itens.SALVAR_PEDIDO_VENDA_ITEM(order, 0, item("3"), kMine); }); },
@@ -210,6 +218,8 @@ TEST_F(StaleWindows, EverySalesOrderWriteIsRefusedAfterAnotherWorkstationGotTher
             (void)sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, 0, item("5"), kTheirs);
             (void)db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
                 { QVariant::fromValue(dec("4")), line });
+            orderLoaded = sales::PedidosVenda::loadedOf(*pedidos.carregar(order));
+            itemLoaded = sales::PedidoVendaItens::loadedOf(*itens.carregar(line));
             {
                 auto other = m_database.openAnother();
                 act(*other, what, order, line);
@@ -228,13 +238,14 @@ TEST_F(StaleWindows, ASalesOrderItemSaveWaitsForTheOtherWorkstationsDeletion)
     sales::PedidosVenda pedidos(db(), m_empresa);
     const qint64 order = pedidos.SALVAR_PEDIDO_VENDA(0, { m_customer, 0, QDate(2024, 3, 15), {}, 0 }, kTheirs);
     const qint64 line = sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, 0, item("10"), kTheirs);
+    const common::LoadedRecord loaded = sales::PedidoVendaItens::loadedOf(*sales::PedidoVendaItens(db(), m_empresa).carregar(line));
     auto other = m_database.openAnother();
     QString told;
     {
         platform::Transaction held(*other);
         ASSERT_EQ(sales::PedidosVenda(*other, m_empresa).EXCLUIR_PEDIDO_VENDA(order, kTheirs).outcome, sales::PedidoDeleteOutcome::Deleted);
         std::thread mine([&] {
-            told = refusalOf([&] { (void)sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, line, item("7"), kMine); });
+            told = refusalOf([&] { (void)sales::PedidoVendaItens(db(), m_empresa).SALVAR_PEDIDO_VENDA_ITEM(order, line, item("7"), kMine, loaded); });
         });
         EXPECT_TRUE(m_database.waitForLockWaiter());
         held.commit();
@@ -252,6 +263,7 @@ struct SalesRecords {
     qint64 list = 0;
     qint64 voucher = 0;
     qint64 voucherLine = 0;
+    qint64 tracker = 0;
 };
 
 TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndPriceListEditorIsRefused)
@@ -338,9 +350,20 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndPriceListEditorI
                 return columns(db, u"VALES_ITENS"_s, u"ID_VALE_ITEM"_s, r.voucherLine, { u"Quantidade"_s, u"Valor_SubTotal"_s, u"Placa"_s })
                     + columns(db, u"VALES"_s, u"ID_VALE"_s, r.voucher, { u"Valor_Total_Vale"_s });
             } },
+        { "tracker id", sales::trackerChangedMessage(),
+            [](platform::Database& db, const SalesRecords& r) { return sales::loadTracker(db, r.tracker)->loaded; },
+            [](platform::Database& db, const SalesRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A and B type different descriptions.
+                const QString typed = first ? u"Container MSKU 2231"_s : u"Lote aéreo, vRj'q"_s;
+                return refusalOf([&] { sales::SALVAR_RASTREIO(db, kMine, r.tracker, typed, loaded); });
+            },
+            [&](platform::Database& db, const SalesRecords& r) {
+                return columns(db, u"RASTREIO"_s, u"ID_RASTREIO"_s, r.tracker, { u"DESCRICAO_RASTREIO"_s });
+            } },
     };
     for (const Editor& editor : editors) {
         SalesRecords records;
+        records.tracker = sales::CRIAR_ID_RASTREIO_AUTOMATICAMENTE(db(), kMine);
         sales::VoucherHeader voucher;
         voucher.ID_ENTIDADE = m_customer;
         records.voucher = sales::SALVAR_VALE(db(), kMine, m_empresa, 0, voucher, {});

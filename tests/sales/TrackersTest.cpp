@@ -2,6 +2,7 @@
 #include "FaultInjection.h"
 #include "FullSchema.h"
 #include "TestDatabase.h"
+#include "ChangedMeanwhile.h"
 
 #include "common/AuditStamp.h"
 #include "platform/data/DatabaseError.h"
@@ -30,7 +31,7 @@ protected:
     qint64 tracker(const QString& description, bool deleted = false)
     {
         const qint64 id = sales::CRIAR_ID_RASTREIO_AUTOMATICAMENTE(db(), m_stamp);
-        sales::SALVAR_RASTREIO(db(), m_stamp, id, description);
+        sales::SALVAR_RASTREIO(db(), m_stamp, id, description, sales::loadTracker(db(), id)->loaded);
         if (deleted) {
             EXPECT_TRUE(sales::EXCLUINDO_RASTREIO(db(), m_stamp, id));
         }
@@ -124,12 +125,12 @@ TEST_F(TrackersTest, DescriptionIsStoredAsTypedAndEmptyAsNull)
 {
     const qint64 id = sales::CRIAR_ID_RASTREIO_AUTOMATICAMENTE(db(), m_stamp);
     const QString hostile = u"D'Ávila'; DROP TABLE VALES; --"_s;
-    sales::SALVAR_RASTREIO(db(), m_stamp, id, hostile);
+    sales::SALVAR_RASTREIO(db(), m_stamp, id, hostile, sales::loadTracker(db(), id)->loaded);
     EXPECT_EQ(sales::CARREGA_RASTREIO_EDITANDO(db(), id), hostile);
     EXPECT_TRUE(db().tableExists(u"VALES"_s));
-    sales::SALVAR_RASTREIO(db(), m_stamp, id, u" com brancos "_s);
+    sales::SALVAR_RASTREIO(db(), m_stamp, id, u" com brancos "_s, sales::loadTracker(db(), id)->loaded);
     EXPECT_EQ(sales::CARREGA_RASTREIO_EDITANDO(db(), id), u" com brancos "_s);
-    sales::SALVAR_RASTREIO(db(), m_stamp, id, QString());
+    sales::SALVAR_RASTREIO(db(), m_stamp, id, QString(), sales::loadTracker(db(), id)->loaded);
     EXPECT_TRUE(db().scalar(u"SELECT DESCRICAO_RASTREIO FROM RASTREIO WHERE ID_RASTREIO = ?"_s, { id }).isNull());
     EXPECT_EQ(sales::CARREGA_RASTREIO_EDITANDO(db(), id), QString());
     EXPECT_EQ(sales::CARREGA_RASTREIO_EDITANDO(db(), id + 100), std::nullopt);
@@ -146,7 +147,9 @@ TEST_F(TrackersTest, DeletedTrackerIsNeitherListedCountedNorWritten)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].ID_RASTREIO, kept);
 
-    EXPECT_THROW(sales::SALVAR_RASTREIO(db(), m_stamp, gone, u"NOVO"_s), DatabaseError);
+    EXPECT_EQ(testing_support::refusalOf<common::DocumentRefused>(
+                  [&] { sales::SALVAR_RASTREIO(db(), m_stamp, gone, u"NOVO"_s, sales::loadTracker(db(), gone)->loaded); }),
+        u"O Rastreio foi excluído em outra estação."_s);
     EXPECT_EQ(sales::CARREGA_RASTREIO_EDITANDO(db(), gone), u"SAI"_s);
     EXPECT_THROW((void)sales::SALVAR_RASTREIO_MOVIEMNTOS(db(), m_stamp, gone, {}), DatabaseError);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM RASTREIO_MOVIMENTOS"_s), 0);

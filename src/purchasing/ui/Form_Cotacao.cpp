@@ -353,9 +353,24 @@ void Form_Cotacao::cmd_SalvarItem_Click()
         platform::tellError(problem);
         return;
     }
-    if (!written(u"A cotação não foi salva."_s, [&] {
-            (void)SALVAR_COTACAO(database(), common::AuditStamp::fromSession(), empresa(), m_idRequisicaoEntrada, m_idCotacaoEditando, *entry, who);
-        }))
+    bool changedMeanwhile = false;
+    const bool saved = written(u"A cotação não foi salva."_s, [&] {
+        try {
+            (void)SALVAR_COTACAO(database(), common::AuditStamp::fromSession(), empresa(), m_idRequisicaoEntrada, m_idCotacaoEditando,
+                                 *entry, who, m_idCotacaoEditando > 0 ? m_loaded : common::LoadedRecord());
+        } catch (const RequisitionRefusal& refused) {
+            changedMeanwhile = m_idCotacaoEditando > 0
+                && refused.message() == supplierQuotationDocument(empresa(), m_idCotacaoEditando).happenedElsewhere(u"alterado"_s);
+            throw;
+        }
+    });
+    if (changedMeanwhile) {
+        // The entry shows what the other workstation stored, so the next save starts from it.
+        if (CARREGAR_COTACAO_EDITANDO())
+            markSaved(m_entry);
+        return;
+    }
+    if (!saved)
         return;
     m_idCotacaoEditando = 0;
     m_entry->LIMPA_TEXT();
@@ -373,7 +388,7 @@ void Form_Cotacao::cmd_comprar_Item_Click()
     if (m_idCotacao == 0)
         return;
     try {
-        const auto quotation = CARREGAR_COTACAO_EDITANDO(database(), empresa(), m_idCotacao);
+        const auto quotation = purchasing::CARREGAR_COTACAO_EDITANDO(database(), empresa(), m_idCotacao);
         const QString problem = quotation ? approvalProblem(database(), who, quotation->SubTotal) : u"Cotação não encontrada."_s;
         if (!problem.isEmpty()) {
             platform::tellError(problem);
@@ -462,22 +477,33 @@ void Form_Cotacao::ListV_Cotando_Click(const QModelIndex& index)
     m_idCotacao = m_lstCotando->key(index.row());
 }
 
-void Form_Cotacao::ListV_Cotando_DblClick()
+bool Form_Cotacao::CARREGAR_COTACAO_EDITANDO()
 {
-    if (m_idCotacao == 0)
-        return;
     std::optional<QuotationRecord> quotation;
     try {
-        quotation = CARREGAR_COTACAO_EDITANDO(database(), empresa(), m_idCotacao);
+        quotation = purchasing::CARREGAR_COTACAO_EDITANDO(database(), empresa(), m_idCotacaoEditando);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A cotação não pôde ser lida."_s, error.userText());
     }
     if (!quotation)
-        return;
-    m_idCotacaoEditando = m_idCotacao;
+        return false;
+    m_loaded = quotation->loaded;
     m_idRequisicaoEntrada = quotation->ID_REQUISICAO;
     m_entry->LIMPA_TEXT();
     m_entry->load(*quotation);
+    return true;
+}
+
+void Form_Cotacao::ListV_Cotando_DblClick()
+{
+    if (m_idCotacao == 0)
+        return;
+    const qint64 before = m_idCotacaoEditando;
+    m_idCotacaoEditando = m_idCotacao;
+    if (!CARREGAR_COTACAO_EDITANDO()) {
+        m_idCotacaoEditando = before;
+        return;
+    }
     const int row = m_lstCotacao->currentRow();
     m_entry->setNeedDate(row >= 0 ? m_lstCotacao->listModel()->text(row, 8) : QString());
     m_lstCotacao->setEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 #include <functional>
@@ -58,6 +59,8 @@ private:
     void lstv_Cotacao_DblClick();
     void ListV_Cotando_Click(const QModelIndex& index);
     void ListV_Cotando_DblClick();
+    // Fills the entry with the stored offer m_idCotacaoEditando; false when it cannot be read.
+    bool CARREGAR_COTACAO_EDITANDO();
 
     QTabWidget* m_tabs = nullptr;
     QRadioButton* m_optAprovadas = nullptr;
@@ -75,6 +78,7 @@ private:
     qint64 m_idCotacao = 0;
     qint64 m_idRequisicaoEntrada = 0;
     qint64 m_idCotacaoEditando = 0;
+    common::LoadedRecord m_loaded; // what the entry loaded of the offer it edits, for its save to compare
     QString m_idText = QStringLiteral("0");
     bool m_placed = false;
 };

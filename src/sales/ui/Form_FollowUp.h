@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 class QFrame;
@@ -88,6 +89,7 @@ private:
     qint64 m_idOrcamentoSelecionado = 0;
     qint64 m_idContatoFollowUp = 0;
     qint64 m_idRespImediatoFollowUp = 0;
+    common::LoadedRecord m_loaded; // what the frame loaded of the note it edits, for its save to compare
     qint64 m_idEntidadePesquisa = 0;
     qint64 m_idOrcamentoPesquisa = 0;
     qint64 m_idRespImediatoPesquisa = 0;

@@ -251,9 +251,10 @@ void Form_TrackerID::LIMPA_TEXT()
 void Form_TrackerID::CARREGA_RASTREIO_EDITANDO()
 {
     try {
-        const auto description = sales::CARREGA_RASTREIO_EDITANDO(database(), m_idRastreioEditando);
-        if (description && !description->isEmpty())
-            m_txtDescricao->setText(*description);
+        const auto tracker = loadTracker(database(), m_idRastreioEditando);
+        m_loaded = tracker ? tracker->loaded : common::LoadedRecord();
+        if (tracker && !tracker->DESCRICAO_RASTREIO.isEmpty())
+            m_txtDescricao->setText(tracker->DESCRICAO_RASTREIO);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível ler o rastreio."_s, error.userText());
     }
@@ -350,10 +351,23 @@ void Form_TrackerID::cmd_Salvar_Click()
 {
     if (m_idRastreioEditando == 0)
         return;
+    bool changedMeanwhile = false;
     if (!attempt(u"Não foi possível salvar o rastreio."_s, [&] {
-            SALVAR_RASTREIO(database(), common::AuditStamp::fromSession(), m_idRastreioEditando, m_txtDescricao->text());
-        }))
+            try {
+                SALVAR_RASTREIO(database(), common::AuditStamp::fromSession(), m_idRastreioEditando, m_txtDescricao->text(), m_loaded);
+            } catch (const common::DocumentRefused& refused) {
+                changedMeanwhile = refused.message() == trackerChangedMessage();
+                throw;
+            }
+        })) {
+        if (changedMeanwhile) {
+            // The box shows what the other workstation stored, so the next save starts from it.
+            LIMPA_TEXT();
+            CARREGA_RASTREIO_EDITANDO();
+            markSaved(m_frameRastreio);
+        }
         return;
+    }
     LIMPA_TEXT();
     closeDescription();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 class QFrame;
@@ -73,6 +74,7 @@ private:
     qint64 m_idRastreio = 0;
     // The tracker id the open description frame writes, and the one the movement frame adds to.
     qint64 m_idRastreioEditando = 0;
+    common::LoadedRecord m_loaded; // what the description box loaded of m_idRastreioEditando
     qint64 m_idRastreioMovimento = 0;
     qint64 m_idPedidoVenda = 0;
     qint64 m_idPedidoCompra = 0;

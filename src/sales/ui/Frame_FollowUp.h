@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -66,6 +68,7 @@ private:
     // The quotation the open frame writes its note for.
     qint64 m_idOrcamentoEditando = 0;
     qint64 m_idResponsavelFollowUp = 0;
+    common::LoadedRecord m_loaded; // what the frame loaded of the note it edits, for its save to compare
 };
 
 } // namespace sales

@@ -226,7 +226,7 @@ void Frame_ItemCotacao::CARREGA_ORCAMENTO_ITEM_EDITANDO()
         return;
     m_editor->CARREGA_ORCAMENTO_ITEM_EDITANDO(*row);
     m_loaded = QuotationLines::loadedOf(*row);
-    m_structure->setLine(m_idOrcamento, m_idLinha, row->decimal(u"VALOR_TT_ESTRUTURA"_s));
+    m_structure->setLine(m_idOrcamento, m_idLinha, row->decimal(u"VALOR_TT_ESTRUTURA"_s), m_loaded);
 }
 
 void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()

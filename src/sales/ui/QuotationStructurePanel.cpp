@@ -139,10 +139,11 @@ void QuotationStructurePanel::loadCombos()
     m_codigo->setCurrentIndex(-1);
 }
 
-void QuotationStructurePanel::setLine(qint64 idOrcamento, qint64 idLinha, const Decimal& storedTotal)
+void QuotationStructurePanel::setLine(qint64 idOrcamento, qint64 idLinha, const Decimal& storedTotal, const common::LoadedRecord& loadedLine)
 {
     m_idOrcamento = idOrcamento;
     m_idLinha = idLinha;
+    m_loadedLine = loadedLine;
     m_frame->hide();
     m_subtotal->setText(idLinha > 0 ? platform::formatNumber(storedTotal, u"###,##0.00") : QString());
     CARREGA_LISTVIEW_ORCAMENTOS_ITEM_ESTRUTURA();
@@ -181,13 +182,21 @@ bool QuotationStructurePanel::bringStructure(bool replace)
         return false;
     }
     Decimal total;
+    bool refused = false;
     const bool done = common::attempt(u"A estrutura não foi trazida."_s, [&] {
-        total = structures().TRAZER_ESTRUTURA(m_idOrcamento, m_idLinha, line, replace, common::AuditStamp::fromSession());
+        try {
+            total = structures().TRAZER_ESTRUTURA(m_idOrcamento, m_idLinha, line, replace, common::AuditStamp::fromSession(), m_loadedLine);
+        } catch (const common::DocumentRefused&) {
+            refused = true;
+            throw;
+        }
     });
     CARREGA_LISTVIEW_ORCAMENTOS_ITEM_ESTRUTURA();
     if (done) {
         emit lineSaved();
         showTotal(total);
+    } else if (refused) {
+        emit lineSaved();
     }
     return done;
 }
@@ -222,12 +231,17 @@ void QuotationStructurePanel::cmd_AddEstruturaOrcamento_Click()
 void QuotationStructurePanel::ListEstrutura_DblClick()
 {
     const qint64 id = m_list->currentKey();
-    if (id == 0)
-        return;
-    const auto row = structures().componente(id);
-    if (!row)
-        return;
+    if (id != 0)
+        (void)openComponent(id);
+}
+
+bool QuotationStructurePanel::openComponent(qint64 id)
+{
+    std::optional<platform::Row> row;
+    if (!common::attempt(u"O item de estrutura não pôde ser lido."_s, [&] { row = structures().componente(id); }) || !row)
+        return false;
     m_idComponente = id;
+    m_loadedComponent = QuotationStructures::componentLoadedOf(*row);
     LIMPA_TEXT_ORACAMENTO_ITENS_ESTRUTURA();
     m_idItemComponente = row->int64(u"ID_ITEM"_s);
     {
@@ -239,6 +253,18 @@ void QuotationStructurePanel::ListEstrutura_DblClick()
     m_unitario->setText(platform::formatNumber(row->decimal(u"Valor_Unitario"_s), u"###,##0.0000"));
     m_total->setText(platform::formatNumber(row->decimal(u"Valor_SubTotal"_s), u"###,##0.00"));
     m_frame->show();
+    return true;
+}
+
+void QuotationStructurePanel::reloadAfterChange()
+{
+    const qint64 component = m_idComponente;
+    // The line frame reloads the line (and with it this panel, whose component frame it closes).
+    emit lineSaved();
+    if (component > 0)
+        (void)openComponent(component);
+    else
+        m_frame->show(); // a new component keeps what was typed
 }
 
 void QuotationStructurePanel::cmd_excluir_Item_estrutura_Click()
@@ -278,11 +304,19 @@ void QuotationStructurePanel::cmd_Salvar_Item_Estrutura_Click()
         return;
     }
     Decimal total;
+    bool refused = false;
     const bool done = common::attempt(u"O item de estrutura não foi salvo."_s, [&] {
-        total = structures().CONFIRMAR_COMPONENTE(m_idOrcamento, m_idLinha, m_idComponente, component, line,
-            common::AuditStamp::fromSession());
+        try {
+            total = structures().CONFIRMAR_COMPONENTE(m_idOrcamento, m_idLinha, m_idComponente, component, line,
+                common::AuditStamp::fromSession(), m_loadedLine, m_idComponente > 0 ? m_loadedComponent : common::LoadedRecord());
+        } catch (const common::DocumentRefused&) {
+            refused = true;
+            throw;
+        }
     });
     CARREGA_LISTVIEW_ORCAMENTOS_ITEM_ESTRUTURA();
+    if (refused)
+        reloadAfterChange();
     if (!done)
         return;
     m_frame->hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QWidget>
@@ -27,20 +28,28 @@ public:
     QuotationStructurePanel(QuotationLineEditor* editor, QWidget* parent = nullptr);
 
     void loadCombos();
-    // The line now open (idLinha 0 for a new one): its components and stored total.
-    void setLine(qint64 idOrcamento, qint64 idLinha, const platform::Decimal& storedTotal);
+    // The line now open (idLinha 0 for a new one): its components, stored total and what the
+    // line frame loaded of it, which every line save of the panel compares.
+    void setLine(qint64 idOrcamento, qint64 idLinha, const platform::Decimal& storedTotal, const common::LoadedRecord& loadedLine = {});
     // Asks "Deseja trazer a estrutura do Item : ..." and on Yes brings the item's bill in
     // (replacing the line's components when replace is set). Whether it was brought in.
     bool bringStructure(bool replace);
     void CARREGA_LISTVIEW_ORCAMENTOS_ITEM_ESTRUTURA();
 
 signals:
+    // The line was saved, or its save refused because another workstation changed it: either
+    // way the line frame reloads it as stored.
     void lineSaved();
 
 private:
     void cmd_Load_Estrutura_Click();
     void cmd_AddEstruturaOrcamento_Click();
     void ListEstrutura_DblClick();
+    // Opens the component frame on the stored component; false when it is not there.
+    bool openComponent(qint64 idComponente);
+    // After a save another workstation got ahead of: the line and the component as stored, the
+    // component frame still open.
+    void reloadAfterChange();
     void cmd_excluir_Item_estrutura_Click();
     void cmd_Salvar_Item_Estrutura_Click();
     void CALCULA_VALOR_SUBTOTAL_ITEM_ESTRUTURA();
@@ -63,6 +72,8 @@ private:
     qint64 m_idLinha = 0;
     qint64 m_idComponente = 0; // ID_ORCAMENTO_ITEM_ESTRUTURA_ATUAL, captured when the frame opens
     qint64 m_idItemComponente = 0;
+    common::LoadedRecord m_loadedLine;      // what the line frame loaded of m_idLinha
+    common::LoadedRecord m_loadedComponent; // what the component frame loaded of m_idComponente
 };
 
 } // namespace sales
