@@ -136,6 +136,7 @@ TEST(StaleWindows, LeanedOnTitleASettlementCorrectionIntoACancelledOrDeletedTitl
         entry.OBS = u"pRx parcial"_s;
         const finance::SettlementResult paid = finance::LANCAR_BAIXA(db, mine.stamp, 1, title, entry);
         ASSERT_TRUE(paid.written()) << finance::settlementRefusalText(paid.refusal).toStdString();
+        const common::LoadedRecord opened = finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db, 1, paid.ID_C_PAGAR_RECEBER_MOV)->loaded;
         const auto stored = [&] {
             const auto settlement = db.selectOne(u"SELECT Valor_Baixa, OBS, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER_MOV "
                                                  u"WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s,
@@ -153,7 +154,7 @@ TEST(StaleWindows, LeanedOnTitleASettlementCorrectionIntoACancelledOrDeletedTitl
             ASSERT_EQ(finance::cancelDocumentTitles(*other, theirs, invoice), 1);
 
         entry.Valor_Baixa = money("20.00");
-        const finance::SettlementResult corrected = finance::CORRIGE_BAIXA(db, mine.stamp, 1, paid.ID_C_PAGAR_RECEBER_MOV, entry);
+        const finance::SettlementResult corrected = finance::CORRIGE_BAIXA(db, mine.stamp, 1, paid.ID_C_PAGAR_RECEBER_MOV, entry, opened);
         EXPECT_FALSE(corrected.written());
         EXPECT_EQ(corrected.refusal, c.refusal);
         EXPECT_EQ(finance::settlementRefusalText(corrected.refusal), c.told);
@@ -189,10 +190,12 @@ finance::TitleShown listed(platform::Database& db, qint64 title)
     return {};
 }
 
-// The rows the ledger's editors write back: a title of 25,00 and a bank slip.
+// The rows the ledger's editors write back: a title of 25,00, a bank slip and, for the
+// settlement correction, a settlement of 10,00 of the title.
 struct LedgerRecords {
     qint64 title = 0;
     qint64 slip = 0;
+    qint64 settlement = 0;
 };
 
 // Every ledger editor saving a record (or settling a balance) another workstation saved
@@ -243,6 +246,25 @@ TEST(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryLedgerEditorIsRefused)
                 return testing_support::storedColumns(db, u"BOLETOS"_s, u"ID_BOLETO"_s, r.slip,
                                                       {u"NUMERO_DOCUMENTO"_s, u"VALOR"_s, u"USUARIO_ULT_ALT"_s});
             }},
+        {"settlement correction", u"A Baixa foi alterada em outra estação."_s,
+            [](platform::Database& db, const LedgerRecords& r) {
+                return finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db, 1, r.settlement)->loaded;
+            },
+            [&](platform::Database& db, const LedgerRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the amount, B the note.
+                finance::SettlementEntry typed = finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db, 1, r.settlement)->entry;
+                if (first)
+                    typed.Valor_Baixa = money("12.00");
+                else
+                    typed.OBS = u"Conferido, vTq"_s;
+                return finance::settlementRefusalText(finance::CORRIGE_BAIXA(db, mine.stamp, 1, r.settlement, typed, loaded).refusal);
+            },
+            [](platform::Database& db, const LedgerRecords& r) {
+                return testing_support::storedColumns(db, u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, r.settlement,
+                                                      {u"Valor_Baixa"_s, u"OBS"_s})
+                    + u"; paid "_s + testing_support::storedColumns(db, u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, r.title,
+                                                                     {u"Valor_Pago"_s});
+            }},
     };
     // "BAIXAR" settles the whole balance the list showed: A retypes the title's value, B
     // settles what B's list showed.
@@ -276,8 +298,17 @@ TEST(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryLedgerEditorIsRefused)
         return LedgerRecords {finance::insertTitleRow(db, mine, row), stored.id};
     };
     const auto other = database.openAnother();
-    for (const Editor& editor : editors)
-        testing_support::expectTheLaterSaveRefused(db, *other, editor, newRecords());
+    for (const Editor& editor : editors) {
+        LedgerRecords records = newRecords();
+        if (editor.message.startsWith(u"A Baixa"_s)) {
+            finance::SettlementEntry entry;
+            entry.Data_Baixa = QDate(2026, 3, 5);
+            entry.Valor_Baixa = money("10.00");
+            records.settlement = finance::LANCAR_BAIXA(db, mine.stamp, 1, records.title, entry).ID_C_PAGAR_RECEBER_MOV;
+            ASSERT_NE(records.settlement, 0);
+        }
+        testing_support::expectTheLaterSaveRefused(db, *other, editor, records);
+    }
     const LedgerRecords settled = newRecords();
     testing_support::expectTheLaterSaveRefused(db, *other, settlement, settled);
     const auto paid = db.selectOne(u"SELECT Valor_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ?"_s, {settled.title});
