@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "ChangedMeanwhile.h"
 
+#include "finance/AccountMapRepository.h"
 #include "finance/BoletosRegister.h"
 #include "finance/Settlements.h"
 #include "finance/TitleList.h"
@@ -314,6 +315,40 @@ TEST(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryLedgerEditorIsRefused)
     const auto paid = db.selectOne(u"SELECT Valor_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ?"_s, {settled.title});
     ASSERT_TRUE(paid.has_value());
     EXPECT_EQ(paid->decimal(u"Valor_Baixa"_s), money("60.00")) << "B's list, read again, settled the 60,00 it then showed";
+}
+
+// The account map's entry frame saving a row another workstation saved since it was opened.
+TEST(StaleWindows, ChangedMeanwhileTheAccountMapsLaterSaveIsRefused)
+{
+    testing_support::TestDatabase database {testing_support::fullSchemaTemplate()};
+    platform::Database& db = database.db();
+    const common::AuditStamp stamp {QDate(2026, 3, 5), QTime(10, 0), u"ANA"_s};
+    const testing_support::SavedBackEditor<qint64> editor {"account map", u"Este item do mapa foi alterado em outra estação."_s,
+        [](platform::Database& db, const qint64& key) {
+            common::LoadedRecord loaded;
+            EXPECT_TRUE(finance::AccountMapRepository(db, {1}).CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key, &loaded));
+            return loaded;
+        },
+        [&](platform::Database& db, const qint64& key, const common::LoadedRecord& loaded, bool first) {
+            // A makes the row a supplier's, B a debit one.
+            finance::AccountMapRepository map(db, {1});
+            finance::AccountMapEntry typed = *map.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key);
+            if (first) {
+                typed.cliente = false;
+                typed.fornecedor = true;
+            } else {
+                typed.credito = false;
+                typed.debito = true;
+            }
+            return testing_support::refusalOf<common::DocumentRefused>([&] { (void)map.SALVAR_PLANO_CONTAS_MAPA(key, typed, stamp, loaded); });
+        },
+        [](platform::Database& db, const qint64& key) {
+            return testing_support::storedColumns(db, u"PLANO_DE_CONTAS_MAPA"_s, u"ID_MAPA_CONTAS"_s, key,
+                                                  {u"Cliente"_s, u"Fornecedor"_s, u"Credito"_s, u"Debito"_s});
+        }};
+    const qint64 key = finance::AccountMapRepository(db, {1}).SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = 7, .idEmpresa = 1}, stamp);
+    const auto other = database.openAnother();
+    testing_support::expectTheLaterSaveRefused(db, *other, editor, key);
 }
 
 } // namespace
