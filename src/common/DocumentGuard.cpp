@@ -113,9 +113,8 @@ static std::optional<platform::Row> lockRow(platform::Database& db, const Guarde
     // Outside a transaction the lock would end with the select itself.
     if (!db.inTransaction())
         throw platform::DatabaseError::usage(u"Trava de %1 fora de uma transação."_s.arg(document.table));
-    QStringList selected {platform::sqlIdentifier(platform::checkedColumnName(document.keyColumn))};
-    if (document.softDeleted)
-        selected << u"EXCLUIDO"_s;
+    // A table without the flag selects its key, so that a lock asking no column still reads one.
+    QStringList selected {document.softDeleted ? u"EXCLUIDO"_s : platform::sqlIdentifier(platform::checkedColumnName(document.keyColumn))};
     for (const QString& column : columns + document.loaded.columns())
         selected << platform::sqlIdentifier(platform::checkedColumnName(column));
     QVariantList params;
