@@ -113,7 +113,8 @@ static std::optional<platform::Row> lockRow(platform::Database& db, const Guarde
     // Outside a transaction the lock would end with the select itself.
     if (!db.inTransaction())
         throw platform::DatabaseError::usage(u"Trava de %1 fora de uma transação."_s.arg(document.table));
-    QStringList selected {u"EXCLUIDO"_s};
+    // A table without the flag selects its key, so that a lock asking no column still reads one.
+    QStringList selected {document.softDeleted ? u"EXCLUIDO"_s : platform::sqlIdentifier(platform::checkedColumnName(document.keyColumn))};
     for (const QString& column : columns + document.loaded.columns())
         selected << platform::sqlIdentifier(platform::checkedColumnName(column));
     QVariantList params;
@@ -129,7 +130,7 @@ static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& do
     const std::optional<platform::Row> row = lockRow(db, document, columns, lockSuffix);
     if (!row)
         return {std::nullopt, u"%1 não foi %2."_s.arg(document.name, agreeing(document.name, u"encontrado"_s))};
-    if (row->flag(u"EXCLUIDO"_s))
+    if (document.softDeleted && row->flag(u"EXCLUIDO"_s))
         return {std::nullopt, document.deletedElsewhere()};
     if (allows) {
         const QString refusal = allows(*row);
@@ -207,7 +208,9 @@ platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& do
             throw platform::DatabaseError::usage(u"Gravação de %1.%2 sem o valor que a janela carregou."_s.arg(document.table, column));
     }
     platform::Row locked = requireLoadedRecord(db, document, columns, allows);
-    (void)requireChanged(updateLiveRows(db, rows, values), document);
+    const int written = document.softDeleted ? updateLiveRows(db, rows, values)
+                                             : updateMatchingRows(db, rows.table, rows.match, values, rows.conditions);
+    (void)requireChanged(written, document);
     return locked;
 }
 

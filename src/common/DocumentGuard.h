@@ -80,6 +80,9 @@ struct GuardedDocument {
     // What the saving window loaded of the row; empty for a write that saves nothing loaded
     // (a line added, a deletion, a cancellation).
     LoadedRecord loaded {};
+    // Whether the table marks deleted rows (EXCLUIDO); a table whose rows are never deleted
+    // (the states' rates) has no flag to check.
+    bool softDeleted = true;
 
     // "<name> foi <participle> em outra estação.", the participle given in the masculine and
     // agreeing with the name ("cancelado": "A Nota Fiscal foi cancelada em outra estação.").

@@ -1,5 +1,6 @@
 #include "finance/AccountMapRepository.h"
 
+#include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
@@ -94,7 +95,8 @@ std::optional<qint64> AccountMapRepository::companyOfLiveRow(qint64 key)
     return company;
 }
 
-qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountMapEntry& entry, const common::AuditStamp& stamp)
+qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountMapEntry& entry, const common::AuditStamp& stamp,
+                                                      const common::LoadedRecord& loaded)
 {
     if (!mayUse(entry.idEmpresa))
         throw platform::DatabaseError::usage(u"Empresa não permitida para este usuário."_s);
@@ -113,16 +115,14 @@ qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountM
         if (!company)
             throw rowGone();
         stamp.addTo(values, common::AuditWrite::Change);
-        // The row as read: a row deleted or moved to another company meanwhile is not written.
-        const common::LiveRows row = common::LiveRows::byKey(kTable, kKey, key).where(u"ID_EMPRESA"_s, *company);
-        if (common::updateLiveRows(m_db, row, values) != 1)
-            throw rowGone();
+        // The row as read, still holding what the window loaded of it.
+        (void)common::saveLoadedRecord(m_db, {kTable, kKey, key, u"Este item do mapa"_s, *company, loaded}, values);
     }
     transaction.commit();
     return key;
 }
 
-std::optional<AccountMapEntry> AccountMapRepository::CARREGA_PLANO_CONTAS_MAPA_EDITANDO(qint64 key)
+std::optional<AccountMapEntry> AccountMapRepository::CARREGA_PLANO_CONTAS_MAPA_EDITANDO(qint64 key, common::LoadedRecord* loaded)
 {
     const std::optional<platform::Row> row
         = m_db.selectOne(u"SELECT * FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ? AND EXCLUIDO = FALSE"_s, {key});
@@ -140,6 +140,8 @@ std::optional<AccountMapEntry> AccountMapRepository::CARREGA_PLANO_CONTAS_MAPA_E
     e.debito = row->flag(u"Debito"_s);
     e.desconto = row->flag(u"Desconto"_s);
     e.acrescimento = row->flag(u"Acrescimento"_s);
+    if (loaded)
+        *loaded = common::LoadedRecord::of(*row, entryColumns(e));
     return e;
 }
 

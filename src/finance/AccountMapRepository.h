@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 
 #include <QList>
 #include <QString>
@@ -65,11 +66,16 @@ class AccountMapRepository {
 public:
     AccountMapRepository(platform::Database& db, QList<qint64> companies);
 
-    // Key 0 adds a row; any other key rewrites that live row. A company outside the user's is
+    // Key 0 adds a row; any other key rewrites that live row, which must still hold what the
+    // window loaded of it (`loaded`, from CARREGA_PLANO_CONTAS_MAPA_EDITANDO): one saved on
+    // another workstation meanwhile is refused (DocumentRefused, "Este item do mapa foi
+    // alterado em outra estação.") and nothing is written. A company outside the user's is
     // refused. Returns the row's key.
-    qint64 SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountMapEntry& entry, const common::AuditStamp& stamp);
-    // The live row; nothing when it is gone, deleted or another company's.
-    [[nodiscard]] std::optional<AccountMapEntry> CARREGA_PLANO_CONTAS_MAPA_EDITANDO(qint64 key);
+    qint64 SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountMapEntry& entry, const common::AuditStamp& stamp,
+                                    const common::LoadedRecord& loaded = {});
+    // The live row; nothing when it is gone, deleted or another company's. `loaded`, when
+    // given, takes the stored values of the columns the save writes.
+    [[nodiscard]] std::optional<AccountMapEntry> CARREGA_PLANO_CONTAS_MAPA_EDITANDO(qint64 key, common::LoadedRecord* loaded = nullptr);
     // Marks the live row deleted; throws when it is gone, deleted already or another company's.
     void EXCLUINDO_PLANO_CONTAS_MAPA(qint64 key, const common::AuditStamp& stamp);
     // The partner's live rows of the user's companies, by key; none for partner 0.

@@ -60,6 +60,22 @@ qint64 titleOfSettlement(platform::Database& db, qint64 idEmpresa, qint64 idMovi
         .toLongLong();
 }
 
+// The title of a settlement of the company, live or flagged since; 0 when there is none.
+qint64 titleOfAnySettlement(platform::Database& db, qint64 idEmpresa, qint64 idMovimento)
+{
+    return db.scalar(u"SELECT M.ID_C_PAGAR_RECEBER FROM C_PAGAR_RECEBER_MOV M "
+                     u"JOIN C_PAGAR_RECEBER T ON T.ID_C_PAGAR_RECEBER = M.ID_C_PAGAR_RECEBER "
+                     u"WHERE M.ID_C_PAGAR_RECEBER_MOV = ? AND T.ID_EMPRESA = ?"_s,
+                     { idMovimento, idEmpresa })
+        .toLongLong();
+}
+
+// The settlement row a correction writes back; its company is its title's, checked first.
+common::GuardedDocument settlementDocument(qint64 idMovimento, const common::LoadedRecord& loaded)
+{
+    return { u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, idMovimento, u"A Baixa"_s, std::nullopt, loaded };
+}
+
 platform::ColumnValues entryColumns(const SettlementEntry& entry)
 {
     return {
@@ -147,6 +163,12 @@ QString settlementRefusalText(SettlementRefusal refusal)
         return kTitleDeletedElsewhereMessage;
     case SettlementRefusal::ChangedMeanwhile:
         return common::happenedElsewhere(u"O Título"_s, u"alterado"_s);
+    case SettlementRefusal::SettlementChangedElsewhere:
+        return settlementDocument(0, {}).happenedElsewhere(u"alterado"_s);
+    case SettlementRefusal::SettlementDeletedElsewhere:
+        return settlementDocument(0, {}).deletedElsewhere();
+    case SettlementRefusal::SettlementCancelledElsewhere:
+        return settlementDocument(0, {}).happenedElsewhere(u"cancelado"_s);
     }
     return {};
 }
@@ -211,34 +233,48 @@ SettlementResult LANCAR_BAIXA(platform::Database& db, const common::AuditStamp& 
 }
 
 SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idMovimento,
-                               const SettlementEntry& entry)
+                               const SettlementEntry& entry, const common::LoadedRecord& loaded)
 {
     if (entry.Valor_Baixa.isNegative())
         return refused(SettlementRefusal::NegativeAmount);
     return inTransaction(db, [&] {
         lockCompanyBalances(db, idEmpresa);
-        const qint64 idTitulo = titleOfSettlement(db, idEmpresa, idMovimento);
+        // A settlement flagged since the correction opened is found too, so that the refusal
+        // can say what happened to it.
+        const qint64 idTitulo = titleOfAnySettlement(db, idEmpresa, idMovimento);
         if (idTitulo == 0)
             return refused(SettlementRefusal::SettlementNotFound);
         const auto title = readTitle(db, idEmpresa, idTitulo, true);
-        // Read again under the title's lock: another workstation may have changed it meanwhile.
-        if (!title || titleOfSettlement(db, idEmpresa, idMovimento) != idTitulo)
+        if (!title)
             return refused(SettlementRefusal::SettlementNotFound);
         // Cancelling or deleting the title marks it under the same lock: the flags are final.
         if (title->CANCELADA)
             return refused(SettlementRefusal::TitleCancelledElsewhere);
         if (title->EXCLUIDO)
             return refused(SettlementRefusal::TitleDeletedElsewhere);
-        const auto before = db.selectOne(
-            u"SELECT Valor_Baixa, Data_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { idMovimento });
-        const Decimal stored = before ? before->decimal(u"Valor_Baixa"_s) : Decimal();
-        const QDate storedDay = before ? before->date(u"Data_Baixa"_s) : QDate();
+        // The settlement itself, locked after its title, must still be what the correction loaded.
+        const common::GuardedDocument movement = settlementDocument(idMovimento, loaded);
+        const auto notCancelled = [&movement](const platform::Row& row) {
+            return row.flag(u"CANCELADA"_s) ? movement.happenedElsewhere(u"cancelado"_s) : QString();
+        };
+        std::optional<platform::Row> before;
+        try {
+            before = common::requireLoadedRecord(db, movement, { u"Valor_Baixa"_s, u"Data_Baixa"_s, u"CANCELADA"_s }, notCancelled);
+        } catch (const common::DocumentRefused& refusal) {
+            for (const SettlementRefusal told : { SettlementRefusal::SettlementChangedElsewhere, SettlementRefusal::SettlementDeletedElsewhere,
+                                                  SettlementRefusal::SettlementCancelledElsewhere })
+                if (refusal.message() == settlementRefusalText(told))
+                    return refused(told);
+            return refused(SettlementRefusal::SettlementNotFound);
+        }
+        const Decimal stored = before->decimal(u"Valor_Baixa"_s);
+        const QDate storedDay = before->date(u"Data_Baixa"_s);
         if (title->Valor_Pago - stored + entry.Valor_Baixa > title->Valor_Final)
             return refused(SettlementRefusal::AboveBalance);
         platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
         for (auto& column : entryColumns(entry))
             values.push_back(std::move(column));
-        (void)db.update(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, idMovimento, values);
+        (void)common::requireChanged(db.update(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, idMovimento, values), movement);
         // Both the day it left and the day it moved to.
         markBalancesStale(db, idEmpresa, storedDay.isValid() && (!entry.Data_Baixa.isValid() || storedDay < entry.Data_Baixa)
                 ? storedDay
@@ -303,7 +339,7 @@ std::vector<SettlementRow> CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO(platform::Datab
     return rows;
 }
 
-std::optional<SettlementEntry> CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idMovimento)
+std::optional<SettlementRecord> CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idMovimento)
 {
     if (titleOfSettlement(db, idEmpresa, idMovimento) == 0)
         return std::nullopt;
@@ -319,7 +355,7 @@ std::optional<SettlementEntry> CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(platform::D
     entry.OBS = row->text(u"OBS"_s);
     entry.ID_Conta_Contabil = qMax<qint64>(row->int64(u"ID_Conta_Contabil"_s), 0);
     entry.ID_Conta_Contabil_Debito = qMax<qint64>(row->int64(u"ID_Conta_Contabil_Debito"_s), 0);
-    return entry;
+    return SettlementRecord { entry, common::LoadedRecord::of(*row, entryColumns(SettlementEntry {})) };
 }
 
 std::optional<std::pair<qint64, qint64>> proposedSettlementAccounts(platform::Database& db, qint64 idEmpresa,

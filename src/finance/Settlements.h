@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -33,6 +34,9 @@ enum class SettlementRefusal {
     TitleCancelledElsewhere, // a correction of a settlement whose title was cancelled meanwhile
     TitleDeletedElsewhere,   // the same for a title deleted meanwhile
     ChangedMeanwhile,    // the title no longer holds the value and balance the window showed
+    SettlementChangedElsewhere,   // a correction of a settlement saved on another workstation since it was opened
+    SettlementDeletedElsewhere,   // a correction of a settlement deleted meanwhile
+    SettlementCancelledElsewhere, // a correction of a settlement cancelled meanwhile
 };
 
 // The message that tells the user why; empty for None.
@@ -132,9 +136,11 @@ struct SettlementRow {
 // Rewrites a live settlement of one of the company's titles (its title stays the same) and
 // the title's totals, in one transaction. A title cancelled or deleted since the correction was
 // opened takes no change (TitleCancelledElsewhere, TitleDeletedElsewhere), as no other write of
-// it does.
+// it does; nor does a settlement that no longer holds what the correction loaded (`loaded`,
+// SettlementRecord::loaded: SettlementChangedElsewhere), or that was deleted or cancelled
+// meanwhile (SettlementDeletedElsewhere, SettlementCancelledElsewhere).
 [[nodiscard]] SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
-                                             qint64 idMovimento, const SettlementEntry& entry);
+                                             qint64 idMovimento, const SettlementEntry& entry, const common::LoadedRecord& loaded);
 
 // Settles the whole live balance of the title on the given day with one row that carries
 // no bank, account or note, in one transaction. A title whose value or live balance is no
@@ -147,8 +153,14 @@ struct SettlementRow {
 [[nodiscard]] std::vector<SettlementRow> CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO(platform::Database& db, qint64 idEmpresa,
                                                                                qint64 idTitulo);
 
+// A settlement as its correction loads it.
+struct SettlementRecord {
+    SettlementEntry entry;
+    common::LoadedRecord loaded; // the columns CORRIGE_BAIXA writes, as stored, for the correction to compare
+};
+
 // A live settlement of one of the company's titles, for correction; nothing otherwise.
-[[nodiscard]] std::optional<SettlementEntry> CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(platform::Database& db, qint64 idEmpresa,
+[[nodiscard]] std::optional<SettlementRecord> CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(platform::Database& db, qint64 idEmpresa,
                                                                                     qint64 idMovimento);
 
 // The movement kinds of the settlement frame; they are not stored.

@@ -1,5 +1,6 @@
 #include "fiscal/NcmExcecoesEstado.h"
 
+#include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
@@ -90,7 +91,21 @@ platform::ColumnValues NcmExcecoesEstado::values(const NcmExcecao& excecao, qint
     return values;
 }
 
-NcmExcecaoSaved NcmExcecoesEstado::SALVAR_NCM_EXCECAO(qint64 key, const NcmExcecao& excecao, const common::AuditStamp& stamp)
+common::GuardedDocument NcmExcecoesEstado::document(qint64 key, const common::LoadedRecord& loaded)
+{
+    return {kTable, kKey, key, u"Esta exceção"_s, std::nullopt, loaded};
+}
+
+common::LoadedRecord NcmExcecoesEstado::stored(qint64 key)
+{
+    QStringList columns;
+    for (const auto& [column, value] : values(NcmExcecao {}, 0))
+        columns << column;
+    return common::loadedRecord(m_db, document(key, {}), columns);
+}
+
+NcmExcecaoSaved NcmExcecoesEstado::SALVAR_NCM_EXCECAO(qint64 key, const NcmExcecao& excecao, const common::AuditStamp& stamp,
+                                                      const common::LoadedRecord& loaded)
 {
     return platform::TransactionRetry::run(m_db, [&]() -> NcmExcecaoSaved {
         platform::Transaction transaction(m_db);
@@ -105,8 +120,8 @@ NcmExcecaoSaved NcmExcecoesEstado::SALVAR_NCM_EXCECAO(qint64 key, const NcmExcec
         stamp.addTo(row, key == 0 ? common::AuditWrite::Insert : common::AuditWrite::Change);
         if (key == 0) {
             key = m_db.insert(kTable, kKey, row);
-        } else if (common::updateLiveRows(m_db, common::LiveRows::byKey(kTable, kKey, key), row) != 1) {
-            throw platform::DatabaseError::usage(u"A exceção não existe mais no banco de dados."_s);
+        } else {
+            (void)common::saveLoadedRecord(m_db, document(key, loaded), row);
         }
         transaction.commit();
         return {NcmExcecaoOutcome::Saved, key};

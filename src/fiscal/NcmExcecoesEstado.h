@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "fiscal/NcmExcecao.h"
 #include "platform/data/Database.h"
 
@@ -43,9 +44,16 @@ public:
 
     // Adds the exception (key 0) or changes the live row key, stamping the audit columns. An
     // edit that keeps its own pair passes; one moved onto the pair of another live exception is
-    // refused like a new one. Throws DatabaseError when the database fails, or when the row
-    // to change is gone or deleted; nothing is written then.
-    [[nodiscard]] NcmExcecaoSaved SALVAR_NCM_EXCECAO(qint64 key, const NcmExcecao& excecao, const common::AuditStamp& stamp);
+    // refused like a new one. The row changed must still hold what the edit frame loaded of it
+    // (`loaded`: the columns the save writes, as stored()): one saved, or deleted, on another
+    // workstation meanwhile is refused (DocumentRefused, "Esta exceção foi alterada em outra
+    // estação."). Throws DatabaseError when the database fails; nothing is written then.
+    [[nodiscard]] NcmExcecaoSaved SALVAR_NCM_EXCECAO(qint64 key, const NcmExcecao& excecao, const common::AuditStamp& stamp,
+                                                     const common::LoadedRecord& loaded = {});
+
+    // The columns SALVAR_NCM_EXCECAO writes, as the row holds them now: what the edit frame
+    // loads of it. Empty when there is no such row.
+    [[nodiscard]] common::LoadedRecord stored(qint64 key);
 
     // Leaves the exception's NCM with exactly one live exception in every state, holding these
     // values (excecao.idEstado is not used): a state's live exception is overwritten, further
@@ -58,6 +66,8 @@ private:
     // Locks the NCM's row until the transaction ends; false when there is no such row.
     [[nodiscard]] bool lockNcm(qint64 idNcm);
     [[nodiscard]] platform::ColumnValues values(const NcmExcecao& excecao, qint64 idEstado) const;
+    // The exception's row as a saved-back record; its messages name it "Esta exceção".
+    [[nodiscard]] static common::GuardedDocument document(qint64 key, const common::LoadedRecord& loaded);
 
     platform::Database& m_db;
 };

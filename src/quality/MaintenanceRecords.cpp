@@ -41,9 +41,9 @@ qint64 SALVAR_MANUTENCAO(platform::Database& db, const common::AuditStamp& stamp
         if (!isLiveRecord(db, idEmpresa, idManutencao))
             throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
         stamp.addTo(values, common::AuditWrite::Change);
-        // Only the live row: one deleted since the check above is told, not written.
-        if (common::updateLiveRows(db, common::LiveRows::byKey(kTable, kKey, idManutencao).where(u"ID_EMPRESA"_s, idEmpresa), values) == 0)
-            throw RecordRefusal(common::deletedElsewhere(u"Esta manutenção"_s));
+        // Only the live row still holding what the panel loaded: one saved or deleted since is
+        // told, not written.
+        (void)common::saveLoadedRecord(db, {kTable, kKey, idManutencao, u"Esta manutenção"_s, idEmpresa, record.loaded}, values);
     }
     transaction.commit();
     return idManutencao;
@@ -64,7 +64,8 @@ std::optional<MaintenanceRecord> CARREGAR_MANUTENCAO_EDITANDO(platform::Database
         {idManutencao, idEmpresa, false});
     if (!row)
         return std::nullopt;
-    return MaintenanceRecord {row->int64(kKey), row->int64(u"ID_ITEM"_s), row->int64(u"ID_ENTIDADE"_s), row->date(u"Data_Manutencao"_s)};
+    return MaintenanceRecord {row->int64(kKey), row->int64(u"ID_ITEM"_s), row->int64(u"ID_ENTIDADE"_s), row->date(u"Data_Manutencao"_s),
+        common::LoadedRecord::of(*row, QStringList {u"Data_Manutencao"_s})};
 }
 
 std::vector<MaintenanceListRow> CARREGA_LISTVIEW_MANUTENCOES(platform::Database& db, qint64 idEmpresa, const MaintenanceFilter& filter)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 
 #include <QDate>
 #include <QString>
@@ -25,6 +26,9 @@ struct MaintenanceRecord {
     qint64 ID_ITEM = 0;
     qint64 ID_ENTIDADE = 0;
     QDate Data_Manutencao;
+    // What the panel loaded of a stored record (the date its save writes), for the save to
+    // compare; empty for a new one.
+    common::LoadedRecord loaded {};
 };
 
 // One row of the record list, with the names of its product and customer.
@@ -55,7 +59,10 @@ struct DateRange {
 
 // Inserts (idManutencao 0) a record of the company, or changes the date of its stored record;
 // a stored record keeps its product and customer. Returns the record's key. Refused without a
-// product, and for a record that is gone or of another company.
+// product, and for a record that is gone or of another company (RecordRefusal); a stored
+// record that no longer holds what the panel loaded (record.loaded), saved or deleted on
+// another workstation meanwhile, is refused with the guard's message ("Esta manutenção foi
+// alterada em outra estação.", DocumentRefused). Nothing is written on a refusal.
 [[nodiscard]] qint64 SALVAR_MANUTENCAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
     qint64 idManutencao, const MaintenanceRecord& record);
 

@@ -1,6 +1,7 @@
 #include "registers/EmpresaAliquotasRegister.h"
 
 #include "common/NullableValues.h"
+#include "platform/data/Transaction.h"
 
 #include "platform/text/NumberFormat.h"
 
@@ -18,6 +19,18 @@ std::optional<platform::Decimal> rate(const QString& text)
     if (!value || value->isNegative() || *value >= kRateLimit)
         return std::nullopt;
     return value->rounded(4);
+}
+
+platform::ColumnValues rateColumns(const EmpresaAliquotas& aliquotas)
+{
+    return {
+        {u"ALIQ_PIS"_s, QVariant::fromValue(aliquotas.aliqPis)},
+        {u"ALIQ_COFINS"_s, QVariant::fromValue(aliquotas.aliqCofins)},
+        {u"ALIQ_PIS_ST"_s, QVariant::fromValue(aliquotas.aliqPisSt)},
+        {u"ALIQ_COFINS_ST"_s, QVariant::fromValue(aliquotas.aliqCofinsSt)},
+        {u"CAMINHO_LOGO"_s, common::textOrNull(aliquotas.caminhoLogo)},
+        {u"CREDITO_ICMS_SIMPLES"_s, common::decimalOrNull(aliquotas.creditoIcmsSimples)},
+    };
 }
 
 QString invalidRate(const QString& label, const QString& text)
@@ -86,21 +99,16 @@ std::optional<EmpresaAliquotas> EmpresaAliquotasRegister::load(qint64 idEmpresa)
     aliquotas.caminhoLogo = row->text(u"CAMINHO_LOGO"_s);
     if (!row->isNull(u"CREDITO_ICMS_SIMPLES"_s))
         aliquotas.creditoIcmsSimples = row->decimal(u"CREDITO_ICMS_SIMPLES"_s);
+    aliquotas.loaded = common::LoadedRecord::of(*row, rateColumns(aliquotas));
     return aliquotas;
 }
 
-bool EmpresaAliquotasRegister::save(qint64 idEmpresa, const EmpresaAliquotas& aliquotas)
+void EmpresaAliquotasRegister::save(qint64 idEmpresa, const EmpresaAliquotas& aliquotas, const common::LoadedRecord& loaded)
 {
-    return m_db.update(u"EMPRESAS"_s, u"ID_EMPRESA"_s, idEmpresa,
-                       {
-                           {u"ALIQ_PIS"_s, QVariant::fromValue(aliquotas.aliqPis)},
-                           {u"ALIQ_COFINS"_s, QVariant::fromValue(aliquotas.aliqCofins)},
-                           {u"ALIQ_PIS_ST"_s, QVariant::fromValue(aliquotas.aliqPisSt)},
-                           {u"ALIQ_COFINS_ST"_s, QVariant::fromValue(aliquotas.aliqCofinsSt)},
-                           {u"CAMINHO_LOGO"_s, common::textOrNull(aliquotas.caminhoLogo)},
-                           {u"CREDITO_ICMS_SIMPLES"_s, common::decimalOrNull(aliquotas.creditoIcmsSimples)},
-                       })
-        > 0;
+    platform::Transaction transaction(m_db);
+    (void)common::saveLoadedRecord(m_db, {u"EMPRESAS"_s, u"ID_EMPRESA"_s, idEmpresa, u"A Empresa"_s, std::nullopt, loaded},
+                                   rateColumns(aliquotas));
+    transaction.commit();
 }
 
 } // namespace registers

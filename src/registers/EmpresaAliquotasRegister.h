@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 
@@ -19,6 +20,9 @@ struct EmpresaAliquotas {
     platform::Decimal aliqCofinsSt;
     QString caminhoLogo;
     std::optional<platform::Decimal> creditoIcmsSimples;
+    // What load() read of the columns save() writes, for the panel's save to compare; empty
+    // for rates read from the boxes.
+    common::LoadedRecord loaded {};
 };
 
 // The six boxes of the rates panel as typed.
@@ -47,14 +51,16 @@ struct EmpresaAliquotasCheck {
 [[nodiscard]] EmpresaAliquotasTexts aliquotasTexts(const EmpresaAliquotas& aliquotas);
 
 // Reads and writes the rate columns of one EMPRESAS row; no audit column is touched, as the
-// rates panel never did. Errors come as DatabaseError.
+// rates panel never did. A save over rates another workstation saved since they were loaded is
+// refused (DocumentRefused: "A Empresa foi alterada em outra estação."), as is one of a company
+// gone; nothing is written then. Errors come as DatabaseError.
 class EmpresaAliquotasRegister {
 public:
     explicit EmpresaAliquotasRegister(platform::Database& db) : m_db(db) {}
 
     [[nodiscard]] std::optional<EmpresaAliquotas> load(qint64 idEmpresa);
-    // Whether the company's row was there to be written.
-    [[nodiscard]] bool save(qint64 idEmpresa, const EmpresaAliquotas& aliquotas);
+    // Writes the rates into the company's row still holding `loaded` (load()'s).
+    void save(qint64 idEmpresa, const EmpresaAliquotas& aliquotas, const common::LoadedRecord& loaded);
 
 private:
     platform::Database& m_db;

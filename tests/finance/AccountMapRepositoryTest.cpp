@@ -110,7 +110,9 @@ TEST_F(AccountMapRepositoryTest, AnUpdateRewritesTheRowAndADeleteHidesItFromTheL
     AccountMapRepository repository = map();
     const qint64 key = repository.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = m_partner, .idEmpresa = m_company1}, kStamp);
     AccountMapEntry changed{.idEntidade = m_partner, .idEmpresa = m_company1, .idPlanoDeConta = m_account};
-    EXPECT_EQ(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kStamp), key);
+    common::LoadedRecord loaded;
+    ASSERT_TRUE(repository.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key, &loaded));
+    EXPECT_EQ(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kStamp, loaded), key);
     EXPECT_EQ(repository.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key), changed);
     EXPECT_EQ(common::CONTA_CONTABIL_MAPA(db(), m_company1, m_partner, common::AccountMapKind::ClienteProvisaoCredito), m_account);
 
@@ -120,7 +122,7 @@ TEST_F(AccountMapRepositoryTest, AnUpdateRewritesTheRowAndADeleteHidesItFromTheL
     EXPECT_EQ(common::CONTA_CONTABIL_MAPA(db(), m_company1, m_partner, common::AccountMapKind::ClienteProvisaoCredito), 0);
     // A deleted row keeps its values and is never written again.
     EXPECT_EQ(db().scalar(u"SELECT ID_PLANO_DE_CONTA FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ?"_s, {key}).toLongLong(), m_account);
-    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kStamp), platform::DatabaseError);
+    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kStamp, loaded), platform::DatabaseError);
     EXPECT_THROW(repository.EXCLUINDO_PLANO_CONTAS_MAPA(key, kStamp), platform::DatabaseError);
 }
 

@@ -319,4 +319,55 @@ TEST_F(SettlementPanelTest, UnreadableBoxesAndFailuresStoreNothingAndKeepTheFram
     EXPECT_TRUE(amounts().isEmpty());
 }
 
+// A correction open while another workstation corrects or deletes the same settlement: the
+// later save is told, writes nothing, and the panel shows what is stored.
+class StaleWindows : public SettlementPanelTest {};
+
+TEST_F(StaleWindows, ChangedMeanwhileTheSettlementCorrectionShowsTheRefusalThenWhatIsStored)
+{
+    const qint64 id = title();
+    finance::SettlementEntry entry;
+    entry.Data_Baixa = QDate(2024, 3, 6);
+    entry.Valor_Baixa = *platform::Decimal::fromSql(u"600.00"_s);
+    const qint64 settlement = finance::LANCAR_BAIXA(db(), {QDate(2024, 3, 6), QTime(9, 0), u"caixa"_s}, company(), id, entry).ID_C_PAGAR_RECEBER_MOV;
+    ASSERT_NE(settlement, 0);
+    m_panel->showTitle(id);
+    testing_support::doubleClickRow(list(), testing_support::rowWith(list(), 2, u"600,00"_s));
+    ASSERT_TRUE(frameOpen());
+
+    // Another workstation corrects it to 650,00 meanwhile.
+    const auto other = m_session.openAnother();
+    const auto theirs = finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(*other, company(), settlement);
+    ASSERT_TRUE(theirs);
+    finance::SettlementEntry corrected = theirs->entry;
+    corrected.Valor_Baixa = *platform::Decimal::fromSql(u"650.00"_s);
+    ASSERT_TRUE(finance::CORRIGE_BAIXA(*other, {QDate(2024, 3, 6), QTime(9, 5), u"bia"_s}, company(), settlement, corrected, theirs->loaded)
+                    .written());
+
+    type(u"txt_Valor"_s, u"500,00"_s);
+    click(m_host.get(), u"cmd_SalvarMovimento"_s);
+    EXPECT_EQ(messages(), QStringList { u"A Baixa foi alterada em outra estação."_s });
+    EXPECT_EQ(m_dialogs->messages().back().title, u"Atenção!"_s);
+    EXPECT_EQ(storedTotals(db(), id), u"650.00/546.91"_s) << "nothing written";
+    EXPECT_TRUE(frameOpen()) << "the correction stays open";
+    EXPECT_EQ(text(u"txt_Valor"_s), u"650,00"_s) << "showing what is stored";
+
+    type(u"txt_Valor"_s, u"500,00"_s);
+    click(m_host.get(), u"cmd_SalvarMovimento"_s);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_FALSE(frameOpen());
+    EXPECT_EQ(storedTotals(db(), id), u"500.00/696.91"_s);
+
+    // Deleted meanwhile: told, and the list shows what is left.
+    testing_support::doubleClickRow(list(), testing_support::rowWith(list(), 2, u"500,00"_s));
+    ASSERT_TRUE(frameOpen());
+    other->execute(u"UPDATE C_PAGAR_RECEBER_MOV SET EXCLUIDO = ? WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { true, settlement });
+    type(u"txt_Valor"_s, u"400,00"_s);
+    click(m_host.get(), u"cmd_SalvarMovimento"_s);
+    EXPECT_EQ(messages().last(), u"A Baixa foi excluída em outra estação."_s);
+    EXPECT_FALSE(frameOpen());
+    EXPECT_TRUE(amounts().isEmpty());
+    EXPECT_EQ(db().scalar(u"SELECT Valor_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { settlement }).toString().toDouble(), 500);
+}
+
 } // namespace

@@ -44,6 +44,14 @@ class SettlementsTest : public ::testing::Test {
 protected:
     platform::Database& db() { return m_database.db(); }
 
+    // What a correction opened on the settlement loads of it.
+    common::LoadedRecord opened(qint64 row)
+    {
+        const auto record = finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), 1, row);
+        EXPECT_TRUE(record.has_value());
+        return record ? record->loaded : common::LoadedRecord();
+    }
+
     qint64 settle(qint64 title, const char* value)
     {
         const auto result = finance::LANCAR_BAIXA(db(), kStamp, 1, title, amount(value));
@@ -77,13 +85,13 @@ TEST_F(SettlementsTest, PartialSettlementsStopAtTheFinalValueAndCorrectionsToo)
     EXPECT_EQ(exact.Valor_Saldo, dec("0"));
     EXPECT_EQ(storedTotals(db(), title), u"1196.91/0.00"_s);
 
-    const auto corrected = finance::CORRIGE_BAIXA(db(), kStamp, 1, first, amount("700.00"));
+    const auto corrected = finance::CORRIGE_BAIXA(db(), kStamp, 1, first, amount("700.00"), opened(first));
     EXPECT_EQ(corrected.refusal, SettlementRefusal::AboveBalance);
-    EXPECT_EQ(finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), 1, first)->Valor_Baixa, dec("600.00"));
+    EXPECT_EQ(finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), 1, first)->entry.Valor_Baixa, dec("600.00"));
     EXPECT_EQ(finance::LANCAR_BAIXA(db(), kStamp, 1, title, amount("0.01")).refusal, SettlementRefusal::FullySettled);
 
     // Lowering a settlement opens the balance again.
-    ASSERT_TRUE(finance::CORRIGE_BAIXA(db(), kStamp, 1, first, amount("500.00")).written());
+    ASSERT_TRUE(finance::CORRIGE_BAIXA(db(), kStamp, 1, first, amount("500.00"), opened(first)).written());
     EXPECT_EQ(storedTotals(db(), title), u"1096.91/100.00"_s);
 }
 
@@ -123,10 +131,16 @@ TEST_F(SettlementsTest, TotalsAreExactOverManySettlements)
 // Rows flagged outside the program are neither counted nor listed.
 TEST_F(SettlementsTest, FlaggedSettlementsAreNotCounted)
 {
-    for (const char* flag : { "EXCLUIDO", "CANCELADA" }) {
+    const struct {
+        const char* flag;
+        SettlementRefusal correction; // of a correction opened before the row was flagged
+    } cases[] = { { "EXCLUIDO", SettlementRefusal::SettlementDeletedElsewhere },
+                  { "CANCELADA", SettlementRefusal::SettlementCancelledElsewhere } };
+    for (const auto& [flag, correction] : cases) {
         SCOPED_TRACE(flag);
         const qint64 title = insertTitle(db());
         const qint64 row = settle(title, "600.00");
+        const common::LoadedRecord before = opened(row);
         db().execute(u"UPDATE C_PAGAR_RECEBER_MOV SET %1 = ? WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s.arg(QLatin1String(flag)), { true, row });
 
         const auto state = finance::loadTitleSettlementState(db(), 1, title);
@@ -135,7 +149,7 @@ TEST_F(SettlementsTest, FlaggedSettlementsAreNotCounted)
         EXPECT_EQ(state->Valor_Saldo, dec("1196.91"));
         EXPECT_TRUE(finance::CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO(db(), 1, title).empty());
         EXPECT_FALSE(finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), 1, row));
-        EXPECT_EQ(finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("1.00")).refusal, SettlementRefusal::SettlementNotFound);
+        EXPECT_EQ(finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("1.00"), before).refusal, correction);
 
         ASSERT_TRUE(finance::CALCULA_TOTAL_PAGO(db(), 1, title).written());
         EXPECT_EQ(storedTotals(db(), title), u"0.00/1196.91"_s);
@@ -179,7 +193,7 @@ TEST_F(SettlementsTest, RefusalsWriteNothing)
     const qint64 foreign = insertSettlement(db(), otherCompany, "10.00", kDay);
     EXPECT_FALSE(finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), 1, foreign));
     EXPECT_TRUE(finance::CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO(db(), 1, otherCompany).empty());
-    EXPECT_EQ(finance::CORRIGE_BAIXA(db(), kStamp, 1, foreign, amount("1.00")).refusal, SettlementRefusal::SettlementNotFound);
+    EXPECT_EQ(finance::CORRIGE_BAIXA(db(), kStamp, 1, foreign, amount("1.00"), {}).refusal, SettlementRefusal::SettlementNotFound);
 }
 
 // A cancelled or deleted title takes no settlement change, as no other write of it does.
@@ -193,8 +207,9 @@ TEST_F(SettlementsTest, ACancelledOrDeletedTitleKeepsItsSettlementsAsTheyAre)
         SCOPED_TRACE(c.column);
         const qint64 title = insertTitle(db());
         const qint64 row = settle(title, "100.00");
+        const common::LoadedRecord before = opened(row);
         db().execute(u"UPDATE C_PAGAR_RECEBER SET %1 = ? WHERE ID_C_PAGAR_RECEBER = ?"_s.arg(QString::fromLatin1(c.column)), { true, title });
-        EXPECT_EQ(finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("90.00")).refusal, c.refusal);
+        EXPECT_EQ(finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("90.00"), before).refusal, c.refusal);
         EXPECT_EQ(storedTotals(db(), title), u"100.00/1096.91"_s);
     }
 }
@@ -217,8 +232,9 @@ TEST_F(SettlementsTest, ACorrectionRoundTripsEveryBox)
     const qint64 undated = settle(title, "1.00");
     db().execute(u"UPDATE C_PAGAR_RECEBER_MOV SET Data_Baixa = NULL WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { undated });
 
-    const auto loaded = finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), 1, row);
-    ASSERT_TRUE(loaded);
+    const auto record = finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), 1, row);
+    ASSERT_TRUE(record);
+    const SettlementEntry* loaded = &record->entry;
     EXPECT_EQ(loaded->Valor_Baixa, dec("12.34"));
     EXPECT_EQ(loaded->Data_Baixa, kDay);
     EXPECT_EQ(loaded->ID_BANCO, bank);
@@ -236,7 +252,7 @@ TEST_F(SettlementsTest, ACorrectionRoundTripsEveryBox)
     EXPECT_EQ(dated.Valor_Baixa, dec("12.34"));
 
     // Empty boxes store nulls and zeros.
-    ASSERT_TRUE(finance::CORRIGE_BAIXA(db(), kStamp, 1, row, SettlementEntry {}).written());
+    ASSERT_TRUE(finance::CORRIGE_BAIXA(db(), kStamp, 1, row, SettlementEntry {}, record->loaded).written());
     const auto cleared = db().selectOne(u"SELECT * FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s, { row });
     EXPECT_TRUE(cleared->isNull(u"Data_Baixa"_s));
     EXPECT_TRUE(cleared->isNull(u"MODO_PAGAMENTO"_s));
@@ -254,7 +270,7 @@ TEST_F(SettlementsTest, AFailureAfterTheSettlementRowLeavesNothing)
 
     EXPECT_THROW((void)finance::LANCAR_BAIXA(db(), kStamp, 1, title, amount("10.00")), platform::DatabaseError);
     EXPECT_THROW((void)finance::BAIXAR_TITULO_TOTAL(db(), kStamp, 1, title, kDay, shownOf(db(), title)), platform::DatabaseError);
-    EXPECT_THROW((void)finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("10.00")), platform::DatabaseError);
+    EXPECT_THROW((void)finance::CORRIGE_BAIXA(db(), kStamp, 1, row, amount("10.00"), opened(row)), platform::DatabaseError);
 
     EXPECT_EQ(rowCount(title), 1);
     EXPECT_EQ(finance::totalPaid(db(), title), dec("600.00"));

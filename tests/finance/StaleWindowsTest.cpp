@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 #include "ChangedMeanwhile.h"
 
+#include "finance/AccountMapRepository.h"
 #include "finance/BoletosRegister.h"
 #include "finance/Settlements.h"
 #include "finance/TitleList.h"
@@ -136,6 +137,7 @@ TEST(StaleWindows, LeanedOnTitleASettlementCorrectionIntoACancelledOrDeletedTitl
         entry.OBS = u"pRx parcial"_s;
         const finance::SettlementResult paid = finance::LANCAR_BAIXA(db, mine.stamp, 1, title, entry);
         ASSERT_TRUE(paid.written()) << finance::settlementRefusalText(paid.refusal).toStdString();
+        const common::LoadedRecord opened = finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db, 1, paid.ID_C_PAGAR_RECEBER_MOV)->loaded;
         const auto stored = [&] {
             const auto settlement = db.selectOne(u"SELECT Valor_Baixa, OBS, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER_MOV "
                                                  u"WHERE ID_C_PAGAR_RECEBER_MOV = ?"_s,
@@ -153,7 +155,7 @@ TEST(StaleWindows, LeanedOnTitleASettlementCorrectionIntoACancelledOrDeletedTitl
             ASSERT_EQ(finance::cancelDocumentTitles(*other, theirs, invoice), 1);
 
         entry.Valor_Baixa = money("20.00");
-        const finance::SettlementResult corrected = finance::CORRIGE_BAIXA(db, mine.stamp, 1, paid.ID_C_PAGAR_RECEBER_MOV, entry);
+        const finance::SettlementResult corrected = finance::CORRIGE_BAIXA(db, mine.stamp, 1, paid.ID_C_PAGAR_RECEBER_MOV, entry, opened);
         EXPECT_FALSE(corrected.written());
         EXPECT_EQ(corrected.refusal, c.refusal);
         EXPECT_EQ(finance::settlementRefusalText(corrected.refusal), c.told);
@@ -189,10 +191,12 @@ finance::TitleShown listed(platform::Database& db, qint64 title)
     return {};
 }
 
-// The rows the ledger's editors write back: a title of 25,00 and a bank slip.
+// The rows the ledger's editors write back: a title of 25,00, a bank slip and, for the
+// settlement correction, a settlement of 10,00 of the title.
 struct LedgerRecords {
     qint64 title = 0;
     qint64 slip = 0;
+    qint64 settlement = 0;
 };
 
 // Every ledger editor saving a record (or settling a balance) another workstation saved
@@ -243,6 +247,25 @@ TEST(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryLedgerEditorIsRefused)
                 return testing_support::storedColumns(db, u"BOLETOS"_s, u"ID_BOLETO"_s, r.slip,
                                                       {u"NUMERO_DOCUMENTO"_s, u"VALOR"_s, u"USUARIO_ULT_ALT"_s});
             }},
+        {"settlement correction", u"A Baixa foi alterada em outra estação."_s,
+            [](platform::Database& db, const LedgerRecords& r) {
+                return finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db, 1, r.settlement)->loaded;
+            },
+            [&](platform::Database& db, const LedgerRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the amount, B the note.
+                finance::SettlementEntry typed = finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db, 1, r.settlement)->entry;
+                if (first)
+                    typed.Valor_Baixa = money("12.00");
+                else
+                    typed.OBS = u"Conferido, vTq"_s;
+                return finance::settlementRefusalText(finance::CORRIGE_BAIXA(db, mine.stamp, 1, r.settlement, typed, loaded).refusal);
+            },
+            [](platform::Database& db, const LedgerRecords& r) {
+                return testing_support::storedColumns(db, u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, r.settlement,
+                                                      {u"Valor_Baixa"_s, u"OBS"_s})
+                    + u"; paid "_s + testing_support::storedColumns(db, u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, r.title,
+                                                                     {u"Valor_Pago"_s});
+            }},
     };
     // "BAIXAR" settles the whole balance the list showed: A retypes the title's value, B
     // settles what B's list showed.
@@ -276,13 +299,56 @@ TEST(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryLedgerEditorIsRefused)
         return LedgerRecords {finance::insertTitleRow(db, mine, row), stored.id};
     };
     const auto other = database.openAnother();
-    for (const Editor& editor : editors)
-        testing_support::expectTheLaterSaveRefused(db, *other, editor, newRecords());
+    for (const Editor& editor : editors) {
+        LedgerRecords records = newRecords();
+        if (editor.message.startsWith(u"A Baixa"_s)) {
+            finance::SettlementEntry entry;
+            entry.Data_Baixa = QDate(2026, 3, 5);
+            entry.Valor_Baixa = money("10.00");
+            records.settlement = finance::LANCAR_BAIXA(db, mine.stamp, 1, records.title, entry).ID_C_PAGAR_RECEBER_MOV;
+            ASSERT_NE(records.settlement, 0);
+        }
+        testing_support::expectTheLaterSaveRefused(db, *other, editor, records);
+    }
     const LedgerRecords settled = newRecords();
     testing_support::expectTheLaterSaveRefused(db, *other, settlement, settled);
     const auto paid = db.selectOne(u"SELECT Valor_Baixa FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ?"_s, {settled.title});
     ASSERT_TRUE(paid.has_value());
     EXPECT_EQ(paid->decimal(u"Valor_Baixa"_s), money("60.00")) << "B's list, read again, settled the 60,00 it then showed";
+}
+
+// The account map's entry frame saving a row another workstation saved since it was opened.
+TEST(StaleWindows, ChangedMeanwhileTheAccountMapsLaterSaveIsRefused)
+{
+    testing_support::TestDatabase database {testing_support::fullSchemaTemplate()};
+    platform::Database& db = database.db();
+    const common::AuditStamp stamp {QDate(2026, 3, 5), QTime(10, 0), u"ANA"_s};
+    const testing_support::SavedBackEditor<qint64> editor {"account map", u"Este item do mapa foi alterado em outra estação."_s,
+        [](platform::Database& db, const qint64& key) {
+            common::LoadedRecord loaded;
+            EXPECT_TRUE(finance::AccountMapRepository(db, {1}).CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key, &loaded));
+            return loaded;
+        },
+        [&](platform::Database& db, const qint64& key, const common::LoadedRecord& loaded, bool first) {
+            // A makes the row a supplier's, B a debit one.
+            finance::AccountMapRepository map(db, {1});
+            finance::AccountMapEntry typed = *map.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key);
+            if (first) {
+                typed.cliente = false;
+                typed.fornecedor = true;
+            } else {
+                typed.credito = false;
+                typed.debito = true;
+            }
+            return testing_support::refusalOf<common::DocumentRefused>([&] { (void)map.SALVAR_PLANO_CONTAS_MAPA(key, typed, stamp, loaded); });
+        },
+        [](platform::Database& db, const qint64& key) {
+            return testing_support::storedColumns(db, u"PLANO_DE_CONTAS_MAPA"_s, u"ID_MAPA_CONTAS"_s, key,
+                                                  {u"Cliente"_s, u"Fornecedor"_s, u"Credito"_s, u"Debito"_s});
+        }};
+    const qint64 key = finance::AccountMapRepository(db, {1}).SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = 7, .idEmpresa = 1}, stamp);
+    const auto other = database.openAnother();
+    testing_support::expectTheLaterSaveRefused(db, *other, editor, key);
 }
 
 } // namespace

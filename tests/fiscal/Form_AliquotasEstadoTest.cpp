@@ -3,6 +3,7 @@
 #include "Form_AliquotasEstadoTestSupport.h"
 #include "ScreenCheck.h"
 
+#include "fiscal/AliquotaEstadoRegister.h"
 #include "fiscal/EstadoAliquotas.h"
 #include "fiscal/ui/Form_AliquotasEstado.h"
 #include "platform/widgets/ComboBox.h"
@@ -302,6 +303,40 @@ TEST_F(Form_AliquotasEstadoTest, TheStateViewFitsA1366x768MainWindow)
     openPair(*window, u"RJ"_s);
     testing_support::checkScreen(window, u"Form_AliquotasEstado-interestadual"_s);
     EXPECT_GE(expectFitsMainWindow(window), 17);
+}
+
+// Two workstations open the same state: the one that saves later is told, sees what the other
+// stored, and its own next save goes through.
+class StaleWindows : public Form_AliquotasEstadoTest {};
+
+TEST_F(StaleWindows, ChangedMeanwhileTheStateWindowShowsTheRefusalThenWhatIsStored)
+{
+    QWidget* opened = openFromMenu(u"Form_AliquotasEstado"_s);
+    auto* window = qobject_cast<fiscal::Form_AliquotasEstado*>(opened);
+    ASSERT_NE(window, nullptr);
+    openState(*window, u"PR"_s);
+
+    // Another workstation saves PR's internal rate meanwhile.
+    const auto other = m_session.openAnother();
+    fiscal::AliquotaEstadoRegister theirs(*other);
+    const qint64 pr = state(u"PR"_s)->int64(u"ID_ESTADO"_s);
+    common::LoadedRecord loaded;
+    fiscal::EstadoAliquotas stored = theirs.state(pr, &loaded)->second;
+    stored.rates[0] = Decimal::fromInt(19);
+    theirs.saveState(pr, stored, loaded);
+
+    type(*window, u"txt_ICMS_Interno"_s, u"12,5"_s);
+    click(*window, u"cmd_SalvarUnidadeMedida"_s);
+    EXPECT_EQ(messageTexts(), QStringList{u"Este estado foi alterado em outra estação."_s});
+    EXPECT_EQ(lastMessage().title, u"ATENÇÃO."_s);
+    EXPECT_EQ(state(u"PR"_s)->decimal(u"ICMS_INTERNO"_s), Decimal::fromInt(19)) << "nothing written";
+    EXPECT_TRUE(find<QWidget>(*window, u"Frame_Impostos"_s)->isVisible()) << "the state stays open";
+    EXPECT_EQ(boxText(*window, u"txt_ICMS_Interno"_s), u"19"_s) << "showing what is stored";
+
+    type(*window, u"txt_ICMS_Interno"_s, u"12,5"_s);
+    click(*window, u"cmd_SalvarUnidadeMedida"_s);
+    EXPECT_EQ(messageTexts().last(), u"Salvo com sucesso"_s);
+    EXPECT_EQ(state(u"PR"_s)->decimal(u"ICMS_INTERNO"_s), Decimal::fromUnscaled(125, 1));
 }
 
 } // namespace

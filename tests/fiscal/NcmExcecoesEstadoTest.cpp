@@ -1,3 +1,4 @@
+#include "ChangedMeanwhile.h"
 #include "Form_Excecao_NCMTestData.h"
 #include "TestSession.h"
 
@@ -24,7 +25,12 @@ using fiscal::NcmExcecoesEstado;
 class NcmExceptions : public ::testing::Test {
 protected:
     platform::Database& db() { return m_session.db(); }
-    NcmExcecaoOutcome save(qint64 key, const fiscal::NcmExcecao& excecao) { return exceptions().SALVAR_NCM_EXCECAO(key, excecao, m_stamp).outcome; }
+    // A save from the edit frame: a stored row is saved over what the frame loaded of it.
+    NcmExcecaoOutcome save(qint64 key, const fiscal::NcmExcecao& excecao)
+    {
+        const common::LoadedRecord loaded = key != 0 ? exceptions().stored(key) : common::LoadedRecord();
+        return exceptions().SALVAR_NCM_EXCECAO(key, excecao, m_stamp, loaded).outcome;
+    }
     qint64 add(const QString& uf, int offset = 0)
     {
         const auto saved = exceptions().SALVAR_NCM_EXCECAO(0, numberedExcecao(m_ncm, stateId(db(), uf), offset), m_stamp);
@@ -69,12 +75,16 @@ TEST_F(NcmExceptions, APairHoldsOneLiveExceptionWhetherAddedOrMovedThereByAnEdit
 TEST_F(NcmExceptions, AnUnknownNcmOrStateOrADeletedRowIsRefusedWithoutWriting)
 {
     const qint64 sp = add(u"SP"_s);
+    const common::LoadedRecord opened = exceptions().stored(sp);
     deleteRow(sp);
     const QStringList stored = tableSnapshot(db());
 
     EXPECT_EQ(save(0, numberedExcecao(987654321, stateId(db(), u"SP"_s))), NcmExcecaoOutcome::NcmMissing);
     EXPECT_EQ(save(0, numberedExcecao(m_ncm, 987654321)), NcmExcecaoOutcome::StateMissing);
-    EXPECT_THROW(static_cast<void>(save(sp, numberedExcecao(m_ncm, stateId(db(), u"SP"_s)))), platform::DatabaseError);
+    EXPECT_EQ(testing_support::refusalOf<common::DocumentRefused>([&] {
+                  static_cast<void>(exceptions().SALVAR_NCM_EXCECAO(sp, numberedExcecao(m_ncm, stateId(db(), u"SP"_s)), m_stamp, opened));
+              }),
+              u"Esta exceção foi excluída em outra estação."_s);
     EXPECT_EQ(tableSnapshot(db()), stored);
 }
 

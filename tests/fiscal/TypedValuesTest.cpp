@@ -57,7 +57,7 @@ TEST_F(TypedValues, NcmExceptionRateBoxesStoreExactlyOrRefuseNamingTheBox)
                 EXPECT_EQ(excecao_ncm_test::tableSnapshot(db()), before) << box.caption;
                 return SaveOutcome { 0, refusal };
             }
-            const fiscal::NcmExcecaoSaved saved = exceptions.SALVAR_NCM_EXCECAO(key, excecao, m_stamp);
+            const fiscal::NcmExcecaoSaved saved = exceptions.SALVAR_NCM_EXCECAO(key, excecao, m_stamp, exceptions.stored(key));
             EXPECT_EQ(saved.outcome, fiscal::NcmExcecaoOutcome::Saved) << box.caption;
             return SaveOutcome { saved.key, {} };
         },

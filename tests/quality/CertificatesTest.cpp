@@ -3,6 +3,7 @@
 #include "FullSchema.h"
 #include "TestDatabase.h"
 #include "ChangedMeanwhile.h"
+#include "MaintenanceTestData.h"
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
@@ -10,6 +11,7 @@
 #include "platform/text/Decimal.h"
 #include "quality/CertificateLines.h"
 #include "quality/Certificates.h"
+#include "quality/MaintenanceRecords.h"
 #include "schema/SchemaCatalog.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +368,30 @@ TEST_F(StaleWindows, ChangedMeanwhileTheCertificatePanelsLaterSaveIsRefused)
     input.loaded = first.loaded;
     EXPECT_NO_THROW((void)quality::SALVAR_CERTIFICADO(db(), kStamp, company, id, input));
     EXPECT_EQ(stored(id).text(u"Tipo"_s), u"Trefilado"_s);
+}
+
+// The maintenance panel saving a record another workstation saved since it was opened; the
+// panel's own save reads the record again, so its next save goes through.
+TEST_F(StaleWindows, ChangedMeanwhileTheMaintenancePanelsLaterSaveIsRefused)
+{
+    const qint64 company = m_one;
+    const testing_support::SavedBackEditor<qint64> editor { "maintenance record", u"Esta manutenção foi alterada em outra estação."_s,
+        [company](platform::Database& db, const qint64& id) { return quality::CARREGAR_MANUTENCAO_EDITANDO(db, company, id)->loaded; },
+        [company](platform::Database& db, const qint64& id, const common::LoadedRecord& loaded, bool first) {
+            // A and B type different dates.
+            quality::MaintenanceRecord typed = *quality::CARREGAR_MANUTENCAO_EDITANDO(db, company, id);
+            typed.Data_Manutencao = first ? QDate(2026, 2, 3) : QDate(2026, 4, 21);
+            typed.loaded = loaded;
+            return testing_support::refusalOf<common::DocumentRefused>(
+                [&] { (void)quality::SALVAR_MANUTENCAO(db, kStamp, company, id, typed); });
+        },
+        [](platform::Database& db, const qint64& id) {
+            return testing_support::storedColumns(db, u"R_MANUTENCAO"_s, u"ID_MANUTENCAO"_s, id, {u"Data_Manutencao"_s});
+        } };
+    const qint64 item = quality_test::addItem(db(), u"VALVULA GAVETA"_s, u"VG-7q"_s);
+    const qint64 record = quality::SALVAR_MANUTENCAO(db(), kStamp, company, 0, {0, item, 0, QDate(2026, 1, 15)});
+    const auto other = m_database.openAnother();
+    testing_support::expectTheLaterSaveRefused(db(), *other, editor, record);
 }
 
 } // namespace

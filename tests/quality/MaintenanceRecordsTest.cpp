@@ -41,8 +41,12 @@ class MaintenanceRecordsTest : public ::testing::Test {
 protected:
     platform::Database& db() { return m_database.db(); }
 
-    qint64 save(qint64 empresa, qint64 id, const MaintenanceRecord& record)
+    // A stored record is saved as its panel does, over what the panel loaded of it.
+    qint64 save(qint64 empresa, qint64 id, MaintenanceRecord record)
     {
+        if (id != 0 && record.loaded.empty())
+            if (const auto opened = quality::CARREGAR_MANUTENCAO_EDITANDO(db(), empresa, id))
+                record.loaded = opened->loaded;
         return quality::SALVAR_MANUTENCAO(db(), quality_test::stamp(), empresa, id, record);
     }
 

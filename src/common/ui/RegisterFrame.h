@@ -230,6 +230,10 @@ protected:
     // What the frame loaded of the edited row (the stored values of its fields' columns),
     // for the save to compare on the locked row; empty while adding.
     [[nodiscard]] const LoadedRecord& loaded() const { return m_loaded; }
+    // After a save refused because another workstation saved or deleted the edited row first:
+    // shows the row as stored (or keeps what was typed when it is gone), for a window that
+    // writes its rows its own way.
+    void reloadAfterRefusal();
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -257,7 +261,6 @@ private:
     void openEditFrame(Mode mode);
     void closeEditFrame();
     bool loadRow();
-    void reloadAfterRefusal();
     void placeEditControls();
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action);
 

@@ -323,7 +323,7 @@ void Form_Mapa_CContabil::LstV_Mapa_DblClick()
         return;
     std::optional<AccountMapEntry> loaded;
     try {
-        loaded = repository().CARREGA_PLANO_CONTAS_MAPA_EDITANDO(m_idMapa);
+        loaded = repository().CARREGA_PLANO_CONTAS_MAPA_EDITANDO(m_idMapa, &m_loadedEntry);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar o item do mapa."_s, error.userText());
         return;
@@ -338,6 +338,26 @@ void Form_Mapa_CContabil::LstV_Mapa_DblClick()
     LIMPA_TEXT();
     showEntry(*loaded);
     openEntryFrame();
+}
+
+void Form_Mapa_CContabil::reloadEditing()
+{
+    std::optional<AccountMapEntry> stored;
+    try {
+        stored = repository().CARREGA_PLANO_CONTAS_MAPA_EDITANDO(m_editingKey, &m_loadedEntry);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"Não foi possível carregar o item do mapa."_s, error.userText());
+        return;
+    }
+    CARREGA_LISTVIEW_PLANO_CONTAS_MAPA();
+    if (!stored) {
+        cmd_FECHAR_Click();
+        return;
+    }
+    LIMPA_TEXT();
+    showEntry(*stored);
+    markSaved(m_entryFrame);
+    m_shownEntry = entry();
 }
 
 void Form_Mapa_CContabil::showCompany(qint64 idEmpresa)
@@ -458,7 +478,14 @@ void Form_Mapa_CContabil::cmd_NOVO_Click()
 void Form_Mapa_CContabil::cmd_CONFIRMAR_Click()
 {
     try {
-        repository().SALVAR_PLANO_CONTAS_MAPA(m_editing ? m_editingKey : 0, entry(), common::AuditStamp::fromSession());
+        repository().SALVAR_PLANO_CONTAS_MAPA(m_editing ? m_editingKey : 0, entry(), common::AuditStamp::fromSession(),
+                                              m_editing ? m_loadedEntry : common::LoadedRecord());
+    } catch (const common::DocumentRefused& refused) {
+        // Saved on another workstation since it was opened: what is stored is shown, so the
+        // next confirm starts from it.
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        reloadEditing();
+        return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O item do mapa não foi salvo."_s, error.userText());
         return;

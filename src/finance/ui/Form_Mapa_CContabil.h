@@ -32,6 +32,9 @@ public:
     void CARREGA_LISTVIEW_ENTIDADES();
     void CARREGA_LISTVIEW_PLANO_CONTAS_MAPA();
     void LIMPA_TEXT();
+    // The row under edit read afresh into the frame (after a confirm another workstation's
+    // save refused); the frame closes when the row is gone.
+    void reloadEditing();
 
     [[nodiscard]] qint64 currentPartner() const { return m_idEntidade; }
     [[nodiscard]] qint64 heldAccount() const { return m_idPlanoDeConta; }
@@ -96,6 +99,7 @@ private:
     qint64 m_editingKey = 0;
     AccountMapEntry m_shownEntry; // what the open entry frame showed when opened or stored
     bool m_editing = false;
+    common::LoadedRecord m_loadedEntry; // what the open row's window loaded of it, for its confirm to compare
     bool m_loaded = false;
 };
 

@@ -169,23 +169,48 @@ void SettlementPanel::openCorrection(qint64 idMovimento)
         tellRefusal(SettlementRefusal::CancelledOrDeleted);
         return;
     }
-    std::optional<SettlementEntry> entry;
-    try {
-        entry = CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), company(), idMovimento);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"A Baixa não foi lida."_s, error.userText());
+    if (!loadCorrection(idMovimento))
         return;
-    }
-    if (!entry) {
-        tellRefusal(SettlementRefusal::SettlementNotFound);
-        CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO();
-        return;
-    }
     m_editing = true;
     m_editingMovementId = idMovimento;
-    m_frame->LIMPA_TEXT_MOVIMENTOS();
-    m_frame->showEntry(*entry);
     openFrame();
+}
+
+bool SettlementPanel::loadCorrection(qint64 idMovimento)
+{
+    std::optional<SettlementRecord> record;
+    try {
+        record = CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db(), company(), idMovimento);
+    } catch (const platform::DatabaseError& error) {
+        platform::tellFailure(u"A Baixa não foi lida."_s, error.userText());
+        return false;
+    }
+    if (!record) {
+        tellRefusal(SettlementRefusal::SettlementNotFound);
+        CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO();
+        return false;
+    }
+    m_frame->LIMPA_TEXT_MOVIMENTOS();
+    m_frame->showEntry(record->entry);
+    m_loadedMovement = record->loaded;
+    return true;
+}
+
+void SettlementPanel::correctionRefused(SettlementRefusal refusal)
+{
+    tellRefusal(refusal);
+    if (refusal == SettlementRefusal::SettlementChangedElsewhere && loadCorrection(m_editingMovementId)) {
+        // What the other workstation stored is shown, so the next save starts from it.
+        platform::partLoadedAfresh(m_frame);
+        return;
+    }
+    m_editing = false;
+    m_editingMovementId = 0;
+    m_loadedMovement = {};
+    platform::partLoadedAfresh(m_frame);
+    m_frame->LIMPA_TEXT_MOVIMENTOS();
+    CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO();
+    closeFrame();
 }
 
 void SettlementPanel::applyKind(int kind)
@@ -218,18 +243,27 @@ void SettlementPanel::saveSettlement()
     SettlementResult result;
     try {
         const common::AuditStamp stamp = common::AuditStamp::fromSession();
-        result = m_editing ? CORRIGE_BAIXA(db(), stamp, company(), m_editingMovementId, *entry)
+        result = m_editing ? CORRIGE_BAIXA(db(), stamp, company(), m_editingMovementId, *entry, m_loadedMovement)
                            : LANCAR_BAIXA(db(), stamp, company(), m_titleId, *entry);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Baixa não foi salva."_s, error.userText());
         return;
     }
-    if (!result.written()) {
+    switch (result.refusal) {
+    case SettlementRefusal::None:
+        break;
+    case SettlementRefusal::SettlementChangedElsewhere:
+    case SettlementRefusal::SettlementDeletedElsewhere:
+    case SettlementRefusal::SettlementCancelledElsewhere:
+        correctionRefused(result.refusal);
+        return;
+    default:
         tellRefusal(result.refusal);
         return;
     }
     m_editing = false;
     m_editingMovementId = 0;
+    m_loadedMovement = {};
     m_frame->LIMPA_TEXT_MOVIMENTOS();
     CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO();
     closeFrame();

@@ -34,6 +34,11 @@ signals:
 private:
     void CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO();
     void openCorrection(qint64 idMovimento);
+    // Reads the settlement under correction afresh into the frame; false when it is gone.
+    [[nodiscard]] bool loadCorrection(qint64 idMovimento);
+    // A correction refused because of the settlement itself: the refusal told, the frame then
+    // shows what is stored (changed elsewhere) or closes over the list read again (gone).
+    void correctionRefused(SettlementRefusal refusal);
     void applyKind(int kind);
     void saveSettlement();
     void openFrame();
@@ -44,6 +49,7 @@ private:
     qint64 m_titleId = 0;            // ID_TITULO_ATUAL
     bool m_editing = false;          // EDITANDO_MOVIMENTO
     qint64 m_editingMovementId = 0;  // the settlement the open correction writes
+    common::LoadedRecord m_loadedMovement; // what the open correction loaded of it
 };
 
 // "BAIXAR" of the title list: asks "Deseja realmente Baixar por completo esse Título?" and

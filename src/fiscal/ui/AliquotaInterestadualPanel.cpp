@@ -4,6 +4,7 @@
 #include "common/NumberCells.h"
 #include "common/Session.h"
 #include "fiscal/AliquotaEstadoRegister.h"
+#include "platform/widgets/PartLeaving.h"
 #include "fiscal/RateBoxText.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -153,7 +154,7 @@ void AliquotaInterestadualPanel::LIMPA_TEXT_ALIQ_INTERSTUDAL()
 bool AliquotaInterestadualPanel::CARREGA_ALIQ_INTERSTADUAL()
 {
     try {
-        const auto pair = aliquotas().pair(m_openPair);
+        const auto pair = aliquotas().pair(m_openPair, &m_loadedPair);
         if (!pair) {
             platform::tellError(u"A alíquota interestadual não existe mais no banco de dados."_s);
             return false;
@@ -177,10 +178,16 @@ bool AliquotaInterestadualPanel::SALVAR_ALIQ_INTERSTADUAL()
         return false;
     }
     try {
-        if (!aliquotas().savePair(m_openPair, *rate, common::AuditStamp::fromSession())) {
-            platform::tellError(u"A alíquota interestadual não existe mais no banco de dados."_s);
-            return false;
-        }
+        aliquotas().savePair(m_openPair, *rate, common::AuditStamp::fromSession(), m_loadedPair);
+    } catch (const common::DocumentRefused& refused) {
+        // Saved on another workstation since it was opened: what is stored is shown, so the
+        // next save starts from it.
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        platform::partLoadedAfresh(m_frame);
+        LIMPA_TEXT_ALIQ_INTERSTUDAL();
+        static_cast<void>(CARREGA_ALIQ_INTERSTADUAL());
+        CARREGA_LIST_VIEW_ICMS_INTERESTADUAL();
+        return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A alíquota interestadual não foi salva."_s, error.userText());
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include <QFrame>
 
 class QGroupBox;
@@ -54,6 +56,7 @@ private:
     qint64 m_idOrigem = 0;
     qint64 m_currentPair = 0;
     qint64 m_openPair = 0;
+    common::LoadedRecord m_loadedPair; // what the open pair's box loaded, for its save to compare
 };
 
 } // namespace fiscal

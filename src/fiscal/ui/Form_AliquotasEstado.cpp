@@ -189,7 +189,7 @@ void Form_AliquotasEstado::LIMPA_TEXT_ALIQ()
 bool Form_AliquotasEstado::CARREGA_ALIQ_ESTADOS()
 {
     try {
-        const auto state = aliquotas().state(m_openState);
+        const auto state = aliquotas().state(m_openState, &m_loadedState);
         if (!state) {
             platform::tellError(u"O estado não existe mais no banco de dados."_s);
             return false;
@@ -223,10 +223,15 @@ bool Form_AliquotasEstado::SALVAR_ALIQ_ESTADO()
             platform::tellError(refusal, u"ERRO"_s);
             return false;
         }
-        if (!data.saveState(m_openState, *check.aliquotas)) {
-            platform::tellError(u"O estado não existe mais no banco de dados."_s);
-            return false;
-        }
+        data.saveState(m_openState, *check.aliquotas, m_loadedState);
+    } catch (const common::DocumentRefused& refused) {
+        // Saved on another workstation since it was opened: what is stored is shown, so the
+        // next save starts from it.
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        markStateSaved();
+        LIMPA_TEXT_ALIQ();
+        static_cast<void>(CARREGA_ALIQ_ESTADOS());
+        return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"As alíquotas do estado não foram salvas."_s, error.userText());
         return false;
@@ -260,13 +265,18 @@ void Form_AliquotasEstado::cmd_SalvarUnidadeMedida_Click()
 {
     if (m_openState == 0 || !SALVAR_ALIQ_ESTADO())
         return;
-    // The state's rates are stored; a pair being edited beside them saves on its own.
-    for (QLineEdit* box : m_rates)
-        markSaved(box);
-    markSaved(m_tipoCalcSt);
+    markStateSaved();
     LIMPA_TEXT_ALIQ();
     static_cast<void>(CARREGA_ALIQ_ESTADOS());
     platform::tell(u"Salvo com sucesso"_s, u"ATENÇÃO."_s, platform::MessageIcon::Information);
+}
+
+void Form_AliquotasEstado::markStateSaved()
+{
+    // The state's own boxes only: a pair being edited beside them saves on its own.
+    for (QLineEdit* box : m_rates)
+        markSaved(box);
+    markSaved(m_tipoCalcSt);
 }
 
 void Form_AliquotasEstado::cmd_fechar_registro_Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include "platform/widgets/FormBase.h"
 
 #include <array>
@@ -49,6 +51,8 @@ private:
     void lstv_Aliquotas_DblClick();
     void cmd_SalvarUnidadeMedida_Click();
     void cmd_fechar_registro_Click();
+    // The state's boxes hold what is stored (saved, or read afresh).
+    void markStateSaved();
 
     QStackedWidget* m_views;
     platform::ListView* m_states;
@@ -59,6 +63,7 @@ private:
     AliquotaInterestadualPanel* m_pairs;
     qint64 m_currentState = 0;
     qint64 m_openState = 0;
+    common::LoadedRecord m_loadedState; // what the open state's boxes loaded, for its save to compare
     bool m_loaded = false;
 };
 

@@ -430,7 +430,11 @@ void Form_Excecao_NCM::cmd_SalvarUnidadeMedida_Click()
 
     NcmExcecaoSaved saved;
     try {
-        saved = NcmExcecoesEstado(database()).SALVAR_NCM_EXCECAO(editedRowId(), *excecao, common::AuditStamp::fromSession());
+        saved = NcmExcecoesEstado(database()).SALVAR_NCM_EXCECAO(editedRowId(), *excecao, common::AuditStamp::fromSession(), loaded());
+    } catch (const common::DocumentRefused& refused) {
+        showError(options().saveFailureText, refused.message());
+        reloadAfterRefusal();
+        return;
     } catch (const platform::DatabaseError& error) {
         showError(options().saveFailureText, error.userText());
         return;

@@ -270,11 +270,27 @@ bool leavesBy(FormBase* form, const QAbstractButton* button)
 
 } // namespace
 
-bool leavePart(QWidget* part)
+namespace {
+
+FormBase* formOf(QWidget* part)
 {
     FormBase* form = nullptr;
     for (QWidget* w = part; w && !form; w = w->parentWidget())
         form = qobject_cast<FormBase*>(w);
+    return form;
+}
+
+} // namespace
+
+void partLoadedAfresh(QWidget* part)
+{
+    if (FormBase* form = formOf(part))
+        PartDropper::drop(form, part);
+}
+
+bool leavePart(QWidget* part)
+{
+    FormBase* form = formOf(part);
     const auto typed = part->findChildren<QWidget*>();
     const bool typedInto = std::any_of(typed.begin(), typed.end(), [](const QWidget* box) { return box->property(kTyped).toBool(); });
     if (!form || !typedInto)

@@ -10,4 +10,8 @@ namespace platform {
 // dropped. False keeps the panel open with what was typed.
 [[nodiscard]] bool leavePart(QWidget* part);
 
+// The part's boxes show what is stored again (a save refused because another workstation saved
+// first, then the record read afresh): what was typed there is gone, and leaving asks nothing.
+void partLoadedAfresh(QWidget* part);
+
 } // namespace platform

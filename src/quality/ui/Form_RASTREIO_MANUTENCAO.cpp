@@ -359,11 +359,7 @@ void Form_RASTREIO_MANUTENCAO::cmd_CONFIRMAR_Click()
     }
     if (!SALVAR_MANUTENCAO())
         return;
-    // The record's boxes are stored; its files tabs save on their own.
-    const auto parts = m_frameRecord->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* part : parts)
-        if (part != m_files)
-            markSaved(part);
+    markRecordSaved();
     LIMPA_TEXT();
     m_editando = true;
     CARREGAR_MANUTENCAO_EDITANDO();
@@ -374,7 +370,7 @@ void Form_RASTREIO_MANUTENCAO::cmd_CONFIRMAR_Click()
 bool Form_RASTREIO_MANUTENCAO::SALVAR_MANUTENCAO()
 {
     const QString dateText = m_txtDtManutencao->text().trimmed();
-    MaintenanceRecord record {m_idManutencao, m_idProduto, m_idCliente, {}};
+    MaintenanceRecord record {m_idManutencao, m_idProduto, m_idCliente, {}, m_editando ? m_loaded : common::LoadedRecord()};
     if (!dateText.isEmpty()) {
         const std::optional<QDate> date = platform::parseDate(dateText);
         if (!date) {
@@ -389,10 +385,27 @@ bool Form_RASTREIO_MANUTENCAO::SALVAR_MANUTENCAO()
         return true;
     } catch (const RecordRefusal& refusal) {
         platform::tellError(refusal.message());
+    } catch (const common::DocumentRefused& refused) {
+        // Saved or deleted on another workstation since it was opened: what is stored is
+        // shown, so the next save starts from it.
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        markRecordSaved();
+        LIMPA_TEXT();
+        CARREGAR_MANUTENCAO_EDITANDO();
+        TRAVAR_CAMPOS_SE_ALTERANDO();
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A manutenção não foi salva."_s, error.userText());
     }
     return false;
+}
+
+void Form_RASTREIO_MANUTENCAO::markRecordSaved()
+{
+    // The record's boxes only: its files tabs save on their own.
+    const auto parts = m_frameRecord->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* part : parts)
+        if (part != m_files)
+            markSaved(part);
 }
 
 void Form_RASTREIO_MANUTENCAO::CARREGAR_MANUTENCAO_EDITANDO()
@@ -409,6 +422,7 @@ void Form_RASTREIO_MANUTENCAO::CARREGAR_MANUTENCAO_EDITANDO()
         return;
     }
     m_txtNumManutencao->setText(QString::number(m_idManutencao));
+    m_loaded = record->loaded;
     m_idProduto = record->ID_ITEM;
     CARREGA_DADOS_PRODUTO();
     m_idCliente = record->ID_ENTIDADE;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
 class QFrame;
@@ -46,6 +47,8 @@ private:
     void LIMPA_TEXT();
     [[nodiscard]] bool SALVAR_MANUTENCAO();
     void CARREGAR_MANUTENCAO_EDITANDO();
+    // The record's boxes hold what is stored (saved, or read afresh).
+    void markRecordSaved();
 
     void cmd_NOVO_Click();
     void cmd_CONFIRMAR_Click();
@@ -78,6 +81,7 @@ private:
     qint64 m_idCliente = 0;
     qint64 m_idProdutoPesquisa = 0;
     bool m_editando = false;
+    common::LoadedRecord m_loaded; // what the open record's boxes loaded, for its save to compare
     bool m_placed = false;
     bool m_clearingSearch = false;
 };

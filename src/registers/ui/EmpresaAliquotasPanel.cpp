@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ActionButton.h"
 #include "registers/EmpresaAliquotasRegister.h"
+#include "platform/widgets/PartLeaving.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
 #include "common/ui/WindowRoutines.h"
@@ -98,6 +99,7 @@ void EmpresaAliquotasPanel::CARREGA_ALIQ_EMPRESA()
         const auto aliquotas = EmpresaAliquotasRegister(common::currentSession().database()).load(m_idEmpresa);
         if (!aliquotas)
             return;
+        m_loaded = aliquotas->loaded;
         const EmpresaAliquotasTexts texts = aliquotasTexts(*aliquotas);
         m_pis->setText(texts.aliqPis);
         m_cofins->setText(texts.aliqCofins);
@@ -123,10 +125,15 @@ bool EmpresaAliquotasPanel::SALVAR_ALIQ_EMPRESA()
         return false;
     }
     try {
-        if (!EmpresaAliquotasRegister(common::currentSession().database()).save(m_idEmpresa, *check.aliquotas)) {
-            platform::tellFailure(u"As alíquotas não foram salvas."_s, u"A empresa não existe mais."_s, u"ERRO"_s);
-            return false;
-        }
+        EmpresaAliquotasRegister(common::currentSession().database()).save(m_idEmpresa, *check.aliquotas, m_loaded);
+    } catch (const common::DocumentRefused& refused) {
+        // Saved on another workstation since the panel opened: what is stored is shown, so the
+        // next save starts from it.
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
+        platform::partLoadedAfresh(this);
+        LIMPA_TEXT_ALIQUOTAS();
+        CARREGA_ALIQ_EMPRESA();
+        return false;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"As alíquotas não foram salvas."_s, error.userText(), u"ERRO"_s);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "common/ui/ColumnBoxes.h"
 
 #include <QFrame>
@@ -45,6 +46,7 @@ private:
     QLineEdit* m_caminhoLogo;
     QLineEdit* m_creditoIcms;
     qint64 m_idEmpresa = 0;
+    common::LoadedRecord m_loaded; // what the boxes loaded of the company's rates, for the save to compare
     common::ColumnBoxes m_columns{QStringLiteral("EMPRESAS")};
 };
 

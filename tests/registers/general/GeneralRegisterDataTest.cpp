@@ -98,7 +98,7 @@ TEST_F(GeneralRegisterData, CompanyRatesRoundTripAndAnEmptyCreditIsNull)
     const qint64 company = addCompany(u"Alfa"_s, u"11222333000181"_s);
     const auto typed = checkEmpresaAliquotas({u"1,65"_s, u"7,6"_s, u"0,65"_s, u"3"_s, u"/logos/alfa.png"_s, u"1,2345"_s});
     ASSERT_TRUE(typed.aliquotas);
-    ASSERT_TRUE(reg.save(company, *typed.aliquotas));
+    reg.save(company, *typed.aliquotas, reg.load(company)->loaded);
     const auto loaded = reg.load(company);
     ASSERT_TRUE(loaded);
     const auto texts = aliquotasTexts(*loaded);
@@ -109,11 +109,11 @@ TEST_F(GeneralRegisterData, CompanyRatesRoundTripAndAnEmptyCreditIsNull)
     EXPECT_EQ(texts.caminhoLogo, u"/logos/alfa.png"_s);
     EXPECT_EQ(texts.creditoIcmsSimples, u"1,2345"_s);
 
-    ASSERT_TRUE(reg.save(company, *checkEmpresaAliquotas({}).aliquotas));
+    reg.save(company, *checkEmpresaAliquotas({}).aliquotas, loaded->loaded);
     const auto row = db().selectOne(u"SELECT * FROM EMPRESAS WHERE ID_EMPRESA = ?"_s, {company});
     EXPECT_TRUE(row->decimal(u"ALIQ_PIS"_s).isZero());
     EXPECT_TRUE(row->isNull(u"CREDITO_ICMS_SIMPLES"_s));
     EXPECT_TRUE(row->isNull(u"CAMINHO_LOGO"_s));
     EXPECT_TRUE(row->isNull(u"DATA_ULT_ALT"_s)) << "the rates panel writes no audit column";
-    EXPECT_FALSE(reg.save(company + 100, *typed.aliquotas));
+    EXPECT_THROW(reg.save(company + 100, *typed.aliquotas, reg.load(company)->loaded), common::DocumentRefused);
 }
