@@ -198,7 +198,7 @@ protected:
     virtual void saveRelated(platform::Database& db, qint64 key, bool inserted);
     // Writes the row the boxes show (key 0 adds one) and returns its key. By default the
     // table's row with saveRelated, in one transaction, compared first with what the frame
-    // loaded of it (loaded()); a window whose rows move other
+    // loaded of it (loadedFor()); a window whose rows move other
     // tables by rules of their own writes them its own way. Nothing when the window refused
     // and told the user why, with nothing written; throws DatabaseError on a failure.
     virtual std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values);
@@ -230,6 +230,9 @@ protected:
     // What the frame loaded of the edited row (the stored values of its fields' columns),
     // for the save to compare on the locked row; empty while adding.
     [[nodiscard]] const LoadedRecord& loaded() const { return m_loaded; }
+    // The same for the columns a save writes besides them (addColumns): what the frame loaded
+    // of every column of `values` and of its fields; empty while adding.
+    [[nodiscard]] LoadedRecord loadedFor(const platform::ColumnValues& values) const;
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -275,6 +278,7 @@ private:
     qint64 m_currentRowId = 0;
     qint64 m_editedRowId = 0;
     LoadedRecord m_loaded;
+    std::optional<platform::Row> m_loadedRow;
     bool m_listLoaded = false;
     bool m_locked = false;
 };
