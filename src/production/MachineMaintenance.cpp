@@ -34,7 +34,7 @@ RecordSave writeRow(platform::Database& db, const common::AuditStamp& stamp, con
         stamp.addTo(values, common::AuditWrite::Insert);
         id = db.insert(row.table, row.keyColumn, values);
     } else {
-        if (const common::GuardedRow locked = common::lockLiveDocument(db, row); !locked)
+        if (const common::GuardedRow locked = common::lockLoadedRecord(db, row); !locked)
             return { 0, locked.refusal, u"ATENÇÃO."_s, true };
         stamp.addTo(values, common::AuditWrite::Change);
         owners.insert(owners.begin(), { row.keyColumn, id });

@@ -41,7 +41,7 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
         // Locked first: a picture another workstation saved or deleted since the window loaded
         // it is not written over.
         if (const common::GuardedRow locked
-            = common::lockLiveDocument(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
+            = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
             !locked)
             return { 0, locked.refusal, u"ATENÇÃO."_s, true };
         if (!bytes) {

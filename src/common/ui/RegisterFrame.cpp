@@ -237,6 +237,15 @@ void RegisterFrame::addField(RegisterFrameField field)
     m_fields.push_back(std::move(field));
 }
 
+QString RegisterFrame::columnOf(const QWidget* control) const
+{
+    for (const RegisterFrameField& field : m_fields) {
+        if (field.control == control && field.value)
+            return field.column;
+    }
+    return {};
+}
+
 void RegisterFrame::addColumns(platform::ColumnValues&, bool) { }
 
 void RegisterFrame::saveRelated(platform::Database&, qint64, bool) { }

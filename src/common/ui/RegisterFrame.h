@@ -138,6 +138,11 @@ public:
     void addField(RegisterFrameField field);
 
     [[nodiscard]] platform::ListView* list() const { return m_list; }
+    // The table the frame writes, its key, and the column a control of the edit frame edits
+    // (empty for a control bound to none): what a walk over every register window needs.
+    [[nodiscard]] const QString& table() const { return m_options.table; }
+    [[nodiscard]] const QString& keyColumn() const { return m_options.keyColumn; }
+    [[nodiscard]] QString columnOf(const QWidget* control) const;
     [[nodiscard]] QGroupBox* editFrame() const { return m_editFrame; }
     [[nodiscard]] QFrame* buttonBar() const { return m_buttonBar; }
     [[nodiscard]] Mode mode() const { return m_mode; }
