@@ -78,7 +78,7 @@ std::optional<PictureInput> loadPicture(platform::Database& db, qint64 idMaquina
 PictureInput pictureOf(const platform::RowReader& row)
 {
     return PictureInput { common::textOrEmpty(row, u"Descricaco_Imagem"_s), common::textOrEmpty(row, u"Caminho_Imagem"_s),
-        common::textOrEmpty(row, u"OBS"_s) };
+        common::textOrEmpty(row, u"OBS"_s), common::LoadedRecord::of(row, { u"Descricaco_Imagem"_s, u"Caminho_Imagem"_s, u"OBS"_s }) };
 }
 
 platform::Query machinePictures(platform::Database& db, qint64 idMaquina)
