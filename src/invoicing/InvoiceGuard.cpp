@@ -9,35 +9,20 @@ common::GuardedDocument invoiceDocument(qint64 idEmpresa, qint64 idNotaFiscalSai
     return {u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, u"A Nota Fiscal"_s, idEmpresa};
 }
 
-namespace {
-
-common::DocumentStateCheck openInvoice(const common::GuardedDocument& document)
-{
-    return [&document](const platform::Row& invoice) {
-        if (invoice.flag(u"CANCELADA"_s))
-            return document.happenedElsewhere(u"cancelado"_s);
-        // Nothing in the program marks a return: it came with the data.
-        if (invoice.flag(u"DEVOLUCAO"_s))
-            return u"A Nota Fiscal é de devolução: não pode ser alterada."_s;
-        return QString();
-    };
-}
-
-const QStringList kStateColumns {u"CANCELADA"_s, u"DEVOLUCAO"_s};
-
-} // namespace
-
-common::GuardedRow lockOpenInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida, const QStringList& columns)
-{
-    const common::GuardedDocument document = invoiceDocument(idEmpresa, idNotaFiscalSaida);
-    return common::lockLiveDocument(db, document, kStateColumns + columns, openInvoice(document));
-}
-
-common::GuardedRow lockLoadedInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida, const common::LoadedRecord& loaded)
+common::GuardedRow lockOpenInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida, const QStringList& columns,
+                                   const common::LoadedRecord& loaded)
 {
     common::GuardedDocument document = invoiceDocument(idEmpresa, idNotaFiscalSaida);
     document.loaded = loaded;
-    return common::lockLoadedRecord(db, document, kStateColumns, openInvoice(document));
+    return common::lockLiveDocument(db, document, QStringList {u"CANCELADA"_s, u"DEVOLUCAO"_s} + columns,
+                                    [&document](const platform::Row& invoice) {
+                                        if (invoice.flag(u"CANCELADA"_s))
+                                            return document.happenedElsewhere(u"cancelado"_s);
+                                        // Nothing in the program marks a return: it came with the data.
+                                        if (invoice.flag(u"DEVOLUCAO"_s))
+                                            return u"A Nota Fiscal é de devolução: não pode ser alterada."_s;
+                                        return QString();
+                                    });
 }
 
 } // namespace invoicing

@@ -8,13 +8,10 @@ namespace invoicing {
 [[nodiscard]] common::GuardedDocument invoiceDocument(qint64 idEmpresa, qint64 idNotaFiscalSaida);
 
 // Inside the caller's transaction: the company's invoice locked, live, neither cancelled nor
-// returned, read with CANCELADA, DEVOLUCAO and `columns`; or the refusal naming what happened.
-// Every write to an invoice, its items or its titles passes here first.
+// returned, still holding what the saving window loaded of it, read with CANCELADA, DEVOLUCAO
+// and `columns`; or the refusal naming what happened. Every write to an invoice, its items or
+// its titles passes here first.
 [[nodiscard]] common::GuardedRow lockOpenInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
-                                                 const QStringList& columns = {});
-// The same for the header saved back by its window: still holding what the window loaded of
-// it (`loaded`, required: an empty one is a usage error).
-[[nodiscard]] common::GuardedRow lockLoadedInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
-                                                   const common::LoadedRecord& loaded);
+                                                 const QStringList& columns = {}, const common::LoadedRecord& loaded = {});
 
 } // namespace invoicing

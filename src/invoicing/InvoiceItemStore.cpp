@@ -222,9 +222,8 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
                 stored = liveItem(db, item.ID_NF_Saida_Item);
                 if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != item.ID_NF_Saida)
                     throw WriteRefused{kItemGone, true};
-                // Locked above; compared with what the window loaded, which an update requires.
-                if (const common::GuardedRow held = common::lockLoadedRecord(db, itemDocument(item.ID_NF_Saida_Item, loaded)); !held)
-                    throw WriteRefused{held.refusal, true};
+                if (const QString changed = common::changedRefusal(itemDocument(item.ID_NF_Saida_Item, loaded), *stored); !changed.isEmpty())
+                    throw WriteRefused{changed, true};
             }
             // An item that keeps its stored order line leans only on that line's balance (locked
             // below): its order may have been deleted, cancelled or closed since it was invoiced.
