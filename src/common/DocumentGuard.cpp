@@ -186,6 +186,13 @@ platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument&
     return requireLiveDocument(db, document, columns, allows);
 }
 
+GuardedRow lockLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                            const DocumentStateCheck& allows)
+{
+    requireLoaded(document);
+    return lockLiveDocument(db, document, columns, allows);
+}
+
 platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const platform::ColumnValues& values,
                                const QStringList& columns, const DocumentStateCheck& allows)
 {

@@ -131,6 +131,9 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
 // without comparing what it loaded. saveLoadedRecord locks through it.
 platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
                                   const DocumentStateCheck& allows = {});
+// The same, the refusal returned rather than thrown (lockLiveDocument's way).
+[[nodiscard]] GuardedRow lockLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
+                                          const DocumentStateCheck& allows = {});
 
 // The one write of a record a window loaded and saves back (an editor's update): locks the
 // document's row as lockLiveDocument does, refuses (DocumentRefused, nothing written) when

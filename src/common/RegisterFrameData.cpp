@@ -71,10 +71,21 @@ std::optional<platform::Row> RegisterFrameData::row(qint64 key)
     return m_db.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_table, condition), params);
 }
 
-// A row deleted meanwhile (on another workstation) stays deleted: it is not written over.
-int RegisterFrameData::updateLive(qint64 key, const platform::ColumnValues& values)
+QStringList RegisterFrameData::ownerColumns() const
 {
-    return updateLiveRows(m_db, liveRow(key), values);
+    return m_owner ? QStringList{m_owner->column} : QStringList{};
+}
+
+// Another owner's row is never this register's to write: a usage error, not a refusal.
+DocumentStateCheck RegisterFrameData::ownerCheck() const
+{
+    if (!m_owner)
+        return {};
+    return [owner = *m_owner](const platform::Row& locked) -> QString {
+        if (locked.int64(owner.column) != owner.key)
+            throw rowGone();
+        return {};
+    };
 }
 
 qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related,
@@ -92,11 +103,11 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
     if (inserting) {
         key = m_db.insert(m_table, m_keyColumn, values);
     } else {
-        // Locked first: a row another workstation deleted or saved since the window loaded it
-        // is not written over.
-        (void)requireLiveDocument(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded});
-        if (updateLive(key, values) != 1)
-            throw rowGone();
+        // Through the one save of a loaded record: a row another workstation deleted or saved
+        // since the window loaded it is not written over, and an update without what the
+        // window loaded is a usage error.
+        (void)saveLoadedRecord(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded}, liveRow(key), values,
+                               ownerColumns(), ownerCheck());
     }
     if (related)
         related(m_db, key, inserting);

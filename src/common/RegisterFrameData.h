@@ -48,7 +48,8 @@ public:
     // throws DatabaseError (and writes nothing) when any step fails or the row belongs to
     // another owner, and DocumentRefused (writing nothing) when the row locked for an update
     // is gone, deleted, or no longer holds what the window loaded (`loaded`: another
-    // workstation saved it meanwhile).
+    // workstation saved it meanwhile). An update goes through saveLoadedRecord: without
+    // `loaded`, or with a written column it does not hold, it is a usage error.
     qint64 save(qint64 key, platform::ColumnValues values, const AuditStamp& stamp, const RelatedWrites& related = {},
                 const LoadedRecord& loaded = {});
     // How the guard's messages name a row ("O registro foi alterado em outra estação.").
@@ -69,8 +70,9 @@ private:
     [[nodiscard]] LiveRows liveRow(qint64 key) const;
     // The condition naming one row of this register: its key, and its owner in a child.
     [[nodiscard]] QString rowCondition(QVariantList& params, qint64 key) const;
-    // UPDATE of the live row; the count of rows changed.
-    int updateLive(qint64 key, const platform::ColumnValues& values);
+    // The owner's column, read on the locked row, and the check that the row is the owner's.
+    [[nodiscard]] QStringList ownerColumns() const;
+    [[nodiscard]] DocumentStateCheck ownerCheck() const;
 
     platform::Database& m_db;
     QString m_table;

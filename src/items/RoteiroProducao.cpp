@@ -50,21 +50,53 @@ std::optional<platform::Row> RoteiroProducao::operacao(qint64 idOperacao)
     return m_operacoes.row(idOperacao);
 }
 
-qint64 RoteiroProducao::salvarRoteiro(qint64 idRoteiro, qint64 idItem, const QString& nome, const QString& obs)
+namespace {
+
+platform::ColumnValues roteiroValues(qint64 idItem, const QString& nome, const QString& obs)
 {
-    return m_roteiros.save(
-        idRoteiro, { { u"ID_ITEM"_s, idItem }, { u"Roteiro_Nome"_s, textOrNull(nome) }, { u"OBS"_s, textOrNull(obs) } }, m_stamp);
+    return { { u"ID_ITEM"_s, idItem }, { u"Roteiro_Nome"_s, textOrNull(nome) }, { u"OBS"_s, textOrNull(obs) } };
 }
 
-qint64 RoteiroProducao::salvarOperacao(qint64 idOperacao, const RoteiroOperacao& step)
+platform::ColumnValues operacaoValues(const RoteiroOperacao& step)
 {
-    return m_operacoes.save(idOperacao,
-        { { u"ID_ITEM"_s, step.idItem }, { u"ID_ITEM_ROTEIRO"_s, step.idRoteiro }, { u"Sequencia"_s, textOrNull(step.sequencia) },
-            { u"ID_OPERACOES"_s, step.idOperacao }, { u"Valor"_s, decimalOrNull(step.valor) }, { u"ID_Unidade"_s, step.idUnidade },
-            { u"Valor_Min"_s, decimalOrNull(step.valorMin) }, { u"Valor_Max"_s, decimalOrNull(step.valorMax) },
-            { u"Setup"_s, decimalOrNull(step.setup) }, { u"PC_Hora"_s, decimalOrNull(step.pcHora) }, { u"OBS"_s, textOrNull(step.obs) },
-            { u"Ultima_Etapa"_s, step.ultimaEtapa } },
-        m_stamp);
+    return { { u"ID_ITEM"_s, step.idItem }, { u"ID_ITEM_ROTEIRO"_s, step.idRoteiro }, { u"Sequencia"_s, textOrNull(step.sequencia) },
+        { u"ID_OPERACOES"_s, step.idOperacao }, { u"Valor"_s, decimalOrNull(step.valor) }, { u"ID_Unidade"_s, step.idUnidade },
+        { u"Valor_Min"_s, decimalOrNull(step.valorMin) }, { u"Valor_Max"_s, decimalOrNull(step.valorMax) },
+        { u"Setup"_s, decimalOrNull(step.setup) }, { u"PC_Hora"_s, decimalOrNull(step.pcHora) }, { u"OBS"_s, textOrNull(step.obs) },
+        { u"Ultima_Etapa"_s, step.ultimaEtapa } };
+}
+
+QStringList columnsOf(const platform::ColumnValues& values)
+{
+    QStringList columns;
+    for (const auto& [column, value] : values)
+        columns << column;
+    return columns;
+}
+
+} // namespace
+
+QStringList RoteiroProducao::colunasRoteiro()
+{
+    return columnsOf(roteiroValues(0, {}, {}));
+}
+
+QStringList RoteiroProducao::colunasOperacao()
+{
+    return columnsOf(operacaoValues({}));
+}
+
+qint64 RoteiroProducao::salvarRoteiro(qint64 idRoteiro, qint64 idItem, const QString& nome, const QString& obs,
+    const common::LoadedRecord& loaded)
+{
+    m_roteiros.setRecordName(nomeRoteiro());
+    return m_roteiros.save(idRoteiro, roteiroValues(idItem, nome, obs), m_stamp, {}, loaded);
+}
+
+qint64 RoteiroProducao::salvarOperacao(qint64 idOperacao, const RoteiroOperacao& step, const common::LoadedRecord& loaded)
+{
+    m_operacoes.setRecordName(nomeOperacao());
+    return m_operacoes.save(idOperacao, operacaoValues(step), m_stamp, {}, loaded);
 }
 
 // A deleted routing must not leave live steps behind: production would still offer them.

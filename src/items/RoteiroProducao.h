@@ -43,10 +43,18 @@ public:
     [[nodiscard]] std::optional<platform::Row> roteiro(qint64 idRoteiro);
     [[nodiscard]] std::optional<platform::Row> operacao(qint64 idOperacao);
 
-    // Key 0 inserts; any other key updates that row. Empty texts are stored as null.
-    // Returns the row's key; throws DatabaseError (writing nothing) when the row is gone.
-    qint64 salvarRoteiro(qint64 idRoteiro, qint64 idItem, const QString& nome, const QString& obs);
-    qint64 salvarOperacao(qint64 idOperacao, const RoteiroOperacao& step);
+    // Key 0 inserts; any other key updates that row, compared first with what the window
+    // loaded of it (`loaded`, required for an update): a row another workstation saved or
+    // deleted meanwhile throws DocumentRefused ("Este roteiro foi alterado em outra
+    // estação.") and writes nothing. Empty texts are stored as null. Returns the row's key.
+    qint64 salvarRoteiro(qint64 idRoteiro, qint64 idItem, const QString& nome, const QString& obs, const common::LoadedRecord& loaded);
+    qint64 salvarOperacao(qint64 idOperacao, const RoteiroOperacao& step, const common::LoadedRecord& loaded);
+    // The columns each save writes, for the LoadedRecord of a row loaded to be saved back.
+    [[nodiscard]] static QStringList colunasRoteiro();
+    [[nodiscard]] static QStringList colunasOperacao();
+    // How refusals name a routing and a step, here and in the routing window.
+    [[nodiscard]] static QString nomeRoteiro() { return QStringLiteral("Este roteiro"); }
+    [[nodiscard]] static QString nomeOperacao() { return QStringLiteral("Esta operação"); }
 
     // Marks the routing and all its live steps deleted, together. Both throw DatabaseError
     // (writing nothing) when the row is gone.

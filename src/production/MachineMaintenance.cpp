@@ -34,7 +34,7 @@ RecordSave writeRow(platform::Database& db, const common::AuditStamp& stamp, con
         stamp.addTo(values, common::AuditWrite::Insert);
         id = db.insert(row.table, row.keyColumn, values);
     } else {
-        if (const common::GuardedRow locked = common::lockLiveDocument(db, row); !locked)
+        if (const common::GuardedRow locked = common::lockLoadedRecord(db, row); !locked)
             return { 0, locked.refusal, u"ATENÇÃO."_s, true };
         stamp.addTo(values, common::AuditWrite::Change);
         owners.insert(owners.begin(), { row.keyColumn, id });
@@ -86,7 +86,9 @@ MaintenanceInput maintenanceOf(const platform::RowReader& row)
 {
     return MaintenanceInput { common::textOrEmpty(row, u"Tipo_Manutencao"_s), common::dateTextOrEmpty(row, u"Data_Parada"_s),
         common::dateTextOrEmpty(row, u"Data_Liberacao"_s), common::plainNumberOrEmpty(row, u"Horas_Paradas"_s), common::textOrEmpty(row, u"Turno"_s),
-        common::textOrEmpty(row, u"Motivo"_s), row.int64(u"ID_ENTIDADE_COLABORADOR"_s), row.int64(u"ID_ENTIDADE_RESPONSAVEL"_s) };
+        common::textOrEmpty(row, u"Motivo"_s), row.int64(u"ID_ENTIDADE_COLABORADOR"_s), row.int64(u"ID_ENTIDADE_RESPONSAVEL"_s),
+        common::LoadedRecord::of(row, { u"ID_ENTIDADE_COLABORADOR"_s, u"ID_ENTIDADE_RESPONSAVEL"_s, u"Tipo_Manutencao"_s, u"Data_Parada"_s,
+                                          u"Turno"_s, u"Data_Liberacao"_s, u"Horas_Paradas"_s, u"Motivo"_s }) };
 }
 
 platform::Query machineMaintenances(platform::Database& db, qint64 idMaquina)
@@ -129,7 +131,8 @@ std::optional<PartInput> loadPart(platform::Database& db, qint64 idManutencao, q
 PartInput partOf(const platform::RowReader& row)
 {
     return PartInput { row.int64(u"ID_ITEM"_s), common::dateTextOrEmpty(row, u"Data_Uso"_s), common::plainNumberOrEmpty(row, u"Quantidade"_s),
-        common::plainNumberOrEmpty(row, u"Valor"_s), common::textOrEmpty(row, u"OBS"_s) };
+        common::plainNumberOrEmpty(row, u"Valor"_s), common::textOrEmpty(row, u"OBS"_s),
+        common::LoadedRecord::of(row, { u"ID_ITEM"_s, u"Data_Uso"_s, u"Quantidade"_s, u"Valor"_s, u"OBS"_s }) };
 }
 
 platform::Query maintenanceParts(platform::Database& db, qint64 idManutencao)

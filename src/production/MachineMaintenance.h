@@ -41,7 +41,7 @@ struct MaintenanceInput {
     qint64 idMaquina, qint64 id, const MaintenanceInput& input);
 // The record of the machine as the editor shows it (dates dd/mm/yyyy, hours in pt-BR).
 [[nodiscard]] std::optional<MaintenanceInput> loadMaintenance(platform::Database& db, qint64 idMaquina, qint64 id);
-// The same, of a record's row already read.
+// The same, of a record's row already read, with what was loaded of the columns its save writes.
 [[nodiscard]] MaintenanceInput maintenanceOf(const platform::RowReader& row);
 // The machine's live records, newest stop first.
 [[nodiscard]] platform::Query machineMaintenances(platform::Database& db, qint64 idMaquina);

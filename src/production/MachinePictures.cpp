@@ -41,7 +41,7 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
         // Locked first: a picture another workstation saved or deleted since the window loaded
         // it is not written over.
         if (const common::GuardedRow locked
-            = common::lockLiveDocument(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
+            = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
             !locked)
             return { 0, locked.refusal, u"ATENÇÃO."_s, true };
         if (!bytes) {
@@ -78,7 +78,7 @@ std::optional<PictureInput> loadPicture(platform::Database& db, qint64 idMaquina
 PictureInput pictureOf(const platform::RowReader& row)
 {
     return PictureInput { common::textOrEmpty(row, u"Descricaco_Imagem"_s), common::textOrEmpty(row, u"Caminho_Imagem"_s),
-        common::textOrEmpty(row, u"OBS"_s) };
+        common::textOrEmpty(row, u"OBS"_s), common::LoadedRecord::of(row, { u"Descricaco_Imagem"_s, u"Caminho_Imagem"_s, u"OBS"_s }) };
 }
 
 platform::Query machinePictures(platform::Database& db, qint64 idMaquina)

@@ -59,7 +59,7 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
         if (const common::GuardedRow machine
-            = common::lockLiveDocument(db, { kTable, kKey, id, u"Esta Máquina / Equipamento"_s, std::nullopt, input.loaded });
+            = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta Máquina / Equipamento"_s, std::nullopt, input.loaded });
             !machine)
             return { 0, machine.refusal, u"ATENÇÃO."_s, true };
         if (common::updateLiveRows(db, common::LiveRows::byKey(kTable, kKey, id), values) != 1)

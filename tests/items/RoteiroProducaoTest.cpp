@@ -33,7 +33,7 @@ protected:
 TEST_F(Roteiros, AStepKeepsItsUnitAndExactNumbers)
 {
     const qint64 item = addItem(db(), u"EIXO"_s);
-    const qint64 roteiro = data.salvarRoteiro(0, item, u"Usinagem"_s, {});
+    const qint64 roteiro = data.salvarRoteiro(0, item, u"Usinagem"_s, {}, {});
     const qint64 mm = addUnit(u"MM"_s);
     items::RoteiroOperacao step;
     step.idItem = item;
@@ -42,7 +42,7 @@ TEST_F(Roteiros, AStepKeepsItsUnitAndExactNumbers)
     step.valor = dec("1.5");
     step.idUnidade = mm;
     step.ultimaEtapa = true;
-    const qint64 id = data.salvarOperacao(0, step);
+    const qint64 id = data.salvarOperacao(0, step, {});
 
     const auto stored = data.operacao(id);
     EXPECT_EQ(stored->int64(u"ID_Unidade"_s), mm);
@@ -53,22 +53,22 @@ TEST_F(Roteiros, AStepKeepsItsUnitAndExactNumbers)
 
     // An edit writes the unit it is given, not the one the step had.
     step.idUnidade = addUnit(u"KG"_s);
-    data.salvarOperacao(id, step);
+    data.salvarOperacao(id, step, common::LoadedRecord::of(*data.operacao(id), items::RoteiroProducao::colunasOperacao()));
     EXPECT_EQ(data.operacao(id)->int64(u"ID_Unidade"_s), step.idUnidade);
 }
 
 TEST_F(Roteiros, DeletingARoutingDeletesItsStepsAndNoOthers)
 {
     const qint64 item = addItem(db(), u"EIXO"_s);
-    const qint64 usinagem = data.salvarRoteiro(0, item, u"Usinagem"_s, u"obs"_s);
-    const qint64 pintura = data.salvarRoteiro(0, item, u"Pintura"_s, {});
+    const qint64 usinagem = data.salvarRoteiro(0, item, u"Usinagem"_s, u"obs"_s, {});
+    const qint64 pintura = data.salvarRoteiro(0, item, u"Pintura"_s, {}, {});
     for (const qint64 roteiro : { usinagem, usinagem, pintura }) {
         items::RoteiroOperacao step;
         step.idItem = item;
         step.idRoteiro = roteiro;
-        data.salvarOperacao(0, step);
+        data.salvarOperacao(0, step, {});
     }
-    const qint64 alreadyDeleted = data.salvarOperacao(0, { .idItem = item, .idRoteiro = usinagem });
+    const qint64 alreadyDeleted = data.salvarOperacao(0, { .idItem = item, .idRoteiro = usinagem }, {});
     data.excluirOperacao(alreadyDeleted);
     ASSERT_EQ(liveSteps(usinagem), 2);
 
@@ -89,9 +89,9 @@ TEST_F(Roteiros, DeletingARoutingDeletesItsStepsAndNoOthers)
 TEST_F(Roteiros, StepsAreListedWholeNumbersFirstInNumberOrder)
 {
     const qint64 item = addItem(db(), u"EIXO"_s);
-    const qint64 roteiro = data.salvarRoteiro(0, item, u"Usinagem"_s, {});
+    const qint64 roteiro = data.salvarRoteiro(0, item, u"Usinagem"_s, {}, {});
     for (const QString& sequencia : { u"10"_s, u"2"_s, u"Solda"_s, u"9"_s, QString(), u"100"_s, u"A"_s, u"12345678901234567890"_s })
-        data.salvarOperacao(0, { .idItem = item, .idRoteiro = roteiro, .sequencia = sequencia });
+        data.salvarOperacao(0, { .idItem = item, .idRoteiro = roteiro, .sequencia = sequencia }, {});
 
     QStringList order;
     platform::Query rows = data.operacoes(roteiro);

@@ -36,6 +36,8 @@ protected:
         MaintenanceInput input;
         input.tipo = u"Corretiva"_s;
         input.dataParada = parada;
+        if (id != 0)
+            input.loaded = production::loadMaintenance(db(), machine, id)->loaded;
         const production::RecordSave saved = production::saveMaintenance(db(), stamp, 1, machine, id, input);
         EXPECT_FALSE(saved.refused()) << saved.refusal.toStdString();
         return saved.id;
@@ -57,6 +59,7 @@ TEST_F(MachineRecordsTest, MachineSavesOnceThenUpdatesAndLoadsAsTheBoxesShowIt)
     input.altura = u"1.850,25"_s;
     const qint64 id = saveMachine(input);
     input.status = u"Ativo"_s;
+    input.loaded = production::loadMachine(db(), id)->loaded; // an update saves back what the window loaded
     EXPECT_EQ(saveMachine(input, id), id);
     EXPECT_EQ(machines(), 1);
 
@@ -164,6 +167,7 @@ TEST_F(MachineRecordsTest, MaintenanceRoundTripsUpdatesInPlaceAndListsNewestStop
     MaintenanceInput input { u"Preventiva"_s, u"10/03/2026"_s, u"05/03/2026"_s, u"2,5"_s, u"2"_s, kHostile, 7, 0 };
     const qint64 newer = production::saveMaintenance(db(), stamp, 1, machine, 0, input).id;
     input.horas = u"3"_s;
+    input.loaded = production::loadMaintenance(db(), machine, newer)->loaded;
     EXPECT_EQ(production::saveMaintenance(db(), stamp, 1, machine, newer, input).id, newer);
     // An update names its machine: the record never moves to another one.
     EXPECT_TRUE(production::saveMaintenance(db(), stamp, 1, other, newer, input).refused());
@@ -286,7 +290,10 @@ TEST_F(MachinePicturesTest, AReadableFileIsStoredByteForByteAndOutlivesItsFile)
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(production::pictureBytes(db(), saved.id), bytes);
     // An edit keeping the path keeps the bytes although the file is gone.
-    EXPECT_EQ(production::savePicture(db(), stamp, 1, machine, saved.id, { u"frente"_s, path, kHostile }).id, saved.id);
+    EXPECT_EQ(production::savePicture(db(), stamp, 1, machine, saved.id,
+                  { u"frente"_s, path, kHostile, production::loadPicture(db(), machine, saved.id)->loaded })
+                  .id,
+        saved.id);
     EXPECT_EQ(production::pictureBytes(db(), saved.id), bytes);
     const auto loaded = production::loadPicture(db(), machine, saved.id);
     EXPECT_EQ(loaded->obs, kHostile);
@@ -312,7 +319,8 @@ TEST_F(MachinePicturesTest, NoMachineOrNoPathIsRefusedAndAnUpdateKeepsItsMachine
     MachineInput other;
     other.descricao = u"OUTRA"_s;
     const qint64 otherMachine = saveMachine(other);
-    EXPECT_TRUE(production::savePicture(db(), stamp, 1, otherMachine, id, { {}, u"b.jpg"_s, {} }).refused());
+    EXPECT_TRUE(production::savePicture(db(), stamp, 1, otherMachine, id, { {}, u"b.jpg"_s, {}, production::loadPicture(db(), machine, id)->loaded })
+                    .refused());
     EXPECT_EQ(db().scalar(u"SELECT ID_MAQUINA_EQUIPAMENTO FROM MAQUINAS_EQUIPAMENTOS_IMAGENS"_s).toLongLong(), machine);
 }
 

@@ -1,6 +1,7 @@
 // Production windows opened before another workstation (a second connection) changed what they
 // show: each write is refused with its message, or takes only what is still there, and writes
 // nothing else.
+#include "ChangedMeanwhile.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -17,6 +18,7 @@
 #include "production/PlanningLines.h"
 #include "production/ui/Form_MaquinasEquipamentos.h"
 #include "production/ui/Form_PCP.h"
+#include "items/RoteiroProducao.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -399,6 +401,62 @@ TEST_F(StaleWindows, ChangedMeanwhileAMachineSubframeRefusesTheLaterSaveOfARowSa
             testing_support::click(window.get(), subframe.saveButton);
             EXPECT_EQ(scene.stored(subframe, row), u"Correia Zx trocada, polia Wm | live | ANA"_s);
         }
+    }
+}
+
+// An item's production routing and one of its steps, saved back by the routing window.
+struct RoutingRows {
+    qint64 item = 0;
+    qint64 routing = 0;
+    qint64 step = 0;
+};
+
+// Each routing editor, its row opened on two workstations: the later save is refused with its
+// message and writes nothing; reloaded, it saves.
+TEST_F(StaleWindows, ChangedMeanwhileTheRoutingAndItsStepRefuseTheLaterSave)
+{
+    using Editor = testing_support::SavedBackEditor<RoutingRows>;
+    const auto routings = [](platform::Database& db) {
+        return items::RoteiroProducao(db, common::AuditStamp { QDate(2026, 3, 2), QTime(9, 0), u"ANA"_s });
+    };
+    const auto refusal = [](const std::function<void()>& save) { return testing_support::refusalOf<common::DocumentRefused>(save); };
+    const Editor editors[] = {
+        { "routing", u"Este roteiro foi alterado em outra estação."_s,
+            [routings](platform::Database& db, const RoutingRows& rows) {
+                return common::LoadedRecord::of(*routings(db).roteiro(rows.routing), items::RoteiroProducao::colunasRoteiro());
+            },
+            [routings, refusal](platform::Database& db, const RoutingRows& rows, const common::LoadedRecord& loaded, bool first) {
+                return refusal([&] {
+                    (void)routings(db).salvarRoteiro(rows.routing, rows.item, first ? u"Usinagem Kw"_s : u"Usinagem Tb"_s,
+                        first ? u"torno Hq"_s : u"fresa Zn"_s, loaded);
+                });
+            },
+            [](platform::Database& db, const RoutingRows& rows) {
+                return testing_support::storedColumns(db, u"ITEM_ROTEIROS"_s, u"ID_ITEM_ROTEIRO"_s, rows.routing,
+                    { u"Roteiro_Nome"_s, u"OBS"_s, u"EXCLUIDO"_s });
+            } },
+        { "routing step", u"Esta operação foi alterada em outra estação."_s,
+            [routings](platform::Database& db, const RoutingRows& rows) {
+                return common::LoadedRecord::of(*routings(db).operacao(rows.step), items::RoteiroProducao::colunasOperacao());
+            },
+            [routings, refusal](platform::Database& db, const RoutingRows& rows, const common::LoadedRecord& loaded, bool first) {
+                items::RoteiroOperacao step { .idItem = rows.item, .idRoteiro = rows.routing };
+                step.sequencia = first ? u"20"_s : u"30"_s;
+                step.obs = first ? u"passe Vr"_s : u"passe Mj"_s;
+                return refusal([&] { (void)routings(db).salvarOperacao(rows.step, step, loaded); });
+            },
+            [](platform::Database& db, const RoutingRows& rows) {
+                return testing_support::storedColumns(db, u"ITEM_ROTEIROS_OPERACOES"_s, u"ID_ITEM_ROTEIRO_OPERACAO"_s, rows.step,
+                    { u"Sequencia"_s, u"OBS"_s, u"EXCLUIDO"_s });
+            } },
+    };
+    const auto other = m_session.openAnother();
+    for (const Editor& editor : editors) {
+        RoutingRows rows;
+        rows.item = db().insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_EXT_ITEM"_s, u"EIXO"_s } });
+        rows.routing = routings(db()).salvarRoteiro(0, rows.item, u"Usinagem"_s, {}, {});
+        rows.step = routings(db()).salvarOperacao(0, { .idItem = rows.item, .idRoteiro = rows.routing, .sequencia = u"10"_s }, {});
+        testing_support::expectTheLaterSaveRefused(db(), *other, editor, rows);
     }
 }
 

@@ -237,15 +237,37 @@ void RegisterFrame::addField(RegisterFrameField field)
     m_fields.push_back(std::move(field));
 }
 
+QString RegisterFrame::columnOf(const QWidget* control) const
+{
+    for (const RegisterFrameField& field : m_fields) {
+        if (field.control == control && field.value)
+            return field.column;
+    }
+    return {};
+}
+
 void RegisterFrame::addColumns(platform::ColumnValues&, bool) { }
 
 void RegisterFrame::saveRelated(platform::Database&, qint64, bool) { }
 
 std::optional<qint64> RegisterFrame::writeRow(qint64 key, platform::ColumnValues values)
 {
+    const LoadedRecord loaded = loadedFor(values);
     return data().save(
         key, std::move(values), AuditStamp::fromSession(),
-        [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); }, m_loaded);
+        [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); }, loaded);
+}
+
+LoadedRecord RegisterFrame::loadedFor(const platform::ColumnValues& values) const
+{
+    if (!m_loadedRow)
+        return {};
+    QStringList columns = m_loaded.columns();
+    for (const auto& [column, value] : values) {
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            columns << column;
+    }
+    return LoadedRecord::of(*m_loadedRow, columns);
 }
 
 bool RegisterFrame::removeRow(qint64 key)
@@ -441,6 +463,7 @@ bool RegisterFrame::edit(qint64 key)
 bool RegisterFrame::loadRow()
 {
     m_loaded = {};
+    m_loadedRow.reset();
     try {
         const std::optional<platform::Row> row = data().row(m_editedRowId);
         if (!row) {
@@ -455,6 +478,7 @@ bool RegisterFrame::loadRow()
             columns << field.column;
         }
         m_loaded = LoadedRecord::of(*row, columns);
+        m_loadedRow = row;
         afterLoad(*row);
     } catch (const platform::DatabaseError& error) {
         showError(QStringLiteral("Não foi possível carregar o registro."), error.userText());

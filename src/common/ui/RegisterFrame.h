@@ -138,6 +138,11 @@ public:
     void addField(RegisterFrameField field);
 
     [[nodiscard]] platform::ListView* list() const { return m_list; }
+    // The table the frame writes, its key, and the column a control of the edit frame edits
+    // (empty for a control bound to none): what a walk over every register window needs.
+    [[nodiscard]] const QString& table() const { return m_options.table; }
+    [[nodiscard]] const QString& keyColumn() const { return m_options.keyColumn; }
+    [[nodiscard]] QString columnOf(const QWidget* control) const;
     [[nodiscard]] QGroupBox* editFrame() const { return m_editFrame; }
     [[nodiscard]] QFrame* buttonBar() const { return m_buttonBar; }
     [[nodiscard]] Mode mode() const { return m_mode; }
@@ -198,7 +203,7 @@ protected:
     virtual void saveRelated(platform::Database& db, qint64 key, bool inserted);
     // Writes the row the boxes show (key 0 adds one) and returns its key. By default the
     // table's row with saveRelated, in one transaction, compared first with what the frame
-    // loaded of it (loaded()); a window whose rows move other
+    // loaded of it (loadedFor()); a window whose rows move other
     // tables by rules of their own writes them its own way. Nothing when the window refused
     // and told the user why, with nothing written; throws DatabaseError on a failure.
     virtual std::optional<qint64> writeRow(qint64 key, platform::ColumnValues values);
@@ -234,6 +239,9 @@ protected:
     // shows the row as stored (or keeps what was typed when it is gone), for a window that
     // writes its rows its own way.
     void reloadAfterRefusal();
+    // The same for the columns a save writes besides them (addColumns): what the frame loaded
+    // of every column of `values` and of its fields; empty while adding.
+    [[nodiscard]] LoadedRecord loadedFor(const platform::ColumnValues& values) const;
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -278,6 +286,7 @@ private:
     qint64 m_currentRowId = 0;
     qint64 m_editedRowId = 0;
     LoadedRecord m_loaded;
+    std::optional<platform::Row> m_loadedRow;
     bool m_listLoaded = false;
     bool m_locked = false;
 };

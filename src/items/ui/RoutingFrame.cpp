@@ -27,6 +27,7 @@ common::RegisterFrameOptions routingOptions()
     o.backButtonName = u"cmd_FecharFrame"_s;
     o.clearBeforeLoad = true;
     o.editColumns = 2;
+    o.recordName = RoteiroProducao::nomeRoteiro();
     return o;
 }
 

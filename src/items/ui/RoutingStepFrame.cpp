@@ -43,6 +43,7 @@ common::RegisterFrameOptions stepOptions()
     o.deleteQuestion = u"Deseja realmente Excluir essa Operação ?"_s;
     o.clearBeforeLoad = true;
     o.editColumns = 3;
+    o.recordName = RoteiroProducao::nomeOperacao();
     return o;
 }
 

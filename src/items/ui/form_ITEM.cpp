@@ -369,6 +369,7 @@ void form_ITEM::openCurrentItem()
     m_estrutura->CARREGA_LBL_CARAC();
     TRAVA_BOTOES();
     LIMPA_LIST_ADICIONAIS();
+    m_loadedRow.reset();
     try {
         if (const auto row = common::RegisterFrameData(database(), u"ITEM"_s, u"ID_ITEM"_s).row(m_idItemAtual))
             showStoredItem(*row);
@@ -381,15 +382,11 @@ void form_ITEM::openCurrentItem()
     markSaved();
 }
 
-// Shows the stored row and keeps what was loaded of it (the stored values of the columns the
-// save writes), for the save to compare.
+// Shows the stored row and keeps it: the save compares what it held of every column written.
 void form_ITEM::showStoredItem(const platform::Row& row)
 {
     m_boxes->CARREGA_ITEM_EDITANDO(row);
-    m_loaded = {};
-    QString problem;
-    if (const std::optional<platform::ColumnValues> saved = m_boxes->columnValues(problem))
-        m_loaded = common::LoadedRecord::of(row, *saved);
+    m_loadedRow = row;
 }
 
 bool form_ITEM::itemLive()
@@ -423,8 +420,9 @@ void form_ITEM::cmd_SalvarProduto_Click()
     try {
         common::RegisterFrameData data(database(), u"ITEM"_s, u"ID_ITEM"_s);
         data.setRecordName(u"O Item"_s);
-        m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::AuditStamp::fromSession(), {},
-                                  m_alterando ? m_loaded : common::LoadedRecord());
+        const common::LoadedRecord loaded
+            = m_alterando && m_loadedRow ? common::LoadedRecord::of(*m_loadedRow, *values) : common::LoadedRecord();
+        m_idItemAtual = data.save(m_alterando ? m_idItemAtual : 0, std::move(*values), common::AuditStamp::fromSession(), {}, loaded);
     } catch (const common::DocumentRefused& refused) {
         // Another workstation deleted or saved the item meanwhile: the window shows what it left.
         platform::tellError(refused.message());

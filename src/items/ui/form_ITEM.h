@@ -96,7 +96,7 @@ private:
 
     qint64 m_idItemAtual = 0;
     bool m_alterando = false;
-    common::LoadedRecord m_loaded; // what the window loaded of the item it edits
+    std::optional<platform::Row> m_loadedRow; // the item as the window loaded it, for the save to compare
     QString m_pesquisaItem;
     qint64 m_idFinalidadePesquisa = 0;
 };

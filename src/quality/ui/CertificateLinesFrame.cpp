@@ -189,7 +189,8 @@ void CertificateLinesFrame::afterLoad(const platform::RowReader&)
 // told by the frame, which then shows the line as stored.
 std::optional<qint64> CertificateLinesFrame::writeRow(qint64 key, platform::ColumnValues values)
 {
-    return saveCertificateLine(database(), common::AuditStamp::fromSession(), empresa(), owner(), key, std::move(values), loaded());
+    const common::LoadedRecord shown = loadedFor(values);
+    return saveCertificateLine(database(), common::AuditStamp::fromSession(), empresa(), owner(), key, std::move(values), shown);
 }
 
 bool CertificateLinesFrame::removeRow(qint64 key)

@@ -4,6 +4,8 @@
 #include "TestSession.h"
 
 #include "common/RegisterFrameData.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
 #include "common/ui/RegisterFrame.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -131,6 +133,54 @@ TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesARowDeletedMeanwhileAn
     QTest::mouseClick(window.findChild<QPushButton*>(u"cmd_SalvarCentrodeCusto"_s), Qt::LeftButton);
     EXPECT_TRUE(m_dialogs->messages().back().text.endsWith(u"O registro foi excluído em outra estação."_s));
     EXPECT_EQ(stored(key), u"Pintura | deleted"_s);
+}
+
+// The save of a loaded record requires what its window loaded: a save back that hands over
+// nothing (or not every column it writes), or a register's update of another owner's row, is a
+// usage error, not a refusal the window would take for another workstation's doing, and
+// writes nothing.
+TEST_F(StaleWindows, ChangedMeanwhileASaveBackWithoutWhatTheWindowLoadedIsAUsageErrorAndWritesNothing)
+{
+    const qint64 key = addRow(u"Caldeiraria"_s);
+    platform::Database& db = m_run.db();
+    common::RegisterFrameData data(db, u"CCUSTO"_s, u"ID_CCusto"_s);
+    const common::GuardedDocument document { u"CCUSTO"_s, u"ID_CCusto"_s, key, u"O registro"_s, std::nullopt };
+    const platform::ColumnValues typed { { u"Descricao"_s, u"Solda Vk"_s } };
+    const auto row = *data.row(key);
+    const common::LoadedRecord otherColumn = common::LoadedRecord::of(row, { u"EXCLUIDO"_s });
+    const std::vector<std::pair<const char*, std::function<void()>>> saves {
+        { "register update without what was loaded", [&] { (void)data.save(key, typed, kOther); } },
+        { "register update with a written column not loaded", [&] { (void)data.save(key, typed, kOther, {}, otherColumn); } },
+        { "lock of a save back without what was loaded",
+            [&] {
+                platform::Transaction transaction(db);
+                (void)common::requireLoadedRecord(db, document);
+                (void)db.update(u"CCUSTO"_s, u"ID_CCusto"_s, key, typed);
+                transaction.commit();
+            } },
+        { "the same, the refusal returned",
+            [&] {
+                platform::Transaction transaction(db);
+                if (common::lockLoadedRecord(db, document))
+                    (void)db.update(u"CCUSTO"_s, u"ID_CCusto"_s, key, typed);
+                transaction.commit();
+            } },
+        { "one save of a loaded record without it", [&] {
+             platform::Transaction transaction(db);
+             (void)common::saveLoadedRecord(db, document, typed);
+             transaction.commit();
+         } },
+    };
+    for (const auto& [what, save] : saves) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(save(), platform::DatabaseError);
+        EXPECT_EQ(stored(key), u"Caldeiraria | live"_s);
+        EXPECT_TRUE(db.selectOne(u"SELECT USUARIO_ULT_ALT FROM CCUSTO WHERE ID_CCusto = ?"_s, { key })->isNull(u"USUARIO_ULT_ALT"_s));
+    }
+
+    // With what the window loaded, the same update is stored.
+    (void)data.save(key, typed, kOther, {}, common::LoadedRecord::of(row, typed));
+    EXPECT_EQ(stored(key), u"Solda Vk | live"_s);
 }
 
 } // namespace

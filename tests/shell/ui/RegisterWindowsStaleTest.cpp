@@ -1,0 +1,186 @@
+// Every register window of the main menu, as two workstations use it: a row opened in the window
+// while another workstation saves it is not written over by the window's later save.
+#include "ScreensFixture.h"
+#include "WindowDriver.h"
+
+#include "common/ui/RegisterFrame.h"
+#include "common/ui/RegisterFrameField.h"
+#include "platform/data/ColumnCatalog.h"
+#include "platform/data/Database.h"
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/ListView.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class StaleWindows : public testing_support::Screens {
+protected:
+    // The register frames a window is or holds that list rows of their own (a child frame lists
+    // its owner's rows, which its window opens; its walk belongs to that window's tests).
+    static QList<common::RegisterFrame*> registerFrames(QWidget* window)
+    {
+        if (auto* frame = qobject_cast<common::RegisterFrame*>(window))
+            return { frame };
+        QList<common::RegisterFrame*> frames;
+        for (common::RegisterFrame* frame : window->findChildren<common::RegisterFrame*>()) {
+            if (!frame->isChild())
+                frames << frame;
+        }
+        return frames;
+    }
+
+    // The frame's first text box the user types into, with its column; none when it has none.
+    static std::pair<QLineEdit*, QString> textBox(common::RegisterFrame* frame)
+    {
+        for (QLineEdit* box : frame->editFrame()->findChildren<QLineEdit*>()) {
+            if (box->isReadOnly() || !box->isEnabled())
+                continue;
+            const QString column = frame->columnOf(box);
+            if (column.isEmpty())
+                continue;
+            const auto capacity = common::declaredCapacity(frame->table(), column);
+            if (capacity && capacity->kind == platform::ColumnCapacity::Kind::Text && (capacity->length == 0 || capacity->length >= 12))
+                return { box, column };
+        }
+        return { nullptr, {} };
+    }
+
+    static QPushButton* saveButton(common::RegisterFrame* frame)
+    {
+        for (QPushButton* button : frame->editFrame()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (button->toolTip() == u"CONFIRMAR"_s || button->toolTip() == u"SALVAR"_s)
+                return button;
+        }
+        return nullptr;
+    }
+
+    // A row of the frame's table holding the text in the column, of the logged company where the
+    // table keeps companies.
+    qint64 storeRow(const common::RegisterFrame& frame, const QString& column, const QString& text)
+    {
+        platform::ColumnValues values { { column, text } };
+        if (common::declaredCapacity(frame.table(), u"ID_EMPRESA"_s))
+            values.emplace_back(u"ID_EMPRESA"_s, m_run.session().login.ID_EMPRESA_LOGADA);
+        for (const auto& [stored, value] : extraColumns(frame.table()))
+            values.emplace_back(stored, value);
+        return m_run.db().insert(frame.table(), frame.keyColumn(), values);
+    }
+
+    // What a row of these tables needs besides the text for its window to save it.
+    static platform::ColumnValues extraColumns(const QString& table)
+    {
+        static const std::map<QString, platform::ColumnValues> extra {};
+        const auto found = extra.find(table.toUpper());
+        return found == extra.end() ? platform::ColumnValues {} : found->second;
+    }
+
+    QString storedText(const common::RegisterFrame& frame, const QString& column, qint64 key)
+    {
+        return m_run.db()
+            .scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(column, frame.table(), frame.keyColumn()), { key })
+            .toString();
+    }
+};
+
+// Each window opens the row as a user does (a double-click in its list); another workstation
+// saves the row; the window's save of a typed change is refused with the "foi alterado em outra
+// estação" message, the other workstation's value stays stored, and the window shows it.
+TEST_F(StaleWindows, ChangedMeanwhileEveryRegisterWindowRefusesTheLaterSave)
+{
+    QStringList walked;
+    QStringList withoutText;
+    // Windows whose own checks want more of the stored row than one text (a bank's name beside
+    // its code, every term of a payment form, a day and month) before the save reaches the write.
+    const QStringList needMore { u"Form_Bancos"_s, u"Form_PlanoContas"_s, u"Form_FormaPagamento"_s, u"Form_Feriados"_s };
+    for (const QString& name : menuWindows()) {
+        if (needMore.contains(name))
+            continue;
+        QPointer<QWidget> probe = open(name);
+        if (probe.isNull())
+            continue;
+        const int frames = registerFrames(probe).size();
+        close(probe);
+        for (int index = 0; index < frames; ++index) [&] {
+            SCOPED_TRACE(name.toStdString() + " frame " + std::to_string(index));
+            platform::ScopedDialogs dialogs;
+            QPointer<QWidget> window = open(name);
+            ASSERT_FALSE(window.isNull());
+            common::RegisterFrame* frame = registerFrames(window).value(index);
+            ASSERT_NE(frame, nullptr);
+            const auto [probeBox, column] = textBox(frame);
+            close(window);
+            if (!probeBox) {
+                withoutText << name;
+                return;
+            }
+
+            // The row stored before the window opens, as any row the window lists.
+            const QString ours = u"Rw "_s + testing_support::someLetters();
+            const QString theirs = u"Qx "_s + testing_support::someLetters();
+            const QString typed = u"Tz "_s + testing_support::someLetters();
+            common::RegisterFrame* shown = nullptr;
+            window = open(name);
+            ASSERT_FALSE(window.isNull());
+            shown = registerFrames(window).value(index);
+            const qint64 key = storeRow(*shown, column, ours);
+            close(window);
+            window = open(name);
+            shown = registerFrames(window).value(index);
+            ASSERT_NE(shown, nullptr);
+            platform::ListView* list = shown->list();
+            int row = -1;
+            for (int r = 0; r < list->rowCount(); ++r) {
+                if (list->key(r) == key)
+                    row = r;
+            }
+            ASSERT_GE(row, 0) << "the stored row is listed";
+            testing_support::clickRow(list, row);
+            testing_support::doubleClickRow(list, row);
+            ASSERT_EQ(shown->mode(), common::RegisterFrame::Mode::Editing);
+            QLineEdit* box = textBox(shown).first;
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->isVisible());
+            EXPECT_EQ(box->text(), ours);
+            box->selectAll();
+            testing_support::typeKeys(box, typed);
+
+            {
+                const auto other = m_run.openAnother();
+                ASSERT_EQ(other->execute(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(shown->table(), column, shown->keyColumn()),
+                              { theirs, key }),
+                          1);
+            }
+            const qsizetype seen = dialogs->messages().size();
+            QPushButton* save = saveButton(shown);
+            ASSERT_TRUE(save && save->isVisible() && save->isEnabled());
+            QTest::mouseClick(save, Qt::LeftButton);
+            QApplication::processEvents();
+
+            ASSERT_GT(dialogs->messages().size(), seen) << "the refusal is told";
+            const QString told = dialogs->messages().back().text;
+            EXPECT_TRUE(told.endsWith(u" foi alterado em outra estação."_s) || told.endsWith(u" foi alterada em outra estação."_s))
+                << told.toStdString();
+            EXPECT_EQ(storedText(*shown, column, key), theirs) << "the other workstation's value stays";
+            EXPECT_EQ(shown->mode(), common::RegisterFrame::Mode::Editing) << "the row stays open";
+            EXPECT_EQ(textBox(shown).first->text(), theirs) << "the window shows what is stored";
+            walked << name;
+            close(window);
+        }();
+    }
+    EXPECT_FALSE(walked.isEmpty());
+    std::cout << "register windows walked: " << walked.join(u", "_s).toStdString() << "\nwithout a text box: "
+              << withoutText.join(u", "_s).toStdString() << std::endl;
+}
+
+} // namespace
