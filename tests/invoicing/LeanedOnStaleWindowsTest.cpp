@@ -400,7 +400,9 @@ TEST_F(StaleWindows, LeanedOnCertificateALineUnderACertificateDeletedMeanwhileIs
     // One workstation alone writes its lines as before.
     const qint64 id = certificate();
     const qint64 line = quality::saveCertificateLine(db(), stamp(), kCompany, id, 0, { { u"Item"_s, 1 } });
-    EXPECT_EQ(quality::saveCertificateLine(db(), stamp(), kCompany, id, line, { { u"Encontrado"_s, u"ok"_s } }), line);
+    const platform::ColumnValues found { { u"Encontrado"_s, u"ok"_s } };
+    const auto stored = db().selectOne(u"SELECT * FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO_ITEM = ?"_s, { line });
+    EXPECT_EQ(quality::saveCertificateLine(db(), stamp(), kCompany, id, line, found, common::LoadedRecord::of(*stored, found)), line);
     quality::deleteCertificateLine(db(), stamp(), kCompany, id, line);
     EXPECT_EQ(lines(id), 0);
 }

@@ -284,8 +284,12 @@ TEST_F(StaleWindows, ChangedMeanwhileACertificateLineRefusesTheLaterSaveOfALineS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scene scene = openLine(QString::number(++number), u"47 HRC Qp"_s);
-        if (c.theirs)
-            (void)quality::saveCertificateLine(*m_session.openAnother(), m_theirs, m_two, scene.certificate, scene.line, *c.theirs);
+        if (c.theirs) {
+            auto other = m_session.openAnother();
+            const auto row = other->selectOne(u"SELECT * FROM CERTIFICADO_MATERIAL_ITENS WHERE ID_CERTIFICADO_ITEM = ?"_s, { scene.line });
+            (void)quality::saveCertificateLine(*other, m_theirs, m_two, scene.certificate, scene.line, *c.theirs,
+                                               common::LoadedRecord::of(*row, *c.theirs));
+        }
         else
             quality::deleteCertificateLine(*m_session.openAnother(), m_theirs, m_two, scene.certificate, scene.line);
         const QString stored = storedLine(scene.line);
