@@ -210,6 +210,19 @@ qint64 plannedOrderLine(platform::Database& db, qint64 company)
     return production::planSalesOrderItem(db, common::AuditStamp::fromSession(), line);
 }
 
+void storeEveryDocument(platform::Database& db, qint64 company, const QDate& day)
+{
+    const qint64 invoice = storedInvoice(db, company);
+    static_cast<void>(storedInvoiceLine(db, invoice, storedItem(db), storedNcm(db, u"73269090"_s)));
+    static_cast<void>(storedQuotationLine(db, storedQuotation(db, company)));
+    static_cast<void>(storedTitle(db, company));
+    static_cast<void>(storedMachine(db, company));
+    static_cast<void>(storedVoucher(db, company, day));
+    static_cast<void>(storedBank(db));
+    static_cast<void>(storedTracker(db));
+    static_cast<void>(plannedOrderLine(db, company));
+}
+
 namespace {
 
 int rowOf(QWidget* window, const QString& listName, qint64 key)

@@ -53,6 +53,10 @@ namespace testing_support {
 // A sales order line of the company's, waiting in the production planning.
 [[nodiscard]] qint64 plannedOrderLine(platform::Database& db, qint64 company);
 
+// One of every document the windows' lists show first: an invoice with a line, a quotation with
+// a line, a title, a machine, a voucher, a bank, a tracker and a planned order line.
+void storeEveryDocument(platform::Database& db, qint64 company, const QDate& day);
+
 // Double-clicks the row of that key in the window's list of that name, as a user opens a
 // record; false when the list does not show it.
 [[nodiscard]] bool openListed(QWidget* window, const QString& listName, qint64 key);

@@ -1,6 +1,7 @@
 #include "ScreensFixture.h"
 
 #include "ScreenCheck.h"
+#include "ScreensDocuments.h"
 
 #include "app/EveryWindow.h"
 #include "common/LoginAccess.h"
@@ -108,6 +109,17 @@ QStringList Screens::menuWindows() const
             && (m_windows.hasWindow(entry.targetText()) || m_searches.hasWindow(entry.targetText())))
             names << entry.targetText();
     return names;
+}
+
+PanelWalk Screens::panelWalk()
+{
+    return PanelWalk([this](const QString& name) { return open(name); }, m_mdi->area());
+}
+
+std::vector<FoundPanel> Screens::walkEveryPanel(PanelWalk& walk)
+{
+    storeEveryDocument(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA, m_run.session().DATA_SERVIDOR);
+    return walk.walk(menuWindows());
 }
 
 QString someLetters()
