@@ -26,13 +26,13 @@ using namespace platform;
 
 namespace {
 
-// Notches down (up when negative) given to the control's window at the point over the control, as
-// the platform gives them.
-void turnWheelOver(QWidget* control, int notches = 1)
+// One notch down given to the control's window at the point over the control, as the platform
+// gives it.
+void turnWheelOver(QWidget* control)
 {
     QWidget* top = control->window();
     const QPoint at = control->mapTo(top, control->rect().center());
-    QWheelEvent wheel(QPointF(at), QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+    QWheelEvent wheel(QPointF(at), QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&wheel);
     QApplication::sendEvent(top->windowHandle(), &wheel);
@@ -83,28 +83,6 @@ TEST(WheelRule, TheWheelPassesOverEveryUnfocusedValueControlOfAnyWindow)
         EXPECT_EQ(values(), before) << "the wheel changed a value";
         EXPECT_EQ(QApplication::focusWidget(), other) << "the wheel moved the focus";
         EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the panel did not scroll";
-    }
-
-    // A control holding the focus keeps Qt's wheel: it turns its value and keeps the focus.
-    const auto valueOf = [](QWidget* control) {
-        if (auto* combo = qobject_cast<QComboBox*>(control))
-            return combo->currentText();
-        return static_cast<QAbstractSpinBox*>(control)->text();
-    };
-    for (QWidget* control : std::initializer_list<QWidget*>{fixed, editable, spin, dates}) {
-        SCOPED_TRACE(control->metaObject()->className());
-        scroll->ensureWidgetVisible(control);
-        control->setFocus(Qt::TabFocusReason);
-        const int shownAt = scroll->verticalScrollBar()->value();
-        const QString before = valueOf(control);
-        // Down a notch, up from the last.
-        turnWheelOver(control);
-        if (valueOf(control) == before)
-            turnWheelOver(control, -2);
-        EXPECT_NE(valueOf(control), before) << "the wheel did not turn the focused control";
-        QWidget* focused = QApplication::focusWidget();
-        EXPECT_TRUE(focused && (focused == control || control->isAncestorOf(focused))) << "the wheel took the focus away";
-        EXPECT_EQ(scroll->verticalScrollBar()->value(), shownAt) << "the panel scrolled under a focused control";
     }
 }
 

@@ -191,21 +191,43 @@ void doubleClickFirstRow(QAbstractItemView* view)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
-// Takes the step on the window; false when its control is not there to be used.
-bool take(QWidget* window, const WalkStep& step)
+// Turns the window to the step's control (its tabs, its scroll areas); the control, or nullptr
+// when it is not there to be used.
+QWidget* turnToStep(QWidget* window, const WalkStep& step)
 {
+    QWidget* control = nullptr;
     if (step.kind == WalkStep::Kind::OpenFirstRow) {
         auto* view = controlOf<QAbstractItemView>(window, step);
-        if (!view || rowsOf(view) == 0 || !turnTo(view, window))
-            return false;
-        doubleClickFirstRow(view);
-    } else {
-        auto* button = controlOf<QPushButton>(window, step);
-        if (!button || !turnTo(button, window))
-            return false;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+        control = view && rowsOf(view) > 0 ? view : nullptr;
+    } else
+        control = controlOf<QPushButton>(window, step);
+    return control && turnTo(control, window) ? control : nullptr;
+}
+
+// Uses the control the window was turned to as the step says.
+void use(QWidget* control, const WalkStep& step)
+{
+    if (step.kind == WalkStep::Kind::OpenFirstRow)
+        doubleClickFirstRow(static_cast<QAbstractItemView*>(control));
+    else
+        QTest::mouseClick(control, Qt::LeftButton);
     QApplication::processEvents();
+}
+
+QList<QPointer<QWidget>> hiddenIn(QWidget* window);
+QWidget* partShown(const QList<QPointer<QWidget>>& hiddenBefore);
+
+// Takes the step on the window; false when its control is not there to be used. With shown, the
+// part of the window the step itself showed (not the tabs turned to reach its control).
+bool take(QWidget* window, const WalkStep& step, QPointer<QWidget>* shown = nullptr)
+{
+    QWidget* control = turnToStep(window, step);
+    if (!control)
+        return false;
+    const QList<QPointer<QWidget>> hidden = shown ? hiddenIn(window) : QList<QPointer<QWidget>> {};
+    use(control, step);
+    if (shown)
+        *shown = partShown(hidden);
     return true;
 }
 
@@ -256,7 +278,7 @@ std::string FoundPanel::describe() const
     for (const WalkStep& step : steps)
         text += (step.kind == WalkStep::Kind::OpenFirstRow ? u" ⇒ first row of "_s : u" → "_s)
             + (step.name.isEmpty() ? u"#"_s + QString::number(step.index) : step.name);
-    return (text + u" [" + part + u"]").toStdString();
+    return (text + u" ["_s + part + u"]"_s).toStdString();
 }
 
 PanelWalk::PanelWalk(WindowOpener open, QMdiArea* area)
@@ -312,11 +334,8 @@ QWidget* PanelWalk::replay(const QString& window, const std::vector<WalkStep>& s
         return nullptr;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const bool last = i + 1 == steps.size();
-        const QList<QPointer<QWidget>> hidden = last && shownByLast ? hiddenIn(opened) : QList<QPointer<QWidget>> {};
-        if (!take(opened, steps[i]) || opened.isNull() || !opened->isVisible())
+        if (!take(opened, steps[i], last ? shownByLast : nullptr) || opened.isNull() || !opened->isVisible())
             return nullptr;
-        if (last && shownByLast)
-            *shownByLast = partShown(hidden);
     }
     return opened;
 }
@@ -335,8 +354,8 @@ QWidget* PanelWalk::retake(QWidget* window, const FoundPanel& panel)
     if (panel.steps.empty() || !window || !window->isVisible())
         return nullptr;
     AnswersNo answers;
-    const QList<QPointer<QWidget>> hidden = hiddenIn(window);
-    return take(window, panel.steps.back()) ? partShown(hidden) : nullptr;
+    QPointer<QWidget> shown;
+    return take(window, panel.steps.back(), &shown) ? shown.data() : nullptr;
 }
 
 namespace {
@@ -405,16 +424,24 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found)
             const bool wasFresh = fresh;
             const auto frames = m_area->subWindowList();
             const auto tops = QApplication::topLevelWidgets();
-            QWidget* part = nullptr;
+            QPointer<QWidget> part;
+            const QList<QAbstractItemView*> lists = listsOf(window);
+            QList<int> rows;
+            for (QAbstractItemView* list : lists)
+                rows << rowsOf(list);
             {
                 AnswersNo answers;
-                const QList<QPointer<QWidget>> hidden = hiddenIn(window);
-                if (!take(window, step))
+                if (!take(window, step, &part))
                     continue;
                 if (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
-                part = window.isNull() || !window->isVisible() ? nullptr : partShown(hidden);
+                if (window.isNull() || !window->isVisible())
+                    part = nullptr;
             }
+            // A click that filled an empty list (a search) leads to its records.
+            bool filled = false;
+            for (qsizetype i = 0; !window.isNull() && i < lists.size(); ++i)
+                filled = filled || (rows[i] == 0 && listsOf(window).contains(lists[i]) && rowsOf(lists[i]) > 0);
             // A window the click opened beside it (a search) is no panel of this one.
             for (QMdiSubWindow* frame : m_area->subWindowList())
                 if (!frames.contains(frame) && frame->widget() != window)
@@ -435,7 +462,7 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found)
                     found.push_back({ name, steps, nameOf(part) });
                 }
             }
-            if (step.kind == WalkStep::Kind::OpenFirstRow) {
+            if (step.kind == WalkStep::Kind::OpenFirstRow || (filled && !part)) {
                 fresh = false;
                 const auto depth = std::count_if(steps.begin(), steps.end(), [](const WalkStep& s) { return s.kind == WalkStep::Kind::OpenFirstRow; });
                 if (depth <= kRecordDepth)
