@@ -58,8 +58,10 @@ void turnWheelAt(QWidget* top, const QPoint& at, int notches)
 {
     QWheelEvent wheel(QPointF(at), QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    // Handed over as QTest hands its keys and clicks: sendEvent() would mark it as the program's
+    // own, and Qt passes such a wheel to no parent (a spin box's editor never to the spin box).
     QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QApplication::sendEvent(top->windowHandle(), &wheel);
+    qApp->notify(top->windowHandle(), &wheel);
     QApplication::processEvents();
 }
 
