@@ -321,8 +321,21 @@ void PanelWalk::closeAll()
 {
     for (QMdiSubWindow* frame : m_area->subWindowList())
         closeFrame(frame);
+    // A window the menu opens on its own (the account search) closes too, and the main window
+    // is the active one again, as the user left it.
+    QWidget* main = m_area->window();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == main || !top->isVisible())
+            continue;
+        if (auto* form = qobject_cast<platform::FormBase*>(top))
+            form->closeWindow();
+        else
+            top->close();
+    }
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QApplication::activeWindow() != main)
+        QApplication::setActiveWindow(main);
 }
 
 QWidget* PanelWalk::replay(const QString& window, const std::vector<WalkStep>& steps, QPointer<QWidget>* shownByLast)

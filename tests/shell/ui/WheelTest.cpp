@@ -75,8 +75,9 @@ QScrollArea* scrollingPanelOf(QWidget* control)
 
 QString valueOf(QWidget* control)
 {
+    // The entry's place with its text: a list may hold the same text twice.
     if (auto* combo = qobject_cast<QComboBox*>(control))
-        return combo->currentText();
+        return QString::number(combo->currentIndex()) + u": "_s + combo->currentText();
     return static_cast<QAbstractSpinBox*>(control)->text();
 }
 
