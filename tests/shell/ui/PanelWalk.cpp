@@ -359,6 +359,13 @@ QWidget* PanelWalk::reach(const FoundPanel& panel, QPointer<QWidget>& part)
     QWidget* window = replay(panel.window, panel.steps, &part);
     if (window && panel.steps.empty())
         part = window;
+    // A window the program keeps between openings may show the panel already (the invoice's
+    // item editor left open): the steps then show nothing new, and the panel is the one named.
+    if (window && !part) {
+        auto* named = window->findChild<QWidget*>(panel.part);
+        if (named && named->isVisible())
+            part = named;
+    }
     return window;
 }
 

@@ -113,12 +113,21 @@ QStringList Screens::menuWindows() const
 
 PanelWalk Screens::panelWalk()
 {
-    return PanelWalk([this](const QString& name) { return open(name); }, m_mdi->area());
+    return PanelWalk(
+        [this](const QString& name) {
+            QWidget* window = open(name);
+            // The invoice window is where the invoices' list opens a stored invoice; opened from
+            // the menu it holds none, and its items list would hold nothing to walk.
+            if (window && m_walkedInvoice && showInvoice(window, m_walkedInvoice))
+                QApplication::processEvents();
+            return window;
+        },
+        m_mdi->area());
 }
 
 std::vector<FoundPanel> Screens::walkEveryPanel(PanelWalk& walk)
 {
-    storeEveryDocument(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA, m_run.session().DATA_SERVIDOR);
+    m_walkedInvoice = storeEveryDocument(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA, m_run.session().DATA_SERVIDOR);
     return walk.walk(menuWindows());
 }
 

@@ -82,6 +82,10 @@ protected:
     // Stores one of every document the windows list, then walks every window of the menu for
     // its panels.
     std::vector<FoundPanel> walkEveryPanel(PanelWalk& walk);
+
+private:
+    // The invoice the walk stored: the invoice window opens showing it, as its list opens it.
+    qint64 m_walkedInvoice = 0;
 };
 
 // Random letters, never one repeated character.

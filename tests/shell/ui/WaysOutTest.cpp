@@ -167,6 +167,15 @@ QLineEdit* typeWork(QWidget* window, QWidget* part, QString& typed)
         box->end(false);
         typed = testing_support::someLetters();
         testing_support::typeKeys(box, typed);
+        {
+            // The user leaves the box with Tab before going for the way out; a box that asks
+            // something of its own when left (the address's CEP: look it up on the Internet?) is
+            // answered No there, so the way out asks only about leaving.
+            platform::ScopedDialogs leaving;
+            leaving->answerMessage(DialogAnswer::No);
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
         // A box whose mask takes no letters holds nothing of what was typed.
         if (form->hasUnsavedChanges() && box->text().contains(typed))
             return box;
