@@ -223,7 +223,8 @@ qint64 storeEveryDocument(platform::Database& db, qint64 company, const QDate& d
     const qint64 invoice = storedInvoice(db, company);
     static_cast<void>(storedInvoiceLine(db, invoice, storedItem(db), storedNcm(db, u"73269090"_s)));
     static_cast<void>(storedQuotationLine(db, storedQuotation(db, company)));
-    static_cast<void>(storedTitle(db, company, day));
+    // The titles' list opens on the workstation's month.
+    static_cast<void>(storedTitle(db, company, QDate::currentDate()));
     static_cast<void>(storedMachine(db, company));
     static_cast<void>(storedVoucher(db, company, day));
     static_cast<void>(storedBank(db));

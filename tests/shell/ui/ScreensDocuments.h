@@ -57,7 +57,7 @@ bool showInvoice(QWidget* invoiceWindow, qint64 invoice);
 [[nodiscard]] qint64 plannedOrderLine(platform::Database& db, qint64 company);
 
 // One of every document the windows' lists show first: an invoice with a line, a quotation with
-// a line, a title due on the day (the titles' list opens on it), a machine, a voucher, a bank, a
+// a line, a title due today (the titles' list opens on this month), a machine, a voucher, a bank, a
 // tracker and a planned order line. Returns the invoice, which its own list opens in the
 // invoice window.
 qint64 storeEveryDocument(platform::Database& db, qint64 company, const QDate& day);
