@@ -358,6 +358,9 @@ void Form_FATURAMENTO::openSingleInvoice(qint64 id)
     guarded([this, id] { m_browse->ABRE_NOTA(id); });
     enable({ u"cmd_nf_anterior"_s, u"cmd_nf_proxima"_s }, false);
     CARREGA_NOTA(m_browse->currentId());
+    // A stored invoice shown has all its pages, though a new one was being started.
+    if (ID_NF_Saida > 0)
+        setTabsUnlocked(true);
     emit itemListRequested(ID_NF_Saida);
 }
 

@@ -34,8 +34,10 @@ void turnWheelOver(QWidget* control)
     const QPoint at = control->mapTo(top, control->rect().center());
     QWheelEvent wheel(QPointF(at), QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    // Handed over as QTest hands its keys and clicks: sendEvent() would mark it as the program's
+    // own, and Qt passes such a wheel to no parent (a spin box's editor never to the spin box).
     QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QApplication::sendEvent(top->windowHandle(), &wheel);
+    qApp->notify(top->windowHandle(), &wheel);
     QApplication::processEvents();
 }
 
@@ -83,6 +85,43 @@ TEST(WheelRule, TheWheelPassesOverEveryUnfocusedValueControlOfAnyWindow)
         EXPECT_EQ(values(), before) << "the wheel changed a value";
         EXPECT_EQ(QApplication::focusWidget(), other) << "the wheel moved the focus";
         EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the panel did not scroll";
+    }
+}
+
+// A control holding the focus keeps Qt's own wheel: a focused combo, editable or not, turns its
+// choice, and a focused spin box its value; the focus stays on it.
+TEST(WheelRule, TheWheelTurnsTheFocusedControlAsQtDoes)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* fixed = new ComboBox;
+    fixed->setEditable(false);
+    auto* editable = new QComboBox;
+    editable->setEditable(true);
+    for (QComboBox* combo : {static_cast<QComboBox*>(fixed), editable}) {
+        combo->addItems({QStringLiteral("A VISTA"), QStringLiteral("30/60 DIAS"), QStringLiteral("30/60/90 DIAS")});
+        layout->addWidget(combo);
+    }
+    auto* spin = new QSpinBox;
+    spin->setValue(5);
+    layout->addWidget(spin);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const auto valueOf = [](QWidget* control) {
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            return combo->currentText();
+        return static_cast<QSpinBox*>(control)->text();
+    };
+    for (QWidget* control : std::initializer_list<QWidget*>{fixed, editable, spin}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus());
+        const QString before = valueOf(control);
+        turnWheelOver(control);
+        EXPECT_NE(valueOf(control), before) << "the wheel did not turn the focused control";
+        EXPECT_TRUE(control->hasFocus());
     }
 }
 

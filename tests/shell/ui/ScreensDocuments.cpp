@@ -47,6 +47,14 @@ qint64 storedInvoice(platform::Database& db, qint64 company)
             { u"EXCLUIDO"_s, false }, { u"CANCELADA"_s, false }, { u"DEVOLUCAO"_s, false } });
 }
 
+bool showInvoice(QWidget* invoiceWindow, qint64 invoice)
+{
+    auto* window = qobject_cast<invoicing::Form_FATURAMENTO*>(invoiceWindow);
+    if (window)
+        window->showInvoiceFromList(invoice);
+    return window != nullptr;
+}
+
 namespace {
 
 // The invoice window showing the invoice on its items tab, as a user reaches it; nothing when
@@ -121,13 +129,13 @@ bool openQuotation(QWidget* quotationWindow, qint64 quotation)
     return true;
 }
 
-qint64 storedTitle(platform::Database& db, qint64 company)
+qint64 storedTitle(platform::Database& db, qint64 company, const QDate& due)
 {
     finance::TitleRow row;
     row.receber = true;
     row.idEntidade = newPartner(db, u"Gama Serviços"_s);
     row.titulo = u"77-1"_s;
-    row.dataVencimento = QDate(2025, 3, 20);
+    row.dataVencimento = due;
     row.valor = *platform::Decimal::fromSql(u"1196.91"_s);
     return finance::insertTitleRow(db, { company, common::AuditStamp::fromSession() }, row);
 }
@@ -208,6 +216,21 @@ qint64 plannedOrderLine(platform::Database& db, qint64 company)
         { { u"ID_PEDIDO_VENDA"_s, order }, { u"NUM_ITEM"_s, 1 }, { u"ID_ITEM"_s, storedItem(db) },
             { u"Quantidade"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"10"_s)) } });
     return production::planSalesOrderItem(db, common::AuditStamp::fromSession(), line);
+}
+
+qint64 storeEveryDocument(platform::Database& db, qint64 company, const QDate& day)
+{
+    const qint64 invoice = storedInvoice(db, company);
+    static_cast<void>(storedInvoiceLine(db, invoice, storedItem(db), storedNcm(db, u"73269090"_s)));
+    static_cast<void>(storedQuotationLine(db, storedQuotation(db, company)));
+    // The titles' list opens on the workstation's month.
+    static_cast<void>(storedTitle(db, company, QDate::currentDate()));
+    static_cast<void>(storedMachine(db, company));
+    static_cast<void>(storedVoucher(db, company, day));
+    static_cast<void>(storedBank(db));
+    static_cast<void>(storedTracker(db));
+    static_cast<void>(plannedOrderLine(db, company));
+    return invoice;
 }
 
 namespace {

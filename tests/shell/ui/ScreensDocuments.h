@@ -2,6 +2,7 @@
 // hold, in windows opened through the main window.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class QDate;
@@ -16,6 +17,8 @@ namespace testing_support {
 
 // A saved invoice header of a new customer, of the company.
 [[nodiscard]] qint64 storedInvoice(platform::Database& db, qint64 company);
+// Shows the invoice in the invoice window as its list does; false for any other window.
+bool showInvoice(QWidget* invoiceWindow, qint64 invoice);
 // Shows the invoice as its list does and opens a new item in the editor; false when the
 // editor did not show.
 [[nodiscard]] bool openInvoiceItemEditor(QWidget* invoiceWindow, qint64 invoice);
@@ -28,7 +31,7 @@ namespace testing_support {
 [[nodiscard]] bool openQuotation(QWidget* quotationWindow, qint64 quotation);
 
 // An open receivable of a new partner, of the company, due in March 2025.
-[[nodiscard]] qint64 storedTitle(platform::Database& db, qint64 company);
+[[nodiscard]] qint64 storedTitle(platform::Database& db, qint64 company, const QDate& due = QDate(2025, 3, 20));
 // Lists the titles of 2025 and opens the first; false when none is listed.
 [[nodiscard]] bool openFirstTitle(QWidget* titlesWindow);
 
@@ -52,6 +55,12 @@ namespace testing_support {
 [[nodiscard]] qint64 storedVoucher(platform::Database& db, qint64 company, const QDate& day);
 // A sales order line of the company's, waiting in the production planning.
 [[nodiscard]] qint64 plannedOrderLine(platform::Database& db, qint64 company);
+
+// One of every document the windows' lists show first: an invoice with a line, a quotation with
+// a line, a title due today (the titles' list opens on this month), a machine, a voucher, a bank, a
+// tracker and a planned order line. Returns the invoice, which its own list opens in the
+// invoice window.
+qint64 storeEveryDocument(platform::Database& db, qint64 company, const QDate& day);
 
 // Double-clicks the row of that key in the window's list of that name, as a user opens a
 // record; false when the list does not show it.

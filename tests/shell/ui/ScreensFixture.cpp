@@ -1,6 +1,7 @@
 #include "ScreensFixture.h"
 
 #include "ScreenCheck.h"
+#include "ScreensDocuments.h"
 
 #include "app/EveryWindow.h"
 #include "common/LoginAccess.h"
@@ -108,6 +109,26 @@ QStringList Screens::menuWindows() const
             && (m_windows.hasWindow(entry.targetText()) || m_searches.hasWindow(entry.targetText())))
             names << entry.targetText();
     return names;
+}
+
+PanelWalk Screens::panelWalk()
+{
+    return PanelWalk(
+        [this](const QString& name) {
+            QWidget* window = open(name);
+            // The invoice window is where the invoices' list opens a stored invoice; opened from
+            // the menu it holds none, and its items list would hold nothing to walk.
+            if (window && m_walkedInvoice && showInvoice(window, m_walkedInvoice))
+                QApplication::processEvents();
+            return window;
+        },
+        m_mdi->area());
+}
+
+std::vector<FoundPanel> Screens::walkEveryPanel(PanelWalk& walk)
+{
+    m_walkedInvoice = storeEveryDocument(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA, m_run.session().DATA_SERVIDOR);
+    return walk.walk(menuWindows());
 }
 
 QString someLetters()

@@ -2,6 +2,7 @@
 // and a user of a company logged in, for the tests that open the menu's windows as a user does.
 #pragma once
 
+#include "PanelWalk.h"
 #include "TestSession.h"
 
 #include "common/ui/desk/SearchWindowRegistry.h"
@@ -75,6 +76,16 @@ protected:
     // The names of the windows the menu opens, once each (an entry whose window is not built
     // is disabled in the menu).
     QStringList menuWindows() const;
+
+    // The walk over the menu's windows, opening them through the menu.
+    PanelWalk panelWalk();
+    // Stores one of every document the windows list, then walks every window of the menu for
+    // its panels.
+    std::vector<FoundPanel> walkEveryPanel(PanelWalk& walk);
+
+private:
+    // The invoice the walk stored: the invoice window opens showing it, as its list opens it.
+    qint64 m_walkedInvoice = 0;
 };
 
 // Random letters, never one repeated character.

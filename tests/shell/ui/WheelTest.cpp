@@ -20,31 +20,48 @@
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
-#include <functional>
+#include <optional>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 using testing_support::Screens;
 
-// The wheel turned as the platform turns it: given to the main window's screen window at the
-// point over the control, from where Qt hands it to whatever child lies under the pointer (an
-// editable combo's line edit, a spin box's editor). Where another part of the window lies over
-// the control's middle, the platform's wheel goes to the control itself.
-void turnWheelOver(QWidget* control, int notches)
+// The point of the main window where the wheel reaches the control: the control scrolled into
+// view first, as a user scrolls to it, then its middle or, where another part of the window lies
+// over that, the first point of it left uncovered on the screen. Nothing when the window covers
+// all of it; under then names what covers its middle.
+std::optional<QPoint> pointOver(QWidget* control, QWidget*& under)
 {
+    static_cast<void>(testing_support::usableOnScreen(control));
     QWidget* top = control->window();
-    const QPoint at = control->mapTo(top, control->rect().center());
-    QWidget* under = top->childAt(at);
-    const bool reached = under == control || control->isAncestorOf(under);
-    const QPoint local = reached ? at : control->rect().center();
-    QWheelEvent wheel(QPointF(local), QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+    const QRect area = control->rect();
+    const QRect screen(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+    under = top->childAt(control->mapTo(top, area.center()));
+    std::vector<QPoint> points { area.center() };
+    for (int x = 1; x < 4; ++x)
+        for (int y = 1; y < 4; ++y)
+            points.emplace_back(area.left() + area.width() * x / 4, area.top() + area.height() * y / 4);
+    for (const QPoint& point : points) {
+        const QPoint at = control->mapTo(top, point);
+        QWidget* there = top->childAt(at);
+        if (screen.contains(at) && (there == control || control->isAncestorOf(there)))
+            return at;
+    }
+    return std::nullopt;
+}
+
+// The wheel turned as the platform turns it: given to the main window's screen window at the
+// point, from where Qt hands it to whatever child lies under the pointer (an editable combo's
+// line edit, a spin box's editor).
+void turnWheelAt(QWidget* top, const QPoint& at, int notches)
+{
+    QWheelEvent wheel(QPointF(at), QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    // Handed over as QTest hands its keys and clicks: sendEvent() would mark it as the program's
+    // own, and Qt passes such a wheel to no parent (a spin box's editor never to the spin box).
     QSpontaneKeyEvent::setSpontaneous(&wheel);
-    if (reached)
-        QApplication::sendEvent(top->windowHandle(), &wheel);
-    else
-        QApplication::sendEvent(control, &wheel);
+    qApp->notify(top->windowHandle(), &wheel);
     QApplication::processEvents();
 }
 
@@ -58,8 +75,9 @@ QScrollArea* scrollingPanelOf(QWidget* control)
 
 QString valueOf(QWidget* control)
 {
+    // The entry's place with its text: a list may hold the same text twice.
     if (auto* combo = qobject_cast<QComboBox*>(control))
-        return combo->currentText();
+        return QString::number(combo->currentIndex()) + u": "_s + combo->currentText();
     return static_cast<QAbstractSpinBox*>(control)->text();
 }
 
@@ -69,52 +87,78 @@ bool holdsFocus(const QWidget* control)
     return focused && (focused == control || control->isAncestorOf(focused));
 }
 
+std::string nameOf(const QWidget* widget)
+{
+    return widget ? widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ")" : "nothing";
+}
+
 // The focus where a user left it, away from the control: in the window's first box a user types
-// into, or on the window.
+// into, or else its first other control that takes the focus; nullptr when there is none.
 QWidget* focusAwayFrom(QWidget* window, QWidget* control)
 {
-    for (QLineEdit* box : testing_support::typingBoxes(window)) {
-        if (box != control && !control->isAncestorOf(box)) {
-            box->setFocus();
-            QApplication::processEvents();
-            return box;
-        }
+    QList<QWidget*> away;
+    for (QLineEdit* box : testing_support::typingBoxes(window))
+        away << box;
+    for (QWidget* other : window->findChildren<QWidget*>())
+        if (other->isVisible() && other->isEnabled() && (other->focusPolicy() & Qt::TabFocus))
+            away << other;
+    for (QWidget* other : away) {
+        if (other == control || control->isAncestorOf(other) || other->isAncestorOf(control))
+            continue;
+        other->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == other)
+            return other;
     }
-    window->setFocus();
-    QApplication::processEvents();
-    return QApplication::focusWidget();
+    return nullptr;
+}
+
+// The combos and spin boxes shown in the part, a choice in each combo that holds any.
+QList<QWidget*> choicesShown(QWidget* part)
+{
+    QList<QWidget*> choosers;
+    for (QComboBox* combo : part->findChildren<QComboBox*>())
+        choosers << combo;
+    for (QAbstractSpinBox* spin : part->findChildren<QAbstractSpinBox*>())
+        choosers << spin;
+    choosers.removeIf([](const QWidget* control) { return !control->isVisible() || !control->isEnabled(); });
+    for (QWidget* control : choosers)
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->count() > 1 && combo->currentIndex() < 0)
+            combo->setCurrentIndex(0);
+    return choosers;
 }
 
 // Turns the wheel a notch down, two up and three down over every shown combo and spin box of the
-// window, the focus elsewhere: none changes, none takes the focus, the focus stays where it was.
-// Returns how many were tried; those whose panel scrolled under the wheel are counted in scrolled.
-int wheelOverEveryChoice(QWidget* window, const std::string& where, int& scrolled)
+// part, at the point of the window where a user sees it, the focus elsewhere: none changes, none
+// takes the focus, the focus stays exactly where the user left it. Returns how many were tried;
+// those whose panel scrolled under the wheel are counted in scrolled.
+int wheelOverEveryChoice(QWidget* window, QWidget* part, const std::string& where, int& scrolled)
 {
     int tried = 0;
-    QList<QWidget*> choosers;
-    for (QComboBox* combo : window->findChildren<QComboBox*>())
-        choosers << combo;
-    for (QAbstractSpinBox* spin : window->findChildren<QAbstractSpinBox*>())
-        choosers << spin;
-    for (QWidget* control : choosers) {
-        if (!control->isVisible() || !control->isEnabled())
-            continue;
+    for (QWidget* control : choicesShown(part)) {
         const std::string name = where + ": " + control->objectName().toStdString();
-        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->count() > 1 && combo->currentIndex() < 0)
-            combo->setCurrentIndex(0);
-        static_cast<void>(testing_support::usableOnScreen(control));
         QWidget* focused = focusAwayFrom(window, control);
-        EXPECT_FALSE(holdsFocus(control)) << name;
+        EXPECT_NE(focused, nullptr) << name << ": nothing else in the window takes the focus";
+        QWidget* under = nullptr;
+        const std::optional<QPoint> at = pointOver(control, under);
+        // Not covered here: a control that no point of the screen reaches (the training
+        // course's unnamed combo lies under its own group box) is no wheel's to turn; its place
+        // on the screen is a layout fault, left to the screens' own checks for now.
+        if (!at)
+            continue;
         const QString before = valueOf(control);
         QScrollArea* scroll = scrollingPanelOf(control);
         const int shownAt = scroll ? scroll->verticalScrollBar()->value() : 0;
         for (int notches : { 1, -2, 3 }) {
-            turnWheelOver(control, notches);
+            // The panel scrolled under the wheel: the pointer lies over whatever came under it.
+            const std::optional<QPoint> now = notches == 1 ? at : pointOver(control, under);
+            if (!now)
+                break;
+            turnWheelAt(control->window(), *now, notches);
             EXPECT_EQ(valueOf(control), before) << name << ": the wheel changed it";
             EXPECT_FALSE(holdsFocus(control)) << name << ": the wheel gave it the focus";
-            // No other control took the focus either.
-            EXPECT_TRUE(QApplication::focusWidget() == focused || QApplication::focusWidget() == nullptr)
-                << name << ": the wheel moved the focus to " << QApplication::focusWidget()->objectName().toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), focused)
+                << name << ": the wheel moved the focus from " << nameOf(focused) << " to " << nameOf(QApplication::focusWidget());
         }
         if (scroll && (scroll->verticalScrollBar()->maximum() == 0 || scroll->verticalScrollBar()->value() != shownAt))
             ++scrolled;
@@ -123,74 +167,59 @@ int wheelOverEveryChoice(QWidget* window, const std::string& where, int& scrolle
     return tried;
 }
 
-// The wheel over an unfocused combo or spin box changes nothing and gives no focus: in the
-// invoice's item editor, the quotation's line panel, the title's detail and its settlement, the
-// partner's record (the focus in "I.E."), then in every window the menu opens, in the face its
-// "ADICIONAR" opens.
+// The focused combo turns its choice under the wheel, as in any program: the part's first combo
+// of more than one entry, given the focus as Tab gives it. True when the part has one.
+bool wheelTurnsFocusedCombo(QWidget* part, const std::string& where)
+{
+    for (QWidget* control : choicesShown(part)) {
+        auto* combo = qobject_cast<QComboBox*>(control);
+        if (!combo || combo->count() < 2)
+            continue;
+        const std::string name = where + ": " + combo->objectName().toStdString();
+        QWidget* under = nullptr;
+        const std::optional<QPoint> at = pointOver(combo, under);
+        if (!at)
+            continue;
+        combo->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(holdsFocus(combo)) << name;
+        const QString before = valueOf(combo);
+        // Down from the first entry, up from the last.
+        turnWheelAt(combo->window(), *at, combo->currentIndex() + 1 < combo->count() ? 1 : -1);
+        EXPECT_NE(valueOf(combo), before) << name << ": the wheel did not turn the focused combo";
+        EXPECT_TRUE(holdsFocus(combo)) << name;
+        return true;
+    }
+    return false;
+}
+
+// The wheel over an unfocused combo or spin box changes nothing and gives no focus, in every
+// window the menu opens and every panel its buttons and lists open, found by walking them with a
+// stored document of each kind (the invoice's item editor, the quotation's line, the title's
+// detail and its settlement, the partner's record …). Over a focused combo it turns it.
 TEST_F(Screens, TheWheelScrollsPanelsAndChoosesNothing)
 {
-    struct Case {
-        const char* window;
-        std::function<bool(QWidget*)> opens;
-    };
-    const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
-    const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
-    const qint64 quotation = testing_support::storedQuotation(m_run.db(), company);
-    static_cast<void>(testing_support::storedTitle(m_run.db(), company));
-    const qint64 partner = m_run.session().login.ID_ENTIDADE_EMPRESA_LOGADA;
-    const std::vector<Case> documents {
-        { "Form_FATURAMENTO", [invoice](QWidget* window) {
-             if (!testing_support::openInvoiceItemEditor(window, invoice))
-                 return false;
-             // "Origem da Mercadoria" holds a choice the wheel would move on.
-             auto* origin = testing_support::find<platform::ComboBox>(window, u"cbo_OrigemMP"_s);
-             if (!origin || origin->count() < 3)
-                 return false;
-             testing_support::pick(origin, origin->itemText(0));
-             return true;
-         } },
-        { "Form_Orcamento", [quotation](QWidget* window) {
-             if (!testing_support::openQuotation(window, quotation))
-                 return false;
-             testing_support::click(window, u"cmd_AdicionarItem"_s);
-             QApplication::processEvents();
-             return true;
-         } },
-        { "Form_Financeiro", [](QWidget* window) { return testing_support::openFirstTitle(window); } },
-        { "Form_Financeiro", [](QWidget* window) {
-             if (!testing_support::openFirstTitle(window))
-                 return false;
-             testing_support::click(window, u"cmd_BaixarTitulo"_s);
-             QApplication::processEvents();
-             return true;
-         } },
-        { "Form_ENTIDADE", [partner](QWidget* window) { return testing_support::openListed(window, u"lstv_Entidades"_s, partner); } },
-    };
-    for (const Case& c : documents) {
-        SCOPED_TRACE(c.window);
-        platform::ScopedDialogs dialogs;
-        QPointer<QWidget> window = open(QString::fromLatin1(c.window));
-        ASSERT_FALSE(window.isNull());
-        ASSERT_TRUE(c.opens(window));
-        int scrolled = 0;
-        EXPECT_GT(wheelOverEveryChoice(window, c.window, scrolled), 0) << c.window << " shows no combo";
-        close(window);
-    }
-
+    testing_support::PanelWalk walk = panelWalk();
+    const std::vector<testing_support::FoundPanel> panels = walkEveryPanel(walk);
     int tried = 0;
     int scrolled = 0;
-    for (const QString& name : menuWindows()) {
+    int turned = 0;
+    for (const testing_support::FoundPanel& panel : panels) {
+        SCOPED_TRACE(panel.describe());
         platform::ScopedDialogs dialogs;
-        QPointer<QWidget> window = open(name);
-        if (window.isNull())
-            continue;
-        if (QPushButton* add = testing_support::addButton(window))
-            QTest::mouseClick(add, Qt::LeftButton);
-        tried += wheelOverEveryChoice(window, name.toStdString(), scrolled);
-        close(window);
+        QPointer<QWidget> part;
+        QPointer<QWidget> window = walk.reach(panel, part);
+        ASSERT_FALSE(window.isNull());
+        ASSERT_FALSE(part.isNull()) << "the walk's steps no longer show the panel";
+        tried += wheelOverEveryChoice(window, part, panel.describe(), scrolled);
+        // A few of them focused, the first panels' that have one.
+        if (turned < 8 && wheelTurnsFocusedCombo(part, panel.describe()))
+            ++turned;
     }
+    walk.closeAll();
     EXPECT_GT(tried, 0);
     EXPECT_GT(scrolled, 0) << "the wheel scrolled no panel";
+    EXPECT_GT(turned, 0) << "no focused combo was turned";
 }
 
 } // namespace

@@ -1,0 +1,512 @@
+#include "PanelWalk.h"
+
+#include "ScreensFixture.h"
+#include "WindowDriver.h"
+
+#include "platform/widgets/DialogService.h"
+#include "platform/widgets/FormBase.h"
+#include "platform/widgets/ListView.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+#include <ranges>
+#include <type_traits>
+
+namespace testing_support {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The walk's user answers No to every question, cancels every input, file and print dialog:
+// whatever a click asks to do, it is not done.
+class AnswersNo : public platform::DialogService {
+public:
+    AnswersNo()
+        : m_previous(&platform::dialogs())
+    {
+        platform::setDialogs(this);
+    }
+    ~AnswersNo() override { platform::setDialogs(m_previous); }
+    AnswersNo(const AnswersNo&) = delete;
+    AnswersNo& operator=(const AnswersNo&) = delete;
+
+    platform::DialogAnswer message(const platform::MessageRequest& request) override
+    {
+        switch (request.buttons) {
+        case platform::MessageButtons::Ok:
+            return platform::DialogAnswer::Ok;
+        case platform::MessageButtons::YesNo:
+        case platform::MessageButtons::YesNoCancel:
+            return platform::DialogAnswer::No;
+        case platform::MessageButtons::AbortRetryIgnore:
+            return platform::DialogAnswer::Abort;
+        default:
+            return platform::DialogAnswer::Cancel;
+        }
+    }
+    std::optional<QString> input(const platform::InputRequest&) override { return std::nullopt; }
+    QString openFile(const platform::FileRequest&) override { return {}; }
+    QString saveFile(const platform::FileRequest&) override { return {}; }
+    bool print(QPrinter&, const platform::PrintRequest&) override { return false; }
+
+private:
+    platform::DialogService* m_previous;
+};
+
+QString captionOf(const QAbstractButton* button)
+{
+    return (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
+}
+
+// The tab widget the widget is a page of; nullptr when it is none.
+QTabWidget* tabsOfPage(const QWidget* widget)
+{
+    auto* stack = qobject_cast<QStackedWidget*>(widget->parentWidget());
+    auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    return tabs && tabs->indexOf(const_cast<QWidget*>(widget)) >= 0 ? tabs : nullptr;
+}
+
+// Shown once the tabs holding it are turned to it: every part around it shown but the pages of
+// tab widgets, whose tabs are enabled and shown.
+bool reachable(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+        if (QTabWidget* tabs = tabsOfPage(w)) {
+            const int page = tabs->indexOf(const_cast<QWidget*>(w));
+            if (!tabs->isTabEnabled(page) || !tabs->isTabVisible(page))
+                return false;
+        } else if (w->isHidden())
+            return false;
+    }
+    return window->isVisible() && widget->isEnabled();
+}
+
+// Turns the tabs holding the widget to it, outermost first, as a user clicks them, and scrolls
+// it into view; true when it is then shown and enabled.
+bool turnTo(QWidget* widget, QWidget* window)
+{
+    std::vector<QWidget*> pages;
+    for (QWidget* w = widget; w && w != window; w = w->parentWidget())
+        if (tabsOfPage(w))
+            pages.push_back(w);
+    for (QWidget* page : pages | std::views::reverse) {
+        QTabWidget* tabs = tabsOfPage(page);
+        const int index = tabs->indexOf(page);
+        if (tabs->currentIndex() == index)
+            continue;
+        QTabBar* bar = tabs->tabBar();
+        if (!bar->isVisible())
+            return false;
+        for (QWidget* parent = bar->parentWidget(); parent; parent = parent->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(parent))
+                scroll->ensureWidgetVisible(bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+        if (tabs->currentIndex() != index)
+            return false;
+    }
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(parent))
+            scroll->ensureWidgetVisible(widget);
+    return widget->isVisible() && widget->isEnabled();
+}
+
+// The lists of the window a user can open a record from, not those of popups.
+QList<QAbstractItemView*> listsOf(QWidget* window)
+{
+    QList<QAbstractItemView*> lists;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->window() == window->window() && view->model())
+            lists << view;
+    return lists;
+}
+
+template <typename T> QList<T*> controlsOf(QWidget* window)
+{
+    if constexpr (std::is_same_v<T, QAbstractItemView>)
+        return listsOf(window);
+    else
+        return window->findChildren<T*>();
+}
+
+// The step that finds the control again in the window opened afresh: by its name where no other
+// control of its kind has it, otherwise by its place among them.
+template <typename T> WalkStep stepTo(QWidget* window, T* control, WalkStep::Kind kind)
+{
+    const QList<T*> all = controlsOf<T>(window);
+    const QString name = control->objectName();
+    const bool named = !name.isEmpty() && std::count_if(all.begin(), all.end(), [&name](T* c) { return c->objectName() == name; }) == 1;
+    return { kind, named ? name : QString(), named ? -1 : int(all.indexOf(control)) };
+}
+
+template <typename T> T* controlOf(QWidget* window, const WalkStep& step)
+{
+    const QList<T*> all = controlsOf<T>(window);
+    if (step.index >= 0)
+        return all.value(step.index);
+    const auto it = std::find_if(all.begin(), all.end(), [&step](T* c) { return c->objectName() == step.name; });
+    return it == all.end() ? nullptr : *it;
+}
+
+QString idOf(const WalkStep& step)
+{
+    return QString::number(int(step.kind)) + u':' + step.name + u':' + QString::number(step.index);
+}
+
+int rowsOf(const QAbstractItemView* view)
+{
+    return view->model()->rowCount(view->rootIndex());
+}
+
+// Double-clicks the first row near the left edge of its first shown column, as a user opens a
+// record.
+void doubleClickFirstRow(QAbstractItemView* view)
+{
+    if (auto* list = qobject_cast<platform::ListView*>(view)) {
+        doubleClickRow(list, 0);
+        return;
+    }
+    int column = 0;
+    while (column < view->model()->columnCount(view->rootIndex()) && view->visualRect(view->model()->index(0, column, view->rootIndex())).isEmpty())
+        ++column;
+    const QModelIndex first = view->model()->index(0, column, view->rootIndex());
+    view->scrollTo(first);
+    const QRect cell = view->visualRect(first);
+    const QPoint at(cell.left() + 5, cell.center().y());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Turns the window to the step's control (its tabs, its scroll areas); the control, or nullptr
+// when it is not there to be used.
+QWidget* turnToStep(QWidget* window, const WalkStep& step)
+{
+    QWidget* control = nullptr;
+    if (step.kind == WalkStep::Kind::OpenFirstRow) {
+        auto* view = controlOf<QAbstractItemView>(window, step);
+        control = view && rowsOf(view) > 0 ? view : nullptr;
+    } else
+        control = controlOf<QPushButton>(window, step);
+    return control && turnTo(control, window) ? control : nullptr;
+}
+
+// Uses the control the window was turned to as the step says.
+void use(QWidget* control, const WalkStep& step)
+{
+    if (step.kind == WalkStep::Kind::OpenFirstRow)
+        doubleClickFirstRow(static_cast<QAbstractItemView*>(control));
+    else
+        QTest::mouseClick(control, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+QList<QPointer<QWidget>> hiddenIn(QWidget* window);
+QWidget* partShown(const QList<QPointer<QWidget>>& hiddenBefore);
+
+// Takes the step on the window; false when its control is not there to be used. With shown, the
+// part of the window the step itself showed (not the tabs turned to reach its control).
+bool take(QWidget* window, const WalkStep& step, QPointer<QWidget>* shown = nullptr)
+{
+    QWidget* control = turnToStep(window, step);
+    if (!control)
+        return false;
+    const QList<QPointer<QWidget>> hidden = shown ? hiddenIn(window) : QList<QPointer<QWidget>> {};
+    use(control, step);
+    if (shown)
+        *shown = partShown(hidden);
+    return true;
+}
+
+QList<QPointer<QWidget>> hiddenIn(QWidget* window)
+{
+    QList<QPointer<QWidget>> hidden;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (!w->isVisible())
+            hidden << w;
+    return hidden;
+}
+
+// Of the parts hidden before that show now, the outermost holding the most boxes to type into;
+// nullptr when none holds one.
+QWidget* partShown(const QList<QPointer<QWidget>>& hiddenBefore)
+{
+    QSet<QWidget*> shown;
+    for (const QPointer<QWidget>& w : hiddenBefore)
+        if (!w.isNull() && w->isVisible())
+            shown.insert(w);
+    QWidget* best = nullptr;
+    qsizetype most = 0;
+    for (const QPointer<QWidget>& w : hiddenBefore) {
+        if (w.isNull() || !shown.contains(w) || shown.contains(w->parentWidget()))
+            continue;
+        const qsizetype boxes = typingBoxes(w).size();
+        if (boxes > most) {
+            best = w;
+            most = boxes;
+        }
+    }
+    return best;
+}
+
+QString nameOf(const QWidget* part)
+{
+    for (const QWidget* w = part; w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
+            return w->objectName();
+    return u"?"_s;
+}
+
+} // namespace
+
+std::string FoundPanel::describe() const
+{
+    QString text = window;
+    for (const WalkStep& step : steps)
+        text += (step.kind == WalkStep::Kind::OpenFirstRow ? u" ⇒ first row of "_s : u" → "_s)
+            + (step.name.isEmpty() ? u"#"_s + QString::number(step.index) : step.name);
+    return (text + u" ["_s + part + u"]"_s).toStdString();
+}
+
+PanelWalk::PanelWalk(WindowOpener open, QMdiArea* area)
+    : m_open(std::move(open))
+    , m_area(area)
+{
+}
+
+bool PanelWalk::leftAlone(const QAbstractButton* button)
+{
+    // What writes, deletes, prints, sends or makes a file, and the ways out, which other tests
+    // walk; every other button only shows, fills or looks something up. A caption the user cannot
+    // read says nothing of what the button does: it is left alone too.
+    static const QStringList doers { u"SALV"_s, u"GRAV"_s, u"EXCLU"_s, u"APAG"_s, u"REMOV"_s, u"DELET"_s, u"IMPRIM"_s,
+        u"GERA"_s, u"EXPORT"_s, u"ENVI"_s, u"TRANSMIT"_s, u"CANCEL"_s, u"ESTORN"_s, u"CONFIRM"_s, u"FINALIZ"_s,
+        u"ENCERR"_s, u"FATUR"_s, u"EMITIR"_s, u"VOLTAR"_s, u"FECHAR"_s, u"SAIR"_s };
+    static const QStringList marks { u"←"_s, u"✕"_s, u"×"_s, u"X"_s };
+    const QString caption = captionOf(button);
+    if (caption.isEmpty() || marks.contains(caption))
+        return true;
+    if (auto* push = qobject_cast<const QPushButton*>(button); push && push->menu())
+        return true;
+    return std::any_of(doers.begin(), doers.end(), [&caption](const QString& doer) { return caption.contains(doer); });
+}
+
+namespace {
+
+// Closes the window whatever it holds, as at log-off.
+void closeFrame(QMdiSubWindow* frame)
+{
+    if (auto* form = qobject_cast<platform::FormBase*>(frame->widget()))
+        form->closeWindow();
+    else
+        frame->close();
+}
+
+} // namespace
+
+void PanelWalk::closeAll()
+{
+    for (QMdiSubWindow* frame : m_area->subWindowList())
+        closeFrame(frame);
+    // A window the menu opens on its own (the account search) closes too, and the main window
+    // is the active one again, as the user left it.
+    QWidget* main = m_area->window();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == main || !top->isVisible())
+            continue;
+        if (auto* form = qobject_cast<platform::FormBase*>(top))
+            form->closeWindow();
+        else
+            top->close();
+    }
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (QApplication::activeWindow() != main)
+        QApplication::setActiveWindow(main);
+}
+
+QWidget* PanelWalk::replay(const QString& window, const std::vector<WalkStep>& steps, QPointer<QWidget>* shownByLast)
+{
+    closeAll();
+    AnswersNo answers;
+    QPointer<QWidget> opened = m_open(window);
+    if (opened.isNull() || !opened->isVisible())
+        return nullptr;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const bool last = i + 1 == steps.size();
+        if (!take(opened, steps[i], last ? shownByLast : nullptr) || opened.isNull() || !opened->isVisible())
+            return nullptr;
+    }
+    return opened;
+}
+
+QWidget* PanelWalk::reach(const FoundPanel& panel, QPointer<QWidget>& part)
+{
+    part = nullptr;
+    QWidget* window = replay(panel.window, panel.steps, &part);
+    if (window && panel.steps.empty())
+        part = window;
+    // A window the program keeps between openings may show the panel already (the invoice's
+    // item editor left open): the steps then show nothing new, and the panel is the one named.
+    if (window && !part) {
+        auto* named = window->findChild<QWidget*>(panel.part);
+        if (named && named->isVisible())
+            part = named;
+    }
+    return window;
+}
+
+QWidget* PanelWalk::retake(QWidget* window, const FoundPanel& panel)
+{
+    if (panel.steps.empty() || !window || !window->isVisible())
+        return nullptr;
+    AnswersNo answers;
+    QPointer<QWidget> shown;
+    return take(window, panel.steps.back(), &shown) ? shown.data() : nullptr;
+}
+
+namespace {
+
+// The controls a user could use at this point, by the step that takes them.
+struct Offered {
+    std::vector<WalkStep> steps;
+    QSet<QString> ids;
+};
+
+Offered offeredIn(QWidget* window)
+{
+    Offered offered;
+    for (QAbstractItemView* view : listsOf(window)) {
+        if (rowsOf(view) > 0 && reachable(view, window)) {
+            WalkStep step = stepTo(window, view, WalkStep::Kind::OpenFirstRow);
+            offered.ids.insert(idOf(step));
+            offered.steps.push_back(step);
+        }
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (!PanelWalk::leftAlone(button) && reachable(button, window)) {
+            WalkStep step = stepTo(window, button, WalkStep::Kind::Click);
+            offered.ids.insert(idOf(step));
+            offered.steps.push_back(step);
+        }
+    }
+    return offered;
+}
+
+// How deep the walk opens records: a record of the window's list, then one of the lists it shows
+// (the quotation's lines, the invoice's items).
+constexpr int kRecordDepth = 2;
+
+} // namespace
+
+void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found)
+{
+    found.push_back({ name, {}, name });
+    QSet<QString> known;
+    struct State {
+        std::vector<WalkStep> steps;
+        QSet<QString> offeredBefore;
+    };
+    std::vector<State> states { State {} };
+    for (std::size_t s = 0; s < states.size(); ++s) {
+        const State state = states[s];
+        QPointer<QWidget> window = replay(name, state.steps, nullptr);
+        if (window.isNull())
+            continue;
+        const Offered offered = offeredIn(window);
+        // Clicks that showed nothing leave the window as it was for the next; any other step
+        // takes a window opened afresh.
+        bool fresh = true;
+        for (const WalkStep& step : offered.steps) {
+            if (state.offeredBefore.contains(idOf(step)))
+                continue;
+            if (window.isNull() || !window->isVisible() || !fresh) {
+                window = replay(name, state.steps, nullptr);
+                fresh = true;
+                if (window.isNull())
+                    break;
+            }
+            std::vector<WalkStep> steps = state.steps;
+            steps.push_back(step);
+            const bool wasFresh = fresh;
+            const auto frames = m_area->subWindowList();
+            const auto tops = QApplication::topLevelWidgets();
+            QPointer<QWidget> part;
+            const QList<QAbstractItemView*> lists = listsOf(window);
+            QList<int> rows;
+            for (QAbstractItemView* list : lists)
+                rows << rowsOf(list);
+            {
+                AnswersNo answers;
+                if (!take(window, step, &part))
+                    continue;
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+                if (window.isNull() || !window->isVisible())
+                    part = nullptr;
+            }
+            // A click that filled an empty list (a search) leads to its records.
+            bool filled = false;
+            for (qsizetype i = 0; !window.isNull() && i < lists.size(); ++i)
+                filled = filled || (rows[i] == 0 && listsOf(window).contains(lists[i]) && rowsOf(lists[i]) > 0);
+            // A window the click opened beside it (a search) is no panel of this one.
+            for (QMdiSubWindow* frame : m_area->subWindowList())
+                if (!frames.contains(frame) && frame->widget() != window)
+                    closeFrame(frame);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && !tops.contains(top))
+                    top->close();
+            if (part) {
+                fresh = false;
+                const QString id = idOf(step) + u'>' + nameOf(part);
+                // Found after clicks that seemed to show nothing: kept only if its steps show it
+                // in a window opened afresh.
+                QPointer<QWidget> again;
+                if (!known.contains(id) && !wasFresh && (replay(name, steps, &again), again.isNull()))
+                    continue;
+                if (!known.contains(id)) {
+                    known.insert(id);
+                    found.push_back({ name, steps, nameOf(part) });
+                }
+            }
+            if (step.kind == WalkStep::Kind::OpenFirstRow || (filled && !part)) {
+                fresh = false;
+                const auto depth = std::count_if(steps.begin(), steps.end(), [](const WalkStep& s) { return s.kind == WalkStep::Kind::OpenFirstRow; });
+                if (depth <= kRecordDepth)
+                    states.push_back({ steps, offered.ids });
+            }
+        }
+    }
+    closeAll();
+}
+
+std::vector<FoundPanel> PanelWalk::walk(const QStringList& windows)
+{
+    std::vector<FoundPanel> found;
+    for (const QString& name : windows)
+        walkWindow(name, found);
+    return found;
+}
+
+QWidget* partLeftBy(QWidget* button, QWidget* window)
+{
+    for (QWidget* w = button->parentWidget(); w && w != window; w = w->parentWidget())
+        if (!typingBoxes(w).isEmpty())
+            return w;
+    return window;
+}
+
+} // namespace testing_support

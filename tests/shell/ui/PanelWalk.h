@@ -1,0 +1,81 @@
+// The panels of the menu's windows found as a user finds them: every window opened through the
+// menu, the first stored record of each of its lists opened with a double click, and every button
+// there clicked; a click (or a double click) that shows a part of the window hidden before,
+// holding a box to type into, opens a panel. The walk notes the steps, so each panel can be
+// opened afresh in a window of its own.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QMdiArea;
+class QWidget;
+
+namespace testing_support {
+
+// A step of the user's on a window: a double click on the first row of a list, or a click on a
+// button, the control found by its name (or its place among its kind, when the name is not its
+// own) and turned to first through the tabs that hold it.
+struct WalkStep {
+    enum class Kind { OpenFirstRow, Click };
+    Kind kind = Kind::Click;
+    QString name;
+    int index = -1;
+};
+
+// A panel of a window and the steps from the opened window to it; no steps is the window as it
+// opens.
+struct FoundPanel {
+    QString window;
+    std::vector<WalkStep> steps;
+    // The part the last step showed, by its name or its nearest named parent's, for messages.
+    QString part;
+    [[nodiscard]] std::string describe() const;
+};
+
+// Opens a menu window as its entry does; nullptr when it does not open.
+using WindowOpener = std::function<QWidget*(const QString&)>;
+
+class PanelWalk {
+public:
+    PanelWalk(WindowOpener open, QMdiArea* area);
+
+    // Every window as it opens, then every panel of it the walk reaches.
+    [[nodiscard]] std::vector<FoundPanel> walk(const QStringList& windows);
+
+    // Opens the window afresh and takes the panel's steps, every question answered No; the
+    // window, with part the part shown (the window itself for no steps). Nullptr part when the
+    // steps no longer show it.
+    QWidget* reach(const FoundPanel& panel, QPointer<QWidget>& part);
+
+    // Takes the panel's last step again on the window (the panel opened once more on the same
+    // record), every question answered No; the part it shows, or nullptr.
+    QWidget* retake(QWidget* window, const FoundPanel& panel);
+
+    // Closes every window of the area, whatever they hold.
+    void closeAll();
+
+    // Buttons the walk never clicks: those that write, delete, print, send or make files, or
+    // leave; known by their caption as a user knows them.
+    [[nodiscard]] static bool leftAlone(const QAbstractButton* button);
+
+private:
+    void walkWindow(const QString& name, std::vector<FoundPanel>& found);
+    // Opens the window afresh and takes the steps; nullptr when one could not be taken.
+    QWidget* replay(const QString& window, const std::vector<WalkStep>& steps, QPointer<QWidget>* shownByLast);
+
+    WindowOpener m_open;
+    QMdiArea* m_area;
+};
+
+// The part of the window the panel's way out leaves: the nearest one around the button holding a
+// box to type into.
+[[nodiscard]] QWidget* partLeftBy(QWidget* button, QWidget* window);
+
+} // namespace testing_support
