@@ -162,7 +162,7 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
             throw TitleError(kTitleCancelledElsewhereMessage.toStdString());
         if (stored->flag(u"EXCLUIDO"_s))
             throw TitleError(kTitleDeletedElsewhereMessage.toStdString());
-        if (const common::GuardedRow title = common::lockLiveDocument(db, { kTable, kKey, titleId, u"O Título"_s, author.company, loaded });
+        if (const common::GuardedRow title = common::lockLoadedRecord(db, { kTable, kKey, titleId, u"O Título"_s, author.company, loaded });
             !title)
             throw TitleChangedElsewhere(title.refusal.toStdString());
         const Decimal balance = row.valorFinal() - stored->decimal(u"Valor_Pago"_s);

@@ -105,7 +105,7 @@ PartnerRecord recordOf(const platform::RowReader& row)
 // DocumentRefused naming what happened on another workstation.
 void lockPartner(platform::Database& db, qint64 key, const common::LoadedRecord& loaded)
 {
-    (void)common::requireLiveDocument(db, {u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, u"O Participante"_s, std::nullopt, loaded});
+    (void)common::requireLoadedRecord(db, {u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, u"O Participante"_s, std::nullopt, loaded});
 }
 
 QString columnName(PartnerSearchColumn column)

@@ -208,15 +208,18 @@ TEST_F(TitleWriterTest, AnUpdateTakesTheAmountPaidFromTheStoredTitle)
     db().execute(u"UPDATE C_PAGAR_RECEBER SET Valor_Pago = 200 WHERE ID_C_PAGAR_RECEBER = ?"_s, { key });
     row.valorAcrescimo = cents(1000);
     row.idEntidade = 0; // the window holds no partner: the stored one stays
-    finance::updateTitleRow(db(), author(), key, row);
+    const auto shown = db().selectOne(u"SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { key });
+    const common::LoadedRecord loaded = finance::loadedTitle(*shown);
+    finance::updateTitleRow(db(), author(), key, row, loaded);
     const auto stored = db().selectOne(u"SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { key });
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->decimal(u"Valor_Final"_s), cents(51000));
     EXPECT_EQ(stored->decimal(u"Valor_Saldo"_s), cents(31000));
     EXPECT_EQ(stored->int64(u"ID_ENTIDADE"_s), 7);
     row.valorDesconto = cents(31001);
-    EXPECT_THROW(finance::updateTitleRow(db(), author(), key, row), TitleError);
-    EXPECT_THROW(finance::updateTitleRow(db(), author(2), key, row), TitleError);
+    const common::LoadedRecord again = finance::loadedTitle(*stored);
+    EXPECT_THROW(finance::updateTitleRow(db(), author(), key, row, again), TitleError);
+    EXPECT_THROW(finance::updateTitleRow(db(), author(2), key, row, again), TitleError);
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(InvoiceHeaderRecordTest, WhatTheLoadShowsTheSaveTakesBack)
     EXPECT_EQ(shown.PESO_LIQUIDO, u"1200,125"_s);
     EXPECT_EQ(shown.ID_ENTIDADE_MARKETPLACE, 40000);
     // Saved again unchanged, the row reads the same.
-    ASSERT_TRUE(record.SALVAR_NF(outcome.id, shown, m_stamp).stored());
+    ASSERT_TRUE(record.SALVAR_NF(outcome.id, shown, m_stamp, InvoiceHeaderRecord::loadedOf(*record.load(outcome.id))).stored());
     EXPECT_EQ(InvoiceHeaderRecord::fromRow(*record.load(outcome.id)), shown);
     header.HORA_SAIDA = shown.HORA_SAIDA;
     header.PESO_BRUTO = shown.PESO_BRUTO;
@@ -124,7 +124,8 @@ TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
     const common::AuditStamp later { QDate(2024, 4, 2), QTime(17, 5, 0), u"bruno"_s };
     InvoiceHeader changed = filledHeader(u"77"_s);
     changed.CANCELADA = true; // shown, never written by a save: the cancellation alone sets it
-    ASSERT_TRUE(record.SALVAR_NF(created.id, changed, later).stored());
+    const common::LoadedRecord loaded = InvoiceHeaderRecord::loadedOf(*record.load(created.id));
+    ASSERT_TRUE(record.SALVAR_NF(created.id, changed, later, loaded).stored());
     const auto row = record.load(created.id);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->date(u"DATA_CADASTRO"_s), QDate(2024, 3, 10));
@@ -137,7 +138,8 @@ TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
     EXPECT_FALSE(row->flag(u"CANCELADA"_s));
 
     // Another company's invoice is neither changed nor read.
-    const auto refused = InvoiceHeaderRecord(db(), kOtherCompany).SALVAR_NF(created.id, filledHeader(u"1"_s), later);
+    const auto refused = InvoiceHeaderRecord(db(), kOtherCompany)
+                             .SALVAR_NF(created.id, filledHeader(u"1"_s), later, InvoiceHeaderRecord::loadedOf(*record.load(created.id)));
     EXPECT_EQ(refused.refusal, u"A Nota Fiscal não foi encontrada."_s);
     EXPECT_EQ(record.load(created.id)->int64(u"NUMERO_NFe"_s), 77);
 }

@@ -83,11 +83,11 @@ TEST_F(InvoiceNumberingTest, ATypedNumberTheCompanyHasIsRefusedAndNothingIsStore
     // A change that would give a second invoice the number is refused too.
     const auto fresh = record.SALVAR_NF(0, filledHeader(u"50"_s), m_stamp);
     ASSERT_TRUE(fresh.stored());
-    const auto clash = record.SALVAR_NF(fresh.id, filledHeader(u"42"_s), m_stamp);
+    const auto clash = record.SALVAR_NF(fresh.id, filledHeader(u"42"_s), m_stamp, InvoiceHeaderRecord::loadedOf(*record.load(fresh.id)));
     EXPECT_EQ(clash.refusal, invoicing::numberTakenMessage(42));
     EXPECT_EQ(record.load(fresh.id)->int64(u"NUMERO_NFe"_s), 50);
     // An invoice keeps its own number on change.
-    EXPECT_TRUE(record.SALVAR_NF(existing, filledHeader(u"42"_s), m_stamp).stored());
+    EXPECT_TRUE(record.SALVAR_NF(existing, filledHeader(u"42"_s), m_stamp, InvoiceHeaderRecord::loadedOf(*record.load(existing))).stored());
 }
 
 TEST_F(InvoiceNumberingTest, BrowseSetHoldsTheCompanys250HighestNumbersOnly)

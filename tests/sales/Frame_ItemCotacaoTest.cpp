@@ -97,6 +97,25 @@ TEST_F(Frame_ItemCotacaoTest, ConfirmingTwiceKeepsOneRowAndAddingStartsAnother)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_ITENS"_s), 2);
 }
 
+// A line another workstation saved while it was open here: the confirm is refused with the
+// guard's message, the frame stays open showing the stored line, and its next confirm stores.
+TEST_F(Frame_ItemCotacaoTest, ChangedMeanwhileTheLineShowsWhatIsStoredAndStaysOpen)
+{
+    open(m_orcamento);
+    const qint64 id = confirmLine(u"10"_s, u"0"_s, u"1"_s);
+    m_session.openAnother()->update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, id, { { u"Quantidade"_s, 7 } });
+    enter(u"txt_Quantidade"_s, u"2"_s);
+    click(u"cmd_SalvarItemCotacao"_s);
+    EXPECT_EQ(lastMessage(), u"Este item do Orçamento foi alterado em outra estação."_s);
+    EXPECT_EQ(stored(kLineValue.arg(u"Quantidade"_s), { id }), dec("7"));
+    EXPECT_TRUE(testing_support::find<QGroupBox>(m_frame, u"Frame_ItemCotacao"_s)->isVisible());
+    EXPECT_TRUE(text(u"txt_Quantidade"_s).startsWith(u"7"_s)) << text(u"txt_Quantidade"_s).toStdString();
+
+    enter(u"txt_Quantidade"_s, u"3"_s);
+    click(u"cmd_SalvarItemCotacao"_s);
+    EXPECT_EQ(stored(kLineValue.arg(u"Quantidade"_s), { id }), dec("3"));
+}
+
 TEST_F(Frame_ItemCotacaoTest, ChoosingAnItemShowsItsSalePrice)
 {
     (void)item(u"ENGRENAGEM"_s, "12.5");

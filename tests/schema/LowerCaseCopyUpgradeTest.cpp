@@ -78,10 +78,10 @@ TEST_F(LowerCaseCopyUpgrade, AnOlderDatabaseWithRowsGetsTheCopiesAndFindsTheSame
 
     // Written after the upgrade through the ordinary routines, which know nothing of the copies.
     partners::PartnerRepository repository(db());
-    auto record = repository.load(partner);
-    ASSERT_TRUE(record);
-    record->RazaoSocial = u"Maria JOSÉ Ltda"_s;
-    repository.save(partner, *record, {QDate(2024, 3, 15), QTime(14, 5), u"demo"_s});
+    auto opened = repository.loadForEdit(partner);
+    ASSERT_TRUE(opened);
+    opened->record.RazaoSocial = u"Maria JOSÉ Ltda"_s;
+    repository.save(partner, opened->record, {QDate(2024, 3, 15), QTime(14, 5), u"demo"_s}, opened->loaded);
     partners::PartnerRecord added;
     added.RazaoSocial = u"JOÃO Novo Ltda"_s;
     repository.save(0, added, {QDate(2024, 3, 15), QTime(14, 6), u"demo"_s});

@@ -252,7 +252,16 @@ void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()
         }
     });
     if (!saved) {
-        // Another workstation got there first: the frame closes on the stored lines.
+        // Another workstation got there first: a line still there shows as stored and stays
+        // open for the next save; a line gone closes the frame on the stored lines.
+        if (refused && m_editando) {
+            if (const auto stored = lines().carregar(m_idLinha); stored && !stored->flag(u"EXCLUIDO"_s)) {
+                CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
+                CARREGA_ORCAMENTO_ITEM_EDITANDO();
+                platform::partLoadedAfresh(m_frame);
+                return;
+            }
+        }
         if (refused) {
             CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
             m_list->setEnabled(true);

@@ -41,8 +41,9 @@ TEST_F(GeneralRegisterData, AGroupKeepsItsCreationStampOnlyAndIsNotDeletedWhileI
     const common::AuditStamp& created = m_created;
     const qint64 group = groups.save(0, {{u"Descricao_Grupo"_s, u"Grupo Sul"_s}}, created);
     const qint64 other = groups.save(0, {{u"Descricao_Grupo"_s, u"Grupo Norte"_s}}, created);
-    EXPECT_EQ(groups.save(group, {{u"Descricao_Grupo"_s, u"Grupo Sul e Sudeste"_s}}, {QDate(2024, 4, 1), QTime(8, 0), u"RUI"_s}),
-              group);
+    const platform::ColumnValues renamed {{u"Descricao_Grupo"_s, u"Grupo Sul e Sudeste"_s}};
+    const common::LoadedRecord loaded = common::LoadedRecord::of(*groups.row(group), renamed);
+    EXPECT_EQ(groups.save(group, renamed, {QDate(2024, 4, 1), QTime(8, 0), u"RUI"_s}, {}, loaded), group);
     const auto row = db().selectOne(u"SELECT * FROM GRUPOS_EMPRESAS WHERE ID_GRUPO = ?"_s, {group});
     EXPECT_EQ(row->text(u"Descricao_Grupo"_s), u"Grupo Sul e Sudeste"_s);
     EXPECT_EQ(row->text(u"USUARIO_CADASTRO"_s), u"ANA"_s) << "an update leaves the creation stamp";
