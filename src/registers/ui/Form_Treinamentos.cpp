@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace registers {
@@ -68,12 +69,19 @@ Form_Treinamentos::Form_Treinamentos(QWidget* parent)
     auto* fecharColaborador = addPictureButton(colaboradorBar, u"cmd_Fechar"_s, u"fechar janela"_s, platform::ButtonAction::Close);
     colaborador->addRow(colaboradorBar);
     curso->addWidget(m_colaborador);
-    layout->addWidget(m_curso);
+    // The course with its participant entry holds more than the screen leaves it: it scrolls
+    // rather than squeezing its boxes under one another.
+    auto* cursoRoom = new QScrollArea(this);
+    cursoRoom->setObjectName(u"scroll_Treinamentos"_s);
+    cursoRoom->setWidgetResizable(true);
+    cursoRoom->setFrameShape(QFrame::NoFrame);
+    cursoRoom->setWidget(m_curso);
+    layout->addWidget(cursoRoom, 2);
     m_colaborador->hide();
-    m_curso->hide();
+    cursoRoom->hide();
 
-    connect(adicionarCurso, &QPushButton::clicked, m_curso, &QWidget::show);
-    connect(fecharCurso, &QPushButton::clicked, m_curso, &QWidget::hide);
+    connect(adicionarCurso, &QPushButton::clicked, cursoRoom, &QWidget::show);
+    connect(fecharCurso, &QPushButton::clicked, cursoRoom, &QWidget::hide);
     connect(adicionarColaborador, &QPushButton::clicked, m_colaborador, &QWidget::show);
     connect(fecharColaborador, &QPushButton::clicked, m_colaborador, &QWidget::hide);
 }

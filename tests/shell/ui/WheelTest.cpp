@@ -141,11 +141,11 @@ int wheelOverEveryChoice(QWidget* window, QWidget* part, const std::string& wher
         EXPECT_NE(focused, nullptr) << name << ": nothing else in the window takes the focus";
         QWidget* under = nullptr;
         const std::optional<QPoint> at = pointOver(control, under);
-        // Not covered here: a control that no point of the screen reaches (the training
-        // course's unnamed combo lies under its own group box) is no wheel's to turn; its place
-        // on the screen is a layout fault, left to the screens' own checks for now.
-        if (!at)
+        // A control no point of the screen reaches lies under another part of its window.
+        if (!at) {
+            ADD_FAILURE() << name << ": no point of the screen reaches it";
             continue;
+        }
         const QString before = valueOf(control);
         QScrollArea* scroll = scrollingPanelOf(control);
         const int shownAt = scroll ? scroll->verticalScrollBar()->value() : 0;
