@@ -122,9 +122,27 @@ static std::optional<platform::Row> lockRow(platform::Database& db, const Guarde
     return db.selectOne(sql + lockSuffix, params);
 }
 
-// Locks the row with the lock suffix given and checks it, as lockLiveDocument tells.
-static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
-                               const DocumentStateCheck& allows, const QString& lockSuffix)
+namespace {
+
+// A save back without what its window loaded could write over another workstation's save.
+void requireLoaded(const GuardedDocument& document)
+{
+    if (document.loaded.empty())
+        throw platform::DatabaseError::usage(u"Gravação de %1 sem o que a janela carregou."_s.arg(document.table));
+}
+
+// What a window loaded is compared only by the locks of a save back, which require it: a
+// plain lock handed a loaded record would compare it only when the caller remembered to.
+void requireNothingLoaded(const GuardedDocument& document)
+{
+    if (!document.loaded.empty())
+        throw platform::DatabaseError::usage(u"Trava de %1 com o que a janela carregou fora da gravação que o compara."_s.arg(document.table));
+}
+
+// Locks the row with the lock suffix given and checks it, as lockLiveDocument tells, and, for
+// a save back, that it still holds what the window loaded.
+GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                        const DocumentStateCheck& allows, const QString& lockSuffix)
 {
     // A deleted row is locked and read too, so that the refusal can say it was deleted.
     const std::optional<platform::Row> row = lockRow(db, document, columns, lockSuffix);
@@ -137,25 +155,30 @@ static GuardedRow lockAndCheck(platform::Database& db, const GuardedDocument& do
         if (!refusal.isEmpty())
             return {std::nullopt, refusal};
     }
-    if (const QString changed = changedRefusal(document, *row); !changed.isEmpty())
-        return {std::nullopt, changed};
+    if (!document.loaded.empty() && !document.loaded.heldBy(*row))
+        return {std::nullopt, document.happenedElsewhere(u"alterado"_s)};
     return {row, {}};
 }
+
+} // namespace
 
 GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
                             const DocumentStateCheck& allows)
 {
+    requireNothingLoaded(document);
     return lockAndCheck(db, document, columns, allows, db.dialect().rowLockSuffix);
 }
 
 GuardedRow lockLiveRowShared(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
                              const DocumentStateCheck& allows)
 {
+    requireNothingLoaded(document);
     return lockAndCheck(db, document, columns, allows, platform::sharedRowLockSuffix(db.dialect()));
 }
 
 std::optional<platform::Row> lockRowShared(platform::Database& db, const GuardedDocument& document, const QStringList& columns)
 {
+    requireNothingLoaded(document);
     return lockRow(db, document, columns, platform::sharedRowLockSuffix(db.dialect()));
 }
 
@@ -168,29 +191,20 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
     return std::move(*guarded.row);
 }
 
-namespace {
-
-// A save back without what its window loaded could write over another workstation's save.
-void requireLoaded(const GuardedDocument& document)
-{
-    if (document.loaded.empty())
-        throw platform::DatabaseError::usage(u"Gravação de %1 sem o que a janela carregou."_s.arg(document.table));
-}
-
-} // namespace
-
 platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
                                   const DocumentStateCheck& allows)
 {
-    requireLoaded(document);
-    return requireLiveDocument(db, document, columns, allows);
+    GuardedRow guarded = lockLoadedRecord(db, document, columns, allows);
+    if (!guarded)
+        throw DocumentRefused(guarded.refusal);
+    return std::move(*guarded.row);
 }
 
 GuardedRow lockLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
                             const DocumentStateCheck& allows)
 {
     requireLoaded(document);
-    return lockLiveDocument(db, document, columns, allows);
+    return lockAndCheck(db, document, columns, allows, db.dialect().rowLockSuffix);
 }
 
 platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const platform::ColumnValues& values,
@@ -223,6 +237,7 @@ platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& do
 
 QString changedRefusal(const GuardedDocument& document, const platform::RowReader& locked)
 {
+    requireLoaded(document);
     return document.loaded.heldBy(locked) ? QString() : document.happenedElsewhere(u"alterado"_s);
 }
 

@@ -104,8 +104,9 @@ struct GuardedRow {
 // Inside the caller's transaction (a usage error outside one): locks the header row until
 // that transaction ends (SELECT ... FOR UPDATE on PostgreSQL; on SQLite the write transaction
 // already keeps every other writer out), re-reads it with `columns`, and checks on it that
-// the row is there, of its company, not deleted (EXCLUIDO), that `allows` lets the write go
-// on, and that it still holds what the window loaded ("... foi alterada em outra estação.").
+// the row is there, of its company, not deleted (EXCLUIDO) and that `allows` lets the write
+// go on. It compares nothing a window loaded: handed a loaded record it is a usage error, so
+// that a save back compares only through the routines below that require one.
 [[nodiscard]] GuardedRow lockLiveDocument(platform::Database& db, const GuardedDocument& document,
                                           const QStringList& columns = {}, const DocumentStateCheck& allows = {});
 
@@ -127,8 +128,9 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
 
 // The lock of a record a window loaded and saves back, for a save that writes it its own way
 // (several tables, derived figures): requireLiveDocument's checks, and document.loaded
-// required: an empty one is a usage error, so an editor cannot save a loaded record back
-// without comparing what it loaded. saveLoadedRecord locks through it.
+// required and compared on the locked row ("... foi alterada em outra estação."): an empty
+// one is a usage error, so an editor cannot save a loaded record back without comparing what
+// it loaded. saveLoadedRecord locks through it.
 platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
                                   const DocumentStateCheck& allows = {});
 // The same, the refusal returned rather than thrown (lockLiveDocument's way).
@@ -152,7 +154,8 @@ platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& do
 
 // The refusal of a write whose row, locked by the writer its own way and read with the columns
 // of document.loaded, no longer holds what the window loaded ("O Item da Nota Fiscal foi
-// alterado em outra estação."); empty when it still does.
+// alterado em outra estação."); empty when it still does. An empty document.loaded is a usage
+// error, as for requireLoadedRecord.
 [[nodiscard]] QString changedRefusal(const GuardedDocument& document, const platform::RowReader& locked);
 
 // The document's row as stored now, with the columns of what a window loads of it; empty when

@@ -8,10 +8,13 @@ namespace invoicing {
 [[nodiscard]] common::GuardedDocument invoiceDocument(qint64 idEmpresa, qint64 idNotaFiscalSaida);
 
 // Inside the caller's transaction: the company's invoice locked, live, neither cancelled nor
-// returned, still holding what the saving window loaded of it, read with CANCELADA, DEVOLUCAO
-// and `columns`; or the refusal naming what happened. Every write to an invoice, its items or
-// its titles passes here first.
+// returned, read with CANCELADA, DEVOLUCAO and `columns`; or the refusal naming what happened.
+// Every write to an invoice, its items or its titles passes here first.
 [[nodiscard]] common::GuardedRow lockOpenInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
-                                                 const QStringList& columns = {}, const common::LoadedRecord& loaded = {});
+                                                 const QStringList& columns = {});
+// The same for the save of the header a window loaded: it must hand over what it loaded (a
+// usage error otherwise), and an invoice no longer holding it is refused as changed.
+[[nodiscard]] common::GuardedRow lockLoadedInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
+                                                   const common::LoadedRecord& loaded, const QStringList& columns = {});
 
 } // namespace invoicing

@@ -371,7 +371,7 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
 
     platform::Transaction transaction(m_db);
     // A window opened before another workstation cancelled, deleted or saved the invoice writes nothing.
-    const common::GuardedRow invoice = lockOpenInvoice(m_db, m_idEmpresa, id, {}, loaded);
+    const common::GuardedRow invoice = lockLoadedInvoice(m_db, m_idEmpresa, id, loaded);
     if (!invoice)
         return { 0, std::nullopt, invoice.refusal, true };
     InvoiceNumbering numbering(m_db, m_idEmpresa);

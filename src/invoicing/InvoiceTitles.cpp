@@ -153,7 +153,7 @@ void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAutho
             if (!invoice)
                 throw StaleTitleError(invoice.refusal.toStdString());
         }
-        const common::GuardedRow title = common::lockLiveDocument(db,
+        const common::GuardedRow title = common::lockLoadedRecord(db,
             { u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, idTitulo, u"O Título"_s, author.company, texts.loaded }, { u"CANCELADA"_s },
             [](const platform::Row& locked) { return locked.flag(u"CANCELADA"_s) ? common::happenedElsewhere(u"O Título"_s, u"cancelado"_s) : QString(); });
         if (!title)

@@ -54,7 +54,7 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
     if (!inserting) {
         common::GuardedDocument certificate = certificateDocument(idEmpresa, idCertificado);
         certificate.loaded = input.loaded;
-        if (const common::GuardedRow locked = common::lockLiveDocument(db, certificate); !locked)
+        if (const common::GuardedRow locked = common::lockLoadedRecord(db, certificate); !locked)
             throw CertificateStale(locked.refusal);
     }
 

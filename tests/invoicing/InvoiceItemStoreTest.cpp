@@ -55,7 +55,7 @@ protected:
 
     qint64 save(const InvoiceItemRecord& r)
     {
-        const auto result = invoicing::saveInvoiceItem(db(), kCompany, r, stamp());
+        const auto result = saveOpenedItem(db(), kCompany, r, stamp());
         EXPECT_TRUE(result.ok) << result.message.toStdString();
         return result.idNotaFiscalSaidaItem;
     }
@@ -226,10 +226,10 @@ TEST_F(InvoiceItemStoreTest, AFailureAnywhereLeavesEveryRowAsItWas)
         invoicing::InvoiceItemWriteResult result;
         switch (c.op) {
         case Op::New:
-            result = invoicing::saveInvoiceItem(db(), kCompany, fromOrder(u"2"_s), stamp());
+            result = saveOpenedItem(db(), kCompany, fromOrder(u"2"_s), stamp());
             break;
         case Op::Edit:
-            result = invoicing::saveInvoiceItem(db(), kCompany, edited, stamp());
+            result = saveOpenedItem(db(), kCompany, edited, stamp());
             break;
         case Op::Delete:
             result = invoicing::deleteInvoiceItem(db(), kCompany, id, stamp(), listedItem(db(), m_invoice, id));
@@ -262,7 +262,7 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
         SCOPED_TRACE(c.name);
         InvoiceItemRecord r = fromOrder(u"5"_s);
         r.*c.box = QString::fromUtf8(c.text);
-        const auto result = invoicing::saveInvoiceItem(db(), kCompany, r, stamp());
+        const auto result = saveOpenedItem(db(), kCompany, r, stamp());
         EXPECT_FALSE(result.ok);
         // The box by the caption the user reads, never by its object name.
         EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.named))) << result.message.toStdString();
@@ -282,7 +282,7 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
 
     InvoiceItemRecord unsaved = item(u"1"_s);
     unsaved.ID_NF_Saida = 0;
-    EXPECT_EQ(invoicing::saveInvoiceItem(db(), kCompany, unsaved, stamp()).message,
+    EXPECT_EQ(saveOpenedItem(db(), kCompany, unsaved, stamp()).message,
         u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s);
 }
 
@@ -290,7 +290,7 @@ TEST_F(InvoiceItemStoreTest, ABoxThatDoesNotFitItsColumnIsNamedAndNothingIsWritt
 TEST_F(InvoiceItemStoreTest, ANegativeQuantityIsRefusedNamingTheBoxAndMovesNoStock)
 {
     const QStringList before = snapshot();
-    const auto result = invoicing::saveInvoiceItem(db(), kCompany, fromOrder(u"-5"_s), stamp());
+    const auto result = saveOpenedItem(db(), kCompany, fromOrder(u"-5"_s), stamp());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, u"Quantidade: o valor não pode ser negativo."_s);
     EXPECT_EQ(snapshot(), before);

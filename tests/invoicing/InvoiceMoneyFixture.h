@@ -5,6 +5,7 @@
 #include "common/AuditStamp.h"
 #include "finance/TitleRow.h"
 #include "invoicing/InvoiceItemStore.h"
+#include "invoicing/InvoiceTitles.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 
@@ -82,6 +83,26 @@ inline common::LoadedRecord listedItem(platform::Database& db, qint64 invoice, q
         if (row.idNotaFiscalSaidaItem == item)
             return row.loaded;
     return {};
+}
+
+// The item saved as its editor saves it: a stored item (a key above 0) is opened first, so the
+// save carries what the editor loaded of it; a new one loads nothing.
+inline invoicing::InvoiceItemWriteResult saveOpenedItem(platform::Database& db, qint64 company, const invoicing::InvoiceItemRecord& item,
+                                                        const common::AuditStamp& stamp)
+{
+    common::LoadedRecord loaded;
+    if (item.ID_NF_Saida_Item > 0)
+        if (const auto opened = invoicing::loadInvoiceItem(db, company, item.ID_NF_Saida_Item, {}))
+            loaded = opened->loaded;
+    return invoicing::saveInvoiceItem(db, company, item, stamp, loaded);
+}
+
+// The title editor's boxes typed over the company's title as the editor opened it.
+inline invoicing::TitleEditorTexts typedOverTitle(platform::Database& db, qint64 company, qint64 title, invoicing::TitleEditorTexts typed)
+{
+    if (const auto opened = invoicing::CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(db, company, title))
+        typed.loaded = opened->loaded;
+    return typed;
 }
 
 } // namespace invoice_money

@@ -32,6 +32,12 @@ const QString kDeleted = u"A Nota Fiscal foi excluída em outra estação."_s;
 const QString kCancelled = u"A Nota Fiscal foi cancelada em outra estação."_s;
 const QString kReason = u"Pedido digitado em duplicidade"_s;
 
+// What the invoice window loaded of the header, as its save compares it.
+common::LoadedRecord headerLoaded(platform::Database& db, qint64 invoice)
+{
+    return invoicing::InvoiceHeaderRecord::loadedOf(*invoicing::InvoiceHeaderRecord(db, InvoiceMoneyData::kCompany).load(invoice));
+}
+
 // What the other workstation does while this one's window is open.
 enum class Meanwhile { Deleted, Cancelled };
 
@@ -64,7 +70,7 @@ protected:
         scene.line = orderLine(scene.order, 1, "10", "0");
         setStock(m_warehouse, scene.product, "20");
         scene.invoice = invoice(100 + next, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer }, { u"DATA_SAIDA"_s, QDate(2024, 3, 10) }, { u"SERIE"_s, 1 } });
-        const auto saved = invoicing::saveInvoiceItem(db(), kCompany, orderItem(scene, 0, u"5"_s), stamp());
+        const auto saved = saveOpenedItem(db(), kCompany, orderItem(scene, 0, u"5"_s), stamp());
         EXPECT_TRUE(saved.ok) << saved.message.toStdString();
         scene.item = saved.idNotaFiscalSaidaItem;
         scene.titles = finance::regenerateDocumentTitles(db(), author(), { finance::TitleDocumentKind::NotaFiscalSaida, scene.invoice },
@@ -165,32 +171,33 @@ TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrC
         { "header save",
             [&](platform::Database& db, const Scene& scene) {
                 const invoicing::InvoiceHeader header = headerOf(scene);
-                const auto outcome = invoicing::InvoiceHeaderRecord(db, kCompany).SALVAR_NF(scene.invoice, header, stamp());
+                const auto outcome = invoicing::InvoiceHeaderRecord(db, kCompany).SALVAR_NF(scene.invoice, header, stamp(), headerLoaded(db, scene.invoice));
                 EXPECT_EQ(outcome.stale, !outcome.stored());
                 return outcome.refusal;
             },
             kCancelled },
         { "item save",
             [&](platform::Database& db, const Scene& scene) {
-                const auto result = invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, scene.item, u"6"_s), stamp());
+                const auto result = saveOpenedItem(db, kCompany, orderItem(scene, scene.item, u"6"_s), stamp());
                 EXPECT_EQ(result.stale, !result.ok);
                 return result.message;
             },
             kCancelled },
         { "new item",
             [&](platform::Database& db, const Scene& scene) {
-                return invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, 0, u"1"_s), stamp()).message;
+                return saveOpenedItem(db, kCompany, orderItem(scene, 0, u"1"_s), stamp()).message;
             },
             kCancelled },
         { "item delete",
             [&](platform::Database& db, const Scene& scene) {
-                return invoicing::deleteInvoiceItem(db, kCompany, scene.item, stamp(), {}).message;
+                return invoicing::deleteInvoiceItem(db, kCompany, scene.item, stamp(), listedItem(db, scene.invoice, scene.item)).message;
             },
             kCancelled },
         { "title change",
             [&](platform::Database& db, const Scene& scene) {
                 try {
-                    invoicing::SALVAR_MOVIMENTO_CRECEBER(db, author(), scene.titles.front(), { u"9-1"_s, u"20/04/2024"_s, u"30,00"_s });
+                    invoicing::SALVAR_MOVIMENTO_CRECEBER(db, author(), scene.titles.front(),
+                        typedOverTitle(db, kCompany, scene.titles.front(), { u"9-1"_s, u"20/04/2024"_s, u"30,00"_s }));
                 } catch (const invoicing::StaleTitleError& refused) {
                     return QString::fromUtf8(refused.what());
                 }
@@ -286,6 +293,39 @@ TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrC
     }
 }
 
+// Every save back of the invoice window (header, item, item delete, title) hands over what it
+// loaded; one that hands over nothing is a usage error and writes nothing, so no later caller
+// can save over another workstation's save by leaving the compare out.
+TEST_F(StaleWindows, ChangedMeanwhileAnInvoiceSaveBackWithoutWhatTheWindowLoadedWritesNothing)
+{
+    const QStringList start = state(m_scene);
+    invoicing::InvoiceHeader header = invoicing::InvoiceHeaderRecord::fromRow(*invoicing::InvoiceHeaderRecord(db(), kCompany).load(m_scene.invoice));
+    header.OBS = u"hT3k Wpz"_s;
+    const auto refusalOf = [](const std::function<QString()>& save) {
+        try {
+            return save();
+        } catch (const platform::DatabaseError& error) {
+            return error.userText();
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<QString()>>> saves {
+        { "header save",
+            [&] { return invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp()).refusal; } },
+        { "item save", [&] { return invoicing::saveInvoiceItem(db(), kCompany, orderItem(m_scene, m_scene.item, u"6"_s), stamp()).message; } },
+        { "item delete", [&] { return invoicing::deleteInvoiceItem(db(), kCompany, m_scene.item, stamp(), {}).message; } },
+        { "title editor save",
+            [&] {
+                invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), m_scene.titles.front(), { u"9-1"_s, u"20/04/2024"_s, u"30,00"_s });
+                return QString();
+            } },
+    };
+    for (const auto& [what, save] : saves) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(refusalOf(save).contains(u"sem o que a janela carregou"_s));
+        EXPECT_EQ(state(m_scene), start);
+    }
+}
+
 TEST_F(StaleWindows, AHeaderSaveNeverWritesTheInvoicesState)
 {
     invoicing::InvoiceHeader header = invoicing::InvoiceHeaderRecord::fromRow(*invoicing::InvoiceHeaderRecord(db(), kCompany).load(m_scene.invoice));
@@ -293,7 +333,7 @@ TEST_F(StaleWindows, AHeaderSaveNeverWritesTheInvoicesState)
     header.DEVOLUCAO = true;
     header.MOTIVO_CANCELAMENTO = u"mTq4 wyZr"_s;
     header.OBS = u"pKo2 Hsx"_s;
-    const auto outcome = invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp());
+    const auto outcome = invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp(), headerLoaded(db(), m_scene.invoice));
     ASSERT_TRUE(outcome.stored()) << outcome.refusal.toStdString();
     const auto row = db().selectOne(u"SELECT CANCELADA, DEVOLUCAO, MOTIVO_CANCELAMENTO, OBS FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
         { m_scene.invoice });
@@ -306,7 +346,8 @@ TEST_F(StaleWindows, AHeaderSaveNeverWritesTheInvoicesState)
     // A cancelled invoice stays cancelled, and a second cancellation puts nothing back again.
     invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kReason);
     header.CANCELADA = false;
-    EXPECT_EQ(invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp()).refusal, kCancelled);
+    EXPECT_EQ(invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp(), headerLoaded(db(), m_scene.invoice)).refusal,
+        kCancelled);
     EXPECT_THROW(invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kReason), invoicing::CancellationError);
     EXPECT_EQ(stock(m_warehouse, m_scene.product), dec("20"));
     EXPECT_EQ(movementCount(m_warehouse, m_scene.product), 2);

@@ -209,7 +209,7 @@ TEST_F(InvoiceTitlesTest, TheQuestionsDependOnTheLiveTitles)
     EXPECT_TRUE(state.liveTitles);
     EXPECT_FALSE(state.handEdited);
     // A mark on any live title counts, not only on the first one read.
-    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[2], { u"1234-3"_s, u"08/06/2024"_s, u"100,00"_s });
+    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[2], typedOverTitle(db(), kCompany, keys[2], { u"1234-3"_s, u"08/06/2024"_s, u"100,00"_s }));
     EXPECT_TRUE(invoicing::invoiceTitlesState(db(), kCompany, inv).handEdited);
     EXPECT_FALSE(invoicing::invoiceTitlesState(db(), kOtherCompany, inv).liveTitles);
     finance::cancelDocumentTitles(db(), author(), { finance::TitleDocumentKind::NotaFiscalSaida, inv });
@@ -221,7 +221,7 @@ TEST_F(InvoiceTitlesTest, TheListShowsTheInvoicesReceivablesByDueDate)
     const qint64 inv = billedInvoice("300.00");
     const auto keys = generate(inv, paymentTerms(3));
     // The first title moved after the others; the second cancelled (still listed); the third deleted.
-    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[0], { u"1234-1"_s, u"01/12/2024"_s, u"100,00"_s });
+    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[0], typedOverTitle(db(), kCompany, keys[0], { u"1234-1"_s, u"01/12/2024"_s, u"100,00"_s }));
     db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, keys[1], { { u"CANCELADA"_s, true } });
     db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, keys[2], { { u"EXCLUIDO"_s, true } });
     const auto lines = invoicing::invoiceTitleLines(db(), kCompany, inv);
@@ -242,7 +242,7 @@ TEST_F(InvoiceTitlesTest, TheEditorLoadsAndStoresOneTitle)
     EXPECT_FALSE(invoicing::CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(db(), kOtherCompany, keys[0]));
 
     db().update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, keys[0], { { u"Valor_Pago"_s, QVariant::fromValue(dec("100.00")) } });
-    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[0], { u"A-1"_s, u"15/05/2024"_s, u"300,00"_s });
+    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[0], typedOverTitle(db(), kCompany, keys[0], { u"A-1"_s, u"15/05/2024"_s, u"300,00"_s }));
     const auto row = db().selectOne(u"SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { keys[0] });
     ASSERT_TRUE(row);
     EXPECT_EQ(row->text(u"Titulo"_s), u"A-1"_s);
@@ -273,10 +273,12 @@ TEST_F(InvoiceTitlesTest, TheEditorRefusesWhatItCannotStore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[0], c.texts), TitleError);
+        EXPECT_THROW(invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), keys[0], typedOverTitle(db(), kCompany, keys[0], c.texts)), TitleError);
         EXPECT_EQ(titlesOf(inv), before);
     }
-    EXPECT_THROW(invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(kOtherCompany), keys[0], { u"X"_s, u"01/05/2024"_s, u"300,00"_s }),
+    // Another company's clerk, even handed what this company's editor loaded, stores nothing.
+    EXPECT_THROW(invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(kOtherCompany), keys[0],
+                     typedOverTitle(db(), kCompany, keys[0], { u"X"_s, u"01/05/2024"_s, u"300,00"_s })),
         TitleError);
     EXPECT_EQ(titlesOf(inv), before);
 }

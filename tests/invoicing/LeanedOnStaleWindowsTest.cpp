@@ -160,7 +160,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemFromALineOfAnOrderDeletedCancelledOrClos
             setStock(m_warehouse, product, "20");
             const qint64 invoiceId = invoice(300 + next, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
             const auto first
-                = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, 0, product, u"5"_s, m_warehouse, order, line), stamp());
+                = saveOpenedItem(db(), kCompany, item(invoiceId, 0, product, u"5"_s, m_warehouse, order, line), stamp());
             ASSERT_TRUE(first.ok) << first.message.toStdString();
             const QStringList before = stockAndLines();
             ASSERT_TRUE(before.contains(u"line %1 delivered 5"_s.arg(line)));
@@ -177,14 +177,14 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemFromALineOfAnOrderDeletedCancelledOrClos
                     change.act(*other, order, line);
                     done.commit();
                 }
-                result = invoicing::saveInvoiceItem(db(), kCompany, mine, stamp());
+                result = saveOpenedItem(db(), kCompany, mine, stamp());
                 EXPECT_TRUE(result.ok) << result.message.toStdString();
                 EXPECT_EQ(stock(m_warehouse, product), dec("13"));
                 continue;
             }
             const QString said = whileHeld([&](platform::Database& other) { change.act(other, order, line); },
                 [&] {
-                    result = invoicing::saveInvoiceItem(db(), kCompany, mine, stamp());
+                    result = saveOpenedItem(db(), kCompany, mine, stamp());
                     return result.message;
                 });
             EXPECT_FALSE(result.ok);
@@ -216,13 +216,13 @@ TEST_F(StaleWindows, LeanedOnOrderTheSingleItemSaveRefusesAnotherCompanysOrCusto
         SCOPED_TRACE(c.name);
         const qint64 line = c.order == own ? strangersLine : c.order == cases[1].order ? strangersLine : orderLine(c.order, 1, "4");
         const QStringList before = stockAndLines();
-        const auto result = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, 0, product, u"4"_s, m_warehouse, c.order, line), stamp());
+        const auto result = saveOpenedItem(db(), kCompany, item(invoiceId, 0, product, u"4"_s, m_warehouse, c.order, line), stamp());
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message, invoicing::orderNotForInvoiceMessage(c.order));
         EXPECT_EQ(stockAndLines(), before);
     }
     // The invoice customer's own line is taken, as before.
-    const auto taken = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, 0, product, u"4"_s, m_warehouse, own, ownLine), stamp());
+    const auto taken = saveOpenedItem(db(), kCompany, item(invoiceId, 0, product, u"4"_s, m_warehouse, own, ownLine), stamp());
     EXPECT_TRUE(taken.ok) << taken.message.toStdString();
     EXPECT_EQ(stock(m_warehouse, product), dec("16"));
     EXPECT_EQ(delivered(ownLine), dec("4"));
@@ -239,7 +239,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemWhoseOrderWasDeletedAfterInvoicingIsEdit
     const qint64 line = orderLine(order, 1, "10");
     const qint64 otherLine = orderLine(order, 2, "10");
     const qint64 invoiceId = invoice(450, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
-    const auto first = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, 0, product, u"5"_s, m_warehouse, order, line), stamp());
+    const auto first = saveOpenedItem(db(), kCompany, item(invoiceId, 0, product, u"5"_s, m_warehouse, order, line), stamp());
     ASSERT_TRUE(first.ok) << first.message.toStdString();
     ASSERT_EQ(delivered(line), dec("5"));
     // The order's delete, as it is written.
@@ -247,7 +247,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemWhoseOrderWasDeletedAfterInvoicingIsEdit
     db().execute(u"UPDATE PEDIDO_VENDA_ITENS SET EXCLUIDO = ? WHERE ID_PEDIDO_VENDA = ?"_s, { true, order });
 
     const auto edited
-        = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, first.idNotaFiscalSaidaItem, product, u"7"_s, m_warehouse, order, line), stamp());
+        = saveOpenedItem(db(), kCompany, item(invoiceId, first.idNotaFiscalSaidaItem, product, u"7"_s, m_warehouse, order, line), stamp());
     EXPECT_TRUE(edited.ok) << edited.message.toStdString();
     EXPECT_EQ(stock(m_warehouse, product), dec("13"));
     EXPECT_EQ(db().scalar(u"SELECT QUANTIDADE FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
@@ -257,7 +257,7 @@ TEST_F(StaleWindows, LeanedOnOrderAnItemWhoseOrderWasDeletedAfterInvoicingIsEdit
         7.0);
 
     const QStringList before = stockAndLines();
-    const auto moved = invoicing::saveInvoiceItem(
+    const auto moved = saveOpenedItem(
         db(), kCompany, item(invoiceId, first.idNotaFiscalSaidaItem, product, u"7"_s, m_warehouse, order, otherLine), stamp());
     EXPECT_FALSE(moved.ok);
     EXPECT_EQ(moved.message, u"O Pedido de Venda foi excluído em outra estação."_s);
@@ -281,7 +281,7 @@ TEST_F(StaleWindows, LeanedOnWarehouseEveryPostingIntoAWarehouseDeletedMeanwhile
     const std::vector<Write> writes {
         { "invoice item posting",
             [&](qint64 deleted) {
-                return invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, 0, product, u"3"_s, deleted), stamp()).message;
+                return saveOpenedItem(db(), kCompany, item(invoiceId, 0, product, u"3"_s, deleted), stamp()).message;
             } },
         { "stock posting",
             [&](qint64 deleted) {
@@ -429,7 +429,7 @@ TEST_F(EightWorkstations, InvoiceItemsEditedBackAndForthBetweenTwoProductsNeverD
         r.txt_ValorUnitario = u"10,00"_s;
         r.txt_ValorTotal = u"10,00"_s;
         r.ID_Deposito_Sel = warehouses[0];
-        const auto saved = invoicing::saveInvoiceItem(db(), kCompany, r, stamp());
+        const auto saved = saveOpenedItem(db(), kCompany, r, stamp());
         ASSERT_TRUE(saved.ok) << saved.message.toStdString();
         itemIds.push_back(saved.idNotaFiscalSaidaItem);
     }
@@ -458,7 +458,7 @@ TEST_F(EightWorkstations, InvoiceItemsEditedBackAndForthBetweenTwoProductsNeverD
         r.txt_ValorUnitario = u"10,00"_s;
         r.txt_ValorTotal = u"10,00"_s;
         r.ID_Deposito_Sel = warehouses[side];
-        const auto result = invoicing::saveInvoiceItem(own, kCompany, r, stamp());
+        const auto result = saveOpenedItem(own, kCompany, r, stamp());
         if (!result.ok) {
             const std::lock_guard lock(mutex);
             refusals.push_back(result.message);

@@ -56,7 +56,7 @@ protected:
     {
         const qint64 invoiceId = invoice(++m_number, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
         const auto saved
-            = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, 0, productId, QString::fromLatin1(quantity), deposito), stamp());
+            = saveOpenedItem(db(), kCompany, item(invoiceId, 0, productId, QString::fromLatin1(quantity), deposito), stamp());
         EXPECT_TRUE(saved.ok) << saved.message.toStdString();
         return { invoiceId, saved.idNotaFiscalSaidaItem };
     }
@@ -126,7 +126,7 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
                                                { sold.second })
                                            .toLongLong();
                 const auto edited
-                    = invoicing::saveInvoiceItem(db(), kCompany, item(sold.first, sold.second, product, u"2"_s, m_live), stamp());
+                    = saveOpenedItem(db(), kCompany, item(sold.first, sold.second, product, u"2"_s, m_live), stamp());
                 EXPECT_TRUE(edited.ok) << edited.message.toStdString();
                 EXPECT_EQ(stock(m_live, product), dec("8"));
             },
@@ -233,13 +233,13 @@ TEST_F(Returns, AnItemEditedInItsDeletedWarehouseIsRefusedPlainlyAndMovedToALive
     ASSERT_EQ(items::EXCLUIR_DEPOSITO(db(), w, stamp()), items::DepositoExclusao::Excluido);
 
     const qint64 movements = count(u"ESTOQUE_MOVIMENTOS"_s);
-    const auto kept = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, itemId, product, u"3"_s, w), stamp());
+    const auto kept = saveOpenedItem(db(), kCompany, item(invoiceId, itemId, product, u"3"_s, w), stamp());
     EXPECT_FALSE(kept.ok);
     EXPECT_EQ(kept.message, u"O Depósito foi excluído."_s);
     EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), movements);
     EXPECT_EQ(stock(w, product), dec("0"));
 
-    const auto moved = invoicing::saveInvoiceItem(db(), kCompany, item(invoiceId, itemId, product, u"3"_s, m_live), stamp());
+    const auto moved = saveOpenedItem(db(), kCompany, item(invoiceId, itemId, product, u"3"_s, m_live), stamp());
     EXPECT_TRUE(moved.ok) << moved.message.toStdString();
     EXPECT_EQ(stock(w, product), dec("5"));
     EXPECT_EQ(stock(m_live, product), dec("7"));

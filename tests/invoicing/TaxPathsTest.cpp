@@ -239,7 +239,7 @@ void TaxPaths::runFamily(const Family& family)
     }
 
     // Saved (every computed base at the column's places, half away from zero) and opened again.
-    const auto saved = invoicing::saveInvoiceItem(db(), kCompany, record(first), stamp());
+    const auto saved = saveOpenedItem(db(), kCompany, record(first), stamp());
     ASSERT_TRUE(saved.ok) << saved.message.toStdString();
     const InvoiceItemTaxBoxes stored = reopened(saved.idNotaFiscalSaidaItem, typedItem(family));
     for (const StoredBox& box : storedBoxes())
@@ -293,7 +293,7 @@ TEST_F(StoredBases, ReducedBasesOfEveryUnitValueSave)
             if (cents % 499 != 0)
                 continue;
             r.ID_NF_Saida_Item = id;
-            const auto result = invoicing::saveInvoiceItem(db(), kCompany, r, stamp());
+            const auto result = saveOpenedItem(db(), kCompany, r, stamp());
             ASSERT_TRUE(result.ok) << trace << ": " << result.message.toStdString();
             id = result.idNotaFiscalSaidaItem;
             EXPECT_EQ(Decimal::fromVariant(
@@ -312,7 +312,7 @@ TEST_F(StoredBases, AHalfCentIsRoundedAwayFromZero)
         TYPED(txt_ValorUnitario, "123,45"), TYPED(txt_ICMS, "18"), TYPED(txt_PercentReducao, "10") });
     rules.run(InvoiceItemTaxRules::wholeChain(), b);
     EXPECT_EQ(b.txt_BaseCalcICMSItem, u"111,105"_s);
-    const auto result = invoicing::saveInvoiceItem(db(), kCompany, record(b), stamp());
+    const auto result = saveOpenedItem(db(), kCompany, record(b), stamp());
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(Decimal::fromVariant(db().scalar(u"SELECT VALOR_BC_ICMS FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
                   { result.idNotaFiscalSaidaItem })),

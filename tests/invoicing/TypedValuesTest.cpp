@@ -58,7 +58,7 @@ TEST_F(TypedValues, InvoiceItemBoxesStoreExactlyOrRefuseNamingTheCaption)
             r.txt_ValorTotal = u"10,00"_s;
             r.*member = typed;
             const platform::Decimal before = stock(m_warehouse, m_product);
-            const auto result = invoicing::saveInvoiceItem(db(), kCompany, r, stamp());
+            const auto result = saveOpenedItem(db(), kCompany, r, stamp());
             if (!result.ok) {
                 EXPECT_EQ(stock(m_warehouse, m_product), before) << box.caption;
                 return SaveOutcome { 0, result.message.isEmpty() ? u"?"_s : result.message };
@@ -180,7 +180,7 @@ TEST_F(TypedValues, InvoiceTitleEditorBoxesStoreExactlyOrRefuseNamingTheBox)
             texts.*member = typed;
             const QStringList before = stored();
             try {
-                invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, texts);
+                invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, typedOverTitle(db(), kCompany, title, texts));
             } catch (const finance::TitleError& refused) {
                 EXPECT_EQ(stored(), before) << box.caption;
                 return SaveOutcome { 0, QString::fromUtf8(refused.what()) };
@@ -192,9 +192,10 @@ TEST_F(TypedValues, InvoiceTitleEditorBoxesStoreExactlyOrRefuseNamingTheBox)
         });
 
     // Grouped thousands are read, a third place is refused, never rounded.
-    EXPECT_THROW(invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, { u"321-1"_s, u"01/05/2024"_s, u"1.234,567"_s }),
+    EXPECT_THROW(invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title,
+                     typedOverTitle(db(), kCompany, title, { u"321-1"_s, u"01/05/2024"_s, u"1.234,567"_s })),
         finance::TitleError);
-    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, { u"321-1"_s, u"01/05/2024"_s, u"1.234,56"_s });
+    invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), title, typedOverTitle(db(), kCompany, title, { u"321-1"_s, u"01/05/2024"_s, u"1.234,56"_s }));
     EXPECT_EQ(platform::Decimal::fromVariant(db().scalar(u"SELECT Valor FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { title })),
         dec("1234.56"));
 }
@@ -245,7 +246,7 @@ TEST_F(TypedValues, ANegativeInvoiceItemIsRefusedByCaptionAndMovesNoStock)
     r.cbo_Produtos = u"Produto"_s;
     r.txt_Qtde = u"-5"_s;
     r.txt_ValorUnitario = u"10,00"_s;
-    const auto result = invoicing::saveInvoiceItem(db(), kCompany, r, stamp());
+    const auto result = saveOpenedItem(db(), kCompany, r, stamp());
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, u"Quantidade: o valor não pode ser negativo."_s);
     EXPECT_EQ(stock(m_warehouse, m_product), *platform::Decimal::fromSql(u"1000"_s));

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -38,12 +39,18 @@ protected:
 
     platform::Database& db() { return m_database.db(); }
 
+    // The certificate saved as its window saves it: a stored one with what the window kept of
+    // it after its last save here.
     quality::CertificateSaved save(qint64 company, const QString& number, bool proposed = false, qint64 id = 0)
     {
         CertificateInput input;
         input.Numero_Certificado = number;
         input.numeroProposto = proposed;
-        return quality::SALVAR_CERTIFICADO(db(), kStamp, company, id, input);
+        if (id > 0)
+            input.loaded = m_kept[id];
+        quality::CertificateSaved saved = quality::SALVAR_CERTIFICADO(db(), kStamp, company, id, input);
+        m_kept[saved.ID_Certificado] = saved.loaded;
+        return saved;
     }
     qint64 proposal(qint64 company) { return quality::RETORNAR_NOVO_NUMERO_CERTIFICADO(db(), company); }
     platform::Row stored(qint64 id) { return *db().selectOne(u"SELECT * FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ?"_s, {id}); }
@@ -57,6 +64,7 @@ protected:
     testing_support::TestDatabase m_database {testing_support::fullSchemaTemplate()};
     qint64 m_one = 0;
     qint64 m_two = 0;
+    std::map<qint64, common::LoadedRecord> m_kept;
 };
 
 TEST_F(CertificatesTest, NumbersFollowTheCompanysHighestWholeNumber)
@@ -183,9 +191,11 @@ TEST_F(CertificatesTest, EmptyBoxesLeaveTheirColumnsUnwritten)
     full.Quantidade = *Decimal::fromSql(u"1234.5");
     full.Lote = u"L-9"_s;
     full.Cor = longText;
-    const qint64 id = quality::SALVAR_CERTIFICADO(db(), kStamp, m_one, 0, full).ID_Certificado;
+    const quality::CertificateSaved saved = quality::SALVAR_CERTIFICADO(db(), kStamp, m_one, 0, full);
+    const qint64 id = saved.ID_Certificado;
 
     CertificateInput emptied; // every box emptied on the stored certificate
+    emptied.loaded = saved.loaded;
     (void)quality::SALVAR_CERTIFICADO(db(), kLater, m_one, id, emptied);
     const std::optional<quality::CertificateRecord> record = quality::CARREGAR_CERTIFICADO_EDITANDO(db(), m_one, id);
     ASSERT_TRUE(record);
@@ -320,6 +330,7 @@ TEST_F(StaleWindows, ACertificateDeletedElsewhereTakesNoWrite)
     CertificateInput input;
     input.Numero_Certificado = u"8"_s;
     input.Lote = u"Qw'zPk"_s;
+    input.loaded = open.loaded;
     try {
         (void)quality::SALVAR_CERTIFICADO(db(), kStamp, m_two, open.ID_Certificado, input);
         ADD_FAILURE() << "saved";

@@ -173,11 +173,11 @@ TEST_F(DocumentGuardTest, ChangedMeanwhileAColumnTheWindowLoadedRefusesTheWrite)
             db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, c.meanwhile);
 
         platform::Transaction transaction(db());
-        const common::GuardedRow guarded = common::lockLiveDocument(db(), document, {u"CANCELADA"_s}, notCancelled);
+        const common::GuardedRow guarded = common::lockLoadedRecord(db(), document, {u"CANCELADA"_s}, notCancelled);
         EXPECT_EQ(guarded.refusal, c.refused ? u"A Nota Fiscal foi alterada em outra estação."_s : QString());
         // Read again as stored now, it is what the next save compares.
         document.loaded = common::loadedRecord(db(), document, loadedColumns);
-        EXPECT_EQ(common::lockLiveDocument(db(), document, {u"CANCELADA"_s}, notCancelled).refusal, QString());
+        EXPECT_EQ(common::lockLoadedRecord(db(), document, {u"CANCELADA"_s}, notCancelled).refusal, QString());
     }
 }
 

@@ -138,7 +138,8 @@ TEST_F(StaleWindows, ChangedMeanwhileARegisterFrameRefusesARowDeletedMeanwhileAn
 // The save of a loaded record requires what its window loaded: a save back that hands over
 // nothing (or not every column it writes), or a register's update of another owner's row, is a
 // usage error, not a refusal the window would take for another workstation's doing, and
-// writes nothing.
+// writes nothing. What was loaded is compared only where it is required: a plain lock handed
+// it is a usage error too.
 TEST_F(StaleWindows, ChangedMeanwhileASaveBackWithoutWhatTheWindowLoadedIsAUsageErrorAndWritesNothing)
 {
     const qint64 key = addRow(u"Caldeiraria"_s);
@@ -170,6 +171,23 @@ TEST_F(StaleWindows, ChangedMeanwhileASaveBackWithoutWhatTheWindowLoadedIsAUsage
              (void)common::saveLoadedRecord(db, document, typed);
              transaction.commit();
          } },
+        { "a plain lock handed what was loaded, which it would not compare",
+            [&] {
+                common::GuardedDocument loaded = document;
+                loaded.loaded = common::LoadedRecord::of(row, typed);
+                platform::Transaction transaction(db);
+                if (common::lockLiveDocument(db, loaded))
+                    (void)db.update(u"CCUSTO"_s, u"ID_CCusto"_s, key, typed);
+                transaction.commit();
+            } },
+        { "a row locked its own way, compared without what was loaded",
+            [&] {
+                platform::Transaction transaction(db);
+                const auto locked = db.selectOne(u"SELECT Descricao FROM CCUSTO WHERE ID_CCusto = ?"_s + db.dialect().rowLockSuffix, { key });
+                if (common::changedRefusal(document, *locked).isEmpty())
+                    (void)db.update(u"CCUSTO"_s, u"ID_CCusto"_s, key, typed);
+                transaction.commit();
+            } },
     };
     for (const auto& [what, save] : saves) {
         SCOPED_TRACE(what);
