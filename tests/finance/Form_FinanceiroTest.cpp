@@ -326,6 +326,40 @@ TEST_F(Form_FinanceiroTest, TheOpenTitleIsSettledInPartThenInFullFromTheList)
     EXPECT_EQ(list(window)->rowCount(), 0);
 }
 
+// "BAIXAR" settles the value and balance the list showed: a title another workstation
+// retyped after the list was read is refused, nothing settled, and the list is read again.
+TEST_F(Form_FinanceiroTest, ChangedMeanwhileBaixarSettlesOnlyWhatTheListShowed)
+{
+    const qint64 id = addTitle(true, "25.00", QDate(2024, 3, 10));
+    finance::Form_Financeiro window;
+    window.setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    window.show();
+    widePeriod(window);
+    click(&window, u"cmd_PESQUISAR"_s);
+    ASSERT_EQ(list(window)->rowCount(), 1);
+    EXPECT_EQ(list(window)->listModel()->text(0, 10), u"25,00"_s);
+    {
+        auto other = m_session.openAnother();
+        other->execute(u"UPDATE C_PAGAR_RECEBER SET Valor = ?, Valor_Final = ?, Valor_Saldo = ? WHERE ID_C_PAGAR_RECEBER = ?"_s,
+            { QVariant::fromValue(*Decimal::fromSql(u"60"_s)), QVariant::fromValue(*Decimal::fromSql(u"60"_s)),
+                QVariant::fromValue(*Decimal::fromSql(u"60"_s)), id });
+    }
+    clickRow(list(window), 0);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(&window, u"cmd_BAIXAR"_s);
+    EXPECT_TRUE(messages().contains(u"O Título foi alterado em outra estação."_s)) << messages().join(u" | "_s).toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER_MOV WHERE ID_C_PAGAR_RECEBER = ?"_s, { id }), 0);
+    EXPECT_EQ(Decimal::fromVariant(db().scalar(u"SELECT Valor_Saldo FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { id })),
+        *Decimal::fromSql(u"60"_s));
+    // The list shows what is stored, and settling that is stored.
+    EXPECT_EQ(list(window)->listModel()->text(0, 10), u"60,00"_s);
+    clickRow(list(window), 0);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(&window, u"cmd_BAIXAR"_s);
+    EXPECT_EQ(Decimal::fromVariant(db().scalar(u"SELECT Valor_Saldo FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { id })),
+        Decimal());
+}
+
 TEST_F(Form_FinanceiroTest, AnUnreadableStartDateIsToldAndDropsThePeriod)
 {
     addTitle(true, "5.00", QDate(2019, 5, 1));

@@ -15,11 +15,14 @@ std::vector<platform::ListRow> rowsOf(platform::Database& db, const TitleListFil
 {
     std::vector<platform::ListRow> rows;
     for (const TitleListLine& l : titleListPage(db, filter, offset, limit)) {
-        rows.push_back(platform::ListRow::of(l.id,
+        platform::ListRow row = platform::ListRow::of(l.id,
             { QString::number(l.id), l.receber ? u"(+)"_s : (l.pagar ? u"(-)"_s : QString()), l.razaoSocial,
                 platform::formatDate(l.dataVencimento), l.notaFiscal, l.titulo, platform::formatDate(l.dataLancamento),
                 amountText(l.valorInicial), amountText(l.valor), amountText(l.valorFinal), amountText(l.valorSaldo), amountText(l.valorDesconto),
-                amountText(l.valorAcrescimo), amountText(l.valorPago), l.centroCusto, l.banco }));
+                amountText(l.valorAcrescimo), amountText(l.valorPago), l.centroCusto, l.banco });
+        // The value and balance shown, kept as read, so that a settlement compares them exactly.
+        row.tag = l.valor.toSql() + u' ' + l.valorSaldo.toSql();
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -39,8 +42,11 @@ std::unique_ptr<platform::ListRowSource> titleListRows(TitleListFilter filter)
 
 TitleShown titleShownIn(const platform::ListModel& list, int row)
 {
-    const auto amount = [&](int column) { return platform::parseNumber(list.text(row, column)).value_or(platform::Decimal()); };
-    return {amount(kTitleListValorColumn), amount(kTitleListSaldoColumn)};
+    const QStringList kept = list.tag(row).split(u' ');
+    const auto amount = [&](qsizetype at) {
+        return kept.size() == 2 ? platform::Decimal::fromSql(kept.at(at)).value_or(platform::Decimal()) : platform::Decimal();
+    };
+    return {amount(0), amount(1)};
 }
 
 } // namespace finance

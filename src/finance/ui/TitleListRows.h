@@ -14,12 +14,8 @@ namespace finance {
 // amounts "###,##0.00", cost centre and bank.
 [[nodiscard]] std::unique_ptr<platform::ListRowSource> titleListRows(TitleListFilter filter);
 
-// The columns of a row that show the title's value and its balance.
-inline constexpr int kTitleListValorColumn = 8;
-inline constexpr int kTitleListSaldoColumn = 10;
-
-// The value and balance a listed row shows, read back from the amounts this list writes at two
-// places (exact: a title's amounts have no more); zero for a cell that is not an amount.
+// The value and balance a listed row shows, as this list kept them when it read the row; zero
+// for a row it did not fill.
 [[nodiscard]] TitleShown titleShownIn(const platform::ListModel& list, int row);
 
 } // namespace finance
