@@ -30,4 +30,25 @@ template <typename Step> bool attempt(const QString& what, Step step)
     }
 }
 
+// The save back of a record a window loaded, run through `run` (attempt, or the window's own
+// way of telling its refusals): when it is refused (`Refusal`, with `changedMessage`) because
+// another workstation saved the record meanwhile, `reload` shows what is stored, so that the
+// next save starts from it and the editor stays open. Whether the save went through.
+template <typename Refusal, typename Run, typename Step, typename Reload>
+bool attemptSaveBack(Run run, const QString& changedMessage, Step step, Reload reload)
+{
+    bool changedMeanwhile = false;
+    const bool saved = run([&] {
+        try {
+            step();
+        } catch (const Refusal& refused) {
+            changedMeanwhile = refused.message() == changedMessage;
+            throw;
+        }
+    });
+    if (!saved && changedMeanwhile)
+        reload();
+    return saved;
+}
+
 } // namespace common

@@ -4,6 +4,7 @@
 #include "purchasing/PurchaseOrderGeneration.h"
 
 #include "common/SearchCallbackProtocol.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
@@ -353,24 +354,20 @@ void Form_Cotacao::cmd_SalvarItem_Click()
         platform::tellError(problem);
         return;
     }
-    bool changedMeanwhile = false;
-    const bool saved = written(u"A cotação não foi salva."_s, [&] {
-        try {
-            (void)SALVAR_COTACAO(database(), common::AuditStamp::fromSession(), empresa(), m_idRequisicaoEntrada, m_idCotacaoEditando,
-                                 *entry, who, m_idCotacaoEditando > 0 ? m_loaded : common::LoadedRecord());
-        } catch (const RequisitionRefusal& refused) {
-            changedMeanwhile = m_idCotacaoEditando > 0
-                && refused.message() == supplierQuotationDocument(empresa(), m_idCotacaoEditando).happenedElsewhere(u"alterado"_s);
-            throw;
-        }
-    });
-    if (changedMeanwhile) {
-        // The entry shows what the other workstation stored, so the next save starts from it.
-        if (CARREGAR_COTACAO_EDITANDO())
-            markSaved(m_entry);
-        return;
-    }
-    if (!saved)
+    const auto run = [](const auto& step) { return written(u"A cotação não foi salva."_s, step); };
+    // A new quotation has nothing another workstation could have changed.
+    const QString changed
+        = m_idCotacaoEditando > 0 ? supplierQuotationDocument(empresa(), m_idCotacaoEditando).happenedElsewhere(u"alterado"_s) : QString();
+    if (!common::attemptSaveBack<RequisitionRefusal>(
+            run, changed,
+            [&] {
+                (void)SALVAR_COTACAO(database(), common::AuditStamp::fromSession(), empresa(), m_idRequisicaoEntrada, m_idCotacaoEditando,
+                                     *entry, who, m_idCotacaoEditando > 0 ? m_loaded : common::LoadedRecord());
+            },
+            [&] {
+                if (CARREGAR_COTACAO_EDITANDO())
+                    markSaved(m_entry);
+            }))
         return;
     m_idCotacaoEditando = 0;
     m_entry->LIMPA_TEXT();

@@ -3,6 +3,7 @@
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/RegisterChecks.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/WindowRoutines.h"
@@ -351,24 +352,18 @@ void form_Requisicao::cmd_SalvarItem_Click()
         return;
     }
     const qint64 editing = m_alterando ? m_idRequisicao : 0;
-    bool changedMeanwhile = false;
-    const bool saved = written(u"A requisição não foi salva."_s, [&] {
-        try {
-            (void)SALVAR_REQUISICAO(database(), common::AuditStamp::fromSession(), empresa(), editing, entry,
-                                    m_alterando ? m_loaded : common::LoadedRecord());
-        } catch (const RequisitionRefusal& refused) {
-            changedMeanwhile = refused.message() == requisitionDocument(empresa(), editing).happenedElsewhere(u"alterado"_s);
-            throw;
-        }
-    });
-    if (changedMeanwhile) {
-        // The entry shows what the other workstation stored, so the next save starts from it.
-        LIMPA_TEXT();
-        CARREGA_REQUSISICAO_EDITANDO();
-        markSaved(m_frame);
-        return;
-    }
-    if (!saved)
+    const auto run = [](const auto& step) { return written(u"A requisição não foi salva."_s, step); };
+    if (!common::attemptSaveBack<RequisitionRefusal>(
+            run, requisitionDocument(empresa(), editing).happenedElsewhere(u"alterado"_s),
+            [&] {
+                (void)SALVAR_REQUISICAO(database(), common::AuditStamp::fromSession(), empresa(), editing, entry,
+                                        m_alterando ? m_loaded : common::LoadedRecord());
+            },
+            [&] {
+                LIMPA_TEXT();
+                CARREGA_REQUSISICAO_EDITANDO();
+                markSaved(m_frame);
+            }))
         return;
     m_alterando = false;
     markSaved(m_frame);

@@ -446,27 +446,22 @@ void Form_FollowUp::cmd_SalvarFollowUp_Click()
     }
     const qint64 editing = m_followUpEmEdicao ? m_idFollowUpEditando : 0;
     const FollowUpParties parties { m_idOrcamentoSelecionado, m_idClienteFollowUp, m_idContatoFollowUp };
-    bool changedMeanwhile = false;
-    if (!attempt(u"Não foi possível salvar o FollowUp."_s, [&] {
-            try {
+    const auto run = [](const auto& step) { return attempt(u"Não foi possível salvar o FollowUp."_s, step); };
+    if (!common::attemptSaveBack<common::DocumentRefused>(
+            run, followUpChangedMessage(),
+            [&] {
                 (void)sessionFollowUps().SALVAR_FOLLOWUP_AGENDA(common::AuditStamp::fromSession(), editing, parties,
                     std::get<FollowUpNote>(note), editing > 0 ? m_loaded : common::LoadedRecord());
-            } catch (const common::DocumentRefused& refused) {
-                changedMeanwhile = refused.message() == followUpChangedMessage();
-                throw;
-            }
-        })) {
-        if (changedMeanwhile) {
-            // The frame shows what the other workstation stored, so the next save starts from it.
-            LIMPA_TEXT_FOLLOWUP();
-            CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO();
-            (void)attempt(u"Não foi possível ler os contatos."_s, [&] { fillContacts(); });
-            CARREGA_DADOS_CONTATO();
-            markSaved(m_frame);
-            CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP();
-        }
+            },
+            [&] {
+                LIMPA_TEXT_FOLLOWUP();
+                CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO();
+                (void)attempt(u"Não foi possível ler os contatos."_s, [&] { fillContacts(); });
+                CARREGA_DADOS_CONTATO();
+                markSaved(m_frame);
+                CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP();
+            }))
         return;
-    }
     m_followUpEmEdicao = false;
     LIMPA_TEXT_FOLLOWUP();
     CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP();

@@ -351,23 +351,16 @@ void Form_TrackerID::cmd_Salvar_Click()
 {
     if (m_idRastreioEditando == 0)
         return;
-    bool changedMeanwhile = false;
-    if (!attempt(u"Não foi possível salvar o rastreio."_s, [&] {
-            try {
-                SALVAR_RASTREIO(database(), common::AuditStamp::fromSession(), m_idRastreioEditando, m_txtDescricao->text(), m_loaded);
-            } catch (const common::DocumentRefused& refused) {
-                changedMeanwhile = refused.message() == trackerChangedMessage();
-                throw;
-            }
-        })) {
-        if (changedMeanwhile) {
-            // The box shows what the other workstation stored, so the next save starts from it.
-            LIMPA_TEXT();
-            CARREGA_RASTREIO_EDITANDO();
-            markSaved(m_frameRastreio);
-        }
+    const auto run = [](const auto& step) { return attempt(u"Não foi possível salvar o rastreio."_s, step); };
+    if (!common::attemptSaveBack<common::DocumentRefused>(
+            run, trackerChangedMessage(),
+            [&] { SALVAR_RASTREIO(database(), common::AuditStamp::fromSession(), m_idRastreioEditando, m_txtDescricao->text(), m_loaded); },
+            [&] {
+                LIMPA_TEXT();
+                CARREGA_RASTREIO_EDITANDO();
+                markSaved(m_frameRastreio);
+            }))
         return;
-    }
     LIMPA_TEXT();
     closeDescription();
 }

@@ -7,6 +7,7 @@
 #include "common/RegisterChecks.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosPartners.h"
@@ -503,24 +504,19 @@ void Form_VALES::cmd_Salvar_Click()
     header.ID_FORMA_PGTO = m_idFormaPgto;
     header.OBS = m_txtObservacoes->text();
     qint64 saved = 0;
-    bool changedMeanwhile = false;
-    if (!written(u"O Vale não foi salvo."_s, [&] {
-            try {
+    const auto run = [this](const auto& step) { return written(u"O Vale não foi salvo."_s, step); };
+    if (!common::attemptSaveBack<VoucherRefusal>(
+            run, voucherChangedMessage(),
+            [&] {
                 saved = SALVAR_VALE(database(), common::AuditStamp::fromSession(), empresa(), m_valeExistente ? m_idVale : 0, header,
                                     m_valeExistente ? m_loadedVale : common::LoadedRecord());
-            } catch (const VoucherRefusal& refused) {
-                changedMeanwhile = refused.message() == voucherChangedMessage();
-                throw;
-            }
-        })) {
-        if (changedMeanwhile) {
-            // The header shows what the other workstation stored, so the next save starts from it.
-            LIMPA_TEXT();
-            CARREGA_VALE_EDITANDO();
-            markHeaderSaved();
-        }
+            },
+            [&] {
+                LIMPA_TEXT();
+                CARREGA_VALE_EDITANDO();
+                markHeaderSaved();
+            }))
         return;
-    }
     m_idVale = saved;
     m_valeExistente = true;
     markHeaderSaved();
@@ -579,24 +575,19 @@ void Form_VALES::cmd_SalvarItem_Click()
     line.ID_UNIDADE = m_idUnidade;
     line.Placa = m_txtPlaca->text();
     VoucherLineWrite result;
-    bool changedMeanwhile = false;
-    if (!written(u"O item do Vale não foi salvo."_s, [&] {
-            try {
+    const auto run = [this](const auto& step) { return written(u"O item do Vale não foi salvo."_s, step); };
+    if (!common::attemptSaveBack<VoucherRefusal>(
+            run, voucherLineChangedMessage(),
+            [&] {
                 result = SALVAR_VALE_ITEM(database(), common::AuditStamp::fromSession(), empresa(), m_idVale,
                                           m_itemExistente ? m_idValeItem : 0, line, m_itemExistente ? m_loadedItem : common::LoadedRecord());
-            } catch (const VoucherRefusal& refused) {
-                changedMeanwhile = refused.message() == voucherLineChangedMessage();
-                throw;
-            }
-        })) {
-        if (changedMeanwhile) {
-            // The line shows what the other workstation stored, so the next save starts from it.
-            LIMPA_TEXT_ITENS();
-            CARREGA_VALE_ITEM_EDITANDO();
-            markSaved(m_frameItem);
-        }
+            },
+            [&] {
+                LIMPA_TEXT_ITENS();
+                CARREGA_VALE_ITEM_EDITANDO();
+                markSaved(m_frameItem);
+            }))
         return;
-    }
     m_idValeItem = result.ID_VALE_ITEM;
     m_itemExistente = false;
     markSaved(m_frameItem);

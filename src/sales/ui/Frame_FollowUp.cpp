@@ -212,24 +212,19 @@ void Frame_FollowUp::cmd_SalvarFollowUp_Click()
         return;
     }
     const qint64 editing = m_editandoFollowUp ? m_idFollowUpAtual : 0;
-    bool changedMeanwhile = false;
-    if (!attempt(u"Não foi possível salvar o FollowUp."_s, [&] {
-            try {
+    const auto run = [](const auto& step) { return attempt(u"Não foi possível salvar o FollowUp."_s, step); };
+    if (!common::attemptSaveBack<common::DocumentRefused>(
+            run, followUpChangedMessage(),
+            [&] {
                 (void)sessionFollowUps().SALVAR_ORCAMENTO_FOLLOWUP(common::AuditStamp::fromSession(), m_idOrcamentoEditando, editing,
                     std::get<FollowUpNote>(note), editing > 0 ? m_loaded : common::LoadedRecord());
-            } catch (const common::DocumentRefused& refused) {
-                changedMeanwhile = refused.message() == followUpChangedMessage();
-                throw;
-            }
-        })) {
-        if (changedMeanwhile) {
-            // The frame shows what the other workstation stored, so the next save starts from it.
-            LIMPA_TEXT_ORCAMENTO_FOLLOWUP();
-            CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO();
-            CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP();
-        }
+            },
+            [&] {
+                LIMPA_TEXT_ORCAMENTO_FOLLOWUP();
+                CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO();
+                CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP();
+            }))
         return;
-    }
     m_editandoFollowUp = false;
     cmd_FecharFollowup_Click();
     CARREGA_LISTVIEW_ORCAMENTOS_FOLLOWUP();
