@@ -11,6 +11,7 @@
 #include "platform/widgets/ListView.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -72,15 +73,24 @@ protected:
         platform::ColumnValues values { { column, text } };
         if (common::declaredCapacity(frame.table(), u"ID_EMPRESA"_s))
             values.emplace_back(u"ID_EMPRESA"_s, m_run.session().login.ID_EMPRESA_LOGADA);
-        for (const auto& [stored, value] : extraColumns(frame.table()))
-            values.emplace_back(stored, value);
+        for (const auto& [stored, value] : extraColumns(frame.table())) {
+            if (stored.compare(column, Qt::CaseInsensitive) != 0)
+                values.emplace_back(stored, value);
+        }
         return m_run.db().insert(frame.table(), frame.keyColumn(), values);
     }
 
-    // What a row of these tables needs besides the text for its window to save it.
+    // What a row of these tables needs besides the text for its window's own checks to let the
+    // save reach the write (a bank's name, an account's code and description, every term of a
+    // payment form, a holiday's day and month); the walked text takes its own column.
     static platform::ColumnValues extraColumns(const QString& table)
     {
-        static const std::map<QString, platform::ColumnValues> extra {};
+        static const std::map<QString, platform::ColumnValues> extra {
+            { u"BANCOS"_s, { { u"BANCO"_s, u"Banco Vq"_s }, { u"FANTASIA"_s, u"Fantasia Vq"_s } } },
+            { u"PLANO_DE_CONTAS"_s, { { u"Conta_Contabil"_s, u"1.1.01.004"_s }, { u"DESCRICAO"_s, u"Caixa Wz"_s } } },
+            { u"FORMA_PGTO"_s, { { u"Descricao"_s, u"Prazo Kd"_s }, { u"Parcelas"_s, 2 }, { u"Fator"_s, 30 }, { u"Incremental"_s, 30 } } },
+            { u"FERIADOS"_s, { { u"Data_Feriado"_s, QDate(2000, 4, 21) }, { u"Nome_Feriado"_s, u"Tiradentes Jm"_s } } },
+        };
         const auto found = extra.find(table.toUpper());
         return found == extra.end() ? platform::ColumnValues {} : found->second;
     }
@@ -100,12 +110,7 @@ TEST_F(StaleWindows, ChangedMeanwhileEveryRegisterWindowRefusesTheLaterSave)
 {
     QStringList walked;
     QStringList withoutText;
-    // Windows whose own checks want more of the stored row than one text (a bank's name beside
-    // its code, every term of a payment form, a day and month) before the save reaches the write.
-    const QStringList needMore { u"Form_Bancos"_s, u"Form_PlanoContas"_s, u"Form_FormaPagamento"_s, u"Form_Feriados"_s };
     for (const QString& name : menuWindows()) {
-        if (needMore.contains(name))
-            continue;
         QPointer<QWidget> probe = open(name);
         if (probe.isNull())
             continue;
