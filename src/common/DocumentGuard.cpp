@@ -182,22 +182,24 @@ std::optional<platform::Row> lockRowShared(platform::Database& db, const Guarded
     return lockRow(db, document, columns, platform::sharedRowLockSuffix(db.dialect()));
 }
 
-platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
-                                  const DocumentStateCheck& allows)
+// The locked row, or its refusal thrown.
+static platform::Row rowOrRefused(GuardedRow guarded)
 {
-    GuardedRow guarded = lockLiveDocument(db, document, columns, allows);
     if (!guarded)
         throw DocumentRefused(guarded.refusal);
     return std::move(*guarded.row);
 }
 
+platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                                  const DocumentStateCheck& allows)
+{
+    return rowOrRefused(lockLiveDocument(db, document, columns, allows));
+}
+
 platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
                                   const DocumentStateCheck& allows)
 {
-    GuardedRow guarded = lockLoadedRecord(db, document, columns, allows);
-    if (!guarded)
-        throw DocumentRefused(guarded.refusal);
-    return std::move(*guarded.row);
+    return rowOrRefused(lockLoadedRecord(db, document, columns, allows));
 }
 
 GuardedRow lockLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
