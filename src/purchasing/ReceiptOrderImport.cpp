@@ -90,14 +90,12 @@ OrderImportResult IMPORTAR_ITENS_DO_PEDIDO_DE_COMPRA(platform::Database& db, con
                                         : describe(0, QString()));
                 continue;
             }
-            // Taken, the line is locked: it is stored as the question listed it, or not at all.
+            // Taken, the line is locked (by the update above) and read: it is stored as the
+            // question listed it, or not at all.
             const common::GuardedDocument document { u"COMPRAS_PEDIDO_ITENS"_s, u"ID_PEDIDO_COMPRA_ITEM"_s, orderLine,
                 u"Este item do Pedido de Compra"_s, std::nullopt, listed.loaded };
-            try {
-                (void)common::requireLoadedRecord(db, document);
-            } catch (const common::DocumentRefused& refused) {
-                throw ReceiptRefusal(refused.message(), {}, u"ATENÇÃO."_s);
-            }
+            if (const QString changed = common::changedRefusal(document, *line); !changed.isEmpty())
+                throw ReceiptRefusal(changed, {}, u"ATENÇÃO."_s);
             const qint64 idItem = line->int64(u"ID_ITEM"_s);
             platform::ColumnValues row { { u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada },
                 { u"ID_CFOP"_s, idCfopPadrao > 0 ? idCfopPadrao : 0 }, { u"ID_ITEM"_s, idItem },

@@ -111,7 +111,7 @@ Decimal QuotationStructures::TRAZER_ESTRUTURA(qint64 idOrcamento, qint64 idLinha
     if (replace) {
         platform::ColumnValues deleted { { u"EXCLUIDO"_s, true } };
         stamp.addTo(deleted, common::AuditWrite::Change);
-        (void)common::updateMatchingRows(m_db, u"ORCAMENTO_ITENS_ESTRUTURA"_s, { { u"ID_ORCAMENTO_ITEM"_s, idLinha } }, deleted);
+        (void)common::updateMatchingRows(m_db, kComponents, { { u"ID_ORCAMENTO_ITEM"_s, idLinha } }, deleted);
     }
     std::vector<platform::ColumnValues> added;
     {
@@ -129,7 +129,7 @@ Decimal QuotationStructures::TRAZER_ESTRUTURA(qint64 idOrcamento, qint64 idLinha
     }
     for (platform::ColumnValues& values : added) {
         stamp.addTo(values, common::AuditWrite::Insert);
-        (void)m_db.insert(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, values);
+        (void)m_db.insert(kComponents, kComponentKey, values);
     }
     const Decimal total = saveLine(idOrcamento, idLinha, line, stamp, loadedLine);
     transaction.commit();
@@ -151,7 +151,7 @@ Decimal QuotationStructures::CONFIRMAR_COMPONENTE(qint64 idOrcamento, qint64 idL
         values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });
         values.push_back({ u"EXCLUIDO"_s, false });
         stamp.addTo(values, common::AuditWrite::Insert);
-        (void)m_db.insert(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, values);
+        (void)m_db.insert(kComponents, kComponentKey, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
         const common::GuardedDocument stored { kComponents, kComponentKey, idComponente, kComponentName, std::nullopt, loadedComponent };
@@ -174,7 +174,7 @@ std::optional<Decimal> QuotationStructures::EXCLUIR_ORCAMENTO_ITEM_ESTRUTURA(qin
 {
     platform::Transaction transaction(m_db);
     lockLine(idOrcamento, idLinha);
-    const auto rows = common::LiveRows::byKey(u"ORCAMENTO_ITENS_ESTRUTURA"_s, u"ID_ORCAMENTO_ITEM_ESTRUTURA"_s, idComponente)
+    const auto rows = common::LiveRows::byKey(kComponents, kComponentKey, idComponente)
                           .where(u"ID_ORCAMENTO_ITEM"_s, idLinha);
     if (common::softDelete(m_db, rows, stamp) == 0)
         return std::nullopt;

@@ -258,11 +258,18 @@ std::optional<qint64> RegisterFrame::writeRow(qint64 key, platform::ColumnValues
         [this](platform::Database& db, qint64 saved, bool inserted) { saveRelated(db, saved, inserted); }, loaded);
 }
 
+LoadedRecord RegisterFrame::loaded() const
+{
+    return loadedFor({});
+}
+
 LoadedRecord RegisterFrame::loadedFor(const platform::ColumnValues& values) const
 {
     if (!m_loadedRow)
         return {};
-    QStringList columns = m_loaded.columns();
+    QStringList columns;
+    for (const RegisterFrameField& field : m_fields)
+        columns << field.column;
     for (const auto& [column, value] : values) {
         if (!columns.contains(column, Qt::CaseInsensitive))
             columns << column;
@@ -462,7 +469,6 @@ bool RegisterFrame::edit(qint64 key)
 
 bool RegisterFrame::loadRow()
 {
-    m_loaded = {};
     m_loadedRow.reset();
     try {
         const std::optional<platform::Row> row = data().row(m_editedRowId);
@@ -470,14 +476,11 @@ bool RegisterFrame::loadRow()
             showError(QStringLiteral("Não foi possível carregar o registro."), QStringLiteral("O registro não existe mais no banco de dados."));
             return false;
         }
-        QStringList columns;
         for (const RegisterFrameField& field : m_fields) {
             const QVariant stored = row->value(field.column);
             if (!isNullOrEmpty(stored))
                 field.show(stored);
-            columns << field.column;
         }
-        m_loaded = LoadedRecord::of(*row, columns);
         m_loadedRow = row;
         afterLoad(*row);
     } catch (const platform::DatabaseError& error) {

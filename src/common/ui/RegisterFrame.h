@@ -234,7 +234,7 @@ protected:
     void showError(const QString& what, const QString& detail);
     // What the frame loaded of the edited row (the stored values of its fields' columns),
     // for the save to compare on the locked row; empty while adding.
-    [[nodiscard]] const LoadedRecord& loaded() const { return m_loaded; }
+    [[nodiscard]] LoadedRecord loaded() const;
     // After a save refused because another workstation saved or deleted the edited row first:
     // shows the row as stored (or keeps what was typed when it is gone), for a window that
     // writes its rows its own way.
@@ -285,7 +285,7 @@ private:
     qint64 m_owner = 0;
     qint64 m_currentRowId = 0;
     qint64 m_editedRowId = 0;
-    LoadedRecord m_loaded;
+    // The edited row as the frame loaded it; what it loaded of any column is read from it.
     std::optional<platform::Row> m_loadedRow;
     bool m_listLoaded = false;
     bool m_locked = false;

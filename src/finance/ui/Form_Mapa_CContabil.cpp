@@ -7,6 +7,7 @@
 #include "common/LookupRoutinesFinance.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/ui/AttemptStep.h"
 #include "common/ui/WindowRoutines.h"
 #include "partners/PartnerRepository.h"
 #include "platform/data/DatabaseError.h"
@@ -33,6 +34,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTag = u"Form_Mapa_CContabil"_s;
+const QString kLoadFailure = u"Não foi possível carregar o item do mapa."_s;
 
 platform::Database& db()
 {
@@ -322,12 +324,8 @@ void Form_Mapa_CContabil::LstV_Mapa_DblClick()
     if (m_idMapa == 0)
         return;
     std::optional<AccountMapEntry> loaded;
-    try {
-        loaded = repository().CARREGA_PLANO_CONTAS_MAPA_EDITANDO(m_idMapa, &m_loadedEntry);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"Não foi possível carregar o item do mapa."_s, error.userText());
+    if (!common::attempt(kLoadFailure, [&] { loaded = repository().CARREGA_PLANO_CONTAS_MAPA_EDITANDO(m_idMapa, &m_loadedEntry); }))
         return;
-    }
     if (!loaded) {
         platform::tellError(u"O item do mapa não existe mais no banco de dados."_s);
         CARREGA_LISTVIEW_PLANO_CONTAS_MAPA();
@@ -343,12 +341,8 @@ void Form_Mapa_CContabil::LstV_Mapa_DblClick()
 void Form_Mapa_CContabil::reloadEditing()
 {
     std::optional<AccountMapEntry> stored;
-    try {
-        stored = repository().CARREGA_PLANO_CONTAS_MAPA_EDITANDO(m_editingKey, &m_loadedEntry);
-    } catch (const platform::DatabaseError& error) {
-        platform::tellFailure(u"Não foi possível carregar o item do mapa."_s, error.userText());
+    if (!common::attempt(kLoadFailure, [&] { stored = repository().CARREGA_PLANO_CONTAS_MAPA_EDITANDO(m_editingKey, &m_loadedEntry); }))
         return;
-    }
     CARREGA_LISTVIEW_PLANO_CONTAS_MAPA();
     if (!stored) {
         cmd_FECHAR_Click();

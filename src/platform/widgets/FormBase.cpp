@@ -255,6 +255,15 @@ QWidget* partLeftBy(const QAbstractButton* button, QWidget* form)
     return form;
 }
 
+// The window a part belongs to: the nearest FormBase around it (the part itself included).
+FormBase* formOf(QWidget* part)
+{
+    FormBase* form = nullptr;
+    for (QWidget* w = part; w && !form; w = w->parentWidget())
+        form = qobject_cast<FormBase*>(w);
+    return form;
+}
+
 // Every way out of a panel or window over typed work asks first, whichever window made the
 // button and however it is wired; true when the click may go on. Only the window nearest to
 // the button answers for it.
@@ -262,22 +271,7 @@ bool leavesBy(FormBase* form, const QAbstractButton* button)
 {
     if (!isWayOut(button))
         return true;
-    FormBase* nearest = nullptr;
-    for (QWidget* w = button->parentWidget(); w && !nearest; w = w->parentWidget())
-        nearest = qobject_cast<FormBase*>(w);
-    return nearest != form || leavePart(partLeftBy(button, form));
-}
-
-} // namespace
-
-namespace {
-
-FormBase* formOf(QWidget* part)
-{
-    FormBase* form = nullptr;
-    for (QWidget* w = part; w && !form; w = w->parentWidget())
-        form = qobject_cast<FormBase*>(w);
-    return form;
+    return formOf(button->parentWidget()) != form || leavePart(partLeftBy(button, form));
 }
 
 } // namespace
