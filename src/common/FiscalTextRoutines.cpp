@@ -9,8 +9,11 @@ namespace {
 
 constexpr char16_t kRemoved[] = {
     u'\'', u'.', u'-', u'_', u'/', u'\\', u',', u'*', u'(',
-    u')', u'+', u'º', u'ª', u'"', u'$', u'|', u'&', u':',
+    u')', u'+', u'º', u'ª', u'"', u'$', u'&', u':',
 };
+
+// The files' field separator: a blank, so the words on either side stay apart.
+constexpr QChar kSeparator = u'|';
 
 // Applied one after the other, in this order; "~E" and the like are typed
 // accents that arrive as two characters.
@@ -45,7 +48,7 @@ QString RETIRA_ACENTOS(const QString& text)
 {
     // Most texts (codes, units) hold none of the characters below: only the upper case is left.
     const auto touched = [](QChar c) {
-        if (c.unicode() >= 0x80 || c == QLatin1Char('~'))
+        if (c.unicode() >= 0x80 || c == QLatin1Char('~') || c == kSeparator)
             return true;
         for (const char16_t removed : kRemoved) {
             if (c.unicode() == removed)
@@ -56,6 +59,7 @@ QString RETIRA_ACENTOS(const QString& text)
     if (std::none_of(text.cbegin(), text.cend(), touched))
         return text.toUpper();
     QString cleaned = text;
+    cleaned.replace(kSeparator, QLatin1Char(' '));
     for (const char16_t removed : kRemoved)
         cleaned.remove(QChar(removed), Qt::CaseSensitive);
     for (const auto& [from, to] : kFolded)

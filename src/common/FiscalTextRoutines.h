@@ -7,9 +7,10 @@
 namespace common {
 
 // Deletes the punctuation the fiscal files refuse (apostrophe, ".", "-", "_", "/", "\\", ",",
-// "*", "(", ")", "+", "º", "ª", the double quote, "$", "|", "&", ":"), folds the accented
-// vowels and "ç", then upper-cases: "Av. São João, 12 - Sala 4/B" gives
-// "AV SAO JOAO 12  SALA 4B". Blanks, digits, ";" and every other character stay.
+// "*", "(", ")", "+", "º", "ª", the double quote, "$", "&", ":"), turns the files' separator "|"
+// into a blank (so "Teta|Iota" keeps two words), folds the accented vowels and "ç", then
+// upper-cases: "Av. São João, 12 - Sala 4/B" gives "AV SAO JOAO 12  SALA 4B". Blanks, digits,
+// ";" and every other character stay.
 [[nodiscard]] QString RETIRA_ACENTOS(const QString& text);
 
 // A stored CPF or CNPJ as the files carry it: ".", "/", "-" and blanks removed, letters

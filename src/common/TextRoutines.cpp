@@ -7,8 +7,9 @@ namespace common {
 QString LIMPA_CARACTERES(const QString& text)
 {
     // The same cleaning as the fiscal files', except that ";" goes too (removed first, as the
-    // registry answers use it to join values).
-    return RETIRA_ACENTOS(QString(text).remove(QLatin1Char(';')));
+    // registry answers use it to join values) and "|" is removed rather than made a blank: it
+    // separates no field here.
+    return RETIRA_ACENTOS(QString(text).remove(QLatin1Char(';')).remove(QLatin1Char('|')));
 }
 
 qint64 rowLimit(const QString& text)

@@ -8,6 +8,13 @@
 
 namespace nfe_text {
 
+namespace {
+
+// Closes every field of the NF-e text and the EFD; inside a value it is one more blank.
+constexpr QChar kFieldSeparator = u'|';
+
+} // namespace
+
 QString FORMATA_VALOR_2(const platform::Decimal& value)
 {
     return platform::formatFileNumber(value, 2);
@@ -69,21 +76,18 @@ QString firstChars(const QString& text, int n)
 
 QString fieldText(const QString& text)
 {
-    QString cleaned = text;
-    cleaned.remove(QLatin1Char('|'));
-    return platform::fileFieldText(cleaned);
+    return platform::fileFieldText(text, kFieldSeparator);
 }
 
 void appendField(QString& line, QStringView field)
 {
-    // A clean field goes in whole; only one holding "|", a control character or a blank too
-    // many is rebuilt.
-    const bool clean = !field.contains(u'|') && platform::isFileFieldText(field);
-    if (clean)
+    // A clean field goes in whole; only one holding "|", a control character, another blank
+    // than the space or a space too many is rebuilt.
+    if (platform::isFileFieldText(field, kFieldSeparator))
         line.append(field);
     else
-        line.append(fieldText(field.toString()));
-    line.append(QLatin1Char('|'));
+        line.append(platform::fileFieldText(field, kFieldSeparator));
+    line.append(kFieldSeparator);
 }
 
 qsizetype recordLineSize(const QString& identifier, const QStringList& fields)

@@ -39,10 +39,11 @@ namespace nfe_text {
 // The first n characters (the whole text when shorter).
 [[nodiscard]] QString firstChars(const QString& text, int n);
 
-// A field as the file may carry it: "|" removed, then platform::fileFieldText: every control
-// character (a CR LF pair as one) a space, runs of spaces one space, no blank at either end. So
-// no value splits a field or a line, hides a character or glues two words, and none begins or
-// ends with the blank the NF-e schema's text pattern refuses.
+// A field as the file may carry it (platform::fileFieldText with "|" as one more blank): every
+// control character (a CR LF pair as one), every Unicode blank (the no-break space …) and every
+// "|" a space, runs of them one space, no blank at either end: "Teta|Iota" gives "Teta Iota".
+// So no value splits a field or a line, hides a character or glues two words, and none begins
+// or ends with the blank the NF-e schema's text pattern refuses.
 [[nodiscard]] QString fieldText(const QString& text);
 
 // One record line, without its line end: the identifier, then each field (through fieldText)

@@ -68,7 +68,7 @@ TEST(EfdFieldFormat, FreeTextIsCleanedFoldedAndUpperCased)
         {QStringLiteral("Ação & Cia. Ltda."), QStringLiteral("ACAO  CIA LTDA")},
         {QStringLiteral("D'Ávila"), QStringLiteral("DAVILA")},
         {QStringLiteral("Nº 5"), QStringLiteral("N 5")},
-        {QStringLiteral("Conceição|Ltda"), QStringLiteral("CONCEICAOLTDA")},
+        {QStringLiteral("Conceição|Ltda"), QStringLiteral("CONCEICAO LTDA")},
         {QStringLiteral("Açaí"), QStringLiteral("ACAI")},
         {QStringLiteral("ÀÉÎÕ"), QStringLiteral("AEIO")},
         {QStringLiteral("~E"), QStringLiteral("E")},
@@ -94,7 +94,10 @@ TEST(EfdFieldFormat, RecordLinesOpenAndCloseEveryFieldAndCannotBeSplit)
     EXPECT_EQ(efdRecordLine(QStringLiteral("0002"), {QStringLiteral("09")}), QStringLiteral("|0002|09|"));
     EXPECT_EQ(efdRecordLine(QStringLiteral("0100"), QStringList(13)), QStringLiteral("|0100|") + QString(13, u'|'));
     EXPECT_EQ(efdRecordLine(QStringLiteral("0200"), {QStringLiteral("A|B\r\nC"), QStringLiteral("x")}),
-        QStringLiteral("|0200|AB C|x|"));
+        QStringLiteral("|0200|A B C|x|"));
+    // Unicode blanks are blanks too: at the ends they go, inside they are one space.
+    EXPECT_EQ(efdRecordLine(QStringLiteral("0200"), {QString::fromUtf16(u"\u00A0Teta\u2003\u00A0Iota\u3000"), QString::fromUtf16(u"\u202F\u00A0")}),
+        QStringLiteral("|0200|Teta Iota||"));
 }
 
 TEST(EfdFileName, TheProposalTakesTenCharactersOfTheNameAndTheDayOfTheExport)

@@ -93,6 +93,12 @@ TEST(Tx2Text, ValuesCannotBreakTheirLine)
     EXPECT_EQ(finance::tx2Value(u"\tAb\x1F" "cdef"_s, 3), u"Ab"_s);
     EXPECT_EQ(finance::tx2Value(u"01 Duplicata Mercantil"_s, 2), u"01"_s);
     EXPECT_EQ(finance::tx2Value(QString(250, u'x'), 200).size(), 200);
+    // Every Unicode blank is a blank, in a cut value and in a whole one; "|" too.
+    EXPECT_EQ(finance::tx2Value(u"\u00A0Rua\u2003Sete\u00A0"_s, 200), u"Rua Sete"_s);
+    EXPECT_EQ(finance::tx2Value(u"\u3000Pagável\u202F\u00A0em banco\u2009"_s), u"Pagável em banco"_s);
+    EXPECT_EQ(finance::tx2Value(u"Ab\u00A0cdef"_s, 3), u"Ab"_s);
+    EXPECT_EQ(finance::tx2Value(u"\u00A0\u2007\u3000"_s), QString());
+    EXPECT_EQ(finance::tx2Value(u"Teta|Iota"_s), u"Teta Iota"_s);
 }
 
 TEST(Tx2Text, Windows1252KeepsPortugueseLettersAndMarksTheRest)

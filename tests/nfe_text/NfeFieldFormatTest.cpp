@@ -92,7 +92,7 @@ TEST(NfeFieldFormatTest, LinesCloseEveryFieldAndNoValueSplitsOne)
     EXPECT_EQ(nfe_text::recordLine(u"N"_s, {}), u"N|"_s);
     EXPECT_EQ(nfe_text::recordLine(u"C02"_s, {u"11222333000181"_s}), u"C02|11222333000181|"_s);
     EXPECT_EQ(nfe_text::recordLine(u"X"_s, {u"0"_s, QString(), QString()}), u"X|0|||"_s);
-    EXPECT_EQ(nfe_text::recordLine(u"Z"_s, {QString(), u"a|b\r\nc\rd\ne"_s}), u"Z||ab c d e|"_s);
+    EXPECT_EQ(nfe_text::recordLine(u"Z"_s, {QString(), u"a|b\r\nc\rd\ne"_s}), u"Z||a b c d e|"_s);
 }
 
 TEST(NfeFieldFormatTest, PhonesPostcodesAndAmountTests)
@@ -112,8 +112,8 @@ TEST(NfeFieldFormatTest, PhonesPostcodesAndAmountTests)
 }
 
 
-// Each control character becomes a space (a CR LF pair one), runs of blanks fold to one space
-// and the field is trimmed at both ends; nothing else changes.
+// Each control character, Unicode blank and "|" becomes a space (a CR LF pair one), runs of
+// blanks fold to one space and the field is trimmed at both ends; nothing else changes.
 TEST(FileTexts, AControlCharacterBetweenWordsIsOneSpace)
 {
     const struct {
@@ -133,6 +133,12 @@ TEST(FileTexts, AControlCharacterBetweenWordsIsOneSpace)
         {"a clean field is left alone", u"ARRUELA LISA 8MM"_s, u"ARRUELA LISA 8MM"_s},
         {"a separator goes, then the blanks fold", u"PARAFUSO\t|\tM8"_s, u"PARAFUSO M8"_s},
         {"only control characters", u"\r\n\t"_s, QString()},
+        {"a no-break space between words", u"Teta\u00A0Iota"_s, u"Teta Iota"_s},
+        {"Unicode blanks at the ends", u"\u3000\u2003Nome\u202F\u00A0"_s, u"Nome"_s},
+        {"Unicode blanks and spaces inside fold", u"Kappa \u2009\u00A0 Lambda\u205FMu"_s, u"Kappa Lambda Mu"_s},
+        {"only Unicode blanks", u"\u00A0\u2007\u3000\u1680"_s, QString()},
+        {"a | between two words is one blank", u"Teta|Iota"_s, u"Teta Iota"_s},
+        {"a | beside a blank folds with it", u"Teta | Iota|"_s, u"Teta Iota"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <iterator>
 #include <vector>
 
 // What a user may type into any box, for the tables of the editors' save tests: each editor's
@@ -27,6 +28,20 @@ inline QString randomLetters(int count, quint32 seed = 20240613)
     }
     return text;
 }
+
+// The blanks pasted text brings besides the space (the no-break space of web pages, the en,
+// em, thin, narrow no-break and ideographic spaces of PDFs and spreadsheets …), varied by seed.
+inline QString unicodeBlanks(int count, quint32 seed)
+{
+    static const char16_t blanks[] = {0x00A0, 0x1680, 0x2000, 0x2002, 0x2003, 0x2007, 0x2009, 0x200A, 0x202F, 0x205F, 0x3000};
+    QRandomGenerator random(seed);
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(blanks[random.bounded(int(std::size(blanks)))]);
+    return text;
+}
+
+inline constexpr QChar kNoBreakSpace = QChar(0x00A0);
 
 inline std::vector<HostileText> hostileTexts()
 {

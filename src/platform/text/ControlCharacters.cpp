@@ -9,20 +9,23 @@ bool isControl(QChar c)
     return c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
-bool isBlank(QChar c)
+// QChar::isSpace is Unicode's White_Space: TAB to CR, the space, U+0085, U+00A0, U+1680,
+// U+2000 to U+200A, U+2028, U+2029, U+202F, U+205F and U+3000. The separator defaults to
+// U+0000, a control character already.
+bool isBlank(QChar c, QChar separator)
 {
-    return c == QLatin1Char(' ') || isControl(c);
+    return isControl(c) || c.isSpace() || c == separator;
 }
 
 } // namespace
 
-QString fileFieldText(QStringView text)
+QString fileFieldText(QStringView text, QChar separator)
 {
     QString out;
     out.reserve(text.size());
     bool pendingSpace = false; // blanks seen since the last word character
     for (const QChar c : text) {
-        if (isBlank(c)) {
+        if (isBlank(c, separator)) {
             pendingSpace = true;
             continue;
         }
@@ -34,15 +37,20 @@ QString fileFieldText(QStringView text)
     return out;
 }
 
-bool isFileFieldText(QStringView text)
+bool isFileFieldText(QStringView text, QChar separator)
 {
     if (text.isEmpty())
         return true;
-    if (isBlank(text.front()) || isBlank(text.back()))
+    if (isBlank(text.front(), separator) || isBlank(text.back(), separator))
         return false;
     for (qsizetype i = 1; i < text.size(); ++i) {
-        if (isControl(text[i]) || (text[i] == QLatin1Char(' ') && text[i - 1] == QLatin1Char(' ')))
-            return false;
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ')) {
+            if (text[i - 1] == QLatin1Char(' '))
+                return false;
+        } else if (isBlank(c, separator)) {
+            return false; // a blank other than the space is rewritten
+        }
     }
     return true;
 }

@@ -19,7 +19,7 @@ TEST(FiscalTextRoutinesTest, RetiraAcentosCleansAsTheFiscalFilesExpect)
         {u"", u""},
         // unlike LIMPA_CARACTERES, ";" stays
         {u"D'Ávila'; DROP TABLE ENTIDADE; --", u"DAVILA; DROP TABLE ENTIDADE; "},
-        {u"a|b", u"AB"},
+        {u"a|b", u"A B"}, // the separator is a blank
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
