@@ -32,9 +32,17 @@ QVariant dec(const char* text)
 void fillMonth(platform::Database& db, int invoices)
 {
     platform::Transaction fill(db);
+    // The company's trade name and main address, and each line's origin and ICMS situation: the
+    // fields the file requires.
     const qint64 company = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
-        {{u"RazaoSocial"_s, u"Metalúrgica Exemplo Ltda"_s}, {u"CNPJ"_s, u"11222333000181"_s}, {u"EXCLUIDO"_s, false}});
+        {{u"RazaoSocial"_s, u"Metalúrgica Exemplo Ltda"_s}, {u"Fantasia"_s, u"Exemplo"_s}, {u"CNPJ"_s, u"11222333000181"_s},
+            {u"EXCLUIDO"_s, false}});
+    db.insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
+        {{u"ID_ENTIDADE"_s, company}, {u"TIPO_END"_s, u"Principal"_s}, {u"Rua"_s, u"Rua das Flores"_s}, {u"Numero"_s, u"100"_s},
+            {u"Bairro"_s, u"Centro"_s}, {u"EXCLUIDO"_s, false}});
     db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, {{u"ID_ENTIDADE"_s, company}, {u"EXCLUIDO"_s, false}});
+    const qint64 origin = db.insert(u"ORIGEM"_s, u"ID_ORIGEM"_s, {{u"COD_ORIGEM"_s, u"0"_s}, {u"EXCLUIDO"_s, false}});
+    const qint64 situation = db.insert(u"CST_ICMS"_s, u"ID_CST_ICMS"_s, {{u"COD_CST_ICMS"_s, u"00"_s}, {u"EXCLUIDO"_s, false}});
     std::vector<qint64> customers;
     for (int c = 0; c < 200; ++c) {
         customers.push_back(db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
@@ -56,12 +64,13 @@ void fillMonth(platform::Database& db, int invoices)
                 {u"TT_VALOR_NOTA"_s, dec("250.00")}, {u"CANCELADA"_s, false}, {u"EXCLUIDO"_s, false}});
         std::vector<QVariantList> items;
         for (int i = 0; i < kItemsPerInvoice; ++i) {
-            items.push_back({invoice, 5000 + (n * 7 + i) % kDistinctItems, unit, cfop, 1, dec("2"), dec("25.00"), dec("25.00"),
-                dec("18"), dec("4.50"), false});
+            items.push_back({invoice, 5000 + (n * 7 + i) % kDistinctItems, unit, cfop, origin, situation, 1, dec("2"), dec("25.00"),
+                dec("25.00"), dec("18"), dec("4.50"), false});
         }
         db.insertRows(u"NOTA_FISCAL_SAIDA_ITENS"_s,
-            {u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_ITEM"_s, u"ID_Unidade"_s, u"ID_CFOP"_s, u"ID_ESTOQUE_DEPOSITO"_s, u"QUANTIDADE"_s,
-                u"VALOR_SUBTOTAL"_s, u"VALOR_BC_ICMS"_s, u"ALIQ_ICMS"_s, u"VALOR_ICMS"_s, u"EXCLUIDO"_s},
+            {u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_ITEM"_s, u"ID_Unidade"_s, u"ID_CFOP"_s, u"ID_ORIGEM"_s, u"ID_CST_ICMS"_s,
+                u"ID_ESTOQUE_DEPOSITO"_s, u"QUANTIDADE"_s, u"VALOR_SUBTOTAL"_s, u"VALOR_BC_ICMS"_s, u"ALIQ_ICMS"_s, u"VALOR_ICMS"_s,
+                u"EXCLUIDO"_s},
             items);
     }
     fill.commit();

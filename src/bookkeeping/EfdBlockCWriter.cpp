@@ -3,6 +3,7 @@
 #include "bookkeeping/EfdBlockZeroRecords.h"
 #include "bookkeeping/EfdDocumentRecords.h"
 #include "bookkeeping/EfdOpeningRecords.h"
+#include "bookkeeping/EfdRequiredFields.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
@@ -24,17 +25,23 @@ void EfdBlockCWriter::write(const LineSink& sink)
     // Never committed: the run writes nothing. One snapshot, so an invoice saved meanwhile at
     // another workstation is in both block 0 and block C or in neither.
     platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
-    for (const QString& line : efdOpeningLines(m_db, m_period))
+    // Every line passes the one table of required fields before the sink sees it.
+    EfdRequiredFields required(m_direction);
+    const LineSink checked = [&required, &sink](const QString& line) {
+        required.check(line);
         sink(line);
+    };
+    for (const QString& line : efdOpeningLines(m_db, m_period))
+        checked(line);
     EfdBlockZeroRecords blockZero(m_db, m_sources, m_period);
     for (const QString& line : blockZero.participantLines())
-        sink(line);
+        checked(line);
     for (const QString& line : blockZero.unitAndItemLines())
-        sink(line);
-    writeDocuments(sink);
+        checked(line);
+    writeDocuments(checked, required);
 }
 
-void EfdBlockCWriter::writeDocuments(const LineSink& sink)
+void EfdBlockCWriter::writeDocuments(const LineSink& sink, const EfdRequiredFields& required)
 {
     QString filter = efdPeriodFilter(m_sources);
     if (!m_sources.documentTypes.isEmpty())
@@ -62,7 +69,10 @@ void EfdBlockCWriter::writeDocuments(const LineSink& sink)
             EfdBlockZeroRecords::participantCode(document.text(QStringLiteral("CNPJ")), document.int64(m_sources.partner))));
         int number = 0;
         while (pending && lines.int64(m_sources.documentKey) == key) {
-            sink(efdDocumentItemLine(lines, m_direction, ++number));
+            const QString line = efdDocumentItemLine(lines, m_direction, ++number);
+            if (const QString code = missingIcmsCode(lines); !code.isEmpty())
+                required.stopAtDocumentLine(line, code);
+            sink(line);
             pending = lines.next();
         }
     }

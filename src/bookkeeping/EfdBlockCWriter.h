@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookkeeping/EfdDirection.h"
+#include "bookkeeping/EfdRequiredFields.h"
 
 #include <QString>
 
@@ -23,11 +24,13 @@ public:
 
     EfdBlockCWriter(platform::Database& db, EfdDirection direction, EfdPeriod period);
 
-    // Throws platform::DatabaseError when a query fails, and whatever the sink throws.
+    // Throws EfdStop when a field the layout requires is empty (EfdRequiredFields) or a
+    // document line's CST_ICMS lacks its origin or ICMS situation; platform::DatabaseError when
+    // a query fails, and whatever the sink throws.
     void write(const LineSink& sink);
 
 private:
-    void writeDocuments(const LineSink& sink);
+    void writeDocuments(const LineSink& sink, const EfdRequiredFields& required);
 
     platform::Database& m_db;
     EfdDirection m_direction;

@@ -4,6 +4,7 @@
 #include "bookkeeping/EfdFieldFormat.h"
 #include "common/ExactPercent.h"
 #include "platform/data/RowReader.h"
+#include "platform/text/ControlCharacters.h"
 
 #include <optional>
 
@@ -69,6 +70,26 @@ QString series(const platform::RowReader& row)
     return COMPLETA_ZEROS_3(text(row, "SERIE").trimmed()).value_or(QString());
 }
 
+// CST_ICMS: the origin of the goods (1 character) and the ICMS situation (2), as the file
+// carries them; empty when the reference row gives none.
+QString originCode(const platform::RowReader& line)
+{
+    return platform::fileFieldText(text(line, "ORIGEM")).left(1);
+}
+
+QString situationCode(const platform::RowReader& line)
+{
+    return platform::fileFieldText(text(line, "CST_ICMS")).left(2).trimmed();
+}
+
+// The base an entry line's ICMS and IPI were computed on: its subtotal less its discount.
+QString entryTaxBase(const platform::RowReader& line)
+{
+    const platform::Decimal subtotal = number(line, QStringLiteral("VALOR_SUBTOTAL")).value_or(platform::Decimal());
+    const platform::Decimal discount = number(line, QStringLiteral("VALOR_DESCONTO")).value_or(platform::Decimal());
+    return FORMATA_VALOR_EFD(subtotal - discount);
+}
+
 // subtotal x rate / 100, exact, then cents.
 QString computedTax(const platform::RowReader& line, const char* rate)
 {
@@ -106,21 +127,31 @@ QString efdDocumentItemLine(const platform::RowReader& line, EfdDirection direct
     const QString cfop = first(line, "CFOP", 4);
     const bool noWarehouse = line.int64(QStringLiteral("ID_ESTOQUE_DEPOSITO")) == 0;
     const QString subtotal = amount(line, "VALOR_SUBTOTAL");
+    const QString taxBase = exits ? QString() : entryTaxBase(line);
     return efdRecordLine(QStringLiteral("C170"),
         {QString::number(itemNumber), line.isNull(QStringLiteral("ID_ITEM")) ? QString() : QStringLiteral("i%1").arg(line.int64(QStringLiteral("ID_ITEM"))),
             text(line, "DESCRI_EXT_ITEM"), formatQuantityEfd(number(line, QStringLiteral("QUANTIDADE"))),
             EfdBlockZeroRecords::unitCode(text(line, "UNIDADE")), subtotal, amount(line, "VALOR_DESCONTO"),
-            noWarehouse ? QStringLiteral("1") : QStringLiteral("0"), first(line, "ORIGEM", 1) + first(line, "CST_ICMS", 2), cfop, cfop,
-            exits ? amount(line, "VALOR_BC_ICMS") : subtotal, amount(line, "ALIQ_ICMS"), amount(line, "VALOR_ICMS"),
+            noWarehouse ? QStringLiteral("1") : QStringLiteral("0"), originCode(line) + situationCode(line), cfop, cfop,
+            exits ? amount(line, "VALOR_BC_ICMS") : taxBase, amount(line, "ALIQ_ICMS"), amount(line, "VALOR_ICMS"),
             amount(line, exits ? "VALOR_BC_ICMS_ST" : "BC_ICMS_ST"), exits ? amount(line, "ALIQ_ICMS_ST") : kZero,
             amount(line, "VALOR_ICMS_ST"), QStringLiteral("0"), first(line, "CST_IPI", 2), text(line, "COD"),
-            exits ? amount(line, "VALOR_BC_IPI") : subtotal, amount(line, "ALIQ_IPI"), amount(line, "VALOR_IPI"),
+            exits ? amount(line, "VALOR_BC_IPI") : taxBase, amount(line, "ALIQ_IPI"), amount(line, "VALOR_IPI"),
             first(line, "CST_PIS", 2), exits ? amount(line, "VALOR_BC_PIS") : subtotal, amount(line, "ALIQ_PIS"),
             exits ? quantityBase(line, "QUANT_BC_PROD_PIS") : kZero3, exits ? perUnitRate(line, "VALOR_ALIQ_PIS") : kZero4,
             exits ? amount(line, "VALOR_PIS") : computedTax(line, "ALIQ_PIS"), first(line, "CST_COFINS", 2),
             exits ? amount(line, "VALOR_BC_COFINS") : subtotal, amount(line, "ALIQ_COFINS"),
             exits ? quantityBase(line, "QUANT_BC_PROD_COFINS") : kZero3, exits ? perUnitRate(line, "VALOR_ALIQ_COFINS") : kZero4,
             exits ? amount(line, "VALOR_COFINS") : computedTax(line, "ALIQ_COFINS"), QString(), kZero});
+}
+
+QString missingIcmsCode(const platform::RowReader& line)
+{
+    if (originCode(line).isEmpty())
+        return QStringLiteral("Origem da mercadoria");
+    if (situationCode(line).size() < 2)
+        return QStringLiteral("CST ICMS");
+    return {};
 }
 
 } // namespace bookkeeping

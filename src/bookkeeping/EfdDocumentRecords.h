@@ -15,7 +15,14 @@ namespace bookkeeping {
 [[nodiscard]] QString efdDocumentLine(const platform::RowReader& document, EfdDirection direction, const QString& participant);
 
 // C170, from a row of the direction's lines view, with its number within the document: 37
-// fields. Entries compute PIS and COFINS exactly from the line's subtotal and rates.
+// fields. CST_ICMS is the origin and the ICMS situation, three characters. Entries compute PIS
+// and COFINS exactly from the line's subtotal and rates, and carry as the ICMS and IPI base the
+// one those taxes were computed on, the subtotal less the discount.
 [[nodiscard]] QString efdDocumentItemLine(const platform::RowReader& line, EfdDirection direction, int itemNumber);
+
+// What keeps a line's CST_ICMS from its three characters: "Origem da mercadoria" when neither
+// the item nor the CFOP gives an origin, "CST ICMS" when no ICMS situation is given; empty when
+// both are there.
+[[nodiscard]] QString missingIcmsCode(const platform::RowReader& line);
 
 } // namespace bookkeeping

@@ -6,6 +6,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/text/ControlCharacters.h"
 #include "platform/text/DateText.h"
+#include "platform/text/RequiredFields.h"
 #include "platform/text/Windows1252.h"
 
 #include <functional>
@@ -81,30 +82,54 @@ QString columnOf(platform::Database& db, const QString& sql, qint64 id)
     });
 }
 
+enum Owner { Payer };
+
+// The values the slip-issuing tool refuses empty, by key.
+constexpr platform::RequiredField kRequiredFields[] = {
+    {u"SacadoNome", 0, Payer, u"Razão Social"},
+};
+
+QString ownerText(int owner)
+{
+    switch (owner) {
+    case Payer: return u"Sacado"_s;
+    }
+    return {};
+}
+
 class Lines {
 public:
-    // Every key line passes here: a value that cleans to nothing leaves its key out.
+    // Every key line passes here: a value that cleans to nothing leaves its key out, and one
+    // the table requires stops the run (missing()).
     void key(const QString& name, const QString& value, int first = 0)
     {
         const QString written = tx2Value(value, first);
+        const auto asWritten = [&written](int) { return QStringView(written); };
+        if (const platform::RequiredField* field = platform::firstMissingField(kRequiredFields, name, asWritten);
+            field && m_missing.isEmpty())
+            m_missing = platform::missingFieldMessage(ownerText(field->owner), field->caption);
         if (!written.isEmpty())
             m_lines << name + u'=' + written;
     }
     void blank() { m_lines << QString(); }
     void constant(const QString& text) { m_lines << text; }
     QStringList take() { return std::move(m_lines); }
+    // The stop of the first required value left empty; empty when none was.
+    const QString& missing() const { return m_missing; }
 
 private:
     QStringList m_lines;
+    QString m_missing;
 };
 
 } // namespace
 
 QString tx2Value(const QString& text, int first)
 {
-    const QString value = platform::fileFieldText(text);
+    // "|" is a blank here too, as in every file for an outside reader.
+    const QString value = platform::fileFieldText(text, u'|');
     // A cut may end on the blank between two words.
-    return first > 0 ? value.left(first).trimmed() : value;
+    return first > 0 ? platform::fileFieldText(QStringView(value).left(first)) : value;
 }
 
 QByteArray BoletoTx2::bytes() const
@@ -245,6 +270,8 @@ BoletoTx2 BoletoTx2::build(platform::Database& db, qint64 idEmpresa, qint64 idBo
     }
     out.blank();
     out.constant(u"SALVARBOLETO"_s);
+    if (!out.missing().isEmpty())
+        return stop(out.missing());
     result.lines = out.take();
     return result;
 }

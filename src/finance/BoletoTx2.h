@@ -16,7 +16,8 @@ namespace finance {
 // every line. Every value passes tx2Value, so none can break its line, add a key, or carry a
 // blank at an end. Numbers in pt-BR general form ("150,5", "0"), dates dd/mm/yyyy.
 struct BoletoTx2 {
-    // The run stopped before any file: the slip or its payer was not found.
+    // The run stopped before any file: the slip or its payer was not found, or the payer has no
+    // name as the file would carry it ("Sacado sem Razão Social.").
     bool stopped = false;
     // The messages of the run ("Erro. " messages), in the order they are shown.
     QStringList messages;
@@ -27,9 +28,9 @@ struct BoletoTx2 {
     [[nodiscard]] static BoletoTx2 build(platform::Database& db, qint64 idEmpresa, qint64 idBoleto);
 };
 
-// A value as the file writes it (platform::fileFieldText): control characters (CR, LF, TAB …)
-// and DEL a space, runs of spaces one, no blank at either end; cut to `first` characters when
-// first > 0, and trimmed again after the cut.
+// A value as the file writes it (platform::fileFieldText): control characters (CR, LF, TAB …),
+// DEL, every Unicode blank (the no-break space …) and "|" a space, runs of them one, no blank
+// at either end; cut to `first` characters when first > 0, and trimmed again after the cut.
 [[nodiscard]] QString tx2Value(const QString& text, int first = 0);
 
 } // namespace finance

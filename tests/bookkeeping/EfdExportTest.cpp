@@ -9,6 +9,9 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/data/TableDef.h"
+#include "platform/text/NumberFormat.h"
+#include "purchasing/ReceiptLineAmounts.h"
+#include "purchasing/ReceiptTotals.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,8 +123,23 @@ TEST(EfdExport, APeriodWithoutDocumentsHasTheFiveOpeningLinesAlone)
         EXPECT_EQ(field(lines[0], 1), u"016"_s);
         EXPECT_EQ(field(lines[0], 3), u"01022024"_s);
     }
+    // Another company, without documents of its own in the period.
+    platform::Database& db = fixture.db();
+    const qint64 entity = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+        {{u"RazaoSocial"_s, u"Outra Empresa Ltda"_s}, {u"Fantasia"_s, u"Outra"_s}, {u"CNPJ"_s, u"11444777000161"_s}, {u"EXCLUIDO"_s, false}});
+    const qint64 address = fixture.nfe().address(entity, u"Principal"_s, u"Rua Dois"_s, u"20"_s, u"3550308"_s, u"SP"_s);
+    db.update(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, address, {{u"Bairro"_s, u"Centro"_s}});
+    const qint64 second = db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, {{u"ID_ENTIDADE"_s, entity}, {u"EXCLUIDO"_s, false}});
+    EXPECT_EQ(fixture.lines(EfdDirection::Exits, {QDate(2024, 3, 1), QDate(2024, 3, 31), second}).size(), 5);
+    // A company that is not there has no name for record 0000: the run stops rather than write
+    // a file its reader refuses.
     const bookkeeping::EfdPeriod otherCompany {QDate(2024, 3, 1), QDate(2024, 3, 31), fixture.companyId() + 1000};
-    EXPECT_EQ(fixture.lines(EfdDirection::Exits, otherCompany).size(), 5);
+    try {
+        (void)fixture.lines(EfdDirection::Exits, otherCompany);
+        ADD_FAILURE() << "the run did not stop";
+    } catch (const bookkeeping::EfdStop& stop) {
+        EXPECT_EQ(stop.message(), u"Empresa sem Razão Social."_s);
+    }
 }
 
 TEST(EfdExport, AmountsQuantitiesAndExitDatesOfIrregularRows)
@@ -221,6 +239,88 @@ TEST(ReceiptTaxes, TheEntriesFileCarriesWhatTheReceiptShows)
     }
 }
 
+// A supplier invoice with line discounts and an ICMS-free line, its taxes and totals as the
+// receipt computes them: each C170 carries as its ICMS and IPI base the one its taxes were
+// computed on (subtotal less discount), so base x rate is its value to the cent, and the lines'
+// ICMS bases add up to C100's.
+TEST(ReceiptTaxes, EachLineCarriesTheBaseItsTaxesWereComputedOn)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    const QVariantList line {fixture.purchaseLineId};
+    const qint64 receipt = db.scalar(u"SELECT ID_NOTA_FISCAL_ENTRADA FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s, line)
+                               .toLongLong();
+    const QVariant cfop = db.scalar(u"SELECT ID_CFOP FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s, line);
+    const auto decimal = [](const char* text) { return *platform::Decimal::fromSql(QString::fromLatin1(text)); };
+    const struct {
+        qint64 item;
+        const char* quantity;
+        const char* unitValue;
+        const char* discount;
+        const char* icms; // nullptr: the box left empty
+        const char* ipi;
+    } rows[] = {
+        {1004, "50", "20", "50", "18", "5"},         // 950,00: ICMS 171,00, IPI 47,50
+        {1001, "3", "123.45", "7.77", "12", "10"},   // 362,58: ICMS 43,51, IPI 36,26
+        {1002, "4", "62.5", "10", nullptr, "15"},    // 240,00 free of ICMS: IPI 36,00
+    };
+    for (const auto& row : rows) {
+        purchasing::ReceiptLineNumbers numbers;
+        numbers.quantidade = decimal(row.quantity);
+        numbers.valorUnitario = decimal(row.unitValue);
+        numbers.desconto = decimal(row.discount);
+        if (row.icms)
+            numbers.aliqIcms = decimal(row.icms);
+        numbers.aliqIpi = decimal(row.ipi);
+        const purchasing::ReceiptLineAmounts amounts = purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(numbers);
+        const std::vector<std::pair<QString, QVariant>> values {{u"ID_ITEM"_s, row.item},
+            {u"QUANTIDADE"_s, QVariant::fromValue(numbers.quantidade)}, {u"VALOR_UNITARIO"_s, QVariant::fromValue(*numbers.valorUnitario)},
+            {u"VALOR_SUBTOTAL"_s, QVariant::fromValue(amounts.subtotal)}, {u"VALOR_DESCONTO"_s, QVariant::fromValue(numbers.desconto)},
+            {u"ALIQ_ICMS"_s, row.icms ? QVariant::fromValue(*numbers.aliqIcms) : QVariant()},
+            {u"VALOR_ICMS"_s, QVariant::fromValue(amounts.icms)}, {u"ALIQ_IPI"_s, QVariant::fromValue(*numbers.aliqIpi)},
+            {u"VALOR_IPI"_s, QVariant::fromValue(amounts.ipi)}};
+        if (row.item == 1004) {
+            db.update(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, fixture.purchaseLineId, values);
+            continue;
+        }
+        std::vector<std::pair<QString, QVariant>> inserted = values;
+        inserted.insert(inserted.end(), {{u"ID_NOTA_FISCAL_ENTRADA"_s, receipt}, {u"ID_CFOP"_s, cfop},
+            {u"ID_Unidade"_s, fixture.pieceUnitId}, {u"EXCLUIDO"_s, false}});
+        db.insert(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s, inserted);
+    }
+    purchasing::CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(db, receipt);
+
+    const QStringList lines = fixture.lines(EfdDirection::Entries);
+    keepArtifact(db, u"descontos_entradas.txt"_s, lines);
+    expectWellFormed(lines);
+    const QStringList documents = withIdentifier(lines, u"C100"_s);
+    ASSERT_EQ(documents.size(), 1);
+    const QStringList items = withIdentifier(lines, u"C170"_s);
+    ASSERT_EQ(items.size(), 3);
+    const auto number = [](const QString& text) { return *platform::Decimal::fromSql(QString(text).replace(u',', u'.')); };
+    const auto cents = [](const platform::Decimal& value) { return platform::formatFileNumber(value, 2); };
+    platform::Decimal icmsBases;
+    platform::Decimal icmsValues;
+    for (const QString& item : items) {
+        SCOPED_TRACE(item.toStdString());
+        // VL_BC_ICMS, ALIQ_ICMS, VL_ICMS; VL_BC_IPI, ALIQ_IPI, VL_IPI
+        for (const int base : {12, 21}) {
+            const platform::Decimal tax = (number(field(item, base)) * number(field(item, base + 1))).divided(platform::Decimal::fromInt(100), 2);
+            EXPECT_EQ(cents(tax), cents(number(field(item, base + 2)))) << "base x rate at field " << base;
+        }
+        icmsBases = icmsBases + number(field(item, 12));
+        icmsValues = icmsValues + number(field(item, 14));
+    }
+    EXPECT_EQ(field(items[0], 12), u"950,00"_s);
+    EXPECT_EQ(field(items[0], 14), u"171,00"_s);
+    EXPECT_EQ(field(items[0], 21), u"950,00"_s);
+    EXPECT_EQ(field(items[0], 23), u"47,50"_s);
+    EXPECT_EQ(field(items[2], 14), u"0,00"_s) << "the ICMS-free line";
+    EXPECT_EQ(cents(icmsBases), cents(number(field(documents[0], 20)))) << documents[0].toStdString();
+    EXPECT_EQ(field(documents[0], 20), u"1552,58"_s);
+    EXPECT_EQ(cents(icmsValues), cents(number(field(documents[0], 21))));
+}
+
 TEST(EfdExport, ParticipantsByTheirNormalisedDocument)
 {
     EfdFixture fixture;
@@ -268,9 +368,15 @@ TEST(EfdExport, ForeignCustomersAndPerUnitRatesKeepTheFileConsistent)
             {u"DATA_EMISSAO"_s, QDate(2024, 3, 7)}, {u"DATA_SAIDA"_s, QDate(2024, 3, 7)}, {u"TIPO_OPERACAO"_s, u"1 - Saida"_s},
             {u"ID_ENTIDADE_CLIENTE"_s, second}, {u"ChaveXML"_s, u"35240311222333000181550010000012361000012366"_s},
             {u"TT_VALOR_NOTA"_s, schema_fixture::dec("10.00")}, {u"CANCELADA"_s, false}, {u"EXCLUIDO"_s, false}});
+    // The origin and ICMS situation of the fixture's first item, which CST_ICMS requires.
+    const auto codeOfFirstItem = [&](const QString& column) {
+        return db.scalar(u"SELECT %1 FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s.arg(column),
+            {fixture.nfe().itemIds[0]});
+    };
     db.insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
         {{u"ID_NOTA_FISCAL_SAIDA"_s, other}, {u"ID_ITEM"_s, 1003}, {u"QUANTIDADE"_s, schema_fixture::dec("1")},
-            {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("10.00")}, {u"EXCLUIDO"_s, false}});
+            {u"VALOR_SUBTOTAL"_s, schema_fixture::dec("10.00")}, {u"ID_ORIGEM"_s, codeOfFirstItem(u"ID_ORIGEM"_s)},
+            {u"ID_CST_ICMS"_s, codeOfFirstItem(u"ID_CST_ICMS"_s)}, {u"EXCLUIDO"_s, false}});
     const QStringList lines = fixture.lines(EfdDirection::Exits);
     keepArtifact(db, u"fixture_exterior.txt"_s, lines);
     expectWellFormed(lines);
@@ -410,6 +516,55 @@ TEST(FileTexts, EfdFieldsAreSingleSpacedAndTrimmed)
             for (const QString& value : line.split(u'|')) {
                 EXPECT_EQ(value, value.trimmed()) << line.toStdString();
                 EXPECT_FALSE(value.contains(u"  "_s)) << line.toStdString();
+            }
+        }
+    }
+}
+
+// Texts as clerks paste them: a no-break space or another Unicode blank at an edge or inside a
+// name, a street or a description is a blank like the space, a complement of them alone is
+// left empty, and a "|" between two words is one blank between them, in both directions.
+TEST(FileTexts, EfdUnicodeBlanksAndSeparatorsAreBlanks)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    QStringList w;
+    for (quint32 seed = 91; seed <= 96; ++seed)
+        w << testing_support::randomLetters(5 + int(seed % 4), seed);
+    const QChar nbsp = testing_support::kNoBreakSpace;
+    for (const qint64 partner : {fixture.nfe().recipientId, fixture.supplierId})
+        db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, partner, {{u"RazaoSocial"_s, nbsp + w[0] + QChar(0x2002) + w[1] + nbsp}});
+    db.execute(u"UPDATE ENTIDADE_ENDERECO SET Rua = ?, Complemento = ?"_s,
+        {w[2] + u"|"_s + w[3] + QChar(0x3000), testing_support::unicodeBlanks(4, 97)});
+    db.execute(u"UPDATE ITEM SET DESCRI_EXT_ITEM = ?"_s, {QChar(0x202F) + w[4] + u"|"_s + nbsp + w[5]});
+    const struct {
+        const char* why;
+        const char16_t* record;
+        int field;
+        QString written;
+    } rows[] = {
+        {"no-break spaces at the edges, an en space inside", u"0150", 2, (w[0] + u" "_s + w[1]).toUpper()},
+        {"a | between two words, an ideographic space at the end", u"0150", 9, (w[2] + u" "_s + w[3]).toUpper()},
+        {"an optional field of Unicode blanks alone", u"0150", 11, QString()},
+        {"the same street in the company's record", u"0005", 3, (w[2] + u" "_s + w[3]).toUpper()},
+        {"an item's description with a | and a no-break space inside", u"0200", 2, w[4] + u" "_s + w[5]},
+        {"the same description on the document line", u"C170", 3, w[4] + u" "_s + w[5]},
+    };
+    for (const EfdDirection direction : {EfdDirection::Exits, EfdDirection::Entries}) {
+        SCOPED_TRACE(direction == EfdDirection::Exits ? "exits" : "entries");
+        const QStringList lines = fixture.lines(direction);
+        keepArtifact(db, direction == EfdDirection::Exits ? u"brancos_saidas.txt"_s : u"brancos_entradas.txt"_s, lines);
+        expectWellFormed(lines);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.why);
+            EXPECT_EQ(field(withIdentifier(lines, QString::fromUtf16(row.record)).value(0), row.field), row.written);
+        }
+        for (const QString& line : lines) {
+            for (const QString& value : line.split(u'|')) {
+                EXPECT_EQ(value, value.trimmed()) << line.toStdString();
+                EXPECT_FALSE(value.contains(u"  "_s)) << line.toStdString();
+                for (const QChar c : value)
+                    EXPECT_TRUE(!c.isSpace() || c == u' ') << line.toStdString();
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "EfdFixture.h"
+#include "HostileTexts.h"
 
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
 #include "platform/data/Database.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using bookkeeping::EfdDirection;
@@ -159,6 +162,93 @@ TEST_F(GerarTxtBlocoCTest, TheMenuEntryAsksThePeriodAndWritesTheExitsFile)
         u"BLOCO_C/Metalúrgic_C100_Saidas_"_s + QDate::currentDate().toString(u"dd_MM_yyyy"_s) + u"-.txt"_s));
     EXPECT_EQ(bytesOf(path("menu.txt")), goldenBytes("fixture_saidas.txt"));
     EXPECT_EQ(messages(dialogs), QStringList {kSuccess});
+}
+
+// A field the layout requires that cleans to nothing (Unicode blanks, a separator, punctuation
+// or nothing stored), or a document line whose CST_ICMS lacks its origin or ICMS situation:
+// the run stops after the save dialog with a message naming the party or item and the field
+// (title "Erro."), no success is told and no file is written. An optional field of blanks
+// alone is left empty and the file is written.
+TEST(FileTexts, EfdRequiredFieldsThatCleanToNothingStopTheRun)
+{
+    const QChar nbsp = testing_support::kNoBreakSpace;
+    const auto entryCfop = [](EfdFixture& f) {
+        return f.db().scalar(u"SELECT ID_CFOP FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA_ITEM = ?"_s,
+            {f.purchaseLineId}).toLongLong();
+    };
+    struct Case {
+        const char* why;
+        EfdDirection direction;
+        std::function<void(EfdFixture&)> change;
+        QString message; // empty: the file is written
+    };
+    const std::vector<Case> cases {
+        {"a customer named with no-break spaces and an em space", EfdDirection::Exits,
+            [&](EfdFixture& f) {
+                f.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, f.nfe().recipientId,
+                    {{u"RazaoSocial"_s, QString(nbsp) + nbsp + QChar(0x2003)}});
+            },
+            u"Cliente 34028316000103 sem Razão Social."_s},
+        {"a supplier named with a separator among Unicode blanks", EfdDirection::Entries,
+            [](EfdFixture& f) {
+                f.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, f.supplierId,
+                    {{u"RazaoSocial"_s, testing_support::unicodeBlanks(2, 101) + u"|"_s + testing_support::unicodeBlanks(3, 102)}});
+            },
+            u"Fornecedor 12345678000195 sem Razão Social."_s},
+        {"a supplier named with punctuation the file removes", EfdDirection::Entries,
+            [](EfdFixture& f) { f.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, f.supplierId, {{u"RazaoSocial"_s, u" .-/ "_s}}); },
+            u"Fornecedor 12345678000195 sem Razão Social."_s},
+        {"an item described with Unicode blanks", EfdDirection::Exits,
+            [](EfdFixture& f) {
+                f.db().update(u"ITEM"_s, u"ID_ITEM"_s, 1002, {{u"DESCRI_EXT_ITEM"_s, testing_support::unicodeBlanks(4, 103)}});
+            },
+            u"Item i1002 sem Descrição do produto."_s},
+        {"an item never described", EfdDirection::Entries,
+            [](EfdFixture& f) { f.db().update(u"ITEM"_s, u"ID_ITEM"_s, 1004, {{u"DESCRI_EXT_ITEM"_s, QVariant()}}); },
+            u"Item i1004 sem Descrição do produto."_s},
+        {"an entry whose item and CFOP give no origin", EfdDirection::Entries,
+            [&](EfdFixture& f) { f.db().update(u"CFOP"_s, u"ID_CFOP"_s, entryCfop(f), {{u"ID_ORIGEM"_s, 0}}); },
+            u"Nota 5678, item 1 (i1004) sem Origem da mercadoria."_s},
+        {"an exit line without origin", EfdDirection::Exits,
+            [](EfdFixture& f) {
+                f.db().update(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, f.nfe().itemIds[1], {{u"ID_ORIGEM"_s, 0}});
+            },
+            u"Nota 1234, item 2 (i1002) sem Origem da mercadoria."_s},
+        {"an entry whose CFOP gives no ICMS situation", EfdDirection::Entries,
+            [&](EfdFixture& f) { f.db().update(u"CFOP"_s, u"ID_CFOP"_s, entryCfop(f), {{u"ID_CST_ICMS"_s, 0}}); },
+            u"Nota 5678, item 1 (i1004) sem CST ICMS."_s},
+        {"a company trade name of blanks", EfdDirection::Exits,
+            [&](EfdFixture& f) {
+                f.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, f.nfe().emitterId, {{u"Fantasia"_s, nbsp + u"\t"_s + QChar(0x3000)}});
+            },
+            u"Empresa sem Nome Fantasia."_s},
+        {"an optional complement of Unicode blanks alone", EfdDirection::Entries,
+            [](EfdFixture& f) {
+                f.db().execute(u"UPDATE ENTIDADE_ENDERECO SET Complemento = ?"_s, {testing_support::unicodeBlanks(5, 104)});
+            },
+            QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EfdFixture f;
+        c.change(f);
+        platform::ScopedDialogs dialogs;
+        const QString target = QDir(f.nfe().outputFolder()).filePath(u"bloco_c.txt"_s);
+        dialogs->answerFile(target);
+        bookkeeping::GERAR_TXT_BLOCO_C(f.db(), c.direction, QDate(2024, 3, 1), QDate(2024, 3, 31), f.companyId(),
+            {f.nfe().session().programFolder(), QDate(2024, 3, 5), {}});
+        ASSERT_EQ(dialogs->messages().size(), 1u) << messages(dialogs).join(u" / "_s).toStdString();
+        const platform::MessageRequest& told = dialogs->messages()[0];
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(told.text, kSuccess);
+            EXPECT_TRUE(QFile::exists(target));
+            continue;
+        }
+        EXPECT_EQ(told.text, c.message);
+        EXPECT_EQ(told.title, u"Erro."_s);
+        EXPECT_EQ(told.icon, platform::MessageIcon::Critical);
+        EXPECT_TRUE(QDir(f.nfe().outputFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing written";
+    }
 }
 
 } // namespace

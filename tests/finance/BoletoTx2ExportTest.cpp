@@ -1,5 +1,6 @@
 // A run of the slip file writer as its buttons start it: the save dialog, the messages, and
 // a file written whole or not at all.
+#include "HostileTexts.h"
 #include "SlipFixture.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
@@ -111,6 +112,50 @@ TEST_F(SlipFileRun, AnExistingFileIsReplacedOnlyByACompleteOne)
     dialogs->answerFile(path);
     EXPECT_TRUE(finance::GERAR_ARQUIVO_TX2_BOLETO(nullptr, slip.idBoleto));
     EXPECT_EQ(read(path), finance_tests::goldenBytes());
+}
+
+// A payer whose name is nothing once cleaned (Unicode blanks, a separator, nothing stored) stops
+// the run after the save dialog: the message names the payer and the field, no success is told,
+// and the file at the path is left as it was. A payer's name of words among such blanks is
+// written.
+TEST_F(SlipFileRun, APayerWithoutANameStopsTheRunAndWritesNothing)
+{
+    const QChar nbsp = testing_support::kNoBreakSpace;
+    const QString name = testing_support::randomLetters(9, 121);
+    const struct {
+        const char* why;
+        QVariant stored;
+        bool written;
+    } cases[] = {
+        {"no-break spaces alone", QString(nbsp) + nbsp + nbsp, false},
+        {"Unicode blanks around a separator", testing_support::unicodeBlanks(3, 122) + u"|"_s + testing_support::unicodeBlanks(2, 123), false},
+        {"nothing stored", QVariant(), false},
+        {"a name among Unicode blanks", testing_support::unicodeBlanks(2, 124) + name + nbsp, true},
+    };
+    const finance_tests::GoldenSlip slip = finance_tests::addGoldenSlip(run.db());
+    const QString path = out.filePath(u"boleto.txt"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("anterior");
+        old.close();
+        run.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, slip.idSacado, {{u"RazaoSocial"_s, c.stored}});
+        const auto told = dialogs->messages().size();
+        dialogs->answerFile(path);
+        EXPECT_EQ(finance::GERAR_ARQUIVO_TX2_BOLETO(nullptr, slip.idBoleto), c.written);
+        const QStringList texts = messageTexts().mid(qsizetype(told));
+        if (c.written) {
+            EXPECT_EQ(texts.back(), u"BOLETO GERADO COM EXITO!"_s);
+            EXPECT_TRUE(read(path).contains("\r\nSacadoNome=" + name.toLatin1() + "\r\n"));
+            continue;
+        }
+        EXPECT_EQ(texts.back(), u"Sacado sem Razão Social."_s) << texts.join(u" / "_s).toStdString();
+        EXPECT_EQ(dialogs->messages().back().title, u"Erro. "_s);
+        EXPECT_FALSE(texts.contains(u"BOLETO GERADO COM EXITO!"_s));
+        EXPECT_EQ(read(path), QByteArray("anterior"));
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{u"boleto.txt"_s}) << "no temporary file left";
+    }
 }
 
 // The ledger's slip button asks for slip 1, of the logged company only.

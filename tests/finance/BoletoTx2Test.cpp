@@ -130,4 +130,46 @@ TEST(FileTexts, SlipValuesAreTrimmedAndABlankMessageLeavesItsKeyOut)
     }
 }
 
+// Texts as clerks paste them: a no-break space or another Unicode blank at an edge or inside a
+// value is a blank like the space, in the values the file cuts and in the others; a message of
+// them alone leaves its key out; a "|" between two words is one blank between them.
+TEST(FileTexts, SlipUnicodeBlanksAndSeparatorsAreBlanks)
+{
+    testing_support::TestSession run;
+    const finance_tests::GoldenSlip slip = finance_tests::addGoldenSlip(run.db());
+    QStringList w;
+    for (quint32 seed = 111; seed <= 118; ++seed)
+        w << testing_support::randomLetters(4 + int(seed % 5), seed);
+    const QChar nbsp = testing_support::kNoBreakSpace;
+    run.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, slip.idSacado, {{u"RazaoSocial"_s, nbsp + w[0] + QChar(0x2003) + w[1] + nbsp}});
+    run.db().execute(u"UPDATE ENTIDADE_ENDERECO SET Rua = ?, Complemento = ? WHERE ID_ENTIDADE = ?"_s,
+                     {w[2] + u"|"_s + w[3], QChar(0x3000) + w[4] + QString(nbsp) + nbsp + w[5], slip.idSacado});
+    run.db().update(u"BOLETOS"_s, u"ID_BOLETO"_s, slip.idBoleto,
+                    {{u"LOCAL_PAGAMENTO"_s, QChar(0x202F) + w[6] + u" | "_s + w[7] + QChar(0x2009)},
+                     {u"MENSAGEM_04"_s, testing_support::unicodeBlanks(6, 119)}});
+    const finance::BoletoTx2 tx2 = finance::BoletoTx2::build(run.db(), slip.idEmpresa, slip.idBoleto);
+    ASSERT_FALSE(tx2.stopped) << tx2.messages.join(u" / "_s).toStdString();
+    const struct {
+        const char* why;
+        QString line;
+    } rows[] = {
+        {"a cut value with no-break spaces at the edges, an em space inside", u"SacadoNome="_s + w[0] + u" "_s + w[1]},
+        {"a cut value with a | between two words", u"SacadoEnderecoLogradouro="_s + w[2] + u" "_s + w[3]},
+        {"a whole value with an ideographic space at an edge, no-break spaces inside",
+         u"SacadoEnderecoComplemento="_s + w[4] + u" "_s + w[5]},
+        {"a whole value with a | and Unicode blanks", u"TituloLocalPagamento="_s + w[6] + u" "_s + w[7]},
+    };
+    for (const auto& row : rows)
+        EXPECT_TRUE(tx2.lines.contains(row.line)) << row.why << "\n" << tx2.lines.join(u'\n').toStdString();
+    for (const QString& line : tx2.lines) {
+        EXPECT_FALSE(line.startsWith(u"TituloMensagem04"_s)) << line.toStdString();
+        const QString value = line.section(u'=', 1);
+        EXPECT_EQ(value, value.trimmed()) << line.toStdString();
+        EXPECT_FALSE(value.contains(u"  "_s)) << line.toStdString();
+        for (const QChar c : line)
+            EXPECT_TRUE(!c.isSpace() || c == u' ') << line.toStdString();
+    }
+    EXPECT_FALSE(tx2.bytes().contains('\xA0'));
+}
+
 } // namespace

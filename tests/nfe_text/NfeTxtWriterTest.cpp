@@ -389,8 +389,9 @@ TEST_F(NfeTxtWriterTest, HostileTextNeverBreaksARecordOrReachesTheDatabase)
     const QStringList lines = fixture.generate();
     expectShape(lines);
     EXPECT_EQ(records(lines, u"E"_s).value(0), u"E|DAVILA; DROP TABLE ENTIDADE;|1|0623079040081|||nfe@mineiro.com.br|"_s);
-    EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"Metalúrgica Exemplo"_s);
-    EXPECT_EQ(records(lines, u"Z"_s).value(0).left(30), u"Z||linha 1x linha 2 yyyyyyyyyy"_s);
+    // A "|" inside a text is one more blank: the words on either side stay apart.
+    EXPECT_EQ(records(lines, u"C"_s).value(0).section(u'|', 1, 1), u"Metal úrgica Exemplo"_s);
+    EXPECT_EQ(records(lines, u"Z"_s).value(0).left(31), u"Z||linha 1 x linha 2 yyyyyyyyyy"_s);
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM ENTIDADE"_s), partners);
 }
 
@@ -582,6 +583,66 @@ TEST(FileTexts, NfeFieldsAreSingleSpacedAndTrimmed)
     }
 }
 
+// Every field of a file is single-spaced and trimmed, and carries no blank but the space.
+void expectOnlyPlainSpaces(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        for (const QString& value : line.split(u'|')) {
+            EXPECT_EQ(value, value.trimmed()) << line.toStdString();
+            EXPECT_FALSE(value.contains(u"  "_s)) << line.toStdString();
+            for (const QChar c : value)
+                EXPECT_TRUE(!c.isSpace() || c == u' ') << line.toStdString() << " holds U+" << std::hex << int(c.unicode());
+        }
+    }
+}
+
+// Texts as clerks paste them from web pages, PDFs and spreadsheets: a no-break space or another
+// Unicode blank at an edge or inside a value is a blank like the space, a value made of them
+// alone leaves an optional field empty, and a "|" between two words is one blank between them
+// (the emitter's name as stored, the customer's street cleaned), in both layouts.
+TEST(FileTexts, NfeUnicodeBlanksAndSeparatorsAreBlanks)
+{
+    QStringList w;
+    for (quint32 seed = 71; seed <= 80; ++seed)
+        w << testing_support::randomLetters(4 + int(seed % 5), seed);
+    const QChar nbsp = testing_support::kNoBreakSpace;
+    NfeFixture fixture;
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.emitterId, u"RazaoSocial"_s, nbsp + w[0] + u"|"_s + w[1] + QChar(0x2003));
+    fixture.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, fixture.recipientId, u"RazaoSocial"_s,
+        QChar(0x3000) + w[2] + nbsp + nbsp + w[3]);
+    fixture.set(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, fixture.recipientAddressId, u"Rua"_s, w[4] + u" | "_s + w[5]);
+    fixture.set(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, fixture.recipientAddressId, u"Complemento"_s,
+        testing_support::unicodeBlanks(5, 81));
+    fixture.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.itemIds[0], u"DESCRI_ITEM"_s,
+        w[6] + QChar(0x202F) + w[7] + nbsp);
+    fixture.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"OBS"_s,
+        nbsp + w[8] + u"|"_s + w[9] + QChar(0x2009));
+    const struct {
+        const char* why;
+        const char16_t* record;
+        int field;
+        QString written;
+    } rows[] = {
+        {"no-break space and em space at the edges, a | inside", u"C", 1, w[0] + u" "_s + w[1]},
+        {"ideographic space at an edge, two no-break spaces inside", u"E", 1, (w[2] + u" "_s + w[3]).toUpper()},
+        {"a | between two words of a cleaned text", u"E05", 1, (w[4] + u" "_s + w[5]).toUpper()},
+        {"an optional field of Unicode blanks alone", u"E05", 3, QString()},
+        {"narrow no-break space inside, no-break space at the end", u"I", 3, w[6] + u" "_s + w[7]},
+        {"a note with a | between two words", u"Z", 2, w[8] + u" "_s + w[9]},
+    };
+    for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
+        SCOPED_TRACE(layout == NfeLayout::Current ? "current" : "previous");
+        RecordingQuestions questions;
+        const QStringList lines = fixture.generate(fixture.options(layout), questions);
+        keepArtifact(fixture.outputPath(), layout == NfeLayout::Current ? "brancos_current.txt" : "brancos_previous.txt");
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.why);
+            EXPECT_EQ(records(lines, QString::fromUtf16(row.record)).value(0).section(u'|', row.field, row.field), row.written);
+        }
+        expectOnlyPlainSpaces(lines);
+    }
+}
+
 // Blanks and control characters only, varied by seed: what a field cleans to nothing from.
 QString blanksOnly(int count, quint32 seed)
 {
@@ -628,6 +689,23 @@ TEST(FileTexts, NfeRequiredFieldsThatCleanToNothingStopTheRun)
         {"customer district never stored",
             [&](NfeFixture& f) { f.set(address, u"ID_ENTIDADE_END"_s, f.recipientAddressId, u"Bairro"_s, QVariant()); },
             u"Endereço do Cliente sem Bairro."_s},
+        {"customer name of Unicode blanks",
+            [&](NfeFixture& f) {
+                f.set(entity, u"ID_ENTIDADE"_s, f.recipientId, u"RazaoSocial"_s, testing_support::unicodeBlanks(6, 67));
+            },
+            u"Cliente sem Razão Social."_s},
+        {"product description of no-break spaces around a separator",
+            [&](NfeFixture& f) {
+                const QChar nbsp = testing_support::kNoBreakSpace;
+                f.set(items, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, f.itemIds[1], u"DESCRI_ITEM"_s, nbsp + u"|"_s + nbsp);
+            },
+            u"Item 2 (código 1002) sem Descrição do produto."_s},
+        {"emitter district of Unicode blanks and spaces",
+            [&](NfeFixture& f) {
+                f.set(address, u"ID_ENTIDADE_END"_s, f.emitterAddressId, u"Bairro"_s,
+                    u" "_s + testing_support::unicodeBlanks(3, 68) + u" "_s);
+            },
+            u"Endereço do Emitente sem Bairro."_s},
         {"model 65 names no customer",
             [&](NfeFixture& f) {
                 f.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, u"MODELO"_s, u"65"_s);

@@ -62,6 +62,9 @@ void GERAR_TXT_BLOCO_C(platform::Database& db, EfdDirection direction, const QDa
             platform::appendWindows1252(bytes, line);
             bytes += "\r\n";
         });
+    } catch (const EfdStop& stop) {
+        platform::tell(stop.message(), QStringLiteral("Erro."), platform::MessageIcon::Critical);
+        return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(kFailure, error.userText());
         return;
