@@ -7,6 +7,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
+#include "platform/text/ControlCharacters.h"
 
 #include <QSet>
 
@@ -55,7 +56,8 @@ QString EfdBlockZeroRecords::participantCode(const QString& storedTaxId, qint64 
 
 QString EfdBlockZeroRecords::unitCode(const QString& stored)
 {
-    return RETIRA_ACENTOS_EFD(stored).trimmed();
+    // As the line will carry it, so two spellings the file writes alike are one unit.
+    return platform::fileFieldText(RETIRA_ACENTOS_EFD(stored));
 }
 
 QString EfdBlockZeroRecords::itemType(const QString& groupName)
