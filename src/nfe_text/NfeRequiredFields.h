@@ -12,7 +12,9 @@ struct NfeItemInView {
 };
 
 // What keeps one record line out of the file: a field the emitter program requires that is
-// empty once cleaned (fieldText), a value of blanks or control characters alone included.
+// empty once cleaned (fieldText), a value of blanks (no-break and other Unicode spaces), control
+// characters and "|" alone included. The table and its check are the files' shared ones
+// (platform::RequiredField).
 // The message names the party or the item and the field ("Cliente sem Razão Social.",
 // "Item 2 (código 1002) sem Descrição do produto."); empty when every required field holds
 // a value. `consumerInvoice` is a model 65 invoice, whose customer may go unnamed.
