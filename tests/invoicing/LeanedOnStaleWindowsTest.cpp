@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -490,6 +491,93 @@ TEST_F(EightWorkstations, InvoiceItemsEditedBackAndForthBetweenTwoProductsNeverD
     EXPECT_EQ(stock(warehouses[0], products[1]), dec("-4"));
     EXPECT_EQ(stock(warehouses[1], products[0]), dec("0"));
     EXPECT_EQ(stock(warehouses[1], products[1]), dec("0"));
+}
+
+// Eight workstations invoicing one order's two lines at once, each on its own invoice: every
+// workstation adds an item, edits it keeping its line, moves it to the other line, edits it
+// there and deletes it, over and over (half of them starting on the other line). No attempt is
+// refused, the server breaks no deadlock, each line's delivered quantity is the sum of its live
+// items and the stock is the sum of its movements.
+TEST_F(EightWorkstations, InvoicingOneOrderLineAddingEditingAndDeletingItemsNeverDeadlocksAndKeepsEveryBalance)
+{
+    constexpr int kWorkstations = 8;
+    constexpr int kSteps = 5; // add, keep the line, move to the other line, keep it, delete
+    constexpr int kRounds = 4 * kSteps + 3; // each workstation ends on the other line, its item of 3 live
+    const qint64 customerId = customer();
+    const qint64 productId = product();
+    const qint64 deposito = warehouse();
+    setStock(deposito, productId, "1000");
+    const qint64 orderId = order(customerId);
+    const qint64 lines[] = { orderLine(orderId, 1, "1000"), orderLine(orderId, 2, "1000") };
+    std::vector<qint64> invoices;
+    for (int w = 0; w < kWorkstations; ++w)
+        invoices.push_back(invoice(700 + w, { { u"ID_ENTIDADE_CLIENTE"_s, customerId } }));
+
+    std::mutex mutex;
+    std::map<const platform::Database*, int> station;
+    std::vector<int> steps(kWorkstations, 0);
+    std::vector<qint64> items(kWorkstations, 0);
+    std::vector<std::string> refusals;
+    const int sessionsKept = database().sessionsOpen();
+    const std::optional<qint64> deadlocksBefore = database().deadlocksBroken(sessionsKept);
+    const auto failures = testing_support::runWorkstations(database(), kWorkstations, kRounds, [&](platform::Database& own) {
+        int w = 0;
+        {
+            const std::lock_guard lock(mutex);
+            w = station.try_emplace(&own, int(station.size())).first->second;
+        }
+        const int step = steps[w]++ % kSteps;
+        // Even workstations start on the first line, odd ones on the second.
+        const qint64 line = lines[(w + (step >= 2 && step <= 3 ? 1 : 0)) % 2];
+        invoicing::InvoiceItemWriteResult result;
+        if (step == 4) {
+            result = invoicing::deleteInvoiceItem(own, kCompany, items[w], stamp(), listedItem(own, invoices[w], items[w]));
+        } else {
+            invoicing::InvoiceItemRecord r;
+            r.ID_NF_Saida = invoices[w];
+            r.ID_NF_Saida_Item = step == 0 ? 0 : items[w];
+            r.ID_Item_Sel = productId;
+            r.cbo_Produtos = u"Produto"_s;
+            r.txt_Qtde = step == 0 ? u"1"_s : step == 3 ? u"2"_s : u"3"_s;
+            r.txt_ValorUnitario = u"10,00"_s;
+            r.txt_ValorTotal = u"10,00"_s;
+            r.ID_Deposito_Sel = deposito;
+            r.ID_Pedido_Venda_Sel = orderId;
+            r.ID_Pedido_Venda_Item_Sel = line;
+            r.cbo_Item_pedido = line == lines[0] ? u"1"_s : u"2"_s;
+            result = saveOpenedItem(own, kCompany, r, stamp());
+        }
+        const std::lock_guard lock(mutex);
+        if (!result.ok)
+            refusals.push_back(result.message.toStdString());
+        else if (step == 0)
+            items[w] = result.idNotaFiscalSaidaItem;
+    });
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(refusals, std::vector<std::string>()) << "no attempt refused, no database text shown";
+    if (const std::optional<qint64> deadlocks = database().deadlocksBroken(sessionsKept)) {
+        EXPECT_EQ(*deadlocks, *deadlocksBefore) << "the server broke no deadlock, retried or not";
+    }
+
+    // Each line delivered exactly what its live items hold: half the workstations ended on each.
+    for (const qint64 line : lines) {
+        SCOPED_TRACE(u"line %1"_s.arg(line).toStdString());
+        platform::Decimal onItems;
+        platform::Query live = db().select(u"SELECT QUANTIDADE FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s,
+            { line, false });
+        while (live.next())
+            onItems += live.decimal(u"QUANTIDADE"_s);
+        EXPECT_EQ(platform::formatPlainNumber(delivered(line)), platform::formatPlainNumber(onItems));
+        EXPECT_EQ(platform::formatPlainNumber(delivered(line)), u"12"_s);
+    }
+    platform::Decimal moved;
+    platform::Query rows = db().select(u"SELECT QUANTIDADE_ORIGINAL, QUANTIDADE_ALTERADA FROM ESTOQUE_MOVIMENTOS "
+                                       u"WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ?"_s,
+        { deposito, productId });
+    while (rows.next())
+        moved += rows.decimal(u"QUANTIDADE_ALTERADA"_s) - rows.decimal(u"QUANTIDADE_ORIGINAL"_s);
+    EXPECT_EQ(platform::formatPlainNumber(stock(deposito, productId)), platform::formatPlainNumber(dec("1000") + moved));
+    EXPECT_EQ(platform::formatPlainNumber(stock(deposito, productId)), u"976"_s);
 }
 
 } // namespace
