@@ -2,8 +2,9 @@
 // workstation deleted, cancelled or closed a row the write leans on (the order of an order
 // line, the warehouse of a posting, the certificate of a test line) is refused with the message
 // naming what happened, and stock, order balances and lines stay as the other workstation left
-// them. Also the warehouse delete racing a posting into it, and eight workstations editing
-// invoice items back and forth between two products and warehouses.
+// them. Also the warehouse delete racing a posting into it, eight workstations editing
+// invoice items back and forth between two products and warehouses, and eight invoicing the
+// lines of one sales order at once.
 #include "InvoiceMoneyFixture.h"
 #include "Workstations.h"
 
