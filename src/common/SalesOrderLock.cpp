@@ -1,5 +1,9 @@
 #include "common/SalesOrderLock.h"
 
+#include "platform/data/Database.h"
+
+#include <algorithm>
+
 namespace common {
 
 using namespace Qt::StringLiterals;
@@ -25,6 +29,50 @@ DocumentStateCheck salesOrderStillOpen(const GuardedDocument& order, const Docum
             return name.happenedElsewhere(u"encerrado"_s);
         return allows ? allows(locked) : QString();
     };
+}
+
+namespace {
+
+// The keys above 0, sorted and distinct.
+std::vector<qint64> keyOrder(std::vector<qint64> keys)
+{
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [](qint64 key) { return key <= 0; }), keys.end());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+// Runs `select` (one "%1" for the bound keys) over the keys a few hundred at a time, in their
+// order; the first column of every row read.
+std::vector<qint64> keysOf(platform::Database& db, const QString& select, const std::vector<qint64>& keys)
+{
+    std::vector<qint64> found;
+    constexpr size_t perStatement = 500;
+    for (size_t first = 0; first < keys.size(); first += perStatement) {
+        const size_t count = std::min(perStatement, keys.size() - first);
+        QVariantList params;
+        for (size_t i = first; i < first + count; ++i)
+            params << keys[i];
+        platform::Query q = db.select(select.arg(QStringList(qsizetype(count), u"?"_s).join(u", "_s)), params);
+        while (q.next())
+            found.push_back(q.int64At(0));
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<qint64> lockSalesOrdersOfLines(platform::Database& db, std::vector<qint64> idPedidoVendaItens)
+{
+    const std::vector<qint64> lines = keyOrder(std::move(idPedidoVendaItens));
+    if (lines.empty())
+        return {};
+    // The order a line belongs to never changes: read before the lock, it names the order to lock.
+    const std::vector<qint64> orders
+        = keyOrder(keysOf(db, u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM IN (%1)"_s, lines));
+    return keysOf(db, u"SELECT ID_PEDIDO_VENDA FROM PEDIDO_VENDA WHERE ID_PEDIDO_VENDA IN (%1) ORDER BY ID_PEDIDO_VENDA"_s
+            + db.dialect().rowLockSuffix,
+        orders);
 }
 
 QString salesOrderLineGoneMessage()

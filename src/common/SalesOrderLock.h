@@ -3,6 +3,7 @@
 #include "common/DocumentGuard.h"
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 class Database;
@@ -25,6 +26,15 @@ namespace common {
 // neither cancelled nor closed, then `allows`. For a save back of the order, which locks
 // through saveLoadedRecord.
 [[nodiscard]] DocumentStateCheck salesOrderStillOpen(const GuardedDocument& order, const DocumentStateCheck& allows = {});
+
+// Every writer of sales-order lines (the order's own item writes, the invoice items taken from
+// them and their undoing, planning) locks in one order: the orders of the lines first, then the
+// lines, each in key order. A line written twice in one transaction checks its order's key
+// again on PostgreSQL, which waits for a writer holding the order; holding the order first, no
+// writer ever waits for it while holding a line another one waits for.
+// Inside the caller's transaction: the orders of the lines (0 and unknown lines passed over)
+// locked in key order, whatever their state (deleted, cancelled or closed since); their keys.
+std::vector<qint64> lockSalesOrdersOfLines(platform::Database& db, std::vector<qint64> idPedidoVendaItens);
 
 // The message of a sales-order line deleted meanwhile on another workstation.
 [[nodiscard]] QString salesOrderLineGoneMessage();

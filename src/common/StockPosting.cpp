@@ -4,6 +4,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/TypedValue.h"
 
 #include <QTime>
 
@@ -89,10 +90,11 @@ using WarehouseUse = std::pair<qint64, StockMoveKind>;
 std::set<qint64> lockWarehouses(platform::Database& db, const std::vector<WarehouseUse>& uses);
 
 // A move clearing a deleted warehouse takes no more than its balance holds.
-void requireCleared(const std::set<qint64>& deleted, qint64 idDeposito, StockMoveKind kind, const Decimal& after)
+void requireCleared(platform::Database& db, const std::set<qint64>& deleted, qint64 idDeposito, StockMoveKind kind,
+    const Decimal& delta, const Decimal& after)
 {
     if (kind == StockMoveKind::Clearing && deleted.contains(idDeposito) && after.isNegative())
-        throw DocumentRefused(warehouseDeletedMessage());
+        throw DocumentRefused(warehouseClearingRefusal(db, (after - delta).rounded(kQuantityPlaces)));
 }
 
 // Changes one balance by delta and logs the balance before and after.
@@ -107,7 +109,7 @@ void post(platform::Database& db, const StockPostingAuthor& author, qint64 idDep
     }
     if (!after)
         throw platform::DatabaseError::usage(QStringLiteral("Saldo de estoque não encontrado."));
-    requireCleared(deleted, idDeposito, kind, *after);
+    requireCleared(db, deleted, idDeposito, kind, delta, *after);
     db.insertRows(QStringLiteral("ESTOQUE_MOVIMENTOS"), movementColumns(),
         { movementRow(author, idDeposito, idItem, delta, *after, QTime::currentTime(), documents) });
 }
@@ -192,7 +194,7 @@ void postTogether(platform::Database& db, const StockPostingAuthor& author, cons
     for (const Move& move : moves) {
         LockedBalance& balance = balances[{ move.idDeposito, move.idItem }];
         balance.quantity = (balance.quantity + move.delta).rounded(kQuantityPlaces);
-        requireCleared(deleted, move.idDeposito, move.kind, balance.quantity);
+        requireCleared(db, deleted, move.idDeposito, move.kind, move.delta, balance.quantity);
         log.push_back(movementRow(author, move.idDeposito, move.idItem, move.delta, balance.quantity, now, documents));
     }
     std::vector<QVariantList> changed;
@@ -262,6 +264,12 @@ GuardedDocument warehouseDocument(qint64 idDeposito)
 QString warehouseDeletedMessage()
 {
     return QStringLiteral("O Depósito foi excluído.");
+}
+
+QString warehouseClearingRefusal(platform::Database& db, const Decimal& balance)
+{
+    return QStringLiteral("Quantidade Superior a Quantidade em Estoque: o Depósito foi excluído e tem %1 em estoque.")
+        .arg(platform::boxText(db, QStringLiteral("ESTOQUE_DEPOSITOS_PROD"), QStringLiteral("QUANTIDADE"), QVariant::fromValue(balance)));
 }
 
 bool warehouseDeleted(platform::Database& db, qint64 idDeposito)

@@ -42,12 +42,16 @@ enum class StockMoveKind {
     // deleted since or not, so that goods are never lost and an undo is never blocked.
     Return,
     // Takes goods out of a warehouse (a transfer out): from a deleted one only as far as its
-    // balance holds them, so that goods returned into it can be moved to a live one.
+    // balance holds them, so that goods returned into it can be moved to a live one; beyond
+    // it, DocumentRefused with warehouseClearingRefusal.
     Clearing,
 };
 
 // The refusal of a write whose warehouse is deleted, where the window may have shown it so.
 [[nodiscard]] QString warehouseDeletedMessage();
+// The refusal of a transfer out of a deleted warehouse beyond what it holds: the transfers'
+// "more than in stock" text, naming the balance the warehouse holds (as its box shows it).
+[[nodiscard]] QString warehouseClearingRefusal(platform::Database& db, const platform::Decimal& balance);
 // Whether the warehouse's row is marked deleted (false for one that is not there).
 [[nodiscard]] bool warehouseDeleted(platform::Database& db, qint64 idDeposito);
 

@@ -111,12 +111,15 @@ qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountM
         stamp.addTo(values, common::AuditWrite::Insert);
         key = m_db.insert(kTable, kKey, values);
     } else {
-        const std::optional<qint64> company = companyOfLiveRow(key);
-        if (!company)
+        // The row's company whether the row is live or not: a row of the user's companies
+        // deleted meanwhile is refused by the guard as deleted on another workstation.
+        const std::optional<platform::Row> row
+            = m_db.selectOne(u"SELECT ID_EMPRESA FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ?"_s, {key});
+        if (!row || !mayUse(row->int64(u"ID_EMPRESA"_s)))
             throw rowGone();
         stamp.addTo(values, common::AuditWrite::Change);
         // The row as read, still holding what the window loaded of it.
-        (void)common::saveLoadedRecord(m_db, {kTable, kKey, key, u"Este item do mapa"_s, *company, loaded}, values);
+        (void)common::saveLoadedRecord(m_db, {kTable, kKey, key, u"Este item do mapa"_s, row->int64(u"ID_EMPRESA"_s), loaded}, values);
     }
     transaction.commit();
     return key;

@@ -69,7 +69,8 @@ public:
     // Key 0 adds a row; any other key rewrites that live row, which must still hold what the
     // window loaded of it (`loaded`, from CARREGA_PLANO_CONTAS_MAPA_EDITANDO): one saved on
     // another workstation meanwhile is refused (DocumentRefused, "Este item do mapa foi
-    // alterado em outra estação.") and nothing is written. A company outside the user's is
+    // alterado em outra estação.", or "... excluído em outra estação." for one deleted
+    // meanwhile) and nothing is written. A company outside the user's is
     // refused. Returns the row's key.
     qint64 SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountMapEntry& entry, const common::AuditStamp& stamp,
                                     const common::LoadedRecord& loaded = {});

@@ -63,7 +63,7 @@ void ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(platform::Database& db, const common::A
     // The items in one fixed order, so that their movement rows come in it too; the stock
     // posting and the order balances lock what they change in their own key order.
     std::vector<common::StockMove> moves;
-    std::vector<OrderLineReturn> returns;
+    std::vector<OrderLineMove> returns;
     {
         platform::Query q = db.select(u"SELECT ID_ESTOQUE_DEPOSITO, ID_ITEM, ID_PEDIDO_VENDA_ITEM, QUANTIDADE "
                                       u"FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
@@ -73,13 +73,13 @@ void ESTORNAR_ESTOQUE_SALDOS_TODOS_ITENS(platform::Database& db, const common::A
             const platform::Decimal quantidade = q.decimal("QUANTIDADE");
             moves.push_back(
                 { q.int64("ID_ESTOQUE_DEPOSITO"), q.int64("ID_ITEM"), quantidade, common::StockDirection::In, common::StockMoveKind::Return });
-            returns.push_back({ q.int64("ID_PEDIDO_VENDA_ITEM"), quantidade });
+            returns.push_back({ q.int64("ID_PEDIDO_VENDA_ITEM"), quantidade, kBalanceReturn });
         }
     }
     common::StockDocuments documents;
     documents.idNotaFiscalSaida = idNotaFiscalSaida;
-    // Order lines before balances, as an item's save takes them.
-    returnOrderBalances(db, returns);
+    // Orders and their lines before balances, as an item's save takes them.
+    (void)moveOrderBalances(db, returns);
     common::postStockMoves(db, { stamp.date, stamp.user }, moves, documents);
 }
 

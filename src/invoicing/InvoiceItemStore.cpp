@@ -225,10 +225,14 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
                 if (const QString changed = common::changedRefusal(itemDocument(item.ID_NF_Saida_Item, loaded), *stored); !changed.isEmpty())
                     throw WriteRefused{changed, true};
             }
-            // An item that keeps its stored order line leans only on that line's balance (locked
-            // below): its order may have been deleted, cancelled or closed since it was invoiced.
-            // Only a new or another line needs its order open, of the company and the customer.
-            const bool keepsOrderLine = stored && stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s) == item.ID_Pedido_Venda_Item_Sel;
+            // An item that keeps its stored order line leans only on that line's balance: its
+            // order may have been deleted, cancelled or closed since it was invoiced. Only a new
+            // or another line needs its order open, of the company and the customer. The orders
+            // of the old and the new line are locked first, in key order, as every writer of
+            // order lines locks them, whether the edit keeps its line or not.
+            const qint64 storedLine = stored ? stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s) : 0;
+            const bool keepsOrderLine = stored && storedLine == item.ID_Pedido_Venda_Item_Sel;
+            (void)common::lockSalesOrdersOfLines(db, {storedLine, item.ID_Pedido_Venda_Item_Sel});
             if (item.ID_Pedido_Venda_Item_Sel > 0 && !keepsOrderLine)
                 lockOrdersOfLines(db, idEmpresa, invoice.int64(u"ID_ENTIDADE_CLIENTE"_s),
                     {{item.ID_Pedido_Venda_Sel, item.ID_Pedido_Venda_Item_Sel}});
@@ -237,15 +241,21 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
             if (stored && item.ID_Deposito_Sel > 0 && stored->int64(u"ID_ESTOQUE_DEPOSITO"_s) == item.ID_Deposito_Sel
                 && common::warehouseDeleted(db, item.ID_Deposito_Sel))
                 throw WriteRefused{common::warehouseDeletedMessage()};
+            // What the stored item delivered comes off its line and what the item delivers now
+            // goes on (without a warehouse nothing leaves): the lines locked after their orders,
+            // each written once, a kept line too.
+            std::vector<OrderLineMove> balances;
+            if (const auto back = stored ? orderLineReturnOf(*stored) : std::nullopt)
+                balances.push_back(*back);
+            if (item.ID_Deposito_Sel > 0)
+                balances.push_back({item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver});
+            (void)moveOrderBalances(db, balances);
             // The stock the edit puts back and the stock the item takes move together, their
             // balances locked in key order whatever the edit.
             std::vector<common::StockMove> moves;
             if (stored) {
-                // The old and the new order line, too, are locked together in key order.
-                (void)lockOrderLines(db, {stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s), item.ID_Pedido_Venda_Item_Sel});
                 if (const auto back = stockReturnOf(*stored))
                     moves.push_back(*back);
-                ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, item.ID_NF_Saida_Item);
                 stamp.addTo(values.values, common::AuditWrite::Change);
                 if (db.update(kItems, kItemKey, item.ID_NF_Saida_Item, values.values) == 0)
                     throw WriteRefused{kItemGone, true};
@@ -255,9 +265,6 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
             }
             saveImportRow(db, ItemTable::Declaration, item, stamp);
             saveImportRow(db, ItemTable::Addition, item, stamp);
-            // Without a warehouse nothing leaves: neither the stock nor the order line moves.
-            if (item.ID_Deposito_Sel > 0)
-                ATUALIZA_SALDO_PEDIDO_VENDA(db, item.ID_Pedido_Venda_Item_Sel, quantity, kBalanceDeliver);
             moves.push_back({item.ID_Deposito_Sel, item.ID_Item_Sel, quantity, common::StockDirection::Out});
             common::StockDocuments documents;
             documents.idNotaFiscalSaida = item.ID_NF_Saida;
@@ -347,7 +354,9 @@ InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpres
         // An item changed since the window showed it is not deleted unseen.
         if (const QString changed = common::changedRefusal(itemDocument(idNotaFiscalSaidaItem, loaded), *stored); !changed.isEmpty())
             throw WriteRefused{changed, true};
-        ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(db, idNotaFiscalSaidaItem);
+        // Its order before its line, as every writer of order lines locks them.
+        if (const auto back = orderLineReturnOf(*stored))
+            (void)moveOrderBalances(db, {*back});
         ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), idNotaFiscalSaidaItem);
         if (common::softDelete(db, common::LiveRows::byKey(kItems, kItemKey, idNotaFiscalSaidaItem), stamp) == 0)
             throw WriteRefused{kItemGone, true};

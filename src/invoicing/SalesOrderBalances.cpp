@@ -1,6 +1,7 @@
 #include "invoicing/SalesOrderBalances.h"
 
 #include "common/LookupRoutinesTrade.h"
+#include "common/SalesOrderLock.h"
 #include "platform/data/Database.h"
 
 #include <algorithm>
@@ -31,23 +32,12 @@ std::optional<platform::Row> storedItem(platform::Database& db, qint64 idNotaFis
 
 bool ATUALIZA_SALDO_PEDIDO_VENDA(platform::Database& db, qint64 idPedidoVendaItem, const Decimal& quantidade, int tipoMovimento)
 {
-    if (idPedidoVendaItem <= 0)
-        return false;
-    Decimal delta;
-    if (tipoMovimento == kBalanceDeliver)
-        delta = quantidade;
-    else if (tipoMovimento == kBalanceReturn)
-        delta = -quantidade;
-    const QVariant change = QVariant::fromValue(delta.rounded(kQuantityPlaces));
-    return db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Quantidade_Entregue = CASE "
-                      u"WHEN ROUND(Quantidade_Entregue + ?, 4) < 0 THEN 0 ELSE ROUND(Quantidade_Entregue + ?, 4) END "
-                      u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s,
-               { change, change, idPedidoVendaItem, false })
-        > 0;
+    return moveOrderBalances(db, { { idPedidoVendaItem, quantidade, tipoMovimento } }).contains(idPedidoVendaItem);
 }
 
 std::map<qint64, Decimal> lockOrderLines(platform::Database& db, std::vector<qint64> lines)
 {
+    (void)common::lockSalesOrdersOfLines(db, lines);
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](qint64 line) { return line <= 0; }), lines.end());
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
@@ -68,37 +58,52 @@ std::map<qint64, Decimal> lockOrderLines(platform::Database& db, std::vector<qin
     return delivered;
 }
 
-void returnOrderBalances(platform::Database& db, const std::vector<OrderLineReturn>& returns)
+std::set<qint64> moveOrderBalances(platform::Database& db, const std::vector<OrderLineMove>& moves)
 {
     std::vector<qint64> lines;
-    for (const OrderLineReturn& line : returns)
-        lines.push_back(line.idPedidoVendaItem);
+    for (const OrderLineMove& move : moves)
+        lines.push_back(move.idPedidoVendaItem);
     std::map<qint64, Decimal> delivered = lockOrderLines(db, std::move(lines));
     if (delivered.empty())
-        return;
-    // Each return as its own statement would leave it: rounded, and never below 0 on the way.
-    for (const OrderLineReturn& line : returns) {
-        const auto found = delivered.find(line.idPedidoVendaItem);
+        return {};
+    // Each move as its own statement would leave it: rounded, and never below 0 on the way.
+    for (const OrderLineMove& move : moves) {
+        const auto found = delivered.find(move.idPedidoVendaItem);
         if (found == delivered.end())
             continue;
-        const Decimal after = (found->second + (-line.quantidade).rounded(kQuantityPlaces)).rounded(kQuantityPlaces);
+        Decimal delta;
+        if (move.tipoMovimento == kBalanceDeliver)
+            delta = move.quantidade;
+        else if (move.tipoMovimento == kBalanceReturn)
+            delta = -move.quantidade;
+        const Decimal after = (found->second + delta.rounded(kQuantityPlaces)).rounded(kQuantityPlaces);
         found->second = after < Decimal() ? Decimal() : after;
     }
+    std::set<qint64> written;
     std::vector<QVariantList> rows;
     rows.reserve(delivered.size());
-    for (const auto& [key, quantity] : delivered)
+    for (const auto& [key, quantity] : delivered) {
         rows.push_back({ key, QVariant::fromValue(quantity) });
+        written.insert(key);
+    }
     db.updateRows(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, { u"Quantidade_Entregue"_s }, rows);
+    return written;
+}
+
+std::optional<OrderLineMove> orderLineReturnOf(const platform::RowReader& item)
+{
+    // Only an item with a warehouse delivered anything: the save moves the order line, like
+    // the stock, only when a warehouse was chosen, and the cancellation returns only those.
+    if (item.int64(u"ID_ESTOQUE_DEPOSITO"_s) <= 0 || item.int64(u"ID_PEDIDO_VENDA_ITEM"_s) <= 0)
+        return std::nullopt;
+    return OrderLineMove { item.int64(u"ID_PEDIDO_VENDA_ITEM"_s), item.decimal(u"QUANTIDADE"_s), kBalanceReturn };
 }
 
 void ESTORNAR_PEDIDO_VENDA_ITEM_DBL_CLICK(platform::Database& db, qint64 idNotaFiscalSaidaItem)
 {
-    // Only an item with a warehouse delivered anything: the save moves the order line, like
-    // the stock, only when a warehouse was chosen, and the cancellation returns only those.
     const auto item = storedItem(db, idNotaFiscalSaidaItem);
-    if (!item || item->int64(u"ID_ESTOQUE_DEPOSITO"_s) <= 0)
-        return;
-    ATUALIZA_SALDO_PEDIDO_VENDA(db, item->int64(u"ID_PEDIDO_VENDA_ITEM"_s), item->decimal(u"QUANTIDADE"_s), kBalanceReturn);
+    if (const auto back = item ? orderLineReturnOf(*item) : std::nullopt)
+        (void)moveOrderBalances(db, { *back });
 }
 
 std::optional<common::StockMove> stockReturnOf(const platform::RowReader& item)

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -24,28 +25,36 @@ namespace invoicing {
 inline constexpr int kBalanceDeliver = 0;
 inline constexpr int kBalanceReturn = 1;
 
-// Changes the line's Quantidade_Entregue by the quantity in one statement, so that two
-// workstations invoicing the same line never overwrite each other; the result is never below
-// 0 and has no upper bound. Line 0 reads and writes nothing. Whether a live line was changed.
+// Changes the line's Quantidade_Entregue by the quantity, as moveOrderBalances does one move:
+// two workstations invoicing the same line take turns and never overwrite each other; the
+// result is never below 0 and has no upper bound. Line 0 reads and writes nothing. Whether a
+// live line was changed.
 bool ATUALIZA_SALDO_PEDIDO_VENDA(platform::Database& db, qint64 idPedidoVendaItem, const platform::Decimal& quantidade,
     int tipoMovimento);
 
-// One quantity of returnOrderBalances: what an item took from its order line.
-struct OrderLineReturn {
+// One move of an order line's delivered quantity, typed as ATUALIZA_SALDO_PEDIDO_VENDA takes it.
+struct OrderLineMove {
     qint64 idPedidoVendaItem = 0;
     platform::Decimal quantidade;
+    int tipoMovimento = kBalanceDeliver;
 };
 
-// Takes each quantity off its line as ATUALIZA_SALDO_PEDIDO_VENDA(kBalanceReturn) would one
-// after the other, in the order given (a line may come again), but in two statements: the
-// live lines are locked together in the order of their keys, then written at once. Line 0
-// and lines deleted meanwhile are passed over.
-void returnOrderBalances(platform::Database& db, const std::vector<OrderLineReturn>& returns);
+// Moves the delivered quantities as ATUALIZA_SALDO_PEDIDO_VENDA would one move after the other,
+// in the order given (a line may come again, each step rounded and never below 0), but with
+// every line written once: the orders of the lines, then the live lines, are locked in key
+// order (as every writer of order lines locks them), then the lines are written at once. Line
+// 0 and lines deleted meanwhile are passed over. The lines written.
+std::set<qint64> moveOrderBalances(platform::Database& db, const std::vector<OrderLineMove>& moves);
 
-// Locks the live lines (0 passed over) together in the order of their keys, so that a write
-// changing several lines' balances never waits for another crosswise: their delivered
-// quantities.
+// Locks the orders of the lines, then the live lines (0 passed over), each in key order, so
+// that a write changing several lines' balances never waits for another crosswise: their
+// delivered quantities.
 std::map<qint64, platform::Decimal> lockOrderLines(platform::Database& db, std::vector<qint64> idPedidoVendaItens);
+
+// The move that takes the stored item's quantity off its stored order line, from the item's
+// row (ID_PEDIDO_VENDA_ITEM, ID_ESTOQUE_DEPOSITO, QUANTIDADE); nothing for an item stored
+// without a warehouse, which delivered nothing.
+[[nodiscard]] std::optional<OrderLineMove> orderLineReturnOf(const platform::RowReader& item);
 
 // Before an edited item is stored again: its stored quantity comes off its stored order line
 // (never below 0, as above). An item not taken from an order changes nothing.

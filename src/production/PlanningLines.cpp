@@ -1,5 +1,6 @@
 #include "production/PlanningLines.h"
 
+#include "common/SalesOrderLock.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 
@@ -37,16 +38,15 @@ bool Checar_PCP_Adicionado(platform::Database& db, qint64 idPedidoVendaItem)
 qint64 planSalesOrderItem(platform::Database& db, const common::AuditStamp& stamp, qint64 idPedidoVendaItem)
 {
     platform::Transaction transaction(db);
-    // The flag is taken first: a second workstation waits here and then finds it set.
-    const int flagged = db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ? "
-                                   "WHERE ID_PEDIDO_VENDA_ITEM = ? AND Adicionado_PCP = ? AND EXCLUIDO = ?"_s,
-        { true, idPedidoVendaItem, false, false });
-    if (flagged == 0 || Checar_PCP_Adicionado(db, idPedidoVendaItem))
-        return 0;
-    const std::optional<platform::Row> item = db.selectOne(
-        u"SELECT ID_PEDIDO_VENDA, NUM_ITEM, ID_ITEM, Quantidade, Prazo_Entrega FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
-        { idPedidoVendaItem });
-    if (!item)
+    // The item's order, then the item, as every writer of order lines locks them: a second
+    // workstation waits here and then finds the item flagged.
+    (void)common::lockSalesOrdersOfLines(db, { idPedidoVendaItem });
+    const std::optional<platform::Row> item
+        = db.selectOne(u"SELECT Adicionado_PCP, ID_PEDIDO_VENDA, NUM_ITEM, ID_ITEM, Quantidade, Prazo_Entrega FROM PEDIDO_VENDA_ITENS "
+                       u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s
+                + db.dialect().rowLockSuffix,
+            { idPedidoVendaItem, false });
+    if (!item || item->flag(u"Adicionado_PCP"_s) || Checar_PCP_Adicionado(db, idPedidoVendaItem))
         return 0;
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
     values.insert(values.end(),
@@ -56,7 +56,9 @@ qint64 planSalesOrderItem(platform::Database& db, const common::AuditStamp& stam
     if (!item->isNull(u"Prazo_Entrega"_s))
         values.emplace_back(u"Prazo_Entrega"_s, item->date(u"Prazo_Entrega"_s));
     const qint64 idPcp = db.insert(u"PCP"_s, u"ID_PCP"_s, values);
-    db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET ID_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { idPcp, idPedidoVendaItem });
+    // The flag and the planning line in one write of the item.
+    db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ?, ID_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+        { true, idPcp, idPedidoVendaItem });
     transaction.commit();
     return idPcp;
 }
@@ -64,19 +66,24 @@ qint64 planSalesOrderItem(platform::Database& db, const common::AuditStamp& stam
 int returnPlanningLines(platform::Database& db, const QList<qint64>& idsPcp)
 {
     platform::Transaction transaction(db);
-    int returned = 0;
+    std::vector<std::pair<qint64, qint64>> lines; // (planning line, its sales-order item)
     for (const qint64 idPcp : idsPcp) {
-        const std::optional<platform::Row> line
-            = db.selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM FROM PCP WHERE ID_PCP = ?"_s, { idPcp });
-        if (!line)
-            continue;
+        if (const std::optional<platform::Row> line = db.selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM FROM PCP WHERE ID_PCP = ?"_s, { idPcp }))
+            lines.emplace_back(idPcp, line->int64(u"ID_PEDIDO_VENDA_ITEM"_s));
+    }
+    // The items' orders first, as every writer of order lines locks them.
+    std::vector<qint64> items;
+    for (const auto& line : lines)
+        items.push_back(line.second);
+    (void)common::lockSalesOrdersOfLines(db, items);
+    int returned = 0;
+    for (const auto& [idPcp, item] : lines) {
         // Only a line still waiting goes back; the same statement checks it, so that an order
         // made of it meanwhile on another workstation keeps it.
         if (db.execute(u"UPDATE PCP SET EXCLUIDO = ? WHERE ID_PCP = ? AND EXCLUIDO = ? AND OP_Gerada = ?"_s, { true, idPcp, false, false })
             == 0)
             continue;
-        db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ?, ID_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
-            { false, 0, line->int64(u"ID_PEDIDO_VENDA_ITEM"_s) });
+        db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ?, ID_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { false, 0, item });
         ++returned;
     }
     transaction.commit();

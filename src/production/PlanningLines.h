@@ -30,8 +30,9 @@ struct WaitingItemsFilter {
 
 // Makes a planning line of the stored sales-order item and flags the item with it, in one
 // transaction. 0 when the item is already planned (also by another workstation at the same
-// moment: the flag is set only while still clear, and a unique index keeps one live line per
-// item), or is no longer a live item. Throws DatabaseError on a failure, with nothing written.
+// moment: the item is locked after its order, as every writer of order lines locks them, and
+// flagged only while still clear, and a unique index keeps one live line per item), or is no
+// longer a live item. Throws DatabaseError on a failure, with nothing written.
 [[nodiscard]] qint64 planSalesOrderItem(platform::Database& db, const common::AuditStamp& stamp, qint64 idPedidoVendaItem);
 
 // Returns the planning lines to the waiting items in one transaction: each line still live and

@@ -10,6 +10,7 @@
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
 #include "common/NullableValues.h"
+#include "common/StockPosting.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedValue.h"
@@ -137,6 +138,11 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
             if (!stored || stored->int64(u"ID_NOTA_FISCAL_ENTRADA"_s) != input.idNotaFiscalEntrada)
                 throw ReceiptRefusal(QString::fromUtf8(kLineNotFoundMessage));
             (void)common::requireLoadedRecord(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
+            // A delete is final: a warehouse the window loaded deleted was no other workstation's
+            // doing while the line was open.
+            if (!input.depositoVivoAoCarregar && input.choice.idDeposito > 0
+                && stored->int64(u"ID_ESTOQUE_DEPOSITO"_s) == input.choice.idDeposito && common::warehouseDeleted(db, input.choice.idDeposito))
+                throw ReceiptRefusal(common::warehouseDeletedMessage(), {}, u"ATENÇÃO."_s);
             // The stock taken back and the stock posted anew, locked together in key order.
             lockReceiptStock(db, { { stored->int64(u"ID_ESTOQUE_DEPOSITO"_s), stored->int64(u"ID_ITEM"_s), {}, common::StockDirection::Out,
                                        common::StockMoveKind::Return },
@@ -240,6 +246,7 @@ std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 
     record.codigoInterno = common::RETORNA_CODIGO_DESCRICAO_ITEM(db, c.idItem, common::kCodigoInterno);
     record.unidade = c.idUnidade > 0 ? common::RETORNA_UNIDADE(db, c.idUnidade) : QString();
     record.deposito = c.idDeposito > 0 ? common::RETORNA_NOME_DEPOSITO(db, c.idDeposito) : QString();
+    record.depositoVivoAoCarregar = c.idDeposito <= 0 || !common::warehouseDeleted(db, c.idDeposito);
     record.ncm = c.idNcm > 0 ? common::RETORNA_NCM(db, c.idNcm, common::kNcmCodigo) : QString();
     return record;
 }

@@ -40,6 +40,9 @@ struct ReceiptLineInput {
     ReceiptLineTexts texts;
     QString pedidoFornecedor;
     common::LoadedRecord loaded {}; // what the window loaded of the stored line
+    // Whether the stored line's warehouse was live when the window loaded the line: one that
+    // was deleted already is refused plainly, never as another workstation's doing.
+    bool depositoVivoAoCarregar = true;
 };
 
 // CALCULA_VALOR_SUBTOTAL_ITEM from the boxes as typed, on leaving one: the subtotal; 0 while
@@ -52,7 +55,9 @@ struct ReceiptLineInput {
 // posting is taken back out (its purchase-order line stays received), the row is written, its
 // quantity goes into the chosen warehouse and the invoice totals are stored again. The line's
 // key. A line saved on another workstation since the window loaded input.loaded is refused
-// (common::DocumentRefused).
+// (common::DocumentRefused). A line kept in its warehouse deleted since is refused
+// (ReceiptRefusal): "O Depósito foi excluído." when the window loaded the line after the
+// delete, the guard's "... em outra estação." when before.
 qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor& author, const ReceiptLineInput& input);
 
 // EXCLUIR_NOTA_FISCAL_ENTRADA_ITEM with its reversal: in one transaction the live line's stock
@@ -97,6 +102,7 @@ struct ReceiptLineRecord {
     QString deposito;
     QString ncm;
     common::LoadedRecord loaded; // for the save of this line to compare
+    bool depositoVivoAoCarregar = true; // the line's warehouse live (or none) as loaded
 };
 // CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO_ITEM: the live line of a live invoice of the company.
 [[nodiscard]] std::optional<ReceiptLineRecord> loadReceiptLine(platform::Database& db, qint64 company, qint64 idLinha);

@@ -139,7 +139,7 @@ ItemDeleteOutcome PedidoVendaItens::EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVen
 {
     platform::Transaction transaction(m_db);
     (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
-    // Planning takes items without the order's lock: hold the item's row for the check.
+    // Planning, too, locks the order before the item; the item's row is held for the check all the same.
     const auto row = m_db.selectOne(u"SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS "
                                     u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
                                         + m_db.dialect().rowLockSuffix,
@@ -159,7 +159,7 @@ WriteOffOutcome PedidoVendaItens::BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoV
 {
     platform::Transaction transaction(m_db);
     (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
-    // Invoicing changes the delivered quantity without the order's lock: hold the item's row.
+    // Invoicing, too, locks the order before it changes the delivered quantity; the row is held all the same.
     const auto row = m_db.selectOne(u"SELECT Quantidade, Quantidade_Entregue FROM PEDIDO_VENDA_ITENS "
                                     u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
                                         + m_db.dialect().rowLockSuffix,

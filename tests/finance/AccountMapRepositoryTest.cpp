@@ -122,7 +122,8 @@ TEST_F(AccountMapRepositoryTest, AnUpdateRewritesTheRowAndADeleteHidesItFromTheL
     EXPECT_EQ(common::CONTA_CONTABIL_MAPA(db(), m_company1, m_partner, common::AccountMapKind::ClienteProvisaoCredito), 0);
     // A deleted row keeps its values and is never written again.
     EXPECT_EQ(db().scalar(u"SELECT ID_PLANO_DE_CONTA FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ?"_s, {key}).toLongLong(), m_account);
-    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kStamp, loaded), platform::DatabaseError);
+    // A save over it is refused as deleted on another workstation would be.
+    EXPECT_THROW(repository.SALVAR_PLANO_CONTAS_MAPA(key, changed, kStamp, loaded), common::DocumentRefused);
     EXPECT_THROW(repository.EXCLUINDO_PLANO_CONTAS_MAPA(key, kStamp), platform::DatabaseError);
 }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -349,6 +351,56 @@ TEST(StaleWindows, ChangedMeanwhileTheAccountMapsLaterSaveIsRefused)
     const qint64 key = finance::AccountMapRepository(db, {1}).SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = 7, .idEmpresa = 1}, stamp);
     const auto other = database.openAnother();
     testing_support::expectTheLaterSaveRefused(db, *other, editor, key);
+}
+
+// The account map's entry frame saving a row another workstation changed or deleted since it
+// was opened: refused with the guard's message naming what happened, never a database error,
+// and the row stays as the other workstation left it.
+TEST(StaleWindows, ChangedMeanwhileTheAccountMapsSaveOverARowChangedOrDeletedIsRefusedWithTheGuardsMessage)
+{
+    testing_support::TestDatabase database {testing_support::fullSchemaTemplate()};
+    platform::Database& db = database.db();
+    const common::AuditStamp mine {QDate(2026, 3, 5), QTime(10, 0), u"ANA"_s};
+    const common::AuditStamp theirs {QDate(2026, 3, 5), QTime(9, 0), u"BIA"_s};
+    struct Case {
+        const char* name;
+        std::function<void(finance::AccountMapRepository& map, qint64 key)> theirs;
+        QString told;
+    };
+    const Case cases[] = {
+        {"changed meanwhile",
+            [&](finance::AccountMapRepository& map, qint64 key) {
+                common::LoadedRecord loaded;
+                finance::AccountMapEntry typed = *map.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key, &loaded);
+                typed.provisao = false;
+                typed.baixa = true;
+                (void)map.SALVAR_PLANO_CONTAS_MAPA(key, typed, theirs, loaded);
+            },
+            u"Este item do mapa foi alterado em outra estação."_s},
+        {"deleted meanwhile", [&](finance::AccountMapRepository& map, qint64 key) { map.EXCLUINDO_PLANO_CONTAS_MAPA(key, theirs); },
+            u"Este item do mapa foi excluído em outra estação."_s},
+    };
+    const auto other = database.openAnother();
+    int partner = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finance::AccountMapRepository map(db, {1});
+        const qint64 key = map.SALVAR_PLANO_CONTAS_MAPA(0, {.idEntidade = ++partner, .idEmpresa = 1}, mine);
+        common::LoadedRecord loaded;
+        finance::AccountMapEntry typed = *map.CARREGA_PLANO_CONTAS_MAPA_EDITANDO(key, &loaded);
+        finance::AccountMapRepository theirMap(*other, {1});
+        c.theirs(theirMap, key);
+        const QString left = testing_support::storedColumns(db, u"PLANO_DE_CONTAS_MAPA"_s, u"ID_MAPA_CONTAS"_s, key,
+            {u"Provisao"_s, u"Baixa"_s, u"Credito"_s, u"Debito"_s, u"EXCLUIDO"_s, u"USUARIO_ULT_ALT"_s});
+
+        typed.credito = false;
+        typed.debito = true;
+        EXPECT_EQ(testing_support::refusalOf<common::DocumentRefused>([&] { (void)map.SALVAR_PLANO_CONTAS_MAPA(key, typed, mine, loaded); }),
+            c.told);
+        EXPECT_EQ(testing_support::storedColumns(db, u"PLANO_DE_CONTAS_MAPA"_s, u"ID_MAPA_CONTAS"_s, key,
+                      {u"Provisao"_s, u"Baixa"_s, u"Credito"_s, u"Debito"_s, u"EXCLUIDO"_s, u"USUARIO_ULT_ALT"_s}),
+            left);
+    }
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 // workstation deleted, cancelled or closed a row the write leans on (the order of an order
 // line, the warehouse of a posting, the certificate of a test line) is refused with the message
 // naming what happened, and stock, order balances and lines stay as the other workstation left
-// them. Also the warehouse delete racing a posting into it, and eight workstations editing
-// invoice items back and forth between two products and warehouses.
+// them. Also the warehouse delete racing a posting into it, eight workstations editing
+// invoice items back and forth between two products and warehouses, and eight invoicing the
+// lines of one sales order at once.
 #include "InvoiceMoneyFixture.h"
 #include "Workstations.h"
 
@@ -17,12 +18,14 @@
 #include "items/EstoqueTransferencia.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/NumberFormat.h"
+#include "production/PlanningLines.h"
 #include "quality/CertificateLines.h"
 #include "quality/Certificates.h"
 
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -407,8 +410,113 @@ TEST_F(StaleWindows, LeanedOnCertificateALineUnderACertificateDeletedMeanwhileIs
     EXPECT_EQ(lines(id), 0);
 }
 
-// Eight workstations at once, each editing its own invoice item back and forth.
-class EightWorkstations : public InvoiceMoneyTest {};
+// Workstations invoicing one order's two lines at once, each on its own invoice: every one
+// adds an item, edits it keeping its line, moves it to the other line, edits it there and
+// deletes it, over and over (half of them starting on the other line). No attempt is refused,
+// the server breaks no deadlock, each line's delivered quantity is the sum of its live items and
+// the stock is the sum of its movements.
+class OrderLineRace : public InvoiceMoneyTest {
+protected:
+    static constexpr int kSteps = 5; // add, keep the line, move to the other line, keep it, delete
+    static constexpr int kRounds = 4 * kSteps + 3; // each invoicing workstation ends on the other line, its item of 3 live
+
+    // `invoicing` workstations invoice; the others, from `invoicing` on, run `beside` (their
+    // number among all, the round) on the same lines.
+    void race(int workstations, int invoicing, const std::function<void(platform::Database& own, int w, int round)>& beside = {})
+    {
+        m_customer = customer();
+        m_product = product();
+        m_warehouse = warehouse();
+        setStock(m_warehouse, m_product, "1000");
+        m_order = order(m_customer);
+        m_lines = { orderLine(m_order, 1, "1000"), orderLine(m_order, 2, "1000") };
+        std::vector<qint64> invoices;
+        for (int w = 0; w < invoicing; ++w)
+            invoices.push_back(invoice(700 + w, { { u"ID_ENTIDADE_CLIENTE"_s, m_customer } }));
+        std::mutex mutex;
+        std::map<const platform::Database*, int> station;
+        std::vector<int> rounds(size_t(workstations), 0);
+        std::vector<qint64> items(size_t(invoicing), 0);
+        std::vector<std::string> refusals;
+        const int sessionsKept = database().sessionsOpen();
+        const std::optional<qint64> deadlocksBefore = database().deadlocksBroken(sessionsKept);
+        const auto failures = testing_support::runWorkstations(database(), workstations, kRounds, [&](platform::Database& own) {
+            int w = 0;
+            {
+                const std::lock_guard lock(mutex);
+                w = station.try_emplace(&own, int(station.size())).first->second;
+            }
+            const int round = rounds[size_t(w)]++;
+            if (w >= invoicing) {
+                beside(own, w, round);
+                return;
+            }
+            const int step = round % kSteps;
+            // Even workstations start on the first line, odd ones on the second.
+            const qint64 line = m_lines[size_t((w + (step >= 2 && step <= 3 ? 1 : 0)) % 2)];
+            invoicing::InvoiceItemWriteResult result;
+            if (step == 4) {
+                result = invoicing::deleteInvoiceItem(own, kCompany, items[size_t(w)], stamp(), listedItem(own, invoices[size_t(w)], items[size_t(w)]));
+            } else {
+                invoicing::InvoiceItemRecord r;
+                r.ID_NF_Saida = invoices[size_t(w)];
+                r.ID_NF_Saida_Item = step == 0 ? 0 : items[size_t(w)];
+                r.ID_Item_Sel = m_product;
+                r.cbo_Produtos = u"Produto"_s;
+                r.txt_Qtde = step == 0 ? u"1"_s : step == 3 ? u"2"_s : u"3"_s;
+                r.txt_ValorUnitario = u"10,00"_s;
+                r.txt_ValorTotal = u"10,00"_s;
+                r.ID_Deposito_Sel = m_warehouse;
+                r.ID_Pedido_Venda_Sel = m_order;
+                r.ID_Pedido_Venda_Item_Sel = line;
+                r.cbo_Item_pedido = line == m_lines[0] ? u"1"_s : u"2"_s;
+                result = saveOpenedItem(own, kCompany, r, stamp());
+            }
+            const std::lock_guard lock(mutex);
+            if (!result.ok)
+                refusals.push_back(result.message.toStdString());
+            else if (step == 0)
+                items[size_t(w)] = result.idNotaFiscalSaidaItem;
+        });
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        EXPECT_EQ(refusals, std::vector<std::string>()) << "no attempt refused, no database text shown";
+        if (const std::optional<qint64> deadlocks = database().deadlocksBroken(sessionsKept)) {
+            EXPECT_EQ(*deadlocks, *deadlocksBefore) << "the server broke no deadlock, retried or not";
+        }
+
+        // Each line delivered exactly what its live items hold: half the workstations ended on each.
+        const QString each = platform::formatPlainNumber(dec("3") * platform::Decimal::fromInt(invoicing / 2));
+        for (const qint64 line : m_lines) {
+            SCOPED_TRACE(u"line %1"_s.arg(line).toStdString());
+            platform::Decimal onItems;
+            platform::Query live = db().select(
+                u"SELECT QUANTIDADE FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ? AND EXCLUIDO = ?"_s, { line, false });
+            while (live.next())
+                onItems += live.decimal(u"QUANTIDADE"_s);
+            EXPECT_EQ(platform::formatPlainNumber(delivered(line)), platform::formatPlainNumber(onItems));
+            EXPECT_EQ(platform::formatPlainNumber(delivered(line)), each);
+        }
+        platform::Decimal moved;
+        platform::Query rows = db().select(u"SELECT QUANTIDADE_ORIGINAL, QUANTIDADE_ALTERADA FROM ESTOQUE_MOVIMENTOS "
+                                           u"WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ?"_s,
+            { m_warehouse, m_product });
+        while (rows.next())
+            moved += rows.decimal(u"QUANTIDADE_ALTERADA"_s) - rows.decimal(u"QUANTIDADE_ORIGINAL"_s);
+        EXPECT_EQ(platform::formatPlainNumber(stock(m_warehouse, m_product)), platform::formatPlainNumber(dec("1000") + moved));
+        EXPECT_EQ(platform::formatPlainNumber(stock(m_warehouse, m_product)),
+            platform::formatPlainNumber(dec("1000") - dec("3") * platform::Decimal::fromInt(invoicing)));
+    }
+
+    qint64 m_customer = 0;
+    qint64 m_product = 0;
+    qint64 m_warehouse = 0;
+    qint64 m_order = 0;
+    std::vector<qint64> m_lines;
+};
+
+// Eight workstations at once, each editing its own invoice item back and forth, or invoicing
+// the lines of one sales order.
+class EightWorkstations : public OrderLineRace {};
 
 TEST_F(EightWorkstations, InvoiceItemsEditedBackAndForthBetweenTwoProductsNeverDeadlockAndKeepEveryBalanceEqualToItsMovements)
 {
@@ -490,6 +598,30 @@ TEST_F(EightWorkstations, InvoiceItemsEditedBackAndForthBetweenTwoProductsNeverD
     EXPECT_EQ(stock(warehouses[0], products[1]), dec("-4"));
     EXPECT_EQ(stock(warehouses[1], products[0]), dec("0"));
     EXPECT_EQ(stock(warehouses[1], products[1]), dec("0"));
+}
+
+TEST_F(EightWorkstations, InvoicingOneOrderLineAddingEditingAndDeletingItemsNeverDeadlocksAndKeepsEveryBalance)
+{
+    race(8, 8);
+}
+
+// Two of the eight plan the lines and return them to the waiting list, round after round,
+// while six invoice them: planning locks the order before the line as invoicing does.
+TEST_F(EightWorkstations, PlanningTheLinesWhileInvoicingThemNeverDeadlocks)
+{
+    std::vector<qint64> planned(8, 0);
+    race(8, 6, [&](platform::Database& own, int w, int round) {
+        const qint64 line = m_lines[size_t(w % 2)];
+        if (round % 2 == 0) {
+            planned[size_t(w)] = production::planSalesOrderItem(own, stamp(), line);
+            EXPECT_GT(planned[size_t(w)], 0);
+        } else {
+            EXPECT_EQ(production::returnPlanningLines(own, { planned[size_t(w)] }), 1);
+        }
+    });
+    // An odd number of rounds: each line is planned once more than returned.
+    for (const qint64 line : m_lines)
+        EXPECT_TRUE(db().scalar(u"SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { line }).toBool());
 }
 
 } // namespace

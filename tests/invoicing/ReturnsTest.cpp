@@ -12,12 +12,16 @@
 #include "invoicing/InvoiceItemStore.h"
 #include "items/DepositoExclusao.h"
 #include "items/EstoqueTransferencia.h"
+#include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "production/ProductionPostings.h"
 #include "purchasing/ReceiptHeaders.h"
+#include "purchasing/ReceiptLines.h"
+#include "purchasing/ReceiptRefusal.h"
 #include "purchasing/ReceiptStock.h"
 
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace invoice_money;
@@ -205,12 +209,14 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
             items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao1"_s }, { held, m_live, w, there });
             EXPECT_EQ(stock(w, held), dec("0"));
         }
-        // Taking out more than it holds is refused, plainly.
+        // Taking out more than it holds is refused, naming what it holds.
+        const QString holds
+            = platform::boxText(db(), u"ESTOQUE_DEPOSITOS_PROD"_s, u"QUANTIDADE"_s, QVariant::fromValue(stock(w, held)));
         try {
             items::MOVIMENTACAO_ESTOQUE(db(), { 1, u"estacao1"_s }, { held, m_live, w, dec("1") });
             ADD_FAILURE() << "a deleted warehouse gave what it does not hold";
         } catch (const common::DocumentRefused& refused) {
-            EXPECT_EQ(refused.message(), u"O Depósito foi excluído."_s);
+            EXPECT_EQ(refused.message(), u"Quantidade Superior a Quantidade em Estoque: o Depósito foi excluído e tem %1 em estoque."_s.arg(holds));
         }
         // A new posting into the deleted warehouse, or a transfer into it, stays refused.
         const qint64 movements = count(u"ESTOQUE_MOVIMENTOS"_s);
@@ -221,28 +227,92 @@ TEST_F(Returns, EveryUndoIntoAWarehouseDeletedAfterItsGoodsLeftCompletesAndTheGo
     }
 }
 
-// The item keeping its own warehouse, deleted since, is refused plainly and writes nothing: the
-// window may have loaded the item after the delete. Moved to a live warehouse it is saved.
+// A line keeping its own warehouse, deleted since, is refused and writes nothing: plainly where
+// the window may have loaded the line after the delete (the invoice item always; the goods-in
+// line where it did), as another workstation's doing only where the goods-in window loaded the
+// line while the warehouse was live. Moved to a live warehouse it is saved.
 TEST_F(Returns, AnItemEditedInItsDeletedWarehouseIsRefusedPlainlyAndMovedToALiveOneIsSaved)
 {
-    const qint64 product = this->product();
-    const qint64 w = warehouse(u"Depósito Antigo"_s);
-    post(w, product, "5");
-    post(m_live, product, "10");
-    const auto [invoiceId, itemId] = sell(product, "5", w);
-    ASSERT_EQ(items::EXCLUIR_DEPOSITO(db(), w, stamp()), items::DepositoExclusao::Excluido);
+    struct Line {
+        const char* name;
+        bool receipt; // a goods-in line, else an invoice item
+        bool openedBeforeTheDelete;
+        QString told;
+        const char* warehouseAfterTheMove; // W's balance once the line moved to the live one
+        const char* liveAfterTheMove;
+    };
+    const Line lines[] = {
+        { "invoice item", false, false, u"O Depósito foi excluído."_s, "5", "7" },
+        { "goods-in line opened after the delete", true, false, u"O Depósito foi excluído."_s, "-5", "13" },
+        { "goods-in line opened before the delete", true, true, u"O Depósito foi excluído em outra estação."_s, "-5", "13" },
+    };
+    int next = 0;
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.name);
+        const qint64 product = this->product(u"P-%1"_s.arg(++next));
+        const qint64 w = warehouse(u"Depósito Antigo %1"_s.arg(next));
+        post(m_live, product, "10");
+        // W receives 5 units through the line (a receipt) or before it (an invoice item), and
+        // every unit leaves on an invoice, so that W can be deleted.
+        qint64 invoiceId = 0;
+        qint64 itemId = 0;
+        qint64 receiptLine = 0;
+        const purchasing::ReceiptAuthor receiptAuthor { kCompany, stamp() };
+        purchasing::ReceiptLineInput input;
+        if (line.receipt) {
+            input.idNotaFiscalEntrada = db().insert(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s,
+                { { u"ID_EMPRESA"_s, kCompany }, { u"NUMERO_NFe"_s, 4800 + next }, { u"EXCLUIDO"_s, false } });
+            input.choice.idItem = product;
+            input.choice.idDeposito = w;
+            input.texts.quantidade = u"5"_s;
+            input.texts.valorUnitario = u"7,25"_s;
+            receiptLine = purchasing::SALVAR_RECEBIMENTO_NOTA_ITEM(db(), receiptAuthor, input);
+            (void)sell(product, "5", w);
+        } else {
+            post(w, product, "5");
+            std::tie(invoiceId, itemId) = sell(product, "5", w);
+        }
+        ASSERT_EQ(stock(w, product), dec("0"));
+        // What the goods-in window loaded of its line, before or after the delete.
+        const auto open = [&] {
+            const auto record = purchasing::loadReceiptLine(db(), kCompany, receiptLine);
+            ASSERT_TRUE(record);
+            input.idLinha = receiptLine;
+            input.choice = record->choice;
+            input.texts = record->texts;
+            input.loaded = record->loaded;
+            input.depositoVivoAoCarregar = record->depositoVivoAoCarregar;
+        };
+        if (line.receipt && line.openedBeforeTheDelete)
+            open();
+        ASSERT_EQ(items::EXCLUIR_DEPOSITO(db(), w, stamp()), items::DepositoExclusao::Excluido);
+        if (line.receipt && !line.openedBeforeTheDelete)
+            open();
+        // The line saved with 3 units into the warehouse.
+        const auto save = [&](qint64 deposito) -> QString {
+            if (!line.receipt) {
+                const auto saved = saveOpenedItem(db(), kCompany, item(invoiceId, itemId, product, u"3"_s, deposito), stamp());
+                return saved.ok ? QString() : saved.message;
+            }
+            input.choice.idDeposito = deposito;
+            input.texts.quantidade = u"3"_s;
+            try {
+                (void)purchasing::SALVAR_RECEBIMENTO_NOTA_ITEM(db(), receiptAuthor, input);
+            } catch (const purchasing::ReceiptRefusal& refused) {
+                return refused.message();
+            }
+            return {};
+        };
 
-    const qint64 movements = count(u"ESTOQUE_MOVIMENTOS"_s);
-    const auto kept = saveOpenedItem(db(), kCompany, item(invoiceId, itemId, product, u"3"_s, w), stamp());
-    EXPECT_FALSE(kept.ok);
-    EXPECT_EQ(kept.message, u"O Depósito foi excluído."_s);
-    EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), movements);
-    EXPECT_EQ(stock(w, product), dec("0"));
+        const qint64 movements = count(u"ESTOQUE_MOVIMENTOS"_s);
+        EXPECT_EQ(save(w), line.told);
+        EXPECT_EQ(count(u"ESTOQUE_MOVIMENTOS"_s), movements);
+        EXPECT_EQ(stock(w, product), dec("0"));
 
-    const auto moved = saveOpenedItem(db(), kCompany, item(invoiceId, itemId, product, u"3"_s, m_live), stamp());
-    EXPECT_TRUE(moved.ok) << moved.message.toStdString();
-    EXPECT_EQ(stock(w, product), dec("5"));
-    EXPECT_EQ(stock(m_live, product), dec("7"));
+        EXPECT_EQ(save(m_live), QString());
+        EXPECT_EQ(stock(w, product), dec(line.warehouseAfterTheMove));
+        EXPECT_EQ(stock(m_live, product), dec(line.liveAfterTheMove));
+    }
     expectBalancesAreTheirMovements();
 }
 

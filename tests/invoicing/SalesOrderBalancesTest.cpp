@@ -4,6 +4,10 @@
 #include "invoicing/SalesOrderBalances.h"
 #include "platform/data/Transaction.h"
 
+#include <set>
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace invoice_money;
 using invoicing::ATUALIZA_SALDO_PEDIDO_VENDA;
@@ -51,6 +55,42 @@ TEST_F(SalesOrderBalancesTest, DeliveredQuantityMovesInOneStepAndNeverBelowZero)
         const qint64 line = orderLine(m_order, number++, "10", c.stored);
         EXPECT_TRUE(ATUALIZA_SALDO_PEDIDO_VENDA(db(), line, dec(c.quantity), c.tipo));
         EXPECT_EQ(delivered(line), dec(c.expected));
+    }
+}
+
+// Several moves of one save (an edit keeping its line: the stored quantity back, the new one
+// delivered) apply in turn, each rounded and never below 0 on the way, and each line is written
+// once; line 0 and a deleted line are passed over.
+TEST_F(SalesOrderBalancesTest, MovesOfOneSaveApplyInTurnAndWriteEachLineOnce)
+{
+    using invoicing::kBalanceDeliver;
+    using invoicing::kBalanceReturn;
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::vector<std::pair<const char*, int>> moves; // quantity, type
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "a return beyond the delivered stops at zero before the delivery", "3", { { "5", kBalanceReturn }, { "2", kBalanceDeliver } }, "2" },
+        { "the delivery first, then the return", "3", { { "2", kBalanceDeliver }, { "5", kBalanceReturn } }, "0" },
+        { "an edit keeping its quantity", "7.25", { { "4.125", kBalanceReturn }, { "4.125", kBalanceDeliver } }, "7.25" },
+        { "each step rounded to four places", "1", { { "0.00004", kBalanceDeliver }, { "0.00004", kBalanceDeliver } }, "1" },
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 line = orderLine(m_order, number++, "10", c.stored);
+        const qint64 deleted = orderLine(m_order, number++, "10", c.stored, "0", { { u"EXCLUIDO"_s, true } });
+        std::vector<invoicing::OrderLineMove> moves;
+        for (const auto& [quantity, type] : c.moves) {
+            moves.push_back({ line, dec(quantity), type });
+            moves.push_back({ deleted, dec(quantity), type });
+            moves.push_back({ 0, dec(quantity), type });
+        }
+        EXPECT_EQ(invoicing::moveOrderBalances(db(), moves), std::set<qint64> { line });
+        EXPECT_EQ(delivered(line), dec(c.expected));
+        EXPECT_EQ(delivered(deleted), dec(c.stored));
     }
 }
 

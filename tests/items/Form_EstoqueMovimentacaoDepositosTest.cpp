@@ -190,12 +190,12 @@ TEST_F(TransferWindow, ReturnedGoodsInADeletedWarehouseMoveToALiveOneAndNoneGoBa
     clickRow(left, rowWith(left, kDescricao, u"PARAFUSO"_s));
     EXPECT_EQ(box->text(), u"3,00"_s);
 
-    // More than it holds: asked, then refused, nothing written.
+    // More than it holds: asked, then refused naming what it holds, nothing written.
     dialogs->answerMessage(platform::DialogAnswer::Yes);
     dialogs->answerMessage(platform::DialogAnswer::Yes);
     box->setText(u"5"_s);
     click(&opened, u"cmd_Direita"_s);
-    EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído."_s);
+    EXPECT_EQ(messageTexts().back(), u"Quantidade Superior a Quantidade em Estoque: o Depósito foi excluído e tem 3,00 em estoque."_s);
     EXPECT_EQ(balance(db(), antigo, item), dec("3"));
     EXPECT_EQ(historyRows(), 0);
 

@@ -366,8 +366,10 @@ ReceiptLineInput ReceiptLineFrame::entryInput() const
     input.texts = { m_quantidade->text(), m_valorUnitario->text(), m_ipi->text(), m_icms->text(), m_desconto->text(),
         m_bcIcmsSt->text(), m_vlIcmsSt->text() };
     input.pedidoFornecedor = m_pedidoFornecedor->text();
-    if (m_editingLine > 0)
+    if (m_editingLine > 0) {
         input.loaded = m_loaded;
+        input.depositoVivoAoCarregar = m_depositoVivoAoCarregar;
+    }
     return input;
 }
 
@@ -442,6 +444,7 @@ void ReceiptLineFrame::loadSelectedLine()
     }
     m_editingLine = id;
     m_loaded = record->loaded;
+    m_depositoVivoAoCarregar = record->depositoVivoAoCarregar;
     openEntry(true);
     m_choice = record->choice;
     m_cfop->setEditText(record->cfop);

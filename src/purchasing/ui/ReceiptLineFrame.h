@@ -89,6 +89,7 @@ private:
     qint64 m_cfopPadrao = 0;   // CFOP_PADRAO_ESCOLHIDO
     qint64 m_editingLine = 0;  // the stored line the entry writes; 0 for a new one
     common::LoadedRecord m_loaded; // what the entry loaded of m_editingLine
+    bool m_depositoVivoAoCarregar = true; // whether its warehouse was live then
     ReceiptLineChoice m_choice; // CFOP_ESCOLHIDO, ITEM_ESCOLHIDO ...
 };
 
