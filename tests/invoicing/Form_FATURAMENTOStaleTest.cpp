@@ -5,6 +5,7 @@
 #include "WindowDriver.h"
 
 #include "invoicing/InvoiceCancellation.h"
+#include "invoicing/InvoiceItemStore.h"
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "platform/widgets/ScopedDialogs.h"
 
@@ -105,6 +106,50 @@ TEST_F(StaleItemWindow, AnItemDeletedAfterAnotherWorkstationsCancellationIsRefus
     EXPECT_EQ(data().delivered(line), invoice_money::dec("0"));
     EXPECT_FALSE(find<QWidget>(window(), u"Shape_Cancelada"_s)->isHidden()) << "the header shows the cancellation";
     EXPECT_FALSE(find<QWidget>(window(), u"cmd_excluir_item"_s)->isEnabled());
+}
+
+// An item open in the frame while another workstation saves its DI: the frame's save, which
+// writes the DI it loaded, is refused with the guard's message and the other workstation's DI
+// stays; opened again, the frame shows it and saves from there.
+TEST_F(StaleItemWindow, ChangedMeanwhileAnItemsDiSavedElsewhereIsRefusedAndKept)
+{
+    const qint64 item = data().invoiceItem(m_invoice, m_product, "5", 0);
+    db().insert(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s,
+        { { u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, item }, { u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice }, { u"N_DI"_s, u"24/0001234-5"_s },
+            { u"COD_EXPORTADOR"_s, u"EXP-9"_s }, { u"EXCLUIDO"_s, false } });
+    db().insert(u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s,
+        { { u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, item }, { u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice }, { u"N_ADICAO"_s, u"1"_s }, { u"EXCLUIDO"_s, false } });
+    const auto storedDi = [&] {
+        return db().selectOne(u"SELECT N_DI FROM NOTA_FISCAL_SAIDA_ITENS_DI WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { item })->text(u"N_DI"_s);
+    };
+    openItemsPage();
+    doubleClickItem(0);
+    ASSERT_FALSE(frame()->isHidden());
+    EXPECT_EQ(text(u"txt_N_DI"_s), u"24/0001234-5"_s);
+
+    // The other workstation's frame stores another DI number.
+    {
+        const auto other = platform::Database::open(db().settings());
+        const auto opened = invoicing::loadInvoiceItem(*other, invoice_money::InvoiceMoneyData::kCompany, item, u"1 - NFe Normal"_s);
+        ASSERT_TRUE(opened.has_value());
+        invoicing::InvoiceItemRecord typed = opened->record;
+        typed.txt_N_DI = u"24/0009876-1"_s;
+        const auto saved = invoicing::saveInvoiceItem(*other, invoice_money::InvoiceMoneyData::kCompany, typed, invoice_money::InvoiceMoneyData::author().stamp,
+                                                      opened->loaded, opened->imports);
+        ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    }
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_SalvarItem"_s);
+    EXPECT_TRUE(errors().contains(u"A DI do Item da Nota Fiscal foi alterada em outra estação."_s)) << errors().join(u" | "_s).toStdString();
+    EXPECT_EQ(storedDi(), u"24/0009876-1"_s);
+
+    doubleClickItem(0);
+    ASSERT_FALSE(frame()->isHidden());
+    EXPECT_EQ(text(u"txt_N_DI"_s), u"24/0009876-1"_s) << "the frame shows what is stored";
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_SalvarItem"_s);
+    EXPECT_TRUE(frame()->isHidden()) << errors().join(u" | "_s).toStdString();
+    EXPECT_EQ(storedDi(), u"24/0009876-1"_s);
 }
 
 } // namespace
