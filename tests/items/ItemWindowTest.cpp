@@ -397,9 +397,13 @@ TEST_F(StaleWindows, ChangedMeanwhileTheItemWindowsLaterSaveIsRefused)
 // both changed is refused with the guard's message, and the editor then shows what is stored.
 TEST_F(StaleWindows, ChangedMeanwhileTheItemCaptionsKeepWhatAnotherWorkstationRenamed)
 {
+    const qint64 venda = run.db()
+                             .scalar(u"SELECT ID_FINALIDADE_PROD FROM FINALIDADE_PRODUTO WHERE Finalidade_Produto = ?"_s, {u"VENDA"_s})
+                             .toLongLong();
     const qint64 id = run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
         {{u"DESCRI_EXT_ITEM"_s, u"ENGRENAGEM"_s}, {u"COD_EXT_ITEM"_s, u"G-1"_s}, {u"DESCRI_INT_ITEM"_s, u"ENGRENAGEM"_s},
-            {u"COD_INT_ITEM"_s, u"G"_s}, {u"Label_Carac_1"_s, u"Dureza"_s}, {u"Label_Carac_2"_s, u"Cor"_s},
+            {u"COD_INT_ITEM"_s, u"G"_s}, {u"ID_FINALIDADE_PROD"_s, venda}, {u"EAN_GTIN"_s, u"SEM GTIN"_s},
+            {u"EAN_Trib_GTIN"_s, u"SEM GTIN"_s}, {u"MOEDA"_s, u"Real"_s}, {u"Label_Carac_1"_s, u"Dureza"_s}, {u"Label_Carac_2"_s, u"Cor"_s},
             {u"Label_Carac_3"_s, u"Acabamento"_s}, {u"EXCLUIDO"_s, false}});
     const qint64 deleted = run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
         {{u"DESCRI_EXT_ITEM"_s, u"PINO"_s}, {u"COD_EXT_ITEM"_s, u"PN-1"_s}, {u"Label_Carac_1"_s, u"Dureza"_s},

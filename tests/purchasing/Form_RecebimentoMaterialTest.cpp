@@ -160,14 +160,19 @@ TEST_F(Form_RecebimentoMaterialTest, ChangedMeanwhileTheHeadersFreightAndInsuran
     const qsizetype seen = messages().size();
     click(&window(), u"cmd_SalvarNFRecebimento"_s);
     EXPECT_EQ(messages().mid(seen).filter(u"outra estação"_s), QStringList { u"A Nota Fiscal de Entrada foi alterada em outra estação."_s });
-    EXPECT_EQ(invoices(u"ID_NOTA_FISCAL_ENTRADA = ? AND TT_VALOR_FRETE = 25 AND TT_VALOR_SEGURO = 7 AND SERIE IS NULL"_s, { id }), 1);
+    const auto stored = [&] {
+        const auto row = m_data.header(id);
+        return QStringList { row->decimal(u"TT_VALOR_FRETE"_s).rounded(2).toSql(), row->decimal(u"TT_VALOR_SEGURO"_s).rounded(2).toSql(),
+            row->text(u"SERIE"_s) };
+    };
+    EXPECT_EQ(stored(), (QStringList { u"25.00"_s, u"7.00"_s, QString() }));
     EXPECT_EQ(text(u"txt_ValorFrete"_s), u"25,00"_s) << "the window shows what is stored";
     EXPECT_EQ(text(u"txt_ValorSeguro"_s), u"7,00"_s);
 
     type(u"txt_Serie"_s, u"7"_s);
     click(&window(), u"cmd_SalvarNFRecebimento"_s);
     EXPECT_EQ(messages().last(), u"Salvo com Sucesso"_s);
-    EXPECT_EQ(invoices(u"ID_NOTA_FISCAL_ENTRADA = ? AND TT_VALOR_FRETE = 25 AND TT_VALOR_SEGURO = 7 AND SERIE = '7'"_s, { id }), 1);
+    EXPECT_EQ(stored(), (QStringList { u"25.00"_s, u"7.00"_s, u"7"_s }));
 }
 
 TEST_F(Form_RecebimentoMaterialTest, TheDuplicateQuestionStoresOnYesOnly)
@@ -411,7 +416,11 @@ TEST_F(Form_RecebimentoMaterialTest, ChangedMeanwhileAnInstalmentShowsTheRefusal
     const qsizetype seen = messages().size();
     click(&window(), u"cmd_AlteracaoTitulo"_s);
     EXPECT_EQ(messages().mid(seen), QStringList { u"O Título foi alterado em outra estação."_s });
-    EXPECT_EQ(m_data.count(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER = ? AND Valor = 35"_s, { title }), 1);
+    const auto titleRow = [&] {
+        const auto row = db().selectOne(u"SELECT Valor, Data_Vencimento FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { title });
+        return row->decimal(u"Valor"_s).rounded(2).toSql() + u" "_s + row->date(u"Data_Vencimento"_s).toString(u"dd/MM/yyyy"_s);
+    };
+    EXPECT_EQ(titleRow(), u"35.00 20/02/2024"_s);
     EXPECT_EQ(column(list(u"lstv_Financeiro"_s), 2), (QStringList { u"35,00"_s, u"33,33"_s, u"33,34"_s })) << "the list shows what is stored";
     EXPECT_FALSE(find<QWidget>(window(), u"Frame_Financeiro"_s)->isVisible());
 
@@ -421,7 +430,7 @@ TEST_F(Form_RecebimentoMaterialTest, ChangedMeanwhileAnInstalmentShowsTheRefusal
     EXPECT_EQ(text(u"txt_ValorParcela"_s), u"35,00"_s);
     type(u"txt_ValorParcela"_s, u"40,00"_s);
     click(&window(), u"cmd_AlteracaoTitulo"_s);
-    EXPECT_EQ(m_data.count(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER = ? AND Valor = 40 AND Data_Vencimento = ?"_s, { title, QDate(2024, 2, 20) }), 1);
+    EXPECT_EQ(titleRow(), u"40.00 20/02/2024"_s);
 }
 
 TEST_F(Form_RecebimentoMaterialTest, TheListFiltersAndTheDeleteAsksForTheNamedInvoice)
