@@ -7,6 +7,8 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SharedRowLock.h"
 
+#include <algorithm>
+
 namespace common {
 
 using namespace Qt::StringLiterals;
@@ -196,45 +198,109 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
     return rowOrRefused(lockLiveDocument(db, document, columns, allows));
 }
 
-platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
-                                  const DocumentStateCheck& allows)
+LockedRecord requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                                 const DocumentStateCheck& allows)
 {
-    return rowOrRefused(lockLoadedRecord(db, document, columns, allows));
+    LockedRecord record = lockLoadedRecord(db, document, columns, allows);
+    if (!record)
+        throw DocumentRefused(record.refusal);
+    return record;
 }
 
-GuardedRow lockLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
-                            const DocumentStateCheck& allows)
+LockedRecord lockLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns,
+                              const DocumentStateCheck& allows)
 {
     requireLoaded(document);
-    return lockAndCheck(db, document, columns, allows, db.dialect().rowLockSuffix);
+    return {lockAndCheck(db, document, columns, allows, db.dialect().rowLockSuffix), db, document};
 }
 
-platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const platform::ColumnValues& values,
-                               const QStringList& columns, const DocumentStateCheck& allows)
+namespace {
+
+// The record's own row: by key, of its company.
+LiveRows recordRows(const GuardedDocument& document)
 {
     LiveRows rows = LiveRows::byKey(document.table, document.keyColumn, document.key);
     if (document.company)
         rows = rows.where(u"ID_EMPRESA"_s, *document.company);
-    return saveLoadedRecord(db, document, rows, values, columns, allows);
+    return rows;
 }
 
-platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const LiveRows& rows,
-                               const platform::ColumnValues& values, const QStringList& columns, const DocumentStateCheck& allows)
+// A save back writes only what it compared: a column written but not compared would be
+// written over another workstation's save. Audit columns and what the write works out itself
+// aside.
+void requireCompared(const GuardedDocument& document, const platform::ColumnValues& values)
 {
     requireLoaded(document);
     QStringList stamped;
     for (const auto& [column, value] : AuditStamp {}.columns(AuditWrite::Insert))
         stamped << column;
     for (const auto& [column, value] : values) {
-        // A column written but not compared would be written over another workstation's save.
         if (!stamped.contains(column, Qt::CaseInsensitive) && !document.loaded.columns().contains(column, Qt::CaseInsensitive))
             throw platform::DatabaseError::usage(u"Gravação de %1.%2 sem o valor que a janela carregou."_s.arg(document.table, column));
     }
-    platform::Row locked = requireLoadedRecord(db, document, columns, allows);
-    const int written = document.softDeleted ? updateLiveRows(db, rows, values)
-                                             : updateMatchingRows(db, rows.table, rows.match, values, rows.conditions);
-    (void)requireChanged(written, document);
-    return locked;
+}
+
+// `rows` must name the record's own row: its table and its key.
+void requireRecordRows(const GuardedDocument& document, const LiveRows& rows)
+{
+    const bool keyed = std::any_of(rows.match.begin(), rows.match.end(), [&document](const auto& match) {
+        return match.first.compare(document.keyColumn, Qt::CaseInsensitive) == 0 && match.second.toLongLong() == document.key;
+    });
+    if (rows.table.compare(document.table, Qt::CaseInsensitive) != 0 || !keyed)
+        throw platform::DatabaseError::usage(u"Gravação de %1 fora da linha travada."_s.arg(document.table));
+}
+
+} // namespace
+
+LockedRecord::LockedRecord(GuardedRow guarded, platform::Database& db, GuardedDocument document)
+    : GuardedRow(std::move(guarded))
+    , m_db(&db)
+    , m_document(std::move(document))
+{
+}
+
+const platform::Row& LockedRecord::locked() const
+{
+    if (!row)
+        throw platform::DatabaseError::usage(u"Gravação de %1 recusada: %2"_s.arg(m_document.table, refusal));
+    return *row;
+}
+
+int LockedRecord::write(const platform::ColumnValues& values, const platform::ColumnValues& derived) const
+{
+    return writeInto(recordRows(m_document), values, derived);
+}
+
+int LockedRecord::writeInto(const LiveRows& rows, const platform::ColumnValues& values, const platform::ColumnValues& derived) const
+{
+    (void)locked();
+    requireCompared(m_document, values);
+    requireRecordRows(m_document, rows);
+    LiveRows written = rows;
+    if (m_document.company && std::none_of(rows.match.begin(), rows.match.end(), [](const auto& match) {
+            return match.first.compare(u"ID_EMPRESA"_s, Qt::CaseInsensitive) == 0;
+        }))
+        written = written.where(u"ID_EMPRESA"_s, *m_document.company);
+    platform::ColumnValues all = values;
+    all.insert(all.end(), derived.begin(), derived.end());
+    return m_document.softDeleted ? updateLiveRows(*m_db, written, all)
+                                  : updateMatchingRows(*m_db, written.table, written.match, all, written.conditions);
+}
+
+platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const platform::ColumnValues& values,
+                               const QStringList& columns, const DocumentStateCheck& allows)
+{
+    return saveLoadedRecord(db, document, recordRows(document), values, columns, allows);
+}
+
+platform::Row saveLoadedRecord(platform::Database& db, const GuardedDocument& document, const LiveRows& rows,
+                               const platform::ColumnValues& values, const QStringList& columns, const DocumentStateCheck& allows)
+{
+    // Refused before anything is locked.
+    requireCompared(document, values);
+    const LockedRecord record = requireLoadedRecord(db, document, columns, allows);
+    (void)requireChanged(record.writeInto(rows, values), document);
+    return record.locked();
 }
 
 QString changedRefusal(const GuardedDocument& document, const platform::RowReader& locked)

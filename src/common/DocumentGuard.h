@@ -101,6 +101,32 @@ struct GuardedRow {
     explicit operator bool() const { return row.has_value(); }
 };
 
+// A record a window loaded, locked for its save back (requireLoadedRecord, lockLoadedRecord):
+// the locked row or the refusal, as GuardedRow, and the one way to write the record, which
+// takes only the columns whose loaded value the guard compared.
+class LockedRecord : public GuardedRow {
+public:
+    LockedRecord(GuardedRow guarded, platform::Database& db, GuardedDocument document);
+
+    // The locked row; a usage error when the lock was refused.
+    [[nodiscard]] const platform::Row& locked() const;
+    // UPDATE of the record's row (by key, of its company, still live where the table marks
+    // deleted rows) with `values`: each a column whose loaded value was compared, or an audit
+    // column; `derived` holds what the write works out itself on the locked rows (a balance
+    // from the amount paid, a total), never a box of the window. Any other column, or a write
+    // after a refusal, is a usage error and nothing is written. The count of rows written.
+    int write(const std::vector<std::pair<QString, QVariant>>& values, const std::vector<std::pair<QString, QVariant>>& derived = {}) const;
+    // The same into the record's row narrowed further: `rows` names the record's table and key
+    // and adds its owner's column or a condition the statement decides; 0 when they left the
+    // row out.
+    int writeInto(const LiveRows& rows, const std::vector<std::pair<QString, QVariant>>& values,
+                  const std::vector<std::pair<QString, QVariant>>& derived = {}) const;
+
+private:
+    platform::Database* m_db;
+    GuardedDocument m_document;
+};
+
 // Inside the caller's transaction (a usage error outside one): locks the header row until
 // that transaction ends (SELECT ... FOR UPDATE on PostgreSQL; on SQLite the write transaction
 // already keeps every other writer out), re-reads it with `columns`, and checks on it that
@@ -130,12 +156,13 @@ platform::Row requireLiveDocument(platform::Database& db, const GuardedDocument&
 // (several tables, derived figures): requireLiveDocument's checks, and document.loaded
 // required and compared on the locked row ("... foi alterada em outra estação."): an empty
 // one is a usage error, so an editor cannot save a loaded record back without comparing what
-// it loaded. saveLoadedRecord locks through it.
-platform::Row requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
-                                  const DocumentStateCheck& allows = {});
+// it loaded. The record is then written through what it hands back (LockedRecord::write),
+// which takes only the columns compared. saveLoadedRecord locks through it.
+LockedRecord requireLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
+                                 const DocumentStateCheck& allows = {});
 // The same, the refusal returned rather than thrown (lockLiveDocument's way).
-[[nodiscard]] GuardedRow lockLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
-                                          const DocumentStateCheck& allows = {});
+[[nodiscard]] LockedRecord lockLoadedRecord(platform::Database& db, const GuardedDocument& document, const QStringList& columns = {},
+                                            const DocumentStateCheck& allows = {});
 
 // The one write of a record a window loaded and saves back (an editor's update): locks the
 // document's row as lockLiveDocument does, refuses (DocumentRefused, nothing written) when

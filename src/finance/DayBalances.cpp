@@ -1,6 +1,7 @@
 #include "finance/DayBalances.h"
 
 #include "common/DocumentGuard.h"
+#include "common/LiveRows.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -20,11 +21,19 @@ namespace {
 // The column's two places: running balances of amounts in cents stay exact at them.
 constexpr int kPlaces = 2;
 
+// The columns the editor's save writes: what it loads to compare.
+const QStringList kSavedColumns { u"DATA_SALDO"_s, u"VALOR_SALDO"_s, u"LANCAMENTO_MANUAL"_s };
+
 DayBalance readBalance(const platform::RowReader& row)
 {
     return { row.int64(u"ID_MOV_SALDOS"_s), row.date(u"DATA_SALDO"_s),
         row.isNull(u"VALOR_SALDO"_s) ? std::nullopt : std::optional<Decimal>(row.decimal(u"VALOR_SALDO"_s)),
-        row.flag(u"LANCAMENTO_MANUAL"_s) };
+        row.flag(u"LANCAMENTO_MANUAL"_s), common::LoadedRecord::of(row, kSavedColumns) };
+}
+
+common::GuardedDocument balanceDocument(qint64 idEmpresa, qint64 idSaldo, const common::LoadedRecord& loaded)
+{
+    return { u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"ID_MOV_SALDOS"_s, idSaldo, u"O Saldo"_s, idEmpresa, loaded };
 }
 
 const QString kColumns = u"ID_MOV_SALDOS, DATA_SALDO, VALOR_SALDO, LANCAMENTO_MANUAL"_s;
@@ -71,6 +80,11 @@ QVariantList valuesOf(const platform::ColumnValues& values)
 
 } // namespace
 
+QString balanceChangedMessage()
+{
+    return balanceDocument(0, 0, {}).happenedElsewhere(u"alterado"_s);
+}
+
 std::vector<DayBalance> CARREGA_LISTVIEW_SALDOS(platform::Database& db, qint64 idEmpresa)
 {
     std::vector<DayBalance> balances;
@@ -112,7 +126,7 @@ std::optional<ManualBalance> parseManualBalance(const QString& dateText, const Q
 }
 
 qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idEditando,
-    const ManualBalance& balance)
+    const ManualBalance& balance, const common::LoadedRecord& loaded)
 {
     const QVariant amount = QVariant::fromValue(balance.amount);
     const QString refusal = db.checkValue(u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"VALOR_SALDO"_s, amount);
@@ -123,20 +137,22 @@ qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qi
         platform::Transaction transaction(db);
         lockCompanyBalances(db, idEmpresa);
         if (idEditando != 0) {
+            // The opened row as the editor loaded it: one another workstation saved or deleted
+            // since is not written over.
+            const common::LockedRecord opened = common::requireLoadedRecord(db, balanceDocument(idEmpresa, idEditando, loaded));
             // The day the opened row leaves: the balances after it went on from its amount.
-            const auto opened = db.selectOne(u"SELECT DATA_SALDO FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_MOV_SALDOS = ? "
-                                             "AND ID_EMPRESA = ?"_s,
-                { idEditando, idEmpresa });
-            const QDate left = opened ? opened->date(u"DATA_SALDO"_s) : QDate();
+            const QDate left = opened.locked().date(u"DATA_SALDO"_s);
             // The opened row moves to the typed day unless that day already has its own row,
             // which then takes the amount instead.
-            const int moved = db.execute(u"UPDATE C_PAGAR_RECEBER_MOV_SALDOS SET DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, "
-                                         "USUARIO_ULT_ALT = ?, DATA_SALDO = ?, VALOR_SALDO = ?, LANCAMENTO_MANUAL = ? "
-                                         "WHERE ID_MOV_SALDOS = ? AND ID_EMPRESA = ? AND NOT EXISTS (SELECT 1 FROM "
-                                         "C_PAGAR_RECEBER_MOV_SALDOS S WHERE S.ID_EMPRESA = ? AND S.DATA_SALDO = ? "
-                                         "AND S.ID_MOV_SALDOS <> ?)"_s,
-                { stamp.date, stamp.time, stamp.user, balance.day, amount, true, idEditando, idEmpresa, idEmpresa, balance.day,
-                    idEditando });
+            platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
+            values.emplace_back(u"DATA_SALDO"_s, balance.day);
+            values.emplace_back(u"VALOR_SALDO"_s, amount);
+            values.emplace_back(u"LANCAMENTO_MANUAL"_s, true);
+            const int moved = opened.writeInto(common::LiveRows::byKey(u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"ID_MOV_SALDOS"_s, idEditando)
+                                                   .meeting(u"NOT EXISTS (SELECT 1 FROM C_PAGAR_RECEBER_MOV_SALDOS S WHERE S.ID_EMPRESA = ? "
+                                                            "AND S.DATA_SALDO = ? AND S.ID_MOV_SALDOS <> ?)"_s,
+                                                       { idEmpresa, balance.day, idEditando }),
+                values);
             if (moved > 0) {
                 markBalancesStale(db, idEmpresa, left.isValid() && left < balance.day ? left : balance.day);
                 transaction.commit();

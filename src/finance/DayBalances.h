@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AuditStamp.h"
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -26,7 +27,13 @@ struct DayBalance {
     QDate DATA_SALDO;
     std::optional<platform::Decimal> VALOR_SALDO; // a row from older versions may hold none
     bool LANCAMENTO_MANUAL = false;
+    // What the manual balances' editor loaded of the row, for its save to compare.
+    common::LoadedRecord loaded {};
 };
+
+// "O Saldo foi alterado em outra estação.": the save of a balance another workstation saved
+// since the editor loaded it.
+[[nodiscard]] QString balanceChangedMessage();
 
 // The company's live manual balances, oldest day first.
 [[nodiscard]] std::vector<DayBalance> CARREGA_LISTVIEW_SALDOS(platform::Database& db, qint64 idEmpresa);
@@ -52,9 +59,12 @@ inline constexpr const char16_t* kManualBalanceMissing = u"Informe a Data e o Va
 // manual, becomes the manual one; while editing (idEditando not 0) a row moves to the typed
 // day when that day has no row yet. The computed balances from the earlier of the days
 // touched on are dropped (markBalancesStale). Throws DatabaseError and writes nothing when the amount
-// does not fit the column or the database refuses.
+// does not fit the column or the database refuses. While editing, `loaded` is what the editor
+// loaded of the row (CARREGA_SALDO_EDITANDO; empty is a usage error): a row saved or deleted
+// on another workstation since is refused (common::DocumentRefused, balanceChangedMessage),
+// nothing written.
 qint64 SALVAR_SALDOS(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idEditando,
-    const ManualBalance& balance);
+    const ManualBalance& balance, const common::LoadedRecord& loaded = {});
 
 // The lock a listing that stores balances and every write that moves them take, one
 // workstation at a time per company, so that a listing never stores balances worked out

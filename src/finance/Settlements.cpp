@@ -257,7 +257,7 @@ SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp&
         const auto notCancelled = [&movement](const platform::Row& row) {
             return row.flag(u"CANCELADA"_s) ? movement.happenedElsewhere(u"cancelado"_s) : QString();
         };
-        std::optional<platform::Row> before;
+        std::optional<common::LockedRecord> before;
         try {
             before = common::requireLoadedRecord(db, movement, { u"Valor_Baixa"_s, u"Data_Baixa"_s, u"CANCELADA"_s }, notCancelled);
         } catch (const common::DocumentRefused& refusal) {
@@ -267,14 +267,14 @@ SettlementResult CORRIGE_BAIXA(platform::Database& db, const common::AuditStamp&
                     return refused(told);
             return refused(SettlementRefusal::SettlementNotFound);
         }
-        const Decimal stored = before->decimal(u"Valor_Baixa"_s);
-        const QDate storedDay = before->date(u"Data_Baixa"_s);
+        const Decimal stored = before->locked().decimal(u"Valor_Baixa"_s);
+        const QDate storedDay = before->locked().date(u"Data_Baixa"_s);
         if (title->Valor_Pago - stored + entry.Valor_Baixa > title->Valor_Final)
             return refused(SettlementRefusal::AboveBalance);
         platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
         for (auto& column : entryColumns(entry))
             values.push_back(std::move(column));
-        (void)common::requireChanged(db.update(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s, idMovimento, values), movement);
+        (void)common::requireChanged(before->write(values), movement);
         // Both the day it left and the day it moved to.
         markBalancesStale(db, idEmpresa, storedDay.isValid() && (!entry.Data_Baixa.isValid() || storedDay < entry.Data_Baixa)
                 ? storedDay

@@ -162,20 +162,20 @@ void updateTitleRow(platform::Database& db, const TitleAuthor& author, qint64 ti
             throw TitleError(kTitleCancelledElsewhereMessage.toStdString());
         if (stored->flag(u"EXCLUIDO"_s))
             throw TitleError(kTitleDeletedElsewhereMessage.toStdString());
-        if (const common::GuardedRow title = common::lockLoadedRecord(db, { kTable, kKey, titleId, u"O Título"_s, author.company, loaded });
-            !title)
+        const common::LockedRecord title = common::lockLoadedRecord(db, { kTable, kKey, titleId, u"O Título"_s, author.company, loaded });
+        if (!title)
             throw TitleChangedElsewhere(title.refusal.toStdString());
         const Decimal balance = row.valorFinal() - stored->decimal(u"Valor_Pago"_s);
         refuseNegative(balance);
         platform::ColumnValues values = commonColumns(row);
-        values.emplace_back(u"Valor_Saldo"_s, money(balance));
         // A window that holds none of these keeps the stored one.
         for (const auto& [column, id] : { std::pair { u"ID_ENTIDADE"_s, row.idEntidade }, { u"ID_MOEDA"_s, row.idMoeda },
                  { u"ID_CCusto"_s, row.idCCusto }, { u"ID_BANCO"_s, row.idBanco } })
             if (id > 0)
                 values.emplace_back(column, id);
         author.stamp.addTo(values, common::AuditWrite::Change);
-        db.update(kTable, kKey, titleId, values);
+        // The balance follows the amount paid, which settlements keep.
+        (void)title.write(values, { { u"Valor_Saldo"_s, money(balance) } });
         transaction.commit();
     });
 }
@@ -285,23 +285,30 @@ void changeTitle(platform::Database& db, const TitleAuthor& author, qint64 title
 {
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
-        const auto stored = lockedTitle(db, author.company, titleId);
-        if (!stored)
-            throw TitleError(kTitleNotFoundMessage);
-        const Decimal valor = change.valor.value_or(stored->decimal(u"Valor"_s));
-        const Decimal final = valor + stored->decimal(u"Valor_Acrescimo"_s) - stored->decimal(u"Valor_Desconto"_s);
-        const Decimal balance = final - stored->decimal(u"Valor_Pago"_s);
+        // The title as the editor loaded it: one cancelled, deleted or saved on another
+        // workstation since is refused, nothing written.
+        const common::GuardedDocument document { kTable, kKey, titleId, u"O Título"_s, author.company, change.loaded };
+        const common::LockedRecord title = common::lockLoadedRecord(db, document,
+            { u"Valor"_s, u"Valor_Desconto"_s, u"Valor_Acrescimo"_s, u"Valor_Pago"_s, u"CANCELADA"_s },
+            [&document](const platform::Row& locked) { return locked.flag(u"CANCELADA"_s) ? document.happenedElsewhere(u"cancelado"_s) : QString(); });
+        if (!title)
+            throw TitleChangedElsewhere(title.refusal.toStdString());
+        const platform::Row& stored = title.locked();
+        const Decimal valor = change.valor.value_or(stored.decimal(u"Valor"_s));
+        const Decimal final = valor + stored.decimal(u"Valor_Acrescimo"_s) - stored.decimal(u"Valor_Desconto"_s);
+        const Decimal balance = final - stored.decimal(u"Valor_Pago"_s);
         refuseNegative(balance);
-        platform::ColumnValues values { { u"Valor"_s, money(valor) }, { u"Valor_Final"_s, money(final) },
-            { u"Valor_Saldo"_s, money(balance) } };
+        platform::ColumnValues values { { u"Valor"_s, money(valor) } };
         if (change.dataVencimento)
             values.emplace_back(u"Data_Vencimento"_s, *change.dataVencimento);
         if (change.titulo)
             values.emplace_back(u"Titulo"_s, *change.titulo);
-        if (change.markAlteradoNFe)
-            values.emplace_back(u"Alterado_NFe"_s, true);
         author.stamp.addTo(values, common::AuditWrite::Change);
-        db.update(kTable, kKey, titleId, values);
+        // What follows the value on the locked row, and the mark of the invoice editor's edits.
+        platform::ColumnValues derived { { u"Valor_Final"_s, money(final) }, { u"Valor_Saldo"_s, money(balance) } };
+        if (change.markAlteradoNFe)
+            derived.emplace_back(u"Alterado_NFe"_s, true);
+        (void)title.write(values, derived);
         transaction.commit();
     });
 }

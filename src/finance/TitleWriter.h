@@ -70,11 +70,17 @@ struct TitleChange {
     std::optional<platform::Decimal> valor;
     std::optional<QString> titulo;
     bool markAlteradoNFe = false; // the outgoing invoice's editor marks its edits
+    // What the editor loaded of the title: at least the columns the change may write (Valor,
+    // Data_Vencimento, and Titulo when it is set).
+    common::LoadedRecord loaded {};
 };
 
 // Applies the change with the row locked: Valor_Final = Valor + Valor_Acrescimo -
 // Valor_Desconto, Valor_Saldo = Valor_Final - Valor_Pago (a negative balance is refused);
-// Valor_Inicial and Data_Vencimento_Inicial stay.
+// Valor_Inicial and Data_Vencimento_Inicial stay. A title cancelled, deleted or saved on
+// another workstation since the editor loaded change.loaded is refused (TitleChangedElsewhere,
+// "O Título foi ... em outra estação."), nothing written; an empty change.loaded is a usage
+// error.
 void changeTitle(platform::Database& db, const TitleAuthor& author, qint64 titleId, const TitleChange& change);
 
 } // namespace finance

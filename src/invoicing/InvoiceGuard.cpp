@@ -34,7 +34,7 @@ common::GuardedRow lockOpenInvoice(platform::Database& db, qint64 idEmpresa, qin
     return common::lockLiveDocument(db, document, kStateColumns + columns, stillOpen(document));
 }
 
-common::GuardedRow lockLoadedInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida, const common::LoadedRecord& loaded,
+common::LockedRecord lockLoadedInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida, const common::LoadedRecord& loaded,
                                      const QStringList& columns)
 {
     common::GuardedDocument document = invoiceDocument(idEmpresa, idNotaFiscalSaida);

@@ -13,8 +13,9 @@ namespace invoicing {
 [[nodiscard]] common::GuardedRow lockOpenInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
                                                  const QStringList& columns = {});
 // The same for the save of the header a window loaded: it must hand over what it loaded (a
-// usage error otherwise), and an invoice no longer holding it is refused as changed.
-[[nodiscard]] common::GuardedRow lockLoadedInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
-                                                   const common::LoadedRecord& loaded, const QStringList& columns = {});
+// usage error otherwise), and an invoice no longer holding it is refused as changed. The
+// header is then written through what it hands back.
+[[nodiscard]] common::LockedRecord lockLoadedInvoice(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida,
+                                                     const common::LoadedRecord& loaded, const QStringList& columns = {});
 
 } // namespace invoicing

@@ -114,6 +114,15 @@ bool isStateColumn(const QString& column)
     return column == u"CANCELADA"_s || column == u"DEVOLUCAO"_s;
 }
 
+// Columns 7 to 10, fixed for every invoice of model 55.
+const platform::ColumnValues kFixedColumns { { u"MODELO"_s, u"55"_s }, { u"FORMATO_IMPRESSAO"_s, u"1"_s },
+    { u"COMPRADOR_PRESENTE"_s, u"1"_s }, { u"PROCESSO_EMISSAO"_s, u"0"_s } };
+
+bool isFixedColumn(const QString& column)
+{
+    return std::any_of(kFixedColumns.begin(), kFixedColumns.end(), [&column](const auto& fixed) { return fixed.first == column; });
+}
+
 // The totals the window shows besides the header columns.
 const char* const kTotals[] = { "TT_BC_ICMS", "TT_VALOR_ICMS", "TT_BC_ICMS_Deson", "TT_VALOR_ICMS_Deson", "TT_BC_ICMS_ST",
     "TT_VALOR_ICMS_ST", "TT_BC_IPI", "TT_VALOR_IPI", "TT_BC_PIS", "TT_VALOR_PIS", "TT_BC_COFINS", "TT_VALOR_COFINS", "TT_BC_II",
@@ -284,9 +293,7 @@ bool InvoiceHeaderRecord::plateWithoutState(const InvoiceHeader& header)
 
 std::variant<platform::ColumnValues, QString> InvoiceHeaderRecord::columns(platform::Database& db, const InvoiceHeader& header)
 {
-    // Columns 7 to 10 are fixed for every invoice of model 55.
-    platform::ColumnValues values { { u"MODELO"_s, u"55"_s }, { u"FORMATO_IMPRESSAO"_s, u"1"_s }, { u"COMPRADOR_PRESENTE"_s, u"1"_s },
-        { u"PROCESSO_EMISSAO"_s, u"0"_s } };
+    platform::ColumnValues values = kFixedColumns;
     platform::TypedBoxes boxes(db, u"NOTA_FISCAL_SAIDA"_s);
     for (const Field& field : kFields) {
         auto value = valueOf(boxes, field, header);
@@ -371,14 +378,22 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
 
     platform::Transaction transaction(m_db);
     // A window opened before another workstation cancelled, deleted or saved the invoice writes nothing.
-    const common::GuardedRow invoice = lockLoadedInvoice(m_db, m_idEmpresa, id, loaded);
+    const common::LockedRecord invoice = lockLoadedInvoice(m_db, m_idEmpresa, id, loaded);
     if (!invoice)
         return { 0, std::nullopt, invoice.refusal, true };
     InvoiceNumbering numbering(m_db, m_idEmpresa);
     numbering.lockCompanyNumbers();
     if (number && numbering.numberTaken(*number, id))
         return { 0, std::nullopt, numberTakenMessage(*number) };
-    if (m_db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, id, values) == 0)
+    // The columns fixed for every invoice of model 55 are the save's own, not the window's.
+    platform::ColumnValues fixed;
+    std::erase_if(values, [&fixed](const auto& value) {
+        const bool isFixed = isFixedColumn(value.first);
+        if (isFixed)
+            fixed.push_back(value);
+        return isFixed;
+    });
+    if (invoice.write(values, fixed) == 0)
         return { 0, std::nullopt, invoiceDocument(m_idEmpresa, id).deletedElsewhere(), true };
     transaction.commit();
     return { id, number, {} };

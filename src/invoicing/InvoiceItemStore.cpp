@@ -78,7 +78,17 @@ qint64 importRowOf(platform::Database& db, const QString& table, const QString& 
 
 const QString kItemGone = u"Item da Nota Fiscal não encontrado. Ele pode ter sido excluído em outra estação."_s;
 
-void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRecord& item, const common::AuditStamp& stamp)
+// The item's import row as the guard names it.
+common::GuardedDocument importRowDocument(ItemTable table, qint64 id, const common::LoadedRecord& loaded)
+{
+    return {itemTableName(table), itemTableKey(table), id,
+            table == ItemTable::Declaration ? u"A DI do Item da Nota Fiscal"_s : u"A Adição do Item da Nota Fiscal"_s, std::nullopt, loaded};
+}
+
+// The import row is a record the frame loaded beside the item: a stored one is written only
+// while it still holds what the frame loaded (`loaded`, empty when the item had none).
+void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRecord& item, const common::AuditStamp& stamp,
+                   const common::LoadedRecord& loaded)
 {
     const QString name = itemTableName(table);
     const QString key = itemTableKey(table);
@@ -87,8 +97,14 @@ void saveImportRow(platform::Database& db, ItemTable table, const InvoiceItemRec
         throw WriteRefused{values.message};
     // Only the item's first row is kept up to date; a later one is left alone.
     if (const qint64 existing = importRowOf(db, name, key, item.ID_NF_Saida_Item); existing > 0) {
+        // A row the frame did not load was written by another workstation meanwhile.
+        if (loaded.empty())
+            throw WriteRefused{importRowDocument(table, existing, {}).happenedElsewhere(u"alterado"_s), true};
+        const common::LockedRecord row = common::lockLoadedRecord(db, importRowDocument(table, existing, loaded));
+        if (!row)
+            throw WriteRefused{row.refusal, true};
         stamp.addTo(values.values, common::AuditWrite::Change);
-        if (db.update(name, key, existing, values.values) == 0)
+        if (row.write(values.values) == 0)
             throw WriteRefused{kItemGone, true};
     } else {
         stamp.addTo(values.values, common::AuditWrite::Insert);
@@ -201,11 +217,15 @@ QString orderForInvoiceRefusal(platform::Database& db, qint64 idEmpresa, qint64 
 }
 
 InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& typed,
-    const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
+    const common::AuditStamp& stamp, const common::LoadedRecord& loaded, const LoadedImportRows& imports)
 {
     const ItemColumnValues checked = checkedItem(db, typed);
     if (!checked.message.isEmpty())
         return {false, checked.message, 0};
+    // A rewrite saves the import rows back too: without what the frame loaded of them it could
+    // write over another workstation's.
+    if (typed.ID_NF_Saida_Item > 0 && !imports.read)
+        return {false, u"Gravação de %1 sem o que a janela carregou."_s.arg(itemTableName(ItemTable::Declaration)), 0};
     const auto quantity = platform::parseNumber(typed.txt_Qtde).value_or(platform::Decimal());
     qint64 saved = 0;
     try {
@@ -263,8 +283,8 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
                 stamp.addTo(values.values, common::AuditWrite::Insert);
                 item.ID_NF_Saida_Item = db.insert(kItems, kItemKey, values.values);
             }
-            saveImportRow(db, ItemTable::Declaration, item, stamp);
-            saveImportRow(db, ItemTable::Addition, item, stamp);
+            saveImportRow(db, ItemTable::Declaration, item, stamp, imports.declaration);
+            saveImportRow(db, ItemTable::Addition, item, stamp, imports.addition);
             moves.push_back({item.ID_Deposito_Sel, item.ID_Item_Sel, quantity, common::StockDirection::Out});
             common::StockDocuments documents;
             documents.idNotaFiscalSaida = item.ID_NF_Saida;
@@ -391,9 +411,13 @@ std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 
         const auto import = db.selectOne(u"SELECT * FROM %1 WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ? ORDER BY %2"_s.arg(
                                              itemTableName(table), itemTableKey(table)),
             {idNotaFiscalSaidaItem});
-        if (import)
+        if (import) {
             fillItemFromRow(db, *import, table, item);
+            (table == ItemTable::Declaration ? loaded.imports.declaration : loaded.imports.addition)
+                = common::LoadedRecord::of(*import, itemColumns(table));
+        }
     }
+    loaded.imports.read = true;
     loaded.cbo_Pedido = QString::number(item.ID_Pedido_Venda_Sel);
     // VALOR_TRIB stays out: every save of the invoice's items recomputes it on all of them.
     loaded.loaded = common::LoadedRecord::of(*row, itemColumns(ItemTable::Item));

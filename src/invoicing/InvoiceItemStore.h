@@ -35,10 +35,21 @@ struct InvoiceItemWriteResult {
 // order line's delivered quantity, the stock exit from ID_Deposito_Sel (0 moves nothing) and
 // the invoice totals. Every box is checked against its column first; a box that does not fit
 // gives a message naming it and nothing is written. Any failure leaves every row as it was.
+// What the frame loaded of the item's import rows (its first DI and its first addition), each
+// a loaded record of its own; a record is empty when the item had no such row.
+struct LoadedImportRows {
+    bool read = false; // loadInvoiceItem read them: the records below are what the frame loaded
+    common::LoadedRecord declaration {};
+    common::LoadedRecord addition {};
+};
+
 // A rewrite compares what the frame loaded of the item (LoadedInvoiceItem::loaded) on the
-// locked row: an item saved on another workstation meanwhile is refused.
+// locked row, and of its import rows (LoadedInvoiceItem::imports, required: a usage refusal
+// without them) on theirs: an item, a DI or an addition saved on another workstation
+// meanwhile is refused ("A DI do Item da Nota Fiscal foi alterada em outra estação.", stale),
+// nothing written.
 [[nodiscard]] InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa, const InvoiceItemRecord& item,
-    const common::AuditStamp& stamp, const common::LoadedRecord& loaded = {});
+    const common::AuditStamp& stamp, const common::LoadedRecord& loaded = {}, const LoadedImportRows& imports = {});
 
 // The refusal of an order number the invoice may not take items from: only a live order of the
 // invoice's company and customer; empty when it may.
@@ -79,6 +90,7 @@ struct LoadedInvoiceItem {
     platform::Decimal baseCalculoItem;
     QString cbo_Pedido; // the order number, "0" without order
     common::LoadedRecord loaded; // for the save of this item to compare
+    LoadedImportRows imports;    // for the save of its import rows to compare
 };
 [[nodiscard]] std::optional<LoadedInvoiceItem> loadInvoiceItem(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaidaItem,
     const QString& cbo_finalidade_emissao);

@@ -141,6 +141,7 @@ void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAutho
     if (!typed.ok())
         throw TitleError(typed.refusal().toStdString());
     change.markAlteradoNFe = true;
+    change.loaded = texts.loaded;
     platform::TransactionRetry::run(db, [&] {
         platform::Transaction transaction(db);
         // The invoice first, as its cancellation and regeneration lock it, then the title.
@@ -153,12 +154,12 @@ void SALVAR_MOVIMENTO_CRECEBER(platform::Database& db, const finance::TitleAutho
             if (!invoice)
                 throw StaleTitleError(invoice.refusal.toStdString());
         }
-        const common::GuardedRow title = common::lockLoadedRecord(db,
-            { u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, idTitulo, u"O Título"_s, author.company, texts.loaded }, { u"CANCELADA"_s },
-            [](const platform::Row& locked) { return locked.flag(u"CANCELADA"_s) ? common::happenedElsewhere(u"O Título"_s, u"cancelado"_s) : QString(); });
-        if (!title)
-            throw StaleTitleError(title.refusal.toStdString());
-        finance::changeTitle(db, author, idTitulo, change);
+        // The title itself is locked and compared with what the editor loaded by the change.
+        try {
+            finance::changeTitle(db, author, idTitulo, change);
+        } catch (const finance::TitleChangedElsewhere& refused) {
+            throw StaleTitleError(refused.what());
+        }
         transaction.commit();
     });
 }

@@ -101,11 +101,12 @@ PartnerRecord recordOf(const platform::RowReader& row)
     return r;
 }
 
-// The partner's row locked, live and still holding what the saving window loaded; else
-// DocumentRefused naming what happened on another workstation.
-void lockPartner(platform::Database& db, qint64 key, const common::LoadedRecord& loaded)
+// The partner's row locked, live and still holding what the saving window loaded, to be
+// written through what it hands back; else DocumentRefused naming what happened on another
+// workstation.
+common::LockedRecord lockPartner(platform::Database& db, qint64 key, const common::LoadedRecord& loaded)
 {
-    (void)common::requireLoadedRecord(db, {u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, u"O Participante"_s, std::nullopt, loaded});
+    return common::requireLoadedRecord(db, {u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, u"O Participante"_s, std::nullopt, loaded});
 }
 
 QString columnName(PartnerSearchColumn column)
@@ -138,7 +139,7 @@ qint64 PartnerRepository::save(qint64 key, const PartnerRecord& record, const co
     platform::Transaction transaction(m_db);
     if (inserting)
         key = m_db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, values);
-    else if (lockPartner(m_db, key, loaded); m_db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key, values) != 1)
+    else if (lockPartner(m_db, key, loaded).write(values) != 1)
         throw platform::DatabaseError::usage(u"O participante não existe mais no banco de dados."_s);
     transaction.commit();
     return key;

@@ -34,11 +34,12 @@ RecordSave writeRow(platform::Database& db, const common::AuditStamp& stamp, con
         stamp.addTo(values, common::AuditWrite::Insert);
         id = db.insert(row.table, row.keyColumn, values);
     } else {
-        if (const common::GuardedRow locked = common::lockLoadedRecord(db, row); !locked)
+        const common::LockedRecord locked = common::lockLoadedRecord(db, row);
+        if (!locked)
             return { 0, locked.refusal, u"ATENÇÃO."_s, true };
         stamp.addTo(values, common::AuditWrite::Change);
         owners.insert(owners.begin(), { row.keyColumn, id });
-        if (common::updateLiveRows(db, common::LiveRows { row.table, owners }, values) != 1)
+        if (locked.writeInto(common::LiveRows { row.table, owners }, values) != 1)
             return { 0, notFound };
     }
     transaction.commit();

@@ -40,9 +40,8 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
     } else {
         // Locked first: a picture another workstation saved or deleted since the window loaded
         // it is not written over.
-        if (const common::GuardedRow locked
-            = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
-            !locked)
+        const common::LockedRecord locked = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
+        if (!locked)
             return { 0, locked.refusal, u"ATENÇÃO."_s, true };
         if (!bytes) {
             const std::optional<platform::Row> stored
@@ -53,7 +52,7 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
         }
         stamp.addTo(values, common::AuditWrite::Change);
         const common::LiveRows row { kTable, { { kKey, id }, { u"ID_MAQUINA_EQUIPAMENTO"_s, idMaquina } } };
-        if (common::updateLiveRows(db, row, values) != 1)
+        if (locked.writeInto(row, values) != 1)
             return { 0, u"Imagem não Encontrada."_s };
     }
     if (bytes)

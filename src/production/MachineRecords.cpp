@@ -58,11 +58,11 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
         id = db.insert(kTable, kKey, values);
     } else {
         stamp.addTo(values, common::AuditWrite::Change);
-        if (const common::GuardedRow machine
+        const common::LockedRecord machine
             = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta Máquina / Equipamento"_s, std::nullopt, input.loaded });
-            !machine)
+        if (!machine)
             return { 0, machine.refusal, u"ATENÇÃO."_s, true };
-        if (common::updateLiveRows(db, common::LiveRows::byKey(kTable, kKey, id), values) != 1)
+        if (machine.write(values) != 1)
             return { 0, kMachineDeletedElsewhere, u"ATENÇÃO."_s, true };
     }
     transaction.commit();

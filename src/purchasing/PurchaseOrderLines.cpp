@@ -207,10 +207,10 @@ PurchaseOrderTotals SALVAR_PEDIDO_COMPRA_ITEM(platform::Database& db, const comm
                     { u"NUM_ITEM"_s, common::PROXIMO_NUM_ITEM_PEDIDO_COMPRA(db, idPedidoCompra) } });
             (void)db.insert(kItens, kItemKey, inserted);
         } else {
-            const platform::Row stored = common::requireLoadedRecord(
+            const common::LockedRecord stored = common::requireLoadedRecord(
                 db, { kItens, kItemKey, idLinha, u"Este item do Pedido de Compra"_s, idEmpresa, loaded }, receiptCopiedColumns());
-            refuseReceivedChange(stored, values);
-            const int changed = common::updateLiveRows(db,
+            refuseReceivedChange(stored.locked(), values);
+            const int changed = stored.writeInto(
                 common::LiveRows::byKey(kItens, kItemKey, idLinha).where(u"ID_PEDIDO_COMPRA"_s, idPedidoCompra).where(u"ID_COTACAO"_s, 0),
                 values);
             if (changed != 1) {

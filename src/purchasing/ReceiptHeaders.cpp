@@ -203,9 +203,9 @@ qint64 SALVAR_RECEBIMENTO_NOTA(platform::Database& db, const ReceiptAuthor& auth
         if (id > 0) {
             if (!lockLiveReceipt(db, author.company, id))
                 throw ReceiptRefusal(QString::fromUtf8(kInvoiceNotFoundMessage));
-            (void)common::requireLoadedRecord(db, receiptDocument(author.company, id, input.loaded));
+            const common::LockedRecord header = common::requireLoadedRecord(db, receiptDocument(author.company, id, input.loaded));
             author.stamp.addTo(row, common::AuditWrite::Change);
-            db.update(kTable, kKey, id, row);
+            (void)header.write(row);
         } else {
             row.emplace_back(u"ID_EMPRESA"_s, author.company);
             row.emplace_back(u"EXCLUIDO"_s, false);
@@ -226,10 +226,11 @@ std::optional<ReceiptHeaderRecord> loadReceiptHeader(platform::Database& db, qin
     if (!row)
         return std::nullopt;
     ReceiptHeaderRecord r;
-    // The freight and insurance totals stay out: the lines' totals store them again.
+    // Every column the save writes, the freight and insurance too: the totals only store them
+    // again as they are.
     r.loaded = common::LoadedRecord::of(*row, { u"ID_ENTIDADE"_s, u"ID_FORMA_PGTO"_s, u"ID_ENTIDADE_TRANSP"_s, u"NUMERO_NFe"_s,
         u"DATA_ENTRADA"_s, u"DATA_EMISSAO"_s, u"HORA_EMISSAO"_s, u"ESPECIE_VOLUME"_s, u"SERIE"_s, u"MODALIDADE_FRETE"_s,
-        u"PESO_BRUTO"_s, u"PESO_LIQUIDO"_s, u"MARCA_VOLUME"_s, u"QUANT_VOLUME"_s, u"NUMERACAO_VOLUME"_s, u"TT_OUTRAS"_s,
+        u"TT_VALOR_SEGURO"_s, u"TT_VALOR_FRETE"_s, u"PESO_BRUTO"_s, u"PESO_LIQUIDO"_s, u"MARCA_VOLUME"_s, u"QUANT_VOLUME"_s, u"NUMERACAO_VOLUME"_s, u"TT_OUTRAS"_s,
         u"MODO_PAGAMENTO"_s, u"CHAVE_NFE"_s, u"ID_CFOP_PADRAO"_s, u"ID_TIPO_DOCUMENTO"_s, u"TT_ISS"_s, u"TT_INSS"_s, u"TT_PIS"_s,
         u"TT_COFINS"_s, u"TT_CSLL"_s, u"TT_IR"_s });
     ReceiptHeaderChoice& c = r.choice;

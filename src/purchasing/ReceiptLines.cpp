@@ -137,7 +137,8 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
                 { id, false });
             if (!stored || stored->int64(u"ID_NOTA_FISCAL_ENTRADA"_s) != input.idNotaFiscalEntrada)
                 throw ReceiptRefusal(QString::fromUtf8(kLineNotFoundMessage));
-            (void)common::requireLoadedRecord(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
+            const common::LockedRecord line
+                = common::requireLoadedRecord(db, { kTable, kKey, id, u"Este item da Nota Fiscal de Entrada"_s, std::nullopt, input.loaded });
             // A delete is final: a warehouse the window loaded deleted was no other workstation's
             // doing while the line was open.
             if (!input.depositoVivoAoCarregar && input.choice.idDeposito > 0
@@ -149,7 +150,7 @@ qint64 SALVAR_RECEBIMENTO_NOTA_ITEM(platform::Database& db, const ReceiptAuthor&
                                      { input.choice.idDeposito, input.choice.idItem, {}, common::StockDirection::In } });
             reverseReceiptLine(db, author, id, false);
             author.stamp.addTo(row, common::AuditWrite::Change);
-            db.update(kTable, kKey, id, row);
+            (void)line.write(row);
         } else {
             row.emplace_back(u"ID_NOTA_FISCAL_ENTRADA"_s, input.idNotaFiscalEntrada);
             row.emplace_back(u"ID_PEDIDO_COMPRA_ITEM"_s, 0);

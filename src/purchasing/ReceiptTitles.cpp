@@ -87,7 +87,8 @@ std::optional<PayableEditorTexts> CARREGA_DADOS_MOVIMENTO(platform::Database& db
     if (!row)
         return std::nullopt;
     return PayableEditorTexts { platform::formatDate(row->date(u"Data_Vencimento"_s)),
-        platform::formatNumber(row->decimal(u"Valor"_s), u"###,##0.00"_s) };
+        platform::formatNumber(row->decimal(u"Valor"_s), u"###,##0.00"_s),
+        common::LoadedRecord::of(*row, { u"Data_Vencimento"_s, u"Valor"_s }) };
 }
 
 void SALVAR_DADOS_MOVIMENTO(platform::Database& db, const ReceiptAuthor& author, qint64 idTitulo, const PayableEditorTexts& texts)
@@ -105,6 +106,7 @@ void SALVAR_DADOS_MOVIMENTO(platform::Database& db, const ReceiptAuthor& author,
             throw TitleError("Valor inválido: informe um número.");
         change.valor = value->rounded(2);
     }
+    change.loaded = texts.loaded;
     finance::changeTitle(db, author.titleAuthor(), idTitulo, change);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "purchasing/ReceiptAuthor.h"
+#include "common/DocumentGuard.h"
 #include "platform/text/Decimal.h"
 
 #include <QDate>
@@ -55,14 +56,19 @@ struct PayableLine {
 struct PayableEditorTexts {
     QString vencimento; // dd/mm/yyyy
     QString valor;      // ###,##0.00
-    bool operator==(const PayableEditorTexts&) const = default;
+    // What the editor loaded of the stored title: a save of a title another workstation
+    // saved, cancelled or deleted meanwhile is refused.
+    common::LoadedRecord loaded {};
+    // The same texts, whatever was loaded.
+    bool operator==(const PayableEditorTexts& other) const { return vencimento == other.vencimento && valor == other.valor; }
 };
 // CARREGA_DADOS_MOVIMENTO: the company's title as the editor shows it.
 [[nodiscard]] std::optional<PayableEditorTexts> CARREGA_DADOS_MOVIMENTO(platform::Database& db, qint64 company, qint64 idTitulo);
 
 // SALVAR_DADOS_MOVIMENTO: an empty box leaves its column; a box that is no date or number is
 // refused. Through the finance change rule: Valor_Final and Valor_Saldo follow the value,
-// Valor_Inicial stays.
+// Valor_Inicial stays. A title cancelled, deleted or saved on another workstation since the
+// editor loaded texts.loaded is refused (finance::TitleChangedElsewhere), nothing written.
 void SALVAR_DADOS_MOVIMENTO(platform::Database& db, const ReceiptAuthor& author, qint64 idTitulo, const PayableEditorTexts& texts);
 
 } // namespace purchasing

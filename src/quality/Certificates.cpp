@@ -51,11 +51,13 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
     // Numbers of one company are taken one workstation at a time.
     common::lockCompanyRow(db, idEmpresa);
     const bool inserting = idCertificado == 0;
+    std::optional<common::LockedRecord> locked;
     if (!inserting) {
         common::GuardedDocument certificate = certificateDocument(idEmpresa, idCertificado);
         certificate.loaded = input.loaded;
-        if (const common::GuardedRow locked = common::lockLoadedRecord(db, certificate); !locked)
-            throw CertificateStale(locked.refusal);
+        locked = common::lockLoadedRecord(db, certificate);
+        if (!*locked)
+            throw CertificateStale(locked->refusal);
     }
 
     QString numero = common::storedDocumentNumber(input.Numero_Certificado);
@@ -66,7 +68,8 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
 
     platform::ColumnValues values;
     stamp.addTo(values, inserting ? common::AuditWrite::Insert : common::AuditWrite::Change);
-    values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+    if (inserting)
+        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
     addText(values, u"Numero_Certificado"_s, numero);
     addKey(values, u"ID_ENTIDADE"_s, input.ID_ENTIDADE);
     addKey(values, u"ID_ITEM"_s, input.ID_ITEM);
@@ -86,7 +89,7 @@ CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, 
         saved.ID_Certificado = db.insert(kTable, kKey, values);
     else {
         saved.ID_Certificado = idCertificado;
-        static_cast<void>(db.update(kTable, kKey, idCertificado, values));
+        static_cast<void>(locked->write(values));
     }
     saved.Numero_Certificado = db.scalar(u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ?"_s,
                                          {saved.ID_Certificado})

@@ -1,7 +1,10 @@
 #include "registers/UsuariosEmpresasRegister.h"
 
+#include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "platform/data/Transaction.h"
+
+#include <algorithm>
 
 namespace registers {
 
@@ -25,22 +28,59 @@ std::vector<UsuarioEmpresaPair> UsuariosEmpresasRegister::pairs(qint64 idUsuario
         { false, idUsuario });
     while (q.next()) {
         rows.push_back({ q.int64(u"ID_EMPRESA"_s), q.int64(u"ID_USUARIO"_s), q.text(u"RazaoSocial"_s), q.text(u"Fantasia"_s),
-            q.flag(u"Habilitada"_s) });
+            q.flag(u"Habilitada"_s), common::LoadedRecord::of(q, QStringList { u"Habilitada"_s }) });
     }
     return rows;
 }
 
-std::vector<qint64> UsuariosEmpresasRegister::update(
-    qint64 idUsuario, const std::vector<std::pair<qint64, bool>>& habilitadas, const common::AuditStamp& stamp)
+namespace {
+
+// The pair as the guard names it: the user's row of the company.
+common::GuardedDocument pairDocument(qint64 idUsuario, const UsuarioEmpresaPair& listed)
+{
+    common::GuardedDocument pair {u"USUARIOS_EMPRESAS"_s, u"ID_Usuario"_s, idUsuario, u"O acesso à empresa %1"_s.arg(listed.razaoSocial),
+                                  listed.idEmpresa};
+    pair.softDeleted = false;
+    return pair;
+}
+
+} // namespace
+
+QString UsuariosEmpresasRegister::changedPairMessage(const QString& razaoSocial)
+{
+    return common::happenedElsewhere(u"O acesso à empresa %1"_s.arg(razaoSocial), u"alterado"_s);
+}
+
+std::vector<qint64> UsuariosEmpresasRegister::update(qint64 idUsuario, const std::vector<UsuarioEmpresaPair>& loaded,
+                                                     const std::vector<std::pair<qint64, bool>>& habilitadas, const common::AuditStamp& stamp)
 {
     std::vector<qint64> missing;
     platform::Transaction transaction(m_db);
     for (const auto& [idEmpresa, habilitada] : habilitadas) {
+        const auto listed = std::find_if(loaded.begin(), loaded.end(), [idEmpresa](const UsuarioEmpresaPair& pair) {
+            return pair.idEmpresa == idEmpresa;
+        });
+        // A pair the list did not load has nothing to compare; one the clerk left as loaded is not written.
+        if (listed == loaded.end()) {
+            missing.push_back(idEmpresa);
+            continue;
+        }
+        if (listed->habilitada == habilitada)
+            continue;
+        common::GuardedDocument pair = pairDocument(idUsuario, *listed);
+        pair.loaded = listed->loaded;
+        const common::LockedRecord locked = common::lockLoadedRecord(m_db, pair);
+        if (!locked) {
+            // No such pair: told as missing; changed meanwhile: nothing of the update is written.
+            if (locked.refusal != changedPairMessage(listed->razaoSocial)) {
+                missing.push_back(idEmpresa);
+                continue;
+            }
+            throw common::DocumentRefused(locked.refusal);
+        }
         platform::ColumnValues values {{u"Habilitada"_s, habilitada}};
         stamp.addTo(values, common::AuditWrite::Change);
-        const int changed = common::updateMatchingRows(
-            m_db, u"USUARIOS_EMPRESAS"_s, {{u"ID_Usuario"_s, idUsuario}, {u"ID_EMPRESA"_s, idEmpresa}}, values);
-        if (changed == 0)
+        if (locked.write(values) == 0)
             missing.push_back(idEmpresa);
     }
     transaction.commit();

@@ -128,18 +128,24 @@ TEST_F(DayBalancesTest, EditingMovesTheRowToAFreeDayOrHandsTheAmountToTheDaysOwn
     const qint64 taken = finance_test::insertStoredBalance(db(), kCompany, QDate(2024, 3, 2), "20.00", false);
     finance_test::insertStoredBalance(db(), kOther, QDate(2024, 3, 3), "30.00", true);
 
+    // The editor's save, over what it loaded of the row.
+    const auto loadedOf = [&](qint64 row) { return finance::CARREGA_SALDO_EDITANDO(db(), kCompany, row)->loaded; };
     // 03/03 is free for this company (the other company's row does not count): the row moves.
-    EXPECT_EQ(finance::SALVAR_SALDOS(db(), m_stamp, kCompany, opened, { QDate(2024, 3, 3), dec("11") }), opened);
+    EXPECT_EQ(finance::SALVAR_SALDOS(db(), m_stamp, kCompany, opened, { QDate(2024, 3, 3), dec("11") }, loadedOf(opened)), opened);
     // 02/03 has its own row: that row takes the amount, the opened one stays as it was.
-    EXPECT_EQ(finance::SALVAR_SALDOS(db(), m_stamp, kCompany, opened, { QDate(2024, 3, 2), dec("22") }), taken);
+    EXPECT_EQ(finance::SALVAR_SALDOS(db(), m_stamp, kCompany, opened, { QDate(2024, 3, 2), dec("22") }, loadedOf(opened)), taken);
     EXPECT_EQ(stored(), (QStringList { u"02/03 22.00 M"_s, u"03/03 11.00 M"_s }));
     EXPECT_EQ(stored(kOther), (QStringList { u"03/03 30.00 M"_s }));
 
     // Another company's row is neither loaded nor written.
     const qint64 foreign = db().scalar(u"SELECT ID_MOV_SALDOS FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_EMPRESA = ?"_s, { kOther }).toLongLong();
     EXPECT_FALSE(finance::CARREGA_SALDO_EDITANDO(db(), kCompany, foreign));
-    finance::SALVAR_SALDOS(db(), m_stamp, kCompany, foreign, { QDate(2024, 3, 20), dec("5") });
+    // Even handed what that company's editor would load, the save finds no such row of its company.
+    EXPECT_THROW(finance::SALVAR_SALDOS(db(), m_stamp, kCompany, foreign, { QDate(2024, 3, 20), dec("5") },
+                                        finance::CARREGA_SALDO_EDITANDO(db(), kOther, foreign)->loaded),
+                 common::DocumentRefused);
     EXPECT_EQ(stored(kOther), (QStringList { u"03/03 30.00 M"_s }));
+    EXPECT_EQ(stored(), (QStringList { u"02/03 22.00 M"_s, u"03/03 11.00 M"_s }));
 
     const auto loaded = finance::CARREGA_SALDO_EDITANDO(db(), kCompany, opened);
     ASSERT_TRUE(loaded);

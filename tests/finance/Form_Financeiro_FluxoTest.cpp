@@ -3,6 +3,7 @@
 #include "TestSession.h"
 #include "WindowDriver.h"
 
+#include "finance/DayBalances.h"
 #include "finance/ui/Form_Financeiro_Fluxo.h"
 #include "platform/data/Database.h"
 #include "platform/reports/ui/ReportPreview.h"
@@ -202,6 +203,45 @@ TEST_F(Form_Financeiro_FluxoTest, ManualBalanceTakesOverTheDayAndTheFollowingDay
     click(&window, u"cmd_fechar_registro"_s);
     EXPECT_TRUE(find<QLineEdit>(window, u"txt_DataSaldo"_s)->text().isEmpty());
     EXPECT_FALSE(find<QWidget>(window, u"Frame_SaldosManuais"_s)->isVisible());
+}
+
+// A manual balance open in the editor while another workstation saves it: SALVAR is refused
+// with the guard's message, the other workstation's amount stays, and the editor shows it and
+// saves from there.
+TEST_F(Form_Financeiro_FluxoTest, ChangedMeanwhileAManualBalanceShowsTheRefusalThenWhatIsStored)
+{
+    finance::Form_Financeiro_Fluxo window;
+    window.show();
+    auto* saldos = find<platform::ListView>(window, u"LstV_Saldos"_s);
+    ASSERT_EQ(saldos->rowCount(), 1);
+    const qint64 manual = saldos->key(0);
+    testing_support::clickRow(saldos, 0);
+    testing_support::doubleClickRow(saldos, 0);
+    EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorSaldo"_s)->text(), u"2000"_s);
+    type(window, u"txt_ValorSaldo"_s, u"2.222,22"_s);
+
+    // The other workstation's editor stores 1.750,00 on the same day.
+    {
+        const auto other = m_session.openAnother();
+        const finance::DayBalance shown = *finance::CARREGA_SALDO_EDITANDO(*other, empresa(), manual);
+        (void)finance::SALVAR_SALDOS(*other, { QDate(2024, 3, 6), QTime(9, 0), u"bia"_s }, empresa(), manual,
+                                     { shown.DATA_SALDO, *platform::Decimal::fromSql(u"1750"_s) }, shown.loaded);
+    }
+    const qsizetype seen = testing_support::messageTexts(*m_dialogs).size();
+    click(&window, u"cmd_SalvarSaldos"_s);
+    EXPECT_EQ(testing_support::messageTexts(*m_dialogs).mid(seen), QStringList { finance::balanceChangedMessage() });
+    const auto stored = db().selectOne(u"SELECT VALOR_SALDO, USUARIO_ULT_ALT FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_MOV_SALDOS = ?"_s, { manual });
+    EXPECT_EQ(stored->decimal(u"VALOR_SALDO"_s), *platform::Decimal::fromSql(u"1750"_s));
+    EXPECT_EQ(stored->text(u"USUARIO_ULT_ALT"_s), u"bia"_s);
+    EXPECT_TRUE(find<QWidget>(window, u"Frame_SaldosManuais"_s)->isVisible()) << "the editor stays open";
+    EXPECT_EQ(find<QLineEdit>(window, u"txt_ValorSaldo"_s)->text(), u"1750"_s) << "and shows what is stored";
+    EXPECT_EQ(testing_support::column(saldos, 2), QStringList { u"1.750,00"_s });
+
+    type(window, u"txt_ValorSaldo"_s, u"2.222,22"_s);
+    click(&window, u"cmd_SalvarSaldos"_s);
+    EXPECT_FALSE(find<QWidget>(window, u"Frame_SaldosManuais"_s)->isVisible());
+    EXPECT_EQ(db().selectOne(u"SELECT VALOR_SALDO FROM C_PAGAR_RECEBER_MOV_SALDOS WHERE ID_MOV_SALDOS = ?"_s, { manual })->decimal(u"VALOR_SALDO"_s),
+              *platform::Decimal::fromSql(u"2222.22"_s));
 }
 
 TEST_F(Form_Financeiro_FluxoTest, DoubleClickOnADayShowsItsSettlementsWithTotalsAndTheTitlesDue)

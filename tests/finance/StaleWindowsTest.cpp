@@ -3,6 +3,7 @@
 #include "FullSchema.h"
 #include "TestDatabase.h"
 #include "ChangedMeanwhile.h"
+#include "finance/DayBalances.h"
 
 #include "finance/AccountMapRepository.h"
 #include "finance/BoletosRegister.h"
@@ -199,6 +200,7 @@ struct LedgerRecords {
     qint64 title = 0;
     qint64 slip = 0;
     qint64 settlement = 0;
+    qint64 balance = 0; // a manual balance of the cash flow
 };
 
 // Every ledger editor saving a record (or settling a balance) another workstation saved
@@ -249,6 +251,19 @@ TEST(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryLedgerEditorIsRefused)
                 return testing_support::storedColumns(db, u"BOLETOS"_s, u"ID_BOLETO"_s, r.slip,
                                                       {u"NUMERO_DOCUMENTO"_s, u"VALOR"_s, u"USUARIO_ULT_ALT"_s});
             }},
+        {"cash flow manual balance", finance::balanceChangedMessage(),
+            [](platform::Database& db, const LedgerRecords& r) { return finance::CARREGA_SALDO_EDITANDO(db, 1, r.balance)->loaded; },
+            [&](platform::Database& db, const LedgerRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types 1.500,00, B (still showing the balance as it was) 900,00, both on the day loaded.
+                const finance::DayBalance shown = *finance::CARREGA_SALDO_EDITANDO(db, 1, r.balance);
+                return testing_support::refusalOf<common::DocumentRefused>([&] {
+                    (void)finance::SALVAR_SALDOS(db, mine.stamp, 1, r.balance, {shown.DATA_SALDO, money(first ? "1500.00" : "900.00")}, loaded);
+                });
+            },
+            [](platform::Database& db, const LedgerRecords& r) {
+                return testing_support::storedColumns(db, u"C_PAGAR_RECEBER_MOV_SALDOS"_s, u"ID_MOV_SALDOS"_s, r.balance,
+                                                      {u"DATA_SALDO"_s, u"VALOR_SALDO"_s, u"LANCAMENTO_MANUAL"_s});
+            }},
         {"settlement correction", u"A Baixa foi alterada em outra estação."_s,
             [](platform::Database& db, const LedgerRecords& r) {
                 return finance::CARREGA_MOVIMENTO_FINANCEIRO_EDITANDO(db, 1, r.settlement)->loaded;
@@ -298,7 +313,8 @@ TEST(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryLedgerEditorIsRefused)
         slip.texts.insert(u"VALOR"_s, u"25,00"_s);
         const finance::BoletoSaveResult stored = finance::BoletosRegister(db, 1).save(0, slip, mine.stamp, {});
         EXPECT_EQ(stored.refusal, QString());
-        return LedgerRecords {finance::insertTitleRow(db, mine, row), stored.id};
+        const qint64 balance = finance::SALVAR_SALDOS(db, mine.stamp, 1, 0, {QDate(2026, 3, 10 + number), money("1000.00")});
+        return LedgerRecords {finance::insertTitleRow(db, mine, row), stored.id, 0, balance};
     };
     const auto other = database.openAnother();
     for (const Editor& editor : editors) {

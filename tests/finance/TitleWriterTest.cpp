@@ -67,6 +67,14 @@ protected:
         return titles;
     }
 
+    // The title's change as its editor makes it: over what the editor loaded of the title.
+    finance::TitleChange edited(qint64 title, finance::TitleChange change)
+    {
+        const auto row = db().selectOne(u"SELECT Titulo, Data_Vencimento, Valor FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { title });
+        change.loaded = common::LoadedRecord::of(*row, { u"Titulo"_s, u"Data_Vencimento"_s, u"Valor"_s });
+        return change;
+    }
+
     void settle(qint64 title)
     {
         db().insert(u"C_PAGAR_RECEBER_MOV"_s, u"ID_C_PAGAR_RECEBER_MOV"_s,
@@ -170,14 +178,14 @@ TEST_F(TitleWriterTest, AnotherCompanysDocumentIsNeverTouched)
     EXPECT_EQ(titles.size(), 5);
     generate(m_invoice, "30.00", 1, 1);
     EXPECT_EQ(titlesOf(m_invoice).mid(0, 2), ofCompany2);
-    EXPECT_THROW(finance::changeTitle(db(), author(1), mine[0] - 2, { {}, cents(1), {}, false }), TitleError);
+    EXPECT_THROW(finance::changeTitle(db(), author(1), mine[0] - 2, edited(mine[0] - 2, { {}, cents(1), {}, false })), TitleError);
 }
 
 TEST_F(TitleWriterTest, ChangingATitleRecomputesItsFinalValueAndBalanceAndKeepsItsOrigin)
 {
     const qint64 key = generate(m_invoice, "100.00", 1)[0];
     db().execute(u"UPDATE C_PAGAR_RECEBER SET Valor_Acrescimo = 10, Valor_Desconto = 5, Valor_Pago = 30 WHERE ID_C_PAGAR_RECEBER = ?"_s, { key });
-    finance::changeTitle(db(), author(), key, { QDate(2024, 5, 2), cents(12000), u"X-1"_s, true });
+    finance::changeTitle(db(), author(), key, edited(key, { QDate(2024, 5, 2), cents(12000), u"X-1"_s, true }));
     const auto row = db().selectOne(u"SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { key });
     ASSERT_TRUE(row);
     EXPECT_EQ(row->decimal(u"Valor"_s), cents(12000));
@@ -190,7 +198,7 @@ TEST_F(TitleWriterTest, ChangingATitleRecomputesItsFinalValueAndBalanceAndKeepsI
     EXPECT_TRUE(row->flag(u"Alterado_NFe"_s));
 
     try {
-        finance::changeTitle(db(), author(), key, { {}, cents(2499), {}, false });
+        finance::changeTitle(db(), author(), key, edited(key, { {}, cents(2499), {}, false }));
         ADD_FAILURE() << "stored a negative balance";
     } catch (const TitleError& error) {
         EXPECT_STREQ(error.what(), finance::kNegativeBalanceMessage);

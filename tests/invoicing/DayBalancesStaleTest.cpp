@@ -127,11 +127,13 @@ TEST_F(DayBalancesStale, EveryWriteThatMovesTheBalancesLeavesTheNextPeriodOnAFre
             } },
         { "manual balance changed",  {},
             [](DayBalancesStale& t) {
-                (void)finance::SALVAR_SALDOS(t.db(), t.stamp(), kCompany, t.m_fixture.manual, { QDate(2024, 3, 6), dec("2500") });
+                (void)finance::SALVAR_SALDOS(t.db(), t.stamp(), kCompany, t.m_fixture.manual, { QDate(2024, 3, 6), dec("2500") },
+                                             finance::CARREGA_SALDO_EDITANDO(t.db(), kCompany, t.m_fixture.manual)->loaded);
             } },
         { "manual balance moved to a later day", {},
             [](DayBalancesStale& t) {
-                (void)finance::SALVAR_SALDOS(t.db(), t.stamp(), kCompany, t.m_fixture.manual, { QDate(2024, 3, 13), dec("1800") });
+                (void)finance::SALVAR_SALDOS(t.db(), t.stamp(), kCompany, t.m_fixture.manual, { QDate(2024, 3, 13), dec("1800") },
+                                             finance::CARREGA_SALDO_EDITANDO(t.db(), kCompany, t.m_fixture.manual)->loaded);
             } },
         { "manual balance typed for a computed day", {},
             [](DayBalancesStale& t) {

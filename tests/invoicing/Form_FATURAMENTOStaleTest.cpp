@@ -5,6 +5,7 @@
 #include "WindowDriver.h"
 
 #include "invoicing/InvoiceCancellation.h"
+#include "invoicing/InvoiceItemStore.h"
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "platform/widgets/ScopedDialogs.h"
 
@@ -105,6 +106,80 @@ TEST_F(StaleItemWindow, AnItemDeletedAfterAnotherWorkstationsCancellationIsRefus
     EXPECT_EQ(data().delivered(line), invoice_money::dec("0"));
     EXPECT_FALSE(find<QWidget>(window(), u"Shape_Cancelada"_s)->isHidden()) << "the header shows the cancellation";
     EXPECT_FALSE(find<QWidget>(window(), u"cmd_excluir_item"_s)->isEnabled());
+}
+
+// An item open in the frame while another workstation saves its DI: the frame's save, which
+// writes the DI it loaded, is refused with the guard's message and the other workstation's DI
+// stays; opened again, the frame shows it and saves from there.
+TEST_F(StaleItemWindow, ChangedMeanwhileAnItemsDiSavedElsewhereIsRefusedAndKept)
+{
+    // An item as complete as the frame needs to save it.
+    db().update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice,
+        { { u"FINALIDADE_EMISSAO"_s, u"1 - NFe Normal"_s }, { u"CONSUMIDOR_FINAL"_s, u"0 - Normal"_s } });
+    db().update(u"ITEM"_s, u"ID_ITEM"_s, m_product, { { u"COD_INT_ITEM"_s, u"INT-1"_s } });
+    const qint64 warehouse = data().warehouse();
+    data().setStock(warehouse, m_product, "15");
+    if (data().count(u"NCM"_s, u"NCM = ?"_s, { u"73181500"_s }) == 0)
+        db().insert(u"NCM"_s, u"ID_NCM"_s, { { u"NCM"_s, u"73181500"_s } });
+    if (data().count(u"CFOP"_s, u"CFOP = ?"_s, { u"6102"_s }) == 0)
+        db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, u"6102"_s }, { u"Gera_Receita"_s, true } });
+    const auto first = [&](const QString& table, const QString& key, const QString& where) {
+        return db().scalar(u"SELECT MIN(%1) FROM %2 WHERE %3"_s.arg(key, table, where)).toLongLong();
+    };
+    const qint64 item = data().invoiceItem(m_invoice, m_product, "5", warehouse, 0,
+        { { u"ID_NCM"_s, first(u"NCM"_s, u"ID_NCM"_s, u"NCM = '73181500'"_s) }, { u"ID_CFOP"_s, first(u"CFOP"_s, u"ID_CFOP"_s, u"CFOP = '6102'"_s) },
+            { u"ID_Unidade"_s, db().insert(u"UNIDADES"_s, u"ID_Unidade"_s, { { u"Unidade"_s, u"PC"_s } }) },
+            { u"ID_ORIGEM"_s, first(u"ORIGEM"_s, u"ID_ORIGEM"_s, u"1 = 1"_s) }, { u"ID_CRT"_s, 3 },
+            { u"ID_CST_ICMS"_s, first(u"CST_ICMS"_s, u"ID_CST_ICMS"_s, u"ID_CRT = 3"_s) }, { u"ID_CST_IPI"_s, first(u"CST_IPI"_s, u"ID_CST_IPI"_s, u"1 = 1"_s) },
+            { u"ID_CST_PIS"_s, first(u"CST_PIS"_s, u"ID_CST_PIS"_s, u"1 = 1"_s) },
+            { u"ID_CST_COFINS"_s, first(u"CST_COFINS"_s, u"ID_CST_COFINS"_s, u"1 = 1"_s) }, { u"COD_ITEM"_s, u"INT-1"_s },
+            { u"DESCRI_ITEM"_s, u"Produto P-1"_s }, { u"VALOR_UNITARIO"_s, QVariant::fromValue(invoice_money::dec("10")) },
+            { u"MODALIDADE_BC"_s, u"3 - Valor Operacional"_s },
+            { u"ID_CELI"_s, db().insert(u"CELI"_s, u"ID_CELI"_s, { { u"COD"_s, u"999"_s }, { u"Descricao"_s, u"Outros"_s } }) } });
+    db().insert(u"NOTA_FISCAL_SAIDA_ITENS_DI"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM_DI"_s,
+        { { u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, item }, { u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice }, { u"N_DI"_s, u"24/0001234-5"_s },
+            { u"COD_EXPORTADOR"_s, u"EXP-9"_s }, { u"EXCLUIDO"_s, false } });
+    db().insert(u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM_DI_AD"_s,
+        { { u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, item }, { u"ID_NOTA_FISCAL_SAIDA"_s, m_invoice }, { u"N_ADICAO"_s, u"1"_s }, { u"EXCLUIDO"_s, false } });
+    // Saved once as the item frame saves it, so that its row holds what a save writes.
+    {
+        const auto opened = invoicing::loadInvoiceItem(db(), invoice_money::InvoiceMoneyData::kCompany, item, u"1 - NFe Normal"_s);
+        ASSERT_TRUE(opened.has_value());
+        const auto saved = invoicing::saveInvoiceItem(db(), invoice_money::InvoiceMoneyData::kCompany, opened->record,
+                                                      invoice_money::InvoiceMoneyData::author().stamp, opened->loaded, opened->imports);
+        ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    }
+    const auto storedDi = [&] {
+        return db().selectOne(u"SELECT N_DI FROM NOTA_FISCAL_SAIDA_ITENS_DI WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, { item })->text(u"N_DI"_s);
+    };
+    openItemsPage();
+    doubleClickItem(0);
+    ASSERT_FALSE(frame()->isHidden());
+    EXPECT_EQ(text(u"txt_N_DI"_s), u"24/0001234-5"_s);
+
+    // The other workstation's frame stores another DI number.
+    {
+        const auto other = platform::Database::open(db().settings());
+        const auto opened = invoicing::loadInvoiceItem(*other, invoice_money::InvoiceMoneyData::kCompany, item, u"1 - NFe Normal"_s);
+        ASSERT_TRUE(opened.has_value());
+        invoicing::InvoiceItemRecord typed = opened->record;
+        typed.txt_N_DI = u"24/0009876-1"_s;
+        const auto saved = invoicing::saveInvoiceItem(*other, invoice_money::InvoiceMoneyData::kCompany, typed, invoice_money::InvoiceMoneyData::author().stamp,
+                                                      opened->loaded, opened->imports);
+        ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    }
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_SalvarItem"_s);
+    EXPECT_TRUE(errors().contains(u"A DI do Item da Nota Fiscal foi alterada em outra estação."_s)) << errors().join(u" | "_s).toStdString();
+    EXPECT_EQ(storedDi(), u"24/0009876-1"_s);
+
+    doubleClickItem(0);
+    ASSERT_FALSE(frame()->isHidden());
+    EXPECT_EQ(text(u"txt_N_DI"_s), u"24/0009876-1"_s) << "the frame shows what is stored";
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_SalvarItem"_s);
+    EXPECT_TRUE(frame()->isHidden()) << errors().join(u" | "_s).toStdString();
+    EXPECT_EQ(storedDi(), u"24/0009876-1"_s);
 }
 
 } // namespace

@@ -91,10 +91,13 @@ inline invoicing::InvoiceItemWriteResult saveOpenedItem(platform::Database& db, 
                                                         const common::AuditStamp& stamp)
 {
     common::LoadedRecord loaded;
+    invoicing::LoadedImportRows imports { .read = true };
     if (item.ID_NF_Saida_Item > 0)
-        if (const auto opened = invoicing::loadInvoiceItem(db, company, item.ID_NF_Saida_Item, {}))
+        if (const auto opened = invoicing::loadInvoiceItem(db, company, item.ID_NF_Saida_Item, {})) {
             loaded = opened->loaded;
-    return invoicing::saveInvoiceItem(db, company, item, stamp, loaded);
+            imports = opened->imports;
+        }
+    return invoicing::saveInvoiceItem(db, company, item, stamp, loaded, imports);
 }
 
 // The title editor's boxes typed over the company's title as the editor opened it.

@@ -428,14 +428,54 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryInvoiceEditorIsRefused)
             [](platform::Database& db, const Scene& scene) { return invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->loaded; },
             [&](platform::Database& db, const Scene& scene, const common::LoadedRecord& loaded, bool first) {
                 // A stores 3, B stores 4.
-                const auto result
-                    = invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, scene.item, first ? u"3"_s : u"4"_s), stamp(), loaded);
+                const auto result = invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, scene.item, first ? u"3"_s : u"4"_s), stamp(),
+                                                               loaded, invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->imports);
                 EXPECT_EQ(result.stale, !result.ok);
                 return result.message;
             },
             [&](platform::Database& db, const Scene& scene) {
                 return columns(db, u"SELECT * FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s, scene.item,
                            { u"QUANTIDADE"_s })
+                    + u"; "_s + state(scene).first();
+            } },
+        { "item's DI", u"A DI do Item da Nota Fiscal foi alterada em outra estação."_s,
+            [](platform::Database& db, const Scene& scene) {
+                return invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->imports.declaration;
+            },
+            [&](platform::Database& db, const Scene& scene, const common::LoadedRecord& loaded, bool first) {
+                // A types the DI's number, B (still showing the DI as it was) the exporter's code.
+                invoicing::InvoiceItemRecord typed = orderItem(scene, scene.item, u"5"_s);
+                (first ? typed.txt_N_DI : typed.txt_Cod_Exportador_DI) = first ? u"24/0918273-6"_s : u"EXP-Qz7"_s;
+                const auto opened = invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s);
+                invoicing::LoadedImportRows imports = opened->imports;
+                imports.declaration = loaded;
+                const auto result = invoicing::saveInvoiceItem(db, kCompany, typed, stamp(), opened->loaded, imports);
+                EXPECT_EQ(result.stale, !result.ok);
+                return result.message;
+            },
+            [&](platform::Database& db, const Scene& scene) {
+                return testing_support::storedColumns(db, u"NOTA_FISCAL_SAIDA_ITENS_DI"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, scene.item,
+                           { u"N_DI"_s, u"COD_EXPORTADOR"_s })
+                    + u"; "_s + state(scene).first();
+            } },
+        { "item's addition", u"A Adição do Item da Nota Fiscal foi alterada em outra estação."_s,
+            [](platform::Database& db, const Scene& scene) {
+                return invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->imports.addition;
+            },
+            [&](platform::Database& db, const Scene& scene, const common::LoadedRecord& loaded, bool first) {
+                // A types the addition's number, B (still showing the addition as it was) the maker's code.
+                invoicing::InvoiceItemRecord typed = orderItem(scene, scene.item, u"5"_s);
+                (first ? typed.txt_N_ADICAO_DI : typed.txt_Cod_Fabricante_Ad) = first ? u"3"_s : u"FAB-wK2"_s;
+                const auto opened = invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s);
+                invoicing::LoadedImportRows imports = opened->imports;
+                imports.addition = loaded;
+                const auto result = invoicing::saveInvoiceItem(db, kCompany, typed, stamp(), opened->loaded, imports);
+                EXPECT_EQ(result.stale, !result.ok);
+                return result.message;
+            },
+            [&](platform::Database& db, const Scene& scene) {
+                return testing_support::storedColumns(db, u"NOTA_FISCAL_SAIDA_ITENS_DI_ADICAO"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, scene.item,
+                           { u"N_ADICAO"_s, u"COD_FABRICANTE"_s })
                     + u"; "_s + state(scene).first();
             } },
         { "item delete", u"O Item da Nota Fiscal foi alterado em outra estação."_s,
@@ -449,7 +489,8 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryInvoiceEditorIsRefused)
                 // A stores 3; B, still listing the item as it was, deletes it.
                 if (first)
                     return invoicing::saveInvoiceItem(db, kCompany, orderItem(scene, scene.item, u"3"_s), stamp(),
-                                                      invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->loaded)
+                                                      invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->loaded,
+                                                      invoicing::loadInvoiceItem(db, kCompany, scene.item, u"1"_s)->imports)
                         .message;
                 const auto result = invoicing::deleteInvoiceItem(db, kCompany, scene.item, stamp(), loaded);
                 EXPECT_EQ(result.stale, !result.ok);

@@ -5,6 +5,8 @@
 #include "items/ui/Form_EstoqueMovimentacaoDepositos.h"
 #include "common/RegisterFrameData.h"
 #include "items/ui/form_ITEM.h"
+#include "items/ItemCaptions.h"
+#include "WindowDriver.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
@@ -388,6 +390,81 @@ TEST_F(StaleWindows, ChangedMeanwhileTheItemWindowsLaterSaveIsRefused)
     EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_DesenhoComercial"_s)->text(), u"B-12X"_s);
     click(window.get(), u"cmd_SalvarProduto"_s);
     EXPECT_EQ(messageTexts().back(), u"Salvo com Sucesso"_s);
+}
+
+// The caption editor of the bill-of-materials tab, open while another workstation renames a
+// caption: a caption this window did not change stays as the other workstation stored it; one
+// both changed is refused with the guard's message, and the editor then shows what is stored.
+TEST_F(StaleWindows, ChangedMeanwhileTheItemCaptionsKeepWhatAnotherWorkstationRenamed)
+{
+    const qint64 venda = run.db()
+                             .scalar(u"SELECT ID_FINALIDADE_PROD FROM FINALIDADE_PRODUTO WHERE Finalidade_Produto = ?"_s, {u"VENDA"_s})
+                             .toLongLong();
+    const qint64 id = run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+        {{u"DESCRI_EXT_ITEM"_s, u"ENGRENAGEM"_s}, {u"COD_EXT_ITEM"_s, u"G-1"_s}, {u"DESCRI_INT_ITEM"_s, u"ENGRENAGEM"_s},
+            {u"COD_INT_ITEM"_s, u"G"_s}, {u"ID_FINALIDADE_PROD"_s, venda}, {u"EAN_GTIN"_s, u"SEM GTIN"_s},
+            {u"EAN_Trib_GTIN"_s, u"SEM GTIN"_s}, {u"MOEDA"_s, u"Real"_s}, {u"Label_Carac_1"_s, u"Dureza"_s}, {u"Label_Carac_2"_s, u"Cor"_s},
+            {u"Label_Carac_3"_s, u"Acabamento"_s}, {u"EXCLUIDO"_s, false}});
+    const qint64 deleted = run.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+        {{u"DESCRI_EXT_ITEM"_s, u"PINO"_s}, {u"COD_EXT_ITEM"_s, u"PN-1"_s}, {u"Label_Carac_1"_s, u"Dureza"_s},
+            {u"Label_Carac_2"_s, u"Cor"_s}, {u"Label_Carac_3"_s, u"Acabamento"_s}, {u"EXCLUIDO"_s, true}});
+    const auto captions = [&](qint64 item) {
+        const auto row = run.db().selectOne(u"SELECT Label_Carac_1, Label_Carac_2, Label_Carac_3 FROM ITEM WHERE ID_ITEM = ?"_s, {item});
+        return QStringList {row->text(u"Label_Carac_1"_s), row->text(u"Label_Carac_2"_s), row->text(u"Label_Carac_3"_s)};
+    };
+    // The other workstation's editor, opened and confirmed with one caption renamed.
+    const auto renameElsewhere = [&](int index, const QString& caption) {
+        const auto other = run.openAnother();
+        items::LoadedCaptions loaded = items::loadedCaptions(*other, id);
+        const QStringList shown = captions(id);
+        items::ItemCaptionTexts typed;
+        for (int i = 0; i < 3; ++i)
+            loaded.shown[i] = typed[i] = shown[i];
+        typed[index] = caption;
+        items::SALVA_CARAC(*other, typed, loaded);
+    };
+    auto window = openWindow();
+    doubleClickRow(find<platform::ListView>(window.get(), u"lstv_Item"_s), static_cast<int>(keys(find<platform::ListView>(window.get(), u"lstv_Item"_s)).indexOf(id)));
+    ASSERT_EQ(window->ID_ITEM_ATUAL(), id);
+    ASSERT_TRUE(testing_support::clickTab(window.get(), u"SST_CadProduto"_s, u"Estrutura do Produto"_s));
+    testing_support::click(window.get(), u"cmd_AdicionarEstrutura"_s);
+    const auto retype = [&](int index, const QString& text) {
+        auto* box = find<QLineEdit>(window.get(), u"txt_carac_%1_edit"_s.arg(index + 1));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeKeys(box, text);
+    };
+    const auto confirm = [&] {
+        dialogs->answerMessage(platform::DialogAnswer::Yes);
+        testing_support::click(window.get(), u"cmd_CONFIRMAR_carac"_s);
+    };
+
+    // Caption 2 renamed elsewhere; this window renames caption 3 only.
+    testing_support::click(window.get(), u"cmd_EDITAR_Carac"_s);
+    renameElsewhere(1, u"Rugosidade Ra"_s);
+    retype(2, u"Brilho Qv"_s);
+    const qsizetype seen = messageTexts().size();
+    confirm();
+    EXPECT_FALSE(messageTexts().mid(seen).contains(u"A Característica 3 foi alterada em outra estação."_s));
+    EXPECT_EQ(captions(id), (QStringList {u"Dureza"_s, u"Rugosidade Ra"_s, u"Brilho Qv"_s}));
+    EXPECT_EQ(captions(deleted), captions(id)) << "the deleted item's row too";
+
+    // Caption 3 renamed elsewhere while this window renames it too: refused, nothing written.
+    testing_support::click(window.get(), u"cmd_EDITAR_Carac"_s);
+    renameElsewhere(2, u"Textura Wz"_s);
+    retype(2, u"Polido Kx"_s);
+    retype(0, u"Tenacidade"_s);
+    const qsizetype before = messageTexts().size();
+    confirm();
+    EXPECT_EQ(messageTexts().mid(before).filter(u"outra estação"_s), QStringList {u"A Característica 3 foi alterada em outra estação."_s});
+    EXPECT_EQ(captions(id), (QStringList {u"Dureza"_s, u"Rugosidade Ra"_s, u"Textura Wz"_s}));
+    // The editor shows what is stored, and saves from there.
+    EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_carac_3_edit"_s)->text(), u"Textura Wz"_s);
+    EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_carac_1_edit"_s)->text(), u"Dureza"_s);
+    retype(2, u"Polido Kx"_s);
+    confirm();
+    EXPECT_EQ(captions(id), (QStringList {u"Dureza"_s, u"Rugosidade Ra"_s, u"Polido Kx"_s}));
+    EXPECT_EQ(captions(deleted), captions(id));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScopedDialogs.h"
+#include "purchasing/ReceiptHeaders.h"
+#include "purchasing/ReceiptTitles.h"
 #include "purchasing/ui/Form_RecebimentoMaterial.h"
 
 #include <QApplication>
@@ -135,6 +137,42 @@ TEST_F(Form_RecebimentoMaterialTest, TheHeaderChecksThenSavesAndShowsTheStoredVa
     EXPECT_EQ(text(u"txt_DataEmissao"_s), u"29/02/2024"_s);
     EXPECT_EQ(text(u"txt_Alteracao_NF"_s).left(22), u"recebedor No dia : 15/"_s);
     EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
+}
+
+// The header open while another workstation stores the freight and the insurance: the window's
+// save of the series is refused with the guard's message, the freight 25,00 and the insurance
+// 7,00 stay, and the window shows them and saves from there.
+TEST_F(Form_RecebimentoMaterialTest, ChangedMeanwhileTheHeadersFreightAndInsuranceAreNotWrittenOver)
+{
+    newInvoice(m_supplier, u"512"_s);
+    const qint64 id = window().currentInvoice();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(text(u"txt_ValorFrete"_s), u"0,00"_s);
+    type(u"txt_Serie"_s, u"7"_s);
+    {
+        const auto other = m_session.openAnother();
+        const purchasing::ReceiptHeaderRecord shown = *purchasing::loadReceiptHeader(*other, ReceiptData::kCompany, id);
+        purchasing::ReceiptHeaderInput input { id, shown.choice, shown.texts, shown.loaded };
+        input.texts.valorFrete = u"25,00"_s;
+        input.texts.valorSeguro = u"7,00"_s;
+        (void)purchasing::SALVAR_RECEBIMENTO_NOTA(*other, ReceiptData::author(), input);
+    }
+    const qsizetype seen = messages().size();
+    click(&window(), u"cmd_SalvarNFRecebimento"_s);
+    EXPECT_EQ(messages().mid(seen).filter(u"outra estação"_s), QStringList { u"A Nota Fiscal de Entrada foi alterada em outra estação."_s });
+    const auto stored = [&] {
+        const auto row = m_data.header(id);
+        return QStringList { row->decimal(u"TT_VALOR_FRETE"_s).rounded(2).toSql(), row->decimal(u"TT_VALOR_SEGURO"_s).rounded(2).toSql(),
+            row->text(u"SERIE"_s) };
+    };
+    EXPECT_EQ(stored(), (QStringList { u"25.00"_s, u"7.00"_s, QString() }));
+    EXPECT_EQ(text(u"txt_ValorFrete"_s), u"25,00"_s) << "the window shows what is stored";
+    EXPECT_EQ(text(u"txt_ValorSeguro"_s), u"7,00"_s);
+
+    type(u"txt_Serie"_s, u"7"_s);
+    click(&window(), u"cmd_SalvarNFRecebimento"_s);
+    EXPECT_EQ(messages().last(), u"Salvo com Sucesso"_s);
+    EXPECT_EQ(stored(), (QStringList { u"25.00"_s, u"7.00"_s, u"7"_s }));
 }
 
 TEST_F(Form_RecebimentoMaterialTest, TheDuplicateQuestionStoresOnYesOnly)
@@ -342,6 +380,57 @@ TEST_F(Form_RecebimentoMaterialTest, TitlesAreGeneratedListedAndAnInstalmentEdit
     click(&window(), u"cmd_AlteracaoTitulo"_s);
     EXPECT_EQ(column(list(u"lstv_Financeiro"_s), 2), (QStringList { u"40,00"_s, u"33,33"_s, u"33,34"_s }));
     EXPECT_EQ(m_data.count(u"C_PAGAR_RECEBER"_s, u"Valor_Saldo = Valor AND Valor_Final = Valor"_s), 3);
+}
+
+// An instalment open in the title editor while another workstation changes it: CONFIRMAR is
+// refused with the guard's message, the other workstation's value stays, and the list shows it;
+// opened again, the edit is stored.
+TEST_F(Form_RecebimentoMaterialTest, ChangedMeanwhileAnInstalmentShowsTheRefusalThenWhatIsStored)
+{
+    const qint64 cfop = m_data.cfop(u"1102"_s, true);
+    m_data.paymentTerms(3);
+    newInvoice(m_supplier, u"512"_s);
+    const qint64 id = window().currentInvoice();
+    purchasing::ReceiptLineInput line;
+    line.idNotaFiscalEntrada = id;
+    line.choice = { cfop, m_data.product(), 0, 0, 0, 0 };
+    line.texts.quantidade = u"1"_s;
+    line.texts.valorUnitario = u"100"_s;
+    purchasing::SALVAR_RECEBIMENTO_NOTA_ITEM(db(), ReceiptData::author(), line);
+    window().findChild<QTabWidget*>(u"SSTab1"_s)->setCurrentIndex(1);
+    pick(find<platform::ComboBox>(window(), u"cbo_FormaPagamento"_s), u"3x"_s);
+    click(&window(), u"cmd_gerar_financeiro"_s);
+    ASSERT_EQ(column(list(u"lstv_Financeiro"_s), 2), (QStringList { u"33,33"_s, u"33,33"_s, u"33,34"_s }));
+
+    doubleClickRow(list(u"lstv_Financeiro"_s), 0);
+    type(u"txt_ValorParcela"_s, u"40,00"_s);
+    const qint64 title = list(u"lstv_Financeiro"_s)->key(0);
+    {
+        // The other workstation's editor stores 35,00 and a later due date.
+        const auto other = m_session.openAnother();
+        purchasing::PayableEditorTexts texts = *purchasing::CARREGA_DADOS_MOVIMENTO(*other, ReceiptData::kCompany, title);
+        texts.valor = u"35,00"_s;
+        texts.vencimento = u"20/02/2024"_s;
+        purchasing::SALVAR_DADOS_MOVIMENTO(*other, ReceiptData::author(), title, texts);
+    }
+    const qsizetype seen = messages().size();
+    click(&window(), u"cmd_AlteracaoTitulo"_s);
+    EXPECT_EQ(messages().mid(seen), QStringList { u"O Título foi alterado em outra estação."_s });
+    const auto titleRow = [&] {
+        const auto row = db().selectOne(u"SELECT Valor, Data_Vencimento FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { title });
+        return row->decimal(u"Valor"_s).rounded(2).toSql() + u" "_s + row->date(u"Data_Vencimento"_s).toString(u"dd/MM/yyyy"_s);
+    };
+    EXPECT_EQ(titleRow(), u"35.00 20/02/2024"_s);
+    EXPECT_EQ(column(list(u"lstv_Financeiro"_s), 2), (QStringList { u"35,00"_s, u"33,33"_s, u"33,34"_s })) << "the list shows what is stored";
+    EXPECT_FALSE(find<QWidget>(window(), u"Frame_Financeiro"_s)->isVisible());
+
+    const int row = rowWith(list(u"lstv_Financeiro"_s), 2, u"35,00"_s);
+    ASSERT_GE(row, 0);
+    doubleClickRow(list(u"lstv_Financeiro"_s), row);
+    EXPECT_EQ(text(u"txt_ValorParcela"_s), u"35,00"_s);
+    type(u"txt_ValorParcela"_s, u"40,00"_s);
+    click(&window(), u"cmd_AlteracaoTitulo"_s);
+    EXPECT_EQ(titleRow(), u"40.00 20/02/2024"_s);
 }
 
 TEST_F(Form_RecebimentoMaterialTest, TheListFiltersAndTheDeleteAsksForTheNamedInvoice)

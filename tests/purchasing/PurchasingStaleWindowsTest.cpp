@@ -14,6 +14,9 @@
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchasingWrites.h"
+#include "purchasing/ReceiptHeaders.h"
+#include "purchasing/ReceiptTitles.h"
+#include "finance/TitleWriter.h"
 #include "purchasing/Requisitions.h"
 #include "purchasing/SupplierQuotations.h"
 
@@ -342,7 +345,34 @@ struct PurchasingRecords {
     qint64 requisition = 0;
     qint64 importLine = 0; // an open line of the company's order, for the invoice's import
     qint64 offer = 0;      // a supplier's quotation for a requisition under quotation
+    qint64 payable = 0;    // a payable title of the supplier invoice
 };
+
+// The supplier invoice's header as its window shows it: what it loaded, boxes and all.
+purchasing::ReceiptHeaderInput shownHeader(platform::Database& db, qint64 invoice)
+{
+    const purchasing::ReceiptHeaderRecord shown = *purchasing::loadReceiptHeader(db, receipt_fixture::ReceiptData::kCompany, invoice);
+    purchasing::ReceiptHeaderInput input;
+    input.id = invoice;
+    input.choice = shown.choice;
+    input.texts = shown.texts;
+    input.loaded = shown.loaded;
+    return input;
+}
+
+// A payable title of the supplier invoice, as its payables generation stores one.
+qint64 payableOf(platform::Database& db, qint64 invoice, qint64 supplier)
+{
+    finance::TitleRow title;
+    title.pagar = true;
+    title.idEntidade = supplier;
+    title.idMoeda = 1;
+    title.titulo = u"512-1"_s;
+    title.dataVencimento = QDate(2026, 4, 10);
+    title.valor = *platform::Decimal::fromSql(u"100"_s);
+    const finance::TitleDocument document { finance::TitleDocumentKind::NotaFiscalEntrada, invoice };
+    return finance::insertTitleRow(db, receipt_fixture::ReceiptData::author().titleAuthor(), title, &document);
+}
 
 TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceEditorIsRefused)
 {
@@ -392,6 +422,41 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceE
             },
             [&](platform::Database& db, const PurchasingRecords& r) {
                 return columns(db, u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, r.invoice, { u"PESO_BRUTO"_s, u"SERIE"_s });
+            } },
+        { "supplier invoice freight and insurance", u"A Nota Fiscal de Entrada foi alterada em outra estação."_s,
+            [](platform::Database& db, const PurchasingRecords& r) {
+                return purchasing::loadReceiptHeader(db, ReceiptData::kCompany, r.invoice)->loaded;
+            },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the freight 25,00 and the insurance 7,00; B, still showing 0,00 in both, the series.
+                purchasing::ReceiptHeaderInput input = shownHeader(db, r.invoice);
+                if (first) {
+                    input.texts.valorFrete = u"25,00"_s;
+                    input.texts.valorSeguro = u"7,00"_s;
+                } else {
+                    input.texts.serie = u"7"_s;
+                }
+                input.loaded = loaded;
+                return refusal([&] { (void)purchasing::SALVAR_RECEBIMENTO_NOTA(db, ReceiptData::author(), input); });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                return columns(db, u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, r.invoice,
+                    { u"TT_VALOR_FRETE"_s, u"TT_VALOR_SEGURO"_s, u"SERIE"_s });
+            } },
+        { "supplier invoice title editor", u"O Título foi alterado em outra estação."_s,
+            [](platform::Database& db, const PurchasingRecords& r) {
+                return purchasing::CARREGA_DADOS_MOVIMENTO(db, ReceiptData::kCompany, r.payable)->loaded;
+            },
+            [&](platform::Database& db, const PurchasingRecords& r, const common::LoadedRecord& loaded, bool first) {
+                // A types the value, B the due date.
+                purchasing::PayableEditorTexts texts = *purchasing::CARREGA_DADOS_MOVIMENTO(db, ReceiptData::kCompany, r.payable);
+                (first ? texts.valor : texts.vencimento) = first ? u"31,70"_s : u"22/04/2026"_s;
+                texts.loaded = loaded;
+                return refusal([&] { purchasing::SALVAR_DADOS_MOVIMENTO(db, ReceiptData::author(), r.payable, texts); });
+            },
+            [&](platform::Database& db, const PurchasingRecords& r) {
+                return columns(db, u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, r.payable,
+                    { u"Data_Vencimento"_s, u"Valor"_s, u"Valor_Final"_s, u"Valor_Saldo"_s });
             } },
         { "supplier invoice line", u"Este item da Nota Fiscal de Entrada foi alterado em outra estação."_s,
             [](platform::Database& db, const PurchasingRecords& r) {
@@ -491,8 +556,54 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryOrderAndSupplierInvoiceE
         r.requisition = purchasing::SALVAR_REQUISICAO(db(), m_stamp, m_empresa, 0, asked, {});
         r.importLine = receipts.orderLine(receipts.order(), 1, r.product, "10", "100");
         r.offer = quotation(requisition(), m_lowSupplier, "10.00", false);
+        r.payable = payableOf(db(), r.invoice, r.supplier);
         auto other = m_database.openAnother();
         testing_support::expectTheLaterSaveRefused(db(), *other, editor, r);
+    }
+}
+
+// The title editor of the supplier invoice opened on a title another workstation then cancels
+// or deletes: the save is refused with what happened and the title stays as that workstation
+// left it.
+TEST_F(StaleWindows, ChangedMeanwhileTheSupplierInvoiceTitleEditorRefusesATitleCancelledOrDeleted)
+{
+    using receipt_fixture::ReceiptData;
+    struct Case {
+        const char* name;
+        std::function<void(platform::Database& other, qint64 title)> meanwhile;
+        QString message;
+    };
+    const std::vector<Case> cases {
+        { "cancelled",
+            [](platform::Database& other, qint64 title) {
+                (void)other.execute(u"UPDATE C_PAGAR_RECEBER SET CANCELADA = ? WHERE ID_C_PAGAR_RECEBER = ?"_s, { true, title });
+            },
+            u"O Título foi cancelado em outra estação."_s },
+        { "deleted",
+            [](platform::Database& other, qint64 title) {
+                ASSERT_TRUE(finance::deleteTitleRow(other, ReceiptData::author().titleAuthor(), title));
+            },
+            u"O Título foi excluído em outra estação."_s },
+    };
+    ReceiptData receipts(db());
+    const qint64 supplier = receipts.supplier();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 invoice = receipts.invoice(supplier);
+        const qint64 title = payableOf(db(), invoice, supplier);
+        purchasing::PayableEditorTexts texts = *purchasing::CARREGA_DADOS_MOVIMENTO(db(), ReceiptData::kCompany, title);
+        auto other = m_database.openAnother();
+        c.meanwhile(*other, title);
+        const QString left = testing_support::storedColumns(db(), u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, title,
+            { u"Data_Vencimento"_s, u"Valor"_s, u"Valor_Saldo"_s, u"CANCELADA"_s, u"EXCLUIDO"_s, u"USUARIO_ULT_ALT"_s });
+        texts.valor = u"44,90"_s;
+        texts.vencimento = u"30/04/2026"_s;
+        EXPECT_EQ(testing_support::refusalOf<finance::TitleChangedElsewhere>(
+                      [&] { purchasing::SALVAR_DADOS_MOVIMENTO(db(), ReceiptData::author(), title, texts); }),
+            c.message);
+        EXPECT_EQ(testing_support::storedColumns(db(), u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, title,
+                      { u"Data_Vencimento"_s, u"Valor"_s, u"Valor_Saldo"_s, u"CANCELADA"_s, u"EXCLUIDO"_s, u"USUARIO_ULT_ALT"_s }),
+            left);
     }
 }
 

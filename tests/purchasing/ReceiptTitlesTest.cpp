@@ -168,9 +168,13 @@ TEST_F(ReceiptTitlesTest, TheEditorChangesValueAndDueDateThroughTheWriter)
 {
     const qint64 id = billed("100.00");
     const auto keys = generate(id, paymentTerms(3));
+    // The boxes typed over the title as the editor loaded it.
+    const auto typed = [&](const QString& vencimento, const QString& valor) {
+        return PayableEditorTexts { vencimento, valor, CARREGA_DADOS_MOVIMENTO(db(), kCompany, keys[0])->loaded };
+    };
     EXPECT_EQ(CARREGA_DADOS_MOVIMENTO(db(), kCompany, keys[0]), (PayableEditorTexts { u"09/02/2024"_s, u"33,33"_s }));
     EXPECT_FALSE(CARREGA_DADOS_MOVIMENTO(db(), kOtherCompany, keys[0]));
-    SALVAR_DADOS_MOVIMENTO(db(), author(), keys[0], { QString(), u"40,00"_s });
+    SALVAR_DADOS_MOVIMENTO(db(), author(), keys[0], typed(QString(), u"40,00"_s));
     const auto row = db().selectOne(u"SELECT * FROM C_PAGAR_RECEBER WHERE ID_C_PAGAR_RECEBER = ?"_s, { keys[0] });
     EXPECT_EQ(row->decimal(u"Valor"_s), dec("40"));
     EXPECT_EQ(row->decimal(u"Valor_Final"_s), dec("40"));
@@ -178,11 +182,11 @@ TEST_F(ReceiptTitlesTest, TheEditorChangesValueAndDueDateThroughTheWriter)
     EXPECT_EQ(row->decimal(u"Valor_Inicial"_s), dec("33.33"));
     EXPECT_EQ(row->date(u"Data_Vencimento"_s), QDate(2024, 2, 9));
 
-    SALVAR_DADOS_MOVIMENTO(db(), author(), keys[0], { u"20/02/2024"_s, QString() });
+    SALVAR_DADOS_MOVIMENTO(db(), author(), keys[0], typed(u"20/02/2024"_s, QString()));
     EXPECT_EQ(CARREGA_DADOS_MOVIMENTO(db(), kCompany, keys[0]), (PayableEditorTexts { u"20/02/2024"_s, u"40,00"_s }));
-    EXPECT_THROW(SALVAR_DADOS_MOVIMENTO(db(), author(), keys[0], { u"31/02/2024"_s, QString() }), TitleError);
-    EXPECT_THROW(SALVAR_DADOS_MOVIMENTO(db(), author(), keys[0], { QString(), u"abc"_s }), TitleError);
-    EXPECT_THROW(SALVAR_DADOS_MOVIMENTO(db(), author(kOtherCompany), keys[0], { QString(), u"1"_s }), TitleError);
+    EXPECT_THROW(SALVAR_DADOS_MOVIMENTO(db(), author(), keys[0], typed(u"31/02/2024"_s, QString())), TitleError);
+    EXPECT_THROW(SALVAR_DADOS_MOVIMENTO(db(), author(), keys[0], typed(QString(), u"abc"_s)), TitleError);
+    EXPECT_THROW(SALVAR_DADOS_MOVIMENTO(db(), author(kOtherCompany), keys[0], typed(QString(), u"1"_s)), TitleError);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/widgets/DialogService.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace common {
 
@@ -30,25 +31,32 @@ template <typename Step> bool attempt(const QString& what, Step step)
     }
 }
 
-// The save back of a record a window loaded, run through `run` (attempt, or the window's own
-// way of telling its refusals): when it is refused (`Refusal`, with `changedMessage`) because
+// The save back of records a window loaded, run through `run` (attempt, or the window's own
+// way of telling its refusals): when it is refused (`Refusal`, with one of `changedMessages`) because
 // another workstation saved the record meanwhile, `reload` shows what is stored, so that the
 // next save starts from it and the editor stays open. Whether the save went through.
 template <typename Refusal, typename Run, typename Step, typename Reload>
-bool attemptSaveBack(Run run, const QString& changedMessage, Step step, Reload reload)
+bool attemptSaveBack(Run run, const QStringList& changedMessages, Step step, Reload reload)
 {
     bool changedMeanwhile = false;
     const bool saved = run([&] {
         try {
             step();
         } catch (const Refusal& refused) {
-            changedMeanwhile = refused.message() == changedMessage;
+            changedMeanwhile = changedMessages.contains(refused.message());
             throw;
         }
     });
     if (!saved && changedMeanwhile)
         reload();
     return saved;
+}
+
+// The same for a save back of one record.
+template <typename Refusal, typename Run, typename Step, typename Reload>
+bool attemptSaveBack(Run run, const QString& changedMessage, Step step, Reload reload)
+{
+    return attemptSaveBack<Refusal>(run, QStringList {changedMessage}, step, reload);
 }
 
 } // namespace common

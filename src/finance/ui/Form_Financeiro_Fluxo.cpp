@@ -341,6 +341,7 @@ void Form_Financeiro_Fluxo::CARREGA_SALDO_EDITANDO()
             m_txtDataSaldo->setText(platform::formatDate(balance->DATA_SALDO));
         if (balance->VALOR_SALDO)
             m_txtValorSaldo->setText(plainAmountText(*balance->VALOR_SALDO));
+        m_loadedSaldo = balance->loaded;
     });
 }
 
@@ -374,8 +375,21 @@ void Form_Financeiro_Fluxo::cmd_SalvarSaldos_Click()
     }
     const qint64 editing = m_editandoSaldo ? m_idSaldoSelecionado : 0;
     qint64 saved = 0;
-    if (!attempt(u"Saldo não gravado."_s,
-            [&] { saved = finance::SALVAR_SALDOS(database(), common::AuditStamp::fromSession(), empresa(), editing, *balance); }))
+    const auto run = [](const auto& step) { return attempt(u"Saldo não gravado."_s, step); };
+    if (!common::attemptSaveBack<common::DocumentRefused>(
+            run, finance::balanceChangedMessage(),
+            [&] {
+                saved = finance::SALVAR_SALDOS(database(), common::AuditStamp::fromSession(), empresa(), editing, *balance,
+                                               editing != 0 ? m_loadedSaldo : common::LoadedRecord());
+            },
+            [&] {
+                // The editor and the lists show what the other workstation stored.
+                LIMPA_TEXT_SALDOS();
+                CARREGA_SALDO_EDITANDO();
+                markSaved(m_frameSaldosManuais);
+                CARREGA_LISTVIEW_SALDOS();
+                refresh();
+            }))
         return;
     m_idSaldoSelecionado = saved;
     m_editandoSaldo = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "finance/CashFlowPeriod.h"
 #include "finance/RealisedMovements.h"
 #include "platform/widgets/FormBase.h"
@@ -78,6 +79,7 @@ private:
     std::vector<finance::MovementRow> m_movements;
     bool m_editandoSaldo = false;
     qint64 m_idSaldoSelecionado = 0;
+    common::LoadedRecord m_loadedSaldo; // what the manual balance's editor loaded, for its save to compare
     bool m_placed = false;
 };
 

@@ -3,6 +3,7 @@
 #include "common/DocumentGuard.h"
 #include "invoicing/InvoiceItemCfopState.h"
 #include "invoicing/InvoiceItemRecord.h"
+#include "invoicing/InvoiceItemStore.h"
 #include "invoicing/InvoiceItemTaxBoxes.h"
 #include "invoicing/InvoiceItemTaxRules.h"
 #include "invoicing/SalesOrderBalances.h"
@@ -146,6 +147,7 @@ private:
     qint64 ID_Pedido_Venda_Item_Sel = 0;
     bool Editando_Item = false;
     common::LoadedRecord m_loaded; // what loadItem read of the edited item, for its save to compare
+    LoadedImportRows m_loadedImports; // what loadItem read of its import rows, for their save to compare
     std::map<qint64, common::LoadedRecord> m_listed; // what the item list shows of each item, for a delete to compare
     // The customer's purchase order, and its item, were appended to txt_InfAdProd.
     bool PedCli_Inserido = false;

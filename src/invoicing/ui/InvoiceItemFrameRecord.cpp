@@ -75,6 +75,7 @@ bool InvoiceItemFrame::loadItem(qint64 idItem)
         return false;
     showRecord(loaded->record);
     m_loaded = loaded->loaded;
+    m_loadedImports = loaded->imports;
     showStoredCodes(loaded->record);
     // Loading recomputes nothing: the gross and working bases follow the base step's rule,
     // so leaving a box of the stored item with no change typed changes no box.
@@ -105,7 +106,8 @@ void InvoiceItemFrame::LstV_NFItens_DblClick()
 void InvoiceItemFrame::saveChecked()
 {
     const auto result = saveInvoiceItem(m_db, common::lookupCompany(), record(), common::AuditStamp::fromSession(),
-                                        Editando_Item ? m_loaded : common::LoadedRecord());
+                                        Editando_Item ? m_loaded : common::LoadedRecord(),
+                                        Editando_Item ? m_loadedImports : LoadedImportRows());
     if (!result.ok) {
         // Nothing was written: the frame keeps what the user typed, unless the invoice or the
         // item changed on another workstation, which the window then shows.

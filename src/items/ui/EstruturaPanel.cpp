@@ -8,6 +8,7 @@
 #include "common/ui/LookupCombosItems.h"
 #include "items/EstruturaLines.h"
 #include "items/ItemCaptions.h"
+#include "common/ui/AttemptStep.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -329,17 +330,24 @@ void EstruturaPanel::afterLoad(const platform::RowReader& row)
 
 void EstruturaPanel::cmd_EDITAR_Carac_Click()
 {
+    CARREGA_TXT_CARAC_EDITANDO();
+    m_frmCarac->show();
+    m_cmdEditarCarac->setEnabled(false);
+}
+
+void EstruturaPanel::CARREGA_TXT_CARAC_EDITANDO()
+{
     try {
         const auto stored = storedCaptions(database(), currentItem());
+        m_loadedCaptions = loadedCaptions(database(), currentItem());
         for (int i = 0; i < 3; ++i) {
             if (stored[i])
                 m_txtCaracEdit[i]->setText(*stored[i]);
+            m_loadedCaptions.shown[i] = m_txtCaracEdit[i]->text();
         }
     } catch (const platform::DatabaseError& error) {
         showError(u"Não foi possível carregar os nomes das características."_s, error.userText());
     }
-    m_frmCarac->show();
-    m_cmdEditarCarac->setEnabled(false);
 }
 
 void EstruturaPanel::cmd_CONFIRMAR_carac_Click()
@@ -349,12 +357,21 @@ void EstruturaPanel::cmd_CONFIRMAR_carac_Click()
         u"ALTERANDO"_s);
     if (answer != platform::DialogAnswer::Yes)
         return;
-    try {
-        SALVA_CARAC(database(), { m_txtCaracEdit[0]->text(), m_txtCaracEdit[1]->text(), m_txtCaracEdit[2]->text() });
-    } catch (const platform::DatabaseError& error) {
-        showError(u"Os nomes das características não foram salvos."_s, error.userText());
+    const auto run = [](const auto& step) { return common::attempt(u"Os nomes das características não foram salvos."_s, step); };
+    if (!common::attemptSaveBack<common::DocumentRefused>(
+            run, {captionChangedMessage(0), captionChangedMessage(1), captionChangedMessage(2)},
+            [&] {
+                SALVA_CARAC(database(), {m_txtCaracEdit[0]->text(), m_txtCaracEdit[1]->text(), m_txtCaracEdit[2]->text()},
+                            m_loadedCaptions);
+            },
+            [&] {
+                // The editor and the captions show what the other workstation stored.
+                for (QLineEdit* box : m_txtCaracEdit)
+                    box->clear();
+                CARREGA_TXT_CARAC_EDITANDO();
+                CARREGA_LBL_CARAC();
+            }))
         return;
-    }
     m_frmCarac->hide();
     CARREGA_LBL_CARAC();
     m_cmdEditarCarac->setEnabled(true);

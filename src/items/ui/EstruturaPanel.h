@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/RegisterFrame.h"
+#include "items/ItemCaptions.h"
 #include "items/ui/ItemTabPanel.h"
 
 class QGroupBox;
@@ -52,6 +53,9 @@ private:
     void componentTextChanged(const QString& text);
     void unitPicked();
     void cmd_EDITAR_Carac_Click();
+    // CARREGA_TXT_CARAC_EDITANDO: the editor's boxes from the stored captions (a null one keeps
+    // its box), and what the save compares.
+    void CARREGA_TXT_CARAC_EDITANDO();
     void cmd_CONFIRMAR_carac_Click();
     void cmd_FECHAR_carac_Click();
     void buildEditFrame();
@@ -69,6 +73,7 @@ private:
     QPushButton* m_cmdEditarCarac;
     QGroupBox* m_frmCarac;
     QLineEdit* m_txtCaracEdit[3];
+    LoadedCaptions m_loadedCaptions; // what the caption editor loaded, for its save to compare
 
     qint64 m_idProdutoSel = 0;
     qint64 m_idUnidadeSel = 0;

@@ -119,12 +119,14 @@ void ReceiptTitlesPanel::selectTitle()
         return;
     m_vencimento->clear();
     m_valor->clear();
+    m_loadedTitle = {};
     if (m_selectedTitle == 0)
         return;
     try {
         if (const auto texts = CARREGA_DADOS_MOVIMENTO(m_db, window_support::empresa(), m_selectedTitle)) {
             m_vencimento->setText(texts->vencimento);
             m_valor->setText(texts->valor);
+            m_loadedTitle = texts->loaded;
         }
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O Título não foi lido."_s, error.userText());
@@ -147,7 +149,12 @@ void ReceiptTitlesPanel::cmd_AlteracaoTitulo_Click()
     if (m_editingTitle == 0)
         return;
     try {
-        SALVAR_DADOS_MOVIMENTO(m_db, window_support::receiptAuthor(), m_editingTitle, { m_vencimento->text(), m_valor->text() });
+        SALVAR_DADOS_MOVIMENTO(m_db, window_support::receiptAuthor(), m_editingTitle,
+                               { m_vencimento->text(), m_valor->text(), m_loadedTitle });
+    } catch (const finance::TitleChangedElsewhere& refusal) {
+        platform::tellError(QString::fromUtf8(refusal.what()));
+        showStored();
+        return;
     } catch (const finance::TitleError& refusal) {
         platform::tellError(QString::fromUtf8(refusal.what()));
         return;
@@ -157,6 +164,14 @@ void ReceiptTitlesPanel::cmd_AlteracaoTitulo_Click()
     }
     closeFrame();
     CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
+}
+
+// Another workstation got there first: the frame closes and the list shows what it left.
+void ReceiptTitlesPanel::showStored()
+{
+    closeFrame();
+    CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
+    selectTitle();
 }
 
 void ReceiptTitlesPanel::closeFrame()

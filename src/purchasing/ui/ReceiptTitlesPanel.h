@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
+
 #include <QWidget>
 
 class QFrame;
@@ -37,6 +39,7 @@ private:
     void openFrame();
     void cmd_AlteracaoTitulo_Click();
     void closeFrame();
+    void showStored();
 
     platform::Database& m_db;
     platform::ListView* m_list;
@@ -49,6 +52,7 @@ private:
     qint64 m_fornecedor = 0;     // FORNECEDOR_ESCOLHIDO
     qint64 m_selectedTitle = 0;  // ID_TITULO_SELECIONADO
     qint64 m_editingTitle = 0;   // the title the open frame writes
+    common::LoadedRecord m_loadedTitle; // what the frame's boxes were loaded from, for the save to compare
 };
 
 } // namespace purchasing

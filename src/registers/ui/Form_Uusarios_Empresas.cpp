@@ -110,9 +110,11 @@ void Form_Uusarios_Empresas::CARREGA_LISTVIEW_EMPRESAS()
 {
     m_lstvEmpresas->clear();
     m_listedChecks.clear();
+    m_listedPairs.clear();
     try {
         std::vector<platform::ListRow> items;
-        for (const UsuarioEmpresaPair& pair : UsuariosEmpresasRegister(common::currentSession().database()).pairs(m_idUsuario)) {
+        m_listedPairs = UsuariosEmpresasRegister(common::currentSession().database()).pairs(m_idUsuario);
+        for (const UsuarioEmpresaPair& pair : m_listedPairs) {
             const QColor colour = pair.habilitada ? kEnabledColour : kDisabledColour;
             platform::ListRow item;
             item.key = pair.idEmpresa;
@@ -136,7 +138,7 @@ bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
     const common::AuditStamp stamp = common::AuditStamp::fromSession();
     try {
         const std::vector<qint64> missing = UsuariosEmpresasRegister(common::currentSession().database())
-                                                .update(m_idUsuario, habilitadas, stamp);
+                                                .update(m_idUsuario, m_listedPairs, habilitadas, stamp);
         if (missing.empty())
             return true;
         QStringList names;
@@ -145,6 +147,9 @@ bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
                 names << m_lstvEmpresas->listModel()->text(row, 3);
         }
         showError(u"Não foi possível atualizar as empresas:\n"_s + names.join(u'\n'));
+    } catch (const common::DocumentRefused& refused) {
+        // Another workstation changed a pair this one changed too: the list shows what is stored.
+        platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     } catch (const platform::DatabaseError& error) {
         showError(u"Nada foi atualizado.\n\n"_s + error.userText());
     }

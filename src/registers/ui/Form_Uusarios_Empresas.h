@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/FormBase.h"
+#include "registers/UsuariosEmpresasRegister.h"
 
 #include <vector>
 
@@ -52,6 +53,7 @@ private:
     QPushButton* m_cmdFechar;
     qint64 m_idUsuario = 0;
     std::vector<bool> m_listedChecks; // the company list's check boxes as stored
+    std::vector<UsuarioEmpresaPair> m_listedPairs; // the pairs as the list loaded them, for the update to compare
     bool m_loaded = false;
 };
 

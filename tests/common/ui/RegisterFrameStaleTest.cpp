@@ -3,6 +3,7 @@
 // nothing, says what happened and shows what is stored.
 #include "TestSession.h"
 
+#include "common/LiveRows.h"
 #include "common/RegisterFrameData.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
@@ -164,6 +165,32 @@ TEST_F(StaleWindows, ChangedMeanwhileASaveBackWithoutWhatTheWindowLoadedIsAUsage
                 platform::Transaction transaction(db);
                 if (common::lockLoadedRecord(db, document))
                     (void)db.update(u"CCUSTO"_s, u"ID_CCusto"_s, key, typed);
+                transaction.commit();
+            } },
+        { "the write handed back by the lock, of a column not loaded",
+            [&] {
+                common::GuardedDocument loaded = document;
+                loaded.loaded = otherColumn;
+                platform::Transaction transaction(db);
+                (void)common::requireLoadedRecord(db, loaded).write(typed);
+                transaction.commit();
+            } },
+        { "the same, the refusal returned, into the row narrowed by its owner",
+            [&] {
+                common::GuardedDocument loaded = document;
+                loaded.loaded = otherColumn;
+                platform::Transaction transaction(db);
+                if (const common::LockedRecord locked = common::lockLoadedRecord(db, loaded))
+                    (void)locked.writeInto(common::LiveRows::byKey(u"CCUSTO"_s, u"ID_CCusto"_s, key).where(u"Descricao"_s, u"Caldeiraria"_s),
+                                           typed);
+                transaction.commit();
+            } },
+        { "the write handed back by the lock, into another row",
+            [&] {
+                common::GuardedDocument loaded = document;
+                loaded.loaded = common::LoadedRecord::of(row, typed);
+                platform::Transaction transaction(db);
+                (void)common::requireLoadedRecord(db, loaded).writeInto(common::LiveRows::byKey(u"CCUSTO"_s, u"ID_CCusto"_s, key + 1), typed);
                 transaction.commit();
             } },
         { "one save of a loaded record without it", [&] {

@@ -9,6 +9,7 @@
 #include "platform/data/Database.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "registers/UsuariosEmpresasRegister.h"
 
 #include <QApplication>
 #include <QDate>
@@ -186,6 +187,73 @@ TEST_F(StaleWindows, ChangedMeanwhileEveryRegisterWindowRefusesTheLaterSave)
     EXPECT_FALSE(walked.isEmpty());
     std::cout << "register windows walked: " << walked.join(u", "_s).toStdString() << "\nwithout a text box: "
               << withoutText.join(u", "_s).toStdString() << std::endl;
+}
+
+// "Usuários × Empresas" open on a user while another workstation changes the user's companies:
+// ATUALIZAR writes only the check boxes the clerk changed, so the other workstation's change to
+// another company stays; a company both changed is refused with the guard's message, and the
+// list then shows what is stored.
+TEST_F(StaleWindows, ChangedMeanwhileUsuariosEmpresasKeepsWhatAnotherWorkstationChanged)
+{
+    platform::Database& db = m_run.db();
+    const QString name = u"Ana "_s + testing_support::someLetters();
+    const qint64 user = db.insert(u"USUARIOS"_s, u"ID_USUARIO"_s, { { u"Usuario"_s, u"ana.k"_s }, { u"Nome_Completo"_s, name }, { u"EXCLUIDO"_s, false } });
+    const auto company = [&](const QString& razao, bool enabled) {
+        const qint64 owner = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, razao } });
+        const qint64 id = db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, { { u"ID_ENTIDADE"_s, owner }, { u"EXCLUIDO"_s, false } });
+        db.insert(u"USUARIOS_EMPRESAS"_s, u"ID_USUARIO_EMPRESA"_s, { { u"ID_Usuario"_s, user }, { u"ID_EMPRESA"_s, id }, { u"Habilitada"_s, enabled } });
+        return id;
+    };
+    const qint64 alfa = company(u"Alfa Wq"_s, true);
+    const qint64 beta = company(u"Beta Zk"_s, false);
+    const auto enabled = [&](qint64 id) {
+        return db.selectOne(u"SELECT Habilitada FROM USUARIOS_EMPRESAS WHERE ID_Usuario = ? AND ID_EMPRESA = ?"_s, { user, id })->flag(u"Habilitada"_s);
+    };
+    // The other workstation's window, listing the user's companies and flipping one.
+    const auto flipElsewhere = [&](qint64 id) {
+        const auto other = m_run.openAnother();
+        registers::UsuariosEmpresasRegister pairs(*other);
+        const std::vector<registers::UsuarioEmpresaPair> listed = pairs.pairs(user);
+        std::vector<std::pair<qint64, bool>> checks;
+        for (const registers::UsuarioEmpresaPair& pair : listed)
+            checks.emplace_back(pair.idEmpresa, pair.idEmpresa == id ? !pair.habilitada : pair.habilitada);
+        EXPECT_TRUE(pairs.update(user, listed, checks, { QDate(2026, 3, 5), QTime(9, 0), u"BIA"_s }).empty());
+    };
+
+    QPointer<QWidget> window = open(u"Form_Uusarios_Empresas"_s);
+    ASSERT_FALSE(window.isNull());
+    auto* users = testing_support::find<platform::ListView>(window, u"lstv_Usuarios_Empresas"_s);
+    const int userRow = testing_support::rowWith(users, 1, name);
+    ASSERT_GE(userRow, 0);
+    testing_support::clickRow(users, userRow);
+    testing_support::doubleClickRow(users, userRow);
+    auto* companies = testing_support::find<platform::ListView>(window, u"LstV_Empresas"_s);
+    const auto rowOf = [&](const QString& razao) { return testing_support::rowWith(companies, 3, razao); };
+    ASSERT_GE(rowOf(u"Beta Zk"_s), 0);
+
+    // Alfa taken away elsewhere; this window enables Beta only.
+    flipElsewhere(alfa);
+    EXPECT_TRUE(testing_support::tickRow(companies, rowOf(u"Beta Zk"_s)));
+    qsizetype seen = m_dialogs->messages().size();
+    testing_support::click(window, u"cmd_ATUALIZAR"_s);
+    EXPECT_EQ(testing_support::messageTexts(m_dialogs).mid(seen), QStringList { u"Atulizado com sucesso."_s });
+    EXPECT_FALSE(enabled(alfa)) << "the other workstation's change stays";
+    EXPECT_TRUE(enabled(beta));
+    EXPECT_FALSE(companies->isChecked(rowOf(u"Alfa Wq"_s))) << "the list shows what is stored";
+
+    // Alfa enabled again elsewhere while this window enables it too: refused, the list reloaded.
+    flipElsewhere(alfa);
+    const QString storedBy = db.scalar(u"SELECT USUARIO_ULT_ALT FROM USUARIOS_EMPRESAS WHERE ID_Usuario = ? AND ID_EMPRESA = ?"_s, { user, alfa }).toString();
+    EXPECT_TRUE(testing_support::tickRow(companies, rowOf(u"Alfa Wq"_s)));
+    seen = m_dialogs->messages().size();
+    testing_support::click(window, u"cmd_ATUALIZAR"_s);
+    EXPECT_EQ(testing_support::messageTexts(m_dialogs).mid(seen),
+              QStringList { registers::UsuariosEmpresasRegister::changedPairMessage(u"Alfa Wq"_s) });
+    EXPECT_TRUE(enabled(alfa));
+    EXPECT_EQ(db.scalar(u"SELECT USUARIO_ULT_ALT FROM USUARIOS_EMPRESAS WHERE ID_Usuario = ? AND ID_EMPRESA = ?"_s, { user, alfa }).toString(),
+              storedBy);
+    EXPECT_TRUE(companies->isChecked(rowOf(u"Alfa Wq"_s)));
+    close(window);
 }
 
 } // namespace
