@@ -139,8 +139,18 @@ void saveItemOn500ItemInvoice(benchmark::State& state, platform::Engine engine)
     std::vector<double> routine;
     std::vector<double> raw;
     for (auto _ : state) {
+        // Opened first, as the editor opens it, so the save carries what was loaded; the opening
+        // is not part of the save's time.
+        state.PauseTiming();
+        const auto opened = invoicing::loadInvoiceItem(db, kCompany, first.idNotaFiscalSaidaItem, {});
+        state.ResumeTiming();
+        if (!opened) {
+            state.SkipWithError("the item saved first was not found");
+            return;
+        }
         const auto start = Clock::now();
-        const auto result = invoicing::saveInvoiceItem(db, kCompany, itemOf(f, first.idNotaFiscalSaidaItem, u"2"_s), stamp);
+        const auto result = invoicing::saveInvoiceItem(db, kCompany, itemOf(f, first.idNotaFiscalSaidaItem, u"2"_s), stamp,
+                                                       opened->loaded, opened->imports);
         routine.push_back(bench::milliseconds(Clock::now() - start));
         if (!result.ok) {
             state.SkipWithError(result.message.toStdString().c_str());

@@ -108,11 +108,15 @@ bool attempt(platform::Database& db, const Fixture& f, Station& station)
     r.ID_Pedido_Venda_Sel = f.order;
     r.ID_Pedido_Venda_Item_Sel = f.lines[side];
     r.cbo_Item_pedido = QString::number(side + 1);
+    // A stored item is opened first, as its editor does, so the save carries what was loaded.
     common::LoadedRecord loaded;
+    invoicing::LoadedImportRows imports { .read = true };
     if (r.ID_NF_Saida_Item > 0)
-        if (const auto opened = invoicing::loadInvoiceItem(db, kCompany, r.ID_NF_Saida_Item, {}))
+        if (const auto opened = invoicing::loadInvoiceItem(db, kCompany, r.ID_NF_Saida_Item, {})) {
             loaded = opened->loaded;
-    const invoicing::InvoiceItemWriteResult result = invoicing::saveInvoiceItem(db, kCompany, r, stamp, loaded);
+            imports = opened->imports;
+        }
+    const invoicing::InvoiceItemWriteResult result = invoicing::saveInvoiceItem(db, kCompany, r, stamp, loaded, imports);
     if (result.ok && step == 0)
         station.item = result.idNotaFiscalSaidaItem;
     return result.ok;
