@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -87,6 +89,84 @@ QScrollArea* scrollAreaHolding(QWidget* widget)
     return nullptr;
 }
 
+// A box the user types into or picks in: where a panel's work starts.
+bool isBox(const QWidget* widget)
+{
+    if (auto* box = qobject_cast<const QLineEdit*>(widget))
+        return !box->isReadOnly() && !qobject_cast<const QComboBox*>(box->parentWidget())
+            && !qobject_cast<const QAbstractSpinBox*>(box->parentWidget());
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return !rich->isReadOnly();
+    return qobject_cast<const QComboBox*>(widget) != nullptr;
+}
+
+// The layout among those below `layout` that places the widget itself; nullptr when none does.
+const QLayout* layoutPlacing(const QLayout* layout, const QWidget* widget)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return layout;
+    for (int item = 0; item < layout->count(); ++item)
+        if (const QLayout* found = layoutPlacing(layout->itemAt(item)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+// A list's paging box ("Registros a Exibir"), known by its tip or the label before it: it sets
+// how many rows a list shows, no work of the panel's.
+bool pagesAList(const QWidget* box)
+{
+    static const QString paging = QStringLiteral("REGISTROS A EXIBIR");
+    if (box->toolTip().trimmed().toUpper().startsWith(paging))
+        return true;
+    const QLayout* layout = box->parentWidget() ? layoutPlacing(box->parentWidget()->layout(), box) : nullptr;
+    const int at = layout ? layout->indexOf(box) : -1;
+    const auto* label = at > 0 ? qobject_cast<const QLabel*>(layout->itemAt(at - 1)->widget()) : nullptr;
+    return label && label->text().trimmed().toUpper().startsWith(paging);
+}
+
+bool takesFocus(const QWidget* widget)
+{
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && isBox(widget) && !pagesAList(widget);
+}
+
+// Whether the focus is already in one of the panel's boxes (the window put it there).
+bool focusInBoxOf(const QWidget* panel)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    for (const QWidget* w = focused; w && w != panel; w = w->parentWidget())
+        if (isBox(w) && panel->isAncestorOf(w))
+            return true;
+    return false;
+}
+
+// Every scroll area of the panel (the panel itself included) back at its top and its left.
+void scrollToTopInside(QWidget* panel)
+{
+    QList<QScrollArea*> areas = panel->findChildren<QScrollArea*>();
+    if (auto* itself = qobject_cast<QScrollArea*>(panel))
+        areas.append(itself);
+    for (QScrollArea* area : areas) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+    }
+}
+
+// The panel at its top, with the focus in its first box, whatever was shown before it.
+void openAtTop(QWidget* panel)
+{
+    scrollToTopInside(panel);
+    if (focusInBoxOf(panel))
+        return;
+    if (QWidget* first = firstBoxOf(panel))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
 class ScrollsOpeningPanels : public QObject {
 public:
     using QObject::QObject;
@@ -98,11 +178,19 @@ protected:
         if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        // A window the main window's area frames chooses its own focus as it opens.
         if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible()
-            || qobject_cast<QStackedWidget*>(widget->parentWidget()))
+            || qobject_cast<QStackedWidget*>(widget->parentWidget()) || qobject_cast<QMdiSubWindow*>(widget) || !isPanel(widget))
             return false;
-        if (QScrollArea* area = scrollAreaHolding(widget); area && isPanel(widget))
-            scrollOnceSettled(widget, area);
+        openAtTop(widget);
+        // Once the layouts have placed it, the window's own steps after showing it taken too.
+        QTimer::singleShot(0, widget, [panel = QPointer<QWidget>(widget)] {
+            if (!panel || !panel->isVisible())
+                return;
+            openAtTop(panel);
+            if (QScrollArea* area = scrollAreaHolding(panel))
+                scrollPanelIntoView(panel, area);
+        });
         return false;
     }
 };
@@ -131,6 +219,15 @@ private:
 };
 
 } // namespace
+
+QWidget* firstBoxOf(QWidget* panel)
+{
+    // In the order Tab goes through them, which is the order the panel shows them.
+    for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain())
+        if (panel->isAncestorOf(w) && takesFocus(w))
+            return w;
+    return nullptr;
+}
 
 void scrollPanelIntoView(QWidget* panel, QScrollArea* area)
 {

@@ -19,10 +19,16 @@ void scrollToWhenShown(QWidget* panel, QScrollArea* area);
 // otherwise its top (its first group of boxes) at the top of the area.
 void scrollPanelIntoView(QWidget* panel, QScrollArea* area);
 
-// The rule for every window: a panel (boxes and buttons together) that opens inside a scroll
-// area of a window already shown is scrolled into view once the layouts have placed it. Pages
-// of tabs and stacks are turned, not opened, and keep their place. Installed once on the
-// application; each window calls it as it is made.
+// The rule for every window: a panel (boxes and buttons together) that opens in a window already
+// shown opens at its top (the scroll areas inside it back at their start) with the focus in its
+// first box, unless the window put it in one of the panel's boxes; inside a scroll area it is
+// scrolled into view once the layouts have placed it. Pages of tabs and stacks are turned, not
+// opened, and keep their place. Installed once on the application; each window calls it as it
+// is made.
 void scrollOpeningPanelsIntoView();
+
+// The panel's first box to type into or pick in, in the order Tab goes through them (shown,
+// enabled and taking the focus); nullptr when it has none.
+[[nodiscard]] QWidget* firstBoxOf(QWidget* panel);
 
 } // namespace platform
