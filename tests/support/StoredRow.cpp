@@ -40,7 +40,7 @@ QStringList tablesHolding(platform::Database& db, const QString& text)
         QStringList holds;
         for (const platform::ColumnDef& column : declared.columns())
             if (column.kind == platform::ColumnKind::Text || column.kind == platform::ColumnKind::Memo)
-                holds << QStringLiteral("UPPER(%1) LIKE ?").arg(column.name);
+                holds << QStringLiteral("UPPER(%1) LIKE ?").arg(platform::sqlIdentifier(column.name));
         if (holds.isEmpty())
             continue;
         const QVariantList pattern(holds.size(), QVariant(u'%' + text.toUpper() + u'%'));

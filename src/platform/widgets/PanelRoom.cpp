@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -167,6 +169,14 @@ void openAtTop(QWidget* panel)
         first->setFocus(Qt::OtherFocusReason);
 }
 
+int depthOf(const QWidget* widget)
+{
+    int depth = 0;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        ++depth;
+    return depth;
+}
+
 class ScrollsOpeningPanels : public QObject {
 public:
     using QObject::QObject;
@@ -182,17 +192,37 @@ protected:
         if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible()
             || qobject_cast<QStackedWidget*>(widget->parentWidget()) || qobject_cast<QMdiSubWindow*>(widget) || !isPanel(widget))
             return false;
-        openAtTop(widget);
-        // Once the layouts have placed it, the window's own steps after showing it taken too.
-        QTimer::singleShot(0, widget, [panel = QPointer<QWidget>(widget)] {
-            if (!panel || !panel->isVisible())
-                return;
+        // Once the layouts have placed what opened, the window's own steps after showing it taken
+        // too; the panels one step opens are settled together.
+        if (m_opened.isEmpty())
+            QTimer::singleShot(0, this, [this] { settleOpened(); });
+        m_opened.append(widget);
+        return false;
+    }
+
+private:
+    // The outermost of the panels that opened is opened at its top, with the focus in its first
+    // box; one opened inside it (a group its own opening showed) is part of it.
+    void settleOpened()
+    {
+        QList<QPointer<QWidget>> opened;
+        opened.swap(m_opened);
+        std::sort(opened.begin(), opened.end(), [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+            return depthOf(a.data()) < depthOf(b.data());
+        });
+        QList<QWidget*> settled;
+        for (const QPointer<QWidget>& panel : opened) {
+            if (!panel || !panel->isVisible()
+                || std::any_of(settled.begin(), settled.end(), [&panel](QWidget* outer) { return outer == panel || outer->isAncestorOf(panel); }))
+                continue;
+            settled.append(panel);
             openAtTop(panel);
             if (QScrollArea* area = scrollAreaHolding(panel))
                 scrollPanelIntoView(panel, area);
-        });
-        return false;
+        }
     }
+
+    QList<QPointer<QWidget>> m_opened;
 };
 
 class ScrollsToPanel : public QObject {
