@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -137,16 +138,6 @@ bool takesFocus(const QWidget* widget)
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && isBox(widget) && !pagesAList(widget);
 }
 
-// Whether the focus is already in one of the panel's boxes (the window put it there).
-bool focusInBoxOf(const QWidget* panel)
-{
-    const QWidget* focused = QApplication::focusWidget();
-    for (const QWidget* w = focused; w && w != panel; w = w->parentWidget())
-        if (isBox(w) && panel->isAncestorOf(w))
-            return true;
-    return false;
-}
-
 // Every scroll area of the panel (the panel itself included) back at its top and its left.
 void scrollToTopInside(QWidget* panel)
 {
@@ -163,10 +154,15 @@ void scrollToTopInside(QWidget* panel)
 void openAtTop(QWidget* panel)
 {
     scrollToTopInside(panel);
-    if (focusInBoxOf(panel))
-        return;
-    if (QWidget* first = firstBoxOf(panel))
+    if (QWidget* first = firstBoxOf(panel); first && !first->hasFocus())
         first->setFocus(Qt::OtherFocusReason);
+}
+
+// A page of a tab widget: the user turns to it, and it keeps its place and its focus.
+bool isTabPage(const QWidget* widget)
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(widget->parentWidget());
+    return stack && qobject_cast<const QTabWidget*>(stack->parentWidget());
 }
 
 int depthOf(const QWidget* widget)
@@ -189,15 +185,21 @@ protected:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         // A window the main window's area frames chooses its own focus as it opens.
-        if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible()
-            || qobject_cast<QStackedWidget*>(widget->parentWidget()) || qobject_cast<QMdiSubWindow*>(widget) || !isPanel(widget))
+        if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible() || isTabPage(widget)
+            || qobject_cast<QMdiSubWindow*>(widget) || !isPanel(widget))
             return false;
-        // Once the layouts have placed what opened, the window's own steps after showing it taken
-        // too; the panels one step opens are settled together.
+        opened(widget);
+        return false;
+    }
+
+public:
+    // Once the layouts have placed what opened, the window's own steps after showing it taken
+    // too; the panels one step opens are settled together.
+    void opened(QWidget* panel)
+    {
         if (m_opened.isEmpty())
             QTimer::singleShot(0, this, [this] { settleOpened(); });
-        m_opened.append(widget);
-        return false;
+        m_opened.append(panel);
     }
 
 private:
@@ -217,7 +219,8 @@ private:
                 continue;
             settled.append(panel);
             openAtTop(panel);
-            if (QScrollArea* area = scrollAreaHolding(panel))
+            // A face of a stack fills its place: it is turned to, not scrolled to.
+            if (QScrollArea* area = scrollAreaHolding(panel); area && !qobject_cast<QStackedWidget*>(panel->parentWidget()))
                 scrollPanelIntoView(panel, area);
         }
     }
@@ -248,15 +251,38 @@ private:
     QPointer<QScrollArea> m_area;
 };
 
+// The application's one rule.
+QPointer<ScrollsOpeningPanels>& openingRule()
+{
+    static QPointer<ScrollsOpeningPanels> rule;
+    return rule;
+}
+
 } // namespace
 
 QWidget* firstBoxOf(QWidget* panel)
 {
-    // In the order Tab goes through them, which is the order the panel shows them.
-    for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain())
-        if (panel->isAncestorOf(w) && takesFocus(w))
-            return w;
-    return nullptr;
+    // As the user reads the panel: the topmost row first (boxes of one row differ by a few
+    // pixels), and in the row the leftmost.
+    constexpr int kRow = 8;
+    QWidget* first = nullptr;
+    QPoint firstAt;
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (!takesFocus(w))
+            continue;
+        const QPoint at = w->mapTo(panel, QPoint(0, 0));
+        if (!first || at.y() < firstAt.y() - kRow || (at.y() <= firstAt.y() + kRow && at.x() < firstAt.x())) {
+            first = w;
+            firstAt = at;
+        }
+    }
+    return first;
+}
+
+void openAtItsTop(QWidget* panel)
+{
+    if (ScrollsOpeningPanels* rule = openingRule(); rule && panel)
+        rule->opened(panel);
 }
 
 void scrollPanelIntoView(QWidget* panel, QScrollArea* area)
@@ -280,11 +306,10 @@ void scrollPanelIntoView(QWidget* panel, QScrollArea* area)
 
 void scrollOpeningPanelsIntoView()
 {
-    static QPointer<QObject> rule;
-    if (rule || !qApp)
-        return;
-    rule = new ScrollsOpeningPanels(qApp);
-    qApp->installEventFilter(rule);
+    if (!openingRule() && qApp) {
+        openingRule() = new ScrollsOpeningPanels(qApp);
+        qApp->installEventFilter(openingRule());
+    }
 }
 
 void scrollToWhenShown(QWidget* panel, QScrollArea* area)

@@ -20,15 +20,19 @@ void scrollToWhenShown(QWidget* panel, QScrollArea* area);
 void scrollPanelIntoView(QWidget* panel, QScrollArea* area);
 
 // The rule for every window: a panel (boxes and buttons together) that opens in a window already
-// shown opens at its top (the scroll areas inside it back at their start) with the focus in its
-// first box, unless the window put it in one of the panel's boxes; inside a scroll area it is
-// scrolled into view once the layouts have placed it. Pages of tabs and stacks are turned, not
-// opened, and keep their place. Installed once on the application; each window calls it as it
-// is made.
+// shown, or a face its stack turns to, opens at its top (the scroll areas inside it back at their
+// start) with the focus in its first box; inside a scroll area it is scrolled into view once the
+// layouts have placed it. Pages of tabs are turned, not opened, and keep their place and focus.
+// Installed once on the application; each window calls it as it is made.
 void scrollOpeningPanelsIntoView();
 
-// The panel's first box to type into or pick in, in the order Tab goes through them (shown,
-// enabled and taking the focus); nullptr when it has none.
+// The panel's first box to type into or pick in, as the user reads it (the topmost row, then
+// the leftmost; shown, enabled, taking the focus and not a list's paging box); nullptr when it
+// has none.
 [[nodiscard]] QWidget* firstBoxOf(QWidget* panel);
+
+// The same opening for a panel shown already that the window fills afresh (another record
+// loaded into an editor left open): at its top, with the focus in its first box.
+void openAtItsTop(QWidget* panel);
 
 } // namespace platform
