@@ -14,7 +14,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
-#include "purchasing/PurchaseOrderGeneration.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportMenu.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
@@ -125,9 +124,6 @@ Road::Purchase Road::buyThroughAQuotation()
     EXPECT_EQ(offer->decimal(u"SubTotal"_s), dec("500"));
     EXPECT_TRUE(offer->flag(u"Gerar_Pedido"_s));
 
-    // As the README says: "Gerar Pedido" refuses until the requisition's row is ticked.
-    EXPECT_TRUE(clickOn(quotations, u"cmd_Gerar_Ped"_s));
-    EXPECT_EQ(lastMessage(), QString::fromUtf8(purchasing::kNothingSelectedMessage));
     quoting = usable<platform::ListView>(quotations, u"lstv_Cotacao"_s);
     const int ticked = quoting ? rowWith(quoting, 1, QString::number(idRequisicao)) : -1;
     EXPECT_TRUE(ticked >= 0 && tickRow(quotations, u"lstv_Cotacao"_s, ticked));

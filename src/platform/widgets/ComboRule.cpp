@@ -67,10 +67,10 @@ QComboBox* comboEdited(QObject* object)
     return combo && combo->lineEdit() == box ? combo : nullptr;
 }
 
-// A box not being typed into shows its text from the start.
+// A text the program set (not one being typed) shows from its start.
 void showStart(QLineEdit* box)
 {
-    if (!box->hasFocus())
+    if (!box->hasFocus() && !box->isModified())
         box->setCursorPosition(0);
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -150,10 +151,34 @@ void scrollToTopInside(QWidget* panel)
     }
 }
 
+// Whether the focus is in a box of another part of the window that the user is typing into (the
+// business windows mark such a box "quintaraTyped" until its work is saved): taking the focus away
+// would run that box's checks on leaving behind the user's back.
+bool typingOutside(const QWidget* panel)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
+        focused = combo;
+    return focused && focused->window() == panel->window() && !panel->isAncestorOf(focused) && isBox(focused)
+        && focused->property("quintaraTyped").toBool();
+}
+
+// Whether the panel is in the window the user works in: a window of the main window's area that
+// another one has since come before (a viewer it opened) keeps out of the way.
+bool inActiveWindow(const QWidget* panel)
+{
+    for (const QWidget* w = panel; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<const QMdiSubWindow*>(w))
+            return !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame;
+    return true;
+}
+
 // The panel at its top, with the focus in its first box, whatever was shown before it.
 void openAtTop(QWidget* panel)
 {
     scrollToTopInside(panel);
+    if (typingOutside(panel) || !inActiveWindow(panel))
+        return;
     if (QWidget* first = firstBoxOf(panel); first && !first->hasFocus())
         first->setFocus(Qt::OtherFocusReason);
 }

@@ -89,6 +89,8 @@ TEST(PanelRoom, APanelOpensAtItsTopWithTheFocusInItsFirstBox)
     auto* layout = new QVBoxLayout(&window);
     auto* header = new QLineEdit;
     layout->addWidget(header);
+    auto* add = new QPushButton(QStringLiteral("ADICIONAR"));
+    layout->addWidget(add);
     auto* panel = new QGroupBox(QStringLiteral("Item"));
     auto* panelLayout = new QVBoxLayout(panel);
     auto* scroll = new QScrollArea;
@@ -115,15 +117,21 @@ TEST(PanelRoom, APanelOpensAtItsTopWithTheFocusInItsFirstBox)
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         // The user left the previous opening scrolled to its foot, typing in its last box, then
-        // went to the header.
+        // opened it again with the add button.
         scroll->ensureWidgetVisible(last);
         last->setFocus();
         ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
         panel->hide();
-        header->setFocus();
+        add->setFocus();
         panel->show();
         QApplication::processEvents();
         EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
         EXPECT_EQ(QApplication::focusWidget(), first);
     }
+    // Left in a box of another part (the header's number), the focus goes to the panel too.
+    panel->hide();
+    header->setFocus();
+    panel->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }

@@ -300,11 +300,6 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                 clickWayOut(way);
                 QApplication::processEvents();
                 EXPECT_TRUE(leavingQuestions(*dialogs, before).empty()) << what << " asked with nothing typed";
-                if (!window.isNull() && !leavingQuestions(*dialogs, before).empty())
-                    for (QWidget* typedBox : window->findChildren<QWidget*>())
-                        if (typedBox->property("quintaraTyped").toBool())
-                            ADD_FAILURE() << "DEBUG typed " << typedBox->objectName().toStdString() << " in "
-                                          << (typedBox->parentWidget() ? typedBox->parentWidget()->objectName().toStdString() : "");
                 EXPECT_TRUE(left.isNull() || !left->isVisible() || way.isNull() || !way->isVisible())
                     << what << " did not close with nothing typed";
             }
