@@ -151,16 +151,14 @@ void scrollToTopInside(QWidget* panel)
     }
 }
 
-// Whether the focus is in a box of another part of the window that the user is typing into (the
-// business windows mark such a box "quintaraTyped" until its work is saved): taking the focus away
-// would run that box's checks on leaving behind the user's back.
-bool typingOutside(const QWidget* panel)
+// Whether the focus is in a box of another part of the window (not a list's paging box): the user
+// left it there, and taking it away would run that box's checks on leaving behind their back.
+bool focusInBoxOutside(const QWidget* panel)
 {
     QWidget* focused = QApplication::focusWidget();
     if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
         focused = combo;
-    return focused && focused->window() == panel->window() && !panel->isAncestorOf(focused) && isBox(focused)
-        && focused->property("quintaraTyped").toBool();
+    return focused && focused->window() == panel->window() && !panel->isAncestorOf(focused) && isBox(focused) && !pagesAList(focused);
 }
 
 // Whether the panel is in the window the user works in: a window of the main window's area that
@@ -177,7 +175,7 @@ bool inActiveWindow(const QWidget* panel)
 void openAtTop(QWidget* panel)
 {
     scrollToTopInside(panel);
-    if (typingOutside(panel) || !inActiveWindow(panel))
+    if (focusInBoxOutside(panel) || !inActiveWindow(panel))
         return;
     if (QWidget* first = firstBoxOf(panel); first && !first->hasFocus())
         first->setFocus(Qt::OtherFocusReason);

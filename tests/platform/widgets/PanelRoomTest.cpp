@@ -128,10 +128,12 @@ TEST(PanelRoom, APanelOpensAtItsTopWithTheFocusInItsFirstBox)
         EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
         EXPECT_EQ(QApplication::focusWidget(), first);
     }
-    // Left in a box of another part (the header's number), the focus goes to the panel too.
+    // Left in a box of another part (the header's number), the focus stays: leaving that box would
+    // run its checks behind the user's back.
     panel->hide();
     header->setFocus();
     panel->show();
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), header);
 }

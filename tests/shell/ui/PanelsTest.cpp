@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -175,8 +176,16 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
             if (!box)
                 continue;
             EXPECT_TRUE(testing_support::inViewAsOpened(box));
+            // The focus is in the first box, or stays in a box of another part where the window
+            // or the user left it (leaving that box would run its checks); never on a button, a
+            // list or a list's paging box.
             const QWidget* focused = QApplication::focusWidget();
-            EXPECT_TRUE(focused && (focused == box || box->isAncestorOf(focused)))
+            const bool inFirst = focused && (focused == box || box->isAncestorOf(focused));
+            const bool leftInAnotherBox = focused && !part->isAncestorOf(focused)
+                && (qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QComboBox*>(focused)
+                    || qobject_cast<const QComboBox*>(focused->parentWidget()))
+                && !focused->toolTip().toUpper().startsWith(u"REGISTROS A EXIBIR"_s);
+            EXPECT_TRUE(inFirst || leftInAnotherBox)
                 << "the focus is in " << (focused ? focused->objectName().toStdString() : "nothing") << ", not in "
                 << box->objectName().toStdString();
             for (QPushButton* way : testing_support::waysOutOf(window, part))
