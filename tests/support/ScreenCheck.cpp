@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
@@ -26,6 +27,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QTest>
 #include <QTextEdit>
 
 namespace testing_support {
@@ -475,8 +477,14 @@ QStringList screenFaults(const QWidget* widget)
     QWidget* control = window ? window->findChild<QWidget*>(name) : nullptr;
     if (!control)
         return ::testing::AssertionFailure() << name.toStdString() << " does not exist";
+    return inViewAsOpened(control);
+}
+
+::testing::AssertionResult inViewAsOpened(QWidget* control)
+{
+    const std::string name = nameOf(control).toStdString();
     if (!control->isVisible())
-        return ::testing::AssertionFailure() << name.toStdString() << " is not shown";
+        return ::testing::AssertionFailure() << name << " is not shown";
     for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget()) {
         auto* scroll = qobject_cast<QScrollArea*>(parent);
         if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(control))
@@ -485,9 +493,43 @@ QStringList screenFaults(const QWidget* widget)
         const QRect seen(-scroll->widget()->pos(), scroll->viewport()->size());
         if (!seen.contains(inner))
             return ::testing::AssertionFailure()
-                << name.toStdString() << " is out of view in " << nameOf(scroll).toStdString() << " as the panel opens (at y " << inner.y()
+                << name << " is out of view in " << nameOf(scroll).toStdString() << " as the panel opens (at y " << inner.y()
                 << " of " << inner.height() << " px; the area shows y " << seen.top() << " to " << seen.bottom() << ")";
     }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult listsWholeAndShowsItsStart(QComboBox* combo)
+{
+    const std::string name = nameOf(combo).toStdString();
+    if (QLineEdit* box = combo->lineEdit(); box && !box->hasFocus() && box->cursorPosition() != 0
+        && box->fontMetrics().horizontalAdvance(box->text()) > box->contentsRect().width() - 4)
+        return ::testing::AssertionFailure() << name << " shows the tail of \"" << box->text().toStdString() << "\"";
+    if (combo->count() == 0 || !combo->isVisible() || !combo->isEnabled())
+        return ::testing::AssertionSuccess();
+    int widest = 0;
+    QString widestText;
+    for (int row = 0; row < combo->count(); ++row) {
+        const int width = combo->view()->fontMetrics().horizontalAdvance(combo->itemText(row));
+        if (width > widest) {
+            widest = width;
+            widestText = combo->itemText(row);
+        }
+    }
+    // Opened where a user opens it: the arrow at its right end.
+    const QPoint arrow(combo->width() - 6, combo->height() / 2);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow);
+    QWidget* popup = combo->view()->window();
+    const bool opened = popup != combo->window() && popup->isVisible();
+    const int room = popup->screen() ? popup->screen()->availableGeometry().width() : kScreenWidth;
+    const int shown = combo->view()->viewport()->width();
+    if (opened)
+        combo->hidePopup();
+    QApplication::processEvents();
+    if (!opened)
+        return ::testing::AssertionFailure() << name << " did not open its list";
+    if (shown < std::min(widest, room - 40))
+        return ::testing::AssertionFailure() << name << " lists \"" << widestText.toStdString() << "\" (" << widest << " px) in " << shown << " px";
     return ::testing::AssertionSuccess();
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+class QComboBox;
+
 // What a user at a 1366×768 screen can use: the window tests ask it of every control they
 // touch, so a control that is off-screen, crushed, disabled or labelled with an internal
 // name fails the test by its name.
@@ -51,6 +53,12 @@ inline constexpr int kScreenHeight = 768;
 // the visible part of every scroll area holding it. A panel's first boxes and its buttons must
 // be seen as it opens, not found by scrolling.
 [[nodiscard]] ::testing::AssertionResult inViewAsOpened(QWidget* window, const QString& name);
+[[nodiscard]] ::testing::AssertionResult inViewAsOpened(QWidget* control);
+
+// The combo lists each of its entries whole as it opens (its list at least as wide as its widest
+// entry's text, up to the screen) and, closed, shows its text from the beginning. The list is
+// opened and closed again with the mouse, as a user does.
+[[nodiscard]] ::testing::AssertionResult listsWholeAndShowsItsStart(QComboBox* combo);
 
 // The window's box (line edit or combo) of that name holds the text and is wide enough to show
 // it whole, as a stored record shows it where the window opens.

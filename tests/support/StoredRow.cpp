@@ -33,6 +33,25 @@ QStringList storedRow(platform::Database& db, const QString& table, const QStrin
     return values;
 }
 
+QStringList tablesHolding(platform::Database& db, const QString& text)
+{
+    QStringList tables;
+    for (const platform::TableDef& declared : schema::allTables()) {
+        QStringList holds;
+        for (const platform::ColumnDef& column : declared.columns())
+            if (column.kind == platform::ColumnKind::Text || column.kind == platform::ColumnKind::Memo)
+                holds << QStringLiteral("UPPER(%1) LIKE ?").arg(platform::sqlIdentifier(column.name));
+        if (holds.isEmpty())
+            continue;
+        const QVariantList pattern(holds.size(), QVariant(u'%' + text.toUpper() + u'%'));
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(declared.name(), holds.join(QStringLiteral(" OR "))), pattern)
+                .toLongLong()
+            > 0)
+            tables << declared.name();
+    }
+    return tables;
+}
+
 std::string rowChanges(const QStringList& before, const QStringList& after)
 {
     if (before.size() != after.size())

@@ -19,4 +19,8 @@ namespace testing_support {
 // empty when nothing did.
 [[nodiscard]] std::string rowChanges(const QStringList& before, const QStringList& after);
 
+// The tables holding the text (in any case) in one of their text columns: where a window stored
+// what was typed into one of its boxes.
+[[nodiscard]] QStringList tablesHolding(platform::Database& db, const QString& text);
+
 } // namespace testing_support

@@ -4,10 +4,12 @@
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/QtDialogService.h"
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -16,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace testing_support {
 
@@ -147,6 +150,79 @@ QStringList column(platform::ListView* list, int column)
     for (int row = 0; list && row < list->rowCount(); ++row)
         texts << list->listModel()->text(row, column);
     return texts;
+}
+
+class QuestionsOnScreen::Service : public platform::DialogService {
+public:
+    platform::DialogAnswer message(const platform::MessageRequest& request) override
+    {
+        // Records the question and takes its answer, or fails on one not scripted.
+        const platform::DialogAnswer answer = m_scripted.message(request);
+        if (request.buttons == platform::MessageButtons::Ok)
+            return answer;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&watch, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QAbstractButton* button = box && box->isVisible() ? box->button(standardButtonOf(answer)) : nullptr;
+            if (!button || !button->isVisible())
+                return;
+            watch.stop();
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        });
+        watch.start();
+        return platform::QtDialogService().message(request);
+    }
+    std::optional<QString> input(const platform::InputRequest& request) override { return m_scripted.input(request); }
+    QString openFile(const platform::FileRequest& request) override { return m_scripted.openFile(request); }
+    QString saveFile(const platform::FileRequest& request) override { return m_scripted.saveFile(request); }
+    bool print(QPrinter& printer, const platform::PrintRequest& request) override { return m_scripted.print(printer, request); }
+
+    platform::ScriptedDialogs m_scripted;
+
+private:
+    static QMessageBox::StandardButton standardButtonOf(platform::DialogAnswer answer)
+    {
+        switch (answer) {
+        case platform::DialogAnswer::Yes:
+            return QMessageBox::Yes;
+        case platform::DialogAnswer::No:
+            return QMessageBox::No;
+        case platform::DialogAnswer::Cancel:
+            return QMessageBox::Cancel;
+        case platform::DialogAnswer::Abort:
+            return QMessageBox::Abort;
+        case platform::DialogAnswer::Retry:
+            return QMessageBox::Retry;
+        case platform::DialogAnswer::Ignore:
+            return QMessageBox::Ignore;
+        case platform::DialogAnswer::Ok:
+            break;
+        }
+        return QMessageBox::Ok;
+    }
+};
+
+QuestionsOnScreen::QuestionsOnScreen()
+    : m_service(std::make_unique<Service>())
+    , m_previous(&platform::dialogs())
+{
+    platform::setDialogs(m_service.get());
+}
+
+QuestionsOnScreen::~QuestionsOnScreen()
+{
+    platform::setDialogs(m_previous);
+}
+
+platform::ScriptedDialogs& QuestionsOnScreen::operator*()
+{
+    return m_service->m_scripted;
+}
+
+platform::ScriptedDialogs* QuestionsOnScreen::operator->()
+{
+    return &m_service->m_scripted;
 }
 
 QStringList messageTexts(const platform::ScriptedDialogs& dialogs)

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 class QMdiSubWindow;
 
 namespace platform {
 class ComboBox;
+class DialogService;
 class ListView;
 class ScopedDialogs;
 class ScriptedDialogs;
@@ -55,6 +58,27 @@ bool tickRow(platform::ListView* list, int row);
 // The first row whose column holds text; -1 when none.
 [[nodiscard]] int rowWith(platform::ListView* list, int column, const QString& text);
 [[nodiscard]] QStringList column(platform::ListView* list, int column);
+
+// The program's questions shown as it shows them (Qt's own message box) and answered as a user
+// answers them: once the box shows, the button of the answer scripted for it is pressed and let
+// go with the mouse. Scripts and records as platform::ScopedDialogs does, for the life of the
+// scope (a question with no answer scripted fails as there); messages with only an OK button
+// are recorded and shown nowhere.
+class QuestionsOnScreen {
+public:
+    QuestionsOnScreen();
+    ~QuestionsOnScreen();
+    QuestionsOnScreen(const QuestionsOnScreen&) = delete;
+    QuestionsOnScreen& operator=(const QuestionsOnScreen&) = delete;
+
+    platform::ScriptedDialogs& operator*();
+    platform::ScriptedDialogs* operator->();
+
+private:
+    class Service;
+    std::unique_ptr<Service> m_service;
+    platform::DialogService* m_previous;
+};
 
 // The texts of the messages shown so far, in order.
 [[nodiscard]] QStringList messageTexts(const platform::ScriptedDialogs& dialogs);

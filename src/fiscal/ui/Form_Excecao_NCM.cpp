@@ -302,9 +302,12 @@ void Form_Excecao_NCM::cbo_NCM_Change(const QString& text)
 
 void Form_Excecao_NCM::cbo_NCM_LostFocus()
 {
-    const std::optional<qint64> id = ncmIdOf(m_cboNcm->currentText());
+    const QString text = m_cboNcm->currentText();
+    const std::optional<qint64> id = ncmIdOf(text);
     m_idNcmEscolhido = id.value_or(0);
-    if (id == 0)
+    // An empty box names nothing to look up (the panel opens with the focus in it); the save
+    // refuses it.
+    if (id == 0 && !text.trimmed().isEmpty())
         platform::tell(u"NCM Não encontrado. Verifique."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 

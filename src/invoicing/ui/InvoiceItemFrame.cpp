@@ -286,6 +286,8 @@ void InvoiceItemFrame::cmd_AdicionarItens_Click()
     loadCompanyPisCofins();
     control(u"cbo_DepositoEstoque"_s)->setEnabled(true);
     m_frame->show();
+    // Left open on another item, it opens at its top all the same.
+    platform::openAtItsTop(m_frame);
     emit frameOpened(true);
     emit newItemStarted();
     ADICIONANDO_CFOP_PADRAO_PELO_MODELO();

@@ -11,6 +11,7 @@
 #include "common/LookupRoutinesItems.h"
 #include "common/LookupRoutinesPartners.h"
 #include "common/ui/LookupCombo.h"
+#include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QCheckBox>
@@ -99,6 +100,8 @@ void InvoiceItemFrame::LstV_NFItens_DblClick()
     Editando_Item = true;
     control(u"cbo_DepositoEstoque"_s)->setEnabled(false);
     m_frame->show();
+    // Left open on another item, it opens at its top all the same.
+    platform::openAtItsTop(m_frame);
     emit frameOpened(true);
     emit editingChanged(true);
 }

@@ -463,7 +463,9 @@ bool Form_ENTIDADE::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_fields && watched == m_fields->cnpjBox() && event->type() == QEvent::FocusOut && !m_checkingCnpj) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        // A number loaded and left as it was has nothing new to check (a record opens with the
+        // focus in its first box, which may be this one).
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_fields->cnpjBox()->isModified()) {
             m_checkingCnpj = true;
             txt_CNPJ_LostFocus();
             m_checkingCnpj = false;

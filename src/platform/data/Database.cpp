@@ -1,5 +1,6 @@
 #include "platform/data/Database.h"
 
+#include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/PostgresCancel.h"
 #include "platform/data/QtStatement.h"
@@ -366,7 +367,10 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
 
 int Database::execute(const QString& sql, const QVariantList& params)
 {
-    return run(sql, params)->rowsAffected();
+    const int changed = run(sql, params)->rowsAffected();
+    if (changed > 0)
+        noteWrite(*this, inTransaction());
+    return changed;
 }
 
 std::optional<ColumnCapacity> Database::columnCapacity(const QString& table, const QString& column)
@@ -403,6 +407,7 @@ qint64 Database::insert(const QString& table, const QString& keyColumn, const Co
         return DatabaseError::usage(QStringLiteral("O banco não devolveu a chave do registro incluído em %1").arg(table));
     };
     const StatementCache::Lease statement = runChecked(sql, params);
+    noteWrite(*this, inTransaction());
     if (m_dialect->insertReturning.isEmpty()) {
         if (statement->rowsAffected() == 0)
             throw noKey();

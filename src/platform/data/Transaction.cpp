@@ -1,5 +1,6 @@
 #include "platform/data/Transaction.h"
 
+#include "platform/data/CommittedWrites.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 
@@ -52,8 +53,10 @@ void Transaction::commit()
     }
     m_done = true;
     m_db.m_transactionDepth = m_level - 1;
-    if (m_level == 1)
+    if (m_level == 1) {
         m_db.m_statements->transactionEnded(false);
+        noteTransactionEnded(m_db, true);
+    }
 }
 
 void Transaction::rollback() noexcept
@@ -77,8 +80,10 @@ void Transaction::rollback() noexcept
         m_db.m_statements->clear();
         m_db.m_catalog.forget();
     }
-    if (m_level == 1)
+    if (m_level == 1) {
         m_db.m_statements->transactionEnded(true);
+        noteTransactionEnded(m_db, false);
+    }
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/widgets/FormBase.h"
 
+#include "platform/data/CommittedWrites.h"
+#include "platform/widgets/ComboRule.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/NulFreeText.h"
 #include "platform/widgets/PanelRoom.h"
@@ -20,6 +22,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -146,6 +149,7 @@ FormBase::FormBase(QWidget* parent)
     : QWidget(parent)
 {
     platform::scrollOpeningPanelsIntoView();
+    platform::showCombosWhole();
     installEventFilter(this);
 }
 
@@ -234,9 +238,15 @@ bool clicksButton(const QAbstractButton* button, const QEvent* event)
     }
 }
 
-bool pressesWayOut(const QAbstractButton* button, const QEvent* event)
+// A button that stores the part it sits in, known by its caption: SALVAR, GRAVAR or CONFIRMAR,
+// alone or naming what it stores ("SALVAR ITEM", "CONFIRMAR ENSAIO"); a longer caption does
+// something else first ("CONFIRMAR ITEM PARA GERAR PEDIDO").
+bool isSave(const QAbstractButton* button)
 {
-    return button->isEnabled() && clicksButton(button, event) && isWayOut(button);
+    const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
+    const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
+    static const QStringList saves { QStringLiteral("SALVAR"), QStringLiteral("GRAVAR"), QStringLiteral("CONFIRMAR") };
+    return !words.isEmpty() && words.size() <= 2 && saves.contains(words.front());
 }
 
 bool holdsTypingBox(const QWidget* part)
@@ -274,6 +284,50 @@ bool leavesBy(FormBase* form, const QAbstractButton* button)
     return formOf(button->parentWidget()) != form || leavePart(partLeftBy(button, form));
 }
 
+bool typedInto(const QWidget* part)
+{
+    const auto boxes = part->findChildren<QWidget*>();
+    return std::any_of(boxes.begin(), boxes.end(), [](const QWidget* box) { return box->property(kTyped).toBool(); });
+}
+
+// The user's click on a way out of typed work: the question is asked with the click taken from
+// the button (a question box opening while the button is let go takes the focus and, with it,
+// the button's press), and Yes leaves through the button's own click. True when the event was
+// taken; false lets a click over nothing typed go on as it is.
+bool takeWayOut(FormBase* form, QAbstractButton* button)
+{
+    if (formOf(button->parentWidget()) != form || !typedInto(partLeftBy(button, form)))
+        return false;
+    button->setDown(false);
+    QPointer<QAbstractButton> way(button);
+    if (leavePart(partLeftBy(button, form)) && way && way->isEnabled())
+        way->click();
+    return true;
+}
+
+// The part's typing is stored: its boxes (not those of a window inside it, which saves its own)
+// leave nothing to ask about.
+void dropStoredTyping(FormBase* form, QWidget* part)
+{
+    QList<QWidget*> boxes = part->findChildren<QWidget*>();
+    boxes.append(part);
+    for (QWidget* box : boxes)
+        if (box->property(kTyped).toBool() && formOf(box) == form)
+            PartDropper::drop(form, box);
+}
+
+// The save path of every window: a save button's click that stored something clears the typing
+// of the part the button saves, whichever window made it; the window need not remember to.
+void clickSaving(FormBase* form, QAbstractButton* button, const std::function<void()>& click)
+{
+    QPointer<FormBase> window(form);
+    QPointer<QWidget> part(partLeftBy(button, form));
+    const quint64 before = platform::committedWrites();
+    click();
+    if (window && part && platform::committedWrites() != before)
+        dropStoredTyping(window, part);
+}
+
 } // namespace
 
 void partLoadedAfresh(QWidget* part)
@@ -285,9 +339,7 @@ void partLoadedAfresh(QWidget* part)
 bool leavePart(QWidget* part)
 {
     FormBase* form = formOf(part);
-    const auto typed = part->findChildren<QWidget*>();
-    const bool typedInto = std::any_of(typed.begin(), typed.end(), [](const QWidget* box) { return box->property(kTyped).toBool(); });
-    if (!form || !typedInto)
+    if (!form || !typedInto(part))
         return true;
     if (!FormBase::confirmLeavingUnsaved())
         return false;
@@ -327,9 +379,14 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
         dropNulCharacters(widget);
     } else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return previewKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
-    else if (auto* button = qobject_cast<QAbstractButton*>(watched); button && pressesWayOut(button, event) && !leavesBy(this, button)) {
-        button->setDown(false);
-        return true;
+    else if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->isEnabled() && clicksButton(button, event)) {
+        if (isWayOut(button))
+            return takeWayOut(this, button);
+        if (isSave(button) && formOf(button->parentWidget()) == this && event->type() != QEvent::Shortcut) {
+            // The click itself is delivered here, so the save path sees what it stored.
+            clickSaving(this, button, [button, event] { static_cast<QObject*>(button)->event(event); });
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -361,7 +418,11 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
             return true;
         }
         if (auto* button = qobject_cast<QPushButton*>(target)) {
-            if (leavesBy(this, button))
+            if (!leavesBy(this, button))
+                return true;
+            if (isSave(button) && formOf(button->parentWidget()) == this)
+                clickSaving(this, button, [button] { button->click(); });
+            else
                 button->click();
             return true;
         }

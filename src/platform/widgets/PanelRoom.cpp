@@ -6,16 +6,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -87,6 +93,109 @@ QScrollArea* scrollAreaHolding(QWidget* widget)
     return nullptr;
 }
 
+// A box the user types into or picks in: where a panel's work starts.
+bool isBox(const QWidget* widget)
+{
+    if (auto* box = qobject_cast<const QLineEdit*>(widget))
+        return !box->isReadOnly() && !qobject_cast<const QComboBox*>(box->parentWidget())
+            && !qobject_cast<const QAbstractSpinBox*>(box->parentWidget());
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return !rich->isReadOnly();
+    return qobject_cast<const QComboBox*>(widget) != nullptr;
+}
+
+// The layout among those below `layout` that places the widget itself; nullptr when none does.
+const QLayout* layoutPlacing(const QLayout* layout, const QWidget* widget)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return layout;
+    for (int item = 0; item < layout->count(); ++item)
+        if (const QLayout* found = layoutPlacing(layout->itemAt(item)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+// A list's paging box ("Registros a Exibir"), known by its tip or the label before it: it sets
+// how many rows a list shows, no work of the panel's.
+bool pagesAList(const QWidget* box)
+{
+    static const QString paging = QStringLiteral("REGISTROS A EXIBIR");
+    if (box->toolTip().trimmed().toUpper().startsWith(paging))
+        return true;
+    const QLayout* layout = box->parentWidget() ? layoutPlacing(box->parentWidget()->layout(), box) : nullptr;
+    const int at = layout ? layout->indexOf(box) : -1;
+    const auto* label = at > 0 ? qobject_cast<const QLabel*>(layout->itemAt(at - 1)->widget()) : nullptr;
+    return label && label->text().trimmed().toUpper().startsWith(paging);
+}
+
+bool takesFocus(const QWidget* widget)
+{
+    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && isBox(widget) && !pagesAList(widget);
+}
+
+// Every scroll area of the panel (the panel itself included) back at its top and its left.
+void scrollToTopInside(QWidget* panel)
+{
+    QList<QScrollArea*> areas = panel->findChildren<QScrollArea*>();
+    if (auto* itself = qobject_cast<QScrollArea*>(panel))
+        areas.append(itself);
+    for (QScrollArea* area : areas) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+    }
+}
+
+// Whether the focus is in a box of another part of the window (not a list's paging box): the user
+// left it there, and taking it away would run that box's checks on leaving behind their back.
+bool focusInBoxOutside(const QWidget* panel)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
+        focused = combo;
+    return focused && focused->window() == panel->window() && !panel->isAncestorOf(focused) && isBox(focused) && !pagesAList(focused);
+}
+
+// Whether the panel is in the window the user works in: a window of the main window's area that
+// another one has since come before (a viewer it opened) keeps out of the way.
+bool inActiveWindow(const QWidget* panel)
+{
+    for (const QWidget* w = panel; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<const QMdiSubWindow*>(w))
+            return !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame;
+    return true;
+}
+
+// The panel at its top, with the focus in its first box, whatever was shown before it.
+void openAtTop(QWidget* panel)
+{
+    scrollToTopInside(panel);
+    if (focusInBoxOutside(panel) || !inActiveWindow(panel))
+        return;
+    if (QWidget* first = firstBoxOf(panel); first && !first->hasFocus())
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+// A page of a tab widget: the user turns to it, and it keeps its place and its focus.
+bool isTabPage(const QWidget* widget)
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(widget->parentWidget());
+    return stack && qobject_cast<const QTabWidget*>(stack->parentWidget());
+}
+
+int depthOf(const QWidget* widget)
+{
+    int depth = 0;
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        ++depth;
+    return depth;
+}
+
 class ScrollsOpeningPanels : public QObject {
 public:
     using QObject::QObject;
@@ -98,13 +207,48 @@ protected:
         if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible()
-            || qobject_cast<QStackedWidget*>(widget->parentWidget()))
+        // A window the main window's area frames chooses its own focus as it opens.
+        if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible() || isTabPage(widget)
+            || qobject_cast<QMdiSubWindow*>(widget) || !isPanel(widget))
             return false;
-        if (QScrollArea* area = scrollAreaHolding(widget); area && isPanel(widget))
-            scrollOnceSettled(widget, area);
+        opened(widget);
         return false;
     }
+
+public:
+    // Once the layouts have placed what opened, the window's own steps after showing it taken
+    // too; the panels one step opens are settled together.
+    void opened(QWidget* panel)
+    {
+        if (m_opened.isEmpty())
+            QTimer::singleShot(0, this, [this] { settleOpened(); });
+        m_opened.append(panel);
+    }
+
+private:
+    // The outermost of the panels that opened is opened at its top, with the focus in its first
+    // box; one opened inside it (a group its own opening showed) is part of it.
+    void settleOpened()
+    {
+        QList<QPointer<QWidget>> opened;
+        opened.swap(m_opened);
+        std::sort(opened.begin(), opened.end(), [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+            return depthOf(a.data()) < depthOf(b.data());
+        });
+        QList<QWidget*> settled;
+        for (const QPointer<QWidget>& panel : opened) {
+            if (!panel || !panel->isVisible()
+                || std::any_of(settled.begin(), settled.end(), [&panel](QWidget* outer) { return outer == panel || outer->isAncestorOf(panel); }))
+                continue;
+            settled.append(panel);
+            openAtTop(panel);
+            // A face of a stack fills its place: it is turned to, not scrolled to.
+            if (QScrollArea* area = scrollAreaHolding(panel); area && !qobject_cast<QStackedWidget*>(panel->parentWidget()))
+                scrollPanelIntoView(panel, area);
+        }
+    }
+
+    QList<QPointer<QWidget>> m_opened;
 };
 
 class ScrollsToPanel : public QObject {
@@ -130,7 +274,39 @@ private:
     QPointer<QScrollArea> m_area;
 };
 
+// The application's one rule.
+QPointer<ScrollsOpeningPanels>& openingRule()
+{
+    static QPointer<ScrollsOpeningPanels> rule;
+    return rule;
+}
+
 } // namespace
+
+QWidget* firstBoxOf(QWidget* panel)
+{
+    // As the user reads the panel: the topmost row first (boxes of one row differ by a few
+    // pixels), and in the row the leftmost.
+    constexpr int kRow = 8;
+    QWidget* first = nullptr;
+    QPoint firstAt;
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (!takesFocus(w))
+            continue;
+        const QPoint at = w->mapTo(panel, QPoint(0, 0));
+        if (!first || at.y() < firstAt.y() - kRow || (at.y() <= firstAt.y() + kRow && at.x() < firstAt.x())) {
+            first = w;
+            firstAt = at;
+        }
+    }
+    return first;
+}
+
+void openAtItsTop(QWidget* panel)
+{
+    if (ScrollsOpeningPanels* rule = openingRule(); rule && panel)
+        rule->opened(panel);
+}
 
 void scrollPanelIntoView(QWidget* panel, QScrollArea* area)
 {
@@ -153,11 +329,10 @@ void scrollPanelIntoView(QWidget* panel, QScrollArea* area)
 
 void scrollOpeningPanelsIntoView()
 {
-    static QPointer<QObject> rule;
-    if (rule || !qApp)
-        return;
-    rule = new ScrollsOpeningPanels(qApp);
-    qApp->installEventFilter(rule);
+    if (!openingRule() && qApp) {
+        openingRule() = new ScrollsOpeningPanels(qApp);
+        qApp->installEventFilter(openingRule());
+    }
 }
 
 void scrollToWhenShown(QWidget* panel, QScrollArea* area)

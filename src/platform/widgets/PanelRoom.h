@@ -19,10 +19,23 @@ void scrollToWhenShown(QWidget* panel, QScrollArea* area);
 // otherwise its top (its first group of boxes) at the top of the area.
 void scrollPanelIntoView(QWidget* panel, QScrollArea* area);
 
-// The rule for every window: a panel (boxes and buttons together) that opens inside a scroll
-// area of a window already shown is scrolled into view once the layouts have placed it. Pages
-// of tabs and stacks are turned, not opened, and keep their place. Installed once on the
-// application; each window calls it as it is made.
+// The rule for every window: a panel (boxes and buttons together) that opens in a window already
+// shown, or a face its stack turns to, opens at its top (the scroll areas inside it back at their
+// start) with the focus in its first box, unless the focus is in a box of another part of the
+// window (leaving it would run its checks; a list's paging box does not count) or another window
+// of the main window's area came before it since; inside a scroll area it is scrolled into view
+// once the
+// layouts have placed it. Pages of tabs are turned, not opened, and keep their place and focus.
+// Installed once on the application; each window calls it as it is made.
 void scrollOpeningPanelsIntoView();
+
+// The panel's first box to type into or pick in, as the user reads it (the topmost row, then
+// the leftmost; shown, enabled, taking the focus and not a list's paging box); nullptr when it
+// has none.
+[[nodiscard]] QWidget* firstBoxOf(QWidget* panel);
+
+// The same opening for a panel shown already that the window fills afresh (another record
+// loaded into an editor left open): at its top, with the focus in its first box.
+void openAtItsTop(QWidget* panel);
 
 } // namespace platform

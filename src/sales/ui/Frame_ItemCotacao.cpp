@@ -174,6 +174,8 @@ void Frame_ItemCotacao::openFrame()
     m_productSearch->hide();
     m_priceLists->hide();
     m_frame->show();
+    // Left open on another line, it opens at its top all the same.
+    platform::openAtItsTop(m_frame);
     emit editingChanged(true);
 }
 

@@ -1,11 +1,15 @@
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ComboRule.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -106,4 +110,41 @@ TEST_F(ComboBoxTest, IdentifierOnlyForATextThatIsExactlyAnItem)
         combo.setEditText(QString::fromUtf8(c.text));
         EXPECT_EQ(combo.currentId(), c.id) << c.text;
     }
+}
+
+// A combo narrower than its entries lists each whole (its open list as wide as the widest entry,
+// up to the screen), and closed it shows its text from the beginning, not its tail.
+TEST(ComboRule, TheListShowsEveryEntryWholeAndTheBoxItsBeginning)
+{
+    platform::showCombosWhole();
+    QWidget window;
+    auto* combo = new ComboBox(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    const QStringList entries { QStringLiteral("CLIENTE ALFA DE DEMONSTRACAO INDUSTRIA E COMERCIO LTDA"),
+        QStringLiteral("BANCO DO BRASIL S.A. - DEMONSTRACAO"), QStringLiteral("0 - Nacional, exceto as indicadas nos códigos 3, 4, 5 e 8") };
+    for (const QString& entry : entries)
+        combo->addItem(entry, 1);
+    combo->setMinimumWidth(0);
+    combo->setGeometry(0, 0, 120, combo->sizeHint().height());
+    window.resize(400, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << "the box shows the tail of its text";
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->end(false);
+    other->setFocus();
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << "left, the box shows the tail of its text";
+
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    int widest = 0;
+    for (const QString& entry : entries)
+        widest = std::max(widest, combo->view()->fontMetrics().horizontalAdvance(entry));
+    EXPECT_GE(combo->view()->viewport()->width(), widest) << "an entry is cut in the open list";
+    combo->hidePopup();
 }

@@ -3,6 +3,7 @@
 #include "platform/widgets/PartLeaving.h"
 #include "platform/widgets/ScopedDialogs.h"
 
+#include "HostileTexts.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
@@ -402,5 +403,64 @@ TEST_F(FormBaseTest, TextBoxesDropNulCharactersHoweverTheyArrive)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         cases[i].put();
         EXPECT_EQ(cases[i].read(), expected[i]) << cases[i].how;
+    }
+}
+
+// A panel's own way out over typed work, pressed as the window system presses it (the mouse
+// pressed and let go on it, Space let go on it while it holds the focus), the question answered
+// in Qt's own box with the mouse: Yes leaves at once through the button's own click, No keeps the
+// panel and what was typed.
+TEST(FormBaseInMdi, YesOnAPanelsWayOutLeavesAtOnce)
+{
+    const std::vector<std::pair<const char*, std::function<void(QPushButton*)>>> presses {
+        {"the mouse", [](QPushButton* way) { QTest::mouseClick(way, Qt::LeftButton, {}, way->rect().center()); }},
+        {"Space", [](QPushButton* way) {
+             way->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(way, Qt::Key_Space);
+         }},
+    };
+    for (const auto& [how, press] : presses) {
+        for (const DialogAnswer answer : {DialogAnswer::No, DialogAnswer::Yes}) {
+            SCOPED_TRACE(std::string(how) + (answer == DialogAnswer::Yes ? ", Sim" : ", Não"));
+            testing_support::QuestionsOnScreen dialogs;
+            QMdiArea area;
+            auto* window = new SampleForm;
+            auto* panel = new QFrame(window);
+            auto* box = new QLineEdit(panel);
+            auto* back = new QPushButton(QStringLiteral("VOLTAR"), panel);
+            auto* panelLayout = new QVBoxLayout(panel);
+            panelLayout->addWidget(box);
+            panelLayout->addWidget(back);
+            window->layout()->addWidget(panel);
+            int left = 0;
+            QObject::connect(back, &QPushButton::clicked, panel, [&left, panel] {
+                ++left;
+                panel->hide();
+            });
+            QMdiSubWindow* frame = area.addSubWindow(window);
+            area.resize(600, 500);
+            area.show();
+            frame->show();
+            QApplication::setActiveWindow(&area);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+            box->setFocus();
+            const QString typed = testing_support::randomLetters(6, 4242);
+            QTest::keyClicks(box, typed);
+
+            dialogs->answerMessage(answer);
+            press(back);
+            QApplication::processEvents();
+            ASSERT_EQ(dialogs->messages().size(), 1u);
+            EXPECT_EQ(dialogs->messages().back().text, QStringLiteral("Deseja sair sem salvar?"));
+            EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+            if (answer == DialogAnswer::Yes) {
+                EXPECT_EQ(left, 1) << "Yes did not leave";
+                EXPECT_FALSE(panel->isVisible());
+            } else {
+                EXPECT_EQ(left, 0) << "No left";
+                EXPECT_TRUE(panel->isVisible());
+                EXPECT_EQ(box->text(), typed);
+            }
+        }
     }
 }

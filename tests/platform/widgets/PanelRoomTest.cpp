@@ -3,6 +3,10 @@
 #include "platform/widgets/PanelRoom.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QScrollArea>
@@ -75,3 +79,61 @@ TEST(PanelRoom, APanelOpenedBelowTheFoldIsScrolledIntoViewEachTime)
 }
 
 } // namespace
+
+// A panel opened in a window opens at its top, whatever the user scrolled to in it before, with
+// the focus in its first box rather than where it was left in another part of the window.
+TEST(PanelRoom, APanelOpensAtItsTopWithTheFocusInItsFirstBox)
+{
+    platform::scrollOpeningPanelsIntoView();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* header = new QLineEdit;
+    layout->addWidget(header);
+    auto* add = new QPushButton(QStringLiteral("ADICIONAR"));
+    layout->addWidget(add);
+    auto* panel = new QGroupBox(QStringLiteral("Item"));
+    auto* panelLayout = new QVBoxLayout(panel);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* fields = new QWidget;
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    auto* readOnly = new QLineEdit;
+    readOnly->setReadOnly(true);
+    fieldsLayout->addWidget(readOnly);
+    auto* first = new QComboBox;
+    fieldsLayout->addWidget(first);
+    QLineEdit* last = nullptr;
+    for (int box = 0; box < 30; ++box)
+        fieldsLayout->addWidget(last = new QLineEdit);
+    scroll->setWidget(fields);
+    panelLayout->addWidget(scroll);
+    panelLayout->addWidget(new QPushButton(QStringLiteral("SALVAR")));
+    layout->addWidget(panel);
+    window.resize(500, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        // The user left the previous opening scrolled to its foot, typing in its last box, then
+        // opened it again with the add button.
+        scroll->ensureWidgetVisible(last);
+        last->setFocus();
+        ASSERT_GT(scroll->verticalScrollBar()->value(), 0);
+        panel->hide();
+        add->setFocus();
+        panel->show();
+        QApplication::processEvents();
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), first);
+    }
+    // Left in a box of another part (the header's number), the focus stays: leaving that box would
+    // run its checks behind the user's back.
+    panel->hide();
+    header->setFocus();
+    panel->show();
+    QApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), header);
+}

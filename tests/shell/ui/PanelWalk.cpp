@@ -501,6 +501,27 @@ std::vector<FoundPanel> PanelWalk::walk(const QStringList& windows)
     return found;
 }
 
+QList<QPushButton*> waysOutShown(QWidget* window)
+{
+    static const QStringList ways { u"VOLTAR"_s, u"FECHAR"_s, u"FECHAR JANELA"_s, u"←"_s, u"✕"_s, u"×"_s };
+    QList<QPushButton*> shown;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        const QString caption = captionOf(button);
+        if (ways.contains(caption) && button->isVisible() && button->isEnabled())
+            shown << button;
+    }
+    return shown;
+}
+
+QList<QPushButton*> waysOutOf(QWidget* window, QWidget* part)
+{
+    QList<QPushButton*> own;
+    for (QPushButton* way : waysOutShown(window))
+        if (part == window || part->isAncestorOf(way))
+            own << way;
+    return own;
+}
+
 QWidget* partLeftBy(QWidget* button, QWidget* window)
 {
     for (QWidget* w = button->parentWidget(); w && w != window; w = w->parentWidget())

@@ -5,6 +5,7 @@
 // opened afresh in a window of its own.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 
 class QAbstractButton;
 class QMdiArea;
+class QPushButton;
 class QWidget;
 
 namespace testing_support {
@@ -73,6 +75,14 @@ private:
     WindowOpener m_open;
     QMdiArea* m_area;
 };
+
+// The buttons shown in the window that leave one of its panels or the window itself, known as a
+// user knows them: by the caption they show, or the tip of their picture.
+[[nodiscard]] QList<QPushButton*> waysOutShown(QWidget* window);
+
+// The panel's own ways out: those inside the part its last step showed (all of the window's, as
+// it opens).
+[[nodiscard]] QList<QPushButton*> waysOutOf(QWidget* window, QWidget* part);
 
 // The part of the window the panel's way out leaves: the nearest one around the button holding a
 // box to type into.

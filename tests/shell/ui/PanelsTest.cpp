@@ -9,12 +9,17 @@
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelRoom.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -40,7 +45,9 @@ bool openCompanyPartner(QWidget* window, qint64 partner)
     return false;
 }
 
-TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
+// The panels named here, each opened on a stored record whose values it must show whole, open
+// usable at the size their window opens.
+TEST_F(Screens, EveryListedPanelOpensUsableWithItsStoredValuesWhole)
 {
     const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
     const qint64 invoice = testing_support::storedInvoice(m_run.db(), company);
@@ -124,6 +131,94 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
     };
     // The stored invoice's customer has no address: its window says so as it opens.
     expectPanelsOpenUsable(panels, Warnings::Expected);
+}
+
+// Every panel the walk opens, new and stored one after another in the same window (each left by
+// its own way out before the next opens), opens at its top with the focus in its first box: that
+// box and the panel's own buttons in view.
+TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
+{
+    testing_support::PanelWalk walk = panelWalk();
+    const std::vector<testing_support::FoundPanel> found = walkEveryPanel(walk);
+    int checked = 0;
+    for (std::size_t first = 0; first < found.size(); ++first) {
+        if (found[first].steps.empty())
+            continue;
+        platform::ScopedDialogs dialogs;
+        QPointer<QWidget> part;
+        QPointer<QWidget> window = walk.reach(found[first], part);
+        // The panels after it reached by one more step from the same place: opened in turn.
+        for (std::size_t next = first; !window.isNull() && next < found.size(); ++next) {
+            const testing_support::FoundPanel& panel = found[next];
+            if (next != first) {
+                const auto& before = found[first].steps;
+                if (panel.window != found[first].window || panel.steps.size() != before.size()
+                    || !std::equal(before.begin(), before.end() - 1, panel.steps.begin(),
+                        [](const testing_support::WalkStep& a, const testing_support::WalkStep& b) {
+                            return a.kind == b.kind && a.name == b.name && a.index == b.index;
+                        }))
+                    break;
+                // The panel shown is left by its own first way out, nothing typed.
+                QPushButton* way = part.isNull() ? nullptr : testing_support::waysOutOf(window, part).value(0);
+                if (!way)
+                    break;
+                QTest::mouseClick(way, Qt::LeftButton, {}, way->rect().center());
+                QApplication::processEvents();
+                part = walk.retake(window, panel);
+            }
+            SCOPED_TRACE(panel.describe());
+            if (part.isNull() || window.isNull())
+                break;
+            QApplication::processEvents();
+            ++checked;
+            QWidget* box = platform::firstBoxOf(part);
+            EXPECT_NE(box, nullptr) << "the panel has no box to type into";
+            if (!box)
+                continue;
+            EXPECT_TRUE(testing_support::inViewAsOpened(box));
+            // The focus is in the first box, or stays in a box of another part where the window
+            // or the user left it (leaving that box would run its checks); never on a button, a
+            // list or a list's paging box.
+            const QWidget* focused = QApplication::focusWidget();
+            const bool inFirst = focused && (focused == box || box->isAncestorOf(focused));
+            const bool leftInAnotherBox = focused && !part->isAncestorOf(focused)
+                && (qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QComboBox*>(focused)
+                    || qobject_cast<const QComboBox*>(focused->parentWidget()))
+                && !focused->toolTip().toUpper().startsWith(u"REGISTROS A EXIBIR"_s);
+            EXPECT_TRUE(inFirst || leftInAnotherBox)
+                << "the focus is in " << (focused ? focused->objectName().toStdString() : "nothing") << ", not in "
+                << box->objectName().toStdString();
+            for (QPushButton* way : testing_support::waysOutOf(window, part))
+                EXPECT_TRUE(testing_support::inViewAsOpened(way));
+        }
+    }
+    walk.closeAll();
+    EXPECT_GT(checked, 20);
+}
+
+// Every combo the walk shows, in every window as it opens and every panel it opens, lists its
+// entries whole as it opens and, closed, shows its text from the beginning.
+TEST_F(Screens, EveryComboListsItsEntriesWholeAndShowsItsStart)
+{
+    testing_support::PanelWalk walk = panelWalk();
+    const std::vector<testing_support::FoundPanel> found = walkEveryPanel(walk);
+    int combos = 0;
+    for (const testing_support::FoundPanel& panel : found) {
+        SCOPED_TRACE(panel.describe());
+        platform::ScopedDialogs dialogs;
+        QPointer<QWidget> part;
+        QPointer<QWidget> window = walk.reach(panel, part);
+        if (window.isNull() || part.isNull())
+            continue;
+        for (QComboBox* combo : part->findChildren<QComboBox*>()) {
+            if (!combo->isVisible() || !combo->isEnabled() || window.isNull())
+                continue;
+            ++combos;
+            EXPECT_TRUE(testing_support::listsWholeAndShowsItsStart(combo));
+        }
+    }
+    walk.closeAll();
+    EXPECT_GT(combos, 100);
 }
 
 } // namespace

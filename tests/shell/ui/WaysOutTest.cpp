@@ -1,6 +1,7 @@
 // What a user does to leave a window, in the main window at 1366×768: every way out of typed work
 // asks as Esc does, and windows open framed inside the main window's area.
 #include "ScreenCheck.h"
+#include "StoredRow.h"
 #include "ScreensDocuments.h"
 #include "ScreensFixture.h"
 #include "WindowDriver.h"
@@ -8,6 +9,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/FormBase.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PartLeaving.h"
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
@@ -24,12 +26,15 @@
 #include <functional>
 #include <stdexcept>
 #include <ranges>
+#include <string_view>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::Screens;
+using testing_support::waysOutOf;
+using testing_support::waysOutShown;
 
 QMdiSubWindow* frameOf(QWidget* window)
 {
@@ -130,31 +135,6 @@ TEST_F(Screens, EveryWayOutAsksOnlyOverTypedWorkAndNeverAtLogOff)
     EXPECT_TRUE(dialogs->messages().empty()) << dialogs->messages().front().text.toStdString();
 }
 
-// The buttons shown in the window that leave one of its panels or the window itself, known as a
-// user knows them: by the caption they show, or the tip of their picture.
-QList<QPushButton*> waysOutShown(QWidget* window)
-{
-    static const QStringList ways { u"VOLTAR"_s, u"FECHAR"_s, u"FECHAR JANELA"_s, u"←"_s, u"✕"_s, u"×"_s };
-    QList<QPushButton*> shown;
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
-        if (ways.contains(caption) && button->isVisible() && button->isEnabled())
-            shown << button;
-    }
-    return shown;
-}
-
-// The panel's own ways out: those inside the part its last step showed (all of the window's, as
-// it opens).
-QList<QPushButton*> waysOutOf(QWidget* window, QWidget* part)
-{
-    QList<QPushButton*> own;
-    for (QPushButton* way : waysOutShown(window))
-        if (part == window || part->isAncestorOf(way))
-            own << way;
-    return own;
-}
-
 // Types into the part's first box whose typing is work a close could lose; that box, or nullptr
 // when the part has none.
 QLineEdit* typeWork(QWidget* window, QWidget* part, QString& typed)
@@ -176,29 +156,53 @@ QLineEdit* typeWork(QWidget* window, QWidget* part, QString& typed)
             QTest::keyClick(box, Qt::Key_Tab);
             QApplication::processEvents();
         }
-        // A box whose mask takes no letters holds nothing of what was typed.
-        if (form->hasUnsavedChanges() && box->text().contains(typed))
+        // A box whose mask takes no letters holds nothing of what was typed; one that writes
+        // capitals holds it in capitals.
+        if (form->hasUnsavedChanges() && box->text().contains(typed, Qt::CaseInsensitive))
             return box;
     }
+    // Keys that left nothing in any box are no work to walk; a window kept between openings
+    // (the invoice) must not show them as typing to the next walk.
+    if (form)
+        platform::partLoadedAfresh(part);
     return nullptr;
 }
 
 // The questions "Deseja sair sem salvar?" asked since the first ones.
-std::vector<platform::MessageRequest> leavingQuestions(platform::ScopedDialogs& dialogs, std::size_t from)
+std::vector<platform::MessageRequest> leavingQuestions(platform::ScriptedDialogs& dialogs, std::size_t from)
 {
     std::vector<platform::MessageRequest> asked;
-    for (const platform::MessageRequest& told : dialogs->messages() | std::views::drop(from))
+    for (const platform::MessageRequest& told : dialogs.messages() | std::views::drop(from))
         if (told.text == u"Deseja sair sem salvar?"_s)
             asked.push_back(told);
     return asked;
 }
 
-// Clicks the way out; a question beyond those answered fails the test, naming it, and the walk
+// How a user presses a way out, as the window system delivers it: the mouse pressed and let go
+// at the button's point, or Space let go on the button holding the focus (Tab brought it there).
+struct Press {
+    const char* how;
+    std::function<void(QPushButton*)> press;
+};
+
+const std::vector<Press>& presses()
+{
+    static const std::vector<Press> all {
+        { "the mouse", [](QPushButton* way) { QTest::mouseClick(way, Qt::LeftButton, {}, way->rect().center()); } },
+        { "Space", [](QPushButton* way) {
+             way->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(way, Qt::Key_Space);
+         } },
+    };
+    return all;
+}
+
+// Presses the way out; a question beyond those answered fails the test, naming it, and the walk
 // goes on.
-void clickWayOut(QPushButton* way)
+void clickWayOut(QPushButton* way, const Press& press = presses().front())
 {
     try {
-        QTest::mouseClick(way, Qt::LeftButton);
+        press.press(way);
     } catch (const std::logic_error& asked) {
         ADD_FAILURE() << way->objectName().toStdString() << ": " << asked.what();
     }
@@ -207,9 +211,10 @@ void clickWayOut(QPushButton* way)
 
 // Every window the menu opens and every panel its buttons and lists open, found by walking them
 // with a stored document of each kind, walked for every button of the panel that leaves it
-// (VOLTAR, FECHAR, ←, ✕): over typed work it asks, No the default, and No keeps the panel and
-// what was typed; Yes closes it and drops the typing (the panel opened again on the same record
-// closes without asking); with nothing typed the panel closes at once.
+// (VOLTAR, FECHAR, ←, ✕), pressed with the mouse and with Space: over typed work it asks in Qt's
+// own question box, No the default, and No keeps the panel and what was typed; Yes closes it at
+// once and drops the typing (the panel opened again on the same record closes without asking);
+// with nothing typed the panel closes at once.
 TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
 {
     testing_support::PanelWalk walk = panelWalk();
@@ -227,9 +232,10 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                 count = waysOutOf(window, part).size();
         }
         for (qsizetype index = 0; index < count; ++index) {
-            // Over typed work.
-            {
-                platform::ScopedDialogs dialogs;
+            // Over typed work, pressed each way.
+            for (const Press& press : presses()) {
+                SCOPED_TRACE(press.how);
+                testing_support::QuestionsOnScreen dialogs;
                 QPointer<QWidget> part;
                 QPointer<QWidget> window = walk.reach(panel, part);
                 if (window.isNull() || part.isNull())
@@ -239,6 +245,8 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                     break;
                 QPointer<QPushButton> way = ways.at(index);
                 const std::string what = way->objectName().toStdString();
+                if (!(way->focusPolicy() & Qt::TabFocus) && std::string_view(press.how) == "Space")
+                    continue;
                 QPointer<QWidget> left = testing_support::partLeftBy(way, window);
                 QString typed;
                 QLineEdit* box = typeWork(window, left, typed);
@@ -246,10 +254,10 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                     continue;
                 const std::size_t before = dialogs->messages().size();
                 dialogs->answerMessage(DialogAnswer::No);
-                clickWayOut(way);
+                clickWayOut(way, press);
                 QApplication::processEvents();
                 // Leaving the box may have its check tell something first.
-                const auto onNo = leavingQuestions(dialogs, before);
+                const auto onNo = leavingQuestions(*dialogs, before);
                 EXPECT_EQ(onNo.size(), 1u) << what << " left typed work without asking";
                 if (onNo.empty())
                     continue;
@@ -263,18 +271,17 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
 
                 dialogs->answerMessage(DialogAnswer::Yes);
                 if (!way.isNull() && way->isVisible())
-                    clickWayOut(way);
+                    clickWayOut(way, press);
                 QApplication::processEvents();
-                EXPECT_EQ(leavingQuestions(dialogs, before).size(), 2u) << what;
+                EXPECT_EQ(leavingQuestions(*dialogs, before).size(), 2u) << what;
                 EXPECT_EQ(dialogs->pendingAnswers(), 0u) << what;
                 EXPECT_TRUE(left.isNull() || !left->isVisible() || way.isNull() || !way->isVisible()) << what << " stayed open on Yes";
                 // Yes dropped the typing: the panel opened again on the same record leaves at once.
                 if (QWidget* again = walk.retake(window, panel); again && !way.isNull() && way->isVisible()) {
                     const std::size_t reopened = dialogs->messages().size();
-                    dialogs->answerMessage(DialogAnswer::Yes);
-                    clickWayOut(way);
+                    clickWayOut(way, press);
                     QApplication::processEvents();
-                    EXPECT_TRUE(leavingQuestions(dialogs, reopened).empty()) << what << " kept the typing dropped on Yes";
+                    EXPECT_TRUE(leavingQuestions(*dialogs, reopened).empty()) << what << " kept the typing dropped on Yes";
                 }
             }
             // Nothing typed: closes at once.
@@ -292,7 +299,7 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                 const std::size_t before = dialogs->messages().size();
                 clickWayOut(way);
                 QApplication::processEvents();
-                EXPECT_TRUE(leavingQuestions(dialogs, before).empty()) << what << " asked with nothing typed";
+                EXPECT_TRUE(leavingQuestions(*dialogs, before).empty()) << what << " asked with nothing typed";
                 EXPECT_TRUE(left.isNull() || !left->isVisible() || way.isNull() || !way->isVisible())
                     << what << " did not close with nothing typed";
             }
@@ -305,6 +312,96 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
     // editor stays open from the previous replay, so its way out is not yet walked over typing.
     for (const char* way : { "cmd_fechar_registro", "cmd_Voltar", "cmd_FecharItem", "cmd_FecharFrame", "cmd_FECHAR" })
         EXPECT_TRUE(asked.contains(QString::fromLatin1(way))) << way << " was not reached";
+}
+
+// The buttons shown in the part that store it, known by their caption as a user knows them:
+// SALVAR, GRAVAR or CONFIRMAR, alone or naming what they store.
+QList<QPushButton*> savesShown(QWidget* part)
+{
+    static const QStringList saves { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s };
+    QList<QPushButton*> shown;
+    for (QPushButton* button : part->findChildren<QPushButton*>()) {
+        const QStringList words = (button->text().isEmpty() ? button->toolTip() : button->text())
+                                      .remove(u'&').trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()) && button->isVisible() && button->isEnabled())
+            shown << button;
+    }
+    return shown;
+}
+
+// Every window and panel of the walk with a save button: typed into, saved (its questions
+// answered Yes, as a user going on with the save), and left by each of its own ways out, Esc,
+// Ctrl+F4 and the title bar's close: where the save stored what was typed, nothing asks about
+// it. A save its other boxes keep from storing (a required box left empty) says so and is not
+// walked further.
+TEST_F(Screens, EverySavedPanelLeavesWithoutAskingAndKeepsWhatWasTyped)
+{
+    testing_support::PanelWalk walk = panelWalk();
+    const std::vector<testing_support::FoundPanel> panels = walkEveryPanel(walk);
+    QStringList saved;
+    for (const testing_support::FoundPanel& panel : panels) {
+        SCOPED_TRACE(panel.describe());
+        qsizetype own = 0;
+        {
+            platform::ScopedDialogs dialogs;
+            QPointer<QWidget> part;
+            QPointer<QWidget> window = walk.reach(panel, part);
+            if (window.isNull() || part.isNull() || savesShown(part).isEmpty())
+                continue;
+            own = waysOutOf(window, part).size();
+        }
+        // The panel's own ways out first, then the window's.
+        const qsizetype leavings = own + qsizetype(waysOut().size());
+        for (qsizetype leaving = 0; leaving < leavings; ++leaving) {
+            const WayOut* windowWay = leaving < own ? nullptr : &waysOut().at(std::size_t(leaving - own));
+            SCOPED_TRACE(windowWay ? windowWay->name : "its own way out");
+            platform::ScopedDialogs dialogs;
+            QPointer<QWidget> part;
+            QPointer<QWidget> window = walk.reach(panel, part);
+            if (window.isNull() || part.isNull())
+                break;
+            const QList<QPushButton*> saves = savesShown(part);
+            const QList<QPushButton*> ways = waysOutOf(window, part);
+            if (saves.isEmpty() || (!windowWay && leaving >= ways.size()))
+                break;
+            QPointer<QPushButton> way = windowWay ? nullptr : ways.at(leaving);
+            QString typed;
+            QPointer<QLineEdit> box = typeWork(window, part, typed);
+            if (box.isNull())
+                break;
+            for (int question = 0; question < 8; ++question)
+                dialogs->answerMessage(DialogAnswer::Yes);
+            const std::size_t before = dialogs->messages().size();
+            try {
+                QTest::mouseClick(saves.front(), Qt::LeftButton, {}, saves.front()->rect().center());
+            } catch (const std::logic_error&) {
+                break; // the save wanted a file or a typed answer: nothing of this walk's was stored
+            }
+            QApplication::processEvents();
+            if (testing_support::tablesHolding(m_run.db(), typed).isEmpty())
+                break;
+            if (leaving == 0)
+                saved << QString::fromStdString(panel.describe());
+            EXPECT_TRUE(leavingQuestions(*dialogs, before).empty()) << "the save asked about leaving";
+            if (window.isNull() || !window->isVisible())
+                continue;
+            const std::size_t stored = dialogs->messages().size();
+            if (windowWay) {
+                QWidget* focused = window->focusWidget();
+                windowWay->leave(window, focused && focused->isVisible() ? focused : window.data());
+            } else if (!way.isNull() && way->isVisible())
+                clickWayOut(way);
+            QApplication::processEvents();
+            EXPECT_TRUE(leavingQuestions(*dialogs, stored).empty()) << "asked over what the save stored";
+            // Esc closes only the windows that close on it; the title bar's close button is
+            // pressed where the style draws it, which a save's repaint may have moved.
+            if (windowWay && std::string_view(windowWay->name) != "Esc" && std::string_view(windowWay->name) != "the title bar's close button") {
+                EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open";
+            }
+        }
+    }
+    walk.closeAll();
+    EXPECT_GE(saved.size(), 10) << saved.join(u"\n"_s).toStdString();
 }
 
 // A window maximized leaves the next one framed, with its title bar, inside the main window's
