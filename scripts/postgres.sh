@@ -7,10 +7,10 @@ action="$1"
 folder="$2"
 bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
 
-# The first port from 54329 on where nothing listens yet.
+# The first port from $1 (54329 unless given) on where nothing listens yet.
 free_port() {
   local port
-  for port in $(seq 54329 54429); do
+  for port in $(seq "${1:-54329}" 54429); do
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
       echo "$port"
       return
@@ -26,13 +26,23 @@ as_owner() {
 
 case "$action" in
   start)
-    port="$(free_port)"
     mkdir -p "$folder"
     [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -A trust -U postgres >"$folder/initdb.log" 2>&1
-    as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c full_page_writes=off -c max_connections=200" \
-      start >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
+    # A port nothing listens on may still be held by a closing connection (a client's own end
+    # of an earlier link): the server then cannot bind it, and the next free port is tried.
+    port=54328
+    started=""
+    for attempt in 1 2 3 4 5; do
+      port="$(free_port $((port + 1)))"
+      if as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c full_page_writes=off -c max_connections=200" \
+        start >/dev/null; then
+        started=yes
+        break
+      fi
+    done
+    [ -n "$started" ] || { cat "$folder/server.log" >&2; exit 1; }
     echo "export QUINTARA_PG_HOST=127.0.0.1 QUINTARA_PG_PORT=$port QUINTARA_PG_USER=postgres"
     ;;
   stop)
