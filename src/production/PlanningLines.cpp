@@ -2,6 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace production {
 
@@ -36,51 +37,55 @@ bool Checar_PCP_Adicionado(platform::Database& db, qint64 idPedidoVendaItem)
 
 qint64 planSalesOrderItem(platform::Database& db, const common::AuditStamp& stamp, qint64 idPedidoVendaItem)
 {
-    platform::Transaction transaction(db);
-    // The flag is taken first: a second workstation waits here and then finds it set.
-    const int flagged = db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ? "
-                                   "WHERE ID_PEDIDO_VENDA_ITEM = ? AND Adicionado_PCP = ? AND EXCLUIDO = ?"_s,
-        { true, idPedidoVendaItem, false, false });
-    if (flagged == 0 || Checar_PCP_Adicionado(db, idPedidoVendaItem))
-        return 0;
-    const std::optional<platform::Row> item = db.selectOne(
-        u"SELECT ID_PEDIDO_VENDA, NUM_ITEM, ID_ITEM, Quantidade, Prazo_Entrega FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
-        { idPedidoVendaItem });
-    if (!item)
-        return 0;
-    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
-    values.insert(values.end(),
-        { { u"ID_PEDIDO_VENDA_ITEM"_s, idPedidoVendaItem }, { u"ID_PEDIDO_VENDA"_s, item->int64(u"ID_PEDIDO_VENDA"_s) },
-            { u"NUM_ITEM"_s, item->int64(u"NUM_ITEM"_s) }, { u"ID_ITEM"_s, item->int64(u"ID_ITEM"_s) },
-            { u"Quantidade"_s, QVariant::fromValue(item->decimal(u"Quantidade"_s)) } });
-    if (!item->isNull(u"Prazo_Entrega"_s))
-        values.emplace_back(u"Prazo_Entrega"_s, item->date(u"Prazo_Entrega"_s));
-    const qint64 idPcp = db.insert(u"PCP"_s, u"ID_PCP"_s, values);
-    db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET ID_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { idPcp, idPedidoVendaItem });
-    transaction.commit();
-    return idPcp;
+    return platform::TransactionRetry::run(db, [&]() -> qint64 {
+        platform::Transaction transaction(db);
+        // The flag is taken first: a second workstation waits here and then finds it set.
+        const int flagged = db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ? "
+                                       "WHERE ID_PEDIDO_VENDA_ITEM = ? AND Adicionado_PCP = ? AND EXCLUIDO = ?"_s,
+            { true, idPedidoVendaItem, false, false });
+        if (flagged == 0 || Checar_PCP_Adicionado(db, idPedidoVendaItem))
+            return 0;
+        const std::optional<platform::Row> item = db.selectOne(
+            u"SELECT ID_PEDIDO_VENDA, NUM_ITEM, ID_ITEM, Quantidade, Prazo_Entrega FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+            { idPedidoVendaItem });
+        if (!item)
+            return 0;
+        platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
+        values.insert(values.end(),
+            { { u"ID_PEDIDO_VENDA_ITEM"_s, idPedidoVendaItem }, { u"ID_PEDIDO_VENDA"_s, item->int64(u"ID_PEDIDO_VENDA"_s) },
+                { u"NUM_ITEM"_s, item->int64(u"NUM_ITEM"_s) }, { u"ID_ITEM"_s, item->int64(u"ID_ITEM"_s) },
+                { u"Quantidade"_s, QVariant::fromValue(item->decimal(u"Quantidade"_s)) } });
+        if (!item->isNull(u"Prazo_Entrega"_s))
+            values.emplace_back(u"Prazo_Entrega"_s, item->date(u"Prazo_Entrega"_s));
+        const qint64 idPcp = db.insert(u"PCP"_s, u"ID_PCP"_s, values);
+        db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET ID_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s, { idPcp, idPedidoVendaItem });
+        transaction.commit();
+        return idPcp;
+    });
 }
 
 int returnPlanningLines(platform::Database& db, const QList<qint64>& idsPcp)
 {
-    platform::Transaction transaction(db);
-    int returned = 0;
-    for (const qint64 idPcp : idsPcp) {
-        const std::optional<platform::Row> line
-            = db.selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM FROM PCP WHERE ID_PCP = ?"_s, { idPcp });
-        if (!line)
-            continue;
-        // Only a line still waiting goes back; the same statement checks it, so that an order
-        // made of it meanwhile on another workstation keeps it.
-        if (db.execute(u"UPDATE PCP SET EXCLUIDO = ? WHERE ID_PCP = ? AND EXCLUIDO = ? AND OP_Gerada = ?"_s, { true, idPcp, false, false })
-            == 0)
-            continue;
-        db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ?, ID_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
-            { false, 0, line->int64(u"ID_PEDIDO_VENDA_ITEM"_s) });
-        ++returned;
-    }
-    transaction.commit();
-    return returned;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        int returned = 0;
+        for (const qint64 idPcp : idsPcp) {
+            const std::optional<platform::Row> line
+                = db.selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM FROM PCP WHERE ID_PCP = ?"_s, { idPcp });
+            if (!line)
+                continue;
+            // Only a line still waiting goes back; the same statement checks it, so that an order
+            // made of it meanwhile on another workstation keeps it.
+            if (db.execute(u"UPDATE PCP SET EXCLUIDO = ? WHERE ID_PCP = ? AND EXCLUIDO = ? AND OP_Gerada = ?"_s, { true, idPcp, false, false })
+                == 0)
+                continue;
+            db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET Adicionado_PCP = ?, ID_PCP = ? WHERE ID_PEDIDO_VENDA_ITEM = ?"_s,
+                { false, 0, line->int64(u"ID_PEDIDO_VENDA_ITEM"_s) });
+            ++returned;
+        }
+        transaction.commit();
+        return returned;
+    });
 }
 
 } // namespace production

@@ -2,6 +2,7 @@
 
 #include "common/LiveRows.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace registers {
 
@@ -34,17 +35,19 @@ std::vector<qint64> UsuariosEmpresasRegister::update(
     qint64 idUsuario, const std::vector<std::pair<qint64, bool>>& habilitadas, const common::AuditStamp& stamp)
 {
     std::vector<qint64> missing;
-    platform::Transaction transaction(m_db);
-    for (const auto& [idEmpresa, habilitada] : habilitadas) {
-        platform::ColumnValues values {{u"Habilitada"_s, habilitada}};
-        stamp.addTo(values, common::AuditWrite::Change);
-        const int changed = common::updateMatchingRows(
-            m_db, u"USUARIOS_EMPRESAS"_s, {{u"ID_Usuario"_s, idUsuario}, {u"ID_EMPRESA"_s, idEmpresa}}, values);
-        if (changed == 0)
-            missing.push_back(idEmpresa);
-    }
-    transaction.commit();
-    return missing;
+    return platform::TransactionRetry::run(m_db, [&, missing]() mutable {
+        platform::Transaction transaction(m_db);
+        for (const auto& [idEmpresa, habilitada] : habilitadas) {
+            platform::ColumnValues values {{u"Habilitada"_s, habilitada}};
+            stamp.addTo(values, common::AuditWrite::Change);
+            const int changed = common::updateMatchingRows(
+                m_db, u"USUARIOS_EMPRESAS"_s, {{u"ID_Usuario"_s, idUsuario}, {u"ID_EMPRESA"_s, idEmpresa}}, values);
+            if (changed == 0)
+                missing.push_back(idEmpresa);
+        }
+        transaction.commit();
+        return missing;
+    });
 }
 
 } // namespace registers

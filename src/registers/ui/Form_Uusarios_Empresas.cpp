@@ -146,7 +146,7 @@ bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
         }
         showError(u"Não foi possível atualizar as empresas:\n"_s + names.join(u'\n'));
     } catch (const platform::DatabaseError& error) {
-        showError(u"Nada foi atualizado.\n\n"_s + error.userText());
+        platform::tellFailure(u"Nada foi atualizado."_s, error.userText(), u"ERRO"_s);
     }
     return false;
 }
