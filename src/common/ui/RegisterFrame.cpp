@@ -570,6 +570,13 @@ bool RegisterFrame::save()
             }
             return QString();
         }));
+        // Whether the save was stored is not known: the window shows what is stored.
+        if (error.failure() == platform::DatabaseFailure::OutcomeUnknown) {
+            if (inserting)
+                loadList();
+            else
+                reloadAfterRefusal();
+        }
         return false;
     } catch (const std::exception& error) {
         showError(m_options.saveFailureText, QString::fromUtf8(error.what()));
