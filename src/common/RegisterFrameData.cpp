@@ -3,6 +3,7 @@
 #include "common/LiveRows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <QStringList>
 
@@ -99,30 +100,34 @@ qint64 RegisterFrameData::save(qint64 key, platform::ColumnValues values, const 
     }
     stamp.addTo(values, inserting ? AuditWrite::Insert : AuditWrite::Change, m_audit);
 
-    platform::Transaction transaction(m_db);
-    if (inserting) {
-        key = m_db.insert(m_table, m_keyColumn, values);
-    } else {
-        // Through the one save of a loaded record: a row another workstation deleted or saved
-        // since the window loaded it is not written over, and an update without what the
-        // window loaded is a usage error.
-        (void)saveLoadedRecord(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded}, liveRow(key), values,
-                               ownerColumns(), ownerCheck());
-    }
-    if (related)
-        related(m_db, key, inserting);
-    transaction.commit();
-    return key;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        if (inserting) {
+            key = m_db.insert(m_table, m_keyColumn, values);
+        } else {
+            // Through the one save of a loaded record: a row another workstation deleted or saved
+            // since the window loaded it is not written over, and an update without what the
+            // window loaded is a usage error.
+            (void)saveLoadedRecord(m_db, {m_table, m_keyColumn, key, m_recordName, std::nullopt, loaded}, liveRow(key), values,
+                                   ownerColumns(), ownerCheck());
+        }
+        if (related)
+            related(m_db, key, inserting);
+        transaction.commit();
+        return key;
+    });
 }
 
 void RegisterFrameData::softDelete(qint64 key, const AuditStamp& stamp, const RelatedWrites& related, bool stampChange)
 {
-    platform::Transaction transaction(m_db);
-    if (common::softDelete(m_db, liveRow(key), stamp, stampChange ? m_audit : AuditColumns::CreationOnly) != 1)
-        throw rowGone();
-    if (related)
-        related(m_db, key, false);
-    transaction.commit();
+    platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        if (common::softDelete(m_db, liveRow(key), stamp, stampChange ? m_audit : AuditColumns::CreationOnly) != 1)
+            throw rowGone();
+        if (related)
+            related(m_db, key, false);
+        transaction.commit();
+    });
 }
 
 bool RegisterFrameData::remove(qint64 key)

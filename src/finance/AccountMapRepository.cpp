@@ -5,6 +5,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace finance {
 
@@ -101,28 +102,30 @@ qint64 AccountMapRepository::SALVAR_PLANO_CONTAS_MAPA(qint64 key, const AccountM
     if (!mayUse(entry.idEmpresa))
         throw platform::DatabaseError::usage(u"Empresa não permitida para este usuário."_s);
     platform::ColumnValues values = entryColumns(entry);
-    platform::Transaction transaction(m_db);
-    if (entry.idPlanoDeConta > 0
-        && !m_db.selectOne(u"SELECT ID_PLANO_DE_CONTA FROM PLANO_DE_CONTAS WHERE ID_PLANO_DE_CONTA = ? AND ID_EMPRESA = ?"_s,
-            { entry.idPlanoDeConta, entry.idEmpresa }))
-        throw platform::DatabaseError::usage(u"A Conta Contábil não pertence à Empresa escolhida."_s);
-    if (key == 0) {
-        values.emplace_back(u"EXCLUIDO"_s, false);
-        stamp.addTo(values, common::AuditWrite::Insert);
-        key = m_db.insert(kTable, kKey, values);
-    } else {
-        // The row's company whether the row is live or not: a row of the user's companies
-        // deleted meanwhile is refused by the guard as deleted on another workstation.
-        const std::optional<platform::Row> row
-            = m_db.selectOne(u"SELECT ID_EMPRESA FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ?"_s, {key});
-        if (!row || !mayUse(row->int64(u"ID_EMPRESA"_s)))
-            throw rowGone();
-        stamp.addTo(values, common::AuditWrite::Change);
-        // The row as read, still holding what the window loaded of it.
-        (void)common::saveLoadedRecord(m_db, {kTable, kKey, key, u"Este item do mapa"_s, row->int64(u"ID_EMPRESA"_s), loaded}, values);
-    }
-    transaction.commit();
-    return key;
+    return platform::TransactionRetry::run(m_db, [&, key, values]() mutable {
+        platform::Transaction transaction(m_db);
+        if (entry.idPlanoDeConta > 0
+            && !m_db.selectOne(u"SELECT ID_PLANO_DE_CONTA FROM PLANO_DE_CONTAS WHERE ID_PLANO_DE_CONTA = ? AND ID_EMPRESA = ?"_s,
+                { entry.idPlanoDeConta, entry.idEmpresa }))
+            throw platform::DatabaseError::usage(u"A Conta Contábil não pertence à Empresa escolhida."_s);
+        if (key == 0) {
+            values.emplace_back(u"EXCLUIDO"_s, false);
+            stamp.addTo(values, common::AuditWrite::Insert);
+            key = m_db.insert(kTable, kKey, values);
+        } else {
+            // The row's company whether the row is live or not: a row of the user's companies
+            // deleted meanwhile is refused by the guard as deleted on another workstation.
+            const std::optional<platform::Row> row
+                = m_db.selectOne(u"SELECT ID_EMPRESA FROM PLANO_DE_CONTAS_MAPA WHERE ID_MAPA_CONTAS = ?"_s, {key});
+            if (!row || !mayUse(row->int64(u"ID_EMPRESA"_s)))
+                throw rowGone();
+            stamp.addTo(values, common::AuditWrite::Change);
+            // The row as read, still holding what the window loaded of it.
+            (void)common::saveLoadedRecord(m_db, {kTable, kKey, key, u"Este item do mapa"_s, row->int64(u"ID_EMPRESA"_s), loaded}, values);
+        }
+        transaction.commit();
+        return key;
+    });
 }
 
 std::optional<AccountMapEntry> AccountMapRepository::CARREGA_PLANO_CONTAS_MAPA_EDITANDO(qint64 key, common::LoadedRecord* loaded)
@@ -150,14 +153,16 @@ std::optional<AccountMapEntry> AccountMapRepository::CARREGA_PLANO_CONTAS_MAPA_E
 
 void AccountMapRepository::EXCLUINDO_PLANO_CONTAS_MAPA(qint64 key, const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    const std::optional<qint64> company = companyOfLiveRow(key);
-    if (!company)
-        throw rowGone();
-    const common::LiveRows row = common::LiveRows::byKey(kTable, kKey, key).where(u"ID_EMPRESA"_s, *company);
-    if (common::softDelete(m_db, row, stamp) != 1)
-        throw rowGone();
-    transaction.commit();
+    platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        const std::optional<qint64> company = companyOfLiveRow(key);
+        if (!company)
+            throw rowGone();
+        const common::LiveRows row = common::LiveRows::byKey(kTable, kKey, key).where(u"ID_EMPRESA"_s, *company);
+        if (common::softDelete(m_db, row, stamp) != 1)
+            throw rowGone();
+        transaction.commit();
+    });
 }
 
 std::vector<AccountMapListRow> AccountMapRepository::CARREGA_LISTVIEW_PLANO_CONTAS_MAPA(qint64 idEntidade)

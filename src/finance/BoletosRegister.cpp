@@ -8,6 +8,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 
 #include <QHash>
@@ -125,42 +126,44 @@ bool BoletosRegister::companySlipExists(qint64 id)
 BoletoSaveResult BoletosRegister::write(qint64 id, const BoletoInput& input, const platform::ColumnValues& boxes,
                                         const common::AuditStamp& stamp, const common::LoadedRecord& loaded, QString& tried)
 {
-    platform::Transaction transaction(m_db);
-    common::lockCompanyRow(m_db, m_idEmpresa);
-    if (id != 0 && !load(id))
-        return {0, {}, companySlipExists(id) ? kSlipDeletedElsewhere : u"Boleto não encontrado."_s};
-    QString numero = common::storedDocumentNumber(input.texts.value(u"NOSSO_NUMERO"_s));
-    const bool take = id == 0 && input.numeroProposto;
-    if (take) {
-        numero = GERA_NOVO_NOSSO_NUMERO(m_db, m_idEmpresa);
-        while (nossoNumeroUsed(m_db, m_idEmpresa, numero))
-            numero = nextWholeNumber(numero).value_or(numero + u"1"_s);
-    } else if (!numero.isEmpty() && nossoNumeroUsed(m_db, m_idEmpresa, numero, id)) {
-        return {0, {}, kUsedNumber};
-    }
-    tried = numero;
-    platform::ColumnValues columns{{u"ID_ENTIDADE_SACADO"_s, input.ID_ENTIDADE_SACADO}};
-    for (const auto& [column, value] : boxes)
-        columns.emplace_back(column, column == u"NOSSO_NUMERO"_s ? common::textOrNull(numero) : value);
-    columns.emplace_back(u"ACEITE"_s, input.aceite ? u"S"_s : u"N"_s);
-    columns.emplace_back(u"ID_ENTIDADE_AVALISTA"_s, std::max<qint64>(input.ID_ENTIDADE_AVALISTA, 0));
-    columns.emplace_back(u"ID_BANCO"_s, std::max<qint64>(input.ID_BANCO, 0));
-    columns.emplace_back(u"ID_BANCO_CONTA"_s, std::max<qint64>(input.ID_BANCO_CONTA, 0));
-    columns.emplace_back(u"ID_BANCO_CONTA_CONVENIO"_s, std::max<qint64>(input.ID_BANCO_CONTA_CONVENIO, 0));
-    if (id == 0) {
-        stamp.addTo(columns, common::AuditWrite::Insert);
-        columns.emplace_back(u"ID_EMPRESA"_s, m_idEmpresa);
-        id = m_db.insert(u"BOLETOS"_s, u"ID_BOLETO"_s, columns);
-    } else {
-        stamp.addTo(columns, common::AuditWrite::Change);
-        try {
-            (void)common::saveLoadedRecord(m_db, slipDocument(id, loaded), columns);
-        } catch (const common::DocumentRefused& refused) {
-            return {0, {}, refused.message()};
+    return platform::TransactionRetry::run(m_db, [&, id]() mutable -> BoletoSaveResult {
+        platform::Transaction transaction(m_db);
+        common::lockCompanyRow(m_db, m_idEmpresa);
+        if (id != 0 && !load(id))
+            return {0, {}, companySlipExists(id) ? kSlipDeletedElsewhere : u"Boleto não encontrado."_s};
+        QString numero = common::storedDocumentNumber(input.texts.value(u"NOSSO_NUMERO"_s));
+        const bool take = id == 0 && input.numeroProposto;
+        if (take) {
+            numero = GERA_NOVO_NOSSO_NUMERO(m_db, m_idEmpresa);
+            while (nossoNumeroUsed(m_db, m_idEmpresa, numero))
+                numero = nextWholeNumber(numero).value_or(numero + u"1"_s);
+        } else if (!numero.isEmpty() && nossoNumeroUsed(m_db, m_idEmpresa, numero, id)) {
+            return {0, {}, kUsedNumber};
         }
-    }
-    transaction.commit();
-    return {id, numero, {}};
+        tried = numero;
+        platform::ColumnValues columns{{u"ID_ENTIDADE_SACADO"_s, input.ID_ENTIDADE_SACADO}};
+        for (const auto& [column, value] : boxes)
+            columns.emplace_back(column, column == u"NOSSO_NUMERO"_s ? common::textOrNull(numero) : value);
+        columns.emplace_back(u"ACEITE"_s, input.aceite ? u"S"_s : u"N"_s);
+        columns.emplace_back(u"ID_ENTIDADE_AVALISTA"_s, std::max<qint64>(input.ID_ENTIDADE_AVALISTA, 0));
+        columns.emplace_back(u"ID_BANCO"_s, std::max<qint64>(input.ID_BANCO, 0));
+        columns.emplace_back(u"ID_BANCO_CONTA"_s, std::max<qint64>(input.ID_BANCO_CONTA, 0));
+        columns.emplace_back(u"ID_BANCO_CONTA_CONVENIO"_s, std::max<qint64>(input.ID_BANCO_CONTA_CONVENIO, 0));
+        if (id == 0) {
+            stamp.addTo(columns, common::AuditWrite::Insert);
+            columns.emplace_back(u"ID_EMPRESA"_s, m_idEmpresa);
+            id = m_db.insert(u"BOLETOS"_s, u"ID_BOLETO"_s, columns);
+        } else {
+            stamp.addTo(columns, common::AuditWrite::Change);
+            try {
+                (void)common::saveLoadedRecord(m_db, slipDocument(id, loaded), columns);
+            } catch (const common::DocumentRefused& refused) {
+                return {0, {}, refused.message()};
+            }
+        }
+        transaction.commit();
+        return {id, numero, {}};
+    });
 }
 
 BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, const common::AuditStamp& stamp,
@@ -188,11 +191,13 @@ BoletoSaveResult BoletosRegister::save(qint64 id, const BoletoInput& input, cons
 
 bool BoletosRegister::remove(qint64 id, const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    // Marked only while still live: a slip another workstation deleted first is not deleted again.
-    const bool marked = common::softDelete(m_db, companySlip(id), stamp) == 1;
-    transaction.commit();
-    return marked;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        // Marked only while still live: a slip another workstation deleted first is not deleted again.
+        const bool marked = common::softDelete(m_db, companySlip(id), stamp) == 1;
+        transaction.commit();
+        return marked;
+    });
 }
 
 } // namespace finance

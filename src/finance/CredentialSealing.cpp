@@ -4,6 +4,7 @@
 #include "finance/CredentialCipher.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <vector>
 
@@ -46,33 +47,35 @@ QStringList SealingReport::warnings() const
 SealingReport sealStoredCredentials(platform::Database& db, const CredentialCipher& cipher)
 {
     SealingReport outcome;
-    platform::Transaction transaction(db);
-    std::vector<InClear> found;
-    platform::Query rows = db.select(u"SELECT %1, %2 FROM %3 ORDER BY %1"_s.arg(kKey, kCredentialColumns.join(u", "_s), kTable));
-    while (rows.next()) {
-        for (const QString& column : kCredentialColumns) {
-            const QString stored = rows.text(column);
-            if (stored.isEmpty() || cipher.open(stored))
-                continue;
-            if (CredentialCipher::isSealed(stored))
-                ++outcome.notSealed;
-            else
-                found.push_back({rows.int64(kKey), column, stored});
+    return platform::TransactionRetry::run(db, [&, outcome]() mutable {
+        platform::Transaction transaction(db);
+        std::vector<InClear> found;
+        platform::Query rows = db.select(u"SELECT %1, %2 FROM %3 ORDER BY %1"_s.arg(kKey, kCredentialColumns.join(u", "_s), kTable));
+        while (rows.next()) {
+            for (const QString& column : kCredentialColumns) {
+                const QString stored = rows.text(column);
+                if (stored.isEmpty() || cipher.open(stored))
+                    continue;
+                if (CredentialCipher::isSealed(stored))
+                    ++outcome.notSealed;
+                else
+                    found.push_back({rows.int64(kKey), column, stored});
+            }
         }
-    }
-    for (const InClear& value : found) {
-        // By the row's key; the value read guards against a change made meanwhile.
-        const int changed = db.execute(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?"_s.arg(kTable, value.column, kKey),
-            {cipher.encrypt(value.plain), value.key, value.plain});
-        outcome.sealed += changed;
-        if (changed == 0) {
-            const QString now = db.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(value.column, kTable, kKey), {value.key}).toString();
-            if (!now.isEmpty() && !cipher.open(now))
-                ++outcome.notSealed;
+        for (const InClear& value : found) {
+            // By the row's key; the value read guards against a change made meanwhile.
+            const int changed = db.execute(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?"_s.arg(kTable, value.column, kKey),
+                {cipher.encrypt(value.plain), value.key, value.plain});
+            outcome.sealed += changed;
+            if (changed == 0) {
+                const QString now = db.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(value.column, kTable, kKey), {value.key}).toString();
+                if (!now.isEmpty() && !cipher.open(now))
+                    ++outcome.notSealed;
+            }
         }
-    }
-    transaction.commit();
-    return outcome;
+        transaction.commit();
+        return outcome;
+    });
 }
 
 SealingReport sealStoredCredentialsAtStart(common::Session& session)

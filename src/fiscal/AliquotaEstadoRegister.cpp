@@ -2,6 +2,7 @@
 
 #include "common/LookupRoutinesPlaces.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace fiscal {
 
@@ -80,9 +81,11 @@ void AliquotaEstadoRegister::saveState(qint64 idEstado, const EstadoAliquotas& a
     for (std::size_t i = 0; i < estadoRates().size(); ++i)
         values.emplace_back(estadoRates()[i].column, QVariant::fromValue(aliquotas.rates[i].value_or(platform::Decimal())));
     values.emplace_back(kTipoCalcSt, aliquotas.tipoCalcSt ? QVariant(*aliquotas.tipoCalcSt) : QVariant());
-    platform::Transaction transaction(m_db);
-    (void)common::saveLoadedRecord(m_db, stateDocument(idEstado, loaded), values);
-    transaction.commit();
+    platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        (void)common::saveLoadedRecord(m_db, stateDocument(idEstado, loaded), values);
+        transaction.commit();
+    });
 }
 
 platform::Query AliquotaEstadoRegister::pairs(qint64 idEstadoOrigem)
@@ -114,9 +117,11 @@ void AliquotaEstadoRegister::savePair(qint64 idPair, const platform::Decimal& ra
 {
     platform::ColumnValues values{{kPairRate, QVariant::fromValue(rate)}};
     stamp.addTo(values, common::AuditWrite::Change);
-    platform::Transaction transaction(m_db);
-    (void)common::saveLoadedRecord(m_db, pairDocument(idPair, loaded), values);
-    transaction.commit();
+    platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        (void)common::saveLoadedRecord(m_db, pairDocument(idPair, loaded), values);
+        transaction.commit();
+    });
 }
 
 } // namespace fiscal

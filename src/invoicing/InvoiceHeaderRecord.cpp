@@ -7,6 +7,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
@@ -350,22 +351,24 @@ InvoiceSaveOutcome InvoiceHeaderRecord::insert(platform::ColumnValues values, co
     row.insert(row.end(), values.begin(), values.end());
 
     InvoiceNumbering numbering(m_db, m_idEmpresa);
-    platform::Transaction transaction(m_db);
-    InvoiceSaveOutcome outcome;
-    if (header.proposedNumber > 0 && !typed.isNull() && typed.toLongLong() == header.proposedNumber) {
-        qint64 number = 0;
-        outcome.id = numbering.insertWithNextNumber(row, number);
-        outcome.number = number;
-    } else {
-        const std::optional<qint64> number = typed.isNull() ? std::nullopt : std::optional<qint64>(typed.toLongLong());
-        const std::optional<qint64> key = numbering.insertWithNumber(row, number);
-        if (!key)
-            return { 0, std::nullopt, numberTakenMessage(*number) };
-        outcome.id = *key;
-        outcome.number = number;
-    }
-    transaction.commit();
-    return outcome;
+    return platform::TransactionRetry::run(m_db, [&]() -> InvoiceSaveOutcome {
+        platform::Transaction transaction(m_db);
+        InvoiceSaveOutcome outcome;
+        if (header.proposedNumber > 0 && !typed.isNull() && typed.toLongLong() == header.proposedNumber) {
+            qint64 number = 0;
+            outcome.id = numbering.insertWithNextNumber(row, number);
+            outcome.number = number;
+        } else {
+            const std::optional<qint64> number = typed.isNull() ? std::nullopt : std::optional<qint64>(typed.toLongLong());
+            const std::optional<qint64> key = numbering.insertWithNumber(row, number);
+            if (!key)
+                return { 0, std::nullopt, numberTakenMessage(*number) };
+            outcome.id = *key;
+            outcome.number = number;
+        }
+        transaction.commit();
+        return outcome;
+    });
 }
 
 InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues values, const common::LoadedRecord& loaded,
@@ -376,27 +379,29 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
     const auto numberAt = std::find_if(values.begin(), values.end(), [](const auto& value) { return value.first == kNumberColumn; });
     const std::optional<qint64> number = numberAt->second.isNull() ? std::nullopt : std::optional<qint64>(numberAt->second.toLongLong());
 
-    platform::Transaction transaction(m_db);
-    // A window opened before another workstation cancelled, deleted or saved the invoice writes nothing.
-    const common::LockedRecord invoice = lockLoadedInvoice(m_db, m_idEmpresa, id, loaded);
-    if (!invoice)
-        return { 0, std::nullopt, invoice.refusal, true };
-    InvoiceNumbering numbering(m_db, m_idEmpresa);
-    numbering.lockCompanyNumbers();
-    if (number && numbering.numberTaken(*number, id))
-        return { 0, std::nullopt, numberTakenMessage(*number) };
-    // The columns fixed for every invoice of model 55 are the save's own, not the window's.
-    platform::ColumnValues fixed;
-    std::erase_if(values, [&fixed](const auto& value) {
-        const bool isFixed = isFixedColumn(value.first);
-        if (isFixed)
-            fixed.push_back(value);
-        return isFixed;
+    return platform::TransactionRetry::run(m_db, [&, values]() mutable -> InvoiceSaveOutcome {
+        platform::Transaction transaction(m_db);
+        // A window opened before another workstation cancelled, deleted or saved the invoice writes nothing.
+        const common::LockedRecord invoice = lockLoadedInvoice(m_db, m_idEmpresa, id, loaded);
+        if (!invoice)
+            return { 0, std::nullopt, invoice.refusal, true };
+        InvoiceNumbering numbering(m_db, m_idEmpresa);
+        numbering.lockCompanyNumbers();
+        if (number && numbering.numberTaken(*number, id))
+            return { 0, std::nullopt, numberTakenMessage(*number) };
+        // The columns fixed for every invoice of model 55 are the save's own, not the window's.
+        platform::ColumnValues fixed;
+        std::erase_if(values, [&fixed](const auto& value) {
+            const bool isFixed = isFixedColumn(value.first);
+            if (isFixed)
+                fixed.push_back(value);
+            return isFixed;
+        });
+        if (invoice.write(values, fixed) == 0)
+            return { 0, std::nullopt, invoiceDocument(m_idEmpresa, id).deletedElsewhere(), true };
+        transaction.commit();
+        return { id, number, {} };
     });
-    if (invoice.write(values, fixed) == 0)
-        return { 0, std::nullopt, invoiceDocument(m_idEmpresa, id).deletedElsewhere(), true };
-    transaction.commit();
-    return { id, number, {} };
 }
 
 std::optional<platform::Row> InvoiceHeaderRecord::load(qint64 id)

@@ -201,6 +201,19 @@ void recomputeTotals(platform::Database& db, qint64 idEmpresa, qint64 idNotaFisc
 
 } // namespace
 
+namespace {
+
+// A failure of the database, told in the database layer's words. A write whose COMMIT answer
+// was lost may be stored: it is told as unknown, and the window shows what is stored.
+template <typename Result> Result databaseFailure(const QString& notDone, const platform::DatabaseError& error)
+{
+    if (error.failure() == platform::DatabaseFailure::OutcomeUnknown)
+        return {false, error.userText(), 0, true};
+    return {false, notDone.arg(error.userText()), 0};
+}
+
+} // namespace
+
 QString orderNotForInvoiceMessage(qint64 idPedidoVenda)
 {
     return u"O Pedido de Venda %1 não é desta Empresa para o Cliente da Nota Fiscal. Nenhum item foi adicionado."_s.arg(idPedidoVenda);
@@ -300,7 +313,7 @@ InvoiceItemWriteResult saveInvoiceItem(platform::Database& db, qint64 idEmpresa,
         // A row the item leans on (its warehouse) went away on another workstation.
         return {false, refused.message(), 0};
     } catch (const platform::DatabaseError& error) {
-        return {false, u"Não foi possível salvar o item: %1"_s.arg(error.userText()), 0};
+        return databaseFailure<InvoiceItemWriteResult>(u"Não foi possível salvar o item: %1"_s, error);
     }
     return {true, {}, saved};
 }
@@ -320,36 +333,39 @@ OrderItemsAddResult addOrderLineItems(platform::Database& db, qint64 idEmpresa, 
         rows.push_back(std::move(values.values));
     }
     try {
-        platform::Transaction transaction(db);
-        // The header row locked: two workstations adding the same order take turns, and the
-        // second finds the lines the first stored.
-        const common::GuardedRow invoice = lockOpenInvoice(db, idEmpresa, idNotaFiscalSaida, {u"ID_ENTIDADE_CLIENTE"_s});
-        if (!invoice)
-            throw WriteRefused{invoice.refusal, true};
-        std::vector<OrderLineRef> lines;
-        for (const InvoiceItemRecord& item : items)
-            lines.push_back({item.ID_Pedido_Venda_Sel, item.ID_Pedido_Venda_Item_Sel});
-        lockOrdersOfLines(db, idEmpresa, invoice.row->int64(u"ID_ENTIDADE_CLIENTE"_s), lines);
-        QSet<qint64> onInvoice;
-        auto stored = db.select(u"SELECT ID_PEDIDO_VENDA_ITEM FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? "
-                                u"AND EXCLUIDO = ?"_s,
-            {idNotaFiscalSaida, false});
-        while (stored.next())
-            onInvoice.insert(stored.int64(u"ID_PEDIDO_VENDA_ITEM"_s));
-        for (size_t i = 0; i < items.size(); ++i) {
-            const qint64 line = items[i].ID_Pedido_Venda_Item_Sel;
-            if (items[i].ID_NF_Saida != idNotaFiscalSaida || line <= 0 || onInvoice.contains(line))
-                continue;
-            db.insert(kItems, kItemKey, rows[i]);
-            onInvoice.insert(line);
-            ++result.added;
-        }
-        recomputeTotals(db, idEmpresa, idNotaFiscalSaida);
-        transaction.commit();
+        platform::TransactionRetry::run(db, [&] {
+            result.added = 0;
+            platform::Transaction transaction(db);
+            // The header row locked: two workstations adding the same order take turns, and the
+            // second finds the lines the first stored.
+            const common::GuardedRow invoice = lockOpenInvoice(db, idEmpresa, idNotaFiscalSaida, {u"ID_ENTIDADE_CLIENTE"_s});
+            if (!invoice)
+                throw WriteRefused{invoice.refusal, true};
+            std::vector<OrderLineRef> lines;
+            for (const InvoiceItemRecord& item : items)
+                lines.push_back({item.ID_Pedido_Venda_Sel, item.ID_Pedido_Venda_Item_Sel});
+            lockOrdersOfLines(db, idEmpresa, invoice.row->int64(u"ID_ENTIDADE_CLIENTE"_s), lines);
+            QSet<qint64> onInvoice;
+            auto stored = db.select(u"SELECT ID_PEDIDO_VENDA_ITEM FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? "
+                                    u"AND EXCLUIDO = ?"_s,
+                {idNotaFiscalSaida, false});
+            while (stored.next())
+                onInvoice.insert(stored.int64(u"ID_PEDIDO_VENDA_ITEM"_s));
+            for (size_t i = 0; i < items.size(); ++i) {
+                const qint64 line = items[i].ID_Pedido_Venda_Item_Sel;
+                if (items[i].ID_NF_Saida != idNotaFiscalSaida || line <= 0 || onInvoice.contains(line))
+                    continue;
+                db.insert(kItems, kItemKey, rows[i]);
+                onInvoice.insert(line);
+                ++result.added;
+            }
+            recomputeTotals(db, idEmpresa, idNotaFiscalSaida);
+            transaction.commit();
+        });
     } catch (const WriteRefused& refused) {
         return {false, refused.message, 0, refused.stale};
     } catch (const platform::DatabaseError& error) {
-        return {false, u"Não foi possível adicionar os itens do pedido: %1"_s.arg(error.userText()), 0};
+        return databaseFailure<OrderItemsAddResult>(u"Não foi possível adicionar os itens do pedido: %1"_s, error);
     }
     result.ok = true;
     return result;
@@ -359,35 +375,37 @@ InvoiceItemWriteResult deleteInvoiceItem(platform::Database& db, qint64 idEmpres
     const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     try {
-        platform::Transaction transaction(db);
-        // The item names its invoice, which is locked before the item, as every writer does.
-        const QVariant owner
-            = db.scalar(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
-                {idNotaFiscalSaidaItem});
-        if (owner.isNull())
-            throw WriteRefused{kItemGone, true};
-        const qint64 idNotaFiscalSaida = owner.toLongLong();
-        (void)lockInvoiceForItems(db, idEmpresa, idNotaFiscalSaida);
-        const auto stored = liveItem(db, idNotaFiscalSaidaItem);
-        if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != idNotaFiscalSaida)
-            throw WriteRefused{kItemGone, true};
-        // An item changed since the window showed it is not deleted unseen.
-        if (const QString changed = common::changedRefusal(itemDocument(idNotaFiscalSaidaItem, loaded), *stored); !changed.isEmpty())
-            throw WriteRefused{changed, true};
-        // Its order before its line, as every writer of order lines locks them.
-        if (const auto back = orderLineReturnOf(*stored))
-            (void)moveOrderBalances(db, {*back});
-        ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), idNotaFiscalSaidaItem);
-        if (common::softDelete(db, common::LiveRows::byKey(kItems, kItemKey, idNotaFiscalSaidaItem), stamp) == 0)
-            throw WriteRefused{kItemGone, true};
-        recomputeTotals(db, idEmpresa, idNotaFiscalSaida);
-        transaction.commit();
+        platform::TransactionRetry::run(db, [&] {
+            platform::Transaction transaction(db);
+            // The item names its invoice, which is locked before the item, as every writer does.
+            const QVariant owner
+                = db.scalar(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA_ITEM = ?"_s,
+                    {idNotaFiscalSaidaItem});
+            if (owner.isNull())
+                throw WriteRefused{kItemGone, true};
+            const qint64 idNotaFiscalSaida = owner.toLongLong();
+            (void)lockInvoiceForItems(db, idEmpresa, idNotaFiscalSaida);
+            const auto stored = liveItem(db, idNotaFiscalSaidaItem);
+            if (!stored || stored->int64(u"ID_NOTA_FISCAL_SAIDA"_s) != idNotaFiscalSaida)
+                throw WriteRefused{kItemGone, true};
+            // An item changed since the window showed it is not deleted unseen.
+            if (const QString changed = common::changedRefusal(itemDocument(idNotaFiscalSaidaItem, loaded), *stored); !changed.isEmpty())
+                throw WriteRefused{changed, true};
+            // Its order before its line, as every writer of order lines locks them.
+            if (const auto back = orderLineReturnOf(*stored))
+                (void)moveOrderBalances(db, {*back});
+            ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(db, authorOf(stamp), idNotaFiscalSaidaItem);
+            if (common::softDelete(db, common::LiveRows::byKey(kItems, kItemKey, idNotaFiscalSaidaItem), stamp) == 0)
+                throw WriteRefused{kItemGone, true};
+            recomputeTotals(db, idEmpresa, idNotaFiscalSaida);
+            transaction.commit();
+        });
     } catch (const WriteRefused& refused) {
         return {false, refused.message, 0, refused.stale};
     } catch (const common::DocumentRefused& refused) {
         return {false, refused.message(), 0};
     } catch (const platform::DatabaseError& error) {
-        return {false, u"Não foi possível excluir o item: %1"_s.arg(error.userText()), 0};
+        return databaseFailure<InvoiceItemWriteResult>(u"Não foi possível excluir o item: %1"_s, error);
     }
     return {true, {}, idNotaFiscalSaidaItem};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/text/Decimal.h"
 
 #include <map>
@@ -55,76 +56,78 @@ const QStringList& InvoiceTotals::columns()
 
 bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
 {
-    platform::Transaction transaction(db);
-    // Locks the header before the items are read.
-    if (db.execute(u"UPDATE NOTA_FISCAL_SAIDA SET TT_VALOR_NOTA = TT_VALOR_NOTA "
-                   "WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s,
-            { idNotaFiscalSaida, idEmpresa })
-        == 0)
-        return false;
-    const auto header = db.selectOne(u"SELECT FINALIDADE_EMISSAO, MEIO_PAGAMENTO FROM NOTA_FISCAL_SAIDA "
-                                     "WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
-        { idNotaFiscalSaida });
-    if (!header)
-        return false;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // Locks the header before the items are read.
+        if (db.execute(u"UPDATE NOTA_FISCAL_SAIDA SET TT_VALOR_NOTA = TT_VALOR_NOTA "
+                       "WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ?"_s,
+                { idNotaFiscalSaida, idEmpresa })
+            == 0)
+            return false;
+        const auto header = db.selectOne(u"SELECT FINALIDADE_EMISSAO, MEIO_PAGAMENTO FROM NOTA_FISCAL_SAIDA "
+                                         "WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+            { idNotaFiscalSaida });
+        if (!header)
+            return false;
 
-    std::map<QString, Decimal> total;
-    for (const QString& column : columns())
-        total[column] = Decimal();
-    Decimal nonRevenue;
-    Decimal beforeReduction;
-    bool import = false;
+        std::map<QString, Decimal> total;
+        for (const QString& column : columns())
+            total[column] = Decimal();
+        Decimal nonRevenue;
+        Decimal beforeReduction;
+        bool import = false;
 
-    // The CFOP row tells what the operation was even when the CFOP was deleted since; an item
-    // without a CFOP row is a domestic sale that is billed.
-    platform::Query items = db.select(u"SELECT i.*, c.CFOP AS CFOP_CODIGO, c.Gera_Receita AS CFOP_GERA_RECEITA, "
-                                      "c.ID_CFOP AS CFOP_ENCONTRADO "
-                                      "FROM NOTA_FISCAL_SAIDA_ITENS i LEFT JOIN CFOP c ON c.ID_CFOP = i.ID_CFOP "
-                                      "WHERE i.ID_NOTA_FISCAL_SAIDA = ? AND i.EXCLUIDO = ? ORDER BY i.ID_NOTA_FISCAL_SAIDA_ITEM"_s,
-        { idNotaFiscalSaida, false });
-    while (items.next()) {
-        const Decimal subtotal = items.decimal(u"VALOR_SUBTOTAL"_s);
-        if (!items.isNull(u"CFOP_ENCONTRADO"_s)) {
-            if (items.text(u"CFOP_CODIGO"_s).startsWith(u'3'))
-                import = true;
-            if (!items.flag(u"CFOP_GERA_RECEITA"_s))
-                nonRevenue += subtotal;
+        // The CFOP row tells what the operation was even when the CFOP was deleted since; an item
+        // without a CFOP row is a domestic sale that is billed.
+        platform::Query items = db.select(u"SELECT i.*, c.CFOP AS CFOP_CODIGO, c.Gera_Receita AS CFOP_GERA_RECEITA, "
+                                          "c.ID_CFOP AS CFOP_ENCONTRADO "
+                                          "FROM NOTA_FISCAL_SAIDA_ITENS i LEFT JOIN CFOP c ON c.ID_CFOP = i.ID_CFOP "
+                                          "WHERE i.ID_NOTA_FISCAL_SAIDA = ? AND i.EXCLUIDO = ? ORDER BY i.ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+            { idNotaFiscalSaida, false });
+        while (items.next()) {
+            const Decimal subtotal = items.decimal(u"VALOR_SUBTOTAL"_s);
+            if (!items.isNull(u"CFOP_ENCONTRADO"_s)) {
+                if (items.text(u"CFOP_CODIGO"_s).startsWith(u'3'))
+                    import = true;
+                if (!items.flag(u"CFOP_GERA_RECEITA"_s))
+                    nonRevenue += subtotal;
+            }
+            if (items.flag(u"IND_TOT_FAZ_PARTE"_s))
+                total[u"TT_VALOR_PRODUTOS"_s] += subtotal;
+            for (const auto& [totalColumn, itemColumn] : kPlainSums)
+                total[QString::fromLatin1(totalColumn)] += items.decimal(QString::fromLatin1(itemColumn));
+            beforeReduction += items.decimal(u"VALOR_BC_ICMS_ANTES_REDUCAO"_s);
+            if (items.int64(u"ID_CRT"_s) == kCrtRegimeNormal)
+                total[u"TT_VALOR_TRIB"_s] += items.decimal(u"VALOR_TRIB"_s);
+            // A relieved item: the relief base is what was sold up to it, in entry order.
+            if (items.int64(u"ID_MOTIVO_ICMS_DESON"_s) > 0 && items.decimal(u"ALIQ_ICMS"_s) > Decimal()) {
+                total[u"TT_BC_ICMS_Deson"_s] = total[u"TT_VALOR_PRODUTOS"_s] - total[u"TT_VALOR_DESCONTO"_s];
+                total[u"TT_VALOR_ICMS_Deson"_s] += items.decimal(u"VALOR_ICMS_DESON"_s);
+            }
         }
-        if (items.flag(u"IND_TOT_FAZ_PARTE"_s))
-            total[u"TT_VALOR_PRODUTOS"_s] += subtotal;
-        for (const auto& [totalColumn, itemColumn] : kPlainSums)
-            total[QString::fromLatin1(totalColumn)] += items.decimal(QString::fromLatin1(itemColumn));
-        beforeReduction += items.decimal(u"VALOR_BC_ICMS_ANTES_REDUCAO"_s);
-        if (items.int64(u"ID_CRT"_s) == kCrtRegimeNormal)
-            total[u"TT_VALOR_TRIB"_s] += items.decimal(u"VALOR_TRIB"_s);
-        // A relieved item: the relief base is what was sold up to it, in entry order.
-        if (items.int64(u"ID_MOTIVO_ICMS_DESON"_s) > 0 && items.decimal(u"ALIQ_ICMS"_s) > Decimal()) {
-            total[u"TT_BC_ICMS_Deson"_s] = total[u"TT_VALOR_PRODUTOS"_s] - total[u"TT_VALOR_DESCONTO"_s];
-            total[u"TT_VALOR_ICMS_Deson"_s] += items.decimal(u"VALOR_ICMS_DESON"_s);
-        }
-    }
 
-    Decimal& nota = total[u"TT_VALOR_NOTA"_s];
-    nota = import ? beforeReduction
-                  : total[u"TT_VALOR_PRODUTOS"_s] + total[u"TT_VALOR_IPI"_s] + total[u"TT_VALOR_FRETE"_s] + total[u"TT_VALOR_SEGURO"_s]
-            + total[u"TT_OUTRAS"_s] + total[u"TT_VALOR_ICMS_ST"_s] - total[u"TT_VALOR_DESCONTO"_s] - total[u"TT_VALOR_ICMS_Deson"_s];
-    // Adjustment and return invoices, and invoices without payment, bill nothing.
-    const QString purpose = header->text(u"FINALIDADE_EMISSAO"_s);
-    const bool billsNothing
-        = purpose.startsWith(u'3') || purpose.startsWith(u'4') || header->text(u"MEIO_PAGAMENTO"_s) == u"90 - Sem Pagamento"_s;
-    total[u"TT_VALOR_FATURA"_s] = billsNothing ? Decimal() : nota - nonRevenue;
+        Decimal& nota = total[u"TT_VALOR_NOTA"_s];
+        nota = import ? beforeReduction
+                      : total[u"TT_VALOR_PRODUTOS"_s] + total[u"TT_VALOR_IPI"_s] + total[u"TT_VALOR_FRETE"_s] + total[u"TT_VALOR_SEGURO"_s]
+                + total[u"TT_OUTRAS"_s] + total[u"TT_VALOR_ICMS_ST"_s] - total[u"TT_VALOR_DESCONTO"_s] - total[u"TT_VALOR_ICMS_Deson"_s];
+        // Adjustment and return invoices, and invoices without payment, bill nothing.
+        const QString purpose = header->text(u"FINALIDADE_EMISSAO"_s);
+        const bool billsNothing
+            = purpose.startsWith(u'3') || purpose.startsWith(u'4') || header->text(u"MEIO_PAGAMENTO"_s) == u"90 - Sem Pagamento"_s;
+        total[u"TT_VALOR_FATURA"_s] = billsNothing ? Decimal() : nota - nonRevenue;
 
-    db.execute(u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET VALOR_TRIB = ? WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
-               "AND (ID_CRT IS NULL OR ID_CRT <> ?) AND (VALOR_TRIB IS NULL OR VALOR_TRIB <> ?)"_s,
-        { QVariant::fromValue(Decimal()), idNotaFiscalSaida, false, kCrtRegimeNormal, QVariant::fromValue(Decimal()) });
+        db.execute(u"UPDATE NOTA_FISCAL_SAIDA_ITENS SET VALOR_TRIB = ? WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ? "
+                   "AND (ID_CRT IS NULL OR ID_CRT <> ?) AND (VALOR_TRIB IS NULL OR VALOR_TRIB <> ?)"_s,
+            { QVariant::fromValue(Decimal()), idNotaFiscalSaida, false, kCrtRegimeNormal, QVariant::fromValue(Decimal()) });
 
-    platform::ColumnValues values;
-    for (const QString& column : columns())
-        values.push_back({ column, QVariant::fromValue(total[column]) });
-    if (db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, values) == 0)
-        return false;
-    transaction.commit();
-    return true;
+        platform::ColumnValues values;
+        for (const QString& column : columns())
+            values.push_back({ column, QVariant::fromValue(total[column]) });
+        if (db.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, idNotaFiscalSaida, values) == 0)
+            return false;
+        transaction.commit();
+        return true;
+    });
 }
 
 } // namespace invoicing

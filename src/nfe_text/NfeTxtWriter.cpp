@@ -12,6 +12,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/text/FileNameText.h"
 #include "platform/text/FileWriting.h"
 #include "platform/text/Windows1252.h"
@@ -70,22 +71,24 @@ QByteArray NfeTxtWriter::fileBytes(const QStringList& lines)
 std::optional<NfeTxtWriter::OpeningRows> NfeTxtWriter::readOpeningRows(qint64 idNotaFiscalSaida)
 {
     // Read only: the guard is never committed, and it is closed before any message.
-    platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
-    auto invoice = m_db.selectOne(
-        u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
-        {idNotaFiscalSaida, m_options.companyId, false});
-    auto emitter = m_db.selectOne(u"SELECT * FROM ENTIDADE WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s,
-        {m_options.emitterEntityId, false});
-    auto address = readMainAddress(m_db, m_options.emitterEntityId);
-    m_stop = !invoice ? u"Nota Fiscal não encontrada."_s
-        : !emitter    ? u"Emitente não encontrado."_s
-        : !address    ? u"Endereço do Emitente não encontrado."_s
-                      : QString();
-    if (!m_stop.isEmpty())
-        return std::nullopt;
-    const QString tradeName
-        = common::RETORNA_FANTASIA_ENTIDADE(m_db, common::RETORNA_ID_ENTIDADE_EMPRESA(m_db, m_options.companyId));
-    return OpeningRows {std::move(*invoice), std::move(*emitter), std::move(*address), tradeName};
+    return platform::TransactionRetry::run(m_db, [&]() -> std::optional<OpeningRows> {
+        platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
+        auto invoice = m_db.selectOne(
+            u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s,
+            {idNotaFiscalSaida, m_options.companyId, false});
+        auto emitter = m_db.selectOne(u"SELECT * FROM ENTIDADE WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s,
+            {m_options.emitterEntityId, false});
+        auto address = readMainAddress(m_db, m_options.emitterEntityId);
+        m_stop = !invoice ? u"Nota Fiscal não encontrada."_s
+            : !emitter    ? u"Emitente não encontrado."_s
+            : !address    ? u"Endereço do Emitente não encontrado."_s
+                          : QString();
+        if (!m_stop.isEmpty())
+            return std::nullopt;
+        const QString tradeName
+            = common::RETORNA_FANTASIA_ENTIDADE(m_db, common::RETORNA_ID_ENTIDADE_EMPRESA(m_db, m_options.companyId));
+        return OpeningRows {std::move(*invoice), std::move(*emitter), std::move(*address), tradeName};
+    });
 }
 
 NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
@@ -133,23 +136,25 @@ QStringList NfeTxtWriter::readRecordLines(qint64 idNotaFiscalSaida, const platfo
     // One read-only guard for all record reads; a stop or an error leaves it by exception.
     // The header, emitter and address are read again inside it, so that the file is written
     // from one state, whatever another workstation stored while the dialogs were open.
-    platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
-    std::optional<OpeningRows> rows = readOpeningRows(idNotaFiscalSaida);
-    if (!rows)
-        throw NfeStop(m_stop);
-    // What the file name and the questions were decided from must still hold.
-    for (const QString& column : {u"NUMERO_NFe"_s, u"BA02_refNFe"_s, u"FINALIDADE_EMISSAO"_s, u"CANCELADA"_s}) {
-        if (rows->invoice.value(column) != firstRead.value(column))
-            throw NfeStop(u"A Nota Fiscal foi alterada em outra estação enquanto o arquivo era escolhido. Gere o TXT novamente."_s);
-    }
-    // The items' codes again, in the state the file is written from: an item saved without
-    // them while the dialogs were open stops the run too.
-    if (const QString missing = missingItemCodes(m_db, idNotaFiscalSaida); !missing.isEmpty())
-        throw NfeStop(missing);
-    NfeRun run(m_db, m_options.layout, m_options.settings, m_options.zone, std::move(rows->invoice), std::move(rows->emitter),
-        std::move(rows->emitterAddress));
-    run.referenceKey = referenceKey;
-    return recordLines(run);
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
+        std::optional<OpeningRows> rows = readOpeningRows(idNotaFiscalSaida);
+        if (!rows)
+            throw NfeStop(m_stop);
+        // What the file name and the questions were decided from must still hold.
+        for (const QString& column : {u"NUMERO_NFe"_s, u"BA02_refNFe"_s, u"FINALIDADE_EMISSAO"_s, u"CANCELADA"_s}) {
+            if (rows->invoice.value(column) != firstRead.value(column))
+                throw NfeStop(u"A Nota Fiscal foi alterada em outra estação enquanto o arquivo era escolhido. Gere o TXT novamente."_s);
+        }
+        // The items' codes again, in the state the file is written from: an item saved without
+        // them while the dialogs were open stops the run too.
+        if (const QString missing = missingItemCodes(m_db, idNotaFiscalSaida); !missing.isEmpty())
+            throw NfeStop(missing);
+        NfeRun run(m_db, m_options.layout, m_options.settings, m_options.zone, std::move(rows->invoice), std::move(rows->emitter),
+            std::move(rows->emitterAddress));
+        run.referenceKey = referenceKey;
+        return recordLines(run);
+    });
 }
 
 NfeTxtResult NfeTxtWriter::writeFiles(const QString& path, const QString& number, const QByteArray& bytes)

@@ -7,6 +7,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 
 namespace partners {
@@ -136,13 +137,15 @@ qint64 PartnerRepository::save(qint64 key, const PartnerRecord& record, const co
     const platform::ColumnValues columns = columnsOf(record);
     values.insert(values.end(), columns.begin(), columns.end());
 
-    platform::Transaction transaction(m_db);
-    if (inserting)
-        key = m_db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, values);
-    else if (lockPartner(m_db, key, loaded).write(values) != 1)
-        throw platform::DatabaseError::usage(u"O participante não existe mais no banco de dados."_s);
-    transaction.commit();
-    return key;
+    return platform::TransactionRetry::run(m_db, [&, key]() mutable {
+        platform::Transaction transaction(m_db);
+        if (inserting)
+            key = m_db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, values);
+        else if (lockPartner(m_db, key, loaded).write(values) != 1)
+            throw platform::DatabaseError::usage(u"O participante não existe mais no banco de dados."_s);
+        transaction.commit();
+        return key;
+    });
 }
 
 std::optional<PartnerRecord> PartnerRepository::load(qint64 key)
@@ -161,14 +164,16 @@ std::optional<LoadedPartner> PartnerRepository::loadForEdit(qint64 key)
 
 PartnerDeleteOutcome PartnerRepository::softDelete(qint64 key, const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    // The update holds the partner's row until the end, and the company is looked for after it.
-    if (common::softDelete(m_db, common::LiveRows::byKey(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key), stamp) != 1)
-        throw platform::DatabaseError::usage(u"O participante não existe mais no banco de dados."_s);
-    if (m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_ENTIDADE = ? AND EXCLUIDO = FALSE LIMIT 1"_s, {key}))
-        return PartnerDeleteOutcome::IsCompany; // rolled back
-    transaction.commit();
-    return PartnerDeleteOutcome::Deleted;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        // The update holds the partner's row until the end, and the company is looked for after it.
+        if (common::softDelete(m_db, common::LiveRows::byKey(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, key), stamp) != 1)
+            throw platform::DatabaseError::usage(u"O participante não existe mais no banco de dados."_s);
+        if (m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_ENTIDADE = ? AND EXCLUIDO = FALSE LIMIT 1"_s, {key}))
+            return PartnerDeleteOutcome::IsCompany; // rolled back
+        transaction.commit();
+        return PartnerDeleteOutcome::Deleted;
+    });
 }
 
 qint64 PartnerRepository::countLive()

@@ -5,6 +5,7 @@
 #include "common/NumberCells.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/text/DateText.h"
 #include "production/BoxValues.h"
 
@@ -26,24 +27,26 @@ const QString kMachineKey = u"ID_MAQUINA_EQUIPAMENTO"_s;
 RecordSave writeRow(platform::Database& db, const common::AuditStamp& stamp, const common::GuardedDocument& row,
     platform::ColumnValues owners, platform::ColumnValues values, qint64 idEmpresa, const QString& notFound)
 {
-    platform::Transaction transaction(db);
-    qint64 id = row.key;
-    if (id == 0) {
-        values.insert(values.end(), owners.begin(), owners.end());
-        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
-        stamp.addTo(values, common::AuditWrite::Insert);
-        id = db.insert(row.table, row.keyColumn, values);
-    } else {
-        const common::LockedRecord locked = common::lockLoadedRecord(db, row);
-        if (!locked)
-            return { 0, locked.refusal, u"ATENÇÃO."_s, true };
-        stamp.addTo(values, common::AuditWrite::Change);
-        owners.insert(owners.begin(), { row.keyColumn, id });
-        if (locked.writeInto(common::LiveRows { row.table, owners }, values) != 1)
-            return { 0, notFound };
-    }
-    transaction.commit();
-    return { id, {} };
+    return platform::TransactionRetry::run(db, [&, owners, values]() mutable -> RecordSave {
+        platform::Transaction transaction(db);
+        qint64 id = row.key;
+        if (id == 0) {
+            values.insert(values.end(), owners.begin(), owners.end());
+            values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+            stamp.addTo(values, common::AuditWrite::Insert);
+            id = db.insert(row.table, row.keyColumn, values);
+        } else {
+            const common::LockedRecord locked = common::lockLoadedRecord(db, row);
+            if (!locked)
+                return { 0, locked.refusal, u"ATENÇÃO."_s, true };
+            stamp.addTo(values, common::AuditWrite::Change);
+            owners.insert(owners.begin(), { row.keyColumn, id });
+            if (locked.writeInto(common::LiveRows { row.table, owners }, values) != 1)
+                return { 0, notFound };
+        }
+        transaction.commit();
+        return { id, {} };
+    });
 }
 
 } // namespace

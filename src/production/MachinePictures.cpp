@@ -5,6 +5,7 @@
 #include "common/WholeFile.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "production/BoxValues.h"
 
 namespace production {
@@ -29,38 +30,40 @@ RecordSave savePicture(platform::Database& db, const common::AuditStamp& stamp, 
     const std::optional<QByteArray> bytes = common::readWholeFile(input.caminho).bytes;
     platform::ColumnValues values { { u"Descricaco_Imagem"_s, common::textOrNull(input.descricao) },
         { u"Caminho_Imagem"_s, input.caminho }, { u"OBS"_s, common::textOrNull(input.obs) } };
-    platform::Transaction transaction(db);
-    // A new row holds no bytes yet; a changed one drops its own unless its path is kept.
-    bool clearBytes = false;
-    if (id == 0) {
-        values.emplace_back(u"ID_MAQUINA_EQUIPAMENTO"_s, idMaquina);
-        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
-        stamp.addTo(values, common::AuditWrite::Insert);
-        id = db.insert(kTable, kKey, values);
-    } else {
-        // Locked first: a picture another workstation saved or deleted since the window loaded
-        // it is not written over.
-        const common::LockedRecord locked = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
-        if (!locked)
-            return { 0, locked.refusal, u"ATENÇÃO."_s, true };
-        if (!bytes) {
-            const std::optional<platform::Row> stored
-                = db.selectOne(u"SELECT Caminho_Imagem FROM MAQUINAS_EQUIPAMENTOS_IMAGENS "
-                               "WHERE ID_MAQUINA_EQUIPAMENTO_IMAGEM = ? AND ID_MAQUINA_EQUIPAMENTO = ?"_s,
-                    { id, idMaquina });
-            clearBytes = !stored || stored->text(u"Caminho_Imagem"_s) != input.caminho;
+    return platform::TransactionRetry::run(db, [&, id, values]() mutable -> RecordSave {
+        platform::Transaction transaction(db);
+        // A new row holds no bytes yet; a changed one drops its own unless its path is kept.
+        bool clearBytes = false;
+        if (id == 0) {
+            values.emplace_back(u"ID_MAQUINA_EQUIPAMENTO"_s, idMaquina);
+            values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+            stamp.addTo(values, common::AuditWrite::Insert);
+            id = db.insert(kTable, kKey, values);
+        } else {
+            // Locked first: a picture another workstation saved or deleted since the window loaded
+            // it is not written over.
+            const common::LockedRecord locked = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta imagem"_s, std::nullopt, input.loaded });
+            if (!locked)
+                return { 0, locked.refusal, u"ATENÇÃO."_s, true };
+            if (!bytes) {
+                const std::optional<platform::Row> stored
+                    = db.selectOne(u"SELECT Caminho_Imagem FROM MAQUINAS_EQUIPAMENTOS_IMAGENS "
+                                   "WHERE ID_MAQUINA_EQUIPAMENTO_IMAGEM = ? AND ID_MAQUINA_EQUIPAMENTO = ?"_s,
+                        { id, idMaquina });
+                clearBytes = !stored || stored->text(u"Caminho_Imagem"_s) != input.caminho;
+            }
+            stamp.addTo(values, common::AuditWrite::Change);
+            const common::LiveRows row { kTable, { { kKey, id }, { u"ID_MAQUINA_EQUIPAMENTO"_s, idMaquina } } };
+            if (locked.writeInto(row, values) != 1)
+                return { 0, u"Imagem não Encontrada."_s };
         }
-        stamp.addTo(values, common::AuditWrite::Change);
-        const common::LiveRows row { kTable, { { kKey, id }, { u"ID_MAQUINA_EQUIPAMENTO"_s, idMaquina } } };
-        if (locked.writeInto(row, values) != 1)
-            return { 0, u"Imagem não Encontrada."_s };
-    }
-    if (bytes)
-        db.writeBlob(kTable, kBytes, kKey, id, *bytes);
-    else if (clearBytes)
-        db.execute(u"UPDATE MAQUINAS_EQUIPAMENTOS_IMAGENS SET PictureBytes = NULL WHERE ID_MAQUINA_EQUIPAMENTO_IMAGEM = ?"_s, { id });
-    transaction.commit();
-    return { id, {} };
+        if (bytes)
+            db.writeBlob(kTable, kBytes, kKey, id, *bytes);
+        else if (clearBytes)
+            db.execute(u"UPDATE MAQUINAS_EQUIPAMENTOS_IMAGENS SET PictureBytes = NULL WHERE ID_MAQUINA_EQUIPAMENTO_IMAGEM = ?"_s, { id });
+        transaction.commit();
+        return { id, {} };
+    });
 }
 
 std::optional<PictureInput> loadPicture(platform::Database& db, qint64 idMaquina, qint64 id)

@@ -5,6 +5,7 @@
 #include "common/NumberCells.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 #include "production/BoxValues.h"
@@ -51,22 +52,24 @@ RecordSave saveMachine(platform::Database& db, const common::AuditStamp& stamp, 
             return { 0, box.problem };
         values.emplace_back(column, box.value);
     }
-    platform::Transaction transaction(db);
-    if (id == 0) {
-        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
-        stamp.addTo(values, common::AuditWrite::Insert);
-        id = db.insert(kTable, kKey, values);
-    } else {
-        stamp.addTo(values, common::AuditWrite::Change);
-        const common::LockedRecord machine
-            = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta Máquina / Equipamento"_s, std::nullopt, input.loaded });
-        if (!machine)
-            return { 0, machine.refusal, u"ATENÇÃO."_s, true };
-        if (machine.write(values) != 1)
-            return { 0, kMachineDeletedElsewhere, u"ATENÇÃO."_s, true };
-    }
-    transaction.commit();
-    return { id, {} };
+    return platform::TransactionRetry::run(db, [&, id, values]() mutable -> RecordSave {
+        platform::Transaction transaction(db);
+        if (id == 0) {
+            values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+            stamp.addTo(values, common::AuditWrite::Insert);
+            id = db.insert(kTable, kKey, values);
+        } else {
+            stamp.addTo(values, common::AuditWrite::Change);
+            const common::LockedRecord machine
+                = common::lockLoadedRecord(db, { kTable, kKey, id, u"Esta Máquina / Equipamento"_s, std::nullopt, input.loaded });
+            if (!machine)
+                return { 0, machine.refusal, u"ATENÇÃO."_s, true };
+            if (machine.write(values) != 1)
+                return { 0, kMachineDeletedElsewhere, u"ATENÇÃO."_s, true };
+        }
+        transaction.commit();
+        return { id, {} };
+    });
 }
 
 std::optional<MachineInput> loadMachine(platform::Database& db, qint64 id)
@@ -86,10 +89,12 @@ std::optional<MachineInput> loadMachine(platform::Database& db, qint64 id)
 
 bool deleteMachine(platform::Database& db, const common::AuditStamp& stamp, qint64 id)
 {
-    platform::Transaction transaction(db);
-    const bool deleted = common::softDelete(db, common::LiveRows { kTable, { { kKey, id } } }, stamp) == 1;
-    transaction.commit();
-    return deleted;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const bool deleted = common::softDelete(db, common::LiveRows { kTable, { { kKey, id } } }, stamp) == 1;
+        transaction.commit();
+        return deleted;
+    });
 }
 
 platform::Query liveMachines(platform::Database& db)

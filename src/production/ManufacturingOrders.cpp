@@ -4,6 +4,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
@@ -48,43 +49,45 @@ QString readOrderBoxes(platform::Database& db, const OrderBoxes& boxes, NewOrder
 
 OrderCreation createManufacturingOrder(platform::Database& db, const common::AuditStamp& stamp, const NewOrder& order)
 {
-    platform::Transaction transaction(db);
-    QList<qint64> byKey = order.idsPcp;
-    std::sort(byKey.begin(), byKey.end());
-    QSet<qint64> taken;
-    platform::Decimal quantidade;
-    for (const qint64 idPcp : byKey) {
-        const std::optional<platform::Row> line = db.selectOne(
-            u"SELECT OP_Gerada, Quantidade FROM PCP WHERE ID_PCP = ? AND EXCLUIDO = ?"_s + db.dialect().rowLockSuffix, { idPcp, false });
-        if (!line || taken.contains(idPcp))
-            continue;
-        if (line->flag(u"OP_Gerada"_s))
-            return { 0, u"Uma das linhas desta OP foi incluída em outra OP por outra estação. Nenhuma OP foi gerada."_s };
-        taken.insert(idPcp);
-        quantidade += line->decimal(u"Quantidade"_s);
-    }
-    if (taken.isEmpty())
-        return { 0, u"As linhas desta OP foram devolvidas por outra estação. Nenhuma OP foi gerada."_s };
-    QString idsPcpConsulta = u"0"_s;
-    for (const qint64 idPcp : order.idsPcp) {
-        if (taken.contains(idPcp))
-            idsPcpConsulta += u',' + QString::number(idPcp);
-    }
+    return platform::TransactionRetry::run(db, [&]() -> OrderCreation {
+        platform::Transaction transaction(db);
+        QList<qint64> byKey = order.idsPcp;
+        std::sort(byKey.begin(), byKey.end());
+        QSet<qint64> taken;
+        platform::Decimal quantidade;
+        for (const qint64 idPcp : byKey) {
+            const std::optional<platform::Row> line = db.selectOne(
+                u"SELECT OP_Gerada, Quantidade FROM PCP WHERE ID_PCP = ? AND EXCLUIDO = ?"_s + db.dialect().rowLockSuffix, { idPcp, false });
+            if (!line || taken.contains(idPcp))
+                continue;
+            if (line->flag(u"OP_Gerada"_s))
+                return { 0, u"Uma das linhas desta OP foi incluída em outra OP por outra estação. Nenhuma OP foi gerada."_s };
+            taken.insert(idPcp);
+            quantidade += line->decimal(u"Quantidade"_s);
+        }
+        if (taken.isEmpty())
+            return { 0, u"As linhas desta OP foram devolvidas por outra estação. Nenhuma OP foi gerada."_s };
+        QString idsPcpConsulta = u"0"_s;
+        for (const qint64 idPcp : order.idsPcp) {
+            if (taken.contains(idPcp))
+                idsPcpConsulta += u',' + QString::number(idPcp);
+        }
 
-    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
-    values.insert(values.end(),
-        { { u"ID_ITEM"_s, order.idItem }, { u"Prazo_Entrega"_s, order.prazoEntrega },
-            { u"Quantidade"_s, QVariant::fromValue(taken.size() == order.idsPcp.size() ? order.quantidade : quantidade) },
-            { u"Quantidade_OP"_s, QVariant::fromValue(order.quantidadeOp) },
-            { u"Data_Inicio_Producao"_s, common::dateOrNull(order.dataInicio) }, { u"OBS"_s, common::textOrNull(order.obs) },
-            { u"ID_ITEM_ROTEIRO"_s, order.idRoteiro > 0 ? order.idRoteiro : 0 }, { u"IDs_PCP_Consulta"_s, idsPcpConsulta } });
-    const qint64 idOp = db.insert(u"ORDEM_PRODUCAO"_s, u"ID_OP"_s, values);
-    for (const qint64 idPcp : order.idsPcp) {
-        if (taken.contains(idPcp))
-            db.execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ?"_s, { true, idOp, idPcp });
-    }
-    transaction.commit();
-    return { idOp, {} };
+        platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
+        values.insert(values.end(),
+            { { u"ID_ITEM"_s, order.idItem }, { u"Prazo_Entrega"_s, order.prazoEntrega },
+                { u"Quantidade"_s, QVariant::fromValue(taken.size() == order.idsPcp.size() ? order.quantidade : quantidade) },
+                { u"Quantidade_OP"_s, QVariant::fromValue(order.quantidadeOp) },
+                { u"Data_Inicio_Producao"_s, common::dateOrNull(order.dataInicio) }, { u"OBS"_s, common::textOrNull(order.obs) },
+                { u"ID_ITEM_ROTEIRO"_s, order.idRoteiro > 0 ? order.idRoteiro : 0 }, { u"IDs_PCP_Consulta"_s, idsPcpConsulta } });
+        const qint64 idOp = db.insert(u"ORDEM_PRODUCAO"_s, u"ID_OP"_s, values);
+        for (const qint64 idPcp : order.idsPcp) {
+            if (taken.contains(idPcp))
+                db.execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ?"_s, { true, idOp, idPcp });
+        }
+        transaction.commit();
+        return { idOp, {} };
+    });
 }
 
 platform::Query manufacturingOrders(platform::Database& db, const OrderFilter& filter)
@@ -129,20 +132,22 @@ QList<qint64> splitPlanningLineIds(const QString& idsPcpConsulta)
 
 OrderDeletion deleteManufacturingOrder(platform::Database& db, qint64 idOp)
 {
-    platform::Transaction transaction(db);
-    // The order row is locked first, as a posting save does, so a posting cannot slip in
-    // between the check and the mark.
-    const std::optional<platform::Row> order = common::lockLiveDocument(db, orderDocument(idOp), { u"IDs_PCP_Consulta"_s }).row;
-    if (!order)
-        return OrderDeletion::NotFound;
-    if (CHK_LANCAMENTOS_OP(db, idOp))
-        return OrderDeletion::HasPostings;
-    if (db.execute(u"UPDATE ORDEM_PRODUCAO SET EXCLUIDO = ? WHERE ID_OP = ? AND EXCLUIDO = ?"_s, { true, idOp, false }) == 0)
-        return OrderDeletion::NotFound;
-    for (const qint64 idPcp : splitPlanningLineIds(order->text(u"IDs_PCP_Consulta"_s)))
-        db.execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ? AND Numero_OP = ?"_s, { false, 0, idPcp, idOp });
-    transaction.commit();
-    return OrderDeletion::Deleted;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // The order row is locked first, as a posting save does, so a posting cannot slip in
+        // between the check and the mark.
+        const std::optional<platform::Row> order = common::lockLiveDocument(db, orderDocument(idOp), { u"IDs_PCP_Consulta"_s }).row;
+        if (!order)
+            return OrderDeletion::NotFound;
+        if (CHK_LANCAMENTOS_OP(db, idOp))
+            return OrderDeletion::HasPostings;
+        if (db.execute(u"UPDATE ORDEM_PRODUCAO SET EXCLUIDO = ? WHERE ID_OP = ? AND EXCLUIDO = ?"_s, { true, idOp, false }) == 0)
+            return OrderDeletion::NotFound;
+        for (const qint64 idPcp : splitPlanningLineIds(order->text(u"IDs_PCP_Consulta"_s)))
+            db.execute(u"UPDATE PCP SET OP_Gerada = ?, Numero_OP = ? WHERE ID_PCP = ? AND Numero_OP = ?"_s, { false, 0, idPcp, idOp });
+        transaction.commit();
+        return OrderDeletion::Deleted;
+    });
 }
 
 } // namespace production

@@ -137,46 +137,48 @@ PurchaseOrderGenerationResult generateOnce(
     if (result.collected.empty())
         return result;
 
-    platform::Transaction transaction(db);
-    qint64 supplier = 0;
-    qint64 order = 0;
-    QStringList note;
-    const auto finishOrder = [&] {
-        if (order == 0)
-            return;
-        if (!note.isEmpty())
-            (void)db.update(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, order, { { u"OBS"_s, note.join(u"\r\n"_s) } });
-        (void)CALCULA_VALOR_PEDIDO_COMPRA(db, idEmpresa, order);
-        result.orders.push_back(order);
-        order = 0;
-        note.clear();
-    };
-    // Every quotation listed here is locked and still open: each header inserted gets lines, and
-    // a workstation that finds them all taken inserts nothing (nor uses up an order number).
-    for (const FitQuotation& quotation : lockOpenFitQuotations(db, idEmpresa, result.collected)) {
-        if (quotation.ID_ENTIDADE != supplier) {
-            finishOrder();
-            supplier = quotation.ID_ENTIDADE;
+    return platform::TransactionRetry::run(db, [&, result]() mutable {
+        platform::Transaction transaction(db);
+        qint64 supplier = 0;
+        qint64 order = 0;
+        QStringList note;
+        const auto finishOrder = [&] {
+            if (order == 0)
+                return;
+            if (!note.isEmpty())
+                (void)db.update(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, order, { { u"OBS"_s, note.join(u"\r\n"_s) } });
+            (void)CALCULA_VALOR_PEDIDO_COMPRA(db, idEmpresa, order);
+            result.orders.push_back(order);
+            order = 0;
+            note.clear();
+        };
+        // Every quotation listed here is locked and still open: each header inserted gets lines, and
+        // a workstation that finds them all taken inserts nothing (nor uses up an order number).
+        for (const FitQuotation& quotation : lockOpenFitQuotations(db, idEmpresa, result.collected)) {
+            if (quotation.ID_ENTIDADE != supplier) {
+                finishOrder();
+                supplier = quotation.ID_ENTIDADE;
+            }
+            if (order == 0) {
+                platform::ColumnValues header;
+                stamp.addTo(header, common::AuditWrite::Insert);
+                header.insert(header.end(), { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_ENTIDADE"_s, supplier } });
+                order = db.insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, header);
+            }
+            if (!takeQuotation(db, quotation.ID_COTACAO, order))
+                throw platform::DatabaseError::usage(u"Uma cotação foi alterada por outra estação durante a geração."_s);
+            copyQuotationLine(db, idEmpresa, stamp, quotation, order);
+            if (const QString line = referenceNoteLine(db, quotation.ID_REQUISICAO); !line.isEmpty())
+                note.push_back(line);
         }
-        if (order == 0) {
-            platform::ColumnValues header;
-            stamp.addTo(header, common::AuditWrite::Insert);
-            header.insert(header.end(), { { u"ID_EMPRESA"_s, idEmpresa }, { u"ID_ENTIDADE"_s, supplier } });
-            order = db.insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s, header);
-        }
-        if (!takeQuotation(db, quotation.ID_COTACAO, order))
-            throw platform::DatabaseError::usage(u"Uma cotação foi alterada por outra estação durante a geração."_s);
-        copyQuotationLine(db, idEmpresa, stamp, quotation, order);
-        if (const QString line = referenceNoteLine(db, quotation.ID_REQUISICAO); !line.isEmpty())
-            note.push_back(line);
-    }
-    finishOrder();
-    for (const qint64 requisition : result.collected)
-        markRequisitionOrdered(db, stamp, requisition);
-    transaction.commit();
-    result.outcome = result.orders.empty() ? PurchaseOrderGenerationResult::Outcome::NothingCreated
-                                           : PurchaseOrderGenerationResult::Outcome::Generated;
-    return result;
+        finishOrder();
+        for (const qint64 requisition : result.collected)
+            markRequisitionOrdered(db, stamp, requisition);
+        transaction.commit();
+        result.outcome = result.orders.empty() ? PurchaseOrderGenerationResult::Outcome::NothingCreated
+                                               : PurchaseOrderGenerationResult::Outcome::Generated;
+        return result;
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/StockPosting.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace purchasing {
 
@@ -60,24 +61,28 @@ void lockReceiptStock(platform::Database& db, const std::vector<common::StockMov
 
 void postReceiptLine(platform::Database& db, const ReceiptAuthor& author, qint64 idNotaFiscalEntradaItem)
 {
-    platform::Transaction transaction(db);
-    if (const auto line = liveLine(db, idNotaFiscalEntradaItem))
-        move(db, author, *line, common::StockDirection::In);
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (const auto line = liveLine(db, idNotaFiscalEntradaItem))
+            move(db, author, *line, common::StockDirection::In);
+        transaction.commit();
+    });
 }
 
 bool reverseReceiptLine(platform::Database& db, const ReceiptAuthor& author, qint64 idNotaFiscalEntradaItem,
     bool freeOrderLine)
 {
-    platform::Transaction transaction(db);
-    const auto line = liveLine(db, idNotaFiscalEntradaItem);
-    if (!line)
-        return false;
-    move(db, author, *line, common::StockDirection::Out);
-    if (freeOrderLine && line->int64(u"ID_PEDIDO_COMPRA_ITEM"_s) > 0)
-        EXTORNANDO_PEDIDO_COMPRA_ITEN_RECEBIDO(db, line->int64(u"ID_PEDIDO_COMPRA_ITEM"_s));
-    transaction.commit();
-    return true;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const auto line = liveLine(db, idNotaFiscalEntradaItem);
+        if (!line)
+            return false;
+        move(db, author, *line, common::StockDirection::Out);
+        if (freeOrderLine && line->int64(u"ID_PEDIDO_COMPRA_ITEM"_s) > 0)
+            EXTORNANDO_PEDIDO_COMPRA_ITEN_RECEBIDO(db, line->int64(u"ID_PEDIDO_COMPRA_ITEM"_s));
+        transaction.commit();
+        return true;
+    });
 }
 
 bool ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const ReceiptAuthor& author, qint64 idNotaFiscalEntradaItem)
@@ -87,24 +92,26 @@ bool ESTORNAR_ESTOQUE_ITEM_DBL_CLICK(platform::Database& db, const ReceiptAuthor
 
 void ESTORNAR_ESTOQUE_TODOS_ITENS(platform::Database& db, const ReceiptAuthor& author, qint64 idNotaFiscalEntrada)
 {
-    platform::Transaction transaction(db);
-    std::vector<qint64> lines;
-    std::vector<common::StockMove> moves;
-    {
-        platform::Query q = db.select(u"SELECT ID_NOTA_FISCAL_ENTRADA_ITEM, ID_ESTOQUE_DEPOSITO, ID_ITEM FROM NOTA_FISCAL_ENTRADA_ITENS "
-                                  u"WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ? ORDER BY ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
-            { idNotaFiscalEntrada, false });
-        while (q.next()) {
-            lines.push_back(q.int64(u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s));
-            moves.push_back({ q.int64(u"ID_ESTOQUE_DEPOSITO"_s), q.int64(u"ID_ITEM"_s), {}, common::StockDirection::Out,
-                common::StockMoveKind::Return });
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        std::vector<qint64> lines;
+        std::vector<common::StockMove> moves;
+        {
+            platform::Query q = db.select(u"SELECT ID_NOTA_FISCAL_ENTRADA_ITEM, ID_ESTOQUE_DEPOSITO, ID_ITEM FROM NOTA_FISCAL_ENTRADA_ITENS "
+                                      u"WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ? ORDER BY ID_NOTA_FISCAL_ENTRADA_ITEM"_s,
+                { idNotaFiscalEntrada, false });
+            while (q.next()) {
+                lines.push_back(q.int64(u"ID_NOTA_FISCAL_ENTRADA_ITEM"_s));
+                moves.push_back({ q.int64(u"ID_ESTOQUE_DEPOSITO"_s), q.int64(u"ID_ITEM"_s), {}, common::StockDirection::Out,
+                    common::StockMoveKind::Return });
+            }
         }
-    }
-    // Every balance the lines moved, locked together in key order before any is taken back.
-    lockReceiptStock(db, moves);
-    for (const qint64 line : lines)
-        reverseReceiptLine(db, author, line, true);
-    transaction.commit();
+        // Every balance the lines moved, locked together in key order before any is taken back.
+        lockReceiptStock(db, moves);
+        for (const qint64 line : lines)
+            reverseReceiptLine(db, author, line, true);
+        transaction.commit();
+    });
 }
 
 } // namespace purchasing

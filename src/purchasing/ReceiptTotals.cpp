@@ -2,6 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 #include "purchasing/ReceiptRefusal.h"
 
@@ -42,30 +43,32 @@ ReceiptTotals receiptTotals(platform::Database& db, qint64 idNotaFiscalEntrada)
 
 void CALCULA_VALOR_TOTAL_NOTA_FISCAL_ENTRADA(platform::Database& db, qint64 idNotaFiscalEntrada)
 {
-    platform::Transaction transaction(db);
-    // The sums of typed lines must fit the invoice's columns: a refusal naming the box that
-    // shows the total undoes the caller's write.
-    platform::TypedBoxes boxes(db, u"NOTA_FISCAL_ENTRADA"_s);
-    const auto values = boxes.sumLines(u"Total da NF-e"_s, [&]() -> std::vector<platform::ComputedBox> {
-        const ReceiptTotals t = receiptTotals(db, idNotaFiscalEntrada);
-        return {
-            { u"TT_VALOR_PRODUTOS"_s, u"Valor Produtos"_s, t.produtos.rounded(2) },
-            { u"TT_DESCONTO"_s, u"Valor Desconto"_s, t.desconto.rounded(2) },
-            { u"TT_BC_ICMS"_s, u"BC ICMS"_s, t.bcIcms().rounded(2) },
-            { u"TT_VALOR_ICMS"_s, u"Valor do ICMS"_s, t.icms.rounded(2) },
-            { u"TT_BC_ICMS_ST"_s, u"BC ICMS ST"_s, t.bcIcmsSt.rounded(2) },
-            { u"TT_VALOR_ICMS_ST"_s, u"Valor ICMS ST"_s, t.icmsSt.rounded(2) },
-            { u"TT_VALOR_IPI"_s, u"Valor IPI"_s, t.ipi.rounded(2) },
-            { u"TT_VALOR_NOTA"_s, u"Total da NF-e"_s, t.valorNota().rounded(2) },
-            { u"TT_VALOR_FATURA"_s, u"Total Fatura"_s, t.valorFatura().rounded(2) },
-            { u"TT_VALOR_FRETE"_s, u"Valor Frete"_s, t.frete.rounded(2) },
-            { u"TT_VALOR_SEGURO"_s, u"Valor Seguro"_s, t.seguro.rounded(2) },
-        };
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // The sums of typed lines must fit the invoice's columns: a refusal naming the box that
+        // shows the total undoes the caller's write.
+        platform::TypedBoxes boxes(db, u"NOTA_FISCAL_ENTRADA"_s);
+        const auto values = boxes.sumLines(u"Total da NF-e"_s, [&]() -> std::vector<platform::ComputedBox> {
+            const ReceiptTotals t = receiptTotals(db, idNotaFiscalEntrada);
+            return {
+                { u"TT_VALOR_PRODUTOS"_s, u"Valor Produtos"_s, t.produtos.rounded(2) },
+                { u"TT_DESCONTO"_s, u"Valor Desconto"_s, t.desconto.rounded(2) },
+                { u"TT_BC_ICMS"_s, u"BC ICMS"_s, t.bcIcms().rounded(2) },
+                { u"TT_VALOR_ICMS"_s, u"Valor do ICMS"_s, t.icms.rounded(2) },
+                { u"TT_BC_ICMS_ST"_s, u"BC ICMS ST"_s, t.bcIcmsSt.rounded(2) },
+                { u"TT_VALOR_ICMS_ST"_s, u"Valor ICMS ST"_s, t.icmsSt.rounded(2) },
+                { u"TT_VALOR_IPI"_s, u"Valor IPI"_s, t.ipi.rounded(2) },
+                { u"TT_VALOR_NOTA"_s, u"Total da NF-e"_s, t.valorNota().rounded(2) },
+                { u"TT_VALOR_FATURA"_s, u"Total Fatura"_s, t.valorFatura().rounded(2) },
+                { u"TT_VALOR_FRETE"_s, u"Valor Frete"_s, t.frete.rounded(2) },
+                { u"TT_VALOR_SEGURO"_s, u"Valor Seguro"_s, t.seguro.rounded(2) },
+            };
+        });
+        if (!values)
+            throw ReceiptRefusal(boxes.refusal());
+        db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada, *values);
+        transaction.commit();
     });
-    if (!values)
-        throw ReceiptRefusal(boxes.refusal());
-    db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, idNotaFiscalEntrada, *values);
-    transaction.commit();
 }
 
 } // namespace purchasing

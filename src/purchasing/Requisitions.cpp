@@ -175,12 +175,14 @@ std::optional<RequisitionRecord> CARREGA_REQUSISICAO_EDITANDO(platform::Database
 
 void EXCLUIR_REQUISICAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao)
 {
-    platform::Transaction transaction(db);
-    if (const common::GuardedRow guarded = common::lockLiveDocument(db, requisitionDocument(idEmpresa, idRequisicao)); !guarded)
-        throw RequisitionRefusal(guarded.refusal);
-    if (common::softDelete(db, pendingRequisition(idEmpresa, idRequisicao), stamp) == 0)
-        throw RequisitionRefusal(QString::fromUtf8(kRequisitionActedMessage));
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (const common::GuardedRow guarded = common::lockLiveDocument(db, requisitionDocument(idEmpresa, idRequisicao)); !guarded)
+            throw RequisitionRefusal(guarded.refusal);
+        if (common::softDelete(db, pendingRequisition(idEmpresa, idRequisicao), stamp) == 0)
+            throw RequisitionRefusal(QString::fromUtf8(kRequisitionActedMessage));
+        transaction.commit();
+    });
 }
 
 bool VERIFICAR_REQUISICAO_PENDENDTE(platform::Database& db, qint64 idEmpresa, qint64 idRequisicao)

@@ -3,6 +3,7 @@
 #include "common/RegisterFrameData.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "quality/Certificates.h"
 #include "platform/data/TypedValue.h"
 
@@ -48,13 +49,15 @@ namespace {
 // The line register of one certificate, with the certificate locked live first.
 template <typename Write> auto underLiveCertificate(platform::Database& db, qint64 idEmpresa, qint64 idCertificado, Write write)
 {
-    platform::Transaction transaction(db);
-    (void)common::requireLiveDocument(db, certificateDocument(idEmpresa, idCertificado));
-    common::RegisterFrameData lines(db, u"CERTIFICADO_MATERIAL_ITENS"_s, u"ID_CERTIFICADO_ITEM"_s,
-                                    common::RegisterOwner{u"ID_CERTIFICADO"_s, idCertificado});
-    auto result = write(lines);
-    transaction.commit();
-    return result;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        (void)common::requireLiveDocument(db, certificateDocument(idEmpresa, idCertificado));
+        common::RegisterFrameData lines(db, u"CERTIFICADO_MATERIAL_ITENS"_s, u"ID_CERTIFICADO_ITEM"_s,
+                                        common::RegisterOwner{u"ID_CERTIFICADO"_s, idCertificado});
+        auto result = write(lines);
+        transaction.commit();
+        return result;
+    });
 }
 
 } // namespace

@@ -47,56 +47,58 @@ const QStringList kSavedColumns { u"Numero_Certificado"_s, u"ID_ENTIDADE"_s, u"I
 CertificateSaved write(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado,
                        const CertificateInput& input)
 {
-    platform::Transaction transaction(db);
-    // Numbers of one company are taken one workstation at a time.
-    common::lockCompanyRow(db, idEmpresa);
-    const bool inserting = idCertificado == 0;
-    std::optional<common::LockedRecord> locked;
-    if (!inserting) {
-        common::GuardedDocument certificate = certificateDocument(idEmpresa, idCertificado);
-        certificate.loaded = input.loaded;
-        locked = common::lockLoadedRecord(db, certificate);
-        if (!*locked)
-            throw CertificateStale(locked->refusal);
-    }
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // Numbers of one company are taken one workstation at a time.
+        common::lockCompanyRow(db, idEmpresa);
+        const bool inserting = idCertificado == 0;
+        std::optional<common::LockedRecord> locked;
+        if (!inserting) {
+            common::GuardedDocument certificate = certificateDocument(idEmpresa, idCertificado);
+            certificate.loaded = input.loaded;
+            locked = common::lockLoadedRecord(db, certificate);
+            if (!*locked)
+                throw CertificateStale(locked->refusal);
+        }
 
-    QString numero = common::storedDocumentNumber(input.Numero_Certificado);
-    if (inserting && input.numeroProposto)
-        numero = QString::number(RETORNAR_NOVO_NUMERO_CERTIFICADO(db, idEmpresa));
-    else if (!numero.isEmpty() && numberTaken(db, idEmpresa, numero, idCertificado))
-        throw CertificateRefusal(u"O número de certificado %1 já existe nesta empresa. O certificado não foi salvo."_s.arg(numero));
+        QString numero = common::storedDocumentNumber(input.Numero_Certificado);
+        if (inserting && input.numeroProposto)
+            numero = QString::number(RETORNAR_NOVO_NUMERO_CERTIFICADO(db, idEmpresa));
+        else if (!numero.isEmpty() && numberTaken(db, idEmpresa, numero, idCertificado))
+            throw CertificateRefusal(u"O número de certificado %1 já existe nesta empresa. O certificado não foi salvo."_s.arg(numero));
 
-    platform::ColumnValues values;
-    stamp.addTo(values, inserting ? common::AuditWrite::Insert : common::AuditWrite::Change);
-    if (inserting)
-        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
-    addText(values, u"Numero_Certificado"_s, numero);
-    addKey(values, u"ID_ENTIDADE"_s, input.ID_ENTIDADE);
-    addKey(values, u"ID_ITEM"_s, input.ID_ITEM);
-    addText(values, u"NUMERO_NFe"_s, input.NUMERO_NFe);
-    if (input.Data_Certificado)
-        values.emplace_back(u"Data_Certificado"_s, *input.Data_Certificado);
-    if (input.Quantidade)
-        values.emplace_back(u"Quantidade"_s, QVariant::fromValue(*input.Quantidade));
-    addText(values, u"N_PED_COMPRA_CLI"_s, input.N_PED_COMPRA_CLI);
-    addText(values, u"Materia_Prima"_s, input.Materia_Prima);
-    addText(values, u"Tipo"_s, input.Tipo);
-    addText(values, u"Lote"_s, input.Lote);
-    addText(values, u"Cor"_s, input.Cor);
+        platform::ColumnValues values;
+        stamp.addTo(values, inserting ? common::AuditWrite::Insert : common::AuditWrite::Change);
+        if (inserting)
+            values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+        addText(values, u"Numero_Certificado"_s, numero);
+        addKey(values, u"ID_ENTIDADE"_s, input.ID_ENTIDADE);
+        addKey(values, u"ID_ITEM"_s, input.ID_ITEM);
+        addText(values, u"NUMERO_NFe"_s, input.NUMERO_NFe);
+        if (input.Data_Certificado)
+            values.emplace_back(u"Data_Certificado"_s, *input.Data_Certificado);
+        if (input.Quantidade)
+            values.emplace_back(u"Quantidade"_s, QVariant::fromValue(*input.Quantidade));
+        addText(values, u"N_PED_COMPRA_CLI"_s, input.N_PED_COMPRA_CLI);
+        addText(values, u"Materia_Prima"_s, input.Materia_Prima);
+        addText(values, u"Tipo"_s, input.Tipo);
+        addText(values, u"Lote"_s, input.Lote);
+        addText(values, u"Cor"_s, input.Cor);
 
-    CertificateSaved saved;
-    if (inserting)
-        saved.ID_Certificado = db.insert(kTable, kKey, values);
-    else {
-        saved.ID_Certificado = idCertificado;
-        static_cast<void>(locked->write(values));
-    }
-    saved.Numero_Certificado = db.scalar(u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ?"_s,
-                                         {saved.ID_Certificado})
-                                   .toString();
-    saved.loaded = common::loadedRecord(db, certificateDocument(idEmpresa, saved.ID_Certificado), kSavedColumns);
-    transaction.commit();
-    return saved;
+        CertificateSaved saved;
+        if (inserting)
+            saved.ID_Certificado = db.insert(kTable, kKey, values);
+        else {
+            saved.ID_Certificado = idCertificado;
+            static_cast<void>(locked->write(values));
+        }
+        saved.Numero_Certificado = db.scalar(u"SELECT Numero_Certificado FROM CERTIFICADO_MATERIAL WHERE ID_Certificado = ?"_s,
+                                             {saved.ID_Certificado})
+                                       .toString();
+        saved.loaded = common::loadedRecord(db, certificateDocument(idEmpresa, saved.ID_Certificado), kSavedColumns);
+        transaction.commit();
+        return saved;
+    });
 }
 
 } // namespace
@@ -179,14 +181,16 @@ std::optional<CertificateRecord> CARREGAR_CERTIFICADO_EDITANDO(platform::Databas
 
 bool EXCLUIR_CERTIFICADO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idCertificado)
 {
-    platform::Transaction transaction(db);
-    if (!common::lockLiveDocument(db, certificateDocument(idEmpresa, idCertificado)))
-        return false;
-    platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
-    values.emplace_back(u"EXCLUIDO"_s, true);
-    static_cast<void>(common::requireChanged(db.update(kTable, kKey, idCertificado, values), certificateDocument(idEmpresa, idCertificado)));
-    transaction.commit();
-    return true;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (!common::lockLiveDocument(db, certificateDocument(idEmpresa, idCertificado)))
+            return false;
+        platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
+        values.emplace_back(u"EXCLUIDO"_s, true);
+        static_cast<void>(common::requireChanged(db.update(kTable, kKey, idCertificado, values), certificateDocument(idEmpresa, idCertificado)));
+        transaction.commit();
+        return true;
+    });
 }
 
 common::GuardedDocument certificateDocument(qint64 idEmpresa, qint64 idCertificado)

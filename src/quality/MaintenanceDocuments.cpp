@@ -2,6 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "quality/MaintenanceRecords.h"
 #include "quality/RecordRefusal.h"
 #include "quality/StoredFiles.h"
@@ -24,17 +25,19 @@ qint64 SALVAR_DOCUMENTO(platform::Database& db, const common::AuditStamp& stamp,
         throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
     const QByteArray bytes = storedFileBytes(caminho);
 
-    platform::Transaction transaction(db);
-    if (!isLiveRecord(db, idEmpresa, idManutencao))
-        throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
-    platform::ColumnValues values {{u"ID_MANUTENCAO"_s, idManutencao}, {u"ID_EMPRESA"_s, idEmpresa},
-        {u"Nome_Documento"_s, nome.isEmpty() ? QString::fromUtf8(kSemNome) : nome}, {u"Tipo"_s, tipo},
-        {u"Tamanho"_s, QVariant::fromValue(sizeInKilobytes(bytes.size()))}};
-    stamp.addTo(values, common::AuditWrite::Insert);
-    const qint64 id = db.insert(kTable, kKey, values);
-    db.writeBlob(kTable, u"Documento"_s, kKey, id, bytes);
-    transaction.commit();
-    return id;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (!isLiveRecord(db, idEmpresa, idManutencao))
+            throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
+        platform::ColumnValues values {{u"ID_MANUTENCAO"_s, idManutencao}, {u"ID_EMPRESA"_s, idEmpresa},
+            {u"Nome_Documento"_s, nome.isEmpty() ? QString::fromUtf8(kSemNome) : nome}, {u"Tipo"_s, tipo},
+            {u"Tamanho"_s, QVariant::fromValue(sizeInKilobytes(bytes.size()))}};
+        stamp.addTo(values, common::AuditWrite::Insert);
+        const qint64 id = db.insert(kTable, kKey, values);
+        db.writeBlob(kTable, u"Documento"_s, kKey, id, bytes);
+        transaction.commit();
+        return id;
+    });
 }
 
 std::vector<DocumentListRow> CARREGA_LISTVIEW_DOCUMENTOS(platform::Database& db, qint64 idEmpresa, qint64 idManutencao,

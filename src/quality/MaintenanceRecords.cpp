@@ -6,6 +6,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "quality/RecordRefusal.h"
 
 namespace quality {
@@ -30,23 +31,25 @@ qint64 SALVAR_MANUTENCAO(platform::Database& db, const common::AuditStamp& stamp
 {
     if (idManutencao == 0 && record.ID_ITEM <= 0)
         throw RecordRefusal(QString::fromUtf8(kSelectProductMessage));
-    platform::Transaction transaction(db);
-    platform::ColumnValues values {{u"Data_Manutencao"_s, common::dateOrNull(record.Data_Manutencao)}};
-    if (idManutencao == 0) {
-        values.insert(values.end(),
-            {{u"ID_EMPRESA"_s, idEmpresa}, {u"ID_ITEM"_s, record.ID_ITEM}, {u"ID_ENTIDADE"_s, std::max<qint64>(record.ID_ENTIDADE, 0)}});
-        stamp.addTo(values, common::AuditWrite::Insert);
-        idManutencao = db.insert(kTable, kKey, values);
-    } else {
-        if (!isLiveRecord(db, idEmpresa, idManutencao))
-            throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
-        stamp.addTo(values, common::AuditWrite::Change);
-        // Only the live row still holding what the panel loaded: one saved or deleted since is
-        // told, not written.
-        (void)common::saveLoadedRecord(db, {kTable, kKey, idManutencao, u"Esta manutenção"_s, idEmpresa, record.loaded}, values);
-    }
-    transaction.commit();
-    return idManutencao;
+    return platform::TransactionRetry::run(db, [&, idManutencao]() mutable {
+        platform::Transaction transaction(db);
+        platform::ColumnValues values {{u"Data_Manutencao"_s, common::dateOrNull(record.Data_Manutencao)}};
+        if (idManutencao == 0) {
+            values.insert(values.end(),
+                {{u"ID_EMPRESA"_s, idEmpresa}, {u"ID_ITEM"_s, record.ID_ITEM}, {u"ID_ENTIDADE"_s, std::max<qint64>(record.ID_ENTIDADE, 0)}});
+            stamp.addTo(values, common::AuditWrite::Insert);
+            idManutencao = db.insert(kTable, kKey, values);
+        } else {
+            if (!isLiveRecord(db, idEmpresa, idManutencao))
+                throw RecordRefusal(QString::fromUtf8(kRecordNotFoundMessage));
+            stamp.addTo(values, common::AuditWrite::Change);
+            // Only the live row still holding what the panel loaded: one saved or deleted since is
+            // told, not written.
+            (void)common::saveLoadedRecord(db, {kTable, kKey, idManutencao, u"Esta manutenção"_s, idEmpresa, record.loaded}, values);
+        }
+        transaction.commit();
+        return idManutencao;
+    });
 }
 
 bool isLiveRecord(platform::Database& db, qint64 idEmpresa, qint64 idManutencao)

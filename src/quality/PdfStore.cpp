@@ -2,6 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "quality/StoredFiles.h"
 
 namespace quality {
@@ -30,11 +31,13 @@ QString asUtf16(const QByteArray& bytes)
 qint64 SALVAR_PDF(platform::Database& db, const QString& caminho, const QString& nome)
 {
     const QByteArray bytes = storedFileBytes(caminho);
-    platform::Transaction transaction(db);
-    const qint64 id = db.insert(kTable, kKey, {{kNome, nome}});
-    db.writeBlob(kTable, kDocumento, kKey, id, bytes);
-    transaction.commit();
-    return id;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const qint64 id = db.insert(kTable, kKey, {{kNome, nome}});
+        db.writeBlob(kTable, kDocumento, kKey, id, bytes);
+        transaction.commit();
+        return id;
+    });
 }
 
 std::vector<PdfStoreRow> CARREGA_LISTVIEW_DOCS(platform::Database& db)

@@ -2,6 +2,7 @@
 
 #include "common/NullableValues.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include "platform/text/NumberFormat.h"
 
@@ -105,10 +106,12 @@ std::optional<EmpresaAliquotas> EmpresaAliquotasRegister::load(qint64 idEmpresa)
 
 void EmpresaAliquotasRegister::save(qint64 idEmpresa, const EmpresaAliquotas& aliquotas, const common::LoadedRecord& loaded)
 {
-    platform::Transaction transaction(m_db);
-    (void)common::saveLoadedRecord(m_db, {u"EMPRESAS"_s, u"ID_EMPRESA"_s, idEmpresa, u"A Empresa"_s, std::nullopt, loaded},
-                                   rateColumns(aliquotas));
-    transaction.commit();
+    platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        (void)common::saveLoadedRecord(m_db, {u"EMPRESAS"_s, u"ID_EMPRESA"_s, idEmpresa, u"A Empresa"_s, std::nullopt, loaded},
+                                       rateColumns(aliquotas));
+        transaction.commit();
+    });
 }
 
 } // namespace registers

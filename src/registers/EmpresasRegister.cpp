@@ -2,6 +2,7 @@
 
 #include "common/LiveRows.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "registers/UserCompanyPairs.h"
 
 namespace registers {
@@ -42,22 +43,24 @@ AddEmpresaResult EmpresasRegister::add(qint64 idEntidade, const common::AuditSta
 {
     if (idEntidade == 0)
         return { AddEmpresaOutcome::NoPartner, 0 };
-    platform::Transaction transaction(m_db);
-    // Holds the partner's row to the end, as the partner delete does: a partner deleted
-    // meanwhile becomes no company, and a delete waiting behind this one sees the new company.
-    if (m_db.execute(u"UPDATE ENTIDADE SET EXCLUIDO = EXCLUIDO WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { idEntidade, false }) != 1)
-        return { AddEmpresaOutcome::NoPartner, 0 };
-    if (m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { idEntidade, false }))
-        return { AddEmpresaOutcome::AlreadyRegistered, 0 };
+    return platform::TransactionRetry::run(m_db, [&]() -> AddEmpresaResult {
+        platform::Transaction transaction(m_db);
+        // Holds the partner's row to the end, as the partner delete does: a partner deleted
+        // meanwhile becomes no company, and a delete waiting behind this one sees the new company.
+        if (m_db.execute(u"UPDATE ENTIDADE SET EXCLUIDO = EXCLUIDO WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { idEntidade, false }) != 1)
+            return { AddEmpresaOutcome::NoPartner, 0 };
+        if (m_db.selectOne(u"SELECT ID_EMPRESA FROM EMPRESAS WHERE ID_ENTIDADE = ? AND EXCLUIDO = ?"_s, { idEntidade, false }))
+            return { AddEmpresaOutcome::AlreadyRegistered, 0 };
 
-    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
-    values.push_back({ u"ID_ENTIDADE"_s, idEntidade });
-    values.push_back({ u"EXCLUIDO"_s, false });
-    const qint64 idEmpresa = m_db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, values);
+        platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert);
+        values.push_back({ u"ID_ENTIDADE"_s, idEntidade });
+        values.push_back({ u"EXCLUIDO"_s, false });
+        const qint64 idEmpresa = m_db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s, values);
 
-    addPairsForNewCompany(m_db, idEmpresa, stamp);
-    transaction.commit();
-    return { AddEmpresaOutcome::Added, idEmpresa };
+        addPairsForNewCompany(m_db, idEmpresa, stamp);
+        transaction.commit();
+        return { AddEmpresaOutcome::Added, idEmpresa };
+    });
 }
 
 bool EmpresasRegister::remove(qint64 idEmpresa, const common::AuditStamp& stamp)

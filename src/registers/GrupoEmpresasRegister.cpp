@@ -2,6 +2,7 @@
 
 #include "common/DocumentChecks.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace registers {
 
@@ -35,17 +36,19 @@ bool GrupoEmpresasRegister::contains(qint64 idGrupo, qint64 idEmpresa)
 GrupoEmpresasRegister::Addition GrupoEmpresasRegister::add(qint64 idGrupo, qint64 idEmpresa,
                                                            const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    if (const Addition missing = missingParent(idGrupo, idEmpresa); missing != Addition::Added)
-        return missing;
-    if (contains(idGrupo, idEmpresa))
-        return Addition::AlreadyMember;
-    platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert, common::AuditColumns::CreationOnly);
-    values.emplace_back(u"ID_GRUPO"_s, idGrupo);
-    values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
-    (void)m_db.insert(u"GRUPOS_EMPRESAS_EMPRESAS"_s, u"ID_GRUPO_EMPRESA"_s, values);
-    transaction.commit();
-    return Addition::Added;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        if (const Addition missing = missingParent(idGrupo, idEmpresa); missing != Addition::Added)
+            return missing;
+        if (contains(idGrupo, idEmpresa))
+            return Addition::AlreadyMember;
+        platform::ColumnValues values = stamp.columns(common::AuditWrite::Insert, common::AuditColumns::CreationOnly);
+        values.emplace_back(u"ID_GRUPO"_s, idGrupo);
+        values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
+        (void)m_db.insert(u"GRUPOS_EMPRESAS_EMPRESAS"_s, u"ID_GRUPO_EMPRESA"_s, values);
+        transaction.commit();
+        return Addition::Added;
+    });
 }
 
 GrupoEmpresasRegister::Addition GrupoEmpresasRegister::missingParent(qint64 idGrupo, qint64 idEmpresa)

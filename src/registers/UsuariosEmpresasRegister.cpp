@@ -3,6 +3,7 @@
 #include "common/DocumentGuard.h"
 #include "common/LiveRows.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <algorithm>
 
@@ -55,36 +56,38 @@ std::vector<qint64> UsuariosEmpresasRegister::update(qint64 idUsuario, const std
                                                      const std::vector<std::pair<qint64, bool>>& habilitadas, const common::AuditStamp& stamp)
 {
     std::vector<qint64> missing;
-    platform::Transaction transaction(m_db);
-    for (const auto& [idEmpresa, habilitada] : habilitadas) {
-        const auto listed = std::find_if(loaded.begin(), loaded.end(), [idEmpresa](const UsuarioEmpresaPair& pair) {
-            return pair.idEmpresa == idEmpresa;
-        });
-        // A pair the list did not load has nothing to compare; one the clerk left as loaded is not written.
-        if (listed == loaded.end()) {
-            missing.push_back(idEmpresa);
-            continue;
-        }
-        if (listed->habilitada == habilitada)
-            continue;
-        common::GuardedDocument pair = pairDocument(idUsuario, *listed);
-        pair.loaded = listed->loaded;
-        const common::LockedRecord locked = common::lockLoadedRecord(m_db, pair);
-        if (!locked) {
-            // No such pair: told as missing; changed meanwhile: nothing of the update is written.
-            if (locked.refusal != changedPairMessage(listed->razaoSocial)) {
+    return platform::TransactionRetry::run(m_db, [&, missing]() mutable {
+        platform::Transaction transaction(m_db);
+        for (const auto& [idEmpresa, habilitada] : habilitadas) {
+            const auto listed = std::find_if(loaded.begin(), loaded.end(), [idEmpresa](const UsuarioEmpresaPair& pair) {
+                return pair.idEmpresa == idEmpresa;
+            });
+            // A pair the list did not load has nothing to compare; one the clerk left as loaded is not written.
+            if (listed == loaded.end()) {
                 missing.push_back(idEmpresa);
                 continue;
             }
-            throw common::DocumentRefused(locked.refusal);
+            if (listed->habilitada == habilitada)
+                continue;
+            common::GuardedDocument pair = pairDocument(idUsuario, *listed);
+            pair.loaded = listed->loaded;
+            const common::LockedRecord locked = common::lockLoadedRecord(m_db, pair);
+            if (!locked) {
+                // No such pair: told as missing; changed meanwhile: nothing of the update is written.
+                if (locked.refusal != changedPairMessage(listed->razaoSocial)) {
+                    missing.push_back(idEmpresa);
+                    continue;
+                }
+                throw common::DocumentRefused(locked.refusal);
+            }
+            platform::ColumnValues values {{u"Habilitada"_s, habilitada}};
+            stamp.addTo(values, common::AuditWrite::Change);
+            if (locked.write(values) == 0)
+                missing.push_back(idEmpresa);
         }
-        platform::ColumnValues values {{u"Habilitada"_s, habilitada}};
-        stamp.addTo(values, common::AuditWrite::Change);
-        if (locked.write(values) == 0)
-            missing.push_back(idEmpresa);
-    }
-    transaction.commit();
-    return missing;
+        transaction.commit();
+        return missing;
+    });
 }
 
 } // namespace registers

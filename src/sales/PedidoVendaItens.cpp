@@ -8,6 +8,7 @@
 #include "common/SalesOrderTotals.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace sales {
 
@@ -113,19 +114,21 @@ qint64 PedidoVendaItens::SALVAR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 i
                                                   const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     platform::ColumnValues values = itemValues(item);
-    platform::Transaction transaction(m_db);
-    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
-    qint64 key = idItemRow;
-    if (idItemRow == 0) {
-        stamp.addTo(values, common::AuditWrite::Insert);
-        key = insertNumbered(idPedidoVenda, values);
-    } else {
-        stamp.addTo(values, common::AuditWrite::Change);
-        (void)common::saveLoadedRecord(m_db, pedidoVendaItemDocument(idItemRow, loaded), liveItem(idPedidoVenda, idItemRow), values);
-    }
-    common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
-    transaction.commit();
-    return key;
+    return platform::TransactionRetry::run(m_db, [&, values]() mutable {
+        platform::Transaction transaction(m_db);
+        (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
+        qint64 key = idItemRow;
+        if (idItemRow == 0) {
+            stamp.addTo(values, common::AuditWrite::Insert);
+            key = insertNumbered(idPedidoVenda, values);
+        } else {
+            stamp.addTo(values, common::AuditWrite::Change);
+            (void)common::saveLoadedRecord(m_db, pedidoVendaItemDocument(idItemRow, loaded), liveItem(idPedidoVenda, idItemRow), values);
+        }
+        common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
+        transaction.commit();
+        return key;
+    });
 }
 
 std::optional<platform::Row> PedidoVendaItens::carregar(qint64 idItemRow)
@@ -137,43 +140,47 @@ std::optional<platform::Row> PedidoVendaItens::carregar(qint64 idItemRow)
 
 ItemDeleteOutcome PedidoVendaItens::EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVenda, qint64 idItemRow, const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
-    // Planning, too, locks the order before the item; the item's row is held for the check all the same.
-    const auto row = m_db.selectOne(u"SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS "
-                                    u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
-                                        + m_db.dialect().rowLockSuffix,
-        { idItemRow, idPedidoVenda, false });
-    if (!row)
-        throw common::DocumentRefused(common::salesOrderLineGoneMessage());
-    if (row->flag(u"Adicionado_PCP"_s))
-        return ItemDeleteOutcome::InPlanning;
-    common::requireChanged(common::softDelete(m_db, liveItem(idPedidoVenda, idItemRow), stamp), common::salesOrderLineGoneMessage());
-    common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
-    transaction.commit();
-    return ItemDeleteOutcome::Deleted;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
+        // Planning, too, locks the order before the item; the item's row is held for the check all the same.
+        const auto row = m_db.selectOne(u"SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS "
+                                        u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
+                                            + m_db.dialect().rowLockSuffix,
+            { idItemRow, idPedidoVenda, false });
+        if (!row)
+            throw common::DocumentRefused(common::salesOrderLineGoneMessage());
+        if (row->flag(u"Adicionado_PCP"_s))
+            return ItemDeleteOutcome::InPlanning;
+        common::requireChanged(common::softDelete(m_db, liveItem(idPedidoVenda, idItemRow), stamp), common::salesOrderLineGoneMessage());
+        common::ATUALIZA_TOTAIS_PEDIDO(m_db, idPedidoVenda);
+        transaction.commit();
+        return ItemDeleteOutcome::Deleted;
+    });
 }
 
 WriteOffOutcome PedidoVendaItens::BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoVenda, qint64 idItemRow,
                                                                 const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
-    // Invoicing, too, locks the order before it changes the delivered quantity; the row is held all the same.
-    const auto row = m_db.selectOne(u"SELECT Quantidade, Quantidade_Entregue FROM PEDIDO_VENDA_ITENS "
-                                    u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
-                                        + m_db.dialect().rowLockSuffix,
-        { idItemRow, idPedidoVenda, false });
-    if (!row)
-        return WriteOffOutcome::NotFound;
-    const platform::Decimal open = quantidadeAFaturar(row->decimal(u"Quantidade"_s), row->decimal(u"Quantidade_Entregue"_s));
-    if (open <= platform::Decimal())
-        return WriteOffOutcome::NothingOpen;
-    platform::ColumnValues values { { u"Baixado_Manualmente"_s, dec(open) } };
-    stamp.addTo(values, common::AuditWrite::Change);
-    common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), common::salesOrderLineGoneMessage());
-    transaction.commit();
-    return WriteOffOutcome::WrittenOff;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
+        // Invoicing, too, locks the order before it changes the delivered quantity; the row is held all the same.
+        const auto row = m_db.selectOne(u"SELECT Quantidade, Quantidade_Entregue FROM PEDIDO_VENDA_ITENS "
+                                        u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
+                                            + m_db.dialect().rowLockSuffix,
+            { idItemRow, idPedidoVenda, false });
+        if (!row)
+            return WriteOffOutcome::NotFound;
+        const platform::Decimal open = quantidadeAFaturar(row->decimal(u"Quantidade"_s), row->decimal(u"Quantidade_Entregue"_s));
+        if (open <= platform::Decimal())
+            return WriteOffOutcome::NothingOpen;
+        platform::ColumnValues values { { u"Baixado_Manualmente"_s, dec(open) } };
+        stamp.addTo(values, common::AuditWrite::Change);
+        common::requireChanged(common::updateLiveRows(m_db, liveItem(idPedidoVenda, idItemRow), values), common::salesOrderLineGoneMessage());
+        transaction.commit();
+        return WriteOffOutcome::WrittenOff;
+    });
 }
 
 platform::Query PedidoVendaItens::lista(qint64 idPedidoVenda)

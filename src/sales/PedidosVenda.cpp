@@ -6,6 +6,7 @@
 #include "common/NullableValues.h"
 #include "common/SalesOrderTotals.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace sales {
 
@@ -47,12 +48,14 @@ qint64 PedidosVenda::SALVAR_PEDIDO_VENDA(qint64 id, const PedidoVendaHeader& hea
         return m_db.insert(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, values);
     }
     stamp.addTo(values, common::AuditWrite::Change);
-    platform::Transaction transaction(m_db);
-    common::GuardedDocument order = common::salesOrderDocument(m_idEmpresa, id);
-    order.loaded = loaded;
-    (void)common::saveLoadedRecord(m_db, order, values, { u"CANCELADO"_s, u"ENCERRADO"_s }, common::salesOrderStillOpen(order));
-    transaction.commit();
-    return id;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        common::GuardedDocument order = common::salesOrderDocument(m_idEmpresa, id);
+        order.loaded = loaded;
+        (void)common::saveLoadedRecord(m_db, order, values, { u"CANCELADO"_s, u"ENCERRADO"_s }, common::salesOrderStillOpen(order));
+        transaction.commit();
+        return id;
+    });
 }
 
 std::optional<platform::Row> PedidosVenda::carregar(qint64 id)
@@ -62,21 +65,23 @@ std::optional<platform::Row> PedidosVenda::carregar(qint64 id)
 
 PedidoDeleted PedidosVenda::EXCLUIR_PEDIDO_VENDA(qint64 id, const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    // The header's lock keeps items from being added or planned while the order goes.
-    (void)requireOpenPedidoVenda(m_db, m_idEmpresa, id);
-    const qint64 inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(m_db, id);
-    if (inPlanning > 0)
-        return { PedidoDeleteOutcome::InPlanning, inPlanning };
-    platform::ColumnValues values { { u"EXCLUIDO"_s, true } };
-    stamp.addTo(values, common::AuditWrite::Change);
-    common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id), values),
-        common::salesOrderDocument(m_idEmpresa, id));
-    m_db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
-                 u"WHERE ID_PEDIDO_VENDA = ?"_s,
-        { true, stamp.date, stamp.time, stamp.user, id });
-    transaction.commit();
-    return { PedidoDeleteOutcome::Deleted, 0 };
+    return platform::TransactionRetry::run(m_db, [&]() -> PedidoDeleted {
+        platform::Transaction transaction(m_db);
+        // The header's lock keeps items from being added or planned while the order goes.
+        (void)requireOpenPedidoVenda(m_db, m_idEmpresa, id);
+        const qint64 inPlanning = common::CONTA_ITENS_PEDIDO_NO_PCP(m_db, id);
+        if (inPlanning > 0)
+            return { PedidoDeleteOutcome::InPlanning, inPlanning };
+        platform::ColumnValues values { { u"EXCLUIDO"_s, true } };
+        stamp.addTo(values, common::AuditWrite::Change);
+        common::requireChanged(common::updateLiveRows(m_db, common::LiveRows::byKey(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s, id), values),
+            common::salesOrderDocument(m_idEmpresa, id));
+        m_db.execute(u"UPDATE PEDIDO_VENDA_ITENS SET EXCLUIDO = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, USUARIO_ULT_ALT = ? "
+                     u"WHERE ID_PEDIDO_VENDA = ?"_s,
+            { true, stamp.date, stamp.time, stamp.user, id });
+        transaction.commit();
+        return { PedidoDeleteOutcome::Deleted, 0 };
+    });
 }
 
 platform::Query PedidosVenda::lista(const PedidoVendaFilter& filter)

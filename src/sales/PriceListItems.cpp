@@ -5,6 +5,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 #include "sales/PriceLists.h"
 
@@ -75,21 +76,23 @@ qint64 SALVAR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp&
     values.emplace_back(u"OBS"_s, common::textOrNull(entry.OBS));
     values.emplace_back(u"Identificacao"_s, common::textOrNull(entry.Identificacao));
 
-    platform::Transaction transaction(db);
-    // The list first (the guard), then its line.
-    SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
-    if (insert) {
-        idRow = db.insert(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, values);
-    } else {
-        if (listOfRow(db, idEmpresa, idRow) != idLista)
-            throw common::DocumentRefused(kItemDeletedElsewhere);
-        // The row itself, locked under its list: one another workstation saved since the
-        // window loaded it is not written over.
-        (void)common::saveLoadedRecord(db, { u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, kItemName, idEmpresa, loaded },
-                                       liveItem(idEmpresa, idRow), values);
-    }
-    transaction.commit();
-    return idRow;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // The list first (the guard), then its line.
+        SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
+        if (insert) {
+            idRow = db.insert(u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, values);
+        } else {
+            if (listOfRow(db, idEmpresa, idRow) != idLista)
+                throw common::DocumentRefused(kItemDeletedElsewhere);
+            // The row itself, locked under its list: one another workstation saved since the
+            // window loaded it is not written over.
+            (void)common::saveLoadedRecord(db, { u"LISTA_PRECO_ITENS"_s, u"ID_LISTA_PRECO_ITEM"_s, idRow, kItemName, idEmpresa, loaded },
+                                           liveItem(idEmpresa, idRow), values);
+        }
+        transaction.commit();
+        return idRow;
+    });
 }
 
 std::optional<PriceListItemEntry> CARREGA_LISTA_PRECO_EDITANDO_ITEM(platform::Database& db, qint64 idEmpresa, qint64 idRow)
@@ -113,11 +116,13 @@ void EXCLUIR_LISTA_PRECO_ITEM(platform::Database& db, const common::AuditStamp& 
 {
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.emplace_back(u"EXCLUIDO"_s, true);
-    platform::Transaction transaction(db);
-    const qint64 idLista = listOfRow(db, idEmpresa, idRow);
-    SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
-    (void)common::requireChanged(common::updateLiveRows(db, liveItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const qint64 idLista = listOfRow(db, idEmpresa, idRow);
+        SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(db, stamp, idEmpresa, idLista);
+        (void)common::requireChanged(common::updateLiveRows(db, liveItem(idEmpresa, idRow), values), kItemDeletedElsewhere);
+        transaction.commit();
+    });
 }
 
 std::vector<PriceListItemRow> CARREGA_LISTVIEW_LISTA_PRECO_ITENS(platform::Database& db, qint64 idEmpresa, qint64 idLista)

@@ -5,6 +5,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/text/DateText.h"
 
 namespace sales {
@@ -62,16 +63,18 @@ qint64 SALVAR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stam
     if (!header.OBS.isEmpty())
         values.emplace_back(u"OBS"_s, header.OBS);
 
-    platform::Transaction transaction(db);
-    if (insert) {
-        idLista = db.insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, values);
-    } else {
-        common::GuardedDocument list = priceListDocument(idEmpresa, idLista);
-        list.loaded = loaded;
-        (void)common::saveLoadedRecord(db, list, ownList(idEmpresa, idLista), values);
-    }
-    transaction.commit();
-    return idLista;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (insert) {
+            idLista = db.insert(u"LISTA_PRECO"_s, u"ID_LISTA_PRECO"_s, values);
+        } else {
+            common::GuardedDocument list = priceListDocument(idEmpresa, idLista);
+            list.loaded = loaded;
+            (void)common::saveLoadedRecord(db, list, ownList(idEmpresa, idLista), values);
+        }
+        transaction.commit();
+        return idLista;
+    });
 }
 
 std::optional<PriceListRecord> CARREGA_LISTA_PRECO_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idLista)
@@ -96,21 +99,25 @@ void EXCLUIR_LISTA_PRECO(platform::Database& db, const common::AuditStamp& stamp
 {
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.emplace_back(u"EXCLUIDO"_s, true);
-    platform::Transaction transaction(db);
-    requireOwnList(db, idEmpresa, idLista);
-    (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), values),
-                                 priceListDocument(idEmpresa, idLista));
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        requireOwnList(db, idEmpresa, idLista);
+        (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), values),
+                                     priceListDocument(idEmpresa, idLista));
+        transaction.commit();
+    });
 }
 
 void SALVAR_ALTERACAO_AO_ALTERAR_ITEM_SALVAR_OU_EXCLUIR(platform::Database& db, const common::AuditStamp& stamp,
                                                         qint64 idEmpresa, qint64 idLista)
 {
-    platform::Transaction transaction(db);
-    requireOwnList(db, idEmpresa, idLista);
-    (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), stamp.columns(common::AuditWrite::Change)),
-                                 priceListDocument(idEmpresa, idLista));
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        requireOwnList(db, idEmpresa, idLista);
+        (void)common::requireChanged(common::updateLiveRows(db, ownList(idEmpresa, idLista), stamp.columns(common::AuditWrite::Change)),
+                                     priceListDocument(idEmpresa, idLista));
+        transaction.commit();
+    });
 }
 
 QString creationCaption(const PriceListRecord& record)

@@ -3,6 +3,7 @@
 #include "common/DocumentGuard.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "sales/QuotationRowLock.h"
 
 namespace sales {
@@ -31,39 +32,41 @@ qint64 DUPLICAR_ORCAMENTO(platform::Database& db, const common::AuditStamp& stam
 {
     if (idOrcamento == 0)
         return 0;
-    platform::Transaction transaction(db);
-    // A quotation gone or another company's is the user's refusal (DocumentRefused).
-    const platform::Row source = common::requireLiveDocument(db, orcamentoDocument(idEmpresa, idOrcamento), kHeaderCopied);
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // A quotation gone or another company's is the user's refusal (DocumentRefused).
+        const platform::Row source = common::requireLiveDocument(db, orcamentoDocument(idEmpresa, idOrcamento), kHeaderCopied);
 
-    platform::ColumnValues header;
-    for (int i = 0; i < kHeaderCopied.size(); ++i)
-        header.emplace_back(kHeaderCopied.at(i), source.value(kHeaderCopied.at(i)));
-    header.emplace_back(u"DATA_CADASTRO"_s, stamp.date);
-    stamp.addTo(header, common::AuditWrite::Change);
-    header.emplace_back(u"Status"_s, kEmAberto);
-    header.emplace_back(u"N_Pedido_Venda"_s, 0);
-    const qint64 copy = db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, header);
+        platform::ColumnValues header;
+        for (int i = 0; i < kHeaderCopied.size(); ++i)
+            header.emplace_back(kHeaderCopied.at(i), source.value(kHeaderCopied.at(i)));
+        header.emplace_back(u"DATA_CADASTRO"_s, stamp.date);
+        stamp.addTo(header, common::AuditWrite::Change);
+        header.emplace_back(u"Status"_s, kEmAberto);
+        header.emplace_back(u"N_Pedido_Venda"_s, 0);
+        const qint64 copy = db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, header);
 
-    std::vector<platform::ColumnValues> lines;
-    {
-        platform::Query query = db.select(u"SELECT "_s + kLineCopied.join(u", "_s)
-                + u" FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ? "
-                  u"ORDER BY ID_ORCAMENTO_ITEM"_s,
-            { idOrcamento, false });
-        while (query.next()) {
-            platform::ColumnValues line { { u"ID_ORCAMENTO"_s, copy } };
-            for (int i = 0; i < kLineCopied.size(); ++i)
-                line.emplace_back(kLineCopied.at(i), query.valueAt(i));
-            stamp.addTo(line, common::AuditWrite::Insert);
-            line.emplace_back(u"Status"_s, kEmAberto);
-            line.emplace_back(u"Pedido_Gerado"_s, false);
-            lines.push_back(std::move(line));
+        std::vector<platform::ColumnValues> lines;
+        {
+            platform::Query query = db.select(u"SELECT "_s + kLineCopied.join(u", "_s)
+                    + u" FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ? "
+                      u"ORDER BY ID_ORCAMENTO_ITEM"_s,
+                { idOrcamento, false });
+            while (query.next()) {
+                platform::ColumnValues line { { u"ID_ORCAMENTO"_s, copy } };
+                for (int i = 0; i < kLineCopied.size(); ++i)
+                    line.emplace_back(kLineCopied.at(i), query.valueAt(i));
+                stamp.addTo(line, common::AuditWrite::Insert);
+                line.emplace_back(u"Status"_s, kEmAberto);
+                line.emplace_back(u"Pedido_Gerado"_s, false);
+                lines.push_back(std::move(line));
+            }
         }
-    }
-    for (const platform::ColumnValues& line : lines)
-        (void)db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, line);
-    transaction.commit();
-    return copy;
+        for (const platform::ColumnValues& line : lines)
+            (void)db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, line);
+        transaction.commit();
+        return copy;
+    });
 }
 
 QString duplicatedMessage(qint64 idOrcamento)

@@ -7,6 +7,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/text/DateText.h"
 
 namespace sales {
@@ -117,20 +118,22 @@ void QuotationFollowUps::saveNote(qint64 idFollowUp, qint64 idOrcamento, const p
 qint64 QuotationFollowUps::SALVAR_ORCAMENTO_FOLLOWUP(const common::AuditStamp& stamp, qint64 idOrcamento, qint64 idFollowUp,
                                                      const FollowUpNote& note, const common::LoadedRecord& loaded)
 {
-    platform::Transaction transaction(m_db);
-    const FollowUpParties quotation = requireQuotation(idOrcamento);
-    platform::ColumnValues values = noteColumns(stamp, note);
-    values.emplace_back(u"ID_ENTIDADE"_s, quotation.ID_ENTIDADE);
-    values.emplace_back(u"ID_ENTIDADE_CONTATO"_s, quotation.ID_ENTIDADE_CONTATO);
-    qint64 id = idFollowUp;
-    if (idFollowUp == 0) {
-        values.emplace_back(u"ID_ORCAMENTO"_s, idOrcamento);
-        id = insertNote(stamp, std::move(values));
-    } else {
-        saveNote(idFollowUp, idOrcamento, values, loaded);
-    }
-    transaction.commit();
-    return id;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        const FollowUpParties quotation = requireQuotation(idOrcamento);
+        platform::ColumnValues values = noteColumns(stamp, note);
+        values.emplace_back(u"ID_ENTIDADE"_s, quotation.ID_ENTIDADE);
+        values.emplace_back(u"ID_ENTIDADE_CONTATO"_s, quotation.ID_ENTIDADE_CONTATO);
+        qint64 id = idFollowUp;
+        if (idFollowUp == 0) {
+            values.emplace_back(u"ID_ORCAMENTO"_s, idOrcamento);
+            id = insertNote(stamp, std::move(values));
+        } else {
+            saveNote(idFollowUp, idOrcamento, values, loaded);
+        }
+        transaction.commit();
+        return id;
+    });
 }
 
 qint64 QuotationFollowUps::SALVAR_FOLLOWUP_AGENDA(const common::AuditStamp& stamp, qint64 idFollowUp, const FollowUpParties& parties,
@@ -138,21 +141,23 @@ qint64 QuotationFollowUps::SALVAR_FOLLOWUP_AGENDA(const common::AuditStamp& stam
 {
     FollowUpNote agendaNote = note;
     agendaNote.USUARIO_ULT_ALT = stamp.user;
-    platform::Transaction transaction(m_db);
-    platform::ColumnValues values = noteColumns(stamp, agendaNote);
-    values.emplace_back(u"ID_ENTIDADE"_s, std::max<qint64>(parties.ID_ENTIDADE, 0));
-    if (parties.ID_ORCAMENTO > 0)
-        values.emplace_back(u"ID_ORCAMENTO"_s, requireQuotation(parties.ID_ORCAMENTO).ID_ORCAMENTO);
-    if (parties.ID_ENTIDADE_CONTATO > 0)
-        values.emplace_back(u"ID_ENTIDADE_CONTATO"_s, parties.ID_ENTIDADE_CONTATO);
-    qint64 id = idFollowUp;
-    if (idFollowUp == 0) {
-        id = insertNote(stamp, std::move(values));
-    } else {
-        saveNote(idFollowUp, 0, values, loaded);
-    }
-    transaction.commit();
-    return id;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        platform::ColumnValues values = noteColumns(stamp, agendaNote);
+        values.emplace_back(u"ID_ENTIDADE"_s, std::max<qint64>(parties.ID_ENTIDADE, 0));
+        if (parties.ID_ORCAMENTO > 0)
+            values.emplace_back(u"ID_ORCAMENTO"_s, requireQuotation(parties.ID_ORCAMENTO).ID_ORCAMENTO);
+        if (parties.ID_ENTIDADE_CONTATO > 0)
+            values.emplace_back(u"ID_ENTIDADE_CONTATO"_s, parties.ID_ENTIDADE_CONTATO);
+        qint64 id = idFollowUp;
+        if (idFollowUp == 0) {
+            id = insertNote(stamp, std::move(values));
+        } else {
+            saveNote(idFollowUp, 0, values, loaded);
+        }
+        transaction.commit();
+        return id;
+    });
 }
 
 std::optional<FollowUpRecord> QuotationFollowUps::CARREGA_ORCAMENTO_FOLLOWUP_EDITANDO(qint64 idFollowUp)

@@ -6,6 +6,7 @@
 #include "common/NullableValues.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace sales {
 
@@ -56,19 +57,21 @@ QuotationHeaderSaved QuotationHeaders::SALVAR_CABECALHO_ORCAMENTO(qint64 id, con
         stamp.addTo(values, common::AuditWrite::Insert);
         return { m_db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, values), false, false };
     }
-    platform::Transaction transaction(m_db);
-    stamp.addTo(values, common::AuditWrite::Change);
-    common::GuardedDocument quotation = orcamentoDocument(m_idEmpresa, id);
-    quotation.loaded = loaded;
-    // The row as it was before the write: what the lines' defaults follow.
-    const platform::Row stored = common::saveLoadedRecord(m_db, quotation, values,
-        { u"Desconto_Geral"_s, u"Prazo_Entrega_Padrao"_s, u"PrazoDiasUteis_Padrao"_s });
-    QuotationHeaderSaved saved { id, false, false };
-    saved.descontoAlterado = stored.decimal(u"Desconto_Geral"_s) != header.descontoGeral;
-    saved.prazoPadraoAlterado = stored.decimal(u"Prazo_Entrega_Padrao"_s) != platform::Decimal::fromInt(header.prazoEntregaPadrao)
-        || stored.flag(u"PrazoDiasUteis_Padrao"_s) != header.prazoDiasUteisPadrao;
-    transaction.commit();
-    return saved;
+    return platform::TransactionRetry::run(m_db, [&, values]() mutable {
+        platform::Transaction transaction(m_db);
+        stamp.addTo(values, common::AuditWrite::Change);
+        common::GuardedDocument quotation = orcamentoDocument(m_idEmpresa, id);
+        quotation.loaded = loaded;
+        // The row as it was before the write: what the lines' defaults follow.
+        const platform::Row stored = common::saveLoadedRecord(m_db, quotation, values,
+            { u"Desconto_Geral"_s, u"Prazo_Entrega_Padrao"_s, u"PrazoDiasUteis_Padrao"_s });
+        QuotationHeaderSaved saved { id, false, false };
+        saved.descontoAlterado = stored.decimal(u"Desconto_Geral"_s) != header.descontoGeral;
+        saved.prazoPadraoAlterado = stored.decimal(u"Prazo_Entrega_Padrao"_s) != platform::Decimal::fromInt(header.prazoEntregaPadrao)
+            || stored.flag(u"PrazoDiasUteis_Padrao"_s) != header.prazoDiasUteisPadrao;
+        transaction.commit();
+        return saved;
+    });
 }
 
 std::optional<platform::Row> QuotationHeaders::carregar(qint64 id)
@@ -79,14 +82,16 @@ std::optional<platform::Row> QuotationHeaders::carregar(qint64 id)
 
 bool QuotationHeaders::EXCLUIR_ORCAMENTO(qint64 id, const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    if (!lockLiveOrcamento(m_db, m_idEmpresa, id))
-        return false;
-    const auto live = common::LiveRows::byKey(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id).where(u"ID_EMPRESA"_s, m_idEmpresa);
-    if (common::softDelete(m_db, live, stamp) == 0)
-        return false;
-    transaction.commit();
-    return true;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        if (!lockLiveOrcamento(m_db, m_idEmpresa, id))
+            return false;
+        const auto live = common::LiveRows::byKey(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, id).where(u"ID_EMPRESA"_s, m_idEmpresa);
+        if (common::softDelete(m_db, live, stamp) == 0)
+            return false;
+        transaction.commit();
+        return true;
+    });
 }
 
 platform::Query QuotationHeaders::lista(const QuotationFilter& filter)

@@ -9,6 +9,7 @@
 #include "platform/data/ComputedBox.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
 
@@ -171,26 +172,28 @@ qint64 QuotationLines::SALVAR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha,
                                              const common::AuditStamp& stamp, const common::LoadedRecord& loaded)
 {
     platform::ColumnValues values = quotationLineValues(line);
-    platform::Transaction transaction(m_db);
-    (void)requireLiveOrcamento(m_db, m_idEmpresa, idOrcamento);
-    qint64 key = idLinha;
-    if (idLinha == 0) {
-        values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });
-        values.push_back({ u"EXCLUIDO"_s, false });
-        stamp.addTo(values, common::AuditWrite::Insert);
-        key = m_db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, values);
-    } else {
-        stamp.addTo(values, common::AuditWrite::Change);
-        const auto stored = common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha)
-                                .where(u"ID_ORCAMENTO"_s, idOrcamento);
-        (void)common::saveLoadedRecord(
-            m_db, { u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, u"Este item do Orçamento"_s, std::nullopt, loaded }, stored, values);
-    }
-    // The header's totals follow when the line editor closes; a line they could not hold is
-    // refused now, before it is kept.
-    (void)sumQuotationLines(m_db, idOrcamento);
-    transaction.commit();
-    return key;
+    return platform::TransactionRetry::run(m_db, [&, values]() mutable {
+        platform::Transaction transaction(m_db);
+        (void)requireLiveOrcamento(m_db, m_idEmpresa, idOrcamento);
+        qint64 key = idLinha;
+        if (idLinha == 0) {
+            values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });
+            values.push_back({ u"EXCLUIDO"_s, false });
+            stamp.addTo(values, common::AuditWrite::Insert);
+            key = m_db.insert(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, values);
+        } else {
+            stamp.addTo(values, common::AuditWrite::Change);
+            const auto stored = common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha)
+                                    .where(u"ID_ORCAMENTO"_s, idOrcamento);
+            (void)common::saveLoadedRecord(
+                m_db, { u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, u"Este item do Orçamento"_s, std::nullopt, loaded }, stored, values);
+        }
+        // The header's totals follow when the line editor closes; a line they could not hold is
+        // refused now, before it is kept.
+        (void)sumQuotationLines(m_db, idOrcamento);
+        transaction.commit();
+        return key;
+    });
 }
 
 std::optional<platform::Row> QuotationLines::carregar(qint64 idLinha)
@@ -202,16 +205,18 @@ std::optional<platform::Row> QuotationLines::carregar(qint64 idLinha)
 
 bool QuotationLines::EXCLUIR_ORCAMENTO_ITEM(qint64 idOrcamento, qint64 idLinha, const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    (void)requireLiveOrcamento(m_db, m_idEmpresa, idOrcamento);
-    const int changed = common::softDelete(m_db,
-        common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha).where(u"ID_ORCAMENTO"_s, idOrcamento),
-        stamp);
-    if (changed == 0)
-        return false;
-    CALCULA_SUBTOTAL_ORCAMENTO(m_db, m_idEmpresa, idOrcamento);
-    transaction.commit();
-    return true;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        (void)requireLiveOrcamento(m_db, m_idEmpresa, idOrcamento);
+        const int changed = common::softDelete(m_db,
+            common::LiveRows::byKey(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha).where(u"ID_ORCAMENTO"_s, idOrcamento),
+            stamp);
+        if (changed == 0)
+            return false;
+        CALCULA_SUBTOTAL_ORCAMENTO(m_db, m_idEmpresa, idOrcamento);
+        transaction.commit();
+        return true;
+    });
 }
 
 platform::Query QuotationLines::lista(qint64 idOrcamento)

@@ -6,6 +6,7 @@
 #include "common/Calendar.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <vector>
 
@@ -79,54 +80,56 @@ QDate deliveryDate(const QDate& dataBase, qint64 days, bool workingDays)
 MigrationResult MIGRAR_ORCAMENTO_PARA_PEDIDO_VENDA(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa,
     qint64 idOrcamento, qint64 nPedidoVendaLido, const QDate& dataBase)
 {
-    platform::Transaction transaction(db);
-    const auto header = db.selectOne(u"SELECT ID_ENTIDADE, ID_FORMA_PGTO, Tipo_Frete, ID_ENTIDADE_TRANSP, N_Pedido_Venda "
-                                     u"FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
-            + db.dialect().rowLockSuffix,
-        { idOrcamento, idEmpresa, false });
-    if (!header)
-        return { MigrationOutcome::NotFound, 0, {} };
-    if (header->int64(u"N_Pedido_Venda"_s) != nPedidoVendaLido)
-        return { MigrationOutcome::ExportedMeanwhile, 0, {} };
+    return platform::TransactionRetry::run(db, [&]() -> MigrationResult {
+        platform::Transaction transaction(db);
+        const auto header = db.selectOne(u"SELECT ID_ENTIDADE, ID_FORMA_PGTO, Tipo_Frete, ID_ENTIDADE_TRANSP, N_Pedido_Venda "
+                                         u"FROM ORCAMENTO WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND EXCLUIDO = ?"_s
+                + db.dialect().rowLockSuffix,
+            { idOrcamento, idEmpresa, false });
+        if (!header)
+            return { MigrationOutcome::NotFound, 0, {} };
+        if (header->int64(u"N_Pedido_Venda"_s) != nPedidoVendaLido)
+            return { MigrationOutcome::ExportedMeanwhile, 0, {} };
 
-    std::vector<platform::Row> lines;
-    {
-        platform::Query query = db.select(u"SELECT * FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND UPPER(Status) = ? "
-                                          u"AND EXCLUIDO = ? ORDER BY ID_ORCAMENTO_ITEM"_s,
-            { idOrcamento, kAprovado, false });
-        while (query.next())
-            lines.push_back(query.row());
-    }
-    const bool anyRegistered
-        = std::any_of(lines.begin(), lines.end(), [](const platform::Row& line) { return line.int64(u"ID_ITEM"_s) > 0; });
-    if (!anyRegistered)
-        return { MigrationOutcome::NothingApproved, 0, {} };
-
-    MigrationResult result;
-    const PedidoVendaHeader orderHeader { header->int64(u"ID_ENTIDADE"_s), header->int64(u"ID_FORMA_PGTO"_s), stamp.date,
-        header->text(u"Tipo_Frete"_s), header->int64(u"ID_ENTIDADE_TRANSP"_s) };
-    result.idPedidoVenda = PedidosVenda(db, idEmpresa).SALVAR_PEDIDO_VENDA(0, orderHeader, stamp);
-
-    PedidoVendaItens items(db, idEmpresa);
-    for (const platform::Row& line : lines) {
-        if (line.int64(u"ID_ITEM"_s) <= 0) {
-            result.linhasNaoCadastradas << line.text(u"DESCRI_INT_ITEM"_s);
-            continue;
+        std::vector<platform::Row> lines;
+        {
+            platform::Query query = db.select(u"SELECT * FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND UPPER(Status) = ? "
+                                              u"AND EXCLUIDO = ? ORDER BY ID_ORCAMENTO_ITEM"_s,
+                { idOrcamento, kAprovado, false });
+            while (query.next())
+                lines.push_back(query.row());
         }
-        (void)items.SALVAR_PEDIDO_VENDA_ITEM(result.idPedidoVenda, 0, orderItemOf(line, dataBase), stamp);
-        platform::ColumnValues mark { { u"Pedido_Gerado"_s, true } };
-        stamp.addTo(mark, common::AuditWrite::Change);
-        db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, line.int64(u"ID_ORCAMENTO_ITEM"_s), mark);
-    }
+        const bool anyRegistered
+            = std::any_of(lines.begin(), lines.end(), [](const platform::Row& line) { return line.int64(u"ID_ITEM"_s) > 0; });
+        if (!anyRegistered)
+            return { MigrationOutcome::NothingApproved, 0, {} };
 
-    // Guarded: another workstation's export in between leaves nothing of this one.
-    const int marked = db.execute(u"UPDATE ORCAMENTO SET N_Pedido_Venda = ?, Status = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, "
-                                  u"USUARIO_ULT_ALT = ? WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND COALESCE(N_Pedido_Venda, 0) = ?"_s,
-        { result.idPedidoVenda, kPedidoGerado, stamp.date, stamp.time, stamp.user, idOrcamento, idEmpresa, nPedidoVendaLido });
-    if (marked != 1)
-        return { MigrationOutcome::ExportedMeanwhile, 0, {} };
-    transaction.commit();
-    return result;
+        MigrationResult result;
+        const PedidoVendaHeader orderHeader { header->int64(u"ID_ENTIDADE"_s), header->int64(u"ID_FORMA_PGTO"_s), stamp.date,
+            header->text(u"Tipo_Frete"_s), header->int64(u"ID_ENTIDADE_TRANSP"_s) };
+        result.idPedidoVenda = PedidosVenda(db, idEmpresa).SALVAR_PEDIDO_VENDA(0, orderHeader, stamp);
+
+        PedidoVendaItens items(db, idEmpresa);
+        for (const platform::Row& line : lines) {
+            if (line.int64(u"ID_ITEM"_s) <= 0) {
+                result.linhasNaoCadastradas << line.text(u"DESCRI_INT_ITEM"_s);
+                continue;
+            }
+            (void)items.SALVAR_PEDIDO_VENDA_ITEM(result.idPedidoVenda, 0, orderItemOf(line, dataBase), stamp);
+            platform::ColumnValues mark { { u"Pedido_Gerado"_s, true } };
+            stamp.addTo(mark, common::AuditWrite::Change);
+            db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, line.int64(u"ID_ORCAMENTO_ITEM"_s), mark);
+        }
+
+        // Guarded: another workstation's export in between leaves nothing of this one.
+        const int marked = db.execute(u"UPDATE ORCAMENTO SET N_Pedido_Venda = ?, Status = ?, DATA_ULT_ALT = ?, HORA_ULT_ALT = ?, "
+                                      u"USUARIO_ULT_ALT = ? WHERE ID_ORCAMENTO = ? AND ID_EMPRESA = ? AND COALESCE(N_Pedido_Venda, 0) = ?"_s,
+            { result.idPedidoVenda, kPedidoGerado, stamp.date, stamp.time, stamp.user, idOrcamento, idEmpresa, nPedidoVendaLido });
+        if (marked != 1)
+            return { MigrationOutcome::ExportedMeanwhile, 0, {} };
+        transaction.commit();
+        return result;
+    });
 }
 
 } // namespace sales

@@ -7,6 +7,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace sales {
 
@@ -106,34 +107,36 @@ Decimal QuotationStructures::TRAZER_ESTRUTURA(qint64 idOrcamento, qint64 idLinha
 {
     if (line.idItem <= 0)
         throw platform::DatabaseError::usage(u"Produto não encontrado."_s);
-    platform::Transaction transaction(m_db);
-    lockLine(idOrcamento, idLinha);
-    if (replace) {
-        platform::ColumnValues deleted { { u"EXCLUIDO"_s, true } };
-        stamp.addTo(deleted, common::AuditWrite::Change);
-        (void)common::updateMatchingRows(m_db, kComponents, { { u"ID_ORCAMENTO_ITEM"_s, idLinha } }, deleted);
-    }
-    std::vector<platform::ColumnValues> added;
-    {
-        platform::Query bom = m_db.select(u"SELECT ID_ITEM_PRODUTO, Quantidade, VALOR_VENDA FROM CON_ITEM_ESTRUTURA_VALORIZADO "
-                                          u"WHERE ID_ITEM = ? AND EXCLUIDO = ? ORDER BY ID_ITEM_ESTRUTURA"_s,
-            { line.idItem, false });
-        while (bom.next()) {
-            const QuotationComponent component { bom.int64(u"ID_ITEM_PRODUTO"_s), bom.decimal(u"Quantidade"_s),
-                bom.decimal(u"VALOR_VENDA"_s) };
-            added.push_back({ { u"ID_ORCAMENTO_ITEM"_s, idLinha }, { u"ID_ORCAMENTO"_s, idOrcamento },
-                { u"ID_ITEM"_s, component.idItem }, { u"Quantidade"_s, QVariant::fromValue(component.quantidade) },
-                { u"Valor_Unitario"_s, QVariant::fromValue(component.valorUnitario) }, { u"Valor_SubTotal"_s, QVariant::fromValue(component.subtotal()) },
-                { u"EXCLUIDO"_s, false } });
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        lockLine(idOrcamento, idLinha);
+        if (replace) {
+            platform::ColumnValues deleted { { u"EXCLUIDO"_s, true } };
+            stamp.addTo(deleted, common::AuditWrite::Change);
+            (void)common::updateMatchingRows(m_db, kComponents, { { u"ID_ORCAMENTO_ITEM"_s, idLinha } }, deleted);
         }
-    }
-    for (platform::ColumnValues& values : added) {
-        stamp.addTo(values, common::AuditWrite::Insert);
-        (void)m_db.insert(kComponents, kComponentKey, values);
-    }
-    const Decimal total = saveLine(idOrcamento, idLinha, line, stamp, loadedLine);
-    transaction.commit();
-    return total;
+        std::vector<platform::ColumnValues> added;
+        {
+            platform::Query bom = m_db.select(u"SELECT ID_ITEM_PRODUTO, Quantidade, VALOR_VENDA FROM CON_ITEM_ESTRUTURA_VALORIZADO "
+                                              u"WHERE ID_ITEM = ? AND EXCLUIDO = ? ORDER BY ID_ITEM_ESTRUTURA"_s,
+                { line.idItem, false });
+            while (bom.next()) {
+                const QuotationComponent component { bom.int64(u"ID_ITEM_PRODUTO"_s), bom.decimal(u"Quantidade"_s),
+                    bom.decimal(u"VALOR_VENDA"_s) };
+                added.push_back({ { u"ID_ORCAMENTO_ITEM"_s, idLinha }, { u"ID_ORCAMENTO"_s, idOrcamento },
+                    { u"ID_ITEM"_s, component.idItem }, { u"Quantidade"_s, QVariant::fromValue(component.quantidade) },
+                    { u"Valor_Unitario"_s, QVariant::fromValue(component.valorUnitario) }, { u"Valor_SubTotal"_s, QVariant::fromValue(component.subtotal()) },
+                    { u"EXCLUIDO"_s, false } });
+            }
+        }
+        for (platform::ColumnValues& values : added) {
+            stamp.addTo(values, common::AuditWrite::Insert);
+            (void)m_db.insert(kComponents, kComponentKey, values);
+        }
+        const Decimal total = saveLine(idOrcamento, idLinha, line, stamp, loadedLine);
+        transaction.commit();
+        return total;
+    });
 }
 
 Decimal QuotationStructures::CONFIRMAR_COMPONENTE(qint64 idOrcamento, qint64 idLinha, qint64 idComponente,
@@ -141,46 +144,50 @@ Decimal QuotationStructures::CONFIRMAR_COMPONENTE(qint64 idOrcamento, qint64 idL
                                                   const common::AuditStamp& stamp, const common::LoadedRecord& loadedLine,
                                                   const common::LoadedRecord& loadedComponent)
 {
-    platform::Transaction transaction(m_db);
-    lockLine(idOrcamento, idLinha);
-    platform::ColumnValues values { { u"ID_ITEM"_s, component.idItem > 0 ? component.idItem : 0 },
-        { u"Quantidade"_s, QVariant::fromValue(component.quantidade) }, { u"Valor_Unitario"_s, QVariant::fromValue(component.valorUnitario) },
-        { u"Valor_SubTotal"_s, QVariant::fromValue(component.subtotal()) } };
-    if (idComponente == 0) {
-        values.push_back({ u"ID_ORCAMENTO_ITEM"_s, idLinha });
-        values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });
-        values.push_back({ u"EXCLUIDO"_s, false });
-        stamp.addTo(values, common::AuditWrite::Insert);
-        (void)m_db.insert(kComponents, kComponentKey, values);
-    } else {
-        stamp.addTo(values, common::AuditWrite::Change);
-        const common::GuardedDocument stored { kComponents, kComponentKey, idComponente, kComponentName, std::nullopt, loadedComponent };
-        // A component is only ever rewritten for the line it belongs to.
-        const auto ofLine = [&](const platform::Row& locked) -> QString {
-            if (locked.int64(u"ID_ORCAMENTO_ITEM"_s) != idLinha)
-                throw platform::DatabaseError::usage(u"Item de Estrutura %1 não encontrado."_s.arg(idComponente));
-            return {};
-        };
-        (void)common::saveLoadedRecord(m_db, stored, values, { u"ID_ORCAMENTO_ITEM"_s }, ofLine);
-    }
-    m_db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, { { u"ESTRUTURA_PERSONALIZADA"_s, true } });
-    const Decimal total = saveLine(idOrcamento, idLinha, line, stamp, loadedLine);
-    transaction.commit();
-    return total;
+    return platform::TransactionRetry::run(m_db, [&] {
+        platform::Transaction transaction(m_db);
+        lockLine(idOrcamento, idLinha);
+        platform::ColumnValues values { { u"ID_ITEM"_s, component.idItem > 0 ? component.idItem : 0 },
+            { u"Quantidade"_s, QVariant::fromValue(component.quantidade) }, { u"Valor_Unitario"_s, QVariant::fromValue(component.valorUnitario) },
+            { u"Valor_SubTotal"_s, QVariant::fromValue(component.subtotal()) } };
+        if (idComponente == 0) {
+            values.push_back({ u"ID_ORCAMENTO_ITEM"_s, idLinha });
+            values.push_back({ u"ID_ORCAMENTO"_s, idOrcamento });
+            values.push_back({ u"EXCLUIDO"_s, false });
+            stamp.addTo(values, common::AuditWrite::Insert);
+            (void)m_db.insert(kComponents, kComponentKey, values);
+        } else {
+            stamp.addTo(values, common::AuditWrite::Change);
+            const common::GuardedDocument stored { kComponents, kComponentKey, idComponente, kComponentName, std::nullopt, loadedComponent };
+            // A component is only ever rewritten for the line it belongs to.
+            const auto ofLine = [&](const platform::Row& locked) -> QString {
+                if (locked.int64(u"ID_ORCAMENTO_ITEM"_s) != idLinha)
+                    throw platform::DatabaseError::usage(u"Item de Estrutura %1 não encontrado."_s.arg(idComponente));
+                return {};
+            };
+            (void)common::saveLoadedRecord(m_db, stored, values, { u"ID_ORCAMENTO_ITEM"_s }, ofLine);
+        }
+        m_db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, { { u"ESTRUTURA_PERSONALIZADA"_s, true } });
+        const Decimal total = saveLine(idOrcamento, idLinha, line, stamp, loadedLine);
+        transaction.commit();
+        return total;
+    });
 }
 
 std::optional<Decimal> QuotationStructures::EXCLUIR_ORCAMENTO_ITEM_ESTRUTURA(qint64 idOrcamento, qint64 idLinha,
                                                                              qint64 idComponente, const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(m_db);
-    lockLine(idOrcamento, idLinha);
-    const auto rows = common::LiveRows::byKey(kComponents, kComponentKey, idComponente)
-                          .where(u"ID_ORCAMENTO_ITEM"_s, idLinha);
-    if (common::softDelete(m_db, rows, stamp) == 0)
-        return std::nullopt;
-    const Decimal total = CALCULA_SUBTOTAL_ESTRUTURA(idLinha);
-    transaction.commit();
-    return total;
+    return platform::TransactionRetry::run(m_db, [&]() -> std::optional<Decimal> {
+        platform::Transaction transaction(m_db);
+        lockLine(idOrcamento, idLinha);
+        const auto rows = common::LiveRows::byKey(kComponents, kComponentKey, idComponente)
+                              .where(u"ID_ORCAMENTO_ITEM"_s, idLinha);
+        if (common::softDelete(m_db, rows, stamp) == 0)
+            return std::nullopt;
+        const Decimal total = CALCULA_SUBTOTAL_ESTRUTURA(idLinha);
+        transaction.commit();
+        return total;
+    });
 }
 
 } // namespace sales

@@ -6,6 +6,7 @@
 #include "common/LiveRows.h"
 #include "platform/data/Query.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 
 namespace sales {
@@ -23,13 +24,15 @@ common::LiveRows liveLinesOf(qint64 idOrcamento)
 int setOnLiveLines(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento, platform::ColumnValues values,
                    const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(db);
-    if (!lockLiveOrcamento(db, idEmpresa, idOrcamento))
-        return 0;
-    stamp.addTo(values, common::AuditWrite::Change);
-    const int changed = common::updateLiveRows(db, liveLinesOf(idOrcamento), values);
-    transaction.commit();
-    return changed;
+    return platform::TransactionRetry::run(db, [&, values]() mutable {
+        platform::Transaction transaction(db);
+        if (!lockLiveOrcamento(db, idEmpresa, idOrcamento))
+            return 0;
+        stamp.addTo(values, common::AuditWrite::Change);
+        const int changed = common::updateLiveRows(db, liveLinesOf(idOrcamento), values);
+        transaction.commit();
+        return changed;
+    });
 }
 
 } // namespace
@@ -57,13 +60,15 @@ QuotationTotals sumQuotationLines(platform::Database& db, qint64 idOrcamento)
 
 void CALCULA_SUBTOTAL_ORCAMENTO(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento)
 {
-    platform::Transaction transaction(db);
-    if (!lockLiveOrcamento(db, idEmpresa, idOrcamento))
-        return;
-    const QuotationTotals totals = sumQuotationLines(db, idOrcamento);
-    db.update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, idOrcamento,
-        { { u"Valor_Total"_s, QVariant::fromValue(totals.total) }, { u"Valor_Frete"_s, QVariant::fromValue(totals.frete) } });
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (!lockLiveOrcamento(db, idEmpresa, idOrcamento))
+            return;
+        const QuotationTotals totals = sumQuotationLines(db, idOrcamento);
+        db.update(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s, idOrcamento,
+            { { u"Valor_Total"_s, QVariant::fromValue(totals.total) }, { u"Valor_Frete"_s, QVariant::fromValue(totals.frete) } });
+        transaction.commit();
+    });
 }
 
 qint64 QUANTIDADE_ITENS_NO_ORCAMENTO(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento)
@@ -83,32 +88,34 @@ bool VERIFICAR_SE_ITEM_CADASTRADO(platform::Database& db, qint64 idEmpresa, qint
 int ATUALIZAR_VALORES_COM_BASE_DESCONTO(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento,
                                         const common::AuditStamp& stamp)
 {
-    platform::Transaction transaction(db);
-    if (!lockLiveOrcamento(db, idEmpresa, idOrcamento))
-        return 0;
-    const Decimal desconto = Decimal::fromVariant(
-        db.scalar(u"SELECT Desconto_Geral FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, { idOrcamento })).value_or(Decimal());
-    std::vector<std::pair<qint64, QuotationLinePrice>> prices;
-    {
-        platform::Query lines = db.select(u"SELECT ID_ORCAMENTO_ITEM, Quantidade, Valor_Unitario_Original, Valor_Frete, Valor_Seguro, "
-                                          u"Valor_Outras FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ? "
-                                          u"ORDER BY ID_ORCAMENTO_ITEM"_s,
-            { idOrcamento, false });
-        while (lines.next()) {
-            prices.emplace_back(lines.int64(u"ID_ORCAMENTO_ITEM"_s),
-                QuotationLinePrice::of(lines.decimal(u"Valor_Unitario_Original"_s), desconto, lines.decimal(u"Quantidade"_s),
-                    lines.decimal(u"Valor_Frete"_s), lines.decimal(u"Valor_Seguro"_s), lines.decimal(u"Valor_Outras"_s)));
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        if (!lockLiveOrcamento(db, idEmpresa, idOrcamento))
+            return 0;
+        const Decimal desconto = Decimal::fromVariant(
+            db.scalar(u"SELECT Desconto_Geral FROM ORCAMENTO WHERE ID_ORCAMENTO = ?"_s, { idOrcamento })).value_or(Decimal());
+        std::vector<std::pair<qint64, QuotationLinePrice>> prices;
+        {
+            platform::Query lines = db.select(u"SELECT ID_ORCAMENTO_ITEM, Quantidade, Valor_Unitario_Original, Valor_Frete, Valor_Seguro, "
+                                              u"Valor_Outras FROM ORCAMENTO_ITENS WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ? "
+                                              u"ORDER BY ID_ORCAMENTO_ITEM"_s,
+                { idOrcamento, false });
+            while (lines.next()) {
+                prices.emplace_back(lines.int64(u"ID_ORCAMENTO_ITEM"_s),
+                    QuotationLinePrice::of(lines.decimal(u"Valor_Unitario_Original"_s), desconto, lines.decimal(u"Quantidade"_s),
+                        lines.decimal(u"Valor_Frete"_s), lines.decimal(u"Valor_Seguro"_s), lines.decimal(u"Valor_Outras"_s)));
+            }
         }
-    }
-    for (const auto& [idLinha, price] : prices) {
-        platform::ColumnValues values { { u"Aliq_Desconto"_s, QVariant::fromValue(desconto) }, { u"Valor_Unitario"_s, QVariant::fromValue(price.unit) },
-            { u"Valor_SubTotal"_s, QVariant::fromValue(price.total) } };
-        stamp.addTo(values, common::AuditWrite::Change);
-        db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, values);
-    }
-    CALCULA_SUBTOTAL_ORCAMENTO(db, idEmpresa, idOrcamento);
-    transaction.commit();
-    return static_cast<int>(prices.size());
+        for (const auto& [idLinha, price] : prices) {
+            platform::ColumnValues values { { u"Aliq_Desconto"_s, QVariant::fromValue(desconto) }, { u"Valor_Unitario"_s, QVariant::fromValue(price.unit) },
+                { u"Valor_SubTotal"_s, QVariant::fromValue(price.total) } };
+            stamp.addTo(values, common::AuditWrite::Change);
+            db.update(u"ORCAMENTO_ITENS"_s, u"ID_ORCAMENTO_ITEM"_s, idLinha, values);
+        }
+        CALCULA_SUBTOTAL_ORCAMENTO(db, idEmpresa, idOrcamento);
+        transaction.commit();
+        return static_cast<int>(prices.size());
+    });
 }
 
 int APROVAR_TODOS_ITENS_ORCAMENTO(platform::Database& db, qint64 idEmpresa, qint64 idOrcamento, const common::AuditStamp& stamp)

@@ -6,6 +6,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 
@@ -56,11 +57,13 @@ qint64 CRIAR_ID_RASTREIO_AUTOMATICAMENTE(platform::Database& db, const common::A
 {
     // The number in the description is the key the insert returned: unique by construction,
     // whatever other workstations insert or roll back meanwhile.
-    platform::Transaction transaction(db);
-    const qint64 id = db.insert(kRastreio, kIdRastreio, stamp.columns(common::AuditWrite::Insert));
-    (void)db.update(kRastreio, kIdRastreio, id, { { u"DESCRICAO_RASTREIO"_s, automaticTrackerDescription(stamp.date, id) } });
-    transaction.commit();
-    return id;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const qint64 id = db.insert(kRastreio, kIdRastreio, stamp.columns(common::AuditWrite::Insert));
+        (void)db.update(kRastreio, kIdRastreio, id, { { u"DESCRICAO_RASTREIO"_s, automaticTrackerDescription(stamp.date, id) } });
+        transaction.commit();
+        return id;
+    });
 }
 
 std::optional<TrackerRecord> loadTracker(platform::Database& db, qint64 idRastreio)
@@ -91,17 +94,21 @@ void SALVAR_RASTREIO(platform::Database& db, const common::AuditStamp& stamp, qi
     values.emplace_back(u"DESCRICAO_RASTREIO"_s, nullWhenEmpty(description));
     common::GuardedDocument tracker = trackerDocument(idRastreio);
     tracker.loaded = loaded;
-    platform::Transaction transaction(db);
-    (void)common::saveLoadedRecord(db, tracker, values);
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        (void)common::saveLoadedRecord(db, tracker, values);
+        transaction.commit();
+    });
 }
 
 bool EXCLUINDO_RASTREIO(platform::Database& db, const common::AuditStamp& stamp, qint64 idRastreio)
 {
-    platform::Transaction transaction(db);
-    const bool deleted = common::softDelete(db, common::LiveRows::byKey(kRastreio, kIdRastreio, idRastreio), stamp) > 0;
-    transaction.commit();
-    return deleted;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const bool deleted = common::softDelete(db, common::LiveRows::byKey(kRastreio, kIdRastreio, idRastreio), stamp) > 0;
+        transaction.commit();
+        return deleted;
+    });
 }
 
 std::vector<TrackerRow> CARREGA_LISTVIEW_RASTREIO(platform::Database& db, qint64 limit)
@@ -162,11 +169,13 @@ qint64 SALVAR_RASTREIO_MOVIEMNTOS(platform::Database& db, const common::AuditSta
     values.emplace_back(u"DATA_INVOICE"_s, nullWhenInvalid(movement.DATA_INVOICE));
     values.emplace_back(u"VALOR_INVOICE"_s, QVariant::fromValue(movement.VALOR_INVOICE));
     values.emplace_back(u"DATA_PREVISAO_CHEGADA"_s, nullWhenInvalid(movement.DATA_PREVISAO_CHEGADA));
-    platform::Transaction transaction(db);
-    requireLiveTracker(db, idRastreio);
-    const qint64 id = db.insert(u"RASTREIO_MOVIMENTOS"_s, u"ID_RASTREIO_MOVIMENTO"_s, values);
-    transaction.commit();
-    return id;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        requireLiveTracker(db, idRastreio);
+        const qint64 id = db.insert(u"RASTREIO_MOVIMENTOS"_s, u"ID_RASTREIO_MOVIMENTO"_s, values);
+        transaction.commit();
+        return id;
+    });
 }
 
 std::vector<TrackerMovementRow> CARREGA_LISTVIEW_RASTREIO_MOVIMENTOS(platform::Database& db, qint64 idRastreio)

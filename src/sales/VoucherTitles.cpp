@@ -123,27 +123,37 @@ VoucherBatchResult GERAR_CONTAS_TODOS_ITENS_LISTA(platform::Database& db, const 
     for (std::size_t first = 0; first < idsVales.size(); first += kVoucherBatchSize) {
         const std::size_t last = std::min(idsVales.size(), first + kVoucherBatchSize);
         int writtenHere = 0;
+        // Told once the group's run is over: a group run again must not tell them twice.
+        std::vector<std::pair<QString, QString>> refusals;
         try {
-            platform::Transaction batch(db);
-            for (std::size_t i = first; i < last; ++i) {
-                // Each voucher is a savepoint of its own: its failure undoes it alone.
-                try {
-                    platform::Transaction voucher(db);
-                    if (VERIFICAR_SE_CONTA_ESTA_GERADA_PELO_ID_VALE(db, author.company, idsVales[i]))
-                        continue;
-                    const VoucherTitlesOutcome outcome = GERAR_CONTAS_RECEBER(db, author, idsVales[i]);
-                    voucher.commit();
-                    if (outcome == VoucherTitlesOutcome::Written)
-                        ++writtenHere;
-                } catch (const VoucherRefusal& refusal) {
-                    failed(refusal.message(), refusal.title());
-                } catch (const platform::DatabaseError& error) {
-                    failed(error.userText(), u"ERRO."_s);
+            platform::TransactionRetry::run(db, [&] {
+                writtenHere = 0;
+                refusals.clear();
+                platform::Transaction batch(db);
+                for (std::size_t i = first; i < last; ++i) {
+                    // Each voucher is a savepoint of its own: its failure undoes it alone.
+                    try {
+                        platform::Transaction voucher(db);
+                        if (VERIFICAR_SE_CONTA_ESTA_GERADA_PELO_ID_VALE(db, author.company, idsVales[i]))
+                            continue;
+                        const VoucherTitlesOutcome outcome = GERAR_CONTAS_RECEBER(db, author, idsVales[i]);
+                        voucher.commit();
+                        if (outcome == VoucherTitlesOutcome::Written)
+                            ++writtenHere;
+                    } catch (const VoucherRefusal& refusal) {
+                        refusals.emplace_back(refusal.message(), refusal.title());
+                    } catch (const platform::DatabaseError& error) {
+                        refusals.emplace_back(error.userText(), u"ERRO."_s);
+                    }
                 }
-            }
-            batch.commit();
+                batch.commit();
+            });
+            for (const auto& [message, title] : refusals)
+                failed(message, title);
             result.written += writtenHere;
         } catch (const platform::DatabaseError& error) {
+            for (const auto& [message, title] : refusals)
+                failed(message, title);
             // The group's titles are gone with its transaction.
             result.failed += std::max(writtenHere, 1);
             onFailure(error.userText(), u"ERRO."_s);

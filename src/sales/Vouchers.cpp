@@ -207,29 +207,31 @@ VoucherLineWrite EXCLUIR_VALE_ITEM(platform::Database& db, const common::AuditSt
 
 Decimal CALCULA_TOTAL_VALE(platform::Database& db, qint64 idEmpresa, qint64 idVale)
 {
-    platform::Transaction transaction(db);
-    const auto voucher = db.selectOne(u"SELECT Valor_Frete FROM VALES WHERE ID_VALE = ? AND ID_EMPRESA = ?"_s, { idVale, idEmpresa });
-    if (!voucher)
-        throw VoucherRefusal(QString::fromUtf8(kVoucherNotFoundMessage));
-    // Summed here, not by the engine: SQLite adds money as binary floating point.
-    Decimal total = voucher->decimal(u"Valor_Frete"_s);
-    platform::Query lines
-        = db.select(u"SELECT Valor_SubTotal FROM VALES_ITENS WHERE ID_VALE = ? AND EXCLUIDO = ?"_s, { idVale, false });
-    // The sum of typed lines must fit the voucher's column: a refusal naming the box that
-    // shows it undoes the caller's write.
-    const QString caption = u"VALOR TOTAL VALE"_s;
-    platform::TypedBoxes boxes(db, kVales);
-    const auto values = boxes.sumLines(caption, [&]() -> std::vector<platform::ComputedBox> {
-        while (lines.next())
-            total += lines.decimal(u"Valor_SubTotal"_s);
-        total = total.rounded(2);
-        return { { u"Valor_Total_Vale"_s, caption, total } };
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const auto voucher = db.selectOne(u"SELECT Valor_Frete FROM VALES WHERE ID_VALE = ? AND ID_EMPRESA = ?"_s, { idVale, idEmpresa });
+        if (!voucher)
+            throw VoucherRefusal(QString::fromUtf8(kVoucherNotFoundMessage));
+        // Summed here, not by the engine: SQLite adds money as binary floating point.
+        Decimal total = voucher->decimal(u"Valor_Frete"_s);
+        platform::Query lines
+            = db.select(u"SELECT Valor_SubTotal FROM VALES_ITENS WHERE ID_VALE = ? AND EXCLUIDO = ?"_s, { idVale, false });
+        // The sum of typed lines must fit the voucher's column: a refusal naming the box that
+        // shows it undoes the caller's write.
+        const QString caption = u"VALOR TOTAL VALE"_s;
+        platform::TypedBoxes boxes(db, kVales);
+        const auto values = boxes.sumLines(caption, [&]() -> std::vector<platform::ComputedBox> {
+            while (lines.next())
+                total += lines.decimal(u"Valor_SubTotal"_s);
+            total = total.rounded(2);
+            return { { u"Valor_Total_Vale"_s, caption, total } };
+        });
+        if (!values)
+            throw VoucherRefusal(boxes.refusal());
+        (void)db.update(kVales, kValeKey, idVale, *values);
+        transaction.commit();
+        return total;
     });
-    if (!values)
-        throw VoucherRefusal(boxes.refusal());
-    (void)db.update(kVales, kValeKey, idVale, *values);
-    transaction.commit();
-    return total;
 }
 
 void EXCLUIR_VALE(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idVale)
@@ -237,10 +239,12 @@ void EXCLUIR_VALE(platform::Database& db, const common::AuditStamp& stamp, qint6
     platform::ColumnValues values = stamp.columns(common::AuditWrite::Change);
     values.emplace_back(u"ID_EMPRESA"_s, idEmpresa);
     values.emplace_back(u"EXCLUIDO"_s, true);
-    platform::Transaction transaction(db);
-    lockVoucher(db, idEmpresa, idVale, true);
-    (void)db.update(kVales, kValeKey, idVale, values);
-    transaction.commit();
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        lockVoucher(db, idEmpresa, idVale, true);
+        (void)db.update(kVales, kValeKey, idVale, values);
+        transaction.commit();
+    });
 }
 
 std::optional<VoucherRecord> CARREGA_VALE_EDITANDO(platform::Database& db, qint64 idEmpresa, qint64 idVale)

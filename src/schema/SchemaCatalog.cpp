@@ -10,6 +10,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "production/schema/ProductionSchema.h"
 #include "purchasing/schema/PurchasingSchema.h"
 #include "quality/schema/QualitySchema.h"
@@ -56,9 +57,11 @@ void inPasses(platform::SchemaWriter& writer, const std::function<void(const pla
         std::optional<platform::DatabaseError> firstError;
         for (auto it = pending.begin(); it != pending.end();) {
             try {
-                platform::Transaction attempt(writer.database());
-                step(**it);
-                attempt.commit();
+                platform::TransactionRetry::run(writer.database(), [&] {
+                    platform::Transaction attempt(writer.database());
+                    step(**it);
+                    attempt.commit();
+                });
                 it = pending.erase(it);
             } catch (const platform::DatabaseError& error) {
                 if (!firstError)

@@ -6,6 +6,7 @@
 #include "common/Configuration.h"
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/text/Decimal.h"
 
 #include <QTime>
@@ -52,30 +53,32 @@ bool seedDemoDataIfNew(platform::Database& db, const QString& configurationFile,
         stamp.addTo(values, common::AuditWrite::Insert);
         return values;
     };
-    platform::Transaction transaction(db);
-    const qint64 idEntidade = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
-        stamped({ { u"EXCLUIDO"_s, false }, { u"RazaoSocial"_s, u"QUINTARA DEMONSTRACAO LTDA"_s }, { u"Fantasia"_s, u"QUINTARA DEMO"_s },
-                    { u"CNPJ"_s, u"11222333000181"_s }, { u"IE"_s, u"ISENTO"_s }, { u"Email"_s, u"demo@quintara.invalid"_s },
-                    { u"ID_CRT"_s, 3 } }));
-    db.insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
-        stamped({ { u"ID_ENTIDADE"_s, idEntidade }, { u"TIPO_END"_s, u"Principal"_s },
-                    { u"ID_PAIS"_s, idOf(db, u"SELECT ID_PAIS FROM PAIS WHERE Cod_Pais = ?"_s, u"1058"_s) }, { u"Cod_Pais"_s, u"1058"_s },
-                    { u"ID_ESTADO"_s, idOf(db, u"SELECT ID_ESTADO FROM ESTADOS WHERE UF = ?"_s, u"SP"_s) }, { u"Cod_Estado"_s, u"35"_s },
-                    { u"ID_CIDADE"_s, idOf(db, u"SELECT ID_CIDADE FROM CIDADES WHERE Cod_Cidade = ?"_s, u"3550308"_s) },
-                    { u"Cod_Cidade"_s, u"3550308"_s }, { u"CEP"_s, u"01310100"_s }, { u"Rua"_s, u"AVENIDA PAULISTA"_s },
-                    { u"Numero"_s, u"1000"_s }, { u"Bairro"_s, u"BELA VISTA"_s }, { u"EXCLUIDO"_s, false } }));
-    // A company of the normal regime, paying PIS and COFINS at the non-cumulative rates.
-    const qint64 idEmpresa = db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s,
-        stamped({ { u"ID_ENTIDADE"_s, idEntidade }, { u"ALIQ_PIS"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(165, 2)) },
-            { u"ALIQ_COFINS"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(76, 1)) }, { u"EXCLUIDO"_s, false } }));
-    const qint64 idUsuario = db.insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
-        stamped({ { u"Usuario"_s, user }, { u"SenhaHash"_s, hash }, { u"Nome_Completo"_s, u"Usuário de Demonstração"_s },
-                    { u"Master"_s, true }, { u"EXCLUIDO"_s, false } }));
-    db.insert(u"USUARIOS_EMPRESAS"_s, u"ID_USUARIO_EMPRESA"_s,
-        stamped({ { u"ID_Usuario"_s, idUsuario }, { u"ID_EMPRESA"_s, idEmpresa }, { u"Habilitada"_s, true } }));
-    seedDemoRegisters(db, stamp, idEmpresa, idUsuario);
-    transaction.commit();
-    return true;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const qint64 idEntidade = db.insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+            stamped({ { u"EXCLUIDO"_s, false }, { u"RazaoSocial"_s, u"QUINTARA DEMONSTRACAO LTDA"_s }, { u"Fantasia"_s, u"QUINTARA DEMO"_s },
+                        { u"CNPJ"_s, u"11222333000181"_s }, { u"IE"_s, u"ISENTO"_s }, { u"Email"_s, u"demo@quintara.invalid"_s },
+                        { u"ID_CRT"_s, 3 } }));
+        db.insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
+            stamped({ { u"ID_ENTIDADE"_s, idEntidade }, { u"TIPO_END"_s, u"Principal"_s },
+                        { u"ID_PAIS"_s, idOf(db, u"SELECT ID_PAIS FROM PAIS WHERE Cod_Pais = ?"_s, u"1058"_s) }, { u"Cod_Pais"_s, u"1058"_s },
+                        { u"ID_ESTADO"_s, idOf(db, u"SELECT ID_ESTADO FROM ESTADOS WHERE UF = ?"_s, u"SP"_s) }, { u"Cod_Estado"_s, u"35"_s },
+                        { u"ID_CIDADE"_s, idOf(db, u"SELECT ID_CIDADE FROM CIDADES WHERE Cod_Cidade = ?"_s, u"3550308"_s) },
+                        { u"Cod_Cidade"_s, u"3550308"_s }, { u"CEP"_s, u"01310100"_s }, { u"Rua"_s, u"AVENIDA PAULISTA"_s },
+                        { u"Numero"_s, u"1000"_s }, { u"Bairro"_s, u"BELA VISTA"_s }, { u"EXCLUIDO"_s, false } }));
+        // A company of the normal regime, paying PIS and COFINS at the non-cumulative rates.
+        const qint64 idEmpresa = db.insert(u"EMPRESAS"_s, u"ID_EMPRESA"_s,
+            stamped({ { u"ID_ENTIDADE"_s, idEntidade }, { u"ALIQ_PIS"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(165, 2)) },
+                { u"ALIQ_COFINS"_s, QVariant::fromValue(platform::Decimal::fromUnscaled(76, 1)) }, { u"EXCLUIDO"_s, false } }));
+        const qint64 idUsuario = db.insert(u"USUARIOS"_s, u"ID_USUARIO"_s,
+            stamped({ { u"Usuario"_s, user }, { u"SenhaHash"_s, hash }, { u"Nome_Completo"_s, u"Usuário de Demonstração"_s },
+                        { u"Master"_s, true }, { u"EXCLUIDO"_s, false } }));
+        db.insert(u"USUARIOS_EMPRESAS"_s, u"ID_USUARIO_EMPRESA"_s,
+            stamped({ { u"ID_Usuario"_s, idUsuario }, { u"ID_EMPRESA"_s, idEmpresa }, { u"Habilitada"_s, true } }));
+        seedDemoRegisters(db, stamp, idEmpresa, idUsuario);
+        transaction.commit();
+        return true;
+    });
 }
 
 } // namespace shell

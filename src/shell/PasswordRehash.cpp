@@ -2,6 +2,7 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "common/PasswordHash.h"
 
 namespace shell {
@@ -14,11 +15,13 @@ bool rehashIfOutdated(platform::Database& db, qint64 idUsuario, const QString& v
         return false;
     // Hashed before the transaction opens: the write lock is not held through the hashing.
     const QString fresh = common::hashPassword(password);
-    platform::Transaction transaction(db);
-    const int changed = db.execute(u"UPDATE USUARIOS SET SenhaHash = ? WHERE ID_USUARIO = ? AND SenhaHash = ?"_s,
-        { fresh, idUsuario, verifiedHash });
-    transaction.commit();
-    return changed == 1;
+    return platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const int changed = db.execute(u"UPDATE USUARIOS SET SenhaHash = ? WHERE ID_USUARIO = ? AND SenhaHash = ?"_s,
+            { fresh, idUsuario, verifiedHash });
+        transaction.commit();
+        return changed == 1;
+    });
 }
 
 } // namespace shell

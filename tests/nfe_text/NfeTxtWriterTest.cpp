@@ -308,7 +308,9 @@ TEST_F(NfeTxtWriterTest, ADatabaseErrorStopsTheRunWithTheDriversText)
     EXPECT_EQ(writer.run(NfeFixture::kInvoiceId).outcome, NfeOutcome::Failed);
     ASSERT_EQ(questions.notices.size(), 1u);
     EXPECT_TRUE(questions.notices[0].text.startsWith(u"Não foi possível gerar o arquivo TXT da NF-e."_s));
-    EXPECT_TRUE(questions.notices[0].text.contains(u"ITEM"_s, Qt::CaseInsensitive)) << questions.notices[0].text.toStdString();
+    // The database layer's sentence with the code for support; the engine's words go to the log.
+    EXPECT_TRUE(questions.notices[0].text.contains(u"Erro no banco de dados (código "_s)) << questions.notices[0].text.toStdString();
+    EXPECT_FALSE(questions.notices[0].text.contains(u"ITEM"_s, Qt::CaseInsensitive)) << questions.notices[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(fixture.outputPath()));
     EXPECT_TRUE(QDir(fixture.desktopFolder()).isEmpty());
 }

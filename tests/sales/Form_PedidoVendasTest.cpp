@@ -271,7 +271,9 @@ TEST_F(Form_PedidoVendasTest, FailedWritesShowTheDatabaseAndChangeNothing)
     type(u"txt_Quantidade"_s, u"2"_s);
     click(u"cmd_SalvarItem"_s);
     EXPECT_EQ(lastTitle(), u"ERRO."_s);
-    EXPECT_TRUE(lastMessage().contains(u"falha provocada no teste"_s)) << lastMessage().toStdString();
+    // The database layer's sentence with the code for support; the engine's words go to the log.
+    EXPECT_TRUE(lastMessage().contains(u"Erro no banco de dados (código "_s)) << lastMessage().toStdString();
+    EXPECT_FALSE(lastMessage().contains(u"falha provocada no teste"_s)) << lastMessage().toStdString();
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS"_s).toLongLong(), 1);
     EXPECT_EQ(order(id)->decimal(u"Valor_Total_Pedido"_s), dec("5"));
     EXPECT_EQ(text(u"txt_Quantidade"_s), u"2"_s) << "the frame keeps what was typed";

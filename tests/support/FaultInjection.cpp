@@ -1,5 +1,9 @@
 #include "FaultInjection.h"
 
+#include "platform/data/DatabaseError.h"
+
+#include <chrono>
+
 namespace testing_support {
 
 using namespace Qt::StringLiterals;
@@ -24,6 +28,95 @@ void stopFailingWritesOf(platform::Database& db, const QString& table)
     // The trigger's function goes too, so the same table can be made to fail again.
     if (postgres)
         db.executeUnprepared(u"DROP FUNCTION FALHA_%1()"_s.arg(table));
+}
+
+qint64 backendOf(platform::Database& db)
+{
+    return db.scalar(u"SELECT pg_backend_pid()"_s).toLongLong();
+}
+
+void endBackend(const TestDatabase& database, qint64 backend)
+{
+    const auto admin = database.openAnother();
+    (void)admin->scalar(u"SELECT pg_terminate_backend(CAST(? AS INTEGER))"_s, {backend});
+    // Gone from the server's list once it has ended.
+    for (int poll = 0; poll < 1000; ++poll) {
+        (void)admin->scalar(u"SELECT pg_stat_clear_snapshot()"_s);
+        if (admin->scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)"_s, {backend}).toInt() == 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void endEveryBackend(const TestDatabase& database)
+{
+    const auto admin = database.openAnother();
+    platform::Query others = admin->select(
+        u"SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"_s);
+    std::vector<qint64> backends;
+    while (others.next())
+        backends.push_back(others.int64(u"pid"_s));
+    for (const qint64 backend : backends)
+        endBackend(database, backend);
+}
+
+BackendEnderOnWait::BackendEnderOnWait(const TestDatabase& database, qint64 backend)
+{
+    // Opened here, so the watcher is ready before the unit of work starts.
+    m_watcher = database.openAnother();
+    m_thread = std::thread([this, watcher = m_watcher.get(), backend] {
+        for (int poll = 0; poll < 4000 && !m_stop; ++poll) {
+            (void)watcher->scalar(u"SELECT pg_stat_clear_snapshot()"_s);
+            if (watcher->scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER) AND wait_event_type = 'Lock'"_s,
+                           {backend})
+                    .toInt()
+                > 0) {
+                (void)watcher->scalar(u"SELECT pg_terminate_backend(CAST(? AS INTEGER))"_s, {backend});
+                m_ended = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+}
+
+BackendEnderOnWait::~BackendEnderOnWait()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool BackendEnderOnWait::ended()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    return m_ended;
+}
+
+HeldRow::HeldRow(const TestDatabase& database, const QString& table, const QString& keyColumn, qint64 key)
+    : m_other(database.openAnother())
+{
+    if (m_other->engine() == platform::Engine::Sqlite) {
+        m_other->executeUnprepared(u"BEGIN IMMEDIATE"_s);
+    } else {
+        m_other->executeUnprepared(u"BEGIN"_s);
+        (void)m_other->scalar(u"SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE"_s.arg(table, keyColumn), {key});
+    }
+    m_held = true;
+}
+
+HeldRow::~HeldRow()
+{
+    release();
+}
+
+void HeldRow::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    m_other->executeUnprepared(u"ROLLBACK"_s);
 }
 
 } // namespace testing_support

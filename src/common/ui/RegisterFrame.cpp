@@ -562,7 +562,21 @@ bool RegisterFrame::save()
             reloadAfterRefusal();
         return false;
     } catch (const platform::DatabaseError& error) {
-        showError(m_options.saveFailureText, error.userText());
+        // A value already stored is named by the caption of the box that edits its column.
+        showError(m_options.saveFailureText, error.userText([this](const QString& column) {
+            for (const RegisterFrameField& field : m_fields) {
+                if (field.control && field.column.compare(column, Qt::CaseInsensitive) == 0)
+                    return boxCaption(field.control, QString());
+            }
+            return QString();
+        }));
+        // Whether the save was stored is not known: the window shows what is stored.
+        if (error.failure() == platform::DatabaseFailure::OutcomeUnknown) {
+            if (inserting)
+                loadList();
+            else
+                reloadAfterRefusal();
+        }
         return false;
     } catch (const std::exception& error) {
         showError(m_options.saveFailureText, QString::fromUtf8(error.what()));

@@ -93,6 +93,9 @@ void InvoiceCancellationPanel::cancelInvoice()
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Nota Fiscal não foi cancelada; nada foi alterado."_s, error.userText());
+        // Whether the invoice was cancelled is not known: the window shows it as stored.
+        if (error.failure() == platform::DatabaseFailure::OutcomeUnknown)
+            emit staleRefusal(m_invoice);
         return;
     }
     m_cancelada = true;

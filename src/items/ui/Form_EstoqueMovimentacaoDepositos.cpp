@@ -321,7 +321,7 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
     try {
         quantidade = quantidadeTransferencia(session.database(), m_quantidade->text());
     } catch (const platform::DatabaseError& error) {
-        platform::tell(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tellFailure(u"A movimentação não foi gravada."_s, error.userText());
         return;
     }
     if (!quantidade.ok()) {
@@ -349,7 +349,7 @@ void Form_EstoqueMovimentacaoDepositos::moveQuantity(Side& from, qint64 idItem)
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
         return;
     } catch (const platform::DatabaseError& error) {
-        platform::tell(u"A movimentação não foi gravada.\n\n"_s + error.userText(), u"ERRO."_s, platform::MessageIcon::Critical);
+        platform::tellFailure(u"A movimentação não foi gravada."_s, error.userText());
         return;
     }
     markSaved(m_quantidade);

@@ -2,6 +2,7 @@
 
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
 #include "platform/data/QtStatement.h"
 #include "platform/data/SqliteFunctions.h"
@@ -57,6 +58,38 @@ std::optional<Engine> engineOf(const QString& driver)
     if (driver.compare(QLatin1String("QPSQL"), Qt::CaseInsensitive) == 0)
         return Engine::Postgres;
     return std::nullopt;
+}
+
+// How long a statement waits for a row or the file another workstation holds.
+int lockWaitMilliseconds(const ConnectionSettings& settings)
+{
+    return std::max(settings.statementTimeoutSeconds * 500, 100);
+}
+
+// A server that stops answering is a lost connection after a bounded time, whether the
+// connection waits for an answer or sits idle: TCP keepalives probe an idle connection, and
+// data the server does not acknowledge gives up after the statement time-out.
+QString liveConnectionOptions(const ConnectionSettings& settings)
+{
+    const int idle = std::clamp(settings.statementTimeoutSeconds / 2, 1, 30);
+    return QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=3;tcp_user_timeout=%3")
+        .arg(idle)
+        .arg(std::max(idle / 2, 1))
+        .arg(std::max(settings.statementTimeoutSeconds, 1) * 1000);
+}
+
+// libpq's connection status: whether the connection behind the driver's handle still stands.
+bool postgresConnectionStands(const QSqlDatabase& db)
+{
+    using Status = int (*)(const void* connection);
+    static const auto status = reinterpret_cast<Status>(libpq::call("PQstatus"));
+    if (!status || !db.driver())
+        return true;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return true;
+    const void* connection = *static_cast<void* const*>(handle.data());
+    return connection && status(connection) == 0; // CONNECTION_OK
 }
 
 // Enough for the statements of the windows a user keeps open; the least used goes first.
@@ -212,45 +245,55 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
     db->m_db = QSqlDatabase::addDatabase(dialect.qtDriver, name);
     db->m_db.setDatabaseName(settings.database);
     if (*engine == Engine::Sqlite) {
-        db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(settings.connectTimeoutSeconds * 1000));
+        // Half the time-out, as a row lock on the server: the one retry ends within it.
+        db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMilliseconds(settings)));
     } else {
         db->m_db.setHostName(settings.host);
         if (settings.port > 0)
             db->m_db.setPort(settings.port);
         db->m_db.setUserName(settings.user);
         db->m_db.setPassword(settings.password);
-        QString options = QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds);
+        QString options = QStringLiteral("connect_timeout=%1;").arg(settings.connectTimeoutSeconds) + liveConnectionOptions(settings);
         if (!settings.sslMode.isEmpty())
             options += QStringLiteral(";sslmode=") + settings.sslMode;
         db->m_db.setConnectOptions(options);
     }
+    // The program is not running yet: the server's own words say what to mend in the settings.
     if (!db->m_db.open())
-        throw DatabaseError::fromSqlError(db->m_db.lastError());
+        throw DatabaseError::fromSqlError(db->m_db.lastError()).as(DatabaseFailure::Refusal);
+    db->startSession();
+    return db;
+}
 
-    if (*engine == Engine::Sqlite) {
-        sqlite3* handle = sqliteHandle(db->m_db);
+void Database::startSession()
+{
+    const ConnectionSettings& settings = m_settings;
+    if (engine() == Engine::Sqlite) {
+        sqlite3* handle = sqliteHandle(m_db);
         if (!handle)
             throw DatabaseError::usage(QStringLiteral("O driver QSQLITE não entrega a conexão SQLite."));
-        sqlite3_progress_handler(handle, 10000, &sqliteProgress, db->m_timeout.get());
+        sqlite3_progress_handler(handle, 10000, &sqliteProgress, m_timeout.get());
         if (addUnicodeLower(handle) != SQLITE_OK)
             throw DatabaseError::usage(QStringLiteral("A conexão SQLite não aceitou a função lower()."));
-        db->m_statements = std::make_shared<StatementCache>(
+        m_statements = std::make_shared<StatementCache>(
             [handle](const QString& sql) { return std::make_unique<SqliteStatement>(handle, sql); }, statementsKept);
-        db->executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));
-        db->executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(settings.sqliteCacheMegabytes, 1)) * 1024));
-        db->executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
+        executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));
+        executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(settings.sqliteCacheMegabytes, 1)) * 1024));
+        executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
-        const QSqlDatabase connection = db->m_db;
-        db->m_statements = std::make_shared<StatementCache>(
+        const QSqlDatabase connection = m_db;
+        m_statements = std::make_shared<StatementCache>(
             [connection](const QString& sql) { return std::make_unique<QtStatement>(connection, sql); }, statementsKept);
-        db->executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(settings.statementTimeoutSeconds * 1000));
-        db->executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
+        executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(settings.statementTimeoutSeconds * 1000));
+        // A row held by another workstation is waited for half the time-out, so that the one
+        // retry of the unit (TransactionRetry) still ends within it.
+        executeUnprepared(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMilliseconds(settings)));
+        executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
         // Kept statements are planned for the values of each run. A plan made once for any
         // value takes a search's pattern for a selective one: with a trigram index it then
         // reads the whole index for a one-letter search, ten times the work of reading the rows.
-        db->executeUnprepared(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+        executeUnprepared(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     }
-    return db;
 }
 
 Database::~Database()
@@ -268,6 +311,7 @@ Database::~Database()
 
 void Database::allowInterrupts()
 {
+    m_interruptsAllowed = true;
     if (engine() != Engine::Postgres || m_cancel)
         return;
     const QVariant handle = m_db.driver()->handle();
@@ -314,26 +358,73 @@ StatementCache::Lease Database::run(const QString& sql, const QVariantList& para
 
 StatementCache::Lease Database::runChecked(const QString& sql, const QVariantList& params)
 {
-    StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
-    armTimeout();
+    reopenIfLost();
     try {
-        statement->run(params);
-    } catch (...) {
+        StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
+        armTimeout();
+        try {
+            statement->run(params);
+        } catch (...) {
+            disarmTimeout();
+            throw;
+        }
         disarmTimeout();
-        throw;
+        return statement;
+    } catch (const DatabaseError& error) {
+        throw seen(error);
     }
-    disarmTimeout();
-    return statement;
 }
 
 void Database::executeControl(const QString& sql)
 {
+    reopenIfLost();
     QSqlQuery query(m_db);
     armTimeout();
     const bool ok = query.exec(sql);
     disarmTimeout();
     if (!ok)
-        throw DatabaseError::fromSqlError(query.lastError(), sql);
+        throw seen(DatabaseError::fromSqlError(query.lastError(), sql));
+}
+
+DatabaseError Database::seen(const DatabaseError& error)
+{
+    if (engine() != Engine::Postgres)
+        return error;
+    if (error.failure() != DatabaseFailure::ConnectionLost && postgresConnectionStands(m_db))
+        return error;
+    // The server has rolled back whatever was open on the connection.
+    m_lost = true;
+    return error.failure() == DatabaseFailure::ConnectionLost ? error : error.as(DatabaseFailure::ConnectionLost);
+}
+
+void Database::reopenIfLost()
+{
+    if (!m_lost)
+        return;
+    // The unit of work that met the loss is still unwinding: nothing of it may run on a new
+    // connection, outside the transaction it began in.
+    if (m_transactionDepth > 0)
+        throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::ConnectionLost)).as(DatabaseFailure::ConnectionLost);
+    m_statements->close();
+    m_catalog.forget();
+    m_cancel.reset();
+    m_db.close();
+    if (!m_db.open()) {
+        const DatabaseError error = DatabaseError::fromSqlError(m_db.lastError());
+        qWarning().noquote() << "the database server cannot be reached again:" << error.reason();
+        throw error.as(DatabaseFailure::ServerUnreachable);
+    }
+    m_lost = false;
+    try {
+        startSession();
+    } catch (const DatabaseError& error) {
+        m_lost = true;
+        throw error.failure() == DatabaseFailure::ConnectionLost ? error : error.as(DatabaseFailure::ServerUnreachable);
+    }
+    if (m_interruptsAllowed) {
+        m_interruptsAllowed = false;
+        allowInterrupts();
+    }
 }
 
 void Database::executeUnprepared(const QString& sql)

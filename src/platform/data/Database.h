@@ -2,6 +2,7 @@
 
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/ConnectionSettings.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/StatementCache.h"
@@ -45,6 +46,9 @@ public:
     const ConnectionSettings& settings() const { return m_settings; }
     // Whether a Transaction guard is open on this connection.
     bool inTransaction() const { return m_transactionDepth > 0; }
+    // Whether the server ended the connection: the next action outside a transaction opens
+    // it again, with the same settings; what ran on it when it went was rolled back.
+    bool connectionLost() const { return m_lost; }
 
     // Runs a select and returns a cursor before its first row.
     Query select(const QString& sql, const QVariantList& params = {});
@@ -123,12 +127,22 @@ private:
     std::optional<QStringList> columnParameters(const QString& table, const QStringList& columns);
     void armTimeout();
     void disarmTimeout();
+    // The connection's own settings (statement time-out, pragmas), on opening and reopening.
+    void startSession();
+    // A failure as the connection sees it: one that ended the connection is ConnectionLost,
+    // whatever the driver reported, and the connection is reopened by the next action.
+    DatabaseError seen(const DatabaseError& error);
+    // Reopens a lost connection; throws ServerUnreachable when the server does not answer,
+    // and ConnectionLost while the transaction that met the loss unwinds.
+    void reopenIfLost();
 
     ConnectionSettings m_settings;
     const Dialect* m_dialect;
     QString m_connectionName;
     QSqlDatabase m_db;
     int m_transactionDepth = 0;
+    bool m_lost = false;
+    bool m_interruptsAllowed = false;
     quint64 m_schemaChanges = 0;
     std::unique_ptr<TimeoutState> m_timeout;
     std::shared_ptr<PostgresCancel> m_cancel;

@@ -1,5 +1,6 @@
 #include "platform/data/DatabaseError.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -31,14 +32,90 @@ QString userReason(const QString& driverText, const QString& databaseText)
     return reason.isEmpty() ? driverText : reason;
 }
 
+bool isDelete(const QString& statement)
+{
+    return statement.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+}
+
+// A SQLSTATE has five characters; SQLite's result codes are numbers of one to four digits
+// (the extended ones carry the primary code in their low byte).
+DatabaseFailure postgresFailure(const QString& state, const QString& statement)
+{
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02"))
+        return DatabaseFailure::ConnectionLost;
+    if (state == QLatin1String("57P03") || state == QLatin1String("53300"))
+        return DatabaseFailure::ServerUnreachable;
+    if (state == QLatin1String("57014"))
+        return DatabaseFailure::TimedOut;
+    if (state == QLatin1String("55P03"))
+        return DatabaseFailure::RecordInUse;
+    if (state == QLatin1String("40P01") || state == QLatin1String("40001"))
+        return DatabaseFailure::Conflict;
+    if (state == QLatin1String("25006") || state == QLatin1String("42501"))
+        return DatabaseFailure::ReadOnly;
+    if (state == QLatin1String("53100"))
+        return DatabaseFailure::DiskFull;
+    if (state == QLatin1String("23505"))
+        return DatabaseFailure::Duplicate;
+    if (state == QLatin1String("23503"))
+        return isDelete(statement) ? DatabaseFailure::StillReferenced : DatabaseFailure::ReferenceGone;
+    return DatabaseFailure::Other;
+}
+
+DatabaseFailure sqliteFailure(int code, const QString& statement)
+{
+    switch (code & 0xff) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+        return DatabaseFailure::RecordInUse;
+    case 8:  // SQLITE_READONLY
+        return DatabaseFailure::ReadOnly;
+    case 9:  // SQLITE_INTERRUPT: the statement time-out
+        return DatabaseFailure::TimedOut;
+    case 13: // SQLITE_FULL
+        return DatabaseFailure::DiskFull;
+    case 19: // SQLITE_CONSTRAINT
+        if (code == 2067 || code == 1555) // UNIQUE, PRIMARYKEY
+            return DatabaseFailure::Duplicate;
+        if (code == 787) // FOREIGNKEY
+            return isDelete(statement) ? DatabaseFailure::StillReferenced : DatabaseFailure::ReferenceGone;
+        return DatabaseFailure::Other;
+    default:
+        return DatabaseFailure::Other;
+    }
+}
+
+// An error without a code is our own refusal, unless the engine said something: the Qt
+// driver gives no code when the connection itself failed.
+DatabaseFailure failureOf(const QString& code, const QString& databaseText, const QString& statement)
+{
+    if (code.isEmpty())
+        return databaseText.isEmpty() ? DatabaseFailure::Refusal : DatabaseFailure::Other;
+    bool number = false;
+    const int value = code.toInt(&number);
+    if (code.size() == 5)
+        return postgresFailure(code, statement);
+    return number ? sqliteFailure(value, statement) : DatabaseFailure::Other;
+}
+
+QString shownText(DatabaseFailure failure, const QString& code, const QString& driverText, const QString& databaseText)
+{
+    if (failure == DatabaseFailure::Refusal)
+        return userReason(driverText, databaseText);
+    if (failure == DatabaseFailure::Other)
+        return DatabaseError::sentence(failure).arg(code.isEmpty() ? QStringLiteral("desconhecido") : code);
+    return DatabaseError::sentence(failure);
+}
+
 } // namespace
 
 DatabaseError::DatabaseError(QString nativeCode, QString driverText, QString databaseText, QString statement)
-    : std::runtime_error(userReason(driverText, databaseText).toStdString())
+    : std::runtime_error(shownText(failureOf(nativeCode, databaseText, statement), nativeCode, driverText, databaseText).toStdString())
     , m_nativeCode(std::move(nativeCode))
     , m_driverText(std::move(driverText))
     , m_databaseText(std::move(databaseText))
     , m_statement(std::move(statement))
+    , m_failure(failureOf(m_nativeCode, m_databaseText, m_statement))
 {
 }
 
@@ -52,18 +129,101 @@ DatabaseError DatabaseError::usage(const QString& text)
     return DatabaseError(QString(), text, QString());
 }
 
+DatabaseError DatabaseError::as(DatabaseFailure failure) const
+{
+    DatabaseError changed(*this);
+    static_cast<std::runtime_error&>(changed) = std::runtime_error(shownText(failure, m_nativeCode, m_driverText, m_databaseText).toStdString());
+    changed.m_failure = failure;
+    return changed;
+}
+
 QString DatabaseError::reason() const
 {
     return userReason(m_driverText, m_databaseText);
 }
 
-// The engine's code leads what the engine said; our own refusals (no code) are shown as they
-// are written, never as "Erro 0:".
+QStringList DatabaseError::keyColumns() const
+{
+    if (m_failure != DatabaseFailure::Duplicate)
+        return {};
+    // PostgreSQL: "DETAIL:  Key (A, B)=(1, 2) already exists."; SQLite: "UNIQUE constraint
+    // failed: T.A, T.B".
+    static const QRegularExpression postgresKey(QStringLiteral("Key \\(([^)]*)\\)="));
+    static const QRegularExpression sqliteKey(QStringLiteral("constraint failed: (.*)$"));
+    QStringList columns;
+    if (const QRegularExpressionMatch m = postgresKey.match(m_databaseText); m.hasMatch()) {
+        columns = m.captured(1).split(QLatin1Char(','));
+    } else if (const QRegularExpressionMatch s = sqliteKey.match(m_databaseText.section(QLatin1Char('\n'), 0, 0)); s.hasMatch()) {
+        for (const QString& qualified : s.captured(1).split(QLatin1Char(',')))
+            columns << qualified.section(QLatin1Char('.'), -1);
+    }
+    for (QString& column : columns)
+        column = column.trimmed().remove(QLatin1Char('"'));
+    columns.removeAll(QString());
+    return columns;
+}
+
 QString DatabaseError::userText() const
 {
-    if (m_nativeCode.isEmpty())
+    return userText({});
+}
+
+QString DatabaseError::userText(const std::function<QString(const QString& column)>& captionOf) const
+{
+    if (m_failure == DatabaseFailure::Refusal)
         return reason();
-    return QStringLiteral("Erro %1: %2").arg(m_nativeCode, reason());
+    qWarning().noquote() << "database failure" << m_nativeCode << ":" << m_databaseText.section(QLatin1Char('\n'), 0, 1).simplified()
+                         << "|" << m_driverText;
+    if (m_failure == DatabaseFailure::Duplicate && captionOf) {
+        QStringList captions;
+        for (const QString& column : keyColumns()) {
+            const QString caption = captionOf(column);
+            if (caption.isEmpty())
+                return QString::fromUtf8(what());
+            captions << caption;
+        }
+        if (!captions.isEmpty())
+            return QStringLiteral("Já existe um registro com este valor de %1.").arg(captions.join(QStringLiteral(", ")));
+    }
+    return QString::fromUtf8(what());
+}
+
+QString DatabaseError::sentence(DatabaseFailure failure)
+{
+    switch (failure) {
+    case DatabaseFailure::Refusal:
+        return {};
+    case DatabaseFailure::ConnectionLost:
+        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida. Nada desta operação foi gravado: repita-a.");
+    case DatabaseFailure::ServerUnreachable:
+        return QStringLiteral("O servidor do banco de dados não está respondendo. Tente novamente em instantes; se continuar, avise o suporte.");
+    case DatabaseFailure::OutcomeUnknown:
+        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida enquanto a gravação era concluída: não é possível "
+                              "saber se foi gravada. Confira se foi gravada antes de repetir.");
+    case DatabaseFailure::TimedOut:
+        return QStringLiteral("O servidor do banco de dados não respondeu a tempo. Tente novamente em instantes.");
+    case DatabaseFailure::RecordInUse:
+    case DatabaseFailure::Conflict:
+        return QStringLiteral("O registro está em uso em outra estação de trabalho. Tente novamente em instantes.");
+    case DatabaseFailure::ReadOnly:
+        return QStringLiteral("O banco de dados está somente para leitura: nada pode ser gravado. Avise o suporte.");
+    case DatabaseFailure::DiskFull:
+        return QStringLiteral("O disco do banco de dados está cheio: nada pode ser gravado. Avise o suporte.");
+    case DatabaseFailure::Duplicate:
+        return QStringLiteral("Já existe um registro com este valor.");
+    case DatabaseFailure::ReferenceGone:
+        return QStringLiteral("Um registro a que este se refere não existe mais (pode ter sido excluído em outra estação).");
+    case DatabaseFailure::StillReferenced:
+        return QStringLiteral("O registro não pode ser excluído: outros registros se referem a ele.");
+    case DatabaseFailure::Other:
+        break;
+    }
+    return QStringLiteral("Erro no banco de dados (código %1). Informe o código ao suporte.");
+}
+
+bool DatabaseError::tellsOutcomeUnknown(const QString& text)
+{
+    return text.contains(sentence(DatabaseFailure::OutcomeUnknown));
 }
 
 } // namespace platform

@@ -23,7 +23,8 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=?"),
         QString(),
-        // Writers queue on the busy time-out; one that waited it out is reported, not rerun.
+        // Writers queue on the busy time-out; one that waited it out is a lock wait, run
+        // again once (TransactionRetry), not a conflict.
         QStringList(),
         QString(),
         QString(),

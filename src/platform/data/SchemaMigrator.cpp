@@ -4,6 +4,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <algorithm>
 
@@ -60,14 +61,16 @@ int SchemaMigrator::migrate(int target)
     for (const SchemaStep& step : m_steps) {
         if (step.version <= current || step.version > target)
             continue;
-        Transaction transaction(m_db);
-        SchemaWriter writer(m_db);
-        step.apply(writer);
-        // The version row's key makes a second workstation upgrading at the same time fail
-        // instead of applying the step twice.
-        m_db.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, DESCRIPTION, APPLIED_ON) VALUES (?, ?, ?)"),
-            {step.version, step.description.left(200), QDate::currentDate()});
-        transaction.commit();
+        TransactionRetry::run(m_db, [&] {
+            Transaction transaction(m_db);
+            SchemaWriter writer(m_db);
+            step.apply(writer);
+            // The version row's key makes a second workstation upgrading at the same time fail
+            // instead of applying the step twice.
+            m_db.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, DESCRIPTION, APPLIED_ON) VALUES (?, ?, ?)"),
+                {step.version, step.description.left(200), QDate::currentDate()});
+            transaction.commit();
+        });
         ++applied;
     }
     return applied;

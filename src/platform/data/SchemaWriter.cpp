@@ -2,6 +2,7 @@
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <QDebug>
 
@@ -189,9 +190,11 @@ bool SchemaWriter::textSearchAvailable()
         m_textSearchAvailable = !dialect.textSearchIndex.isEmpty();
         if (*m_textSearchAvailable && !dialect.textSearchSetup.isEmpty()) {
             try {
-                Transaction setup(m_db);
-                execute(dialect.textSearchSetup);
-                setup.commit();
+                TransactionRetry::run(m_db, [&] {
+                    Transaction setup(m_db);
+                    execute(dialect.textSearchSetup);
+                    setup.commit();
+                });
             } catch (const DatabaseError& error) {
                 qWarning().noquote() << "no index for searches of text anywhere in a column; such searches read every row."
                                      << "The server refused:" << dialect.textSearchSetup << "-" << error.userText();

@@ -45,8 +45,20 @@ void Transaction::commit()
         throw DatabaseError::usage(QStringLiteral("Transação já encerrada"));
     if (m_db.m_transactionDepth != m_level)
         throw DatabaseError::usage(QStringLiteral("Transação interna ainda aberta"));
+    // Lost before COMMIT was sent: the server rolled the unit back, as for any statement.
+    if (m_db.connectionLost()) {
+        rollback();
+        throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::ConnectionLost)).as(DatabaseFailure::ConnectionLost);
+    }
     try {
         m_db.executeControl(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
+    } catch (const DatabaseError& error) {
+        rollback();
+        // The connection went while COMMIT was on its way or its answer was: the server may
+        // have written the whole unit or nothing of it, and nobody here can tell which.
+        if (m_level == 1 && error.failure() == DatabaseFailure::ConnectionLost)
+            throw error.as(DatabaseFailure::OutcomeUnknown);
+        throw;
     } catch (...) {
         rollback();
         throw;
@@ -63,6 +75,12 @@ void Transaction::rollback() noexcept
 {
     m_done = true;
     m_db.m_transactionDepth = m_level - 1;
+    // A lost connection has nothing left to roll back: the server ended the transaction.
+    if (m_db.connectionLost()) {
+        if (m_level == 1)
+            m_db.m_statements->transactionEnded(true);
+        return;
+    }
     try {
         if (m_level == 1) {
             m_db.executeControl(QStringLiteral("ROLLBACK"));

@@ -12,6 +12,11 @@ bool TransactionRetry::isTransient(const Database& db, const DatabaseError& erro
     return !error.nativeCode().isEmpty() && db.dialect().transientErrorCodes.contains(error.nativeCode());
 }
 
+bool TransactionRetry::isLockWait(const DatabaseError& error)
+{
+    return error.failure() == DatabaseFailure::RecordInUse;
+}
+
 void TransactionRetry::pause(int attempt)
 {
     // Random, and longer after each attempt: two workstations that met once part ways.

@@ -2,6 +2,8 @@
 
 #include "platform/widgets/QtDialogService.h"
 
+#include "platform/data/DatabaseError.h"
+
 namespace platform {
 
 namespace {
@@ -42,6 +44,12 @@ void tellError(const QString& text, const QString& title)
 
 void tellFailure(const QString& what, const QString& why, const QString& title)
 {
+    // A save whose COMMIT answer was lost may have been written: what the window would say was
+    // not done is not known, so the clerk reads the unknown outcome alone.
+    if (DatabaseError::tellsOutcomeUnknown(why)) {
+        tellError(why, title);
+        return;
+    }
     tellError(what + QStringLiteral("\n\n") + why, title);
 }
 

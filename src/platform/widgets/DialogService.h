@@ -84,7 +84,9 @@ DialogAnswer askYesNo(const QString& text, const QString& title);
 // gives ("ERRO." where it names none).
 void tell(const QString& text, const QString& title, MessageIcon icon);
 void tellError(const QString& text, const QString& title = QStringLiteral("ERRO."));
-// A step that failed: what was not done, a blank line, and why (the database's words).
+// A step that failed: what was not done, a blank line, and why (the database layer's
+// sentence). A save whose outcome is unknown (the connection went during its COMMIT) is told
+// by that sentence alone, never as not done.
 void tellFailure(const QString& what, const QString& why, const QString& title = QStringLiteral("ERRO."));
 
 } // namespace platform

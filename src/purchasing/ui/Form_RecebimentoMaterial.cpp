@@ -579,7 +579,9 @@ void Form_RecebimentoMaterial::importOrder(bool everything)
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Os Itens do Pedido de Compras não foram importados."_s, error.userText());
-        return;
+        // Whether the lines were received is not known: the window shows what is stored.
+        if (error.failure() != platform::DatabaseFailure::OutcomeUnknown)
+            return;
     }
     m_lines->CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM();
     reloadAfterLines();

@@ -135,7 +135,7 @@ void Form_EMPRESAS::cmd_BAIXAR_Click()
                 platform::tellError(u"O participante foi excluído e não pode ser cadastrado como empresa."_s, u"ERRO"_s);
             }
         } catch (const platform::DatabaseError& error) {
-            showError(u"A empresa não foi adicionada.\n\n"_s + error.userText());
+            platform::tellFailure(u"A empresa não foi adicionada."_s, error.userText(), u"ERRO"_s);
         }
     }
     CARREGA_LIST_VIEW_EMPRESA();
@@ -155,7 +155,7 @@ void Form_EMPRESAS::cmd_EXCLUIR_Click()
         if (!EmpresasRegister(common::currentSession().database()).remove(idEmpresa, common::AuditStamp::fromSession()))
             showError(u"A empresa não foi excluída: ela não existe mais."_s);
     } catch (const platform::DatabaseError& error) {
-        showError(u"A empresa não foi excluída.\n\n"_s + error.userText());
+        platform::tellFailure(u"A empresa não foi excluída."_s, error.userText(), u"ERRO"_s);
     }
     CARREGA_LIST_VIEW_EMPRESA();
 }

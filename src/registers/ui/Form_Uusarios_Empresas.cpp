@@ -151,7 +151,7 @@ bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
         // Another workstation changed a pair this one changed too: the list shows what is stored.
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
     } catch (const platform::DatabaseError& error) {
-        showError(u"Nada foi atualizado.\n\n"_s + error.userText());
+        platform::tellFailure(u"Nada foi atualizado."_s, error.userText(), u"ERRO"_s);
     }
     return false;
 }

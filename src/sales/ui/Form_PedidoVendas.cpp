@@ -22,6 +22,7 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
@@ -377,9 +378,11 @@ void Form_PedidoVendas::ListV_Pedido_Click()
     guarded([this] {
         m_listScreen->CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA_TELA_INICAL(ID_PEDIDO_VENDA_EDITANDO);
         {
-            platform::Transaction transaction(db());
-            common::ATUALIZA_TOTAIS_PEDIDO(db(), ID_PEDIDO_VENDA_EDITANDO);
-            transaction.commit();
+            platform::TransactionRetry::run(db(), [&] {
+                platform::Transaction transaction(db());
+                common::ATUALIZA_TOTAIS_PEDIDO(db(), ID_PEDIDO_VENDA_EDITANDO);
+                transaction.commit();
+            });
         }
         LIMPA_TEXT_PEDIDO();
         CARREGA_PEDIDO_VENDA_EDITANTO();

@@ -148,8 +148,10 @@ TEST_F(DatabaseTest, ErrorsCarryTheDriversText)
         FAIL() << "expected an error";
     } catch (const DatabaseError& error) {
         EXPECT_FALSE(error.databaseText().isEmpty() && error.driverText().isEmpty());
-        EXPECT_TRUE(error.userText().startsWith(QStringLiteral("Erro ")));
-        EXPECT_TRUE(error.userText().contains(QStringLiteral("missing_table"), Qt::CaseInsensitive)) << error.what();
+        // The engine's words are kept for the log; the clerk reads the code for support.
+        EXPECT_TRUE(error.reason().contains(QStringLiteral("missing_table"), Qt::CaseInsensitive)) << error.what();
+        EXPECT_TRUE(error.userText().startsWith(QStringLiteral("Erro no banco de dados (código ") + error.nativeCode()));
+        EXPECT_FALSE(error.userText().contains(QStringLiteral("missing_table"), Qt::CaseInsensitive)) << error.what();
     }
 }
 
@@ -174,10 +176,10 @@ TEST_F(DatabaseTest, ErrorsShowTheReasonWithoutTheStatement)
             ADD_FAILURE() << "no error for " << sql.toStdString();
         } catch (const DatabaseError& error) {
             const QString shown = error.userText();
-            EXPECT_TRUE(shown.startsWith(QStringLiteral("Erro ")) && shown.size() > 10) << shown.toStdString();
+            EXPECT_TRUE(shown.size() > 10) << shown.toStdString();
             for (const char* word : {"SELEC", "FROM", "LINE", "INSERT", "segredo", "^", "\n"})
                 EXPECT_FALSE(shown.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) << shown.toStdString();
-            EXPECT_EQ(QString::fromUtf8(error.what()), error.reason());
+            EXPECT_EQ(QString::fromUtf8(error.what()), shown);
             EXPECT_EQ(error.statement(), sql) << "kept for the log";
         }
     }

@@ -88,6 +88,12 @@ TEST_F(TransactionRetryTest, RunsAgainOnlyAConflictOfItsOwnTransactionAndABounde
         cases.push_back({ code, false, TransactionRetry::kMaxAttempts });
         cases.push_back({ code, true, 1 });
     }
+    // A row or the file held past the lock time-out is waited for once more.
+    const QString lockWait = db().engine() == platform::Engine::Postgres ? QStringLiteral("55P03") : QStringLiteral("5");
+    cases.push_back({ lockWait, false, TransactionRetry::kMaxLockWaits });
+    cases.push_back({ lockWait, true, 1 });
+    // A lost connection is the clerk's to repeat: nothing runs on a connection that went.
+    cases.push_back({ QStringLiteral("57P01"), false, 1 });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString() + (c.insideCallersTransaction ? " inside" : " alone"));
         std::optional<Transaction> callers;

@@ -1,3 +1,4 @@
+#include "platform/data/DatabaseError.h"
 #include "platform/widgets/QtDialogService.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
@@ -214,3 +215,23 @@ TEST(MessageHelpers, TellTheTextWithTheWindowsTitleAndTheOkButton)
     };
     EXPECT_EQ(script->messages(), expected);
 }
+
+namespace {
+
+// A window tells a failed step as "what was not done" and the database layer's reason; a
+// save whose COMMIT answer was lost may be stored, so the clerk reads the unknown outcome
+// alone, never that nothing was changed.
+TEST(DatabaseFaults, AnUnknownOutcomeIsToldAloneNeverAsNotDone)
+{
+    ScopedDialogs dialogs;
+    const QString unknown = DatabaseError::sentence(DatabaseFailure::OutcomeUnknown);
+    const QString lost = DatabaseError::sentence(DatabaseFailure::ConnectionLost);
+    tellFailure(QStringLiteral("A Nota Fiscal não foi cancelada; nada foi alterado."), unknown);
+    tellFailure(QStringLiteral("O boleto não foi salvo."), lost);
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_EQ(dialogs->messages()[0].text, unknown);
+    EXPECT_EQ(dialogs->messages()[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(dialogs->messages()[1].text, QStringLiteral("O boleto não foi salvo.\n\n") + lost);
+}
+
+} // namespace

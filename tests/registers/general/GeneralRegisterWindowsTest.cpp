@@ -12,6 +12,7 @@
 #include "TestSession.h"
 
 #include "common/Holidays.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/net/HttpClient.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -456,7 +457,8 @@ TEST_F(GeneralRegisterWindows, AGroupDeleteRefusedForAnotherReasonShowsTheDataba
     ASSERT_EQ(m_dialogs->messages().size(), 2U);
     const platform::MessageRequest& shown = m_dialogs->messages().back();
     EXPECT_TRUE(shown.text.startsWith(u"O registro não foi excluído."_s)) << shown.text.toStdString();
-    EXPECT_TRUE(shown.text.contains(u"Erro "_s)) << "the database's own words";
+    EXPECT_TRUE(shown.text.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::StillReferenced)))
+        << "the database layer's sentence: " << shown.text.toStdString();
     EXPECT_FALSE(shown.text.contains(u"Já existe pelo menos uma empresa"_s));
     EXPECT_EQ(shown.title, u"ERRO."_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM GRUPOS_EMPRESAS"_s), 1);

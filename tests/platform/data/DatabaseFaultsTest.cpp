@@ -1,0 +1,323 @@
+// The database failing under a working clerk: each failure is told in one plain Portuguese
+// sentence (never the engine's words, never an empty reason), nothing of the failed unit
+// stays, and the next action once the fault is gone works on the same connection object,
+// reopened by itself. On PostgreSQL a server restart is played two ways: every backend of the
+// program ended by the server (pg_terminate_backend), and a relay on 127.0.0.1 that cuts the
+// links and refuses new ones until the server is "back"; the test's cluster is shared, so it
+// is never restarted itself.
+#include "FaultInjection.h"
+#include "ServerLink.h"
+#include "TestDatabase.h"
+
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using platform::Database;
+using platform::DatabaseError;
+using platform::DatabaseFailure;
+using platform::Transaction;
+using platform::TransactionRetry;
+using testing_support::TestDatabase;
+
+namespace {
+
+constexpr int kTimeoutSeconds = 2; // a lock is waited for half of it
+
+bool onPostgres()
+{
+    return TestDatabase::engine() == platform::Engine::Postgres;
+}
+
+// What the clerk reads of a failed action; empty when it worked.
+struct Told {
+    QString text;
+    DatabaseFailure failure = DatabaseFailure::Refusal;
+};
+
+Told attempt(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DatabaseError& error) {
+        return {error.userText(), error.failure()};
+    }
+    return {};
+}
+
+// A sentence of the database layer, not the engine's words.
+void expectPlainSentence(const Told& told, DatabaseFailure failure)
+{
+    EXPECT_EQ(told.failure, failure) << told.text.toStdString();
+    EXPECT_EQ(told.text, DatabaseError::sentence(failure)) << told.text.toStdString();
+    EXPECT_FALSE(told.text.startsWith(u"Erro "_s)) << told.text.toStdString();
+}
+
+class DatabaseFaults : public ::testing::Test {
+protected:
+    DatabaseFaults()
+    {
+        m_database.db().executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL, VALOR INTEGER NOT NULL)"_s.arg(
+            m_database.db().dialect().keyColumnType));
+        m_database.db().executeUnprepared(u"CREATE UNIQUE INDEX SAMPLE_NOME ON SAMPLE (NOME)"_s);
+        m_database.db().executeUnprepared(u"CREATE TABLE CHILD (ID_CHILD %1, ID_SAMPLE BIGINT REFERENCES SAMPLE (ID_SAMPLE))"_s.arg(
+            m_database.db().dialect().keyColumnType));
+        m_program = open(m_database.settings());
+    }
+
+    static std::unique_ptr<Database> open(platform::ConnectionSettings settings)
+    {
+        settings.statementTimeoutSeconds = kTimeoutSeconds;
+        settings.connectTimeoutSeconds = kTimeoutSeconds;
+        return Database::open(settings);
+    }
+
+    Database& program() { return *m_program; }
+
+    // A save as the program's routines make it: one unit of work, run through the retry.
+    static qint64 save(Database& db, const QString& nome, int valor = 1)
+    {
+        return TransactionRetry::run(db, [&] {
+            Transaction transaction(db);
+            const qint64 id = db.insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, nome}, {u"VALOR"_s, valor}});
+            transaction.commit();
+            return id;
+        });
+    }
+
+    static void change(Database& db, qint64 id, int valor)
+    {
+        TransactionRetry::run(db, [&] {
+            Transaction transaction(db);
+            db.update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, valor}});
+            transaction.commit();
+        });
+    }
+
+    // What is stored, read on a connection of its own.
+    QString stored()
+    {
+        const auto reader = m_database.openAnother();
+        QStringList rows;
+        platform::Query q = reader->select(u"SELECT NOME, VALOR FROM SAMPLE ORDER BY NOME"_s);
+        while (q.next())
+            rows << q.text(u"NOME"_s) + u'=' + QString::number(q.int64(u"VALOR"_s));
+        return rows.join(u", "_s);
+    }
+
+    static QString randomName()
+    {
+        QString name;
+        for (int i = 0; i < 12; ++i)
+            name += QChar(u'a' + QRandomGenerator::global()->bounded(26));
+        return name;
+    }
+
+    TestDatabase m_database;
+    std::unique_ptr<Database> m_program;
+};
+
+TEST_F(DatabaseFaults, TheBackendEndedBetweenTwoSavesIsToldAndTheNextSaveReconnects)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no server connection to lose";
+    save(program(), u"primeiro"_s);
+    testing_support::endBackend(m_database, testing_support::backendOf(program()));
+
+    expectPlainSentence(attempt([&] { save(program(), u"segundo"_s); }), DatabaseFailure::ConnectionLost);
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+    EXPECT_TRUE(attempt([&] { save(program(), u"segundo"_s); }).text.isEmpty()) << "the next action reconnects";
+    EXPECT_EQ(stored(), u"primeiro=1, segundo=1"_s);
+}
+
+TEST_F(DatabaseFaults, EveryBackendEndedAsByAServerRestartLosesOneActionAndKeepsTheSession)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no server to restart";
+    const qint64 id = save(program(), u"primeiro"_s);
+    const QString timeout = program().scalar(u"SELECT current_setting('statement_timeout')"_s).toString();
+    testing_support::endEveryBackend(m_database);
+
+    // A read meets the loss as a write would; the unit that met it wrote nothing.
+    expectPlainSentence(attempt([&] { (void)program().scalar(u"SELECT COUNT(*) FROM SAMPLE"_s); }), DatabaseFailure::ConnectionLost);
+    EXPECT_TRUE(attempt([&] { change(program(), id, 7); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=7"_s);
+    // The reopened connection carries the session's own settings again.
+    EXPECT_EQ(program().scalar(u"SELECT current_setting('statement_timeout')"_s).toString(), timeout);
+}
+
+TEST_F(DatabaseFaults, AServerAwayIsToldPlainlyAtEveryActionUntilItIsBack)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no server to lose";
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    viaLink.sslMode = u"disable"_s;
+    const auto linked = open(viaLink);
+    const qint64 id = save(*linked, u"primeiro"_s);
+
+    link.close();
+    expectPlainSentence(attempt([&] { change(*linked, id, 2); }), DatabaseFailure::ConnectionLost);
+    for (int action = 0; action < 2; ++action)
+        expectPlainSentence(attempt([&] { change(*linked, id, 3); }), DatabaseFailure::ServerUnreachable);
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+
+    link.reopen();
+    EXPECT_TRUE(attempt([&] { change(*linked, id, 4); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=4"_s);
+}
+
+TEST_F(DatabaseFaults, ACommitWhoseAnswerIsLostIsToldAsUnknownAndTheStoredRowIsShownOnceBack)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file answers its COMMIT in the program itself";
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    viaLink.sslMode = u"disable"_s;
+    const auto linked = open(viaLink);
+
+    const Told told = attempt([&] {
+        TransactionRetry::run(*linked, [&] {
+            Transaction transaction(*linked);
+            linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"salvo"_s}, {u"VALOR"_s, 5}});
+            link.cutAfterNextCommit();
+            transaction.commit();
+        });
+    });
+    ASSERT_TRUE(link.commitCut());
+    expectPlainSentence(told, DatabaseFailure::OutcomeUnknown);
+    EXPECT_TRUE(DatabaseError::tellsOutcomeUnknown(told.text));
+    EXPECT_FALSE(told.text.contains(u"nada foi"_s, Qt::CaseInsensitive));
+    // The server had stored it; the same connection, reopened, shows it.
+    EXPECT_EQ(stored(), u"salvo=5"_s);
+    EXPECT_EQ(linked->scalar(u"SELECT VALOR FROM SAMPLE WHERE NOME = ?"_s, {u"salvo"_s}).toInt(), 5);
+}
+
+TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWorks)
+{
+    const qint64 id = save(program(), u"primeiro"_s);
+    {
+        testing_support::HeldRow held(m_database, u"SAMPLE"_s, u"ID_SAMPLE"_s, id);
+        expectPlainSentence(attempt([&] { change(program(), id, 9); }), DatabaseFailure::RecordInUse);
+        EXPECT_EQ(stored(), u"primeiro=1"_s);
+    }
+    EXPECT_TRUE(attempt([&] { change(program(), id, 9); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=9"_s);
+}
+
+TEST_F(DatabaseFaults, ALockWaitPastTheTimeOutIsRunAgainOnce)
+{
+    const qint64 id = save(program(), u"primeiro"_s);
+    testing_support::HeldRow held(m_database, u"SAMPLE"_s, u"ID_SAMPLE"_s, id);
+    // Let go during the second wait: the first wait runs out (half the time-out), the second
+    // finds the row free.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutSeconds * 750));
+        held.release();
+    });
+    const Told told = attempt([&] { change(program(), id, 3); });
+    releaser.join();
+    EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+    EXPECT_EQ(stored(), u"primeiro=3"_s);
+}
+
+TEST_F(DatabaseFaults, AReadOnlyDatabaseIsToldAndWritesAgainOnceWritable)
+{
+    save(program(), u"primeiro"_s);
+    std::unique_ptr<Database> reader;
+    QString role;
+    if (onPostgres()) {
+        // A role that may only read.
+        role = u"quintara_leitura_"_s + randomName();
+        program().executeUnprepared(u"CREATE ROLE %1 LOGIN"_s.arg(role));
+        program().executeUnprepared(u"GRANT SELECT ON SAMPLE TO %1"_s.arg(role));
+        platform::ConnectionSettings settings = m_database.settings();
+        settings.user = role;
+        reader = open(settings);
+    } else {
+        reader = open(m_database.settings());
+        reader->executeUnprepared(u"PRAGMA query_only = ON"_s);
+    }
+    expectPlainSentence(attempt([&] { save(*reader, u"segundo"_s); }), DatabaseFailure::ReadOnly);
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+
+    if (onPostgres()) {
+        program().executeUnprepared(u"GRANT INSERT ON SAMPLE TO %1"_s.arg(role));
+        program().executeUnprepared(u"GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1"_s.arg(role));
+    } else {
+        reader->executeUnprepared(u"PRAGMA query_only = OFF"_s);
+    }
+    EXPECT_TRUE(attempt([&] { save(*reader, u"segundo"_s); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=1, segundo=1"_s);
+    if (onPostgres()) {
+        reader.reset();
+        program().executeUnprepared(u"DROP OWNED BY %1"_s.arg(role));
+        program().executeUnprepared(u"DROP ROLE %1"_s.arg(role));
+    }
+}
+
+TEST_F(DatabaseFaults, AFullDiskIsToldAndTheNextSaveWorksOnceThereIsRoom)
+{
+    if (onPostgres())
+        GTEST_SKIP() << "filling the server's disk needs a device of its own";
+    save(program(), u"primeiro"_s);
+    // The file may not grow by a page more: as a full disk leaves it.
+    const qint64 pages = program().scalar(u"PRAGMA page_count"_s).toLongLong();
+    program().executeUnprepared(u"PRAGMA max_page_count = %1"_s.arg(pages));
+    const Told told = attempt([&] {
+        TransactionRetry::run(program(), [&] {
+            Transaction transaction(program());
+            for (int i = 0; i < 400; ++i)
+                program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, randomName() + randomName() + randomName()}, {u"VALOR"_s, i}});
+            transaction.commit();
+        });
+    });
+    expectPlainSentence(told, DatabaseFailure::DiskFull);
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+
+    program().executeUnprepared(u"PRAGMA max_page_count = 1073741823"_s);
+    EXPECT_TRUE(attempt([&] { save(program(), u"segundo"_s); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=1, segundo=1"_s);
+}
+
+TEST_F(DatabaseFaults, ConstraintsAndOtherFailuresAreToldInPlainWords)
+{
+    const qint64 id = save(program(), u"primeiro"_s);
+    program().insert(u"CHILD"_s, u"ID_CHILD"_s, {{u"ID_SAMPLE"_s, id}});
+
+    try {
+        save(program(), u"primeiro"_s);
+        FAIL() << "a second row of the same name was stored";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.failure(), DatabaseFailure::Duplicate);
+        EXPECT_EQ(error.userText(), u"Já existe um registro com este valor."_s);
+        ASSERT_EQ(error.keyColumns().size(), 1);
+        EXPECT_EQ(error.keyColumns().front().toUpper(), u"NOME"_s);
+        // Named by the caption the window gives the column.
+        const auto captionOf = [](const QString& column) { return column.toUpper() == u"NOME"_s ? u"Nome do Cliente"_s : QString(); };
+        EXPECT_EQ(error.userText(captionOf), u"Já existe um registro com este valor de Nome do Cliente."_s);
+    }
+    expectPlainSentence(attempt([&] { program().insert(u"CHILD"_s, u"ID_CHILD"_s, {{u"ID_SAMPLE"_s, id + 1000}}); }),
+        DatabaseFailure::ReferenceGone);
+    expectPlainSentence(attempt([&] { program().remove(u"SAMPLE"_s, u"ID_SAMPLE"_s, id); }), DatabaseFailure::StillReferenced);
+
+    // Anything else: the code, for support, and no engine text.
+    const Told other = attempt([&] { (void)program().scalar(u"SELECT NADA FROM SAMPLE"_s); });
+    EXPECT_EQ(other.failure, DatabaseFailure::Other);
+    EXPECT_TRUE(other.text.startsWith(u"Erro no banco de dados (código "_s)) << other.text.toStdString();
+    EXPECT_FALSE(other.text.contains(u"NADA"_s, Qt::CaseInsensitive)) << other.text.toStdString();
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+}
+
+} // namespace

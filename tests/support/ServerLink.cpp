@@ -1,0 +1,172 @@
+#include "ServerLink.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+
+// A simple-protocol query holding COMMIT alone, as the driver sends it: 'Q', its length (4 + 7),
+// then the text with its NUL.
+const QByteArray kCommit = QByteArray("Q\0\0\0\x0b" "COMMIT\0", 12);
+
+bool writeAll(int fd, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+ServerLink::ServerLink(const QString& serverHost, int serverPort)
+    : m_serverHost(serverHost)
+    , m_serverPort(serverPort)
+{
+    listen();
+    m_acceptor = std::thread([this] { acceptLoop(); });
+}
+
+ServerLink::~ServerLink()
+{
+    m_stopping = true;
+    close();
+    m_acceptor.join();
+    std::vector<std::thread> relays;
+    {
+        std::lock_guard lock(m_mutex);
+        relays.swap(m_relays);
+    }
+    for (std::thread& relay : relays)
+        relay.join();
+}
+
+void ServerLink::listen()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(m_port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 16) != 0) {
+        ::close(listener);
+        throw std::runtime_error("the relay cannot listen on 127.0.0.1");
+    }
+    socklen_t size = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    std::lock_guard lock(m_mutex);
+    m_port = ntohs(address.sin_port);
+    m_listener = listener;
+    m_open = true;
+}
+
+void ServerLink::close()
+{
+    std::lock_guard lock(m_mutex);
+    m_open = false;
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        m_listener = -1;
+    }
+    for (const int fd : m_links)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void ServerLink::reopen()
+{
+    listen();
+}
+
+void ServerLink::acceptLoop()
+{
+    while (!m_stopping) {
+        int listener = -1;
+        {
+            std::lock_guard lock(m_mutex);
+            listener = m_listener;
+        }
+        if (listener < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        pollfd waiting { listener, POLLIN, 0 };
+        if (::poll(&waiting, 1, 50) <= 0 || !(waiting.revents & POLLIN))
+            continue;
+        std::lock_guard lock(m_mutex);
+        if (listener != m_listener || !m_open)
+            continue;
+        const int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            continue;
+        m_links.push_back(client);
+        m_relays.emplace_back([this, client] { relay(client); });
+    }
+}
+
+void ServerLink::relay(int client)
+{
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(m_serverPort));
+    ::inet_pton(AF_INET, m_serverHost.toLatin1().constData(), &address.sin_addr);
+    const bool connected = ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_links.push_back(server);
+    }
+    char buffer[65536];
+    while (connected) {
+        pollfd ends[2] { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
+        if (::poll(ends, 2, 200) < 0)
+            break;
+        if (ends[0].revents) {
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            const bool commit = m_cutAfterCommit && QByteArray::fromRawData(buffer, got).contains(kCommit);
+            if (!writeAll(server, buffer, got))
+                break;
+            if (commit) {
+                // The server's answer is awaited, so the COMMIT is known done, and dropped.
+                pollfd answer { server, POLLIN, 0 };
+                if (::poll(&answer, 1, 10000) > 0)
+                    (void)::recv(server, buffer, sizeof buffer, 0);
+                m_cutAfterCommit = false;
+                m_commitCut = true;
+                break;
+            }
+        }
+        if (ends[1].revents) {
+            const ssize_t got = ::recv(server, buffer, sizeof buffer, 0);
+            if (got <= 0 || !writeAll(client, buffer, got))
+                break;
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    for (const int fd : { client, server }) {
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        m_links.erase(std::remove(m_links.begin(), m_links.end(), fd), m_links.end());
+    }
+}
+
+} // namespace testing_support

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+// A relay on 127.0.0.1 between the program and the PostgreSQL server, for the tests of a
+// connection that fails under the program: the link can be cut as a network or a server
+// restart cuts it, the server can be made unreachable and reachable again, and the link can
+// be cut right after it has passed a COMMIT to the server and the server has answered, so that
+// the program never hears whether its work was stored.
+class ServerLink {
+public:
+    ServerLink(const QString& serverHost, int serverPort);
+    ~ServerLink();
+    ServerLink(const ServerLink&) = delete;
+    ServerLink& operator=(const ServerLink&) = delete;
+
+    // The port the program connects to instead of the server's.
+    int port() const { return m_port; }
+    // The next COMMIT that passes is delivered, and the link cut once the server has answered
+    // it, the answer dropped.
+    void cutAfterNextCommit() { m_cutAfterCommit = true; }
+    // Whether a COMMIT's answer was dropped.
+    bool commitCut() const { return m_commitCut; }
+    // Cuts every open link; new ones are refused until reopen(): the server is away.
+    void close();
+    void reopen();
+
+private:
+    void listen();
+    void acceptLoop();
+    void relay(int client);
+
+    QString m_serverHost;
+    int m_serverPort;
+    int m_port = 0;
+    int m_listener = -1;
+    std::atomic<bool> m_open { false };
+    std::atomic<bool> m_stopping { false };
+    std::atomic<bool> m_cutAfterCommit { false };
+    std::atomic<bool> m_commitCut { false };
+    std::thread m_acceptor;
+    std::mutex m_mutex;
+    std::vector<int> m_links; // both ends of every open link
+    std::vector<std::thread> m_relays;
+};
+
+} // namespace testing_support
