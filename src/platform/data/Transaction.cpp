@@ -77,8 +77,10 @@ void Transaction::rollback() noexcept
     m_db.m_transactionDepth = m_level - 1;
     // A lost connection has nothing left to roll back: the server ended the transaction.
     if (m_db.connectionLost()) {
-        if (m_level == 1)
+        if (m_level == 1) {
             m_db.m_statements->transactionEnded(true);
+            noteTransactionEnded(m_db, false);
+        }
         return;
     }
     try {
