@@ -4,6 +4,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace items {
 
@@ -76,24 +77,26 @@ QString captionChangedMessage(int index)
 
 void SALVA_CARAC(platform::Database& db, const ItemCaptionTexts& captions, const LoadedCaptions& loaded)
 {
-    platform::Transaction transaction(db);
-    // Writers of the captions take turns on the oldest item row.
-    (void)db.selectOne(kOldestItem + db.dialect().rowLockSuffix);
-    for (int i = 0; i < 3; ++i) {
-        if (captions[i] == loaded.shown[i])
-            continue;
-        const QVariant caption = common::textOrNull(captions[i]);
-        qint64 compared = 0;
-        if (loaded.idItem > 0) {
-            // The row the editor read must still hold what it showed; it takes the caption first.
-            const common::LockedRecord row = common::requireLoadedRecord(db, captionDocument(i, loaded.idItem, loaded.stored[i]));
-            (void)row.write({{kColumns[i], caption}});
-            compared = loaded.idItem;
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        // Writers of the captions take turns on the oldest item row.
+        (void)db.selectOne(kOldestItem + db.dialect().rowLockSuffix);
+        for (int i = 0; i < 3; ++i) {
+            if (captions[i] == loaded.shown[i])
+                continue;
+            const QVariant caption = common::textOrNull(captions[i]);
+            qint64 compared = 0;
+            if (loaded.idItem > 0) {
+                // The row the editor read must still hold what it showed; it takes the caption first.
+                const common::LockedRecord row = common::requireLoadedRecord(db, captionDocument(i, loaded.idItem, loaded.stored[i]));
+                (void)row.write({{kColumns[i], caption}});
+                compared = loaded.idItem;
+            }
+            // Then every other row, live and deleted: the caption is one setting for all items.
+            db.execute(u"UPDATE ITEM SET %1 = ? WHERE ID_ITEM <> ?"_s.arg(kColumns[i]), {caption, compared});
         }
-        // Then every other row, live and deleted: the caption is one setting for all items.
-        db.execute(u"UPDATE ITEM SET %1 = ? WHERE ID_ITEM <> ?"_s.arg(kColumns[i]), {caption, compared});
-    }
-    transaction.commit();
+        transaction.commit();
+    });
 }
 
 } // namespace items
