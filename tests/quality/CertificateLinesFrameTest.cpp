@@ -4,6 +4,7 @@
 
 #include "common/AuditStamp.h"
 #include "quality/CertificateLines.h"
+#include "platform/widgets/PanelRoom.h"
 
 #include <QApplication>
 
@@ -102,6 +103,25 @@ TEST_F(CertificateLinesTest, TheLineEntryIsUsableAtTheSmallScreen)
     EXPECT_TRUE(testing_support::showsNoInternalNames(window.get()));
     for (const char* name : { "cbo_Ensaio_Realizado", "txt_Encontrado_Ensaio", "cbo_Norma_Ensaio", "cmd_Salvar_Ensaio" })
         EXPECT_TRUE(testing_support::usableOnScreen(window.get(), QString::fromLatin1(name)));
+}
+
+// A stored certificate opens with the focus in "Nº Certificado"; the test line opened from there
+// takes the focus into its own first box, so what the clerk types next lands in the line.
+TEST_F(CertificateLinesTest, TheLineEntryOpensWithTheFocusInItsFirstBox)
+{
+    stored(m_two, u"1"_s);
+    auto window = open();
+    openCertificate(*window, u"1"_s);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(*window, u"txt_Numero_Certificado"_s));
+    click(*window, u"cmd_NovoRegistro_Ensaio"_s);
+    QApplication::processEvents();
+    auto* entry = find<QWidget>(*window, u"frame_Adiciona_Ensaios"_s);
+    QWidget* first = platform::firstBoxOf(entry);
+    ASSERT_NE(first, nullptr);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused && (focused == first || first->isAncestorOf(focused)))
+        << (focused ? focused->objectName().toStdString() : "nothing");
 }
 
 TEST_F(CertificateLinesTest, AnEmptyLineStoresItsCertificateAndAuditOnlyAndBadNumbersAreRefused)

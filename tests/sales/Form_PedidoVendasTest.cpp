@@ -8,7 +8,9 @@
 #include "common/SearchCallbackProtocol.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelRoom.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -303,6 +305,38 @@ TEST_F(Form_PedidoVendasTest, EveryPanelIsUsableAtTheSmallScreen)
     EXPECT_TRUE(testing_support::showsNoInternalNames(m_window.get()));
     for (const char* name : { "cbo_Produtos", "txt_Quantidade", "txt_ValorUnitario", "cmd_SalvarItem" })
         EXPECT_TRUE(testing_support::usableOnScreen(m_window.get(), QString::fromLatin1(name)));
+}
+
+// The item entry the header's save opens, and the one ADICIONAR opens after the clerk went back to
+// a header box, take the focus into the entry's first box, never leaving it in the header.
+TEST_F(Form_PedidoVendasTest, TheItemEntryOpensWithTheFocusInItsFirstBox)
+{
+    const auto focusIsInFirstBox = [this](const char* opened) {
+        SCOPED_TRACE(opened);
+        QTest::qWait(20); // the entry settles once the click's own steps are over, as for a hand
+        QWidget* first = platform::firstBoxOf(find<QWidget>(u"Frame_AdicionarItens"_s));
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_NE(first, nullptr);
+        EXPECT_TRUE(first && focused && (focused == first || first->isAncestorOf(focused)))
+            << (focused ? focused->objectName().toStdString() : "nothing");
+    };
+    // A hand takes its time between the clicks: each step settles before the next.
+    click(u"cmd_NovoRegistro"_s);
+    QTest::qWait(20);
+    common::searchProtocol(common::SearchKind::Partner).setOpenerTag(u"Form_PedidoVendas"_s);
+    (void)common::searchProtocol(common::SearchKind::Partner).deliver(m_customer);
+    QTest::qWait(20);
+    click(u"cmd_SalvarPedidoVendas"_s);
+    ASSERT_GT(text(u"txt_NumeroPedido"_s).toLongLong(), 0);
+    focusIsInFirstBox("by the header's save");
+
+    click(u"cmd_FecharAdicionarItem"_s);
+    auto* payment = find<QComboBox>(u"cbo_FormaPagamento"_s);
+    ASSERT_NE(payment, nullptr);
+    QTest::mouseClick(payment->lineEdit() ? static_cast<QWidget*>(payment->lineEdit()) : payment, Qt::LeftButton);
+    ASSERT_TRUE(payment->hasFocus() || (payment->lineEdit() && payment->lineEdit()->hasFocus()));
+    click(u"cmd_AdicionarItens"_s);
+    focusIsInFirstBox("by ADICIONAR");
 }
 
 // VOLTAR over an item typed and not saved asks as leaving the window does: No keeps the item

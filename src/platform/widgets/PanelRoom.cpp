@@ -1,5 +1,7 @@
 #include "platform/widgets/PanelRoom.h"
 
+#include "platform/widgets/FormBase.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -151,16 +153,6 @@ void scrollToTopInside(QWidget* panel)
     }
 }
 
-// Whether the focus is in a box of another part of the window (not a list's paging box): the user
-// left it there, and taking it away would run that box's checks on leaving behind their back.
-bool focusInBoxOutside(const QWidget* panel)
-{
-    QWidget* focused = QApplication::focusWidget();
-    if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
-        focused = combo;
-    return focused && focused->window() == panel->window() && !panel->isAncestorOf(focused) && isBox(focused) && !pagesAList(focused);
-}
-
 // Whether the panel is in the window the user works in: a window of the main window's area that
 // another one has since come before (a viewer it opened) keeps out of the way.
 bool inActiveWindow(const QWidget* panel)
@@ -171,11 +163,81 @@ bool inActiveWindow(const QWidget* panel)
     return true;
 }
 
+// The box holding the focus in the panel's window (a combo for its own line), if any.
+QWidget* focusedBoxIn(const QWidget* window)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
+        focused = combo;
+    return focused && focused->window() == window && isBox(focused) && !pagesAList(focused) ? focused : nullptr;
+}
+
+// Whether the focus is in a box of a panel that opened together with this one (or with the panel
+// holding it), in one step, and is still open (the order picked in one fills the item's entry
+// beside it): both are one entry, and the user's choice goes on where it is.
+bool atWorkInCompanion(const QWidget* panel, const QList<QList<QPointer<QWidget>>>& together)
+{
+    const QWidget* focused = focusedBoxIn(panel->window());
+    if (!focused || panel->isAncestorOf(focused))
+        return false;
+    for (const QList<QPointer<QWidget>>& step : together) {
+        // The panel, or the one holding it (a group it shows as the choice goes on).
+        const auto holder = std::find_if(step.begin(), step.end(),
+            [panel](const QPointer<QWidget>& opened) { return opened && (opened == panel || opened->isAncestorOf(panel)); });
+        if (holder == step.end())
+            continue;
+        for (const QPointer<QWidget>& companion : step)
+            if (companion && companion != *holder && companion->isVisible() && companion->isAncestorOf(focused))
+                return true;
+    }
+    return false;
+}
+
+// The first list the user reads in the window (topmost, then leftmost), for a window with no box.
+QAbstractItemView* firstListOf(QWidget* content)
+{
+    QAbstractItemView* first = nullptr;
+    QPoint firstAt;
+    for (QAbstractItemView* list : content->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible() || !list->isEnabled() || !(list->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QPoint at = list->mapTo(content, QPoint(0, 0));
+        if (!first || at.y() < firstAt.y() || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
+            first = list;
+            firstAt = at;
+        }
+    }
+    return first;
+}
+
+// A window just opened keeps the focus where it put it in a box of its own; otherwise (on a
+// choice, a button, a tab, a list's paging box or nowhere) the focus goes to its first box, or,
+// with no box, to its first list.
+void focusWhereTheWindowStarts(QWidget* content)
+{
+    if (!inActiveWindow(content))
+        return;
+    QWidget* focused = content->window()->focusWidget();
+    if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
+        focused = combo;
+    const bool inside = focused && (focused == content || content->isAncestorOf(focused));
+    if (inside && isBox(focused) && !pagesAList(focused))
+        return;
+    if (QWidget* first = firstBoxOf(content)) {
+        first->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (inside && qobject_cast<QAbstractItemView*>(focused))
+        return;
+    if (QAbstractItemView* list = firstListOf(content))
+        list->setFocus(Qt::OtherFocusReason);
+}
+
 // The panel at its top, with the focus in its first box, whatever was shown before it.
-void openAtTop(QWidget* panel)
+void openAtTop(QWidget* panel, const QList<QList<QPointer<QWidget>>>& together)
 {
     scrollToTopInside(panel);
-    if (focusInBoxOutside(panel) || !inActiveWindow(panel))
+    if (!inActiveWindow(panel) || atWorkInCompanion(panel, together))
         return;
     if (QWidget* first = firstBoxOf(panel); first && !first->hasFocus())
         first->setFocus(Qt::OtherFocusReason);
@@ -203,16 +265,32 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A window of its own (a search the windows open) as it shows.
+        if (event->type() == QEvent::Show && qobject_cast<FormBase*>(watched) && static_cast<QWidget*>(watched)->isWindow()) {
+            startsWhenSettled(static_cast<QWidget*>(watched));
+            return false;
+        }
         // Sent when a widget is shown on its own, not with its window.
         if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        // A window the main window's area frames chooses its own focus as it opens.
-        if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible() || isTabPage(widget)
-            || qobject_cast<QMdiSubWindow*>(widget) || !isPanel(widget))
+        // A window of the main window's area, once its own opening steps are over.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(widget); frame && frame->widget()) {
+            startsWhenSettled(frame->widget());
+            return false;
+        }
+        if (widget->isWindow() || !widget->isVisible() || !widget->window()->isVisible() || isTabPage(widget) || !isPanel(widget))
             return false;
         opened(widget);
         return false;
+    }
+
+    static void startsWhenSettled(QWidget* content)
+    {
+        QTimer::singleShot(0, content, [window = QPointer<QWidget>(content)] {
+            if (window && window->isVisible())
+                focusWhereTheWindowStarts(window);
+        });
     }
 
 public:
@@ -232,16 +310,25 @@ private:
     {
         QList<QPointer<QWidget>> opened;
         opened.swap(m_opened);
-        std::sort(opened.begin(), opened.end(), [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+        std::stable_sort(opened.begin(), opened.end(), [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
             return depthOf(a.data()) < depthOf(b.data());
         });
-        QList<QWidget*> settled;
+        QList<QPointer<QWidget>> settled;
         for (const QPointer<QWidget>& panel : opened) {
             if (!panel || !panel->isVisible()
-                || std::any_of(settled.begin(), settled.end(), [&panel](QWidget* outer) { return outer == panel || outer->isAncestorOf(panel); }))
+                || std::any_of(settled.begin(), settled.end(),
+                    [&panel](const QPointer<QWidget>& outer) { return outer == panel || outer->isAncestorOf(panel); }))
                 continue;
             settled.append(panel);
-            openAtTop(panel);
+        }
+        // Panels of one step are one entry from then on.
+        if (settled.size() > 1)
+            m_together.append(settled);
+        m_together.removeIf([](const QList<QPointer<QWidget>>& step) { return step.count(nullptr) >= step.size() - 1; });
+        for (const QPointer<QWidget>& panel : settled) {
+            if (!panel)
+                continue;
+            openAtTop(panel, m_together);
             // A face of a stack fills its place: it is turned to, not scrolled to.
             if (QScrollArea* area = scrollAreaHolding(panel); area && !qobject_cast<QStackedWidget*>(panel->parentWidget()))
                 scrollPanelIntoView(panel, area);
@@ -249,6 +336,8 @@ private:
     }
 
     QList<QPointer<QWidget>> m_opened;
+    // The panels each step opened together, while two of them live.
+    QList<QList<QPointer<QWidget>>> m_together;
 };
 
 class ScrollsToPanel : public QObject {

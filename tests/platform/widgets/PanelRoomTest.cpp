@@ -128,12 +128,63 @@ TEST(PanelRoom, APanelOpensAtItsTopWithTheFocusInItsFirstBox)
         EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
         EXPECT_EQ(QApplication::focusWidget(), first);
     }
-    // Left in a box of another part (the header's number), the focus stays: leaving that box would
-    // run its checks behind the user's back.
+    // Left in a box of another part (the header's number), the focus goes to the panel too.
     panel->hide();
     header->setFocus();
     panel->show();
     QApplication::processEvents();
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), header);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+// Two panels one click opens side by side are one entry: the focus goes to the first, and a group
+// of the second that the choice in the first shows leaves it there; opened again later from a
+// header box, the entry takes the focus again.
+TEST(PanelRoom, PanelsOpenedTogetherKeepTheFocusWhereTheChoiceGoesOn)
+{
+    platform::scrollOpeningPanelsIntoView();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* header = new QLineEdit;
+    layout->addWidget(header);
+    const auto makePanel = [layout](QWidget* inside) {
+        auto* panel = new QGroupBox;
+        auto* panelLayout = new QVBoxLayout(panel);
+        auto* box = new QLineEdit;
+        panelLayout->addWidget(box);
+        if (inside)
+            panelLayout->addWidget(inside);
+        panelLayout->addWidget(new QPushButton(QStringLiteral("VOLTAR")));
+        layout->addWidget(panel);
+        panel->hide();
+        return std::pair { panel, box };
+    };
+    const auto [pick, order] = makePanel(nullptr);
+    auto* group = new QGroupBox;
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(new QLineEdit);
+    groupLayout->addWidget(new QPushButton(QStringLiteral("SALVAR")));
+    group->hide();
+    const auto [entry, product] = makePanel(group);
+    window.resize(500, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    header->setFocus();
+    pick->show();
+    entry->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), order);
+    group->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), order) << "the choice goes on in the first panel";
+
+    pick->hide();
+    entry->hide();
+    QApplication::processEvents();
+    header->setFocus();
+    entry->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), product);
 }

@@ -12,6 +12,10 @@
 #include "platform/widgets/PanelRoom.h"
 
 #include <QApplication>
+#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QAbstractSpinBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -176,16 +180,10 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
             if (!box)
                 continue;
             EXPECT_TRUE(testing_support::inViewAsOpened(box));
-            // The focus is in the first box, or stays in a box of another part where the window
-            // or the user left it (leaving that box would run its checks); never on a button, a
-            // list or a list's paging box.
+            // The focus is in the panel's first box, wherever it was before: never on a button, a
+            // list, a list's paging box or a box of another part.
             const QWidget* focused = QApplication::focusWidget();
-            const bool inFirst = focused && (focused == box || box->isAncestorOf(focused));
-            const bool leftInAnotherBox = focused && !part->isAncestorOf(focused)
-                && (qobject_cast<const QLineEdit*>(focused) || qobject_cast<const QComboBox*>(focused)
-                    || qobject_cast<const QComboBox*>(focused->parentWidget()))
-                && !focused->toolTip().toUpper().startsWith(u"REGISTROS A EXIBIR"_s);
-            EXPECT_TRUE(inFirst || leftInAnotherBox)
+            EXPECT_TRUE(focused && (focused == box || box->isAncestorOf(focused)))
                 << "the focus is in " << (focused ? focused->objectName().toStdString() : "nothing") << ", not in "
                 << box->objectName().toStdString();
             for (QPushButton* way : testing_support::waysOutOf(window, part))
@@ -219,6 +217,37 @@ TEST_F(Screens, EveryComboListsItsEntriesWholeAndShowsItsStart)
     }
     walk.closeAll();
     EXPECT_GT(combos, 100);
+}
+
+// Every window of the menu opens with the focus where its work starts: in a box to type into (its
+// own choice of box, or else its first), or, with no box, in its first list; never on a choice, a
+// button, a tab or a list's paging box.
+TEST_F(Screens, EveryWindowOpensWithTheFocusWhereItsWorkStarts)
+{
+    const QStringList names = menuWindows();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* window = open(name);
+        if (!window)
+            continue;
+        QTest::qWait(10);
+        QWidget* focused = window->window()->focusWidget();
+        if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
+            focused = combo;
+        const bool inside = focused && (focused == window || window->isAncestorOf(focused));
+        const auto* line = qobject_cast<const QLineEdit*>(focused);
+        const bool box = inside
+            && ((line && !line->isReadOnly()) || qobject_cast<const QComboBox*>(focused) || qobject_cast<const QAbstractSpinBox*>(focused)
+                || qobject_cast<const QPlainTextEdit*>(focused) || qobject_cast<const QTextEdit*>(focused))
+            && !focused->toolTip().toUpper().startsWith(u"REGISTROS A EXIBIR"_s);
+        const std::string where = focused ? focused->objectName().toStdString() : "nothing";
+        if (platform::firstBoxOf(window))
+            EXPECT_TRUE(box) << "the focus is in " << where;
+        else
+            EXPECT_TRUE(inside && qobject_cast<QAbstractItemView*>(focused)) << "the focus is in " << where;
+        close(window);
+    }
+    EXPECT_GT(names.size(), 40);
 }
 
 } // namespace
