@@ -1,12 +1,15 @@
 // The invoice window after another workstation cancelled the invoice it shows: the save is
 // refused with the message naming what happened, and the window shows what is stored.
 #include "InvoiceItemWindowFixture.h"
+#include "ServerLink.h"
+#include "TestDatabase.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
 #include "invoicing/InvoiceCancellation.h"
 #include "invoicing/InvoiceItemStore.h"
 #include "invoicing/ui/Form_FATURAMENTO.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/widgets/ScopedDialogs.h"
 
 #include <QLineEdit>
@@ -180,6 +183,72 @@ TEST_F(StaleItemWindow, ChangedMeanwhileAnItemsDiSavedElsewhereIsRefusedAndKept)
     press(u"cmd_SalvarItem"_s);
     EXPECT_TRUE(frame()->isHidden()) << errors().join(u" | "_s).toStdString();
     EXPECT_EQ(storedDi(), u"24/0009876-1"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The invoice window on a connection to the server through a relay that can drop the answer to a
+// COMMIT: the clerk cannot know whether the work was stored.
+class DatabaseFaults : public invoice_money::InvoiceItemWindowTest {
+public:
+    static void SetUpTestSuite()
+    {
+        if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+            return;
+        s_serverPort = qEnvironmentVariable("QUINTARA_PG_PORT", u"5432"_s);
+        s_link = new testing_support::ServerLink(qEnvironmentVariable("QUINTARA_PG_HOST", u"127.0.0.1"_s), s_serverPort.toInt());
+        qputenv("QUINTARA_PG_PORT", QByteArray::number(s_link->port()));
+    }
+    static void TearDownTestSuite()
+    {
+        if (!s_link)
+            return;
+        qputenv("QUINTARA_PG_PORT", s_serverPort.toUtf8());
+        delete s_link;
+        s_link = nullptr;
+    }
+
+protected:
+    static inline testing_support::ServerLink* s_link = nullptr;
+    static inline QString s_serverPort;
+};
+
+// The item deleted while the answer to its COMMIT is lost: the clerk is told the outcome is
+// unknown (never that nothing was done), and the window shows what is stored: the item gone, its
+// stock back once, and the next action works on the connection opened again.
+TEST_F(DatabaseFaults, AnItemDeleteWhoseCommitAnswerIsLostIsToldAsUnknownAndTheWindowShowsWhatIsStored)
+{
+    if (!s_link)
+        GTEST_SKIP() << "an embedded file answers its COMMIT in the program itself";
+    const qint64 warehouse = data().warehouse();
+    data().setStock(warehouse, m_product, "15");
+    const qint64 line = data().orderLine(data().order(m_customer), 1, "10", "5");
+    data().invoiceItem(m_invoice, m_product, "5", warehouse, line);
+    data().invoiceItem(m_invoice, m_product, "2", warehouse, 0);
+    find<QTabWidget>(window(), u"SSTab1"_s)->setCurrentIndex(invoicing::Form_FATURAMENTO::kItemsTab);
+    ASSERT_EQ(itemList()->topLevelItemCount(), 2);
+    itemList()->setCurrentItem(itemList()->topLevelItem(0));
+
+    s_link->cutAfterNextCommit();
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_excluir_item"_s);
+    ASSERT_TRUE(s_link->commitCut());
+    const QStringList told = messages();
+    EXPECT_TRUE(told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::OutcomeUnknown))) << told.join(u" | "_s).toStdString();
+    for (const QString& message : told)
+        EXPECT_FALSE(message.contains(u"Não foi possível"_s) || message.contains(u"nada foi alterado"_s)) << message.toStdString();
+    // It was stored, and the window shows it as stored.
+    EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO = ?"_s, { true }), 1);
+    EXPECT_EQ(itemList()->topLevelItemCount(), 1);
+    // The next delete works without restarting anything.
+    itemList()->setCurrentItem(itemList()->topLevelItem(0));
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes);
+    press(u"cmd_excluir_item"_s);
+    EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"EXCLUIDO = ?"_s, { true }), 2) << messages().join(u" | "_s).toStdString();
+    EXPECT_EQ(itemList()->topLevelItemCount(), 0);
+    EXPECT_EQ(data().stock(warehouse, m_product), invoice_money::dec("22"));
 }
 
 } // namespace
