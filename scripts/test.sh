@@ -31,4 +31,6 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 export TMPDIR="$test_files"
-ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+# Most of a test's time is spent waiting on its database (round trips, lock waits), not on a
+# processor: two tests a core keep the cores busy.
+ctest --test-dir "$root/build" --output-on-failure -j "$(( $(nproc) * 2 ))"
