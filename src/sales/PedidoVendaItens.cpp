@@ -55,6 +55,17 @@ common::LiveRows liveItem(qint64 idPedidoVenda, qint64 idItemRow)
     return common::LiveRows::byKey(u"PEDIDO_VENDA_ITENS"_s, u"ID_PEDIDO_VENDA_ITEM"_s, idItemRow).where(u"ID_PEDIDO_VENDA"_s, idPedidoVenda);
 }
 
+// The open order locked first, as planning and invoicing lock it before its lines, then its live
+// line, held for the checks on it; nothing when the line is gone.
+std::optional<platform::Row> lockLiveLine(platform::Database& db, qint64 idEmpresa, qint64 idPedidoVenda, qint64 idItemRow,
+                                          const QString& columns)
+{
+    (void)requireOpenPedidoVenda(db, idEmpresa, idPedidoVenda);
+    return db.selectOne(u"SELECT %1 FROM PEDIDO_VENDA_ITENS WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s.arg(columns)
+            + db.dialect().rowLockSuffix,
+        { idItemRow, idPedidoVenda, false });
+}
+
 } // namespace
 
 qint64 GERAR_PROXIMO_NUM_ITEM(platform::Database& db, qint64 idPedidoVenda)
@@ -142,12 +153,7 @@ ItemDeleteOutcome PedidoVendaItens::EXCLUIR_PEDIDO_VENDA_ITEM(qint64 idPedidoVen
 {
     return platform::TransactionRetry::run(m_db, [&] {
         platform::Transaction transaction(m_db);
-        (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
-        // Planning, too, locks the order before the item; the item's row is held for the check all the same.
-        const auto row = m_db.selectOne(u"SELECT Adicionado_PCP FROM PEDIDO_VENDA_ITENS "
-                                        u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
-                                            + m_db.dialect().rowLockSuffix,
-            { idItemRow, idPedidoVenda, false });
+        const auto row = lockLiveLine(m_db, m_idEmpresa, idPedidoVenda, idItemRow, u"Adicionado_PCP"_s);
         if (!row)
             throw common::DocumentRefused(common::salesOrderLineGoneMessage());
         if (row->flag(u"Adicionado_PCP"_s))
@@ -164,12 +170,7 @@ WriteOffOutcome PedidoVendaItens::BAIXA_ITEM_PEDIDO_MANUALMENTE(qint64 idPedidoV
 {
     return platform::TransactionRetry::run(m_db, [&] {
         platform::Transaction transaction(m_db);
-        (void)requireOpenPedidoVenda(m_db, m_idEmpresa, idPedidoVenda);
-        // Invoicing, too, locks the order before it changes the delivered quantity; the row is held all the same.
-        const auto row = m_db.selectOne(u"SELECT Quantidade, Quantidade_Entregue FROM PEDIDO_VENDA_ITENS "
-                                        u"WHERE ID_PEDIDO_VENDA_ITEM = ? AND ID_PEDIDO_VENDA = ? AND EXCLUIDO = ?"_s
-                                            + m_db.dialect().rowLockSuffix,
-            { idItemRow, idPedidoVenda, false });
+        const auto row = lockLiveLine(m_db, m_idEmpresa, idPedidoVenda, idItemRow, u"Quantidade, Quantidade_Entregue"_s);
         if (!row)
             return WriteOffOutcome::NotFound;
         const platform::Decimal open = quantidadeAFaturar(row->decimal(u"Quantidade"_s), row->decimal(u"Quantidade_Entregue"_s));
