@@ -2,7 +2,6 @@
 // refused with the message naming what happened, and the window shows what is stored.
 #include "InvoiceItemWindowFixture.h"
 #include "ServerLink.h"
-#include "TestDatabase.h"
 #include "TestSession.h"
 #include "WindowDriver.h"
 
@@ -193,26 +192,11 @@ namespace {
 // COMMIT: the clerk cannot know whether the work was stored.
 class DatabaseFaults : public invoice_money::InvoiceItemWindowTest {
 public:
-    static void SetUpTestSuite()
-    {
-        if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
-            return;
-        s_serverPort = qEnvironmentVariable("QUINTARA_PG_PORT", u"5432"_s);
-        s_link = new testing_support::ServerLink(qEnvironmentVariable("QUINTARA_PG_HOST", u"127.0.0.1"_s), s_serverPort.toInt());
-        qputenv("QUINTARA_PG_PORT", QByteArray::number(s_link->port()));
-    }
-    static void TearDownTestSuite()
-    {
-        if (!s_link)
-            return;
-        qputenv("QUINTARA_PG_PORT", s_serverPort.toUtf8());
-        delete s_link;
-        s_link = nullptr;
-    }
+    static void SetUpTestSuite() { s_link = testing_support::linkTheSuite(); }
+    static void TearDownTestSuite() { testing_support::unlinkTheSuite(); }
 
 protected:
     static inline testing_support::ServerLink* s_link = nullptr;
-    static inline QString s_serverPort;
 };
 
 // The item deleted while the answer to its COMMIT is lost: the clerk is told the outcome is

@@ -1,5 +1,7 @@
 #include "ServerLink.h"
 
+#include "TestDatabase.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -167,6 +169,45 @@ void ServerLink::relay(int client)
         ::close(fd);
         m_links.erase(std::remove(m_links.begin(), m_links.end(), fd), m_links.end());
     }
+}
+
+namespace {
+
+struct SuiteLink {
+    std::unique_ptr<ServerLink> link;
+    QByteArray serverPort;
+};
+
+SuiteLink& suiteLink()
+{
+    static SuiteLink suite;
+    return suite;
+}
+
+} // namespace
+
+ServerLink* linkTheSuite()
+{
+    if (TestDatabase::engine() != platform::Engine::Postgres)
+        return nullptr;
+    SuiteLink& suite = suiteLink();
+    suite.serverPort = qgetenv("QUINTARA_PG_PORT");
+    const QString host = qEnvironmentVariable("QUINTARA_PG_HOST", QStringLiteral("127.0.0.1"));
+    suite.link = std::make_unique<ServerLink>(host, suite.serverPort.isEmpty() ? 5432 : suite.serverPort.toInt());
+    qputenv("QUINTARA_PG_PORT", QByteArray::number(suite.link->port()));
+    return suite.link.get();
+}
+
+void unlinkTheSuite()
+{
+    SuiteLink& suite = suiteLink();
+    if (!suite.link)
+        return;
+    if (suite.serverPort.isEmpty())
+        qunsetenv("QUINTARA_PG_PORT");
+    else
+        qputenv("QUINTARA_PG_PORT", suite.serverPort);
+    suite.link.reset();
 }
 
 } // namespace testing_support

@@ -52,4 +52,10 @@ private:
     std::vector<std::thread> m_relays;
 };
 
+// For a whole test suite on PostgreSQL: every connection its tests open (the session's too) goes
+// through one link, opened before its first test and closed after its last. nullptr on SQLite,
+// where there is no server to link to.
+ServerLink* linkTheSuite();
+void unlinkTheSuite();
+
 } // namespace testing_support

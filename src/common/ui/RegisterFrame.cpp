@@ -1,5 +1,6 @@
 #include "common/ui/RegisterFrame.h"
 
+#include "platform/data/CommittedWrites.h"
 #include "common/Session.h"
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/WindowRoutines.h"
@@ -576,6 +577,7 @@ bool RegisterFrame::save()
                 loadList();
             else
                 reloadAfterRefusal();
+            platform::storedShown();
         }
         return false;
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "invoicing/ui/InvoiceCancellationPanel.h"
 
+#include "platform/data/CommittedWrites.h"
 #include "invoicing/InvoiceCancellation.h"
 
 #include "common/Session.h"
@@ -94,8 +95,10 @@ void InvoiceCancellationPanel::cancelInvoice()
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Nota Fiscal não foi cancelada; nada foi alterado."_s, error.userText());
         // Whether the invoice was cancelled is not known: the window shows it as stored.
-        if (error.failure() == platform::DatabaseFailure::OutcomeUnknown)
+        if (error.failure() == platform::DatabaseFailure::OutcomeUnknown) {
             emit staleRefusal(m_invoice);
+            platform::storedShown();
+        }
         return;
     }
     m_cancelada = true;

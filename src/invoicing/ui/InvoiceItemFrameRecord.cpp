@@ -1,5 +1,8 @@
 // The item frame's saves, deletes and loads: the frame's texts as one item record.
+
 #include "invoicing/ui/InvoiceItemFrame.h"
+
+#include "platform/data/CommittedWrites.h"
 
 #include "common/LookupKinds.h"
 #include "invoicing/InvoiceItemStore.h"
@@ -168,6 +171,8 @@ void InvoiceItemFrame::reloadAfterStaleRefusal()
     }
     CARREGA_LISTVIEW_ITENS_NOTA();
     emit headerReloadRequested(ID_NF_Saida);
+    // An unknown outcome (told as a stale refusal) is shown here as stored.
+    platform::storedShown();
 }
 
 void InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA()

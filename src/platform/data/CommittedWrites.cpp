@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 thread_local quint64 t_committed = 0;
 // The writes each connection made in its open transaction.
 thread_local QHash<const Database*, quint64> t_pending;
+thread_local bool t_outcomeUnshown = false;
 
 } // namespace
 
@@ -30,6 +33,21 @@ void noteTransactionEnded(const Database& db, bool committed)
     const quint64 made = t_pending.take(&db);
     if (committed)
         t_committed += made;
+}
+
+void noteOutcomeUnknown()
+{
+    t_outcomeUnshown = true;
+}
+
+void storedShown()
+{
+    t_outcomeUnshown = false;
+}
+
+bool takeUnshownOutcome()
+{
+    return std::exchange(t_outcomeUnshown, false);
 }
 
 } // namespace platform

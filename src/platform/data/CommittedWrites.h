@@ -16,4 +16,11 @@ class Database;
 void noteWrite(const Database& db, bool inTransaction);
 void noteTransactionEnded(const Database& db, bool committed);
 
+// A COMMIT whose answer was lost, so that whether it wrote is unknown: noted where it is met; the
+// window the clerk works in shows what is stored then. One that reloads itself says so
+// (storedShown()); the save path takes what is left (true when an outcome is still unshown).
+void noteOutcomeUnknown();
+void storedShown();
+[[nodiscard]] bool takeUnshownOutcome();
+
 } // namespace platform

@@ -56,8 +56,10 @@ void Transaction::commit()
         rollback();
         // The connection went while COMMIT was on its way or its answer was: the server may
         // have written the whole unit or nothing of it, and nobody here can tell which.
-        if (m_level == 1 && error.failure() == DatabaseFailure::ConnectionLost)
+        if (m_level == 1 && error.failure() == DatabaseFailure::ConnectionLost) {
+            noteOutcomeUnknown();
             throw error.as(DatabaseFailure::OutcomeUnknown);
+        }
         throw;
     } catch (...) {
         rollback();

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -316,19 +317,41 @@ void dropStoredTyping(FormBase* form, QWidget* part)
             PartDropper::drop(form, box);
 }
 
-// The save path of every window: a save button's click that stored something clears the typing
-// of the part the button saves, whichever window made it; the window need not remember to.
-void clickSaving(FormBase* form, QAbstractButton* button, const std::function<void()>& click)
+// What the application does with a window that met a COMMIT of unknown outcome and did not show
+// what is stored itself.
+std::function<void(FormBase*)>& storedShowing()
+{
+    static std::function<void(FormBase*)> show;
+    return show;
+}
+
+// The one path of every window's button clicks: a save button's click that stored something
+// clears the typing of the part the button saves, whichever window made it; the window need not
+// remember to. A click whose write met a COMMIT of unknown outcome leaves the window showing what
+// is stored: its own reload, or else the application opens it afresh once the click is over.
+void clickWatched(FormBase* form, QAbstractButton* button, const std::function<void()>& click)
 {
     QPointer<FormBase> window(form);
-    QPointer<QWidget> part(partLeftBy(button, form));
+    QPointer<QWidget> part(isSave(button) ? partLeftBy(button, form) : nullptr);
     const quint64 before = platform::committedWrites();
+    (void)platform::takeUnshownOutcome();
     click();
     if (window && part && platform::committedWrites() != before)
         dropStoredTyping(window, part);
+    if (platform::takeUnshownOutcome() && window && storedShowing()) {
+        QTimer::singleShot(0, window, [window] {
+            if (window && storedShowing())
+                storedShowing()(window);
+        });
+    }
 }
 
 } // namespace
+
+void FormBase::showStoredAfterUnknownOutcome(std::function<void(FormBase*)> show)
+{
+    storedShowing() = std::move(show);
+}
 
 void partLoadedAfresh(QWidget* part)
 {
@@ -382,9 +405,9 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
     else if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->isEnabled() && clicksButton(button, event)) {
         if (isWayOut(button))
             return takeWayOut(this, button);
-        if (isSave(button) && formOf(button->parentWidget()) == this && event->type() != QEvent::Shortcut) {
-            // The click itself is delivered here, so the save path sees what it stored.
-            clickSaving(this, button, [button, event] { static_cast<QObject*>(button)->event(event); });
+        if (formOf(button->parentWidget()) == this && event->type() != QEvent::Shortcut) {
+            // The click itself is delivered here, so the click path sees what it stored.
+            clickWatched(this, button, [button, event] { static_cast<QObject*>(button)->event(event); });
             return true;
         }
     }
@@ -420,8 +443,8 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
         if (auto* button = qobject_cast<QPushButton*>(target)) {
             if (!leavesBy(this, button))
                 return true;
-            if (isSave(button) && formOf(button->parentWidget()) == this)
-                clickSaving(this, button, [button] { button->click(); });
+            if (formOf(button->parentWidget()) == this)
+                clickWatched(this, button, [button] { button->click(); });
             else
                 button->click();
             return true;

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QKeyEvent;
 
 namespace platform {
@@ -32,6 +34,11 @@ public:
 
     // Esc on a window holding unsaved changes: asks, and true when the user chose to leave them.
     [[nodiscard]] static bool confirmLeavingUnsaved();
+
+    // How the application shows what is stored in a window whose click met a COMMIT of unknown
+    // outcome and that did not reload it itself (it opens the window afresh), once that click
+    // is over.
+    static void showStoredAfterUnknownOutcome(std::function<void(FormBase*)> show);
 
 protected:
     // Esc closes the window (asking first while it holds unsaved changes); off unless set.

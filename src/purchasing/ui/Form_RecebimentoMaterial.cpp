@@ -1,5 +1,6 @@
 #include "purchasing/ui/Form_RecebimentoMaterial.h"
 
+#include "platform/data/CommittedWrites.h"
 #include "common/LookupKinds.h"
 #include "purchasing/ReceiptLines.h"
 #include "purchasing/ReceiptOrderImport.h"
@@ -585,6 +586,7 @@ void Form_RecebimentoMaterial::importOrder(bool everything)
     }
     m_lines->CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM();
     reloadAfterLines();
+    platform::storedShown();
 }
 
 } // namespace purchasing

@@ -74,6 +74,12 @@ MDI::MDI(WindowRegistry& windows, SearchWindowRegistry& searches, QWidget* paren
         auto* mdi = qobject_cast<MDI*>(from->window());
         return mdi ? mdi->openWindow(windowName) : nullptr;
     });
+    // A window whose save met a COMMIT of unknown outcome, and did not reload itself, opens
+    // afresh, so that it shows what is stored.
+    platform::FormBase::showStoredAfterUnknownOutcome([](platform::FormBase* window) {
+        if (auto* mdi = qobject_cast<MDI*>(window->window()))
+            mdi->reopenShowingStored(window);
+    });
     m_area->setObjectName(QStringLiteral("MDIArea"));
     // A maximized window keeps its state to itself: the next one opened or brought forward
     // shows framed, with its own title bar.
@@ -236,6 +242,28 @@ void MDI::closeBusinessWindows()
         if (window && window->isVisible())
             window->hide();
     }
+}
+
+// Its typing is dropped without asking (the clerk was told to check what was stored), and the
+// window is opened again as the menu opens it.
+void MDI::reopenShowingStored(platform::FormBase* window)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    const QString suffix = QStringLiteral("_frame");
+    if (!frame || frame->mdiArea() != m_area || !frame->objectName().endsWith(suffix))
+        return;
+    const QString name = frame->objectName().chopped(suffix.size());
+    if (!m_windows.hasWindow(name))
+        return;
+    if (auto* discardable = dynamic_cast<platform::DiscardableWindow*>(window))
+        discardable->discardEdit();
+    window->closeWindow();
+    if (frame->isVisible()) {
+        frame->hide();
+        m_area->removeSubWindow(frame);
+        frame->deleteLater();
+    }
+    openWindow(name);
 }
 
 QWidget* MDI::openWindow(const QString& windowName)

@@ -17,6 +17,10 @@ class SearchWindowRegistry;
 class WindowRegistry;
 }
 
+namespace platform {
+class FormBase;
+}
+
 namespace shell {
 
 class MainMenu;
@@ -96,6 +100,7 @@ private:
     void updateProgram();
     void exitProgram();
     void closeBusinessWindows();
+    void reopenShowingStored(platform::FormBase* window);
     void paintBackground();
 
     desk::WindowRegistry& m_windows;
