@@ -306,12 +306,49 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
         }
     }
     walk.closeAll();
-    // The panels a user reaches through their documents are among those walked.
-    // Not asserted yet: the invoice's item editor (cmd_FecharAdicionarItem). The walk reaches it
-    // (the wheel test turns its boxes), but the invoice window is kept between openings and its
-    // editor stays open from the previous replay, so its way out is not yet walked over typing.
+    // The panels a user reaches through their documents are among those walked (the invoice's
+    // item editor, kept open by its window between openings, is driven on its own below).
     for (const char* way : { "cmd_fechar_registro", "cmd_Voltar", "cmd_FecharItem", "cmd_FecharFrame", "cmd_FECHAR" })
         EXPECT_TRUE(asked.contains(QString::fromLatin1(way))) << way << " was not reached";
+}
+
+// The invoice's item editor (the walk keeps the invoice window between openings, so it is driven
+// here on its own): over typed work its way out asks in Qt's own question box, pressed with the
+// mouse and with Space; No keeps the editor and the typing, Yes leaves it at once.
+TEST_F(Screens, TheInvoiceItemEditorsWayOutAsksOverTypedWork)
+{
+    const qint64 invoice = testing_support::storedInvoice(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA);
+    for (const Press& press : presses()) {
+        SCOPED_TRACE(press.how);
+        testing_support::QuestionsOnScreen dialogs;
+        QPointer<QWidget> window = open(u"Form_FATURAMENTO"_s);
+        ASSERT_FALSE(window.isNull());
+        ASSERT_TRUE(testing_support::openInvoiceItemEditor(window, invoice));
+        QPointer<QPushButton> way = testing_support::find<QPushButton>(window, u"cmd_FecharAdicionarItem"_s);
+        ASSERT_FALSE(way.isNull());
+        ASSERT_TRUE(testing_support::usableOnScreen(way));
+        QPointer<QWidget> editor = testing_support::partLeftBy(way, window);
+        ASSERT_FALSE(editor.isNull());
+        QString typed;
+        QLineEdit* box = typeWork(window, editor, typed);
+        ASSERT_NE(box, nullptr) << "no box of the editor took the typing";
+
+        const std::size_t before = dialogs->messages().size();
+        dialogs->answerMessage(DialogAnswer::No);
+        clickWayOut(way, press);
+        const auto onNo = leavingQuestions(*dialogs, before);
+        ASSERT_EQ(onNo.size(), 1u) << "the editor left typed work without asking";
+        EXPECT_EQ(onNo.front().defaultButton, 2) << "No is the default";
+        EXPECT_TRUE(editor->isVisible()) << "the editor closed on No";
+        EXPECT_TRUE(box->text().contains(typed, Qt::CaseInsensitive)) << "the typing went on No";
+
+        dialogs->answerMessage(DialogAnswer::Yes);
+        clickWayOut(way, press);
+        EXPECT_EQ(leavingQuestions(*dialogs, before).size(), 2u);
+        EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+        EXPECT_TRUE(editor.isNull() || !editor->isVisible()) << "the editor stayed open on Yes";
+        close(window);
+    }
 }
 
 // The buttons shown in the part that store it, known by their caption as a user knows them:
