@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -163,12 +164,18 @@ bool inActiveWindow(const QWidget* panel)
     return true;
 }
 
-// The box holding the focus in the panel's window (a combo for its own line), if any.
+// The control the user sees holding the focus: a combo for its own line.
+QWidget* shownHolder(QWidget* focused)
+{
+    if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
+        return combo;
+    return focused;
+}
+
+// The box holding the focus in the panel's window, if any.
 QWidget* focusedBoxIn(const QWidget* window)
 {
-    QWidget* focused = QApplication::focusWidget();
-    if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
-        focused = combo;
+    QWidget* focused = shownHolder(QApplication::focusWidget());
     return focused && focused->window() == window && isBox(focused) && !pagesAList(focused) ? focused : nullptr;
 }
 
@@ -193,21 +200,31 @@ bool atWorkInCompanion(const QWidget* panel, const QList<QList<QPointer<QWidget>
     return false;
 }
 
-// The first list the user reads in the window (topmost, then leftmost), for a window with no box.
-QAbstractItemView* firstListOf(QWidget* content)
+// The first of the panel's widgets that qualify, as the user reads the panel: the topmost row
+// first (controls of one row differ by a few pixels), and in the row the leftmost.
+QWidget* firstAsRead(QWidget* panel, const std::function<bool(const QWidget*)>& qualifies)
 {
-    QAbstractItemView* first = nullptr;
+    constexpr int kRow = 8;
+    QWidget* first = nullptr;
     QPoint firstAt;
-    for (QAbstractItemView* list : content->findChildren<QAbstractItemView*>()) {
-        if (!list->isVisible() || !list->isEnabled() || !(list->focusPolicy() & Qt::TabFocus))
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (!qualifies(w))
             continue;
-        const QPoint at = list->mapTo(content, QPoint(0, 0));
-        if (!first || at.y() < firstAt.y() || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
-            first = list;
+        const QPoint at = w->mapTo(panel, QPoint(0, 0));
+        if (!first || at.y() < firstAt.y() - kRow || (at.y() <= firstAt.y() + kRow && at.x() < firstAt.x())) {
+            first = w;
             firstAt = at;
         }
     }
     return first;
+}
+
+// The first list the user reads in the window, for a window with no box.
+QWidget* firstListOf(QWidget* content)
+{
+    return firstAsRead(content, [](const QWidget* w) {
+        return qobject_cast<const QAbstractItemView*>(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    });
 }
 
 // A window just opened keeps the focus where it put it in a box of its own; otherwise (on a
@@ -217,9 +234,7 @@ void focusWhereTheWindowStarts(QWidget* content)
 {
     if (!inActiveWindow(content))
         return;
-    QWidget* focused = content->window()->focusWidget();
-    if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
-        focused = combo;
+    QWidget* focused = shownHolder(content->window()->focusWidget());
     const bool inside = focused && (focused == content || content->isAncestorOf(focused));
     if (inside && isBox(focused) && !pagesAList(focused))
         return;
@@ -229,7 +244,7 @@ void focusWhereTheWindowStarts(QWidget* content)
     }
     if (inside && qobject_cast<QAbstractItemView*>(focused))
         return;
-    if (QAbstractItemView* list = firstListOf(content))
+    if (QWidget* list = firstListOf(content))
         list->setFocus(Qt::OtherFocusReason);
 }
 
@@ -374,21 +389,7 @@ QPointer<ScrollsOpeningPanels>& openingRule()
 
 QWidget* firstBoxOf(QWidget* panel)
 {
-    // As the user reads the panel: the topmost row first (boxes of one row differ by a few
-    // pixels), and in the row the leftmost.
-    constexpr int kRow = 8;
-    QWidget* first = nullptr;
-    QPoint firstAt;
-    for (QWidget* w : panel->findChildren<QWidget*>()) {
-        if (!takesFocus(w))
-            continue;
-        const QPoint at = w->mapTo(panel, QPoint(0, 0));
-        if (!first || at.y() < firstAt.y() - kRow || (at.y() <= firstAt.y() + kRow && at.x() < firstAt.x())) {
-            first = w;
-            firstAt = at;
-        }
-    }
-    return first;
+    return firstAsRead(panel, takesFocus);
 }
 
 void openAtItsTop(QWidget* panel)
