@@ -103,10 +103,17 @@ TEST_F(SalesOrderPickFrameTest, AnotherOrderOrAnEmptyLineDropsTheChoice)
     EXPECT_EQ(m_frame->selectedLine(), 0);
     EXPECT_EQ(m_frame->selectedOrder(), m_otherOrder);
 
-    // Leaving the line combo without a line drops the order too.
+    // The program moving the focus is no leaving of the clerk's.
     combo(u"cbo_Item_pedido"_s)->setFocus();
     combo(u"cbo_Pedido"_s)->setFocus();
     QApplication::processEvents();
+    EXPECT_EQ(m_frame->selectedOrder(), m_otherOrder);
+
+    // The clerk leaving the line combo without a line drops the order too.
+    combo(u"cbo_Item_pedido"_s)->setFocus();
+    QTest::keyClick(combo(u"cbo_Item_pedido"_s), Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_TRUE(combo(u"cbo_Pedido"_s)->hasFocus());
     EXPECT_TRUE(combo(u"cbo_Pedido"_s)->currentText().isEmpty());
     EXPECT_EQ(m_frame->selectedOrder(), 0);
     EXPECT_GT(m_clears, 0);

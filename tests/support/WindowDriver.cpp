@@ -7,18 +7,21 @@
 #include "platform/widgets/QtDialogService.h"
 #include "platform/widgets/ScopedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionTitleBar>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace testing_support {
 
@@ -83,6 +86,88 @@ void pick(platform::ComboBox* combo, const QString& text)
     ASSERT_GE(index, 0) << text.toStdString();
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+}
+
+namespace {
+
+// The open list of the combo, once shown; nullptr (and a failure) when it did not open.
+QAbstractItemView* openedList(platform::ComboBox* combo)
+{
+    QAbstractItemView* view = combo->view();
+    if (!view || !QTest::qWaitFor([view] { return view->isVisible(); }, 1000)) {
+        ADD_FAILURE() << combo->objectName().toStdString() << " did not open its list";
+        return nullptr;
+    }
+    return view;
+}
+
+QModelIndex entryOf(platform::ComboBox* combo, const QString& text)
+{
+    const int row = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    EXPECT_GE(row, 0) << combo->objectName().toStdString() << " lists no " << text.toStdString();
+    return row < 0 ? QModelIndex() : combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+}
+
+void comboUsable(platform::ComboBox* combo)
+{
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isVisible() && combo->isEnabled()) << combo->objectName().toStdString() << " can be used";
+}
+
+} // namespace
+
+void pickFromList(platform::ComboBox* combo, const QString& text)
+{
+    comboUsable(combo);
+    const QModelIndex entry = entryOf(combo, text);
+    ASSERT_TRUE(entry.isValid());
+    // The arrow, where the style draws it; an editable box takes a press on its text as typing.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    QWindow* window = combo->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = combo->mapTo(combo->window(), arrow.center());
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    QAbstractItemView* view = openedList(combo);
+    ASSERT_NE(view, nullptr);
+    // The hand moves to the entry: a list opened by a press ignores a release at once.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    view->scrollTo(entry);
+    QWidget* popup = view->window();
+    const QPoint point = view->viewport()->mapTo(popup, view->visualRect(entry).center());
+    ASSERT_NE(popup->windowHandle(), nullptr);
+    QTest::mouseMove(popup->windowHandle(), point);
+    QTest::mousePress(popup->windowHandle(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(popup->windowHandle(), Qt::LeftButton, {}, point);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isVisible()) << combo->objectName().toStdString() << " kept its list open";
+    EXPECT_EQ(combo->currentText(), text);
+}
+
+void pickByKeys(platform::ComboBox* combo, const QString& text)
+{
+    comboUsable(combo);
+    const QModelIndex entry = entryOf(combo, text);
+    ASSERT_TRUE(entry.isValid());
+    ASSERT_TRUE(combo->hasFocus()) << combo->objectName().toStdString() << " holds no focus for the keys";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QAbstractItemView* view = openedList(combo);
+    ASSERT_NE(view, nullptr);
+    // The keys go where the focus is: the open list.
+    const auto focused = [view] { return QApplication::focusWidget() ? QApplication::focusWidget() : view; };
+    for (int step = 0; step <= combo->count() && view->currentIndex() != entry; ++step) {
+        const bool down = !view->currentIndex().isValid() || view->currentIndex().row() < entry.row();
+        QTest::keyClick(focused(), down ? Qt::Key_Down : Qt::Key_Up);
+    }
+    ASSERT_EQ(view->currentIndex(), entry) << "the arrows did not reach " << text.toStdString();
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isVisible()) << combo->objectName().toStdString() << " kept its list open";
+    EXPECT_EQ(combo->currentText(), text);
 }
 
 namespace {

@@ -48,6 +48,14 @@ bool clickTab(QWidget* window, const QString& tabsName, const QString& caption);
 void typeKeys(QWidget* control, const QString& text);
 // A pick from the combo's list, as a click on the entry.
 void pick(platform::ComboBox* combo, const QString& text);
+// The pick as a hand makes it through the window system: a press and release on the combo's
+// arrow (which gives the combo the focus and opens its list), a moment, then a press and
+// release on the entry in the list's view. Fails the test when the combo cannot be used, the
+// list does not open or does not hold the entry.
+void pickFromList(platform::ComboBox* combo, const QString& text);
+// The same pick by the keyboard, from where the focus is: F4 opens the list of the combo
+// holding the focus, the arrow keys reach the entry, Enter picks it.
+void pickByKeys(platform::ComboBox* combo, const QString& text);
 
 // Clicks the row near the left edge of its first shown column, scrolled into view first.
 void clickRow(platform::ListView* list, int row);

@@ -19,6 +19,7 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -216,10 +217,8 @@ QWidget* Form_Financeiro::buildFilterBar()
         partners::ABRIR_PESQUISA_ENTIDADE(kTag, window());
     });
     connect(m_entidade, &QLineEdit::textChanged, this, &Form_Financeiro::txt_Entidade_Change);
-    connect(m_dataInicial, &QLineEdit::editingFinished, this,
-        [this] { dateLeft(m_dataInicial, u"Data Inicial incorreta! Verifique por favor."_s); });
-    connect(m_dataFinal, &QLineEdit::editingFinished, this,
-        [this] { dateLeft(m_dataFinal, u"Data Fiinal incorreta! Verifique por favor."_s); });
+    platform::onClerkLeaving(m_dataInicial, [this] { dateLeft(m_dataInicial, u"Data Inicial incorreta! Verifique por favor."_s); });
+    platform::onClerkLeaving(m_dataFinal, [this] { dateLeft(m_dataFinal, u"Data Fiinal incorreta! Verifique por favor."_s); });
     return bar;
 }
 

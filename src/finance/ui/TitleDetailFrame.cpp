@@ -13,10 +13,12 @@
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/text/DateText.h"
 #include "platform/widgets/ActionButton.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -291,7 +293,8 @@ void TitleDetailFrame::connectLookups()
 
 bool TitleDetailFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == m_valor || watched == m_desconto || watched == m_acrescimo))
+    if (event->type() == QEvent::FocusOut && (watched == m_valor || watched == m_desconto || watched == m_acrescimo)
+        && platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event)))
         CALCULAR_VALOR_FINAL();
     return QFrame::eventFilter(watched, event);
 }

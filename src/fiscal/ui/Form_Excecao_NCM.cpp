@@ -14,6 +14,7 @@
 #include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -276,10 +277,9 @@ void Form_Excecao_NCM::recomputeDifference(bool onlyWhenTyped)
 
 bool Form_Excecao_NCM::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && editFrame()->isVisible()) {
-        // A message box or a list popping up is not the user leaving the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    if (event->type() == QEvent::FocusOut && editFrame()->isVisible() && watched->isWidgetType()) {
+        // A message box or a list popping up is not the clerk leaving the box.
+        if (platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event))) {
             if (watched == m_cboNcm)
                 cbo_NCM_LostFocus();
             else if (watched == m_rates[Interno] || watched == m_rates[InterEstadual] || watched == m_rates[RedBc])

@@ -14,6 +14,7 @@
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PartLeaving.h"
 
@@ -397,8 +398,9 @@ void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps)
 
 bool InvoiceItemFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    // A combo opening its own list keeps the user in it: only a real leaving counts.
-    const bool left = event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    // Only the clerk leaving a box counts: not its own list opening, not the program's moves.
+    const bool left = event->type() == QEvent::FocusOut && watched->isWidgetType()
+        && platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event));
     if (left && watched->objectName() == u"cbo_NCM"_s && isOpen())
         cbo_NCM_LostFocus();
     if (left && !m_writing && isOpen()) {

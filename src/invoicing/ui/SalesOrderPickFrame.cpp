@@ -10,8 +10,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,7 +73,7 @@ SalesOrderPickFrame::SalesOrderPickFrame(platform::Database& db, QWidget* parent
     connect(m_lineCombo, &platform::ComboBox::changed, this, &SalesOrderPickFrame::cbo_Item_pedido_Change);
     connect(m_addAll, &QPushButton::clicked, this, &SalesOrderPickFrame::cmd_add_todos_itens_Click);
     connect(close, &QPushButton::clicked, this, &SalesOrderPickFrame::closeOrderFrame);
-    m_lineCombo->installEventFilter(this);
+    connect(m_lineCombo, &platform::ComboBox::left, this, &SalesOrderPickFrame::cbo_Item_pedido_LostFocus);
 }
 
 void SalesOrderPickFrame::setInvoice(qint64 idNotaFiscalSaida, qint64 idCliente)
@@ -187,15 +185,12 @@ void SalesOrderPickFrame::cbo_Item_pedido_Change(const QString& text)
     emit productCleared();
 }
 
-bool SalesOrderPickFrame::eventFilter(QObject* watched, QEvent* event)
+void SalesOrderPickFrame::cbo_Item_pedido_LostFocus()
 {
-    // Leaving the line combo without a line drops the order too. Its own list opening takes
-    // the focus for a moment: that is no leaving, the list is what the user is choosing from.
-    if (watched == m_lineCombo && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && m_lineCombo->currentText().isEmpty()
-        && !m_orderCombo->currentText().isEmpty())
+    // The clerk leaving the line combo without a line drops the order too; the combo's own
+    // list taking the focus is no leaving.
+    if (m_lineCombo->currentText().isEmpty() && !m_orderCombo->currentText().isEmpty())
         m_orderCombo->setEditText(QString());
-    return QWidget::eventFilter(watched, event);
 }
 
 void SalesOrderPickFrame::checkQuantity(const QString& quantityText)

@@ -48,14 +48,12 @@ signals:
     // "Adicionar todos": the window adds the order's open lines as new items, in one run.
     void addAllRequested(qint64 idPedidoVenda);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void cbo_Pedido_Click();
     void cbo_Pedido_Change(const QString& text);
     void cbo_Item_pedido_Click();
     void cbo_Item_pedido_Change(const QString& text);
+    void cbo_Item_pedido_LostFocus();
     void cmd_add_todos_itens_Click();
     void closeOrderFrame();
 

@@ -13,6 +13,7 @@
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "common/Session.h"
@@ -520,10 +521,9 @@ void ItemBoxes::recomputeSaleValue()
 
 bool ItemBoxes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        // A message box or a list popping up is not the user leaving the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+        // A message box or a list popping up is not the clerk leaving the box.
+        if (platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event))) {
             if (watched == m_cboNcm)
                 cbo_NCM_LostFocus();
             else if (watched == m_txtMarkUp)

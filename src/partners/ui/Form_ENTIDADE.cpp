@@ -15,6 +15,7 @@
 #include "common/TextRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "common/Session.h"
@@ -462,10 +463,9 @@ void Form_ENTIDADE::reloadPartnerSearch()
 bool Form_ENTIDADE::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_fields && watched == m_fields->cnpjBox() && event->type() == QEvent::FocusOut && !m_checkingCnpj) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // A number loaded and left as it was has nothing new to check (a record opens with the
         // focus in its first box, which may be this one).
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_fields->cnpjBox()->isModified()) {
+        if (platform::clerkLeaves(m_fields->cnpjBox(), *static_cast<QFocusEvent*>(event)) && m_fields->cnpjBox()->isModified()) {
             m_checkingCnpj = true;
             txt_CNPJ_LostFocus();
             m_checkingCnpj = false;

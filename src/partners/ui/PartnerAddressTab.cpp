@@ -8,6 +8,7 @@
 #include "common/Session.h"
 #include "common/ui/LookupCombosPlaces.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -298,12 +299,9 @@ void PartnerAddressTab::txt_CEP_LostFocus()
 
 bool PartnerAddressTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_cep && event->type() == QEvent::FocusOut) {
-        // Switching to another program or opening a menu does not leave the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            txt_CEP_LostFocus();
-    }
+    // Switching to another program or opening a menu does not leave the box.
+    if (watched == m_cep && event->type() == QEvent::FocusOut && platform::clerkLeaves(m_cep, *static_cast<QFocusEvent*>(event)))
+        txt_CEP_LostFocus();
     return RegisterFrame::eventFilter(watched, event);
 }
 

@@ -1,10 +1,12 @@
 #include "platform/widgets/ComboBox.h"
 
 #include "platform/text/FoldedText.h"
+#include "platform/widgets/BoxLeaving.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QStyle>
@@ -120,11 +122,23 @@ void ComboBox::setFindsFolded(bool folded)
     m_findsFolded = folded;
     if (folded) {
         setView(new FoldedSearchList(this));
+        // Enter where the window does not move on; leaving the box picks in focusOutEvent.
         if (lineEdit())
-            connect(lineEdit(), &QLineEdit::editingFinished, this, &ComboBox::pickFolded);
+            connect(lineEdit(), &QLineEdit::returnPressed, this, &ComboBox::pickFolded);
     } else if (lineEdit()) {
-        disconnect(lineEdit(), &QLineEdit::editingFinished, this, &ComboBox::pickFolded);
+        disconnect(lineEdit(), &QLineEdit::returnPressed, this, &ComboBox::pickFolded);
     }
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    if (!clerkLeaves(this, *event))
+        return;
+    // The folded pick first, so that the handlers of the leaving see the item it found.
+    if (m_findsFolded)
+        pickFolded();
+    emit left();
 }
 
 int ComboBox::findFolded(const QString& text) const

@@ -7,7 +7,8 @@ namespace platform {
 // Combo box of the business windows, editable unless told otherwise. It keeps apart a pick
 // from the list (clicked) and any change of its text, typed or set by the program
 // (changed). Items carry a 64-bit identifier; typing never picks one: currentId() only
-// answers for a text that is exactly an item's text.
+// answers for a text that is exactly an item's text. It tells when the clerk leaves it (left),
+// which its own list taking the focus never is.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -34,6 +35,13 @@ public:
 signals:
     void clicked(int index);
     void changed(const QString& text);
+    // The clerk left the box for another control of the window (platform::clerkLeaves): never
+    // for the focus the box's own list takes, its first opening included, nor for the program's
+    // own moves of the focus. The lost-focus handlers of the windows listen here.
+    void left();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void pickFolded();

@@ -15,6 +15,7 @@
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ComputedShown.h"
 #include "platform/widgets/DialogService.h"
@@ -121,7 +122,7 @@ PurchaseOrderLineFrame::PurchaseOrderLineFrame(QWidget* parent)
     connect(salvar, &QPushButton::clicked, this, &PurchaseOrderLineFrame::cmd_salvar_Itens_Click);
     connect(fechar, &QPushButton::clicked, this, &PurchaseOrderLineFrame::cmd_FecharAdicionaItens_Click);
     for (QLineEdit* box : { m_txtQtde, m_txtValorUnitario })
-        connect(box, &QLineEdit::editingFinished, this, &PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL);
+        platform::onClerkLeaving(box, [this] { CALCULA_VALOR_SUBTOTAL(); });
     connectCombos();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -169,7 +170,7 @@ void QuotationEntryFrame::connectRules()
     followCombo(m_cboCentroCusto, m_idCentroCusto, [](const QString& text) { return common::RETORNA_ID_CCUSTO(database(), text); });
     followCombo(m_cboTracker, m_idTracker, [this](const QString&) { return m_cboTracker->currentData().toLongLong(); });
     for (QLineEdit* recalc : { m_txtQtde, m_txtOriginal, m_txtDesconto, m_txtFrete, m_txtUnitario })
-        connect(recalc, &QLineEdit::editingFinished, this, &QuotationEntryFrame::CALCULA_VALOR_SUBTOTAL);
+        platform::onClerkLeaving(recalc, [this] { CALCULA_VALOR_SUBTOTAL(); });
     connect(m_lstUltimasCompras, &QAbstractItemView::doubleClicked, this, &QuotationEntryFrame::ListV_UltimasCompras_DblClick);
 }
 

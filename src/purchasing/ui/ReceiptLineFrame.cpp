@@ -15,12 +15,12 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ComputedShown.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,27 +38,6 @@ namespace {
 
 constexpr auto kSearchTag = u"Form_RecebimentoMaterial";
 constexpr int kDescriptionColumn = 3;
-
-// Runs the handler when the widget loses the focus.
-class FocusOutFilter : public QObject {
-public:
-    FocusOutFilter(QObject* parent, std::function<void()> handler)
-        : QObject(parent)
-        , m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            m_handler();
-        return false;
-    }
-
-private:
-    std::function<void()> m_handler;
-};
 
 } // namespace
 
@@ -191,9 +170,9 @@ void ReceiptLineFrame::buildEntry(QFrame* entry)
         if (text.isEmpty())
             m_choice.idNcm = 0;
     });
-    m_ncm->installEventFilter(new FocusOutFilter(m_ncm, [this] { cbo_NCM_LostFocus(); }));
+    platform::onClerkLeaving(m_ncm, [this] { cbo_NCM_LostFocus(); });
     for (QLineEdit* edit : { m_quantidade, m_valorUnitario, m_ipi, m_icms, m_desconto })
-        edit->installEventFilter(new FocusOutFilter(edit, [this] { CALCULA_VALOR_SUBTOTAL_ITEM(); }));
+        platform::onClerkLeaving(edit, [this] { CALCULA_VALOR_SUBTOTAL_ITEM(); });
     connect(search, &QPushButton::clicked, this, [this] { items::openItemSearch(QString::fromUtf16(kSearchTag), window()); });
     connect(save, &QPushButton::clicked, this, &ReceiptLineFrame::cmd_SalvarItem_Click);
     connect(back, &QPushButton::clicked, this, &ReceiptLineFrame::closeEntry);

@@ -8,6 +8,7 @@
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -240,7 +241,7 @@ QFrame* Form_Formacao_Preco::buildEntryPanel(QWidget* parent)
             edit->setAlignment(Qt::AlignRight);
             m_boxes[edit->objectName()] = edit;
             if (field.input)
-                connect(edit, &QLineEdit::editingFinished, this, &Form_Formacao_Preco::CALCULAR_VALOR_PRODUTO);
+                platform::onClerkLeaving(edit, [this] { CALCULAR_VALOR_PRODUTO(); });
             else
                 edit->setReadOnly(true);
             control = edit;

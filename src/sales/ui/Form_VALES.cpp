@@ -24,7 +24,7 @@
 #include "sales/VoucherBoxes.h"
 #include "sales/VoucherTitles.h"
 #include "sales/Vouchers.h"
-#include "sales/ui/FocusOutWatcher.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/SalesWindowSupport.h"
 #include "common/ui/desk/Reports.h"
@@ -318,7 +318,7 @@ void Form_VALES::connectHandlers()
             m_idUnidade = 0;
     });
     for (QLineEdit* box : { m_txtQuantidade, m_txtValorUnitario })
-        box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_SUB_TOTAL_FRETE(); }));
+        platform::onClerkLeaving(box, [this] { CALCULA_SUB_TOTAL_FRETE(); });
 }
 
 template <typename Write> bool Form_VALES::written(const QString& failure, Write&& write)

@@ -14,7 +14,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
-#include "sales/ui/FocusOutWatcher.h"
+#include "platform/widgets/BoxLeaving.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -95,12 +95,12 @@ inline void takeUnitOnPick(platform::ComboBox* combo, qint64& id)
 // NCM has it.
 inline void lookUpNcmOnLeave(platform::ComboBox* combo, qint64& id)
 {
-    combo->installEventFilter(new FocusOutWatcher(combo, [combo, &id] {
+    platform::onClerkLeaving(combo, [combo, &id] {
         id = common::RETORNA_ID_NCM(common::currentSession().database(), combo->currentText(), 0);
         if (id == 0)
             platform::tell(QStringLiteral("Código do NCM não encontrado no cadastro. Verifique."), QStringLiteral("ATENÇÃO"),
                 platform::MessageIcon::Exclamation);
-    }));
+    });
     zeroWhenEmptied(combo, id);
 }
 

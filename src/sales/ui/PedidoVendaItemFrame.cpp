@@ -2,7 +2,7 @@
 
 #include "common/LookupKinds.h"
 #include "sales/PedidoVendaItemBoxes.h"
-#include "sales/ui/FocusOutWatcher.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "sales/ui/OrderWidgets.h"
 
 #include "common/LookupRoutinesFiscal.h"
@@ -84,7 +84,7 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
     grid->addWidget(m_back, 12, 3);
 
     for (QLineEdit* box : { m_quantidade, m_valorUnitario, m_frete, m_seguro, m_outras })
-        box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_SUBTOTAL_ITEM(); }));
+        platform::onClerkLeaving(box, [this] { CALCULA_SUBTOTAL_ITEM(); });
     wireItemChoice(
         m_produtos, m_produtosCodigo, [this](platform::ComboBox* combo, int kind) { productClicked(combo, kind); },
         [this] { LIMPA_DADOS_PRODUTO(); });

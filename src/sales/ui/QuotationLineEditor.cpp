@@ -4,7 +4,7 @@
 #include "sales/QuotationLine.h"
 #include "sales/QuotationLines.h"
 #include "sales/QuotationLinePrice.h"
-#include "sales/ui/FocusOutWatcher.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/SalesWindowSupport.h"
 
@@ -97,7 +97,7 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent)
     m_consumidorFinal->addItem(u"1 - Consumidor Final"_s, 1);
 
     for (QLineEdit* box : { m_original, m_desconto, m_quantidade, m_frete, m_seguro, m_outras })
-        box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_VALOR_SUBTOTAL_ITEM(); }));
+        platform::onClerkLeaving(box, [this] { CALCULA_VALOR_SUBTOTAL_ITEM(); });
     wireItemChoice(
         m_produtos, m_produtosCodigo, [this](platform::ComboBox* combo, int kind) { productClicked(combo, kind); },
         [this] {

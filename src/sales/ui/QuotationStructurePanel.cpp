@@ -3,7 +3,7 @@
 #include "common/LookupKinds.h"
 #include "sales/QuotationLine.h"
 #include "sales/QuotationStructures.h"
-#include "sales/ui/FocusOutWatcher.h"
+#include "platform/widgets/BoxLeaving.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/QuotationLineEditor.h"
 #include "sales/ui/SalesWindowSupport.h"
@@ -120,7 +120,7 @@ QuotationStructurePanel::QuotationStructurePanel(QuotationLineEditor* editor, QW
     connect(back, &QPushButton::clicked, m_frame, &QWidget::hide);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &QuotationStructurePanel::ListEstrutura_DblClick);
     for (QLineEdit* box : { m_quantidade, m_unitario })
-        box->installEventFilter(new FocusOutWatcher(box, [this] { CALCULA_VALOR_SUBTOTAL_ITEM_ESTRUTURA(); }));
+        platform::onClerkLeaving(box, [this] { CALCULA_VALOR_SUBTOTAL_ITEM_ESTRUTURA(); });
     connect(m_descricao, &platform::ComboBox::clicked, this, [this] { componentChosen(m_descricao, 3); });
     connect(m_codigo, &platform::ComboBox::clicked, this, [this] { componentChosen(m_codigo, 1); });
     connect(m_descricao, &platform::ComboBox::changed, this, [this] {

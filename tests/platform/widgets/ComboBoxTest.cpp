@@ -1,15 +1,19 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ComboRule.h"
 
+#include "WindowDriver.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace platform;
 
@@ -147,4 +151,66 @@ TEST(ComboRule, TheListShowsEveryEntryWholeAndTheBoxItsBeginning)
         widest = std::max(widest, combo->view()->fontMetrics().horizontalAdvance(entry));
     EXPECT_GE(combo->view()->viewport()->width(), widest) << "an entry is cut in the open list";
     combo->hidePopup();
+}
+
+// The combo tells the clerk's leaving (left) from the focus its own list takes, the first opening
+// included, and from the program's and other windows' moves of the focus. Each move starts in a
+// new window, with the focus in the combo and its list never opened.
+TEST(ComboBoxLeaving, OnlyTheClerkLeavingTheBoxForAnotherControlLeavesIt)
+{
+    using Move = std::function<void(ComboBox*, QLineEdit*)>;
+    const struct {
+        const char* move;
+        Move act;
+        int lefts;
+    } cases[] = {
+        { "the list opened by a press on the arrow, an entry picked with a press on the list",
+            [](ComboBox* combo, QLineEdit*) { testing_support::pickFromList(combo, QStringLiteral("Argentina")); }, 0 },
+        { "the list opened by F4, an entry reached by the arrows and picked by Enter",
+            [](ComboBox* combo, QLineEdit*) { testing_support::pickByKeys(combo, QStringLiteral("Chile")); }, 0 },
+        { "the list opened and closed by Escape",
+            [](ComboBox* combo, QLineEdit*) {
+                QTest::keyClick(combo, Qt::Key_F4);
+                ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, 1000));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            },
+            0 },
+        { "Tab", [](ComboBox* combo, QLineEdit*) { QTest::keyClick(combo, Qt::Key_Tab); }, 1 },
+        { "a press on the next box", [](ComboBox*, QLineEdit* other) { QTest::mouseClick(other, Qt::LeftButton); }, 1 },
+        { "the program's setFocus", [](ComboBox*, QLineEdit* other) { other->setFocus(); }, 0 },
+        { "another window activated",
+            [](ComboBox*, QLineEdit*) {
+                QWidget another;
+                another.show();
+                QApplication::setActiveWindow(&another);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&another));
+            },
+            0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* combo = new ComboBox(&window);
+        for (const char* country : { "Brasil", "Argentina", "Chile" })
+            combo->addItem(QString::fromLatin1(country), 1);
+        combo->setCurrentIndex(-1);
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(combo);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        combo->setFocus();
+        ASSERT_TRUE(combo->hasFocus());
+        QSignalSpy left(combo, &ComboBox::left);
+        c.act(combo, other);
+        QApplication::processEvents();
+        EXPECT_EQ(left.count(), c.lefts);
+        if (c.lefts == 0 && QApplication::activeWindow() == &window && combo->hasFocus()) {
+            // The clerk leaving afterwards still counts, once.
+            QTest::keyClick(combo, Qt::Key_Tab);
+            EXPECT_EQ(left.count(), 1);
+        }
+    }
 }

@@ -1,0 +1,91 @@
+// The order and its line picked in the invoice's item entry through the combos' lists, as the
+// window system delivers a hand's presses and keys: the first opening of the line's list moves
+// the focus into the list, and the order chosen before stays chosen.
+#include "InvoiceItemWindowFixture.h"
+#include "ScreenCheck.h"
+
+#include "invoicing/ui/SalesOrderPickFrame.h"
+
+using namespace Qt::StringLiterals;
+using namespace invoice_money;
+using testing_support::find;
+
+namespace {
+
+enum class Hand { Mouse, Keyboard };
+
+class InvoiceItemOrderPickTest : public InvoiceItemWindowTest, public ::testing::WithParamInterface<Hand> {
+protected:
+    InvoiceItemOrderPickTest()
+    {
+        m_order = data().order(m_customer);
+        m_line = data().orderLine(m_order, 1, "10", "0", "0",
+            { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("12.50")) },
+                { u"ALIQ_ICMS"_s, QVariant::fromValue(dec("18")) } });
+        m_warehouse = data().warehouse(u"Expedição"_s);
+        data().setStock(m_warehouse, m_product, "20");
+        // An invoice made from a model, whose CFOP the item takes.
+        qint64 cfop = db().scalar(u"SELECT MIN(ID_CFOP) FROM CFOP WHERE CFOP = ?"_s, { u"5102"_s }).toLongLong();
+        if (cfop == 0)
+            cfop = db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, u"5102"_s }, { u"Gera_Receita"_s, true } });
+        const qint64 model = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
+            { { u"ID_EMPRESA"_s, InvoiceMoneyData::kCompany }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"ID_CFOP_PADRAO"_s, cfop },
+                { u"EXCLUIDO"_s, false } });
+        db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_MODELO_NFe = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { model, m_invoice });
+    }
+
+    platform::ComboBox* combo(const QString& name) { return find<platform::ComboBox>(window(), name); }
+
+    qint64 m_order = 0;
+    qint64 m_line = 0;
+    qint64 m_warehouse = 0;
+};
+
+TEST_P(InvoiceItemOrderPickTest, TheOrderStaysChosenWhenTheLinesListFirstOpens)
+{
+    window()->showInvoice(m_invoice);
+    host()->resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
+    QApplication::setActiveWindow(host());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host()));
+    ASSERT_TRUE(testing_support::clickTab(window(), u"SSTab1"_s, u"Itens"_s));
+    testing_support::click(window(), u"cmd_AdicionarItens"_s);
+    ASSERT_FALSE(frame()->isHidden());
+
+    const QString order = QString::number(m_order);
+    testing_support::pickFromList(combo(u"cbo_Pedido"_s), order);
+    ASSERT_EQ(combo(u"cbo_Item_pedido"_s)->count(), 1);
+    if (GetParam() == Hand::Mouse) {
+        testing_support::pickFromList(combo(u"cbo_Item_pedido"_s), u"1"_s);
+    } else {
+        // A click into the line's box (its text, not its arrow) gives it the focus, then the keys.
+        auto* line = combo(u"cbo_Item_pedido"_s);
+        QTest::mouseClick(line->lineEdit(), Qt::LeftButton, {}, line->lineEdit()->rect().center());
+        ASSERT_TRUE(line->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "no focus");
+        ASSERT_FALSE(line->view()->isVisible());
+        testing_support::pickByKeys(combo(u"cbo_Item_pedido"_s), u"1"_s);
+    }
+    EXPECT_EQ(text(u"cbo_Pedido"_s), order);
+    EXPECT_EQ(text(u"cbo_Item_pedido"_s), u"1"_s);
+    EXPECT_EQ(text(u"cbo_Produtos"_s), u"Produto P-1"_s);
+    EXPECT_EQ(text(u"txt_Qtde"_s), u"10,0000"_s);
+    EXPECT_EQ(text(u"txt_ValorUnitario"_s), u"12,50"_s) << "the line's price";
+
+    testing_support::pickFromList(combo(u"cbo_DepositoEstoque"_s), u"Expedição"_s);
+    // The product of the fixture has no tax codes of its own.
+    for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_ICMS"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s,
+             u"cbo_CST_PIS"_s, u"cbo_CST_COFINS"_s })
+        typeInCombo(name, u"X"_s);
+    testing_support::click(window(), u"cmd_SalvarItem"_s);
+    ASSERT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+    EXPECT_TRUE(frame()->isHidden());
+    const auto stored = db().selectOne(u"SELECT ID_PEDIDO_VENDA_ITEM, ID_ITEM FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->int64(u"ID_PEDIDO_VENDA_ITEM"_s), m_line);
+    EXPECT_EQ(stored->int64(u"ID_ITEM"_s), m_product);
+    EXPECT_EQ(data().delivered(m_line), dec("10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByHand, InvoiceItemOrderPickTest, ::testing::Values(Hand::Mouse, Hand::Keyboard),
+    [](const ::testing::TestParamInfo<Hand>& info) { return info.param == Hand::Mouse ? "Mouse" : "Keyboard"; });
+
+} // namespace
