@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,9 +55,11 @@ void press(QAbstractButton* button)
     QApplication::processEvents();
 }
 
+// A click into the box (the box left before loses the focus to it as to a hand), its text
+// selected and typed over.
 void typeOver(QLineEdit* box, const QString& text)
 {
-    box->setFocus();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     box->selectAll();
     box->del();
     typeKeys(box, text);
@@ -99,6 +100,9 @@ void Road::SetUp()
     m_area = m_main.area();
     m_main.resize(kScreenWidth, kScreenHeight);
     m_main.show();
+    // The clerk's window: focus moves and their handlers as on a desk.
+    QApplication::setActiveWindow(&m_main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_main));
     QApplication::processEvents();
 }
 
@@ -239,7 +243,7 @@ bool Road::pickLabelled(QWidget* window, const QString& label, const QString& en
     QWidget* combo = captioned(window, label, [](QWidget* w) { return qobject_cast<platform::ComboBox*>(w) != nullptr; }, {});
     if (!combo)
         return false;
-    pick(qobject_cast<platform::ComboBox*>(combo), entry);
+    testing_support::pickFromList(qobject_cast<platform::ComboBox*>(combo), entry);
     return !::testing::Test::HasFatalFailure();
 }
 
@@ -257,7 +261,7 @@ bool Road::typeIntoCombo(QWidget* window, const QString& name, const QString& te
     auto* combo = usable<platform::ComboBox>(window, name);
     if (!combo || !combo->lineEdit())
         return false;
-    combo->setFocus();
+    QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, combo->lineEdit()->rect().center());
     combo->lineEdit()->selectAll();
     combo->lineEdit()->del();
     typeKeys(combo->lineEdit(), text);
@@ -269,25 +273,22 @@ bool Road::pickFrom(QWidget* window, const QString& name, const QString& entry)
     auto* combo = usable<platform::ComboBox>(window, name);
     if (!combo)
         return false;
-    pick(combo, entry);
+    testing_support::pickFromList(combo, entry);
     return !::testing::Test::HasFatalFailure();
 }
 
-bool Road::pickFromList(QWidget* window, const QString& name, const QString& entry)
+bool Road::leave(QWidget* window, const QString& name)
 {
-    auto* combo = usable<platform::ComboBox>(window, name);
-    if (!combo)
+    auto* box = usable<QWidget>(window, name);
+    if (!box)
         return false;
-    // The offscreen window is never active, so Qt delivers no focus change: the test sends
-    // the ones a user's click and the opening list give the combo.
-    QFocusEvent clicked(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(combo, &clicked);
-    QFocusEvent listOpened(QEvent::FocusOut, Qt::PopupFocusReason);
-    QApplication::sendEvent(combo, &listOpened);
+    if (!box->hasFocus()) {
+        ADD_FAILURE() << name.toStdString() << " holds no focus to leave";
+        return false;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QApplication::processEvents();
-    pick(combo, entry);
-    QApplication::processEvents();
-    return !::testing::Test::HasFatalFailure();
+    return true;
 }
 
 QStringList Road::messages() { return messageTexts(m_dialogs); }

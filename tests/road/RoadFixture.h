@@ -54,10 +54,11 @@ protected:
     bool pickLabelled(QWidget* window, const QString& label, const QString& entry);
     bool typeInto(QWidget* window, const QString& name, const QString& text);
     bool typeIntoCombo(QWidget* window, const QString& name, const QString& text);
+    // The pick as the mouse makes it through the window system: a press on the combo's arrow
+    // opens its list (which takes the focus for a while), a press on the entry picks it.
     bool pickFrom(QWidget* window, const QString& name, const QString& entry);
-    // The pick as the mouse makes it: a click into the combo, its list opened (which takes
-    // the focus from the combo for a while) and the entry clicked there.
-    bool pickFromList(QWidget* window, const QString& name, const QString& entry);
+    // Tab out of the box holding the focus, as the clerk leaves it.
+    bool leave(QWidget* window, const QString& name);
 
     QStringList messages();
     QString lastMessage();

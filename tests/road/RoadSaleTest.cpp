@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,15 +71,6 @@ QStringList fileLines(const QString& path)
     return QString::fromLatin1(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
 }
 
-// The box loses the focus, as a Tab away from it would do (the offscreen window is never active).
-void leave(QWidget* window, const QString& name)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    if (QWidget* box = window->findChild<QWidget*>(name))
-        QApplication::sendEvent(box, &out);
-    QApplication::processEvents();
-}
-
 // The fields of every record of that kind.
 QList<QStringList> records(const QStringList& lines, const QString& kind)
 {
@@ -109,11 +99,14 @@ void Road::registerSaleParties(SaleRoad& road)
     ASSERT_TRUE(typeInto(item, u"txt_DescricaoComercial"_s, kItem));
     ASSERT_TRUE(typeInto(item, u"txt_DesenhoComercial"_s, u"BZ-25"_s));
     ASSERT_TRUE(pickFrom(item, u"cbo_FinalidadeProduto"_s, u"VENDA"_s));
-    ASSERT_TRUE(pickFrom(item, u"cbo_UnMedida"_s, u"PC"_s));
+    ASSERT_TRUE(pickLabelled(item, u"Un.Medida"_s, u"UN"_s));
     ASSERT_TRUE(typeIntoCombo(item, u"cbo_NCM"_s, u"73181500"_s));
-    leave(item, u"cbo_NCM"_s);
+    ASSERT_TRUE(leave(item, u"cbo_NCM"_s));
+    // The price and the ICMS rate of a sale inside SP, the demo state's internal rate, as the
+    // README tells: the rate travels from here to the invoice.
     ASSERT_TRUE(showTab(item, u"SST_CadProduto"_s, u"Comercial / Tributos"_s));
-    ASSERT_TRUE(typeInto(item, u"txt_Valor_Venda"_s, u"40,00"_s));
+    ASSERT_TRUE(typeIntoLabelled(item, u"Valor de Venda"_s, u"40,00"_s));
+    ASSERT_TRUE(typeIntoLabelled(item, u"% ICMS"_s, u"18"_s));
     ASSERT_TRUE(clickOn(item, u"cmd_SalvarProduto"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s);
     road.item = number(u"SELECT ID_ITEM FROM ITEM WHERE DESCRI_EXT_ITEM = ? AND EXCLUIDO = ?"_s, { kItem, false });
@@ -136,20 +129,21 @@ void Road::quoteAndOrder(SaleRoad& road)
 
     ASSERT_TRUE(clickOn(quotations, u"cmd_AdicionarItem"_s));
     ASSERT_TRUE(pickFrom(quotations, u"cbo_Produtos"_s, kItem));
-    ASSERT_TRUE(typeInto(quotations, u"txt_Quantidade"_s, u"10"_s));
-    ASSERT_TRUE(typeInto(quotations, u"txt_vl_Unitario_Original"_s, u"40,00"_s));
-    ASSERT_TRUE(typeInto(quotations, u"txt_ICMS"_s, u"18"_s));
-    ASSERT_TRUE(pickFrom(quotations, u"cbo_Status_Item"_s, u"Aprovado"_s));
+    EXPECT_EQ(usable<QLineEdit>(quotations, u"txt_ICMS"_s)->text(), u"18"_s) << "the item's rate";
+    ASSERT_TRUE(typeIntoLabelled(quotations, u"Quantidade"_s, u"10"_s));
+    ASSERT_TRUE(typeIntoLabelled(quotations, u"Valor Unit.Orig."_s, u"40,00"_s));
+    ASSERT_TRUE(pickLabelled(quotations, u"Status"_s, u"Aprovado"_s));
     checkScreen(quotations, u"Form_Orcamento-item"_s);
     ASSERT_TRUE(clickOn(quotations, u"cmd_SalvarItemCotacao"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s) << joined(messages()).toStdString();
-    const auto line = db().selectOne(u"SELECT ID_ITEM, Quantidade, Valor_Unitario, Status FROM ORCAMENTO_ITENS "
+    const auto line = db().selectOne(u"SELECT ID_ITEM, Quantidade, Valor_Unitario, ALIQ_ICMS, Status FROM ORCAMENTO_ITENS "
                                      "WHERE ID_ORCAMENTO = ? AND EXCLUIDO = ?"_s,
         { road.quotation, false });
     ASSERT_TRUE(line) << joined(messages()).toStdString();
     EXPECT_EQ(line->int64(u"ID_ITEM"_s), road.item);
     EXPECT_EQ(line->decimal(u"Quantidade"_s), dec("10"));
     EXPECT_EQ(line->decimal(u"Valor_Unitario"_s), dec("40"));
+    EXPECT_EQ(line->decimal(u"ALIQ_ICMS"_s), dec("18"));
     EXPECT_EQ(line->text(u"Status"_s), u"Aprovado"_s);
     ASSERT_TRUE(clickOn(quotations, u"cmd_FecharItem"_s));
 
@@ -213,15 +207,17 @@ void Road::invoiceTheOrder(SaleRoad& road)
     // "Quantidade", "SALVAR ITEM".
     ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Itens"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_AdicionarItens"_s));
-    ASSERT_TRUE(pickFromList(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
-    ASSERT_TRUE(pickFromList(invoices, u"cbo_Item_pedido"_s, u"1"_s));
+    ASSERT_TRUE(pickLabelled(invoices, u"Pedido Interno"_s, QString::number(road.order)));
+    ASSERT_TRUE(pickLabelled(invoices, u"Item"_s, u"1"_s));
+    EXPECT_EQ(usable<platform::ComboBox>(invoices, u"cbo_Pedido"_s)->currentText(), QString::number(road.order)) << "the order stays";
     EXPECT_EQ(usable<platform::ComboBox>(invoices, u"cbo_Produtos"_s)->currentText(), kItem) << "the line fills the entry";
-    ASSERT_TRUE(pickFromList(invoices, u"cbo_DepositoEstoque"_s, u"Principal"_s));
-    ASSERT_TRUE(typeInto(invoices, u"txt_Qtde"_s, u"6"_s));
-    leave(invoices, u"txt_Qtde"_s);
-    ASSERT_TRUE(clickOn(invoices, u"cmd_SalvarItem"_s));
+    ASSERT_TRUE(pickLabelled(invoices, u"Depósito"_s, u"Principal"_s));
+    ASSERT_TRUE(typeIntoLabelled(invoices, u"Quantidade"_s, u"6"_s));
+    ASSERT_TRUE(leave(invoices, u"txt_Qtde"_s));
+    ASSERT_TRUE(clickCaption(invoices, u"SALVAR ITEM"_s));
     const auto item = db().selectOne(u"SELECT I.ID_ITEM, I.QUANTIDADE, I.ID_ESTOQUE_DEPOSITO, I.ID_PEDIDO_VENDA_ITEM, C.CFOP, I.ID_CST_ICMS, "
-                                     "I.VALOR_SUBTOTAL, I.VALOR_ICMS FROM NOTA_FISCAL_SAIDA_ITENS I LEFT JOIN CFOP C ON C.ID_CFOP = I.ID_CFOP "
+                                     "I.VALOR_SUBTOTAL, I.ALIQ_ICMS, I.VALOR_ICMS FROM NOTA_FISCAL_SAIDA_ITENS I "
+                                     "LEFT JOIN CFOP C ON C.ID_CFOP = I.ID_CFOP "
                                      "WHERE I.ID_NOTA_FISCAL_SAIDA = ? AND I.EXCLUIDO = ?"_s,
         { road.invoice, false });
     ASSERT_TRUE(item) << joined(messages()).toStdString();
@@ -231,7 +227,9 @@ void Road::invoiceTheOrder(SaleRoad& road)
     EXPECT_EQ(item->int64(u"ID_PEDIDO_VENDA_ITEM"_s), road.orderLine);
     EXPECT_EQ(item->text(u"CFOP"_s), u"5101"_s);
     EXPECT_GT(item->int64(u"ID_CST_ICMS"_s), 0);
+    // The ICMS the README promises: the item's 18 % of the 240,00.
     EXPECT_EQ(item->decimal(u"VALOR_SUBTOTAL"_s), dec("240"));
+    EXPECT_EQ(item->decimal(u"ALIQ_ICMS"_s), dec("18"));
     EXPECT_EQ(item->decimal(u"VALOR_ICMS"_s), dec("43.20"));
 
     // The order keeps four to deliver; the warehouse gave the six away.
@@ -241,8 +239,8 @@ void Road::invoiceTheOrder(SaleRoad& road)
     EXPECT_EQ(balance->decimal(u"Quantidade_Entregue"_s), dec("6"));
     // The order's line, picked again for a second item, proposes the four still open.
     ASSERT_TRUE(clickOn(invoices, u"cmd_AdicionarItens"_s));
-    ASSERT_TRUE(pickFromList(invoices, u"cbo_Pedido"_s, QString::number(road.order)));
-    ASSERT_TRUE(pickFromList(invoices, u"cbo_Item_pedido"_s, u"1"_s));
+    ASSERT_TRUE(pickLabelled(invoices, u"Pedido Interno"_s, QString::number(road.order)));
+    ASSERT_TRUE(pickLabelled(invoices, u"Item"_s, u"1"_s));
     EXPECT_EQ(dec(usable<QLineEdit>(invoices, u"txt_Qtde"_s)->text().remove(u'.').replace(u',', u'.')), dec("4"));
     checkScreen(invoices, u"Form_FATURAMENTO-item"_s);
     ASSERT_TRUE(clickOn(invoices, u"cmd_FecharAdicionarItem"_s));
@@ -314,7 +312,7 @@ TEST_F(Road, AddsEveryLineOfTheOrderWithoutAWarehouse)
     QWidget* invoices = m_area->activeSubWindow()->widget();
     ASSERT_TRUE(showTab(invoices, u"SSTab1"_s, u"Itens"_s));
     ASSERT_TRUE(clickOn(invoices, u"cmd_add_Itens_Pedido"_s));
-    ASSERT_TRUE(pickFromList(invoices, u"cbo_busca_ped_venda"_s, QString::number(road.order)));
+    ASSERT_TRUE(pickFrom(invoices, u"cbo_busca_ped_venda"_s, QString::number(road.order)));
     ASSERT_TRUE(clickOn(invoices, u"cmd_add_todos_itens"_s));
     EXPECT_EQ(lastMessage(), u"Itens adicionados sem depósito: estoque e saldo do pedido não foram baixados."_s)
         << joined(messages()).toStdString();
@@ -551,7 +549,7 @@ TEST_F(Road, WritesTheExitsBookkeepingFile)
     const QStringList& c170 = items[0];
     EXPECT_EQ(c170.value(4), kItem);
     EXPECT_EQ(amount(c170.value(5)), dec("6"));
-    EXPECT_EQ(c170.value(6), u"PC"_s);
+    EXPECT_EQ(c170.value(6), u"UN"_s);
     EXPECT_EQ(amount(c170.value(7)), dec("240"));
     EXPECT_EQ(c170.value(11), u"5101"_s);
     EXPECT_EQ(amount(c170.value(15)), amount(c100.value(22)));
