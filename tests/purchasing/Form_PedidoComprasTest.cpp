@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -62,9 +63,13 @@ protected:
     {
         auto* box = find<QLineEdit>(window, name);
         ASSERT_NE(box, nullptr);
+        // Typed and left with Tab, in the clerk's active window.
+        QApplication::setActiveWindow(box->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box->window()));
+        box->setFocus();
         box->clear();
         box->insert(text);
-        emit box->editingFinished();
+        QTest::keyClick(box, Qt::Key_Tab);
     }
     QString text(QWidget& window, const QString& name) { return find<QLineEdit>(window, name)->text(); }
     void click(QWidget& window, const QString& name) { testing_support::click(&window, name); }

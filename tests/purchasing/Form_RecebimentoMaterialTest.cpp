@@ -239,7 +239,7 @@ TEST_F(Form_RecebimentoMaterialTest, ALineIsTypedPostedAndListedAndTheTotalsFoll
     type(u"txt_Desconto"_s, u"10,00"_s);
     type(u"txt_IPI"_s, u"5"_s);
     type(u"txt_ICMS"_s, u"18"_s);
-    find<QLineEdit>(window(), u"txt_PedidoFornecedor"_s)->setFocus();
+    QTest::keyClick(find<QLineEdit>(window(), u"txt_ICMS"_s), Qt::Key_Tab);
     EXPECT_EQ(text(u"txt_ValorTotal"_s), u"100,00"_s);
     pick(find<platform::ComboBox>(window(), u"cbo_deposito_prod"_s), u"W"_s);
     m_dialogs->answerMessage(DialogAnswer::No); // the cost question, asked after the line is stored
@@ -270,7 +270,7 @@ TEST_F(Form_RecebimentoMaterialTest, AnEmptyNcmWarnsAndAnItemPickReachesOnlyItsO
     click(&window(), u"cmd_AdicionarItemManual"_s);
     auto* ncm = find<platform::ComboBox>(window(), u"cbo_NCM"_s);
     ncm->setFocus();
-    find<QLineEdit>(window(), u"txt_Quantidade"_s)->setFocus();
+    QTest::keyClick(ncm, Qt::Key_Tab);
     EXPECT_EQ(messages().last(), u"NCM Não encontrado. Verifique."_s);
 
     auto& items = common::searchProtocol(common::SearchKind::Item);

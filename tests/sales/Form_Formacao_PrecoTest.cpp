@@ -10,6 +10,7 @@
 #include "sales/ui/Form_Formacao_Preco.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -62,8 +63,11 @@ protected:
     static void enter(QWidget* window, const QString& name, const QString& text)
     {
         QLineEdit* edit = box(window, name);
+        QApplication::setActiveWindow(edit->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(edit->window()));
+        edit->setFocus();
         edit->setText(text);
-        emit edit->editingFinished();
+        QTest::keyClick(edit, Qt::Key_Tab);
     }
     static platform::ListView* items(QWidget* window) { return find<platform::ListView>(window, u"lstv_Item"_s); }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <QApplication>
+#include <QTest>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -263,8 +265,11 @@ TEST_F(PartsWhole, AQuotationWithoutAnOrderNumberExportsLikeOneHoldingZero)
 void enterPrice(QWidget* window, const QString& name, const QString& text)
 {
     auto* edit = find<QLineEdit>(window, name);
+    QApplication::setActiveWindow(edit->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(edit->window()));
+    edit->setFocus();
     edit->setText(text);
-    emit edit->editingFinished();
+    QTest::keyClick(edit, Qt::Key_Tab);
 }
 
 QString priceBox(QWidget* window, const char* name)

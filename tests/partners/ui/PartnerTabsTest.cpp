@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -173,7 +174,7 @@ TEST_F(PartnerTabs, MunicipioTypedWithoutAccentsFindsItsCityListedAmongItsLetter
         if (c.enter)
             QTest::keyClick(municipio->lineEdit(), Qt::Key_Return);
         else
-            leave(municipio->lineEdit());
+            QTest::keyClick(municipio->lineEdit(), Qt::Key_Tab);
         EXPECT_EQ(municipio->currentText(), u"São Paulo"_s);
         EXPECT_EQ(municipio->currentId(), place.idCidade);
         EXPECT_EQ(box(u"txt_CodigoMunicipio"_s)->text(), u"3550308"_s);
