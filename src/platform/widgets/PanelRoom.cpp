@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -248,11 +250,12 @@ void focusWhereTheWindowStarts(QWidget* content)
         list->setFocus(Qt::OtherFocusReason);
 }
 
-// The panel at its top, with the focus in its first box, whatever was shown before it.
-void openAtTop(QWidget* panel, const QList<QList<QPointer<QWidget>>>& together)
+// The panel at its top, with the focus in its first box, whatever was shown before it, unless
+// the window put the focus inside the panels it opened itself.
+void openAtTop(QWidget* panel, const QList<QList<QPointer<QWidget>>>& together, bool focusKept)
 {
     scrollToTopInside(panel);
-    if (!inActiveWindow(panel) || atWorkInCompanion(panel, together))
+    if (focusKept || !inActiveWindow(panel) || atWorkInCompanion(panel, together))
         return;
     if (QWidget* first = firstBoxOf(panel); first && !first->hasFocus())
         first->setFocus(Qt::OtherFocusReason);
@@ -285,10 +288,15 @@ protected:
             startsWhenSettled(static_cast<QWidget*>(watched));
             return false;
         }
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            noteFocusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            return false;
+        }
         // Sent when a widget is shown on its own, not with its window.
         if (event->type() != QEvent::ShowToParent || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        noteTurning(widget);
         // A window of the main window's area, once its own opening steps are over.
         if (auto* frame = qobject_cast<QMdiSubWindow*>(widget); frame && frame->widget()) {
             startsWhenSettled(frame->widget());
@@ -319,8 +327,43 @@ public:
     }
 
 private:
+    // The program's own request (a window's setFocus) is told from Qt's own moves: the next
+    // control when the focused one hides or is disabled, the window coming back to the front, a
+    // list's popup, the user's tab or click, and a stack moving the focus into the face it turns to.
+    void noteFocusIn(QWidget* focused, Qt::FocusReason reason)
+    {
+        m_asked = reason == Qt::OtherFocusReason && !m_turning ? shownHolder(focused) : nullptr;
+    }
+
+    // A face a stack turns to: until the stack says it turned, the focus it moves into the face
+    // (where the face last had it) is the stack's, not the window's.
+    void noteTurning(QWidget* face)
+    {
+        auto* stack = face->parentWidget() ? qobject_cast<QStackedLayout*>(face->parentWidget()->layout()) : nullptr;
+        if (!stack || stack->currentWidget() != face)
+            return;
+        m_turning = stack;
+        connect(stack, &QStackedLayout::currentChanged, this, [this, stack] {
+            if (m_turning == stack)
+                m_turning = nullptr;
+        }, Qt::SingleShotConnection);
+    }
+
+    // The control the window put the focus on itself, inside one of the panels it just opened,
+    // while it still holds it (shown, enabled and not a list's paging box): the window's choice
+    // stands.
+    [[nodiscard]] bool focusKeptInside(const QList<QPointer<QWidget>>& settled) const
+    {
+        QWidget* asked = m_asked;
+        if (!asked || !asked->isVisible() || !asked->isEnabled() || pagesAList(asked)
+            || shownHolder(asked->window()->focusWidget()) != asked)
+            return false;
+        return std::any_of(settled.begin(), settled.end(), [asked](const QPointer<QWidget>& panel) { return panel && panel->isAncestorOf(asked); });
+    }
+
     // The outermost of the panels that opened is opened at its top, with the focus in its first
-    // box; one opened inside it (a group its own opening showed) is part of it.
+    // box unless the window put it inside them itself; one opened inside it (a group its own
+    // opening showed) is part of it.
     void settleOpened()
     {
         QList<QPointer<QWidget>> opened;
@@ -340,17 +383,25 @@ private:
         if (settled.size() > 1)
             m_together.append(settled);
         m_together.removeIf([](const QList<QPointer<QWidget>>& step) { return step.count(nullptr) >= step.size() - 1; });
+        m_turning = nullptr;
+        const bool focusKept = focusKeptInside(settled);
         for (const QPointer<QWidget>& panel : settled) {
             if (!panel)
                 continue;
-            openAtTop(panel, m_together);
+            openAtTop(panel, m_together, focusKept);
             // A face of a stack fills its place: it is turned to, not scrolled to.
             if (QScrollArea* area = scrollAreaHolding(panel); area && !qobject_cast<QStackedWidget*>(panel->parentWidget()))
                 scrollPanelIntoView(panel, area);
         }
+        // A request belongs to the step that made it.
+        m_asked = nullptr;
     }
 
     QList<QPointer<QWidget>> m_opened;
+    // The control the program last put the focus on itself, while no other move came since.
+    QPointer<QWidget> m_asked;
+    // The stack turning its faces just now.
+    QPointer<QStackedLayout> m_turning;
     // The panels each step opened together, while two of them live.
     QList<QList<QPointer<QWidget>>> m_together;
 };

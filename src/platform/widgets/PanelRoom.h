@@ -22,10 +22,12 @@ void scrollPanelIntoView(QWidget* panel, QScrollArea* area);
 // The rule for every window: a panel (boxes and buttons together) that opens in a window already
 // shown, or a face its stack turns to, opens at its top (the scroll areas inside it back at their
 // start) with the focus in its first box, wherever the focus was (a box of another part left runs
-// its checks on leaving, as a click elsewhere does), unless the user is at work in a box of a panel
-// that opened together with it, one entry (the choice there goes on), or another window of the main
-// window's area came before it since; inside a scroll area it is scrolled into view once the
-// layouts have placed it. Pages of tabs are turned, not opened, and keep their place and focus.
+// its checks on leaving, as a click elsewhere does), unless the window put the focus on a control
+// inside the panels it opened itself (that control stands; not a list's paging box), the user is at
+// work in a box of a panel that opened together with it, one entry (the choice there goes on), or
+// another window of the main window's area came before it since; inside a scroll area it is
+// scrolled into view once the layouts have placed it. Pages of tabs are turned, not opened, and
+// keep their place and focus.
 // Installed once on the application; each window calls it as it is made.
 void scrollOpeningPanelsIntoView();
 

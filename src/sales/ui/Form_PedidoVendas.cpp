@@ -222,10 +222,10 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     buttons->addWidget(baixa);
     auto* excluirItem = makeOrderButton(u"cmd_excluir_pedido_item"_s, u"EXCLUIR"_s);
     auto* voltar = makeOrderButton(u"cmd_fechar_registro"_s, u"VOLTAR"_s);
-    auto* adicionar = makeOrderButton(u"cmd_AdicionarItens"_s, u"ADICIONAR"_s);
+    m_adicionarItens = makeOrderButton(u"cmd_AdicionarItens"_s, u"ADICIONAR"_s);
     buttons->addWidget(excluirItem);
     buttons->addWidget(voltar);
-    buttons->addWidget(adicionar);
+    buttons->addWidget(m_adicionarItens);
     items->addLayout(buttons);
     layout->addWidget(m_itemsPanel);
     m_itemFrame = new PedidoVendaItemFrame;
@@ -251,7 +251,7 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     connect(m_itens, &QAbstractItemView::doubleClicked, this, &Form_PedidoVendas::LstV_PedidoVendasItens_DblClick);
     connect(excluirItem, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_excluir_pedido_item_Click);
     connect(voltar, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_fechar_registro_Click);
-    connect(adicionar, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_AdicionarItens_Click);
+    connect(m_adicionarItens, &QPushButton::clicked, this, &Form_PedidoVendas::cmd_AdicionarItens_Click);
     connect(m_itemFrame->saveButton(), &QPushButton::clicked, this, &Form_PedidoVendas::cmd_SalvarItem_Click);
     connect(m_itemFrame->backButton(), &QPushButton::clicked, this, &Form_PedidoVendas::cmd_FecharAdicionarItem_Click);
     return screen;
@@ -395,6 +395,7 @@ void Form_PedidoVendas::ListV_Pedido_DblClick()
     if (ID_PEDIDO_VENDA_EDITANDO == 0)
         return;
     showOrderScreen(true);
+    m_adicionarItens->setFocus();
 }
 
 void Form_PedidoVendas::ListV_PedidoItens_Click()

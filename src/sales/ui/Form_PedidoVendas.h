@@ -89,6 +89,7 @@ private:
     platform::ComboBox* m_tipoFrete;
     platform::ComboBox* m_transportadora;
     QPushButton* m_salvarPedido;
+    QPushButton* m_adicionarItens = nullptr;
     platform::ListView* m_itens;
     QLineEdit* m_valorTotalPedido;
     QLineEdit* m_valorFaturado;

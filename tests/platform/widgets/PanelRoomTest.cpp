@@ -8,12 +8,18 @@
 #include <QPushButton>
 #include <QTest>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -187,4 +193,129 @@ TEST(PanelRoom, PanelsOpenedTogetherKeepTheFocusWhereTheChoiceGoesOn)
     entry->show();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), product);
+}
+
+namespace {
+
+// A window with a header box and an add button over a panel the button opens: the panel's first
+// box (a choice), a second box, a list's paging box and the panel's own button.
+struct OpeningWindow {
+    QWidget window;
+    QLineEdit* header = new QLineEdit;
+    QPushButton* add = new QPushButton(QStringLiteral("ADICIONAR"));
+    QGroupBox* panel = new QGroupBox(QStringLiteral("Item"));
+    QComboBox* first = new QComboBox;
+    QLineEdit* second = new QLineEdit;
+    QLineEdit* paging = new QLineEdit;
+    QPushButton* save = new QPushButton(QStringLiteral("SALVAR"));
+
+    OpeningWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(header);
+        layout->addWidget(add);
+        auto* panelLayout = new QVBoxLayout(panel);
+        panelLayout->addWidget(first);
+        panelLayout->addWidget(second);
+        auto* pagingRow = new QHBoxLayout;
+        pagingRow->addWidget(new QLabel(QStringLiteral("Registros a Exibir")));
+        pagingRow->addWidget(paging);
+        panelLayout->addLayout(pagingRow);
+        panelLayout->addWidget(save);
+        layout->addWidget(panel);
+        panel->hide();
+        window.resize(500, 400);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
+} // namespace
+
+// The control a window puts the focus on inside the panel it opens stands, whether set before the
+// panel shows or after, a button included; the panel's first box takes it only when the window
+// left it outside the panel, on a list's paging box or nowhere.
+TEST(PanelRoom, TheControlTheWindowFocusesInThePanelItOpensStands)
+{
+    platform::scrollOpeningPanelsIntoView();
+    OpeningWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    struct Case {
+        const char* name;
+        std::function<void()> opens;
+        QWidget* expected;
+    };
+    const std::vector<Case> cases {
+        { "a box after the panel shows", [&w] { w.panel->show(); w.second->setFocus(); }, w.second },
+        { "a box before the panel shows", [&w] { w.second->setFocus(); w.panel->show(); }, w.second },
+        { "the panel's button", [&w] { w.panel->show(); w.save->setFocus(); }, w.save },
+        { "its first box", [&w] { w.panel->show(); w.first->setFocus(); }, w.first },
+        { "a list's paging box", [&w] { w.panel->show(); w.paging->setFocus(); }, w.first },
+        { "a box of another part", [&w] { w.panel->show(); w.header->setFocus(); }, w.first },
+        { "where the click left it", [&w] { w.panel->show(); }, w.first },
+        { "nowhere", [&w] { w.panel->show(); w.add->clearFocus(); }, w.first },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.panel->hide();
+        QApplication::processEvents();
+        const QMetaObject::Connection opening = QObject::connect(w.add, &QPushButton::clicked, c.opens);
+        QTest::mouseClick(w.add, Qt::LeftButton);
+        QApplication::processEvents();
+        QObject::disconnect(opening);
+        EXPECT_EQ(QApplication::focusWidget(), c.expected)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    }
+}
+
+// A stack turning to a face moves the focus where the face last had it (its button, last time);
+// that is the stack's own move, not the window's: the face opens in its first box, unless the
+// window puts the focus on a control of the face itself.
+TEST(PanelRoom, AFaceAStackTurnsToOpensInItsFirstBoxUnlessTheWindowFocusesItsOwnControl)
+{
+    platform::scrollOpeningPanelsIntoView();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* stack = new QStackedWidget;
+    layout->addWidget(stack);
+    auto* listFace = new QWidget;
+    auto* listLayout = new QVBoxLayout(listFace);
+    auto* list = new QListWidget;
+    list->addItem(QStringLiteral("Linha"));
+    auto* add = new QPushButton(QStringLiteral("ADICIONAR"));
+    listLayout->addWidget(list);
+    listLayout->addWidget(add);
+    auto* entry = new QWidget;
+    auto* entryLayout = new QVBoxLayout(entry);
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    auto* back = new QPushButton(QStringLiteral("VOLTAR"));
+    entryLayout->addWidget(first);
+    entryLayout->addWidget(second);
+    entryLayout->addWidget(back);
+    stack->addWidget(listFace);
+    stack->addWidget(entry);
+    QObject::connect(back, &QPushButton::clicked, stack, [stack, listFace] { stack->setCurrentWidget(listFace); });
+    window.resize(500, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    bool named = false;
+    QObject::connect(add, &QPushButton::clicked, stack, [&named, stack, entry, second] {
+        stack->setCurrentWidget(entry);
+        if (named)
+            second->setFocus();
+    });
+    for (const bool naming : { false, false, true, false }) {
+        SCOPED_TRACE(naming ? "the window names its second box" : "the window names nothing");
+        named = naming;
+        QTest::mouseClick(add, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), naming ? second : first);
+        // Left by its button: the face keeps it as the place of its focus.
+        QTest::mouseClick(back, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(stack->currentWidget(), listFace);
+    }
 }

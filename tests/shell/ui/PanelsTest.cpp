@@ -12,6 +12,7 @@
 #include "platform/widgets/PanelRoom.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QAbstractSpinBox>
@@ -137,6 +138,17 @@ TEST_F(Screens, EveryListedPanelOpensUsableWithItsStoredValuesWhole)
     expectPanelsOpenUsable(panels, Warnings::Expected);
 }
 
+// The controls the windows put the focus on themselves as they open a panel, where that is not
+// the panel's first box: the window's choice stands.
+const std::vector<std::pair<QString, QString>> kNamedByTheWindow {
+    { u"Form_VALES"_s, u"txt_Num_Vale"_s },
+    { u"Form_PedidoVendas"_s, u"cmd_AdicionarItens"_s },
+    { u"form_Requisicao"_s, u"cbo_Produto"_s },
+    { u"Form_RecebimentoMaterial"_s, u"cbo_Produtos"_s },
+    // The note's text, below the date and the user the frame fills in itself.
+    { u"Form_Orcamento"_s, u"txt_FollowUp"_s },
+};
+
 // Every panel the walk opens, new and stored one after another in the same window (each left by
 // its own way out before the next opens), opens at its top with the focus in its first box: that
 // box and the panel's own buttons in view.
@@ -180,10 +192,16 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
             if (!box)
                 continue;
             EXPECT_TRUE(testing_support::inViewAsOpened(box));
-            // The focus is in the panel's first box, wherever it was before: never on a button, a
-            // list, a list's paging box or a box of another part.
-            const QWidget* focused = QApplication::focusWidget();
-            EXPECT_TRUE(focused && (focused == box || box->isAncestorOf(focused)))
+            // The focus is in the panel's first box, wherever it was before, or on the control the
+            // window puts it on itself inside the panel: never on another button, a list, a list's
+            // paging box or a control of another part.
+            QWidget* focused = QApplication::focusWidget();
+            if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
+                focused = combo;
+            const bool windowsOwn = focused && part->isAncestorOf(focused)
+                && std::find(kNamedByTheWindow.begin(), kNamedByTheWindow.end(),
+                       std::pair { panel.window, focused->objectName() }) != kNamedByTheWindow.end();
+            EXPECT_TRUE(focused && (focused == box || box->isAncestorOf(focused) || windowsOwn))
                 << "the focus is in " << (focused ? focused->objectName().toStdString() : "nothing") << ", not in "
                 << box->objectName().toStdString();
             for (QPushButton* way : testing_support::waysOutOf(window, part))
@@ -192,6 +210,60 @@ TEST_F(Screens, EveryPanelOpensUsableWhereItsWindowOpens)
     }
     walk.closeAll();
     EXPECT_GT(checked, 20);
+}
+
+// The control each window puts the focus on as it opens a panel keeps it, a button included: the
+// panel rule moves it to the panel's first box only where a window leaves it outside the panel.
+TEST_F(Screens, EachPanelOpensWithTheFocusOnTheControlItsWindowNames)
+{
+    platform::Database& db = m_run.db();
+    const qint64 company = m_run.session().login.ID_EMPRESA_LOGADA;
+    const QDate day = m_run.session().DATA_SERVIDOR;
+    const qint64 withCfop = testing_support::storedReceipt(db, company, day, testing_support::storedCfop(db, u"1102"_s));
+    const qint64 withoutCfop = testing_support::storedReceipt(db, company, day, 0);
+    const qint64 voucher = testing_support::storedVoucher(db, company, day);
+    const qint64 order = testing_support::storedSalesOrder(db, company, day);
+    const auto clicks = [](QWidget* w, const char* button) {
+        click(w, QString::fromLatin1(button));
+        QApplication::processEvents();
+        return !::testing::Test::HasFatalFailure();
+    };
+    struct Case {
+        const char* window;
+        const char* how;
+        std::function<bool(QWidget*)> opens;
+        const char* focused;
+    };
+    const std::vector<Case> cases {
+        { "Form_RecebimentoMaterial", "a line of an invoice with a default CFOP", [&](QWidget* w) {
+             return testing_support::openListed(w, u"lstv_NFeRecebimento"_s, withCfop) && clicks(w, "cmd_AdicionarItemManual");
+         }, "cbo_Produtos" },
+        { "Form_RecebimentoMaterial", "a line of an invoice without one", [&](QWidget* w) {
+             return testing_support::openListed(w, u"lstv_NFeRecebimento"_s, withoutCfop) && clicks(w, "cmd_AdicionarItemManual");
+         }, "cbo_CFOPProduto" },
+        { "Form_VALES", "a new voucher", [&](QWidget* w) { return clicks(w, "cmd_Add"); }, "txt_Num_Vale" },
+        { "Form_VALES", "a line of a stored voucher", [&](QWidget* w) {
+             return testing_support::openListed(w, u"lstV_Vales"_s, voucher) && clicks(w, "cmd_AdicionarItens");
+         }, "cbo_Produto" },
+        { "form_Requisicao", "a requisition's line", [&](QWidget* w) { return clicks(w, "cmd_AdicionarItens"); }, "cbo_Produto" },
+        { "Form_PedidoVendas", "an order opened with a double click", [&](QWidget* w) {
+             return testing_support::openListed(w, u"ListV_Pedido"_s, order);
+         }, "cmd_AdicionarItens" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + ": " + c.how);
+        platform::ScopedDialogs dialogs;
+        QWidget* window = open(QString::fromLatin1(c.window));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(c.opens(window)) << "the steps could not be taken";
+        QTest::qWait(20); // the panel settles once the click's own steps are over, as for a hand
+        QWidget* focused = QApplication::focusWidget();
+        if (auto* combo = focused ? qobject_cast<QComboBox*>(focused->parentWidget()) : nullptr; combo && combo->lineEdit() == focused)
+            focused = combo;
+        EXPECT_TRUE(focused && focused->isVisible() && focused->isEnabled() && window->isAncestorOf(focused));
+        EXPECT_EQ(focused ? focused->objectName().toStdString() : "nothing", c.focused);
+        close(window);
+    }
 }
 
 // Every combo the walk shows, in every window as it opens and every panel it opens, lists its

@@ -218,6 +218,26 @@ qint64 plannedOrderLine(platform::Database& db, qint64 company)
     return production::planSalesOrderItem(db, common::AuditStamp::fromSession(), line);
 }
 
+qint64 storedCfop(platform::Database& db, const QString& code)
+{
+    const QVariant known = db.scalar(u"SELECT MIN(ID_CFOP) FROM CFOP WHERE CFOP = ?"_s, { code });
+    return !known.isNull() ? known.toLongLong() : db.insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, code }, { u"EXCLUIDO"_s, false } });
+}
+
+qint64 storedReceipt(platform::Database& db, qint64 company, const QDate& day, qint64 cfopPadrao)
+{
+    return db.insert(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s,
+        { { u"ID_EMPRESA"_s, company }, { u"ID_ENTIDADE"_s, newPartner(db, u"Zeta Aços"_s) }, { u"NUMERO_NFe"_s, 512 },
+            { u"DATA_EMISSAO"_s, day }, { u"DATA_ENTRADA"_s, day }, { u"ID_CFOP_PADRAO"_s, cfopPadrao }, { u"EXCLUIDO"_s, false } });
+}
+
+qint64 storedSalesOrder(platform::Database& db, qint64 company, const QDate& day)
+{
+    return db.insert(u"PEDIDO_VENDA"_s, u"ID_PEDIDO_VENDA"_s,
+        { { u"ID_EMPRESA"_s, company }, { u"ID_ENTIDADE"_s, newPartner(db, u"Eta Ferragens"_s) }, { u"Data_Pedido"_s, day },
+            { u"EXCLUIDO"_s, false } });
+}
+
 qint64 storeEveryDocument(platform::Database& db, qint64 company, const QDate& day)
 {
     const qint64 invoice = storedInvoice(db, company);

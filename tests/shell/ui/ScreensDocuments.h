@@ -56,6 +56,14 @@ bool showInvoice(QWidget* invoiceWindow, qint64 invoice);
 // A sales order line of the company's, waiting in the production planning.
 [[nodiscard]] qint64 plannedOrderLine(platform::Database& db, qint64 company);
 
+// The CFOP row of that code, from the reference list the database was made with (added when
+// the list lacks it).
+[[nodiscard]] qint64 storedCfop(platform::Database& db, const QString& code);
+// A supplier's invoice received by the company on the day, with that default CFOP (0: none).
+[[nodiscard]] qint64 storedReceipt(platform::Database& db, qint64 company, const QDate& day, qint64 cfopPadrao);
+// A sales order of a new customer, of the company, placed on the day.
+[[nodiscard]] qint64 storedSalesOrder(platform::Database& db, qint64 company, const QDate& day);
+
 // One of every document the windows' lists show first: an invoice with a line, a quotation with
 // a line, a title due today (the titles' list opens on this month), a machine, a voucher, a bank, a
 // tracker and a planned order line. Returns the invoice, which its own list opens in the
