@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 namespace testing_support {
 
 void click(QWidget* window, const QString& buttonName)
@@ -162,12 +164,14 @@ public:
             return answer;
         QTimer watch;
         watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&watch, answer] {
+        QObject::connect(&watch, &QTimer::timeout, &watch, [this, &watch, answer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QAbstractButton* button = box && box->isVisible() ? box->button(standardButtonOf(answer)) : nullptr;
             if (!button || !button->isVisible())
                 return;
             watch.stop();
+            if (const auto meanwhile = std::exchange(m_meanwhile, {}))
+                meanwhile();
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         });
         watch.start();
@@ -179,6 +183,7 @@ public:
     bool print(QPrinter& printer, const platform::PrintRequest& request) override { return m_scripted.print(printer, request); }
 
     platform::ScriptedDialogs m_scripted;
+    std::function<void()> m_meanwhile;
 
 private:
     static QMessageBox::StandardButton standardButtonOf(platform::DialogAnswer answer)
@@ -223,6 +228,11 @@ platform::ScriptedDialogs& QuestionsOnScreen::operator*()
 platform::ScriptedDialogs* QuestionsOnScreen::operator->()
 {
     return &m_service->m_scripted;
+}
+
+void QuestionsOnScreen::whileAsked(std::function<void()> meanwhile)
+{
+    m_service->m_meanwhile = std::move(meanwhile);
 }
 
 QStringList messageTexts(const platform::ScriptedDialogs& dialogs)
