@@ -5,6 +5,8 @@
 #include "common/SequenceOrder.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 namespace common {
 
@@ -129,12 +131,22 @@ qint64 RETORNA_ID_NCM_ITEM(platform::Database& db, qint64 idItem)
     return itemKey(db, idItem, u"ID_NCM"_s, {});
 }
 
+namespace {
+
+const QStringList& itemCostColumns()
+{
+    static const QStringList columns{u"PRECO_ESTRUTURA"_s, u"VALOR_VENDA"_s, u"MARKUP"_s};
+    return columns;
+}
+
+} // namespace
+
 ItemCost itemCost(platform::Database& db, qint64 idItem)
 {
-    const auto row = lookupRow(db, u"ITEM"_s, {u"PRECO_ESTRUTURA"_s, u"MARKUP"_s}, u"ID_ITEM = ?"_s, {idItem});
+    const auto row = lookupRow(db, u"ITEM"_s, itemCostColumns(), u"ID_ITEM = ?"_s, {idItem});
     if (!row)
         return {};
-    return {row->decimal(u"PRECO_ESTRUTURA"_s), row->decimal(u"MARKUP"_s)};
+    return {row->decimal(u"PRECO_ESTRUTURA"_s), row->decimal(u"MARKUP"_s), LoadedRecord::of(*row, itemCostColumns())};
 }
 
 platform::Decimal salePriceForCost(const platform::Decimal& cost, const platform::Decimal& markup)
@@ -145,12 +157,21 @@ platform::Decimal salePriceForCost(const platform::Decimal& cost, const platform
     return (cost + increase).rounded(4);
 }
 
-void saveItemCost(platform::Database& db, qint64 idItem, const platform::Decimal& cost, const platform::Decimal& salePrice)
+platform::Decimal saveItemCost(platform::Database& db, qint64 idItem, const ItemCost& read, const platform::Decimal& cost)
 {
-    const int updated = db.update(u"ITEM"_s, u"ID_ITEM"_s, idItem,
-        {{u"PRECO_ESTRUTURA"_s, QVariant::fromValue(cost)}, {u"VALOR_VENDA"_s, QVariant::fromValue(salePrice)}});
-    if (updated != 1)
+    if (read.loaded.empty())
         throw platform::DatabaseError::usage(u"O item não existe mais no banco de dados."_s);
+    // The markup is among the values compared, so the price worked out from it still holds.
+    const platform::Decimal salePrice = salePriceForCost(cost, read.markup);
+    const GuardedDocument item {u"ITEM"_s, u"ID_ITEM"_s, idItem, u"O Item"_s, std::nullopt, read.loaded};
+    platform::TransactionRetry::run(db, [&] {
+        platform::Transaction transaction(db);
+        const LockedRecord locked = requireLoadedRecord(db, item);
+        (void)requireChanged(
+            locked.write({{u"PRECO_ESTRUTURA"_s, QVariant::fromValue(cost)}, {u"VALOR_VENDA"_s, QVariant::fromValue(salePrice)}}), item);
+        transaction.commit();
+    });
+    return salePrice;
 }
 
 qint64 RETORNA_ID_ROTEIRO_ITEM(platform::Database& db, const QString& nome, qint64 idItem)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DocumentGuard.h"
 #include "common/LookupEngine.h"
 #include "platform/text/Decimal.h"
 
@@ -41,11 +42,18 @@ namespace common {
 struct ItemCost {
     platform::Decimal structureCost{};
     platform::Decimal markup{};
+    // The item's cost, sale price and markup as read (empty when the item was not there):
+    // what a write of a new cost compares on the locked row.
+    LoadedRecord loaded{};
 };
 [[nodiscard]] ItemCost itemCost(platform::Database& db, qint64 idItem);
 [[nodiscard]] platform::Decimal salePriceForCost(const platform::Decimal& cost, const platform::Decimal& markup);
-// Throws DatabaseError, also when the item no longer exists.
-void saveItemCost(platform::Database& db, qint64 idItem, const platform::Decimal& cost, const platform::Decimal& salePrice);
+// Writes the cost and the sale price it gives at the markup read, in a unit of its own, only
+// while the item's row still holds what `read` holds: a sale price another workstation stored
+// since is never written over. Throws DocumentRefused ("O Item foi alterado em outra
+// estação.", nothing written) when it no longer does, DatabaseError when the item was not
+// there to read or the write fails. The sale price written.
+platform::Decimal saveItemCost(platform::Database& db, qint64 idItem, const ItemCost& read, const platform::Decimal& cost);
 
 // Routings of one item; the name lookup finds deleted routings too.
 [[nodiscard]] qint64 RETORNA_ID_ROTEIRO_ITEM(platform::Database& db, const QString& nome, qint64 idItem);

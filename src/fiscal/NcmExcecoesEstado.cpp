@@ -123,17 +123,21 @@ NcmExcecaoSaved NcmExcecoesEstado::SALVAR_NCM_EXCECAO(qint64 key, const NcmExcec
         } else {
             (void)common::saveLoadedRecord(m_db, document(key, loaded), row);
         }
+        const common::LoadedRecord saved = stored(key);
         transaction.commit();
-        return {NcmExcecaoOutcome::Saved, key};
+        return {NcmExcecaoOutcome::Saved, key, saved};
     });
 }
 
-int NcmExcecoesEstado::POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(const NcmExcecao& excecao, const common::AuditStamp& stamp)
+int NcmExcecoesEstado::POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(const NcmExcecaoSaved& saved, const NcmExcecao& excecao,
+                                                           const common::AuditStamp& stamp)
 {
     return platform::TransactionRetry::run(m_db, [&]() -> int {
         platform::Transaction transaction(m_db);
         if (!lockNcm(excecao.idNcm))
             return 0;
+        // The exception the question was asked about must still be what this save stored.
+        (void)common::requireLoadedRecord(m_db, document(saved.key, saved.stored));
 
         // The live exceptions of the NCM by state, oldest first: the first is kept.
         std::map<qint64, std::vector<qint64>> existing;

@@ -25,6 +25,8 @@ enum class NcmExcecaoOutcome {
 struct NcmExcecaoSaved {
     NcmExcecaoOutcome outcome = NcmExcecaoOutcome::Saved;
     qint64 key = 0; // the row written, when saved
+    // The row as the save left it (as stored()): what a replication of it compares.
+    common::LoadedRecord stored {};
 };
 
 // The NCM exceptions by destination state, shared by every company. A live (NCM, state) pair
@@ -59,8 +61,11 @@ public:
     // values (excecao.idEstado is not used): a state's live exception is overwritten, further
     // live ones of the same pair (left by older versions) are deleted, a state without one gets
     // one. Every state or none: a failure throws DatabaseError and writes nothing. The number
-    // of states written; 0 when the NCM does not exist.
-    int POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(const NcmExcecao& excecao, const common::AuditStamp& stamp);
+    // of states written; 0 when the NCM does not exist. Asked after the exception's save, it
+    // replicates only while that exception still holds what the save stored (`saved`): one
+    // changed or deleted on another workstation meanwhile is refused (DocumentRefused, "Esta
+    // exceção foi alterada em outra estação."), and no state is written.
+    int POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(const NcmExcecaoSaved& saved, const NcmExcecao& excecao, const common::AuditStamp& stamp);
 
 private:
     // Locks the NCM's row until the transaction ends; false when there is no such row.

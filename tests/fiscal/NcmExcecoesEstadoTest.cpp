@@ -100,8 +100,10 @@ TEST_F(NcmExceptions, ReplicationLeavesOneLiveExceptionWithTheValuesInEveryState
     const qint64 mgSecond = legacy(mg);
     deleteRow(legacy(stateId(db(), u"BA"_s)));
 
-    const fiscal::NcmExcecao values = numberedExcecao(m_ncm, 0, 100);
-    EXPECT_EQ(exceptions().POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(values, m_stamp), 27);
+    // Replicated after its save, as the window asks.
+    const fiscal::NcmExcecao values = numberedExcecao(m_ncm, stateId(db(), u"SP"_s), 100);
+    const fiscal::NcmExcecaoSaved saved = exceptions().SALVAR_NCM_EXCECAO(sp, values, m_stamp, exceptions().stored(sp));
+    EXPECT_EQ(exceptions().POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(saved, values, m_stamp), 27);
 
     EXPECT_EQ(db().scalar(u"SELECT COUNT(DISTINCT ID_ESTADO) FROM NCM_EXCECOES_ESTADO WHERE ID_NCM = ? AND EXCLUIDO = ?"_s, {m_ncm, false}).toInt(), 27);
     EXPECT_EQ(liveExceptions(db(), m_ncm), 27);
@@ -122,14 +124,43 @@ TEST_F(NcmExceptions, ReplicationLeavesOneLiveExceptionWithTheValuesInEveryState
 
 TEST_F(NcmExceptions, AReplicationThatFailsAtOneStateWritesNoStateAtAll)
 {
-    add(u"RJ"_s);
+    const qint64 rj = add(u"RJ"_s);
+    const fiscal::NcmExcecaoSaved saved {NcmExcecaoOutcome::Saved, rj, exceptions().stored(rj)};
     const QStringList stored = tableSnapshot(db());
     failWritesForState(db(), u"PA"_s); // the 14th state in UF order
-    EXPECT_THROW(static_cast<void>(exceptions().POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(numberedExcecao(m_ncm, 0, 100), m_stamp)),
+    EXPECT_THROW(static_cast<void>(exceptions().POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(saved, numberedExcecao(m_ncm, 0, 100), m_stamp)),
                  platform::DatabaseError);
     EXPECT_EQ(tableSnapshot(db()), stored);
-    EXPECT_EQ(exceptions().POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(numberedExcecao(987654321, 0), m_stamp), 0);
+    EXPECT_EQ(exceptions().POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(saved, numberedExcecao(987654321, 0), m_stamp), 0);
     EXPECT_EQ(tableSnapshot(db()), stored);
+}
+
+// The replication question open while another workstation saves or deletes the exception just
+// saved: its values are not spread and no state is written.
+TEST_F(NcmExceptions, AReplicationOfAnExceptionChangedMeanwhileWritesNoState)
+{
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "saved");
+        const QString uf = deleted ? u"RJ"_s : u"SP"_s;
+        const fiscal::NcmExcecao values = numberedExcecao(m_ncm, stateId(db(), uf), 100);
+        const fiscal::NcmExcecaoSaved saved = exceptions().SALVAR_NCM_EXCECAO(0, values, m_stamp);
+        ASSERT_EQ(saved.outcome, NcmExcecaoOutcome::Saved);
+        {
+            const auto other = m_session.openAnother();
+            if (deleted)
+                ASSERT_EQ(common::softDelete(*other, common::LiveRows::byKey(u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s, saved.key), m_stamp), 1);
+            else
+                ASSERT_EQ(NcmExcecoesEstado(*other)
+                              .SALVAR_NCM_EXCECAO(saved.key, numberedExcecao(m_ncm, stateId(db(), uf), 7), m_stamp, exceptions().stored(saved.key))
+                              .outcome,
+                          NcmExcecaoOutcome::Saved);
+        }
+        const QStringList stored = tableSnapshot(db());
+        EXPECT_EQ(testing_support::refusalOf<common::DocumentRefused>(
+                      [&] { static_cast<void>(exceptions().POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(saved, values, m_stamp)); }),
+                  deleted ? u"Esta exceção foi excluída em outra estação."_s : u"Esta exceção foi alterada em outra estação."_s);
+        EXPECT_EQ(tableSnapshot(db()), stored);
+    }
 }
 
 // Two workstations add the same NCM and state at once. The second waits for the first to

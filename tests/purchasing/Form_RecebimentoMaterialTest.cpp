@@ -263,6 +263,47 @@ TEST_F(Form_RecebimentoMaterialTest, ALineIsTypedPostedAndListedAndTheTotalsFoll
     EXPECT_EQ(list(u"Lstv_Produtos_NFe"_s)->rowCount(), 0);
 }
 
+// The cost question of a saved line answered Sim while another workstation stores the item's
+// sale price 19,90: the item keeps that workstation's prices and the clerk is told, and the
+// line stays stored. The question is Qt's own box, answered with the mouse.
+TEST_F(Form_RecebimentoMaterialTest, ChangedMeanwhileTheCostQuestionLeavesTheItemAndKeepsTheLine)
+{
+    const qint64 product = m_data.product(u"P-1"_s);
+    db().update(u"ITEM"_s, u"ID_ITEM"_s, product,
+        {{u"PRECO_ESTRUTURA"_s, decValue("8")}, {u"MARKUP"_s, decValue("25")}, {u"VALOR_VENDA"_s, decValue("10")}});
+    const qint64 w = m_data.warehouse(u"W"_s);
+    newInvoice(m_supplier, u"512"_s);
+    const qint64 invoice = window().currentInvoice();
+    click(&window(), u"cmd_AdicionarItemManual"_s);
+    QEvent activate(QEvent::WindowActivate); // the product lists are filled on activation
+    QApplication::sendEvent(&window(), &activate);
+    pick(find<platform::ComboBox>(window(), u"cbo_Produtos"_s), u"Produto P-1"_s);
+    type(u"txt_Quantidade"_s, u"10"_s);
+    type(u"txt_ValorUnitario"_s, u"10"_s);
+    pick(find<platform::ComboBox>(window(), u"cbo_deposito_prod"_s), u"W"_s);
+
+    QuestionsOnScreen questions;
+    questions->answerMessage(DialogAnswer::Yes);
+    questions.whileAsked([&] {
+        const auto other = m_session.openAnother();
+        other->update(u"ITEM"_s, u"ID_ITEM"_s, product, {{u"VALOR_VENDA"_s, decValue("19.90")}});
+    });
+    click(&window(), u"cmd_SalvarItem"_s);
+
+    const QStringList told = messageTexts(*questions);
+    ASSERT_EQ(told.size(), 2) << told.join(u" | "_s).toStdString();
+    EXPECT_TRUE(told[0].startsWith(u"O valor de Custo (Estrutura) lançado: 10 é diferente do valor encontrado no cadastro (8)"_s));
+    EXPECT_EQ(told[1], u"O Item foi alterado em outra estação."_s);
+    const auto item = db().selectOne(u"SELECT PRECO_ESTRUTURA, VALOR_VENDA, MARKUP FROM ITEM WHERE ID_ITEM = ?"_s, {product});
+    EXPECT_EQ(item->decimal(u"PRECO_ESTRUTURA"_s).rounded(2).toSql(), u"8.00"_s);
+    EXPECT_EQ(item->decimal(u"VALOR_VENDA"_s).rounded(2).toSql(), u"19.90"_s) << "the other workstation's sale price stays";
+    EXPECT_EQ(item->decimal(u"MARKUP"_s).rounded(2).toSql(), u"25.00"_s);
+    // The line's own save stands.
+    EXPECT_EQ(m_data.count(u"NOTA_FISCAL_ENTRADA_ITENS"_s, u"ID_NOTA_FISCAL_ENTRADA = ? AND ID_ITEM = ?"_s, {invoice, product}), 1);
+    EXPECT_EQ(list(u"Lstv_Produtos_NFe"_s)->rowCount(), 1);
+    EXPECT_EQ(m_data.stock(w, product), dec("10"));
+}
+
 TEST_F(Form_RecebimentoMaterialTest, AnEmptyNcmWarnsAndAnItemPickReachesOnlyItsOpener)
 {
     const qint64 product = m_data.product(u"P-1"_s);

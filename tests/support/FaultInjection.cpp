@@ -2,7 +2,15 @@
 
 #include "platform/data/DatabaseError.h"
 
+#include <QProcess>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <signal.h>
 
 namespace testing_support {
 
@@ -39,10 +47,15 @@ void endBackend(const TestDatabase& database, qint64 backend)
 {
     const auto admin = database.openAnother();
     (void)admin->scalar(u"SELECT pg_terminate_backend(CAST(? AS INTEGER))"_s, {backend});
+    awaitBackendGone(*admin, backend);
+}
+
+void awaitBackendGone(platform::Database& admin, qint64 backend)
+{
     // Gone from the server's list once it has ended.
     for (int poll = 0; poll < 1000; ++poll) {
-        (void)admin->scalar(u"SELECT pg_stat_clear_snapshot()"_s);
-        if (admin->scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)"_s, {backend}).toInt() == 0)
+        (void)admin.scalar(u"SELECT pg_stat_clear_snapshot()"_s);
+        if (admin.scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)"_s, {backend}).toInt() == 0)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -58,6 +71,29 @@ void endEveryBackend(const TestDatabase& database)
         backends.push_back(others.int64(u"pid"_s));
     for (const qint64 backend : backends)
         endBackend(database, backend);
+}
+
+StoppedProcess::StoppedProcess(qint64 pid)
+    : m_pid(pid)
+{
+    // The safety net first: a process of its own resumes the server a minute on, whatever
+    // becomes of this one.
+    QProcess::startDetached(u"sh"_s, {u"-c"_s, u"sleep 60; kill -CONT %1 2>/dev/null"_s.arg(pid)});
+    if (pid <= 0 || ::kill(pid_t(pid), SIGSTOP) != 0)
+        throw std::runtime_error("the server process " + std::to_string(pid) + " cannot be stopped: " + std::strerror(errno));
+    m_stopped = true;
+}
+
+StoppedProcess::~StoppedProcess()
+{
+    resume();
+}
+
+void StoppedProcess::resume()
+{
+    if (m_stopped)
+        ::kill(pid_t(m_pid), SIGCONT);
+    m_stopped = false;
 }
 
 BackendEnderOnWait::BackendEnderOnWait(const TestDatabase& database, qint64 backend)

@@ -25,6 +25,9 @@ qint64 backendOf(platform::Database& db);
 // caller's own.
 void endBackend(const TestDatabase& database, qint64 backend);
 void endEveryBackend(const TestDatabase& database);
+// Waits (a few seconds at most) until the server process is gone from the server's list, as
+// read on the connection given (another than the process's own).
+void awaitBackendGone(platform::Database& admin, qint64 backend);
 
 // PostgreSQL: ends the backend, on a thread of its own, once it waits for a lock another
 // connection holds, which catches a unit of work in its middle. Joined at its end.
@@ -42,6 +45,24 @@ private:
     std::atomic<bool> m_ended { false };
     std::atomic<bool> m_stop { false };
     std::thread m_thread;
+};
+
+// PostgreSQL: a server process stopped (SIGSTOP) as a hung server is: it holds its connection
+// open and its host acknowledges every packet, but nothing is answered. Resumed (SIGCONT) by
+// resume() or at the end of the scope, whatever the test met; and by a process of its own
+// after a while, should the test's process die first. Throws when the process cannot be
+// stopped (a server on another host): such a test fails, it never passes unchecked.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(qint64 pid);
+    ~StoppedProcess();
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+    void resume();
+
+private:
+    qint64 m_pid;
+    bool m_stopped = false;
 };
 
 // Another workstation holding what a write needs, until release() or its end: on PostgreSQL

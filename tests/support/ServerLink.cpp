@@ -137,6 +137,10 @@ void ServerLink::relay(int client)
     }
     char buffer[65536];
     while (connected) {
+        if (m_stalled && !m_stopping) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
         pollfd ends[2] { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
         if (::poll(ends, 2, 200) < 0)
             break;

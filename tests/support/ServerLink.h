@@ -29,6 +29,10 @@ public:
     void cutAfterNextCommit() { m_cutAfterCommit = true; }
     // Whether a COMMIT's answer was dropped.
     bool commitCut() const { return m_commitCut; }
+    // Open links, and those opened meanwhile, carry nothing until carry() again, as a link that
+    // stops carrying packets: what was sent waits, acknowledged, and no answer comes.
+    void stall() { m_stalled = true; }
+    void carry() { m_stalled = false; }
     // Cuts every open link; new ones are refused until reopen(): the server is away.
     void close();
     void reopen();
@@ -46,6 +50,7 @@ private:
     std::atomic<bool> m_stopping { false };
     std::atomic<bool> m_cutAfterCommit { false };
     std::atomic<bool> m_commitCut { false };
+    std::atomic<bool> m_stalled { false };
     std::thread m_acceptor;
     std::mutex m_mutex;
     std::vector<int> m_links; // both ends of every open link

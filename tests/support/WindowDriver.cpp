@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace testing_support {
 
 void click(QWidget* window, const QString& buttonName)
@@ -247,12 +249,14 @@ public:
             return answer;
         QTimer watch;
         watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&watch, answer] {
+        QObject::connect(&watch, &QTimer::timeout, &watch, [this, &watch, answer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QAbstractButton* button = box && box->isVisible() ? box->button(standardButtonOf(answer)) : nullptr;
             if (!button || !button->isVisible())
                 return;
             watch.stop();
+            if (const auto meanwhile = std::exchange(m_meanwhile, {}))
+                meanwhile();
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         });
         watch.start();
@@ -264,6 +268,7 @@ public:
     bool print(QPrinter& printer, const platform::PrintRequest& request) override { return m_scripted.print(printer, request); }
 
     platform::ScriptedDialogs m_scripted;
+    std::function<void()> m_meanwhile;
 
 private:
     static QMessageBox::StandardButton standardButtonOf(platform::DialogAnswer answer)
@@ -308,6 +313,11 @@ platform::ScriptedDialogs& QuestionsOnScreen::operator*()
 platform::ScriptedDialogs* QuestionsOnScreen::operator->()
 {
     return &m_service->m_scripted;
+}
+
+void QuestionsOnScreen::whileAsked(std::function<void()> meanwhile)
+{
+    m_service->m_meanwhile = std::move(meanwhile);
 }
 
 QStringList messageTexts(const platform::ScriptedDialogs& dialogs)

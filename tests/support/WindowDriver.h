@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class QMdiSubWindow;
@@ -81,6 +82,9 @@ public:
 
     platform::ScriptedDialogs& operator*();
     platform::ScriptedDialogs* operator->();
+    // What happens elsewhere while the next question is on screen (another workstation's
+    // save): run once that box shows, before its answer is pressed.
+    void whileAsked(std::function<void()> meanwhile);
 
 private:
     class Service;

@@ -7,6 +7,8 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 
+#include <optional>
+
 namespace common {
 
 using namespace Qt::StringLiterals;
@@ -85,10 +87,12 @@ platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decim
 {
     platform::Database& db = lookupDatabase();
     ItemCost stored;
+    std::optional<platform::DatabaseError> unread;
     try {
         stored = itemCost(db, idItem);
-    } catch (const platform::DatabaseError&) {
+    } catch (const platform::DatabaseError& error) {
         // An unreadable item counts as one without a cost: the user is asked.
+        unread = error;
     }
     if (cost == stored.structureCost)
         return {};
@@ -100,15 +104,21 @@ platform::Decimal VERIFICA_PRECO_CUSTO_ITEM(qint64 idItem, const platform::Decim
     if (answer != platform::DialogAnswer::Yes)
         return {};
 
-    const platform::Decimal salePrice = salePriceForCost(cost, stored.markup);
+    // Written only if the item still holds what the question showed: a price another
+    // workstation stored while the question was open stays. What could not be read cannot be
+    // compared, so nothing is written then.
     try {
-        saveItemCost(db, idItem, cost, salePrice);
+        if (unread)
+            throw *unread;
+        return saveItemCost(db, idItem, stored, cost);
+    } catch (const DocumentRefused& refused) {
+        platform::tellError(refused.message());
+        return {};
     } catch (const platform::DatabaseError& error) {
         // The user asked for the change: a save that did not happen is said, never passed over.
         platform::tellFailure(u"O preço de custo NÃO foi atualizado."_s, error.userText(), u"PREÇO DE CUSTO"_s);
         return {};
     }
-    return salePrice;
 }
 
 } // namespace common

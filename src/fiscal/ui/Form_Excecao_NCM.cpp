@@ -456,17 +456,21 @@ void Form_Excecao_NCM::cmd_SalvarUnidadeMedida_Click()
         return;
     }
     // The save is committed before the question, so no transaction waits on the user.
-    offerReplication(*excecao);
+    offerReplication(saved, *excecao);
     back();
     loadList();
 }
 
-void Form_Excecao_NCM::offerReplication(const NcmExcecao& excecao)
+void Form_Excecao_NCM::offerReplication(const NcmExcecaoSaved& saved, const NcmExcecao& excecao)
 {
     if (platform::askYesNo(u"Deseja replicar esse NCM para todos os Estados?"_s, u"REPLICANDO"_s) != platform::DialogAnswer::Yes)
         return;
     try {
-        static_cast<void>(NcmExcecoesEstado(database()).POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(excecao, common::AuditStamp::fromSession()));
+        static_cast<void>(
+            NcmExcecoesEstado(database()).POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(saved, excecao, common::AuditStamp::fromSession()));
+    } catch (const common::DocumentRefused& refused) {
+        // Changed on another workstation while the question was open: its values are not spread.
+        platform::tellError(refused.message());
     } catch (const platform::DatabaseError& error) {
         showError(u"O NCM não foi replicado para os Estados: nenhum Estado foi alterado além da exceção salva."_s, error.userText());
     }

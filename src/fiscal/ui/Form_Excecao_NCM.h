@@ -2,6 +2,7 @@
 
 #include "common/ui/RegisterFrame.h"
 #include "fiscal/NcmExcecao.h"
+#include "fiscal/NcmExcecoesEstado.h"
 
 #include <array>
 #include <functional>
@@ -62,7 +63,7 @@ private:
     void recomputeDifference(bool onlyWhenTyped);
     // The frame as an exception; tells the user which box holds no valid rate otherwise.
     [[nodiscard]] std::optional<NcmExcecao> frameValues();
-    void offerReplication(const NcmExcecao& excecao);
+    void offerReplication(const NcmExcecaoSaved& saved, const NcmExcecao& excecao);
 
     platform::ComboBox* m_cboEstadoPesquisa = nullptr;
     platform::ComboBox* m_cboNcmPesquisa = nullptr;

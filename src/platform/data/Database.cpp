@@ -7,6 +7,7 @@
 #include "platform/data/QtStatement.h"
 #include "platform/data/SqliteFunctions.h"
 #include "platform/data/SqliteStatement.h"
+#include "platform/data/StatementDeadline.h"
 #include "platform/text/Decimal.h"
 
 #include <QAtomicInteger>
@@ -29,6 +30,8 @@ struct Database::TimeoutState {
     qint64 limitMs = 0;
     bool armed = false;
     std::atomic<bool> interrupted = false; // set from another thread
+    // PostgreSQL: the program's own limit on waiting for the server's answer.
+    std::shared_ptr<StatementDeadline> deadline;
 };
 
 namespace {
@@ -77,6 +80,10 @@ QString liveConnectionOptions(const ConnectionSettings& settings)
         .arg(std::max(idle / 2, 1))
         .arg(std::max(settings.statementTimeoutSeconds, 1) * 1000);
 }
+
+// How long past the statement time-out the program waits for the server's answer before it
+// gives the statement up: the server's own time-out answers well within it.
+constexpr int kAnswerGraceSeconds = 3;
 
 // libpq's connection status: whether the connection behind the driver's handle still stands.
 bool postgresConnectionStands(const QSqlDatabase& db)
@@ -257,6 +264,12 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
         if (!settings.sslMode.isEmpty())
             options += QStringLiteral(";sslmode=") + settings.sslMode;
         db->m_db.setConnectOptions(options);
+        // A statement given up leaves the connection lost: the server drops the unit with it,
+        // and the next action reconnects.
+        Database* const connection = db.get();
+        db->m_timeout->deadline = std::make_shared<StatementDeadline>(
+            std::chrono::seconds(std::max(settings.statementTimeoutSeconds, 1) + kAnswerGraceSeconds),
+            [connection] { connection->m_lost = true; });
     }
     // The program is not running yet: the server's own words say what to mend in the settings.
     if (!db->m_db.open())
@@ -283,7 +296,8 @@ void Database::startSession()
     } else {
         const QSqlDatabase connection = m_db;
         m_statements = std::make_shared<StatementCache>(
-            [connection](const QString& sql) { return std::make_unique<QtStatement>(connection, sql); }, statementsKept);
+            [connection, deadline = m_timeout->deadline](const QString& sql) { return std::make_unique<QtStatement>(connection, sql, deadline); },
+            statementsKept);
         executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(settings.statementTimeoutSeconds * 1000));
         // A row held by another workstation is waited for half the time-out, so that the one
         // retry of the unit (TransactionRetry) still ends within it.
@@ -380,7 +394,11 @@ void Database::executeControl(const QString& sql)
     reopenIfLost();
     QSqlQuery query(m_db);
     armTimeout();
-    const bool ok = query.exec(sql);
+    bool ok = false;
+    {
+        const StatementDeadline::Watch watch(m_timeout->deadline.get(), m_db);
+        ok = query.exec(sql);
+    }
     disarmTimeout();
     if (!ok)
         throw seen(DatabaseError::fromSqlError(query.lastError(), sql));
@@ -390,6 +408,12 @@ DatabaseError Database::seen(const DatabaseError& error)
 {
     if (engine() != Engine::Postgres)
         return error;
+    // Given up by the program: the connection is shut, and the clerk hears that the server
+    // does not answer.
+    if (m_timeout->deadline && m_timeout->deadline->expired()) {
+        m_lost = true;
+        return error.failure() == DatabaseFailure::ServerUnreachable ? error : error.as(DatabaseFailure::ServerUnreachable);
+    }
     if (error.failure() != DatabaseFailure::ConnectionLost && postgresConnectionStands(m_db))
         return error;
     // The server has rolled back whatever was open on the connection.
@@ -409,6 +433,8 @@ void Database::reopenIfLost()
     m_catalog.forget();
     m_cancel.reset();
     m_db.close();
+    if (m_timeout->deadline)
+        m_timeout->deadline->reset();
     if (!m_db.open()) {
         const DatabaseError error = DatabaseError::fromSqlError(m_db.lastError());
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();

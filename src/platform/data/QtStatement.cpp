@@ -9,18 +9,28 @@
 #include <QSqlResult>
 
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
-QtStatement::QtStatement(const QSqlDatabase& db, const QString& sql)
-    : m_query(db)
+QtStatement::QtStatement(const QSqlDatabase& db, const QString& sql, std::shared_ptr<StatementDeadline> deadline)
+    : m_db(db)
+    , m_deadline(std::move(deadline))
+    , m_query(db)
     , m_sql(sql)
     , m_columns(std::make_shared<ResultColumns>())
 {
     m_query.setForwardOnly(true);
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    const StatementDeadline::Watch watch(m_deadline.get(), m_db);
     if (!m_query.prepare(sql))
-        throw DatabaseError::fromSqlError(m_query.lastError(), sql);
+        throw failure(m_query.lastError());
+}
+
+DatabaseError QtStatement::failure(const QSqlError& error) const
+{
+    const DatabaseError failed = DatabaseError::fromSqlError(error, m_sql);
+    return m_deadline && m_deadline->expired() ? failed.as(DatabaseFailure::ServerUnreachable) : failed;
 }
 
 void QtStatement::run(const QVariantList& params)
@@ -30,8 +40,11 @@ void QtStatement::run(const QVariantList& params)
         // The Qt driver does not know our decimal: it goes as its exact text.
         m_query.bindValue(i, value.metaType() == QMetaType::fromType<Decimal>() ? QVariant(value.value<Decimal>().toSql()) : value);
     }
-    if (!m_query.exec())
-        throw DatabaseError::fromSqlError(m_query.lastError(), m_sql);
+    {
+        const StatementDeadline::Watch watch(m_deadline.get(), m_db);
+        if (!m_query.exec())
+            throw failure(m_query.lastError());
+    }
     if (!m_columnsRead) {
         const QSqlRecord record = m_query.record();
         QStringList names;
@@ -45,11 +58,21 @@ void QtStatement::run(const QVariantList& params)
 
 bool QtStatement::next()
 {
+    // A forward-only result comes row by row: each row is a wait for the server.
+    const StatementDeadline::Watch watch(m_deadline.get(), m_db);
     if (m_query.next())
         return true;
-    if (m_query.lastError().isValid())
-        throw DatabaseError::fromSqlError(m_query.lastError(), m_sql);
+    // A result cut short by a statement given up is no end of the rows.
+    if (m_query.lastError().isValid() || (m_deadline && m_deadline->expired()))
+        throw failure(m_query.lastError());
     return false;
+}
+
+void QtStatement::finish()
+{
+    // The rows not read are drained from the connection.
+    const StatementDeadline::Watch watch(m_deadline.get(), m_db);
+    m_query.finish();
 }
 
 QVariant QtStatement::value(int index) const

@@ -54,9 +54,10 @@ void Transaction::commit()
         m_db.executeControl(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
     } catch (const DatabaseError& error) {
         rollback();
-        // The connection went while COMMIT was on its way or its answer was: the server may
-        // have written the whole unit or nothing of it, and nobody here can tell which.
-        if (m_level == 1 && error.failure() == DatabaseFailure::ConnectionLost) {
+        // The connection went, or was given up, while COMMIT was on its way or its answer was:
+        // the server may have written the whole unit or nothing of it, and nobody here can
+        // tell which.
+        if (m_level == 1 && (error.failure() == DatabaseFailure::ConnectionLost || m_db.connectionLost())) {
             noteOutcomeUnknown();
             throw error.as(DatabaseFailure::OutcomeUnknown);
         }

@@ -156,7 +156,9 @@ TEST_F(LookupCombosTest, UserAnswersDecideTheItemCostAndTheSimplesRate)
     EXPECT_EQ(m_dialogs->messages()[3].title, u"PREÇO DE CUSTO"_s);
     EXPECT_TRUE(m_dialogs->messages()[3].text.startsWith(u"O preço de custo NÃO foi atualizado."_s));
     EXPECT_EQ(m_dialogs->messages()[3].icon, platform::MessageIcon::Critical);
-    EXPECT_EQ(itemCost(db(), itemVenda).structureCost, *Decimal::fromSql(u"10"_s));
+    // The cost read alone: the sale price's column is away.
+    EXPECT_EQ(db().selectOne(u"SELECT PRECO_ESTRUTURA FROM ITEM WHERE ID_ITEM = ?"_s, {itemVenda})->decimal(u"PRECO_ESTRUTURA"_s),
+        *Decimal::fromSql(u"10"_s));
 
     session().login.ID_EMPRESA_LOGADA = empresaDavila;
     int opened = 0;

@@ -240,11 +240,28 @@ TEST_F(LookupRoutinesTest, ItemCostGivesTheSalePriceAtTheMarkup)
     EXPECT_EQ(salePriceForCost(d("10.123456"), d("0")), d("10.1235"));
     EXPECT_EQ(salePriceForCost(d("10"), d("-5")), d("10"));
 
-    saveItemCost(db(), itemVenda, d("10.123456"), d("12.6543"));
+    db().update(u"ITEM"_s, u"ID_ITEM"_s, itemVenda, {{u"MARKUP"_s, QVariant::fromValue(d("25"))}});
+    EXPECT_EQ(saveItemCost(db(), itemVenda, itemCost(db(), itemVenda), d("10.123456")), d("12.6543"));
     const ItemCost stored = itemCost(db(), itemVenda);
     EXPECT_EQ(stored.structureCost, d("10.123456"));
+    EXPECT_EQ(db().selectOne(u"SELECT VALOR_VENDA FROM ITEM WHERE ID_ITEM = ?"_s, {itemVenda})->decimal(u"VALOR_VENDA"_s), d("12.6543"));
     EXPECT_TRUE(itemCost(db(), 987654).structureCost.isZero());
-    EXPECT_THROW(saveItemCost(db(), 987654, d("1"), d("1")), platform::DatabaseError) << "no item, no silent success";
+    EXPECT_THROW(saveItemCost(db(), 987654, itemCost(db(), 987654), d("1")), platform::DatabaseError) << "no item, no silent success";
+
+    // Each of the three values read, changed since: refused, and the item keeps what was stored.
+    for (const char* column : {"PRECO_ESTRUTURA", "VALOR_VENDA", "MARKUP"}) {
+        SCOPED_TRACE(column);
+        const ItemCost read = itemCost(db(), itemVenda);
+        db().update(u"ITEM"_s, u"ID_ITEM"_s, itemVenda, {{QString::fromLatin1(column), QVariant::fromValue(d("19.9"))}});
+        const ItemCost meanwhile = itemCost(db(), itemVenda);
+        try {
+            (void)saveItemCost(db(), itemVenda, read, d("11"));
+            ADD_FAILURE() << "written over another workstation's change";
+        } catch (const DocumentRefused& refused) {
+            EXPECT_EQ(refused.message(), u"O Item foi alterado em outra estação."_s);
+        }
+        EXPECT_EQ(itemCost(db(), itemVenda).loaded, meanwhile.loaded);
+    }
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +116,12 @@ protected:
         return rows.join(u", "_s);
     }
 
+    // How many stored rows meet the condition, read on a connection of its own.
+    qint64 storedCount(const QString& where, const QVariantList& params)
+    {
+        return m_database.openAnother()->scalar(u"SELECT COUNT(*) FROM SAMPLE WHERE "_s + where, params).toLongLong();
+    }
+
     static QString randomName()
     {
         QString name;
@@ -202,6 +210,91 @@ TEST_F(DatabaseFaults, ACommitWhoseAnswerIsLostIsToldAsUnknownAndTheStoredRowIsS
     // The server had stored it; the same connection, reopened, shows it.
     EXPECT_EQ(stored(), u"salvo=5"_s);
     EXPECT_EQ(linked->scalar(u"SELECT VALOR FROM SAMPLE WHERE NOME = ?"_s, {u"salvo"_s}).toInt(), 5);
+}
+
+// A server process that stops answering under a save (SIGSTOP: its host still acknowledges
+// every packet, and its own time-out cannot fire): the program gives the statement up within
+// the time-out and a few seconds and tells the clerk the server is not answering, or, for a
+// COMMIT given up, that nobody can tell whether the save was stored. The unit is stored whole
+// or not at all, and once the server runs again the next save works on the same connection
+// object. Only the process serving the program is stopped: the cluster is shared.
+TEST_F(DatabaseFaults, AServerThatStopsAnsweringUnderASaveIsGivenUpToldAndTheNextSaveWorks)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no server process to stop";
+    struct Case {
+        const char* name;
+        bool atCommit;
+        DatabaseFailure told;
+    };
+    const Case cases[] = {{"parado-no-meio", false, DatabaseFailure::ServerUnreachable},
+                          {"parado-no-commit", true, DatabaseFailure::OutcomeUnknown}};
+    save(program(), u"primeiro"_s);
+    for (const Case& stop : cases) {
+        SCOPED_TRACE(stop.name);
+        const QString name = QString::fromLatin1(stop.name);
+        const qint64 backend = testing_support::backendOf(program());
+        std::optional<testing_support::StoppedProcess> stopped;
+        QElapsedTimer clock;
+        const auto stopHere = [&] {
+            stopped.emplace(backend);
+            clock.start();
+        };
+        const Told told = attempt([&] {
+            TransactionRetry::run(program(), [&] {
+                Transaction transaction(program());
+                program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name + u"-1"_s}, {u"VALOR"_s, 1}});
+                if (!stop.atCommit)
+                    stopHere();
+                program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name + u"-2"_s}, {u"VALOR"_s, 1}});
+                if (stop.atCommit)
+                    stopHere();
+                transaction.commit();
+            });
+        });
+        const qint64 waited = clock.elapsed();
+        ASSERT_TRUE(stopped.has_value());
+        expectPlainSentence(told, stop.told);
+        EXPECT_LE(waited, (kTimeoutSeconds + 5) * 1000) << "told after " << waited << " ms";
+
+        stopped->resume();
+        testing_support::awaitBackendGone(m_database.db(), backend);
+        const qint64 unit = storedCount(u"NOME IN (?, ?)"_s, {name + u"-1"_s, name + u"-2"_s});
+        if (stop.atCommit)
+            EXPECT_TRUE(unit == 0 || unit == 2) << unit << " rows of the unit stored";
+        else
+            EXPECT_EQ(unit, 0);
+        EXPECT_TRUE(attempt([&] { save(program(), name + u"-depois"_s); }).text.isEmpty()) << "the next save reconnects";
+        EXPECT_EQ(storedCount(u"NOME = ?"_s, {name + u"-depois"_s}), 1);
+    }
+}
+
+// A link that stops carrying packets: the statement is given up and told as a server not
+// answering; the next action's reconnection, unanswered too, ends at the connect time-out and
+// says the same; once the link carries again the next save works.
+TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoesNotHang)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no link to a server";
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    viaLink.sslMode = u"disable"_s;
+    const auto linked = open(viaLink);
+    const qint64 id = save(*linked, u"primeiro"_s);
+
+    link.stall();
+    for (int action = 0; action < 2; ++action) {
+        QElapsedTimer clock;
+        clock.start();
+        expectPlainSentence(attempt([&] { change(*linked, id, 2); }), DatabaseFailure::ServerUnreachable);
+        EXPECT_LE(clock.elapsed(), (kTimeoutSeconds + 5) * 1000) << "action " << action;
+    }
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+
+    link.carry();
+    EXPECT_TRUE(attempt([&] { change(*linked, id, 4); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=4"_s);
 }
 
 TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWorks)

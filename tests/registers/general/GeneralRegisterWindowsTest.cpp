@@ -8,6 +8,7 @@
 #include "registers/ui/Form_UnidadeMedida.h"
 #include "registers/ui/GeneralRegisterWindows.h"
 
+#include "FaultInjection.h"
 #include "ScreenCheck.h"
 #include "TestSession.h"
 
@@ -21,6 +22,8 @@
 #include "common/ui/desk/WindowRegistry.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -28,6 +31,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace registers;
 using namespace Qt::StringLiterals;
@@ -101,6 +106,54 @@ protected:
 };
 
 } // namespace
+
+// The server process serving the clerk stops answering (SIGSTOP) under a save in "Centros de
+// Custo": the program gives the save up within the time-out and a few seconds and the clerk
+// reads that the server is not answering; nothing is stored; once the server runs again the
+// same click stores the row once. The session's connection has a time-out of 3 s here.
+TEST_F(GeneralRegisterWindows, ASaveUnderAServerThatStopsAnsweringIsToldInTimeAndTheNextSaveWorks)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file has no server process to stop";
+    constexpr int kTimeoutSeconds = 3;
+    platform::ConnectionSettings settings = m_session.db().settings();
+    settings.statementTimeoutSeconds = kTimeoutSeconds;
+    common::Session session(common::LE_CONFIGURACAO(m_session.programFolder()), platform::Database::open(settings),
+                            m_session.programFolder());
+    session.INICIA_GLOBAIS();
+    session.login = m_session.session().login;
+    common::setCurrentSession(&session);
+    const auto restore = qScopeGuard([&] { common::setCurrentSession(&m_session.session()); });
+
+    Form_CentroCusto window;
+    window.show();
+    QApplication::processEvents();
+    const auto press = [&](const QString& name) {
+        auto* button = child<QPushButton>(window, name);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+    press(u"cmd_AddCentroCusto"_s);
+    type(window, u"txt_DescriUnidadeMedida"_s, u"Usinagem"_s);
+
+    const qsizetype seen = m_dialogs->messages().size();
+    const qint64 backend = testing_support::backendOf(session.database());
+    std::optional<testing_support::StoppedProcess> stopped;
+    stopped.emplace(backend);
+    QElapsedTimer clock;
+    clock.start();
+    press(u"cmd_SalvarCentrodeCusto"_s);
+    const qint64 waited = clock.elapsed();
+    const QStringList told = messages().mid(seen);
+    ASSERT_EQ(told.size(), 1) << told.join(u" | "_s).toStdString();
+    EXPECT_TRUE(told[0].contains(platform::DatabaseError::sentence(platform::DatabaseFailure::ServerUnreachable))) << told[0].toStdString();
+    EXPECT_LE(waited, (kTimeoutSeconds + 5) * 1000) << "told after " << waited << " ms";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CCUSTO"_s), 0);
+
+    stopped.reset();
+    testing_support::awaitBackendGone(m_session.db(), backend);
+    press(u"cmd_SalvarCentrodeCusto"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CCUSTO WHERE Descricao = 'Usinagem'"_s), 1) << messages().join(u" | "_s).toStdString();
+}
 
 TEST_F(GeneralRegisterWindows, CostCentreConfirmedIsALiveRowWithItsAuditColumns)
 {
