@@ -52,7 +52,7 @@ QStringList NfeFixture::generate(const nfe_text::NfeRunOptions& options, Recordi
         questions.answerKey(key);
     nfe_text::NfeTxtWriter writer(db(), questions, options);
     const nfe_text::NfeTxtResult result = writer.run(kInvoiceId);
-    return result.outcome == nfe_text::NfeOutcome::Written ? fileLines(outputPath()) : QStringList();
+    return result.outcome == nfe_text::NfeOutcome::Written ? fileLines(outputPath(), questionMarks) : QStringList();
 }
 
 QStringList NfeFixture::generate(nfe_text::NfeLayout layout)
@@ -226,12 +226,9 @@ QByteArray fileBytes(const QString& path)
     return file.readAll();
 }
 
-QStringList fileLines(const QString& path)
+QStringList fileLines(const QString& path, testing_support::QuestionMarks questionMarks)
 {
-    QString text = QString::fromLatin1(fileBytes(path));
-    if (text.endsWith(u"\r\n"_s))
-        text.chop(2);
-    return text.isEmpty() ? QStringList() : text.split(u"\r\n"_s);
+    return testing_support::checkedOutsideFileLines(fileBytes(path), questionMarks);
 }
 
 QStringList records(const QStringList& lines, const QString& identifier)

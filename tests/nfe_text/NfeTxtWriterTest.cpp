@@ -1,6 +1,7 @@
 #include "NfeFixture.h"
 
 #include "HostileTexts.h"
+#include "PastedTexts.h"
 #include "TestDatabase.h"
 
 #include "platform/data/Database.h"
@@ -740,6 +741,68 @@ TEST(FileTexts, NfeRequiredFieldsThatCleanToNothingStopTheRun)
             EXPECT_TRUE(QDir(f.desktopFolder()).isEmpty());
         }
     }
+}
+
+// Texts pasted from other programs into the customer's name (required, upper-cased without
+// accents), a product's description (required, kept as typed) and the customer's complement
+// (optional, kept as typed): invisible characters left out wherever they stand, accents
+// composed, characters the file does not hold written plain or left out. A required field left
+// empty stops the run with its message and no file; an optional one is written empty. In both
+// layouts, every file checked as the readers take it.
+TEST(FileTexts, NfePastedTextsKeepOnlyTheCharactersTheFileHolds)
+{
+    NfeFixture f;
+    const auto setName = [&f](const QString& text) {
+        f.set(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, f.recipientId, u"RazaoSocial"_s, text);
+    };
+    const auto setDescription = [&f](const QString& text) {
+        f.set(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, f.itemIds[1], u"DESCRI_ITEM"_s, text);
+    };
+    const auto setComplement = [&f](const QString& text) {
+        f.set(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s, f.recipientAddressId, u"Complemento"_s, text);
+    };
+    // The stop a run ends with; empty when it wrote the file.
+    const auto stopOf = [&f](NfeLayout layout) {
+        RecordingQuestions questions;
+        questions.answerFile(f.outputPath());
+        nfe_text::NfeTxtWriter writer(f.db(), questions, f.options(layout));
+        const NfeOutcome outcome = writer.run(NfeFixture::kInvoiceId).outcome;
+        EXPECT_EQ(questions.notices.size(), 1u);
+        if (outcome == NfeOutcome::Written || questions.notices.empty())
+            return QString();
+        EXPECT_EQ(outcome, NfeOutcome::Failed);
+        EXPECT_EQ(questions.notices[0].title, u"Erro."_s);
+        EXPECT_FALSE(QFile::exists(f.outputPath()));
+        return questions.notices[0].text;
+    };
+    for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
+        for (const testing_support::PastedText& c : testing_support::pastedTexts()) {
+            SCOPED_TRACE(c.why + (layout == NfeLayout::Current ? ", current" : ", previous"));
+            setName(c.stored);
+            setDescription(c.stored);
+            setComplement(c.stored);
+            QFile::remove(f.outputPath());
+            if (c.cleaned.isEmpty()) {
+                EXPECT_EQ(stopOf(layout), u"Cliente sem Razão Social."_s);
+                setName(u"Alfa Beta"_s);
+            }
+            if (c.written.isEmpty()) {
+                EXPECT_EQ(stopOf(layout), u"Item 2 (código 1002) sem Descrição do produto."_s);
+                setDescription(u"Alfa Beta"_s);
+            }
+            RecordingQuestions questions;
+            const QStringList lines = f.generate(f.options(layout), questions);
+            ASSERT_FALSE(lines.isEmpty()) << (questions.notices.empty() ? std::string() : questions.notices[0].text.toStdString());
+            if (!c.cleaned.isEmpty()) {
+                EXPECT_EQ(records(lines, u"E"_s).value(0).section(u'|', 1, 1), c.cleaned);
+            }
+            if (!c.written.isEmpty()) {
+                EXPECT_EQ(records(lines, u"I"_s).value(1).section(u'|', 3, 3), c.written);
+            }
+            EXPECT_EQ(records(lines, u"E05"_s).value(0).section(u'|', 3, 3), c.written);
+        }
+    }
+    keepArtifact(f.outputPath(), "colados_previous.txt");
 }
 
 TEST_F(NfeTxtWriterTest, TimeStampsCarryTheWorkstationsOffset)
