@@ -2,8 +2,8 @@
 
 #include "bookkeeping/EfdFieldFormat.h"
 #include "common/FiscalTextRoutines.h"
-#include "nfe_text/NfeFieldFormat.h"
 #include "common/LookupRoutinesPlaces.h"
+#include "nfe_text/NfeFieldFormat.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 

@@ -1,10 +1,12 @@
 #include "NfeFixture.h"
 
 #include "SchemaFixture.h"
+#include "TestDatabase.h"
 
 #include "platform/data/Database.h"
 #include "platform/text/Windows1252.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -224,6 +226,16 @@ QByteArray fileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void keepArtifact(const QString& path, const char* name)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Sqlite)
+        return;
+    QDir().mkpath(u"test-artifacts/nfe"_s);
+    const QString target = u"test-artifacts/nfe/"_s + QString::fromLatin1(name);
+    QFile::remove(target);
+    QFile::copy(path, target);
 }
 
 QStringList fileLines(const QString& path, testing_support::QuestionMarks questionMarks)

@@ -80,5 +80,8 @@ QStringList records(const QStringList& lines, const QString& identifier);
 int fieldCount(const QString& line);
 // The bytes of a file; empty when it is missing.
 QByteArray fileBytes(const QString& path);
+// A copy of a written file kept under test-artifacts/nfe in the build folder for inspection
+// (SQLite run).
+void keepArtifact(const QString& path, const char* name);
 
 } // namespace nfe_text_test

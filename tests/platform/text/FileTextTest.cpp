@@ -42,7 +42,12 @@ TEST(FileTextTest, Windows1252WritesTheRestPlainOrNotAtAll)
     for (char32_t code = 0; code <= 0x10FFFF; ++code) {
         if (code >= 0xD800 && code <= 0xDFFF)
             continue;
-        const QByteArray bytes = platform::toWindows1252(QString::fromUcs4(&code, 1));
+        const QString text = QString::fromUcs4(&code, 1);
+        const QByteArray bytes = platform::toWindows1252(text);
+        // The field routine gives only characters the encoder writes as they are.
+        const QString field = platform::fileFieldText(u"a"_s + text + u"b"_s, u'|');
+        ASSERT_TRUE(platform::isFileFieldText(field, u'|')) << "U+" << std::hex << unsigned(code);
+        ASSERT_EQ(platform::toWindows1252(field), field.toLatin1()) << "U+" << std::hex << unsigned(code);
         for (const char byte : bytes) {
             const auto b = static_cast<unsigned char>(byte);
             ASSERT_FALSE(b >= 0x80 && b <= 0x9F) << "U+" << std::hex << unsigned(code);
