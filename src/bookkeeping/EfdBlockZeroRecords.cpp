@@ -5,6 +5,7 @@
 #include "bookkeeping/EfdFieldFormat.h"
 #include "common/FiscalTextRoutines.h"
 #include "common/LookupRoutinesItems.h"
+#include "nfe_text/NfeFieldFormat.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/text/ControlCharacters.h"
@@ -110,7 +111,7 @@ QStringList EfdBlockZeroRecords::participantLines()
         const QString taxId = validTaxId(partner.text(QStringLiteral("CNPJ")));
         const common::TaxIdKind kind = common::taxIdKind(taxId);
         lines.append(efdRecordLine(QStringLiteral("0150"),
-            {code, RETIRA_ACENTOS_EFD(partner.text(QStringLiteral("RazaoSocial")).left(100)), at("Cod_Pais"),
+            {code, RETIRA_ACENTOS_EFD(nfe_text::firstChars(partner.text(QStringLiteral("RazaoSocial")), 100)), at("Cod_Pais"),
                 kind == common::TaxIdKind::Cnpj ? taxId : QString(), kind == common::TaxIdKind::Cpf ? taxId : QString(),
                 partner.text(QStringLiteral("IE")), digitsOnly(at("Cod_Cidade")), partner.text(QStringLiteral("Inscr_Suframa")),
                 RETIRA_ACENTOS_EFD(at("Rua")), at("Numero"), RETIRA_ACENTOS_EFD(at("Complemento")),

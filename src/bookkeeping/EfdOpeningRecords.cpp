@@ -3,6 +3,7 @@
 #include "bookkeeping/EfdFieldFormat.h"
 #include "common/FiscalTextRoutines.h"
 #include "common/LookupRoutinesPlaces.h"
+#include "nfe_text/NfeFieldFormat.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 
@@ -41,7 +42,7 @@ QStringList efdOpeningLines(platform::Database& db, const EfdPeriod& period)
 
     const qint64 state = address && !address->isNull(QStringLiteral("ID_ESTADO")) ? address->int64(QStringLiteral("ID_ESTADO")) : 0;
     const QStringList opening {kLayoutVersion, QStringLiteral("0"), FORMATA_DATA_EFD(period.start), FORMATA_DATA_EFD(period.end),
-        RETIRA_ACENTOS_EFD(text(company, QStringLiteral("RazaoSocial")).left(100)),
+        RETIRA_ACENTOS_EFD(nfe_text::firstChars(text(company, QStringLiteral("RazaoSocial")), 100)),
         common::normaliseTaxId(text(company, QStringLiteral("CNPJ"))), QString(), common::RETORNA_UF_ESTADO(db, state),
         text(company, QStringLiteral("IE")), digitsOnly(text(address, QStringLiteral("Cod_Cidade"))),
         text(company, QStringLiteral("Inscr_Municipal")), text(company, QStringLiteral("Inscr_Suframa")), QStringLiteral("A"),

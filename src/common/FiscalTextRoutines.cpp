@@ -1,5 +1,7 @@
 #include "common/FiscalTextRoutines.h"
 
+#include "platform/text/FileCharacters.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -58,7 +60,10 @@ QString RETIRA_ACENTOS(const QString& text)
     };
     if (std::none_of(text.cbegin(), text.cend(), touched))
         return text.toUpper();
-    QString cleaned = text;
+    // Plain first, as the field routine writes it: an accent pasted as a mark after its letter
+    // ("c" and U+0327) is folded as the one letter it makes, and a dash or a curly quote is the
+    // "-" or the quote removed below.
+    QString cleaned = platform::plainFileText(text);
     cleaned.replace(kSeparator, QLatin1Char(' '));
     for (const char16_t removed : kRemoved)
         cleaned.remove(QChar(removed), Qt::CaseSensitive);

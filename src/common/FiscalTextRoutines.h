@@ -6,11 +6,12 @@
 // taxpayer numbers as the files carry them. No database, no state.
 namespace common {
 
-// Deletes the punctuation the fiscal files refuse (apostrophe, ".", "-", "_", "/", "\\", ",",
-// "*", "(", ")", "+", "º", "ª", the double quote, "$", "&", ":"), turns the files' separator "|"
-// into a blank (so "Teta|Iota" keeps two words), folds the accented vowels and "ç", then
-// upper-cases: "Av. São João, 12 - Sala 4/B" gives "AV SAO JOAO 12  SALA 4B". Blanks, digits,
-// ";" and every other character stay.
+// Writes the text's characters as the files hold them (platform::plainFileText: composed,
+// "—" as "-", curly quotes straight …), deletes the punctuation the fiscal files refuse
+// (apostrophe, ".", "-", "_", "/", "\\", ",", "*", "(", ")", "+", "º", "ª", the double quote,
+// "$", "&", ":"), turns the files' separator "|" into a blank (so "Teta|Iota" keeps two words),
+// folds the accented vowels and "ç", then upper-cases: "Av. São João, 12 - Sala 4/B" gives
+// "AV SAO JOAO 12  SALA 4B". Blanks, digits, ";" and every other character stay.
 [[nodiscard]] QString RETIRA_ACENTOS(const QString& text);
 
 // A stored CPF or CNPJ as the files carry it: ".", "/", "-" and blanks removed, letters

@@ -30,7 +30,9 @@ struct BoletoTx2 {
 
 // A value as the file writes it (platform::fileFieldText): control characters (CR, LF, TAB …),
 // DEL, every Unicode blank (the no-break space …) and "|" a space, runs of them one, no blank
-// at either end; cut to `first` characters when first > 0, and trimmed again after the cut.
+// at either end, accents composed, invisible characters left out, a character outside the
+// file's set written plain or left out; cut to `first` characters when first > 0, and trimmed
+// again after the cut.
 [[nodiscard]] QString tx2Value(const QString& text, int first = 0);
 
 } // namespace finance

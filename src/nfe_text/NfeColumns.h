@@ -11,7 +11,7 @@ namespace nfe_text {
 
 // The column as text; Null gives the empty text.
 [[nodiscard]] QString textOf(const platform::RowReader& row, const QString& column);
-// The first n characters of the column's text.
+// The first n characters of the column's text as the file writes it (firstChars).
 [[nodiscard]] QString firstOf(const platform::RowReader& row, const QString& column, int n);
 // The key in an identifier column; Null gives 0.
 [[nodiscard]] qint64 idOf(const platform::RowReader& row, const QString& column);

@@ -71,7 +71,8 @@ QString formatTimestamp(const QDate& date, const QTime& time, const QTimeZone& z
 
 QString firstChars(const QString& text, int n)
 {
-    return text.left(n);
+    // A cut may end on the blank between two words: the field routine trims it when written.
+    return fieldText(text).left(n);
 }
 
 QString fieldText(const QString& text)

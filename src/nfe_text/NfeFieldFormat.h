@@ -36,14 +36,18 @@ namespace nfe_text {
 // midnight.
 [[nodiscard]] QString formatTimestamp(const QDate& date, const QTime& time, const QTimeZone& zone);
 
-// The first n characters (the whole text when shorter).
+// The first n characters of the text as the file writes it (fieldText: a blank folded or a
+// character left out does not count, "Œ" written "OE" counts two), so that the field keeps
+// within its length; the whole text when shorter.
 [[nodiscard]] QString firstChars(const QString& text, int n);
 
 // A field as the file may carry it (platform::fileFieldText with "|" as one more blank): every
 // control character (a CR LF pair as one), every Unicode blank (the no-break space …) and every
 // "|" a space, runs of them one space, no blank at either end: "Teta|Iota" gives "Teta Iota".
-// So no value splits a field or a line, hides a character or glues two words, and none begins
-// or ends with the blank the NF-e schema's text pattern refuses.
+// Accents composed, invisible characters (U+200B, U+FEFF, the soft hyphen …) left out, a
+// character the file's set lacks written plain ("—" gives "-") or left out (an emoji). So no
+// value splits a field or a line, hides a character or glues two words, none begins or ends with
+// the blank the NF-e schema's text pattern refuses, and none holds a character outside it.
 [[nodiscard]] QString fieldText(const QString& text);
 
 // One record line, without its line end: the identifier, then each field (through fieldText)

@@ -1,10 +1,13 @@
-#include "HostileTexts.h"
 #include "EfdFixture.h"
+#include "HostileTexts.h"
+#include "OutsideFileCheck.h"
+#include "PastedTexts.h"
 
 #include "SchemaFixture.h"
 
 #include "bookkeeping/EfdBlockCWriter.h"
 #include "bookkeeping/EfdDocumentRecords.h"
+#include "bookkeeping/EfdRequiredFields.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Query.h"
@@ -42,7 +45,7 @@ void keepArtifact(platform::Database& db, const QString& name, const QStringList
     QDir().mkpath(folder);
     QFile file(folder + u"/"_s + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write((lines.join(u"\r\n"_s) + u"\r\n"_s).toLatin1());
+    file.write(testing_support::outsideFileBytes(lines));
 }
 
 QString identifier(const QString& line)
@@ -566,6 +569,67 @@ TEST(FileTexts, EfdUnicodeBlanksAndSeparatorsAreBlanks)
                 for (const QChar c : value)
                     EXPECT_TRUE(!c.isSpace() || c == u' ') << line.toStdString();
             }
+        }
+    }
+}
+
+// Texts pasted from other programs into the participants' names (required) and complements
+// (optional), both upper-cased without accents, and into the items' descriptions (required,
+// kept as typed): invisible characters left out wherever they stand, accents composed,
+// characters the file does not hold written plain or left out. A required field left empty
+// stops the run with its message; an optional one is written empty. Exits and entries.
+TEST(FileTexts, EfdPastedTextsKeepOnlyTheCharactersTheFileHolds)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    const auto setNames = [&](const QString& text) {
+        for (const qint64 partner : {fixture.nfe().recipientId, fixture.supplierId})
+            db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, partner, {{u"RazaoSocial"_s, text}});
+    };
+    const struct {
+        EfdDirection direction;
+        const char* name;
+        QString nameStop;
+        QString itemStop;
+    } directions[] = {
+        {EfdDirection::Exits, "exits", u"Cliente 34028316000103 sem Razão Social."_s, u"Item i1001 sem Descrição do produto."_s},
+        {EfdDirection::Entries, "entries", u"Fornecedor 12345678000195 sem Razão Social."_s,
+            u"Item i1004 sem Descrição do produto."_s},
+    };
+    const auto stopOf = [&fixture](EfdDirection direction) {
+        try {
+            (void)fixture.lines(direction);
+        } catch (const bookkeeping::EfdStop& stop) {
+            return stop.message();
+        }
+        return QString();
+    };
+    for (const auto& d : directions) {
+        for (const testing_support::PastedText& c : testing_support::pastedTexts()) {
+            SCOPED_TRACE(c.why + ", " + d.name);
+            setNames(c.stored);
+            db.execute(u"UPDATE ENTIDADE_ENDERECO SET Complemento = ?"_s, {c.stored});
+            db.execute(u"UPDATE ITEM SET DESCRI_EXT_ITEM = ?"_s, {c.stored});
+            if (c.cleaned.isEmpty()) {
+                EXPECT_EQ(stopOf(d.direction), d.nameStop);
+                setNames(u"Alfa Beta"_s);
+            }
+            if (c.written.isEmpty()) {
+                EXPECT_EQ(stopOf(d.direction), d.itemStop);
+                db.execute(u"UPDATE ITEM SET DESCRI_EXT_ITEM = ?"_s, {u"Alfa Beta"_s});
+            }
+            const QStringList lines = fixture.lines(d.direction);
+            expectWellFormed(lines);
+            const QString participant = withIdentifier(lines, u"0150"_s).value(0);
+            if (!c.cleaned.isEmpty()) {
+                EXPECT_EQ(field(participant, 2), c.cleaned);
+            }
+            EXPECT_EQ(field(participant, 11), c.cleaned) << "the optional complement";
+            if (!c.written.isEmpty()) {
+                EXPECT_EQ(field(withIdentifier(lines, u"0200"_s).value(0), 2), c.written);
+                EXPECT_EQ(field(withIdentifier(lines, u"C170"_s).value(0), 3), c.written);
+            }
+            keepArtifact(db, u"colados_%1.txt"_s.arg(QString::fromLatin1(d.name)), lines);
         }
     }
 }

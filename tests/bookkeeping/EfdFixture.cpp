@@ -1,5 +1,6 @@
 #include "EfdFixture.h"
 
+#include "OutsideFileCheck.h"
 #include "SchemaFixture.h"
 
 #include "bookkeeping/EfdBlockCWriter.h"
@@ -35,7 +36,8 @@ QStringList EfdFixture::lines(bookkeeping::EfdDirection direction, const bookkee
 {
     QStringList lines;
     bookkeeping::EfdBlockCWriter(db(), direction, period).write([&](const QString& line) { lines.append(line); });
-    return lines;
+    // As the file holds them, checked as every file for an outside reader is.
+    return testing_support::checkedOutsideFileLines(testing_support::outsideFileBytes(lines));
 }
 
 void EfdFixture::writeExits()

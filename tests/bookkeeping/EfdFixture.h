@@ -25,7 +25,8 @@ public:
     qint64 companyId() const { return m_nfe.companyId; }
     bookkeeping::EfdPeriod march() const;
 
-    // The file's lines for the period, without any file.
+    // The file's lines for the period, without any file: as its bytes would hold them, checked
+    // as every file for an outside reader is (testing_support::checkedOutsideFileLines).
     QStringList lines(bookkeeping::EfdDirection direction);
     QStringList lines(bookkeeping::EfdDirection direction, const bookkeeping::EfdPeriod& period);
 

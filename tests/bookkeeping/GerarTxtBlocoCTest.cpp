@@ -1,5 +1,6 @@
 #include "EfdFixture.h"
 #include "HostileTexts.h"
+#include "OutsideFileCheck.h"
 
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
 #include "platform/data/Database.h"
@@ -35,9 +36,12 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The files compared with a golden file pass the readers' check with it.
 QByteArray goldenBytes(const char* name)
 {
-    return bytesOf(QStringLiteral(EFD_GOLDEN_DIR "/") + QString::fromLatin1(name));
+    const QByteArray bytes = bytesOf(QStringLiteral(EFD_GOLDEN_DIR "/") + QString::fromLatin1(name));
+    (void)testing_support::checkedOutsideFileLines(bytes);
+    return bytes;
 }
 
 QStringList messages(platform::ScopedDialogs& dialogs)
@@ -241,7 +245,7 @@ TEST(FileTexts, EfdRequiredFieldsThatCleanToNothingStopTheRun)
         const platform::MessageRequest& told = dialogs->messages()[0];
         if (c.message.isEmpty()) {
             EXPECT_EQ(told.text, kSuccess);
-            EXPECT_TRUE(QFile::exists(target));
+            EXPECT_FALSE(testing_support::checkedOutsideFileLines(bytesOf(target)).isEmpty());
             continue;
         }
         EXPECT_EQ(told.text, c.message);

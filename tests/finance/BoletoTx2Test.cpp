@@ -1,5 +1,7 @@
 // The TX2 file of one bank slip, read from the database: the golden file and the edges.
 #include "HostileTexts.h"
+#include "OutsideFileCheck.h"
+#include "PastedTexts.h"
 #include "SlipFixture.h"
 #include "TestSession.h"
 
@@ -31,6 +33,7 @@ TEST_F(BoletoTx2File, Slip17MatchesTheGoldenFile)
     finance_tests::addGoldenSlip(run.db());
     const finance::BoletoTx2 tx2 = build(17);
     ASSERT_FALSE(tx2.stopped);
+    EXPECT_EQ(testing_support::checkedOutsideFileLines(tx2.bytes()), tx2.lines);
     EXPECT_EQ(tx2.messages, QStringList({u"Sacado Avalista não encontrado."_s, u"Endereço Principal do Sacado Avalista não encontrado."_s}));
     const QByteArray bytes = tx2.bytes();
     const QString artifacts = QStringLiteral(QUINTARA_TEST_ARTIFACTS);
@@ -58,6 +61,7 @@ TEST_F(BoletoTx2File, LongNamesAreCutOnlyWhereTheFileSaysAndNoValueBreaksItsLine
                     {{u"ID_ENTIDADE_AVALISTA"_s, avalista}, {u"NUMERO_DOCUMENTO"_s, u"NF 1\r\nTituloValor=0"_s}});
     const finance::BoletoTx2 tx2 = build(slip.idBoleto);
     ASSERT_FALSE(tx2.stopped);
+    EXPECT_EQ(testing_support::checkedOutsideFileLines(tx2.bytes()), tx2.lines);
     EXPECT_TRUE(tx2.messages.isEmpty()) << tx2.messages.join(u" | "_s).toStdString();
     EXPECT_EQ(keyLines(tx2, u"SacadoNome"_s), QStringList{u"SacadoNome="_s + QString(200, u'P')});
     EXPECT_EQ(keyLines(tx2, u"TituloSacadorAvalista"_s), QStringList{u"TituloSacadorAvalista="_s + QString(250, u'G')});
@@ -101,6 +105,7 @@ TEST(FileTexts, SlipNamesKeepTheirWordsApart)
     run.db().update(u"BOLETOS"_s, u"ID_BOLETO"_s, slip.idBoleto, {{u"LOCAL_PAGAMENTO"_s, u"Pagável\nem qualquer banco"_s}});
     const finance::BoletoTx2 tx2 = finance::BoletoTx2::build(run.db(), slip.idEmpresa, slip.idBoleto);
     ASSERT_FALSE(tx2.stopped);
+    EXPECT_EQ(testing_support::checkedOutsideFileLines(tx2.bytes()), tx2.lines);
     EXPECT_TRUE(tx2.lines.contains(u"SacadoNome="_s + words.join(u' ')));
     EXPECT_TRUE(tx2.lines.contains(u"TituloLocalPagamento=Pagável em qualquer banco"_s));
     EXPECT_TRUE(tx2.bytes().contains("TituloLocalPagamento=Pag\xe1vel em qualquer banco\r\n"));
@@ -119,6 +124,7 @@ TEST(FileTexts, SlipValuesAreTrimmedAndABlankMessageLeavesItsKeyOut)
     run.db().update(u"BOLETOS"_s, u"ID_BOLETO"_s, slip.idBoleto, {{u"MENSAGEM_02"_s, u"\t"_s}, {u"MENSAGEM_03"_s, u" \r\n "_s}});
     const finance::BoletoTx2 tx2 = finance::BoletoTx2::build(run.db(), slip.idEmpresa, slip.idBoleto);
     ASSERT_FALSE(tx2.stopped);
+    EXPECT_EQ(testing_support::checkedOutsideFileLines(tx2.bytes()), tx2.lines);
     EXPECT_TRUE(tx2.lines.contains(u"SacadoNome="_s + name + u" Ltda"_s)) << tx2.lines.join(u'\n').toStdString();
     EXPECT_TRUE(tx2.lines.contains(u"SacadoEnderecoLogradouro=Rua "_s + street)) << tx2.lines.join(u'\n').toStdString();
     for (const QString& line : tx2.lines) {
@@ -149,6 +155,7 @@ TEST(FileTexts, SlipUnicodeBlanksAndSeparatorsAreBlanks)
                      {u"MENSAGEM_04"_s, testing_support::unicodeBlanks(6, 119)}});
     const finance::BoletoTx2 tx2 = finance::BoletoTx2::build(run.db(), slip.idEmpresa, slip.idBoleto);
     ASSERT_FALSE(tx2.stopped) << tx2.messages.join(u" / "_s).toStdString();
+    EXPECT_EQ(testing_support::checkedOutsideFileLines(tx2.bytes()), tx2.lines);
     const struct {
         const char* why;
         QString line;
@@ -170,6 +177,42 @@ TEST(FileTexts, SlipUnicodeBlanksAndSeparatorsAreBlanks)
             EXPECT_TRUE(!c.isSpace() || c == u' ') << line.toStdString();
     }
     EXPECT_FALSE(tx2.bytes().contains('\xA0'));
+}
+
+// Texts pasted from other programs into the payer's name (required) and complement (optional),
+// both kept as typed: invisible characters left out wherever they stand, accents composed,
+// characters the file does not hold written plain or left out. A name left empty stops the run
+// with its message and no file; a complement left empty leaves its key out.
+TEST(FileTexts, SlipPastedTextsKeepOnlyTheCharactersTheFileHolds)
+{
+    testing_support::TestSession run;
+    const finance_tests::GoldenSlip slip = finance_tests::addGoldenSlip(run.db());
+    const auto setName = [&](const QString& text) {
+        run.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, slip.idSacado, {{u"RazaoSocial"_s, text}});
+    };
+    for (const testing_support::PastedText& c : testing_support::pastedTexts()) {
+        SCOPED_TRACE(c.why);
+        setName(c.stored);
+        run.db().execute(u"UPDATE ENTIDADE_ENDERECO SET Complemento = ? WHERE ID_ENTIDADE = ?"_s, {c.stored, slip.idSacado});
+        if (c.written.isEmpty()) {
+            const finance::BoletoTx2 stopped = finance::BoletoTx2::build(run.db(), slip.idEmpresa, slip.idBoleto);
+            EXPECT_TRUE(stopped.stopped);
+            EXPECT_TRUE(stopped.messages.contains(u"Sacado sem Razão Social."_s)) << stopped.messages.join(u" / "_s).toStdString();
+            EXPECT_TRUE(stopped.lines.isEmpty());
+            setName(u"Alfa Beta"_s);
+        }
+        const finance::BoletoTx2 tx2 = finance::BoletoTx2::build(run.db(), slip.idEmpresa, slip.idBoleto);
+        ASSERT_FALSE(tx2.stopped) << tx2.messages.join(u" / "_s).toStdString();
+        const QStringList lines = testing_support::checkedOutsideFileLines(tx2.bytes());
+        EXPECT_EQ(lines, tx2.lines) << "the file holds the lines as built";
+        const QStringList complement = lines.filter(QRegularExpression(u"^SacadoEnderecoComplemento="_s));
+        if (c.written.isEmpty()) {
+            EXPECT_TRUE(complement.isEmpty()) << complement.join(u' ').toStdString();
+            continue;
+        }
+        EXPECT_TRUE(lines.contains(u"SacadoNome="_s + c.written)) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(complement, QStringList {u"SacadoEnderecoComplemento="_s + c.written});
+    }
 }
 
 } // namespace

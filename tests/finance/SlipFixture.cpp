@@ -1,5 +1,7 @@
 #include "SlipFixture.h"
 
+#include "OutsideFileCheck.h"
+
 #include "platform/text/Decimal.h"
 
 #include <QFile>
@@ -56,7 +58,10 @@ GoldenSlip addGoldenSlip(platform::Database& db, qint64 idBoleto)
 QByteArray goldenBytes()
 {
     QFile file(QStringLiteral(QUINTARA_FINANCE_GOLDEN) + u"/Boleto_17.tx2"_s);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    // The files compared with it pass the readers' check with it.
+    (void)testing_support::checkedOutsideFileLines(bytes);
+    return bytes;
 }
 
 } // namespace finance_tests

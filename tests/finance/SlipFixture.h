@@ -22,7 +22,8 @@ qint64 referenceRow(platform::Database& db, const QString& table, const QString&
 // A live partner (a client) with a live main address in São Paulo, SP, BRASIL.
 qint64 addPayer(platform::Database& db, const QString& name);
 GoldenSlip addGoldenSlip(platform::Database& db, qint64 idBoleto = 17);
-// The golden file's expected bytes, kept beside the tests.
+// The golden file's expected bytes, kept beside the tests, checked as every file for an outside
+// reader is.
 QByteArray goldenBytes();
 
 } // namespace finance_tests

@@ -101,12 +101,15 @@ TEST(Tx2Text, ValuesCannotBreakTheirLine)
     EXPECT_EQ(finance::tx2Value(u"Teta|Iota"_s), u"Teta Iota"_s);
 }
 
-TEST(Tx2Text, Windows1252KeepsPortugueseLettersAndMarksTheRest)
+TEST(Tx2Text, Windows1252KeepsPortugueseLettersAndWritesTheRestPlain)
 {
     EXPECT_EQ(platform::toWindows1252(u"São Paulo"_s), QByteArray("S\xe3o Paulo"));
-    EXPECT_EQ(platform::toWindows1252(u"Ação €"_s), QByteArray("A\xe7\xe3o \x80"));
-    EXPECT_EQ(platform::toWindows1252(u"日本"_s), QByteArray("??"));
-    EXPECT_EQ(platform::toWindows1252(u"😀"_s), QByteArray("?")) << "one mark per character, not per UTF-16 unit";
+    EXPECT_EQ(platform::toWindows1252(u"Ação €"_s), QByteArray("A\xe7\xe3o EUR"));
+    EXPECT_EQ(platform::toWindows1252(u"日本"_s), QByteArray()) << "no plain form: left out, never \"?\"";
+    EXPECT_EQ(platform::toWindows1252(u"a😀b"_s), QByteArray("ab")) << "a character outside the basic plane, whole";
+    // A slip value pasted with invisible and typographic characters.
+    EXPECT_EQ(finance::tx2Value(u"\u200BCom\u00ADércio “Alfa” — Ltda\uFEFF"_s, 200), u"Comércio \"Alfa\" - Ltda"_s);
+    EXPECT_EQ(finance::tx2Value(u"\u2060\u200D"_s), QString());
 }
 
 } // namespace

@@ -139,12 +139,25 @@ TEST(FileTexts, AControlCharacterBetweenWordsIsOneSpace)
         {"only Unicode blanks", u"\u00A0\u2007\u3000\u1680"_s, QString()},
         {"a | between two words is one blank", u"Teta|Iota"_s, u"Teta Iota"_s},
         {"a | beside a blank folds with it", u"Teta | Iota|"_s, u"Teta Iota"_s},
+        {"a zero-width space and a soft hyphen go", u"\u200BTe\u00ADta Iota"_s, u"Teta Iota"_s},
+        {"decomposed accents are composed", u"Conceic\u0327a\u0303o"_s, u"Conceição"_s},
+        {"a dash and curly quotes are written plain", u"\u201CTeta\u201D \u2014 Iota"_s, u"\"Teta\" - Iota"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(nfe_text::fieldText(c.stored), c.written);
         EXPECT_EQ(nfe_text::recordLine(u"X"_s, {c.stored}), u"X|"_s + c.written + u"|"_s);
     }
+}
+
+// A cut counts the characters the file writes: blanks folded and characters left out do not
+// count, a character written plain counts as written, so the field keeps within its length.
+TEST(FileTexts, ACutCountsTheCharactersAsWritten)
+{
+    EXPECT_EQ(nfe_text::firstChars(u"Alfa\u200B\u200B Beta"_s, 9), u"Alfa Beta"_s);
+    EXPECT_EQ(nfe_text::firstChars(u"  Alfa   Beta"_s, 9), u"Alfa Beta"_s);
+    EXPECT_EQ(nfe_text::firstChars(u"Alfa\u2026 Beta"_s, 6), u"Alfa.."_s);
+    EXPECT_EQ(nfe_text::firstChars(QString(59, u'x') + u"\u0152"_s, 60).size(), 60);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "NfeFixture.h"
 
 #include "SchemaFixture.h"
+#include "TestDatabase.h"
 
 #include "platform/data/Database.h"
 #include "platform/text/Windows1252.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -52,7 +54,7 @@ QStringList NfeFixture::generate(const nfe_text::NfeRunOptions& options, Recordi
         questions.answerKey(key);
     nfe_text::NfeTxtWriter writer(db(), questions, options);
     const nfe_text::NfeTxtResult result = writer.run(kInvoiceId);
-    return result.outcome == nfe_text::NfeOutcome::Written ? fileLines(outputPath()) : QStringList();
+    return result.outcome == nfe_text::NfeOutcome::Written ? fileLines(outputPath(), questionMarks) : QStringList();
 }
 
 QStringList NfeFixture::generate(nfe_text::NfeLayout layout)
@@ -226,12 +228,19 @@ QByteArray fileBytes(const QString& path)
     return file.readAll();
 }
 
-QStringList fileLines(const QString& path)
+void keepArtifact(const QString& path, const char* name)
 {
-    QString text = QString::fromLatin1(fileBytes(path));
-    if (text.endsWith(u"\r\n"_s))
-        text.chop(2);
-    return text.isEmpty() ? QStringList() : text.split(u"\r\n"_s);
+    if (testing_support::TestDatabase::engine() != platform::Engine::Sqlite)
+        return;
+    QDir().mkpath(u"test-artifacts/nfe"_s);
+    const QString target = u"test-artifacts/nfe/"_s + QString::fromLatin1(name);
+    QFile::remove(target);
+    QFile::copy(path, target);
+}
+
+QStringList fileLines(const QString& path, testing_support::QuestionMarks questionMarks)
+{
+    return testing_support::checkedOutsideFileLines(fileBytes(path), questionMarks);
 }
 
 QStringList records(const QStringList& lines, const QString& identifier)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutsideFileCheck.h"
 #include "TestSession.h"
 
 #include "RecordingQuestions.h"
@@ -51,6 +52,8 @@ public:
     qint64 carrierId = 0;
     qint64 itemIds[3] = {};
     qint64 titleIds[2] = {};
+    // Whether a text the test stored holds a "?", which the file's check then takes as typed.
+    testing_support::QuestionMarks questionMarks = testing_support::QuestionMarks::None;
 
 private:
     void writeReferenceRows();
@@ -67,14 +70,18 @@ private:
     qint64 m_brazil = 0;
 };
 
-// The file's lines as the writer wrote them (CR LF; the fixture's texts stay within the
-// characters Windows-1252 shares with Latin-1).
-QStringList fileLines(const QString& path);
+// The file's lines as the writer wrote them (CR LF), the file checked as every file for an
+// outside reader is (testing_support::checkedOutsideFileLines).
+QStringList fileLines(const QString& path,
+    testing_support::QuestionMarks questionMarks = testing_support::QuestionMarks::None);
 // The lines of one record.
 QStringList records(const QStringList& lines, const QString& identifier);
 // The number of fields of a line ("C02|1|" has 1).
 int fieldCount(const QString& line);
 // The bytes of a file; empty when it is missing.
 QByteArray fileBytes(const QString& path);
+// A copy of a written file kept under test-artifacts/nfe in the build folder for inspection
+// (SQLite run).
+void keepArtifact(const QString& path, const char* name);
 
 } // namespace nfe_text_test

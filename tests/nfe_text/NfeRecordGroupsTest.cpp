@@ -215,7 +215,11 @@ TEST(NfeRecordGroupsTest, IcmsVariantsAreChosenByTheWholeCode)
 {
     check({
         {"41 gives N06", [](NfeFixture& f) { setIcmsCode(f, 0, u"41"_s); }, {{u"N06"_s, {u"N06|0|41|||"_s}}}},
-        {"41?? gives N10b", [](NfeFixture& f) { setIcmsCode(f, 0, u"41??"_s); },
+        {"41?? gives N10b",
+            [](NfeFixture& f) {
+                setIcmsCode(f, 0, u"41??"_s);
+                f.questionMarks = testing_support::QuestionMarks::Typed;
+            },
             {{u"N10b"_s, {u"N10b|0|41??|"_s + QString(13, u'|')}}}},
         {"041 gives no variant", [](NfeFixture& f) { setIcmsCode(f, 0, u"041"_s); },
             {{u"N02"_s, {}}, {u"N06"_s, {}}, {u"N"_s, {u"N|"_s, u"N|"_s, u"N|"_s}}}},

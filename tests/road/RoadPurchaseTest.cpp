@@ -2,6 +2,7 @@
 // supplier quotation and purchase order, the supplier invoice that receives the order, a product
 // made of the material bought, and the books they leave (the SPED entries file, the reports);
 // every control is used only when a user could, and each step checks the rows it wrote.
+#include "OutsideFileCheck.h"
 #include "RoadFixture.h"
 
 #include "ScreenCheck.h"
@@ -485,7 +486,7 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    const QStringList lines = testing_support::checkedOutsideFileLines(file.readAll());
     QStringList documents;
     QStringList items;
     for (const QString& line : lines) {

@@ -2,6 +2,7 @@
 // an item, a quotation and its sales order, the invoice of the order's lines with their
 // warehouse, its NF-e text, its receivable titles settled in part and in full, a bank slip
 // and the bookkeeping file of the exits, each step checking the rows and files it wrote.
+#include "OutsideFileCheck.h"
 #include "RoadFixture.h"
 
 #include "ScreenCheck.h"
@@ -63,12 +64,16 @@ QString artifact(const QString& name)
     return QDir(folder).filePath(name);
 }
 
+// The lines of a file the road wrote, but the empty ones; the file checked as every file for an
+// outside reader is.
 QStringList fileLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QStringList lines = testing_support::checkedOutsideFileLines(file.readAll());
+    lines.removeAll(QString());
+    return lines;
 }
 
 // The fields of every record of that kind.

@@ -20,6 +20,10 @@ TEST(FiscalTextRoutinesTest, RetiraAcentosCleansAsTheFiscalFilesExpect)
         // unlike LIMPA_CARACTERES, ";" stays
         {u"D'Ávila'; DROP TABLE ENTIDADE; --", u"DAVILA; DROP TABLE ENTIDADE; "},
         {u"a|b", u"A B"}, // the separator is a blank
+        // as the files hold the characters: composed, then folded and cleaned
+        {u"Conceic\u0327a\u0303o", u"CONCEICAO"},
+        {u"Alfa \u2014 Beta \u201CGama\u201D \u2018x\u2019\u2026", u"ALFA  BETA GAMA X"},
+        {u"\u0152uvre \u20AC\u200B", u"OEUVRE EUR"},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);

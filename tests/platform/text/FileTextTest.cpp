@@ -1,3 +1,5 @@
+#include "OutsideFileCheck.h"
+
 #include "platform/text/ControlCharacters.h"
 #include "platform/text/FileNameText.h"
 #include "platform/text/RequiredFields.h"
@@ -27,13 +29,33 @@ TEST(FileTextTest, FileNamesLoseTheCharactersNoFileNameHolds)
         EXPECT_EQ(platform::safeFileName(text), expected) << text.toStdString();
 }
 
-TEST(FileTextTest, Windows1252FallsBackToTheBaseLetter)
+// The encoder writes only the characters Windows-1252 shares with Latin-1: the others as their
+// plain equivalent or not at all, never a "?" and never a byte 0x80 to 0x9F.
+TEST(FileTextTest, Windows1252WritesTheRestPlainOrNotAtAll)
 {
     EXPECT_EQ(platform::toWindows1252(u"Ação São"_s), QByteArray("A\xe7\xe3o S\xe3o"));
-    EXPECT_EQ(platform::toWindows1252(u"Łódź Őrség ǅ"_s), QByteArray("?\xf3" "dz Ors\xe9g ?"));
-    EXPECT_EQ(platform::toWindows1252(u"日本"_s), QByteArray("??"));
-    // A character outside the basic plane is one "?", wherever it stands among the others.
-    EXPECT_EQ(platform::toWindows1252(u"€ 𝄞 ç"_s), QByteArray("\x80 ? \xe7"));
+    EXPECT_EQ(platform::toWindows1252(u"Łódź Őrség ǅ"_s), QByteArray("L\xf3" "dz Ors\xe9g Dz"));
+    EXPECT_EQ(platform::toWindows1252(u"日本"_s), QByteArray());
+    // A character outside the basic plane is one character, wherever it stands among the others.
+    EXPECT_EQ(platform::toWindows1252(u"€ 𝄞 ç"_s), QByteArray("EUR  \xe7"));
+    EXPECT_EQ(platform::toWindows1252(u"Œ—œ–‘’“”…\u00AD\u200B"_s), QByteArray("OE-oe-''\"\"..."));
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF)
+            continue;
+        const QString text = QString::fromUcs4(&code, 1);
+        const QByteArray bytes = platform::toWindows1252(text);
+        // The field routine gives only characters the encoder writes as they are.
+        const QString field = platform::fileFieldText(u"a"_s + text + u"b"_s, u'|');
+        ASSERT_TRUE(platform::isFileFieldText(field, u'|')) << "U+" << std::hex << unsigned(code);
+        ASSERT_EQ(platform::toWindows1252(field), field.toLatin1()) << "U+" << std::hex << unsigned(code);
+        for (const char byte : bytes) {
+            const auto b = static_cast<unsigned char>(byte);
+            ASSERT_FALSE(b >= 0x80 && b <= 0x9F) << "U+" << std::hex << unsigned(code);
+            // Only a question mark of its own: "?", "⁇", the small and the fullwidth one.
+            ASSERT_TRUE(b != '?' || QString::fromUcs4(&code, 1).normalized(QString::NormalizationForm_KD).contains(u'?'))
+                << "U+" << std::hex << unsigned(code);
+        }
+    }
 }
 
 TEST(FileTextTest, AWholeFileIsWrittenOrNothingChanges)
@@ -74,6 +96,84 @@ TEST(FileTextTest, FieldTextsTakeEveryBlankAndTheSeparatorAsOneSpace)
         EXPECT_EQ(platform::fileFieldText(c.text, c.separator), c.written);
         EXPECT_EQ(platform::isFileFieldText(c.text, c.separator), c.text == c.written);
     }
+}
+
+// Texts pasted from other programs: composed first; format characters and the soft hyphen
+// left out wherever they stand, so a value of them alone is empty; a character the files do not
+// hold written plain, or left out when it has no plain form; Latin-1 letters kept.
+TEST(FileTextTest, FieldTextsHoldOnlyTheCharactersTheFilesCarry)
+{
+    const struct {
+        const char* why;
+        QString text;
+        QString written;
+    } cases[] = {
+        {"zero-width space at both edges", u"\u200BAlfa Beta\u200B"_s, u"Alfa Beta"_s},
+        {"zero-width non-joiner and joiner inside a word", u"Al\u200Cfa Be\u200Dta"_s, u"Alfa Beta"_s},
+        {"word joiner between blanks", u"Alfa \u2060 Beta"_s, u"Alfa Beta"_s},
+        {"byte-order mark at the start", u"\uFEFFAlfa Beta"_s, u"Alfa Beta"_s},
+        {"soft hyphen inside and at the end", u"Al\u00ADfa Beta\u00AD"_s, u"Alfa Beta"_s},
+        {"bidirectional marks", u"\u200EAlfa\u202B Beta\u202C\u2066"_s, u"Alfa Beta"_s},
+        {"invisible characters alone", u"\u200B\u200C\u200D\u2060\uFEFF\u00AD"_s, QString()},
+        {"invisible characters among blanks", u" \u200B\u00A0\uFEFF "_s, QString()},
+        {"decomposed accents", u"Conc\u0065ic\u0327a\u0303o"_s, u"Conceição"_s},
+        {"decomposed accent on a letter Latin-1 lacks", u"Ko\u030Bszeg"_s, u"Koszeg"_s},
+        {"a mark with no letter", u"\u0301Alfa"_s, u"Alfa"_s},
+        {"ligatures OE", u"Œuvre cœur"_s, u"OEuvre coeur"_s},
+        {"euro sign", u"Preço 10 €"_s, u"Preço 10 EUR"_s},
+        {"em and en dashes", u"Alfa — Beta 10–20"_s, u"Alfa - Beta 10-20"_s},
+        {"curly quotes", u"‘Alfa’ “Beta” d’Ávila „x‟"_s, u"'Alfa' \"Beta\" d'Ávila \"x\""_s},
+        {"ellipsis", u"Alfa…"_s, u"Alfa..."_s},
+        {"emoji inside", u"Alfa 😀 Beta"_s, u"Alfa Beta"_s},
+        {"emoji alone", u"😀"_s, QString()},
+        {"half a surrogate pair", u"Alfa"_s + QChar(0xD83D) + u" Beta"_s, u"Alfa Beta"_s},
+        {"letters of other scripts", u"Alfa 日本 Beta"_s, u"Alfa Beta"_s},
+        {"Latin letters Latin-1 lacks", u"Łódź Şişli Ÿ"_s, u"Lódz Sisli Y"_s},
+        {"Latin-1 letters and signs stay", u"ÀÉÎÕÜÇÑ àéîõüçñ ÿ ß º ª ° ½ ×"_s, u"ÀÉÎÕÜÇÑ àéîõüçñ ÿ ß º ª ° ½ ×"_s},
+        {"C1 controls are blanks", u"Alfa\u0080Beta\u009FGama"_s, u"Alfa Beta Gama"_s},
+        {"trade mark and fullwidth letters", u"Alfa™ ＢＥＴＡ"_s, u"AlfaTM BETA"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(platform::fileFieldText(c.text), c.written);
+        EXPECT_EQ(platform::fileFieldText(c.text, u'|'), c.written);
+        EXPECT_EQ(platform::isFileFieldText(c.text), c.text == c.written);
+        EXPECT_EQ(platform::toWindows1252(c.written), c.written.toLatin1()) << "every character written is Latin-1";
+    }
+    EXPECT_EQ(platform::fileFieldText(u"Alfa｜Beta"_s, u'|'), u"Alfa Beta"_s) << "a plain form that is the separator";
+}
+
+// The check the tests run on every file they write fails what the old encoder let through: a
+// "?" standing for a character, a byte 0x80 to 0x9F, the soft hyphen, a control character, a
+// line not ended by CR LF. A "?" the test typed passes when it says so.
+TEST(FileTextTest, TheReadersCheckFailsWhatAReaderWouldMisread)
+{
+    using testing_support::QuestionMarks;
+    const struct {
+        const char* why;
+        QByteArray bytes;
+        bool fails;
+    } cases[] = {
+        {"Latin-1 letters", "E|CONCEI\xc7\xc3O|\r\nI|Pe\xe7" "a|\r\n", false},
+        {"a question mark", "E|?Alfa??Beta Ltda?|\r\n", true},
+        {"the euro sign of Windows-1252", "I|10 \x80|\r\n", true},
+        {"an em dash of Windows-1252", "I|Alfa \x97 Beta|\r\n", true},
+        {"a soft hyphen", "I|Al\xad" "fa|\r\n", true},
+        {"a TAB", "I|Alfa\tBeta|\r\n", true},
+        {"a LF alone", "I|Alfa|\nI|Beta|\r\n", true},
+        {"no CR LF at the end", "I|Alfa|", true},
+        {"empty lines of the slip", "INCLUIRBOLETO\r\n\r\nSacadoNome=Alfa\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(!testing_support::outsideFileFaults(c.bytes).isEmpty(), c.fails);
+    }
+    EXPECT_TRUE(testing_support::outsideFileFaults("Z|41??|\r\n", QuestionMarks::Typed).isEmpty());
+    EXPECT_EQ(testing_support::outsideFileFaults("E|?|\r\n").size(), 1);
+    // What the encoder writes for pasted texts passes; their plain forms hold no "?".
+    const QByteArray bytes = testing_support::outsideFileBytes(
+        {u"E|\u200BAlfa\u200C\u200DBeta Ltda\u2060|"_s, u"I|Œ € — “x” … 😀\u00AD|"_s, u"C|Conceic\u0327a\u0303o|"_s});
+    EXPECT_EQ(testing_support::outsideFileFaults(bytes), QStringList()) << bytes.toStdString();
 }
 
 // One table of required fields: the first one a record leaves empty, unless waived; the fields

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// Texts as clerks paste them from other programs into the boxes that reach a file for an outside
+// reader, with what the file writes for each: the one table every file's test walks.
+namespace testing_support {
+
+struct PastedText {
+    std::string why;
+    QString stored;
+    QString written; // in a field kept as typed (case, accents, punctuation)
+    QString cleaned; // in a field upper-cased without accents and punctuation (RETIRA_ACENTOS)
+};
+
+// Each invisible character at the edges, inside a word and beside a blank, and alone; accents
+// pasted as marks after their letters; the characters the files do not hold, written plain or
+// left out. An empty `written` or `cleaned` is a value a required field stops the run on.
+inline std::vector<PastedText> pastedTexts()
+{
+    using namespace Qt::StringLiterals;
+    const struct {
+        const char* name;
+        QChar character;
+    } invisible[] = {
+        {"zero-width space", QChar(0x200B)},
+        {"zero-width non-joiner", QChar(0x200C)},
+        {"zero-width joiner", QChar(0x200D)},
+        {"word joiner", QChar(0x2060)},
+        {"byte-order mark", QChar(0xFEFF)},
+        {"soft hyphen", QChar(0x00AD)},
+    };
+    std::vector<PastedText> texts;
+    for (const auto& [name, x] : invisible) {
+        const std::string n(name);
+        texts.push_back({n + " at both edges", x + u"Alfa Beta"_s + x, u"Alfa Beta"_s, u"ALFA BETA"_s});
+        texts.push_back({n + " inside a word and beside a blank", u"Al"_s + x + u"fa "_s + x + u"Beta"_s, u"Alfa Beta"_s,
+            u"ALFA BETA"_s});
+        texts.push_back({n + " alone", QString(x), QString(), QString()});
+    }
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, outside the basic plane
+    texts.push_back({"decomposed accents", u"Conceic\u0327a\u0303o"_s, u"Conceição"_s, u"CONCEICAO"_s});
+    texts.push_back({"capital OE ligature", u"Œuvre Alfa"_s, u"OEuvre Alfa"_s, u"OEUVRE ALFA"_s});
+    texts.push_back({"small oe ligature", u"Cœur Alfa"_s, u"Coeur Alfa"_s, u"COEUR ALFA"_s});
+    texts.push_back({"euro sign", u"Preço 10 €"_s, u"Preço 10 EUR"_s, u"PRECO 10 EUR"_s});
+    texts.push_back({"em dash", u"Alfa — Beta"_s, u"Alfa - Beta"_s, u"ALFA BETA"_s});
+    texts.push_back({"en dash", u"Alfa 10–20"_s, u"Alfa 10-20"_s, u"ALFA 1020"_s});
+    texts.push_back({"curly quotes", u"‘Alfa’ “Beta”"_s, u"'Alfa' \"Beta\""_s, u"ALFA BETA"_s});
+    texts.push_back({"ellipsis", u"Alfa Beta…"_s, u"Alfa Beta..."_s, u"ALFA BETA"_s});
+    texts.push_back({"emoji between two words", u"Alfa "_s + emoji + u" Beta"_s, u"Alfa Beta"_s, u"ALFA BETA"_s});
+    texts.push_back({"emoji alone", emoji, QString(), QString()});
+    return texts;
+}
+
+} // namespace testing_support
