@@ -290,7 +290,7 @@ TEST_F(UnknownOutcomeOfANewRow, EveryRegisterWindowShowsTheStoredRowAndASecondCl
                 return m_run.db().scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(frame->table(), column), { typed }).toInt();
             };
 
-            const qsizetype seen = dialogs->messages().size();
+            const std::size_t seen = dialogs->messages().size();
             QPushButton* save = saveButton(frame);
             ASSERT_TRUE(save && save->isVisible() && save->isEnabled());
             s_link->cutAfterNextCommit();
@@ -305,7 +305,7 @@ TEST_F(UnknownOutcomeOfANewRow, EveryRegisterWindowShowsTheStoredRowAndASecondCl
                 return;
             }
             QStringList told;
-            for (qsizetype m = seen; m < dialogs->messages().size(); ++m)
+            for (std::size_t m = seen; m < dialogs->messages().size(); ++m)
                 told << dialogs->messages().at(m).text;
             EXPECT_TRUE(told.contains(unknown)) << told.join(u" | "_s).toStdString();
             for (const QString& message : told)
