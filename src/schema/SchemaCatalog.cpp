@@ -268,6 +268,15 @@ void boundIndexedTexts(platform::SchemaWriter& writer)
     createViews(writer);
 }
 
+// Keys never given twice in a database whose tables gave the key of a deleted last row again:
+// each such table is made again with the key that never does, its rows, keys, indexes and
+// triggers kept, and its next key above the highest kept.
+void giveKeysOnce(platform::SchemaWriter& writer)
+{
+    for (const platform::TableDef& table : allTables())
+        (void)writer.giveKeysOnce(table);
+}
+
 void seedRows(platform::Database& db, const QString& referenceFolder)
 {
     fiscal::seedFiscalReferenceRows(db, referenceFolder);
@@ -339,6 +348,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {15, QStringLiteral("trigram indexes of the text after the first letter of trade names and item descriptions"), &createInnerTrigramIndexes},
         {16, QStringLiteral("indexes of the letter pairs of the text after the first letter of trade names and item descriptions"), &createLetterPairIndexes},
         {17, QStringLiteral("production postings that know their movements are tied to them"), &production::addPostingMovementsTie},
+        {18, QStringLiteral("keys never given twice"), &giveKeysOnce},
     };
 }
 

@@ -526,6 +526,34 @@ TEST_F(StaleWindows, ChangedMeanwhileTheLaterSaveOfEveryInvoiceEditorIsRefused)
     }
 }
 
+// The invoice's title editor left open, on the first title or the last, while another
+// workstation generates the invoice's titles again with the same instalments: the titles are new
+// rows, so the save finds no title to write into and the new titles stay as they were made, on
+// either engine.
+TEST_F(StaleWindows, ChangedMeanwhileTheTitleEditorsSaveOverRegeneratedTitlesIsRefused)
+{
+    for (const bool last : { false, true }) {
+        SCOPED_TRACE(last ? "the last title" : "the first title");
+        const Scene scene = newScene();
+        const qint64 opened = last ? scene.titles.back() : scene.titles.front();
+        invoicing::TitleEditorTexts texts = *invoicing::CARREGA_MOVIEMNTO_CRECEBER_EDITANDO(db(), kCompany, opened);
+        const QString number = texts.titulo.section(u'-', 0, 0);
+
+        const std::vector<qint64> regenerated = finance::regenerateDocumentTitles(*database().openAnother(), author(),
+            { finance::TitleDocumentKind::NotaFiscalSaida, scene.invoice }, titleBase(), number,
+            { { 1, dec("25"), QDate(2024, 4, 10) }, { 2, dec("25"), QDate(2024, 5, 10) } });
+        ASSERT_EQ(regenerated.size(), 2U);
+        EXPECT_GT(regenerated.front(), scene.titles.back()) << "a deleted title's key given again";
+        const QStringList left = state(scene);
+
+        texts.valor = u"40,00"_s;
+        EXPECT_EQ(testing_support::refusalOf<invoicing::StaleTitleError>(
+                      [&] { invoicing::SALVAR_MOVIMENTO_CRECEBER(db(), author(), opened, texts); }),
+            u"O Título não foi encontrado."_s);
+        EXPECT_EQ(state(scene), left) << "the new titles as they were made";
+    }
+}
+
 // Eight workstations saving a new invoice with the same proposed number at once.
 class EightWorkstations : public invoicing_test::InvoiceHeaderFixture {};
 

@@ -607,4 +607,35 @@ TEST_F(StaleWindows, ChangedMeanwhileTheSupplierInvoiceTitleEditorRefusesATitleC
     }
 }
 
+// The title editor of the supplier invoice left open while another workstation generates the
+// invoice's titles again, the same instalment: the new title is a new row, so the save finds no
+// title to write into and the new title stays as it was made, on either engine.
+TEST_F(StaleWindows, ChangedMeanwhileTheSupplierInvoiceTitleEditorsSaveOverRegeneratedTitlesIsRefused)
+{
+    using receipt_fixture::ReceiptData;
+    ReceiptData receipts(db());
+    const qint64 supplier = receipts.supplier();
+    const qint64 invoice = receipts.invoice(supplier);
+    const qint64 title = payableOf(db(), invoice, supplier);
+    purchasing::PayableEditorTexts texts = *purchasing::CARREGA_DADOS_MOVIMENTO(db(), ReceiptData::kCompany, title);
+
+    finance::TitleRow base;
+    base.pagar = true;
+    base.idEntidade = supplier;
+    base.idMoeda = 1;
+    const std::vector<qint64> regenerated = finance::regenerateDocumentTitles(*m_database.openAnother(),
+        ReceiptData::author().titleAuthor(), { finance::TitleDocumentKind::NotaFiscalEntrada, invoice }, base, u"512"_s,
+        { { 1, *platform::Decimal::fromSql(u"100"_s), QDate(2026, 4, 10) } });
+    ASSERT_EQ(regenerated.size(), 1U);
+    EXPECT_GT(regenerated.front(), title) << "the deleted title's key given again";
+    const QStringList columns { u"Titulo"_s, u"Data_Vencimento"_s, u"Valor"_s, u"Valor_Saldo"_s, u"USUARIO_ULT_ALT"_s };
+    const QString made = testing_support::storedColumns(db(), u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, regenerated.front(), columns);
+
+    texts.valor = u"40,00"_s;
+    EXPECT_EQ(testing_support::refusalOf<finance::TitleChangedElsewhere>(
+                  [&] { purchasing::SALVAR_DADOS_MOVIMENTO(db(), ReceiptData::author(), title, texts); }),
+        u"O Título não foi encontrado."_s);
+    EXPECT_EQ(testing_support::storedColumns(db(), u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, regenerated.front(), columns), made);
+}
+
 } // namespace

@@ -26,8 +26,14 @@ public:
     int port() const { return m_port; }
     // The next COMMIT that passes is delivered, and the link cut once the server has answered
     // it, the answer dropped.
-    void cutAfterNextCommit() { m_cutAfterCommit = true; }
-    // Whether a COMMIT's answer was dropped.
+    void cutAfterNextCommit()
+    {
+        m_commitCut = false;
+        m_cutAfterCommit = true;
+    }
+    // The COMMIT awaited by cutAfterNextCommit passes after all (none came).
+    void keepNextCommit() { m_cutAfterCommit = false; }
+    // Whether a COMMIT's answer was dropped since cutAfterNextCommit.
     bool commitCut() const { return m_commitCut; }
     // Open links, and those opened meanwhile, carry nothing until carry() again, as a link that
     // stops carrying packets: what was sent waits, acknowledged, and no answer comes.

@@ -33,9 +33,12 @@ QStringList storedRow(platform::Database& db, const QString& table, const QStrin
     return values;
 }
 
-QStringList tablesHolding(platform::Database& db, const QString& text)
+namespace {
+
+// The count of each table's rows holding the text in one of their text columns.
+std::vector<std::pair<QString, qint64>> holdingCounts(platform::Database& db, const QString& text)
 {
-    QStringList tables;
+    std::vector<std::pair<QString, qint64>> counts;
     for (const platform::TableDef& declared : schema::allTables()) {
         QStringList holds;
         for (const platform::ColumnDef& column : declared.columns())
@@ -44,12 +47,30 @@ QStringList tablesHolding(platform::Database& db, const QString& text)
         if (holds.isEmpty())
             continue;
         const QVariantList pattern(holds.size(), QVariant(u'%' + text.toUpper() + u'%'));
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(declared.name(), holds.join(QStringLiteral(" OR "))), pattern)
-                .toLongLong()
-            > 0)
-            tables << declared.name();
+        counts.emplace_back(declared.name(),
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(declared.name(), holds.join(QStringLiteral(" OR "))), pattern)
+                .toLongLong());
     }
+    return counts;
+}
+
+} // namespace
+
+QStringList tablesHolding(platform::Database& db, const QString& text)
+{
+    QStringList tables;
+    for (const auto& [table, count] : holdingCounts(db, text))
+        if (count > 0)
+            tables << table;
     return tables;
+}
+
+qint64 rowsHolding(platform::Database& db, const QString& text)
+{
+    qint64 rows = 0;
+    for (const auto& [table, count] : holdingCounts(db, text))
+        rows += count;
+    return rows;
 }
 
 std::string rowChanges(const QStringList& before, const QStringList& after)

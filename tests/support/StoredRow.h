@@ -22,5 +22,7 @@ namespace testing_support {
 // The tables holding the text (in any case) in one of their text columns: where a window stored
 // what was typed into one of its boxes.
 [[nodiscard]] QStringList tablesHolding(platform::Database& db, const QString& text);
+// How many rows of all the tables hold it so: a save that stored it twice counts two.
+[[nodiscard]] qint64 rowsHolding(platform::Database& db, const QString& text);
 
 } // namespace testing_support

@@ -512,6 +512,7 @@ void RegisterFrame::add()
 // under the user.
 void RegisterFrame::openEditFrame(Mode mode)
 {
+    m_unknownInsert = 0;
     m_mode = mode;
     m_buttonBar->hide();
     m_editFrame->show();
@@ -521,6 +522,7 @@ void RegisterFrame::openEditFrame(Mode mode)
 
 void RegisterFrame::closeEditFrame()
 {
+    m_unknownInsert = 0;
     const bool wasEditing = m_mode != Mode::Browsing;
     m_mode = Mode::Browsing;
     m_editFrame->hide();
@@ -546,6 +548,10 @@ bool RegisterFrame::save()
         return false;
 
     const bool inserting = m_mode == Mode::Adding;
+    // The entry's earlier save met a lost COMMIT answer the database could not be asked about
+    // then: asked now, and nothing is inserted again while it is not known.
+    if (inserting && m_unknownInsert != 0 && showInsertOfUnknownOutcome(true) != UnknownInsert::NotStored)
+        return false;
     platform::ColumnValues values;
     for (const RegisterFrameField& field : m_fields) {
         if (field.value)
@@ -571,12 +577,15 @@ bool RegisterFrame::save()
             }
             return QString();
         }));
-        // Whether the save was stored is not known: the window shows what is stored.
+        // Whether the save was stored is not known: the window shows what is stored. A new
+        // row is looked up by the key its insert took.
         if (error.failure() == platform::DatabaseFailure::OutcomeUnknown) {
-            if (inserting)
-                loadList();
-            else
+            if (inserting) {
+                m_unknownInsert = platform::insertOfUnknownOutcome(m_options.table).value_or(0);
+                (void)showInsertOfUnknownOutcome(false);
+            } else {
                 reloadAfterRefusal();
+            }
             platform::storedShown();
         }
         return false;
@@ -589,15 +598,7 @@ bool RegisterFrame::save()
     markSaved();
     const qint64 key = *written;
     if (m_options.keepEditingAfterSave) {
-        // The boxes show what was stored, and the next save updates this row.
-        loadList();
-        m_editedRowId = key;
-        m_mode = Mode::Editing;
-        clearFields();
-        static_cast<void>(loadRow());
-        selectRow(key);
-        followList();
-        updateListEnabled();
+        editStoredRow(key);
         afterSave(key, inserting);
         return true;
     }
@@ -610,6 +611,54 @@ bool RegisterFrame::save()
         selectRow(key);
     afterSave(key, inserting);
     return true;
+}
+
+// The boxes show the row as stored, and the next save updates it.
+void RegisterFrame::editStoredRow(qint64 key)
+{
+    loadList();
+    m_editedRowId = key;
+    m_mode = Mode::Editing;
+    clearFields();
+    static_cast<void>(loadRow());
+    selectRow(key);
+    followList();
+    updateListEnabled();
+}
+
+// The new row of a save whose COMMIT answer was lost, read by the key its insert took. Stored: the
+// frame shows it as after a save, open for editing where rows are edited (closed where they are
+// not), so a further click updates it or cannot be made; not stored: the entry stays new with
+// what was typed (that key is never given again). While the database cannot be asked, the key is
+// kept for the next save to ask first, and the entry stays as it is (that save tells why; the
+// save that met the lost answer has told it as unknown, and says nothing after it).
+RegisterFrame::UnknownInsert RegisterFrame::showInsertOfUnknownOutcome(bool tellUnasked)
+{
+    const qint64 key = m_unknownInsert;
+    std::optional<platform::Row> stored;
+    if (key != 0) {
+        try {
+            stored = data().row(key);
+        } catch (const platform::DatabaseError& error) {
+            if (tellUnasked)
+                showError(m_options.saveFailureText, error.userText());
+            return UnknownInsert::StillUnknown;
+        }
+    }
+    m_unknownInsert = 0;
+    if (!stored) {
+        loadList();
+        return UnknownInsert::NotStored;
+    }
+    markSaved();
+    if (m_options.rowsEditable) {
+        editStoredRow(key);
+    } else {
+        clearFields();
+        loadList();
+        closeEditFrame();
+    }
+    return UnknownInsert::Stored;
 }
 
 // Nothing was written. A row another workstation saved meanwhile is shown as stored and stays

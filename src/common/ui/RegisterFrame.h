@@ -268,6 +268,9 @@ private:
     void selectRow(qint64 key);
     void openEditFrame(Mode mode);
     void closeEditFrame();
+    void editStoredRow(qint64 key);
+    enum class UnknownInsert { Stored, NotStored, StillUnknown };
+    UnknownInsert showInsertOfUnknownOutcome(bool tellUnasked);
     bool loadRow();
     void placeEditControls();
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action);
@@ -287,6 +290,9 @@ private:
     qint64 m_editedRowId = 0;
     // The edited row as the frame loaded it; what it loaded of any column is read from it.
     std::optional<platform::Row> m_loadedRow;
+    // The key the entry's save took when its COMMIT answer was lost and the database could not
+    // be asked whether it is stored; 0 otherwise.
+    qint64 m_unknownInsert = 0;
     bool m_listLoaded = false;
     bool m_locked = false;
 };

@@ -525,15 +525,21 @@ qint64 Database::insert(const QString& table, const QString& keyColumn, const Co
     };
     const StatementCache::Lease statement = runChecked(sql, params);
     noteWrite(*this, inTransaction());
+    qint64 key = 0;
     if (m_dialect->insertReturning.isEmpty()) {
         if (statement->rowsAffected() == 0)
             throw noKey();
-        return statement->insertedRowId();
+        key = statement->insertedRowId();
+    } else {
+        const QVariant returned = statement->next() ? statement->value(0) : QVariant();
+        if (returned.isNull())
+            throw noKey();
+        key = returned.toLongLong();
     }
-    const QVariant key = statement->next() ? statement->value(0) : QVariant();
-    if (key.isNull())
-        throw noKey();
-    return key.toLongLong();
+    // Known before the COMMIT: after one whose answer is lost, the window asks for this key.
+    if (inTransaction())
+        noteInsert(*this, table, key);
+    return key;
 }
 
 void Database::insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows)

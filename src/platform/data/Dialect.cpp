@@ -9,7 +9,9 @@ const Dialect& Dialect::forEngine(Engine engine)
         Engine::Sqlite,
         QStringLiteral("sqlite"),
         QStringLiteral("QSQLITE"),
-        QStringLiteral("INTEGER PRIMARY KEY"), // the 64-bit rowid
+        // The 64-bit rowid; AUTOINCREMENT keeps the highest key given in sqlite_sequence, so that
+        // the key of a deleted last row is not given again.
+        QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
         QStringLiteral("BLOB"),
         QStringLiteral("date('now','localtime')"),
         QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'"),
@@ -39,6 +41,19 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QString(),
         QString(),
+        QStringLiteral("INTEGER PRIMARY KEY"),
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND upper(name) = ?"),
+        // Indexes first: a trigger may read through one. The automatic indexes of constraints
+        // (no sql) come back with the table.
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND upper(tbl_name) = ? "
+                       "AND sql IS NOT NULL ORDER BY type, rowid"),
+        // The rows wait in a temporary copy while the table is dropped and made again: dropping it
+        // deletes its rows, which the foreign keys naming it count as gone until the same keys
+        // are inserted again (deferred to the commit meanwhile). The copy keeps each value as it
+        // was stored: its columns take the affinity of the table's.
+        { QStringLiteral("PRAGMA defer_foreign_keys = ON"), QStringLiteral("DROP TABLE IF EXISTS temp.%1_KEPT"),
+          QStringLiteral("CREATE TEMP TABLE %1_KEPT AS SELECT * FROM %1"), QStringLiteral("DROP TABLE %1"), QStringLiteral("%2"),
+          QStringLiteral("INSERT INTO %1 SELECT * FROM temp.%1_KEPT"), QStringLiteral("DROP TABLE temp.%1_KEPT") },
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -79,6 +94,11 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral("text_pattern_ops"),
         QStringLiteral("CAST(? AS %1)"),
         QStringLiteral(" RETURNING %1"),
+        // Identity columns never give a key twice.
+        QString(),
+        QString(),
+        QString(),
+        QStringList(),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

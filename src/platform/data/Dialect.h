@@ -13,7 +13,9 @@ struct Dialect {
     Engine engine;
     QString name;            // "sqlite" / "postgres", as test output and messages name them
     QString qtDriver;        // Qt SQL driver
-    QString keyColumnType;   // generated 64-bit primary key
+    // A generated 64-bit primary key, never given twice: a key whose row was deleted is not given
+    // again, so that a window still open on that row can never write into a new one.
+    QString keyColumnType;
     QString blobType;
     QString currentDate;     // expression for the server's current local date
     // A match of a column (%1) against one bound LIKE pattern escaped by a backslash, letter
@@ -72,7 +74,18 @@ struct Dialect {
     // where the connection keeps the key of the row it last inserted (SQLite's row id): a
     // RETURNING clause there costs a temporary table per row.
     QString insertReturning;
-
+    // The key column type of databases made before keyColumnType, which gives a deleted highest
+    // key again (SQLite's bare row id); empty where every generated key was always given once.
+    QString reusingKeyColumnType;
+    // One bound parameter, the table name in upper case: the CREATE TABLE statement the engine
+    // keeps for the table, and the CREATE statements of its indexes and triggers, in an order
+    // that makes them again. Empty where reusingKeyColumnType is.
+    QString tableDefinitionQuery;
+    QString tableDependentsQuery;
+    // Replaces a table with the CREATE TABLE statement %2 of the same name and columns, keeping
+    // every row with its key: %1 the table. The table's indexes and triggers are gone after it.
+    // Foreign keys that name the table are checked at the commit, when the rows are back.
+    QStringList rebuildTable;
     static const Dialect& forEngine(Engine engine);
 };
 

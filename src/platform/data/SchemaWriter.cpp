@@ -5,6 +5,7 @@
 #include "platform/data/TransactionRetry.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -179,6 +180,56 @@ bool SchemaWriter::createPrefixSearchIndex(const QString& table, const QString& 
 void SchemaWriter::dropIndex(const QString& name)
 {
     execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(checkedIdentifier(name)));
+}
+
+QString SchemaWriter::storedTableSql(const QString& table)
+{
+    const QString& query = m_db.dialect().tableDefinitionQuery;
+    return query.isEmpty() ? QString() : m_db.scalar(query, {checkedIdentifier(table).toUpper()}).toString();
+}
+
+bool SchemaWriter::giveKeysOnce(const TableDef& table)
+{
+    const Dialect& dialect = m_db.dialect();
+    if (dialect.reusingKeyColumnType.isEmpty() || dialect.reusingKeyColumnType == dialect.keyColumnType)
+        return false;
+    const QString stored = storedTableSql(table.name());
+    if (stored.isEmpty())
+        throw DatabaseError::usage(QStringLiteral("A tabela %1 não existe").arg(table.name()));
+    // The key column as the older declaration wrote it, ended by the comma or parenthesis that
+    // follows its definition: the newer type reads alike up to it.
+    QString type = QRegularExpression::escape(dialect.reusingKeyColumnType);
+    type.replace(QStringLiteral("\\ "), QStringLiteral("\\s+"));
+    const QRegularExpression olderKey(QStringLiteral("(^|[\\s,(])%1\\s+%2(?=\\s*[,)])")
+                                          .arg(QRegularExpression::escape(sqlIdentifier(table.keyColumn())), type),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch found = olderKey.match(stored);
+    if (!found.hasMatch())
+        return false;
+    QString rebuilt = stored;
+    rebuilt.replace(found.capturedStart(), found.capturedLength(),
+        found.captured(1) + sqlIdentifier(table.keyColumn()) + QLatin1Char(' ') + dialect.keyColumnType);
+    rebuildTable(table.name(), rebuilt);
+    return true;
+}
+
+void SchemaWriter::rebuildTable(const QString& table, const QString& createSql)
+{
+    const Dialect& dialect = m_db.dialect();
+    if (dialect.rebuildTable.isEmpty())
+        throw DatabaseError::usage(QStringLiteral("Este banco não refaz tabelas"));
+    QStringList dependents;
+    {
+        Query rows = m_db.select(dialect.tableDependentsQuery, {checkedIdentifier(table).toUpper()});
+        while (rows.next())
+            dependents << rows.textAt(0);
+    }
+    // Filled in by name, the statement last: not every step holds both, and the statement's own
+    // text is never read for markers.
+    for (QString statement : dialect.rebuildTable)
+        execute(statement.replace(QStringLiteral("%1"), checkedIdentifier(table)).replace(QStringLiteral("%2"), createSql));
+    for (const QString& dependent : dependents)
+        execute(dependent);
 }
 
 // Asked once per writer. The setup runs in a savepoint: a server that refuses it (the

@@ -46,6 +46,17 @@ public:
     bool createPrefixSearchIndex(const QString& table, const QString& index, const QStringList& leading,
                                  const QString& column);
     void dropIndex(const QString& name);
+    // A table whose generated key was declared so that a deleted highest key is given again
+    // (Dialect::reusingKeyColumnType) takes the key that never gives one twice, keeping every
+    // row, key, index and trigger; the next key given is above the highest kept. False where the
+    // table's key was never given twice (a newer table, or an engine whose keys never are).
+    bool giveKeysOnce(const TableDef& table);
+    // Replaces the table with the CREATE TABLE statement given, of the same name and the same
+    // columns in the same order, keeping every row with its key and making its indexes and
+    // triggers again. Views that read it stand as they were.
+    void rebuildTable(const QString& table, const QString& createSql);
+    // The CREATE TABLE statement the engine keeps for the table; empty where it keeps none.
+    QString storedTableSql(const QString& table);
     // A view in the common SQL of both engines; an older definition is replaced.
     void createView(const ViewDef& view);
     void dropView(const QString& name);

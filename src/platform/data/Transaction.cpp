@@ -29,6 +29,7 @@ Transaction::Transaction(Database& db, Mode mode)
         m_db.m_statements->transactionStarted();
     } else {
         m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));
+        m_insertsBefore = insertsNoted(m_db);
     }
     m_db.m_transactionDepth = m_level;
 }
@@ -53,14 +54,15 @@ void Transaction::commit()
     try {
         m_db.executeControl(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
     } catch (const DatabaseError& error) {
-        rollback();
         // The connection went, or was given up, while COMMIT was on its way or its answer was:
-        // the server may have written the whole unit or nothing of it, and nobody here can
-        // tell which.
-        if (m_level == 1 && (error.failure() == DatabaseFailure::ConnectionLost || m_db.connectionLost())) {
-            noteOutcomeUnknown();
+        // the server may have written the whole unit or nothing of it, and nobody here can tell
+        // which. The rows it inserted are noted before the rollback forgets them.
+        const bool unknown = m_level == 1 && (error.failure() == DatabaseFailure::ConnectionLost || m_db.connectionLost());
+        if (unknown)
+            noteOutcomeUnknown(m_db);
+        rollback();
+        if (unknown)
             throw error.as(DatabaseFailure::OutcomeUnknown);
-        }
         throw;
     } catch (...) {
         rollback();
@@ -90,6 +92,7 @@ void Transaction::rollback() noexcept
         if (m_level == 1) {
             m_db.executeControl(QStringLiteral("ROLLBACK"));
         } else {
+            forgetInsertsAfter(m_db, m_insertsBefore);
             m_db.executeControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint(m_level));
             m_db.executeControl(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
         }

@@ -33,6 +33,7 @@ private:
     Database& m_db;
     int m_level;
     quint64 m_schemaChanges;
+    int m_insertsBefore = 0; // a savepoint: the inserts its transaction had noted when it began
     bool m_done = false;
 };
 

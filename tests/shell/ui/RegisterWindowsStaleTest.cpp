@@ -1,12 +1,15 @@
 // Every register window of the main menu, as two workstations use it: a row opened in the window
 // while another workstation saves it is not written over by the window's later save.
+#include "ScreenCheck.h"
 #include "ScreensFixture.h"
+#include "ServerLink.h"
 #include "WindowDriver.h"
 
 #include "common/ui/RegisterFrame.h"
 #include "common/ui/RegisterFrameField.h"
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/Database.h"
+#include "platform/data/DatabaseError.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "registers/UsuariosEmpresasRegister.h"
@@ -187,6 +190,152 @@ TEST_F(StaleWindows, ChangedMeanwhileEveryRegisterWindowRefusesTheLaterSave)
     EXPECT_FALSE(walked.isEmpty());
     std::cout << "register windows walked: " << walked.join(u", "_s).toStdString() << "\nwithout a text box: "
               << withoutText.join(u", "_s).toStdString() << std::endl;
+}
+
+// The same windows on a connection through a relay that can drop a COMMIT's answer.
+class UnknownOutcomeOfANewRow : public StaleWindows {
+public:
+    static void SetUpTestSuite() { s_link = testing_support::linkTheSuite(); }
+    static void TearDownTestSuite() { testing_support::unlinkTheSuite(); }
+
+protected:
+    static inline testing_support::ServerLink* s_link = nullptr;
+
+    // The frame's own "ADICIONAR".
+    static QPushButton* frameAddButton(common::RegisterFrame* frame)
+    {
+        for (QPushButton* button : frame->buttonBar()->findChildren<QPushButton*>()) {
+            if (button->text().compare(u"ADICIONAR"_s, Qt::CaseInsensitive) == 0
+                || button->toolTip().compare(u"ADICIONAR"_s, Qt::CaseInsensitive) == 0)
+                return button;
+        }
+        return nullptr;
+    }
+
+    // Types the value into the frame's box of the column, as a user does; false when the frame
+    // has no such box to type into.
+    static bool typeColumn(common::RegisterFrame* frame, const QString& column, const QString& text)
+    {
+        for (QLineEdit* box : frame->editFrame()->findChildren<QLineEdit*>()) {
+            if (frame->columnOf(box).compare(column, Qt::CaseInsensitive) != 0 || !testing_support::usableOnScreen(box))
+                continue;
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            box->selectAll();
+            testing_support::typeKeys(box, text);
+            return true;
+        }
+        return false;
+    }
+
+    static QString typedText(const QVariant& value)
+    {
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(u"dd/MM/yyyy"_s);
+        return value.toString();
+    }
+
+    static bool listed(common::RegisterFrame* frame, qint64 key)
+    {
+        for (int r = 0; r < frame->list()->rowCount(); ++r) {
+            if (frame->list()->key(r) == key)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Each window adds a row as a user does (ADICIONAR, the boxes typed, the save clicked), and the
+// answer to its COMMIT is lost on the way back: the clerk is told that whether it was stored is
+// not known, the row was stored once, the window shows it as stored (open for editing where the
+// rows are edited, the entry closed where they are not), and a second click on the save stores
+// no second row.
+TEST_F(UnknownOutcomeOfANewRow, EveryRegisterWindowShowsTheStoredRowAndASecondClickStoresNoSecondRow)
+{
+    if (!s_link)
+        GTEST_SKIP() << "an embedded file answers its COMMIT in the program itself";
+    const QString unknown = platform::DatabaseError::sentence(platform::DatabaseFailure::OutcomeUnknown);
+    QStringList walked;
+    QStringList refusedByChecks;
+    QStringList withoutText;
+    for (const QString& name : menuWindows()) {
+        QPointer<QWidget> probe = open(name);
+        if (probe.isNull())
+            continue;
+        const int frames = registerFrames(probe).size();
+        close(probe);
+        for (int index = 0; index < frames; ++index) [&] {
+            SCOPED_TRACE(name.toStdString() + " frame " + std::to_string(index));
+            platform::ScopedDialogs dialogs;
+            QPointer<QWidget> window = open(name);
+            ASSERT_FALSE(window.isNull());
+            common::RegisterFrame* frame = registerFrames(window).value(index);
+            ASSERT_NE(frame, nullptr);
+            const QString column = textBox(frame).second;
+            QPushButton* add = frameAddButton(frame);
+            if (column.isEmpty() || !add || !add->isVisible() || !add->isEnabled()) {
+                withoutText << name;
+                close(window);
+                return;
+            }
+            QTest::mouseClick(add, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(frame->mode(), common::RegisterFrame::Mode::Adding);
+            const QString typed = u"Nw "_s + testing_support::someLetters();
+            for (const auto& [extra, value] : extraColumns(frame->table())) {
+                if (extra.compare(column, Qt::CaseInsensitive) != 0)
+                    (void)typeColumn(frame, extra, typedText(value));
+            }
+            ASSERT_TRUE(typeColumn(frame, column, typed));
+            const auto stored = [&] {
+                return m_run.db().scalar(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(frame->table(), column), { typed }).toInt();
+            };
+
+            const std::size_t seen = dialogs->messages().size();
+            QPushButton* save = saveButton(frame);
+            ASSERT_TRUE(save && save->isVisible() && save->isEnabled());
+            s_link->cutAfterNextCommit();
+            QTest::mouseClick(save, Qt::LeftButton);
+            QApplication::processEvents();
+            if (!s_link->commitCut()) {
+                // The window's own checks want more than these boxes: nothing reached the database.
+                s_link->keepNextCommit();
+                ASSERT_EQ(stored(), 0);
+                refusedByChecks << name + u" ("_s + (dialogs->messages().size() > seen ? dialogs->messages().back().text : QString()) + u')';
+                close(window);
+                return;
+            }
+            QStringList told;
+            for (std::size_t m = seen; m < dialogs->messages().size(); ++m)
+                told << dialogs->messages().at(m).text;
+            EXPECT_TRUE(told.contains(unknown)) << told.join(u" | "_s).toStdString();
+            for (const QString& message : told)
+                EXPECT_FALSE(message.contains(u"não foi"_s) || message.contains(u"nada foi"_s)) << message.toStdString();
+
+            ASSERT_EQ(stored(), 1) << "stored once";
+            const qint64 key = m_run.db()
+                                   .scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(frame->keyColumn(), frame->table(), column), { typed })
+                                   .toLongLong();
+            ASSERT_FALSE(window.isNull()) << "the window showed what is stored itself";
+            EXPECT_NE(frame->mode(), common::RegisterFrame::Mode::Adding) << "the entry stays a new row";
+            EXPECT_TRUE(listed(frame, key)) << "the stored row is listed";
+            if (frame->mode() == common::RegisterFrame::Mode::Editing) {
+                EXPECT_EQ(frame->editedRowId(), key);
+                EXPECT_EQ(textBox(frame).first->text(), typed) << "the boxes show the stored row";
+                ASSERT_TRUE(save->isVisible() && save->isEnabled());
+                QTest::mouseClick(save, Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_EQ(stored(), 1) << "a second click stored a second row";
+            } else {
+                EXPECT_FALSE(save->isVisible()) << "the save of the entry can be clicked again";
+            }
+            walked << name;
+            close(window);
+        }();
+    }
+    EXPECT_FALSE(walked.isEmpty());
+    std::cout << "register windows walked: " << walked.join(u", "_s).toStdString()
+              << "\nrefused by their own checks before the database: " << refusedByChecks.join(u", "_s).toStdString()
+              << "\nwithout a text box or ADICIONAR: " << withoutText.join(u", "_s).toStdString() << std::endl;
 }
 
 // "Usuários × Empresas" open on a user while another workstation changes the user's companies:

@@ -4,7 +4,10 @@
 #include "StoredRow.h"
 #include "ScreensDocuments.h"
 #include "ScreensFixture.h"
+#include "ServerLink.h"
 #include "WindowDriver.h"
+
+#include "platform/data/DatabaseError.h"
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/FormBase.h"
@@ -24,6 +27,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iostream>
 #include <stdexcept>
 #include <ranges>
 #include <string_view>
@@ -439,6 +443,93 @@ TEST_F(Screens, EverySavedPanelLeavesWithoutAskingAndKeepsWhatWasTyped)
     }
     walk.closeAll();
     EXPECT_GE(saved.size(), 10) << saved.join(u"\n"_s).toStdString();
+}
+
+// The same walk on a connection through a relay that drops the answer to a save's COMMIT.
+class UnknownOutcomes : public Screens {
+public:
+    static void SetUpTestSuite() { s_link = testing_support::linkTheSuite(); }
+    static void TearDownTestSuite() { testing_support::unlinkTheSuite(); }
+
+protected:
+    static inline testing_support::ServerLink* s_link = nullptr;
+};
+
+// Every window and panel of the walk with a save button, a new record's or a stored one's, typed
+// into and saved (its questions answered Yes) while the answer to the save's COMMIT is lost: the
+// clerk is told only that whether it was stored is not known, and the window shows what is
+// stored, by its own reload (where a second click on the save, if the window still shows one,
+// stores what was typed no second time) or opened afresh, its typing gone with nothing to ask.
+TEST_F(UnknownOutcomes, EverySaveWhoseCommitAnswerIsLostShowsWhatIsStoredAndASecondClickStoresNothingTwice)
+{
+    if (!s_link)
+        GTEST_SKIP() << "an embedded file answers its COMMIT in the program itself";
+    const QString unknown = platform::DatabaseError::sentence(platform::DatabaseFailure::OutcomeUnknown);
+    testing_support::PanelWalk walk = panelWalk();
+    const std::vector<testing_support::FoundPanel> panels = walkEveryPanel(walk);
+    QStringList reloaded;
+    QStringList clickedAgain;
+    QStringList reopened;
+    for (const testing_support::FoundPanel& panel : panels) {
+        SCOPED_TRACE(panel.describe());
+        platform::ScopedDialogs dialogs;
+        for (int question = 0; question < 16; ++question)
+            dialogs->answerMessage(DialogAnswer::Yes);
+        QPointer<QWidget> part;
+        QPointer<QWidget> window = walk.reach(panel, part);
+        if (window.isNull() || part.isNull())
+            continue;
+        const QList<QPushButton*> saves = savesShown(part);
+        if (saves.isEmpty())
+            continue;
+        QString typed;
+        if (!typeWork(window, part, typed))
+            continue;
+        QPointer<QPushButton> save = saves.front();
+        const std::size_t before = dialogs->messages().size();
+        s_link->cutAfterNextCommit();
+        try {
+            QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        } catch (const std::logic_error&) {
+            s_link->keepNextCommit(); // the save wanted a file or a typed answer
+            continue;
+        }
+        QApplication::processEvents();
+        if (!s_link->commitCut()) {
+            s_link->keepNextCommit(); // refused by its own checks before any COMMIT
+            continue;
+        }
+        // The main window opens afresh, once the click is over, a window that did not reload.
+        QTest::qWait(20);
+        const QString described = QString::fromStdString(panel.describe());
+        QStringList told;
+        for (const platform::MessageRequest& message : dialogs->messages() | std::views::drop(before))
+            told << message.text;
+        EXPECT_TRUE(told.contains(unknown)) << told.join(u" | "_s).toStdString();
+        for (const QString& message : told)
+            EXPECT_FALSE(message.contains(u"não foi"_s) || message.contains(u"nada foi"_s)) << message.toStdString();
+        const qint64 stored = testing_support::rowsHolding(m_run.db(), typed);
+        if (window.isNull() || !window->isVisible()) {
+            reopened << described;
+            QMdiSubWindow* active = m_mdi->area()->activeSubWindow();
+            auto* fresh = active ? qobject_cast<platform::FormBase*>(active->widget()) : nullptr;
+            ASSERT_NE(fresh, nullptr) << "no window shows what is stored";
+            EXPECT_FALSE(fresh->hasUnsavedChanges()) << "the fresh window holds typing";
+            continue;
+        }
+        reloaded << described;
+        if (save.isNull() || !save->isVisible() || !save->isEnabled())
+            continue;
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QApplication::processEvents();
+        EXPECT_EQ(testing_support::rowsHolding(m_run.db(), typed), stored) << "a second click stored what was typed again";
+        clickedAgain << described + u" ("_s + QString::number(stored) + u" rows hold the typing)"_s;
+    }
+    walk.closeAll();
+    EXPECT_FALSE(reloaded.isEmpty() && reopened.isEmpty()) << "no save met a lost COMMIT answer";
+    std::cout << "reloaded themselves:\n  " << reloaded.join(u"\n  "_s).toStdString() << "\nclicked again:\n  "
+              << clickedAgain.join(u"\n  "_s).toStdString() << "\nopened afresh:\n  " << reopened.join(u"\n  "_s).toStdString()
+              << std::endl;
 }
 
 // A window maximized leaves the next one framed, with its title bar, inside the main window's
