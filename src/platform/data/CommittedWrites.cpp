@@ -70,6 +70,16 @@ void noteOutcomeUnknown(const Database& db)
     t_outcomeUnshown = true;
 }
 
+void storedShown()
+{
+    t_outcomeUnshown = false;
+}
+
+bool takeUnshownOutcome()
+{
+    return std::exchange(t_outcomeUnshown, false);
+}
+
 std::optional<qint64> insertOfUnknownOutcome(const QString& table)
 {
     for (const InsertedRow& row : std::as_const(t_insertedUnknown)) {
