@@ -52,6 +52,12 @@ inline std::vector<PastedText> pastedTexts()
     texts.push_back({"ellipsis", u"Alfa Beta…"_s, u"Alfa Beta..."_s, u"ALFA BETA"_s});
     texts.push_back({"emoji between two words", u"Alfa "_s + emoji + u" Beta"_s, u"Alfa Beta"_s, u"ALFA BETA"_s});
     texts.push_back({"emoji alone", emoji, QString(), QString()});
+    // Latin-1 letters whose capital is not one Latin-1 letter: written plain before any upper
+    // case, never dropped, and never a unit merged with another.
+    texts.push_back({"micro sign alone", u"µ"_s, u"u"_s, u"U"_s});
+    texts.push_back({"micro sign in a unit", u"Alfa 5 µm"_s, u"Alfa 5 um"_s, u"ALFA 5 UM"_s});
+    texts.push_back({"micro sign beside the metre", u"µm m M"_s, u"um m M"_s, u"UM M M"_s});
+    texts.push_back({"sharp s", u"Straße Alfa"_s, u"Strasse Alfa"_s, u"STRASSE ALFA"_s});
     return texts;
 }
 
