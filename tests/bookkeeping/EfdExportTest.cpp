@@ -658,19 +658,14 @@ TEST(FileTexts, EfdCutFieldsKeepTheirLengthWhateverCharacterTheCutMeets)
         {"customer's name", fixture.nfe().recipientId, EfdDirection::Exits, u"0150", 2, u'b'},
         {"supplier's name", fixture.supplierId, EfdDirection::Entries, u"0150", 2, u'c'},
     };
-    const struct {
-        const char* name;
-        QString at;   // stored where the cut falls
-        QString kept; // the one character of it the cut keeps
-    } characters[] = {{"sharp s", u"ßb"_s, u"S"_s}, {"micro sign", u"µm"_s, u"U"_s}};
-    for (const auto& character : characters) {
+    for (const testing_support::CutCharacter& character : testing_support::cutCharacters()) {
         for (const auto& f : fields) {
-            SCOPED_TRACE(std::string(character.name) + ", " + f.why);
-            name(f.partner, QString(99, f.letter) + character.at);
+            SCOPED_TRACE(character.why + ", " + f.why);
+            name(f.partner, QString(99, f.letter) + character.stored);
             const QStringList lines = fixture.lines(f.direction);
             expectWellFormed(lines);
             const QString written = field(withIdentifier(lines, QString::fromUtf16(f.record)).value(0), f.field);
-            EXPECT_EQ(written, QString(99, f.letter.toUpper()) + character.kept);
+            EXPECT_EQ(written, (QString(99, f.letter) + character.kept).toUpper());
             EXPECT_LE(written.size(), 100);
         }
     }

@@ -395,16 +395,11 @@ TEST(FileTexts, NfeCutFieldsKeepTheirLengthWhateverCharacterTheCutMeets)
         {"product description", column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
                                     [](NfeFixture& x) { return x.itemIds[0]; }, u"DESCRI_ITEM"_s), 120, {{u"I", 3, false}}},
     };
-    const struct {
-        const char* name;
-        QString at;     // stored where the cut falls
-        QString kept;   // the one character of it the cut keeps
-    } characters[] = {{"sharp s", u"ßb"_s, u"s"_s}, {"micro sign", u"µm"_s, u"u"_s}};
-    for (const auto& character : characters) {
+    for (const testing_support::CutCharacter& character : testing_support::cutCharacters()) {
         for (std::size_t i = 0; i < fields.size(); ++i)
-            fields[i].store(f, QString(fields[i].max - 1, QChar(u'a' + int(i))) + character.at);
+            fields[i].store(f, QString(fields[i].max - 1, QChar(u'a' + int(i))) + character.stored);
         for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
-            SCOPED_TRACE(std::string(character.name) + (layout == NfeLayout::Current ? ", current" : ", previous"));
+            SCOPED_TRACE(character.why + (layout == NfeLayout::Current ? ", current" : ", previous"));
             RecordingQuestions questions;
             const QStringList lines = f.generate(f.options(layout), questions);
             ASSERT_FALSE(lines.isEmpty()) << (questions.notices.empty() ? std::string() : questions.notices[0].text.toStdString());

@@ -61,4 +61,19 @@ inline std::vector<PastedText> pastedTexts()
     return texts;
 }
 
+// Characters a field's cut may fall on: one whose plain form is two characters ("ß" is "ss")
+// and one whose capital Latin-1 lacks ("µ"). Each as stored where the cut falls, and the one
+// character of its plain form the cut keeps (upper-cased where the field is).
+struct CutCharacter {
+    std::string why;
+    QString stored;
+    QString kept;
+};
+
+inline std::vector<CutCharacter> cutCharacters()
+{
+    using namespace Qt::StringLiterals;
+    return {{"sharp s", u"ßb"_s, u"s"_s}, {"micro sign", u"µm"_s, u"u"_s}};
+}
+
 } // namespace testing_support
