@@ -31,10 +31,9 @@ public:
     // a query fails, and whatever the sink throws.
     void write(const LineSink& sink);
 
-    // The documents of the period the last write left out for their document type, read in
-    // its snapshot (goods-in invoices without an accepted "Tipo de Documento").
-    [[nodiscard]] const std::vector<EfdLeftOutDocument>& documentsLeftOut() const { return m_leftOut; }
-    // What the clerk reads about them before the closing message; empty when none.
+    // What the clerk reads before the closing message about the documents of the period the
+    // last write left out for their document type, read in its snapshot (goods-in invoices
+    // without an accepted "Tipo de Documento"); empty when none.
     [[nodiscard]] QString leftOutNotice() const { return efdLeftOutNotice(m_leftOut, m_sources); }
 
 private:
