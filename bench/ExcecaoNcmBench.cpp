@@ -122,14 +122,33 @@ void BM_ExcecaoNcmReplicationTo27States(benchmark::State& state, platform::Engin
     for (int i = 0; i < fiscal::kNcmExcecaoRates; ++i)
         excecao.rates[i] = platform::Decimal::fromInt(i + 1);
     const common::AuditStamp stamp {QDate(2026, 5, 4), QTime(9, 0), u"bench"_s};
+    excecao.idEstado = db.scalar(u"SELECT MIN(ID_ESTADO) FROM ESTADOS"_s).toLongLong();
     fiscal::NcmExcecoesEstado exceptions(db);
-    // The first run adds the 27 rows; the runs measured overwrite them, as a second copy does.
-    static_cast<void>(exceptions.POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(excecao, stamp));
+    // As the window does: the exception saved (by the first run of the benchmark), then copied
+    // to every state. The first copy adds the other 26 rows; the runs measured overwrite them,
+    // as a second copy does.
+    const QVariant existing = db.scalar(u"SELECT MIN(ID_NCM_EXCECAO) FROM NCM_EXCECOES_ESTADO "
+                                        u"WHERE ID_NCM = ? AND ID_ESTADO = ? AND EXCLUIDO = ?"_s,
+        {ncm, excecao.idEstado, false});
+    fiscal::NcmExcecaoSaved saved;
+    if (existing.isNull())
+        saved = exceptions.SALVAR_NCM_EXCECAO(0, excecao, stamp);
+    else
+        saved.key = existing.toLongLong();
+    saved.stored = exceptions.stored(saved.key);
+    if (saved.outcome != fiscal::NcmExcecaoOutcome::Saved
+        || exceptions.POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(saved, excecao, stamp) != 27) {
+        state.SkipWithError("the exception was not copied to the 27 states");
+        return;
+    }
+    saved.stored = exceptions.stored(saved.key);
     std::vector<double> times;
     std::vector<double> raw;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(exceptions.POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(excecao, stamp));
+        const int written = exceptions.POPULAR_TODOS_ESTADOS_ALIQUOTAS_NCM(saved, excecao, stamp);
+        if (written != 27)
+            state.SkipWithError("the exception was not copied to the 27 states");
         const double elapsed = milliseconds(std::chrono::steady_clock::now() - start);
         state.SetIterationTime(elapsed / 1000.0);
         times.push_back(elapsed);
@@ -147,6 +166,8 @@ void BM_ExcecaoNcmReplicationTo27States(benchmark::State& state, platform::Engin
             transaction.commit();
         }
         raw.push_back(milliseconds(std::chrono::steady_clock::now() - rawStart));
+        // What a window that saved the exception now would compare the next copy with.
+        saved.stored = exceptions.stored(saved.key);
         state.ResumeTiming();
     }
     state.counters["median_ms"] = median(times);

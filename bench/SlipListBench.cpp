@@ -110,7 +110,7 @@ void BM_ProposeAndStoreSlip(benchmark::State& state)
         input.texts.insert(u"NOSSO_NUMERO"_s, finance::GERA_NOVO_NOSSO_NUMERO(db, kEmpresa));
         input.texts.insert(u"VALOR"_s, u"150,50"_s);
         input.numeroProposto = true;
-        const finance::BoletoSaveResult saved = boletos.save(0, input, stamp);
+        const finance::BoletoSaveResult saved = boletos.save(0, input, stamp, {});
         if (!saved.refusal.isEmpty())
             state.SkipWithError("the slip was refused");
         routine.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);

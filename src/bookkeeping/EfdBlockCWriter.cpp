@@ -25,6 +25,7 @@ void EfdBlockCWriter::write(const LineSink& sink)
     // Never committed: the run writes nothing. One snapshot, so an invoice saved meanwhile at
     // another workstation is in both block 0 and block C or in neither.
     platform::Transaction reads(m_db, platform::Transaction::Mode::ReadSnapshot);
+    m_leftOut = efdDocumentsLeftOut(m_db, m_sources, m_period);
     // Every line passes the one table of required fields before the sink sees it.
     EfdRequiredFields required(m_direction);
     const LineSink checked = [&required, &sink](const QString& line) {

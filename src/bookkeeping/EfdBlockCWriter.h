@@ -1,11 +1,13 @@
 #pragma once
 
 #include "bookkeeping/EfdDirection.h"
+#include "bookkeeping/EfdLeftOutDocuments.h"
 #include "bookkeeping/EfdRequiredFields.h"
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 class Database;
@@ -29,6 +31,11 @@ public:
     // a query fails, and whatever the sink throws.
     void write(const LineSink& sink);
 
+    // What the clerk reads before the closing message about the documents of the period the
+    // last write left out for their document type, read in its snapshot (goods-in invoices
+    // without an accepted "Tipo de Documento"); empty when none.
+    [[nodiscard]] QString leftOutNotice() const { return efdLeftOutNotice(m_leftOut, m_sources); }
+
 private:
     void writeDocuments(const LineSink& sink, const EfdRequiredFields& required);
 
@@ -36,6 +43,7 @@ private:
     EfdDirection m_direction;
     EfdSources m_sources;
     EfdPeriod m_period;
+    std::vector<EfdLeftOutDocument> m_leftOut;
 };
 
 } // namespace bookkeeping

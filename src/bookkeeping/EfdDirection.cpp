@@ -13,11 +13,15 @@ EfdSources efdSources(EfdDirection direction)
 {
     if (direction == EfdDirection::Exits) {
         return {QStringLiteral("CON_EFD_C100"), QStringLiteral("CON_EFD_C170"), QStringLiteral("ID_NOTA_FISCAL_SAIDA"),
-            QStringLiteral("ID_ENTIDADE_CLIENTE"), QStringLiteral("COALESCE(d.DATA_SAIDA, d.DATA_EMISSAO)"), QString()};
+            QStringLiteral("ID_ENTIDADE_CLIENTE"), QStringLiteral("COALESCE(d.DATA_SAIDA, d.DATA_EMISSAO)"), QString(), {}};
     }
+    // The fiscal documents block C holds: notas fiscais 01 and 1B, the producer's 04, NF-e 55
+    // and NFC-e 65.
+    const QStringList taken {QStringLiteral("01"), QStringLiteral("1B"), QStringLiteral("04"), QStringLiteral("55"),
+        QStringLiteral("65")};
     return {QStringLiteral("CON_EFD_C100_Entradas"), QStringLiteral("CON_EFD_C170_Entradas"),
         QStringLiteral("ID_NOTA_FISCAL_ENTRADA"), QStringLiteral("ID_ENTIDADE"), QStringLiteral("d.DATA_ENTRADA"),
-        QStringLiteral("d.COD_TIPO_DOC IN ('01', '1B', '04', '55', '65')")};
+        QStringLiteral("d.COD_TIPO_DOC IN ('%1')").arg(taken.join(QStringLiteral("', '"))), taken};
 }
 
 QString efdPeriodFilter(const EfdSources& sources)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // The two directions of the bookkeeping export: the company's own outgoing invoices, or the
@@ -26,6 +27,7 @@ struct EfdSources {
     QString partner;     // ID_ENTIDADE_CLIENTE / ID_ENTIDADE
     QString periodDate;  // an expression over "d"
     QString documentTypes; // the condition on "d" that limits the documents written, or empty
+    QStringList takenTypes; // the document types that condition takes ("01", "1B" …), or empty
 };
 
 [[nodiscard]] EfdSources efdSources(EfdDirection direction);

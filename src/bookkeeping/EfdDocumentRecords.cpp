@@ -3,6 +3,7 @@
 #include "bookkeeping/EfdBlockZeroRecords.h"
 #include "bookkeeping/EfdFieldFormat.h"
 #include "common/ExactPercent.h"
+#include "nfe_text/NfeFieldFormat.h"
 #include "platform/data/RowReader.h"
 #include "platform/text/ControlCharacters.h"
 
@@ -58,9 +59,10 @@ QString text(const platform::RowReader& row, const char* column)
     return row.text(column);
 }
 
-QString first(const platform::RowReader& row, const char* column, qsizetype n)
+// The first n characters as the file writes them, as every cut field of the files.
+QString first(const platform::RowReader& row, const char* column, int n)
 {
-    return text(row, column).left(n);
+    return nfe_text::firstChars(text(row, column), n);
 }
 
 QString series(const platform::RowReader& row)

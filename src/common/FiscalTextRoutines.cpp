@@ -61,8 +61,9 @@ QString RETIRA_ACENTOS(const QString& text)
     if (std::none_of(text.cbegin(), text.cend(), touched))
         return text.toUpper();
     // Plain first, as the field routine writes it: an accent pasted as a mark after its letter
-    // ("c" and U+0327) is folded as the one letter it makes, and a dash or a curly quote is the
-    // "-" or the quote removed below.
+    // ("c" and U+0327) is folded as the one letter it makes, a dash or a curly quote is the
+    // "-" or the quote removed below, and "µ" and "ß" are "u" and "ss" before the upper case,
+    // which keeps every character of a plain text and its count.
     QString cleaned = platform::plainFileText(text);
     cleaned.replace(kSeparator, QLatin1Char(' '));
     for (const char16_t removed : kRemoved)
@@ -74,9 +75,11 @@ QString RETIRA_ACENTOS(const QString& text)
 
 QString normaliseTaxId(const QString& stored)
 {
+    // Plain first, so that the upper case below never leaves the files' characters.
+    const QString plain = platform::plainFileText(stored);
     QString digits;
-    digits.reserve(stored.size());
-    for (const QChar c : stored) {
+    digits.reserve(plain.size());
+    for (const QChar c : plain) {
         if (c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('-') || c.isSpace())
             continue;
         digits.append(c.toUpper());

@@ -7,11 +7,12 @@
 namespace common {
 
 // Writes the text's characters as the files hold them (platform::plainFileText: composed,
-// "—" as "-", curly quotes straight …), deletes the punctuation the fiscal files refuse
-// (apostrophe, ".", "-", "_", "/", "\\", ",", "*", "(", ")", "+", "º", "ª", the double quote,
-// "$", "&", ":"), turns the files' separator "|" into a blank (so "Teta|Iota" keeps two words),
-// folds the accented vowels and "ç", then upper-cases: "Av. São João, 12 - Sala 4/B" gives
-// "AV SAO JOAO 12  SALA 4B". Blanks, digits, ";" and every other character stay.
+// "—" as "-", curly quotes straight, "µ" as "u", "ß" as "ss" …), deletes the punctuation the
+// fiscal files refuse (apostrophe, ".", "-", "_", "/", "\\", ",", "*", "(", ")", "+", "º", "ª",
+// the double quote, "$", "&", ":"), turns the files' separator "|" into a blank (so
+// "Teta|Iota" keeps two words), folds the accented vowels and "ç", then upper-cases: "Av. São
+// João, 12 - Sala 4/B" gives "AV SAO JOAO 12  SALA 4B", "5 µm" gives "5 UM". Blanks, digits,
+// ";" and every other character stay; the result is never longer than the plain text.
 [[nodiscard]] QString RETIRA_ACENTOS(const QString& text);
 
 // A stored CPF or CNPJ as the files carry it: ".", "/", "-" and blanks removed, letters

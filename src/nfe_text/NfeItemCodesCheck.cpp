@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -24,13 +25,23 @@ QString missingItemCodes(platform::Database& db, qint64 idNotaFiscalSaida)
     while (items.next())
         codes.emplace_back(items.isNull(u"ID_CFOP"_s) ? 0 : items.int64(u"ID_CFOP"_s),
             items.isNull(u"ID_CST_ICMS"_s) ? 0 : items.int64(u"ID_CST_ICMS"_s));
+    // Each code looked up once: the items of an invoice share a few, and on a server every
+    // look-up is a round trip.
+    std::map<qint64, bool> cfopKnown;
+    std::map<qint64, bool> cstKnown;
+    const auto known = [](std::map<qint64, bool>& seen, qint64 id, const auto& lookup) {
+        if (id <= 0)
+            return false;
+        const auto found = seen.find(id);
+        return found != seen.end() ? found->second : seen.emplace(id, !lookup(id).trimmed().isEmpty()).first->second;
+    };
     QStringList faults;
     int position = 0;
     for (const auto& [cfop, cst] : codes) {
         ++position;
-        if (cfop <= 0 || common::RETORNA_CFOP(db, cfop).trimmed().isEmpty())
+        if (!known(cfopKnown, cfop, [&db](qint64 id) { return common::RETORNA_CFOP(db, id); }))
             faults << u"Item %1 sem CFOP."_s.arg(position);
-        if (cst <= 0 || common::RETORNA_COD_CST_ICMS(db, cst).trimmed().isEmpty())
+        if (!known(cstKnown, cst, [&db](qint64 id) { return common::RETORNA_COD_CST_ICMS(db, id); }))
             faults << u"Item %1 sem CST ICMS."_s.arg(position);
     }
     return faults.join(u'\n');

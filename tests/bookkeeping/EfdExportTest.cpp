@@ -634,6 +634,78 @@ TEST(FileTexts, EfdPastedTextsKeepOnlyTheCharactersTheFileHolds)
     }
 }
 
+// The fields the file cuts (the names of 0000 and 0150, 100 characters, upper-cased after the
+// cut), with the cut falling on a character whose plain form is two ("ß" is "ss") or whose
+// capital Latin-1 lacks ("µ"): each keeps its 100 characters and the character's plain form,
+// exits and entries.
+TEST(FileTexts, EfdCutFieldsKeepTheirLengthWhateverCharacterTheCutMeets)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    const auto name = [&db](qint64 partner, const QString& text) {
+        db.update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, partner, {{u"RazaoSocial"_s, text}});
+    };
+    const struct {
+        const char* why;
+        qint64 partner;
+        EfdDirection direction;
+        const char16_t* record;
+        int field;
+        QChar letter;
+    } fields[] = {
+        {"company's name, exits", fixture.nfe().emitterId, EfdDirection::Exits, u"0000", 5, u'a'},
+        {"company's name, entries", fixture.nfe().emitterId, EfdDirection::Entries, u"0000", 5, u'a'},
+        {"customer's name", fixture.nfe().recipientId, EfdDirection::Exits, u"0150", 2, u'b'},
+        {"supplier's name", fixture.supplierId, EfdDirection::Entries, u"0150", 2, u'c'},
+    };
+    for (const testing_support::CutCharacter& character : testing_support::cutCharacters()) {
+        for (const auto& f : fields) {
+            SCOPED_TRACE(character.why + ", " + f.why);
+            name(f.partner, QString(99, f.letter) + character.stored);
+            const QStringList lines = fixture.lines(f.direction);
+            expectWellFormed(lines);
+            const QString written = field(withIdentifier(lines, QString::fromUtf16(f.record)).value(0), f.field);
+            EXPECT_EQ(written, (QString(99, f.letter) + character.kept).toUpper());
+            EXPECT_LE(written.size(), 100);
+        }
+    }
+}
+
+// A unit of micrometres beside the metre's two spellings: 0190 lists "UM" and "M" (the metre's
+// spellings written alike are one unit, the micrometre never one of them), and every item's
+// UNID_INV in 0200 and every line's UNID in C170 names one of those records, as each is.
+TEST(FileTexts, EfdUnitsKeepTheMicrometreApartFromTheMetre)
+{
+    EfdFixture fixture;
+    platform::Database& db = fixture.db();
+    const auto unit = [&db](const QString& code, const QString& description) {
+        return schema_fixture::upsert(db, u"UNIDADES"_s, u"ID_Unidade"_s, u"Unidade"_s, code, {{u"Descricao"_s, description}});
+    };
+    const qint64 micrometre = unit(u"µm"_s, u"Mícron"_s);
+    const qint64 metre = unit(u"m"_s, u"Metro"_s);
+    const qint64 metreCapital = unit(u"M"_s, u"METRO"_s);
+    const auto lineUnit = [&](int line, qint64 id) {
+        db.update(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s, fixture.nfe().itemIds[line], {{u"ID_Unidade"_s, id}});
+    };
+    lineUnit(0, micrometre);
+    lineUnit(1, metre);
+    db.update(u"ITEM"_s, u"ID_ITEM"_s, 1001, {{u"ID_Unidade"_s, micrometre}});
+    db.update(u"ITEM"_s, u"ID_ITEM"_s, 1002, {{u"ID_Unidade"_s, metreCapital}});
+
+    const QStringList lines = fixture.lines(EfdDirection::Exits);
+    expectWellFormed(lines);
+    keepArtifact(db, u"unidades_saidas.txt"_s, lines);
+    EXPECT_EQ(withIdentifier(lines, u"0190"_s), (QStringList {u"|0190|UM|MICRON|"_s, u"|0190|M|METRO|"_s}));
+    const QStringList items = withIdentifier(lines, u"0200"_s);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(field(items[0], 5), u"UM"_s);
+    EXPECT_EQ(field(items[1], 5), u"M"_s);
+    const QStringList documentLines = withIdentifier(lines, u"C170"_s);
+    ASSERT_EQ(documentLines.size(), 2);
+    EXPECT_EQ(field(documentLines[0], 5), u"UM"_s);
+    EXPECT_EQ(field(documentLines[1], 5), u"M"_s);
+}
+
 TEST(EfdExport, AFailingQueryStopsTheRun)
 {
     EfdFixture fixture;

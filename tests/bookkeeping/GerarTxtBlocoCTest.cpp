@@ -168,6 +168,54 @@ TEST_F(GerarTxtBlocoCTest, TheMenuEntryAsksThePeriodAndWritesTheExitsFile)
     EXPECT_EQ(messages(dialogs), QStringList {kSuccess});
 }
 
+// Goods-in invoices of the period that block C does not hold for their document type (one saved
+// with "Tipo de Documento" left empty, a CT-e 57) are named, each with its supplier and why,
+// before the closing message: a notice, not a stop. The file is the one the run writes without
+// them; an invoice outside the period or without lines is not named, and an exits run never
+// names any.
+TEST_F(GerarTxtBlocoCTest, AnEntriesRunNamesTheInvoicesItLeavesOutForTheirDocumentType)
+{
+    platform::Database& db = fixture.db();
+    const auto withoutType = [&db](qint64 invoice) {
+        db.update(u"NOTA_FISCAL_ENTRADA"_s, u"ID_NOTA_FISCAL_ENTRADA"_s, invoice, {{u"ID_TIPO_DOCUMENTO"_s, 0}});
+    };
+    const qint64 carrier = fixture.partner(u"Transportadora Ligeira Ltda"_s, u"11.444.777/0001-61"_s);
+    withoutType(fixture.purchase(fixture.supplierId, u"55"_s, 5679, QDate(2024, 3, 7)));
+    fixture.purchase(carrier, u"57"_s, 13, QDate(2024, 3, 8));
+    withoutType(fixture.purchase(fixture.supplierId, u"55"_s, 5680, QDate(2024, 4, 2)));
+    const qint64 noLines = fixture.purchase(fixture.supplierId, u"55"_s, 5681, QDate(2024, 3, 9));
+    withoutType(noLines);
+    db.execute(u"UPDATE NOTA_FISCAL_ENTRADA_ITENS SET EXCLUIDO = ? WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s, {true, noLines});
+
+    dialogs->answerFile(path("entradas.txt"));
+    run(EfdDirection::Entries, options());
+    ASSERT_EQ(dialogs->messages().size(), 2u) << messages(dialogs).join(u" / "_s).toStdString();
+    const platform::MessageRequest& notice = dialogs->messages()[0];
+    EXPECT_EQ(notice.text,
+        u"Estas 2 notas de entrada do período ficaram fora do arquivo, porque o Tipo de Documento delas não é um dos "
+        u"que o arquivo leva (01, 1B, 04, 55 ou 65):\n"
+        u"\nNota 13, fornecedor Transportadora Ligeira Ltda: Tipo de Documento 57."
+        u"\nNota 5679, fornecedor Siderúrgica Fornecedora S.A.: sem Tipo de Documento."
+        u"\n\nPara incluí-las, escolha o Tipo de Documento de cada nota em \"NFe Recebimento › Lançar NFe Recebimento\" "
+        u"e gere o arquivo de novo."_s);
+    EXPECT_EQ(notice.title, u"ATENÇÃO."_s);
+    EXPECT_EQ(notice.icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(dialogs->messages()[1].text, kSuccess);
+    // The file holds the invoice of type 55 alone, as the run writes it.
+    const QStringList lines = testing_support::checkedOutsideFileLines(bytesOf(path("entradas.txt")));
+    QStringList numbers;
+    for (const QString& line : lines) {
+        if (line.startsWith(u"|C100|"_s))
+            numbers << line.section(u'|', 8, 8);
+    }
+    EXPECT_EQ(numbers, QStringList {u"5678"_s});
+
+    platform::ScopedDialogs exits;
+    exits->answerFile(path("saidas.txt"));
+    run(EfdDirection::Exits, options());
+    EXPECT_EQ(messages(exits), QStringList {kSuccess});
+}
+
 // A field the layout requires that cleans to nothing (Unicode blanks, a separator, punctuation
 // or nothing stored), or a document line whose CST_ICMS lacks its origin or ICMS situation:
 // the run stops after the save dialog with a message naming the party or item and the field

@@ -303,4 +303,144 @@ TEST(FileTexts, NfePastedTextsKeepOnlyTheCharactersTheFileHolds)
     keepArtifact(f.outputPath(), "colados_previous.txt");
 }
 
+namespace cut_fields {
+
+using Store = std::function<void(NfeFixture&, const QString&)>;
+
+Store column(const QString& table, const QString& key, std::function<qint64(NfeFixture&)> id, const QString& name)
+{
+    return [=](NfeFixture& f, const QString& text) { f.set(table, key, id(f), name, text); };
+}
+
+Store cityName(const QString& code)
+{
+    return [=](NfeFixture& f, const QString& text) {
+        f.db().execute(u"UPDATE CIDADES SET Cidade = ? WHERE Cod_Cidade = ?"_s, {text, code});
+    };
+}
+
+// Where a cut field lands in the file, and whether the file upper-cases it.
+struct Target {
+    const char16_t* record;
+    int field;
+    bool upper;
+    bool currentLayoutOnly = false;
+};
+
+struct CutField {
+    const char* why;
+    Store store;
+    int max;
+    std::vector<Target> targets;
+};
+
+} // namespace cut_fields
+
+// Every field the file cuts, upper-cased or kept as typed, with the cut falling on a character
+// whose plain form is two ("ß" is "ss") or whose capital Latin-1 lacks ("µ"): each keeps its
+// length and the character's plain form, never one character more and never one dropped. A
+// letter of its own per field, so that no two places read alike. Both layouts (the pick-up
+// place and the product code the current one alone).
+TEST(FileTexts, NfeCutFieldsKeepTheirLengthWhateverCharacterTheCutMeets)
+{
+    using namespace cut_fields;
+    NfeFixture f;
+    const QString invoices = u"NOTA_FISCAL_SAIDA"_s;
+    const QString invoiceKey = u"ID_NOTA_FISCAL_SAIDA"_s;
+    const QString parties = u"ENTIDADE"_s;
+    const QString partyKey = u"ID_ENTIDADE"_s;
+    const QString addresses = u"ENTIDADE_ENDERECO"_s;
+    const QString addressKey = u"ID_ENTIDADE_END"_s;
+    const qint64 delivery = f.address(f.recipientId, u"Entrega"_s, u"Rua Entrega"_s, u"9"_s, u"3106200"_s, u"MG"_s);
+    const qint64 pickUp = f.address(f.emitterId, u"Retirada"_s, u"Rua Retirada"_s, u"8"_s, u"3550308"_s, u"SP"_s);
+    f.set(invoices, invoiceKey, NfeFixture::kInvoiceId, u"ID_ENTIDADE_END"_s, delivery);
+    f.set(invoices, invoiceKey, NfeFixture::kInvoiceId, u"ID_ENTIDADE_END_RETIRADA"_s, pickUp);
+    const qint64 carrierAddress =
+        f.db().scalar(u"SELECT MIN(ID_ENTIDADE_END) FROM ENTIDADE_ENDERECO WHERE ID_ENTIDADE = ?"_s, {f.carrierId}).toLongLong();
+    const auto emitter = [](NfeFixture& x) { return x.emitterId; };
+    const auto recipient = [](NfeFixture& x) { return x.recipientId; };
+    const auto emitterAt = [](NfeFixture& x) { return x.emitterAddressId; };
+    const auto recipientAt = [](NfeFixture& x) { return x.recipientAddressId; };
+    const auto deliveryAt = [delivery](NfeFixture&) { return delivery; };
+    const auto pickUpAt = [pickUp](NfeFixture&) { return pickUp; };
+    const std::vector<CutField> fields {
+        {"emitter's name", column(parties, partyKey, emitter, u"RazaoSocial"_s), 60, {{u"C", 1, false}, {u"F", 8, false, true}}},
+        {"emitter's trade name", column(parties, partyKey, emitter, u"Fantasia"_s), 60, {{u"C", 2, false}}},
+        {"emitter's street", column(addresses, addressKey, emitterAt, u"Rua"_s), 60, {{u"C05", 1, false}}},
+        {"emitter's number", column(addresses, addressKey, emitterAt, u"Numero"_s), 60, {{u"C05", 2, false}}},
+        {"emitter's district", column(addresses, addressKey, emitterAt, u"Bairro"_s), 60, {{u"C05", 4, false}}},
+        {"emitter's and pick-up city", cityName(u"3550308"_s), 60, {{u"C05", 6, false}, {u"F", 6, true, true}}},
+        {"customer's name", column(parties, partyKey, recipient, u"RazaoSocial"_s), 60, {{u"E", 1, true}, {u"G", 8, true}}},
+        {"customer's street", column(addresses, addressKey, recipientAt, u"Rua"_s), 60, {{u"E05", 1, true}}},
+        {"customer's number", column(addresses, addressKey, recipientAt, u"Numero"_s), 60, {{u"E05", 2, false}}},
+        {"customer's complement", column(addresses, addressKey, recipientAt, u"Complemento"_s), 60, {{u"E05", 3, false}}},
+        {"customer's district", column(addresses, addressKey, recipientAt, u"Bairro"_s), 60, {{u"E05", 4, true}}},
+        {"customer's and delivery city", cityName(u"3106200"_s), 60, {{u"E05", 6, true}, {u"G", 6, true}}},
+        {"delivery street", column(addresses, addressKey, deliveryAt, u"Rua"_s), 60, {{u"G", 1, true}}},
+        {"delivery number", column(addresses, addressKey, deliveryAt, u"Numero"_s), 60, {{u"G", 2, false}}},
+        {"delivery complement", column(addresses, addressKey, deliveryAt, u"Complemento"_s), 60, {{u"G", 3, false}}},
+        {"delivery district", column(addresses, addressKey, deliveryAt, u"Bairro"_s), 60, {{u"G", 4, true}}},
+        {"pick-up street", column(addresses, addressKey, pickUpAt, u"Rua"_s), 60, {{u"F", 1, true, true}}},
+        {"pick-up number", column(addresses, addressKey, pickUpAt, u"Numero"_s), 60, {{u"F", 2, false, true}}},
+        {"pick-up complement", column(addresses, addressKey, pickUpAt, u"Complemento"_s), 60, {{u"F", 3, false, true}}},
+        {"pick-up district", column(addresses, addressKey, pickUpAt, u"Bairro"_s), 60, {{u"F", 4, true, true}}},
+        {"nature of the operation", column(invoices, invoiceKey, [](NfeFixture&) { return NfeFixture::kInvoiceId; },
+                                        u"NATUREZA_OPERACAO"_s), 60, {{u"B", 3, true}}},
+        {"carrier's name", column(parties, partyKey, [](NfeFixture& x) { return x.carrierId; }, u"RazaoSocial"_s), 60,
+            {{u"X03", 1, false}}},
+        {"carrier's street", column(addresses, addressKey, [carrierAddress](NfeFixture&) { return carrierAddress; }, u"Rua"_s),
+            60, {{u"X03", 3, false}}},
+        {"product code", column(u"ITEM"_s, u"ID_ITEM"_s, [](NfeFixture&) { return qint64(1001); }, u"COD_EXT_ITEM"_s), 60,
+            {{u"I", 1, false, true}}},
+        {"product description", column(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+                                    [](NfeFixture& x) { return x.itemIds[0]; }, u"DESCRI_ITEM"_s), 120, {{u"I", 3, false}}},
+    };
+    for (const testing_support::CutCharacter& character : testing_support::cutCharacters()) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            fields[i].store(f, QString(fields[i].max - 1, QChar(u'a' + int(i))) + character.stored);
+        for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
+            SCOPED_TRACE(character.why + (layout == NfeLayout::Current ? ", current" : ", previous"));
+            RecordingQuestions questions;
+            const QStringList lines = f.generate(f.options(layout), questions);
+            ASSERT_FALSE(lines.isEmpty()) << (questions.notices.empty() ? std::string() : questions.notices[0].text.toStdString());
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                for (const Target& t : fields[i].targets) {
+                    if (t.currentLayoutOnly && layout != NfeLayout::Current)
+                        continue;
+                    SCOPED_TRACE(std::string(fields[i].why) + " in " + QString::fromUtf16(t.record).toStdString());
+                    const QString written = records(lines, QString::fromUtf16(t.record)).value(0).section(u'|', t.field, t.field);
+                    const QString expected = QString(fields[i].max - 1, QChar(u'a' + int(i))) + character.kept;
+                    EXPECT_EQ(written, t.upper ? expected.toUpper() : expected);
+                    EXPECT_LE(written.size(), fields[i].max);
+                }
+            }
+        }
+    }
+    keepArtifact(f.outputPath(), "cortes_previous.txt");
+}
+
+// A unit of micrometres beside the metre's two spellings: the product's units are "UM" and "M",
+// never the micrometre written as the metre, in both layouts.
+TEST(FileTexts, NfeUnitsKeepTheMicrometreApartFromTheMetre)
+{
+    NfeFixture f;
+    const qint64 micrometre = f.code(u"UNIDADES"_s, u"ID_Unidade"_s, u"Unidade"_s, u"µm"_s);
+    const qint64 metre = f.code(u"UNIDADES"_s, u"ID_Unidade"_s, u"Unidade"_s, u"m"_s);
+    const QString lines = u"NOTA_FISCAL_SAIDA_ITENS"_s;
+    const QString key = u"ID_NOTA_FISCAL_SAIDA_ITEM"_s;
+    f.set(lines, key, f.itemIds[0], u"ID_Unidade"_s, micrometre);
+    f.set(lines, key, f.itemIds[1], u"ID_Unidade"_s, metre);
+    f.set(lines, key, f.itemIds[2], u"ID_Unidade"_s, f.code(u"UNIDADES"_s, u"ID_Unidade"_s, u"Unidade"_s, u"M"_s));
+    for (const NfeLayout layout : {NfeLayout::Current, NfeLayout::Previous}) {
+        SCOPED_TRACE(layout == NfeLayout::Current ? "current" : "previous");
+        const QStringList items = records(f.generate(layout), u"I"_s);
+        ASSERT_EQ(items.size(), 3);
+        const char16_t* units[] = {u"UM", u"M", u"M"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(items[i].section(u'|', 7, 7), QString::fromUtf16(units[i])) << "uCom of item " << i + 1;
+            EXPECT_EQ(items[i].section(u'|', 12, 12), QString::fromUtf16(units[i])) << "uTrib of item " << i + 1;
+        }
+    }
+}
+
 } // namespace

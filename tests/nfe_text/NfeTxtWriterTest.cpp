@@ -1,3 +1,4 @@
+#include "LargeNfeInvoice.h"
 #include "NfeFixture.h"
 
 #include "HostileTexts.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <iterator>
@@ -517,6 +519,23 @@ TEST(FileQuantities, NfeQuantityBasesKeepTheirFourPlaces)
         }
         EXPECT_EQ(checked, 7);
     }
+}
+
+// The invoice the NF-e benchmark times, with a few items: the writer writes its file with every
+// item, so a field the writer comes to require stops this test and not the benchmark in silence.
+TEST(NfeTxtWriter, TheBenchmarksLargeInvoiceIsWritten)
+{
+    testing_support::TestSession session;
+    QTemporaryDir folder;
+    const nfe_text_fixture::LargeNfeInvoice invoice = nfe_text_fixture::writeLargeNfeInvoice(session.db(), 5);
+    RecordingQuestions questions;
+    questions.answerFile(folder.filePath(u"nfe.txt"_s));
+    nfe_text::NfeTxtWriter writer(session.db(), questions, nfe_text_fixture::largeNfeInvoiceOptions(invoice, folder.path()));
+    const nfe_text::NfeTxtResult result = writer.run(invoice.invoiceId);
+    ASSERT_EQ(result.outcome, NfeOutcome::Written) << questions.noticeTexts().join(u" / "_s).toStdString();
+    const QStringList lines = fileLines(folder.filePath(u"nfe.txt"_s));
+    EXPECT_EQ(records(lines, u"I"_s).size(), 5);
+    EXPECT_EQ(records(lines, u"N02"_s).size(), 5);
 }
 
 TEST_F(NfeTxtWriterTest, TimeStampsCarryTheWorkstationsOffset)

@@ -171,18 +171,20 @@ Road::Purchase Road::buyThroughAQuotation()
 
 void Road::receiveTheOrder(Purchase& purchase)
 {
-    QWidget* receipts = open(u"Form_RecebimentoMaterial"_s);
-    // The header: supplier, number, dates, key, the purchase CFOP and the payment term.
-    EXPECT_TRUE(clickOn(receipts, u"cmd_NovoRegistro"_s));
+    QWidget* receipts = openFromMenu({ u"NFe Recebimento"_s, u"Lançar NFe Recebimento"_s });
+    // The header as the README's step 5 names its boxes: the supplier, "Nº NF-e", "Dt. Emissão",
+    // "Chave NFe", 1101 in "CFOP Padrão", the terms in "Forma de Pagamento" and 55 in "Tipo de
+    // Documento", which the SPED entries file needs; the header's CONFIRMAR.
+    EXPECT_TRUE(clickCaption(receipts, u"ADICIONAR"_s, u"frame_Controles"_s));
     EXPECT_TRUE(choosePartner(receipts, u"cmd_Busca_entidade"_s, kSupplier));
-    EXPECT_TRUE(typeInto(receipts, u"txt_NNF"_s, u"4812"_s));
-    EXPECT_TRUE(typeInto(receipts, u"txt_DataEmissao"_s, u"09/03/2026"_s));
-    EXPECT_TRUE(typeInto(receipts, u"txt_Chave_NFe"_s, u"35260360746948000112550010000048121000048125"_s));
-    EXPECT_TRUE(pickFrom(receipts, u"cbo_CFOPPradrao"_s, entryStartingWith(receipts, u"cbo_CFOPPradrao"_s, u"1101"_s)));
-    EXPECT_TRUE(pickFrom(receipts, u"cbo_FormaPagamento"_s, u"30/60 DIAS"_s));
-    EXPECT_TRUE(pickFrom(receipts, u"cbo_Tipo_Documento"_s, entryStartingWith(receipts, u"cbo_Tipo_Documento"_s, u"55 - "_s)));
+    EXPECT_TRUE(typeIntoLabelled(receipts, u"Nº NF-e"_s, u"4812"_s));
+    EXPECT_TRUE(typeIntoLabelled(receipts, u"Dt. Emissão"_s, u"09/03/2026"_s));
+    EXPECT_TRUE(typeIntoLabelled(receipts, u"Chave NFe"_s, u"35260360746948000112550010000048121000048125"_s));
+    EXPECT_TRUE(pickLabelled(receipts, u"CFOP Padrão"_s, entryStartingWith(receipts, u"cbo_CFOPPradrao"_s, u"1101"_s)));
+    EXPECT_TRUE(pickLabelled(receipts, u"Forma de Pagamento"_s, u"30/60 DIAS"_s));
+    EXPECT_TRUE(pickLabelled(receipts, u"Tipo de Documento"_s, u"55 - Nota Fiscal Eletrônica - NF-e"_s));
     checkScreen(receipts, u"road-Form_RecebimentoMaterial-cabecalho"_s);
-    EXPECT_TRUE(clickOn(receipts, u"cmd_SalvarNFRecebimento"_s));
+    EXPECT_TRUE(clickCaption(receipts, u"CONFIRMAR"_s));
     EXPECT_EQ(lastMessage(), u"Salvo com Sucesso"_s);
     purchase.receipt
         = number(u"SELECT ID_NOTA_FISCAL_ENTRADA FROM NOTA_FISCAL_ENTRADA WHERE NUMERO_NFe = ? AND ID_ENTIDADE = ? AND EXCLUIDO = ?"_s,
@@ -506,6 +508,8 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     ASSERT_EQ(documents.size(), 1) << lines.join(u"\n"_s).toStdString();
     const QStringList c100 = documents.front().split(u'|');
     EXPECT_EQ(c100.value(2), u"0"_s); // an entry
+    EXPECT_EQ(c100.value(4), u"60746948000112"_s) << "the supplier as the participant";
+    EXPECT_EQ(c100.value(5), u"55"_s);
     EXPECT_EQ(c100.value(8), u"4812"_s);
     EXPECT_EQ(c100.value(9), u"35260360746948000112550010000048121000048125"_s);
     EXPECT_EQ(c100.value(10), u"09032026"_s);
@@ -513,6 +517,8 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     EXPECT_EQ(c100.value(12), u"500,00"_s);
     ASSERT_EQ(items.size(), 1) << lines.join(u"\n"_s).toStdString();
     const QStringList c170 = items.front().split(u'|');
+    EXPECT_EQ(c170.value(3), u"i%1"_s.arg(purchase.item)) << "the item bought, as its 0200 names it";
+    EXPECT_TRUE(std::ranges::any_of(lines, [&](const QString& l) { return l.startsWith(u"|0200|i%1|"_s.arg(purchase.item)); }));
     EXPECT_EQ(c170.value(4), kMaterial);
     EXPECT_EQ(c170.value(5), u"40,00"_s);
     EXPECT_EQ(c170.value(6), u"KG"_s);

@@ -52,7 +52,28 @@ inline std::vector<PastedText> pastedTexts()
     texts.push_back({"ellipsis", u"Alfa Beta…"_s, u"Alfa Beta..."_s, u"ALFA BETA"_s});
     texts.push_back({"emoji between two words", u"Alfa "_s + emoji + u" Beta"_s, u"Alfa Beta"_s, u"ALFA BETA"_s});
     texts.push_back({"emoji alone", emoji, QString(), QString()});
+    // Latin-1 letters whose capital is not one Latin-1 letter: written plain before any upper
+    // case, never dropped, and never a unit merged with another.
+    texts.push_back({"micro sign alone", u"µ"_s, u"u"_s, u"U"_s});
+    texts.push_back({"micro sign in a unit", u"Alfa 5 µm"_s, u"Alfa 5 um"_s, u"ALFA 5 UM"_s});
+    texts.push_back({"micro sign beside the metre", u"µm m M"_s, u"um m M"_s, u"UM M M"_s});
+    texts.push_back({"sharp s", u"Straße Alfa"_s, u"Strasse Alfa"_s, u"STRASSE ALFA"_s});
     return texts;
+}
+
+// Characters a field's cut may fall on: one whose plain form is two characters ("ß" is "ss")
+// and one whose capital Latin-1 lacks ("µ"). Each as stored where the cut falls, and the one
+// character of its plain form the cut keeps (upper-cased where the field is).
+struct CutCharacter {
+    std::string why;
+    QString stored;
+    QString kept;
+};
+
+inline std::vector<CutCharacter> cutCharacters()
+{
+    using namespace Qt::StringLiterals;
+    return {{"sharp s", u"ßb"_s, u"s"_s}, {"micro sign", u"µm"_s, u"u"_s}};
 }
 
 } // namespace testing_support

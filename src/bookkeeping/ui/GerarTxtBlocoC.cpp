@@ -54,8 +54,8 @@ void GERAR_TXT_BLOCO_C(platform::Database& db, EfdDirection direction, const QDa
         return;
 
     QByteArray bytes;
+    EfdBlockCWriter writer(db, direction, {start, end, companyId});
     try {
-        EfdBlockCWriter writer(db, direction, {start, end, companyId});
         writer.write([&](const QString& line) {
             if (options.observer)
                 options.observer(line);
@@ -76,6 +76,10 @@ void GERAR_TXT_BLOCO_C(platform::Database& db, EfdDirection direction, const QDa
         platform::tellFailure(kFailure, reason);
         return;
     }
+    // The file as the Parts write it, but never told written over documents it left out
+    // without a word: the clerk reads which and why first.
+    if (const QString notice = writer.leftOutNotice(); !notice.isEmpty())
+        platform::tell(notice, QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation);
     platform::tell(QStringLiteral("TXT BLOCO C (C100) GERADO COM EXITO"), QString(), platform::MessageIcon::Exclamation);
 }
 

@@ -22,7 +22,9 @@ struct EfdExportOptions {
 // Asks where to save the file of one direction, writes it whole (Windows-1252, CR LF) or
 // nothing, and tells the user. Cancel writes nothing and says nothing; a required field left
 // empty (EfdStop) is named under the title "Erro." and writes nothing; a failure (folder,
-// disk, database) says why and leaves any older file at the path as it was.
+// disk, database) says why and leaves any older file at the path as it was. A file written
+// without documents of the period left out for their document type names them ("ATENÇÃO.")
+// before the closing message.
 void GERAR_TXT_BLOCO_C(platform::Database& db, EfdDirection direction, const QDate& start, const QDate& end, qint64 companyId,
     const EfdExportOptions& options);
 

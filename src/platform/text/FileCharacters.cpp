@@ -8,6 +8,11 @@ namespace platform {
 namespace {
 
 constexpr char32_t kSoftHyphen = 0x00AD;
+// The Latin-1 letters whose capital is not one Latin-1 letter: the micro sign (Greek capital
+// mu), the sharp s ("SS") and the y with diaeresis (U+0178).
+constexpr char32_t kMicroSign = 0x00B5;
+constexpr char32_t kSharpS = 0x00DF;
+constexpr char32_t kYDiaeresis = 0x00FF;
 
 struct PlainForm {
     char32_t code;
@@ -16,12 +21,15 @@ struct PlainForm {
 
 // Characters whose Unicode decomposition holds no file character, or not the one a reader
 // expects (the spacing circumflex and tilde decompose to a space and an accent mark). Ordered by
-// code: the letters Windows-1252 adds to Latin-1 and a few others of the Latin script, the
-// dashes, the typographic quotes and primes, the ellipsis and the euro sign.
+// code: the micro sign and the Greek mu it stands for (a unit "µm" is "um", never "m"), the sharp
+// s, the letters Windows-1252 adds to Latin-1 and a few others of the Latin script, the dashes,
+// the typographic quotes and primes, the ellipsis and the euro sign.
 constexpr PlainForm kPlainForms[] = {
+    {0x00B5, "u"}, {0x00DF, "ss"},
     {0x0110, "D"}, {0x0111, "d"}, {0x0126, "H"}, {0x0127, "h"}, {0x0131, "i"}, {0x0141, "L"}, {0x0142, "l"},
     {0x0152, "OE"}, {0x0153, "oe"}, {0x0166, "T"}, {0x0167, "t"}, {0x0192, "f"},
     {0x02B9, "'"}, {0x02BA, "\""}, {0x02BC, "'"}, {0x02C6, "^"}, {0x02DC, "~"},
+    {0x039C, "U"}, {0x03BC, "u"}, {0x1E9E, "SS"},
     {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2014, "-"}, {0x2015, "-"},
     {0x2018, "'"}, {0x2019, "'"}, {0x201A, "'"}, {0x201B, "'"},
     {0x201C, "\""}, {0x201D, "\""}, {0x201E, "\""}, {0x201F, "\""},
@@ -49,7 +57,10 @@ bool isBlankOrControl(char32_t code)
 
 bool isFileCharacter(char32_t code)
 {
-    return (code >= 0x20 && code <= 0x7E) || (code >= 0xA0 && code <= 0xFF && code != kSoftHyphen);
+    if (code >= 0x20 && code <= 0x7E)
+        return true;
+    return code >= 0xA0 && code <= 0xFF && code != kSoftHyphen && code != kMicroSign && code != kSharpS
+        && code != kYDiaeresis;
 }
 
 QString plainEquivalent(char32_t code)

@@ -24,6 +24,13 @@ TEST(FiscalTextRoutinesTest, RetiraAcentosCleansAsTheFiscalFilesExpect)
         {u"Conceic\u0327a\u0303o", u"CONCEICAO"},
         {u"Alfa \u2014 Beta \u201CGama\u201D \u2018x\u2019\u2026", u"ALFA  BETA GAMA X"},
         {u"\u0152uvre \u20AC\u200B", u"OEUVRE EUR"},
+        // plain before the upper case: never a Greek capital mu dropped, never a text longer
+        {u"\u00B5", u"U"},
+        {u"5 \u00B5m", u"5 UM"},
+        {u"\u00B5m m M", u"UM M M"},
+        {u"\u03BCm \u039CM", u"UM UM"},
+        {u"Stra\u00DFe \u1E9E", u"STRASSE SS"},
+        {u"Ha\u00FF", u"HAY"},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -51,6 +58,8 @@ TEST(FiscalTextRoutinesTest, TaxIdsAreNormalisedAndToldApart)
         {"1234567890A", "1234567890A", TaxIdKind::Other},
         {"EX-12345", "EX12345", TaxIdKind::Other},
         {"", "", TaxIdKind::Other},
+        // the upper case of a plain text: the micro sign is "U", never a Greek capital
+        {"12.\u00B5bc.345/01de-35", "12UBC34501DE35", TaxIdKind::Cnpj},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

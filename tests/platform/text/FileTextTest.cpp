@@ -47,6 +47,10 @@ TEST(FileTextTest, Windows1252WritesTheRestPlainOrNotAtAll)
         // The field routine gives only characters the encoder writes as they are.
         const QString field = platform::fileFieldText(u"a"_s + text + u"b"_s, u'|');
         ASSERT_TRUE(platform::isFileFieldText(field, u'|')) << "U+" << std::hex << unsigned(code);
+        // Upper-cased, a field keeps its count and stays in the files' characters: a cut before
+        // the upper case holds after it.
+        ASSERT_EQ(field.toUpper().size(), field.size()) << "U+" << std::hex << unsigned(code);
+        ASSERT_TRUE(platform::isFileFieldText(field.toUpper(), u'|')) << "U+" << std::hex << unsigned(code);
         ASSERT_EQ(platform::toWindows1252(field), field.toLatin1()) << "U+" << std::hex << unsigned(code);
         for (const char byte : bytes) {
             const auto b = static_cast<unsigned char>(byte);
@@ -129,7 +133,14 @@ TEST(FileTextTest, FieldTextsHoldOnlyTheCharactersTheFilesCarry)
         {"half a surrogate pair", u"Alfa"_s + QChar(0xD83D) + u" Beta"_s, u"Alfa Beta"_s},
         {"letters of other scripts", u"Alfa 日本 Beta"_s, u"Alfa Beta"_s},
         {"Latin letters Latin-1 lacks", u"Łódź Şişli Ÿ"_s, u"Lódz Sisli Y"_s},
-        {"Latin-1 letters and signs stay", u"ÀÉÎÕÜÇÑ àéîõüçñ ÿ ß º ª ° ½ ×"_s, u"ÀÉÎÕÜÇÑ àéîõüçñ ÿ ß º ª ° ½ ×"_s},
+        {"Latin-1 letters and signs stay", u"ÀÉÎÕÜÇÑ àéîõüçñ º ª ° ½ ×"_s, u"ÀÉÎÕÜÇÑ àéîõüçñ º ª ° ½ ×"_s},
+        // The Latin-1 letters whose capital Latin-1 lacks are written plain, so that an upper
+        // case keeps every character and the count.
+        {"micro sign alone", u"µ"_s, u"u"_s},
+        {"micro sign in a unit beside the metre", u"5 µm, 2 m"_s, u"5 um, 2 m"_s},
+        {"Greek mu for the micro sign", u"μm ΜM"_s, u"um UM"_s},
+        {"sharp s, small and capital", u"Straße ẞ"_s, u"Strasse SS"_s},
+        {"y with diaeresis", u"Haÿ"_s, u"Hay"_s},
         {"C1 controls are blanks", u"Alfa\u0080Beta\u009FGama"_s, u"Alfa Beta Gama"_s},
         {"trade mark and fullwidth letters", u"Alfa™ ＢＥＴＡ"_s, u"AlfaTM BETA"_s},
     };
