@@ -73,12 +73,22 @@ void endEveryBackend(const TestDatabase& database)
         endBackend(database, backend);
 }
 
+void resumeLater(const std::vector<qint64>& pids)
+{
+    QStringList listed;
+    for (const qint64 pid : pids)
+        listed << QString::number(pid);
+    // Its standard streams are let go at once: a test runner reads the test's output until the
+    // last process holding it ends, which would be this one, a minute on.
+    QProcess::startDetached(u"sh"_s, {u"-c"_s, u"exec </dev/null >/dev/null 2>&1; sleep 60; kill -CONT %1"_s.arg(listed.join(u' '))});
+}
+
 StoppedProcess::StoppedProcess(qint64 pid)
     : m_pid(pid)
 {
     // The safety net first: a process of its own resumes the server a minute on, whatever
     // becomes of this one.
-    QProcess::startDetached(u"sh"_s, {u"-c"_s, u"sleep 60; kill -CONT %1 2>/dev/null"_s.arg(pid)});
+    resumeLater({pid});
     if (pid <= 0 || ::kill(pid_t(pid), SIGSTOP) != 0)
         throw std::runtime_error("the server process " + std::to_string(pid) + " cannot be stopped: " + std::strerror(errno));
     m_stopped = true;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -46,6 +47,10 @@ private:
     std::atomic<bool> m_stop { false };
     std::thread m_thread;
 };
+
+// Server processes stopped by a test are resumed (SIGCONT) a minute on by a process of their own,
+// should the test's process die before it resumes them.
+void resumeLater(const std::vector<qint64>& pids);
 
 // PostgreSQL: a server process stopped (SIGSTOP) as a hung server is: it holds its connection
 // open and its host acknowledges every packet, but nothing is answered. Resumed (SIGCONT) by

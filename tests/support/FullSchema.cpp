@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <map>
+
 namespace testing_support {
 
 void createFullSchema(platform::Database& db)
@@ -42,8 +44,13 @@ DatabaseTemplate buildTemplate()
 
 const DatabaseTemplate& fullSchemaTemplate()
 {
-    static const DatabaseTemplate made = buildTemplate();
-    return made;
+    // One for each cluster: a suite may run on a cluster of its own (QUINTARA_PG_CLUSTER).
+    static std::map<QString, DatabaseTemplate> made;
+    const QString cluster = qEnvironmentVariable("QUINTARA_PG_CLUSTER");
+    auto found = made.find(cluster);
+    if (found == made.end())
+        found = made.emplace(cluster, buildTemplate()).first;
+    return found->second;
 }
 
 } // namespace testing_support

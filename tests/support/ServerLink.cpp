@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -57,6 +58,14 @@ ServerLink::~ServerLink()
     }
     for (std::thread& relay : relays)
         relay.join();
+}
+
+void ServerLink::beforeNextCommit(std::function<void()> action)
+{
+    std::lock_guard lock(m_mutex);
+    m_commitAction = std::move(action);
+    m_commitActionRan = false;
+    m_commitAwaited = true;
 }
 
 void ServerLink::listen()
@@ -148,7 +157,18 @@ void ServerLink::relay(int client)
             const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
             if (got <= 0)
                 break;
-            const bool commit = m_cutAfterCommit && QByteArray::fromRawData(buffer, got).contains(kCommit);
+            const bool holdsCommit = QByteArray::fromRawData(buffer, got).contains(kCommit);
+            const bool commit = m_cutAfterCommit && holdsCommit;
+            if (holdsCommit && m_commitAwaited.exchange(false)) {
+                std::function<void()> action;
+                {
+                    std::lock_guard lock(m_mutex);
+                    action = std::exchange(m_commitAction, {});
+                }
+                if (action)
+                    action();
+                m_commitActionRan.store(true, std::memory_order_release);
+            }
             if (!writeAll(server, buffer, got))
                 break;
             if (commit) {

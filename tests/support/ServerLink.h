@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -35,6 +36,11 @@ public:
     void keepNextCommit() { m_cutAfterCommit = false; }
     // Whether a COMMIT's answer was dropped since cutAfterNextCommit.
     bool commitCut() const { return m_commitCut; }
+    // The next COMMIT that reaches the link runs `action` first, on the link's own thread (to stop
+    // the server process serving it, say), and then goes on to the server as any other message.
+    void beforeNextCommit(std::function<void()> action);
+    // Whether that action has run; what it did is seen by the caller once this is true.
+    bool commitActionRan() const { return m_commitActionRan.load(std::memory_order_acquire); }
     // Open links, and those opened meanwhile, carry nothing until carry() again, as a link that
     // stops carrying packets: what was sent waits, acknowledged, and no answer comes.
     void stall() { m_stalled = true; }
@@ -57,6 +63,9 @@ private:
     std::atomic<bool> m_cutAfterCommit { false };
     std::atomic<bool> m_commitCut { false };
     std::atomic<bool> m_stalled { false };
+    std::atomic<bool> m_commitAwaited { false };
+    std::atomic<bool> m_commitActionRan { false };
+    std::function<void()> m_commitAction; // under m_mutex
     std::thread m_acceptor;
     std::mutex m_mutex;
     std::vector<int> m_links; // both ends of every open link

@@ -36,4 +36,22 @@ TestSession::~TestSession()
     m_session.reset();
 }
 
+ShortTimeOutSession::ShortTimeOutSession(TestSession& run, int seconds)
+    : m_run(run)
+{
+    platform::ConnectionSettings settings = run.db().settings();
+    settings.statementTimeoutSeconds = seconds;
+    m_session = std::make_unique<common::Session>(common::LE_CONFIGURACAO(run.programFolder()), platform::Database::open(settings),
+                                                  run.programFolder());
+    m_session->INICIA_GLOBAIS();
+    m_session->login = run.session().login;
+    m_session->DATA_SERVIDOR = run.session().DATA_SERVIDOR;
+    common::setCurrentSession(m_session.get());
+}
+
+ShortTimeOutSession::~ShortTimeOutSession()
+{
+    common::setCurrentSession(&m_run.session());
+}
+
 } // namespace testing_support

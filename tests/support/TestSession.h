@@ -35,4 +35,22 @@ private:
     std::unique_ptr<common::Session> m_session;
 };
 
+// The test session's database and login on a connection of its own whose statement time-out is
+// `seconds`, made the current session while it lives (the test session again at its end): for
+// the tests of a server that stops answering, which a short time-out keeps short.
+class ShortTimeOutSession {
+public:
+    ShortTimeOutSession(TestSession& run, int seconds);
+    ~ShortTimeOutSession();
+    ShortTimeOutSession(const ShortTimeOutSession&) = delete;
+    ShortTimeOutSession& operator=(const ShortTimeOutSession&) = delete;
+
+    common::Session& session() { return *m_session; }
+    platform::Database& db() { return m_session->database(); }
+
+private:
+    TestSession& m_run;
+    std::unique_ptr<common::Session> m_session;
+};
+
 } // namespace testing_support

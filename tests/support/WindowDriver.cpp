@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +33,14 @@ void click(QWidget* window, const QString& buttonName)
     auto* button = find<QPushButton>(window, buttonName);
     ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << buttonName.toStdString() << " can be clicked";
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void typeInto(QWidget* window, const QString& boxName, const QString& text)
+{
+    auto* box = find<QLineEdit>(window, boxName);
+    ASSERT_TRUE(box && usableOnScreen(box)) << boxName.toStdString() << " can be typed into";
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    typeKeys(box, text);
 }
 
 bool clickTab(QWidget* window, const QString& tabsName, const QString& caption)

@@ -47,6 +47,9 @@ bool clickTab(QWidget* window, const QString& tabsName, const QString& caption);
 // Types the text key by key where the control's cursor is. Characters beyond ASCII (ç, ã)
 // have no key code: they arrive as the key's text.
 void typeKeys(QWidget* control, const QString& text);
+// Types the text into the window's box of that name as a user does: a click into the box, then
+// key by key; fails the test when the box cannot be used on the screen.
+void typeInto(QWidget* window, const QString& boxName, const QString& text);
 // A pick from the combo's list, as a click on the entry.
 void pick(platform::ComboBox* combo, const QString& text);
 // The pick as a hand makes it through the window system: a press and release on the combo's

@@ -6,6 +6,7 @@
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
+#include "platform/widgets/AwaitedOutcome.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 
@@ -512,7 +513,7 @@ void RegisterFrame::add()
 // under the user.
 void RegisterFrame::openEditFrame(Mode mode)
 {
-    m_unknownInsert = 0;
+    m_unknownCommit = {};
     m_mode = mode;
     m_buttonBar->hide();
     m_editFrame->show();
@@ -522,7 +523,7 @@ void RegisterFrame::openEditFrame(Mode mode)
 
 void RegisterFrame::closeEditFrame()
 {
-    m_unknownInsert = 0;
+    m_unknownCommit = {};
     const bool wasEditing = m_mode != Mode::Browsing;
     m_mode = Mode::Browsing;
     m_editFrame->hide();
@@ -548,9 +549,9 @@ bool RegisterFrame::save()
         return false;
 
     const bool inserting = m_mode == Mode::Adding;
-    // The entry's earlier save met a lost COMMIT answer the database could not be asked about
-    // then: asked now, and nothing is inserted again while it is not known.
-    if (inserting && m_unknownInsert != 0 && showInsertOfUnknownOutcome(true) != UnknownInsert::NotStored)
+    // The entry's earlier save met a lost COMMIT answer the server could not settle then: asked
+    // now, and nothing is saved again while it cannot say.
+    if (m_unknownCommit && settleUnknownCommit(m_unknownCommit.ask()) != platform::CommitOutcome::Aborted)
         return false;
     platform::ColumnValues values;
     for (const RegisterFrameField& field : m_fields) {
@@ -577,16 +578,17 @@ bool RegisterFrame::save()
             }
             return QString();
         }));
-        // Whether the save was stored is not known: the window shows what is stored. A new
-        // row is looked up by the key its insert took.
+        // Whether the save was stored is not known where it was sent: the server is asked, and
+        // the window shows what is stored once it says; until then it saves nothing of the entry.
         if (error.failure() == platform::DatabaseFailure::OutcomeUnknown) {
-            if (inserting) {
-                m_unknownInsert = platform::insertOfUnknownOutcome(m_options.table).value_or(0);
-                (void)showInsertOfUnknownOutcome(false);
-            } else {
-                reloadAfterRefusal();
-            }
-            platform::storedShown();
+            m_unknownCommit = platform::lastUnknownCommit();
+            // Shown only once the server said committed; an entry left meanwhile shows the list.
+            platform::showWhatIsStored(this, [this] {
+                if (m_unknownCommit)
+                    (void)settleUnknownCommit(platform::CommitOutcome::Committed);
+                else
+                    loadList();
+            });
         }
         return false;
     } catch (const std::exception& error) {
@@ -626,39 +628,37 @@ void RegisterFrame::editStoredRow(qint64 key)
     updateListEnabled();
 }
 
-// The new row of a save whose COMMIT answer was lost, read by the key its insert took. Stored: the
-// frame shows it as after a save, open for editing where rows are edited (closed where they are
-// not), so a further click updates it or cannot be made; not stored: the entry stays new with
-// what was typed (that key is never given again). While the database cannot be asked, the key is
-// kept for the next save to ask first, and the entry stays as it is (that save tells why; the
-// save that met the lost answer has told it as unknown, and says nothing after it).
-RegisterFrame::UnknownInsert RegisterFrame::showInsertOfUnknownOutcome(bool tellUnasked)
+// The entry's save whose COMMIT answer was lost, as the server said. Committed: the frame shows
+// what is stored (a new row as after a save, open for editing where rows are edited, closed where
+// they are not, so a further click updates it or cannot be made; an edited row read afresh).
+// Aborted: the entry stays as typed, and the next save stores it. Unknown: nothing is shown or
+// saved; the clerk reads that the outcome is still unknown.
+platform::CommitOutcome RegisterFrame::settleUnknownCommit(platform::CommitOutcome outcome)
 {
-    const qint64 key = m_unknownInsert;
-    std::optional<platform::Row> stored;
-    if (key != 0) {
-        try {
-            stored = data().row(key);
-        } catch (const platform::DatabaseError& error) {
-            if (tellUnasked)
-                showError(m_options.saveFailureText, error.userText());
-            return UnknownInsert::StillUnknown;
-        }
+    if (outcome == platform::CommitOutcome::Unknown)
+        showError(m_options.saveFailureText, platform::DatabaseError::sentence(platform::DatabaseFailure::OutcomeStillUnknown));
+    else if (outcome == platform::CommitOutcome::Committed)
+        showStoredOfUnknownCommit();
+    if (outcome != platform::CommitOutcome::Unknown)
+        m_unknownCommit = {};
+    return outcome;
+}
+
+void RegisterFrame::showStoredOfUnknownCommit()
+{
+    if (m_mode == Mode::Editing) {
+        reloadAfterRefusal();
+        return;
     }
-    m_unknownInsert = 0;
-    if (!stored) {
-        loadList();
-        return UnknownInsert::NotStored;
-    }
+    const std::optional<qint64> key = m_unknownCommit.insertInto(m_options.table);
     markSaved();
-    if (m_options.rowsEditable) {
-        editStoredRow(key);
+    if (key && m_options.rowsEditable) {
+        editStoredRow(*key);
     } else {
         clearFields();
         loadList();
         closeEditFrame();
     }
-    return UnknownInsert::Stored;
 }
 
 // Nothing was written. A row another workstation saved meanwhile is shown as stored and stays

@@ -2,6 +2,7 @@
 
 #include "common/RegisterFrameData.h"
 
+#include "platform/data/UnknownCommit.h"
 #include "platform/widgets/ActionButton.h"
 #include "common/ui/RegisterFrameField.h"
 #include "platform/widgets/FormBase.h"
@@ -269,8 +270,9 @@ private:
     void openEditFrame(Mode mode);
     void closeEditFrame();
     void editStoredRow(qint64 key);
-    enum class UnknownInsert { Stored, NotStored, StillUnknown };
-    UnknownInsert showInsertOfUnknownOutcome(bool tellUnasked);
+    // Shows what the entry's save stored once the server said so; what it said.
+    platform::CommitOutcome settleUnknownCommit(platform::CommitOutcome outcome);
+    void showStoredOfUnknownCommit();
     bool loadRow();
     void placeEditControls();
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action);
@@ -290,9 +292,9 @@ private:
     qint64 m_editedRowId = 0;
     // The edited row as the frame loaded it; what it loaded of any column is read from it.
     std::optional<platform::Row> m_loadedRow;
-    // The key the entry's save took when its COMMIT answer was lost and the database could not
-    // be asked whether it is stored; 0 otherwise.
-    qint64 m_unknownInsert = 0;
+    // The entry's save whose COMMIT answer was lost, while the server has not said what became
+    // of it: nothing of the entry is saved again until it does.
+    platform::UnknownCommit m_unknownCommit;
     bool m_listLoaded = false;
     bool m_locked = false;
 };

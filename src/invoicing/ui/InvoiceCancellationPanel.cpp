@@ -1,6 +1,6 @@
 #include "invoicing/ui/InvoiceCancellationPanel.h"
 
-#include "platform/data/CommittedWrites.h"
+#include "platform/widgets/AwaitedOutcome.h"
 #include "invoicing/InvoiceCancellation.h"
 
 #include "common/Session.h"
@@ -94,11 +94,10 @@ void InvoiceCancellationPanel::cancelInvoice()
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Nota Fiscal não foi cancelada; nada foi alterado."_s, error.userText());
-        // Whether the invoice was cancelled is not known: the window shows it as stored.
-        if (error.failure() == platform::DatabaseFailure::OutcomeUnknown) {
-            emit staleRefusal(m_invoice);
-            platform::storedShown();
-        }
+        // Whether the invoice was cancelled is not known where it was sent: the window shows it
+        // as stored once the server says.
+        if (error.failure() == platform::DatabaseFailure::OutcomeUnknown)
+            platform::showWhatIsStored(this, [this, invoice = m_invoice] { emit staleRefusal(invoice); });
         return;
     }
     m_cancelada = true;

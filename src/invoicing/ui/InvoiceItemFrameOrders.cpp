@@ -13,6 +13,7 @@
 #include "common/ui/LookupCombo.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/AwaitedOutcome.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 
@@ -175,7 +176,7 @@ void InvoiceItemFrame::ADD_TODOS_ITENS_DO_PED_VENDA(qint64 idPedidoVenda)
     if (!result.ok) {
         platform::tellError(result.message);
         if (result.stale)
-            reloadAfterStaleRefusal();
+            platform::showWhatIsStored(this, [this] { reloadAfterStaleRefusal(); });
         return;
     }
     emit headerReloadRequested(ID_NF_Saida);

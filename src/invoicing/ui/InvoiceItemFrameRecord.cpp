@@ -2,7 +2,7 @@
 
 #include "invoicing/ui/InvoiceItemFrame.h"
 
-#include "platform/data/CommittedWrites.h"
+#include "platform/widgets/AwaitedOutcome.h"
 
 #include "common/LookupKinds.h"
 #include "invoicing/InvoiceItemStore.h"
@@ -119,7 +119,7 @@ void InvoiceItemFrame::saveChecked()
         // item changed on another workstation, which the window then shows.
         platform::tellError(result.message);
         if (result.stale)
-            reloadAfterStaleRefusal();
+            platform::showWhatIsStored(this, [this] { reloadAfterStaleRefusal(); });
         return;
     }
     ID_NF_Saida_Item = result.idNotaFiscalSaidaItem;
@@ -152,7 +152,7 @@ void InvoiceItemFrame::cmd_excluir_item_Click()
     if (!result.ok) {
         platform::tellError(result.message);
         if (result.stale)
-            reloadAfterStaleRefusal();
+            platform::showWhatIsStored(this, [this] { reloadAfterStaleRefusal(); });
         return;
     }
     emit headerReloadRequested(ID_NF_Saida);
@@ -171,8 +171,6 @@ void InvoiceItemFrame::reloadAfterStaleRefusal()
     }
     CARREGA_LISTVIEW_ITENS_NOTA();
     emit headerReloadRequested(ID_NF_Saida);
-    // An unknown outcome (told as a stale refusal) is shown here as stored.
-    platform::storedShown();
 }
 
 void InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA()

@@ -14,14 +14,10 @@ thread_local quint64 t_committed = 0;
 thread_local QHash<const Database*, quint64> t_pending;
 thread_local bool t_outcomeUnshown = false;
 
-struct InsertedRow {
-    QString table;
-    qint64 key = 0;
-};
-// The rows each connection inserted in its open transaction, and those of the last transaction
-// whose COMMIT answer was lost.
+using InsertedRow = UnknownCommit::InsertedRow;
+// The rows each connection inserted in its open transaction.
 thread_local QHash<const Database*, QList<InsertedRow>> t_inserted;
-thread_local QList<InsertedRow> t_insertedUnknown;
+thread_local UnknownCommit t_lastUnknown;
 
 } // namespace
 
@@ -64,9 +60,14 @@ void forgetInsertsAfter(const Database& db, int count)
         found->resize(count);
 }
 
-void noteOutcomeUnknown(const Database& db)
+QList<InsertedRow> insertsOf(const Database& db)
 {
-    t_insertedUnknown = t_inserted.value(&db);
+    return t_inserted.value(&db);
+}
+
+void noteOutcomeUnknown(const UnknownCommit& commit)
+{
+    t_lastUnknown = commit;
     t_outcomeUnshown = true;
 }
 
@@ -80,13 +81,9 @@ bool takeUnshownOutcome()
     return std::exchange(t_outcomeUnshown, false);
 }
 
-std::optional<qint64> insertOfUnknownOutcome(const QString& table)
+UnknownCommit lastUnknownCommit()
 {
-    for (const InsertedRow& row : std::as_const(t_insertedUnknown)) {
-        if (row.table.compare(table, Qt::CaseInsensitive) == 0)
-            return row.key;
-    }
-    return std::nullopt;
+    return t_lastUnknown;
 }
 
 } // namespace platform

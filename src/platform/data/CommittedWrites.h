@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/data/UnknownCommit.h"
+
 #include <QString>
 #include <QtGlobal>
-
-#include <optional>
 
 namespace platform {
 
@@ -26,18 +26,17 @@ void noteInsert(const Database& db, const QString& table, qint64 key);
 [[nodiscard]] int insertsNoted(const Database& db);
 void forgetInsertsAfter(const Database& db, int count);
 
-// A COMMIT whose answer was lost, so that whether it wrote is unknown: noted where it is met, with
-// the rows its transaction inserted; the window the clerk works in shows what is stored then. One
-// that reloads itself says so (storedShown()); the save path takes what is left (true when an
-// outcome is still unshown).
-void noteOutcomeUnknown(const Database& db);
+// The rows inserted in the connection's open transaction, as noted.
+[[nodiscard]] QList<UnknownCommit::InsertedRow> insertsOf(const Database& db);
+
+// A COMMIT whose answer was lost and that the server did not say was aborted: noted where it is
+// met; the window the clerk works in shows what is stored then, or, while the server cannot say,
+// saves nothing of that work until it does. One that handles it itself says so (storedShown());
+// the save path takes what is left (true when an outcome is still unshown).
+void noteOutcomeUnknown(const UnknownCommit& commit);
 void storedShown();
 [[nodiscard]] bool takeUnshownOutcome();
-
-// The one way a window learns which new record a save whose COMMIT answer was lost would have
-// stored: the key the last such transaction's insert into the table took (nothing when it
-// inserted none there). Whether that row is stored is then read afresh (the next read opens the
-// connection again); a key not stored then never will be, nor is it given to another row.
-[[nodiscard]] std::optional<qint64> insertOfUnknownOutcome(const QString& table);
+// The last COMMIT of this thread whose answer was lost; none when there was none.
+[[nodiscard]] UnknownCommit lastUnknownCommit();
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace platform {
 
 // Where the company database lives. For SQLite only `database` (the file) matters.
@@ -21,6 +23,10 @@ struct ConnectionSettings {
     // platform has it (0: never).
     int sqliteCacheMegabytes = 64;
     int sqliteMapMegabytes = 256;
+
+    // The longest a clerk waits on one action of the shared server, a reconnect and the
+    // question after a lost COMMIT answer included: the statement time-out and five seconds.
+    [[nodiscard]] std::chrono::milliseconds clerkWait() const { return std::chrono::seconds(statementTimeoutSeconds + 5); }
 };
 
 } // namespace platform

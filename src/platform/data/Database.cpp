@@ -85,6 +85,21 @@ QString liveConnectionOptions(const ConnectionSettings& settings)
 // gives the statement up: the server's own time-out answers well within it.
 constexpr int kAnswerGraceSeconds = 3;
 
+// libpq's options of a connection that may wait `connectSeconds` for the server to take it.
+QString connectOptions(const ConnectionSettings& settings, int connectSeconds)
+{
+    QString options = QStringLiteral("connect_timeout=%1;").arg(connectSeconds) + liveConnectionOptions(settings);
+    if (!settings.sslMode.isEmpty())
+        options += QStringLiteral(";sslmode=") + settings.sslMode;
+    return options;
+}
+
+// A statement that cannot change a row: a SELECT (a row lock it takes stores nothing).
+bool isPlainRead(const QString& sql)
+{
+    return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 // libpq's connection status: whether the connection behind the driver's handle still stands.
 bool postgresConnectionStands(const QSqlDatabase& db)
 {
@@ -260,10 +275,7 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
             db->m_db.setPort(settings.port);
         db->m_db.setUserName(settings.user);
         db->m_db.setPassword(settings.password);
-        QString options = QStringLiteral("connect_timeout=%1;").arg(settings.connectTimeoutSeconds) + liveConnectionOptions(settings);
-        if (!settings.sslMode.isEmpty())
-            options += QStringLiteral(";sslmode=") + settings.sslMode;
-        db->m_db.setConnectOptions(options);
+        db->m_db.setConnectOptions(connectOptions(settings, settings.connectTimeoutSeconds));
         // A statement given up leaves the connection lost: the server drops the unit with it,
         // and the next action reconnects.
         Database* const connection = db.get();
@@ -373,6 +385,8 @@ StatementCache::Lease Database::run(const QString& sql, const QVariantList& para
 StatementCache::Lease Database::runChecked(const QString& sql, const QVariantList& params)
 {
     reopenIfLost();
+    if (m_transactionDepth > 0 && !m_unitWrote)
+        m_unitWrote = !isPlainRead(sql);
     try {
         StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
         armTimeout();
@@ -435,6 +449,13 @@ void Database::reopenIfLost()
     m_db.close();
     if (m_timeout->deadline)
         m_timeout->deadline->reset();
+    // Still inside the clerk's wait for the statement that met the loss (the window reading what
+    // is stored at once): the server gets what is left of it to take the connection, at least
+    // libpq's own minimum. Any later action waits the whole connect time-out.
+    const qint64 left = m_settings.clerkWait().count() - m_timeout->clock.elapsed();
+    const int connectSeconds = left > 0 ? std::clamp(int(left / 1000), 2, std::max(m_settings.connectTimeoutSeconds, 2))
+                                        : m_settings.connectTimeoutSeconds;
+    m_db.setConnectOptions(connectOptions(m_settings, connectSeconds));
     if (!m_db.open()) {
         const DatabaseError error = DatabaseError::fromSqlError(m_db.lastError());
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();
@@ -455,6 +476,7 @@ void Database::reopenIfLost()
 
 void Database::executeUnprepared(const QString& sql)
 {
+    m_unitWrote = m_unitWrote || m_transactionDepth > 0;
     ++m_schemaChanges;
     m_statements->clear();
     m_catalog.forget();
@@ -536,7 +558,8 @@ qint64 Database::insert(const QString& table, const QString& keyColumn, const Co
             throw noKey();
         key = returned.toLongLong();
     }
-    // Known before the COMMIT: after one whose answer is lost, the window asks for this key.
+    // Known before the COMMIT: after one whose answer is lost, the window shows this row once
+    // the server says the COMMIT stored it.
     if (inTransaction())
         noteInsert(*this, table, key);
     return key;

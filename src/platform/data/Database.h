@@ -141,6 +141,8 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     int m_transactionDepth = 0;
+    // Whether a statement of the open transaction may have changed rows (any but a SELECT).
+    bool m_unitWrote = false;
     bool m_lost = false;
     bool m_interruptsAllowed = false;
     quint64 m_schemaChanges = 0;

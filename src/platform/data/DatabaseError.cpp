@@ -200,6 +200,9 @@ QString DatabaseError::sentence(DatabaseFailure failure)
     case DatabaseFailure::OutcomeUnknown:
         return QStringLiteral("A conexão com o servidor do banco de dados foi perdida enquanto a gravação era concluída: não é possível "
                               "saber se foi gravada. Confira se foi gravada antes de repetir.");
+    case DatabaseFailure::OutcomeStillUnknown:
+        return QStringLiteral("Ainda não se sabe se o registro foi gravado: o servidor do banco de dados não confirmou. Aguarde alguns "
+                              "instantes e tente novamente.");
     case DatabaseFailure::TimedOut:
         return QStringLiteral("O servidor do banco de dados não respondeu a tempo. Tente novamente em instantes.");
     case DatabaseFailure::RecordInUse:
@@ -223,7 +226,7 @@ QString DatabaseError::sentence(DatabaseFailure failure)
 
 bool DatabaseError::tellsOutcomeUnknown(const QString& text)
 {
-    return text.contains(sentence(DatabaseFailure::OutcomeUnknown));
+    return text.contains(sentence(DatabaseFailure::OutcomeUnknown)) || text.contains(sentence(DatabaseFailure::OutcomeStillUnknown));
 }
 
 } // namespace platform

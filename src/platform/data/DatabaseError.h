@@ -18,6 +18,7 @@ enum class DatabaseFailure {
     ConnectionLost,    // the server ended the connection; the unit in flight was rolled back
     ServerUnreachable, // the connection cannot be opened again
     OutcomeUnknown,    // the connection went while COMMIT was answered
+    OutcomeStillUnknown, // asked again later, the server has not yet said whether that COMMIT stored its unit
     TimedOut,          // a statement ran past the time-out
     RecordInUse,       // a row or the file held by another workstation past the time-out
     Conflict,          // a deadlock or serialization conflict the server broke
@@ -59,8 +60,8 @@ public:
 
     // The sentence of each kind (a Duplicate's without a field, Other's without a code).
     static QString sentence(DatabaseFailure failure);
-    // Whether a text shown to the clerk is the unknown outcome of a save, which no window may
-    // follow or precede with "nothing was changed".
+    // Whether a text shown to the clerk is the unknown outcome of a save (or its outcome still
+    // unknown), which no window may follow or precede with "nothing was changed".
     static bool tellsOutcomeUnknown(const QString& text);
 
 private:

@@ -3,8 +3,12 @@
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/UnknownCommit.h"
 
 #include <QDebug>
+
+#include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -13,10 +17,15 @@ QString savepoint(int level)
 {
     return QStringLiteral("sp_quintara_%1").arg(level);
 }
+
+// Kept from the clerk's wait for what follows the question about a lost COMMIT answer (the
+// window telling it, showing what is stored).
+constexpr std::chrono::milliseconds kTellingMargin { 500 };
 } // namespace
 
 Transaction::Transaction(Database& db, Mode mode)
     : m_db(db)
+    , m_mode(mode)
     , m_level(db.m_transactionDepth + 1)
     , m_schemaChanges(db.m_schemaChanges)
 {
@@ -27,6 +36,7 @@ Transaction::Transaction(Database& db, Mode mode)
             m_db.executeControl(mode == Mode::ReadSnapshot ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
                                                            : QStringLiteral("BEGIN"));
         m_db.m_statements->transactionStarted();
+        m_db.m_unitWrote = false;
     } else {
         m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));
         m_insertsBefore = insertsNoted(m_db);
@@ -51,19 +61,30 @@ void Transaction::commit()
         rollback();
         throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::ConnectionLost)).as(DatabaseFailure::ConnectionLost);
     }
+    const std::optional<quint64> id = writingTransactionId();
+    const auto sent = std::chrono::steady_clock::now();
     try {
         m_db.executeControl(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
     } catch (const DatabaseError& error) {
         // The connection went, or was given up, while COMMIT was on its way or its answer was:
-        // the server may have written the whole unit or nothing of it, and nobody here can tell
-        // which. The rows it inserted are noted before the rollback forgets them.
-        const bool unknown = m_level == 1 && (error.failure() == DatabaseFailure::ConnectionLost || m_db.connectionLost());
-        if (unknown)
-            noteOutcomeUnknown(m_db);
+        // the server may have written the whole unit or nothing of it. It is asked about the
+        // transaction itself, on a connection of its own, within what is left of the clerk's
+        // wait; a unit that wrote nothing has nothing to ask about.
+        if (m_level != 1 || (error.failure() != DatabaseFailure::ConnectionLost && !m_db.connectionLost())) {
+            rollback();
+            throw;
+        }
+        UnknownCommit unknown;
+        if (id)
+            unknown = UnknownCommit(m_db.settings(), *id, insertsOf(m_db));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            sent + m_db.settings().clerkWait() - kTellingMargin - std::chrono::steady_clock::now());
+        const CommitOutcome heard = id ? unknown.ask(std::min(left, UnknownCommit::kAskBudget)) : CommitOutcome::Aborted;
         rollback();
-        if (unknown)
-            throw error.as(DatabaseFailure::OutcomeUnknown);
-        throw;
+        if (heard == CommitOutcome::Aborted)
+            throw error.as(DatabaseFailure::ConnectionLost);
+        noteOutcomeUnknown(unknown);
+        throw error.as(DatabaseFailure::OutcomeUnknown);
     } catch (...) {
         rollback();
         throw;
@@ -74,6 +95,17 @@ void Transaction::commit()
         m_db.m_statements->transactionEnded(false);
         noteTransactionEnded(m_db, true);
     }
+}
+
+std::optional<quint64> Transaction::writingTransactionId()
+{
+    if (m_level != 1 || m_mode != Mode::Write || m_db.engine() != Engine::Postgres || !m_db.m_unitWrote)
+        return std::nullopt;
+    // Assigns none: a unit whose statements changed no row has no id, and nothing to lose.
+    const QVariant id = m_db.scalar(QStringLiteral("SELECT pg_current_xact_id_if_assigned()"));
+    if (id.isNull())
+        return std::nullopt;
+    return id.toULongLong();
 }
 
 void Transaction::rollback() noexcept

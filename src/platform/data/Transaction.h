@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace platform {
 
 class Database;
@@ -24,13 +26,20 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Throws DatabaseError when the commit fails; the work is then rolled back.
+    // Throws DatabaseError when the commit fails; the work is then rolled back. On the shared
+    // server a COMMIT whose answer is lost is asked about at once (within what is left of the
+    // clerk's wait): one the server says it aborted is told as a lost connection that stored
+    // nothing; otherwise as an unknown outcome, noted for the window to show what is stored.
     void commit();
 
 private:
     void rollback() noexcept;
+    // The id of the transaction on the shared server, taken before its COMMIT goes: only a unit
+    // that wrote has one; nothing on SQLite, whose COMMIT is answered in the program itself.
+    std::optional<quint64> writingTransactionId();
 
     Database& m_db;
+    Mode m_mode;
     int m_level;
     quint64 m_schemaChanges;
     int m_insertsBefore = 0; // a savepoint: the inserts its transaction had noted when it began

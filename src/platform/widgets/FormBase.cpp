@@ -1,6 +1,7 @@
 #include "platform/widgets/FormBase.h"
 
 #include "platform/data/CommittedWrites.h"
+#include "platform/widgets/AwaitedOutcome.h"
 #include "platform/widgets/ComboRule.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/NulFreeText.h"
@@ -20,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -317,20 +317,15 @@ void dropStoredTyping(FormBase* form, QWidget* part)
             PartDropper::drop(form, box);
 }
 
-// What the application does with a window that met a COMMIT of unknown outcome and did not show
-// what is stored itself.
-std::function<void(FormBase*)>& storedShowing()
-{
-    static std::function<void(FormBase*)> show;
-    return show;
-}
-
 // The one path of every window's button clicks: a save button's click that stored something
 // clears the typing of the part the button saves, whichever window made it; the window need not
 // remember to. A click whose write met a COMMIT of unknown outcome leaves the window showing what
-// is stored: its own reload, or else the application opens it afresh once the click is over.
+// is stored: its own reload, or else the application opens it afresh once the click is over, or,
+// while the server cannot say what became of that COMMIT, the window awaits it (AwaitedOutcome).
 void clickWatched(FormBase* form, QAbstractButton* button, const std::function<void()>& click)
 {
+    if (!AwaitedOutcome::clickMayGoOn(form))
+        return;
     QPointer<FormBase> window(form);
     QPointer<QWidget> part(isSave(button) ? partLeftBy(button, form) : nullptr);
     const quint64 before = platform::committedWrites();
@@ -338,19 +333,15 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
     click();
     if (window && part && platform::committedWrites() != before)
         dropStoredTyping(window, part);
-    if (platform::takeUnshownOutcome() && window && storedShowing()) {
-        QTimer::singleShot(0, window, [window] {
-            if (window && storedShowing())
-                storedShowing()(window);
-        });
-    }
+    if (platform::takeUnshownOutcome() && window)
+        AwaitedOutcome::afterClick(window);
 }
 
 } // namespace
 
 void FormBase::showStoredAfterUnknownOutcome(std::function<void(FormBase*)> show)
 {
-    storedShowing() = std::move(show);
+    AwaitedOutcome::setApplicationShowing(std::move(show));
 }
 
 void partLoadedAfresh(QWidget* part)
@@ -410,6 +401,9 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
             clickWatched(this, button, [button, event] { static_cast<QObject*>(button)->event(event); });
             return true;
         }
+        // A shortcut's click is not watched, but it saves nothing while an outcome is awaited.
+        if (formOf(button->parentWidget()) == this && !AwaitedOutcome::clickMayGoOn(this))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

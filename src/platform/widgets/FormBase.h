@@ -37,7 +37,7 @@ public:
 
     // How the application shows what is stored in a window whose click met a COMMIT of unknown
     // outcome and that did not reload it itself (it opens the window afresh), once that click
-    // is over.
+    // is over, or once the server says that COMMIT stored its unit.
     static void showStoredAfterUnknownOutcome(std::function<void(FormBase*)> show);
 
 protected:

@@ -1,6 +1,5 @@
 #include "purchasing/ui/Form_RecebimentoMaterial.h"
 
-#include "platform/data/CommittedWrites.h"
 #include "common/LookupKinds.h"
 #include "purchasing/ReceiptLines.h"
 #include "purchasing/ReceiptOrderImport.h"
@@ -22,6 +21,7 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
+#include "platform/widgets/AwaitedOutcome.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 
@@ -580,13 +580,19 @@ void Form_RecebimentoMaterial::importOrder(bool everything)
         return;
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Os Itens do Pedido de Compras não foram importados."_s, error.userText());
-        // Whether the lines were received is not known: the window shows what is stored.
-        if (error.failure() != platform::DatabaseFailure::OutcomeUnknown)
-            return;
+        // Whether the lines were received is not known where it was sent: the window shows what
+        // is stored once the server says.
+        if (error.failure() == platform::DatabaseFailure::OutcomeUnknown)
+            platform::showWhatIsStored(this, [this] { showStoredLines(); });
+        return;
     }
+    showStoredLines();
+}
+
+void Form_RecebimentoMaterial::showStoredLines()
+{
     m_lines->CARREGA_LISTVIEW_NOTA_FISCAL_ENTRADA_ITEM();
     reloadAfterLines();
-    platform::storedShown();
 }
 
 } // namespace purchasing

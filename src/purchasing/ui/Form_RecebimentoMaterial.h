@@ -60,6 +60,8 @@ private:
     void reloadOrders();
     [[nodiscard]] ReceiptHeaderInput headerInput() const;
     void importOrder(bool everything);
+    // The invoice's lines and the open orders as stored.
+    void showStoredLines();
 
     platform::Database& m_db;
     QHash<QString, QLineEdit*> m_boxes;

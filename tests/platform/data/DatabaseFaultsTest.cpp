@@ -9,6 +9,7 @@
 #include "ServerLink.h"
 #include "TestDatabase.h"
 
+#include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
@@ -215,58 +216,111 @@ TEST_F(DatabaseFaults, ACommitWhoseAnswerIsLostIsToldAsUnknownAndTheStoredRowIsS
 // A server process that stops answering under a save (SIGSTOP: its host still acknowledges
 // every packet, and its own time-out cannot fire): the program gives the statement up within
 // the time-out and a few seconds and tells the clerk the server is not answering, or, for a
-// COMMIT given up, that nobody can tell whether the save was stored. The unit is stored whole
-// or not at all, and once the server runs again the next save works on the same connection
-// object. Only the process serving the program is stopped: the cluster is shared.
+// COMMIT given up, that nobody can tell whether the save was stored: the server, asked about the
+// transaction itself, says it is still running. Once the process runs again it says the COMMIT
+// stored the unit, whole. A process ended while the COMMIT was on its way is told as a lost
+// connection that stored nothing, as the server says. The next save then works on the same
+// connection object. Only the process serving the program is stopped: the cluster is shared.
 TEST_F(DatabaseFaults, AServerThatStopsAnsweringUnderASaveIsGivenUpToldAndTheNextSaveWorks)
 {
     if (!onPostgres())
         GTEST_SKIP() << "an embedded file has no server process to stop";
+    enum class Stop { MidUnit, InsideCommit, EndedInsideCommit };
     struct Case {
         const char* name;
-        bool atCommit;
+        Stop stop;
         DatabaseFailure told;
+        qint64 storedOnceRunning; // rows of the unit's two
     };
-    const Case cases[] = {{"parado-no-meio", false, DatabaseFailure::ServerUnreachable},
-                          {"parado-no-commit", true, DatabaseFailure::OutcomeUnknown}};
-    save(program(), u"primeiro"_s);
+    const Case cases[] = {{"parado-no-meio", Stop::MidUnit, DatabaseFailure::ServerUnreachable, 0},
+                          {"parado-no-commit", Stop::InsideCommit, DatabaseFailure::OutcomeUnknown, 2},
+                          {"encerrado-no-commit", Stop::EndedInsideCommit, DatabaseFailure::ConnectionLost, 0}};
+    // Through a relay, which stops the process as the COMMIT reaches it.
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    viaLink.sslMode = u"disable"_s;
+    const auto linked = open(viaLink);
+    save(*linked, u"primeiro"_s);
     for (const Case& stop : cases) {
         SCOPED_TRACE(stop.name);
         const QString name = QString::fromLatin1(stop.name);
-        const qint64 backend = testing_support::backendOf(program());
+        const qint64 backend = testing_support::backendOf(*linked);
         std::optional<testing_support::StoppedProcess> stopped;
+        if (stop.stop == Stop::InsideCommit)
+            link.beforeNextCommit([&] { stopped.emplace(backend); });
+        else if (stop.stop == Stop::EndedInsideCommit)
+            link.beforeNextCommit([&] { testing_support::endBackend(m_database, backend); });
         QElapsedTimer clock;
-        const auto stopHere = [&] {
-            stopped.emplace(backend);
-            clock.start();
-        };
         const Told told = attempt([&] {
-            TransactionRetry::run(program(), [&] {
-                Transaction transaction(program());
-                program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name + u"-1"_s}, {u"VALOR"_s, 1}});
-                if (!stop.atCommit)
-                    stopHere();
-                program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name + u"-2"_s}, {u"VALOR"_s, 1}});
-                if (stop.atCommit)
-                    stopHere();
+            TransactionRetry::run(*linked, [&] {
+                Transaction transaction(*linked);
+                linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name + u"-1"_s}, {u"VALOR"_s, 1}});
+                if (stop.stop == Stop::MidUnit)
+                    stopped.emplace(backend);
+                clock.start();
+                linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name + u"-2"_s}, {u"VALOR"_s, 1}});
                 transaction.commit();
             });
         });
         const qint64 waited = clock.elapsed();
-        ASSERT_TRUE(stopped.has_value());
+        ASSERT_TRUE(stop.stop == Stop::MidUnit || link.commitActionRan());
+        ASSERT_EQ(stopped.has_value(), stop.stop != Stop::EndedInsideCommit);
         expectPlainSentence(told, stop.told);
         EXPECT_LE(waited, (kTimeoutSeconds + 5) * 1000) << "told after " << waited << " ms";
+        platform::UnknownCommit unknown = platform::lastUnknownCommit();
+        if (stop.stop == Stop::InsideCommit) {
+            EXPECT_EQ(unknown.heard(), platform::CommitOutcome::Unknown) << "stopped, the transaction still runs";
+            EXPECT_EQ(unknown.ask(), platform::CommitOutcome::Unknown);
+        }
 
-        stopped->resume();
+        if (stopped)
+            stopped->resume();
         testing_support::awaitBackendGone(m_database.db(), backend);
-        const qint64 unit = storedCount(u"NOME IN (?, ?)"_s, {name + u"-1"_s, name + u"-2"_s});
-        if (stop.atCommit)
-            EXPECT_TRUE(unit == 0 || unit == 2) << unit << " rows of the unit stored";
-        else
-            EXPECT_EQ(unit, 0);
-        EXPECT_TRUE(attempt([&] { save(program(), name + u"-depois"_s); }).text.isEmpty()) << "the next save reconnects";
+        EXPECT_EQ(storedCount(u"NOME IN (?, ?)"_s, {name + u"-1"_s, name + u"-2"_s}), stop.storedOnceRunning);
+        if (stop.stop == Stop::InsideCommit) {
+            EXPECT_EQ(unknown.ask(), platform::CommitOutcome::Committed);
+        }
+        EXPECT_TRUE(attempt([&] { save(*linked, name + u"-depois"_s); }).text.isEmpty()) << "the next save reconnects";
         EXPECT_EQ(storedCount(u"NOME = ?"_s, {name + u"-depois"_s}), 1);
     }
+}
+
+// The server itself says what became of a transaction, by its id: still running, committed, or
+// rolled back; a server that takes no connection leaves it unknown within the time asked.
+TEST_F(DatabaseFaults, TheOutcomeOfATransactionIsAskedOfTheServerWithinTheTimeGiven)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file answers its COMMIT in the program itself";
+    using platform::CommitOutcome;
+    const auto idOf = [](Database& db) { return db.scalar(u"SELECT pg_current_xact_id()"_s).toULongLong(); };
+    const auto ask = [&](const platform::ConnectionSettings& settings, quint64 id) {
+        return platform::askCommitStatus(settings, id, std::chrono::milliseconds(1000));
+    };
+    quint64 undone = 0;
+    {
+        Transaction transaction(program());
+        program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"desfeito"_s}, {u"VALOR"_s, 1}});
+        undone = idOf(program());
+    }
+    EXPECT_EQ(ask(m_database.settings(), undone), CommitOutcome::Aborted);
+
+    Transaction transaction(program());
+    program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"gravado"_s}, {u"VALOR"_s, 1}});
+    const quint64 running = idOf(program());
+    EXPECT_EQ(ask(m_database.settings(), running), CommitOutcome::Unknown) << "still running";
+    transaction.commit();
+    EXPECT_EQ(ask(m_database.settings(), running), CommitOutcome::Committed);
+
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    link.stall();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ask(viaLink, running), CommitOutcome::Unknown);
+    EXPECT_LT(clock.elapsed(), 1500);
+    link.carry();
 }
 
 // A link that stops carrying packets: the statement is given up and told as a server not

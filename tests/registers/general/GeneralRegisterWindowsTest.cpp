@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -116,14 +115,7 @@ TEST_F(GeneralRegisterWindows, ASaveUnderAServerThatStopsAnsweringIsToldInTimeAn
     if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
         GTEST_SKIP() << "an embedded file has no server process to stop";
     constexpr int kTimeoutSeconds = 3;
-    platform::ConnectionSettings settings = m_session.db().settings();
-    settings.statementTimeoutSeconds = kTimeoutSeconds;
-    common::Session session(common::LE_CONFIGURACAO(m_session.programFolder()), platform::Database::open(settings),
-                            m_session.programFolder());
-    session.INICIA_GLOBAIS();
-    session.login = m_session.session().login;
-    common::setCurrentSession(&session);
-    const auto restore = qScopeGuard([&] { common::setCurrentSession(&m_session.session()); });
+    testing_support::ShortTimeOutSession session(m_session, kTimeoutSeconds);
 
     Form_CentroCusto window;
     window.show();
@@ -136,7 +128,7 @@ TEST_F(GeneralRegisterWindows, ASaveUnderAServerThatStopsAnsweringIsToldInTimeAn
     type(window, u"txt_DescriUnidadeMedida"_s, u"Usinagem"_s);
 
     const qsizetype seen = m_dialogs->messages().size();
-    const qint64 backend = testing_support::backendOf(session.database());
+    const qint64 backend = testing_support::backendOf(session.db());
     std::optional<testing_support::StoppedProcess> stopped;
     stopped.emplace(backend);
     QElapsedTimer clock;

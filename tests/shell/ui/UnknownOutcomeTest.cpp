@@ -3,7 +3,6 @@
 // told exactly that, and the window shows what is stored.
 #include "ScreensFixture.h"
 #include "ServerLink.h"
-#include "ScreenCheck.h"
 #include "WindowDriver.h"
 
 #include "platform/data/DatabaseError.h"
@@ -11,7 +10,6 @@
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -30,14 +28,6 @@ protected:
     static inline testing_support::ServerLink* s_link = nullptr;
 };
 
-void typeInto(QWidget* window, const QString& name, const QString& text)
-{
-    auto* box = testing_support::find<QLineEdit>(window, name);
-    ASSERT_TRUE(box && testing_support::usableOnScreen(box)) << name.toStdString();
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    testing_support::typeKeys(box, text);
-}
-
 // A window that does not reload itself after a save (the cash flow's manual balance): it opens
 // afresh, showing what is stored, with nothing left of the typing to ask about; the next save
 // works on the connection opened again.
@@ -52,8 +42,8 @@ TEST_F(DatabaseFaults, ASaveWhoseCommitAnswerIsLostIsToldAsUnknownAndTheWindowOp
     QPointer<QWidget> window = open(u"Form_Financeiro_Fluxo"_s);
     ASSERT_FALSE(window.isNull());
     testing_support::click(window, u"cmd_AdicionaManual"_s);
-    typeInto(window, u"txt_DataSaldo"_s, u"05/03/2024"_s);
-    typeInto(window, u"txt_ValorSaldo"_s, u"1.500,00"_s);
+    testing_support::typeInto(window, u"txt_DataSaldo"_s, u"05/03/2024"_s);
+    testing_support::typeInto(window, u"txt_ValorSaldo"_s, u"1.500,00"_s);
 
     s_link->cutAfterNextCommit();
     testing_support::click(window, u"cmd_SalvarSaldos"_s);
@@ -80,8 +70,8 @@ TEST_F(DatabaseFaults, ASaveWhoseCommitAnswerIsLostIsToldAsUnknownAndTheWindowOp
 
     // The next save, in the fresh window, is stored.
     testing_support::click(fresh, u"cmd_AdicionaManual"_s);
-    typeInto(fresh, u"txt_DataSaldo"_s, u"06/03/2024"_s);
-    typeInto(fresh, u"txt_ValorSaldo"_s, u"200,00"_s);
+    testing_support::typeInto(fresh, u"txt_DataSaldo"_s, u"06/03/2024"_s);
+    testing_support::typeInto(fresh, u"txt_ValorSaldo"_s, u"200,00"_s);
     testing_support::click(fresh, u"cmd_SalvarSaldos"_s);
     EXPECT_EQ(manualBalances(), before + 2) << testing_support::messageTexts(*m_dialogs).join(u" | "_s).toStdString();
     close(fresh);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/data/ConnectionSettings.h"
+
+#include <QtGlobal>
+
+#include <chrono>
+
+namespace platform {
+
+// What became of a transaction whose COMMIT answer was lost, as the server tells it.
+enum class CommitOutcome {
+    Committed, // stored whole, and seen by every statement that starts from now on
+    Aborted,   // nothing of it is stored, nor ever will be
+    Unknown,   // still running (a server process stopped inside its COMMIT), or the server did not say in time
+};
+
+// Asks the PostgreSQL server the settings name, on a short connection of its own, for the status
+// of the transaction `transactionId` (its own status by id, never a guess from the rows). The
+// whole question, connecting included, ends within `budget`: a server that has not answered by
+// then leaves the outcome Unknown, as does one that cannot be reached.
+[[nodiscard]] CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transactionId,
+    std::chrono::milliseconds budget);
+
+} // namespace platform

@@ -1,0 +1,120 @@
+#include "OwnCluster.h"
+
+#include "FaultInjection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+#include <signal.h>
+
+namespace testing_support {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// In memory where there is room, as the suite's own cluster: on a disk every file sync is slow.
+QString scratchFolder()
+{
+    const QFileInfo memory(u"/dev/shm"_s);
+    return memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+}
+
+QString script()
+{
+    return QStringLiteral(QUINTARA_SCRIPTS_DIR) + u"/postgres.sh"_s;
+}
+
+// The process whose parent is `parent`, read from /proc/<pid>/stat ("pid (name) state ppid ...").
+std::vector<qint64> childrenOf(qint64 parent)
+{
+    std::vector<qint64> children;
+    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            children.push_back(pid);
+    }
+    return children;
+}
+
+} // namespace
+
+OwnCluster::OwnCluster()
+    : m_folder(scratchFolder() + u"/quintara-own-pg-XXXXXX"_s)
+{
+    QProcess start;
+    start.start(u"bash"_s, {script(), u"start"_s, m_folder.path()});
+    if (!start.waitForFinished(120000) || start.exitCode() != 0)
+        throw std::runtime_error("the test's own PostgreSQL cluster did not start: " + start.readAllStandardError().toStdString());
+    // The script prints the environment that points the tests at the cluster.
+    const QString printed = QString::fromUtf8(start.readAllStandardOutput());
+    const QRegularExpressionMatch port = QRegularExpression(u"QUINTARA_PG_PORT=(\\d+)"_s).match(printed);
+    if (!port.hasMatch())
+        throw std::runtime_error("the test's own PostgreSQL cluster named no port: " + printed.toStdString());
+    point("QUINTARA_PG_HOST", u"127.0.0.1"_s);
+    point("QUINTARA_PG_PORT", port.captured(1));
+    point("QUINTARA_PG_USER", u"postgres"_s);
+    point("QUINTARA_PG_PASSWORD", QString());
+    point("QUINTARA_PG_CLUSTER", m_folder.path());
+}
+
+OwnCluster::~OwnCluster()
+{
+    resume();
+    QProcess::execute(u"bash"_s, {script(), u"stop"_s, m_folder.path()});
+    for (const auto& [name, value] : m_environment) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+}
+
+void OwnCluster::point(const QByteArray& name, const QString& value)
+{
+    if (!m_environment.contains(name))
+        m_environment[name] = qEnvironmentVariableIsSet(name.constData()) ? std::optional(qgetenv(name.constData())) : std::nullopt;
+    if (value.isEmpty())
+        qunsetenv(name.constData());
+    else
+        qputenv(name.constData(), value.toUtf8());
+}
+
+void OwnCluster::pause()
+{
+    QFile pidFile(m_folder.filePath(u"data/postmaster.pid"_s));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the test's own PostgreSQL cluster has no postmaster.pid");
+    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+    if (postmaster <= 0 || ::kill(pid_t(postmaster), SIGSTOP) != 0)
+        throw std::runtime_error("the test's own PostgreSQL cluster cannot be stopped");
+    m_paused = { postmaster };
+    for (const qint64 child : childrenOf(postmaster)) {
+        if (::kill(pid_t(child), SIGSTOP) == 0)
+            m_paused.push_back(child);
+    }
+    resumeLater(m_paused);
+}
+
+void OwnCluster::resume()
+{
+    // The postmaster last: it starts nothing new until its children run again.
+    for (auto pid = m_paused.rbegin(); pid != m_paused.rend(); ++pid)
+        ::kill(pid_t(*pid), SIGCONT);
+    m_paused.clear();
+}
+
+} // namespace testing_support
