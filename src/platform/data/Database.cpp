@@ -330,14 +330,14 @@ void Database::startSession()
         m_statements = std::make_shared<StatementCache>(
             [handle](const QString& sql) { return std::make_unique<SqliteStatement>(handle, sql); }, statementsKept);
         executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));
-        executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(settings.sqliteCacheMegabytes, 1)) * 1024));
+        applySessionLimits();
         executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
         const QSqlDatabase connection = m_db;
         m_statements = std::make_shared<StatementCache>(
             [connection, deadline = m_timeout->deadline](const QString& sql) { return std::make_unique<QtStatement>(connection, sql, deadline); },
             statementsKept);
-        applyTimeouts();
+        applySessionLimits();
         executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
         // Kept statements are planned for the values of each run. A plan made once for any
         // value takes a search's pattern for a selective one: with a trigram index it then
@@ -346,13 +346,15 @@ void Database::startSession()
     }
 }
 
-void Database::applyTimeouts()
+void Database::applySessionLimits()
 {
-    if (engine() != Engine::Postgres)
-        return;
     if (m_timeout->lifted) {
-        for (const QString& statement : m_dialect->liftTimeouts)
+        for (const QString& statement : m_dialect->upgradeSession)
             executeUnprepared(statement);
+        return;
+    }
+    if (engine() == Engine::Sqlite) {
+        executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024));
         return;
     }
     executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(m_settings.statementTimeoutSeconds * 1000));
@@ -370,7 +372,7 @@ void Database::liftTimeouts(std::function<void(bool waiting)> waiting)
         m_timeout->deadline->setLifted(true);
     if (sqlite3* handle = sqliteHandle(m_db))
         sqlite3_busy_handler(handle, &sqliteWaitForLock, m_timeout.get());
-    applyTimeouts();
+    applySessionLimits();
 }
 
 void Database::restoreTimeouts()
@@ -383,7 +385,7 @@ void Database::restoreTimeouts()
         m_timeout->deadline->setLifted(false);
     if (sqlite3* handle = sqliteHandle(m_db))
         sqlite3_busy_timeout(handle, lockWaitMilliseconds(m_settings));
-    applyTimeouts();
+    applySessionLimits();
 }
 
 Database::~Database()

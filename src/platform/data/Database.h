@@ -134,8 +134,9 @@ private:
     // limits again.
     void liftTimeouts(std::function<void(bool waiting)> waiting);
     void restoreTimeouts();
-    // The session's limits on a statement and on a lock wait: the clerk's, or none while lifted.
-    void applyTimeouts();
+    // The session's limits on a statement and a lock wait, and SQLite's page cache: the
+    // clerk's, or an upgrade's while lifted (Dialect::upgradeSession).
+    void applySessionLimits();
     // The connection's own settings (statement time-out, pragmas), on opening and reopening.
     void startSession();
     // A failure as the connection sees it: one that ended the connection is ConnectionLost,

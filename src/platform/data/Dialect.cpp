@@ -59,8 +59,9 @@ const Dialect& Dialect::forEngine(Engine engine)
         { QStringLiteral("PRAGMA legacy_alter_table = OFF"), QStringLiteral("PRAGMA foreign_keys = ON") },
         QStringLiteral("PRAGMA foreign_key_check"),
         QStringLiteral("PRAGMA foreign_keys"),
-        // The statement time-out and the lock wait are the program's own (Database).
-        QStringList(),
+        // The statement time-out and the lock wait are the program's own (Database). 512 MB of
+        // cache holds a million titles' rebuild: it upgrades in two thirds of the time.
+        { QStringLiteral("PRAGMA cache_size = -524288") },
         QString(),
         QString(),
         QString(),

@@ -96,9 +96,11 @@ struct Dialect {
     QStringList rebuildEnd;
     QString referencesCheck;
     QString referencesEnforcedQuery;
-    // A schema upgrade runs without the clerk's time-outs: the session statements that lift
-    // them (the engine's own limits; SQLite has none but the program's).
-    QStringList liftTimeouts;
+    // The session of a schema upgrade, which runs without the clerk's time-outs: the
+    // statements that lift the engine's own (SQLite has none but the program's), and on SQLite a
+    // page cache that keeps the pages of the tables it makes again until its commit, instead of
+    // writing them out and back in the middle of it. The clerk's session comes back after.
+    QStringList upgradeSession;
     // One bound parameter, the server process of a connection (backendQuery): true while it
     // waits for a lock another session holds. Empty where the program sees the waits itself.
     QString backendQuery;
