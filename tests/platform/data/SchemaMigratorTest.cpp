@@ -258,6 +258,46 @@ TEST_F(SchemaMigratorTest, AStepThatRebuildsATableIsRefusedWholeWhenItBreaksARef
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CLIENTE_TESTE'")).toInt(), 1);
 }
 
+// A failed upgrade is told in words of the engine: a file database has no server. Each says
+// what the clerk can do and that nothing was lost.
+TEST(UpgradeFailureText, SpeaksOfTheFileOnSqliteAndOfTheServerOnPostgres)
+{
+    struct Case {
+        platform::Engine engine;
+        QString code;
+        QString says;
+    };
+    const QString file = QStringLiteral("arquivo do banco de dados");
+    const QString server = QStringLiteral("servidor do banco de dados");
+    const Case cases[] = {
+        {platform::Engine::Sqlite, QStringLiteral("13"), QStringLiteral("Libere espaço nesse disco")},
+        {platform::Engine::Sqlite, QStringLiteral("8"), QStringLiteral("não permite gravação")},
+        {platform::Engine::Sqlite, QStringLiteral("1032"), QStringLiteral("não permite gravação")}, // READONLY_DBMOVED
+        {platform::Engine::Sqlite, QStringLiteral("5"), QStringLiteral("bloqueado por outro programa")},
+        {platform::Engine::Sqlite, QStringLiteral("11"), QStringLiteral("(código 11)")},
+        {platform::Engine::Sqlite, QStringLiteral("1"), QStringLiteral("(código 1)")},
+        {platform::Engine::Postgres, QStringLiteral("53100"), QStringLiteral("disco do servidor")},
+        {platform::Engine::Postgres, QStringLiteral("42501"), QStringLiteral("não permite que este usuário altere")},
+        {platform::Engine::Postgres, QStringLiteral("08006"), QStringLiteral("Verifique a rede e o servidor")},
+        {platform::Engine::Postgres, QStringLiteral("40P01"), QStringLiteral("Outra estação de trabalho")},
+        {platform::Engine::Postgres, QStringLiteral("42P01"), QStringLiteral("(código 42P01)")},
+    };
+    for (const Case& c : cases) {
+        const QString text = DatabaseError(c.code, QStringLiteral("driver"), QStringLiteral("engine's own words")).upgradeText(c.engine);
+        SCOPED_TRACE(c.code.toStdString() + ": " + text.toStdString());
+        EXPECT_TRUE(text.contains(c.says));
+        EXPECT_TRUE(text.contains(c.engine == platform::Engine::Sqlite ? file : server));
+        EXPECT_EQ(text.contains(QStringLiteral("servidor")), c.engine == platform::Engine::Postgres);
+        EXPECT_TRUE(text.contains(QStringLiteral("Nada se perdeu")));
+        EXPECT_FALSE(text.contains(QStringLiteral("engine's own words")));
+        EXPECT_FALSE(text.contains(QStringLiteral("em uso em outra estação")));
+    }
+    const DatabaseError lostAtCommit = DatabaseError(QString(), QStringLiteral("driver"), QStringLiteral("gone"))
+                                           .as(platform::DatabaseFailure::OutcomeUnknown);
+    EXPECT_TRUE(lostAtCommit.upgradeText(platform::Engine::Postgres).contains(QStringLiteral("continua de onde parou")));
+    EXPECT_EQ(DatabaseError::usage(QStringLiteral("Recusada.")).upgradeText(platform::Engine::Sqlite), QStringLiteral("Recusada."));
+}
+
 TEST(SchemaSteps, RepeatedVersionsAreRejected)
 {
     testing_support::TestDatabase database;
