@@ -189,8 +189,9 @@ TEST_F(UpgradeWindowTest, NoWindowShowsWhenThereIsNothingToUpgrade)
     ASSERT_TRUE(application.start());
     EXPECT_FALSE(watch.shown);
     EXPECT_TRUE(application.loginWindow()->isVisible());
-    if (m_database.settings().driver == u"QSQLITE"_s)
+    if (m_database.settings().driver == u"QSQLITE"_s) {
         EXPECT_FALSE(QFile::exists(m_database.settings().database + u"-upgrade.lock"_s)) << "the gate let go";
+    }
 }
 
 // Another workstation holds a row the step changes: the window says that the upgrade waits for
