@@ -188,7 +188,8 @@ TEST_F(SchemaMigratorTest, AStepWaitsForAnotherWorkstationsLockAndSaysSo)
                         }});
     testing_support::HeldRow held(m_database, QStringLiteral("CLIENTE_TESTE"), QStringLiteral("ID_CLIENTE_TESTE"), key);
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        // Past the clerk's lock wait (half the time-out), and long enough to be seen waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         held.release();
     });
     HeardProgress progress;
@@ -207,14 +208,13 @@ TEST_F(SchemaMigratorTest, AStepWaitsForAnotherWorkstationsLockAndSaysSo)
     EXPECT_EQ(heard.first(), QStringLiteral("step 1/2")) << heard.join(u',').toStdString();
 }
 
-// A step that rebuilds a table runs with the references unchecked, and checks them whole before
-// it commits: one it broke refuses the whole step; the connection checks references again
-// after, and a rebuild outside such a step is refused.
+// A step that rebuilds a table runs with the references unchecked (SQLite), and checks them
+// whole before it commits: one it broke refuses the whole step, as the server refuses it at once;
+// the connection checks references again after, and a rebuild outside such a step is refused.
 TEST_F(SchemaMigratorTest, AStepThatRebuildsATableIsRefusedWholeWhenItBreaksAReference)
 {
     const platform::Dialect& dialect = db().dialect();
-    if (dialect.rebuildTable.isEmpty())
-        GTEST_SKIP() << "the server changes a table's definition in place";
+    const bool rebuilds = !dialect.rebuildTable.isEmpty();
     SchemaSteps withOrders = steps();
     withOrders.push_back({3, QStringLiteral("orders"), [](SchemaWriter& w) {
                               w.createTable(TableDef(QStringLiteral("PEDIDO_TESTE"))
@@ -226,8 +226,9 @@ TEST_F(SchemaMigratorTest, AStepThatRebuildsATableIsRefusedWholeWhenItBreaksARef
     const qint64 customer = db().insert(QStringLiteral("CLIENTE_TESTE"), QStringLiteral("ID_CLIENTE_TESTE"),
         {{QStringLiteral("Nome"), QStringLiteral("Usinagem")}});
     db().insert(QStringLiteral("PEDIDO_TESTE"), QStringLiteral("ID_PEDIDO_TESTE"), {{QStringLiteral("ID_CLIENTE_TESTE"), customer}});
-    const auto rebuildCustomers = [](SchemaWriter& w) {
-        w.rebuildTable(QStringLiteral("CLIENTE_TESTE"), w.storedTableSql(QStringLiteral("CLIENTE_TESTE")));
+    const auto rebuildCustomers = [rebuilds](SchemaWriter& w) {
+        if (rebuilds)
+            w.rebuildTable(QStringLiteral("CLIENTE_TESTE"), w.storedTableSql(QStringLiteral("CLIENTE_TESTE")));
     };
 
     SchemaSteps breaking = withOrders;
@@ -240,13 +241,18 @@ TEST_F(SchemaMigratorTest, AStepThatRebuildsATableIsRefusedWholeWhenItBreaksARef
         SchemaMigrator(db(), breaking).migrate();
         ADD_FAILURE() << "a step that broke a reference was committed";
     } catch (const DatabaseError& error) {
-        EXPECT_EQ(error.failure(), platform::DatabaseFailure::Refusal);
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("PEDIDO_TESTE"))) << error.what();
+        if (rebuilds) {
+            EXPECT_EQ(error.failure(), platform::DatabaseFailure::Refusal);
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("PEDIDO_TESTE"))) << error.what();
+        } else {
+            EXPECT_EQ(error.failure(), platform::DatabaseFailure::StillReferenced) << error.what();
+        }
     }
     EXPECT_EQ(SchemaMigrator(db(), breaking).currentVersion(), 3);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTE_TESTE")).toInt(), 1);
+    if (!rebuilds)
+        return;
     EXPECT_EQ(db().scalar(dialect.referencesEnforcedQuery).toInt(), 1) << "references checked again";
-
     SchemaSteps unflagged = withOrders;
     unflagged.push_back({4, QStringLiteral("rebuilds unannounced"), rebuildCustomers});
     EXPECT_THROW(SchemaMigrator(db(), unflagged).migrate(), DatabaseError);
