@@ -37,8 +37,11 @@ void append(std::vector<T>& all, std::vector<T> more)
 
 void createTables(platform::SchemaWriter& writer)
 {
-    for (const platform::TableDef& table : allTables())
-        writer.createTable(table);
+    const std::vector<platform::TableDef> tables = allTables();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        writer.tableStarted(int(i) + 1, int(tables.size()), tables[i].name());
+        writer.createTable(tables[i]);
+    }
     sales::createSalesLineNumberIndexes(writer);
     purchasing::createPurchasingLineNumberIndexes(writer);
 }
@@ -273,8 +276,11 @@ void boundIndexedTexts(platform::SchemaWriter& writer)
 // triggers kept, and its next key above the highest kept.
 void giveKeysOnce(platform::SchemaWriter& writer)
 {
-    for (const platform::TableDef& table : allTables())
-        (void)writer.giveKeysOnce(table);
+    const std::vector<platform::TableDef> tables = allTables();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        writer.tableStarted(int(i) + 1, int(tables.size()), tables[i].name());
+        (void)writer.giveKeysOnce(tables[i]);
+    }
 }
 
 void seedRows(platform::Database& db, const QString& referenceFolder)
@@ -348,7 +354,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {15, QStringLiteral("trigram indexes of the text after the first letter of trade names and item descriptions"), &createInnerTrigramIndexes},
         {16, QStringLiteral("indexes of the letter pairs of the text after the first letter of trade names and item descriptions"), &createLetterPairIndexes},
         {17, QStringLiteral("production postings that know their movements are tied to them"), &production::addPostingMovementsTie},
-        {18, QStringLiteral("keys never given twice"), &giveKeysOnce},
+        {18, QStringLiteral("keys never given twice"), &giveKeysOnce, true},
     };
 }
 

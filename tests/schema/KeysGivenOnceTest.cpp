@@ -2,6 +2,7 @@
 // table deleted, the next row takes a higher key, in every keyed table, in a new database and in
 // one made by the schema before (where SQLite gave that key again), whose rows, keys, indexes,
 // triggers and views the upgrade keeps.
+#include "OlderSchema.h"
 #include "TestDatabase.h"
 
 #include "platform/data/DatabaseError.h"
@@ -21,8 +22,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The schema version before keys were given once.
-constexpr int kBeforeKeysGivenOnce = 17;
+using testing_support::kBeforeKeysGivenOnce;
 
 class KeysGivenOnce : public ::testing::Test {
 protected:
@@ -193,19 +193,10 @@ TEST_F(KeysGivenOnce, ANewDatabaseNeverGivesTheKeyOfADeletedLastRowAgain)
 // key, index, trigger and view, and from then on no key is given again.
 TEST_F(KeysGivenOnce, AnUpgradedDatabaseKeepsEveryRowAndNeverGivesAKeyAgain)
 {
-    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(kBeforeKeysGivenOnce);
+    testing_support::migrateAsBeforeKeysGivenOnce(db());
     const platform::Dialect& dialect = db().dialect();
     const bool olderKeysReused = !dialect.reusingKeyColumnType.isEmpty();
     if (olderKeysReused) {
-        // The tables as the schema before declared their keys.
-        platform::Transaction older(db());
-        platform::SchemaWriter writer(db());
-        for (const platform::TableDef& table : schema::allTables()) {
-            QString sql = writer.storedTableSql(table.name());
-            ASSERT_TRUE(sql.contains(dialect.keyColumnType)) << table.name().toStdString();
-            writer.rebuildTable(table.name(), sql.replace(dialect.keyColumnType, dialect.reusingKeyColumnType));
-        }
-        older.commit();
         // What the upgrade mends: there the key of a deleted last row was given again.
         const platform::TableDef& centres = declared(u"CCUSTO"_s);
         const qint64 deleted = insertRow(centres);
@@ -228,6 +219,8 @@ TEST_F(KeysGivenOnce, AnUpgradedDatabaseKeepsEveryRowAndNeverGivesAKeyAgain)
         for (const platform::TableDef& table : schema::allTables())
             EXPECT_TRUE(writer.storedTableSql(table.name()).contains(dialect.keyColumnType)) << table.name().toStdString();
         EXPECT_FALSE(db().select(u"PRAGMA foreign_key_check"_s).next()) << "every reference still names a row";
+        EXPECT_EQ(db().scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+        EXPECT_EQ(db().scalar(dialect.referencesEnforcedQuery).toInt(), 1) << "the connection checks references again";
     }
     // Every row stands as it was made before the upgrade: the highest key of each table is one
     // kept by it.

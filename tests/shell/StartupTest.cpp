@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "platform/data/SchemaMigrator.h"
 #include "platform/data/SchemaWriter.h"
 #include "shell/Startup.h"
 #include "common/StartupError.h"
@@ -59,6 +60,61 @@ TEST_F(StartupTest, OpensTheConfiguredDatabaseAndReadsTheServerDate)
     // A second start finds the schema in place.
     session.reset();
     EXPECT_NO_THROW(shell::startSession(m_program.path(), sampleSchema));
+}
+
+// A step that fails leaves the database at the version before it, with every row, and the clerk
+// reads why in words of the engine (a file database has no server) and what to do.
+TEST_F(StartupTest, AFailedUpgradeIsToldInWordsOfTheEngineAndLeavesTheOlderVersionWhole)
+{
+    writeConfig(configFor(m_database.settings()));
+    (void)shell::startSession(m_program.path(), sampleSchema);
+    const bool sqlite = m_database.settings().driver == QLatin1String("QSQLITE");
+    // The database the configuration names: on SQLite the file in the program folder.
+    platform::ConnectionSettings configured = m_database.settings();
+    if (sqlite)
+        configured.database = QDir(m_program.path()).filePath(QStringLiteral("empresa.db"));
+    const std::unique_ptr<platform::Database> db = platform::Database::open(configured);
+    db->insert(QStringLiteral("AMOSTRA"), QStringLiteral("ID_AMOSTRA"), {});
+    struct Failing {
+        const char* name;
+        std::function<void(platform::SchemaWriter&)> step;
+        QString says;
+    };
+    std::vector<Failing> failing {
+        {"a statement the engine refuses", [](platform::SchemaWriter& w) { w.execute(QStringLiteral("SELECT * FROM TABELA_INEXISTENTE")); },
+            sqlite ? QStringLiteral("Não foi possível ler ou gravar o arquivo do banco de dados")
+                   : QStringLiteral("O servidor do banco de dados recusou a atualização")},
+    };
+    if (sqlite) {
+        // The file may not grow by a page more, as on a full disk.
+        failing.push_back({"a full disk", [](platform::SchemaWriter& w) {
+                               const qint64 pages = w.database().scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+                               w.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+                               w.execute(QStringLiteral("CREATE TABLE GRANDE AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                                        "WHERE x < 100000) SELECT x, printf('%0100d', x) AS t FROM n"));
+                           },
+            QStringLiteral("Não há espaço no disco onde fica o arquivo do banco de dados")});
+    }
+    for (const Failing& f : failing) {
+        SCOPED_TRACE(f.name);
+        platform::SchemaSteps schema = sampleSchema;
+        schema.push_back({2, QStringLiteral("half done"), [&f](platform::SchemaWriter& w) {
+                              w.createTable(platform::TableDef(QStringLiteral("METADE")).key(QStringLiteral("ID_METADE")));
+                              f.step(w);
+                          }});
+        try {
+            (void)shell::startSession(m_program.path(), schema);
+            ADD_FAILURE() << "the failed upgrade started a session";
+        } catch (const StartupError& error) {
+            EXPECT_TRUE(error.text().startsWith(QStringLiteral("Não foi possível atualizar a estrutura do banco de dados.\n\n")));
+            EXPECT_TRUE(error.text().contains(f.says)) << error.text().toStdString();
+            EXPECT_TRUE(error.text().contains(QStringLiteral("Nada se perdeu"))) << error.text().toStdString();
+            EXPECT_EQ(error.text().contains(QStringLiteral("servidor")), !sqlite) << error.text().toStdString();
+        }
+        EXPECT_EQ(platform::SchemaMigrator(*db, schema).currentVersion(), 1);
+        EXPECT_FALSE(db->tableExists(QStringLiteral("METADE")));
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM AMOSTRA")).toInt(), 1);
+    }
 }
 
 TEST_F(StartupTest, AConfigurationOnlyInTheWorkingFolderCountsAsMissing)

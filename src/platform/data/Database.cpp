@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -32,6 +33,21 @@ struct Database::TimeoutState {
     std::atomic<bool> interrupted = false; // set from another thread
     // PostgreSQL: the program's own limit on waiting for the server's answer.
     std::shared_ptr<StatementDeadline> deadline;
+    // A schema upgrade's: no limit, and SQLite's lock waits told as they begin and end.
+    bool lifted = false;
+    std::function<void(bool waiting)> waiting;
+    QElapsedTimer waitClock;
+    bool waitTold = false;
+
+    // The statement got what it waited for, and runs or has run.
+    void waitEnded()
+    {
+        if (waitTold) {
+            waitTold = false;
+            if (waiting)
+                waiting(false);
+        }
+    }
 };
 
 namespace {
@@ -40,10 +56,33 @@ QAtomicInteger<quint64> connectionCounter;
 
 int sqliteProgress(void* state)
 {
-    const auto* timeout = static_cast<const Database::TimeoutState*>(state);
+    auto* timeout = static_cast<Database::TimeoutState*>(state);
     if (timeout->interrupted.load(std::memory_order_relaxed))
         return 1;
+    if (timeout->waitTold)
+        timeout->waitEnded();
     return timeout->armed && timeout->clock.elapsed() > timeout->limitMs ? 1 : 0;
+}
+
+// A wait shorter than this goes untold: another workstation's save ends within it.
+constexpr qint64 kTellWaitAfterMs = 300;
+
+// SQLite's busy handler while a schema upgrade runs: waits for as long as another connection
+// holds the file, in short sleeps, and tells the wait once it lasts.
+int sqliteWaitForLock(void* state, int count)
+{
+    auto* timeout = static_cast<Database::TimeoutState*>(state);
+    if (timeout->interrupted.load(std::memory_order_relaxed))
+        return 0;
+    if (count == 0) {
+        timeout->waitClock.start();
+    } else if (!timeout->waitTold && timeout->waitClock.elapsed() >= kTellWaitAfterMs) {
+        timeout->waitTold = true;
+        if (timeout->waiting)
+            timeout->waiting(true);
+    }
+    sqlite3_sleep(count < 20 ? 5 : 50);
+    return 1;
 }
 
 sqlite3* sqliteHandle(const QSqlDatabase& db)
@@ -303,23 +342,62 @@ void Database::startSession()
         m_statements = std::make_shared<StatementCache>(
             [handle](const QString& sql) { return std::make_unique<SqliteStatement>(handle, sql); }, statementsKept);
         executeUnprepared(QStringLiteral("PRAGMA foreign_keys = ON"));
-        executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(settings.sqliteCacheMegabytes, 1)) * 1024));
+        applySessionLimits();
         executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
         const QSqlDatabase connection = m_db;
         m_statements = std::make_shared<StatementCache>(
             [connection, deadline = m_timeout->deadline](const QString& sql) { return std::make_unique<QtStatement>(connection, sql, deadline); },
             statementsKept);
-        executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(settings.statementTimeoutSeconds * 1000));
-        // A row held by another workstation is waited for half the time-out, so that the one
-        // retry of the unit (TransactionRetry) still ends within it.
-        executeUnprepared(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMilliseconds(settings)));
+        applySessionLimits();
         executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
         // Kept statements are planned for the values of each run. A plan made once for any
         // value takes a search's pattern for a selective one: with a trigram index it then
         // reads the whole index for a one-letter search, ten times the work of reading the rows.
         executeUnprepared(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     }
+}
+
+void Database::applySessionLimits()
+{
+    if (m_timeout->lifted) {
+        for (const QString& statement : m_dialect->upgradeSession)
+            executeUnprepared(statement);
+        return;
+    }
+    if (engine() == Engine::Sqlite) {
+        executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024));
+        return;
+    }
+    executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(m_settings.statementTimeoutSeconds * 1000));
+    // A row held by another workstation is waited for half the time-out, so that the one
+    // retry of the unit (TransactionRetry) still ends within it.
+    executeUnprepared(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMilliseconds(m_settings)));
+}
+
+void Database::liftTimeouts(std::function<void(bool waiting)> waiting)
+{
+    m_timeout->lifted = true;
+    m_timeout->waiting = std::move(waiting);
+    m_timeout->limitMs = std::numeric_limits<qint64>::max();
+    if (m_timeout->deadline)
+        m_timeout->deadline->setLifted(true);
+    if (sqlite3* handle = sqliteHandle(m_db))
+        sqlite3_busy_handler(handle, &sqliteWaitForLock, m_timeout.get());
+    applySessionLimits();
+}
+
+void Database::restoreTimeouts()
+{
+    m_timeout->waitEnded();
+    m_timeout->lifted = false;
+    m_timeout->waiting = nullptr;
+    m_timeout->limitMs = qint64(m_settings.statementTimeoutSeconds) * 1000;
+    if (m_timeout->deadline)
+        m_timeout->deadline->setLifted(false);
+    if (sqlite3* handle = sqliteHandle(m_db))
+        sqlite3_busy_timeout(handle, lockWaitMilliseconds(m_settings));
+    applySessionLimits();
 }
 
 Database::~Database()
@@ -371,6 +449,8 @@ void Database::armTimeout()
 void Database::disarmTimeout()
 {
     m_timeout->armed = false;
+    if (m_timeout->waitTold)
+        m_timeout->waitEnded();
 }
 
 StatementCache::Lease Database::run(const QString& sql, const QVariantList& params)

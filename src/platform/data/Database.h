@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -115,6 +116,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class LiftedTimeouts;
     Database(ConnectionSettings settings, const Dialect& dialect, QString connectionName);
     StatementCache::Lease run(const QString& sql, const QVariantList& params);
     // run for values already checked against their columns (NUL included).
@@ -127,6 +129,14 @@ private:
     std::optional<QStringList> columnParameters(const QString& table, const QStringList& columns);
     void armTimeout();
     void disarmTimeout();
+    // For LiftedTimeouts: no statement time-out, and locks waited for as long as they are held,
+    // each wait told (`waiting`, on this connection's thread) once it lasts; then the clerk's
+    // limits again.
+    void liftTimeouts(std::function<void(bool waiting)> waiting);
+    void restoreTimeouts();
+    // The session's limits on a statement and a lock wait, and SQLite's page cache: the
+    // clerk's, or an upgrade's while lifted (Dialect::upgradeSession).
+    void applySessionLimits();
     // The connection's own settings (statement time-out, pragmas), on opening and reopening.
     void startSession();
     // A failure as the connection sees it: one that ended the connection is ConnectionLost,

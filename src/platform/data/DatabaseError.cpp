@@ -224,6 +224,64 @@ QString DatabaseError::sentence(DatabaseFailure failure)
     return QStringLiteral("Erro no banco de dados (código %1). Informe o código ao suporte.");
 }
 
+namespace {
+
+// Why a step of a schema upgrade failed, with what the clerk can do: of the file where there is
+// no server.
+QString upgradeReason(DatabaseFailure failure, Engine engine)
+{
+    const bool file = engine == Engine::Sqlite;
+    switch (failure) {
+    case DatabaseFailure::DiskFull:
+        return file ? QStringLiteral("Não há espaço no disco onde fica o arquivo do banco de dados. Libere espaço nesse disco e abra o "
+                                     "programa de novo.")
+                    : QStringLiteral("O disco do servidor do banco de dados está cheio. Peça ao responsável pelo servidor que libere "
+                                     "espaço e abra o programa de novo.");
+    case DatabaseFailure::ReadOnly:
+        return file ? QStringLiteral("O arquivo do banco de dados, ou a pasta onde ele fica, não permite gravação. Peça ao suporte que "
+                                     "libere a gravação do arquivo e da pasta e abra o programa de novo.")
+                    : QStringLiteral("O servidor do banco de dados não permite que este usuário altere a estrutura do banco de dados. "
+                                     "Peça essa permissão ao responsável pelo servidor e abra o programa de novo.");
+    case DatabaseFailure::RecordInUse:
+    case DatabaseFailure::Conflict:
+        return file ? QStringLiteral("O arquivo do banco de dados está bloqueado por outro programa. Feche os programas que usam o "
+                                     "arquivo e abra este programa de novo.")
+                    : QStringLiteral("Outra estação de trabalho usava o que a atualização precisava alterar, e o servidor do banco de "
+                                     "dados interrompeu a atualização. Abra o programa de novo; se voltar a acontecer, feche o "
+                                     "programa nas outras estações antes.");
+    case DatabaseFailure::TimedOut:
+        return file ? QStringLiteral("A atualização foi interrompida antes do fim. Abra o programa de novo.")
+                    : QStringLiteral("O servidor do banco de dados interrompeu a atualização antes do fim. Abra o programa de novo.");
+    case DatabaseFailure::ConnectionLost:
+    case DatabaseFailure::ServerUnreachable:
+        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida durante a atualização. Verifique a rede e o "
+                              "servidor e abra o programa de novo.");
+    default:
+        break;
+    }
+    return file ? QStringLiteral("Não foi possível ler ou gravar o arquivo do banco de dados (código %1). Informe o código ao suporte.")
+                : QStringLiteral("O servidor do banco de dados recusou a atualização (código %1). Informe o código ao suporte.");
+}
+
+} // namespace
+
+QString DatabaseError::upgradeText(Engine engine) const
+{
+    if (m_failure == DatabaseFailure::Refusal)
+        return reason();
+    qWarning().noquote() << "schema upgrade failure" << m_nativeCode << ":" << m_databaseText.section(QLatin1Char('\n'), 0, 1).simplified()
+                         << "|" << m_driverText;
+    if (m_failure == DatabaseFailure::OutcomeUnknown)
+        return QStringLiteral("A conexão com o servidor do banco de dados foi perdida enquanto uma etapa da atualização era concluída. "
+                              "Abra o programa de novo: a atualização continua de onde parou, sem nada perdido.");
+    QString reason = upgradeReason(m_failure, engine);
+    if (reason.contains(QLatin1String("%1")))
+        reason = reason.arg(m_nativeCode.isEmpty() ? QStringLiteral("desconhecido") : m_nativeCode);
+    return reason
+        + QStringLiteral("\n\nNada se perdeu: a etapa interrompida foi desfeita por inteiro, e a atualização continua de onde parou "
+                         "quando o programa for aberto de novo.");
+}
+
 bool DatabaseError::tellsOutcomeUnknown(const QString& text)
 {
     return text.contains(sentence(DatabaseFailure::OutcomeUnknown)) || text.contains(sentence(DatabaseFailure::OutcomeStillUnknown));

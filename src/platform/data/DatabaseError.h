@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/Dialect.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +62,10 @@ public:
 
     // The sentence of each kind (a Duplicate's without a field, Other's without a code).
     static QString sentence(DatabaseFailure failure);
+    // What the clerk reads when a schema upgrade failed for this reason, in words that fit the
+    // engine (a file database has no server), with what the clerk can do, and that nothing is
+    // lost: the step that failed was undone whole.
+    QString upgradeText(Engine engine) const;
     // Whether a text shown to the clerk is the unknown outcome of a save (or its outcome still
     // unknown), which no window may follow or precede with "nothing was changed".
     static bool tellsOutcomeUnknown(const QString& text);

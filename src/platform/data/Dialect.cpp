@@ -47,13 +47,25 @@ const Dialect& Dialect::forEngine(Engine engine)
         // (no sql) come back with the table.
         QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND upper(tbl_name) = ? "
                        "AND sql IS NOT NULL ORDER BY type, rowid"),
-        // The rows wait in a temporary copy while the table is dropped and made again: dropping it
-        // deletes its rows, which the foreign keys naming it count as gone until the same keys
-        // are inserted again (deferred to the commit meanwhile). The copy keeps each value as it
-        // was stored: its columns take the affinity of the table's.
-        { QStringLiteral("PRAGMA defer_foreign_keys = ON"), QStringLiteral("DROP TABLE IF EXISTS temp.%1_KEPT"),
-          QStringLiteral("CREATE TEMP TABLE %1_KEPT AS SELECT * FROM %1"), QStringLiteral("DROP TABLE %1"), QStringLiteral("%2"),
-          QStringLiteral("INSERT INTO %1 SELECT * FROM temp.%1_KEPT"), QStringLiteral("DROP TABLE temp.%1_KEPT") },
+        // SQLite's procedure for changing a table's definition: the new table under another name,
+        // the rows copied (each value as stored: the columns are the same), the old table
+        // dropped, the new one renamed. The rename runs the older way, which touches nothing but
+        // the table's own name: the views reading the table, gone for that instant, would
+        // otherwise refuse it, and they read the new table as they stand.
+        { QStringLiteral("%2"), QStringLiteral("INSERT INTO %3 SELECT * FROM %1"), QStringLiteral("DROP TABLE %1"),
+          QStringLiteral("PRAGMA legacy_alter_table = ON"), QStringLiteral("ALTER TABLE %3 RENAME TO %1"),
+          QStringLiteral("PRAGMA legacy_alter_table = OFF") },
+        { QStringLiteral("PRAGMA foreign_keys = OFF") },
+        { QStringLiteral("PRAGMA legacy_alter_table = OFF"), QStringLiteral("PRAGMA foreign_keys = ON") },
+        QStringLiteral("PRAGMA foreign_key_check"),
+        QStringLiteral("PRAGMA foreign_keys"),
+        // The statement time-out and the lock wait are the program's own (Database). 512 MB of
+        // cache holds a million titles' rebuild: it upgrades in two thirds of the time.
+        { QStringLiteral("PRAGMA cache_size = -524288") },
+        QString(),
+        QString(),
+        QString(),
+        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -99,6 +111,18 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QString(),
         QStringList(),
+        QStringList(),
+        QStringList(),
+        QString(),
+        QString(),
+        // 0: no limit. Locks are waited for as long as another session holds them; a watcher
+        // on a connection of its own tells the wait (lockWaitQuery).
+        { QStringLiteral("SET statement_timeout = 0"), QStringLiteral("SET lock_timeout = 0") },
+        QStringLiteral("SELECT pg_backend_pid()"),
+        QStringLiteral("SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)"),
+        // A session lock of the database: it goes with the connection, whatever ends it.
+        QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS BIGINT))"),
+        QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT))"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

@@ -82,10 +82,34 @@ struct Dialect {
     // that makes them again. Empty where reusingKeyColumnType is.
     QString tableDefinitionQuery;
     QString tableDependentsQuery;
-    // Replaces a table with the CREATE TABLE statement %2 of the same name and columns, keeping
-    // every row with its key: %1 the table. The table's indexes and triggers are gone after it.
-    // Foreign keys that name the table are checked at the commit, when the rows are back.
+    // Replaces a table with one of the same name and columns made by the CREATE TABLE statement
+    // %2, which names it %3, keeping every row with its key: %1 the table. The table's indexes
+    // and triggers are gone after it; the views that read it stand. Runs in a step that
+    // rebuilds tables (SchemaStep::rebuildsTables), between rebuildStart and rebuildEnd.
     QStringList rebuildTable;
+    // Around a step that rebuilds tables, outside its transaction: SQLite's own procedure for
+    // changing a table's definition turns the references off first (dropping a table they
+    // check would delete its rows one by one, checking every reference to each), and on again
+    // after. referencesCheck runs before the step commits: each row it gives is a reference to
+    // a row that does not exist. referencesEnforcedQuery: 1 while references are checked.
+    QStringList rebuildStart;
+    QStringList rebuildEnd;
+    QString referencesCheck;
+    QString referencesEnforcedQuery;
+    // The session of a schema upgrade, which runs without the clerk's time-outs: the
+    // statements that lift the engine's own (SQLite has none but the program's), and on SQLite a
+    // page cache that keeps the pages of the tables it makes again until its commit, instead of
+    // writing them out and back in the middle of it. The clerk's session comes back after.
+    QStringList upgradeSession;
+    // One bound parameter, the server process of a connection (backendQuery): true while it
+    // waits for a lock another session holds. Empty where the program sees the waits itself.
+    QString backendQuery;
+    QString lockWaitQuery;
+    // One bound parameter, a key: takes (true) or fails to take (false) the server's lock one
+    // start of the program holds while it upgrades the database, and lets it go. Empty where
+    // there is no server: a lock file beside the database file does the same.
+    QString upgradeLockTake;
+    QString upgradeLockRelease;
     static const Dialect& forEngine(Engine engine);
 };
 

@@ -2,9 +2,13 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/LiftedTimeouts.h"
+#include "platform/data/SchemaProgress.h"
 #include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+
+#include <QDebug>
 
 #include <algorithm>
 
@@ -46,34 +50,102 @@ int SchemaMigrator::currentVersion()
     return version.isNull() ? 0 : version.toInt();
 }
 
-int SchemaMigrator::migrate(int target)
+std::vector<const SchemaStep*> SchemaMigrator::stepsAbove(int current, int target) const
 {
     if (target <= 0)
         target = latestVersion();
-    ensureVersionTable();
+    std::vector<const SchemaStep*> steps;
+    for (const SchemaStep& step : m_steps) {
+        if (step.version > current && step.version <= target)
+            steps.push_back(&step);
+    }
+    return steps;
+}
+
+int SchemaMigrator::versionToUpgrade()
+{
     const int current = currentVersion();
     if (current > latestVersion())
         throw DatabaseError::usage(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
                                                   "programa (%2). Atualize o programa.")
                                        .arg(current)
                                        .arg(latestVersion()));
-    int applied = 0;
-    for (const SchemaStep& step : m_steps) {
-        if (step.version <= current || step.version > target)
-            continue;
-        TransactionRetry::run(m_db, [&] {
-            Transaction transaction(m_db);
-            SchemaWriter writer(m_db);
-            step.apply(writer);
-            // The version row's key makes a second workstation upgrading at the same time fail
-            // instead of applying the step twice.
-            m_db.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, DESCRIPTION, APPLIED_ON) VALUES (?, ?, ?)"),
-                {step.version, step.description.left(200), QDate::currentDate()});
-            transaction.commit();
-        });
-        ++applied;
+    return current;
+}
+
+int SchemaMigrator::pendingSteps(int target)
+{
+    return int(stepsAbove(versionToUpgrade(), target).size());
+}
+
+int SchemaMigrator::migrate(int target)
+{
+    ensureVersionTable();
+    const std::vector<const SchemaStep*> steps = stepsAbove(versionToUpgrade(), target);
+    if (steps.empty())
+        return 0;
+    const LiftedTimeouts lifted(m_db, m_progress);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (m_progress)
+            m_progress->stepStarted(int(i) + 1, int(steps.size()));
+        apply(*steps[i]);
     }
-    return applied;
+    return int(steps.size());
+}
+
+// A step that rebuilds tables runs with the references unchecked from before its transaction
+// begins (SQLite ignores the switch inside one) until after it ends, whatever ended it; the
+// session the clerk goes on with checks them again.
+void SchemaMigrator::apply(const SchemaStep& step)
+{
+    const Dialect& dialect = m_db.dialect();
+    if (!step.rebuildsTables || dialect.rebuildStart.isEmpty()) {
+        commitStep(step);
+        return;
+    }
+    try {
+        for (const QString& statement : dialect.rebuildStart)
+            m_db.executeUnprepared(statement);
+        commitStep(step);
+    } catch (...) {
+        try {
+            for (const QString& statement : dialect.rebuildEnd)
+                m_db.executeUnprepared(statement);
+        } catch (const DatabaseError& error) {
+            qWarning().noquote() << "the references could not be checked again after a failed step:" << error.reason();
+        }
+        throw;
+    }
+    for (const QString& statement : dialect.rebuildEnd)
+        m_db.executeUnprepared(statement);
+}
+
+void SchemaMigrator::commitStep(const SchemaStep& step)
+{
+    const Dialect& dialect = m_db.dialect();
+    const bool checkReferences = step.rebuildsTables && !dialect.referencesCheck.isEmpty();
+    TransactionRetry::run(m_db, [&] {
+        Transaction transaction(m_db);
+        SchemaWriter writer(m_db, m_progress);
+        step.apply(writer);
+        if (checkReferences) {
+            if (m_progress)
+                m_progress->statementStarting(dialect.referencesCheck);
+            // One row per reference to a row that does not exist: the step is refused whole.
+            Query broken = m_db.select(dialect.referencesCheck);
+            if (broken.next())
+                throw DatabaseError::usage(QStringLiteral("A atualização deixaria registros de %1 que se referem a registros de %2 "
+                                                          "que não existem; nada foi alterado. Avise o suporte.")
+                                               .arg(broken.textAt(0), broken.textAt(2)));
+        }
+        // The version row's key makes a second workstation upgrading at the same time fail
+        // instead of applying the step twice.
+        m_db.execute(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, DESCRIPTION, APPLIED_ON) VALUES (?, ?, ?)"),
+            {step.version, step.description.left(200), QDate::currentDate()});
+        if (m_progress)
+            m_progress->statementStarting(QStringLiteral("COMMIT"));
+        transaction.commit();
+    });
 }
 
 } // namespace platform

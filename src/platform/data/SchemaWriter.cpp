@@ -1,6 +1,7 @@
 #include "platform/data/SchemaWriter.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/SchemaProgress.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 
@@ -9,9 +10,16 @@
 
 namespace platform {
 
-SchemaWriter::SchemaWriter(Database& db)
+SchemaWriter::SchemaWriter(Database& db, SchemaProgress* progress)
     : m_db(db)
+    , m_progress(progress)
 {
+}
+
+void SchemaWriter::tableStarted(int table, int tables, const QString& name)
+{
+    if (m_progress)
+        m_progress->tableStarted(table, tables, name);
 }
 
 QString SchemaWriter::columnSql(const ColumnDef& column) const
@@ -218,16 +226,30 @@ void SchemaWriter::rebuildTable(const QString& table, const QString& createSql)
     const Dialect& dialect = m_db.dialect();
     if (dialect.rebuildTable.isEmpty())
         throw DatabaseError::usage(QStringLiteral("Este banco não refaz tabelas"));
+    // With the references checked, dropping the table would delete its rows one by one and
+    // check every reference to each: the step that rebuilds must say so (SchemaStep).
+    if (!dialect.referencesEnforcedQuery.isEmpty() && m_db.scalar(dialect.referencesEnforcedQuery).toInt() != 0)
+        throw DatabaseError::usage(QStringLiteral("A tabela %1 só pode ser refeita numa etapa que refaz tabelas").arg(table));
+    const QString name = checkedIdentifier(table);
+    const QString rebuilt = name + QStringLiteral("_REBUILT");
+    // The statement names the table as it was made (plain or quoted, a rename quotes it).
+    const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"%1\"|`%1`|\\[%1\\]|%1)(?=[\\s(])").arg(name),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch named = head.match(createSql);
+    if (!named.hasMatch())
+        throw DatabaseError::usage(QStringLiteral("O comando que refaz a tabela %1 não a cria").arg(table));
+    QString newTable = createSql;
+    newTable.replace(named.capturedStart(1), named.capturedLength(1), rebuilt);
     QStringList dependents;
     {
-        Query rows = m_db.select(dialect.tableDependentsQuery, {checkedIdentifier(table).toUpper()});
+        Query rows = m_db.select(dialect.tableDependentsQuery, {name.toUpper()});
         while (rows.next())
             dependents << rows.textAt(0);
     }
-    // Filled in by name, the statement last: not every step holds both, and the statement's own
+    // Filled in by name, the statement last: not every step holds each, and the statement's own
     // text is never read for markers.
     for (QString statement : dialect.rebuildTable)
-        execute(statement.replace(QStringLiteral("%1"), checkedIdentifier(table)).replace(QStringLiteral("%2"), createSql));
+        execute(statement.replace(QStringLiteral("%1"), name).replace(QStringLiteral("%3"), rebuilt).replace(QStringLiteral("%2"), newTable));
     for (const QString& dependent : dependents)
         execute(dependent);
 }
@@ -269,6 +291,8 @@ void SchemaWriter::dropView(const QString& name)
 
 void SchemaWriter::execute(const QString& ddl)
 {
+    if (m_progress)
+        m_progress->statementStarting(ddl);
     m_db.executeUnprepared(ddl);
 }
 

@@ -10,13 +10,18 @@
 
 namespace platform {
 
+class SchemaProgress;
+
 // Turns table, index and view declarations into the engine's DDL. Used by the schema
 // steps; every statement runs in the step's transaction.
 class SchemaWriter {
 public:
-    explicit SchemaWriter(Database& db);
+    // `progress` (may be null) hears each statement before it goes.
+    explicit SchemaWriter(Database& db, SchemaProgress* progress = nullptr);
 
     Database& database() { return m_db; }
+    // A step that works table by table tells which one it begins (from 1), for the clerk.
+    void tableStarted(int table, int tables, const QString& name);
 
     // CREATE TABLE with its keys and defaults, then its indexes.
     void createTable(const TableDef& table);
@@ -53,7 +58,8 @@ public:
     bool giveKeysOnce(const TableDef& table);
     // Replaces the table with the CREATE TABLE statement given, of the same name and the same
     // columns in the same order, keeping every row with its key and making its indexes and
-    // triggers again. Views that read it stand as they were.
+    // triggers again. Views that read it stand as they were. Only in a step that rebuilds
+    // tables (SchemaStep::rebuildsTables): elsewhere it is refused.
     void rebuildTable(const QString& table, const QString& createSql);
     // The CREATE TABLE statement the engine keeps for the table; empty where it keeps none.
     QString storedTableSql(const QString& table);
@@ -70,6 +76,7 @@ private:
     [[nodiscard]] bool textSearchAvailable();
 
     Database& m_db;
+    SchemaProgress* m_progress;
     std::optional<bool> m_textSearchAvailable;
 };
 

@@ -63,6 +63,8 @@ StatementDeadline::~StatementDeadline()
 StatementDeadline::Watch::Watch(StatementDeadline* deadline, const QSqlDatabase& connection)
     : m_deadline(deadline)
 {
+    if (m_deadline && m_deadline->m_lifted.load())
+        m_deadline = nullptr;
     if (!m_deadline)
         return;
     const int socket = postgresSocket(connection);
@@ -88,6 +90,11 @@ void StatementDeadline::reset()
 {
     const std::lock_guard lock(m_mutex);
     m_expired = false;
+}
+
+void StatementDeadline::setLifted(bool lifted)
+{
+    m_lifted = lifted;
 }
 
 // Each row fetched arms and disarms: neither wakes the watcher unless it sleeps with nothing

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -43,6 +44,9 @@ public:
     [[nodiscard]] bool expired() const;
     // A new connection: nothing given up on it.
     void reset();
+    // A schema upgrade's statements take as long as they need: while lifted, a statement that
+    // starts is not watched.
+    void setLifted(bool lifted);
 
 private:
     void arm(int socket);
@@ -60,6 +64,7 @@ private:
     bool m_stopping = false;
     bool m_idle = false; // the watcher sleeps until a statement is armed
     std::chrono::steady_clock::time_point m_due;
+    std::atomic<bool> m_lifted = false;
 };
 
 // The socket of the libpq connection behind a Qt connection; -1 when there is none.

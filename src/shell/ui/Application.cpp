@@ -9,6 +9,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportLauncher.h"
 #include "shell/ui/ReportMenu.h"
+#include "shell/ui/UpgradeWindow.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -39,7 +40,9 @@ Application::~Application()
 bool Application::start()
 {
     try {
-        m_session = startSession(m_programFolder, m_schema);
+        // Shown only while the database is upgraded, or another start upgrades it.
+        UpgradeWindow upgradeWindow;
+        m_session = startSession(m_programFolder, m_schema, &upgradeWindow);
     } catch (const StartupError& error) {
         QTextStream(stderr) << error.text() << Qt::endl;
         platform::MessageRequest request;

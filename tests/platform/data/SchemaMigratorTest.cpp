@@ -1,12 +1,21 @@
+#include "FaultInjection.h"
 #include "TestDatabase.h"
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
+#include "platform/data/SchemaProgress.h"
 #include "platform/data/SchemaWriter.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using platform::DatabaseError;
 using platform::SchemaMigrator;
@@ -90,6 +99,209 @@ TEST_F(SchemaMigratorTest, ADatabaseNewerThanTheProgramIsRefused)
     SchemaSteps older = steps();
     older.pop_back();
     EXPECT_THROW(SchemaMigrator(db(), older).migrate(), DatabaseError);
+}
+
+// What an upgrade told, from whichever thread told it.
+class HeardProgress : public platform::SchemaProgress {
+public:
+    void stepStarted(int step, int steps) override { note(QStringLiteral("step %1/%2").arg(step).arg(steps)); }
+    void waiting(bool waiting) override { note(waiting ? QStringLiteral("waiting") : QStringLiteral("waited")); }
+    QStringList heard()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_heard;
+    }
+
+private:
+    void note(const QString& what)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_heard << what;
+    }
+    std::mutex m_mutex;
+    QStringList m_heard;
+};
+
+// A connection whose clerk's time-out is 1 s (a lock is waited for half of it).
+std::unique_ptr<platform::Database> withOneSecondTimeOut(const testing_support::TestDatabase& database)
+{
+    platform::ConnectionSettings settings = database.settings();
+    settings.statementTimeoutSeconds = 1;
+    return platform::Database::open(settings);
+}
+
+// A statement that runs about `ms` milliseconds: a counting query sized by the fastest of a few
+// short runs on SQLite (it has no sleep), the server's sleep on PostgreSQL.
+QString statementOf(platform::Database& db, int ms)
+{
+    if (db.engine() == platform::Engine::Postgres)
+        return QStringLiteral("SELECT pg_sleep(%1)").arg(ms / 1000.0);
+    const QString counting = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                                            "SELECT COUNT(*) FROM n");
+    constexpr qint64 kProbe = 300000;
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        (void)db.scalar(counting.arg(kProbe));
+        fastest = std::min(fastest, std::max<qint64>(clock.nsecsElapsed(), 1));
+    }
+    return counting.arg(qint64(double(kProbe) * ms * 1e6 / double(fastest)));
+}
+
+// A step is not a clerk's save: a statement that runs past the clerk's time-out (and on
+// PostgreSQL past the program's own limit on the server's answer, the time-out plus 3 s) goes on
+// to its end; the clerk's limits come back after the upgrade.
+TEST_F(SchemaMigratorTest, AStepLongerThanTheClerksTimeOutCompletes)
+{
+    const std::unique_ptr<platform::Database> connection = withOneSecondTimeOut(m_database);
+    const bool postgres = connection->engine() == platform::Engine::Postgres;
+    const QString slow = statementOf(*connection, postgres ? 4500 : 1800);
+    SchemaSteps slowStep = steps();
+    slowStep.push_back({3, QStringLiteral("slow"), [&](SchemaWriter& w) { (void)w.database().scalar(slow); }});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(SchemaMigrator(*connection, slowStep).migrate(), 3);
+    EXPECT_GT(clock.elapsed(), postgres ? 4000 : 1000) << "the step ran past the time-out";
+    EXPECT_EQ(SchemaMigrator(*connection, slowStep).currentVersion(), 3);
+
+    // The same statement in a clerk's action is stopped at the time-out.
+    try {
+        (void)connection->scalar(postgres ? statementOf(*connection, 1500) : slow);
+        ADD_FAILURE() << "a clerk's statement ran past the time-out";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.failure(), platform::DatabaseFailure::TimedOut) << error.what();
+    }
+}
+
+// Another workstation holds what the step needs past the clerk's lock wait: the step waits for
+// it, says so while it waits, and completes once it is let go.
+TEST_F(SchemaMigratorTest, AStepWaitsForAnotherWorkstationsLockAndSaysSo)
+{
+    const std::unique_ptr<platform::Database> connection = withOneSecondTimeOut(m_database);
+    SchemaMigrator(*connection, steps()).migrate(1);
+    const qint64 key = connection->insert(QStringLiteral("CLIENTE_TESTE"), QStringLiteral("ID_CLIENTE_TESTE"),
+        {{QStringLiteral("Nome"), QStringLiteral("Usinagem")}});
+    SchemaSteps touching = steps();
+    touching.push_back({3, QStringLiteral("touches the held row"), [key](SchemaWriter& w) {
+                            w.database().execute(QStringLiteral("UPDATE CLIENTE_TESTE SET Nome = 'Fundição' WHERE ID_CLIENTE_TESTE = ?"), {key});
+                        }});
+    testing_support::HeldRow held(m_database, QStringLiteral("CLIENTE_TESTE"), QStringLiteral("ID_CLIENTE_TESTE"), key);
+    std::thread releaser([&] {
+        // Past the clerk's lock wait (half the time-out), and long enough to be seen waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        held.release();
+    });
+    HeardProgress progress;
+    SchemaMigrator upgrade(*connection, touching);
+    upgrade.setProgress(&progress);
+    try {
+        EXPECT_EQ(upgrade.migrate(), 2);
+    } catch (const DatabaseError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    releaser.join();
+    EXPECT_EQ(connection->scalar(QStringLiteral("SELECT Nome FROM CLIENTE_TESTE")).toString(), QStringLiteral("Fundição"));
+    const QStringList heard = progress.heard();
+    EXPECT_TRUE(heard.contains(QStringLiteral("waiting"))) << heard.join(u',').toStdString();
+    EXPECT_GT(heard.lastIndexOf(QStringLiteral("waited")), heard.lastIndexOf(QStringLiteral("waiting"))) << heard.join(u',').toStdString();
+    EXPECT_EQ(heard.first(), QStringLiteral("step 1/2")) << heard.join(u',').toStdString();
+}
+
+// A step that rebuilds a table runs with the references unchecked (SQLite), and checks them
+// whole before it commits: one it broke refuses the whole step, as the server refuses it at once;
+// the connection checks references again after, and a rebuild outside such a step is refused.
+TEST_F(SchemaMigratorTest, AStepThatRebuildsATableIsRefusedWholeWhenItBreaksAReference)
+{
+    const platform::Dialect& dialect = db().dialect();
+    const bool rebuilds = !dialect.rebuildTable.isEmpty();
+    SchemaSteps withOrders = steps();
+    withOrders.push_back({3, QStringLiteral("orders"), [](SchemaWriter& w) {
+                              w.createTable(TableDef(QStringLiteral("PEDIDO_TESTE"))
+                                                .key(QStringLiteral("ID_PEDIDO_TESTE"))
+                                                .id(QStringLiteral("ID_CLIENTE_TESTE"), QStringLiteral("CLIENTE_TESTE"),
+                                                    QStringLiteral("ID_CLIENTE_TESTE")));
+                          }});
+    SchemaMigrator(db(), withOrders).migrate();
+    const qint64 customer = db().insert(QStringLiteral("CLIENTE_TESTE"), QStringLiteral("ID_CLIENTE_TESTE"),
+        {{QStringLiteral("Nome"), QStringLiteral("Usinagem")}});
+    db().insert(QStringLiteral("PEDIDO_TESTE"), QStringLiteral("ID_PEDIDO_TESTE"), {{QStringLiteral("ID_CLIENTE_TESTE"), customer}});
+    const auto rebuildCustomers = [rebuilds](SchemaWriter& w) {
+        if (rebuilds)
+            w.rebuildTable(QStringLiteral("CLIENTE_TESTE"), w.storedTableSql(QStringLiteral("CLIENTE_TESTE")));
+    };
+
+    SchemaSteps breaking = withOrders;
+    breaking.push_back({4, QStringLiteral("loses a customer"), [&](SchemaWriter& w) {
+                            rebuildCustomers(w);
+                            w.database().execute(QStringLiteral("DELETE FROM CLIENTE_TESTE"));
+                        },
+        true});
+    try {
+        SchemaMigrator(db(), breaking).migrate();
+        ADD_FAILURE() << "a step that broke a reference was committed";
+    } catch (const DatabaseError& error) {
+        if (rebuilds) {
+            EXPECT_EQ(error.failure(), platform::DatabaseFailure::Refusal);
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("PEDIDO_TESTE"))) << error.what();
+        } else {
+            EXPECT_EQ(error.failure(), platform::DatabaseFailure::StillReferenced) << error.what();
+        }
+    }
+    EXPECT_EQ(SchemaMigrator(db(), breaking).currentVersion(), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTE_TESTE")).toInt(), 1);
+    if (!rebuilds)
+        return;
+    EXPECT_EQ(db().scalar(dialect.referencesEnforcedQuery).toInt(), 1) << "references checked again";
+    SchemaSteps unflagged = withOrders;
+    unflagged.push_back({4, QStringLiteral("rebuilds unannounced"), rebuildCustomers});
+    EXPECT_THROW(SchemaMigrator(db(), unflagged).migrate(), DatabaseError);
+    SchemaSteps keeping = withOrders;
+    keeping.push_back({4, QStringLiteral("rebuilds"), rebuildCustomers, true});
+    EXPECT_EQ(SchemaMigrator(db(), keeping).migrate(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO_TESTE p JOIN CON_CLIENTE_TESTE c ON c.ID_CLIENTE_TESTE = p.ID_CLIENTE_TESTE")).toInt(), 1)
+        << "the row, its key and the view that reads it kept";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CLIENTE_TESTE'")).toInt(), 1);
+}
+
+// A failed upgrade is told in words of the engine: a file database has no server. Each says
+// what the clerk can do and that nothing was lost.
+TEST(UpgradeFailureText, SpeaksOfTheFileOnSqliteAndOfTheServerOnPostgres)
+{
+    struct Case {
+        platform::Engine engine;
+        QString code;
+        QString says;
+    };
+    const QString file = QStringLiteral("arquivo do banco de dados");
+    const QString server = QStringLiteral("servidor do banco de dados");
+    const Case cases[] = {
+        {platform::Engine::Sqlite, QStringLiteral("13"), QStringLiteral("Libere espaço nesse disco")},
+        {platform::Engine::Sqlite, QStringLiteral("8"), QStringLiteral("não permite gravação")},
+        {platform::Engine::Sqlite, QStringLiteral("1032"), QStringLiteral("não permite gravação")}, // READONLY_DBMOVED
+        {platform::Engine::Sqlite, QStringLiteral("5"), QStringLiteral("bloqueado por outro programa")},
+        {platform::Engine::Sqlite, QStringLiteral("11"), QStringLiteral("(código 11)")},
+        {platform::Engine::Sqlite, QStringLiteral("1"), QStringLiteral("(código 1)")},
+        {platform::Engine::Postgres, QStringLiteral("53100"), QStringLiteral("disco do servidor")},
+        {platform::Engine::Postgres, QStringLiteral("42501"), QStringLiteral("não permite que este usuário altere")},
+        {platform::Engine::Postgres, QStringLiteral("08006"), QStringLiteral("Verifique a rede e o servidor")},
+        {platform::Engine::Postgres, QStringLiteral("40P01"), QStringLiteral("Outra estação de trabalho")},
+        {platform::Engine::Postgres, QStringLiteral("42P01"), QStringLiteral("(código 42P01)")},
+    };
+    for (const Case& c : cases) {
+        const QString text = DatabaseError(c.code, QStringLiteral("driver"), QStringLiteral("engine's own words")).upgradeText(c.engine);
+        SCOPED_TRACE(c.code.toStdString() + ": " + text.toStdString());
+        EXPECT_TRUE(text.contains(c.says));
+        EXPECT_TRUE(text.contains(c.engine == platform::Engine::Sqlite ? file : server));
+        EXPECT_EQ(text.contains(QStringLiteral("servidor")), c.engine == platform::Engine::Postgres);
+        EXPECT_TRUE(text.contains(QStringLiteral("Nada se perdeu")));
+        EXPECT_FALSE(text.contains(QStringLiteral("engine's own words")));
+        EXPECT_FALSE(text.contains(QStringLiteral("em uso em outra estação")));
+    }
+    const DatabaseError lostAtCommit = DatabaseError(QString(), QStringLiteral("driver"), QStringLiteral("gone"))
+                                           .as(platform::DatabaseFailure::OutcomeUnknown);
+    EXPECT_TRUE(lostAtCommit.upgradeText(platform::Engine::Postgres).contains(QStringLiteral("continua de onde parou")));
+    EXPECT_EQ(DatabaseError::usage(QStringLiteral("Recusada.")).upgradeText(platform::Engine::Sqlite), QStringLiteral("Recusada."));
 }
 
 TEST(SchemaSteps, RepeatedVersionsAreRejected)

@@ -1,0 +1,138 @@
+#include "shell/ui/UpgradeWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace shell {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* wrappedLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+QProgressBar* progressBar(QWidget* parent, const QString& name)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+} // namespace
+
+UpgradeWindow::UpgradeWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_heading(wrappedLabel(this, u"lbl_Atualizacao"_s))
+    , m_step(wrappedLabel(this, u"lbl_Etapa"_s))
+    , m_steps(progressBar(this, u"bar_Etapas"_s))
+    , m_table(wrappedLabel(this, u"lbl_Tabela"_s))
+    , m_tables(progressBar(this, u"bar_Tabelas"_s))
+    , m_waiting(wrappedLabel(this, u"lbl_Espera"_s))
+{
+    setObjectName(u"UpgradeWindow"_s);
+    setWindowTitle(u"Quintara"_s);
+    // Hidden at its end, never closed: the program goes on to the login.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont bold = m_heading->font();
+    bold.setBold(true);
+    m_heading->setFont(bold);
+    auto* notice = wrappedLabel(this, u"lbl_Aviso"_s);
+    notice->setText(u"Não feche o programa nem desligue o computador até o término."_s);
+    m_waiting->setText(u"Aguardando outra estação de trabalho liberar o banco de dados…"_s);
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_heading, notice, m_step, m_steps, m_table, m_tables, m_waiting })
+        layout->addWidget(widget);
+    layout->addStretch();
+    setMinimumWidth(520);
+}
+
+void UpgradeWindow::showNow()
+{
+    m_waiting->hide();
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void UpgradeWindow::anotherStartUpgrades()
+{
+    m_heading->setText(u"O banco de dados está sendo atualizado por outra inicialização do programa. Aguarde o término."_s);
+    m_step->hide();
+    m_steps->setRange(0, 0); // busy: the other start's steps are not known here
+    m_steps->show();
+    m_table->hide();
+    m_tables->hide();
+    showNow();
+}
+
+void UpgradeWindow::upgradeStarting(int steps, bool creating)
+{
+    m_heading->setText(creating ? u"Criando a estrutura do banco de dados…"_s : u"Atualizando a estrutura do banco de dados…"_s);
+    m_step->setText(u"Etapa 1 de %1"_s.arg(steps));
+    m_step->show();
+    m_steps->setRange(0, steps);
+    m_steps->setValue(0);
+    m_steps->show();
+    m_table->hide();
+    m_tables->hide();
+    showNow();
+}
+
+void UpgradeWindow::upgradeEnded()
+{
+    hide();
+}
+
+void UpgradeWindow::stepStarted(int step, int steps)
+{
+    m_step->setText(u"Etapa %1 de %2"_s.arg(step).arg(steps));
+    m_steps->setRange(0, steps);
+    m_steps->setValue(step - 1);
+    m_table->hide();
+    m_tables->hide();
+}
+
+void UpgradeWindow::tableStarted(int table, int tables, const QString& name)
+{
+    m_table->setText(u"Tabela %1 de %2: %3"_s.arg(table).arg(tables).arg(name));
+    m_tables->setRange(0, tables);
+    m_tables->setValue(table - 1);
+    m_table->show();
+    m_tables->show();
+}
+
+void UpgradeWindow::waiting(bool waiting)
+{
+    m_waiting->setVisible(waiting);
+}
+
+void UpgradeWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+void UpgradeWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace shell

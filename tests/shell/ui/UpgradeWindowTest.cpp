@@ -1,0 +1,268 @@
+// The upgrade of the database at start-up, as the clerk sees it: a window saying that the
+// database is upgraded, with its progress by step and by table, before the first step runs,
+// which neither Escape nor a close (the title bar's ✕, Alt+F4) takes away; the login after the
+// last step. A second start while another upgrades is told so, waits, and goes on to the login.
+#include "FaultInjection.h"
+#include "FullSchema.h"
+#include "TestDatabase.h"
+
+#include "common/Configuration.h"
+#include "platform/data/SchemaMigrator.h"
+#include "platform/data/SchemaWriter.h"
+#include "platform/data/UpgradeGate.h"
+#include "platform/widgets/ScopedDialogs.h"
+#include "schema/SchemaCatalog.h"
+#include "shell/ui/Application.h"
+#include "shell/ui/Form_LOGIN.h"
+#include "shell/ui/MDI.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// What the upgrade window shows at one moment, and whether it stood a try to close it.
+struct Shown {
+    bool visible = false;
+    QString heading;
+    QString step;
+    int stepsDone = -1;
+    int steps = -1;
+    QString table;
+    int tablesDone = -1;
+    int tables = -1;
+    bool stoodEscapeAndClose = false;
+};
+
+QWidget* upgradeWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"UpgradeWindow"_s)
+            return widget;
+    }
+    return nullptr;
+}
+
+QString shownText(QWidget* window, const QString& name)
+{
+    const auto* label = window->findChild<QLabel*>(name);
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+// The window as the clerk sees it now; then Escape pressed on it and a close asked of it by
+// the window system, as the ✕ and Alt+F4 do.
+Shown lookAndTryToClose()
+{
+    Shown shown;
+    QWidget* window = upgradeWindow();
+    if (!window || !window->isVisible())
+        return shown;
+    shown.visible = true;
+    shown.heading = shownText(window, u"lbl_Atualizacao"_s);
+    shown.step = shownText(window, u"lbl_Etapa"_s);
+    shown.table = shownText(window, u"lbl_Tabela"_s);
+    if (const auto* bar = window->findChild<QProgressBar*>(u"bar_Etapas"_s); bar->isVisible()) {
+        shown.stepsDone = bar->value();
+        shown.steps = bar->maximum();
+    }
+    if (const auto* bar = window->findChild<QProgressBar*>(u"bar_Tabelas"_s); bar->isVisible()) {
+        shown.tablesDone = bar->value();
+        shown.tables = bar->maximum();
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCloseEvent close;
+    QApplication::sendEvent(window->windowHandle(), &close);
+    shown.stoodEscapeAndClose = window->isVisible();
+    return shown;
+}
+
+class UpgradeWindowTest : public ::testing::Test {
+protected:
+    UpgradeWindowTest()
+        : m_database(testing_support::fullSchemaTemplate())
+    {
+        const platform::ConnectionSettings& s = m_database.settings();
+        QFile config(common::configurationFilePath(m_program.path()));
+        EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+        if (s.driver == u"QSQLITE"_s)
+            config.write(u"[Servidor_SQL_Server]\nProvedor=QSQLITE\nNome_Banco=%1\n"_s.arg(s.database).toUtf8());
+        else
+            config.write(u"[Servidor_SQL_Server]\nProvedor=QPSQL\nSERVIDOR_SQL=%1:%2\nNome_Banco=%3\n[Usuario_SQL]\nUsuario=%4\nSenha=%5\n"_s
+                             .arg(s.host)
+                             .arg(s.port)
+                             .arg(s.database, s.user, s.password)
+                             .toUtf8());
+        m_latest = m_steps.back().version;
+    }
+
+    int version() { return platform::SchemaMigrator(m_database.db(), m_steps).currentVersion(); }
+
+    testing_support::TestDatabase m_database;
+    QTemporaryDir m_program;
+    platform::SchemaSteps m_steps = schema::allSchemaSteps();
+    int m_latest = 0;
+};
+
+TEST_F(UpgradeWindowTest, TheClerkSeesTheUpgradeBeforeItsFirstStepAndTheLoginAfterItsLast)
+{
+    // Two steps more than the database holds; each looks at the window from the upgrade's own
+    // thread, as the clerk would at that moment.
+    std::vector<Shown> seen;
+    const auto look = [&seen] {
+        QMetaObject::invokeMethod(qApp, [&seen] { seen.push_back(lookAndTryToClose()); }, Qt::BlockingQueuedConnection);
+    };
+    m_steps.push_back({m_latest + 1, u"sample tables"_s, [&](platform::SchemaWriter& writer) {
+                           look();
+                           for (int table = 1; table <= 2; ++table) {
+                               const QString name = u"AMOSTRA_%1"_s.arg(table);
+                               writer.tableStarted(table, 2, name);
+                               look();
+                               writer.createTable(platform::TableDef(name).key(u"ID_"_s + name));
+                           }
+                       }});
+    m_steps.push_back({m_latest + 2, u"last"_s, [&](platform::SchemaWriter&) { look(); }});
+
+    platform::ScopedDialogs dialogs;
+    shell::Application application(m_program.path(), m_steps);
+    ASSERT_TRUE(application.start());
+
+    ASSERT_EQ(seen.size(), 4u);
+    const QString upgrading = u"Atualizando a estrutura do banco de dados…"_s;
+    for (const Shown& shown : seen) {
+        EXPECT_TRUE(shown.visible);
+        EXPECT_EQ(shown.heading, upgrading);
+        EXPECT_TRUE(shown.stoodEscapeAndClose) << "closed halfway";
+    }
+    EXPECT_EQ(seen[0].step, u"Etapa 1 de 2"_s) << "shown before the first step did anything";
+    EXPECT_EQ(seen[0].stepsDone, 0);
+    EXPECT_EQ(seen[0].steps, 2);
+    EXPECT_TRUE(seen[0].table.isEmpty());
+    EXPECT_EQ(seen[1].table, u"Tabela 1 de 2: AMOSTRA_1"_s);
+    EXPECT_EQ(seen[1].tablesDone, 0);
+    EXPECT_EQ(seen[2].table, u"Tabela 2 de 2: AMOSTRA_2"_s);
+    EXPECT_EQ(seen[2].tablesDone, 1);
+    EXPECT_EQ(seen[2].tables, 2);
+    EXPECT_EQ(seen[3].step, u"Etapa 2 de 2"_s);
+    EXPECT_EQ(seen[3].stepsDone, 1);
+    EXPECT_TRUE(seen[3].table.isEmpty());
+
+    // After the last step: the login, and the upgrade window gone.
+    ASSERT_NE(application.loginWindow(), nullptr);
+    EXPECT_TRUE(application.loginWindow()->isVisible());
+    EXPECT_FALSE(upgradeWindow() && upgradeWindow()->isVisible());
+    EXPECT_EQ(version(), m_latest + 2);
+    EXPECT_TRUE(m_database.db().tableExists(u"AMOSTRA_2"_s));
+}
+
+// Notes whether the upgrade window was ever shown.
+class ShowWatch : public QObject {
+public:
+    ShowWatch() { qApp->installEventFilter(this); }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"UpgradeWindow"_s)
+            shown = true;
+        return false;
+    }
+};
+
+TEST_F(UpgradeWindowTest, NoWindowShowsWhenThereIsNothingToUpgrade)
+{
+    const ShowWatch watch;
+    platform::ScopedDialogs dialogs;
+    shell::Application application(m_program.path(), m_steps);
+    ASSERT_TRUE(application.start());
+    EXPECT_FALSE(watch.shown);
+    EXPECT_TRUE(application.loginWindow()->isVisible());
+    if (m_database.settings().driver == u"QSQLITE"_s) {
+        EXPECT_FALSE(QFile::exists(m_database.settings().database + u"-upgrade.lock"_s)) << "the gate let go";
+    }
+}
+
+// Another workstation holds a row the step changes: the window says that the upgrade waits for
+// it while it does, and the upgrade goes on once the row is let go.
+TEST_F(UpgradeWindowTest, AnUpgradeWaitingForAnotherWorkstationSaysSo)
+{
+    m_database.db().executeUnprepared(u"CREATE TABLE AMOSTRA (ID_AMOSTRA %1, NOME VARCHAR(20))"_s.arg(m_database.db().dialect().keyColumnType));
+    const qint64 key = m_database.db().insert(u"AMOSTRA"_s, u"ID_AMOSTRA"_s, {{u"NOME"_s, u"antes"_s}});
+    m_steps.push_back({m_latest + 1, u"changes a held row"_s, [key](platform::SchemaWriter& writer) {
+                           writer.database().execute(u"UPDATE AMOSTRA SET NOME = 'depois' WHERE ID_AMOSTRA = ?"_s, {key});
+                       }});
+    testing_support::HeldRow held(m_database, u"AMOSTRA"_s, u"ID_AMOSTRA"_s, key);
+    const QString waitLine = u"Aguardando outra estação de trabalho liberar o banco de dados…"_s;
+    QString toldWhileHeld;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* window = upgradeWindow();
+        if (toldWhileHeld.isEmpty() && window && window->isVisible() && !shownText(window, u"lbl_Espera"_s).isEmpty()) {
+            toldWhileHeld = shownText(window, u"lbl_Espera"_s);
+            held.release();
+        }
+    });
+    watch.start(20);
+    platform::ScopedDialogs dialogs;
+    shell::Application application(m_program.path(), m_steps);
+    ASSERT_TRUE(application.start());
+    watch.stop();
+    EXPECT_EQ(toldWhileHeld, waitLine);
+    EXPECT_EQ(version(), m_latest + 1);
+    EXPECT_EQ(m_database.db().scalar(u"SELECT NOME FROM AMOSTRA"_s).toString(), u"depois"_s);
+    EXPECT_TRUE(application.loginWindow()->isVisible());
+}
+
+// Another start holds the upgrade (and applies a step meanwhile): this start says so in its
+// window, which stands Escape and a close, waits, and then goes on to the login without
+// applying anything twice. It is never told that a record is in use elsewhere.
+TEST_F(UpgradeWindowTest, ASecondStartDuringAnUpgradeIsToldSoAndGoesOnToTheLogin)
+{
+    m_steps.push_back({m_latest + 1, u"the other start's"_s, [](platform::SchemaWriter& writer) {
+                           writer.createTable(platform::TableDef(u"AMOSTRA"_s).key(u"ID_AMOSTRA"_s));
+                       }});
+    const std::unique_ptr<platform::Database> otherStart = m_database.openAnother();
+    platform::UpgradeGate otherGate(m_database.settings());
+    ASSERT_TRUE(otherGate.tryTake(otherStart.get()));
+
+    std::vector<Shown> seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const Shown shown = lookAndTryToClose();
+        if (!shown.visible || !seen.empty())
+            return;
+        seen.push_back(shown);
+        // The other start ends its upgrade.
+        EXPECT_EQ(platform::SchemaMigrator(*otherStart, m_steps).migrate(), 1);
+        otherGate.release();
+    });
+    watch.start(20);
+    platform::ScopedDialogs dialogs;
+    shell::Application application(m_program.path(), m_steps);
+    ASSERT_TRUE(application.start());
+    watch.stop();
+
+    ASSERT_EQ(seen.size(), 1u) << "the wait was shown";
+    EXPECT_EQ(seen[0].heading, u"O banco de dados está sendo atualizado por outra inicialização do programa. Aguarde o término."_s);
+    EXPECT_TRUE(seen[0].stoodEscapeAndClose);
+    EXPECT_TRUE(application.loginWindow()->isVisible());
+    EXPECT_FALSE(upgradeWindow() && upgradeWindow()->isVisible());
+    EXPECT_EQ(version(), m_latest + 1);
+    EXPECT_EQ(m_database.db().scalar(u"SELECT COUNT(*) FROM SCHEMA_VERSION WHERE VERSION = ?"_s, {m_latest + 1}).toInt(), 1);
+    for (const platform::MessageRequest& message : dialogs->messages())
+        EXPECT_FALSE(message.text.contains(u"em uso em outra estação"_s)) << message.text.toStdString();
+}
+
+} // namespace
