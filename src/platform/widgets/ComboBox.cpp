@@ -6,7 +6,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QStyle>
@@ -70,6 +69,15 @@ ComboBox::ComboBox(QWidget* parent)
     connect(model(), &QAbstractItemModel::rowsRemoved, this, entriesChanged);
     connect(model(), &QAbstractItemModel::modelReset, this, entriesChanged);
     connect(model(), &QAbstractItemModel::dataChanged, this, entriesChanged);
+    if (lineEdit())
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
+    connect(this, &QComboBox::activated, this, [this] { m_typed = QString(); });
+    // The folded pick first, so that the handlers of the leaving see the item it found.
+    detail::watchLeaving(this, [this] {
+        if (m_findsFolded)
+            pickTypedName();
+        emit left();
+    });
 }
 
 QSize ComboBox::minimumSizeHint() const
@@ -122,23 +130,12 @@ void ComboBox::setFindsFolded(bool folded)
     m_findsFolded = folded;
     if (folded) {
         setView(new FoldedSearchList(this));
-        // Enter where the window does not move on; leaving the box picks in focusOutEvent.
+        // Enter where the window does not move on; leaving the box picks through its watch.
         if (lineEdit())
             connect(lineEdit(), &QLineEdit::returnPressed, this, &ComboBox::pickFolded);
     } else if (lineEdit()) {
         disconnect(lineEdit(), &QLineEdit::returnPressed, this, &ComboBox::pickFolded);
     }
-}
-
-void ComboBox::focusOutEvent(QFocusEvent* event)
-{
-    QComboBox::focusOutEvent(event);
-    if (!clerkLeaves(this, *event))
-        return;
-    // The folded pick first, so that the handlers of the leaving see the item it found.
-    if (m_findsFolded)
-        pickFolded();
-    emit left();
 }
 
 int ComboBox::findFolded(const QString& text) const
@@ -149,6 +146,27 @@ int ComboBox::findFolded(const QString& text) const
             return i;
     }
     return -1;
+}
+
+void ComboBox::pickTypedName()
+{
+    const QString text = currentText();
+    if (!m_findsFolded || text.isEmpty())
+        return;
+    int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        // A name the program showed (a record loaded) stays as it was shown; Qt itself picks an
+        // exact name when the box loses the focus, not when the save comes with the focus in it.
+        if (!holdsTypedName() || index == currentIndex())
+            return;
+    } else {
+        index = findFolded(text);
+    }
+    if (index < 0)
+        return;
+    setCurrentIndex(index);
+    emit activated(index);
+    emit textActivated(itemText(index));
 }
 
 void ComboBox::pickFolded()

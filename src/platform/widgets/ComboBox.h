@@ -21,11 +21,17 @@ public:
 
     // Names a reader looks up (places): a text typed without accents and in any case picks
     // the item it folds to (platform::foldedText) when the user leaves the box or presses
-    // Enter, as a click on it does; typing over the open list finds the same way.
+    // Enter, as a click on it does; typing over the open list finds the same way. (A name
+    // typed exactly as an item Qt itself picks when the box loses the focus.)
     void setFindsFolded(bool folded);
     [[nodiscard]] bool findsFolded() const { return m_findsFolded; }
     // The first item whose folded text is the text's, -1 when none.
     [[nodiscard]] int findFolded(const QString& text) const;
+    // The pick leaving the box makes of a name the clerk typed (above, an exact name too), for
+    // a save made while the box still holds the focus: the same item, the same click.
+    void pickTypedName();
+    // The clerk typed the text the box holds, and picked nothing since.
+    [[nodiscard]] bool holdsTypedName() const { return !m_typed.isNull() && m_typed == currentText(); }
 
     // Never narrower than its text or its widest entry when they are short (a code, a
     // nature, a unit: up to 20 characters), so that the layout gives the box the room to show
@@ -40,13 +46,12 @@ signals:
     // own moves of the focus. The lost-focus handlers of the windows listen here.
     void left();
 
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
-
 private:
     void pickFolded();
 
     bool m_findsFolded = false;
+    // The text the clerk last typed, until a pick; null when nothing was typed since.
+    QString m_typed;
     // The width of the widest short entry; -1 until measured after the entries changed.
     mutable int m_widestEntry = -1;
 };

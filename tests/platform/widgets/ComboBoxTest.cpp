@@ -1,11 +1,17 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ComboRule.h"
 
+#include "LeavingDesk.h"
 #include "WindowDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,6 +22,7 @@
 #include <functional>
 
 using namespace platform;
+using testing_support::LeavingDesk;
 
 namespace {
 
@@ -153,63 +160,100 @@ TEST(ComboRule, TheListShowsEveryEntryWholeAndTheBoxItsBeginning)
     combo->hidePopup();
 }
 
-// The combo tells the clerk's leaving (left) from the focus its own list takes, the first opening
-// included, and from the program's and other windows' moves of the focus. Each move starts in a
-// new window, with the focus in the combo and its list never opened.
-TEST(ComboBoxLeaving, OnlyTheClerkLeavingTheBoxForAnotherControlLeavesIt)
+// The combo tells the clerk's leaving (left) from the focus its own popups take, the first
+// opening of its list included, and from the program's moves of the focus and its message boxes;
+// the menu bar and another window the clerk brings forward are leavings. Each move starts on a
+// new desk, with the focus in the combo and its list never opened.
+TEST(ComboBoxLeaving, OnlyTheClerkLeavingTheBoxLeavesIt)
 {
-    using Move = std::function<void(ComboBox*, QLineEdit*)>;
+    using Move = std::function<void(LeavingDesk&)>;
     const struct {
         const char* move;
         Move act;
         int lefts;
     } cases[] = {
         { "the list opened by a press on the arrow, an entry picked with a press on the list",
-            [](ComboBox* combo, QLineEdit*) { testing_support::pickFromList(combo, QStringLiteral("Argentina")); }, 0 },
+            [](LeavingDesk& d) { testing_support::pickFromList(d.combo, QStringLiteral("Argentina")); }, 0 },
         { "the list opened by F4, an entry reached by the arrows and picked by Enter",
-            [](ComboBox* combo, QLineEdit*) { testing_support::pickByKeys(combo, QStringLiteral("Chile")); }, 0 },
+            [](LeavingDesk& d) { testing_support::pickByKeys(d.combo, QStringLiteral("Chile")); }, 0 },
         { "the list opened and closed by Escape",
-            [](ComboBox* combo, QLineEdit*) {
-                QTest::keyClick(combo, Qt::Key_F4);
-                ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, 1000));
+            [](LeavingDesk& d) {
+                QTest::keyClick(d.combo, Qt::Key_F4);
+                ASSERT_TRUE(QTest::qWaitFor([&d] { return d.combo->view()->isVisible(); }, 1000));
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             },
             0 },
-        { "Tab", [](ComboBox* combo, QLineEdit*) { QTest::keyClick(combo, Qt::Key_Tab); }, 1 },
-        { "a press on the next box", [](ComboBox*, QLineEdit* other) { QTest::mouseClick(other, Qt::LeftButton); }, 1 },
-        { "the program's setFocus", [](ComboBox*, QLineEdit* other) { other->setFocus(); }, 0 },
-        { "another window activated",
-            [](ComboBox*, QLineEdit*) {
+        { "the box's own context menu opened and closed by Escape",
+            [](LeavingDesk& d) {
+                QLineEdit* editor = d.combo->lineEdit();
+                const QPoint at = editor->rect().center();
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, at, editor->mapToGlobal(at));
+                QApplication::sendEvent(editor, &menu);
+                ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            },
+            0 },
+        { "Tab", [](LeavingDesk& d) { QTest::keyClick(d.combo, Qt::Key_Tab); }, 1 },
+        { "a press on the next box", [](LeavingDesk& d) { QTest::mouseClick(d.other, Qt::LeftButton); }, 1 },
+        { "the program's setFocus", [](LeavingDesk& d) { d.other->setFocus(); }, 0 },
+        { "Alt pressed and let go, then Escape",
+            [](LeavingDesk& d) {
+                QTest::keyClick(d.combo, Qt::Key_Alt);
+                ASSERT_TRUE(d.main.menuBar()->hasFocus()) << "Alt did not reach the menu bar";
+                QTest::keyClick(d.main.menuBar(), Qt::Key_Escape);
+            },
+            1 },
+        { "a menu of the menu bar opened with the mouse and closed by Escape",
+            [](LeavingDesk& d) {
+                d.pressMenuTitle(d.main.windowHandle(), d.menuTitle());
+                ASSERT_TRUE(d.menuOpen());
+                QTest::keyClick(d.menu, Qt::Key_Escape);
+            },
+            1 },
+        { "a menu of the menu bar opened and closed by presses on its title",
+            [](LeavingDesk& d) {
+                d.pressMenuTitle(d.main.windowHandle(), d.menuTitle());
+                ASSERT_TRUE(d.menuOpen());
+                d.pressMenuTitle(d.menu->windowHandle(), d.menu->mapFromGlobal(d.main.mapToGlobal(d.menuTitle())));
+                ASSERT_FALSE(d.menu->isVisible());
+            },
+            1 },
+        { "another sub-window brought forward by Ctrl+Tab",
+            [](LeavingDesk& d) { QTest::keyClick(d.combo, Qt::Key_Tab, Qt::ControlModifier); }, 1 },
+        { "a press on another sub-window's box",
+            [](LeavingDesk& d) {
+                const QPoint at = d.elsewhere->mapTo(&d.main, d.elsewhere->rect().center());
+                QTest::mouseClick(d.main.windowHandle(), Qt::LeftButton, {}, at);
+            },
+            1 },
+        { "another window of the desk brought forward",
+            [](LeavingDesk&) {
                 QWidget another;
                 another.show();
                 QApplication::setActiveWindow(&another);
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&another));
             },
+            1 },
+        { "a message box the program opens",
+            [](LeavingDesk& d) {
+                QMessageBox box(QMessageBox::Information, QStringLiteral("ATENÇÃO"), QStringLiteral("Aviso"), QMessageBox::Ok, &d.main);
+                QTimer::singleShot(100, &box, [&box] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
+                box.exec();
+            },
             0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.move);
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* combo = new ComboBox(&window);
-        for (const char* country : { "Brasil", "Argentina", "Chile" })
-            combo->addItem(QString::fromLatin1(country), 1);
-        combo->setCurrentIndex(-1);
-        auto* other = new QLineEdit(&window);
-        layout->addWidget(combo);
-        layout->addWidget(other);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        combo->setFocus();
-        ASSERT_TRUE(combo->hasFocus());
-        QSignalSpy left(combo, &ComboBox::left);
-        c.act(combo, other);
+        LeavingDesk desk;
+        ASSERT_TRUE(desk.open());
+        QSignalSpy left(desk.combo, &ComboBox::left);
+        c.act(desk);
         QApplication::processEvents();
         EXPECT_EQ(left.count(), c.lefts);
-        if (c.lefts == 0 && QApplication::activeWindow() == &window && combo->hasFocus()) {
+        if (c.lefts == 0 && QApplication::activeWindow() == &desk.main && desk.combo->hasFocus()) {
             // The clerk leaving afterwards still counts, once.
-            QTest::keyClick(combo, Qt::Key_Tab);
+            QTest::keyClick(desk.combo, Qt::Key_Tab);
+            QApplication::processEvents();
             EXPECT_EQ(left.count(), 1);
         }
     }
