@@ -142,6 +142,8 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     // and not checked yet; once for a number either way.
     auto* cnpjCheck = new platform::WorkedOut(m_fields->cnpjBox(), platform::WorkedOut::StaleOn::Typing, [this] { return txt_CNPJ_LostFocus(); });
     cnpjCheck->watch(m_fields->cnpjBox());
+    // A number typed again is checked again, even the same one.
+    connect(m_fields->cnpjBox(), &QLineEdit::textEdited, this, [this] { m_cnpjChecked.reset(); });
     connect(m_pesquisa, &QLineEdit::textChanged, this, &Form_ENTIDADE::txt_pesquisaentidade_Change);
     for (QRadioButton* option : { m_optRazaoSocial, m_optFantasia, m_optCnpj })
         connect(option, &QRadioButton::clicked, this, &Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES);
@@ -299,7 +301,7 @@ void Form_ENTIDADE::setPartnerButtonsEnabled(bool enabled)
 void Form_ENTIDADE::LIMPA_TEXT_ENTIDADE()
 {
     m_fields->clear();
-    m_cnpjChecked.clear();
+    m_cnpjChecked.reset();
 }
 
 void Form_ENTIDADE::LIMPA_LISTVIEW_ENTIDADE()
@@ -385,7 +387,7 @@ bool Form_ENTIDADE::txt_CNPJ_LostFocus()
 {
     QLineEdit* box = m_fields->cnpjBox();
     const QString number = box->text();
-    if (number.isEmpty() || number == m_cnpjChecked || m_checkingCnpj)
+    if (number.isEmpty() || m_cnpjChecked == number || m_checkingCnpj)
         return true;
     m_checkingCnpj = true;
     const auto done = qScopeGuard([this, box] {

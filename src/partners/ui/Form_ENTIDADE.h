@@ -3,6 +3,8 @@
 #include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
+#include <optional>
+
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -72,8 +74,8 @@ private:
     QString m_Pesquisa_Entidae;
     bool m_loaded = false;
     bool m_checkingCnpj = false;
-    // The number the document checks last ran over (or the loaded one).
-    QString m_cnpjChecked;
+    // The number the document checks last ran over (or the one loaded), until the clerk types.
+    std::optional<QString> m_cnpjChecked;
 
     QFrame* m_framePesquisa;
     QRadioButton* m_optRazaoSocial;

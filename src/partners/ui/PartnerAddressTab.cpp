@@ -112,6 +112,8 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     // and not asked about yet; once for a postcode either way.
     auto* postcode = new platform::WorkedOut(m_cep, platform::WorkedOut::StaleOn::Typing, [this] { return txt_CEP_LostFocus(); });
     postcode->watch(m_cep);
+    // A postcode typed again is asked about again, even the same one.
+    connect(m_cep, &QLineEdit::textEdited, this, [this] { m_cepAsked.reset(); });
     connect(m_pais, &platform::ComboBox::clicked, this, &PartnerAddressTab::cbo_Pais_Click);
     connect(m_uf, &platform::ComboBox::clicked, this, &PartnerAddressTab::cbo_UF_Click);
     connect(m_municipio, &platform::ComboBox::clicked, this, &PartnerAddressTab::cbo_Municipio_Click);

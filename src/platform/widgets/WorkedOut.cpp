@@ -20,7 +20,7 @@ void WorkedOut::watch(std::initializer_list<QWidget*> boxes)
         watch(box);
 }
 
-void WorkedOut::watch(QWidget* box)
+void WorkedOut::runOnLeaving(QWidget* box)
 {
     if (!box)
         return;
@@ -28,6 +28,13 @@ void WorkedOut::watch(QWidget* box)
         if (self)
             (void)self->run();
     });
+}
+
+void WorkedOut::watch(QWidget* box)
+{
+    if (!box)
+        return;
+    runOnLeaving(box);
     if (auto* combo = qobject_cast<ComboBox*>(box)) {
         connect(combo, &QComboBox::currentTextChanged, this, [this, combo](const QString& text) { changed(combo, text); });
         connect(combo, &QComboBox::activated, this, [this, combo] { typed(combo, combo->currentText()); });

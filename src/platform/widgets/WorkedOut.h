@@ -33,6 +33,9 @@ public:
     // The box is left: the routine runs; its text changes: the value is stale.
     void watch(QWidget* box);
     void watch(std::initializer_list<QWidget*> boxes);
+    // The box is left: the routine runs; its text is none of the routine's inputs (a box the
+    // routine writes, whose leaving the window also takes as the moment to work out).
+    void runOnLeaving(QWidget* box);
 
     // Runs the routine now, as leaving a box does; the value is then worked out.
     bool run();

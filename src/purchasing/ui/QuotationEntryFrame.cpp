@@ -171,7 +171,9 @@ void QuotationEntryFrame::connectRules()
     followCombo(m_cboTracker, m_idTracker, [this](const QString&) { return m_cboTracker->currentData().toLongLong(); });
     // The subtotal as leaving its boxes works it out, and the save when they changed since.
     m_subtotal = new platform::WorkedOut(this, platform::WorkedOut::StaleOn::AnyChange, [this] { return CALCULA_VALOR_SUBTOTAL(); });
-    m_subtotal->watch({ m_txtQtde, m_txtOriginal, m_txtDesconto, m_txtFrete, m_txtUnitario });
+    m_subtotal->watch({ m_txtQtde, m_txtOriginal, m_txtDesconto });
+    for (QLineEdit* box : { m_txtFrete, m_txtUnitario })
+        m_subtotal->runOnLeaving(box);
     connect(m_lstUltimasCompras, &QAbstractItemView::doubleClicked, this, &QuotationEntryFrame::ListV_UltimasCompras_DblClick);
 }
 
