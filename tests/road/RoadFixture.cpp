@@ -1,5 +1,6 @@
 #include "RoadFixture.h"
 
+#include "DemoLogin.h"
 #include "ScreenCheck.h"
 #include "WindowDriver.h"
 
@@ -76,24 +77,8 @@ Road::~Road() = default;
 
 void Road::SetUp()
 {
-    common::Session& session = m_run.session();
-    session.DATA_SERVIDOR = QDate(2026, 3, 10);
-    const QString file = session.configuration().filePath;
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, common::hashPassword(u"demo1234"_s), file));
-    ASSERT_TRUE(shell::seedDemoDataIfNew(db(), file, session.DATA_SERVIDOR));
-
-    // Logged in as the demo user of the demo company, as the login window leaves it.
-    const auto company = db().selectOne(u"SELECT ID_EMPRESA, ID_ENTIDADE FROM EMPRESAS WHERE EXCLUIDO = ?"_s, { false });
-    ASSERT_TRUE(company);
-    m_company = company->int64(u"ID_EMPRESA"_s);
-    session.login.ID_EMPRESA_LOGADA = m_company;
-    session.login.ID_ENTIDADE_EMPRESA_LOGADA = company->int64(u"ID_ENTIDADE"_s);
-    session.login.UF_EMPRESA_LOGADA = u"SP"_s;
-    session.login.USUARIO_LOGADO = u"demo"_s;
-    session.login.ID_USUARIO_LOGADO = db().scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();
-    common::setLoginKind(common::LoginKind::User);
+    m_company = logInToTheDemo(m_run, QDate(2026, 3, 10));
+    ASSERT_GT(m_company, 0);
 
     app::registerEveryWindow(m_registry, desk::searchWindowRegistry());
     m_main.refreshEntries();

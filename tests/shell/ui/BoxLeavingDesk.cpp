@@ -1,0 +1,247 @@
+#include "BoxLeavingDesk.h"
+
+#include "DemoLogin.h"
+#include "ScreenCheck.h"
+#include "WindowDriver.h"
+
+#include "app/EveryWindow.h"
+#include "common/LoginAccess.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "platform/data/Database.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ListView.h"
+#include "platform/widgets/ScriptedDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWindow>
+
+namespace testing_support {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A press and release where the control is drawn, delivered to the window it sits in; a press
+// on a window behind brings it forward first, as the window manager does (the offscreen
+// platform leaves the window a list popped up from inactive).
+void pressAt(QWidget* control, const QPoint& point)
+{
+    QWidget* top = control->window();
+    if (!top->isActiveWindow() && !QApplication::activePopupWidget()) {
+        QApplication::setActiveWindow(top);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+    }
+    const QPoint at = control->mapTo(top, point);
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+const char* nameOf(Way way)
+{
+    switch (way) {
+    case Way::AltThenEscape:
+        return "Alt, then Esc, then the save";
+    case Way::AltAlone:
+        return "Alt, then the save";
+    case Way::MenuThenEscape:
+        return "a menu opened with the mouse, Esc, then the save";
+    case Way::MenuOpenedAndShut:
+        return "a menu opened and shut with the mouse, then the save";
+    case Way::StraightToTheSave:
+        return "the save pressed straight from the box";
+    }
+    return "";
+}
+
+BoxLeavingDesk::BoxLeavingDesk()
+{
+    m_company = logInToTheDemo(m_run, QDate(2026, 3, 10));
+    app::registerEveryWindow(m_windows, desk::searchWindowRegistry());
+    m_main = std::make_unique<shell::MDI>(m_windows, desk::searchWindowRegistry());
+    m_main->refreshEntries();
+    m_main->resize(kScreenWidth, kScreenHeight);
+    m_main->show();
+    QApplication::setActiveWindow(m_main.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    QApplication::processEvents();
+}
+
+BoxLeavingDesk::~BoxLeavingDesk()
+{
+    m_main.reset();
+    common::setLoginKind(common::LoginKind::None);
+}
+
+QStringList BoxLeavingDesk::messages()
+{
+    return messageTexts(m_dialogs);
+}
+
+QDate BoxLeavingDesk::today()
+{
+    return m_run.session().DATA_SERVIDOR;
+}
+
+qint64 BoxLeavingDesk::number(const QString& sql, const QVariantList& params)
+{
+    return db().scalar(sql, params).toLongLong();
+}
+
+QWidget* BoxLeavingDesk::open(const QString& name)
+{
+    QWidget* window = m_main->openWindow(name);
+    EXPECT_NE(window, nullptr) << name.toStdString();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window ? window->parentWidget() : nullptr))
+        m_main->area()->setActiveSubWindow(frame);
+    QApplication::processEvents();
+    return window;
+}
+
+bool BoxLeavingDesk::reachable(QWidget* window, QWidget* control, const QString& name)
+{
+    // As a person sees the window: once the layouts of a panel just shown have settled.
+    for (int round = 0; round < 4; ++round)
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    const ::testing::AssertionResult check = control ? usableOnScreen(control) : usableOnScreen(window, name);
+    if (!check)
+        ADD_FAILURE() << check.message();
+    return static_cast<bool>(check);
+}
+
+bool BoxLeavingDesk::press(QWidget* window, const QString& name)
+{
+    auto* control = usable<QWidget>(window, name);
+    if (!control)
+        return false;
+    pressAt(control, control->rect().center());
+    QApplication::processEvents();
+    return true;
+}
+
+bool BoxLeavingDesk::typeInto(QWidget* window, const QString& name, const QString& text)
+{
+    auto* box = usable<QLineEdit>(window, name);
+    if (!box)
+        return false;
+    pressAt(box, box->rect().center());
+    box->selectAll();
+    typeKeys(box, text);
+    EXPECT_TRUE(box->hasFocus()) << name.toStdString() << " lost the focus while typed into";
+    EXPECT_EQ(box->text(), text) << name.toStdString();
+    return box->hasFocus();
+}
+
+bool BoxLeavingDesk::typeIntoCombo(QWidget* window, const QString& name, const QString& text)
+{
+    auto* combo = usable<platform::ComboBox>(window, name);
+    if (!combo || !combo->lineEdit())
+        return false;
+    pressAt(combo->lineEdit(), combo->lineEdit()->rect().center());
+    combo->lineEdit()->selectAll();
+    typeKeys(combo->lineEdit(), text);
+    EXPECT_TRUE(combo->hasFocus()) << name.toStdString() << " lost the focus while typed into";
+    return combo->hasFocus();
+}
+
+bool BoxLeavingDesk::pick(QWidget* window, const QString& name, const QString& entry)
+{
+    auto* combo = usable<platform::ComboBox>(window, name);
+    if (!combo)
+        return false;
+    // Into the box with a press, then F4, the arrows and Enter: no wait for a hand to move.
+    QWidget* face = combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+    pressAt(face, face->rect().center());
+    pickByKeys(combo, entry);
+    // Enter moves on to the next control, as the window's key preview makes it.
+    QApplication::processEvents();
+    return !::testing::Test::HasFatalFailure() && combo->currentText() == entry;
+}
+
+bool BoxLeavingDesk::tab()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return false;
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QApplication::processEvents();
+    return true;
+}
+
+bool BoxLeavingDesk::doubleClickRowWith(QWidget* window, const QString& list, int column, const QString& text)
+{
+    auto* view = usable<platform::ListView>(window, list);
+    if (!view)
+        return false;
+    const int row = rowWith(view, column, text);
+    if (row < 0) {
+        ADD_FAILURE() << list.toStdString() << " lists no " << text.toStdString();
+        return false;
+    }
+    doubleClickRow(view, row);
+    QApplication::processEvents();
+    return true;
+}
+
+bool BoxLeavingDesk::showTab(QWidget* window, const QString& tabs, const QString& caption)
+{
+    return clickTab(window, tabs, caption);
+}
+
+void BoxLeavingDesk::pressOnTheMenuBar()
+{
+    QMenuBar* bar = m_main->menuBar();
+    QAction* title = bar->actions().value(0);
+    ASSERT_NE(title, nullptr);
+    pressAt(bar, bar->actionGeometry(title).center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 1000))
+        << "the menu did not open";
+}
+
+void BoxLeavingDesk::leaveAndSave(Way way, QWidget* window, const QString& save)
+{
+    auto* button = usable<QAbstractButton>(window, save);
+    ASSERT_NE(button, nullptr);
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr) << "no box holds the focus";
+    QMenuBar* bar = m_main->menuBar();
+    switch (way) {
+    case Way::AltThenEscape:
+    case Way::AltAlone:
+        QTest::keyClick(box, Qt::Key_Alt);
+        ASSERT_TRUE(bar->hasFocus()) << "Alt did not reach the menu bar";
+        if (way == Way::AltThenEscape)
+            QTest::keyClick(bar, Qt::Key_Escape);
+        break;
+    case Way::MenuThenEscape:
+        pressOnTheMenuBar();
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        break;
+    case Way::MenuOpenedAndShut: {
+        pressOnTheMenuBar();
+        QWidget* menu = QApplication::activePopupWidget();
+        const QPoint title = bar->actionGeometry(bar->actions().value(0)).center();
+        const QPoint onMenu = menu->mapFromGlobal(bar->mapToGlobal(title));
+        QTest::mousePress(menu->windowHandle(), Qt::LeftButton, {}, onMenu);
+        QTest::mouseRelease(menu->windowHandle(), Qt::LeftButton, {}, onMenu);
+        ASSERT_FALSE(menu->isVisible()) << "the second press on its title left the menu open";
+        break;
+    }
+    case Way::StraightToTheSave:
+        break;
+    }
+    // The hand goes on to the save at once: nothing waits for the window to settle first.
+    pressAt(button, button->rect().center());
+    QApplication::processEvents();
+}
+
+} // namespace testing_support
