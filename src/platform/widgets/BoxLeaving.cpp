@@ -158,6 +158,12 @@ private:
             }
             return;
         }
+        // Back in the box from the menu bar with nothing chosen: the clerk never left it.
+        const auto* box = static_cast<QWidget*>(parent());
+        if (const QWidget* focus = QApplication::focusWidget(); focus && (focus == box || box->isAncestorOf(focus))) {
+            m_pending = false;
+            return;
+        }
         runPending();
     }
 

@@ -18,9 +18,11 @@ namespace platform {
 [[nodiscard]] bool clerkLeaves(const QWidget* box, const QFocusEvent& event);
 
 // Runs the routine each time the clerk leaves the box (see clerkLeaves), as a lost-focus handler;
-// for a platform::ComboBox on its left() signal. A leaving for a menu runs the routine once the
-// menu has closed, so that a message the routine shows never closes the menu under the clerk's
-// hand; a leaving that comes meanwhile runs it once, not twice. The watch belongs to the box.
+// for a platform::ComboBox on its left() signal. A leaving for the menu bar runs the routine once
+// the menu has closed, so that a message the routine shows never closes the menu under the
+// clerk's hand, and not at all when the focus is back in the box by then (the menu closed with
+// nothing chosen); a leaving that comes meanwhile runs it once, not twice. The watch belongs to
+// the box.
 void onClerkLeaving(QWidget* box, std::function<void()> routine);
 
 namespace detail {

@@ -84,9 +84,9 @@ TEST(WorkedOut, ACheckOfTypingRunsOnceForWhatWasTyped)
 
     typeInto(desk.other, QStringLiteral("4"));
     QTest::keyClick(desk.other, Qt::Key_Alt);
-    QTest::keyClick(desk.main.menuBar(), Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_EQ(check.runs, 1) << "leaving through the menu bar ran no check";
+    EXPECT_EQ(check.runs, 1) << "leaving for the menu bar ran no check";
+    QTest::keyClick(desk.main.menuBar(), Qt::Key_Escape);
     ASSERT_TRUE(platform::workOutBeforeSave(desk.first->widget()));
     EXPECT_EQ(check.runs, 1) << "the save asked again";
 }

@@ -14,11 +14,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTest>
 #include <QWindow>
 
@@ -123,7 +125,9 @@ bool BoxLeavingDesk::press(QWidget* window, const QString& name)
     auto* control = usable<QWidget>(window, name);
     if (!control)
         return false;
-    pressAt(control, control->rect().center());
+    // A check box answers on its box and text, at the left of however wide it is laid out.
+    const bool check = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+    pressAt(control, check ? QPoint(8, control->height() / 2) : control->rect().center());
     QApplication::processEvents();
     return true;
 }

@@ -30,7 +30,7 @@ protected:
     static std::vector<LeavingRow> table()
     {
         std::vector<LeavingRow> rows;
-        for (auto area : { testing_support::itemAndFiscalRows })
+        for (auto area : { testing_support::itemAndFiscalRows, testing_support::partnerAndFinanceRows })
             for (LeavingRow& row : area())
                 rows.push_back(std::move(row));
         return rows;
