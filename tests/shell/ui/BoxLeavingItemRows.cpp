@@ -20,17 +20,6 @@ Decimal dec(const char* text)
     return Decimal::fromSql(QString::fromLatin1(text)).value_or(Decimal());
 }
 
-// A code of the NCM table as the program installs it, one per entry.
-QString ncmCode(BoxLeavingDesk& desk, int offset)
-{
-    return desk.db().scalar(u"SELECT NCM FROM NCM WHERE EXCLUIDO = ? ORDER BY ID_NCM LIMIT 1 OFFSET ?"_s, { false, offset }).toString();
-}
-
-qint64 ncmId(BoxLeavingDesk& desk, const QString& code)
-{
-    return desk.number(u"SELECT ID_NCM FROM NCM WHERE NCM = ? ORDER BY ID_NCM"_s, { code });
-}
-
 QString itemName(int n)
 {
     return u"ITEM DE SAIDA %1"_s.arg(n);

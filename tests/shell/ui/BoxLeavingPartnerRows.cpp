@@ -23,7 +23,7 @@ const QString kTitle = u"SAIDA-1"_s;
 // The partner window's list, back from the partner the last save left open.
 bool partnerList(BoxLeavingDesk& desk, QWidget* window)
 {
-    return !window->findChild<QWidget*>(u"frame_Pesquisa"_s)->isHidden() || desk.press(window, u"cmd_fechar_registro"_s);
+    return window->findChild<QWidget*>(u"frame_Pesquisa"_s)->isVisible() || desk.press(window, u"cmd_fechar_registro"_s);
 }
 
 // A new address of the partner of addresses (stored once for the table), its kind and street
@@ -57,7 +57,7 @@ QString invalidCnpj(int n)
 // The finance window's list, back from the title the last save left open.
 bool financeList(BoxLeavingDesk& desk, QWidget* window)
 {
-    return window->findChild<QWidget*>(u"Frame_DetalheTitulo"_s)->isHidden() || desk.press(window, u"cmd_FecharFrame"_s);
+    return !window->findChild<QWidget*>(u"Frame_DetalheTitulo"_s)->isVisible() || desk.press(window, u"cmd_FecharFrame"_s);
 }
 
 // The receivable the finance rows open, due today so that the list shows it as it opens.

@@ -30,6 +30,33 @@ struct LeavingRow {
     std::function<void(BoxLeavingDesk&, int n, const QStringList& told)> expect;
 };
 
+// What the rows work on, stored once before any window opens (the windows fill their lists as
+// they open): a product for sale and purchase, a customer with its main address and a supplier,
+// and a sales order, a voucher, a quotation, a purchase order, an approved requisition, a
+// goods-in invoice and an invoice of the demo company, each without lines.
+struct TableDocuments {
+    qint64 product = 0;
+    qint64 customer = 0;
+    qint64 supplier = 0;
+    qint64 order = 0;
+    qint64 voucher = 0;
+    qint64 quotation = 0;
+    qint64 purchaseOrder = 0;
+    qint64 requisition = 0;
+    qint64 receipt = 0;
+    qint64 invoice = 0;
+};
+inline const QString kProduct = QStringLiteral("PRODUTO DE SAIDA");
+inline const QString kCustomer = QStringLiteral("CLIENTE DE PEDIDOS DE SAIDA");
+inline const QString kSupplier = QStringLiteral("FORNECEDOR DE SAIDA");
+inline constexpr int kVoucherNumber = 900;
+void storeTheTablesDocuments(BoxLeavingDesk& desk);
+const TableDocuments& tableDocuments();
+
+// A code of the NCM table as the program installs it, by its place in the table.
+[[nodiscard]] QString ncmCode(BoxLeavingDesk& desk, int offset);
+[[nodiscard]] qint64 ncmId(BoxLeavingDesk& desk, const QString& code);
+
 // The rows of each area; the whole table.
 std::vector<LeavingRow> itemAndFiscalRows();
 std::vector<LeavingRow> partnerAndFinanceRows();

@@ -24,13 +24,17 @@ using testing_support::Way;
 
 class BoxLeaving : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_desk = std::make_unique<BoxLeavingDesk>(); }
+    static void SetUpTestSuite()
+    {
+        s_desk = std::make_unique<BoxLeavingDesk>();
+        testing_support::storeTheTablesDocuments(*s_desk);
+    }
     static void TearDownTestSuite() { s_desk.reset(); }
 
     static std::vector<LeavingRow> table()
     {
         std::vector<LeavingRow> rows;
-        for (auto area : { testing_support::itemAndFiscalRows, testing_support::partnerAndFinanceRows })
+        for (auto area : { testing_support::itemAndFiscalRows, testing_support::partnerAndFinanceRows, testing_support::salesRows })
             for (LeavingRow& row : area())
                 rows.push_back(std::move(row));
         return rows;
