@@ -7,6 +7,7 @@
 #include "app/EveryWindow.h"
 #include "common/LoginAccess.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
+#include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -181,19 +182,60 @@ bool BoxLeavingDesk::tab()
     return true;
 }
 
+namespace {
+
+// The list's row whose column holds the text; -1 (and a failure) when none does.
+int listedRow(platform::ListView* view, const QString& list, int column, const QString& text)
+{
+    const int row = view ? rowWith(view, column, text) : -1;
+    if (view && row < 0)
+        ADD_FAILURE() << list.toStdString() << " lists no " << text.toStdString();
+    return row;
+}
+
+} // namespace
+
+bool BoxLeavingDesk::clickRowWith(QWidget* window, const QString& list, int column, const QString& text)
+{
+    auto* view = usable<platform::ListView>(window, list);
+    const int row = listedRow(view, list, column, text);
+    if (row < 0)
+        return false;
+    clickRow(view, row);
+    QApplication::processEvents();
+    return true;
+}
+
 bool BoxLeavingDesk::doubleClickRowWith(QWidget* window, const QString& list, int column, const QString& text)
 {
     auto* view = usable<platform::ListView>(window, list);
-    if (!view)
+    const int row = listedRow(view, list, column, text);
+    if (row < 0)
         return false;
-    const int row = rowWith(view, column, text);
-    if (row < 0) {
-        ADD_FAILURE() << list.toStdString() << " lists no " << text.toStdString();
-        return false;
-    }
     doubleClickRow(view, row);
     QApplication::processEvents();
     return true;
+}
+
+bool BoxLeavingDesk::choosePartner(QWidget* window, const QString& button, const QString& name)
+{
+    if (!press(window, button))
+        return false;
+    auto* search = qobject_cast<partners::Form_ENTIDADE_PESQUISA*>(
+        desk::searchWindowRegistry().instance(u"Form_ENTIDADE_PESQUISA"_s, m_main.get()));
+    if (!search || !search->isVisible()) {
+        ADD_FAILURE() << "the partner search did not open from " << button.toStdString();
+        return false;
+    }
+    if (!typeInto(search, u"txt_pesquisaentidade"_s, name) || !QTest::qWaitFor([search] { return !search->searchPending(); })) {
+        ADD_FAILURE() << "the partner search did not answer";
+        return false;
+    }
+    if (!doubleClickRowWith(search, u"lstv_Entidades_busca"_s, 1, name))
+        return false;
+    // Back to the window that asked, as the clerk's next press there brings it forward.
+    QApplication::setActiveWindow(m_main.get());
+    return QTest::qWaitForWindowActive(m_main.get());
 }
 
 bool BoxLeavingDesk::showTab(QWidget* window, const QString& tabs, const QString& caption)

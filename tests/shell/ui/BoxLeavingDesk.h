@@ -67,7 +67,11 @@ public:
     bool pick(QWidget* window, const QString& name, const QString& entry);
     // Tab from the box holding the focus.
     bool tab();
+    bool clickRowWith(QWidget* window, const QString& list, int column, const QString& text);
     bool doubleClickRowWith(QWidget* window, const QString& list, int column, const QString& text);
+    // The partner search opened by the window's button, the name typed, its row double-clicked
+    // once the search has answered, and back to the window.
+    bool choosePartner(QWidget* window, const QString& button, const QString& name);
     bool showTab(QWidget* window, const QString& tabs, const QString& caption);
 
     // The clerk leaves the box holding the focus the way given, then presses the save button.

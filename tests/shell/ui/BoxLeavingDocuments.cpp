@@ -5,6 +5,8 @@
 #include "common/AuditStamp.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
+#include "purchasing/ReceiptAuthor.h"
+#include "purchasing/ReceiptHeaders.h"
 #include "sales/PedidoVendaHeader.h"
 #include "sales/PedidosVenda.h"
 
@@ -85,7 +87,22 @@ void storeTheTablesDocuments(BoxLeavingDesk& desk)
     d.quotation = db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s,
         { { u"ID_EMPRESA"_s, desk.company() }, { u"ID_ENTIDADE"_s, d.customer }, { u"Status"_s, u"Em Aberto"_s },
             { u"DATA_CADASTRO"_s, desk.today() }, { u"EXCLUIDO"_s, false } });
+    d.purchaseOrder = db.insert(u"COMPRAS_PEDIDO"_s, u"ID_PEDIDO_COMPRA"_s,
+        { { u"ID_EMPRESA"_s, desk.company() }, { u"ID_ENTIDADE"_s, d.supplier }, { u"DATA_CADASTRO"_s, desk.today() }, { u"EXCLUIDO"_s, false } });
+    d.requisition = db.insert(u"COMPRAS_REQUISICAO"_s, u"ID_REQUISICAO"_s,
+        { { u"ID_EMPRESA"_s, desk.company() }, { u"ID_ITEM"_s, d.product }, { u"QUANTIDADE"_s, 3 },
+            { u"PRAZO_REQUISICAO"_s, desk.today().addDays(20) }, { u"DATA_CADASTRO"_s, desk.today() }, { u"SOLICITANTE"_s, u"demo"_s },
+            { u"APROVADA"_s, true }, { u"REPROVADA"_s, false }, { u"Pedido_Gerado"_s, false }, { u"EXCLUIDO"_s, false } });
+    purchasing::ReceiptHeaderInput receipt;
+    receipt.choice.idEntidade = d.supplier;
+    receipt.choice.idCfopPadrao = idOf(desk, u"SELECT ID_CFOP FROM CFOP WHERE CFOP = ? AND EXCLUIDO = ?"_s, { u"1101"_s, false });
+    receipt.texts.numero = u"7701"_s;
+    receipt.texts.dataEntrada = desk.today().toString(u"dd/MM/yyyy"_s);
+    receipt.texts.dataEmissao = receipt.texts.dataEntrada;
+    receipt.texts.chave = QString(44, u'3');
+    d.receipt = purchasing::SALVAR_RECEBIMENTO_NOTA(db, { desk.company(), stamp }, receipt);
     ASSERT_GT(d.order, 0);
+    ASSERT_GT(d.receipt, 0);
 }
 
 } // namespace testing_support

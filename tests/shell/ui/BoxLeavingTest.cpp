@@ -34,7 +34,8 @@ protected:
     static std::vector<LeavingRow> table()
     {
         std::vector<LeavingRow> rows;
-        for (auto area : { testing_support::itemAndFiscalRows, testing_support::partnerAndFinanceRows, testing_support::salesRows })
+        for (auto area : { testing_support::itemAndFiscalRows, testing_support::partnerAndFinanceRows, testing_support::salesRows,
+                 testing_support::purchasingRows })
             for (LeavingRow& row : area())
                 rows.push_back(std::move(row));
         return rows;
