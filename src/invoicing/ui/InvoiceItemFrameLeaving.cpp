@@ -11,6 +11,9 @@ using namespace Qt::StringLiterals;
 
 void InvoiceItemFrame::watchLeaving(QWidget* box)
 {
+    // A box watched once (the NCM is a tax box as well): its steps run once per leaving.
+    if (box->findChild<platform::WorkedOut*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
     const QString name = box->objectName();
     auto* left = new platform::WorkedOut(box, platform::WorkedOut::StaleOn::Typing, [this, name] {
         boxLeft(name);

@@ -140,6 +140,7 @@ bool BoxLeavingDesk::typeInto(QWidget* window, const QString& name, const QStrin
         return false;
     pressAt(box, box->rect().center());
     box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
     typeKeys(box, text);
     EXPECT_TRUE(box->hasFocus()) << name.toStdString() << " lost the focus while typed into";
     EXPECT_EQ(box->text(), text) << name.toStdString();
@@ -153,6 +154,7 @@ bool BoxLeavingDesk::typeIntoCombo(QWidget* window, const QString& name, const Q
         return false;
     pressAt(combo->lineEdit(), combo->lineEdit()->rect().center());
     combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
     typeKeys(combo->lineEdit(), text);
     EXPECT_TRUE(combo->hasFocus()) << name.toStdString() << " lost the focus while typed into";
     return combo->hasFocus();

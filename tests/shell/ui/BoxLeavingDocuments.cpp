@@ -8,6 +8,8 @@
 #include "purchasing/ReceiptAuthor.h"
 #include "purchasing/ReceiptHeaders.h"
 #include "sales/PedidoVendaHeader.h"
+#include "sales/PedidoVendaItem.h"
+#include "sales/PedidoVendaItens.h"
 #include "sales/PedidosVenda.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,27 @@ void storeTheTablesDocuments(BoxLeavingDesk& desk)
     receipt.texts.dataEmissao = receipt.texts.dataEntrada;
     receipt.texts.chave = QString(44, u'3');
     d.receipt = purchasing::SALVAR_RECEBIMENTO_NOTA(db, { desk.company(), stamp }, receipt);
+    d.orderToInvoice = sales::PedidosVenda(db, desk.company()).SALVAR_PEDIDO_VENDA(0, order, stamp);
+    sales::PedidoVendaItem line;
+    line.idItem = d.product;
+    line.idUnidade = idOf(desk, u"SELECT ID_Unidade FROM ITEM WHERE ID_ITEM = ?"_s, { d.product });
+    line.idNcm = ncmId(desk, ncmCode(desk, 0));
+    line.quantidade = platform::Decimal::fromInt(1000);
+    line.valorUnitario = platform::Decimal::fromInt(5);
+    line.valorSubTotal = platform::Decimal::fromInt(5000);
+    (void)sales::PedidoVendaItens(db, desk.company()).SALVAR_PEDIDO_VENDA_ITEM(d.orderToInvoice, 0, line, stamp);
+    d.orderOfOnes = sales::PedidosVenda(db, desk.company()).SALVAR_PEDIDO_VENDA(0, order, stamp);
+    line.quantidade = platform::Decimal::fromInt(1);
+    line.valorSubTotal = platform::Decimal::fromInt(5);
+    for (int way = 0; way < 5; ++way)
+        (void)sales::PedidoVendaItens(db, desk.company()).SALVAR_PEDIDO_VENDA_ITEM(d.orderOfOnes, 0, line, stamp);
+    d.invoice = db.insert(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s,
+        { { u"ID_EMPRESA"_s, desk.company() }, { u"NUMERO_NFe"_s, 9901 }, { u"ID_ENTIDADE_CLIENTE"_s, d.customer },
+            { u"ID_MODELO_NFe"_s,
+                idOf(desk, u"SELECT MIN(ID_MODELO_NFe) FROM NOTA_FISCAL_SAIDA_MODELOS WHERE EXCLUIDO = ? AND ID_EMPRESA = ?"_s,
+                    { false, desk.company() }) },
+            { u"ID_FORMA_PGTO"_s, terms }, { u"DATA_EMISSAO"_s, desk.today() }, { u"EXCLUIDO"_s, false }, { u"CANCELADA"_s, false },
+            { u"DEVOLUCAO"_s, false } });
     ASSERT_GT(d.order, 0);
     ASSERT_GT(d.receipt, 0);
 }

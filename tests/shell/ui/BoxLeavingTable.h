@@ -45,6 +45,10 @@ struct TableDocuments {
     qint64 requisition = 0;
     qint64 receipt = 0;
     qint64 invoice = 0;
+    // An order of the customer with one line of the product, plenty to invoice, for the invoice.
+    qint64 orderToInvoice = 0;
+    // An order of five lines of one each, one for each way of the quantity check.
+    qint64 orderOfOnes = 0;
 };
 inline const QString kProduct = QStringLiteral("PRODUTO DE SAIDA");
 inline const QString kCustomer = QStringLiteral("CLIENTE DE PEDIDOS DE SAIDA");

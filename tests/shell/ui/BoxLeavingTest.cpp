@@ -35,7 +35,7 @@ protected:
     {
         std::vector<LeavingRow> rows;
         for (auto area : { testing_support::itemAndFiscalRows, testing_support::partnerAndFinanceRows, testing_support::salesRows,
-                 testing_support::purchasingRows })
+                 testing_support::purchasingRows, testing_support::invoiceRows })
             for (LeavingRow& row : area())
                 rows.push_back(std::move(row));
         return rows;
