@@ -94,6 +94,18 @@ std::vector<LeavingRow> invoiceRows()
                 ASSERT_TRUE(item) << told.join(u" | "_s).toStdString();
                 EXPECT_EQ(item->text(u"N_PED_COMPRA_CLI"_s), u"PC-%1"_s.arg(n));
             } },
+        { "invoicing/ui/InvoiceItemFrameOrders.cpp txt_ItemPedidoCliente_LostFocus: the customer's order item appended", "Form_FATURAMENTO",
+            [](BoxLeavingDesk& desk, QWidget* window, int n) {
+                desk.dialogs().answerMessage(DialogAnswer::Yes); // "Deseja inserir o Pedido do Cliente nas Informações Adicionais?"
+                return newInvoiceItem(desk, window) && desk.typeInto(window, u"txt_PedidoCliente"_s, u"PI-%1"_s.arg(n)) && desk.tab();
+            },
+            "txt_ItemPedidoCliente", typing("7"), "cmd_SalvarItem",
+            [](BoxLeavingDesk& desk, int n, const QStringList& told) {
+                const auto item = lastInvoiceItem(desk);
+                ASSERT_TRUE(item) << told.join(u" | "_s).toStdString();
+                EXPECT_TRUE(item->text(u"InfAdProd"_s).endsWith(u" - PedCli/Contrato: PI-%1 - Item: 7"_s.arg(n)))
+                    << item->text(u"InfAdProd"_s).toStdString();
+            } },
         { "invoicing/ui/SalesOrderPickFrame.cpp txt_Qtde_LostFocus (checkQuantity): the quantity over the order's", "Form_FATURAMENTO",
             [](BoxLeavingDesk& desk, QWidget* window, int) { return newInvoiceItem(desk, window, tableDocuments().orderOfOnes); },
             "txt_Qtde", typing("2"),

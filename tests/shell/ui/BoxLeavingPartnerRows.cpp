@@ -125,11 +125,18 @@ std::vector<LeavingRow> partnerAndFinanceRows()
             [](BoxLeavingDesk&, int, const QStringList& told) {
                 EXPECT_EQ(timesTold(told, u"Data Inicial incorreta! Verifique por favor."_s), 1) << told.join(u" | "_s).toStdString();
             } },
+        { "finance/ui/Form_Financeiro.cpp txt_DataFinal_LostFocus: the date check (the list's PESQUISAR)", "Form_Financeiro",
+            [](BoxLeavingDesk& desk, QWidget* window, int) { return financeList(desk, window); }, "txt_DataFinal", typing("32/01/2026"),
+            "cmd_PESQUISAR",
+            [](BoxLeavingDesk&, int, const QStringList& told) {
+                EXPECT_EQ(timesTold(told, u"Data Fiinal incorreta! Verifique por favor."_s), 1) << told.join(u" | "_s).toStdString();
+            } },
         { "finance/ui/TitleDetailFrame.cpp CALCULAR_VALOR_FINAL: the final value", "Form_Financeiro",
             [](BoxLeavingDesk& desk, QWidget* window, int) {
                 const qint64 title = titleToEdit(desk);
-                const bool listed = financeList(desk, window) && desk.typeInto(window, u"txt_DataIinicial"_s, QDate::currentDate().toString(u"dd/MM/yyyy"_s))
-                    && desk.press(window, u"cmd_PESQUISAR"_s);
+                const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+                const bool listed = financeList(desk, window) && desk.typeInto(window, u"txt_DataIinicial"_s, today)
+                    && desk.typeInto(window, u"txt_DataFinal"_s, today) && desk.press(window, u"cmd_PESQUISAR"_s);
                 return title > 0 && listed && desk.doubleClickRowWith(window, u"lstv_Financeiro"_s, 5, kTitle);
             },
             "txt_Desconto", [](BoxLeavingDesk&, int n) { return QString::number(n) + u",00"_s; }, "cmd_Salvar_Financeiro",

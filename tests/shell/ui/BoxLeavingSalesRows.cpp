@@ -6,6 +6,8 @@
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ScriptedDialogs.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -71,6 +73,17 @@ bool newVoucherLine(BoxLeavingDesk& desk, QWidget* window)
     return desk.pick(window, u"cbo_Produto"_s, kProduct) && desk.typeInto(window, u"txt_Quantidade"_s, u"20"_s);
 }
 
+// A new price of the product: picked in the list (or still open from the last row), its entry
+// opened, its cost typed.
+bool newPrice(BoxLeavingDesk& desk, QWidget* window)
+{
+    if (!hidden(window, u"lstv_Item"_s)
+        && !desk.doubleClickRowWith(window, u"lstv_Item"_s, 0, QString::number(tableDocuments().product)))
+        return false;
+    return (!hidden(window, u"frame_AdicionandoLista"_s) || desk.press(window, u"cmd_Novo_Preco_Item"_s))
+        && desk.typeInto(window, u"txt_CustoUnitario"_s, u"10"_s);
+}
+
 } // namespace
 
 std::vector<LeavingRow> salesRows()
@@ -134,6 +147,15 @@ std::vector<LeavingRow> salesRows()
                                                            "ORDER BY ID_ORCAMENTO_ITEM_ESTRUTURA DESC LIMIT 1"_s);
                 ASSERT_TRUE(component) << told.join(u" | "_s).toStdString();
                 EXPECT_EQ(component->decimal(u"Valor_SubTotal"_s), Decimal::fromInt(10));
+            } },
+        { "sales/ui/Form_Formacao_Preco.cpp CALCULAR_VALOR_PRODUTO: the price shown (its save stores nothing)", "Form_Formacao_Preco",
+            [](BoxLeavingDesk& desk, QWidget* window, int) { return newPrice(desk, window); }, "txt_PercenteMarkup", typing("20"),
+            "cmd_SalvarListaProduto",
+            [](BoxLeavingDesk& desk, int, const QStringList& told) {
+                QWidget* window = desk.open(u"Form_Formacao_Preco"_s);
+                auto* shown = window ? window->findChild<QLineEdit*>(u"txt_ValorComMarkUp"_s) : nullptr;
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(shown->text(), u"12,00"_s) << told.join(u" | "_s).toStdString();
             } },
         { "sales/ui/Form_VALES.cpp CALCULA_SUB_TOTAL_FRETE: the voucher line's value and the voucher's total", "Form_VALES",
             [](BoxLeavingDesk& desk, QWidget* window, int) { return newVoucherLine(desk, window); }, "txt_ValorUnitario", typing("5"),
