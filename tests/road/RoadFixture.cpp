@@ -5,7 +5,6 @@
 #include "WindowDriver.h"
 
 #include "app/EveryWindow.h"
-#include "common/Configuration.h"
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "platform/data/Database.h"
 #include "platform/reports/ReportContent.h"
@@ -16,8 +15,6 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "common/LoginAccess.h"
-#include "shell/LoginDemoData.h"
-#include "common/PasswordHash.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ReportMenuDates.h"
@@ -164,14 +161,7 @@ QWidget* Road::openFromMenu(const QStringList& path)
 
 bool Road::checkUsable(QWidget* window, QWidget* control, const QString& name)
 {
-    // As a person sees the window: once the layouts of a panel just shown have settled.
-    for (int round = 0; round < 4; ++round)
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-    const ::testing::AssertionResult check = control ? usableOnScreen(control) : usableOnScreen(window, name);
-    if (!check)
-        ADD_FAILURE() << check.message();
-    return static_cast<bool>(check);
+    return usableAsSeen(window, control, name);
 }
 
 bool Road::clickOn(QWidget* window, const QString& name)

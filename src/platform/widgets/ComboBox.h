@@ -41,9 +41,10 @@ public:
 signals:
     void clicked(int index);
     void changed(const QString& text);
-    // The clerk left the box for another control of the window (platform::clerkLeaves): never
-    // for the focus the box's own list takes, its first opening included, nor for the program's
-    // own moves of the focus. The lost-focus handlers of the windows listen here.
+    // The clerk left the box (platform::clerkLeaves and onClerkLeaving: another control, the menu
+    // bar, another window): never for the focus the box's own list takes, its first opening
+    // included, nor for the program's own moves of the focus. The lost-focus handlers of the
+    // windows listen here.
     void left();
 
 private:

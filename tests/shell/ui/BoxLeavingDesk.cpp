@@ -111,14 +111,7 @@ QWidget* BoxLeavingDesk::open(const QString& name)
 
 bool BoxLeavingDesk::reachable(QWidget* window, QWidget* control, const QString& name)
 {
-    // As a person sees the window: once the layouts of a panel just shown have settled.
-    for (int round = 0; round < 4; ++round)
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-    const ::testing::AssertionResult check = control ? usableOnScreen(control) : usableOnScreen(window, name);
-    if (!check)
-        ADD_FAILURE() << check.message();
-    return static_cast<bool>(check);
+    return usableAsSeen(window, control, name);
 }
 
 bool BoxLeavingDesk::press(QWidget* window, const QString& name)
