@@ -69,13 +69,18 @@ ComboBox::ComboBox(QWidget* parent)
     connect(model(), &QAbstractItemModel::rowsRemoved, this, entriesChanged);
     connect(model(), &QAbstractItemModel::modelReset, this, entriesChanged);
     connect(model(), &QAbstractItemModel::dataChanged, this, entriesChanged);
-    if (lineEdit())
+    if (lineEdit()) {
         connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
+        // Qt picks the item whose text the box holds whenever its editor loses the focus, a text
+        // the program showed included (a record loaded, whose click would then run as if the
+        // clerk chose it, emptying the boxes that follow it): only the clerk's typing is picked
+        // here, and only as the clerk leaves the box (pickTypedName).
+        disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    }
     connect(this, &QComboBox::activated, this, [this] { m_typed = QString(); });
-    // The folded pick first, so that the handlers of the leaving see the item it found.
+    // The pick first, so that the handlers of the leaving see the item it found.
     detail::watchLeaving(this, [this] {
-        if (m_findsFolded)
-            pickTypedName();
+        pickTypedName();
         emit left();
     });
 }
@@ -151,15 +156,14 @@ int ComboBox::findFolded(const QString& text) const
 void ComboBox::pickTypedName()
 {
     const QString text = currentText();
-    if (!m_findsFolded || text.isEmpty())
+    if (text.isEmpty())
         return;
     int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
-        // A name the program showed (a record loaded) stays as it was shown; Qt itself picks an
-        // exact name when the box loses the focus, not when the save comes with the focus in it.
+        // A text the program showed (a record loaded) stays as it was shown.
         if (!holdsTypedName() || index == currentIndex())
             return;
-    } else {
+    } else if (m_findsFolded) {
         index = findFolded(text);
     }
     if (index < 0)

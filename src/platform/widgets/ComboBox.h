@@ -6,9 +6,10 @@ namespace platform {
 
 // Combo box of the business windows, editable unless told otherwise. It keeps apart a pick
 // from the list (clicked) and any change of its text, typed or set by the program
-// (changed). Items carry a 64-bit identifier; typing never picks one: currentId() only
-// answers for a text that is exactly an item's text. It tells when the clerk leaves it (left),
-// which its own list taking the focus never is.
+// (changed). Items carry a 64-bit identifier; typing picks none until the clerk leaves the box
+// (pickTypedName), and a text the program shows never: currentId() only answers for a text that
+// is exactly an item's text. It tells when the clerk leaves it (left), which its own list taking
+// the focus never is.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -21,14 +22,15 @@ public:
 
     // Names a reader looks up (places): a text typed without accents and in any case picks
     // the item it folds to (platform::foldedText) when the user leaves the box or presses
-    // Enter, as a click on it does; typing over the open list finds the same way. (A name
-    // typed exactly as an item Qt itself picks when the box loses the focus.)
+    // Enter, as a click on it does; typing over the open list finds the same way.
     void setFindsFolded(bool folded);
     [[nodiscard]] bool findsFolded() const { return m_findsFolded; }
     // The first item whose folded text is the text's, -1 when none.
     [[nodiscard]] int findFolded(const QString& text) const;
-    // The pick leaving the box makes of a name the clerk typed (above, an exact name too), for
-    // a save made while the box still holds the focus: the same item, the same click.
+    // The pick leaving the box makes: an item's text the clerk typed exactly (or, where the box
+    // finds folded, a name that folds to an item's), picked as a click on it does; a text the
+    // program showed is never picked. A save made while a box that finds folded still holds the
+    // focus makes it too (platform::workOutBeforeSave).
     void pickTypedName();
     // The clerk typed the text the box holds, and picked nothing since.
     [[nodiscard]] bool holdsTypedName() const { return !m_typed.isNull() && m_typed == currentText(); }

@@ -81,8 +81,9 @@ bool workOutBeforeSave(QWidget* part)
     if (!part)
         return true;
     detail::runPendingLeavings(part);
+    // The names of the lists that find folded (places): what a leaving would have picked.
     for (ComboBox* combo : part->findChildren<ComboBox*>()) {
-        if (combo->holdsTypedName())
+        if (combo->findsFolded() && combo->holdsTypedName())
             combo->pickTypedName();
     }
     for (WorkedOut* value : part->findChildren<WorkedOut*>()) {

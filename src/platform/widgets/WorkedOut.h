@@ -57,10 +57,10 @@ private:
     QString m_typed;
 };
 
-// Before a save of the part: a name typed into a folded combo of the part and not picked is
-// picked as leaving the box picks it, the leavings still waiting for a menu to close run, and
-// every value of the part that is stale is worked out again through its routine. False when a
-// routine stopped the save.
+// Before a save of the part: a name typed into a combo of the part that finds folded (places)
+// and not picked is picked as leaving the box picks it, the leavings still waiting for a menu
+// to close run, and every value of the part that is stale is worked out again through its
+// routine. False when a routine stopped the save.
 [[nodiscard]] bool workOutBeforeSave(QWidget* part);
 
 } // namespace platform

@@ -125,6 +125,36 @@ TEST_F(ComboBoxTest, IdentifierOnlyForATextThatIsExactlyAnItem)
     }
 }
 
+// Leaving the box picks the item whose text the clerk typed, as a click on it; a text the program
+// showed (a record loaded) is never picked, whichever way the focus goes, so its click never runs
+// over the record; and the program's own move of the focus picks nothing typed either.
+TEST(ComboBoxLeaving, LeavingPicksWhatTheClerkTypedNeverWhatTheProgramShowed)
+{
+    LeavingDesk desk;
+    ASSERT_TRUE(desk.open());
+    ComboBox* combo = desk.combo;
+    combo->setCurrentIndex(0);
+    QSignalSpy clicked(combo, &ComboBox::clicked);
+
+    combo->setEditText(QStringLiteral("Chile"));
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_EQ(clicked.count(), 0) << "the text a record showed was picked as the clerk tabbed through";
+
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    testing_support::typeKeys(combo->lineEdit(), QStringLiteral("Argentina"));
+    desk.other->setFocus();
+    EXPECT_EQ(clicked.count(), 0) << "the program's move of the focus picked the typing";
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Tab);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_EQ(clicked.count(), 1) << "leaving again picked again";
+}
+
 // A combo narrower than its entries lists each whole (its open list as wide as the widest entry,
 // up to the screen), and closed it shows its text from the beginning, not its tail.
 TEST(ComboRule, TheListShowsEveryEntryWholeAndTheBoxItsBeginning)

@@ -123,6 +123,8 @@ TEST(WorkedOut, ATypedNameIsPickedAsLeavingPicksIt)
     QSignalSpy clicked(city, &platform::ComboBox::clicked);
 
     city->setEditText(QStringLiteral("Sorocaba"));
+    city->setFocus();
+    QTest::keyClick(city, Qt::Key_Tab);
     ASSERT_TRUE(platform::workOutBeforeSave(desk.first->widget()));
     EXPECT_EQ(clicked.count(), 0) << "a name the program showed was picked again";
 

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -124,6 +125,17 @@ bool BoxLeavingDesk::press(QWidget* window, const QString& name)
     pressAt(control, check ? QPoint(8, control->height() / 2) : control->rect().center());
     QApplication::processEvents();
     return true;
+}
+
+bool BoxLeavingDesk::pressInto(QWidget* window, const QString& name)
+{
+    auto* box = usable<QWidget>(window, name);
+    auto* combo = qobject_cast<QComboBox*>(box);
+    QWidget* face = combo && combo->lineEdit() ? combo->lineEdit() : box;
+    if (!face)
+        return false;
+    pressAt(face, face->rect().center());
+    return box->hasFocus();
 }
 
 bool BoxLeavingDesk::typeInto(QWidget* window, const QString& name, const QString& text)

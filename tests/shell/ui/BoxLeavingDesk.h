@@ -60,6 +60,8 @@ public:
     }
     // A press and release at the middle of the control, on the main window's screen.
     bool press(QWidget* window, const QString& name);
+    // A press into the box (a combo's editor), nothing typed.
+    bool pressInto(QWidget* window, const QString& name);
     // A press into the box, its text selected, the keys typed over it.
     bool typeInto(QWidget* window, const QString& name, const QString& text);
     bool typeIntoCombo(QWidget* window, const QString& name, const QString& text);

@@ -5,6 +5,7 @@
 #include "finance/TitleWriter.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
+#include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,28 @@ bool partnerList(BoxLeavingDesk& desk, QWidget* window)
     return window->findChild<QWidget*>(u"frame_Pesquisa"_s)->isVisible() || desk.press(window, u"cmd_fechar_registro"_s);
 }
 
-// A new address of the partner of addresses (stored once for the table), its kind and street
-// typed: what its save asks for.
+qint64 addressPartner(BoxLeavingDesk& desk)
+{
+    if (const qint64 id = desk.number(u"SELECT ID_ENTIDADE FROM ENTIDADE WHERE RazaoSocial = ?"_s, { kAddressPartner }))
+        return id;
+    return desk.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
+        { { u"RazaoSocial"_s, kAddressPartner }, { u"Fantasia"_s, kAddressPartner }, { u"Tipo_Cliente"_s, true }, { u"EXCLUIDO"_s, false } });
+}
+
+// The partner of addresses (stored once for the table) open on its addresses.
+bool partnerAddresses(BoxLeavingDesk& desk, QWidget* window)
+{
+    (void)addressPartner(desk);
+    // The list is read again as it shows: the partner sorts before the partners the table adds.
+    return partnerList(desk, window) && desk.press(window, u"cmd_atualizar"_s)
+        && desk.doubleClickRowWith(window, u"lstv_Entidades"_s, 1, kAddressPartner) && desk.showTab(window, u"SSTab1"_s, u"Endereços"_s);
+}
+
+// A new address of the partner, its kind and street typed: what its save asks for.
 bool newAddress(BoxLeavingDesk& desk, QWidget* window, int n)
 {
-    if (desk.number(u"SELECT COUNT(*) FROM ENTIDADE WHERE RazaoSocial = ?"_s, { kAddressPartner }) == 0)
-        desk.db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, { { u"RazaoSocial"_s, kAddressPartner }, { u"Fantasia"_s, kAddressPartner },
-                                                             { u"Tipo_Cliente"_s, true }, { u"EXCLUIDO"_s, false } });
-    // The list is read again as it shows: the partner sorts before the partners the table adds.
-    if (!partnerList(desk, window) || !desk.press(window, u"cmd_atualizar"_s))
-        return false;
-    return desk.doubleClickRowWith(window, u"lstv_Entidades"_s, 1, kAddressPartner) && desk.showTab(window, u"SSTab1"_s, u"Endereços"_s)
-        && desk.press(window, u"cmd_add_endereco"_s) && desk.pick(window, u"cbo_TipoEndereco"_s, u"Entrega"_s)
-        && desk.typeInto(window, u"txt_Logradouro"_s, u"RUA DE SAIDA %1"_s.arg(n));
+    return partnerAddresses(desk, window) && desk.press(window, u"cmd_add_endereco"_s)
+        && desk.pick(window, u"cbo_TipoEndereco"_s, u"Entrega"_s) && desk.typeInto(window, u"txt_Logradouro"_s, u"RUA DE SAIDA %1"_s.arg(n));
 }
 
 std::optional<platform::Row> storedAddress(BoxLeavingDesk& desk, int n)
@@ -77,6 +87,32 @@ qint64 titleToEdit(BoxLeavingDesk& desk)
 }
 
 } // namespace
+
+void tabThroughAStoredAddress(BoxLeavingDesk& desk)
+{
+    const QString rio = u"3304557"_s;
+    const qint64 address = desk.db().insert(u"ENTIDADE_ENDERECO"_s, u"ID_ENTIDADE_END"_s,
+        { { u"ID_ENTIDADE"_s, addressPartner(desk) }, { u"TIPO_END"_s, u"Cobrança"_s },
+            { u"ID_PAIS"_s, desk.number(u"SELECT ID_PAIS FROM PAIS WHERE Cod_Pais = ?"_s, { u"1058"_s }) },
+            { u"ID_ESTADO"_s, desk.number(u"SELECT ID_ESTADO FROM ESTADOS WHERE UF = ?"_s, { u"RJ"_s }) },
+            { u"ID_CIDADE"_s, desk.number(u"SELECT ID_CIDADE FROM CIDADES WHERE Cod_Cidade = ?"_s, { rio }) }, { u"Cod_Cidade"_s, rio },
+            { u"Rua"_s, u"RUA CARREGADA"_s }, { u"EXCLUIDO"_s, false } });
+    QWidget* window = desk.open(u"Form_ENTIDADE"_s);
+    ASSERT_TRUE(partnerAddresses(desk, window));
+    ASSERT_TRUE(desk.doubleClickRowWith(window, u"lstv_Enderecos"_s, 6, u"RUA CARREGADA"_s));
+    auto* uf = desk.usable<platform::ComboBox>(window, u"cbo_UF"_s);
+    ASSERT_NE(uf, nullptr);
+    ASSERT_EQ(uf->currentText(), u"RJ"_s);
+    // Into the state with a press, on through the city by Tab, and the save.
+    ASSERT_TRUE(desk.pressInto(window, u"cbo_UF"_s));
+    for (int box = 0; box < 3; ++box)
+        ASSERT_TRUE(desk.tab());
+    ASSERT_TRUE(desk.press(window, u"cmd_SalvarEndereco"_s));
+    const auto stored = desk.db().selectOne(u"SELECT ID_ESTADO, ID_CIDADE FROM ENTIDADE_ENDERECO WHERE ID_ENTIDADE_END = ?"_s, { address });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->int64(u"ID_CIDADE"_s), desk.number(u"SELECT ID_CIDADE FROM CIDADES WHERE Cod_Cidade = ?"_s, { rio }))
+        << "tabbing through the state chose it again and emptied the city: " << desk.messages().join(u" | "_s).toStdString();
+}
 
 std::vector<LeavingRow> partnerAndFinanceRows()
 {

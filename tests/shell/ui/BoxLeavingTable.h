@@ -71,6 +71,10 @@ std::vector<LeavingRow> invoiceRows();
 // A value typed as it stands.
 [[nodiscard]] std::function<QString(BoxLeavingDesk&, int)> typing(const char* text);
 
+// A stored address of another state opened and tabbed through from its state: saved, it keeps
+// its state and city.
+void tabThroughAStoredAddress(BoxLeavingDesk& desk);
+
 // The number of times the text was told.
 [[nodiscard]] qsizetype timesTold(const QStringList& told, const QString& text);
 

@@ -98,6 +98,13 @@ TEST_F(BoxLeaving, TheSavePressedStraightFromTheBox)
     walk(Way::StraightToTheSave);
 }
 
+// A list's text the program showed is never chosen by the clerk's passing through the box: the
+// state of a stored address, tabbed through, does not empty its city.
+TEST_F(BoxLeaving, AStoredAddressTabbedThroughKeepsItsStateAndCity)
+{
+    testing_support::tabThroughAStoredAddress(*s_desk);
+}
+
 } // namespace
 
 namespace testing_support {
