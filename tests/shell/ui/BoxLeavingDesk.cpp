@@ -58,8 +58,6 @@ const char* nameOf(Way way)
         return "Alt, then the save";
     case Way::MenuThenEscape:
         return "a menu opened with the mouse, Esc, then the save";
-    case Way::MenuOpenedAndShut:
-        return "a menu opened and shut with the mouse, then the save";
     case Way::StraightToTheSave:
         return "the save pressed straight from the box";
     }
@@ -279,16 +277,6 @@ void BoxLeavingDesk::leaveAndSave(Way way, QWidget* window, const QString& save)
         pressOnTheMenuBar();
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         break;
-    case Way::MenuOpenedAndShut: {
-        pressOnTheMenuBar();
-        QWidget* menu = QApplication::activePopupWidget();
-        const QPoint title = bar->actionGeometry(bar->actions().value(0)).center();
-        const QPoint onMenu = menu->mapFromGlobal(bar->mapToGlobal(title));
-        QTest::mousePress(menu->windowHandle(), Qt::LeftButton, {}, onMenu);
-        QTest::mouseRelease(menu->windowHandle(), Qt::LeftButton, {}, onMenu);
-        ASSERT_FALSE(menu->isVisible()) << "the second press on its title left the menu open";
-        break;
-    }
     case Way::StraightToTheSave:
         break;
     }

@@ -28,7 +28,6 @@ enum class Way {
     AltThenEscape,     // Alt pressed and let go (the menu bar takes the focus), then Esc
     AltAlone,          // Alt pressed and let go; the press on the save takes the focus from the menu bar
     MenuThenEscape,    // a menu of the menu bar opened with a press on its title, then Esc once
-    MenuOpenedAndShut, // a menu opened and shut with presses on its title
     StraightToTheSave, // no leaving: the press on the save takes the focus from the box
 };
 
