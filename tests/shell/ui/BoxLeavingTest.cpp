@@ -1,7 +1,8 @@
 // Whatever way the clerk leaves the last box before the save (the menu bar by Alt or by the
-// mouse, or no leaving at all; a menu opened and shut back into the box is the unit tests'), what the save stores is worked out from the boxes as they stand
+// mouse, or no leaving at all), what the save stores is worked out from the boxes as they stand
 // and the checks the box makes when left have run, once: the table of every leaving handler,
-// walked once per way in the program's main window.
+// walked once per way in the program's main window. (A menu opened and shut back into the box
+// is left to the unit tests of the leaving.)
 #include "BoxLeavingTable.h"
 
 #include "platform/widgets/ScriptedDialogs.h"
