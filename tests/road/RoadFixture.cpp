@@ -1,10 +1,10 @@
 #include "RoadFixture.h"
 
+#include "DemoLogin.h"
 #include "ScreenCheck.h"
 #include "WindowDriver.h"
 
 #include "app/EveryWindow.h"
-#include "common/Configuration.h"
 #include "partners/ui/Form_ENTIDADE_PESQUISA.h"
 #include "platform/data/Database.h"
 #include "platform/reports/ReportContent.h"
@@ -15,8 +15,6 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "common/LoginAccess.h"
-#include "shell/LoginDemoData.h"
-#include "common/PasswordHash.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ReportMenuDates.h"
@@ -76,24 +74,8 @@ Road::~Road() = default;
 
 void Road::SetUp()
 {
-    common::Session& session = m_run.session();
-    session.DATA_SERVIDOR = QDate(2026, 3, 10);
-    const QString file = session.configuration().filePath;
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Dados"_s, u"1"_s, file));
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Usuario"_s, u"demo"_s, file));
-    ASSERT_TRUE(common::GRAVAR_INI(u"Demonstracao"_s, u"Senha_Usuario"_s, common::hashPassword(u"demo1234"_s), file));
-    ASSERT_TRUE(shell::seedDemoDataIfNew(db(), file, session.DATA_SERVIDOR));
-
-    // Logged in as the demo user of the demo company, as the login window leaves it.
-    const auto company = db().selectOne(u"SELECT ID_EMPRESA, ID_ENTIDADE FROM EMPRESAS WHERE EXCLUIDO = ?"_s, { false });
-    ASSERT_TRUE(company);
-    m_company = company->int64(u"ID_EMPRESA"_s);
-    session.login.ID_EMPRESA_LOGADA = m_company;
-    session.login.ID_ENTIDADE_EMPRESA_LOGADA = company->int64(u"ID_ENTIDADE"_s);
-    session.login.UF_EMPRESA_LOGADA = u"SP"_s;
-    session.login.USUARIO_LOGADO = u"demo"_s;
-    session.login.ID_USUARIO_LOGADO = db().scalar(u"SELECT ID_USUARIO FROM USUARIOS WHERE Usuario = ?"_s, { u"demo"_s }).toLongLong();
-    common::setLoginKind(common::LoginKind::User);
+    m_company = logInToTheDemo(m_run, QDate(2026, 3, 10));
+    ASSERT_GT(m_company, 0);
 
     app::registerEveryWindow(m_registry, desk::searchWindowRegistry());
     m_main.refreshEntries();
@@ -179,14 +161,7 @@ QWidget* Road::openFromMenu(const QStringList& path)
 
 bool Road::checkUsable(QWidget* window, QWidget* control, const QString& name)
 {
-    // As a person sees the window: once the layouts of a panel just shown have settled.
-    for (int round = 0; round < 4; ++round)
-        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QApplication::processEvents();
-    const ::testing::AssertionResult check = control ? usableOnScreen(control) : usableOnScreen(window, name);
-    if (!check)
-        ADD_FAILURE() << check.message();
-    return static_cast<bool>(check);
+    return usableAsSeen(window, control, name);
 }
 
 bool Road::clickOn(QWidget* window, const QString& name)

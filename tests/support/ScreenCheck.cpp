@@ -216,6 +216,17 @@ QString labelOf(QWidget* control)
     return usableOnScreen(control);
 }
 
+bool usableAsSeen(QWidget* window, QWidget* control, const QString& name)
+{
+    for (int round = 0; round < 4; ++round)
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+    const ::testing::AssertionResult check = control ? usableOnScreen(control) : usableOnScreen(window, name);
+    if (!check)
+        ADD_FAILURE() << check.message();
+    return static_cast<bool>(check);
+}
+
 ::testing::AssertionResult showsNoInternalNames(QWidget* window)
 {
     if (!window)

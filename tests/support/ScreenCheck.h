@@ -34,6 +34,11 @@ inline constexpr int kScreenHeight = 768;
 // The same for the window's control of that name; fails when there is none.
 [[nodiscard]] ::testing::AssertionResult usableOnScreen(QWidget* window, const QString& name);
 
+// usableOnScreen as a person sees the window, once the layouts of a panel just shown have
+// settled: of the control given, else of the window's control of that name. A failure is
+// added to the test, naming the control and the reason.
+bool usableAsSeen(QWidget* window, QWidget* control, const QString& name);
+
 // No shown label, button, check box or group box of the window carries an internal name.
 [[nodiscard]] ::testing::AssertionResult showsNoInternalNames(QWidget* window);
 

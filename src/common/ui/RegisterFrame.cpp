@@ -7,6 +7,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/widgets/AwaitedOutcome.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 
@@ -536,6 +537,9 @@ void RegisterFrame::closeEditFrame()
 bool RegisterFrame::save()
 {
     if (m_mode == Mode::Browsing)
+        return false;
+    // What the edit frame's boxes work out when left is worked out again for them as they stand.
+    if (!platform::workOutBeforeSave(m_editFrame))
         return false;
     for (const RegisterFrameField& field : m_fields) {
         if (!field.problem)

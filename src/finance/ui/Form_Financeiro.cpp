@@ -19,11 +19,11 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
-#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "common/ui/desk/AccountSearch.h"
 
 #include <QButtonGroup>
@@ -210,15 +210,26 @@ QWidget* Form_Financeiro::buildFilterBar()
     grid->addWidget(limpar, 1, 9);
     grid->setColumnStretch(5, 1);
 
-    connect(pesquisar, &QPushButton::clicked, this, &Form_Financeiro::CARREGA_LISTVIEW_FINANCEIRO);
+    // PESQUISAR checks the dates typed and not checked yet, as leaving their boxes does.
+    connect(pesquisar, &QPushButton::clicked, this, [this, bar] {
+        if (platform::workOutBeforeSave(bar))
+            CARREGA_LISTVIEW_FINANCEIRO();
+    });
     connect(limpar, &QPushButton::clicked, this, &Form_Financeiro::cmd_limpar_Click);
     connect(m_buscaEntidade, &QPushButton::clicked, this, [this] {
         showDetail(false);
         partners::ABRIR_PESQUISA_ENTIDADE(kTag, window());
     });
     connect(m_entidade, &QLineEdit::textChanged, this, &Form_Financeiro::txt_Entidade_Change);
-    platform::onClerkLeaving(m_dataInicial, [this] { dateLeft(m_dataInicial, u"Data Inicial incorreta! Verifique por favor."_s); });
-    platform::onClerkLeaving(m_dataFinal, [this] { dateLeft(m_dataFinal, u"Data Fiinal incorreta! Verifique por favor."_s); });
+    const std::pair<QLineEdit*, QString> dates[] = { { m_dataInicial, u"Data Inicial incorreta! Verifique por favor."_s },
+        { m_dataFinal, u"Data Fiinal incorreta! Verifique por favor."_s } };
+    for (const auto& [box, message] : dates) {
+        auto* check = new platform::WorkedOut(box, platform::WorkedOut::StaleOn::Typing, [this, box = box, message = message] {
+            dateLeft(box, message);
+            return true;
+        });
+        check->watch(box);
+    }
     return bar;
 }
 

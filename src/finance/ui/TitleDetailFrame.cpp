@@ -18,7 +18,6 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,8 +174,9 @@ QWidget* TitleDetailFrame::buildBoxes()
     addLabelled(grid, u"Valor Pago / Recebido"_s, m_valorPago, 3, 1);
     addLabelled(grid, u"Saldo a Baixar"_s, m_saldo, 3, 2);
 
+    // The final value as leaving an amount works it out; the save works it out again whatever.
     for (QLineEdit* amount : { m_valor, m_desconto, m_acrescimo })
-        amount->installEventFilter(this);
+        platform::onClerkLeaving(amount, [this] { CALCULAR_VALOR_FINAL(); });
     m_columns.add(u"NotaFiscal"_s, m_nfe);
     m_columns.add(u"Titulo"_s, m_titulo);
     m_columns.add(u"Valor"_s, m_valor);
@@ -289,14 +289,6 @@ void TitleDetailFrame::connectLookups()
         if (text.isEmpty())
             ID_CONTA_DEBITO_TITULO = 0;
     });
-}
-
-bool TitleDetailFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && (watched == m_valor || watched == m_desconto || watched == m_acrescimo)
-        && platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event)))
-        CALCULAR_VALOR_FINAL();
-    return QFrame::eventFilter(watched, event);
 }
 
 void TitleDetailFrame::txt_NFe_Change()

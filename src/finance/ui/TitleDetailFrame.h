@@ -62,8 +62,6 @@ signals:
     // A settlement of the open title was committed: its totals have changed.
     void settlementsChanged(qint64 titleId);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* box(const QString& objectName, Qt::Alignment alignment = Qt::AlignCenter, bool readOnly = false);

@@ -14,7 +14,7 @@
 #include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -22,7 +22,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -188,6 +187,19 @@ void Form_Excecao_NCM::buildEditFrame()
     for (int i = 0; i < kNcmExcecaoRates; ++i)
         addRateField(i);
 
+    // Leaving the NCM box reads the typed code, leaving a rate works out the difference; the save
+    // does either again when its boxes changed since.
+    auto* ncm = new platform::WorkedOut(m_cboNcm, platform::WorkedOut::StaleOn::Typing, [this] {
+        cbo_NCM_LostFocus();
+        return true;
+    });
+    ncm->watch(m_cboNcm);
+    auto* difference = new platform::WorkedOut(m_rates[Interno], platform::WorkedOut::StaleOn::AnyChange, [this] {
+        recomputeDifference(true);
+        return true;
+    });
+    difference->watch({ m_rates[Interno], m_rates[InterEstadual], m_rates[RedBc] });
+
     m_chkSt = new QCheckBox(u"Incide Substituição Tributária"_s);
     m_chkSt->setObjectName(u"chk_ST"_s);
     addEditControl({}, m_chkSt);
@@ -275,20 +287,6 @@ void Form_Excecao_NCM::recomputeDifference(bool onlyWhenTyped)
     m_rates[Diferencial]->setText(rateBoxText(Calcular_Diferencial_Aliquota(*aliqInterna, *aliqInterUf)));
 }
 
-bool Form_Excecao_NCM::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && editFrame()->isVisible() && watched->isWidgetType()) {
-        // A message box or a list popping up is not the clerk leaving the box.
-        if (platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event))) {
-            if (watched == m_cboNcm)
-                cbo_NCM_LostFocus();
-            else if (watched == m_rates[Interno] || watched == m_rates[InterEstadual] || watched == m_rates[RedBc])
-                recomputeDifference(true);
-        }
-    }
-    return common::RegisterFrame::eventFilter(watched, event);
-}
-
 void Form_Excecao_NCM::cbo_NCM_Click(int index)
 {
     m_idNcmEscolhido = ncmIdOf(m_cboNcm->itemText(index)).value_or(0);
@@ -302,6 +300,8 @@ void Form_Excecao_NCM::cbo_NCM_Change(const QString& text)
 
 void Form_Excecao_NCM::cbo_NCM_LostFocus()
 {
+    if (!editFrame()->isVisible())
+        return;
     const QString text = m_cboNcm->currentText();
     const std::optional<qint64> id = ncmIdOf(text);
     m_idNcmEscolhido = id.value_or(0);
@@ -418,6 +418,8 @@ std::optional<NcmExcecao> Form_Excecao_NCM::frameValues()
 void Form_Excecao_NCM::cmd_SalvarUnidadeMedida_Click()
 {
     if (mode() == Mode::Browsing)
+        return;
+    if (!platform::workOutBeforeSave(editFrame()))
         return;
     if (m_idNcmEscolhido == 0) {
         platform::tellError(kNcmInvalido);

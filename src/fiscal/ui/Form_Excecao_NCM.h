@@ -35,7 +35,6 @@ public:
 protected:
     std::vector<platform::ListRow> listRows() override;
     void afterLoad(const platform::RowReader& row) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildSearchBar();

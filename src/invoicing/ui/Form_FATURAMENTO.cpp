@@ -27,6 +27,7 @@
 #include "platform/data/Query.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/DialogService.h"
 
 #include <QCloseEvent>
@@ -110,7 +111,11 @@ void Form_FATURAMENTO::buildItemFrame(QVBoxLayout* itemsLayout)
 void Form_FATURAMENTO::connectItemFrame()
 {
     connect(button(u"cmd_AdicionarItens"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_AdicionarItens_Click);
-    connect(button(u"cmd_SalvarItem"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_SalvarItem_Click);
+    connect(button(u"cmd_SalvarItem"_s), &QPushButton::clicked, m_items, [this] {
+        // The order boxes over the entry and the entry's own boxes, as leaving them works them out.
+        if (platform::workOutBeforeSave(findChild<QWidget*>(u"tabItems"_s)))
+            m_items->cmd_SalvarItem_Click();
+    });
     connect(this, &Form_FATURAMENTO::invoiceLoaded, m_items, [this](qint64 id) { m_items->setInvoice(id, ID_CLIENTE); });
     connect(this, &Form_FATURAMENTO::itemListRequested, m_items, &InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA);
     connect(button(u"cmd_excluir_item"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_excluir_item_Click);
@@ -583,6 +588,9 @@ bool Form_FATURAMENTO::headerRequiredFieldsFilled(const InvoiceHeader& header) c
 
 void Form_FATURAMENTO::cmd_SalvarNF_Click()
 {
+    // A state typed into "UF Placa" is picked as leaving the box picks it.
+    if (!platform::workOutBeforeSave(m_header))
+        return;
     const InvoiceHeader header = readHeader();
     if (!headerRequiredFieldsFilled(header))
         return;

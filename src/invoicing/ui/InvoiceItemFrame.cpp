@@ -14,13 +14,11 @@
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
-#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PartLeaving.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -161,7 +159,7 @@ QWidget* InvoiceItemFrame::buildFrame()
             const QString name = QString::fromLatin1(field.name);
             QWidget* control = name.startsWith(u"cbo_"_s) ? static_cast<QWidget*>(makeInvoiceCombo(name)) : makeInvoiceBox(name);
             if (taxBoxNames.contains(name))
-                control->installEventFilter(this);
+                watchLeaving(control);
             if (cell % group.columns + field.columns > group.columns)
                 cell += group.columns - cell % group.columns;
             addCaptioned(grid, cell / group.columns, cell % group.columns, QString::fromUtf8(field.caption), control, field.columns);
@@ -269,6 +267,7 @@ void InvoiceItemFrame::LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM()
     ID_Pedido_Venda_Sel = 0;
     ID_Pedido_Venda_Item_Sel = 0;
     PedCli_Inserido = false;
+    m_pedCliAsked.reset();
     ItemPedCli_Inserido = false;
     m_variables = InvoiceItemTaxBoxes();
     m_cfop = InvoiceItemCfopState();
@@ -394,21 +393,6 @@ void InvoiceItemFrame::runTaxSteps(const std::vector<InvoiceItemTaxStep>& steps)
     rules.run(steps, boxes);
     showTaxBoxes(boxes);
     showNotices(rules.takeNotices());
-}
-
-bool InvoiceItemFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    // Only the clerk leaving a box counts: not its own list opening, not the program's moves.
-    const bool left = event->type() == QEvent::FocusOut && watched->isWidgetType()
-        && platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event));
-    if (left && watched->objectName() == u"cbo_NCM"_s && isOpen())
-        cbo_NCM_LostFocus();
-    if (left && !m_writing && isOpen()) {
-        leftBox(watched->objectName());
-        const auto boxes = taxBoxes();
-        runTaxSteps(InvoiceItemTaxRules::stepsOnLeaving(watched->objectName(), boxes));
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace invoicing

@@ -98,9 +98,6 @@ signals:
     // txt_Qtde was left with this text (the window checks it against the order line).
     void quantityLeft(const QString& quantityText);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // After a refusal because another workstation changed the invoice or the item.
     void reloadAfterStaleRefusal();
@@ -126,6 +123,9 @@ private:
     void txt_PedidoCliente_LostFocus();
     void txt_ItemPedidoCliente_LostFocus();
     void leftBox(const QString& name);
+    // The box's leaving runs boxLeft (its steps), as the clerk leaves it and at the save.
+    void watchLeaving(QWidget* box);
+    void boxLeft(const QString& name);
     void appendToInfAdProd(const QString& text);
     QWidget* control(const QString& name) const;
     platform::ComboBox* combo(const QString& name) const;
@@ -151,6 +151,8 @@ private:
     std::map<qint64, common::LoadedRecord> m_listed; // what the item list shows of each item, for a delete to compare
     // The customer's purchase order, and its item, were appended to txt_InfAdProd.
     bool PedCli_Inserido = false;
+    // The order number the question about it was asked for, in this entry.
+    std::optional<QString> m_pedCliAsked;
     bool ItemPedCli_Inserido = false;
     bool m_writing = false;
     // The item's CFOP: its codes, imposed rates and flags (a product pick keeps an imposed rate).

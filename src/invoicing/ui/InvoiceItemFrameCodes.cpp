@@ -63,7 +63,7 @@ void InvoiceItemFrame::connectCodes()
             setControlText(commission, platform::formatPlainNumber(common::RETORNA_COMISSAO_ENTIDADE(m_db, id)));
     });
     for (const QString& name : { u"txt_PedidoCliente"_s, u"txt_ItemPedidoCliente"_s })
-        control(name)->installEventFilter(this);
+        watchLeaving(control(name));
 }
 
 // CARREGA_NF_SAIDA_ITENS_EDITANDO's code combos: the texts of the stored identifiers (an

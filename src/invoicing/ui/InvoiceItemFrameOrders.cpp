@@ -107,12 +107,13 @@ void InvoiceItemFrame::appendToInfAdProd(const QString& text)
     m_writing = false;
 }
 
-// Only for a new item, asked once per entry.
+// Only for a new item, asked once per entry and once for an order number.
 void InvoiceItemFrame::txt_PedidoCliente_LostFocus()
 {
     const QString order = text(u"txt_PedidoCliente"_s);
-    if (Editando_Item || order.isEmpty() || PedCli_Inserido)
+    if (Editando_Item || order.isEmpty() || PedCli_Inserido || m_pedCliAsked == order)
         return;
+    m_pedCliAsked = order;
     const auto answer = platform::dialogs().message({ .text = u"Deseja inserir o Pedido do Cliente nas Informações Adicionais?"_s,
         .title = u"Pedido Cliente"_s,
         .icon = platform::MessageIcon::Question,

@@ -60,7 +60,7 @@ void InvoiceItemFrame::connectProduct()
         [this] { items::openItemSearch(u"Form_FATURAMENTO"_s, this); });
     common::searchProtocol(common::SearchKind::Item)
         .registerReceiver(u"Form_FATURAMENTO"_s, this, [this](qint64 id) { RECEBE_ID_PESQUISA_ITEM(id); });
-    combo(u"cbo_NCM"_s)->installEventFilter(this);
+    watchLeaving(combo(u"cbo_NCM"_s));
 }
 
 void InvoiceItemFrame::pickProduct(const QString& comboName, int kind)

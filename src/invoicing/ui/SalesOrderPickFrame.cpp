@@ -6,6 +6,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
@@ -73,7 +74,12 @@ SalesOrderPickFrame::SalesOrderPickFrame(platform::Database& db, QWidget* parent
     connect(m_lineCombo, &platform::ComboBox::changed, this, &SalesOrderPickFrame::cbo_Item_pedido_Change);
     connect(m_addAll, &QPushButton::clicked, this, &SalesOrderPickFrame::cmd_add_todos_itens_Click);
     connect(close, &QPushButton::clicked, this, &SalesOrderPickFrame::closeOrderFrame);
-    connect(m_lineCombo, &platform::ComboBox::left, this, &SalesOrderPickFrame::cbo_Item_pedido_LostFocus);
+    // Leaving "Item" empty drops the order, as the clerk leaves it and at the item's save.
+    auto* lineLeft = new platform::WorkedOut(m_lineCombo, platform::WorkedOut::StaleOn::Typing, [this] {
+        cbo_Item_pedido_LostFocus();
+        return true;
+    });
+    lineLeft->watch(m_lineCombo);
 }
 
 void SalesOrderPickFrame::setInvoice(qint64 idNotaFiscalSaida, qint64 idCliente)

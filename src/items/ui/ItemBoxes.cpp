@@ -13,13 +13,12 @@
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/WorkedOut.h"
 #include "common/Session.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,8 +107,19 @@ ItemBoxes::ItemBoxes(QWidget* itemArea, QWidget* commercialPage, QWidget* notesP
     connect(m_cboNcmAlias, &platform::ComboBox::clicked, this, &ItemBoxes::cbo_ncm_alias_Click);
     connect(m_cboNcm, &platform::ComboBox::changed, this, [this](const QString& text) { ncmTextChanged(m_cboNcmAlias, text); });
     connect(m_cboNcmAlias, &platform::ComboBox::changed, this, [this](const QString& text) { ncmTextChanged(m_cboNcm, text); });
-    m_cboNcm->installEventFilter(this);
-    m_txtMarkUp->installEventFilter(this);
+    // Leaving the NCM box reads the typed code; leaving the markup works out the sale value.
+    // The save works out again whichever changed since (a leaving through the menu bar, a save
+    // with the focus still in the box).
+    auto* ncm = new platform::WorkedOut(itemArea, platform::WorkedOut::StaleOn::Typing, [this] {
+        cbo_NCM_LostFocus();
+        return true;
+    });
+    ncm->watch(m_cboNcm);
+    m_saleValue = new platform::WorkedOut(commercialPage, platform::WorkedOut::StaleOn::AnyChange, [this] {
+        recomputeSaleValue();
+        return true;
+    });
+    m_saleValue->watch(m_txtMarkUp);
     connect(m_txtPrecoEstrutura, &QLineEdit::textChanged, this, &ItemBoxes::recomputeSaleValue);
     connect(m_txtDescricaoComercial, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_copyCommercial)
@@ -312,6 +322,7 @@ void ItemBoxes::LIMPA_TEXT_ITEM()
     m_cboMoeda->setEditText({});
     m_chkEnviarCodInterno->setChecked(false);
     m_txtVst->clear();
+    m_saleValue->markWorkedOut();
 }
 
 void ItemBoxes::proposeNew(const QString& dataCadastro)
@@ -396,6 +407,7 @@ void ItemBoxes::CARREGA_ITEM_EDITANDO(const platform::RowReader& row)
         m_cboMoeda->setEditText(moeda);
     m_chkEnviarCodInterno->setChecked(row.flag(u"Enviar_CodInterno_NFe"_s));
     stored(m_txtVst, u"VST"_s, u"###,##0.00##"_s);
+    m_saleValue->markWorkedOut();
 }
 
 QString ItemBoxes::descricaoInterna() const
@@ -517,20 +529,6 @@ void ItemBoxes::recomputeSaleValue()
 {
     if (const auto sale = saleValueText(m_txtMarkUp->text(), m_txtPrecoEstrutura->text()))
         m_txtValorVenda->setText(*sale);
-}
-
-bool ItemBoxes::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
-        // A message box or a list popping up is not the clerk leaving the box.
-        if (platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event))) {
-            if (watched == m_cboNcm)
-                cbo_NCM_LostFocus();
-            else if (watched == m_txtMarkUp)
-                recomputeSaleValue();
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace items

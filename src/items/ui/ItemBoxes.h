@@ -18,6 +18,7 @@ class QWidget;
 namespace platform {
 class ComboBox;
 class RowReader;
+class WorkedOut;
 }
 
 namespace items {
@@ -60,9 +61,6 @@ public:
     void recomputeSaleValue();
 
     [[nodiscard]] qint64 ID_NCM_SEL() const { return m_idNcm; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Reference {
@@ -133,6 +131,8 @@ private:
     Reference m_grupoCompras;
     Reference m_origem;
     qint64 m_idNcm = 0;
+    // The sale value as the markup leaving works it out; a loaded or cleared item's is worked out.
+    platform::WorkedOut* m_saleValue = nullptr;
     bool m_copyCommercial = false;
     // Set while the program itself empties an NCM box, so the other box is left alone.
     bool m_settingNcm = false;

@@ -18,6 +18,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/WorkedOut.h"
 #include "common/ui/desk/RightsCheck.h"
 #include "common/Session.h"
 #include "common/ui/desk/Reports.h"
@@ -401,6 +402,8 @@ bool form_ITEM::itemLive()
 
 void form_ITEM::cmd_SalvarProduto_Click()
 {
+    if (!platform::workOutBeforeSave(m_frameItem))
+        return;
     if (const QString refused = m_boxes->saveProblem(); !refused.isEmpty()) {
         platform::tell(refused, u"ERRO"_s, platform::MessageIcon::Critical);
         return;

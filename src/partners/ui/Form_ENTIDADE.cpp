@@ -15,13 +15,12 @@
 #include "common/TextRoutines.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "common/Session.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -138,7 +138,12 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_fields->setCopyNameToTradeName(true);
     TRAVA_BOTOES_ENTIDADE();
 
-    m_fields->cnpjBox()->installEventFilter(this);
+    // The document check runs as the clerk leaves the box, and at the save over a number typed
+    // and not checked yet; once for a number either way.
+    auto* cnpjCheck = new platform::WorkedOut(m_fields->cnpjBox(), platform::WorkedOut::StaleOn::Typing, [this] { return txt_CNPJ_LostFocus(); });
+    cnpjCheck->watch(m_fields->cnpjBox());
+    // A number typed again is checked again, even the same one.
+    connect(m_fields->cnpjBox(), &QLineEdit::textEdited, this, [this] { m_cnpjChecked.reset(); });
     connect(m_pesquisa, &QLineEdit::textChanged, this, &Form_ENTIDADE::txt_pesquisaentidade_Change);
     for (QRadioButton* option : { m_optRazaoSocial, m_optFantasia, m_optCnpj })
         connect(option, &QRadioButton::clicked, this, &Form_ENTIDADE::CARREGA_LISTVIEW_ENTIDADES);
@@ -296,6 +301,7 @@ void Form_ENTIDADE::setPartnerButtonsEnabled(bool enabled)
 void Form_ENTIDADE::LIMPA_TEXT_ENTIDADE()
 {
     m_fields->clear();
+    m_cnpjChecked.reset();
 }
 
 void Form_ENTIDADE::LIMPA_LISTVIEW_ENTIDADE()
@@ -319,6 +325,8 @@ void Form_ENTIDADE::CARREGA_ENTIDADES_EDITANDO()
         if (const auto partner = PartnerRepository(db()).loadForEdit(m_COD_ENTIDADE)) {
             m_fields->showRecord(partner->record);
             m_loadedPartner = partner->loaded;
+            // A number loaded and left as it was has nothing new to check.
+            m_cnpjChecked = m_fields->cnpjBox()->text();
         }
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível carregar o participante."_s, error.userText());
@@ -327,6 +335,8 @@ void Form_ENTIDADE::CARREGA_ENTIDADES_EDITANDO()
 
 bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
 {
+    if (!platform::workOutBeforeSave(m_fields))
+        return false;
     QString problem = m_fields->saveProblem();
     if (!problem.isEmpty()) {
         platform::tell(problem, u"Atenção!"_s, platform::MessageIcon::Exclamation);
@@ -373,12 +383,19 @@ bool Form_ENTIDADE::cmd_SalvarEntidade_Click()
     return true;
 }
 
-void Form_ENTIDADE::txt_CNPJ_LostFocus()
+bool Form_ENTIDADE::txt_CNPJ_LostFocus()
 {
     QLineEdit* box = m_fields->cnpjBox();
     const QString number = box->text();
-    if (number.isEmpty())
-        return;
+    if (number.isEmpty() || m_cnpjChecked == number || m_checkingCnpj)
+        return true;
+    m_checkingCnpj = true;
+    const auto done = qScopeGuard([this, box] {
+        m_checkingCnpj = false;
+        // An emptied box takes the same number again as new.
+        m_cnpjChecked = box->text();
+    });
+    bool goOn = true;
     const DocumentKind kind = documentKind(number);
     try {
         if (common::CNPJ_JA_CADASTRADO(db(), number, m_Alterando ? m_COD_ENTIDADE : 0)
@@ -386,18 +403,22 @@ void Form_ENTIDADE::txt_CNPJ_LostFocus()
                 != platform::DialogAnswer::Yes) {
             box->clear();
             box->setFocus();
+            goOn = false;
         }
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Não foi possível verificar se o CNPJ/CPF já foi cadastrado."_s, error.userText());
     }
     if (kind == DocumentKind::Invalid) {
         platform::tell(u"Esse CNPJ/CPF NÃO é Válido."_s, u"Atenção!"_s, platform::MessageIcon::Exclamation);
-        return;
+        return goOn;
     }
     // An emptied box has nothing left to look up.
     if (kind == DocumentKind::Cnpj && !box->text().isEmpty()
-        && ask(u"Deseja pesquisar as informações desse CNPJ na Internet ?"_s, u"CNPJ"_s) == platform::DialogAnswer::Yes)
+        && ask(u"Deseja pesquisar as informações desse CNPJ na Internet ?"_s, u"CNPJ"_s) == platform::DialogAnswer::Yes) {
         CARREGAR_DADOS_PELO_CNPJ();
+        goOn = false;
+    }
+    return goOn;
 }
 
 void Form_ENTIDADE::CARREGAR_DADOS_PELO_CNPJ()
@@ -458,20 +479,6 @@ void Form_ENTIDADE::RECEBE_ID_PESQUISA_PLANO_CONTAS_DEBITO(qint64 ID_BUSCA_PLANO
 void Form_ENTIDADE::reloadPartnerSearch()
 {
     CARREGA_LISTVIEW_ENTIDADES_PESQUISA(window());
-}
-
-bool Form_ENTIDADE::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_fields && watched == m_fields->cnpjBox() && event->type() == QEvent::FocusOut && !m_checkingCnpj) {
-        // A number loaded and left as it was has nothing new to check (a record opens with the
-        // focus in its first box, which may be this one).
-        if (platform::clerkLeaves(m_fields->cnpjBox(), *static_cast<QFocusEvent*>(event)) && m_fields->cnpjBox()->isModified()) {
-            m_checkingCnpj = true;
-            txt_CNPJ_LostFocus();
-            m_checkingCnpj = false;
-        }
-    }
-    return platform::FormBase::eventFilter(watched, event);
 }
 
 } // namespace partners

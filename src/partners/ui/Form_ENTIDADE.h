@@ -3,6 +3,8 @@
 #include "common/DocumentGuard.h"
 #include "platform/widgets/FormBase.h"
 
+#include <optional>
+
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -40,8 +42,10 @@ public:
     void CARREGA_ENTIDADES_EDITANDO();
     // Checks and writes the partner; false when nothing was written (the user was told).
     bool cmd_SalvarEntidade_Click();
-    // Offers the registry lookup for a valid CNPJ, after the document checks.
-    void txt_CNPJ_LostFocus();
+    // The document checks, then the registry lookup offered for a valid CNPJ; once for a number
+    // typed (a number loaded has nothing new to check). False when an answer changed the boxes
+    // (the number emptied, the registry's data filled in): a save then stops for the clerk to see.
+    bool txt_CNPJ_LostFocus();
     void CARREGAR_DADOS_PELO_CNPJ();
     void cmd_Excluir_Entidade_Click();
 
@@ -52,7 +56,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Activate();
@@ -71,6 +74,8 @@ private:
     QString m_Pesquisa_Entidae;
     bool m_loaded = false;
     bool m_checkingCnpj = false;
+    // The number the document checks last ran over (or the one loaded), until the clerk types.
+    std::optional<QString> m_cnpjChecked;
 
     QFrame* m_framePesquisa;
     QRadioButton* m_optRazaoSocial;

@@ -8,13 +8,11 @@
 #include "common/Session.h"
 #include "common/ui/LookupCombosPlaces.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/WorkedOut.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -110,7 +108,12 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     addField(placeKeyField(u"ID_CIDADE"_s, m_ID_CIDADE));
     setButtonsEnabled(false);
 
-    m_cep->installEventFilter(this);
+    // The postcode question, as the clerk leaves the box and at the save over a postcode typed
+    // and not asked about yet; once for a postcode either way.
+    auto* postcode = new platform::WorkedOut(m_cep, platform::WorkedOut::StaleOn::Typing, [this] { return txt_CEP_LostFocus(); });
+    postcode->watch(m_cep);
+    // A postcode typed again is asked about again, even the same one.
+    connect(m_cep, &QLineEdit::textEdited, this, [this] { m_cepAsked.reset(); });
     connect(m_pais, &platform::ComboBox::clicked, this, &PartnerAddressTab::cbo_Pais_Click);
     connect(m_uf, &platform::ComboBox::clicked, this, &PartnerAddressTab::cbo_UF_Click);
     connect(m_municipio, &platform::ComboBox::clicked, this, &PartnerAddressTab::cbo_Municipio_Click);
@@ -204,6 +207,7 @@ void PartnerAddressTab::addColumns(platform::ColumnValues& values, bool insertin
 // The place keys as stored, their names looked up, and the state's cities offered.
 void PartnerAddressTab::afterLoad(const platform::RowReader& row)
 {
+    m_cepAsked.reset();
     m_ID_PAIS = row.int64(u"ID_PAIS"_s);
     m_ID_ESTADO = row.int64(u"ID_ESTADO"_s);
     m_ID_CIDADE = row.int64(u"ID_CIDADE"_s);
@@ -222,6 +226,7 @@ void PartnerAddressTab::afterLoad(const platform::RowReader& row)
 
 void PartnerAddressTab::prepareNew()
 {
+    m_cepAsked.reset();
     m_ie->setText(m_partnerIe ? m_partnerIe() : QString());
     static const QRegularExpression number(u"^[0-9]+$"_s);
     if (!number.match(m_cepBuscaCnpj).hasMatch())
@@ -288,21 +293,18 @@ void PartnerAddressTab::cbo_Municipio_Click()
     m_ID_CIDADE = orDefault<qint64>([&] { return common::RETORNA_ID_CIDADE(db(), cidade, uf); });
 }
 
-void PartnerAddressTab::txt_CEP_LostFocus()
+bool PartnerAddressTab::txt_CEP_LostFocus()
 {
+    const QString cep = m_cep->text();
+    if (m_cepAsked == cep)
+        return true;
+    m_cepAsked = cep;
     const auto answer = platform::askYesNo(u"Deseja pesquisar esse CEP na Internet ?"_s, u"CEP"_s);
     if (answer != platform::DialogAnswer::Yes)
-        return;
-    CARREGAR_DADOS_PELO_CEP(m_cep->text());
+        return true;
+    CARREGAR_DADOS_PELO_CEP(cep);
     m_numero->setFocus();
-}
-
-bool PartnerAddressTab::eventFilter(QObject* watched, QEvent* event)
-{
-    // Switching to another program or opening a menu does not leave the box.
-    if (watched == m_cep && event->type() == QEvent::FocusOut && platform::clerkLeaves(m_cep, *static_cast<QFocusEvent*>(event)))
-        txt_CEP_LostFocus();
-    return RegisterFrame::eventFilter(watched, event);
+    return false;
 }
 
 } // namespace partners

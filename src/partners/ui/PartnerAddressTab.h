@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 #include <functional>
 
 namespace platform {
@@ -50,7 +52,6 @@ protected:
     void addColumns(platform::ColumnValues& values, bool inserting) override;
     void afterLoad(const platform::RowReader& row) override;
     std::vector<platform::ListRow> listRows() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* addBox(const QString& column, const QString& objectName, const QString& label);
@@ -61,12 +62,15 @@ private:
     void cbo_Pais_Click();
     void cbo_UF_Click();
     void cbo_Municipio_Click();
-    void txt_CEP_LostFocus();
+    // "Deseja pesquisar esse CEP na Internet ?", once for a postcode of the address open (an
+    // empty one too); false when the answer filled the address in: a save then stops there.
+    bool txt_CEP_LostFocus();
 
     std::function<QString()> m_partnerIe;
     qint64 m_ID_PAIS = 0;
     qint64 m_ID_ESTADO = 0;
     qint64 m_ID_CIDADE = 0;
+    std::optional<QString> m_cepAsked;
     QString m_cepBuscaCnpj;
     QString m_numBuscaCnpj;
     QString m_complementoBuscaCnpj;

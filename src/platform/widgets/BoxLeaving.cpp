@@ -7,13 +7,20 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-// The reasons Qt gives a move of the clerk's hand; the program's setFocus gives OtherFocusReason.
-bool byTheClerk(Qt::FocusReason reason)
+enum class Leaving { No, Now, OnceTheMenuCloses };
+
+// The reasons Qt gives a move of the clerk's hand to another control of the window.
+bool toAnotherControl(Qt::FocusReason reason)
 {
     switch (reason) {
     case Qt::TabFocusReason:
@@ -33,42 +40,162 @@ const QWidget* listOf(const QWidget* box)
     return combo && combo->view() ? combo->view()->window() : nullptr;
 }
 
+// A popup the box made for itself (its list, its context menu): a window of its own whose
+// parent is the box or inside it.
+bool ownPopup(const QWidget* box, const QWidget* popup)
+{
+    for (const QWidget* up = popup; up; up = up->parentWidget()) {
+        if (up == box)
+            return true;
+    }
+    return false;
+}
+
+// The sub-window of the main window's area the box sits in; nullptr outside one.
+const QMdiSubWindow* subWindowOf(const QWidget* box)
+{
+    for (const QWidget* up = box; up; up = up->parentWidget()) {
+        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(up))
+            return frame;
+    }
+    return nullptr;
+}
+
+Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
+{
+    if (!box)
+        return Leaving::No;
+    const QWidget* list = listOf(box);
+    if (list && list != box && list->isVisible())
+        return Leaving::No;
+    // Qt names the new focus before it tells the box it lost it.
+    const QWidget* to = QApplication::focusWidget();
+    if (to && to != box && (box->isAncestorOf(to) || (list && list != box && list->isAncestorOf(to))))
+        return Leaving::No;
+    const Qt::FocusReason reason = event.reason();
+    if (toAnotherControl(reason))
+        return Leaving::Now;
+    switch (reason) {
+    case Qt::MenuBarFocusReason:
+        // Alt, a menu's letter, Esc out of an open menu: the menu bar holds the focus.
+        return Leaving::OnceTheMenuCloses;
+    case Qt::PopupFocusReason: {
+        // A menu opened with the mouse takes the keys while the box keeps the focus by name.
+        const QWidget* popup = QApplication::activePopupWidget();
+        return popup && !ownPopup(box, popup) ? Leaving::OnceTheMenuCloses : Leaving::No;
+    }
+    case Qt::ActiveWindowFocusReason: {
+        // Another window of the program came forward: one the program opened over the box (a
+        // message box, a question, a file dialog) is modal; any other the clerk brought forward.
+        // The program losing the front to another program is no leaving: the clerk comes back
+        // to the box as it was; nor is a popup (a list) the window system activates late.
+        const QWidget* active = QApplication::activeWindow();
+        const bool another = active && active != box->window() && active->isVisible() && active->windowType() != Qt::Popup;
+        return another && !QApplication::activeModalWidget() ? Leaving::Now : Leaving::No;
+    }
+    default:
+        break;
+    }
+    // The program's own setFocus gives no reason of the hand; another sub-window of the main
+    // window brought forward (Ctrl+Tab, the window menu) gives the same, but the box's own
+    // sub-window is no longer the active one.
+    const QMdiSubWindow* frame = subWindowOf(box);
+    return frame && !(frame->windowState() & Qt::WindowActive) ? Leaving::Now : Leaving::No;
+}
+
 class LeavingWatch : public QObject {
 public:
     LeavingWatch(QWidget* box, std::function<void()> routine)
         : QObject(box)
         , m_routine(std::move(routine))
     {
+        setObjectName(QStringLiteral("platform_leaving_watch"));
+    }
+
+    // A leaving for a menu not run yet: the save runs it now, in its place.
+    void runPending()
+    {
+        if (std::exchange(m_pending, false))
+            m_routine();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut && watched->isWidgetType()
-            && clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event)))
-            m_routine();
+        if (watched == parent() && event->type() == QEvent::FocusOut) {
+            switch (leavingOf(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event))) {
+            case Leaving::Now:
+                m_pending = false;
+                m_routine();
+                break;
+            case Leaving::OnceTheMenuCloses:
+                m_pending = true;
+                QTimer::singleShot(0, this, &LeavingWatch::runOnceNoMenuIsOpen);
+                break;
+            case Leaving::No:
+                break;
+            }
+        } else if (watched == m_menu && event->type() == QEvent::Hide) {
+            m_menu->removeEventFilter(this);
+            m_menu = nullptr;
+            // After the menu's own work: a chosen entry runs before the routine's messages.
+            QTimer::singleShot(0, this, &LeavingWatch::runOnceNoMenuIsOpen);
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void runOnceNoMenuIsOpen()
+    {
+        if (!m_pending)
+            return;
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            if (menu != m_menu) {
+                if (m_menu)
+                    m_menu->removeEventFilter(this);
+                m_menu = menu;
+                m_menu->installEventFilter(this);
+            }
+            return;
+        }
+        // Back in the box from the menu bar with nothing chosen: the clerk never left it.
+        const auto* box = static_cast<QWidget*>(parent());
+        if (const QWidget* focus = QApplication::focusWidget(); focus && (focus == box || box->isAncestorOf(focus))) {
+            m_pending = false;
+            return;
+        }
+        runPending();
+    }
+
     std::function<void()> m_routine;
+    bool m_pending = false;
+    QPointer<QWidget> m_menu;
 };
 
 } // namespace
 
 bool clerkLeaves(const QWidget* box, const QFocusEvent& event)
 {
-    if (!box || !byTheClerk(event.reason()))
-        return false;
-    const QWidget* list = listOf(box);
-    if (list && list != box && list->isVisible())
-        return false;
-    // Qt names the new focus before it tells the box it lost it.
-    const QWidget* to = QApplication::focusWidget();
-    if (to && to != box && (box->isAncestorOf(to) || (list && list != box && list->isAncestorOf(to))))
-        return false;
-    return true;
+    return leavingOf(box, event) != Leaving::No;
 }
+
+namespace detail {
+
+void watchLeaving(QWidget* box, std::function<void()> routine)
+{
+    box->installEventFilter(new LeavingWatch(box, std::move(routine)));
+}
+
+void runPendingLeavings(QWidget* part)
+{
+    if (!part)
+        return;
+    for (QObject* child : part->findChildren<QObject*>(QStringLiteral("platform_leaving_watch")))
+        if (auto* watch = dynamic_cast<LeavingWatch*>(child))
+            watch->runPending();
+}
+
+} // namespace detail
 
 void onClerkLeaving(QWidget* box, std::function<void()> routine)
 {
@@ -78,7 +205,7 @@ void onClerkLeaving(QWidget* box, std::function<void()> routine)
         QObject::connect(combo, &ComboBox::left, combo, std::move(routine));
         return;
     }
-    box->installEventFilter(new LeavingWatch(box, std::move(routine)));
+    detail::watchLeaving(box, std::move(routine));
 }
 
 } // namespace platform

@@ -7,16 +7,30 @@ class QWidget;
 
 namespace platform {
 
-// Whether a focus-out of the box is the clerk leaving it for another control of the window: by
-// Tab or Backtab (Enter moves on as Tab does), by the mouse or by a shortcut, to a control
-// outside the box. None of these is a leaving: a popup taking the focus (a combo's own list, the
-// focus its first opening moves into the list's view, a context menu), the box's list still
-// shown, another window activated (a message box, another program), a menu bar, and the
-// program's own moves of the focus. Every handler that acts when a box loses the focus asks this.
+// Whether a focus-out of the box is the clerk leaving it: for another control (Tab or Backtab,
+// Enter moving on as Tab does, the mouse, a shortcut), for the menu bar (Alt, a menu's letter,
+// a menu of the menu bar opened with the mouse) or for another window the clerk brings forward
+// (another sub-window of the main window, another program's window). None of these is a leaving:
+// the box's own popups (a combo's list, the focus its first opening moves into the list's view,
+// the box's context menu) and its list still shown, the program's own moves of the focus inside
+// its window, and a message box or dialog the program opens over it. Every handler that acts
+// when a box loses the focus goes through onClerkLeaving, which asks this.
 [[nodiscard]] bool clerkLeaves(const QWidget* box, const QFocusEvent& event);
 
 // Runs the routine each time the clerk leaves the box (see clerkLeaves), as a lost-focus handler;
-// for a platform::ComboBox on its left() signal. The watch belongs to the box.
+// for a platform::ComboBox on its left() signal. A leaving for the menu bar runs the routine once
+// the menu has closed, so that a message the routine shows never closes the menu under the
+// clerk's hand, and not at all when the focus is back in the box by then (the menu closed with
+// nothing chosen); a leaving that comes meanwhile runs it once, not twice. The watch belongs to
+// the box.
 void onClerkLeaving(QWidget* box, std::function<void()> routine);
+
+namespace detail {
+// The watch itself, for platform::ComboBox, which tells its left() signal through it.
+void watchLeaving(QWidget* box, std::function<void()> routine);
+// Runs now the leavings of the part's boxes still waiting for a menu to close (a save clicked
+// meanwhile runs them first, and they do not run again after it).
+void runPendingLeavings(QWidget* part);
+} // namespace detail
 
 } // namespace platform

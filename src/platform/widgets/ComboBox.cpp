@@ -6,7 +6,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QStyle>
@@ -70,6 +69,20 @@ ComboBox::ComboBox(QWidget* parent)
     connect(model(), &QAbstractItemModel::rowsRemoved, this, entriesChanged);
     connect(model(), &QAbstractItemModel::modelReset, this, entriesChanged);
     connect(model(), &QAbstractItemModel::dataChanged, this, entriesChanged);
+    if (lineEdit()) {
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
+        // Qt picks the item whose text the box holds whenever its editor loses the focus, a text
+        // the program showed included (a record loaded, whose click would then run as if the
+        // clerk chose it, emptying the boxes that follow it): only the clerk's typing is picked
+        // here, and only as the clerk leaves the box (pickTypedName).
+        disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    }
+    connect(this, &QComboBox::activated, this, [this] { m_typed = QString(); });
+    // The pick first, so that the handlers of the leaving see the item it found.
+    detail::watchLeaving(this, [this] {
+        pickTypedName();
+        emit left();
+    });
 }
 
 QSize ComboBox::minimumSizeHint() const
@@ -122,23 +135,12 @@ void ComboBox::setFindsFolded(bool folded)
     m_findsFolded = folded;
     if (folded) {
         setView(new FoldedSearchList(this));
-        // Enter where the window does not move on; leaving the box picks in focusOutEvent.
+        // Enter where the window does not move on; leaving the box picks through its watch.
         if (lineEdit())
             connect(lineEdit(), &QLineEdit::returnPressed, this, &ComboBox::pickFolded);
     } else if (lineEdit()) {
         disconnect(lineEdit(), &QLineEdit::returnPressed, this, &ComboBox::pickFolded);
     }
-}
-
-void ComboBox::focusOutEvent(QFocusEvent* event)
-{
-    QComboBox::focusOutEvent(event);
-    if (!clerkLeaves(this, *event))
-        return;
-    // The folded pick first, so that the handlers of the leaving see the item it found.
-    if (m_findsFolded)
-        pickFolded();
-    emit left();
 }
 
 int ComboBox::findFolded(const QString& text) const
@@ -149,6 +151,26 @@ int ComboBox::findFolded(const QString& text) const
             return i;
     }
     return -1;
+}
+
+void ComboBox::pickTypedName()
+{
+    const QString text = currentText();
+    if (text.isEmpty())
+        return;
+    int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        // A text the program showed (a record loaded) stays as it was shown.
+        if (!holdsTypedName() || index == currentIndex())
+            return;
+    } else if (m_findsFolded) {
+        index = findFolded(text);
+    }
+    if (index < 0)
+        return;
+    setCurrentIndex(index);
+    emit activated(index);
+    emit textActivated(itemText(index));
 }
 
 void ComboBox::pickFolded()

@@ -6,9 +6,10 @@ namespace platform {
 
 // Combo box of the business windows, editable unless told otherwise. It keeps apart a pick
 // from the list (clicked) and any change of its text, typed or set by the program
-// (changed). Items carry a 64-bit identifier; typing never picks one: currentId() only
-// answers for a text that is exactly an item's text. It tells when the clerk leaves it (left),
-// which its own list taking the focus never is.
+// (changed). Items carry a 64-bit identifier; typing picks none until the clerk leaves the box
+// (pickTypedName), and a text the program shows never: currentId() only answers for a text that
+// is exactly an item's text. It tells when the clerk leaves it (left), which its own list taking
+// the focus never is.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -26,6 +27,13 @@ public:
     [[nodiscard]] bool findsFolded() const { return m_findsFolded; }
     // The first item whose folded text is the text's, -1 when none.
     [[nodiscard]] int findFolded(const QString& text) const;
+    // The pick leaving the box makes: an item's text the clerk typed exactly (or, where the box
+    // finds folded, a name that folds to an item's), picked as a click on it does; a text the
+    // program showed is never picked. A save made while a box that finds folded still holds the
+    // focus makes it too (platform::workOutBeforeSave).
+    void pickTypedName();
+    // The clerk typed the text the box holds, and picked nothing since.
+    [[nodiscard]] bool holdsTypedName() const { return !m_typed.isNull() && m_typed == currentText(); }
 
     // Never narrower than its text or its widest entry when they are short (a code, a
     // nature, a unit: up to 20 characters), so that the layout gives the box the room to show
@@ -35,18 +43,18 @@ public:
 signals:
     void clicked(int index);
     void changed(const QString& text);
-    // The clerk left the box for another control of the window (platform::clerkLeaves): never
-    // for the focus the box's own list takes, its first opening included, nor for the program's
-    // own moves of the focus. The lost-focus handlers of the windows listen here.
+    // The clerk left the box (platform::clerkLeaves and onClerkLeaving: another control, the menu
+    // bar, another window): never for the focus the box's own list takes, its first opening
+    // included, nor for the program's own moves of the focus. The lost-focus handlers of the
+    // windows listen here.
     void left();
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void pickFolded();
 
     bool m_findsFolded = false;
+    // The text the clerk last typed, until a pick; null when nothing was typed since.
+    QString m_typed;
     // The width of the widest short entry; -1 until measured after the entries changed.
     mutable int m_widestEntry = -1;
 };

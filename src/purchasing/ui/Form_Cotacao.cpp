@@ -8,6 +8,7 @@
 #include "common/ui/WindowRoutines.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ListView.h"
 #include "purchasing/PurchaseOrderGeneration.h"
@@ -330,6 +331,8 @@ void Form_Cotacao::cmd_Excluir_Cotacao_Click()
 
 void Form_Cotacao::cmd_SalvarItem_Click()
 {
+    if (!platform::workOutBeforeSave(m_entry))
+        return;
     const std::optional<QuotationEntry> entry = m_entry->read();
     if (!entry)
         return;

@@ -15,7 +15,7 @@
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ComputedShown.h"
 #include "platform/widgets/DialogService.h"
@@ -121,8 +121,9 @@ PurchaseOrderLineFrame::PurchaseOrderLineFrame(QWidget* parent)
 
     connect(salvar, &QPushButton::clicked, this, &PurchaseOrderLineFrame::cmd_salvar_Itens_Click);
     connect(fechar, &QPushButton::clicked, this, &PurchaseOrderLineFrame::cmd_FecharAdicionaItens_Click);
-    for (QLineEdit* box : { m_txtQtde, m_txtValorUnitario })
-        platform::onClerkLeaving(box, [this] { CALCULA_VALOR_SUBTOTAL(); });
+    // The subtotal as leaving its boxes works it out, and the save when they changed since.
+    m_subtotal = new platform::WorkedOut(this, platform::WorkedOut::StaleOn::AnyChange, [this] { return CALCULA_VALOR_SUBTOTAL(); });
+    m_subtotal->watch({ m_txtQtde, m_txtValorUnitario });
     connectCombos();
 }
 
@@ -206,6 +207,7 @@ void PurchaseOrderLineFrame::LIMPA_TEXT_PED_COMPRA_ITENS()
         m_cboMoeda->setEditText({});
     }
     m_idMoeda = kMoedaPadrao;
+    m_subtotal->markWorkedOut();
 }
 
 void PurchaseOrderLineFrame::PREENCHER_N_PED_FORNECEDOR()
@@ -260,6 +262,7 @@ void PurchaseOrderLineFrame::CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO()
     m_txtPrazoEntrega->setText(platform::formatDate(line.Prazo_Entrega));
     m_txtObsItem->setPlainText(line.OBS);
     m_lblNomeFornecedor->setText(u"Fornecedor - "_s + common::RETORNA_NOME_ENTIDADE(db, m_idEntidade, kRazaoSocial));
+    m_subtotal->markWorkedOut();
 }
 
 // Another workstation deleted or saved the line meanwhile: the frame shows the stored line, or
@@ -291,7 +294,7 @@ void PurchaseOrderLineFrame::CARREGA_DADOS_PRODUTO()
     m_idItem = item;
 }
 
-void PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL()
+bool PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL()
 {
     PurchaseOrderLineTexts texts;
     texts.quantidade = m_txtQtde->text();
@@ -300,10 +303,13 @@ void PurchaseOrderLineFrame::CALCULA_VALOR_SUBTOTAL()
         u"O subtotal do item não pôde ser calculado."_s, [&] { return purchasing::CALCULA_VALOR_SUBTOTAL(database(), texts); });
     if (subtotal)
         m_txtSubTotal->setText(money(*subtotal));
+    return subtotal.has_value();
 }
 
 void PurchaseOrderLineFrame::cmd_salvar_Itens_Click()
 {
+    if (!platform::workOutBeforeSave(this))
+        return;
     if (m_idItem == 0) {
         platform::tellError(QString::fromUtf8(kNoItemMessage));
         return;

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace platform {
 class ComboBox;
+class WorkedOut;
 }
 
 namespace purchasing {
@@ -42,7 +43,8 @@ private:
     void CARREGA_PEDIDO_COMPRA_ITEM_EDITANDO();
     void showStoredLine();
     void CARREGA_DADOS_PRODUTO();
-    void CALCULA_VALOR_SUBTOTAL();
+    // The subtotal into its box; false (and told) when the boxes refuse it.
+    bool CALCULA_VALOR_SUBTOTAL();
     void cmd_salvar_Itens_Click();
     void cmd_FecharAdicionaItens_Click();
 
@@ -56,6 +58,7 @@ private:
     QLineEdit* m_txtIPI = nullptr;
     QLineEdit* m_txtICMS = nullptr;
     QLineEdit* m_txtSubTotal = nullptr;
+    platform::WorkedOut* m_subtotal = nullptr;
     QLineEdit* m_txtValorFrete = nullptr;
     QLineEdit* m_txtPrazoEntrega = nullptr;
     platform::ComboBox* m_cboFormaPgto = nullptr;

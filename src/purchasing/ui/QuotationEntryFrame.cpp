@@ -13,7 +13,7 @@
 #include "platform/data/TypedValue.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -169,8 +169,11 @@ void QuotationEntryFrame::connectRules()
     followCombo(m_cboFormaPgto, m_idFormaPgto, [](const QString& text) { return common::RETORNA_ID_FORMA_PGTO(database(), text); });
     followCombo(m_cboCentroCusto, m_idCentroCusto, [](const QString& text) { return common::RETORNA_ID_CCUSTO(database(), text); });
     followCombo(m_cboTracker, m_idTracker, [this](const QString&) { return m_cboTracker->currentData().toLongLong(); });
-    for (QLineEdit* recalc : { m_txtQtde, m_txtOriginal, m_txtDesconto, m_txtFrete, m_txtUnitario })
-        platform::onClerkLeaving(recalc, [this] { CALCULA_VALOR_SUBTOTAL(); });
+    // The subtotal as leaving its boxes works it out, and the save when they changed since.
+    m_subtotal = new platform::WorkedOut(this, platform::WorkedOut::StaleOn::AnyChange, [this] { return CALCULA_VALOR_SUBTOTAL(); });
+    m_subtotal->watch({ m_txtQtde, m_txtOriginal, m_txtDesconto });
+    for (QLineEdit* box : { m_txtFrete, m_txtUnitario })
+        m_subtotal->runOnLeaving(box);
     connect(m_lstUltimasCompras, &QAbstractItemView::doubleClicked, this, &QuotationEntryFrame::ListV_UltimasCompras_DblClick);
 }
 
@@ -206,6 +209,7 @@ void QuotationEntryFrame::LIMPA_TEXT()
         // No currency 1 registered: the box stays empty and the offer without currency.
         m_idMoeda = 0;
     }
+    m_subtotal->markWorkedOut();
 }
 
 void QuotationEntryFrame::load(const QuotationRecord& r)
@@ -246,6 +250,7 @@ void QuotationEntryFrame::load(const QuotationRecord& r)
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A cotação não pôde ser lida por inteiro."_s, error.userText());
     }
+    m_subtotal->markWorkedOut();
 }
 
 void QuotationEntryFrame::RECEBE_ID_BUSCA(qint64 idEntidade)
@@ -263,22 +268,23 @@ void QuotationEntryFrame::RECEBE_ID_BUSCA(qint64 idEntidade)
         m_idFornecedor = 0;
 }
 
-void QuotationEntryFrame::CALCULA_VALOR_SUBTOTAL()
+bool QuotationEntryFrame::CALCULA_VALOR_SUBTOTAL()
 {
     QuotationRecalculation result;
     try {
         result = purchasing::CALCULA_VALOR_SUBTOTAL(database(), m_txtOriginal->text(), m_txtDesconto->text(), m_txtQtde->text());
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O subtotal da cotação não pôde ser calculado."_s, error.userText());
-        return;
+        return false;
     }
     if (!result.refusal.isEmpty()) {
         platform::tellError(result.refusal);
-        return;
+        return false;
     }
     m_txtUnitario->setText(money(result.amounts.Valor_Unitario));
     m_txtOriginal->setText(exact(u"Valor_Original"_s, result.original));
     m_txtSubTotal->setText(money(result.amounts.SubTotal));
+    return true;
 }
 
 void QuotationEntryFrame::CARREGA_LISTVIEW_PRODUTOS_COM_PEDIDOS_GERADOS(qint64 idItem)

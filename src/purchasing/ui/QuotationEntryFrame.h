@@ -14,6 +14,7 @@ class QPlainTextEdit;
 namespace platform {
 class ComboBox;
 class ListView;
+class WorkedOut;
 }
 
 namespace purchasing {
@@ -34,7 +35,8 @@ public:
     void load(const QuotationRecord& record);
     // The partner search's pick: the offer's supplier (none when it is deleted).
     void RECEBE_ID_BUSCA(qint64 idEntidade);
-    void CALCULA_VALOR_SUBTOTAL();
+    // The unit price and subtotal into their boxes; false (and told) when the boxes refuse them.
+    bool CALCULA_VALOR_SUBTOTAL();
     // The item's last purchases, for a new offer.
     void CARREGA_LISTVIEW_PRODUTOS_COM_PEDIDOS_GERADOS(qint64 idItem);
 
@@ -68,6 +70,7 @@ private:
     QLineEdit* m_txtIpi = nullptr;
     QLineEdit* m_txtIcms = nullptr;
     QLineEdit* m_txtSubTotal = nullptr;
+    platform::WorkedOut* m_subtotal = nullptr;
     platform::ComboBox* m_cboFormaPgto = nullptr;
     platform::ComboBox* m_cboCentroCusto = nullptr;
     QLineEdit* m_txtPrazoEntrega = nullptr;

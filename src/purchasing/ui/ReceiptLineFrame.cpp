@@ -15,7 +15,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ComputedShown.h"
 #include "platform/widgets/DialogService.h"
@@ -170,9 +170,15 @@ void ReceiptLineFrame::buildEntry(QFrame* entry)
         if (text.isEmpty())
             m_choice.idNcm = 0;
     });
-    platform::onClerkLeaving(m_ncm, [this] { cbo_NCM_LostFocus(); });
-    for (QLineEdit* edit : { m_quantidade, m_valorUnitario, m_ipi, m_icms, m_desconto })
-        platform::onClerkLeaving(edit, [this] { CALCULA_VALOR_SUBTOTAL_ITEM(); });
+    // Leaving the NCM box reads the typed code, leaving a value box works out the subtotal; the
+    // save does either again when its boxes changed since.
+    auto* ncm = new platform::WorkedOut(m_entry, platform::WorkedOut::StaleOn::Typing, [this] {
+        cbo_NCM_LostFocus();
+        return true;
+    });
+    ncm->watch(m_ncm);
+    m_subtotal = new platform::WorkedOut(m_entry, platform::WorkedOut::StaleOn::AnyChange, [this] { return CALCULA_VALOR_SUBTOTAL_ITEM(); });
+    m_subtotal->watch({ m_quantidade, m_valorUnitario, m_ipi, m_icms, m_desconto });
     connect(search, &QPushButton::clicked, this, [this] { items::openItemSearch(QString::fromUtf16(kSearchTag), window()); });
     connect(save, &QPushButton::clicked, this, &ReceiptLineFrame::cmd_SalvarItem_Click);
     connect(back, &QPushButton::clicked, this, &ReceiptLineFrame::closeEntry);
@@ -284,14 +290,16 @@ void ReceiptLineFrame::LIMPA_TEXT_RECEBIMENTO_NFE_ITEM()
     m_icms->setText(u"0"_s);
     m_desconto->setText(u"0,00"_s);
     m_choice = {};
+    m_subtotal->markWorkedOut();
 }
 
-void ReceiptLineFrame::CALCULA_VALOR_SUBTOTAL_ITEM()
+bool ReceiptLineFrame::CALCULA_VALOR_SUBTOTAL_ITEM()
 {
     const auto subtotal = platform::computedForShow(
         u"O subtotal do item não pôde ser calculado."_s, [&] { return purchasing::CALCULA_VALOR_SUBTOTAL_ITEM(m_db, entryInput().texts); });
     if (subtotal)
         m_valorTotal->setText(platform::formatNumber(*subtotal, u"###,##0.00"));
+    return subtotal.has_value();
 }
 
 void ReceiptLineFrame::CARREGA_DADOS_PRODUTO()
@@ -354,6 +362,8 @@ ReceiptLineInput ReceiptLineFrame::entryInput() const
 
 void ReceiptLineFrame::cmd_SalvarItem_Click()
 {
+    if (!platform::workOutBeforeSave(m_entry))
+        return;
     if (m_choice.idDeposito == 0)
         platform::tell(u"Depósito não Selecionado.\r\n\r\nProduto não será adicionado a nenhum depósito."_s, u"ALERTA."_s,
             platform::MessageIcon::Exclamation);
@@ -443,6 +453,7 @@ void ReceiptLineFrame::loadSelectedLine()
     m_vlIcmsSt->setText(record->texts.vlIcmsSt);
     m_pedidoFornecedor->setText(record->pedidoFornecedor);
     m_choice = record->choice; // the texts set above may have cleared a value
+    m_subtotal->markWorkedOut();
     m_produtos->setFocus();
 }
 

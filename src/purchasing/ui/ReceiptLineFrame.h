@@ -13,6 +13,7 @@ namespace platform {
 class ComboBox;
 class Database;
 class ListView;
+class WorkedOut;
 } // namespace platform
 
 namespace purchasing {
@@ -56,7 +57,8 @@ private:
     void openEntry(bool editing);
     void prepareNextLine();
     void LIMPA_TEXT_RECEBIMENTO_NFE_ITEM();
-    void CALCULA_VALOR_SUBTOTAL_ITEM();
+    // The subtotal into its box; false (and told) when the boxes refuse it.
+    bool CALCULA_VALOR_SUBTOTAL_ITEM();
     void CARREGA_DADOS_PRODUTO();
     void LIMPA_DADOS_PRODUTO();
     void loadSelectedLine();
@@ -78,6 +80,7 @@ private:
     QLineEdit* m_ipi;
     QLineEdit* m_icms;
     QLineEdit* m_valorTotal;
+    platform::WorkedOut* m_subtotal = nullptr;
     QLineEdit* m_desconto;
     QLineEdit* m_bcIcmsSt;
     QLineEdit* m_vlIcmsSt;

@@ -31,6 +31,7 @@
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -552,6 +553,8 @@ void Form_PedidoVendas::openItemEditing()
 
 void Form_PedidoVendas::cmd_SalvarItem_Click()
 {
+    if (!platform::workOutBeforeSave(m_itemFrame))
+        return;
     PedidoVendaItem item;
     if (const QString refusal = m_itemFrame->readDate(item); !refusal.isEmpty()) {
         platform::tellError(refusal);

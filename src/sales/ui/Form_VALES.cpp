@@ -21,10 +21,10 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "sales/VoucherBoxes.h"
 #include "sales/VoucherTitles.h"
 #include "sales/Vouchers.h"
-#include "platform/widgets/BoxLeaving.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/SalesWindowSupport.h"
 #include "common/ui/desk/Reports.h"
@@ -317,8 +317,9 @@ void Form_VALES::connectHandlers()
         if (text.isEmpty())
             m_idUnidade = 0;
     });
-    for (QLineEdit* box : { m_txtQuantidade, m_txtValorUnitario })
-        platform::onClerkLeaving(box, [this] { CALCULA_SUB_TOTAL_FRETE(); });
+    // The line's subtotal as leaving its boxes works it out, and the save when they changed since.
+    m_subtotal = new platform::WorkedOut(m_frameItem, platform::WorkedOut::StaleOn::AnyChange, [this] { return CALCULA_SUB_TOTAL_FRETE(); });
+    m_subtotal->watch({ m_txtQuantidade, m_txtValorUnitario });
 }
 
 template <typename Write> bool Form_VALES::written(const QString& failure, Write&& write)
@@ -404,6 +405,7 @@ void Form_VALES::LIMPA_TEXT_ITENS()
         common::clearCombo(combo);
     for (QLineEdit* box : { m_txtQuantidade, m_txtValorUnitario, m_txtValorTotal, m_txtPlaca })
         box->clear();
+    m_subtotal->markWorkedOut();
 }
 
 void Form_VALES::CARREGA_VALE_EDITANDO()
@@ -449,6 +451,7 @@ void Form_VALES::CARREGA_VALE_ITEM_EDITANDO()
         m_idUnidade = item->line.ID_UNIDADE;
     m_cboUnidade->setEditText(item->Unidade);
     m_txtPlaca->setText(item->line.Placa);
+    m_subtotal->markWorkedOut();
 }
 
 void Form_VALES::BLOQUEAR_EDICAO_SE_GERADO_CONTAS_RECEBER()
@@ -457,7 +460,7 @@ void Form_VALES::BLOQUEAR_EDICAO_SE_GERADO_CONTAS_RECEBER()
         button->setEnabled(!m_contasGeradas);
 }
 
-void Form_VALES::CALCULA_SUB_TOTAL_FRETE()
+bool Form_VALES::CALCULA_SUB_TOTAL_FRETE()
 {
     VoucherBoxes boxes;
     boxes.quantidade = m_txtQuantidade->text();
@@ -467,12 +470,15 @@ void Form_VALES::CALCULA_SUB_TOTAL_FRETE()
         subtotal = boxes.CALCULA_SUB_TOTAL_FRETE(&database());
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O valor do item não pôde ser calculado."_s, error.userText());
-        return;
+        return false;
     }
-    if (!subtotal.refusal.isEmpty())
+    if (!subtotal.refusal.isEmpty()) {
         platform::tellError(subtotal.refusal);
-    else if (subtotal.shown)
+        return false;
+    }
+    if (subtotal.shown)
         m_txtValorTotal->setText(*subtotal.shown);
+    return true;
 }
 
 void Form_VALES::cmd_Add_Click()
@@ -564,6 +570,8 @@ void Form_VALES::cmd_AdicionarItens_Click()
 
 void Form_VALES::cmd_SalvarItem_Click()
 {
+    if (!platform::workOutBeforeSave(m_frameItem))
+        return;
     VoucherLine line;
     const QString refusal
         = VoucherBoxes { {}, {}, {}, m_txtQuantidade->text(), m_txtValorUnitario->text(), m_txtValorTotal->text() }.readLineInto(line);

@@ -11,6 +11,7 @@ class QPushButton;
 namespace platform {
 class ComboBox;
 class ListView;
+class WorkedOut;
 }
 
 namespace sales {
@@ -46,7 +47,8 @@ private:
     void CARREGA_VALE_EDITANDO();
     void CARREGA_VALE_ITEM_EDITANDO();
     void BLOQUEAR_EDICAO_SE_GERADO_CONTAS_RECEBER();
-    void CALCULA_SUB_TOTAL_FRETE();
+    // The line's subtotal into its box; false (and told) when the boxes refuse it.
+    bool CALCULA_SUB_TOTAL_FRETE();
 
     void cmd_Add_Click();
     void cmd_Salvar_Click();
@@ -96,6 +98,7 @@ private:
     QLineEdit* m_txtQuantidade = nullptr;
     QLineEdit* m_txtValorUnitario = nullptr;
     QLineEdit* m_txtValorTotal = nullptr;
+    platform::WorkedOut* m_subtotal = nullptr;
     QLineEdit* m_txtPlaca = nullptr;
     QPushButton* m_cmdSalvarItem = nullptr;
 

@@ -20,6 +20,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -233,6 +234,8 @@ void Frame_ItemCotacao::CARREGA_ORCAMENTO_ITEM_EDITANDO()
 
 void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()
 {
+    if (!platform::workOutBeforeSave(m_editor))
+        return;
     QuotationLine line;
     QString refusal;
     if (!common::attempt(u"O item não foi salvo."_s, [&] { refusal = m_editor->readLine(line); }))

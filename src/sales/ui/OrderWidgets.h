@@ -14,7 +14,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -92,15 +92,17 @@ inline void takeUnitOnPick(platform::ComboBox* combo, qint64& id)
 }
 
 // The NCM box of an item entry: leaving it looks the typed code up (bound) and warns when no
-// NCM has it.
-inline void lookUpNcmOnLeave(platform::ComboBox* combo, qint64& id)
+// NCM has it; the entry's save looks up a code typed since (platform::workOutBeforeSave).
+inline void lookUpNcmOnLeave(QWidget* entry, platform::ComboBox* combo, qint64& id)
 {
-    platform::onClerkLeaving(combo, [combo, &id] {
+    auto* ncm = new platform::WorkedOut(entry, platform::WorkedOut::StaleOn::Typing, [combo, &id] {
         id = common::RETORNA_ID_NCM(common::currentSession().database(), combo->currentText(), 0);
         if (id == 0)
             platform::tell(QStringLiteral("Código do NCM não encontrado no cadastro. Verifique."), QStringLiteral("ATENÇÃO"),
                 platform::MessageIcon::Exclamation);
+        return true;
     });
+    ncm->watch(combo);
     zeroWhenEmptied(combo, id);
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/LookupKinds.h"
 #include "sales/PedidoVendaItemBoxes.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "sales/ui/OrderWidgets.h"
 
 #include "common/LookupRoutinesFiscal.h"
@@ -83,13 +83,17 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
     grid->addWidget(m_save, 12, 2);
     grid->addWidget(m_back, 12, 3);
 
-    for (QLineEdit* box : { m_quantidade, m_valorUnitario, m_frete, m_seguro, m_outras })
-        platform::onClerkLeaving(box, [this] { CALCULA_SUBTOTAL_ITEM(); });
+    // The line value as leaving one of its boxes works it out, and the save when they changed since.
+    m_subtotal = new platform::WorkedOut(this, platform::WorkedOut::StaleOn::AnyChange, [this] {
+        CALCULA_SUBTOTAL_ITEM();
+        return true;
+    });
+    m_subtotal->watch({ m_quantidade, m_valorUnitario, m_frete, m_seguro, m_outras });
     wireItemChoice(
         m_produtos, m_produtosCodigo, [this](platform::ComboBox* combo, int kind) { productClicked(combo, kind); },
         [this] { LIMPA_DADOS_PRODUTO(); });
     takeUnitOnPick(m_unidade, m_idUnidade);
-    lookUpNcmOnLeave(m_ncm, m_idNcm);
+    lookUpNcmOnLeave(this, m_ncm, m_idNcm);
     takeSellerOnPick(m_representante, m_comissao, m_idVendedor);
     takeTrackerOnPick(m_tracker, m_idRastreio);
 }
@@ -134,6 +138,7 @@ void PedidoVendaItemFrame::LIMPA_TEXT_PEDIDO_ITEM()
     m_idItem = 0;
     m_idUnidade = 0;
     m_idVendedor = 0;
+    m_subtotal->markWorkedOut();
 }
 
 void PedidoVendaItemFrame::LIMPA_DADOS_PRODUTO()
@@ -279,6 +284,8 @@ void PedidoVendaItemFrame::CARREGA_PEDIDO_VENDA_ITEM_EDITANDO(const platform::Ro
         m_idRastreio = row.int64(u"ID_RASTREIO"_s);
         m_tracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(db(), m_idRastreio));
     }
+    // The stored line value stands, as it was typed or worked out.
+    m_subtotal->markWorkedOut();
 }
 
 } // namespace sales

@@ -10,6 +10,7 @@ class QPushButton;
 namespace platform {
 class ComboBox;
 class Row;
+class WorkedOut;
 }
 
 namespace sales {
@@ -79,6 +80,7 @@ private:
     QPushButton* m_save;
     QPushButton* m_back;
     QPushButton* m_priceList;
+    platform::WorkedOut* m_subtotal;
 
     qint64 m_idItem = 0;
     qint64 m_idUnidade = 0;

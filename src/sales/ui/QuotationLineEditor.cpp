@@ -4,7 +4,7 @@
 #include "sales/QuotationLine.h"
 #include "sales/QuotationLines.h"
 #include "sales/QuotationLinePrice.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/SalesWindowSupport.h"
 
@@ -96,8 +96,9 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent)
     m_consumidorFinal->addItem(u"0 - Normal"_s, 0);
     m_consumidorFinal->addItem(u"1 - Consumidor Final"_s, 1);
 
-    for (QLineEdit* box : { m_original, m_desconto, m_quantidade, m_frete, m_seguro, m_outras })
-        platform::onClerkLeaving(box, [this] { CALCULA_VALOR_SUBTOTAL_ITEM(); });
+    // The price rule runs as the clerk leaves one of its boxes, and at the save when they changed since.
+    m_price = new platform::WorkedOut(this, platform::WorkedOut::StaleOn::AnyChange, [this] { return CALCULA_VALOR_SUBTOTAL_ITEM(); });
+    m_price->watch({ m_original, m_desconto, m_quantidade, m_frete, m_seguro, m_outras });
     wireItemChoice(
         m_produtos, m_produtosCodigo, [this](platform::ComboBox* combo, int kind) { productClicked(combo, kind); },
         [this] {
@@ -105,7 +106,7 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent)
             LIMPA_TEXT_ORACAMENTO_ITENS();
         });
     takeUnitOnPick(m_unidade, m_idUnidade);
-    lookUpNcmOnLeave(m_ncm, m_idNcm);
+    lookUpNcmOnLeave(this, m_ncm, m_idNcm);
     takeSellerOnPick(m_representante, m_comissao, m_idVendedor);
     takeTrackerOnPick(m_tracker, m_idRastreio);
 }
@@ -142,6 +143,7 @@ void QuotationLineEditor::LIMPA_TEXT_ORACAMENTO_ITENS()
     m_diasUteis->setChecked(true);
     m_idVendedor = 0;
     m_idRastreio = 0;
+    m_price->markWorkedOut();
 }
 
 void QuotationLineEditor::clearItem()
@@ -203,7 +205,7 @@ void QuotationLineEditor::takeListProduct(qint64 idItem, const Decimal& price)
     m_original->setText(platform::formatPlainNumber(price));
 }
 
-void QuotationLineEditor::CALCULA_VALOR_SUBTOTAL_ITEM()
+bool QuotationLineEditor::CALCULA_VALOR_SUBTOTAL_ITEM()
 {
     QuotationLineTexts texts;
     texts.quantidade = m_quantidade->text();
@@ -217,14 +219,15 @@ void QuotationLineEditor::CALCULA_VALOR_SUBTOTAL_ITEM()
         result = sales::CALCULA_VALOR_SUBTOTAL_ITEM(database(), texts);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"O valor do item não pôde ser calculado."_s, error.userText());
-        return;
+        return false;
     }
     if (!result.refusal.isEmpty()) {
         platform::tellError(result.refusal);
-        return;
+        return false;
     }
     m_unitario->setText(platform::formatPlainNumber(result.price.unit));
     m_total->setText(result.price.total > Decimal() ? platform::formatNumber(result.price.total, u"###,##0.00") : u"0,00"_s);
+    return true;
 }
 
 void QuotationLineEditor::setStructureTotal(const Decimal& total)
@@ -350,6 +353,7 @@ void QuotationLineEditor::CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& r
         const QSignalBlocker block(m_tracker);
         m_tracker->setEditText(common::RETORNA_DESCRICAO_RASTREIO(database(), m_idRastreio));
     }
+    m_price->markWorkedOut();
 }
 
 } // namespace sales

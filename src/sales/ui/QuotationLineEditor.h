@@ -15,6 +15,7 @@ class QPushButton;
 namespace platform {
 class ComboBox;
 class Row;
+class WorkedOut;
 }
 
 namespace sales {
@@ -44,7 +45,8 @@ public:
     // Empties both item boxes and forgets the item.
     void clearItem();
     void CARREGA_ORCAMENTO_ITEM_EDITANDO(const platform::Row& row);
-    void CALCULA_VALOR_SUBTOTAL_ITEM();
+    // The price rule into the unit and total boxes; false (and told) when a box refuses it.
+    bool CALCULA_VALOR_SUBTOTAL_ITEM();
     // The header's general discount, default term and working-days choice for a new line.
     void applyDefaults(const QString& desconto, const QString& prazo, bool diasUteis);
     // An item chosen in the price-list search: the item's data, then the list's price as the
@@ -111,6 +113,7 @@ private:
     QPlainTextEdit* m_obs;
     QPushButton* m_save;
     QPushButton* m_back;
+    platform::WorkedOut* m_price;
     QPushButton* m_priceList;
 
     qint64 m_idItem = 0;

@@ -3,7 +3,7 @@
 #include "common/LookupKinds.h"
 #include "sales/QuotationLine.h"
 #include "sales/QuotationStructures.h"
-#include "platform/widgets/BoxLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 #include "sales/ui/OrderWidgets.h"
 #include "sales/ui/QuotationLineEditor.h"
 #include "sales/ui/SalesWindowSupport.h"
@@ -119,8 +119,11 @@ QuotationStructurePanel::QuotationStructurePanel(QuotationLineEditor* editor, QW
     connect(save, &QPushButton::clicked, this, &QuotationStructurePanel::cmd_Salvar_Item_Estrutura_Click);
     connect(back, &QPushButton::clicked, m_frame, &QWidget::hide);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &QuotationStructurePanel::ListEstrutura_DblClick);
-    for (QLineEdit* box : { m_quantidade, m_unitario })
-        platform::onClerkLeaving(box, [this] { CALCULA_VALOR_SUBTOTAL_ITEM_ESTRUTURA(); });
+    m_subtotalWorkedOut = new platform::WorkedOut(m_frame, platform::WorkedOut::StaleOn::AnyChange, [this] {
+        CALCULA_VALOR_SUBTOTAL_ITEM_ESTRUTURA();
+        return true;
+    });
+    m_subtotalWorkedOut->watch({ m_quantidade, m_unitario });
     connect(m_descricao, &platform::ComboBox::clicked, this, [this] { componentChosen(m_descricao, 3); });
     connect(m_codigo, &platform::ComboBox::clicked, this, [this] { componentChosen(m_codigo, 1); });
     connect(m_descricao, &platform::ComboBox::changed, this, [this] {
@@ -252,6 +255,7 @@ bool QuotationStructurePanel::openComponent(qint64 id)
     m_quantidade->setText(platform::formatPlainNumber(row->decimal(u"Quantidade"_s)));
     m_unitario->setText(platform::formatNumber(row->decimal(u"Valor_Unitario"_s), u"###,##0.0000"));
     m_total->setText(platform::formatNumber(row->decimal(u"Valor_SubTotal"_s), u"###,##0.00"));
+    m_subtotalWorkedOut->markWorkedOut();
     m_frame->show();
     return true;
 }
@@ -288,6 +292,8 @@ void QuotationStructurePanel::cmd_excluir_Item_estrutura_Click()
 
 void QuotationStructurePanel::cmd_Salvar_Item_Estrutura_Click()
 {
+    if (!platform::workOutBeforeSave(m_frame))
+        return;
     QuotationComponent component { m_idItemComponente, {}, {} };
     const std::pair<QLineEdit*, Decimal*> numbers[] = { { m_quantidade, &component.quantidade }, { m_unitario, &component.valorUnitario } };
     for (const auto& [box, into] : numbers) {
@@ -358,6 +364,7 @@ void QuotationStructurePanel::LIMPA_TEXT_ORACAMENTO_ITENS_ESTRUTURA()
     m_quantidade->clear();
     m_unitario->clear();
     m_total->clear();
+    m_subtotalWorkedOut->markWorkedOut();
 }
 
 } // namespace sales

@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace platform {
+class WorkedOut;
 class ComboBox;
 class ListView;
 }
@@ -67,6 +68,7 @@ private:
     QLineEdit* m_quantidade;
     QLineEdit* m_unitario;
     QLineEdit* m_total;
+    platform::WorkedOut* m_subtotalWorkedOut;
 
     qint64 m_idOrcamento = 0;
     qint64 m_idLinha = 0;

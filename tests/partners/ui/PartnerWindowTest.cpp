@@ -96,8 +96,16 @@ TEST_F(PartnerWindow, TheThreeChecksStopTheSaveWithTheirMessages)
         typeInto(box(u"txt_CNPJ"_s), c.cnpj);
         find<QCheckBox>(u"chk_Cliente"_s)->setChecked(c.cliente);
         const std::size_t before = dialogs->messages().size();
+        // The number typed is checked by the save as leaving its box checks it: a valid CNPJ
+        // is offered the registry's lookup first (No), then the save's own checks refuse.
+        const std::size_t offered = c.cnpj.isEmpty() ? 0 : 1;
+        if (offered)
+            dialogs->answerMessage(DialogAnswer::No);
         button(u"cmd_SalvarEntidade"_s)->click();
-        ASSERT_EQ(dialogs->messages().size(), before + 1);
+        ASSERT_EQ(dialogs->messages().size(), before + offered + 1);
+        if (offered) {
+            EXPECT_EQ(dialogs->messages()[before].text, u"Deseja pesquisar as informações desse CNPJ na Internet ?"_s);
+        }
         EXPECT_EQ(dialogs->messages().back().text, c.message);
         EXPECT_EQ(dialogs->messages().back().title, u"Atenção!"_s);
         EXPECT_EQ(dialogs->messages().back().icon, platform::MessageIcon::Exclamation);
@@ -170,9 +178,11 @@ TEST_F(PartnerWindow, AFailedSaveSaysWhatFailedAndNeverReportsSuccess)
 
     button(u"cmd_SalvarEntidade"_s)->click();
 
-    ASSERT_EQ(dialogs->messages().size(), 1u);
-    EXPECT_TRUE(dialogs->messages().front().text.startsWith(u"O participante NÃO foi salvo."_s));
-    EXPECT_EQ(dialogs->messages().front().icon, platform::MessageIcon::Critical);
+    // The number typed is checked first, as leaving its box checks it: that check fails too.
+    ASSERT_EQ(dialogs->messages().size(), 2u);
+    EXPECT_TRUE(dialogs->messages().front().text.startsWith(u"Não foi possível verificar se o CNPJ/CPF já foi cadastrado."_s));
+    EXPECT_TRUE(dialogs->messages().back().text.startsWith(u"O participante NÃO foi salvo."_s));
+    EXPECT_EQ(dialogs->messages().back().icon, platform::MessageIcon::Critical);
     EXPECT_EQ(window->COD_ENTIDADE(), 0);
     EXPECT_FALSE(window->Alterando());
     EXPECT_EQ(box(u"txt_RazaoSocial"_s)->text(), u"ACME LTDA"_s);
@@ -222,9 +232,11 @@ TEST_F(PartnerWindow, TheRegistryFillsThePartnerOrLeavesWhatWasTyped)
     EXPECT_EQ(box(u"txt_DtAbertura"_s)->text(), u"01/02/2003"_s);
     EXPECT_EQ(box(u"txt_telefone"_s)->text(), u"11 33334444"_s);
 
-    // A malformed answer: a clear message, and the boxes keep what the user typed.
+    // A malformed answer: a clear message, and the boxes keep what the user typed. (A number is
+    // checked once: typed again, it is checked again.)
     http.answer(u"/v1/cnpj/11222333000181"_s, jsonAnswer(u"<html>limite</html>"_s));
     typeInto(box(u"txt_RazaoSocial"_s), u"DIGITADA"_s);
+    typeInto(cnpj, u"11222333000181"_s);
     dialogs->answerMessage(DialogAnswer::Yes);
     leave(cnpj);
     EXPECT_EQ(dialogs->messages().back().title, u"ERRO."_s);
@@ -232,6 +244,7 @@ TEST_F(PartnerWindow, TheRegistryFillsThePartnerOrLeavesWhatWasTyped)
 
     // A slow service: the request's error, and nothing changes.
     http.answer(u"/v1/cnpj/11222333000181"_s, {.status = 0, .body = {}, .contentType = {}, .errorText = u"Tempo esgotado."_s});
+    typeInto(cnpj, u"11222333000181"_s);
     dialogs->answerMessage(DialogAnswer::Yes);
     leave(cnpj);
     EXPECT_TRUE(dialogs->messages().back().text.contains(u"Tempo esgotado."_s));

@@ -1,11 +1,19 @@
+#include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ComboRule.h"
 
+#include "LeavingDesk.h"
 #include "WindowDriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -16,6 +24,7 @@
 #include <functional>
 
 using namespace platform;
+using testing_support::LeavingDesk;
 
 namespace {
 
@@ -116,6 +125,36 @@ TEST_F(ComboBoxTest, IdentifierOnlyForATextThatIsExactlyAnItem)
     }
 }
 
+// Leaving the box picks the item whose text the clerk typed, as a click on it; a text the program
+// showed (a record loaded) is never picked, whichever way the focus goes, so its click never runs
+// over the record; and the program's own move of the focus picks nothing typed either.
+TEST(ComboBoxLeaving, LeavingPicksWhatTheClerkTypedNeverWhatTheProgramShowed)
+{
+    LeavingDesk desk;
+    ASSERT_TRUE(desk.open());
+    ComboBox* combo = desk.combo;
+    combo->setCurrentIndex(0);
+    QSignalSpy clicked(combo, &ComboBox::clicked);
+
+    combo->setEditText(QStringLiteral("Chile"));
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_EQ(clicked.count(), 0) << "the text a record showed was picked as the clerk tabbed through";
+
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    testing_support::typeKeys(combo->lineEdit(), QStringLiteral("Argentina"));
+    desk.other->setFocus();
+    EXPECT_EQ(clicked.count(), 0) << "the program's move of the focus picked the typing";
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Tab);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_EQ(clicked.count(), 1) << "leaving again picked again";
+}
+
 // A combo narrower than its entries lists each whole (its open list as wide as the widest entry,
 // up to the screen), and closed it shows its text from the beginning, not its tail.
 TEST(ComboRule, TheListShowsEveryEntryWholeAndTheBoxItsBeginning)
@@ -153,63 +192,130 @@ TEST(ComboRule, TheListShowsEveryEntryWholeAndTheBoxItsBeginning)
     combo->hidePopup();
 }
 
-// The combo tells the clerk's leaving (left) from the focus its own list takes, the first opening
-// included, and from the program's and other windows' moves of the focus. Each move starts in a
-// new window, with the focus in the combo and its list never opened.
-TEST(ComboBoxLeaving, OnlyTheClerkLeavingTheBoxForAnotherControlLeavesIt)
+// Counts the focus-outs of the box that platform::clerkLeaves takes for the clerk leaving it.
+class LeavingCount : public QObject {
+public:
+    explicit LeavingCount(QWidget* box)
+        : QObject(box)
+    {
+        box->installEventFilter(this);
+    }
+    int leavings = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && platform::clerkLeaves(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event)))
+            ++leavings;
+        return false;
+    }
+};
+
+// The combo tells the clerk's leaving (left) from the focus its own popups take, the first
+// opening of its list included, and from the program's moves of the focus and its message boxes;
+// the menu bar and another window the clerk brings forward are leavings (clerkLeaves), whose
+// routine runs once the menu is closed, and not when the clerk is back in the box by then. Each
+// move starts on a new desk, with the focus in the combo and its list never opened.
+TEST(ComboBoxLeaving, OnlyTheClerkLeavingTheBoxLeavesIt)
 {
-    using Move = std::function<void(ComboBox*, QLineEdit*)>;
+    using Move = std::function<void(LeavingDesk&)>;
     const struct {
         const char* move;
         Move act;
+        int leavings;
         int lefts;
     } cases[] = {
         { "the list opened by a press on the arrow, an entry picked with a press on the list",
-            [](ComboBox* combo, QLineEdit*) { testing_support::pickFromList(combo, QStringLiteral("Argentina")); }, 0 },
+            [](LeavingDesk& d) { testing_support::pickFromList(d.combo, QStringLiteral("Argentina")); }, 0, 0 },
         { "the list opened by F4, an entry reached by the arrows and picked by Enter",
-            [](ComboBox* combo, QLineEdit*) { testing_support::pickByKeys(combo, QStringLiteral("Chile")); }, 0 },
+            [](LeavingDesk& d) { testing_support::pickByKeys(d.combo, QStringLiteral("Chile")); }, 0, 0 },
         { "the list opened and closed by Escape",
-            [](ComboBox* combo, QLineEdit*) {
-                QTest::keyClick(combo, Qt::Key_F4);
-                ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, 1000));
+            [](LeavingDesk& d) {
+                QTest::keyClick(d.combo, Qt::Key_F4);
+                ASSERT_TRUE(QTest::qWaitFor([&d] { return d.combo->view()->isVisible(); }, 1000));
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             },
-            0 },
-        { "Tab", [](ComboBox* combo, QLineEdit*) { QTest::keyClick(combo, Qt::Key_Tab); }, 1 },
-        { "a press on the next box", [](ComboBox*, QLineEdit* other) { QTest::mouseClick(other, Qt::LeftButton); }, 1 },
-        { "the program's setFocus", [](ComboBox*, QLineEdit* other) { other->setFocus(); }, 0 },
-        { "another window activated",
-            [](ComboBox*, QLineEdit*) {
+            0, 0 },
+        { "the box's own context menu opened and closed by Escape",
+            [](LeavingDesk& d) {
+                QLineEdit* editor = d.combo->lineEdit();
+                const QPoint at = editor->rect().center();
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, at, editor->mapToGlobal(at));
+                QApplication::sendEvent(editor, &menu);
+                ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            },
+            0, 0 },
+        { "Tab", [](LeavingDesk& d) { QTest::keyClick(d.combo, Qt::Key_Tab); }, 1, 1 },
+        { "a press on the next box", [](LeavingDesk& d) { QTest::mouseClick(d.other, Qt::LeftButton); }, 1, 1 },
+        { "the program's setFocus", [](LeavingDesk& d) { d.other->setFocus(); }, 0, 0 },
+        { "Alt pressed and let go: the menu bar holds the focus",
+            [](LeavingDesk& d) {
+                QTest::keyClick(d.combo, Qt::Key_Alt);
+                ASSERT_TRUE(d.main.menuBar()->hasFocus()) << "Alt did not reach the menu bar";
+            },
+            1, 1 },
+        { "Alt pressed and let go, then Escape at once: back in the box",
+            [](LeavingDesk& d) {
+                QTest::keyClick(d.combo, Qt::Key_Alt);
+                ASSERT_TRUE(d.main.menuBar()->hasFocus()) << "Alt did not reach the menu bar";
+                QTest::keyClick(d.main.menuBar(), Qt::Key_Escape);
+            },
+            1, 0 },
+        { "a menu of the menu bar opened with the mouse, then Escape: the menu bar holds the focus",
+            [](LeavingDesk& d) {
+                d.pressMenuTitle(d.main.windowHandle(), d.menuTitle());
+                ASSERT_TRUE(d.menuOpen());
+                QTest::keyClick(d.menu, Qt::Key_Escape);
+                ASSERT_TRUE(d.main.menuBar()->hasFocus());
+            },
+            2, 1 },
+        { "a menu of the menu bar opened and shut by presses on its title: back in the box",
+            [](LeavingDesk& d) {
+                d.pressMenuTitle(d.main.windowHandle(), d.menuTitle());
+                ASSERT_TRUE(d.menuOpen());
+                d.pressMenuTitle(d.menu->windowHandle(), d.menu->mapFromGlobal(d.main.mapToGlobal(d.menuTitle())));
+                ASSERT_FALSE(d.menu->isVisible());
+            },
+            1, 0 },
+        { "another sub-window brought forward by Ctrl+Tab",
+            [](LeavingDesk& d) { QTest::keyClick(d.combo, Qt::Key_Tab, Qt::ControlModifier); }, 1, 1 },
+        { "a press on another sub-window's box",
+            [](LeavingDesk& d) {
+                const QPoint at = d.elsewhere->mapTo(&d.main, d.elsewhere->rect().center());
+                QTest::mouseClick(d.main.windowHandle(), Qt::LeftButton, {}, at);
+            },
+            1, 1 },
+        { "another window of the desk brought forward",
+            [](LeavingDesk&) {
                 QWidget another;
                 another.show();
                 QApplication::setActiveWindow(&another);
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&another));
             },
-            0 },
+            1, 1 },
+        { "a message box the program opens",
+            [](LeavingDesk& d) {
+                QMessageBox box(QMessageBox::Information, QStringLiteral("ATENÇÃO"), QStringLiteral("Aviso"), QMessageBox::Ok, &d.main);
+                QTimer::singleShot(100, &box, [&box] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
+                box.exec();
+            },
+            0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.move);
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* combo = new ComboBox(&window);
-        for (const char* country : { "Brasil", "Argentina", "Chile" })
-            combo->addItem(QString::fromLatin1(country), 1);
-        combo->setCurrentIndex(-1);
-        auto* other = new QLineEdit(&window);
-        layout->addWidget(combo);
-        layout->addWidget(other);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        combo->setFocus();
-        ASSERT_TRUE(combo->hasFocus());
-        QSignalSpy left(combo, &ComboBox::left);
-        c.act(combo, other);
+        LeavingDesk desk;
+        ASSERT_TRUE(desk.open());
+        QSignalSpy left(desk.combo, &ComboBox::left);
+        auto* count = new LeavingCount(desk.combo);
+        c.act(desk);
         QApplication::processEvents();
+        EXPECT_EQ(count->leavings, c.leavings);
         EXPECT_EQ(left.count(), c.lefts);
-        if (c.lefts == 0 && QApplication::activeWindow() == &window && combo->hasFocus()) {
+        if (c.lefts == 0 && QApplication::activeWindow() == &desk.main && desk.combo->hasFocus()) {
             // The clerk leaving afterwards still counts, once.
-            QTest::keyClick(combo, Qt::Key_Tab);
+            QTest::keyClick(desk.combo, Qt::Key_Tab);
+            QApplication::processEvents();
             EXPECT_EQ(left.count(), 1);
         }
     }
