@@ -34,6 +34,9 @@ inline constexpr int kScreenHeight = 768;
 // The same for the window's control of that name; fails when there is none.
 [[nodiscard]] ::testing::AssertionResult usableOnScreen(QWidget* window, const QString& name);
 
+// What usableOnScreen asks but the label: a hand can reach the control and read its text.
+[[nodiscard]] ::testing::AssertionResult reachableOnScreen(QWidget* control);
+
 // No shown label, button, check box or group box of the window carries an internal name.
 [[nodiscard]] ::testing::AssertionResult showsNoInternalNames(QWidget* window);
 

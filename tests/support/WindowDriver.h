@@ -47,12 +47,13 @@ bool clickTab(QWidget* window, const QString& tabsName, const QString& caption);
 // Types the text key by key where the control's cursor is. Characters beyond ASCII (ç, ã)
 // have no key code: they arrive as the key's text.
 void typeKeys(QWidget* control, const QString& text);
-// A pick from the combo's list, as a click on the entry.
+// A pick from the combo's list, as a hand makes it: pickFromList.
 void pick(platform::ComboBox* combo, const QString& text);
 // The pick as a hand makes it through the window system: a press and release on the combo's
-// arrow (which gives the combo the focus and opens its list), a moment, then a press and
-// release on the entry in the list's view. Fails the test when the combo cannot be used, the
-// list does not open or does not hold the entry.
+// arrow (which gives the combo the focus and opens its list), the pointer moved to the entry,
+// then a press and release on the entry in the list's view. Fails the test when the combo
+// cannot be used (hidden, disabled, its window not shown), the list does not open or does not
+// hold the entry.
 void pickFromList(platform::ComboBox* combo, const QString& text);
 // The same pick by the keyboard, from where the focus is: F4 opens the list of the combo
 // holding the focus, the arrow keys reach the entry, Enter picks it.

@@ -357,7 +357,10 @@ TEST_F(FormBaseTest, DownOnAComboWhoseTextIsNoEntryPicksTheFirst)
                  {0, nullptr, "1 - Estrangeira"}};
     focus(form.combo);
     for (const auto& c : cases) {
-        form.combo->setCurrentIndex(c.pickedBefore);
+        if (c.pickedBefore >= 0)
+            testing_support::pick(form.combo, form.combo->itemText(c.pickedBefore));
+        else
+            form.combo->setCurrentIndex(-1);
         if (c.shown)
             form.combo->setEditText(QString::fromUtf8(c.shown));
         clicked.clear();
