@@ -362,9 +362,14 @@ void clickTitleBarClose(QMdiSubWindow* frame)
     option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
     const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
     ASSERT_TRUE(button.isValid()) << "the frame shows no close button";
-    // The frame takes the button under the pointer when the pointer arrives.
-    QTest::mouseMove(frame, button.center());
-    QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
+    // The frame takes the button under the pointer as the pointer moves over it: the move is
+    // delivered through the window, as the window system does (setting the cursor's place
+    // alone tells the frame nothing once the pointer is inside the window).
+    QWindow* window = frame->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = frame->mapTo(frame->window(), button.center());
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
 }
 
 } // namespace testing_support
