@@ -18,13 +18,7 @@ protected:
                 { u"ALIQ_ICMS"_s, QVariant::fromValue(dec("18")) } });
         m_warehouse = data().warehouse(u"Expedição"_s);
         data().setStock(m_warehouse, m_product, "20");
-        qint64 cfop = db().scalar(u"SELECT MIN(ID_CFOP) FROM CFOP WHERE CFOP = ?"_s, { u"5102"_s }).toLongLong();
-        if (cfop == 0)
-            cfop = db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, u"5102"_s }, { u"Gera_Receita"_s, true } });
-        const qint64 model = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
-            { { u"ID_EMPRESA"_s, InvoiceMoneyData::kCompany }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"ID_CFOP_PADRAO"_s, cfop },
-                { u"EXCLUIDO"_s, false } });
-        db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_MODELO_NFe = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { model, m_invoice });
+        makeInvoiceFromAModel();
     }
 
     platform::ComboBox* combo(const QString& name) { return testing_support::find<platform::ComboBox>(window(), name); }
