@@ -372,9 +372,9 @@ TEST_F(CfopWindow, TheReferenceCombosStoreWhatWasPickedAndZeroWhenEmptied)
     EXPECT_EQ(text(u"txt_descrCFOP_Contrapartida"_s), u"Contrapartida de teste"_s);
     EXPECT_TRUE(find<QCheckBox>(&window(), u"chk_Impot_PIS"_s)->isChecked());
     EXPECT_FALSE(find<QCheckBox>(&window(), u"chk_aproveitamento_simples"_s)->isChecked());
-    combo(u"cbo_ORIGEM"_s)->setCurrentText(u"7 - Origem"_s);
-    combo(u"cbo_CSTICMS"_s)->setCurrentText(QString());
-    combo(u"cbo_CFOP_Contrapartida"_s)->setCurrentText(QString());
+    type(u"cbo_ORIGEM"_s, u"7 - Origem"_s);
+    type(u"cbo_CSTICMS"_s, QString());
+    type(u"cbo_CFOP_Contrapartida"_s, QString());
     EXPECT_TRUE(text(u"txt_descrCFOP_Contrapartida"_s).isEmpty());
     click(u"cmd_SalvarCFOP"_s);
     row = stored(id);

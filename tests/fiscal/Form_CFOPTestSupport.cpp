@@ -93,12 +93,17 @@ void CfopWindowTest::click(const QString& buttonName)
 
 void CfopWindowTest::type(const QString& boxName, const QString& text)
 {
-    auto* box = find<QLineEdit>(m_window.get(), boxName);
+    // A combo's text is typed into its own box.
+    auto* combo = m_window->findChild<platform::ComboBox*>(boxName);
+    auto* box = combo ? combo->lineEdit() : find<QLineEdit>(m_window.get(), boxName);
     ASSERT_TRUE(box);
     showTabOf(box);
     ASSERT_TRUE(box->isVisible()) << boxName.toStdString();
     box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
+    // Over a combo's text the first key replaces it: it is never empty on the way, which
+    // would drop the pick.
+    if (!combo || text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
     testing_support::typeKeys(box, text);
 }
 

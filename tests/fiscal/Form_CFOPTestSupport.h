@@ -53,10 +53,10 @@ protected:
     [[nodiscard]] qint64 idOf(const QString& code);
 
     void click(const QString& buttonName);
-    // Replaces a box's text by typing, as the user would.
+    // Replaces a box's text (a combo's too) by typing, as the user would.
     void type(const QString& boxName, const QString& text);
     [[nodiscard]] QString text(const QString& boxName);
-    // A pick from the combo's list, as a click on the entry.
+    // A pick from the combo's list, as a hand makes it (testing_support::pick).
     void pick(const QString& comboName, const QString& text);
     // The list row whose column holds text; -1 when none.
     [[nodiscard]] int rowWith(int column, const QString& text);

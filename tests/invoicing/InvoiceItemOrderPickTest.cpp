@@ -1,7 +1,7 @@
 // The order and its line picked in the invoice's item entry through the combos' lists, as the
 // window system delivers a hand's presses and keys: the first opening of the line's list moves
 // the focus into the list, and the order chosen before stays chosen.
-#include "InvoiceItemWindowFixture.h"
+#include "InvoiceItemOrderFixture.h"
 #include "ScreenCheck.h"
 
 #include "invoicing/ui/SalesOrderPickFrame.h"
@@ -14,32 +14,7 @@ namespace {
 
 enum class Hand { Mouse, Keyboard };
 
-class InvoiceItemOrderPickTest : public InvoiceItemWindowTest, public ::testing::WithParamInterface<Hand> {
-protected:
-    InvoiceItemOrderPickTest()
-    {
-        m_order = data().order(m_customer);
-        m_line = data().orderLine(m_order, 1, "10", "0", "0",
-            { { u"ID_ITEM"_s, m_product }, { u"Valor_Unitario"_s, QVariant::fromValue(dec("12.50")) },
-                { u"ALIQ_ICMS"_s, QVariant::fromValue(dec("18")) } });
-        m_warehouse = data().warehouse(u"Expedição"_s);
-        data().setStock(m_warehouse, m_product, "20");
-        // An invoice made from a model, whose CFOP the item takes.
-        qint64 cfop = db().scalar(u"SELECT MIN(ID_CFOP) FROM CFOP WHERE CFOP = ?"_s, { u"5102"_s }).toLongLong();
-        if (cfop == 0)
-            cfop = db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, u"5102"_s }, { u"Gera_Receita"_s, true } });
-        const qint64 model = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
-            { { u"ID_EMPRESA"_s, InvoiceMoneyData::kCompany }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"ID_CFOP_PADRAO"_s, cfop },
-                { u"EXCLUIDO"_s, false } });
-        db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_MODELO_NFe = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { model, m_invoice });
-    }
-
-    platform::ComboBox* combo(const QString& name) { return find<platform::ComboBox>(window(), name); }
-
-    qint64 m_order = 0;
-    qint64 m_line = 0;
-    qint64 m_warehouse = 0;
-};
+class InvoiceItemOrderPickTest : public InvoiceItemOrderTest, public ::testing::WithParamInterface<Hand> {};
 
 TEST_P(InvoiceItemOrderPickTest, TheOrderStaysChosenWhenTheLinesListFirstOpens)
 {
@@ -71,10 +46,7 @@ TEST_P(InvoiceItemOrderPickTest, TheOrderStaysChosenWhenTheLinesListFirstOpens)
     EXPECT_EQ(text(u"txt_ValorUnitario"_s), u"12,50"_s) << "the line's price";
 
     testing_support::pickFromList(combo(u"cbo_DepositoEstoque"_s), u"Expedição"_s);
-    // The product of the fixture has no tax codes of its own.
-    for (const QString& name : { u"cbo_NCM"_s, u"cbo_CRT"_s, u"cbo_OrigemMP"_s, u"cbo_CST_ICMS"_s, u"cbo_CST_IPI"_s, u"cbo_CELI"_s,
-             u"cbo_CST_PIS"_s, u"cbo_CST_COFINS"_s })
-        typeInCombo(name, u"X"_s);
+    typeTheCodes();
     testing_support::click(window(), u"cmd_SalvarItem"_s);
     ASSERT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
     EXPECT_TRUE(frame()->isHidden());

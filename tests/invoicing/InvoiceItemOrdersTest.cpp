@@ -17,13 +17,7 @@ protected:
     {
         m_order = data().order(m_customer);
         // The reference data may hold the code already; the item stores the row its text names.
-        m_cfop = db().scalar(u"SELECT MIN(ID_CFOP) FROM CFOP WHERE CFOP = ?"_s, { u"5102"_s }).toLongLong();
-        if (m_cfop == 0)
-            m_cfop = db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, u"5102"_s }, { u"Gera_Receita"_s, true } });
-        const qint64 model = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
-            { { u"ID_EMPRESA"_s, InvoiceMoneyData::kCompany }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"ID_CFOP_PADRAO"_s, m_cfop },
-                { u"EXCLUIDO"_s, false } });
-        db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_MODELO_NFe = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { model, m_invoice });
+        m_cfop = makeInvoiceFromAModel();
     }
 
     // A line of the order for the product at 12,50 with ICMS 18 and IPI 10.

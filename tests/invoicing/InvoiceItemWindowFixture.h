@@ -28,6 +28,22 @@ protected:
         m_product = data().product(QStringLiteral("P-1"));
     }
 
+    // The invoice of the fixture made from a model whose default CFOP is 5102 (the reference
+    // data's row when it holds one): the order frame takes whole orders and an item the CFOP.
+    // The CFOP's key.
+    qint64 makeInvoiceFromAModel()
+    {
+        using namespace Qt::StringLiterals;
+        qint64 cfop = db().scalar(u"SELECT MIN(ID_CFOP) FROM CFOP WHERE CFOP = ?"_s, { u"5102"_s }).toLongLong();
+        if (cfop == 0)
+            cfop = db().insert(u"CFOP"_s, u"ID_CFOP"_s, { { u"CFOP"_s, u"5102"_s }, { u"Gera_Receita"_s, true } });
+        const qint64 model = db().insert(u"NOTA_FISCAL_SAIDA_MODELOS"_s, u"ID_MODELO_NFe"_s,
+            { { u"ID_EMPRESA"_s, InvoiceMoneyData::kCompany }, { u"Nome_Modelo"_s, u"Venda"_s }, { u"ID_CFOP_PADRAO"_s, cfop },
+                { u"EXCLUIDO"_s, false } });
+        db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_MODELO_NFe = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { model, m_invoice });
+        return cfop;
+    }
+
     // The window is made when the test has written the rows its lists show.
     invoicing::Form_FATURAMENTO* window()
     {

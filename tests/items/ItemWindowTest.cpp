@@ -192,10 +192,7 @@ TEST_F(ItemWindow, ADatabaseErrorInAnNcmLookupIsShownAndTheWindowStaysUsable)
     EXPECT_EQ(dialogs->messages()[0].icon, platform::MessageIcon::Critical);
     EXPECT_EQ(ncm->currentText(), u"QX000001"_s);
 
-    const int parafusos = alias->findText(u"PARAFUSOS"_s);
-    ASSERT_GE(parafusos, 0);
-    alias->setCurrentIndex(parafusos);
-    emit alias->activated(parafusos);
+    pick(alias, u"PARAFUSOS"_s);
     EXPECT_EQ(dialogs->messages().size(), 2u);
     EXPECT_EQ(dialogs->messages()[1].title, u"ERRO."_s);
 

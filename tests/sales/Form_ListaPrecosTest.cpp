@@ -80,11 +80,7 @@ protected:
     }
     void pick(QWidget& window, const QString& name, const QString& text)
     {
-        auto* combo = find<platform::ComboBox>(window, name);
-        const int index = combo->findText(text, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
+        testing_support::pick(find<platform::ComboBox>(window, name), text);
     }
     int rowWith(platform::ListView* list, int column, const QString& text)
     {

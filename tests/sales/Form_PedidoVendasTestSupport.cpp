@@ -1,5 +1,7 @@
 #include "Form_PedidoVendasTestSupport.h"
 
+#include "WindowDriver.h"
+
 #include "common/SearchCallbackProtocol.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -73,12 +75,7 @@ void Form_PedidoVendasTest::click(const QString& button)
 
 void Form_PedidoVendasTest::pick(const QString& combo, const QString& entry)
 {
-    auto* box = find<platform::ComboBox>(combo);
-    ASSERT_NE(box, nullptr);
-    const int index = box->findText(entry);
-    ASSERT_GE(index, 0) << entry.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
+    testing_support::pick(find<platform::ComboBox>(combo), entry);
 }
 
 namespace {

@@ -22,6 +22,9 @@ protected:
     sales::Frame_FollowUp* openTab(qint64 idOrcamento)
     {
         auto* tab = show(new sales::Frame_FollowUp);
+        // The tab lives on the quotation window, which opens at the main window's area: it has
+        // that room, not only the room of its editor closed.
+        tab->parentWidget()->resize(m_area.size());
         tab->setQuotation(idOrcamento);
         return tab;
     }

@@ -1,3 +1,5 @@
+#include "WindowDriver.h"
+
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "schema/SchemaCatalog.h"
@@ -39,12 +41,10 @@ TEST(LoginStart, TheDemoStartsAtTheLoginAndTheDemoUserGetsIn)
     auto* company = login->findChild<platform::ComboBox*>(u"cbo_Empresa"_s);
     ASSERT_EQ(company->count(), 1);
     EXPECT_EQ(company->itemText(0), u"QUINTARA DEMONSTRACAO LTDA"_s);
-    company->setCurrentIndex(0);
-    emit company->activated(0);
+    testing_support::pick(company, company->itemText(0));
     auto* user = login->findChild<platform::ComboBox*>(u"txt_Usuario"_s);
     ASSERT_EQ(user->count(), 1);
-    user->setCurrentIndex(0);
-    emit user->activated(0);
+    testing_support::pick(user, user->itemText(0));
     // As the README tells: Enter in the password box moves to the enter button, a second Enter
     // presses it.
     QApplication::setActiveWindow(login);

@@ -166,7 +166,7 @@ QString labelOf(QWidget* control)
     return {};
 }
 
-::testing::AssertionResult usableOnScreen(QWidget* control)
+::testing::AssertionResult reachableOnScreen(QWidget* control)
 {
     if (!control)
         return ::testing::AssertionFailure() << "the control does not exist";
@@ -198,6 +198,14 @@ QString labelOf(QWidget* control)
         if (control->width() < textHeight)
             return ::testing::AssertionFailure() << name << " is crushed to a sliver of " << control->width() << " px";
     }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult usableOnScreen(QWidget* control)
+{
+    if (::testing::AssertionResult reachable = reachableOnScreen(control); !reachable)
+        return reachable;
+    const std::string name = nameOf(control).toStdString();
     if (!qobject_cast<QAbstractItemView*>(control) && !qobject_cast<QPlainTextEdit*>(control) && !qobject_cast<QTextEdit*>(control)) {
         const QString label = labelOf(control);
         if (label.isEmpty())

@@ -38,6 +38,8 @@ inline constexpr int kScreenHeight = 768;
 // settled: of the control given, else of the window's control of that name. A failure is
 // added to the test, naming the control and the reason.
 bool usableAsSeen(QWidget* window, QWidget* control, const QString& name);
+// What usableOnScreen asks but the label: a hand can reach the control and read its text.
+[[nodiscard]] ::testing::AssertionResult reachableOnScreen(QWidget* control);
 
 // No shown label, button, check box or group box of the window carries an internal name.
 [[nodiscard]] ::testing::AssertionResult showsNoInternalNames(QWidget* window);

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionTitleBar>
@@ -90,15 +91,6 @@ void typeKeys(QWidget* control, const QString& text)
     }
 }
 
-void pick(platform::ComboBox* combo, const QString& text)
-{
-    ASSERT_NE(combo, nullptr);
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 namespace {
 
 // The open list of the combo, once shown; nullptr (and a failure) when it did not open.
@@ -119,13 +111,32 @@ QModelIndex entryOf(platform::ComboBox* combo, const QString& text)
     return row < 0 ? QModelIndex() : combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
 }
 
+// Shown, enabled, as tall as its text and on the screen, scrolled to first as a user would.
 void comboUsable(platform::ComboBox* combo)
 {
     ASSERT_NE(combo, nullptr);
-    ASSERT_TRUE(combo->isVisible() && combo->isEnabled()) << combo->objectName().toStdString() << " can be used";
+    ASSERT_TRUE(reachableOnScreen(combo));
 }
 
+// The list closed on the pick and the combo told the window of that entry. The window may show
+// another text for it (a code picked, its commercial code shown).
+void tookThePick(platform::ComboBox* combo, QAbstractItemView* view, const QSignalSpy& picked, const QModelIndex& entry)
+{
+    EXPECT_FALSE(view->isVisible()) << combo->objectName().toStdString() << " kept its list open";
+    EXPECT_TRUE(!picked.isEmpty() && picked.back().at(0).toInt() == entry.row())
+        << combo->objectName().toStdString() << " did not take the pick of " << entry.data().toString().toStdString();
+}
+
+// Qt's combo takes the release that picks from a list opened by a press only once the pointer
+// has travelled more than this many pixels from that press, or the double-click interval passed.
+constexpr int kStillHand = 9;
+
 } // namespace
+
+void pick(platform::ComboBox* combo, const QString& text)
+{
+    pickFromList(combo, text);
+}
 
 void pickFromList(platform::ComboBox* combo, const QString& text)
 {
@@ -145,18 +156,22 @@ void pickFromList(platform::ComboBox* combo, const QString& text)
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     QAbstractItemView* view = openedList(combo);
     ASSERT_NE(view, nullptr);
-    // The hand moves to the entry: a list opened by a press ignores a release at once.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
     view->scrollTo(entry);
     QWidget* popup = view->window();
     const QPoint point = view->viewport()->mapTo(popup, view->visualRect(entry).center());
     ASSERT_NE(popup->windowHandle(), nullptr);
+    // The hand travels from the arrow to the entry, and the window system delivers that move
+    // before the press there: a list opened by a press takes the release at once then. Only an
+    // entry under the arrow itself is picked after the double-click interval, as a still hand.
+    const QPoint travelled = popup->mapToGlobal(point) - combo->mapToGlobal(arrow.center());
+    if (travelled.manhattanLength() <= kStillHand)
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QSignalSpy picked(combo, &QComboBox::activated);
     QTest::mouseMove(popup->windowHandle(), point);
     QTest::mousePress(popup->windowHandle(), Qt::LeftButton, {}, point);
     QTest::mouseRelease(popup->windowHandle(), Qt::LeftButton, {}, point);
     QApplication::processEvents();
-    EXPECT_FALSE(view->isVisible()) << combo->objectName().toStdString() << " kept its list open";
-    EXPECT_EQ(combo->currentText(), text);
+    tookThePick(combo, view, picked, entry);
 }
 
 void pickByKeys(platform::ComboBox* combo, const QString& text)
@@ -175,10 +190,10 @@ void pickByKeys(platform::ComboBox* combo, const QString& text)
         QTest::keyClick(focused(), down ? Qt::Key_Down : Qt::Key_Up);
     }
     ASSERT_EQ(view->currentIndex(), entry) << "the arrows did not reach " << text.toStdString();
+    QSignalSpy picked(combo, &QComboBox::activated);
     QTest::keyClick(focused(), Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_FALSE(view->isVisible()) << combo->objectName().toStdString() << " kept its list open";
-    EXPECT_EQ(combo->currentText(), text);
+    tookThePick(combo, view, picked, entry);
 }
 
 namespace {
@@ -356,9 +371,14 @@ void clickTitleBarClose(QMdiSubWindow* frame)
     option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
     const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, frame);
     ASSERT_TRUE(button.isValid()) << "the frame shows no close button";
-    // The frame takes the button under the pointer when the pointer arrives.
-    QTest::mouseMove(frame, button.center());
-    QTest::mouseClick(frame, Qt::LeftButton, {}, button.center());
+    // The frame takes the button under the pointer as the pointer moves over it: the move is
+    // delivered through the window, as the window system does (setting the cursor's place
+    // alone tells the frame nothing once the pointer is inside the window).
+    QWindow* window = frame->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = frame->mapTo(frame->window(), button.center());
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
 }
 
 } // namespace testing_support

@@ -50,12 +50,13 @@ void typeKeys(QWidget* control, const QString& text);
 // Types the text into the window's box of that name as a user does: a click into the box, then
 // key by key; fails the test when the box cannot be used on the screen.
 void typeInto(QWidget* window, const QString& boxName, const QString& text);
-// A pick from the combo's list, as a click on the entry.
+// A pick from the combo's list, as a hand makes it: pickFromList.
 void pick(platform::ComboBox* combo, const QString& text);
 // The pick as a hand makes it through the window system: a press and release on the combo's
-// arrow (which gives the combo the focus and opens its list), a moment, then a press and
-// release on the entry in the list's view. Fails the test when the combo cannot be used, the
-// list does not open or does not hold the entry.
+// arrow (which gives the combo the focus and opens its list), the pointer moved to the entry,
+// then a press and release on the entry in the list's view. Fails the test when the combo
+// cannot be used (hidden, disabled, its window not shown), the list does not open or does not
+// hold the entry.
 void pickFromList(platform::ComboBox* combo, const QString& text);
 // The same pick by the keyboard, from where the focus is: F4 opens the list of the combo
 // holding the focus, the arrow keys reach the entry, Enter picks it.

@@ -16,6 +16,7 @@
 #include "common/AuditStamp.h"
 #include "common/ui/LookupCombo.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QCheckBox>
 #include <QLayout>
@@ -52,9 +53,13 @@ void Form_FATURAMENTO::buildPanels()
     m_orders = new SalesOrderPickFrame(database);
     auto* items = qobject_cast<QBoxLayout*>(findChild<QWidget*>(u"tabItems"_s)->layout());
     items->insertWidget(1, m_orders);
+    // "Pedido Interno" and "Item" are boxes of the item entry; the order frame stays here.
+    m_items->addRowAtTop(m_orders->orderLineRow());
 
     m_cancellation = new InvoiceCancellationPanel(database);
     findChild<QWidget*>(u"frame_Cancelamento"_s)->layout()->addWidget(m_cancellation);
+    // Read above the page's CONFIRMAR, it is tabbed through before it.
+    platform::tabBefore(m_cancellation, button(u"cmd_SalvarNF_2"_s));
     m_cancellation->setHeaderCheck([this] { return cancellationHeaderCheck(); });
     m_cancellation->setHeaderWrite([this] { cancellationHeaderWrite(); });
 }

@@ -16,6 +16,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -220,6 +221,15 @@ void InvoiceItemFrame::setInvoice(qint64 idNfSaida, qint64 idCliente)
     Cliente_Contribuinte_ICMS = common::RETORNA_CONTRIBUINTE_ICMS_ENTIDADE(m_db, idCliente);
     m_lookups = std::make_unique<InvoiceItemStDatabaseLookups>(m_db, idCliente);
     CARREGA_LISTVIEW_ITENS_NOTA();
+}
+
+void InvoiceItemFrame::addRowAtTop(QWidget* row)
+{
+    auto* fields = findChild<QScrollArea*>(u"scroll_AdicionarItens"_s)->widget();
+    static_cast<QBoxLayout*>(fields->layout())->insertWidget(0, row);
+    // Made after the entry, the row's boxes would come last in the window's Tab order (Tab from
+    // them to the window's first button): they go right before the entry's first box.
+    platform::tabBefore(row, control(QString::fromLatin1(invoiceItemFieldGroups().front().fields.front().name)));
 }
 
 bool InvoiceItemFrame::isOpen() const

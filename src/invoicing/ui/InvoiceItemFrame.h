@@ -42,6 +42,10 @@ public:
 
     // The invoice on screen (0: none, or a header not saved yet) and its customer.
     void setInvoice(qint64 idNfSaida, qint64 idCliente);
+    // The row becomes the entry's first (the sales-order combos, made by the window): shown with
+    // the entry, read and tabbed through before its groups, its typing asked about and dropped
+    // with the entry's.
+    void addRowAtTop(QWidget* row);
 
     void cmd_AdicionarItens_Click();
     void cmd_SalvarItem_Click();

@@ -18,6 +18,7 @@
 #include "platform/widgets/DialogService.h"
 
 #include <QLabel>
+#include <utility>
 
 namespace invoicing {
 
@@ -79,14 +80,16 @@ void InvoiceItemFrame::setOrderSelection(qint64 idPedidoVenda, qint64 idPedidoVe
 
 void InvoiceItemFrame::LIMPA_DADOS_PRODUTO()
 {
-    m_writing = true;
+    // Also run while the entry is being emptied (its order combos emptied with it): the program
+    // is still writing when this is done.
+    const bool writing = std::exchange(m_writing, true);
     ID_Item_Sel = 0;
     for (const QString& name : { u"cbo_Produtos"_s, u"cbo_NCM"_s, u"cbo_Unidade_item"_s, u"cbo_Produtos_Codigo"_s, u"txt_Qtde"_s,
              u"txt_ValorUnitario"_s, u"txt_ICMS"_s, u"txt_IPI"_s, u"txt_OutrosItem"_s, u"txt_ValorFreteItem"_s,
              u"txt_ValorSeguroItem"_s })
         setControlText(control(name), QString());
     findChild<QLabel*>(u"lbl_ID_Item"_s)->setText(u"/ ID Item: "_s);
-    m_writing = false;
+    m_writing = writing;
 }
 
 void InvoiceItemFrame::leftBox(const QString& name)

@@ -50,11 +50,14 @@ SalesOrderPickFrame::SalesOrderPickFrame(platform::Database& db, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* entry = new QHBoxLayout;
-    m_orderCombo = addCombo(this, entry, u"cbo_Pedido"_s, u"Pedido Interno"_s);
-    m_lineCombo = addCombo(this, entry, u"cbo_Item_pedido"_s, u"Item"_s);
+    m_orderLineRow = new QWidget(this);
+    m_orderLineRow->setObjectName(u"frm_pedido_item"_s);
+    auto* entry = new QHBoxLayout(m_orderLineRow);
+    entry->setContentsMargins(0, 0, 0, 0);
+    m_orderCombo = addCombo(m_orderLineRow, entry, u"cbo_Pedido"_s, u"Pedido Interno"_s);
+    m_lineCombo = addCombo(m_orderLineRow, entry, u"cbo_Item_pedido"_s, u"Item"_s);
     entry->addStretch();
-    layout->addLayout(entry);
+    layout->addWidget(m_orderLineRow);
 
     m_orderFrame = new QGroupBox(u"Pedido de Venda"_s, this);
     m_orderFrame->setObjectName(u"frm_busca_pedido_Venda"_s);

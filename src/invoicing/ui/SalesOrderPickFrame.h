@@ -18,7 +18,8 @@ namespace invoicing {
 // cbo_Item_pedido with their handlers, and the order frame frm_busca_pedido_Venda that adds
 // every open line of one order. The item entry itself belongs to the invoice window: the
 // frame hands it a picked line (CARREGA_DADOS_PEDIDO_VENDA), asks it to clear its product part
-// (LIMPA_DADOS_PRODUTO) and asks it to add an order's lines, each through a signal.
+// (LIMPA_DADOS_PRODUTO) and asks it to add an order's lines, each through a signal. The row of
+// the two combos is part of the entry: the window places it there (orderLineRow()).
 class SalesOrderPickFrame : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +36,11 @@ public:
     void setEditingItem(bool editing);
     // txt_Qtde_LostFocus: warns when a typed quantity passes what the picked line has open.
     void checkQuantity(const QString& quantityText);
+
+    // The row of "Pedido Interno" and "Item", shown in this frame until the window moves it
+    // into the item entry, whose boxes they are: read, tabbed through, asked about and dropped
+    // with the entry.
+    [[nodiscard]] QWidget* orderLineRow() const { return m_orderLineRow; }
 
     [[nodiscard]] qint64 selectedOrder() const { return m_order; }
     [[nodiscard]] qint64 selectedLine() const { return m_line; }
@@ -58,6 +64,7 @@ private:
     void closeOrderFrame();
 
     platform::Database& m_db;
+    QWidget* m_orderLineRow;
     QGroupBox* m_orderFrame;
     platform::ComboBox* m_searchOrder;
     QPushButton* m_addAll;

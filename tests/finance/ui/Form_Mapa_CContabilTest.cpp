@@ -146,8 +146,8 @@ TEST_F(Form_Mapa_CContabilTest, AnEditedRowIsTheOneWrittenAndADeleteAsksFirst)
 {
     open();
     choosePartner(u"CLIENTE ALFA LTDA"_s);
-    pick(companies(), u"Quintara Ltda"_s);
     click(window.get(), u"cmd_NOVO"_s);
+    pick(companies(), u"Quintara Ltda"_s);
     click(window.get(), u"cmd_CONFIRMAR"_s);
     click(window.get(), u"cmd_CONFIRMAR"_s); // a second confirm adds a second row
     click(window.get(), u"cmd_FECHAR"_s);

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QMenu>
 #include <QScrollArea>
@@ -236,7 +237,7 @@ TEST(FormBaseInMdi, EveryWayOutOfTypedWorkAsks)
         ScopedDialogs dialogs;
         QMdiArea area;
         auto* window = new SampleForm;
-        QMdiSubWindow* frame = area.addSubWindow(window);
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(window);
         area.show();
         frame->show();
         QApplication::setActiveWindow(&area);
@@ -248,12 +249,14 @@ TEST(FormBaseInMdi, EveryWayOutOfTypedWorkAsks)
         ASSERT_EQ(dialogs->messages().size(), 1u);
         EXPECT_EQ(dialogs->messages().back().text, QStringLiteral("Deseja sair sem salvar?"));
         EXPECT_EQ(dialogs->messages().back().defaultButton, 2);
+        ASSERT_FALSE(frame.isNull());
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(window->first->text(), QStringLiteral("qz"));
 
         dialogs->answerMessage(DialogAnswer::Yes);
         leave(frame, window);
-        EXPECT_FALSE(frame->isVisible());
+        // Closed, the frame is gone once the events have run.
+        EXPECT_TRUE(frame.isNull() || !frame->isVisible());
     }
 
     // The window's own close, its work saved or dropped on purpose, asks nothing.
@@ -357,7 +360,10 @@ TEST_F(FormBaseTest, DownOnAComboWhoseTextIsNoEntryPicksTheFirst)
                  {0, nullptr, "1 - Estrangeira"}};
     focus(form.combo);
     for (const auto& c : cases) {
-        form.combo->setCurrentIndex(c.pickedBefore);
+        if (c.pickedBefore >= 0)
+            testing_support::pick(form.combo, form.combo->itemText(c.pickedBefore));
+        else
+            form.combo->setCurrentIndex(-1);
         if (c.shown)
             form.combo->setEditText(QString::fromUtf8(c.shown));
         clicked.clear();

@@ -11,6 +11,7 @@
 #include "FaultInjection.h"
 #include "ScreenCheck.h"
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "common/Holidays.h"
 #include "platform/data/DatabaseError.h"
@@ -306,9 +307,7 @@ TEST_F(GeneralRegisterWindows, ExchangeRateFillsInTheDollarFromTheServiceAndKeep
     click(window, u"cmd_AddCotacao"_s);
     EXPECT_EQ(child<QLineEdit>(window, u"txt_DtCotacao"_s)->text(), m_session.session().dataServidorText());
     auto* moeda = child<platform::ComboBox>(window, u"cbo_Moeda"_s);
-    const int dolar = moeda->findText(u"Dolar"_s);
-    ASSERT_GE(dolar, 0);
-    emit moeda->clicked(dolar);
+    testing_support::pick(moeda, u"Dolar"_s);
     EXPECT_EQ(http.asked, QStringList{u"/all/USD-BRL"_s});
     EXPECT_EQ(child<QLineEdit>(window, u"txt_DtCotacao"_s)->text(), u"15/03/2024"_s);
     EXPECT_EQ(child<QLineEdit>(window, u"txt_ValorVenda"_s)->text(), u"5,1234"_s);
@@ -318,7 +317,7 @@ TEST_F(GeneralRegisterWindows, ExchangeRateFillsInTheDollarFromTheServiceAndKeep
     // dollar rates, and the user is told.
     http.response = {};
     http.response.errorText = u"Não foi possível conectar."_s;
-    emit moeda->clicked(moeda->findText(u"Euro"_s));
+    testing_support::pick(moeda, u"Euro"_s);
     EXPECT_EQ(m_dialogs->messages().back().title, u"Erro."_s);
     for (const QString& box : {u"txt_DtCotacao"_s, u"txt_ValorVenda"_s, u"txt_ValorCompra"_s})
         EXPECT_EQ(child<QLineEdit>(window, box)->text(), QString()) << box.toStdString();
@@ -331,11 +330,11 @@ TEST_F(GeneralRegisterWindows, ExchangeRateFillsInTheDollarFromTheServiceAndKeep
     http.response.status = 200;
     http.response.body = R"({"USD":{}})";
     type(window, u"txt_ValorVenda"_s, u"9,99"_s);
-    emit moeda->clicked(dolar);
+    testing_support::pick(moeda, u"Dolar"_s);
     EXPECT_EQ(child<QLineEdit>(window, u"txt_ValorVenda"_s)->text(), QString());
 
     http.response.body = R"({"USDBRL":{},"USD":{"bid":"5.12","ask":"5.1234","create_date":"2024-03-15 16:59:59"}})";
-    emit moeda->clicked(dolar);
+    testing_support::pick(moeda, u"Dolar"_s);
     type(window, u"txt_ValorVenda"_s, u"1.234,5678"_s);
     moeda->setEditText(u"Dolar"_s);
     click(window, u"cmd_SalvarCotacao"_s);
@@ -422,7 +421,7 @@ TEST_F(GeneralRegisterWindows, AGroupWithCompaniesIsKeptAndACompanyJoinsAGroupOn
         auto* empresa = child<platform::ComboBox>(members, u"cbo_Empresa"_s);
         ASSERT_EQ(empresa->count(), 1);
         EXPECT_EQ(empresa->idAt(0), company);
-        emit empresa->clicked(0);
+        testing_support::pick(empresa, empresa->itemText(0));
         click(members, u"cmd_SalvarApontamento"_s);
     }
     EXPECT_EQ(m_dialogs->messages().back().text, u"Essa empresa já está cadastrada."_s);

@@ -1,6 +1,7 @@
 // The companies-of-a-group window inside the main window's working area: which group and
 // which member its buttons act on.
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -92,7 +93,7 @@ TEST_F(GroupCompaniesWindow, AMessageBoxClosingKeepsTheChosenGroupForTheAddPanel
 
     auto* empresa = window->findChild<platform::ComboBox*>(u"cbo_Empresa"_s);
     ASSERT_EQ(empresa->count(), 1);
-    emit empresa->clicked(0);
+    testing_support::pick(empresa, empresa->itemText(0));
     click(window, u"cmd_SalvarApontamento"_s);
     EXPECT_EQ(members(group), 1);
     EXPECT_EQ(list(window, u"List_EmpresasGrupo"_s)->rowCount(), 1);

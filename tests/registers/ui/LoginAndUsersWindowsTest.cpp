@@ -1,4 +1,5 @@
 #include "TestSession.h"
+#include "WindowDriver.h"
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
@@ -35,14 +36,7 @@ template <typename T> T* find(QWidget* window, const QString& name)
     return control;
 }
 
-// Picks an entry from the list, as a click on it does.
-void pick(platform::ComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
+using testing_support::pick;
 
 void type(QWidget* box, const QString& text)
 {

@@ -287,6 +287,17 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                     QApplication::processEvents();
                     EXPECT_TRUE(leavingQuestions(*dialogs, reopened).empty()) << what << " kept the typing dropped on Yes";
                 }
+                // And the window then closes without asking about it.
+                if (!window.isNull() && window->isVisible() && frameOf(window)) {
+                    const std::size_t closing = dialogs->messages().size();
+                    try {
+                        testing_support::clickTitleBarClose(frameOf(window));
+                    } catch (const std::logic_error& asked) {
+                        ADD_FAILURE() << what << ": closing the window asked " << asked.what();
+                    }
+                    QApplication::processEvents();
+                    EXPECT_TRUE(leavingQuestions(*dialogs, closing).empty()) << what << ": the window asked about the typing dropped on Yes";
+                }
             }
             // Nothing typed: closes at once.
             {

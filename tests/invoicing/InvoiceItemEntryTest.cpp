@@ -1,0 +1,328 @@
+// The invoice window's item entry in the main window's area, driven with real keys, the mouse and
+// Qt's own question box: Tab from any box of an entry goes on inside it, in the order the clerk
+// reads it, and a window whose entry was saved or left with "Sim" closes without asking.
+#include "InvoiceItemOrderFixture.h"
+#include "ScreenCheck.h"
+#include "WindowDriver.h"
+
+#include "platform/widgets/ListView.h"
+
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
+#include <string>
+
+using namespace Qt::StringLiterals;
+using namespace invoice_money;
+using testing_support::find;
+
+namespace {
+
+const QString kLeaving = u"Deseja sair sem salvar?"_s;
+
+// Where the clerk reads the control, outermost first: the place in the part of the scroll area
+// holding it (or of the control itself), then its place inside each scroll area, the area's
+// contents at their start, so that a box scrolled into view keeps its place.
+QList<QRect> readingPlaces(QWidget* control, QWidget* part)
+{
+    QList<QRect> places;
+    QWidget* inner = control;
+    for (QWidget* w = control->parentWidget(); w && w != part; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            places.prepend(QRect(inner->mapTo(area->widget(), QPoint(0, 0)), inner->size()));
+            inner = area;
+        }
+    }
+    places.prepend(QRect(inner->mapTo(part, QPoint(0, 0)), inner->size()));
+    return places;
+}
+
+// Whether the clerk reads next after previous: further along the same row, on a row below, or
+// in a column to the right (the buttons beside a form).
+bool readAfter(const QRect& previous, const QRect& next)
+{
+    const int overlap = std::min(previous.bottom(), next.bottom()) - std::max(previous.top(), next.top());
+    const bool sameRow = overlap > std::min(previous.height(), next.height()) / 2;
+    if (sameRow)
+        return next.left() > previous.left();
+    return next.center().y() > previous.center().y() || next.left() > previous.right();
+}
+
+// The same for two controls of the part, compared inside the scroll area they share.
+bool readAfter(QWidget* previous, QWidget* next, QWidget* part)
+{
+    const QList<QRect> before = readingPlaces(previous, part);
+    const QList<QRect> after = readingPlaces(next, part);
+    qsizetype level = 0;
+    while (level + 1 < std::min(before.size(), after.size()) && before.at(level) == after.at(level))
+        ++level;
+    return readAfter(before.at(level), after.at(level));
+}
+
+// The controls of the part that Tab stops at: shown, enabled, taking the focus by Tab (a combo,
+// not the box inside it; not a scroll area holding boxes, which Tab may cross on its way in).
+QList<QWidget*> tabStops(QWidget* part)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w : part->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !qobject_cast<QScrollArea*>(w))
+            stops << w;
+    return stops;
+}
+
+// How many times "Deseja sair sem salvar?" was asked.
+qsizetype leavingQuestions(const platform::ScriptedDialogs& questions)
+{
+    return testing_support::messageTexts(questions).count(kLeaving);
+}
+
+QString nameOf(const QWidget* w)
+{
+    return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) : u"nothing"_s;
+}
+
+QString unreached(const QList<QWidget*>& stops, const QList<QWidget*>& reached)
+{
+    QStringList names;
+    for (QWidget* stop : stops)
+        if (!reached.contains(stop))
+            names << nameOf(stop);
+    return names.join(u", "_s);
+}
+
+// Presses Tab from the focus on until every stop of the part read after it was reached: each
+// lands on a stop of the part, one not reached before, read after the one before it. The part's
+// last stop may lead out of it.
+void tabsThroughInOrder(QWidget* part)
+{
+    QWidget* at = QApplication::focusWidget();
+    QList<QWidget*> stops = tabStops(part);
+    ASSERT_TRUE(at && stops.contains(at)) << "the walk starts on " << nameOf(at).toStdString();
+    stops.removeIf([at, part](QWidget* stop) { return stop != at && !readAfter(at, stop, part); });
+    QList<QWidget*> reached { at };
+    while (reached.size() < stops.size()) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_TRUE(next && part->isAncestorOf(next))
+            << "Tab from " << nameOf(at).toStdString() << " left for " << nameOf(next).toStdString() << ", never reaching "
+            << unreached(stops, reached).toStdString();
+        ASSERT_TRUE(stops.contains(next) && !reached.contains(next))
+            << "Tab from " << nameOf(at).toStdString() << " went back to " << nameOf(next).toStdString();
+        EXPECT_TRUE(readAfter(at, next, part))
+            << "Tab from " << nameOf(at).toStdString() << " skipped on to " << nameOf(next).toStdString();
+        reached << next;
+        at = next;
+    }
+}
+
+// The invoice window as the main window's area holds it: a sub-window at the area's size (it is
+// taller than that), active, on a 1366×768 screen.
+class InvoiceItemEntryTest : public InvoiceItemOrderTest {
+protected:
+    InvoiceItemEntryTest()
+    {
+        m_area.resize(testing_support::kScreenWidth, testing_support::kScreenHeight);
+        m_area.show();
+        reopen();
+    }
+
+    // The invoice on screen, its items' page turned to, a new item opened.
+    void openNewItem()
+    {
+        window()->showInvoice(m_invoice);
+        ASSERT_TRUE(testing_support::clickTab(window(), u"SSTab1"_s, u"Itens"_s));
+        testing_support::click(window(), u"cmd_AdicionarItens"_s);
+        ASSERT_FALSE(frame()->isHidden());
+        QTest::qWait(20); // the entry settles once the click's own steps are over, as for a hand
+    }
+
+    // Types the order's number and its line's into the entry's first two boxes, each left with Tab.
+    void typeOrderAndLine()
+    {
+        ASSERT_EQ(QApplication::focusWidget(), combo(u"cbo_Pedido"_s)) << "the entry opens on its order";
+        testing_support::typeKeys(QApplication::focusWidget(), QString::number(m_order));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), combo(u"cbo_Item_pedido"_s)) << nameOf(QApplication::focusWidget()).toStdString();
+        testing_support::typeKeys(QApplication::focusWidget(), u"1"_s);
+    }
+
+    // FECHAR over the typed order and line, answered "Sim" in the question box.
+    void leaveWithSim(testing_support::QuestionsOnScreen& questions)
+    {
+        typeOrderAndLine();
+        questions->answerMessage(platform::DialogAnswer::Yes);
+        testing_support::click(window(), u"cmd_FecharAdicionarItem"_s);
+        EXPECT_EQ(leavingQuestions(*questions), 1) << "FECHAR over the typed order and line";
+    }
+
+    // The item stored with SALVAR ITEM: its order and line picked in their lists, its quantity
+    // and codes typed.
+    void save(testing_support::QuestionsOnScreen& questions)
+    {
+        testing_support::pickFromList(combo(u"cbo_Pedido"_s), QString::number(m_order));
+        testing_support::pickFromList(combo(u"cbo_Item_pedido"_s), u"1"_s);
+        testing_support::pickFromList(combo(u"cbo_DepositoEstoque"_s), u"Expedição"_s);
+        auto* quantity = find<QLineEdit>(window(), u"txt_Qtde"_s);
+        QTest::mouseClick(quantity, Qt::LeftButton, {}, quantity->rect().center());
+        quantity->selectAll();
+        testing_support::typeKeys(quantity, u"2"_s);
+        typeTheCodes();
+        const qint64 stored = data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice });
+        testing_support::click(window(), u"cmd_SalvarItem"_s);
+        EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+        EXPECT_EQ(data().count(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA = ?"_s, { m_invoice }), stored + 1);
+        EXPECT_EQ(leavingQuestions(*questions), 0);
+    }
+
+    // A window closed by a test is opened again as the main window's area opens it.
+    void reopen()
+    {
+        m_window = new invoicing::Form_FATURAMENTO;
+        m_subWindow = m_area.addSubWindow(m_window);
+        m_subWindow->resize(m_area.viewport()->size());
+        m_subWindow->show();
+        m_area.setActiveSubWindow(m_subWindow);
+        QApplication::setActiveWindow(&m_area);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_area));
+    }
+
+    QMdiArea m_area;
+    QMdiSubWindow* m_subWindow = nullptr;
+};
+
+TEST_F(InvoiceItemEntryTest, TabFromATypedItemAndFromEveryBoxGoesOnInsideTheEntry)
+{
+    openNewItem();
+    typeOrderAndLine();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    EXPECT_EQ(next, combo(u"cbo_Produtos"_s)) << "Tab from the typed Item went to " << nameOf(next).toStdString();
+
+    // The whole entry, from its first box on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), combo(u"cbo_Pedido"_s)) << nameOf(QApplication::focusWidget()).toStdString();
+    tabsThroughInOrder(frame());
+}
+
+// A click into the control, as a hand gives it the focus (a combo's own box, not its arrow).
+void clickInto(QWidget* control)
+{
+    ASSERT_TRUE(testing_support::reachableOnScreen(control));
+    auto* combo = qobject_cast<QComboBox*>(control);
+    QWidget* target = combo && combo->lineEdit() ? combo->lineEdit() : control;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), control) << nameOf(QApplication::focusWidget()).toStdString();
+}
+
+// Every other entry of the window, opened as the clerk opens it: Tab from its first box goes
+// through each of its boxes and buttons in the order they are read, never out of it on the way.
+TEST_F(InvoiceItemEntryTest, TabGoesThroughEveryEntryOfTheWindowInTheOrderItIsRead)
+{
+    const qint64 terms = data().paymentTerms(2);
+    db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET ID_FORMA_PGTO = ?, TT_VALOR_FATURA = ?, DATA_SAIDA = ? WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+        { terms, QVariant::fromValue(dec("100.00")), QDate(2024, 3, 15), m_invoice });
+    data().invoiceItem(m_invoice, m_product, "2", m_warehouse, m_line);
+    const auto tabTo = [this](const QString& caption) { return testing_support::clickTab(window(), u"SSTab1"_s, caption); };
+    const struct {
+        const char* entry;
+        const char* part;
+        const char* first;
+        std::function<bool()> open;
+    } entries[] = {
+        { "a stored item opened with a double click", "frame_AdicionarItens", "cbo_Pedido", [&] {
+             doubleClickItem(0);
+             return !frame()->isHidden();
+         } },
+        { "the order frame of BAIXAR", "frm_busca_pedido_Venda", "cbo_busca_ped_venda", [&] {
+             testing_support::click(window(), u"cmd_add_Itens_Pedido"_s);
+             return find<QWidget>(window(), u"frm_busca_pedido_Venda"_s)->isVisible();
+         } },
+        { "the notes page, its cancellation unlocked", "frame_Observacoes", "cbo_TermoFiscal", [&] {
+             if (!tabTo(u"Observações | Cancelamento | Totais"_s))
+                 return false;
+             testing_support::click(window(), u"cmd_HabilitarCancelamento"_s);
+             return find<QWidget>(window(), u"txt_Motivo_Cancelamento"_s)->isEnabled();
+         } },
+        { "a title opened with a double click", "Frame_CReceber", "txt_titulo_CReceber", [&] {
+             if (!tabTo(u"Títulos"_s))
+                 return false;
+             testing_support::click(window(), u"cmd_Gerar_Contas"_s);
+             auto* titles = find<platform::ListView>(window(), u"LstV_CReceber"_s);
+             if (titles->rowCount() == 0)
+                 return false;
+             testing_support::doubleClickRow(titles, 0);
+             return find<QWidget>(window(), u"Frame_CReceber"_s)->isVisible();
+         } },
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.entry);
+        // Each entry in a window of its own, as the menu opens it afresh.
+        delete m_subWindow;
+        reopen();
+        testing_support::QuestionsOnScreen questions;
+        window()->showInvoice(m_invoice);
+        ASSERT_TRUE(tabTo(u"Itens"_s));
+        ASSERT_TRUE(entry.open()) << "the entry did not open: " << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+        QTest::qWait(20);
+        QWidget* part = find<QWidget>(window(), QString::fromLatin1(entry.part));
+        clickInto(find<QWidget>(part, QString::fromLatin1(entry.first)));
+        tabsThroughInOrder(part);
+    }
+}
+
+// Keys go where the focus is, or to the window when it holds none.
+QWidget* keyTarget(QMdiSubWindow* frame)
+{
+    QWidget* focused = QApplication::focusWidget();
+    return focused && frame->isAncestorOf(focused) ? focused : frame->widget();
+}
+
+// The window closes at once, its title bar's close button clicked, Ctrl+F4 or Escape pressed,
+// once its entry was left with "Sim" or saved: the typing there is no longer the window's.
+TEST_F(InvoiceItemEntryTest, ClosingTheWindowAfterTheEntryWasLeftWithSimOrSavedAsksNothing)
+{
+    const struct {
+        const char* how;
+        std::function<void(testing_support::QuestionsOnScreen&)> end;
+    } ends[] = { { "FECHAR, Sim", [this](testing_support::QuestionsOnScreen& questions) { leaveWithSim(questions); } },
+        { "SALVAR ITEM", [this](testing_support::QuestionsOnScreen& questions) { save(questions); } } };
+    const struct {
+        const char* how;
+        void (*leave)(QMdiSubWindow* frame);
+    } ways[] = {
+        { "the title bar's close button", [](QMdiSubWindow* frame) { testing_support::clickTitleBarClose(frame); } },
+        { "Ctrl+F4", [](QMdiSubWindow* frame) { QTest::keyClick(keyTarget(frame), Qt::Key_F4, Qt::ControlModifier); } },
+        { "Escape", [](QMdiSubWindow* frame) { QTest::keyClick(keyTarget(frame), Qt::Key_Escape); } },
+    };
+    for (const auto& end : ends) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(end.how) + ", then " + way.how);
+            if (!m_window)
+                reopen();
+            testing_support::QuestionsOnScreen questions;
+            openNewItem();
+            end.end(questions);
+            ASSERT_TRUE(frame()->isHidden()) << "the entry stayed open";
+            const qsizetype asked = leavingQuestions(*questions);
+            QPointer<QWidget> closing(m_window);
+            way.leave(m_subWindow);
+            QApplication::processEvents();
+            EXPECT_EQ(leavingQuestions(*questions), asked) << "asked about leaving";
+            EXPECT_TRUE(closing.isNull() || !closing->isVisible()) << "the window stayed open: " << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+            if (closing.isNull() || !closing->isVisible()) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                m_window = nullptr;
+            }
+        }
+    }
+}
+
+} // namespace

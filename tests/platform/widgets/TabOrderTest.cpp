@@ -1,0 +1,71 @@
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/TabOrder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Presses Tab from the first control on; the names of the controls reached, the first included.
+QStringList tabbedFrom(QWidget* first, int presses)
+{
+    QStringList reached { first->objectName() };
+    for (int press = 0; press < presses; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
+    }
+    return reached;
+}
+
+template <typename T> T* named(QWidget* parent, const char* name)
+{
+    auto* control = new T(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    if (parent->layout())
+        parent->layout()->addWidget(control);
+    return control;
+}
+
+} // namespace
+
+// A part made after the window's controls and placed among them (a combo with its own box, a
+// box, a label Tab passes by) is tabbed through where it is read, before the control named; the
+// rest of the window keeps its order.
+TEST(TabOrder, APartMadeLaterIsTabbedThroughBeforeTheControlNamed)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = named<QLineEdit>(&window, "first");
+    auto* next = named<QLineEdit>(&window, "next");
+    named<QPushButton>(&window, "last");
+    // The part is made last, as a window adds a panel of another class to a page it built.
+    auto* part = new QWidget;
+    auto* row = new QHBoxLayout(part);
+    row->addWidget(named<QLabel>(part, "caption"));
+    auto* combo = named<platform::ComboBox>(part, "combo");
+    row->addWidget(combo);
+    row->addWidget(named<QLineEdit>(part, "box"));
+    layout->insertWidget(1, part);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    first->setFocus();
+    EXPECT_EQ(tabbedFrom(first, 4), (QStringList { "first", "next", "last", "combo", "box" })) << "made last, tabbed last";
+
+    platform::tabBefore(part, next);
+    first->setFocus();
+    EXPECT_EQ(tabbedFrom(first, 5), (QStringList { "first", "combo", "box", "next", "last", "first" }));
+    // Backwards too.
+    next->setFocus();
+    QTest::keyClick(next, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), part->findChild<QWidget*>(QStringLiteral("box")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+}
