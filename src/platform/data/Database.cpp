@@ -264,12 +264,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
         if (!settings.sslMode.isEmpty())
             options += QStringLiteral(";sslmode=") + settings.sslMode;
         db->m_db.setConnectOptions(options);
-        // A statement given up leaves the connection lost: the server drops the unit with it,
-        // and the next action reconnects.
-        Database* const connection = db.get();
+        // A statement given up leaves the connection lost (seen()): the server drops the unit
+        // with it, and the next action reconnects.
         db->m_timeout->deadline = std::make_shared<StatementDeadline>(
-            std::chrono::seconds(std::max(settings.statementTimeoutSeconds, 1) + kAnswerGraceSeconds),
-            [connection] { connection->m_lost = true; });
+            std::chrono::seconds(std::max(settings.statementTimeoutSeconds, 1) + kAnswerGraceSeconds));
     }
     // The program is not running yet: the server's own words say what to mend in the settings.
     if (!db->m_db.open())
@@ -294,6 +292,7 @@ void Database::startSession()
         executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(settings.sqliteCacheMegabytes, 1)) * 1024));
         executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
+        m_timeout->deadline->watchSocket(postgresSocket(m_db));
         const QSqlDatabase connection = m_db;
         m_statements = std::make_shared<StatementCache>(
             [connection, deadline = m_timeout->deadline](const QString& sql) { return std::make_unique<QtStatement>(connection, sql, deadline); },
@@ -314,6 +313,8 @@ Database::~Database()
 {
     if (m_statements)
         m_statements->close();
+    if (m_timeout->deadline)
+        m_timeout->deadline->forgetSocket();
     if (m_db.isValid()) {
         if (m_db.isOpen() && sqliteHandle(m_db))
             sqlite3_progress_handler(sqliteHandle(m_db), 0, nullptr, nullptr);
@@ -396,7 +397,7 @@ void Database::executeControl(const QString& sql)
     armTimeout();
     bool ok = false;
     {
-        const StatementDeadline::Watch watch(m_timeout->deadline.get(), m_db);
+        const StatementDeadline::Watch watch(m_timeout->deadline.get());
         ok = query.exec(sql);
     }
     disarmTimeout();
@@ -432,9 +433,9 @@ void Database::reopenIfLost()
     m_statements->close();
     m_catalog.forget();
     m_cancel.reset();
-    m_db.close();
     if (m_timeout->deadline)
-        m_timeout->deadline->reset();
+        m_timeout->deadline->forgetSocket();
+    m_db.close();
     if (!m_db.open()) {
         const DatabaseError error = DatabaseError::fromSqlError(m_db.lastError());
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();

@@ -20,9 +20,10 @@ QtStatement::QtStatement(const QSqlDatabase& db, const QString& sql, std::shared
     , m_sql(sql)
     , m_columns(std::make_shared<ResultColumns>())
 {
-    m_query.setForwardOnly(true);
+    // Not forward-only: the driver then takes the whole result as it runs the statement.
+    m_query.setForwardOnly(false);
     m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const StatementDeadline::Watch watch(m_deadline.get(), m_db);
+    const StatementDeadline::Watch watch(m_deadline.get());
     if (!m_query.prepare(sql))
         throw failure(m_query.lastError());
 }
@@ -41,38 +42,61 @@ void QtStatement::run(const QVariantList& params)
         m_query.bindValue(i, value.metaType() == QMetaType::fromType<Decimal>() ? QVariant(value.value<Decimal>().toSql()) : value);
     }
     {
-        const StatementDeadline::Watch watch(m_deadline.get(), m_db);
+        const StatementDeadline::Watch watch(m_deadline.get());
         if (!m_query.exec())
             throw failure(m_query.lastError());
     }
     if (!m_columnsRead) {
-        const QSqlRecord record = m_query.record();
-        QStringList names;
-        for (int i = 0; i < record.count(); ++i)
-            names.append(record.fieldName(i));
+        QStringList names = columnNames();
+        m_columns->decimalScales.assign(size_t(names.size()), -1);
         m_columns->setNames(std::move(names));
-        m_columns->decimalScales.assign(size_t(record.count()), -1);
         m_columnsRead = true;
     }
 }
 
 bool QtStatement::next()
 {
-    // A forward-only result comes row by row: each row is a wait for the server.
-    const StatementDeadline::Watch watch(m_deadline.get(), m_db);
-    if (m_query.next())
-        return true;
-    // A result cut short by a statement given up is no end of the rows.
-    if (m_query.lastError().isValid() || (m_deadline && m_deadline->expired()))
-        throw failure(m_query.lastError());
-    return false;
+    return m_query.next();
 }
 
 void QtStatement::finish()
 {
-    // The rows not read are drained from the connection.
-    const StatementDeadline::Watch watch(m_deadline.get(), m_db);
+    // The rows are let go now, not when the statement runs again: a kept statement holds no
+    // result.
+    if (m_query.isActive())
+        (void)m_query.nextResult();
     m_query.finish();
+}
+
+const void* QtStatement::libpqResult() const
+{
+    const QVariant handle = m_query.result()->handle();
+    // PGresult is libpq's typedef of struct pg_result: Qt names the type by either.
+    const char* type = handle.typeName() ? handle.typeName() : "";
+    if (std::strcmp(type, "PGresult*") != 0 && std::strcmp(type, "pg_result*") != 0)
+        return nullptr;
+    return *static_cast<void* const*>(handle.constData());
+}
+
+QStringList QtStatement::columnNames() const
+{
+    using Count = int (*)(const void* result);
+    using Name = char* (*)(const void* result, int column);
+    static const auto count = reinterpret_cast<Count>(libpq::call("PQnfields"));
+    static const auto name = reinterpret_cast<Name>(libpq::call("PQfname"));
+    QStringList names;
+    const void* result = libpqResult();
+    if (!count || !name || !result || !m_query.isSelect()) {
+        const QSqlRecord record = m_query.record();
+        for (int i = 0; i < record.count(); ++i)
+            names.append(record.fieldName(i));
+        return names;
+    }
+    const int columns = count(result);
+    names.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        names.append(QString::fromUtf8(name(result, i)));
+    return names;
 }
 
 QVariant QtStatement::value(int index) const
@@ -93,15 +117,10 @@ std::optional<QString> QtStatement::textWithLeadingBom(int index) const
     static const auto getLength = reinterpret_cast<GetLength>(libpq::call("PQgetlength"));
     if (!getValue || !getLength)
         return std::nullopt;
-    const QVariant handle = m_query.result()->handle();
-    // PGresult is libpq's typedef of struct pg_result: Qt names the type by either.
-    const char* type = handle.typeName() ? handle.typeName() : "";
-    if (std::strcmp(type, "PGresult*") != 0 && std::strcmp(type, "pg_result*") != 0)
-        return std::nullopt;
-    const void* result = *static_cast<void* const*>(handle.constData());
+    const void* result = libpqResult();
     if (!result)
         return std::nullopt;
-    // The driver reads the same row: a forward-only result holds the current row alone.
+    // The driver reads the same row.
     const int row = m_query.isForwardOnly() ? 0 : m_query.at();
     const char* bytes = getValue(result, row, index);
     if (!bytes || std::strncmp(bytes, "\xEF\xBB\xBF", 3) != 0)
