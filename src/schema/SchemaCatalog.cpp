@@ -277,6 +277,17 @@ void giveKeysOnce(platform::SchemaWriter& writer)
         (void)writer.giveKeysOnce(table);
 }
 
+// Key generators past the keys stored in a database whose reference rows were stored with keys
+// of their own, which the generator did not see: the next row added takes a key above them. One
+// look at each table's highest key (its primary key's index), whatever the table's size.
+void keysPastStoredKeys(platform::SchemaWriter& writer)
+{
+    for (const platform::TableDef& table : allTables()) {
+        if (const QString key = table.keyColumn(); !key.isEmpty())
+            writer.database().keyPastStoredKeys(table.name(), key);
+    }
+}
+
 void seedRows(platform::Database& db, const QString& referenceFolder)
 {
     fiscal::seedFiscalReferenceRows(db, referenceFolder);
@@ -349,6 +360,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {16, QStringLiteral("indexes of the letter pairs of the text after the first letter of trade names and item descriptions"), &createLetterPairIndexes},
         {17, QStringLiteral("production postings that know their movements are tied to them"), &production::addPostingMovementsTie},
         {18, QStringLiteral("keys never given twice"), &giveKeysOnce},
+        {19, QStringLiteral("key generators past the keys stored"), &keysPastStoredKeys},
     };
 }
 

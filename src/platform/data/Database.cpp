@@ -496,11 +496,18 @@ std::optional<ColumnCapacity> Database::columnCapacity(const QString& table, con
     return m_catalog.capacity(table, column);
 }
 
+namespace {
+
+QString refusalOf(const ColumnCapacity* capacity, const QString& column, const QVariant& value)
+{
+    return capacity ? ColumnCatalog::refusal(*capacity, column, value) : ColumnCatalog::nulRefusal(column, value);
+}
+
+} // namespace
+
 QString Database::checkValue(const QString& table, const QString& column, const QVariant& value)
 {
-    if (const std::optional<ColumnCapacity> capacity = m_catalog.capacity(table, column))
-        return ColumnCatalog::refusal(*capacity, column, value);
-    return ColumnCatalog::nulRefusal(column, value);
+    return refusalOf(m_catalog.find(table, column), column, value);
 }
 
 void Database::checkValues(const QString& table, const QStringList& columns, const QVariantList& values)
@@ -511,14 +518,34 @@ void Database::checkValues(const QString& table, const QStringList& columns, con
     }
 }
 
+void Database::keyPastStoredKeys(const QString& table, const QString& keyColumn)
+{
+    if (m_dialect->keyPastStoredKeys.isEmpty())
+        return;
+    (void)scalar(m_dialect->keyPastStoredKeys.arg(checkedIdentifier(table), sqlIdentifier(keyColumn)), {table, keyColumn.toLower()});
+}
+
+void Database::keysPastWrittenKeys(const QString& table, const QStringList& columns)
+{
+    if (m_dialect->keyPastStoredKeys.isEmpty())
+        return;
+    for (const QString& column : columns) {
+        if (const ColumnCapacity* capacity = m_catalog.find(table, column); capacity && capacity->generated)
+            keyPastStoredKeys(table, column);
+    }
+}
+
 qint64 Database::insert(const QString& table, const QString& keyColumn, const ColumnValues& values)
 {
     QString sql = insertStatementOf(*m_dialect, table, keyColumn, values);
     QVariantList params;
     params.reserve(qsizetype(values.size()));
+    bool keyWritten = false;
     for (const auto& [column, value] : values) {
-        if (const QString refused = checkValue(table, column, value); !refused.isEmpty())
+        const ColumnCapacity* capacity = m_catalog.find(table, column);
+        if (const QString refused = refusalOf(capacity, column, value); !refused.isEmpty())
             throw DatabaseError::usage(refused);
+        keyWritten = keyWritten || (capacity && capacity->generated);
         params << value;
     }
     const auto noKey = [&] {
@@ -532,11 +559,12 @@ qint64 Database::insert(const QString& table, const QString& keyColumn, const Co
             throw noKey();
         key = statement->insertedRowId();
     } else {
-        const QVariant returned = statement->next() ? statement->value(0) : QVariant();
-        if (returned.isNull())
+        if (!statement->next() || statement->isNull(0))
             throw noKey();
-        key = returned.toLongLong();
+        key = statement->int64(0);
     }
+    if (keyWritten)
+        keysPastWrittenKeys(table, namesOf(values));
     // Known before the COMMIT: after one whose answer is lost, the window asks for this key.
     if (inTransaction())
         noteInsert(*this, table, key);
@@ -607,6 +635,7 @@ void Database::insertRows(const QString& table, const QStringList& columns, cons
                 + valuesText(listed, qsizetype(count)) + QStringLiteral(") AS v"),
             params);
     }
+    keysPastWrittenKeys(table, columns);
 }
 
 std::optional<QStringList> Database::columnParameters(const QString& table, const QStringList& columns)

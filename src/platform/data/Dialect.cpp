@@ -21,7 +21,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral("SELECT 1 FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=? AND upper(c.name)=?"),
         QStringLiteral("SELECT c.name, c.type, (SELECT group_concat(l.name) FROM pragma_index_list(m.name) l "
-                       "JOIN pragma_index_info(l.name) i WHERE i.cid = c.cid) "
+                       "JOIN pragma_index_info(l.name) i WHERE i.cid = c.cid), c.pk = 1 AND upper(c.type) = 'INTEGER' "
                        "FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=?"),
         QString(),
@@ -54,6 +54,8 @@ const Dialect& Dialect::forEngine(Engine engine)
         { QStringLiteral("PRAGMA defer_foreign_keys = ON"), QStringLiteral("DROP TABLE IF EXISTS temp.%1_KEPT"),
           QStringLiteral("CREATE TEMP TABLE %1_KEPT AS SELECT * FROM %1"), QStringLiteral("DROP TABLE %1"), QStringLiteral("%2"),
           QStringLiteral("INSERT INTO %1 SELECT * FROM temp.%1_KEPT"), QStringLiteral("DROP TABLE temp.%1_KEPT") },
+        // A key written above the highest given moves sqlite_sequence with it.
+        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -78,7 +80,8 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "ELSE upper(format_type(a.atttypid, a.atttypmod)) END, "
                        "(SELECT string_agg(x.relname, ',') FROM pg_catalog.pg_index i "
                        "JOIN pg_catalog.pg_class x ON x.oid = i.indexrelid JOIN pg_catalog.pg_am am ON am.oid = x.relam "
-                       "WHERE i.indrelid = c.oid AND a.attnum = ANY(i.indkey) AND am.amname = 'btree') "
+                       "WHERE i.indrelid = c.oid AND a.attnum = ANY(i.indkey) AND am.amname = 'btree'), "
+                       "a.attidentity <> '' "
                        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
                        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
                        "AND upper(c.relname) = ? AND a.attnum > 0 AND NOT a.attisdropped"),
@@ -99,6 +102,10 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QString(),
         QStringList(),
+        // The identity's next value when it is past the highest key, else the key after it: the
+        // one value nextval takes here is skipped at most, never given twice.
+        QStringLiteral("SELECT setval(q.s, GREATEST(nextval(q.s), (SELECT MAX(%2) FROM %1) + 1), false) "
+                       "FROM (SELECT CAST(pg_get_serial_sequence(?, ?) AS regclass) AS s) AS q"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

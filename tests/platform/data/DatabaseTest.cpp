@@ -89,6 +89,30 @@ TEST_F(DatabaseTest, KeysAreSixtyFourBit)
     EXPECT_EQ(row->int64(QStringLiteral("id_sample_item")), big + 1); // names match without regard to case
 }
 
+// Rows stored with keys of their own (reference rows, a key kept from elsewhere) move the key's
+// generator past them in the same unit: the next row added takes the key after the highest
+// stored, never one already stored; a key written below leaves the generator where it stands.
+TEST_F(DatabaseTest, KeysWrittenByTheProgramAreNeverGivenAgain)
+{
+    const QString table = QStringLiteral("SAMPLE");
+    const QString key = QStringLiteral("ID_SAMPLE");
+    const QString name = QStringLiteral("Nome");
+    const auto added = [&] { return db().insert(table, key, {{name, QStringLiteral("gerada")}}); };
+    const auto written = [&](qint64 id) { (void)db().insert(table, key, {{key, id}, {name, QStringLiteral("escrita")}}); };
+    const qint64 first = added();
+    {
+        platform::Transaction unit(db());
+        db().insertRows(table, {key, name}, {{first + 1, QStringLiteral("a")}, {first + 2, QStringLiteral("b")}, {first + 3, QStringLiteral("c")}});
+        EXPECT_EQ(added(), first + 4);
+        unit.commit();
+    }
+    written(first + 10);
+    EXPECT_EQ(added(), first + 11);
+    written(first + 5);
+    EXPECT_EQ(added(), first + 12);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE")).toInt(), 9);
+}
+
 TEST_F(DatabaseTest, InsertUpdateAndDeleteByKey)
 {
     const qint64 first = db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Nome"), QStringLiteral("a")}});
