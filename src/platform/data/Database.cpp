@@ -4,7 +4,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
-#include "platform/data/QtStatement.h"
+#include "platform/data/PostgresStatement.h"
 #include "platform/data/SqliteFunctions.h"
 #include "platform/data/SqliteStatement.h"
 #include "platform/data/StatementDeadline.h"
@@ -294,8 +294,11 @@ void Database::startSession()
     } else {
         m_timeout->deadline->watchSocket(postgresSocket(m_db));
         const QSqlDatabase connection = m_db;
+        m_session = std::make_shared<bool>(true);
         m_statements = std::make_shared<StatementCache>(
-            [connection, deadline = m_timeout->deadline](const QString& sql) { return std::make_unique<QtStatement>(connection, sql, deadline); },
+            [connection, session = PostgresStatement::Session(m_session), deadline = m_timeout->deadline](const QString& sql) {
+                return std::make_unique<PostgresStatement>(connection, session, sql, deadline);
+            },
             statementsKept);
         executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(settings.statementTimeoutSeconds * 1000));
         // A row held by another workstation is waited for half the time-out, so that the one
@@ -309,12 +312,19 @@ void Database::startSession()
     }
 }
 
+void Database::endSession()
+{
+    if (m_session)
+        *m_session = false;
+    if (m_timeout->deadline)
+        m_timeout->deadline->forgetSocket();
+}
+
 Database::~Database()
 {
     if (m_statements)
         m_statements->close();
-    if (m_timeout->deadline)
-        m_timeout->deadline->forgetSocket();
+    endSession();
     if (m_db.isValid()) {
         if (m_db.isOpen() && sqliteHandle(m_db))
             sqlite3_progress_handler(sqliteHandle(m_db), 0, nullptr, nullptr);
@@ -353,7 +363,9 @@ void Database::armTimeout()
     // A statement asked for after the stop: a cancel request could reach the server before it.
     if (m_timeout->interrupted.load(std::memory_order_relaxed))
         throw DatabaseError::usage(QStringLiteral("Consulta interrompida."));
-    m_timeout->clock.start();
+    // SQLite's progress handler reads the clock; the server keeps its own.
+    if (engine() == Engine::Sqlite)
+        m_timeout->clock.start();
     m_timeout->armed = true;
 }
 
@@ -433,8 +445,7 @@ void Database::reopenIfLost()
     m_statements->close();
     m_catalog.forget();
     m_cancel.reset();
-    if (m_timeout->deadline)
-        m_timeout->deadline->forgetSocket();
+    endSession();
     m_db.close();
     if (!m_db.open()) {
         const DatabaseError error = DatabaseError::fromSqlError(m_db.lastError());

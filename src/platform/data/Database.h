@@ -136,6 +136,8 @@ private:
     void disarmTimeout();
     // The connection's own settings (statement time-out, pragmas), on opening and reopening.
     void startSession();
+    // Before the connection closes: nothing of it is used again.
+    void endSession();
     // A failure as the connection sees it: one that ended the connection is ConnectionLost,
     // whatever the driver reported, and the connection is reopened by the next action.
     DatabaseError seen(const DatabaseError& error);
@@ -153,6 +155,7 @@ private:
     quint64 m_schemaChanges = 0;
     std::unique_ptr<TimeoutState> m_timeout;
     std::shared_ptr<PostgresCancel> m_cancel;
+    std::shared_ptr<bool> m_session; // PostgreSQL: true while the connection opened last stands
     std::shared_ptr<StatementCache> m_statements;
     ColumnCatalog m_catalog;
 };

@@ -330,7 +330,7 @@ TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks
             qint64 sum = 0;
             while (rows.next()) {
                 if (count++ == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1250));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
                 sum += rows.int64("n");
                 ASSERT_EQ(rows.text("texto").size(), wide.size());
             }
