@@ -4,8 +4,9 @@
 // the same types (a 64-bit key, a text and an exact decimal). The raw side is the SQLite C API
 // and libpq with a prepared statement; on PostgreSQL the insert helper and libpq also take
 // turns by blocks of rows. Prints the ratios layer / raw of the medians and of the best runs;
-// the layer should stay within 1.3x of the raw reads, 2x of the raw inserts and 1.5x through
-// the insert helper.
+// the layer should stay within 1.3x of the raw reads, 2x of the raw inserts and, through the
+// insert helper, 1.5x on SQLite and 1.1x on PostgreSQL, where the round trip to the server is
+// most of an insert.
 #include "platform/data/Database.h"
 #include "platform/data/Transaction.h"
 #include "platform/text/Decimal.h"
@@ -406,11 +407,12 @@ int main(int argc, char** argv)
         const auto name = [&](const char* benchmark) { return bench::BenchDatabase::nameOn(benchmark, engine); };
         const std::string engineName = platform::Dialect::forEngine(engine).name.toStdString();
         printRatio(reporter, ("insert, " + engineName).c_str(), name("BM_LayerInsert"), name("BM_RawInsert"), 2.0);
-        printRatio(reporter, ("insert helper, " + engineName).c_str(), name("BM_LayerInsertHelper"), name("BM_RawInsert"), 1.5);
+        printRatio(reporter, ("insert helper, " + engineName).c_str(), name("BM_LayerInsertHelper"), name("BM_RawInsert"),
+            engine == Engine::Postgres ? 1.1 : 1.5);
     }
     if (const auto paired = reporter.counterMedians.find("BM_LayerInsertHelperPaired/postgres ratio");
         paired != reporter.counterMedians.end())
-        std::printf("%-22s layer %8.1f ms, raw %8.1f ms, ratio %.2f (median of the blocks' ratios); target: at most 1.50\n",
+        std::printf("%-22s layer %8.1f ms, raw %8.1f ms, ratio %.2f (median of the blocks' ratios); target: at most 1.10\n",
             "helper paired, postgres", reporter.counterMedians.at("BM_LayerInsertHelperPaired/postgres helper_ms"),
             reporter.counterMedians.at("BM_LayerInsertHelperPaired/postgres raw_ms"), paired->second);
     printRatio(reporter, "read, sqlite", "BM_LayerRead/sqlite", "BM_RawRead/sqlite", 1.3);

@@ -283,6 +283,19 @@ void giveKeysOnce(platform::SchemaWriter& writer)
     }
 }
 
+// Key generators past the keys stored in a database whose reference rows were stored with keys
+// of their own, which the generator did not see: the next row added takes a key above them. One
+// look at each table's highest key (its primary key's index), whatever the table's size.
+void keysPastStoredKeys(platform::SchemaWriter& writer)
+{
+    const std::vector<platform::TableDef> tables = allTables();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        writer.tableStarted(int(i) + 1, int(tables.size()), tables[i].name());
+        if (const QString key = tables[i].keyColumn(); !key.isEmpty())
+            writer.database().keyPastStoredKeys(tables[i].name(), key);
+    }
+}
+
 void seedRows(platform::Database& db, const QString& referenceFolder)
 {
     fiscal::seedFiscalReferenceRows(db, referenceFolder);
@@ -355,6 +368,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {16, QStringLiteral("indexes of the letter pairs of the text after the first letter of trade names and item descriptions"), &createLetterPairIndexes},
         {17, QStringLiteral("production postings that know their movements are tied to them"), &production::addPostingMovementsTie},
         {18, QStringLiteral("keys never given twice"), &giveKeysOnce, true},
+        {19, QStringLiteral("key generators past the keys stored"), &keysPastStoredKeys},
     };
 }
 

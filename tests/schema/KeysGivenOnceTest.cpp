@@ -1,7 +1,9 @@
 // A key once given is never given again, on either engine: the row with the highest key of a
 // table deleted, the next row takes a higher key, in every keyed table, in a new database and in
-// one made by the schema before (where SQLite gave that key again), whose rows, keys, indexes,
-// triggers and views the upgrade keeps.
+// one made by the schema before (where SQLite gave that key again, and PostgreSQL's generators
+// stood behind keys written into their tables), whose rows, keys, indexes, triggers and views the
+// upgrade keeps. Every table takes a new row, the reference tables seeded with keys of their own
+// included.
 #include "OlderSchema.h"
 #include "TestDatabase.h"
 
@@ -12,8 +14,6 @@
 #include "schema/SchemaCatalog.h"
 
 #include <QDateTime>
-
-#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,17 @@ protected:
     // row made there for it alone.
     qint64 insertRow(const platform::TableDef& table)
     {
+        const platform::ColumnValues values = rowValues(table);
+        try {
+            return db().insert(table.name(), table.keyColumn(), values);
+        } catch (const platform::DatabaseError& error) {
+            throw std::runtime_error(table.name().toStdString() + ": " + error.what());
+        }
+    }
+
+    // The values of such a row, its references made.
+    platform::ColumnValues rowValues(const platform::TableDef& table)
+    {
         const int n = ++m_made;
         platform::ColumnValues values;
         for (const platform::ColumnDef& column : table.columns()) {
@@ -54,11 +65,7 @@ protected:
             }
             values.emplace_back(column.name, valueOf(column, n));
         }
-        try {
-            return db().insert(table.name(), table.keyColumn(), values);
-        } catch (const platform::DatabaseError& error) {
-            throw std::runtime_error(table.name().toStdString() + ": " + error.what());
-        }
+        return values;
     }
 
     static QVariant valueOf(const platform::ColumnDef& column, int n)
@@ -97,8 +104,7 @@ protected:
     {
         int walked = 0;
         int standing = 0;
-        const std::vector<platform::TableDef> tables = addable();
-        for (const platform::TableDef& table : tables) {
+        for (const platform::TableDef& table : schema::allTables()) {
             SCOPED_TRACE(table.name().toStdString());
             qint64 highest = db().scalar(u"SELECT MAX(%1) FROM %2"_s.arg(table.keyColumn(), table.name())).toLongLong();
             bool deleted = false;
@@ -120,32 +126,10 @@ protected:
         return standing;
     }
 
-    // The keyed tables a row can be added to. On PostgreSQL the identity of a table whose
-    // reference rows were stored with keys of their own still gives those keys, and the insert is
-    // refused as a value already stored: such tables are listed and left out (known, to be mended).
-    std::vector<platform::TableDef> addable()
-    {
-        std::vector<platform::TableDef> tables;
-        QStringList behind;
-        for (const platform::TableDef& table : schema::allTables()) {
-            try {
-                platform::Transaction probe(db());
-                (void)insertRow(table);
-                tables.push_back(table);
-            } catch (const std::runtime_error& error) {
-                behind << table.name();
-                EXPECT_EQ(db().engine(), platform::Engine::Postgres) << error.what();
-            }
-        }
-        if (!behind.isEmpty())
-            std::cout << "generator behind its reference rows' keys: " << behind.join(u", "_s).toStdString() << std::endl;
-        return tables;
-    }
-
     // Two rows in every keyed table.
     void twoRowsEach()
     {
-        for (const platform::TableDef& table : addable()) {
+        for (const platform::TableDef& table : schema::allTables()) {
             const qint64 first = insertRow(table);
             EXPECT_GT(insertRow(table), first) << table.name().toStdString();
         }
@@ -204,6 +188,19 @@ TEST_F(KeysGivenOnce, AnUpgradedDatabaseKeepsEveryRowAndNeverGivesAKeyAgain)
         EXPECT_EQ(insertRow(centres), deleted);
     }
     twoRowsEach();
+    if (db().engine() == platform::Engine::Postgres) {
+        // What the upgrade mends there: a generator behind keys written into its table (as the
+        // reference rows' own keys left it) gave a key already stored.
+        for (const platform::TableDef& table : schema::allTables())
+            db().executeUnprepared(u"ALTER TABLE %1 ALTER COLUMN %2 RESTART WITH 1"_s.arg(table.name(), table.keyColumn()));
+        const platform::TableDef& centres = declared(u"CCUSTO"_s);
+        try {
+            (void)db().insert(centres.name(), centres.keyColumn(), rowValues(centres));
+            ADD_FAILURE() << "the generator behind gave a key not yet stored";
+        } catch (const platform::DatabaseError& error) {
+            EXPECT_EQ(error.failure(), platform::DatabaseFailure::Duplicate) << error.what();
+        }
+    }
     const QStringList rows = storedRows();
     const QStringList dependents = olderKeysReused ? sqliteDependents() : QStringList();
 

@@ -132,7 +132,9 @@ ColumnCatalog::Columns& ColumnCatalog::columnsOf(const QString& table)
         Query query = m_db.select(m_db.dialect().columnTypesQuery, {key});
         while (query.next()) {
             const QString name = query.textAt(0).toUpper();
-            columns.insert(name, parseDeclaredType(query.textAt(1)));
+            ColumnCapacity capacity = parseDeclaredType(query.textAt(1));
+            capacity.generated = query.flagAt(3);
+            columns.insert(name, std::move(capacity));
             if (const QString in = query.textAt(2); !in.isEmpty())
                 indexes.insert(name, in.split(QLatin1Char(',')));
         }
@@ -148,17 +150,46 @@ ColumnCatalog::Columns& ColumnCatalog::columnsOf(const QString& table)
 
 std::optional<ColumnCapacity> ColumnCatalog::capacity(const QString& table, const QString& column)
 {
+    const ColumnCapacity* found = find(table, column);
+    return found ? std::optional<ColumnCapacity>(*found) : std::nullopt;
+}
+
+const ColumnCapacity* ColumnCatalog::find(const QString& table, const QString& column)
+{
+    const bool literal = !table.isEmpty() && !column.isEmpty() && !table.data_ptr().isMutable() && !column.data_ptr().isMutable();
+    if (literal) {
+        const size_t count = m_known.size();
+        for (size_t probe = 0, at = m_nextProbe; probe < count; ++probe, at = at + 1 == count ? 0 : at + 1) {
+            const Known& known = m_known[at];
+            if (known.column == column.constData() && known.columnSize == column.size() && known.table == table.constData()
+                && known.tableSize == table.size()) {
+                m_nextProbe = at + 1 == count ? 0 : at + 1;
+                return known.capacity ? &*known.capacity : nullptr;
+            }
+        }
+    }
+    const ColumnCapacity* found = lookUp(table, column);
+    if (!literal)
+        return found;
+    if (m_known.size() >= 1024)
+        m_known.clear();
+    m_known.push_back({table.constData(), table.size(), column.constData(), column.size(),
+        found ? std::optional<ColumnCapacity>(*found) : std::nullopt});
+    m_nextProbe = 0;
+    return m_known.back().capacity ? &*m_known.back().capacity : nullptr;
+}
+
+const ColumnCapacity* ColumnCatalog::lookUp(const QString& table, const QString& column)
+{
     Columns& columns = columnsOf(table);
     auto found = columns.constFind(column);
-    if (found == columns.constEnd()) {
-        found = columns.constFind(column.toUpper());
-        if (found == columns.constEnd())
-            return std::nullopt;
-        const ColumnCapacity capacity = *found;
-        columns.insert(column, capacity);
-        return capacity;
-    }
-    return *found;
+    if (found != columns.constEnd())
+        return &*found;
+    found = columns.constFind(column.toUpper());
+    if (found == columns.constEnd())
+        return nullptr;
+    const ColumnCapacity capacity = *found;
+    return &*columns.insert(column, capacity);
 }
 
 QString ColumnCatalog::nulRefusal(const QString& column, const QVariant& value)
@@ -178,7 +209,8 @@ QString ColumnCatalog::refusal(const ColumnCapacity& capacity, const QString& co
         return {};
     if (capacity.kind == ColumnCapacity::Kind::Text && capacity.length > 0 && value.typeId() == QMetaType::QString) {
         const QString& text = *static_cast<const QString*>(value.constData());
-        const qsizetype length = characterCount(text);
+        // No more characters than UTF-16 units: most texts need no count.
+        const qsizetype length = text.size() > capacity.length ? characterCount(text) : text.size();
         if (length > capacity.length)
             return QStringLiteral("O texto de %1 tem %2 caracteres; o campo aceita no máximo %3.").arg(column).arg(length).arg(capacity.length);
         // One UTF-16 unit takes at most three bytes of UTF-8 (a surrogate pair, four).

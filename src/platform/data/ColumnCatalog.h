@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,7 @@ struct ColumnCapacity {
     int precision = 0; // decimals: digits in all, 0 when unbounded
     int scale = 0;     // decimals: digits after the point
     QString declared;  // the type as the engine gives it ("NUMERIC(15,4)"); empty when it gives none
+    bool generated = false; // the engine gives the column's values: a generated key
 };
 
 // The declared capacities of the columns of each table, read from the engine's catalogue
@@ -41,10 +43,14 @@ public:
     explicit ColumnCatalog(Database& db);
 
     std::optional<ColumnCapacity> capacity(const QString& table, const QString& column);
+    // The same without a copy, for the checks of every value written; valid until the next
+    // call, null for an unknown column.
+    const ColumnCapacity* find(const QString& table, const QString& column);
     void forget()
     {
         m_tables.clear();
         m_lastColumns = nullptr;
+        m_known.clear();
     }
 
     // The text refusing a value the column cannot hold exactly, naming the column; empty
@@ -62,6 +68,7 @@ public:
 private:
     using Columns = QHash<QString, ColumnCapacity>;
     Columns& columnsOf(const QString& table);
+    const ColumnCapacity* lookUp(const QString& table, const QString& column);
 
     Database& m_db;
     QHash<QString, Columns> m_tables;
@@ -69,6 +76,18 @@ private:
     // values of one row, and rows of one table, ask for the same table again and again.
     QString m_lastTable;
     Columns* m_lastColumns = nullptr;
+    // Columns named by literals in the code, found again by the addresses of their names: a
+    // literal's text never moves nor changes. What the catalogue holds (nothing for an unknown
+    // column), copied; asked in the same order row after row.
+    struct Known {
+        const QChar* table;
+        qsizetype tableSize;
+        const QChar* column;
+        qsizetype columnSize;
+        std::optional<ColumnCapacity> capacity;
+    };
+    std::vector<Known> m_known;
+    size_t m_nextProbe = 0;
 };
 
 } // namespace platform

@@ -4,7 +4,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
-#include "platform/data/QtStatement.h"
+#include "platform/data/PostgresStatement.h"
 #include "platform/data/SqliteFunctions.h"
 #include "platform/data/SqliteStatement.h"
 #include "platform/data/StatementDeadline.h"
@@ -315,12 +315,10 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
         db->m_db.setUserName(settings.user);
         db->m_db.setPassword(settings.password);
         db->m_db.setConnectOptions(connectOptions(settings, settings.connectTimeoutSeconds));
-        // A statement given up leaves the connection lost: the server drops the unit with it,
-        // and the next action reconnects.
-        Database* const connection = db.get();
+        // A statement given up leaves the connection lost (seen()): the server drops the unit
+        // with it, and the next action reconnects.
         db->m_timeout->deadline = std::make_shared<StatementDeadline>(
-            std::chrono::seconds(std::max(settings.statementTimeoutSeconds, 1) + kAnswerGraceSeconds),
-            [connection] { connection->m_lost = true; });
+            std::chrono::seconds(std::max(settings.statementTimeoutSeconds, 1) + kAnswerGraceSeconds));
     }
     // The program is not running yet: the server's own words say what to mend in the settings.
     if (!db->m_db.open())
@@ -345,9 +343,13 @@ void Database::startSession()
         applySessionLimits();
         executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
+        m_timeout->deadline->watchSocket(postgresSocket(m_db));
         const QSqlDatabase connection = m_db;
+        m_session = std::make_shared<bool>(true);
         m_statements = std::make_shared<StatementCache>(
-            [connection, deadline = m_timeout->deadline](const QString& sql) { return std::make_unique<QtStatement>(connection, sql, deadline); },
+            [connection, session = PostgresStatement::Session(m_session), deadline = m_timeout->deadline](const QString& sql) {
+                return std::make_unique<PostgresStatement>(connection, session, sql, deadline);
+            },
             statementsKept);
         applySessionLimits();
         executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
@@ -400,10 +402,19 @@ void Database::restoreTimeouts()
     applySessionLimits();
 }
 
+void Database::endSession()
+{
+    if (m_session)
+        *m_session = false;
+    if (m_timeout->deadline)
+        m_timeout->deadline->forgetSocket();
+}
+
 Database::~Database()
 {
     if (m_statements)
         m_statements->close();
+    endSession();
     if (m_db.isValid()) {
         if (m_db.isOpen() && sqliteHandle(m_db))
             sqlite3_progress_handler(sqliteHandle(m_db), 0, nullptr, nullptr);
@@ -442,6 +453,8 @@ void Database::armTimeout()
     // A statement asked for after the stop: a cancel request could reach the server before it.
     if (m_timeout->interrupted.load(std::memory_order_relaxed))
         throw DatabaseError::usage(QStringLiteral("Consulta interrompida."));
+    // SQLite's progress handler reads the clock; on the server it bounds a reconnect made while
+    // the clerk still waits on the statement that met a loss.
     m_timeout->clock.start();
     m_timeout->armed = true;
 }
@@ -490,7 +503,7 @@ void Database::executeControl(const QString& sql)
     armTimeout();
     bool ok = false;
     {
-        const StatementDeadline::Watch watch(m_timeout->deadline.get(), m_db);
+        const StatementDeadline::Watch watch(m_timeout->deadline.get());
         ok = query.exec(sql);
     }
     disarmTimeout();
@@ -526,9 +539,8 @@ void Database::reopenIfLost()
     m_statements->close();
     m_catalog.forget();
     m_cancel.reset();
+    endSession();
     m_db.close();
-    if (m_timeout->deadline)
-        m_timeout->deadline->reset();
     // Still inside the clerk's wait for the statement that met the loss (the window reading what
     // is stored at once): the server gets what is left of it to take the connection, at least
     // libpq's own minimum. Any later action waits the whole connect time-out.
@@ -597,11 +609,18 @@ std::optional<ColumnCapacity> Database::columnCapacity(const QString& table, con
     return m_catalog.capacity(table, column);
 }
 
+namespace {
+
+QString refusalOf(const ColumnCapacity* capacity, const QString& column, const QVariant& value)
+{
+    return capacity ? ColumnCatalog::refusal(*capacity, column, value) : ColumnCatalog::nulRefusal(column, value);
+}
+
+} // namespace
+
 QString Database::checkValue(const QString& table, const QString& column, const QVariant& value)
 {
-    if (const std::optional<ColumnCapacity> capacity = m_catalog.capacity(table, column))
-        return ColumnCatalog::refusal(*capacity, column, value);
-    return ColumnCatalog::nulRefusal(column, value);
+    return refusalOf(m_catalog.find(table, column), column, value);
 }
 
 void Database::checkValues(const QString& table, const QStringList& columns, const QVariantList& values)
@@ -612,14 +631,34 @@ void Database::checkValues(const QString& table, const QStringList& columns, con
     }
 }
 
+void Database::keyPastStoredKeys(const QString& table, const QString& keyColumn)
+{
+    if (m_dialect->keyPastStoredKeys.isEmpty())
+        return;
+    (void)scalar(m_dialect->keyPastStoredKeys.arg(checkedIdentifier(table), sqlIdentifier(keyColumn)), {table, keyColumn.toLower()});
+}
+
+void Database::keysPastWrittenKeys(const QString& table, const QStringList& columns)
+{
+    if (m_dialect->keyPastStoredKeys.isEmpty())
+        return;
+    for (const QString& column : columns) {
+        if (const ColumnCapacity* capacity = m_catalog.find(table, column); capacity && capacity->generated)
+            keyPastStoredKeys(table, column);
+    }
+}
+
 qint64 Database::insert(const QString& table, const QString& keyColumn, const ColumnValues& values)
 {
     QString sql = insertStatementOf(*m_dialect, table, keyColumn, values);
     QVariantList params;
     params.reserve(qsizetype(values.size()));
+    bool keyWritten = false;
     for (const auto& [column, value] : values) {
-        if (const QString refused = checkValue(table, column, value); !refused.isEmpty())
+        const ColumnCapacity* capacity = m_catalog.find(table, column);
+        if (const QString refused = refusalOf(capacity, column, value); !refused.isEmpty())
             throw DatabaseError::usage(refused);
+        keyWritten = keyWritten || (capacity && capacity->generated);
         params << value;
     }
     const auto noKey = [&] {
@@ -633,11 +672,12 @@ qint64 Database::insert(const QString& table, const QString& keyColumn, const Co
             throw noKey();
         key = statement->insertedRowId();
     } else {
-        const QVariant returned = statement->next() ? statement->value(0) : QVariant();
-        if (returned.isNull())
+        if (!statement->next() || statement->isNull(0))
             throw noKey();
-        key = returned.toLongLong();
+        key = statement->int64(0);
     }
+    if (keyWritten)
+        keysPastWrittenKeys(table, namesOf(values));
     // Known before the COMMIT: after one whose answer is lost, the window shows this row once
     // the server says the COMMIT stored it.
     if (inTransaction())
@@ -709,6 +749,7 @@ void Database::insertRows(const QString& table, const QStringList& columns, cons
                 + valuesText(listed, qsizetype(count)) + QStringLiteral(") AS v"),
             params);
     }
+    keysPastWrittenKeys(table, columns);
 }
 
 std::optional<QStringList> Database::columnParameters(const QString& table, const QStringList& columns)

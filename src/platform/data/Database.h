@@ -65,10 +65,15 @@ public:
     // capacities are dropped, since the schema may have changed.
     void executeUnprepared(const QString& sql);
 
-    // INSERT ... RETURNING the generated key.
+    // INSERT ... RETURNING the generated key. A key written among the values moves the key's
+    // generator past it, in the same transaction.
     qint64 insert(const QString& table, const QString& keyColumn, const ColumnValues& values);
-    // Many rows at once (reference lists), in statements of a few hundred rows each.
+    // Many rows at once (reference lists), in statements of a few hundred rows each. Keys written
+    // among the columns move the key's generator past the highest, as insert does.
     void insertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows);
+    // Moves the generator of the table's key past the highest key stored, where the engine's
+    // generator does not see keys written into the table; never back.
+    void keyPastStoredKeys(const QString& table, const QString& keyColumn);
     // Many rows by key, each with values of its own (rows[i]: the key, then the values of the
     // columns), in statements of a few hundred rows each; the count of rows changed.
     int updateRows(const QString& table, const QString& keyColumn, const QStringList& columns,
@@ -124,6 +129,8 @@ private:
     // Transaction control, which leaves the kept statements alone.
     void executeControl(const QString& sql);
     void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
+    // keyPastStoredKeys for each of the columns whose values the engine gives.
+    void keysPastWrittenKeys(const QString& table, const QStringList& columns);
     // Each column's parameter in a list of values: "?", or cast to the column's declared type
     // where the engine needs the type; nothing when a column's type is not known.
     std::optional<QStringList> columnParameters(const QString& table, const QStringList& columns);
@@ -139,6 +146,8 @@ private:
     void applySessionLimits();
     // The connection's own settings (statement time-out, pragmas), on opening and reopening.
     void startSession();
+    // Before the connection closes: nothing of it is used again.
+    void endSession();
     // A failure as the connection sees it: one that ended the connection is ConnectionLost,
     // whatever the driver reported, and the connection is reopened by the next action.
     DatabaseError seen(const DatabaseError& error);
@@ -158,6 +167,7 @@ private:
     quint64 m_schemaChanges = 0;
     std::unique_ptr<TimeoutState> m_timeout;
     std::shared_ptr<PostgresCancel> m_cancel;
+    std::shared_ptr<bool> m_session; // PostgreSQL: true while the connection opened last stands
     std::shared_ptr<StatementCache> m_statements;
     ColumnCatalog m_catalog;
 };

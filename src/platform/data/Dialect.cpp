@@ -21,7 +21,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         QStringLiteral("SELECT 1 FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=? AND upper(c.name)=?"),
         QStringLiteral("SELECT c.name, c.type, (SELECT group_concat(l.name) FROM pragma_index_list(m.name) l "
-                       "JOIN pragma_index_info(l.name) i WHERE i.cid = c.cid) "
+                       "JOIN pragma_index_info(l.name) i WHERE i.cid = c.cid), c.pk = 1 AND upper(c.type) = 'INTEGER' "
                        "FROM sqlite_master m JOIN pragma_table_info(m.name) c "
                        "WHERE m.type='table' AND upper(m.name)=?"),
         QString(),
@@ -66,6 +66,8 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QString(),
         QString(),
+        // A key written above the highest given moves sqlite_sequence with it.
+        QString(),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -90,7 +92,8 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "ELSE upper(format_type(a.atttypid, a.atttypmod)) END, "
                        "(SELECT string_agg(x.relname, ',') FROM pg_catalog.pg_index i "
                        "JOIN pg_catalog.pg_class x ON x.oid = i.indexrelid JOIN pg_catalog.pg_am am ON am.oid = x.relam "
-                       "WHERE i.indrelid = c.oid AND a.attnum = ANY(i.indkey) AND am.amname = 'btree') "
+                       "WHERE i.indrelid = c.oid AND a.attnum = ANY(i.indkey) AND am.amname = 'btree'), "
+                       "a.attidentity <> '' "
                        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
                        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
                        "AND upper(c.relname) = ? AND a.attnum > 0 AND NOT a.attisdropped"),
@@ -123,6 +126,10 @@ const Dialect& Dialect::forEngine(Engine engine)
         // A session lock of the database: it goes with the connection, whatever ends it.
         QStringLiteral("SELECT pg_try_advisory_lock(CAST(? AS BIGINT))"),
         QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT))"),
+        // The identity's next value when it is past the highest key, else the key after it: the
+        // one value nextval takes here is skipped at most, never given twice.
+        QStringLiteral("SELECT setval(q.s, GREATEST(nextval(q.s), (SELECT MAX(%2) FROM %1) + 1), false) "
+                       "FROM (SELECT CAST(pg_get_serial_sequence(?, ?) AS regclass) AS s) AS q"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

@@ -30,8 +30,9 @@ struct Dialect {
     QString tableExistsQuery; // one bound parameter: the table name in upper case
     QString viewExistsQuery;  // one bound parameter: the view name in upper case
     QString columnExistsQuery; // two bound parameters: table and column names in upper case
-    // One bound parameter, the table name in upper case: each column's name, declared type and
-    // the names of the btree indexes it stands in, joined by commas (null for none).
+    // One bound parameter, the table name in upper case: each column's name, declared type, the
+    // names of the btree indexes it stands in, joined by commas (null for none), and whether the
+    // engine gives the column's values (a generated key).
     QString columnTypesQuery;
     // Ends a select whose rows the transaction goes on to change, so that a second writer
     // waits instead of working from a stale value. SQLite needs none: its transactions
@@ -110,6 +111,12 @@ struct Dialect {
     // there is no server: a lock file beside the database file does the same.
     QString upgradeLockTake;
     QString upgradeLockRelease;
+    // Moves the generator of a key past the highest key stored in its table, for rows stored with
+    // keys of their own, which a generator that counts by itself does not see: %1 the table, %2
+    // the key column; two bound parameters, the table's name and the column's as the engine
+    // keeps it (lower case). Never moves it back. Empty where the generator sees every key
+    // stored (SQLite's AUTOINCREMENT).
+    QString keyPastStoredKeys;
     static const Dialect& forEngine(Engine engine);
 };
 

@@ -12,6 +12,9 @@
 // Conversions of values as the engines hand them back, shared by the result readers.
 namespace platform::sqlvalues {
 
+// Whether a value goes to the engine as NULL, as the Qt driver decides it: a null of any kind,
+// a null text or bytes, and a date or time that is none.
+bool isNullValue(const QVariant& value);
 qint64 int64Of(const QVariant& value);
 // A number read from a decimal column; `scale` is the column's declared scale, -1 when unknown.
 std::optional<Decimal> decimalOf(const QVariant& value, int scale);

@@ -13,27 +13,6 @@ namespace {
 
 const char* const runFailed = "Não foi possível executar o comando no banco de dados.";
 
-// As the Qt driver decides it: a null of any kind, including a null text, binds NULL.
-bool isNullValue(const QVariant& value)
-{
-    if (value.isNull())
-        return true;
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return static_cast<const QString*>(value.constData())->isNull();
-    case QMetaType::QByteArray:
-        return static_cast<const QByteArray*>(value.constData())->isNull();
-    case QMetaType::QDate:
-        return static_cast<const QDate*>(value.constData())->isNull();
-    case QMetaType::QTime:
-        return static_cast<const QTime*>(value.constData())->isNull();
-    case QMetaType::QDateTime:
-        return static_cast<const QDateTime*>(value.constData())->isNull();
-    default:
-        return false;
-    }
-}
-
 // The scale inside "NUMERIC(18,2)"; 0 for "NUMERIC(18)"; -1 when not given.
 int declaredScale(const QByteArray& type)
 {
@@ -104,7 +83,7 @@ void SqliteStatement::bind(int position, const QVariant& value)
         m_texts.push_back(std::move(utf8));
         rc = sqlite3_bind_text(m_statement, position, m_texts.back().constData(), int(m_texts.back().size()), SQLITE_STATIC);
     };
-    if (isNullValue(value)) {
+    if (sqlvalues::isNullValue(value)) {
         rc = sqlite3_bind_null(m_statement, position);
     } else if (value.metaType() == QMetaType::fromType<Decimal>()) {
         bindText(value.value<Decimal>().toSql().toLatin1());

@@ -67,11 +67,19 @@ StatementCache::Lease StatementCache::acquire(const std::shared_ptr<StatementCac
     StatementCache& self = *cache;
     if (self.m_transaction == 0)
         self.dropRetired();
+    // The text asked for last, asked again (one row inserted after another): found by the address
+    // of its characters, which the kept entry shares, without hashing them.
+    if (Entry* last = self.m_lastAcquired; last && !last->onLoan && last->sql.constData() == sql.constData() && last->sql.size() == sql.size()) {
+        last->onLoan = true;
+        last->lastUse = ++self.m_clock;
+        return Lease(cache, last, last->statement.get());
+    }
     const auto found = self.m_entries.find(sql);
     if (found != self.m_entries.end() && !found->second->onLoan) {
         Entry* entry = found->second.get();
         entry->onLoan = true;
         entry->lastUse = ++self.m_clock;
+        self.m_lastAcquired = entry;
         return Lease(cache, entry, entry->statement.get());
     }
     if (!self.m_prepare)
@@ -90,6 +98,7 @@ StatementCache::Lease StatementCache::acquire(const std::shared_ptr<StatementCac
     } else {
         self.evictIfFull();
         self.m_entries.emplace(sql, std::move(entry));
+        self.m_lastAcquired = lent;
     }
     return Lease(cache, lent, lent->statement.get());
 }
@@ -107,6 +116,7 @@ void StatementCache::evictIfFull()
         return;
     std::unique_ptr<Entry> entry = std::move(oldest->second);
     m_entries.erase(oldest);
+    forgetLast(entry.get());
     retire(std::move(entry));
 }
 
@@ -131,9 +141,16 @@ void StatementCache::giveBack(Entry* entry) noexcept
         if (kept != m_entries.end() && kept->second.get() == entry) {
             std::unique_ptr<Entry> owned = std::move(kept->second);
             m_entries.erase(kept);
+            forgetLast(owned.get());
             retire(std::move(owned));
         }
     }
+}
+
+void StatementCache::forgetLast(const Entry* entry) noexcept
+{
+    if (m_lastAcquired == entry)
+        m_lastAcquired = nullptr;
 }
 
 void StatementCache::retire(std::unique_ptr<Entry> entry)
@@ -157,6 +174,7 @@ void StatementCache::dropEntries(const std::function<bool(const Entry&)>& which)
         }
         std::unique_ptr<Entry> entry = std::move(it->second);
         it = m_entries.erase(it);
+        forgetLast(entry.get());
         if (entry->onLoan) {
             entry->kept = false;
             m_detached.push_back(std::move(entry));

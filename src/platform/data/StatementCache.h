@@ -67,6 +67,8 @@ private:
     // Takes the entries out; those on loan go when they come back.
     void dropEntries(const std::function<bool(const Entry&)>& which);
     void retire(std::unique_ptr<Entry> entry);
+    // An entry leaving m_entries is no longer the one acquired last.
+    void forgetLast(const Entry* entry) noexcept;
     void dropRetired() noexcept;
     void evictIfFull();
 
@@ -78,6 +80,7 @@ private:
     quint64 m_transaction = 0;
     quint64 m_lastTransaction = 0;
     quint64 m_clock = 0;
+    Entry* m_lastAcquired = nullptr; // kept in m_entries
     bool m_closed = false;
 };
 

@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QtDebug>
 
-#include <utility>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -43,16 +43,15 @@ int postgresSocket(const QSqlDatabase& connection)
     return pg ? socketOf(pg) : -1;
 }
 
-StatementDeadline::StatementDeadline(std::chrono::milliseconds limit, std::function<void()> givenUp)
-    : m_limit(limit)
-    , m_givenUp(std::move(givenUp))
+StatementDeadline::StatementDeadline(std::chrono::milliseconds limit)
+    : m_limit(std::chrono::duration_cast<Clock::duration>(limit).count())
 {
 }
 
 StatementDeadline::~StatementDeadline()
 {
     {
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_stopMutex);
         m_stopping = true;
     }
     m_changed.notify_all();
@@ -60,90 +59,72 @@ StatementDeadline::~StatementDeadline()
         m_watcher.join();
 }
 
-StatementDeadline::Watch::Watch(StatementDeadline* deadline, const QSqlDatabase& connection)
-    : m_deadline(deadline)
+std::int64_t StatementDeadline::now()
 {
-    if (m_deadline && m_deadline->m_lifted.load())
-        m_deadline = nullptr;
-    if (!m_deadline)
-        return;
-    const int socket = postgresSocket(connection);
-    if (socket < 0)
-        m_deadline = nullptr;
-    else
-        m_deadline->arm(socket);
+    // Never 0, which stands for no statement.
+    return std::max<std::int64_t>(Clock::now().time_since_epoch().count(), 1);
+}
+
+void StatementDeadline::watchSocket(int socket)
+{
+    const std::lock_guard lock(m_socketMutex);
+    m_socket = socket;
+    m_expired.store(false, std::memory_order_release);
+    if (!m_watcher.joinable() && socket >= 0)
+        m_watcher = std::thread([this] { watch(); });
+}
+
+void StatementDeadline::forgetSocket()
+{
+    const std::lock_guard lock(m_socketMutex);
+    m_socket = -1;
+}
+
+StatementDeadline::Watch::Watch(StatementDeadline* deadline) noexcept
+    : m_deadline(deadline && !deadline->m_lifted.load(std::memory_order_relaxed) ? deadline : nullptr)
+{
+    if (m_deadline)
+        m_deadline->m_started.store(now(), std::memory_order_release);
 }
 
 StatementDeadline::Watch::~Watch()
 {
     if (m_deadline)
-        m_deadline->disarm();
-}
-
-bool StatementDeadline::expired() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_expired;
-}
-
-void StatementDeadline::reset()
-{
-    const std::lock_guard lock(m_mutex);
-    m_expired = false;
-}
-
-void StatementDeadline::setLifted(bool lifted)
-{
-    m_lifted = lifted;
-}
-
-// Each row fetched arms and disarms: neither wakes the watcher unless it sleeps with nothing
-// to watch. It wakes at the due time it last saw, and looks again at the statement then.
-void StatementDeadline::arm(int socket)
-{
-    bool wake = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_watcher.joinable())
-            m_watcher = std::thread([this] { watch(); });
-        m_socket = socket;
-        m_due = std::chrono::steady_clock::now() + m_limit;
-        m_armed = true;
-        wake = m_idle;
-    }
-    if (wake)
-        m_changed.notify_all();
-}
-
-void StatementDeadline::disarm()
-{
-    const std::lock_guard lock(m_mutex);
-    m_armed = false;
+        m_deadline->m_started.store(0, std::memory_order_release);
 }
 
 void StatementDeadline::watch()
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_stopMutex);
     while (!m_stopping) {
-        if (!m_armed) {
-            m_idle = true;
+        const std::int64_t limit = m_limit.load(std::memory_order_relaxed);
+        if (limit <= 0) {
             m_changed.wait(lock);
-            m_idle = false;
             continue;
         }
-        const std::chrono::steady_clock::time_point due = m_due;
-        m_changed.wait_until(lock, due, [this] { return m_stopping; });
-        if (m_stopping || !m_armed || std::chrono::steady_clock::now() < m_due)
-            continue;
-        // Under the lock: the statement's watch has not ended, so the socket is still its own.
-        qWarning().noquote() << "the database server did not answer within" << m_limit.count() << "ms: the statement is given up";
-        shutSocket(m_socket);
-        m_expired = true;
-        m_armed = false;
-        // Under the lock too: the statement's thread takes it as its watch ends, and sees it then.
-        if (m_givenUp)
-            m_givenUp();
+        const std::int64_t started = m_started.load(std::memory_order_acquire);
+        const std::int64_t at = now();
+        std::int64_t next = started == 0 ? at + limit : started + limit;
+        if (started != 0 && at - started >= limit) {
+            giveUp(started);
+            next = at + limit;
+        }
+        m_changed.wait_until(lock, Clock::time_point(Clock::duration(next)));
     }
+}
+
+void StatementDeadline::giveUp(std::int64_t started)
+{
+    const std::lock_guard lock(m_socketMutex);
+    // The same statement still waits, on the socket of the connection that runs it.
+    if (m_socket < 0 || m_started.load(std::memory_order_acquire) != started)
+        return;
+    qWarning().noquote() << "the database server did not answer within"
+                         << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(m_limit.load())).count()
+                         << "ms: the statement is given up";
+    // Marked first: the statement's thread, woken by the shut, finds it so.
+    m_expired.store(true, std::memory_order_release);
+    shutSocket(m_socket);
 }
 
 } // namespace platform

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -17,20 +17,28 @@ namespace platform {
 // would wait for ever. Past the limit a watcher shuts the connection's socket: libpq's wait
 // ends as for a connection the server closed, and the statement is given up. The server drops
 // the unit with the connection; expired() tells the connection so.
+//
+// Watching costs a statement two stores of a time stamp: no lock, no wake-up. The watcher
+// wakes by itself when the statement it last saw would reach the limit, or one limit later
+// when it saw none, since a statement that starts afterwards cannot reach it sooner.
 class StatementDeadline {
 public:
-    // `givenUp` runs on the watcher's thread as a statement is given up, while the statement's
-    // own thread still waits inside it: what it marks is seen there once the statement ends.
-    StatementDeadline(std::chrono::milliseconds limit, std::function<void()> givenUp);
+    explicit StatementDeadline(std::chrono::milliseconds limit);
     ~StatementDeadline();
     StatementDeadline(const StatementDeadline&) = delete;
     StatementDeadline& operator=(const StatementDeadline&) = delete;
+
+    // The socket of the connection just opened, on the connection's own thread: nothing is
+    // given up on it yet.
+    void watchSocket(int socket);
+    // Before the connection closes: its socket number may then be given to another file.
+    void forgetSocket();
 
     // Bounds what a statement waits for from the server while it lives: made before the
     // statement goes, on the connection's own thread.
     class Watch {
     public:
-        Watch(StatementDeadline* deadline, const QSqlDatabase& connection);
+        explicit Watch(StatementDeadline* deadline) noexcept;
         ~Watch();
         Watch(const Watch&) = delete;
         Watch& operator=(const Watch&) = delete;
@@ -39,32 +47,34 @@ public:
         StatementDeadline* m_deadline;
     };
 
-    // Whether a statement was given up since the connection was last opened: the connection
-    // is unusable then.
-    [[nodiscard]] bool expired() const;
-    // A new connection: nothing given up on it.
-    void reset();
+    // Whether a statement was given up since the socket was handed over: the connection is
+    // unusable then.
+    [[nodiscard]] bool expired() const { return m_expired.load(std::memory_order_acquire); }
     // A schema upgrade's statements take as long as they need: while lifted, a statement that
     // starts is not watched.
-    void setLifted(bool lifted);
+    void setLifted(bool lifted) { m_lifted.store(lifted, std::memory_order_relaxed); }
 
 private:
-    void arm(int socket);
-    void disarm();
+    using Clock = std::chrono::steady_clock;
+    static std::int64_t now();
     void watch();
+    // Shuts the socket when the statement started at `started` still waits.
+    void giveUp(std::int64_t started);
 
-    const std::chrono::milliseconds m_limit;
-    const std::function<void()> m_givenUp;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::thread m_watcher; // started with the first statement
+    // Read at each look, so that the limit may change while the connection lives; 0: none.
+    std::atomic<std::int64_t> m_limit;
+    // When the statement now waiting started (the clock's count), 0 while none waits.
+    std::atomic<std::int64_t> m_started { 0 };
+    std::atomic<bool> m_expired { false };
+    std::atomic<bool> m_lifted { false };
+    // The socket, handed over as the connection opens and closes and shut by the watcher: never
+    // taken by a statement.
+    std::mutex m_socketMutex;
     int m_socket = -1;
-    bool m_armed = false;
-    bool m_expired = false;
+    std::mutex m_stopMutex;
+    std::condition_variable m_changed; // told when the watcher is to stop
     bool m_stopping = false;
-    bool m_idle = false; // the watcher sleeps until a statement is armed
-    std::chrono::steady_clock::time_point m_due;
-    std::atomic<bool> m_lifted = false;
+    std::thread m_watcher; // started with the first socket
 };
 
 // The socket of the libpq connection behind a Qt connection; -1 when there is none.

@@ -21,6 +21,11 @@ QString savepoint(int level)
 // Kept from the clerk's wait for what follows the question about a lost COMMIT answer (the
 // window telling it, showing what is stored).
 constexpr std::chrono::milliseconds kTellingMargin { 500 };
+// A unit that writes keeps the plans of its kept statements, sent in the same message as its
+// BEGIN. The session plans each run for its values, which a search's pattern needs; a write by
+// key or a row's insert plans alike for any value, and planning it again at every run cost
+// about as much as the insert itself.
+const QString kWritesKeepTheirPlans = QStringLiteral("SET LOCAL plan_cache_mode = auto");
 } // namespace
 
 Transaction::Transaction(Database& db, Mode mode)
@@ -34,7 +39,7 @@ Transaction::Transaction(Database& db, Mode mode)
             m_db.executeControl(QStringLiteral("BEGIN IMMEDIATE"));
         else
             m_db.executeControl(mode == Mode::ReadSnapshot ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
-                                                           : QStringLiteral("BEGIN"));
+                                                           : QStringLiteral("BEGIN; ") + kWritesKeepTheirPlans);
         m_db.m_statements->transactionStarted();
         m_db.m_unitWrote = false;
     } else {

@@ -351,6 +351,55 @@ TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoes
     EXPECT_EQ(stored(), u"primeiro=4"_s);
 }
 
+// A read whose rows the program takes longer than the statement time-out to go through (a window
+// filling its list, a report working on each row): the read gives every row, and the next save
+// on the connection works, inside the unit that read and after it. The result outgrows what the
+// link holds in flight, so the server waits on the program while its own time-out runs. Sorted,
+// the server sends its last rows without looking at its time-out again; scanned, it looks on
+// every row.
+TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks)
+{
+    constexpr int kRows = 16000;
+    const QString wide(1500, u'x'); // 24 MB in all
+    struct Case {
+        const char* name;
+        const char* order;
+        bool inUnit;
+    };
+    const Case cases[] = {{"ordenada", "ORDER BY n DESC", false}, {"varrida", "", true}};
+    platform::ConnectionSettings settings = m_database.settings();
+    settings.statementTimeoutSeconds = 1;
+    const auto reader = Database::open(settings);
+    for (const Case& read : cases) {
+        SCOPED_TRACE(read.name);
+        const QString name = QString::fromLatin1(read.name);
+        const Told told = attempt([&] {
+            std::optional<Transaction> unit;
+            if (read.inUnit)
+                unit.emplace(*reader);
+            platform::Query rows = reader->select(u"WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < ?) "
+                                                  u"SELECT n, ? AS texto FROM g "_s + QString::fromLatin1(read.order),
+                {kRows, wide});
+            int count = 0;
+            qint64 sum = 0;
+            while (rows.next()) {
+                if (count++ == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                sum += rows.int64("n");
+                ASSERT_EQ(rows.text("texto").size(), wide.size());
+            }
+            EXPECT_EQ(count, kRows);
+            EXPECT_EQ(sum, qint64(kRows) * (kRows + 1) / 2);
+            reader->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name}, {u"VALOR"_s, count}});
+            if (unit)
+                unit->commit();
+        });
+        EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+        EXPECT_TRUE(attempt([&] { save(*reader, name + u"-depois"_s); }).text.isEmpty());
+        EXPECT_EQ(storedCount(u"NOME IN (?, ?)"_s, {name, name + u"-depois"_s}), 2);
+    }
+}
+
 TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWorks)
 {
     const qint64 id = save(program(), u"primeiro"_s);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using platform::Database;
 using platform::DatabaseError;
 using platform::Decimal;
@@ -89,6 +91,30 @@ TEST_F(DatabaseTest, KeysAreSixtyFourBit)
     EXPECT_EQ(row->int64(QStringLiteral("id_sample_item")), big + 1); // names match without regard to case
 }
 
+// Rows stored with keys of their own (reference rows, a key kept from elsewhere) move the key's
+// generator past them in the same unit: the next row added takes the key after the highest
+// stored, never one already stored; a key written below leaves the generator where it stands.
+TEST_F(DatabaseTest, KeysWrittenByTheProgramAreNeverGivenAgain)
+{
+    const QString table = QStringLiteral("SAMPLE");
+    const QString key = QStringLiteral("ID_SAMPLE");
+    const QString name = QStringLiteral("Nome");
+    const auto added = [&] { return db().insert(table, key, {{name, QStringLiteral("gerada")}}); };
+    const auto written = [&](qint64 id) { (void)db().insert(table, key, {{key, id}, {name, QStringLiteral("escrita")}}); };
+    const qint64 first = added();
+    {
+        platform::Transaction unit(db());
+        db().insertRows(table, {key, name}, {{first + 1, QStringLiteral("a")}, {first + 2, QStringLiteral("b")}, {first + 3, QStringLiteral("c")}});
+        EXPECT_EQ(added(), first + 4);
+        unit.commit();
+    }
+    written(first + 10);
+    EXPECT_EQ(added(), first + 11);
+    written(first + 5);
+    EXPECT_EQ(added(), first + 12);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE")).toInt(), 9);
+}
+
 TEST_F(DatabaseTest, InsertUpdateAndDeleteByKey)
 {
     const qint64 first = db().insert(QStringLiteral("SAMPLE"), QStringLiteral("ID_SAMPLE"), {{QStringLiteral("Nome"), QStringLiteral("a")}});
@@ -116,6 +142,42 @@ TEST_F(DatabaseTest, DatesAndTimesAreBoundAsValues)
     EXPECT_EQ(row->date(QStringLiteral("Dia")), march5);
     EXPECT_EQ(row->time(QStringLiteral("Hora")), QTime(23, 59, 58));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SAMPLE WHERE Dia BETWEEN ? AND ?"), {QDate(2024, 3, 1), QDate(2024, 3, 31)}).toInt(), 1);
+}
+
+// A date and time is the workstation's wall-clock time, stored and read back as it was given,
+// in a zone away from UTC too (the server's session keeps UTC).
+TEST_F(DatabaseTest, ADateAndTimeComesBackAsTheWallClockTimeItWas)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    const QDateTime given(QDate(2024, 1, 2), QTime(23, 4, 5, 678));
+    platform::SchemaWriter(db()).createTable(platform::TableDef(QStringLiteral("MOMENTS")).key(QStringLiteral("ID_MOMENT")).dateTime(QStringLiteral("Quando")));
+    const qint64 id = db().insert(QStringLiteral("MOMENTS"), QStringLiteral("ID_MOMENT"), {{QStringLiteral("Quando"), given}});
+    const QVariant read = db().scalar(QStringLiteral("SELECT Quando FROM MOMENTS WHERE ID_MOMENT = ?"), {id});
+    const QVariant found = db().scalar(QStringLiteral("SELECT COUNT(*) FROM MOMENTS WHERE Quando = ?"), {given});
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    EXPECT_EQ(QDateTime::fromString(read.toString(), Qt::ISODateWithMs).toString(u"yyyy-MM-dd hh:mm:ss.zzz"), u"2024-01-02 23:04:05.678")
+        << read.toString().toStdString();
+    EXPECT_EQ(found.toInt(), 1);
+}
+
+// A "?" inside a quoted text or name is no value of the statement; values sent apart from the
+// text count against the statement's own.
+TEST_F(DatabaseTest, OnlyTheStatementsOwnMarksTakeValues)
+{
+    const auto row = db().selectOne(QStringLiteral("SELECT '?' AS \"sinal?\", ? AS valor, 'a''?' AS citado"), {7});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text("sinal?"), QStringLiteral("?"));
+    EXPECT_EQ(row->int64("valor"), 7);
+    EXPECT_EQ(row->text("citado"), QStringLiteral("a'?"));
+    const QString sum = QStringLiteral("SELECT CAST(? AS INTEGER) + CAST(? AS INTEGER)");
+    EXPECT_THROW((void)db().scalar(sum, {1}), DatabaseError);
+    EXPECT_EQ(db().scalar(sum, {1, 2}).toInt(), 3);
 }
 
 TEST_F(DatabaseTest, FlagsDefaultToFalseAndBindAsBooleans)

@@ -1,0 +1,485 @@
+#include "platform/data/PostgresStatement.h"
+
+#include "platform/data/DatabaseError.h"
+#include "platform/data/LibPq.h"
+#include "platform/data/SqlValues.h"
+
+#include <QAtomicInteger>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QStringEncoder>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+// libpq's calls, found once in the library the Qt driver has loaded.
+struct Calls {
+    void* (*prepare)(void* connection, const char* name, const char* query, int count, const unsigned* types) = nullptr;
+    void* (*execPrepared)(void* connection, const char* name, int count, const char* const* values, const int* lengths,
+        const int* formats, int resultFormat)
+        = nullptr;
+    void* (*exec)(void* connection, const char* query) = nullptr;
+    int (*resultStatus)(const void* result) = nullptr;
+    void (*clear)(void* result) = nullptr;
+    int (*rowCount)(const void* result) = nullptr;
+    int (*columnCount)(const void* result) = nullptr;
+    char* (*columnName)(const void* result, int column) = nullptr;
+    unsigned (*columnType)(const void* result, int column) = nullptr;
+    char* (*value)(const void* result, int row, int column) = nullptr;
+    int (*length)(const void* result, int row, int column) = nullptr;
+    int (*isNull)(const void* result, int row, int column) = nullptr;
+    char* (*rowsChanged)(void* result) = nullptr;
+    char* (*errorField)(const void* result, int field) = nullptr;
+    char* (*resultError)(const void* result) = nullptr;
+    char* (*connectionError)(const void* connection) = nullptr;
+    unsigned char* (*unescapeBytes)(const unsigned char* text, size_t* length) = nullptr;
+    void (*freeMemory)(void* memory) = nullptr;
+};
+
+const Calls& calls()
+{
+    static Calls found;
+    static std::once_flag resolved;
+    std::call_once(resolved, [] {
+        const auto resolve = [](auto& call, const char* name) { call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(libpq::call(name)); };
+        resolve(found.prepare, "PQprepare");
+        resolve(found.execPrepared, "PQexecPrepared");
+        resolve(found.exec, "PQexec");
+        resolve(found.resultStatus, "PQresultStatus");
+        resolve(found.clear, "PQclear");
+        resolve(found.rowCount, "PQntuples");
+        resolve(found.columnCount, "PQnfields");
+        resolve(found.columnName, "PQfname");
+        resolve(found.columnType, "PQftype");
+        resolve(found.value, "PQgetvalue");
+        resolve(found.length, "PQgetlength");
+        resolve(found.isNull, "PQgetisnull");
+        resolve(found.rowsChanged, "PQcmdTuples");
+        resolve(found.errorField, "PQresultErrorField");
+        resolve(found.resultError, "PQresultErrorMessage");
+        resolve(found.connectionError, "PQerrorMessage");
+        resolve(found.unescapeBytes, "PQunescapeBytea");
+        resolve(found.freeMemory, "PQfreemem");
+    });
+    return found;
+}
+
+bool allFound(const Calls& c)
+{
+    return c.prepare && c.execPrepared && c.exec && c.resultStatus && c.clear && c.rowCount && c.columnCount && c.columnName
+        && c.columnType && c.value && c.length && c.isNull && c.rowsChanged && c.errorField && c.resultError && c.connectionError
+        && c.unescapeBytes && c.freeMemory;
+}
+
+// libpq's result states and the field of an error that holds its SQLSTATE.
+constexpr int kCommandOk = 1;
+constexpr int kTuplesOk = 2;
+constexpr int kSqlState = 'C';
+
+// The server's type numbers, and the kinds of value the Qt driver reads them into.
+enum class Kind { Text, Bool, Int64, Int, Numeric, Double, Date, Time, DateTime, Bytes };
+
+Kind kindOf(unsigned type)
+{
+    switch (type) {
+    case 16:
+        return Kind::Bool;
+    case 20:
+        return Kind::Int64;
+    case 21: // smallint
+    case 23: // integer
+    case 24: // regproc
+    case 28: // xid
+    case 29: // cid
+        return Kind::Int;
+    case 1700:
+        return Kind::Numeric;
+    case 700:
+    case 701:
+        return Kind::Double;
+    case 1082:
+        return Kind::Date;
+    case 1083: // time
+    case 1266: // time with time zone
+        return Kind::Time;
+    case 1114:
+    case 1184:
+        return Kind::DateTime;
+    case 17:
+        return Kind::Bytes;
+    default:
+        return Kind::Text;
+    }
+}
+
+QMetaType metaTypeOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Bool:
+        return QMetaType::fromType<bool>();
+    case Kind::Int64:
+        return QMetaType::fromType<qlonglong>();
+    case Kind::Int:
+        return QMetaType::fromType<int>();
+    case Kind::Numeric: // a null number reads as the Qt driver's: a null double
+    case Kind::Double:
+        return QMetaType::fromType<double>();
+    case Kind::Date:
+        return QMetaType::fromType<QDate>();
+    case Kind::Time:
+        return QMetaType::fromType<QTime>();
+    case Kind::DateTime:
+        return QMetaType::fromType<QDateTime>();
+    case Kind::Bytes:
+        return QMetaType::fromType<QByteArray>();
+    case Kind::Text:
+        break;
+    }
+    return QMetaType::fromType<QString>();
+}
+
+double doubleOf(const char* text)
+{
+    if (qstricmp(text, "NaN") == 0)
+        return qQNaN();
+    if (qstricmp(text, "Infinity") == 0)
+        return qInf();
+    if (qstricmp(text, "-Infinity") == 0)
+        return -qInf();
+    // As the server writes it, whatever the workstation's locale.
+    double number = 0;
+    std::from_chars(text, text + std::strlen(text), number);
+    return number;
+}
+
+// Appends a value as the server reads it from text to `out`; bytes go as they are (binary).
+// Whether they are bytes.
+bool appendEncoded(const QVariant& value, std::vector<char>& out)
+{
+    const auto append = [&out](QByteArrayView bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
+    const auto appendNumber = [&out](auto number) {
+        char digits[24];
+        const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), number);
+        out.insert(out.end(), std::begin(digits), end);
+    };
+    if (value.metaType() == QMetaType::fromType<Decimal>()) {
+        append(value.value<Decimal>().toSql().toLatin1());
+        return false;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        const size_t at = out.size();
+        out.resize(at + size_t(utf8.requiredSpace(text.size())));
+        char* const end = utf8.appendToBuffer(out.data() + at, text);
+        out.resize(size_t(end - out.data()));
+        return false;
+    }
+    case QMetaType::QByteArray:
+        append(*static_cast<const QByteArray*>(value.constData()));
+        return true;
+    case QMetaType::Bool:
+        append(value.toBool() ? "true" : "false");
+        return false;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        appendNumber(value.toLongLong());
+        return false;
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        appendNumber(value.toULongLong());
+        return false;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (std::isnan(number))
+            append("NaN");
+        else if (std::isinf(number))
+            append(number > 0 ? "Infinity" : "-Infinity");
+        else
+            append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
+        return false;
+    }
+    case QMetaType::QDate:
+        append(value.toDate().toString(Qt::ISODate).toLatin1());
+        return false;
+    case QMetaType::QTime:
+        append(value.toTime().toString(u"hh:mm:ss.zzz").toLatin1());
+        return false;
+    case QMetaType::QDateTime: {
+        // The workstation's wall-clock time and its offset: a column without a zone keeps the
+        // wall-clock time, one with a zone the moment.
+        const QDateTime local = value.toDateTime().toLocalTime();
+        append(local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs).toLatin1());
+        return false;
+    }
+    default:
+        append(value.toString().toUtf8());
+        return false;
+    }
+}
+
+QAtomicInteger<quint64> statementsPrepared;
+
+} // namespace
+
+QString PostgresStatement::numberedParameters(const QString& sql, int& count)
+{
+    QString numbered;
+    numbered.reserve(sql.size() + 16);
+    count = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            numbered += u'$' + QString::number(++count);
+            continue;
+        }
+        numbered += c;
+    }
+    return numbered;
+}
+
+PostgresStatement::PostgresStatement(const QSqlDatabase& db, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline)
+    : m_db(db)
+    , m_session(std::move(session))
+    , m_deadline(std::move(deadline))
+    , m_sql(sql)
+    , m_name("quintara_" + QByteArray::number(++statementsPrepared))
+    , m_columns(std::make_shared<ResultColumns>())
+{
+    const Calls& pq = calls();
+    if (allFound(pq) && m_session && *m_session && m_db.driver()) {
+        const QVariant handle = m_db.driver()->handle();
+        // The driver names the type by libpq's typedef or by its struct.
+        if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+            m_connection = *static_cast<void* const*>(handle.constData());
+    }
+    void* pg = connection();
+    if (!pg)
+        throw DatabaseError::usage(QStringLiteral("A conexão com o banco de dados PostgreSQL não está aberta."));
+    const QByteArray text = numberedParameters(sql, m_parameterCount).toUtf8();
+    void* result = nullptr;
+    {
+        const StatementDeadline::Watch watch(m_deadline.get());
+        result = pq.prepare(pg, m_name.constData(), text.constData(), 0, nullptr);
+    }
+    if (!result || pq.resultStatus(result) != kCommandOk)
+        throw failure(result, "Não foi possível preparar o comando no banco de dados.");
+    pq.clear(result);
+}
+
+PostgresStatement::~PostgresStatement()
+{
+    finish();
+    // The server keeps a prepared statement until its connection ends.
+    if (void* pg = connection()) {
+        const StatementDeadline::Watch watch(m_deadline.get());
+        const QByteArray deallocate = "DEALLOCATE " + m_name;
+        if (void* result = calls().exec(pg, deallocate.constData()))
+            calls().clear(result);
+    }
+}
+
+void* PostgresStatement::connection() const
+{
+    return m_session && *m_session ? m_connection : nullptr;
+}
+
+DatabaseError PostgresStatement::failure(void* result, const char* driverText) const
+{
+    const Calls& pq = calls();
+    QString code;
+    QString text;
+    if (result) {
+        code = QString::fromLatin1(pq.errorField(result, kSqlState));
+        text = QString::fromUtf8(pq.resultError(result));
+        pq.clear(result);
+    }
+    if (text.isEmpty()) {
+        const void* pg = connection();
+        text = pg ? QString::fromUtf8(pq.connectionError(pg)) : QString();
+    }
+    const DatabaseError failed(code, QString::fromUtf8(driverText), text.trimmed(), m_sql);
+    return m_deadline && m_deadline->expired() ? failed.as(DatabaseFailure::ServerUnreachable) : failed;
+}
+
+void PostgresStatement::run(const QVariantList& params)
+{
+    finish();
+    const Calls& pq = calls();
+    void* pg = connection();
+    if (!pg)
+        throw DatabaseError::usage(QStringLiteral("A conexão com o banco de dados PostgreSQL não está aberta."));
+    if (params.size() != m_parameterCount)
+        throw DatabaseError::usage(QStringLiteral("O comando recebeu %1 valores para %2 parâmetros.").arg(params.size()).arg(m_parameterCount));
+    // The values one after the other in one buffer, kept from run to run.
+    constexpr size_t null = size_t(-1);
+    const size_t count = size_t(params.size());
+    m_bytes.clear();
+    m_starts.assign(count, null);
+    m_lengths.assign(count, 0);
+    m_formats.assign(count, 0);
+    m_values.assign(count, nullptr);
+    for (size_t i = 0; i < count; ++i) {
+        const QVariant& value = params.at(qsizetype(i));
+        if (sqlvalues::isNullValue(value))
+            continue;
+        m_starts[i] = m_bytes.size();
+        m_formats[i] = appendEncoded(value, m_bytes) ? 1 : 0;
+        m_lengths[i] = int(m_bytes.size() - m_starts[i]);
+        // libpq reads a text up to its NUL, whatever its length.
+        m_bytes.push_back('\0');
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (m_starts[i] != null)
+            m_values[i] = m_bytes.data() + m_starts[i];
+    }
+    void* result = nullptr;
+    {
+        const StatementDeadline::Watch watch(m_deadline.get());
+        result = pq.execPrepared(pg, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
+    }
+    const int status = result ? pq.resultStatus(result) : -1;
+    if (status != kTuplesOk && status != kCommandOk)
+        throw failure(result, "Não foi possível executar o comando no banco de dados.");
+    m_result = result;
+    m_rows = pq.rowCount(result);
+    m_row = -1;
+    if (!m_columnsRead) {
+        QStringList names;
+        const int columns = pq.columnCount(result);
+        names.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            names.append(QString::fromUtf8(pq.columnName(result, i)));
+        m_columns->decimalScales.assign(size_t(columns), -1);
+        m_columns->setNames(std::move(names));
+        m_columnsRead = true;
+    }
+}
+
+int PostgresStatement::rowsAffected() const
+{
+    return m_result ? std::atoi(calls().rowsChanged(m_result)) : 0;
+}
+
+bool PostgresStatement::next()
+{
+    if (!m_result || m_row + 1 >= m_rows)
+        return false;
+    ++m_row;
+    return true;
+}
+
+void PostgresStatement::finish()
+{
+    if (m_result)
+        calls().clear(m_result);
+    m_result = nullptr;
+    m_rows = 0;
+    m_row = -1;
+}
+
+const char* PostgresStatement::cell(int index) const
+{
+    return calls().value(m_result, m_row, index);
+}
+
+int PostgresStatement::cellLength(int index) const
+{
+    return calls().length(m_result, m_row, index);
+}
+
+unsigned PostgresStatement::typeOf(int index) const
+{
+    return calls().columnType(m_result, index);
+}
+
+bool PostgresStatement::isNull(int index) const
+{
+    return calls().isNull(m_result, m_row, index) != 0;
+}
+
+QVariant PostgresStatement::value(int index) const
+{
+    const Kind kind = kindOf(typeOf(index));
+    if (isNull(index))
+        return QVariant(metaTypeOf(kind));
+    const char* text = cell(index);
+    switch (kind) {
+    case Kind::Bool:
+        return QVariant(text[0] == 't');
+    case Kind::Int64:
+        return QVariant(qlonglong(std::strtoll(text, nullptr, 10)));
+    case Kind::Int:
+        return QVariant(std::atoi(text));
+    case Kind::Numeric: // exact, as its text
+        return QVariant(QString::fromLatin1(text, cellLength(index)));
+    case Kind::Double:
+        return QVariant(doubleOf(text));
+    case Kind::Date:
+        return QVariant(QDate::fromString(QString::fromLatin1(text, cellLength(index)), Qt::ISODate));
+    case Kind::Time:
+        return QVariant(QTime::fromString(QString::fromLatin1(text, cellLength(index)), Qt::ISODate));
+    case Kind::DateTime: {
+        const QDateTime moment = QDateTime::fromString(QString::fromLatin1(text, cellLength(index)), Qt::ISODate);
+        return QVariant(moment.timeSpec() == Qt::LocalTime ? moment : moment.toLocalTime());
+    }
+    case Kind::Bytes: {
+        size_t length = 0;
+        unsigned char* bytes = calls().unescapeBytes(reinterpret_cast<const unsigned char*>(text), &length);
+        QByteArray copied(reinterpret_cast<const char*>(bytes), qsizetype(length));
+        calls().freeMemory(bytes);
+        return QVariant(copied);
+    }
+    case Kind::Text:
+        break;
+    }
+    return QVariant(sqlvalues::textFromUtf8(QByteArrayView(text, cellLength(index))));
+}
+
+qint64 PostgresStatement::int64(int index) const
+{
+    const Kind kind = kindOf(typeOf(index));
+    if (kind != Kind::Int64 && kind != Kind::Int)
+        return Statement::int64(index);
+    return isNull(index) ? 0 : std::strtoll(cell(index), nullptr, 10);
+}
+
+QString PostgresStatement::text(int index) const
+{
+    if (kindOf(typeOf(index)) != Kind::Text)
+        return value(index).toString();
+    return isNull(index) ? QString() : sqlvalues::textFromUtf8(QByteArrayView(cell(index), cellLength(index)));
+}
+
+std::optional<Decimal> PostgresStatement::decimal(int index) const
+{
+    const Kind kind = kindOf(typeOf(index));
+    if (kind != Kind::Numeric && kind != Kind::Int64 && kind != Kind::Int)
+        return Statement::decimal(index);
+    if (isNull(index))
+        return std::nullopt;
+    return Decimal::fromSql(QString::fromLatin1(cell(index), cellLength(index)));
+}
+
+} // namespace platform

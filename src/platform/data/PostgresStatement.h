@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Statement.h"
+#include "platform/data/StatementDeadline.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// A statement on libpq's own interface, on the connection the Qt driver opened: prepared once
+// on the server and run again with its values sent apart from the text, as libpq's protocol
+// for prepared statements does. The Qt driver would run it as an EXECUTE whose text carries
+// the values, which the server parses and plans again at every run.
+//
+// A run takes its whole result off the link before it returns. Row by row, a program slower
+// than the server's statement time-out kept the server waiting to send while that time-out
+// ran: the server then cut the result short, or, with its last rows sent, left the cancel for
+// the connection's next statement. Taken whole, the time-out covers the server's work alone,
+// and reading the rows waits for nobody.
+//
+// Values read back as the Qt driver gives them (a number column as its exact text, a date as
+// a QDate ...), except that a text keeps a leading U+FEFF and a date and time is the
+// workstation's wall-clock time both ways.
+class PostgresStatement final : public Statement {
+public:
+    // The connection's life: the statements of a connection closed meanwhile leave the server
+    // alone (the server dropped them with it).
+    using Session = std::shared_ptr<const bool>;
+
+    // Throws DatabaseError when the server refuses to prepare the text. Every wait for the
+    // server (the prepare, each run with its whole result) is bounded by the deadline; one given
+    // up throws ServerUnreachable.
+    PostgresStatement(const QSqlDatabase& db, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline);
+    ~PostgresStatement() override;
+    PostgresStatement(const PostgresStatement&) = delete;
+    PostgresStatement& operator=(const PostgresStatement&) = delete;
+
+    void run(const QVariantList& params) override;
+    bool next() override;
+    int rowsAffected() const override;
+    std::shared_ptr<const ResultColumns> columns() const override { return m_columns; }
+    void finish() override;
+
+    QVariant value(int index) const override;
+    bool isNull(int index) const override;
+    qint64 int64(int index) const override;
+    QString text(int index) const override;
+    std::optional<Decimal> decimal(int index) const override;
+
+    // The statement's text with its "?" placeholders numbered as the server takes them ($1,
+    // $2 ...), and how many there are; a "?" inside a quoted literal or name stays.
+    static QString numberedParameters(const QString& sql, int& count);
+
+private:
+    // libpq's connection, while the session that prepared the statement stands; null otherwise.
+    [[nodiscard]] void* connection() const;
+    // The failure the result (or, without one, the connection) tells; the result is let go.
+    [[nodiscard]] DatabaseError failure(void* result, const char* driverText) const;
+    [[nodiscard]] const char* cell(int index) const;
+    [[nodiscard]] int cellLength(int index) const;
+    [[nodiscard]] unsigned typeOf(int index) const;
+
+    QSqlDatabase m_db;
+    Session m_session;
+    std::shared_ptr<StatementDeadline> m_deadline;
+    QString m_sql;
+    QByteArray m_name;
+    void* m_connection = nullptr; // libpq's, for the session's life
+    int m_parameterCount = 0;
+    std::shared_ptr<ResultColumns> m_columns;
+    bool m_columnsRead = false;
+    // The values of a run as libpq takes them, kept to spare the allocations.
+    std::vector<char> m_bytes;
+    std::vector<size_t> m_starts;
+    std::vector<const char*> m_values;
+    std::vector<int> m_lengths;
+    std::vector<int> m_formats;
+    void* m_result = nullptr; // libpq's PGresult of the last run
+    int m_rows = 0;
+    int m_row = -1;
+};
+
+} // namespace platform
