@@ -158,13 +158,14 @@ protected:
     // above the highest kept.
     static void expectUpgradedWhole(const QString& file)
     {
+        const int latest = schema::allSchemaSteps().back().version;
         {
             Child next(file);
             EXPECT_TRUE(next.awaitLine(QRegularExpression(u"^(UPGRADED|FAILED)"_s)));
-            EXPECT_EQ(next.lines().value(next.lines().size() - 1), u"UPGRADED 1"_s);
+            EXPECT_EQ(next.lines().value(next.lines().size() - 1), u"UPGRADED %1"_s.arg(latest - testing_support::kBeforeKeysGivenOnce));
         }
         const std::unique_ptr<platform::Database> db = openFile(file);
-        EXPECT_EQ(platform::SchemaMigrator(*db, schema::allSchemaSteps()).currentVersion(), testing_support::kBeforeKeysGivenOnce + 1);
+        EXPECT_EQ(platform::SchemaMigrator(*db, schema::allSchemaSteps()).currentVersion(), latest);
         EXPECT_EQ(db->scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
         EXPECT_FALSE(db->select(u"PRAGMA foreign_key_check"_s).next());
         EXPECT_EQ(rowsNotKept(*db, older().file), QStringList());
