@@ -7,6 +7,7 @@
 #include "platform/widgets/NulFreeText.h"
 #include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -317,9 +318,9 @@ void dropStoredTyping(FormBase* form, QWidget* part)
             PartDropper::drop(form, box);
 }
 
-// The one path of every window's button clicks: a save button's click that stored something
-// clears the typing of the part the button saves, whichever window made it; the window need not
-// remember to. A click whose write met a COMMIT of unknown outcome leaves the window showing what
+// The one path of every window's button clicks: a save button's click first works out again what
+// the part it saves derives from its boxes (WorkedOut), and one that stored something clears the
+// typing of that part, whichever window made it; the window need not remember to. A click whose write met a COMMIT of unknown outcome leaves the window showing what
 // is stored: its own reload, or else the application opens it afresh once the click is over, or,
 // while the server cannot say what became of that COMMIT, the window awaits it (AwaitedOutcome).
 void clickWatched(FormBase* form, QAbstractButton* button, const std::function<void()>& click)
@@ -328,6 +329,10 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
         return;
     QPointer<FormBase> window(form);
     QPointer<QWidget> part(isSave(button) ? partLeftBy(button, form) : nullptr);
+    // A save stores what its part's boxes show, whether or not the window's own save routine
+    // asks for the values worked out from them; a routine that refuses stops the click.
+    if (part && !workOutBeforeSave(part))
+        return;
     const quint64 before = platform::committedWrites();
     (void)platform::takeUnshownOutcome();
     click();
