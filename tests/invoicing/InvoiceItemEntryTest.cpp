@@ -2,6 +2,7 @@
 // Qt's own question box: Tab from any box of an entry goes on inside it, in the order the clerk
 // reads it, and a window whose entry was saved or left with "Sim" closes without asking.
 #include "InvoiceItemOrderFixture.h"
+#include "ReadingOrder.h"
 #include "ScreenCheck.h"
 #include "WindowDriver.h"
 
@@ -26,56 +27,6 @@ namespace {
 
 const QString kLeaving = u"Deseja sair sem salvar?"_s;
 
-// Where the clerk reads the control, outermost first: the place in the part of the scroll area
-// holding it (or of the control itself), then its place inside each scroll area, the area's
-// contents at their start, so that a box scrolled into view keeps its place.
-QList<QRect> readingPlaces(QWidget* control, QWidget* part)
-{
-    QList<QRect> places;
-    QWidget* inner = control;
-    for (QWidget* w = control->parentWidget(); w && w != part; w = w->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(w)) {
-            places.prepend(QRect(inner->mapTo(area->widget(), QPoint(0, 0)), inner->size()));
-            inner = area;
-        }
-    }
-    places.prepend(QRect(inner->mapTo(part, QPoint(0, 0)), inner->size()));
-    return places;
-}
-
-// Whether the clerk reads next after previous: further along the same row, on a row below, or
-// in a column to the right (the buttons beside a form).
-bool readAfter(const QRect& previous, const QRect& next)
-{
-    const int overlap = std::min(previous.bottom(), next.bottom()) - std::max(previous.top(), next.top());
-    const bool sameRow = overlap > std::min(previous.height(), next.height()) / 2;
-    if (sameRow)
-        return next.left() > previous.left();
-    return next.center().y() > previous.center().y() || next.left() > previous.right();
-}
-
-// The same for two controls of the part, compared inside the scroll area they share.
-bool readAfter(QWidget* previous, QWidget* next, QWidget* part)
-{
-    const QList<QRect> before = readingPlaces(previous, part);
-    const QList<QRect> after = readingPlaces(next, part);
-    qsizetype level = 0;
-    while (level + 1 < std::min(before.size(), after.size()) && before.at(level) == after.at(level))
-        ++level;
-    return readAfter(before.at(level), after.at(level));
-}
-
-// The controls of the part that Tab stops at: shown, enabled, taking the focus by Tab (a combo,
-// not the box inside it; not a scroll area holding boxes, which Tab may cross on its way in).
-QList<QWidget*> tabStops(QWidget* part)
-{
-    QList<QWidget*> stops;
-    for (QWidget* w : part->findChildren<QWidget*>())
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !qobject_cast<QScrollArea*>(w))
-            stops << w;
-    return stops;
-}
-
 // How many times "Deseja sair sem salvar?" was asked.
 qsizetype leavingQuestions(const platform::ScriptedDialogs& questions)
 {
@@ -84,7 +35,7 @@ qsizetype leavingQuestions(const platform::ScriptedDialogs& questions)
 
 QString nameOf(const QWidget* w)
 {
-    return w ? (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) : u"nothing"_s;
+    return testing_support::controlName(w);
 }
 
 QString unreached(const QList<QWidget*>& stops, const QList<QWidget*>& reached)
@@ -102,9 +53,10 @@ QString unreached(const QList<QWidget*>& stops, const QList<QWidget*>& reached)
 void tabsThroughInOrder(QWidget* part)
 {
     QWidget* at = QApplication::focusWidget();
-    QList<QWidget*> stops = tabStops(part);
+    const testing_support::ReadingOrder order(part);
+    QList<QWidget*> stops = order.stops();
     ASSERT_TRUE(at && stops.contains(at)) << "the walk starts on " << nameOf(at).toStdString();
-    stops.removeIf([at, part](QWidget* stop) { return stop != at && !readAfter(at, stop, part); });
+    stops.removeIf([at, &order](QWidget* stop) { return stop != at && !order.readAfter(at, stop); });
     QList<QWidget*> reached { at };
     while (reached.size() < stops.size()) {
         QTest::keyClick(at, Qt::Key_Tab);
@@ -115,7 +67,7 @@ void tabsThroughInOrder(QWidget* part)
             << unreached(stops, reached).toStdString();
         ASSERT_TRUE(stops.contains(next) && !reached.contains(next))
             << "Tab from " << nameOf(at).toStdString() << " went back to " << nameOf(next).toStdString();
-        EXPECT_TRUE(readAfter(at, next, part))
+        EXPECT_TRUE(order.readAfter(at, next))
             << "Tab from " << nameOf(at).toStdString() << " skipped on to " << nameOf(next).toStdString();
         reached << next;
         at = next;

@@ -10,6 +10,7 @@
 #include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -108,14 +109,15 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     edit->addLayout(m_fieldsLayout, 1);
     auto* buttons = new QVBoxLayout;
     edit->addLayout(buttons);
-    auto* back = addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), platform::ButtonAction::Back);
-    auto* saveButton = addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip,
-                                 m_options.saveTooltip == QStringLiteral("SALVAR") ? platform::ButtonAction::Save : platform::ButtonAction::Confirm);
-    buttons->addWidget(back);
-    buttons->addWidget(saveButton);
+    m_backButton = addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), platform::ButtonAction::Back);
+    m_saveButton = addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip,
+        m_options.saveTooltip == QStringLiteral("SALVAR") ? platform::ButtonAction::Save : platform::ButtonAction::Confirm);
+    // The save button first, then VOLTAR: as Tab reaches them from the last box.
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_backButton);
     buttons->addStretch();
-    connect(back, &QPushButton::clicked, this, &RegisterFrame::back);
-    connect(saveButton, &QPushButton::clicked, this, [this] { static_cast<void>(save()); });
+    connect(m_backButton, &QPushButton::clicked, this, &RegisterFrame::back);
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { static_cast<void>(save()); });
     m_editFrame->hide();
 
     auto* layout = new QVBoxLayout(this);
@@ -189,7 +191,20 @@ QLabel* RegisterFrame::addEditControl(const QString& label, QWidget* control)
         caption->setBuddy(control);
     m_editControls.push_back({caption, control});
     placeEditControls();
+    tabAsPlaced();
     return caption;
+}
+
+// Tab goes through the edit frame as the clerk reads it, whatever order its controls were made
+// in: the controls row by row as they are placed, then the buttons beside them, the save button
+// before VOLTAR.
+void RegisterFrame::tabAsPlaced()
+{
+    QList<QWidget*> order;
+    for (const EditControl& item : m_editControls)
+        order << item.control;
+    order << m_saveButton << m_backButton;
+    platform::tabInOrder(order);
 }
 
 // Label-and-field pairs fill the rows left to right; a control without a label spans its

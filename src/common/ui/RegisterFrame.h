@@ -275,6 +275,7 @@ private:
     void showStoredOfUnknownCommit();
     bool loadRow();
     void placeEditControls();
+    void tabAsPlaced();
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& tooltip, platform::ButtonAction action);
 
     RegisterFrameOptions m_options;
@@ -285,6 +286,8 @@ private:
     platform::ListView* m_list;
     QFrame* m_buttonBar;
     QGroupBox* m_editFrame;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
     QGridLayout* m_fieldsLayout;
     Mode m_mode = Mode::Browsing;
     qint64 m_owner = 0;

@@ -6,6 +6,7 @@
 #include "common/ui/LookupCombo.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -87,6 +88,8 @@ Form_Bancos::Form_Bancos(QWidget* parent)
     search->addWidget(m_pesquisa, 1);
     auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
     layout->insertLayout(0, search);
+    // The search row, made after the list under it, is tabbed through before it.
+    platform::tabInOrder({ m_porRazaoSocial, m_porFantasia, m_pesquisa, list() });
     layout->addWidget(new QLabel(u"Contas Correntes"_s, this));
     layout->addWidget(m_contas, 1);
     layout->addWidget(new QLabel(u"Convênios"_s, this));

@@ -10,6 +10,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -89,6 +90,8 @@ AliquotaInterestadualPanel::AliquotaInterestadualPanel(QWidget* parent)
     buttons->addWidget(voltar);
     buttons->addWidget(salvar);
     grid->addLayout(buttons, 2, 0, 1, 3);
+    // The buttons joined the frame before the boxes above them.
+    platform::tabInOrder({ m_ufOrigem, m_ufDestino, m_aliquota, voltar, salvar });
     m_frame->hide();
 
     auto* layout = new QVBoxLayout(this);

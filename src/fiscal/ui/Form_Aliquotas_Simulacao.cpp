@@ -14,6 +14,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -121,6 +122,10 @@ Form_Aliquotas_Simulacao::Form_Aliquotas_Simulacao(QWidget* parent)
     layout->addLayout(rates);
     layout->addLayout(values);
     layout->addWidget(m_resultado, 1);
+    // Made before the options above them and the boxes above the result: tabbed as laid out.
+    platform::tabInOrder({ m_consumidorFinal.frame, m_contribuinte.frame, m_emitenteSn.frame, m_origemInterna.frame, m_estadoOrigem,
+        m_estadoDestino, m_ncm, m_st, m_simular });
+    setTabOrder(m_valorNfe, m_resultado);
 
     connect(m_ncm, &platform::ComboBox::clicked, this, &Form_Aliquotas_Simulacao::cbo_NCM_Click);
     connect(m_simular, &QPushButton::clicked, this, &Form_Aliquotas_Simulacao::cmd_Simuilar_Click);

@@ -12,6 +12,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -257,6 +258,7 @@ void Form_CFOP::buildSearchFrame()
     row->addWidget(m_searchText, 1);
     row->addWidget(back);
     row->addWidget(confirm);
+    platform::tabInOrder({ m_searchText, back, confirm });
     connect(back, &QPushButton::clicked, m_search, &QWidget::hide);
     connect(confirm, &QPushButton::clicked, this, &Form_CFOP::cmd_Confirma_Pesquisa_Click);
     m_search->hide();

@@ -5,6 +5,7 @@
 #include "fiscal/RateBoxText.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabOrder.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -129,6 +130,7 @@ Form_NCM::Form_NCM(QWidget* parent)
     search->addWidget(m_search, 1);
     search->addWidget(voltar);
     search->addWidget(confirma);
+    platform::tabInOrder({ m_search, voltar, confirma });
     m_searchFrame->hide();
     if (auto* main = qobject_cast<QVBoxLayout*>(layout()))
         main->insertWidget(1, m_searchFrame); // under the list

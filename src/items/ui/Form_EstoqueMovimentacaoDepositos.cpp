@@ -14,6 +14,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabOrder.h"
 #include "common/Session.h"
 
 #include <QGridLayout>
@@ -111,6 +112,8 @@ Form_EstoqueMovimentacaoDepositos::Form_EstoqueMovimentacaoDepositos(QWidget* pa
 
     m_origem.arrow->hide();
     m_destino.arrow->hide();
+    // The quantity was made first; Tab goes row by row as the window is laid out.
+    platform::tabInOrder({ m_origem.combo, m_destino.combo, m_origem.pane, m_quantidade, m_destino.arrow, m_origem.arrow, m_destino.pane });
 
     for (Side* side : { &m_origem, &m_destino }) {
         connect(side->combo, &platform::ComboBox::clicked, this, [this, side](int index) { comboClicked(*side, index); });

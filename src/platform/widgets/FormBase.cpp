@@ -42,6 +42,16 @@ QWidget* multiLineEditor(QWidget* widget)
     return nullptr;
 }
 
+// Tab leaves a note box for the next control, as it leaves every other box: the old windows'
+// note boxes never took a Tab character, and the clerk's Tab goes on through the entry.
+void handTabOn(QWidget* widget)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        plain->setTabChangesFocus(true);
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        rich->setTabChangesFocus(true);
+}
+
 // Ctrl+Enter, the line break of the old windows' note boxes, which Qt's editors ignore.
 void insertLineBreak(QWidget* editor)
 {
@@ -380,9 +390,12 @@ void FormBase::watch(QObject* object)
     if (!object->isWidgetType())
         return;
     object->installEventFilter(this);
+    handTabOn(static_cast<QWidget*>(object));
     const auto descendants = object->findChildren<QWidget*>();
-    for (QWidget* child : descendants)
+    for (QWidget* child : descendants) {
         child->installEventFilter(this);
+        handTabOn(child);
+    }
     dropNulCharactersBelow(static_cast<QWidget*>(object));
 }
 
@@ -396,6 +409,7 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
     else if (event->type() == QEvent::Polish && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         dropNulCharacters(widget);
+        handTabOn(widget);
     } else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return previewKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     else if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->isEnabled() && clicksButton(button, event)) {

@@ -13,6 +13,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabOrder.h"
 #include "purchasing/Requisitions.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 
@@ -114,8 +115,11 @@ QWidget* form_Requisicao::buildListArea()
         // The list's period holds no work a close could lose.
         ignoreTypingIn(date);
     }
-    filters->addWidget(platform::makeActionButton(area, u"cmd_atualizar"_s, ButtonAction::Refresh, u"ATUALIZAR"_s));
+    auto* atualizar = platform::makeActionButton(area, u"cmd_atualizar"_s, ButtonAction::Refresh, u"ATUALIZAR"_s);
+    filters->addWidget(atualizar);
     layout->addLayout(filters);
+    // ATUALIZAR was made before the options and dates on its left.
+    platform::tabInOrder({ m_optPendente, m_optAprovadas, m_optCanceladas, m_txtDataInicial, m_txtDataFinal, atualizar });
 
     m_list = makeList(area, u"ListV_ItensRequisicao"_s,
         { { u"Nª Req."_s, px(1500), Qt::AlignLeft }, { u"Nº Req."_s, 0, Qt::AlignLeft }, { u"ID_Item"_s, 0, Qt::AlignLeft },
@@ -174,13 +178,14 @@ QFrame* form_Requisicao::buildEntryFrame()
     layout->addLayout(columns);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(platform::makeActionButton(m_frame, u"cmd_SalvarItem"_s, ButtonAction::Confirm, u"CONFIRMAR"_s));
-    buttons->addWidget(platform::makeActionButton(m_frame, u"cmd_Voltar"_s, ButtonAction::Back, u"VOLTAR"_s));
+    auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarItem"_s, ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* voltar = platform::makeActionButton(m_frame, u"cmd_Voltar"_s, ButtonAction::Back, u"VOLTAR"_s);
+    buttons->addWidget(salvar);
+    buttons->addWidget(voltar);
     layout->addLayout(buttons);
-    setTabOrder(m_txtReferencia, m_cboProduto);
-    setTabOrder(m_cboProduto, m_txtQuantidade);
-    setTabOrder(m_txtQuantidade, m_txtPrazo);
-    setTabOrder(m_txtPrazo, m_txtObs);
+    // Column by column, the unit where it stands between the item and the quantity.
+    platform::tabInOrder({ m_txtNumero, m_txtData, m_txtHora, m_txtSolicitante, m_txtReferencia, m_cboProduto, m_txtUnidade,
+        m_txtQuantidade, m_txtPrazo, m_txtObs, salvar, voltar });
     return m_frame;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/TabOrder.h"
 #include "quality/Certificates.h"
 #include "quality/ui/CertificateLinesFrame.h"
 #include "quality/ui/CertificateListRows.h"
@@ -168,7 +169,10 @@ QWidget* Form_Certificado_Qualidade::buildPanel()
     layout->addLayout(header);
     layout->addWidget(new QLabel(u"Ensaios Realizados ...................................................................."_s));
     layout->addWidget(m_lines, 1);
-    setTabOrder(m_txtCor, salvar);
+    // The buttons and the tests' lines joined the panel before the boxes: Tab follows the boxes as
+    // read, then CONFIRMAR, VOLTAR and the lines.
+    platform::tabInOrder({ m_txtNumero, customer, m_cboDescricao, m_cboCodigo, m_txtNotaFiscal, m_txtData, m_txtQuantidade, m_txtPedido,
+        m_txtMateriaPrima, m_txtTipo, m_txtLote, m_txtCor, salvar, voltar, m_lines });
     return m_panel;
 }
 

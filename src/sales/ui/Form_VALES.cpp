@@ -205,6 +205,8 @@ QFrame* Form_VALES::buildVoucherFrame()
     header->addWidget(m_cmdSalvar);
     header->addStretch();
     layout->addLayout(header, 2);
+    // PESQUISAR joined the frame after the boxes under it.
+    setTabOrder(m_cboEntidade, busca);
 
     auto* lines = new QVBoxLayout;
     m_lstItens = makeOrderList(u"lstV_ValesItens"_s,

@@ -84,6 +84,8 @@ QWidget* Frame_FollowUp::buildEditor()
     placeFollowUpBox(grid, 0, 2, u"Status or FollowUp"_s, m_cboStatus);
     placeFollowUpBox(grid, 1, 0, u"Dt.Próximo Contato"_s, m_txtDtProxContato);
     placeFollowUpBox(grid, 1, 1, u"Responsável Imediato"_s, m_cboResponsavel, 2);
+    // Made before the date on its left.
+    setTabOrder(m_txtDtProxContato, m_cboResponsavel);
     m_txtFollowUp = followUpNoteBox(m_frame);
     placeFollowUpBox(grid, 2, 0, u"FollowUp ( para pular linha CRTL+ENTER)"_s, m_txtFollowUp, 3);
 

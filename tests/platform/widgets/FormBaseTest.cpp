@@ -109,6 +109,34 @@ TEST_F(FormBaseTest, EnterKeepsItsMeaningInMultiLineEditorsAndOnButtons)
     EXPECT_EQ(QApplication::focusWidget(), form.save);
 }
 
+// Tab leaves a note box for the next control, forwards and backwards, as it leaves every other
+// box, whether the box joined the window before its first show or with a panel built apart; the
+// box keeps no Tab character.
+TEST_F(FormBaseTest, TabLeavesANoteBoxForTheNextControl)
+{
+    auto* panel = new QWidget;
+    auto* later = new QPlainTextEdit(panel);
+    auto* after = new QLineEdit(panel);
+    auto* row = new QVBoxLayout(panel);
+    row->addWidget(later);
+    row->addWidget(after);
+    panel->ensurePolished();
+    later->ensurePolished();
+    form.layout()->addWidget(panel);
+    panel->show();
+
+    for (QPlainTextEdit* notes : { form.notes, later }) {
+        QWidget* next = notes == later ? static_cast<QWidget*>(after) : form.save;
+        focus(notes);
+        QTest::keyClicks(notes, QStringLiteral("a"));
+        QTest::keyClick(notes, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        EXPECT_EQ(notes->toPlainText(), QStringLiteral("a"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), notes);
+    }
+}
+
 // Names such as "D'Avila" and "Pau d'Alho" are typed as they are written, in every kind of box.
 TEST_F(FormBaseTest, ApostropheAndQuoteKeysTypeTheirCharacters)
 {

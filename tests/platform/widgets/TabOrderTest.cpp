@@ -69,3 +69,75 @@ TEST(TabOrder, APartMadeLaterIsTabbedThroughBeforeTheControlNamed)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), combo);
 }
+
+// Controls made in another order than they are read are tabbed through in the order named, where
+// the earliest of them stood: buttons made before the boxes beside them come after the boxes,
+// and the rest of the window keeps its order.
+TEST(TabOrder, ControlsNamedInOrderAreTabbedThroughWhereTheEarliestStood)
+{
+    QWidget window;
+    new QVBoxLayout(&window);
+    auto* first = named<QLineEdit>(&window, "first");
+    auto* save = named<QPushButton>(&window, "save");
+    auto* frame = named<QWidget>(&window, "frame");
+    new QHBoxLayout(frame);
+    auto* box = named<QLineEdit>(frame, "box");
+    named<platform::ComboBox>(frame, "combo");
+    named<QPushButton>(&window, "last");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    platform::tabInOrder({ frame, save });
+    first->setFocus();
+    EXPECT_EQ(tabbedFrom(first, 4), (QStringList { "first", "box", "combo", "save", "last" }));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+// A row made after the control it is read before, with nothing Tab stops at ahead of that
+// control (a search row above a window's list, made last): the row and the control lead the
+// window's Tab order, the controls that stood ahead follow them.
+TEST(TabOrder, ControlsNamedInOrderLeadTheWindowWhenTheEarliestLedIt)
+{
+    QWidget window;
+    new QVBoxLayout(&window);
+    auto* list = named<QLineEdit>(&window, "list");
+    named<QPushButton>(&window, "add");
+    auto* search = named<QLineEdit>(&window, "search");
+    auto* option = named<QPushButton>(&window, "option");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    platform::tabInOrder({ option, search, list });
+    option->setFocus();
+    EXPECT_EQ(tabbedFrom(option, 4), (QStringList { "option", "search", "list", "add", "option" }));
+}
+
+// A panel built apart, before it has a window of its own, its buttons made before the boxes:
+// the buttons named after the boxes stay after them once the panel is placed in a window (the
+// panel's first control is not left at its front as following its last already).
+TEST(TabOrder, APanelBuiltApartKeepsTheOrderNamedInItsWindow)
+{
+    auto* panel = new QWidget;
+    new QVBoxLayout(panel);
+    auto* save = named<QPushButton>(panel, "save");
+    auto* back = named<QPushButton>(panel, "back");
+    auto* box = named<QLineEdit>(panel, "box");
+    auto* other = named<QLineEdit>(panel, "other");
+    platform::tabInOrder({ box, other, save, back });
+
+    QWidget window;
+    new QVBoxLayout(&window);
+    auto* first = named<QLineEdit>(&window, "first");
+    window.layout()->addWidget(panel);
+    named<QPushButton>(&window, "last");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    first->setFocus();
+    EXPECT_EQ(tabbedFrom(first, 5), (QStringList { "first", "box", "other", "save", "back", "last" }));
+}

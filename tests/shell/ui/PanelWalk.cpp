@@ -410,11 +410,42 @@ Offered offeredIn(QWidget* window)
 // (the quotation's lines, the invoice's items).
 constexpr int kRecordDepth = 2;
 
+// Closes what opened beside the window since frames and tops were taken (a search window a
+// click opened): no panel of this one.
+void closeOpenedBeside(QWidget* window, QMdiArea* area, const QList<QMdiSubWindow*>& frames, const QWidgetList& tops)
+{
+    for (QMdiSubWindow* frame : area->subWindowList())
+        if (!frames.contains(frame) && frame->widget() != window)
+            closeFrame(frame);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && !tops.contains(top))
+            top->close();
+}
+
 } // namespace
 
-void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found)
+void PanelWalk::visitPanel(const PanelVisit& visit, const FoundPanel& panel, QWidget* window, QWidget* part)
+{
+    if (!visit || !window || !part)
+        return;
+    const auto frames = m_area->subWindowList();
+    const auto tops = QApplication::topLevelWidgets();
+    {
+        AnswersNo answers;
+        visit(panel, window, part);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    closeOpenedBeside(window, m_area, frames, tops);
+}
+
+void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, const PanelVisit& visit)
 {
     found.push_back({ name, {}, name });
+    if (visit) {
+        QPointer<QWidget> opened = replay(name, {}, nullptr);
+        visitPanel(visit, found.back(), opened, opened);
+    }
     QSet<QString> known;
     struct State {
         std::vector<WalkStep> steps;
@@ -463,23 +494,24 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found)
             for (qsizetype i = 0; !window.isNull() && i < lists.size(); ++i)
                 filled = filled || (rows[i] == 0 && listsOf(window).contains(lists[i]) && rowsOf(lists[i]) > 0);
             // A window the click opened beside it (a search) is no panel of this one.
-            for (QMdiSubWindow* frame : m_area->subWindowList())
-                if (!frames.contains(frame) && frame->widget() != window)
-                    closeFrame(frame);
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible() && !tops.contains(top))
-                    top->close();
+            closeOpenedBeside(window, m_area, frames, tops);
             if (part) {
                 fresh = false;
-                const QString id = idOf(step) + u'>' + nameOf(part);
+                const QString shown = nameOf(part);
+                const QString id = idOf(step) + u'>' + shown;
                 // Found after clicks that seemed to show nothing: kept only if its steps show it
                 // in a window opened afresh.
-                QPointer<QWidget> again;
-                if (!known.contains(id) && !wasFresh && (replay(name, steps, &again), again.isNull()))
-                    continue;
+                if (!known.contains(id) && !wasFresh) {
+                    QPointer<QWidget> again;
+                    window = replay(name, steps, &again);
+                    if (again.isNull())
+                        continue;
+                    part = again;
+                }
                 if (!known.contains(id)) {
                     known.insert(id);
-                    found.push_back({ name, steps, nameOf(part) });
+                    found.push_back({ name, steps, shown });
+                    visitPanel(visit, found.back(), window, part);
                 }
             }
             if (step.kind == WalkStep::Kind::OpenFirstRow || (filled && !part)) {
@@ -493,11 +525,11 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found)
     closeAll();
 }
 
-std::vector<FoundPanel> PanelWalk::walk(const QStringList& windows)
+std::vector<FoundPanel> PanelWalk::walk(const QStringList& windows, const PanelVisit& visit)
 {
     std::vector<FoundPanel> found;
     for (const QString& name : windows)
-        walkWindow(name, found);
+        walkWindow(name, found, visit);
     return found;
 }
 

@@ -44,12 +44,18 @@ struct FoundPanel {
 // Opens a menu window as its entry does; nullptr when it does not open.
 using WindowOpener = std::function<QWidget*(const QString&)>;
 
+// Looks at a panel as the walk finds it, in the window that shows it (the part the window
+// itself, as it opens), every question answered No; the walk takes the next step in a window
+// opened afresh.
+using PanelVisit = std::function<void(const FoundPanel&, QWidget* window, QWidget* part)>;
+
 class PanelWalk {
 public:
     PanelWalk(WindowOpener open, QMdiArea* area);
 
-    // Every window as it opens, then every panel of it the walk reaches.
-    [[nodiscard]] std::vector<FoundPanel> walk(const QStringList& windows);
+    // Every window as it opens, then every panel of it the walk reaches, each visited as found
+    // when visit is given.
+    [[nodiscard]] std::vector<FoundPanel> walk(const QStringList& windows, const PanelVisit& visit = {});
 
     // Opens the window afresh and takes the panel's steps, every question answered No; the
     // window, with part the part shown (the window itself for no steps). Nullptr part when the
@@ -68,7 +74,8 @@ public:
     [[nodiscard]] static bool leftAlone(const QAbstractButton* button);
 
 private:
-    void walkWindow(const QString& name, std::vector<FoundPanel>& found);
+    void walkWindow(const QString& name, std::vector<FoundPanel>& found, const PanelVisit& visit);
+    void visitPanel(const PanelVisit& visit, const FoundPanel& panel, QWidget* window, QWidget* part);
     // Opens the window afresh and takes the steps; nullptr when one could not be taken.
     QWidget* replay(const QString& window, const std::vector<WalkStep>& steps, QPointer<QWidget>* shownByLast);
 

@@ -125,10 +125,10 @@ PanelWalk Screens::panelWalk()
         m_mdi->area());
 }
 
-std::vector<FoundPanel> Screens::walkEveryPanel(PanelWalk& walk)
+std::vector<FoundPanel> Screens::walkEveryPanel(PanelWalk& walk, const PanelVisit& visit)
 {
     m_walkedInvoice = storeEveryDocument(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA, m_run.session().DATA_SERVIDOR);
-    return walk.walk(menuWindows());
+    return walk.walk(menuWindows(), visit);
 }
 
 QString someLetters()

@@ -80,8 +80,8 @@ protected:
     // The walk over the menu's windows, opening them through the menu.
     PanelWalk panelWalk();
     // Stores one of every document the windows list, then walks every window of the menu for
-    // its panels.
-    std::vector<FoundPanel> walkEveryPanel(PanelWalk& walk);
+    // its panels, each visited as found when visit is given.
+    std::vector<FoundPanel> walkEveryPanel(PanelWalk& walk, const PanelVisit& visit = {});
 
 private:
     // The invoice the walk stored: the invoice window opens showing it, as its list opens it.
