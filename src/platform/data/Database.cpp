@@ -138,18 +138,11 @@ bool isPlainRead(const QString& sql)
     return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
-// libpq's connection status: whether the connection behind the driver's handle still stands.
+// Whether libpq's connection behind the driver still stands.
 bool postgresConnectionStands(const QSqlDatabase& db)
 {
-    using Status = int (*)(const void* connection);
-    static const auto status = reinterpret_cast<Status>(libpq::call("PQstatus"));
-    if (!status || !db.driver())
-        return true;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return true;
-    const void* connection = *static_cast<void* const*>(handle.data());
-    return connection && status(connection) == 0; // CONNECTION_OK
+    const PGconn* connection = libpq::connectionOf(db);
+    return connection && PQstatus(connection) == CONNECTION_OK;
 }
 
 // Enough for the statements of the windows a user keeps open; the least used goes first.
@@ -356,10 +349,7 @@ void Database::allowInterrupts()
     m_interruptsAllowed = true;
     if (engine() != Engine::Postgres || m_cancel)
         return;
-    const QVariant handle = m_db.driver()->handle();
-    // The driver names the type by libpq's struct.
-    if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
-        m_cancel = PostgresCancel::of(*static_cast<void* const*>(handle.data()));
+    m_cancel = PostgresCancel::of(libpq::connectionOf(m_db));
 }
 
 void Database::interrupt()

@@ -1,36 +1,20 @@
 #include "platform/data/LibPq.h"
 
-#include <QLibrary>
-
-#include <utility>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
 
 namespace platform::libpq {
 
-namespace {
-
-QLibrary* loadedLibrary()
+PGconn* connectionOf(const QSqlDatabase& db)
 {
-    static QLibrary* const library = [] () -> QLibrary* {
-        // The library's names on Linux, macOS and Windows.
-        const std::pair<const char*, int> names[] = {{"pq", 5}, {"libpq", -1}, {"pq", -1}};
-        for (const auto& [name, version] : names) {
-            // Kept loaded for the whole run, as the driver keeps it.
-            auto* library = new QLibrary(QString::fromLatin1(name), version);
-            if (library->load())
-                return library;
-            delete library;
-        }
+    if (!db.driver())
         return nullptr;
-    }();
-    return library;
-}
-
-} // namespace
-
-QFunctionPointer call(const char* name)
-{
-    QLibrary* library = loadedLibrary();
-    return library ? library->resolve(name) : nullptr;
+    const QVariant handle = db.driver()->handle();
+    // The driver names the type by libpq's typedef or by its struct.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
 }
 
 } // namespace platform::libpq

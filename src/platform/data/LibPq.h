@@ -1,11 +1,14 @@
 #pragma once
 
-#include <QFunctionPointer>
+#include <libpq-fe.h>
+
+class QSqlDatabase;
 
 namespace platform::libpq {
 
-// A call of libpq, found at run time in the library the Qt driver has loaded, so the program
-// links no libpq of its own; nullptr when the library or the call cannot be found.
-[[nodiscard]] QFunctionPointer call(const char* name);
+// libpq's connection behind a connection the Qt driver opened (its handle); nullptr when the
+// connection is not PostgreSQL's or is not open. The program calls libpq through its own header
+// and library, which is the very library the driver has loaded.
+[[nodiscard]] PGconn* connectionOf(const QSqlDatabase& db);
 
 } // namespace platform::libpq

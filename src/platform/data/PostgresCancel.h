@@ -2,16 +2,16 @@
 
 #include <memory>
 
+typedef struct pg_conn PGconn;
+typedef struct pg_cancel PGcancel;
+
 namespace platform {
 
 // A request to stop the statement a PostgreSQL connection is running, sent from any thread.
-// The calls are libpq's, found at run time in the library the Qt driver has loaded, so the
-// program links no libpq of its own.
 class PostgresCancel {
 public:
-    // For the driver's connection handle (a PGconn*); nothing when libpq's cancel calls
-    // cannot be found. Made on the connection's own thread.
-    static std::shared_ptr<PostgresCancel> of(void* connection);
+    // For libpq's connection; nothing when there is none. Made on the connection's own thread.
+    static std::shared_ptr<PostgresCancel> of(PGconn* connection);
     ~PostgresCancel();
     PostgresCancel(const PostgresCancel&) = delete;
     PostgresCancel& operator=(const PostgresCancel&) = delete;
@@ -20,14 +20,10 @@ public:
     // A connection running nothing ignores it.
     void send() const;
 
-    // libpq's calls, once found.
-    struct Calls;
-
 private:
-    PostgresCancel(const Calls& calls, void* cancel);
+    explicit PostgresCancel(PGcancel* cancel);
 
-    const Calls& m_calls;
-    void* m_cancel;
+    PGcancel* m_cancel;
 };
 
 } // namespace platform

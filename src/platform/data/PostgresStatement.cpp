@@ -6,82 +6,16 @@
 
 #include <QAtomicInteger>
 #include <QDateTime>
-#include <QSqlDriver>
 #include <QStringEncoder>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace platform {
 
 namespace {
-
-// libpq's calls, found once in the library the Qt driver has loaded.
-struct Calls {
-    void* (*prepare)(void* connection, const char* name, const char* query, int count, const unsigned* types) = nullptr;
-    void* (*execPrepared)(void* connection, const char* name, int count, const char* const* values, const int* lengths,
-        const int* formats, int resultFormat)
-        = nullptr;
-    void* (*exec)(void* connection, const char* query) = nullptr;
-    int (*resultStatus)(const void* result) = nullptr;
-    void (*clear)(void* result) = nullptr;
-    int (*rowCount)(const void* result) = nullptr;
-    int (*columnCount)(const void* result) = nullptr;
-    char* (*columnName)(const void* result, int column) = nullptr;
-    unsigned (*columnType)(const void* result, int column) = nullptr;
-    char* (*value)(const void* result, int row, int column) = nullptr;
-    int (*length)(const void* result, int row, int column) = nullptr;
-    int (*isNull)(const void* result, int row, int column) = nullptr;
-    char* (*rowsChanged)(void* result) = nullptr;
-    char* (*errorField)(const void* result, int field) = nullptr;
-    char* (*resultError)(const void* result) = nullptr;
-    char* (*connectionError)(const void* connection) = nullptr;
-    unsigned char* (*unescapeBytes)(const unsigned char* text, size_t* length) = nullptr;
-    void (*freeMemory)(void* memory) = nullptr;
-};
-
-const Calls& calls()
-{
-    static Calls found;
-    static std::once_flag resolved;
-    std::call_once(resolved, [] {
-        const auto resolve = [](auto& call, const char* name) { call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(libpq::call(name)); };
-        resolve(found.prepare, "PQprepare");
-        resolve(found.execPrepared, "PQexecPrepared");
-        resolve(found.exec, "PQexec");
-        resolve(found.resultStatus, "PQresultStatus");
-        resolve(found.clear, "PQclear");
-        resolve(found.rowCount, "PQntuples");
-        resolve(found.columnCount, "PQnfields");
-        resolve(found.columnName, "PQfname");
-        resolve(found.columnType, "PQftype");
-        resolve(found.value, "PQgetvalue");
-        resolve(found.length, "PQgetlength");
-        resolve(found.isNull, "PQgetisnull");
-        resolve(found.rowsChanged, "PQcmdTuples");
-        resolve(found.errorField, "PQresultErrorField");
-        resolve(found.resultError, "PQresultErrorMessage");
-        resolve(found.connectionError, "PQerrorMessage");
-        resolve(found.unescapeBytes, "PQunescapeBytea");
-        resolve(found.freeMemory, "PQfreemem");
-    });
-    return found;
-}
-
-bool allFound(const Calls& c)
-{
-    return c.prepare && c.execPrepared && c.exec && c.resultStatus && c.clear && c.rowCount && c.columnCount && c.columnName
-        && c.columnType && c.value && c.length && c.isNull && c.rowsChanged && c.errorField && c.resultError && c.connectionError
-        && c.unescapeBytes && c.freeMemory;
-}
-
-// libpq's result states and the field of an error that holds its SQLSTATE.
-constexpr int kCommandOk = 1;
-constexpr int kTuplesOk = 2;
-constexpr int kSqlState = 'C';
 
 // The server's type numbers, and the kinds of value the Qt driver reads them into.
 enum class Kind { Text, Bool, Int64, Int, Numeric, Double, Date, Time, DateTime, Bytes };
@@ -267,57 +201,50 @@ PostgresStatement::PostgresStatement(const QSqlDatabase& db, Session session, co
     , m_name("quintara_" + QByteArray::number(++statementsPrepared))
     , m_columns(std::make_shared<ResultColumns>())
 {
-    const Calls& pq = calls();
-    if (allFound(pq) && m_session && *m_session && m_db.driver()) {
-        const QVariant handle = m_db.driver()->handle();
-        // The driver names the type by libpq's typedef or by its struct.
-        if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
-            m_connection = *static_cast<void* const*>(handle.constData());
-    }
-    void* pg = connection();
+    if (m_session && *m_session)
+        m_connection = libpq::connectionOf(m_db);
+    PGconn* pg = connection();
     if (!pg)
         throw DatabaseError::usage(QStringLiteral("A conexão com o banco de dados PostgreSQL não está aberta."));
     const QByteArray text = numberedParameters(sql, m_parameterCount).toUtf8();
-    void* result = nullptr;
+    PGresult* result = nullptr;
     {
         const StatementDeadline::Watch watch(m_deadline.get());
-        result = pq.prepare(pg, m_name.constData(), text.constData(), 0, nullptr);
+        result = PQprepare(pg, m_name.constData(), text.constData(), 0, nullptr);
     }
-    if (!result || pq.resultStatus(result) != kCommandOk)
+    if (!result || PQresultStatus(result) != PGRES_COMMAND_OK)
         throw failure(result, "Não foi possível preparar o comando no banco de dados.");
-    pq.clear(result);
+    PQclear(result);
 }
 
 PostgresStatement::~PostgresStatement()
 {
     finish();
     // The server keeps a prepared statement until its connection ends.
-    if (void* pg = connection()) {
+    if (PGconn* pg = connection()) {
         const StatementDeadline::Watch watch(m_deadline.get());
         const QByteArray deallocate = "DEALLOCATE " + m_name;
-        if (void* result = calls().exec(pg, deallocate.constData()))
-            calls().clear(result);
+        PQclear(PQexec(pg, deallocate.constData()));
     }
 }
 
-void* PostgresStatement::connection() const
+PGconn* PostgresStatement::connection() const
 {
     return m_session && *m_session ? m_connection : nullptr;
 }
 
-DatabaseError PostgresStatement::failure(void* result, const char* driverText) const
+DatabaseError PostgresStatement::failure(PGresult* result, const char* driverText) const
 {
-    const Calls& pq = calls();
     QString code;
     QString text;
     if (result) {
-        code = QString::fromLatin1(pq.errorField(result, kSqlState));
-        text = QString::fromUtf8(pq.resultError(result));
-        pq.clear(result);
+        code = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+        text = QString::fromUtf8(PQresultErrorMessage(result));
+        PQclear(result);
     }
     if (text.isEmpty()) {
-        const void* pg = connection();
-        text = pg ? QString::fromUtf8(pq.connectionError(pg)) : QString();
+        const PGconn* pg = connection();
+        text = pg ? QString::fromUtf8(PQerrorMessage(pg)) : QString();
     }
     const DatabaseError failed(code, QString::fromUtf8(driverText), text.trimmed(), m_sql);
     return m_deadline && m_deadline->expired() ? failed.as(DatabaseFailure::ServerUnreachable) : failed;
@@ -326,8 +253,7 @@ DatabaseError PostgresStatement::failure(void* result, const char* driverText) c
 void PostgresStatement::run(const QVariantList& params)
 {
     finish();
-    const Calls& pq = calls();
-    void* pg = connection();
+    PGconn* pg = connection();
     if (!pg)
         throw DatabaseError::usage(QStringLiteral("A conexão com o banco de dados PostgreSQL não está aberta."));
     if (params.size() != m_parameterCount)
@@ -354,23 +280,23 @@ void PostgresStatement::run(const QVariantList& params)
         if (m_starts[i] != null)
             m_values[i] = m_bytes.data() + m_starts[i];
     }
-    void* result = nullptr;
+    PGresult* result = nullptr;
     {
         const StatementDeadline::Watch watch(m_deadline.get());
-        result = pq.execPrepared(pg, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
+        result = PQexecPrepared(pg, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
     }
-    const int status = result ? pq.resultStatus(result) : -1;
-    if (status != kTuplesOk && status != kCommandOk)
+    const int status = result ? PQresultStatus(result) : -1;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throw failure(result, "Não foi possível executar o comando no banco de dados.");
     m_result = result;
-    m_rows = pq.rowCount(result);
+    m_rows = PQntuples(result);
     m_row = -1;
     if (!m_columnsRead) {
         QStringList names;
-        const int columns = pq.columnCount(result);
+        const int columns = PQnfields(result);
         names.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            names.append(QString::fromUtf8(pq.columnName(result, i)));
+            names.append(QString::fromUtf8(PQfname(result, i)));
         m_columns->decimalScales.assign(size_t(columns), -1);
         m_columns->setNames(std::move(names));
         m_columnsRead = true;
@@ -379,7 +305,7 @@ void PostgresStatement::run(const QVariantList& params)
 
 int PostgresStatement::rowsAffected() const
 {
-    return m_result ? std::atoi(calls().rowsChanged(m_result)) : 0;
+    return m_result ? std::atoi(PQcmdTuples(m_result)) : 0;
 }
 
 bool PostgresStatement::next()
@@ -393,7 +319,7 @@ bool PostgresStatement::next()
 void PostgresStatement::finish()
 {
     if (m_result)
-        calls().clear(m_result);
+        PQclear(m_result);
     m_result = nullptr;
     m_rows = 0;
     m_row = -1;
@@ -401,22 +327,22 @@ void PostgresStatement::finish()
 
 const char* PostgresStatement::cell(int index) const
 {
-    return calls().value(m_result, m_row, index);
+    return PQgetvalue(m_result, m_row, index);
 }
 
 int PostgresStatement::cellLength(int index) const
 {
-    return calls().length(m_result, m_row, index);
+    return PQgetlength(m_result, m_row, index);
 }
 
 unsigned PostgresStatement::typeOf(int index) const
 {
-    return calls().columnType(m_result, index);
+    return PQftype(m_result, index);
 }
 
 bool PostgresStatement::isNull(int index) const
 {
-    return calls().isNull(m_result, m_row, index) != 0;
+    return PQgetisnull(m_result, m_row, index) != 0;
 }
 
 QVariant PostgresStatement::value(int index) const
@@ -446,9 +372,9 @@ QVariant PostgresStatement::value(int index) const
     }
     case Kind::Bytes: {
         size_t length = 0;
-        unsigned char* bytes = calls().unescapeBytes(reinterpret_cast<const unsigned char*>(text), &length);
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
         QByteArray copied(reinterpret_cast<const char*>(bytes), qsizetype(length));
-        calls().freeMemory(bytes);
+        PQfreemem(bytes);
         return QVariant(copied);
     }
     case Kind::Text:

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
 namespace platform {
 
 // A statement on libpq's own interface, on the connection the Qt driver opened: prepared once
@@ -59,9 +62,9 @@ public:
 
 private:
     // libpq's connection, while the session that prepared the statement stands; null otherwise.
-    [[nodiscard]] void* connection() const;
+    [[nodiscard]] PGconn* connection() const;
     // The failure the result (or, without one, the connection) tells; the result is let go.
-    [[nodiscard]] DatabaseError failure(void* result, const char* driverText) const;
+    [[nodiscard]] DatabaseError failure(PGresult* result, const char* driverText) const;
     [[nodiscard]] const char* cell(int index) const;
     [[nodiscard]] int cellLength(int index) const;
     [[nodiscard]] unsigned typeOf(int index) const;
@@ -71,7 +74,7 @@ private:
     std::shared_ptr<StatementDeadline> m_deadline;
     QString m_sql;
     QByteArray m_name;
-    void* m_connection = nullptr; // libpq's, for the session's life
+    PGconn* m_connection = nullptr; // for the session's life
     int m_parameterCount = 0;
     std::shared_ptr<ResultColumns> m_columns;
     bool m_columnsRead = false;
@@ -81,7 +84,7 @@ private:
     std::vector<const char*> m_values;
     std::vector<int> m_lengths;
     std::vector<int> m_formats;
-    void* m_result = nullptr; // libpq's PGresult of the last run
+    PGresult* m_result = nullptr; // of the last run
     int m_rows = 0;
     int m_row = -1;
 };

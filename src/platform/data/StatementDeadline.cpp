@@ -2,8 +2,6 @@
 
 #include "platform/data/LibPq.h"
 
-#include <QSqlDriver>
-#include <QVariant>
 #include <QtDebug>
 
 #include <algorithm>
@@ -31,16 +29,8 @@ void shutSocket(int socket)
 
 int postgresSocket(const QSqlDatabase& connection)
 {
-    using Socket = int (*)(const void* connection);
-    static const auto socketOf = reinterpret_cast<Socket>(libpq::call("PQsocket"));
-    if (!socketOf || !connection.driver())
-        return -1;
-    const QVariant handle = connection.driver()->handle();
-    // The driver names the type by libpq's typedef or by its struct.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return -1;
-    const void* pg = *static_cast<void* const*>(handle.constData());
-    return pg ? socketOf(pg) : -1;
+    const PGconn* pg = libpq::connectionOf(connection);
+    return pg ? PQsocket(pg) : -1;
 }
 
 StatementDeadline::StatementDeadline(std::chrono::milliseconds limit)
