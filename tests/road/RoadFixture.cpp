@@ -403,8 +403,19 @@ bool Road::choosePartner(QWidget* window, const QString& button, const QString& 
         ADD_FAILURE() << "the partner search did not open from " << button.toStdString();
         return false;
     }
-    if (!typeInto(search, u"txt_pesquisaentidade"_s, name))
+    // The search keeps the text typed last: its box cleared first (Ctrl+A, Delete), as the README
+    // says from the second search on, then the name typed.
+    auto* box = usable<QLineEdit>(search, u"txt_pesquisaentidade"_s);
+    if (!box)
         return false;
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    if (!box->text().isEmpty()) {
+        ADD_FAILURE() << "Ctrl+A and Delete left \"" << box->text().toStdString() << "\" in the partner search";
+        return false;
+    }
+    typeKeys(box, name);
     auto* finder = qobject_cast<partners::Form_ENTIDADE_PESQUISA*>(search);
     if (!finder || !QTest::qWaitFor([finder] { return !finder->searchPending(); })) {
         ADD_FAILURE() << "the partner search did not answer";

@@ -123,8 +123,8 @@ protected:
     bool tickRow(QWidget* window, const QString& list, int row);
     // The tab of that caption, clicked on its tab bar once it is scrolled to and on the screen.
     bool showTab(QWidget* window, const QString& tabs, const QString& caption);
-    // The partner search opened by the window's button, the name typed, its row double-clicked
-    // once the search has answered.
+    // The partner search opened by the window's button, the text kept from the last search
+    // cleared and the name typed, its row double-clicked once the search has answered.
     bool choosePartner(QWidget* window, const QString& button, const QString& name);
 
     // The purchase road, step by step; each returns what the next step takes on.

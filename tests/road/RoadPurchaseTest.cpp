@@ -173,12 +173,14 @@ void Road::receiveTheOrder(Purchase& purchase)
 {
     QWidget* receipts = openFromMenu({ u"NFe Recebimento"_s, u"Lançar NFe Recebimento"_s });
     // The header as the README's step 5 names its boxes: the supplier, "Nº NF-e", "Dt. Emissão",
-    // "Chave NFe", 1101 in "CFOP Padrão", the terms in "Forma de Pagamento" and 55 in "Tipo de
-    // Documento", which the SPED entries file needs; the header's CONFIRMAR.
+    // "Série" (the series the key carries as its digits 23-25), "Chave NFe", 1101 in "CFOP
+    // Padrão", the terms in "Forma de Pagamento" and 55 in "Tipo de Documento", which the SPED
+    // entries file needs; the header's CONFIRMAR.
     EXPECT_TRUE(clickCaption(receipts, u"ADICIONAR"_s, u"frame_Controles"_s));
     EXPECT_TRUE(choosePartner(receipts, u"cmd_Busca_entidade"_s, kSupplier));
     EXPECT_TRUE(typeIntoLabelled(receipts, u"Nº NF-e"_s, u"4812"_s));
     EXPECT_TRUE(typeIntoLabelled(receipts, u"Dt. Emissão"_s, u"09/03/2026"_s));
+    EXPECT_TRUE(typeIntoLabelled(receipts, u"Série"_s, u"1"_s));
     EXPECT_TRUE(typeIntoLabelled(receipts, u"Chave NFe"_s, u"35260360746948000112550010000048121000048125"_s));
     EXPECT_TRUE(pickLabelled(receipts, u"CFOP Padrão"_s, entryStartingWith(receipts, u"cbo_CFOPPradrao"_s, u"1101"_s)));
     EXPECT_TRUE(pickLabelled(receipts, u"Forma de Pagamento"_s, u"30/60 DIAS"_s));
@@ -510,6 +512,9 @@ TEST_F(Road, WritesTheSpedEntriesOfTheReceipt)
     EXPECT_EQ(c100.value(2), u"0"_s); // an entry
     EXPECT_EQ(c100.value(4), u"60746948000112"_s) << "the supplier as the participant";
     EXPECT_EQ(c100.value(5), u"55"_s);
+    // The series typed in "Série", as the key carries it in its digits 23-25.
+    EXPECT_EQ(c100.value(7), u"001"_s) << "the series";
+    EXPECT_EQ(c100.value(7), c100.value(9).mid(22, 3)) << "the series against the key";
     EXPECT_EQ(c100.value(8), u"4812"_s);
     EXPECT_EQ(c100.value(9), u"35260360746948000112550010000048121000048125"_s);
     EXPECT_EQ(c100.value(10), u"09032026"_s);
@@ -555,7 +560,9 @@ TEST_F(Road, PrintsTheReportsOfThePurchaseRoad)
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM VALES_ITENS WHERE ID_ITEM = ?"_s, { product }), 1) << messages().join(u" | "_s).toStdString();
     closeWindow(vouchers);
 
-    // The road's month; the payables fall due in the two months after it.
+    // The period each report reads, as the README's step 7 tells: the road's month for the
+    // documents' own dates (the supplier invoice's issue, the requisition, the order, the
+    // posting, the voucher); for the payables' due dates, widened to the two months after it.
     const struct {
         const char* entry;
         const char* expected;

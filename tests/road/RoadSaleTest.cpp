@@ -633,8 +633,9 @@ TEST_F(Road, PrintsTheReportsOfTheSaleRoad)
     raiseTheTitles(road);
     ASSERT_FALSE(HasFailure());
 
-    // Each report's period: the month of the date its selection reads, or from the invoice's
-    // month to the month of the last title's due date.
+    // Each report's period, as the README's step 7 tells: the month of the date it reads (the
+    // quotation's, the order's, the invoice's issue), or for the titles' due dates the period
+    // widened from the invoice's month to the month of the last title's due date.
     const auto month = [this](const QString& sql, qint64 id) {
         const QDate day = db().scalar(sql, { id }).toDate();
         EXPECT_TRUE(day.isValid()) << sql.toStdString();
@@ -665,6 +666,12 @@ TEST_F(Road, PrintsTheReportsOfTheSaleRoad)
         EXPECT_TRUE(shown.lists(report.expected))
             << report.entry << " lists: " << shown.rows.join(u" / "_s).toStdString() << shown.notice.toStdString();
     }
+
+    // The invoice's month alone holds none of its titles' due dates: the receivables say so.
+    const ReportShown unwidened = printFromMenu(u"recebercliente"_s, issued.first.toString(u"dd/MM/yyyy"_s),
+        issued.second.toString(u"dd/MM/yyyy"_s));
+    EXPECT_TRUE(unwidened.rows.isEmpty()) << unwidened.rows.join(u" / "_s).toStdString();
+    EXPECT_EQ(unwidened.notice, u"Nenhum registro encontrado para a seleção."_s);
 
     // A month before the road: no rows, and the preview says so.
     const QDate before = issued.first.addMonths(-2);

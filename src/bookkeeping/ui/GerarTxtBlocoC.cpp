@@ -76,8 +76,8 @@ void GERAR_TXT_BLOCO_C(platform::Database& db, EfdDirection direction, const QDa
         platform::tellFailure(kFailure, reason);
         return;
     }
-    // The file as the Parts write it, but never told written over documents it left out
-    // without a word: the clerk reads which and why first.
+    // The file is written without the documents it could not take, and the clerk learns
+    // which and why before being told it was written, never only that it was.
     if (const QString notice = writer.leftOutNotice(); !notice.isEmpty())
         platform::tell(notice, QStringLiteral("ATENÇÃO."), platform::MessageIcon::Exclamation);
     platform::tell(QStringLiteral("TXT BLOCO C (C100) GERADO COM EXITO"), QString(), platform::MessageIcon::Exclamation);

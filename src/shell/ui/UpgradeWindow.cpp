@@ -22,6 +22,10 @@ QLabel* wrappedLabel(QWidget* parent, const QString& name)
     return label;
 }
 
+// The step bar counts each step in this many parts, so that it fills as the tables of a long
+// step go by rather than only when the step ends.
+constexpr int kStepParts = 1000;
+
 QProgressBar* progressBar(QWidget* parent, const QString& name)
 {
     auto* bar = new QProgressBar(parent);
@@ -33,7 +37,8 @@ QProgressBar* progressBar(QWidget* parent, const QString& name)
 } // namespace
 
 UpgradeWindow::UpgradeWindow()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // A title and no button on it: a ✕ that does nothing tells the clerk nothing.
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_heading(wrappedLabel(this, u"lbl_Atualizacao"_s))
     , m_step(wrappedLabel(this, u"lbl_Etapa"_s))
     , m_steps(progressBar(this, u"bar_Etapas"_s))
@@ -85,7 +90,8 @@ void UpgradeWindow::upgradeStarting(int steps, bool creating)
     m_heading->setText(creating ? u"Criando a estrutura do banco de dados…"_s : u"Atualizando a estrutura do banco de dados…"_s);
     m_step->setText(u"Etapa 1 de %1"_s.arg(steps));
     m_step->show();
-    m_steps->setRange(0, steps);
+    m_currentStep = 0;
+    m_steps->setRange(0, steps * kStepParts);
     m_steps->setValue(0);
     m_steps->show();
     m_table->hide();
@@ -101,8 +107,9 @@ void UpgradeWindow::upgradeEnded()
 void UpgradeWindow::stepStarted(int step, int steps)
 {
     m_step->setText(u"Etapa %1 de %2"_s.arg(step).arg(steps));
-    m_steps->setRange(0, steps);
-    m_steps->setValue(step - 1);
+    m_currentStep = step;
+    m_steps->setRange(0, steps * kStepParts);
+    m_steps->setValue((step - 1) * kStepParts);
     m_table->hide();
     m_tables->hide();
 }
@@ -112,6 +119,9 @@ void UpgradeWindow::tableStarted(int table, int tables, const QString& name)
     m_table->setText(u"Tabela %1 de %2: %3"_s.arg(table).arg(tables).arg(name));
     m_tables->setRange(0, tables);
     m_tables->setValue(table - 1);
+    // The tables done are that share of the running step.
+    if (m_currentStep > 0 && tables > 0)
+        m_steps->setValue((m_currentStep - 1) * kStepParts + int(qint64(kStepParts) * (table - 1) / tables));
     m_table->show();
     m_tables->show();
 }

@@ -11,8 +11,9 @@ namespace shell {
 
 // What the clerk sees while the database is upgraded at start-up: that it is upgraded (or made,
 // when new), step N of M and table k of n with its name, and a line while the upgrade waits for
-// another workstation; or that another start of the program upgrades it and this one waits. It
-// cannot be closed halfway: the title bar has no ✕, and a close (Alt+F4) or Escape is ignored.
+// another workstation; or that another start of the program upgrades it and this one waits. The
+// step bar fills with the steps done and the share of the running step's tables done. It cannot
+// be closed halfway: the title bar has no ✕, and a close (Alt+F4) or Escape is ignored.
 class UpgradeWindow : public QWidget, public UpgradeDisplay {
     Q_OBJECT
 public:
@@ -38,6 +39,7 @@ private:
     QLabel* m_table;
     QProgressBar* m_tables;
     QLabel* m_waiting;
+    int m_currentStep = 0; // from 1 once a step has started
 };
 
 } // namespace shell

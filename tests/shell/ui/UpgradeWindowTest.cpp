@@ -1,7 +1,7 @@
 // The upgrade of the database at start-up, as the clerk sees it: a window saying that the
 // database is upgraded, with its progress by step and by table, before the first step runs,
-// which neither Escape nor a close (the title bar's ✕, Alt+F4) takes away; the login after the
-// last step. A second start while another upgrades is told so, waits, and goes on to the login.
+// whose step bar fills as the step's tables go by, whose title bar offers no ✕, and which
+// neither Escape nor a close (Alt+F4) takes away; the login after the last step. A second start while another upgrades is told so, waits, and goes on to the login.
 #include "FaultInjection.h"
 #include "FullSchema.h"
 #include "TestDatabase.h"
@@ -37,13 +37,22 @@ struct Shown {
     bool visible = false;
     QString heading;
     QString step;
-    int stepsDone = -1;
-    int steps = -1;
+    double stepsFilled = -1; // the share of the step bar filled
     QString table;
     int tablesDone = -1;
     int tables = -1;
+    Qt::WindowFlags flags; // as the window system is given them
     bool stoodEscapeAndClose = false;
 };
+
+// A title bar without a button: no ✕, and no system menu (which holds a close) nor the
+// buttons of a window that could be minimised and then not found again.
+bool offersNoCloseButton(Qt::WindowFlags flags)
+{
+    return flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint) && !flags.testFlag(Qt::WindowCloseButtonHint)
+        && !flags.testFlag(Qt::WindowSystemMenuHint) && !flags.testFlag(Qt::WindowMinimizeButtonHint)
+        && !flags.testFlag(Qt::WindowMaximizeButtonHint) && !flags.testFlag(Qt::FramelessWindowHint);
+}
 
 QWidget* upgradeWindow()
 {
@@ -72,14 +81,13 @@ Shown lookAndTryToClose()
     shown.heading = shownText(window, u"lbl_Atualizacao"_s);
     shown.step = shownText(window, u"lbl_Etapa"_s);
     shown.table = shownText(window, u"lbl_Tabela"_s);
-    if (const auto* bar = window->findChild<QProgressBar*>(u"bar_Etapas"_s); bar->isVisible()) {
-        shown.stepsDone = bar->value();
-        shown.steps = bar->maximum();
-    }
+    if (const auto* bar = window->findChild<QProgressBar*>(u"bar_Etapas"_s); bar->isVisible() && bar->maximum() > bar->minimum())
+        shown.stepsFilled = double(bar->value() - bar->minimum()) / (bar->maximum() - bar->minimum());
     if (const auto* bar = window->findChild<QProgressBar*>(u"bar_Tabelas"_s); bar->isVisible()) {
         shown.tablesDone = bar->value();
         shown.tables = bar->maximum();
     }
+    shown.flags = window->windowHandle()->flags();
     QTest::keyClick(window, Qt::Key_Escape);
     QCloseEvent close;
     QApplication::sendEvent(window->windowHandle(), &close);
@@ -143,18 +151,23 @@ TEST_F(UpgradeWindowTest, TheClerkSeesTheUpgradeBeforeItsFirstStepAndTheLoginAft
         EXPECT_TRUE(shown.visible);
         EXPECT_EQ(shown.heading, upgrading);
         EXPECT_TRUE(shown.stoodEscapeAndClose) << "closed halfway";
+        EXPECT_TRUE(offersNoCloseButton(shown.flags)) << std::hex << shown.flags.toInt();
     }
     EXPECT_EQ(seen[0].step, u"Etapa 1 de 2"_s) << "shown before the first step did anything";
-    EXPECT_EQ(seen[0].stepsDone, 0);
-    EXPECT_EQ(seen[0].steps, 2);
+    EXPECT_DOUBLE_EQ(seen[0].stepsFilled, 0);
     EXPECT_TRUE(seen[0].table.isEmpty());
     EXPECT_EQ(seen[1].table, u"Tabela 1 de 2: AMOSTRA_1"_s);
     EXPECT_EQ(seen[1].tablesDone, 0);
+    EXPECT_DOUBLE_EQ(seen[1].stepsFilled, 0);
+    // Half of the first step's tables done: the step bar has moved with them, a quarter of
+    // the two steps, before the step ends.
+    EXPECT_EQ(seen[2].step, u"Etapa 1 de 2"_s);
     EXPECT_EQ(seen[2].table, u"Tabela 2 de 2: AMOSTRA_2"_s);
     EXPECT_EQ(seen[2].tablesDone, 1);
     EXPECT_EQ(seen[2].tables, 2);
+    EXPECT_DOUBLE_EQ(seen[2].stepsFilled, 0.25);
     EXPECT_EQ(seen[3].step, u"Etapa 2 de 2"_s);
-    EXPECT_EQ(seen[3].stepsDone, 1);
+    EXPECT_DOUBLE_EQ(seen[3].stepsFilled, 0.5);
     EXPECT_TRUE(seen[3].table.isEmpty());
 
     // After the last step: the login, and the upgrade window gone.
@@ -257,6 +270,7 @@ TEST_F(UpgradeWindowTest, ASecondStartDuringAnUpgradeIsToldSoAndGoesOnToTheLogin
     ASSERT_EQ(seen.size(), 1u) << "the wait was shown";
     EXPECT_EQ(seen[0].heading, u"O banco de dados está sendo atualizado por outra inicialização do programa. Aguarde o término."_s);
     EXPECT_TRUE(seen[0].stoodEscapeAndClose);
+    EXPECT_TRUE(offersNoCloseButton(seen[0].flags)) << std::hex << seen[0].flags.toInt();
     EXPECT_TRUE(application.loginWindow()->isVisible());
     EXPECT_FALSE(upgradeWindow() && upgradeWindow()->isVisible());
     EXPECT_EQ(version(), m_latest + 1);
