@@ -37,8 +37,9 @@ QProgressBar* progressBar(QWidget* parent, const QString& name)
 } // namespace
 
 UpgradeWindow::UpgradeWindow()
-    // A title and no button on it: a ✕ that does nothing tells the clerk nothing.
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // No frame of the window manager's: some draw a ✕ on any title bar, and one that does nothing
+    // tells the clerk nothing. The window draws its own border.
+    : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_heading(wrappedLabel(this, u"lbl_Atualizacao"_s))
     , m_step(wrappedLabel(this, u"lbl_Etapa"_s))
     , m_steps(progressBar(this, u"bar_Etapas"_s))
@@ -48,6 +49,8 @@ UpgradeWindow::UpgradeWindow()
 {
     setObjectName(u"UpgradeWindow"_s);
     setWindowTitle(u"Quintara"_s);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(u"#UpgradeWindow { border: 1px solid palette(shadow); background: palette(window); }"_s);
     // Hidden at its end, never closed: the program goes on to the login.
     setAttribute(Qt::WA_QuitOnClose, false);
     QFont bold = m_heading->font();
@@ -57,6 +60,7 @@ UpgradeWindow::UpgradeWindow()
     notice->setText(u"Não feche o programa nem desligue o computador até o término."_s);
     m_waiting->setText(u"Aguardando outra estação de trabalho liberar o banco de dados…"_s);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
     for (QWidget* widget : std::initializer_list<QWidget*> { m_heading, notice, m_step, m_steps, m_table, m_tables, m_waiting })
         layout->addWidget(widget);
     layout->addStretch();

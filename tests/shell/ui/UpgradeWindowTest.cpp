@@ -45,13 +45,13 @@ struct Shown {
     bool stoodEscapeAndClose = false;
 };
 
-// A title bar without a button: no ✕, and no system menu (which holds a close) nor the
-// buttons of a window that could be minimised and then not found again.
+// No frame of the window system's own: whatever window manager draws title bars, there is no ✕
+// (nor a system menu holding a close) to offer, and no button to minimise a window that could
+// then not be found again.
 bool offersNoCloseButton(Qt::WindowFlags flags)
 {
-    return flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint) && !flags.testFlag(Qt::WindowCloseButtonHint)
-        && !flags.testFlag(Qt::WindowSystemMenuHint) && !flags.testFlag(Qt::WindowMinimizeButtonHint)
-        && !flags.testFlag(Qt::WindowMaximizeButtonHint) && !flags.testFlag(Qt::FramelessWindowHint);
+    return flags.testFlag(Qt::FramelessWindowHint) && !flags.testFlag(Qt::WindowCloseButtonHint)
+        && !flags.testFlag(Qt::WindowSystemMenuHint) && !flags.testFlag(Qt::WindowMinimizeButtonHint);
 }
 
 QWidget* upgradeWindow()
