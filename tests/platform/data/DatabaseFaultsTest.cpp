@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -34,7 +36,9 @@ using testing_support::TestDatabase;
 
 namespace {
 
-constexpr int kTimeoutSeconds = 2; // a lock is waited for half of it
+// A lock is waited for half of it. The tests' own statements are small (a row written or read by
+// key): a few milliseconds each, a hundredth of the limit however busy the machine.
+constexpr int kTimeoutSeconds = 2;
 
 bool onPostgres()
 {
@@ -221,6 +225,11 @@ TEST_F(DatabaseFaults, ACommitWhoseAnswerIsLostIsToldAsUnknownAndTheStoredRowIsS
 // stored the unit, whole. A process ended while the COMMIT was on its way is told as a lost
 // connection that stored nothing, as the server says. The next save then works on the same
 // connection object. Only the process serving the program is stopped: the cluster is shared.
+// The waits are the program's own clocks (its limit on the answer, the time-out and 3 s; its
+// question about the COMMIT, within the clerk's wait less half a second): the 7 s the test
+// allows leave 2 s past the first, and past the second half a second, for the program to close
+// a socket and unwind, which takes it milliseconds; what the server must do meanwhile (take a
+// connection, answer one read) has 2 s of the question's own.
 TEST_F(DatabaseFaults, AServerThatStopsAnsweringUnderASaveIsGivenUpToldAndTheNextSaveWorks)
 {
     if (!onPostgres())
@@ -288,14 +297,18 @@ TEST_F(DatabaseFaults, AServerThatStopsAnsweringUnderASaveIsGivenUpToldAndTheNex
 
 // The server itself says what became of a transaction, by its id: still running, committed, or
 // rolled back; a server that takes no connection leaves it unknown within the time asked.
+// The server's answers are asked with 5 s to give, which a connection and one read on it use a
+// small part of however busy the machine; an answer ends the ask at once. The link that carries
+// nothing is asked with 500 ms, and the ask must end before libpq's own shortest connect time-out
+// (2 s) could end it: 1.5 s past the program's own clock for it to close a socket.
 TEST_F(DatabaseFaults, TheOutcomeOfATransactionIsAskedOfTheServerWithinTheTimeGiven)
 {
     if (!onPostgres())
         GTEST_SKIP() << "an embedded file answers its COMMIT in the program itself";
     using platform::CommitOutcome;
     const auto idOf = [](Database& db) { return db.scalar(u"SELECT pg_current_xact_id()"_s).toULongLong(); };
-    const auto ask = [&](const platform::ConnectionSettings& settings, quint64 id) {
-        return platform::askCommitStatus(settings, id, std::chrono::milliseconds(1000));
+    const auto ask = [&](const platform::ConnectionSettings& settings, quint64 id, int ms = 5000) {
+        return platform::askCommitStatus(settings, id, std::chrono::milliseconds(ms));
     };
     quint64 undone = 0;
     {
@@ -318,14 +331,16 @@ TEST_F(DatabaseFaults, TheOutcomeOfATransactionIsAskedOfTheServerWithinTheTimeGi
     link.stall();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ask(viaLink, running), CommitOutcome::Unknown);
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(ask(viaLink, running, 500), CommitOutcome::Unknown);
+    EXPECT_LT(clock.elapsed(), 2000);
     link.carry();
 }
 
 // A link that stops carrying packets: the statement is given up and told as a server not
 // answering; the next action's reconnection, unanswered too, ends at the connect time-out and
-// says the same; once the link carries again the next save works.
+// says the same; once the link carries again the next save works. The 7 s allowed leave 2 s past
+// the program's own limit on the answer (5 s) and 5 s past the connect time-out (2 s), for the
+// program to close a socket and unwind, which takes it milliseconds on any machine.
 TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoesNotHang)
 {
     if (!onPostgres())
@@ -357,6 +372,11 @@ TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoes
 // link holds in flight, so the server waits on the program while its own time-out runs. Sorted,
 // the server sends its last rows without looking at its time-out again; scanned, it looks on
 // every row.
+// What must fit inside the time-out is the server's work (and SQLite's, which sorts in the
+// program) until the rows are in hand: the time-out is made from that same read without one,
+// timed here and now, twenty times over and at least 1 s, so a machine as busy as it was when
+// timed keeps the work within a twentieth of the limit. The program's pause on the rows is the
+// limit and 100 ms more, by its own clock: no machine shortens it.
 TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks)
 {
     constexpr int kRows = 16000;
@@ -367,28 +387,48 @@ TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks
         bool inUnit;
     };
     const Case cases[] = {{"ordenada", "ORDER BY n DESC", false}, {"varrida", "", true}};
+    // The rows in hand: what the time-out bounds, the server's work (and on SQLite the sort).
+    const auto select = [&](Database& db, const Case& c) {
+        return db.select(u"WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < ?) "
+                         u"SELECT n, ? AS texto FROM g "_s + QString::fromLatin1(c.order),
+            {kRows, wide});
+    };
     platform::ConnectionSettings settings = m_database.settings();
-    settings.statementTimeoutSeconds = 1;
+    qint64 slowest = 0;
+    {
+        settings.statementTimeoutSeconds = 600; // as good as none, for the timing
+        const auto timing = Database::open(settings);
+        for (const Case& c : cases) {
+            QElapsedTimer clock;
+            clock.start();
+            (void)select(*timing, c);
+            slowest = std::max(slowest, clock.elapsed());
+        }
+    }
+    settings.statementTimeoutSeconds = std::max(1, int((slowest * 20 + 999) / 1000));
+    std::cout << "the rows in hand after " << slowest << " ms; a time-out of " << settings.statementTimeoutSeconds << " s" << std::endl;
     const auto reader = Database::open(settings);
-    for (const Case& read : cases) {
-        SCOPED_TRACE(read.name);
-        const QString name = QString::fromLatin1(read.name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE("time-out " + std::to_string(settings.statementTimeoutSeconds) + " s, the rows in hand timed at "
+            + std::to_string(slowest) + " ms");
+        const QString name = QString::fromLatin1(c.name);
         const Told told = attempt([&] {
             std::optional<Transaction> unit;
-            if (read.inUnit)
+            if (c.inUnit)
                 unit.emplace(*reader);
-            platform::Query rows = reader->select(u"WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < ?) "
-                                                  u"SELECT n, ? AS texto FROM g "_s + QString::fromLatin1(read.order),
-                {kRows, wide});
+            platform::Query rows = select(*reader, c);
             int count = 0;
+            int cut = 0;
             qint64 sum = 0;
             while (rows.next()) {
                 if (count++ == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(settings.statementTimeoutSeconds * 1000 + 100));
                 sum += rows.int64("n");
-                ASSERT_EQ(rows.text("texto").size(), wide.size());
+                cut += rows.text("texto").size() != wide.size() ? 1 : 0;
             }
             EXPECT_EQ(count, kRows);
+            EXPECT_EQ(cut, 0) << "rows whose text came cut";
             EXPECT_EQ(sum, qint64(kRows) * (kRows + 1) / 2);
             reader->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name}, {u"VALOR"_s, count}});
             if (unit)
@@ -400,6 +440,7 @@ TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks
     }
 }
 
+// The row is held until the save has been told, however long the machine takes to tell it.
 TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWorks)
 {
     const qint64 id = save(program(), u"primeiro"_s);
@@ -412,19 +453,25 @@ TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWork
     EXPECT_EQ(stored(), u"primeiro=9"_s);
 }
 
+// The first run of the unit waits for the held row until its wait runs out (half the time-out);
+// the row is let go as the unit runs again, by the unit's own second run rather than by a
+// clock, so no wait of the test's can be too short for a busy machine.
 TEST_F(DatabaseFaults, ALockWaitPastTheTimeOutIsRunAgainOnce)
 {
     const qint64 id = save(program(), u"primeiro"_s);
     testing_support::HeldRow held(m_database, u"SAMPLE"_s, u"ID_SAMPLE"_s, id);
-    // Let go during the second wait: the first wait runs out (half the time-out), the second
-    // finds the row free.
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutSeconds * 750));
-        held.release();
+    int runs = 0;
+    const Told told = attempt([&] {
+        TransactionRetry::run(program(), [&] {
+            if (++runs == 2)
+                held.release();
+            Transaction transaction(program());
+            program().update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 3}});
+            transaction.commit();
+        });
     });
-    const Told told = attempt([&] { change(program(), id, 3); });
-    releaser.join();
     EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+    EXPECT_EQ(runs, 2);
     EXPECT_EQ(stored(), u"primeiro=3"_s);
 }
 
