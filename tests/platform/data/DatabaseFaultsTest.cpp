@@ -373,9 +373,9 @@ TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoes
 // the server sends its last rows without looking at its time-out again; scanned, it looks on
 // every row.
 // What must fit inside the time-out is the server's work (and SQLite's, which sorts in the
-// program) until the rows are in hand: the time-out is made from that same read without one,
-// timed here and now, twenty times over and at least 1 s, so a machine as busy as it was when
-// timed keeps the work within a twentieth of the limit. The program's pause on the rows is the
+// program) until the rows are in hand: each case's time-out is made from that same read timed
+// just before without one, ten times over and at least 1 s, so a machine no busier than when
+// timed keeps the work within a tenth of the limit. The program's pause on the rows is the
 // limit and 100 ms more, by its own clock: no machine shortens it.
 TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks)
 {
@@ -393,25 +393,20 @@ TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks
                          u"SELECT n, ? AS texto FROM g "_s + QString::fromLatin1(c.order),
             {kRows, wide});
     };
-    platform::ConnectionSettings settings = m_database.settings();
-    qint64 slowest = 0;
-    {
-        settings.statementTimeoutSeconds = 600; // as good as none, for the timing
-        const auto timing = Database::open(settings);
-        for (const Case& c : cases) {
-            QElapsedTimer clock;
-            clock.start();
-            (void)select(*timing, c);
-            slowest = std::max(slowest, clock.elapsed());
-        }
-    }
-    settings.statementTimeoutSeconds = std::max(1, int((slowest * 20 + 999) / 1000));
-    std::cout << "the rows in hand after " << slowest << " ms; a time-out of " << settings.statementTimeoutSeconds << " s" << std::endl;
-    const auto reader = Database::open(settings);
+    platform::ConnectionSettings untimed = m_database.settings();
+    untimed.statementTimeoutSeconds = 600; // as good as none, for the timing
+    const auto timing = Database::open(untimed);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SCOPED_TRACE("time-out " + std::to_string(settings.statementTimeoutSeconds) + " s, the rows in hand timed at "
-            + std::to_string(slowest) + " ms");
+        QElapsedTimer clock;
+        clock.start();
+        (void)select(*timing, c);
+        const qint64 inHand = clock.elapsed();
+        platform::ConnectionSettings settings = m_database.settings();
+        settings.statementTimeoutSeconds = std::max(1, int((inHand * 10 + 999) / 1000));
+        std::cout << c.name << ": the rows in hand after " << inHand << " ms; a time-out of " << settings.statementTimeoutSeconds
+                  << " s" << std::endl;
+        const auto reader = Database::open(settings);
         const QString name = QString::fromLatin1(c.name);
         const Told told = attempt([&] {
             std::optional<Transaction> unit;

@@ -177,8 +177,8 @@ private:
 // to its end; the clerk's limits come back after the upgrade. Both statements are long by
 // waiting, not by work (testing_support::waitingStatement): the step waits 1.5 s past the limit
 // it must outlast and the clerk's statement 4 s past the time-out that must stop it, and a busy
-// machine only makes either longer. What must fit inside the clerk's limit (the upgrade's own
-// version reads, run without it anyway) is no more than a few small statements.
+// machine only makes either longer. Besides them the connection runs only the statements that
+// open it, each of a few milliseconds, under the clerk's limit.
 TEST_F(SchemaMigratorTest, AStepLongerThanTheClerksTimeOutCompletes)
 {
     const std::unique_ptr<platform::Database> connection = withOneSecondTimeOut(m_database);
@@ -238,11 +238,11 @@ TEST_F(SchemaMigratorTest, AStepWaitsForAnotherWorkstationsLockAndSaysSo)
     EXPECT_EQ(heard.first(), QStringLiteral("step 1/2")) << heard.join(u',').toStdString();
 }
 
-// The upgrade's own reads and writes of the version, before its first step and after its last,
-// are not a clerk's save either: behind another workstation that holds the version's table (on
-// SQLite the file, which readers too wait for) past the clerk's time-out, the count of the steps
-// to run and the upgrade itself wait, say so, and go on once it is let go.
-TEST_F(SchemaMigratorTest, TheVersionIsReadAndWrittenWithoutTheClerksTimeOut)
+// The upgrade's own read of the version before its first step is not a clerk's save either:
+// behind another workstation that holds the version's table (on SQLite the file, which readers
+// too wait for) past the clerk's time-out, the count of the steps to run and the upgrade itself
+// wait, say so, and go on once it is let go (HoldLetGoAfterTheWait).
+TEST_F(SchemaMigratorTest, TheVersionIsReadWithoutTheClerksTimeOut)
 {
     const std::unique_ptr<platform::Database> connection = withOneSecondTimeOut(m_database);
     SchemaMigrator(*connection, steps()).migrate(1);
