@@ -186,6 +186,8 @@ TEST_F(DayBalancesStale, AListingHeldOpenWhileABackDatedSettlementCommitsStoresN
         });
         // Until the settlement waits for a lock the listing holds, or is done without waiting.
         // The server's activity is read afresh each time: a transaction otherwise keeps its first look.
+        // The 5 s only end a look that never sees the wait: the listing holds its lock until it
+        // commits, so a busy machine reaching the lock late changes nothing the test checks.
         const auto waiting = [this] {
             (void)db().scalar(u"SELECT pg_stat_clear_snapshot()"_s);
             return db().scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "

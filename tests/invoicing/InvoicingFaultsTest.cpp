@@ -80,7 +80,9 @@ protected:
         return parts.join(u"; "_s);
     }
 
-    // A program connection with a short time-out, as the tests wait it out.
+    // A program connection with a short time-out, as the tests wait it out. A wait past it is a
+    // row held by another connection until the save is told, never a race with a clock; each of
+    // the save's statements is small (milliseconds), a hundredth of the limit on a busy machine.
     std::unique_ptr<platform::Database> program(int port = 0)
     {
         platform::ConnectionSettings settings = database().settings();

@@ -155,6 +155,8 @@ TEST_F(OrderServiceClientTest, ACustomerAnsweringWithAnErrorLeavesOnlyItsCellsEm
 
 TEST_F(OrderServiceClientTest, ACustomerThatDoesNotAnswerInTimeStopsTheCustomerRequests)
 {
+    // Customer 8 is late by the stub's own wait (3 s), which no machine shortens; the other
+    // requests go to a stub on this computer, milliseconds of work, a hundredth of the limit.
     const platform::HttpClient impatient(platform::HttpOptions { 1s, 1s });
     m_server.setReply(kOrders, json(R"({"pedidos": [{"id": 1, "id_cliente": 7}, {"id": 2, "id_cliente": 8}, {"id": 3, "id_cliente": 9}]})"));
     StubReply slow = json(customer("Lento", "8"));

@@ -202,7 +202,9 @@ TEST_F(UpgradeKilled, AtEachMomentOfARebuildTheDatabaseReopensAtTheOlderVersionW
             if (moment.copyStopped.isEmpty()) {
                 ASSERT_TRUE(upgrading.awaitLine(QRegularExpression(u"^STOPPED$"_s))) << upgrading.lines().join(u'\n').toStdString();
             } else {
-                // Half the rows copied within milliseconds; the copy then holds.
+                // Half the rows copied within milliseconds; the copy then holds for ever, so a busy
+                // machine that copied fewer by the kill changes nothing the test checks: the
+                // step's first statements have changed the file already.
                 ASSERT_TRUE(upgrading.awaitLine(QRegularExpression(copy.mid(1)))) << upgrading.lines().join(u'\n').toStdString();
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             }

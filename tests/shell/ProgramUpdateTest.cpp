@@ -84,7 +84,8 @@ struct Fixture {
     QString temp(const QString& name) const { return program.filePath(QStringLiteral("Temp/") + name); }
 };
 
-// Waits (bounded) for the detached update step to leave its mark.
+// Waits (bounded) for the detached update step to leave its mark: a few small files, written in
+// milliseconds, against 10 s.
 QByteArray waitForMark(const QString& path)
 {
     const QDeadlineTimer deadline(10000);

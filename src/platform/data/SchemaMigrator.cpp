@@ -44,6 +44,12 @@ void SchemaMigrator::ensureVersionTable()
 
 int SchemaMigrator::currentVersion()
 {
+    const LiftedTimeouts lifted(m_db, m_progress);
+    return storedVersion();
+}
+
+int SchemaMigrator::storedVersion()
+{
     if (!m_db.tableExists(versionTable))
         return 0;
     const QVariant version = m_db.scalar(QStringLiteral("SELECT MAX(VERSION) FROM SCHEMA_VERSION"));
@@ -64,7 +70,7 @@ std::vector<const SchemaStep*> SchemaMigrator::stepsAbove(int current, int targe
 
 int SchemaMigrator::versionToUpgrade()
 {
-    const int current = currentVersion();
+    const int current = storedVersion();
     if (current > latestVersion())
         throw DatabaseError::usage(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
                                                   "programa (%2). Atualize o programa.")
@@ -75,16 +81,19 @@ int SchemaMigrator::versionToUpgrade()
 
 int SchemaMigrator::pendingSteps(int target)
 {
+    const LiftedTimeouts lifted(m_db, m_progress);
     return int(stepsAbove(versionToUpgrade(), target).size());
 }
 
 int SchemaMigrator::migrate(int target)
 {
+    // The version's table and its read go without the clerk's limits as the steps do: on a busy
+    // machine, or behind another workstation's lock, they too may take longer than a save.
+    const LiftedTimeouts lifted(m_db, m_progress);
     ensureVersionTable();
     const std::vector<const SchemaStep*> steps = stepsAbove(versionToUpgrade(), target);
     if (steps.empty())
         return 0;
-    const LiftedTimeouts lifted(m_db, m_progress);
     for (size_t i = 0; i < steps.size(); ++i) {
         if (m_progress)
             m_progress->stepStarted(int(i) + 1, int(steps.size()));

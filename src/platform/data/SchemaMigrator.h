@@ -11,7 +11,7 @@ class SchemaProgress;
 // SCHEMA_VERSION; a new database starts at 0. A step that fails rolls back whole and stops
 // the upgrade; the steps before it stay applied. An upgrade is not a clerk's save: its steps
 // run without the clerk's time-outs and wait for other workstations' locks as long as needed
-// (LiftedTimeouts).
+// (LiftedTimeouts), and so do the reads and writes of the version around them.
 class SchemaMigrator {
 public:
     SchemaMigrator(Database& db, SchemaSteps steps);
@@ -29,6 +29,8 @@ public:
 
 private:
     void ensureVersionTable();
+    // The version stored, read on the connection as it is.
+    int storedVersion();
     // The current version, refused when newer than this program.
     int versionToUpgrade();
     std::vector<const SchemaStep*> stepsAbove(int current, int target) const;

@@ -18,6 +18,8 @@ using testing_support::StubReply;
 
 using Lookup = std::function<WebLookupAnswer(const QString& base, const platform::HttpClient& http)>;
 
+// Short limits: the late reply is late by the stub's own wait (3 s), which no machine shortens;
+// every other exchange is with a stub on this computer, milliseconds of work, a hundredth of them.
 platform::HttpOptions quickOptions()
 {
     platform::HttpOptions options;

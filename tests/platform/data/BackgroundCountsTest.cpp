@@ -100,7 +100,8 @@ TEST_F(BackgroundCountsTest, OnlyTheLastCountAnAskerAskedForIsAnswered)
 TEST_F(BackgroundCountsTest, ANewerCountStopsTheStatementOfTheOlderOne)
 {
     // Without the stop the older statement would run past the wait for the answers, to its
-    // time-out, and the newer count would come too late.
+    // time-out, and the newer count would come too late. A busy machine only makes the older
+    // count longer; what must fit within the minute's wait is the stop and a count of 5 rows.
     platform::ConnectionSettings patient = database.settings();
     patient.statementTimeoutSeconds = 180;
     BackgroundCounts counts(patient);

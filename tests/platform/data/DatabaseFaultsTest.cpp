@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -36,7 +38,9 @@ using testing_support::TestDatabase;
 
 namespace {
 
-constexpr int kTimeoutSeconds = 2; // a lock is waited for half of it
+// A lock is waited for half of it. The tests' own statements are small (a row written or read by
+// key): a few milliseconds each, a hundredth of the limit however busy the machine.
+constexpr int kTimeoutSeconds = 2;
 
 bool onPostgres()
 {
@@ -225,6 +229,11 @@ TEST_F(DatabaseFaults, ACommitWhoseAnswerIsLostIsToldAsUnknownAndTheStoredRowIsS
 // stored the unit, whole. A process ended while the COMMIT was on its way is told as a lost
 // connection that stored nothing, as the server says. The next save then works on the same
 // connection object. Only the process serving the program is stopped: the cluster is shared.
+// The waits are the program's own clocks (its limit on the answer, the time-out and 3 s; its
+// question about the COMMIT, within the clerk's wait less half a second): the 7 s the test
+// allows leave 2 s past the first, and past the second half a second, for the program to close
+// a socket and unwind, which takes it milliseconds; what the server must do meanwhile (take a
+// connection, answer one read) has 2 s of the question's own.
 TEST_F(DatabaseFaults, AServerThatStopsAnsweringUnderASaveIsGivenUpToldAndTheNextSaveWorks)
 {
     if (!onPostgres())
@@ -294,6 +303,10 @@ TEST_F(DatabaseFaults, AServerThatStopsAnsweringUnderASaveIsGivenUpToldAndTheNex
 // cannot (ended, never handed out since the server started again, or handed out again to another
 // workstation's unit after a crash), by the unit's mark. A server that takes no connection leaves
 // it unknown within the time asked.
+// The server's answers are asked with 5 s to give, which a connection and one read on it use a
+// small part of however busy the machine; an answer ends the ask at once. The link that carries
+// nothing is asked with 500 ms, and the ask must end before libpq's own shortest connect time-out
+// (2 s) could end it: 1.5 s past the program's own clock for it to close a socket.
 TEST_F(DatabaseFaults, TheOutcomeOfATransactionIsAskedOfTheServerWithinTheTimeGiven)
 {
     if (!onPostgres())
@@ -304,8 +317,8 @@ TEST_F(DatabaseFaults, TheOutcomeOfATransactionIsAskedOfTheServerWithinTheTimeGi
     const auto mark = [](Database& db, const QString& token) {
         return db.scalar(CommitMarks::markStatement(), {CommitMarks::tokenArray({}), token}).toString().toULongLong();
     };
-    const auto ask = [&](const platform::ConnectionSettings& settings, quint64 id, const QString& token) {
-        return platform::askCommitStatus(settings, id, token, std::chrono::milliseconds(1000));
+    const auto ask = [&](const platform::ConnectionSettings& settings, quint64 id, const QString& token, int ms = 5000) {
+        return platform::askCommitStatus(settings, id, token, std::chrono::milliseconds(ms));
     };
     const QString undoneMark = CommitMarks::newToken();
     quint64 undone = 0;
@@ -337,17 +350,16 @@ TEST_F(DatabaseFaults, TheOutcomeOfATransactionIsAskedOfTheServerWithinTheTimeGi
     link.stall();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ask(viaLink, running, storedMark), CommitOutcome::Unknown);
-    // Bounded by the question's own budget of 1 s, whatever the machine's load: nothing is
-    // answered on a stalled link, so the program's wait alone decides; 1.5 s leaves room for
-    // closing the connection.
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(ask(viaLink, running, storedMark, 500), CommitOutcome::Unknown);
+    EXPECT_LT(clock.elapsed(), 2000);
     link.carry();
 }
 
 // A link that stops carrying packets: the statement is given up and told as a server not
 // answering; the next action's reconnection, unanswered too, ends at the connect time-out and
-// says the same; once the link carries again the next save works.
+// says the same; once the link carries again the next save works. The 7 s allowed leave 2 s past
+// the program's own limit on the answer (5 s) and 5 s past the connect time-out (2 s), for the
+// program to close a socket and unwind, which takes it milliseconds on any machine.
 TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoesNotHang)
 {
     if (!onPostgres())
@@ -379,6 +391,11 @@ TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoes
 // link holds in flight, so the server waits on the program while its own time-out runs. Sorted,
 // the server sends its last rows without looking at its time-out again; scanned, it looks on
 // every row.
+// What must fit inside the time-out is the server's work (and SQLite's, which sorts in the
+// program) until the rows are in hand: each case's time-out is made from that same read timed
+// just before without one, ten times over and at least 1 s, so a machine no busier than when
+// timed keeps the work within a tenth of the limit. The program's pause on the rows is the
+// limit and 100 ms more, by its own clock: no machine shortens it.
 TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks)
 {
     constexpr int kRows = 16000;
@@ -389,28 +406,43 @@ TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks
         bool inUnit;
     };
     const Case cases[] = {{"ordenada", "ORDER BY n DESC", false}, {"varrida", "", true}};
-    platform::ConnectionSettings settings = m_database.settings();
-    settings.statementTimeoutSeconds = 1;
-    const auto reader = Database::open(settings);
-    for (const Case& read : cases) {
-        SCOPED_TRACE(read.name);
-        const QString name = QString::fromLatin1(read.name);
+    // The rows in hand: what the time-out bounds, the server's work (and on SQLite the sort).
+    const auto select = [&](Database& db, const Case& c) {
+        return db.select(u"WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < ?) "
+                         u"SELECT n, ? AS texto FROM g "_s + QString::fromLatin1(c.order),
+            {kRows, wide});
+    };
+    platform::ConnectionSettings untimed = m_database.settings();
+    untimed.statementTimeoutSeconds = 600; // as good as none, for the timing
+    const auto timing = Database::open(untimed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        (void)select(*timing, c);
+        const qint64 inHand = clock.elapsed();
+        platform::ConnectionSettings settings = m_database.settings();
+        settings.statementTimeoutSeconds = std::max(1, int((inHand * 10 + 999) / 1000));
+        std::cout << c.name << ": the rows in hand after " << inHand << " ms; a time-out of " << settings.statementTimeoutSeconds
+                  << " s" << std::endl;
+        const auto reader = Database::open(settings);
+        const QString name = QString::fromLatin1(c.name);
         const Told told = attempt([&] {
             std::optional<Transaction> unit;
-            if (read.inUnit)
+            if (c.inUnit)
                 unit.emplace(*reader);
-            platform::Query rows = reader->select(u"WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < ?) "
-                                                  u"SELECT n, ? AS texto FROM g "_s + QString::fromLatin1(read.order),
-                {kRows, wide});
+            platform::Query rows = select(*reader, c);
             int count = 0;
+            int cut = 0;
             qint64 sum = 0;
             while (rows.next()) {
                 if (count++ == 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(settings.statementTimeoutSeconds * 1000 + 100));
                 sum += rows.int64("n");
-                ASSERT_EQ(rows.text("texto").size(), wide.size());
+                cut += rows.text("texto").size() != wide.size() ? 1 : 0;
             }
             EXPECT_EQ(count, kRows);
+            EXPECT_EQ(cut, 0) << "rows whose text came cut";
             EXPECT_EQ(sum, qint64(kRows) * (kRows + 1) / 2);
             reader->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name}, {u"VALOR"_s, count}});
             if (unit)
@@ -422,6 +454,7 @@ TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks
     }
 }
 
+// The row is held until the save has been told, however long the machine takes to tell it.
 TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWorks)
 {
     const qint64 id = save(program(), u"primeiro"_s);
@@ -434,19 +467,25 @@ TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWork
     EXPECT_EQ(stored(), u"primeiro=9"_s);
 }
 
+// The first run of the unit waits for the held row until its wait runs out (half the time-out);
+// the row is let go as the unit runs again, by the unit's own second run rather than by a
+// clock, so no wait of the test's can be too short for a busy machine.
 TEST_F(DatabaseFaults, ALockWaitPastTheTimeOutIsRunAgainOnce)
 {
     const qint64 id = save(program(), u"primeiro"_s);
     testing_support::HeldRow held(m_database, u"SAMPLE"_s, u"ID_SAMPLE"_s, id);
-    // Let go during the second wait: the first wait runs out (half the time-out), the second
-    // finds the row free.
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutSeconds * 750));
-        held.release();
+    int runs = 0;
+    const Told told = attempt([&] {
+        TransactionRetry::run(program(), [&] {
+            if (++runs == 2)
+                held.release();
+            Transaction transaction(program());
+            program().update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 3}});
+            transaction.commit();
+        });
     });
-    const Told told = attempt([&] { change(program(), id, 3); });
-    releaser.join();
     EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+    EXPECT_EQ(runs, 2);
     EXPECT_EQ(stored(), u"primeiro=3"_s);
 }
 

@@ -491,6 +491,7 @@ TEST_F(DatabaseTest, CatalogQueriesSeeTablesAndColumns)
     EXPECT_FALSE(db().columnExists(QStringLiteral("SAMPLE"), QStringLiteral("Other")));
 }
 
+// The statement never ends by itself, so the limit stops it on any machine, however busy.
 TEST(DatabaseStatementTimeout, ALongStatementIsStoppedAtTheLimit)
 {
     testing_support::TestDatabase database;

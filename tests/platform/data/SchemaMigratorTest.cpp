@@ -1,5 +1,6 @@
 #include "FaultInjection.h"
 #include "TestDatabase.h"
+#include "WaitingStatement.h"
 
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
@@ -10,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <limits>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -111,15 +112,35 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_heard;
     }
+    // Waits until `what` is heard, or the test gives up on it (or a minute on, so that nothing
+    // can hang the run).
+    void awaitHeard(const QString& what)
+    {
+        std::unique_lock lock(m_mutex);
+        m_told.wait_for(lock, std::chrono::minutes(1), [&] { return m_givenUp || m_heard.contains(what); });
+    }
+    void giveUp()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_givenUp = true;
+        }
+        m_told.notify_all();
+    }
 
 private:
     void note(const QString& what)
     {
-        const std::lock_guard lock(m_mutex);
-        m_heard << what;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_heard << what;
+        }
+        m_told.notify_all();
     }
     std::mutex m_mutex;
+    std::condition_variable m_told;
     QStringList m_heard;
+    bool m_givenUp = false;
 };
 
 // A connection whose clerk's time-out is 1 s (a lock is waited for half of it).
@@ -130,44 +151,55 @@ std::unique_ptr<platform::Database> withOneSecondTimeOut(const testing_support::
     return platform::Database::open(settings);
 }
 
-// A statement that runs about `ms` milliseconds: a counting query sized by the fastest of a few
-// short runs on SQLite (it has no sleep), the server's sleep on PostgreSQL.
-QString statementOf(platform::Database& db, int ms)
-{
-    if (db.engine() == platform::Engine::Postgres)
-        return QStringLiteral("SELECT pg_sleep(%1)").arg(ms / 1000.0);
-    const QString counting = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                                            "SELECT COUNT(*) FROM n");
-    constexpr qint64 kProbe = 300000;
-    qint64 fastest = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        (void)db.scalar(counting.arg(kProbe));
-        fastest = std::min(fastest, std::max<qint64>(clock.nsecsElapsed(), 1));
+// Another workstation's hold, let go once the upgrade has said it waits for it and then the
+// clerk's whole time-out more: the wait the upgrade goes through outlasts every clerk's limit
+// by the test's own clock, never by the machine's speed, and a late upgrade only waits longer.
+class HoldLetGoAfterTheWait {
+public:
+    HoldLetGoAfterTheWait(HeardProgress& progress, std::function<void()> release)
+        : m_thread([&progress, release = std::move(release)] {
+            progress.awaitHeard(QStringLiteral("waiting"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            release();
+        })
+    {
     }
-    return counting.arg(qint64(double(kProbe) * ms * 1e6 / double(fastest)));
-}
+    ~HoldLetGoAfterTheWait() { m_thread.join(); }
+    HoldLetGoAfterTheWait(const HoldLetGoAfterTheWait&) = delete;
+    HoldLetGoAfterTheWait& operator=(const HoldLetGoAfterTheWait&) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 // A step is not a clerk's save: a statement that runs past the clerk's time-out (and on
 // PostgreSQL past the program's own limit on the server's answer, the time-out plus 3 s) goes on
-// to its end; the clerk's limits come back after the upgrade.
+// to its end; the clerk's limits come back after the upgrade. Both statements are long by
+// waiting, not by work (testing_support::waitingStatement): the step waits 1.5 s past the limit
+// it must outlast and the clerk's statement 4 s past the time-out that must stop it, and a busy
+// machine only makes either longer. Besides them the connection runs only the statements that
+// open it, each of a few milliseconds, under the clerk's limit.
 TEST_F(SchemaMigratorTest, AStepLongerThanTheClerksTimeOutCompletes)
 {
     const std::unique_ptr<platform::Database> connection = withOneSecondTimeOut(m_database);
-    const bool postgres = connection->engine() == platform::Engine::Postgres;
-    const QString slow = statementOf(*connection, postgres ? 4500 : 1800);
+    const platform::Engine engine = connection->engine();
+    const std::chrono::milliseconds stepWait(engine == platform::Engine::Postgres ? 5500 : 2500);
+    const QString slow = testing_support::waitingStatement(engine, stepWait);
     SchemaSteps slowStep = steps();
     slowStep.push_back({3, QStringLiteral("slow"), [&](SchemaWriter& w) { (void)w.database().scalar(slow); }});
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(SchemaMigrator(*connection, slowStep).migrate(), 3);
-    EXPECT_GT(clock.elapsed(), postgres ? 4000 : 1000) << "the step ran past the time-out";
+    try {
+        EXPECT_EQ(SchemaMigrator(*connection, slowStep).migrate(), 3);
+    } catch (const DatabaseError& error) {
+        ADD_FAILURE() << error.what();
+    }
+    EXPECT_GE(clock.elapsed(), stepWait.count()) << "the step ran to its end";
     EXPECT_EQ(SchemaMigrator(*connection, slowStep).currentVersion(), 3);
 
-    // The same statement in a clerk's action is stopped at the time-out.
+    // A statement as long in a clerk's action is stopped at the time-out.
     try {
-        (void)connection->scalar(postgres ? statementOf(*connection, 1500) : slow);
+        (void)connection->scalar(testing_support::waitingStatement(engine, std::chrono::milliseconds(5000)));
         ADD_FAILURE() << "a clerk's statement ran past the time-out";
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.failure(), platform::DatabaseFailure::TimedOut) << error.what();
@@ -175,7 +207,7 @@ TEST_F(SchemaMigratorTest, AStepLongerThanTheClerksTimeOutCompletes)
 }
 
 // Another workstation holds what the step needs past the clerk's lock wait: the step waits for
-// it, says so while it waits, and completes once it is let go.
+// it, says so while it waits, and completes once it is let go (HoldLetGoAfterTheWait).
 TEST_F(SchemaMigratorTest, AStepWaitsForAnotherWorkstationsLockAndSaysSo)
 {
     const std::unique_ptr<platform::Database> connection = withOneSecondTimeOut(m_database);
@@ -187,25 +219,62 @@ TEST_F(SchemaMigratorTest, AStepWaitsForAnotherWorkstationsLockAndSaysSo)
                             w.database().execute(QStringLiteral("UPDATE CLIENTE_TESTE SET Nome = 'Fundição' WHERE ID_CLIENTE_TESTE = ?"), {key});
                         }});
     testing_support::HeldRow held(m_database, QStringLiteral("CLIENTE_TESTE"), QStringLiteral("ID_CLIENTE_TESTE"), key);
-    std::thread releaser([&] {
-        // Past the clerk's lock wait (half the time-out), and long enough to be seen waiting.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        held.release();
-    });
     HeardProgress progress;
     SchemaMigrator upgrade(*connection, touching);
     upgrade.setProgress(&progress);
-    try {
-        EXPECT_EQ(upgrade.migrate(), 2);
-    } catch (const DatabaseError& error) {
-        ADD_FAILURE() << error.what();
+    {
+        const HoldLetGoAfterTheWait letGo(progress, [&held] { held.release(); });
+        try {
+            EXPECT_EQ(upgrade.migrate(), 2);
+        } catch (const DatabaseError& error) {
+            ADD_FAILURE() << error.what();
+            progress.giveUp();
+        }
     }
-    releaser.join();
     EXPECT_EQ(connection->scalar(QStringLiteral("SELECT Nome FROM CLIENTE_TESTE")).toString(), QStringLiteral("Fundição"));
     const QStringList heard = progress.heard();
     EXPECT_TRUE(heard.contains(QStringLiteral("waiting"))) << heard.join(u',').toStdString();
     EXPECT_GT(heard.lastIndexOf(QStringLiteral("waited")), heard.lastIndexOf(QStringLiteral("waiting"))) << heard.join(u',').toStdString();
     EXPECT_EQ(heard.first(), QStringLiteral("step 1/2")) << heard.join(u',').toStdString();
+}
+
+// The upgrade's own read of the version before its first step is not a clerk's save either:
+// behind another workstation that holds the version's table (on SQLite the file, which readers
+// too wait for) past the clerk's time-out, the count of the steps to run and the upgrade itself
+// wait, say so, and go on once it is let go (HoldLetGoAfterTheWait).
+TEST_F(SchemaMigratorTest, TheVersionIsReadWithoutTheClerksTimeOut)
+{
+    const std::unique_ptr<platform::Database> connection = withOneSecondTimeOut(m_database);
+    SchemaMigrator(*connection, steps()).migrate(1);
+    const bool postgres = connection->engine() == platform::Engine::Postgres;
+    for (const bool counting : {true, false}) {
+        SCOPED_TRACE(counting ? "pendingSteps" : "migrate");
+        const std::unique_ptr<platform::Database> other = m_database.openAnother();
+        if (postgres) {
+            other->executeUnprepared(QStringLiteral("BEGIN"));
+            other->executeUnprepared(QStringLiteral("LOCK TABLE SCHEMA_VERSION IN ACCESS EXCLUSIVE MODE"));
+        } else {
+            other->executeUnprepared(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+        HeardProgress progress;
+        SchemaMigrator upgrade(*connection, steps());
+        upgrade.setProgress(&progress);
+        {
+            const HoldLetGoAfterTheWait letGo(progress, [&other] { other->executeUnprepared(QStringLiteral("ROLLBACK")); });
+            try {
+                EXPECT_EQ(counting ? upgrade.pendingSteps() : upgrade.migrate(), 1);
+            } catch (const DatabaseError& error) {
+                ADD_FAILURE() << error.what();
+                progress.giveUp();
+            }
+        }
+        // Told before any step, and told over (on PostgreSQL by a watcher that looks a few times a
+        // second, so perhaps after the step has begun).
+        const QStringList heard = progress.heard();
+        EXPECT_EQ(heard.value(0), QStringLiteral("waiting")) << heard.join(u',').toStdString();
+        EXPECT_TRUE(heard.contains(QStringLiteral("waited"))) << heard.join(u',').toStdString();
+    }
+    EXPECT_EQ(SchemaMigrator(*connection, steps()).currentVersion(), 2);
 }
 
 // A step that rebuilds a table runs with the references unchecked (SQLite), and checks them

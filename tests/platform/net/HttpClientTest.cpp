@@ -10,7 +10,9 @@ using namespace std::chrono_literals;
 using testing_support::StubHttpServer;
 using testing_support::StubReply;
 
-// Short limits so that the failures these tests provoke end quickly.
+// Short limits so that the failures these tests provoke end quickly. A reply that must come late
+// is late by the stub's own wait (twice the limit), which no machine shortens; every other
+// exchange is with a stub on this computer, milliseconds of work, a hundredth of the limits.
 platform::HttpOptions quickOptions()
 {
     platform::HttpOptions options;
