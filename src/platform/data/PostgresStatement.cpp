@@ -170,6 +170,14 @@ bool appendEncoded(const QVariant& value, std::vector<char>& out)
 
 QAtomicInteger<quint64> statementsPrepared;
 
+// What another user of the connection left unread goes first, as PQexec lets it go: libpq sends
+// nothing while a result waits.
+void dropLeftovers(PGconn* pg)
+{
+    while (PGresult* left = PQgetResult(pg))
+        PQclear(left);
+}
+
 } // namespace
 
 QString PostgresStatement::numberedParameters(const QString& sql, int& count)
@@ -209,8 +217,9 @@ PostgresStatement::PostgresStatement(const QSqlDatabase& db, Session session, co
     const QByteArray text = numberedParameters(sql, m_parameterCount).toUtf8();
     PGresult* result = nullptr;
     {
-        const StatementDeadline::Watch watch(m_deadline.get());
-        result = PQprepare(pg, m_name.constData(), text.constData(), 0, nullptr);
+        StatementDeadline::Watch watch(m_deadline.get());
+        dropLeftovers(pg);
+        result = PQsendPrepare(pg, m_name.constData(), text.constData(), 0, nullptr) ? watch.results(pg) : nullptr;
     }
     if (!result || PQresultStatus(result) != PGRES_COMMAND_OK)
         throw failure(result, "Não foi possível preparar o comando no banco de dados.");
@@ -222,9 +231,11 @@ PostgresStatement::~PostgresStatement()
     finish();
     // The server keeps a prepared statement until its connection ends.
     if (PGconn* pg = connection()) {
-        const StatementDeadline::Watch watch(m_deadline.get());
+        StatementDeadline::Watch watch(m_deadline.get());
         const QByteArray deallocate = "DEALLOCATE " + m_name;
-        PQclear(PQexec(pg, deallocate.constData()));
+        dropLeftovers(pg);
+        if (PQsendQuery(pg, deallocate.constData()))
+            PQclear(watch.results(pg));
     }
 }
 
@@ -282,8 +293,10 @@ void PostgresStatement::run(const QVariantList& params)
     }
     PGresult* result = nullptr;
     {
-        const StatementDeadline::Watch watch(m_deadline.get());
-        result = PQexecPrepared(pg, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
+        StatementDeadline::Watch watch(m_deadline.get());
+        dropLeftovers(pg);
+        if (PQsendQueryPrepared(pg, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0))
+            result = watch.results(pg);
     }
     const int status = result ? PQresultStatus(result) : -1;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)

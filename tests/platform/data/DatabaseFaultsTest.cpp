@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -349,6 +350,73 @@ TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoes
     link.carry();
     EXPECT_TRUE(attempt([&] { change(*linked, id, 4); }).text.isEmpty());
     EXPECT_EQ(stored(), u"primeiro=4"_s);
+}
+
+// A result still arriving over a slow line is an answer, however long its transfer takes: the
+// program gives a statement up only once nothing has come for its limit (the time-out and 3 s).
+// The line carries the result at a rate that makes it last twice that limit at the least, so the
+// transfer outlasts the limit however slow or busy the machine; the server, whose bytes the line
+// takes at once, ends the statement well within its own time-out. A line that then stops carrying
+// packets in the middle of a result is still given up within the time-out and 5 s of the stop.
+TEST_F(DatabaseFaults, AResultStillArrivingIsAnAnswerHoweverLongAndALinkStoppingMidResultIsGivenUp)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no link to a server";
+    constexpr int kTimeout = 1;
+    constexpr qint64 kLimitMs = (kTimeout + 3) * 1000;
+    // 4,000 rows of 400 characters, over 1.6 MB: at 200 KB/s, 8 s at the least.
+    constexpr int kRows = 4000;
+    constexpr int kWidth = 400;
+    constexpr int kBytesPerSecond = 200 * 1024;
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    viaLink.sslMode = u"disable"_s;
+    viaLink.statementTimeoutSeconds = kTimeout;
+    viaLink.connectTimeoutSeconds = kTimeoutSeconds;
+    const auto linked = Database::open(viaLink);
+    const QString read = u"SELECT n, repeat('x', ?) AS texto FROM generate_series(1, ?) AS n"_s;
+    QElapsedTimer clock;
+    // Every row, each whole; nothing told.
+    const auto readAll = [&](int& count) {
+        count = 0;
+        qint64 sum = 0;
+        clock.start();
+        platform::Query rows = linked->select(read, {kWidth, kRows});
+        while (rows.next()) {
+            ++count;
+            sum += rows.int64("n");
+            ASSERT_EQ(rows.text("texto").size(), kWidth);
+        }
+        EXPECT_EQ(sum, qint64(kRows) * (kRows + 1) / 2);
+    };
+
+    link.slowTo(kBytesPerSecond);
+    int count = 0;
+    const Told slow = attempt([&] { readAll(count); });
+    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(slow.text.isEmpty()) << slow.text.toStdString();
+    EXPECT_EQ(count, kRows);
+    EXPECT_GT(took, kLimitMs) << "the transfer outlasted the limit";
+
+    // Stopped 2 s into a transfer of 8 s at the least: in its middle, whatever the machine.
+    std::atomic<qint64> stoppedAt { -1 };
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        link.stall();
+        stoppedAt = clock.elapsed();
+    });
+    const Told stopped = attempt([&] { readAll(count); });
+    const qint64 ended = clock.elapsed();
+    stopper.join();
+    expectPlainSentence(stopped, DatabaseFailure::ServerUnreachable);
+    EXPECT_LT(count, kRows);
+    EXPECT_LE(ended - stoppedAt, (kTimeout + 5) * 1000) << "given up " << ended - stoppedAt << " ms after the stop";
+
+    link.carry();
+    link.slowTo(0);
+    EXPECT_TRUE(attempt([&] { readAll(count); }).text.isEmpty()) << "the next action reconnects";
+    EXPECT_EQ(count, kRows);
 }
 
 // A read whose rows the program takes longer than the statement time-out to go through (a window
