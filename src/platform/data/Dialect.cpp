@@ -98,7 +98,10 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
                        "AND upper(c.relname) = ? AND a.attnum > 0 AND NOT a.attisdropped"),
         QStringLiteral(" FOR UPDATE"),
-        { QStringLiteral("40P01"), QStringLiteral("40001") }, // deadlock_detected, serialization_failure
+        // deadlock_detected, serialization_failure; and a kept statement the server forgot (a
+        // pooler's reset of the session), which spoils the unit that runs it: every kept statement
+        // prepares again before its next run (PostgresStatement), so the unit's new run meets none.
+        { QStringLiteral("40P01"), QStringLiteral("40001"), QStringLiteral("26000") },
         // pg_trgm: a trusted extension since PostgreSQL 13, so the database's owner may add it.
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
         QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)"),

@@ -468,6 +468,79 @@ TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks
     }
 }
 
+// The server forgets the session's prepared statements behind the program's back, as a connection
+// pooler's reset does between two uses of the session (DISCARD ALL, which also resets the
+// session's settings, or DEALLOCATE ALL alone): every kept statement works on, prepared again
+// silently, whether a read or a write alone meets the reset first or a unit of several statements
+// does (the server then spoils the unit, which runs again once, nothing of it having stayed); and
+// the session's own settings come back. No other failure is run again.
+TEST_F(DatabaseFaults, KeptStatementsTheServerForgotArePreparedAgainSilently)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file keeps its statements in the program";
+    struct Case {
+        const char* reset;
+        bool unitFirst;
+    };
+    const Case cases[] = {{"DISCARD ALL", false}, {"DISCARD ALL", true}, {"DEALLOCATE ALL", false}, {"DEALLOCATE ALL", true}};
+    Database& db = program();
+    const qint64 id = save(db, u"primeiro"_s);
+    const auto settings = [&] {
+        return db.scalar(u"SELECT current_setting('statement_timeout') || ' ' || current_setting('lock_timeout') || ' ' || "
+                         u"current_setting('plan_cache_mode') || ' ' || current_setting('client_min_messages')"_s)
+            .toString();
+    };
+    const QString ownSettings = settings();
+    const auto read = [&] { return db.scalar(u"SELECT VALOR FROM SAMPLE WHERE ID_SAMPLE = ?"_s, {id}).toInt(); };
+    const auto write = [&](int valor) { return db.update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, valor}}); };
+    int runs = 0;
+    // A read, an insert, a change of the row inserted and a read of it.
+    const auto unit = [&](const QString& nome) {
+        runs = 0;
+        return TransactionRetry::run(db, [&] {
+            ++runs;
+            Transaction transaction(db);
+            const int before = read();
+            const qint64 added = db.insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, nome}, {u"VALOR"_s, 0}});
+            db.update(u"SAMPLE"_s, u"ID_SAMPLE"_s, added, {{u"VALOR"_s, before}});
+            const int stored = db.scalar(u"SELECT VALOR FROM SAMPLE WHERE ID_SAMPLE = ?"_s, {added}).toInt();
+            transaction.commit();
+            return stored;
+        });
+    };
+    // Every statement kept before the first reset.
+    write(1);
+    EXPECT_EQ(unit(u"antes"_s), 1);
+    int valor = 1;
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.reset) + (c.unitFirst ? u" unidade"_s : u" avulso"_s);
+        SCOPED_TRACE(name.toStdString());
+        PGresult* reset = PQexec(testing_support::sessionOf(db), c.reset);
+        ASSERT_EQ(PQresultStatus(reset), PGRES_COMMAND_OK) << PQresultErrorMessage(reset);
+        PQclear(reset);
+        const Told unitFirst = c.unitFirst ? attempt([&] { EXPECT_EQ(unit(name), valor); }) : Told();
+        EXPECT_TRUE(unitFirst.text.isEmpty()) << unitFirst.text.toStdString();
+        EXPECT_LE(runs, 2) << "run again once at most";
+        ++valor;
+        const Told alone = attempt([&] {
+            EXPECT_EQ(write(valor), 1);
+            EXPECT_EQ(read(), valor);
+        });
+        EXPECT_TRUE(alone.text.isEmpty()) << alone.text.toStdString();
+        if (!c.unitFirst) {
+            EXPECT_TRUE(attempt([&] { EXPECT_EQ(unit(name), valor); }).text.isEmpty());
+            EXPECT_EQ(runs, 1) << "the statements forgotten were known before the unit began";
+        }
+        EXPECT_EQ(storedCount(u"NOME = ?"_s, {name}), 1);
+        EXPECT_EQ(settings(), ownSettings);
+    }
+    // A unit that fails otherwise (a name stored already) runs once, and is told.
+    const Told duplicate = attempt([&] { unit(u"antes"_s); });
+    EXPECT_EQ(duplicate.failure, DatabaseFailure::Duplicate) << duplicate.text.toStdString();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(storedCount(u"NOME = ?"_s, {u"antes"_s}), 1);
+}
+
 TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWorks)
 {
     const qint64 id = save(program(), u"primeiro"_s);
