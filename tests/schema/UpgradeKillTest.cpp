@@ -6,6 +6,7 @@
 // with a small page cache, so that rebuilt pages reach the file before the commit: the kill
 // leaves the file changed, with the journal that undoes it.
 #include "OlderSchema.h"
+#include "TestDatabase.h"
 
 #include "platform/data/Database.h"
 #include "platform/data/SchemaMigrator.h"
@@ -14,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -180,6 +182,8 @@ protected:
 
 TEST_F(UpgradeKilled, AtEachMomentOfARebuildTheDatabaseReopensAtTheOlderVersionWholeAndUpgradesLater)
 {
+    if (testing_support::TestDatabase::engine() != platform::Engine::Sqlite)
+        GTEST_SKIP() << "the rebuild of a file's tables, and its journal";
     struct Moment {
         const char* name;
         QString stopAt;
@@ -217,6 +221,47 @@ TEST_F(UpgradeKilled, AtEachMomentOfARebuildTheDatabaseReopensAtTheOlderVersionW
         expectOlderAndWhole(file);
         expectUpgradedWhole(file);
     }
+}
+
+// A start killed (SIGKILL) while the server works on a long step of its upgrade (here a step's
+// statement sleeps for an hour on the server, as a long index build keeps it working): the server
+// ends the step once it finds the program gone, and lets the upgrade's gate go with the session,
+// so that the next start takes it over within seconds and upgrades the database whole. Without
+// that, the next start would wait the hour.
+TEST(UpgradeKilledOnServer, TheNextStartTakesOverWithinSecondsAndUpgradesWhole)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "a file database has no server that goes on with the step";
+    testing_support::TestDatabase database;
+    const QString target = u"postgres:"_s + database.settings().database;
+    const auto sleeping = [&] {
+        return database.db()
+                   .scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND state = 'active' "
+                           u"AND query LIKE 'SELECT pg_sleep%'"_s)
+                   .toInt()
+            == 1;
+    };
+    {
+        Child upgrading(target, u"^CREATE TABLE "_s);
+        ASSERT_TRUE(upgrading.awaitLine(QRegularExpression(u"^STOPPED$"_s))) << upgrading.lines().join(u'\n').toStdString();
+        const QDeadlineTimer deadline(std::chrono::seconds(30));
+        while (!sleeping() && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(sleeping()) << "the step waits on the server";
+        upgrading.kill();
+    }
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    Child next(target);
+    ASSERT_TRUE(next.awaitLine(QRegularExpression(u"^GATE "_s))) << next.lines().join(u'\n').toStdString();
+    // The server looks every second; starting the next program takes a moment more. The margin
+    // is for a busy machine: without the look the gate would be held for the hour.
+    EXPECT_LE(sinceKill.elapsed(), 15000) << "the gate taken over " << sinceKill.elapsed() << " ms after the kill";
+    EXPECT_FALSE(sleeping()) << "the killed start's step was ended";
+    ASSERT_TRUE(next.awaitLine(QRegularExpression(u"^(UPGRADED|FAILED)"_s))) << next.lines().join(u'\n').toStdString();
+    const int latest = schema::allSchemaSteps().back().version;
+    EXPECT_TRUE(next.lines().last().startsWith(u"UPGRADED "_s)) << next.lines().last().toStdString();
+    EXPECT_EQ(platform::SchemaMigrator(database.db(), schema::allSchemaSteps()).currentVersion(), latest);
 }
 
 } // namespace

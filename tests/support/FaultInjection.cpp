@@ -3,6 +3,7 @@
 #include "platform/data/DatabaseError.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
 
 #include <cerrno>
 #include <chrono>
@@ -41,6 +42,17 @@ void stopFailingWritesOf(platform::Database& db, const QString& table)
 qint64 backendOf(platform::Database& db)
 {
     return db.scalar(u"SELECT pg_backend_pid()"_s).toLongLong();
+}
+
+PGconn* sessionOf(platform::Database& db)
+{
+    const qint64 backend = backendOf(db);
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        PGconn* connection = platform::libpq::connectionOf(QSqlDatabase::database(name, false));
+        if (connection && PQbackendPID(connection) == backend)
+            return connection;
+    }
+    return nullptr;
 }
 
 void endBackend(const TestDatabase& database, qint64 backend)

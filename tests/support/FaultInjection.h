@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 
 #include "platform/data/Database.h"
+#include "platform/data/LibPq.h"
 
 #include <atomic>
 #include <memory>
@@ -21,6 +22,9 @@ void stopFailingWritesOf(platform::Database& db, const QString& table);
 
 // PostgreSQL: the server process that serves the connection.
 qint64 backendOf(platform::Database& db);
+// PostgreSQL: libpq's connection behind the program's connection, to send statements on its
+// session behind its back (as a connection pooler does between two uses of the session).
+PGconn* sessionOf(platform::Database& db);
 // Ends server processes from a connection of its own (pg_terminate_backend), as a server
 // restart or an administrator does: the one given, or every one of the database but the
 // caller's own.

@@ -145,13 +145,36 @@ void ServerLink::relay(int client)
         m_links.push_back(server);
     }
     char buffer[65536];
+    // What the server sent and the program is yet to get, on a slowed link.
+    QByteArray held;
+    qsizetype heldFrom = 0;
+    auto lastSent = std::chrono::steady_clock::now();
     while (connected) {
         if (m_stalled && !m_stopping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
+        if (heldFrom < held.size()) {
+            // As much as the rate allows since the last bytes went.
+            const auto now = std::chrono::steady_clock::now();
+            const int rate = m_bytesPerSecond;
+            const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(now - lastSent).count();
+            const qsizetype allowed = rate > 0 ? qsizetype(qint64(rate) * micros / 1000000) : held.size() - heldFrom;
+            if (allowed > 0) {
+                const qsizetype count = std::min(allowed, held.size() - heldFrom);
+                if (!writeAll(client, held.constData() + heldFrom, count))
+                    break;
+                heldFrom += count;
+                lastSent = now;
+                if (heldFrom == held.size() || heldFrom > (1 << 20)) {
+                    held.remove(0, heldFrom);
+                    heldFrom = 0;
+                }
+            }
+        }
+        const bool holding = heldFrom < held.size();
         pollfd ends[2] { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
-        if (::poll(ends, 2, 200) < 0)
+        if (::poll(ends, 2, holding ? 5 : 200) < 0)
             break;
         if (ends[0].revents) {
             const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
@@ -183,8 +206,15 @@ void ServerLink::relay(int client)
         }
         if (ends[1].revents) {
             const ssize_t got = ::recv(server, buffer, sizeof buffer, 0);
-            if (got <= 0 || !writeAll(client, buffer, got))
+            if (got <= 0)
                 break;
+            if (m_bytesPerSecond > 0 || holding) {
+                if (!holding)
+                    lastSent = std::chrono::steady_clock::now();
+                held.append(buffer, got);
+            } else if (!writeAll(client, buffer, got)) {
+                break;
+            }
         }
     }
     std::lock_guard lock(m_mutex);

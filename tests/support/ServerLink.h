@@ -45,6 +45,11 @@ public:
     // stops carrying packets: what was sent waits, acknowledged, and no answer comes.
     void stall() { m_stalled = true; }
     void carry() { m_stalled = false; }
+    // What the server sends reaches the program at most `bytesPerSecond` fast from now on, on
+    // open links and new ones (0: as fast as it comes), as over a slow line. The link still takes
+    // it off the server at once: the server ends its statement, and its own time-out does not run
+    // while the program waits for the bytes.
+    void slowTo(int bytesPerSecond) { m_bytesPerSecond = bytesPerSecond; }
     // Cuts every open link; new ones are refused until reopen(): the server is away.
     void close();
     void reopen();
@@ -63,6 +68,7 @@ private:
     std::atomic<bool> m_cutAfterCommit { false };
     std::atomic<bool> m_commitCut { false };
     std::atomic<bool> m_stalled { false };
+    std::atomic<int> m_bytesPerSecond { 0 };
     std::atomic<bool> m_commitAwaited { false };
     std::atomic<bool> m_commitActionRan { false };
     std::function<void()> m_commitAction; // under m_mutex

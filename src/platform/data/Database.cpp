@@ -145,6 +145,15 @@ bool postgresConnectionStands(const QSqlDatabase& db)
     return connection && PQstatus(connection) == CONNECTION_OK;
 }
 
+// The settings of every PostgreSQL session besides its limits.
+const QStringList postgresSessionSettings {
+    QStringLiteral("SET client_min_messages TO WARNING"),
+    // Kept statements are planned for the values of each run. A plan made once for any
+    // value takes a search's pattern for a selective one: with a trigram index it then
+    // reads the whole index for a one-letter search, ten times the work of reading the rows.
+    QStringLiteral("SET plan_cache_mode = force_custom_plan"),
+};
+
 // Enough for the statements of the windows a user keeps open; the least used goes first.
 constexpr size_t statementsKept = 200;
 
@@ -265,36 +274,49 @@ void Database::startSession()
     } else {
         m_timeout->deadline->watchSocket(postgresSocket(m_db));
         const QSqlDatabase connection = m_db;
-        m_session = std::make_shared<bool>(true);
+        m_session = std::make_shared<PostgresSession>();
+        m_settingsRestoredAt = 0;
         m_statements = std::make_shared<StatementCache>(
             [connection, session = PostgresStatement::Session(m_session), deadline = m_timeout->deadline](const QString& sql) {
                 return std::make_unique<PostgresStatement>(connection, session, sql, deadline);
             },
             statementsKept);
         applySessionLimits();
-        executeUnprepared(QStringLiteral("SET client_min_messages TO WARNING"));
-        // Kept statements are planned for the values of each run. A plan made once for any
-        // value takes a search's pattern for a selective one: with a trigram index it then
-        // reads the whole index for a one-letter search, ten times the work of reading the rows.
-        executeUnprepared(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
+        for (const QString& setting : postgresSessionSettings)
+            executeUnprepared(setting);
     }
 }
 
 void Database::applySessionLimits()
 {
-    if (m_timeout->lifted) {
-        for (const QString& statement : m_dialect->upgradeSession)
-            executeUnprepared(statement);
-        return;
-    }
-    if (engine() == Engine::Sqlite) {
-        executeUnprepared(QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024));
-        return;
-    }
-    executeUnprepared(QStringLiteral("SET statement_timeout = %1").arg(m_settings.statementTimeoutSeconds * 1000));
+    for (const QString& statement : sessionLimits())
+        executeUnprepared(statement);
+}
+
+QStringList Database::sessionLimits() const
+{
+    if (m_timeout->lifted)
+        return m_dialect->upgradeSession;
+    if (engine() == Engine::Sqlite)
+        return {QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024)};
     // A row held by another workstation is waited for half the time-out, so that the one
     // retry of the unit (TransactionRetry) still ends within it.
-    executeUnprepared(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMilliseconds(m_settings)));
+    return {QStringLiteral("SET statement_timeout = %1").arg(m_settings.statementTimeoutSeconds * 1000),
+            QStringLiteral("SET lock_timeout = %1").arg(lockWaitMilliseconds(m_settings))};
+}
+
+void Database::restoreSessionIfReset()
+{
+    if (!m_session || m_session->forgotten == m_settingsRestoredAt)
+        return;
+    // Not inside a transaction block: the settings would go with its rollback, and one the
+    // server has spoilt takes nothing but the rollback.
+    const PGconn* connection = libpq::connectionOf(m_db);
+    if (!connection || PQtransactionStatus(connection) != PQTRANS_IDLE)
+        return;
+    m_settingsRestoredAt = m_session->forgotten;
+    // In one round trip, leaving the kept statements alone.
+    executeControl((sessionLimits() + postgresSessionSettings).join(QStringLiteral("; ")));
 }
 
 void Database::liftTimeouts(std::function<void(bool waiting)> waiting)
@@ -325,7 +347,7 @@ void Database::restoreTimeouts()
 void Database::endSession()
 {
     if (m_session)
-        *m_session = false;
+        m_session->open = false;
     if (m_timeout->deadline)
         m_timeout->deadline->forgetSocket();
 }
@@ -395,13 +417,14 @@ StatementCache::Lease Database::run(const QString& sql, const QVariantList& para
 StatementCache::Lease Database::runChecked(const QString& sql, const QVariantList& params)
 {
     reopenIfLost();
+    restoreSessionIfReset();
     if (m_transactionDepth > 0 && !m_unitWrote)
         m_unitWrote = !isPlainRead(sql);
     try {
         StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
         armTimeout();
         try {
-            statement->run(params);
+            runStatement(*statement, params);
         } catch (...) {
             disarmTimeout();
             throw;
@@ -413,9 +436,22 @@ StatementCache::Lease Database::runChecked(const QString& sql, const QVariantLis
     }
 }
 
+void Database::runStatement(Statement& statement, const QVariantList& params)
+{
+    try {
+        statement.run(params);
+    } catch (const DatabaseError& error) {
+        if (engine() != Engine::Postgres || m_transactionDepth > 0 || error.nativeCode() != QLatin1String(PostgresStatement::kForgottenStatement))
+            throw;
+        restoreSessionIfReset();
+        statement.run(params);
+    }
+}
+
 void Database::executeControl(const QString& sql)
 {
     reopenIfLost();
+    restoreSessionIfReset();
     QSqlQuery query(m_db);
     armTimeout();
     bool ok = false;

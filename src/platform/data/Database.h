@@ -20,6 +20,7 @@
 namespace platform {
 
 class PostgresCancel;
+struct PostgresSession;
 
 // Column values for an insert or update, by column name.
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
@@ -130,6 +131,14 @@ private:
     StatementCache::Lease run(const QString& sql, const QVariantList& params);
     // run for values already checked against their columns (NUL included).
     StatementCache::Lease runChecked(const QString& sql, const QVariantList& params);
+    // Runs a kept statement. One the server forgot (a pooler's reset of the session) runs once
+    // more outside a unit of work, prepared again, nothing having been lost; inside one, the
+    // failure goes to the caller, since the server has spoilt the unit (TransactionRetry runs
+    // it again, nothing of it having stayed).
+    void runStatement(Statement& statement, const QVariantList& params);
+    // The session's settings, which the server's reset took along with the statements, made
+    // again once it is outside any transaction block.
+    void restoreSessionIfReset();
     // Transaction control, which leaves the kept statements alone.
     void executeControl(const QString& sql);
     void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
@@ -148,6 +157,7 @@ private:
     // The session's limits on a statement and a lock wait, and SQLite's page cache: the
     // clerk's, or an upgrade's while lifted (Dialect::upgradeSession).
     void applySessionLimits();
+    [[nodiscard]] QStringList sessionLimits() const;
     // The connection's own settings (statement time-out, pragmas), on opening and reopening.
     void startSession();
     // Before the connection closes: nothing of it is used again.
@@ -171,7 +181,8 @@ private:
     quint64 m_schemaChanges = 0;
     std::unique_ptr<TimeoutState> m_timeout;
     std::shared_ptr<PostgresCancel> m_cancel;
-    std::shared_ptr<bool> m_session; // PostgreSQL: true while the connection opened last stands
+    std::shared_ptr<PostgresSession> m_session; // PostgreSQL: of the connection opened last
+    quint64 m_settingsRestoredAt = 0; // the session's count of forgotten statements then
     std::shared_ptr<StatementCache> m_statements;
     ColumnCatalog m_catalog;
     // PostgreSQL: the marks of this connection's units that were stored and may go (CommitMarks).

@@ -98,7 +98,10 @@ const Dialect& Dialect::forEngine(Engine engine)
                        "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f') "
                        "AND upper(c.relname) = ? AND a.attnum > 0 AND NOT a.attisdropped"),
         QStringLiteral(" FOR UPDATE"),
-        { QStringLiteral("40P01"), QStringLiteral("40001") }, // deadlock_detected, serialization_failure
+        // deadlock_detected, serialization_failure; and a kept statement the server forgot (a
+        // pooler's reset of the session), which spoils the unit that runs it: every kept statement
+        // prepares again before its next run (PostgresStatement), so the unit's new run meets none.
+        { QStringLiteral("40P01"), QStringLiteral("40001"), QStringLiteral("26000") },
         // pg_trgm: a trusted extension since PostgreSQL 13, so the database's owner may add it.
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
         QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)"),
@@ -119,8 +122,16 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QString(),
         // 0: no limit. Locks are waited for as long as another session holds them; a watcher
-        // on a connection of its own tells the wait (lockWaitQuery).
-        { QStringLiteral("SET statement_timeout = 0"), QStringLiteral("SET lock_timeout = 0") },
+        // on a connection of its own tells the wait (lockWaitQuery). Without a limit, a step
+        // whose program is gone (killed, its computer off) would go on to its end holding the
+        // upgrade's lock and its tables, and the next start would wait for it: the server looks
+        // every second whether the program is still there, and ends the step when it is not.
+        // Where the server cannot look (before PostgreSQL 14, or on a system without the
+        // kernel's help) the setting is left out. It stays after the upgrade, which costs a
+        // clerk's statement nothing.
+        { QStringLiteral("SET statement_timeout = 0"), QStringLiteral("SET lock_timeout = 0"),
+          QStringLiteral("DO $$ BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
+                         "EXCEPTION WHEN OTHERS THEN NULL; END $$") },
         QStringLiteral("SELECT pg_backend_pid()"),
         QStringLiteral("SELECT wait_event_type = 'Lock' FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)"),
         // A session lock of the database: it goes with the connection, whatever ends it.

@@ -38,8 +38,9 @@ struct Dialect {
     // waits instead of working from a stale value. SQLite needs none: its transactions
     // start as the one writer (BEGIN IMMEDIATE).
     QString rowLockSuffix;
-    // Native error codes after which the server has rolled the whole transaction back to
-    // break a deadlock or a serialization conflict, so that running it again is safe.
+    // Native error codes after which the server has rolled the whole transaction back (or
+    // spoilt it, leaving only its rollback) to break a deadlock or a serialization conflict, or
+    // having forgotten a kept statement, so that running it again is safe.
     QStringList transientErrorCodes;
     // An index that serves a LIKE when the text may stand anywhere in the value
     // (a leading %): the statement that makes it available (the extension it needs) and its

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -170,6 +171,14 @@ bool appendEncoded(const QVariant& value, std::vector<char>& out)
 
 QAtomicInteger<quint64> statementsPrepared;
 
+// What another user of the connection left unread goes first, as PQexec lets it go: libpq sends
+// nothing while a result waits.
+void dropLeftovers(PGconn* pg)
+{
+    while (PGresult* left = PQgetResult(pg))
+        PQclear(left);
+}
+
 } // namespace
 
 QString PostgresStatement::numberedParameters(const QString& sql, int& count)
@@ -198,39 +207,53 @@ PostgresStatement::PostgresStatement(const QSqlDatabase& db, Session session, co
     , m_session(std::move(session))
     , m_deadline(std::move(deadline))
     , m_sql(sql)
-    , m_name("quintara_" + QByteArray::number(++statementsPrepared))
     , m_columns(std::make_shared<ResultColumns>())
 {
-    if (m_session && *m_session)
+    if (m_session && m_session->open)
         m_connection = libpq::connectionOf(m_db);
     PGconn* pg = connection();
     if (!pg)
         throw DatabaseError::usage(QStringLiteral("A conexão com o banco de dados PostgreSQL não está aberta."));
-    const QByteArray text = numberedParameters(sql, m_parameterCount).toUtf8();
+    m_text = numberedParameters(sql, m_parameterCount).toUtf8();
+    prepare(pg);
+}
+
+void PostgresStatement::prepare(PGconn* pg)
+{
+    // A new name each time: the server may have forgotten some of the connection's statements
+    // only, and keep this one's old name.
+    m_name = "quintara_" + QByteArray::number(++statementsPrepared);
+    const quint64 forgotten = m_session->forgotten;
     PGresult* result = nullptr;
     {
-        const StatementDeadline::Watch watch(m_deadline.get());
-        result = PQprepare(pg, m_name.constData(), text.constData(), 0, nullptr);
+        StatementDeadline::Watch watch(m_deadline.get());
+        dropLeftovers(pg);
+        result = PQsendPrepare(pg, m_name.constData(), m_text.constData(), 0, nullptr) ? watch.results(pg) : nullptr;
     }
     if (!result || PQresultStatus(result) != PGRES_COMMAND_OK)
         throw failure(result, "Não foi possível preparar o comando no banco de dados.");
     PQclear(result);
+    m_preparedAt = forgotten;
 }
 
 PostgresStatement::~PostgresStatement()
 {
     finish();
-    // The server keeps a prepared statement until its connection ends.
-    if (PGconn* pg = connection()) {
-        const StatementDeadline::Watch watch(m_deadline.get());
+    // The server keeps a prepared statement until its connection ends, or until it forgets them
+    // all.
+    PGconn* pg = connection();
+    if (pg && m_preparedAt == m_session->forgotten) {
+        StatementDeadline::Watch watch(m_deadline.get());
         const QByteArray deallocate = "DEALLOCATE " + m_name;
-        PQclear(PQexec(pg, deallocate.constData()));
+        dropLeftovers(pg);
+        if (PQsendQuery(pg, deallocate.constData()))
+            PQclear(watch.results(pg));
     }
 }
 
 PGconn* PostgresStatement::connection() const
 {
-    return m_session && *m_session ? m_connection : nullptr;
+    return m_session && m_session->open ? m_connection : nullptr;
 }
 
 DatabaseError PostgresStatement::failure(PGresult* result, const char* driverText) const
@@ -280,14 +303,23 @@ void PostgresStatement::run(const QVariantList& params)
         if (m_starts[i] != null)
             m_values[i] = m_bytes.data() + m_starts[i];
     }
+    if (m_preparedAt != m_session->forgotten)
+        prepare(pg);
     PGresult* result = nullptr;
     {
-        const StatementDeadline::Watch watch(m_deadline.get());
-        result = PQexecPrepared(pg, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
+        StatementDeadline::Watch watch(m_deadline.get());
+        dropLeftovers(pg);
+        if (PQsendQueryPrepared(pg, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0))
+            result = watch.results(pg);
     }
     const int status = result ? PQresultStatus(result) : -1;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        // Forgotten, and so are the others of the connection: nothing but the program's own
+        // statements goes by these names.
+        if (result && qstrcmp(PQresultErrorField(result, PG_DIAG_SQLSTATE), kForgottenStatement) == 0)
+            m_session->forgotten = std::max(m_session->forgotten, m_preparedAt + 1);
         throw failure(result, "Não foi possível executar o comando no banco de dados.");
+    }
     m_result = result;
     m_rows = PQntuples(result);
     m_row = -1;

@@ -16,6 +16,17 @@ typedef struct pg_result PGresult;
 
 namespace platform {
 
+// What the statements of one connection share.
+struct PostgresSession {
+    // False once the connection closed: its statements leave the server alone (the server
+    // dropped them with it).
+    bool open = true;
+    // How many times the server was found to have forgotten the connection's prepared
+    // statements (a connection pooler's DISCARD ALL between two uses of the session): a
+    // statement prepared before the last of them prepares again before it runs.
+    quint64 forgotten = 0;
+};
+
 // A statement on libpq's own interface, on the connection the Qt driver opened: prepared once
 // on the server and run again with its values sent apart from the text, as libpq's protocol
 // for prepared statements does. The Qt driver would run it as an EXECUTE whose text carries
@@ -32,17 +43,22 @@ namespace platform {
 // workstation's wall-clock time both ways.
 class PostgresStatement final : public Statement {
 public:
-    // The connection's life: the statements of a connection closed meanwhile leave the server
-    // alone (the server dropped them with it).
-    using Session = std::shared_ptr<const bool>;
+    using Session = std::shared_ptr<PostgresSession>;
 
     // Throws DatabaseError when the server refuses to prepare the text. Every wait for the
     // server (the prepare, each run with its whole result) is bounded by the deadline; one given
     // up throws ServerUnreachable.
+    //
+    // A run that finds the statement forgotten by the server throws the server's failure
+    // (kForgottenStatement) and counts the session's statements forgotten: each prepares again
+    // before its next run, under a new name.
     PostgresStatement(const QSqlDatabase& db, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline);
     ~PostgresStatement() override;
     PostgresStatement(const PostgresStatement&) = delete;
     PostgresStatement& operator=(const PostgresStatement&) = delete;
+
+    // The server's code for a prepared statement it does not know.
+    static constexpr const char* kForgottenStatement = "26000";
 
     void run(const QVariantList& params) override;
     bool next() override;
@@ -61,6 +77,8 @@ public:
     static QString numberedParameters(const QString& sql, int& count);
 
 private:
+    // Prepares the text on the server under a new name.
+    void prepare(PGconn* pg);
     // libpq's connection, while the session that prepared the statement stands; null otherwise.
     [[nodiscard]] PGconn* connection() const;
     // The failure the result (or, without one, the connection) tells; the result is let go.
@@ -73,7 +91,9 @@ private:
     Session m_session;
     std::shared_ptr<StatementDeadline> m_deadline;
     QString m_sql;
+    QByteArray m_text; // as the server takes it
     QByteArray m_name;
+    quint64 m_preparedAt = 0; // the session's count of forgotten statements when prepared
     PGconn* m_connection = nullptr; // for the session's life
     int m_parameterCount = 0;
     std::shared_ptr<ResultColumns> m_columns;

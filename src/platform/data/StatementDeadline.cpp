@@ -6,9 +6,12 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
 #ifdef Q_OS_WIN
 #include <winsock2.h>
 #else
+#include <poll.h>
 #include <sys/socket.h>
 #endif
 
@@ -23,6 +26,28 @@ void shutSocket(int socket)
 #else
     ::shutdown(socket, SHUT_RDWR);
 #endif
+}
+
+// Waits up to `ms` (-1: as long as it takes) for bytes to read on the socket, or for its end:
+// 1 when there are, 0 when the time passed, -1 when the wait failed.
+int awaitBytes(int socket, int ms)
+{
+    for (;;) {
+#ifdef Q_OS_WIN
+        WSAPOLLFD waiting { static_cast<SOCKET>(socket), POLLRDNORM, 0 };
+        const int ready = ::WSAPoll(&waiting, 1, ms);
+        if (ready >= 0)
+            return ready > 0 ? 1 : 0;
+        return -1;
+#else
+        pollfd waiting { socket, POLLIN, 0 };
+        const int ready = ::poll(&waiting, 1, ms);
+        if (ready >= 0)
+            return ready > 0 ? 1 : 0;
+        if (errno != EINTR)
+            return -1;
+#endif
+    }
 }
 
 } // namespace
@@ -74,13 +99,42 @@ StatementDeadline::Watch::Watch(StatementDeadline* deadline) noexcept
     : m_deadline(deadline && !deadline->m_lifted.load(std::memory_order_relaxed) ? deadline : nullptr)
 {
     if (m_deadline)
-        m_deadline->m_started.store(now(), std::memory_order_release);
+        m_deadline->m_heard.store(now(), std::memory_order_release);
 }
 
 StatementDeadline::Watch::~Watch()
 {
     if (m_deadline)
-        m_deadline->m_started.store(0, std::memory_order_release);
+        m_deadline->m_heard.store(0, std::memory_order_release);
+}
+
+PGresult* StatementDeadline::Watch::results(PGconn* connection)
+{
+    // An encrypted link may hold bytes that libpq has taken off the socket but not yet read: the
+    // socket then shows nothing, so the wait looks again at short intervals. A plain link wakes
+    // the wait only when bytes come (or when the watcher shuts it).
+    const int lookMs = PQsslInUse(connection) || PQgssEncInUse(connection) ? 20 : -1;
+    PGresult* kept = nullptr;
+    for (;;) {
+        while (PQisBusy(connection)) {
+            const int ready = awaitBytes(PQsocket(connection), lookMs);
+            if (ready < 0)
+                break; // libpq's own wait in PQgetResult tells what failed
+            if (ready > 0)
+                heard();
+            if (!PQconsumeInput(connection))
+                break; // the connection failed: PQgetResult gives the failure
+        }
+        PGresult* next = PQgetResult(connection);
+        if (!next)
+            return kept;
+        if (kept && PQresultStatus(kept) == PGRES_FATAL_ERROR) {
+            PQclear(next);
+            continue;
+        }
+        PQclear(kept);
+        kept = next;
+    }
 }
 
 void StatementDeadline::watch()
@@ -92,24 +146,25 @@ void StatementDeadline::watch()
             m_changed.wait(lock);
             continue;
         }
-        const std::int64_t started = m_started.load(std::memory_order_acquire);
+        const std::int64_t heard = m_heard.load(std::memory_order_acquire);
         const std::int64_t at = now();
-        std::int64_t next = started == 0 ? at + limit : started + limit;
-        if (started != 0 && at - started >= limit) {
-            giveUp(started);
+        std::int64_t next = heard == 0 ? at + limit : heard + limit;
+        if (heard != 0 && at - heard >= limit) {
+            giveUp(heard);
             next = at + limit;
         }
         m_changed.wait_until(lock, Clock::time_point(Clock::duration(next)));
     }
 }
 
-void StatementDeadline::giveUp(std::int64_t started)
+void StatementDeadline::giveUp(std::int64_t heard)
 {
     const std::lock_guard lock(m_socketMutex);
-    // The same statement still waits, on the socket of the connection that runs it.
-    if (m_socket < 0 || m_started.load(std::memory_order_acquire) != started)
+    // The same statement still waits, having heard nothing since, on the socket of the
+    // connection that runs it.
+    if (m_socket < 0 || m_heard.load(std::memory_order_acquire) != heard)
         return;
-    qWarning().noquote() << "the database server did not answer within"
+    qWarning().noquote() << "the database server sent nothing for"
                          << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(m_limit.load())).count()
                          << "ms: the statement is given up";
     // Marked first: the statement's thread, woken by the shut, finds it so.

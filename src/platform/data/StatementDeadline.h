@@ -9,18 +9,24 @@
 #include <mutex>
 #include <thread>
 
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
 namespace platform {
 
 // The program's own limit on a PostgreSQL statement, COMMIT included. A server that stops
 // answering (a stopped process, a link that stops carrying packets) cancels nothing by itself:
 // its statement time-out cannot fire and the host still acknowledges every packet, so libpq
-// would wait for ever. Past the limit a watcher shuts the connection's socket: libpq's wait
-// ends as for a connection the server closed, and the statement is given up. The server drops
-// the unit with the connection; expired() tells the connection so.
+// would wait for ever. Once a statement has heard nothing from the server for the limit, a
+// watcher shuts the connection's socket: libpq's wait ends as for a connection the server
+// closed, and the statement is given up. The server drops the unit with the connection;
+// expired() tells the connection so. A result whose rows keep arriving is an answer, however
+// long its transfer takes: each time bytes arrive the statement tells the watch (heard()).
 //
-// Watching costs a statement two stores of a time stamp: no lock, no wake-up. The watcher
-// wakes by itself when the statement it last saw would reach the limit, or one limit later
-// when it saw none, since a statement that starts afterwards cannot reach it sooner.
+// Watching costs a statement a store of a time stamp as it starts and ends and as bytes arrive:
+// no lock, no wake-up. The watcher wakes by itself when the statement it last saw would reach
+// the limit (from what it last heard then), or one limit later when it saw none, since a
+// statement that starts afterwards cannot reach it sooner.
 class StatementDeadline {
 public:
     explicit StatementDeadline(std::chrono::milliseconds limit);
@@ -43,6 +49,17 @@ public:
         Watch(const Watch&) = delete;
         Watch& operator=(const Watch&) = delete;
 
+        // Bytes arrived from the server: the limit counts from now.
+        void heard() noexcept
+        {
+            if (m_deadline)
+                m_deadline->m_heard.store(now(), std::memory_order_release);
+        }
+        // Takes every result of what was just sent on the connection off the link, telling the
+        // watch as bytes arrive: the first failure, else the last result (as PQexec gives it);
+        // null only when libpq has none to give.
+        [[nodiscard]] PGresult* results(PGconn* connection);
+
     private:
         StatementDeadline* m_deadline;
     };
@@ -58,13 +75,15 @@ private:
     using Clock = std::chrono::steady_clock;
     static std::int64_t now();
     void watch();
-    // Shuts the socket when the statement started at `started` still waits.
-    void giveUp(std::int64_t started);
+    // Shuts the socket when the statement that last heard from the server at `heard` still waits
+    // without having heard more.
+    void giveUp(std::int64_t heard);
 
     // Read at each look, so that the limit may change while the connection lives; 0: none.
     std::atomic<std::int64_t> m_limit;
-    // When the statement now waiting started (the clock's count), 0 while none waits.
-    std::atomic<std::int64_t> m_started { 0 };
+    // When the statement now waiting started or last heard from the server (the clock's count),
+    // 0 while none waits.
+    std::atomic<std::int64_t> m_heard { 0 };
     std::atomic<bool> m_expired { false };
     std::atomic<bool> m_lifted { false };
     // The socket, handed over as the connection opens and closes and shut by the watcher: never

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -385,6 +386,73 @@ TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoes
     EXPECT_EQ(stored(), u"primeiro=4"_s);
 }
 
+// A result still arriving over a slow line is an answer, however long its transfer takes: the
+// program gives a statement up only once nothing has come for its limit (the time-out and 3 s).
+// The line carries the result at a rate that makes it last twice that limit at the least, so the
+// transfer outlasts the limit however slow or busy the machine; the server, whose bytes the line
+// takes at once, ends the statement well within its own time-out. A line that then stops carrying
+// packets in the middle of a result is still given up within the time-out and 5 s of the stop.
+TEST_F(DatabaseFaults, AResultStillArrivingIsAnAnswerHoweverLongAndALinkStoppingMidResultIsGivenUp)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no link to a server";
+    constexpr int kTimeout = 1;
+    constexpr qint64 kLimitMs = (kTimeout + 3) * 1000;
+    // 4,000 rows of 400 characters, over 1.6 MB: at 200 KB/s, 8 s at the least.
+    constexpr int kRows = 4000;
+    constexpr int kWidth = 400;
+    constexpr int kBytesPerSecond = 200 * 1024;
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    viaLink.sslMode = u"disable"_s;
+    viaLink.statementTimeoutSeconds = kTimeout;
+    viaLink.connectTimeoutSeconds = kTimeoutSeconds;
+    const auto linked = Database::open(viaLink);
+    const QString read = u"SELECT n, repeat('x', ?) AS texto FROM generate_series(1, ?) AS n"_s;
+    QElapsedTimer clock;
+    // Every row, each whole; nothing told.
+    const auto readAll = [&](int& count) {
+        count = 0;
+        qint64 sum = 0;
+        clock.start();
+        platform::Query rows = linked->select(read, {kWidth, kRows});
+        while (rows.next()) {
+            ++count;
+            sum += rows.int64("n");
+            ASSERT_EQ(rows.text("texto").size(), kWidth);
+        }
+        EXPECT_EQ(sum, qint64(kRows) * (kRows + 1) / 2);
+    };
+
+    link.slowTo(kBytesPerSecond);
+    int count = 0;
+    const Told slow = attempt([&] { readAll(count); });
+    const qint64 took = clock.elapsed();
+    EXPECT_TRUE(slow.text.isEmpty()) << slow.text.toStdString();
+    EXPECT_EQ(count, kRows);
+    EXPECT_GT(took, kLimitMs) << "the transfer outlasted the limit";
+
+    // Stopped 2 s into a transfer of 8 s at the least: in its middle, whatever the machine.
+    std::atomic<qint64> stoppedAt { -1 };
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        link.stall();
+        stoppedAt = clock.elapsed();
+    });
+    const Told stopped = attempt([&] { readAll(count); });
+    const qint64 ended = clock.elapsed();
+    stopper.join();
+    expectPlainSentence(stopped, DatabaseFailure::ServerUnreachable);
+    EXPECT_LT(count, kRows);
+    EXPECT_LE(ended - stoppedAt, (kTimeout + 5) * 1000) << "given up " << ended - stoppedAt << " ms after the stop";
+
+    link.carry();
+    link.slowTo(0);
+    EXPECT_TRUE(attempt([&] { readAll(count); }).text.isEmpty()) << "the next action reconnects";
+    EXPECT_EQ(count, kRows);
+}
+
 // A read whose rows the program takes longer than the statement time-out to go through (a window
 // filling its list, a report working on each row): the read gives every row, and the next save
 // on the connection works, inside the unit that read and after it. The result outgrows what the
@@ -452,6 +520,79 @@ TEST_F(DatabaseFaults, AReadSlowerThanTheTimeOutGivesEveryRowAndTheNextSaveWorks
         EXPECT_TRUE(attempt([&] { save(*reader, name + u"-depois"_s); }).text.isEmpty());
         EXPECT_EQ(storedCount(u"NOME IN (?, ?)"_s, {name, name + u"-depois"_s}), 2);
     }
+}
+
+// The server forgets the session's prepared statements behind the program's back, as a connection
+// pooler's reset does between two uses of the session (DISCARD ALL, which also resets the
+// session's settings, or DEALLOCATE ALL alone): every kept statement works on, prepared again
+// silently, whether a read or a write alone meets the reset first or a unit of several statements
+// does (the server then spoils the unit, which runs again once, nothing of it having stayed); and
+// the session's own settings come back. No other failure is run again.
+TEST_F(DatabaseFaults, KeptStatementsTheServerForgotArePreparedAgainSilently)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file keeps its statements in the program";
+    struct Case {
+        const char* reset;
+        bool unitFirst;
+    };
+    const Case cases[] = {{"DISCARD ALL", false}, {"DISCARD ALL", true}, {"DEALLOCATE ALL", false}, {"DEALLOCATE ALL", true}};
+    Database& db = program();
+    const qint64 id = save(db, u"primeiro"_s);
+    const auto settings = [&] {
+        return db.scalar(u"SELECT current_setting('statement_timeout') || ' ' || current_setting('lock_timeout') || ' ' || "
+                         u"current_setting('plan_cache_mode') || ' ' || current_setting('client_min_messages')"_s)
+            .toString();
+    };
+    const QString ownSettings = settings();
+    const auto read = [&] { return db.scalar(u"SELECT VALOR FROM SAMPLE WHERE ID_SAMPLE = ?"_s, {id}).toInt(); };
+    const auto write = [&](int valor) { return db.update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, valor}}); };
+    int runs = 0;
+    // A read, an insert, a change of the row inserted and a read of it.
+    const auto unit = [&](const QString& nome) {
+        runs = 0;
+        return TransactionRetry::run(db, [&] {
+            ++runs;
+            Transaction transaction(db);
+            const int before = read();
+            const qint64 added = db.insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, nome}, {u"VALOR"_s, 0}});
+            db.update(u"SAMPLE"_s, u"ID_SAMPLE"_s, added, {{u"VALOR"_s, before}});
+            const int stored = db.scalar(u"SELECT VALOR FROM SAMPLE WHERE ID_SAMPLE = ?"_s, {added}).toInt();
+            transaction.commit();
+            return stored;
+        });
+    };
+    // Every statement kept before the first reset.
+    write(1);
+    EXPECT_EQ(unit(u"antes"_s), 1);
+    int valor = 1;
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.reset) + (c.unitFirst ? u" unidade"_s : u" avulso"_s);
+        SCOPED_TRACE(name.toStdString());
+        PGresult* reset = PQexec(testing_support::sessionOf(db), c.reset);
+        ASSERT_EQ(PQresultStatus(reset), PGRES_COMMAND_OK) << PQresultErrorMessage(reset);
+        PQclear(reset);
+        const Told unitFirst = c.unitFirst ? attempt([&] { EXPECT_EQ(unit(name), valor); }) : Told();
+        EXPECT_TRUE(unitFirst.text.isEmpty()) << unitFirst.text.toStdString();
+        EXPECT_LE(runs, 2) << "run again once at most";
+        ++valor;
+        const Told alone = attempt([&] {
+            EXPECT_EQ(write(valor), 1);
+            EXPECT_EQ(read(), valor);
+        });
+        EXPECT_TRUE(alone.text.isEmpty()) << alone.text.toStdString();
+        if (!c.unitFirst) {
+            EXPECT_TRUE(attempt([&] { EXPECT_EQ(unit(name), valor); }).text.isEmpty());
+            EXPECT_EQ(runs, 1) << "the statements forgotten were known before the unit began";
+        }
+        EXPECT_EQ(storedCount(u"NOME = ?"_s, {name}), 1);
+        EXPECT_EQ(settings(), ownSettings);
+    }
+    // A unit that fails otherwise (a name stored already) runs once, and is told.
+    const Told duplicate = attempt([&] { unit(u"antes"_s); });
+    EXPECT_EQ(duplicate.failure, DatabaseFailure::Duplicate) << duplicate.text.toStdString();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(storedCount(u"NOME = ?"_s, {u"antes"_s}), 1);
 }
 
 // The row is held until the save has been told, however long the machine takes to tell it.
