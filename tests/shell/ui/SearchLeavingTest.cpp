@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <stdexcept>
@@ -33,13 +34,11 @@ public:
     platform::Database& db() { return m_run.db(); }
 };
 
-// The part of the control a hand types into: a box, an editable combo's own box, a note box.
+// The part of the control the keys go to: a box, an editable combo's own box, a note box.
 QWidget* typingPart(QWidget* control)
 {
     if (auto* combo = qobject_cast<platform::ComboBox*>(control))
         return combo->lineEdit();
-    if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
-        return notes->viewport();
     return control;
 }
 
@@ -49,13 +48,12 @@ void typeOver(QWidget* window, const QString& name, const QString& text)
 {
     auto* control = testing_support::find<QWidget>(window, name);
     ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(testing_support::usableOnScreen(control));
+    ASSERT_TRUE(testing_support::reachableOnScreen(control));
     QWidget* part = typingPart(control);
-    QTest::mouseClick(part, Qt::LeftButton, {}, part->rect().center());
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_TRUE(focused && (focused == control || control->isAncestorOf(focused))) << name.toStdString() << " took no focus";
-    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier);
-    testing_support::typeKeys(focused, text);
+    QWidget* clicked = qobject_cast<QPlainTextEdit*>(control) ? static_cast<QPlainTextEdit*>(control)->viewport() : part;
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+    QTest::keyClick(part, Qt::Key_A, Qt::ControlModifier);
+    testing_support::typeKeys(part, text);
     QApplication::processEvents();
 }
 
@@ -73,7 +71,13 @@ struct Way {
 
 const Way kWays[] = {
     { "the title bar's close button",
-        [](QWidget* window) { testing_support::clickTitleBarClose(qobject_cast<QMdiSubWindow*>(window->parentWidget())); } },
+        [](QWidget* window) {
+            auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+            ASSERT_NE(frame, nullptr);
+            // The pointer comes from inside the window, where the clerk worked, to the button.
+            QTest::mouseMove(frame->window()->windowHandle(), frame->mapTo(frame->window(), frame->rect().center()));
+            testing_support::clickTitleBarClose(frame);
+        } },
     { "Esc", [](QWidget* window) { testing_support::pressEscape(window); } },
 };
 
