@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -227,6 +228,47 @@ TEST_F(InvoiceItemEntryTest, TabGoesThroughEveryEntryOfTheWindowInTheOrderItIsRe
         QWidget* part = find<QWidget>(window(), QString::fromLatin1(entry.part));
         clickInto(find<QWidget>(part, QString::fromLatin1(entry.first)));
         tabsThroughInOrder(part);
+    }
+}
+
+// FECHAR on a new item asks only over what is still typed: an order typed and left with its line
+// empty is emptied again by the program, which leaves nothing to ask about; an order and line
+// still typed ask ("Sim" leaves them).
+TEST_F(InvoiceItemEntryTest, FecharAsksOnlyOverWhatTheProgramLeftTyped)
+{
+    const auto orderLeftWithoutLine = [this](const QString& order) {
+        ASSERT_EQ(QApplication::focusWidget(), combo(u"cbo_Pedido"_s)) << "the entry opens on its order";
+        testing_support::typeKeys(QApplication::focusWidget(), order);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), combo(u"cbo_Item_pedido"_s)) << nameOf(QApplication::focusWidget()).toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(combo(u"cbo_Pedido"_s)->currentText(), QString()) << "the program empties an order left without its line";
+    };
+    const struct {
+        const char* how;
+        std::function<void()> type;
+        qsizetype asked;
+    } cases[] = {
+        { "\"1\" typed as the order, Tab, Tab", [&] { orderLeftWithoutLine(u"1"_s); }, 0 },
+        { "the order's number typed, Tab, Tab", [&] { orderLeftWithoutLine(QString::number(m_order)); }, 0 },
+        { "the order and its line typed", [this] { typeOrderAndLine(); }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        testing_support::QuestionsOnScreen questions;
+        openNewItem();
+        c.type();
+        ASSERT_FALSE(HasFatalFailure());
+        for (qsizetype answer = 0; answer < c.asked; ++answer)
+            questions->answerMessage(platform::DialogAnswer::Yes);
+        try {
+            testing_support::click(window(), u"cmd_FecharAdicionarItem"_s);
+        } catch (const std::logic_error& asked) {
+            ADD_FAILURE() << "asked " << asked.what();
+        }
+        EXPECT_EQ(leavingQuestions(*questions), c.asked) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
+        EXPECT_TRUE(frame()->isHidden()) << "the entry stayed open";
     }
 }
 

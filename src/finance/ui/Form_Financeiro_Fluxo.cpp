@@ -130,6 +130,8 @@ Form_Financeiro_Fluxo::Form_Financeiro_Fluxo(QWidget* parent)
 QWidget* Form_Financeiro_Fluxo::buildPeriodRow()
 {
     auto* row = new QWidget(this);
+    // The period only chooses the days the lists show: no work of a save.
+    ignoreTypingIn(row);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_txtDataInicial = makeBox(row, u"txt_DataIinicial"_s, 110);

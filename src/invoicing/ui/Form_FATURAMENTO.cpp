@@ -157,6 +157,8 @@ QWidget* Form_FATURAMENTO::buildSearch()
 {
     m_search = new QWidget;
     m_search->setObjectName(u"frm_pesquisa_NFe"_s);
+    // The number searched for only opens an invoice: no work of a save.
+    ignoreTypingIn(m_search);
     auto* row = new QHBoxLayout(m_search);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(u"Pesquisa   Nº NF"_s));

@@ -10,6 +10,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,6 +62,8 @@ SalesOrderPickFrame::SalesOrderPickFrame(platform::Database& db, QWidget* parent
 
     m_orderFrame = new QGroupBox(u"Pedido de Venda"_s, this);
     m_orderFrame->setObjectName(u"frm_busca_pedido_Venda"_s);
+    // The order looked up here is added by its own button at once: nothing typed waits for a save.
+    platform::holdsNoWork(m_orderFrame);
     auto* frameRow = new QHBoxLayout(m_orderFrame);
     m_searchOrder = addCombo(m_orderFrame, frameRow, u"cbo_busca_ped_venda"_s, u"Nº Pedido de Venda"_s);
     m_addAll = platform::makeActionButton(m_orderFrame, u"cmd_add_todos_itens"_s, platform::ButtonAction::Add,

@@ -97,6 +97,8 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     m_codInterno->setObjectName(u"opt_codg_Interno"_s);
     m_descExterna->setChecked(true);
     m_pesquisa->setObjectName(u"cbo_item_pesquisa"_s);
+    // The item searched only chooses what the list shows.
+    ignoreTypingIn(m_pesquisa);
     m_qtdeListV->setText(u"50"_s);
     // How many rows the list shows is no work a close could lose.
     ignoreTypingIn(m_qtdeListV);

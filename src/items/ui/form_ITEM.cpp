@@ -155,6 +155,7 @@ void form_ITEM::buildButtonBar()
     auto* imprimir = platform::makeActionButton(m_frameControles, u"cmd_Imprimir"_s, platform::ButtonAction::Print, u"IMPRIMIR FICHA TÉCNICA"_s);
     m_txtQtdeListV = new QLineEdit(m_frameControles);
     m_txtQtdeListV->setObjectName(u"txt_QtdeListV"_s);
+    ignoreTypingIn(m_txtQtdeListV); // how many rows the list shows
     m_txtTotal = new QLineEdit(m_frameControles);
     m_txtTotal->setObjectName(u"txt_tt_Registros"_s);
     m_txtTotal->setReadOnly(true);

@@ -62,6 +62,8 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     // The list face.
     m_framePesquisa = new QFrame;
     m_framePesquisa->setObjectName(u"frame_Pesquisa"_s);
+    // The list face only looks at the partners: no work of a save.
+    ignoreTypingIn(m_framePesquisa);
     m_optRazaoSocial = new QRadioButton(u"Por Razão Social"_s);
     m_optRazaoSocial->setObjectName(u"opt_razaosocial"_s);
     m_optRazaoSocial->setChecked(true);
@@ -71,7 +73,6 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_optCnpj->setObjectName(u"opt_cnpj"_s);
     m_pesquisa = new QLineEdit;
     m_pesquisa->setObjectName(u"txt_pesquisaentidade"_s);
-    ignoreTypingIn(m_pesquisa); // a search holds no work
     m_list = new platform::ListView;
     m_list->setObjectName(u"lstv_Entidades"_s);
     const std::pair<const char16_t*, int> columns[] = { { u"Id", 40 }, { u"Razão Social", 280 }, { u"Fantasia", 180 }, { u"CNPJ", 130 },
@@ -114,6 +115,7 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_qtdeListV = new QLineEdit;
     m_qtdeListV->setObjectName(u"txt_QtdeListV"_s);
     m_qtdeListV->setToolTip(u"REGISTROS A EXIBIR"_s);
+    ignoreTypingIn(m_qtdeListV); // how many rows the list shows
     m_atualizar = platform::makeActionButton(nullptr, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s, platform::ButtonText::Shown);
     m_ttRegistros = new QLineEdit;
     m_ttRegistros->setObjectName(u"txt_tt_Registros"_s);

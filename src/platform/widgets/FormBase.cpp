@@ -98,7 +98,41 @@ bool changesText(const QKeyEvent* event)
 const char* const kIgnoredTyping = "quintaraIgnoresTyping";
 // Set on a box typed into since its work was saved, and on the window while it closes itself.
 const char* const kTyped = "quintaraTyped";
+// What the box showed before that typing.
+const char* const kTypedFrom = "quintaraTypedFrom";
 const char* const kLeaving = "quintaraLeaving";
+
+// What a typing box shows, as its save reads it.
+QString shownText(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(box))
+        return combo->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(box))
+        return spin->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(box))
+        return rich->toPlainText();
+    return {};
+}
+
+// Typed into since its work was saved, and showing something else than before: a box the clerk
+// erased back, or the program emptied again, holds nothing of the typing.
+bool holdsTyping(const QWidget* box)
+{
+    return box->property(kTyped).toBool() && shownText(box) != box->property(kTypedFrom).toString();
+}
+
+// The box, or a panel holding it, was marked as a search or a filter.
+bool typingIgnored(const QWidget* box)
+{
+    for (const QWidget* w = box; w; w = w->parentWidget())
+        if (w->property(kIgnoredTyping).toBool())
+            return true;
+    return false;
+}
 
 bool isCloseKey(const QKeyEvent* event)
 {
@@ -117,26 +151,42 @@ bool FormBase::confirmLeavingUnsaved()
         == DialogAnswer::Yes;
 }
 
-void FormBase::ignoreTypingIn(QWidget* box)
+void holdsNoWork(QWidget* boxOrPanel)
 {
-    if (box)
-        box->setProperty(kIgnoredTyping, true);
+    if (boxOrPanel)
+        boxOrPanel->setProperty(kIgnoredTyping, true);
 }
 
+// A box, or a whole panel: a box typed into is looked up through the panels holding it, so a
+// box added to a marked panel later counts as marked too.
+void FormBase::ignoreTypingIn(QWidget* box)
+{
+    holdsNoWork(box);
+}
+
+// Typing counts as work until the window says it is saved, loaded afresh or dropped
+// (markSaved()), or until the box shows again what it showed before the typing (the clerk
+// erased it, or the program emptied it): a window's work is what its save would store, and such
+// a box stores what it stored before. Seen before the key reaches the box, what the box shows is
+// still what it showed before the typing.
 void FormBase::noteTyping(QWidget* target, const QKeyEvent* event)
 {
     if (!changesText(event))
         return;
     QWidget* box = typingTarget(target);
-    if (box && !box->property(kIgnoredTyping).toBool() && !m_typed.contains(box)) {
-        m_typed.append(box);
+    if (!box || typingIgnored(box))
+        return;
+    if (!box->property(kTyped).toBool()) {
+        box->setProperty(kTypedFrom, shownText(box));
         box->setProperty(kTyped, true);
     }
+    if (!m_typed.contains(box))
+        m_typed.append(box);
 }
 
 bool FormBase::hasUnsavedChanges() const
 {
-    return std::any_of(m_typed.begin(), m_typed.end(), [](const QPointer<QWidget>& box) { return !box.isNull(); });
+    return std::any_of(m_typed.begin(), m_typed.end(), [](const QPointer<QWidget>& box) { return !box.isNull() && holdsTyping(box); });
 }
 
 void FormBase::markSaved(const QWidget* part)
@@ -147,8 +197,10 @@ void FormBase::markSaved(const QWidget* part)
     QList<QWidget*> boxes = scope->findChildren<QWidget*>();
     boxes.append(const_cast<QWidget*>(scope));
     for (QWidget* box : boxes)
-        if (box->property(kTyped).isValid())
+        if (box->property(kTyped).isValid()) {
             box->setProperty(kTyped, QVariant());
+            box->setProperty(kTypedFrom, QVariant());
+        }
     m_typed.removeIf(saved);
     // A band or tab that saves on its own was typed into under its window's eyes too.
     for (QWidget* outer = parentWidget(); outer; outer = outer->parentWidget()) {
@@ -299,7 +351,7 @@ bool leavesBy(FormBase* form, const QAbstractButton* button)
 bool typedInto(const QWidget* part)
 {
     const auto boxes = part->findChildren<QWidget*>();
-    return std::any_of(boxes.begin(), boxes.end(), [](const QWidget* box) { return box->property(kTyped).toBool(); });
+    return std::any_of(boxes.begin(), boxes.end(), [](const QWidget* box) { return holdsTyping(box); });
 }
 
 // The user's click on a way out of typed work: the question is asked with the click taken from

@@ -78,7 +78,6 @@ QWidget* Form_OF::buildOrderArea()
     auto* layout = new QVBoxLayout(area);
     auto* filters = new QHBoxLayout;
     m_cboProduto = addProductFilter(area, filters);
-    ignoreTypingIn(m_cboProduto);
     filters->addWidget(new QLabel(u"Dt. Incial"_s));
     m_txtDataInicial = new QLineEdit(area);
     m_txtDataInicial->setObjectName(u"txt_DataInicial"_s);

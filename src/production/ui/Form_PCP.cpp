@@ -72,7 +72,6 @@ QWidget* Form_PCP::buildLists()
     auto* layout = new QVBoxLayout(area);
     auto* filters = new QHBoxLayout;
     m_cboProduto = addProductFilter(area, filters);
-    ignoreTypingIn(m_cboProduto);
     m_optPedido = new QRadioButton(u"Ordenado Por Cliente"_s, area);
     m_optPedido->setObjectName(u"opt_Pedido"_s);
     m_optPedido->setChecked(true);

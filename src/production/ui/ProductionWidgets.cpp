@@ -10,6 +10,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PartLeaving.h"
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"
 
@@ -50,6 +51,8 @@ platform::ComboBox* addProductFilter(QWidget* parent, QHBoxLayout* row)
     auto* combo = new platform::ComboBox(parent);
     combo->setObjectName(u"cbo_Produto"_s);
     combo->setMinimumWidth(300);
+    // It only chooses what the list shows: no work of a save.
+    platform::holdsNoWork(combo);
     row->addWidget(combo);
     common::attempt(u"Não foi possível carregar os produtos."_s,
         [&] { common::CARREGA_COMBO_ITENS(*combo, kDescricaoExterna, kSemFinalidade); });

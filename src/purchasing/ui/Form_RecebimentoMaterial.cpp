@@ -186,9 +186,6 @@ Form_RecebimentoMaterial::Form_RecebimentoMaterial(QWidget* parent)
     connect(m_search, &ReceiptSearchFrame::invoiceOpened, this, &Form_RecebimentoMaterial::openInvoice);
     connect(m_lines, &ReceiptLineFrame::linesChanged, this, &Form_RecebimentoMaterial::reloadAfterLines);
     connect(m_lines, &ReceiptLineFrame::lineSaved, this, [this] { markSaved(m_lines); });
-    // The search's period and text hold no work a close could lose.
-    for (const QString& filter : { u"txt_Data_Inicio"_s, u"txt_Data_Fim"_s, u"txt_pesquisa"_s, u"cbo_Entidade_Busca"_s })
-        ignoreTypingIn(m_search->findChild<QWidget*>(filter));
     connect(m_lines, &ReceiptLineFrame::invoiceMissing, this, [this] { findChild<QWidget*>(u"cmd_SalvarNFRecebimento"_s)->setFocus(); });
     bindChoiceCombo(m_pedidoCompra, m_pedidoEscolhido, [](const QString& text) { return text.trimmed().toLongLong(); });
     common::searchProtocol(common::SearchKind::Partner)

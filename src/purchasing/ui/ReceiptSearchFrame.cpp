@@ -10,6 +10,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PartLeaving.h"
 #include "platform/widgets/ListView.h"
 
 #include <QGridLayout>
@@ -35,6 +36,8 @@ ReceiptSearchFrame::ReceiptSearchFrame(platform::Database& db, QWidget* parent)
     , m_db(db)
 {
     setObjectName(u"Frame_PesquisaNFe"_s);
+    // Its period, supplier and text only choose what the list shows: no work of a save.
+    platform::holdsNoWork(this);
     auto* layout = new QVBoxLayout(this);
     auto* filters = new QGridLayout;
     m_inicio = new QLineEdit(this);

@@ -125,6 +125,8 @@ Form_FollowUp::Form_FollowUp(QWidget* parent, desk::WindowRegistry* registry)
 QWidget* Form_FollowUp::buildFilters()
 {
     auto* panel = new QWidget(this);
+    // The agenda's search combos only choose what the list shows: no work of a save.
+    ignoreTypingIn(panel);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     m_cboEntidadePesquisa = combo(panel, u"cbo_entidade_pesquisa"_s);

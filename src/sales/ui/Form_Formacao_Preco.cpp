@@ -137,12 +137,12 @@ QFrame* Form_Formacao_Preco::buildItemList()
 {
     m_frameItemList = new QFrame(this);
     m_frameItemList->setObjectName(u"Frame_ItemList"_s);
+    // The item search and how many rows it lists are no work of a save.
+    ignoreTypingIn(m_frameItemList);
     auto* layout = new QVBoxLayout(m_frameItemList);
     auto* search = new QHBoxLayout;
     m_txtPesquisa = new QLineEdit(m_frameItemList);
     m_txtPesquisa->setObjectName(u"txt_PesquisaItem"_s);
-    // A search holds no work a close could lose.
-    ignoreTypingIn(m_txtPesquisa);
     m_optCodigo = new QRadioButton(u"Código do Produto"_s, m_frameItemList);
     m_optCodigo->setObjectName(u"opt_CodigoProduto"_s);
     m_optCodigo->setChecked(true);
@@ -259,13 +259,15 @@ QFrame* Form_Formacao_Preco::buildEntryPanel(QWidget* parent)
     bottom->addLayout(vendedor);
     bottom->addStretch();
     auto* fechar = platform::makeActionButton(m_frameAdicionando, u"cmd_FECHAR"_s, platform::ButtonAction::Close, u"fechar janela"_s);
-    // Nothing is stored yet: the button is there, without an action.
+    // Nothing is stored yet: the button stores nothing, so once pressed nothing typed in the
+    // panel is left for a close to ask about.
     auto* salvar = platform::makeActionButton(m_frameAdicionando, u"cmd_SalvarListaProduto"_s, platform::ButtonAction::Save,
                                               u"salvar informações"_s);
     bottom->addWidget(fechar);
     bottom->addWidget(salvar);
     layout->addLayout(bottom);
     connect(fechar, &QPushButton::clicked, m_frameAdicionando, &QWidget::hide);
+    connect(salvar, &QPushButton::clicked, this, [this] { markSaved(m_frameAdicionando); });
     return m_frameAdicionando;
 }
 

@@ -20,8 +20,8 @@ class ListView;
 namespace sales {
 
 // "Formação de Preços de Venda": browses the live items and works out a sale price for one
-// of them in the entry panel. It stores nothing: the save button has no action yet and the
-// item's price list stays empty.
+// of them in the entry panel. It stores nothing: the save button leaves the panel's typing
+// saved as it is and the item's price list stays empty.
 class Form_Formacao_Preco : public platform::FormBase {
     Q_OBJECT
 public:

@@ -122,6 +122,8 @@ void Form_VALES::showEvent(QShowEvent* event)
 QWidget* Form_VALES::buildListArea()
 {
     m_listArea = new QWidget(this);
+    // The list's customer and period filters are no work of a save.
+    ignoreTypingIn(m_listArea);
     auto* layout = new QVBoxLayout(m_listArea);
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(u"Cliente"_s));

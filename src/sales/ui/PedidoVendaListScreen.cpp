@@ -12,6 +12,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PartLeaving.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 
@@ -35,6 +36,8 @@ PedidoVendaListScreen::PedidoVendaListScreen(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(u"Frame_Pedidos"_s);
+    // The list face only looks at the orders: its customer and period are no work of a save.
+    platform::holdsNoWork(this);
     auto* layout = new QVBoxLayout(this);
     auto* filters = new QHBoxLayout;
     const auto box = [filters](const QString& objectName, const QString& label) {

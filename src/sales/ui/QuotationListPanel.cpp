@@ -2,6 +2,8 @@
 
 #include "sales/ui/OrderWidgets.h"
 
+#include "platform/widgets/PartLeaving.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +42,8 @@ QWidget* buildQuotationListPanel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(u"Frame_Orcamento"_s);
+    // The list face only looks at the quotations: its customer and period are no work of a save.
+    platform::holdsNoWork(panel);
     auto* layout = new QVBoxLayout(panel);
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(u"Cliente"_s));

@@ -3,6 +3,8 @@
 #include "sales/PriceLists.h"
 #include "sales/ui/OrderWidgets.h"
 
+#include "platform/widgets/PartLeaving.h"
+
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
 #include "platform/text/DateText.h"
@@ -19,6 +21,8 @@ QuotationPriceListPanel::QuotationPriceListPanel(QWidget* parent)
     : QGroupBox(u"Importando Itens da Lista de Preço"_s, parent)
 {
     setObjectName(u"frame_Lista_Precos"_s);
+    // The name searched only finds a list to import: no work of a save.
+    platform::holdsNoWork(this);
     auto* layout = new QVBoxLayout(this);
     auto* name = new QLineEdit;
     name->setObjectName(u"txt_pesquisa_Nome_lista"_s);

@@ -11,6 +11,7 @@
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/PartLeaving.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +25,8 @@ QuotationProductSearch::QuotationProductSearch(QWidget* parent)
     : QGroupBox(u"Pesquisa de Produtos"_s, parent)
 {
     setObjectName(u"frm_Lista_Precos"_s);
+    // The list and text searched only find a product for the line: no work of a save.
+    platform::holdsNoWork(this);
     auto* grid = new QGridLayout(this);
     m_lists = new platform::ComboBox;
     m_lists->setObjectName(u"cbo_Nome_lista"_s);

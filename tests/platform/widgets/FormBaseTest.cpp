@@ -324,6 +324,63 @@ TEST_F(FormBaseTest, LeavingAPartAsksOnlyOverItsOwnTyping)
     EXPECT_TRUE(form.hasUnsavedChanges()) << "the window's own typing stays";
 }
 
+// Typing a save would not store is no work: a box of a panel marked as a search or a filter (made
+// before the mark or after it), and a box that shows again what it showed before the typing,
+// erased by the clerk or emptied by the program. A box the program changed to something else
+// still holds work.
+TEST_F(FormBaseTest, TypingNoSaveWouldStoreIsNoWork)
+{
+    auto* filters = new QFrame(&form);
+    auto* before = new QLineEdit(filters);
+    form.layout()->addWidget(filters);
+    form.ignoreTypingIn(filters);
+    auto* after = new QLineEdit(filters);
+    const struct {
+        const char* how;
+        std::function<void()> type;
+        bool work;
+    } cases[] = {
+        {"a filter box made before the panel was marked", [&] { focus(before); QTest::keyClicks(before, QStringLiteral("alfa")); }, false},
+        {"a filter box made after the panel was marked", [&] { focus(after); QTest::keyClicks(after, QStringLiteral("01/03")); }, false},
+        {"letters erased again", [this] {
+             form.first->setText(QStringLiteral("12"));
+             focus(form.first);
+             QTest::keyClicks(form.first, QStringLiteral("ab"));
+             QTest::keyClick(form.first, Qt::Key_Backspace);
+             QTest::keyClick(form.first, Qt::Key_Backspace);
+         }, false},
+        {"a box the program emptied", [this] { focus(form.first); QTest::keyClicks(form.first, QStringLiteral("1")); form.first->clear(); }, false},
+        {"a combo the program emptied", [this] {
+             focus(form.combo);
+             QTest::keyClicks(form.combo->lineEdit(), QStringLiteral("7"));
+             form.combo->setEditText(QString());
+         }, false},
+        {"notes the program emptied", [this] { focus(form.notes); QTest::keyClicks(form.notes, QStringLiteral("kd")); form.notes->clear(); }, false},
+        {"a box the program wrote over", [this] { focus(form.first); QTest::keyClicks(form.first, QStringLiteral("5")); form.first->setText(QStringLiteral("5,00")); }, true},
+        {"a box typed", [this] { focus(form.second); QTest::keyClicks(form.second, QStringLiteral("qz")); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        form.first->clear();
+        form.combo->setEditText(QString());
+        form.markSaved();
+        ScopedDialogs dialogs;
+        c.type();
+        EXPECT_EQ(form.hasUnsavedChanges(), c.work);
+        if (c.work)
+            dialogs->answerMessage(DialogAnswer::No);
+        EXPECT_EQ(leavePart(&form), !c.work) << "leaving the window's face";
+        EXPECT_EQ(dialogs->messages().size(), c.work ? 1u : 0u);
+    }
+    // Typed again after the program emptied it, the box holds work once more.
+    form.markSaved();
+    focus(form.first);
+    QTest::keyClicks(form.first, QStringLiteral("1"));
+    form.first->clear();
+    QTest::keyClicks(form.first, QStringLiteral("2"));
+    EXPECT_TRUE(form.hasUnsavedChanges());
+}
+
 // The wheel over a combo or spin box without the focus scrolls the panel holding it and leaves
 // its value; with the focus, it changes the value as it always did.
 TEST(FormBaseWheel, TheWheelScrollsPastAnUnfocusedChoice)
