@@ -354,7 +354,7 @@ namespace {
 // table stands on both engines, so that the schema is one.
 void createCommitMarks(platform::SchemaWriter& writer)
 {
-    writer.createTable(platform::CommitMarks::tableDef());
+    writer.execute(platform::CommitMarks::createTableSql());
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-TableDef CommitMarks::tableDef()
+QString CommitMarks::createTableSql()
 {
-    return TableDef(QString::fromLatin1(table)).key(QStringLiteral("ID_COMMIT_MARK")).text(QStringLiteral("TOKEN"), 32).notNull().unique({QStringLiteral("TOKEN")});
+    return QStringLiteral("CREATE TABLE COMMIT_MARKS (TOKEN VARCHAR(32) NOT NULL PRIMARY KEY)");
 }
 
 QString CommitMarks::newToken()

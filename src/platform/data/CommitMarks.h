@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/data/TableDef.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +20,9 @@ namespace platform {
 struct CommitMarks {
     static constexpr const char* table = "COMMIT_MARKS";
 
-    static TableDef tableDef();
+    // The table, the same on both engines. Its key is the token itself: a generated key could be
+    // handed out again after a crash, as a transaction id can.
+    static QString createTableSql();
     // A new token: 128 random bits, as 32 hexadecimal digits.
     static QString newToken();
 

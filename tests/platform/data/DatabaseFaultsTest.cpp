@@ -12,7 +12,6 @@
 #include "platform/data/CommitMarks.h"
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 
@@ -82,7 +81,7 @@ protected:
         m_database.db().executeUnprepared(u"CREATE TABLE CHILD (ID_CHILD %1, ID_SAMPLE BIGINT REFERENCES SAMPLE (ID_SAMPLE))"_s.arg(
             m_database.db().dialect().keyColumnType));
         // As every database the program makes: lost COMMIT answers are settled by the marks.
-        platform::SchemaWriter(m_database.db()).createTable(platform::CommitMarks::tableDef());
+        m_database.db().executeUnprepared(platform::CommitMarks::createTableSql());
         m_program = open(m_database.settings());
     }
 
