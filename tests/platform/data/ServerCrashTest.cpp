@@ -36,7 +36,7 @@ using testing_support::TestDatabase;
 
 namespace platform {
 // The outcome by name in a failure's message.
-void PrintTo(CommitOutcome outcome, std::ostream* out)
+void PrintTo(const CommitOutcome& outcome, std::ostream* out)
 {
     *out << (outcome == CommitOutcome::Committed ? "Committed" : outcome == CommitOutcome::Aborted ? "Aborted" : "Unknown");
 }
