@@ -7,6 +7,7 @@
 #include "invoicing/schema/InvoicingSchema.h"
 #include "items/schema/ItemsSchema.h"
 #include "partners/schema/PartnersSchema.h"
+#include "platform/data/CommitMarks.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
@@ -347,6 +348,17 @@ std::vector<platform::ViewDef> allViews()
     return views;
 }
 
+namespace {
+
+// The marks that settle a COMMIT whose answer was lost on the shared server (CommitMarks); the
+// table stands on both engines, so that the schema is one.
+void createCommitMarks(platform::SchemaWriter& writer)
+{
+    writer.createTable(platform::CommitMarks::tableDef());
+}
+
+} // namespace
+
 platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
 {
     return {
@@ -369,6 +381,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {17, QStringLiteral("production postings that know their movements are tied to them"), &production::addPostingMovementsTie},
         {18, QStringLiteral("keys never given twice"), &giveKeysOnce, true},
         {19, QStringLiteral("key generators past the keys stored"), &keysPastStoredKeys},
+        {20, QStringLiteral("marks that settle a COMMIT whose answer was lost"), &createCommitMarks},
     };
 }
 

@@ -85,30 +85,49 @@ bool connectBy(PGconn* connection, Clock::time_point until)
     return true;
 }
 
-// The status, and whether every statement starting now sees the transaction as ended. One
-// committed a moment ago may still show as running to a new statement; it counts as committed
-// only once none does, so that what the window reads next holds its rows.
-const char* const kStatusQuestion = "SELECT pg_xact_status(noted.id), pg_visible_in_snapshot(noted.id, pg_current_snapshot()) "
+// The status of the noted id (none for an id the server has not handed out since it started
+// again: it refuses to tell of one "in the future"; the question's own id is the next one it hands
+// out, since a snapshot's bound leaves out ids still running), whether every statement starting
+// now sees it as ended, and whether the unit's mark is stored, all in one snapshot.
+const char* const kStatusQuestion = "SELECT CASE WHEN noted.id < pg_current_xact_id() THEN pg_xact_status(noted.id) END, "
+                                    "pg_visible_in_snapshot(noted.id, pg_current_snapshot()), "
+                                    "EXISTS (SELECT 1 FROM COMMIT_MARKS WHERE TOKEN = $2) "
                                     "FROM (SELECT CAST($1 AS xid8) AS id) AS noted";
+// The same for a unit that left no mark (a database without the marks' table): the id alone.
+const char* const kUnmarkedStatusQuestion = "SELECT CASE WHEN noted.id < pg_current_xact_id() THEN pg_xact_status(noted.id) END, "
+                                            "pg_visible_in_snapshot(noted.id, pg_current_snapshot()) "
+                                            "FROM (SELECT CAST($1 AS xid8) AS id) AS noted";
 
-CommitOutcome outcomeOf(const PGresult* result)
+// While the id runs, the unit may still commit or abort: unknown. Committed a moment ago but not
+// yet seen by a statement starting now: unknown for an instant, so that what the window reads next
+// holds its rows. Otherwise the unit is not running (the id ended, or was never handed out since
+// the server started again, or was handed out again to another workstation's unit, the lost one
+// gone with the crash): its mark, stored exactly when the unit was, decides. Without a mark only
+// the id's own "committed" or "aborted" says.
+CommitOutcome outcomeOf(const PGresult* result, bool marked)
 {
-    if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1 || PQgetisnull(result, 0, 0))
+    if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1 || (marked && PQgetisnull(result, 0, 2)))
         return CommitOutcome::Unknown;
-    const QByteArray status(PQgetvalue(result, 0, 0));
-    if (status == "aborted")
-        return CommitOutcome::Aborted;
-    if (status == "committed" && QByteArray(PQgetvalue(result, 0, 1)) == "t")
+    const QByteArray status = PQgetisnull(result, 0, 0) ? QByteArray() : QByteArray(PQgetvalue(result, 0, 0));
+    if (status == "in progress" || (status == "committed" && QByteArray(PQgetvalue(result, 0, 1)) != "t"))
+        return CommitOutcome::Unknown;
+    if (marked)
+        return QByteArray(PQgetvalue(result, 0, 2)) == "t" ? CommitOutcome::Committed : CommitOutcome::Aborted;
+    if (status == "committed")
         return CommitOutcome::Committed;
-    return CommitOutcome::Unknown;
+    return status == "aborted" ? CommitOutcome::Aborted : CommitOutcome::Unknown;
 }
 
 // Sends the question and reads its answer within the time left.
-CommitOutcome askBy(PGconn* connection, quint64 transactionId, Clock::time_point until)
+CommitOutcome askBy(PGconn* connection, quint64 transactionId, const QString& markToken, Clock::time_point until)
 {
     const QByteArray id = QByteArray::number(transactionId);
-    const char* const values[] = {id.constData()};
-    if (PQsetnonblocking(connection, 1) != 0 || !PQsendQueryParams(connection, kStatusQuestion, 1, nullptr, values, nullptr, nullptr, 0))
+    const QByteArray token = markToken.toLatin1();
+    const char* const values[] = {id.constData(), token.constData()};
+    const bool marked = !token.isEmpty();
+    if (PQsetnonblocking(connection, 1) != 0
+        || !PQsendQueryParams(connection, marked ? kStatusQuestion : kUnmarkedStatusQuestion, marked ? 2 : 1, nullptr, values, nullptr,
+            nullptr, 0))
         return CommitOutcome::Unknown;
     for (int sent = PQflush(connection); sent != 0; sent = PQflush(connection)) {
         if (sent < 0 || !awaitSocket(PQsocket(connection), false, until))
@@ -121,14 +140,15 @@ CommitOutcome askBy(PGconn* connection, quint64 transactionId, Clock::time_point
     PGresult* result = PQgetResult(connection);
     if (!result)
         return CommitOutcome::Unknown;
-    const CommitOutcome outcome = outcomeOf(result);
+    const CommitOutcome outcome = outcomeOf(result, marked);
     PQclear(result);
     return outcome;
 }
 
 } // namespace
 
-CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transactionId, std::chrono::milliseconds budget)
+CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transactionId, const QString& markToken,
+    std::chrono::milliseconds budget)
 {
     if (budget.count() <= 0)
         return CommitOutcome::Unknown;
@@ -137,7 +157,7 @@ CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transa
     PGconn* connection = PQconnectStartParams(words.keywords.data(), words.values.data(), 0);
     if (!connection)
         return CommitOutcome::Unknown;
-    const CommitOutcome outcome = connectBy(connection, until) ? askBy(connection, transactionId, until) : CommitOutcome::Unknown;
+    const CommitOutcome outcome = connectBy(connection, until) ? askBy(connection, transactionId, markToken, until) : CommitOutcome::Unknown;
     // Closed without waiting for anything more from the server.
     PQfinish(connection);
     if (outcome == CommitOutcome::Unknown)

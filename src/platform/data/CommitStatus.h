@@ -2,6 +2,7 @@
 
 #include "platform/data/ConnectionSettings.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <chrono>
@@ -15,11 +16,13 @@ enum class CommitOutcome {
     Unknown,   // still running (a server process stopped inside its COMMIT), or the server did not say in time
 };
 
-// Asks the PostgreSQL server the settings name, on a short connection of its own, for the status
-// of the transaction `transactionId` (its own status by id, never a guess from the rows). The
-// whole question, connecting included, ends within `budget`: a server that has not answered by
-// then leaves the outcome Unknown, as does one that cannot be reached.
-[[nodiscard]] CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transactionId,
+// Asks the PostgreSQL server the settings name, on a short connection of its own, what became of
+// the transaction `transactionId`, which inserted the mark `markToken` (CommitMarks): its own
+// status by id while it may still run, its mark once it cannot (without a mark, an empty token,
+// the id's status alone). The whole question, connecting
+// included, ends within `budget`: a server that has not answered by then leaves the outcome
+// Unknown, as does one that cannot be reached.
+[[nodiscard]] CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transactionId, const QString& markToken,
     std::chrono::milliseconds budget);
 
 } // namespace platform

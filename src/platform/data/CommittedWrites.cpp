@@ -47,6 +47,13 @@ void noteInsert(const Database& db, const QString& table, qint64 key)
     t_inserted[&db].append({table, key});
 }
 
+void noteRemoval(const Database& db, const QString& table, qint64 key)
+{
+    const auto found = t_inserted.find(&db);
+    if (found != t_inserted.end())
+        found->append({table, key, true});
+}
+
 int insertsNoted(const Database& db)
 {
     const auto found = t_inserted.constFind(&db);

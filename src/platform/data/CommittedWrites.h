@@ -23,6 +23,8 @@ void noteTransactionEnded(const Database& db, bool committed);
 // before the COMMIT, and never given again whatever the COMMIT's outcome); a savepoint rolled back
 // forgets those noted since it began (insertsNoted gives the count to go back to).
 void noteInsert(const Database& db, const QString& table, qint64 key);
+// A row deleted by key in the connection's open transaction: one of its inserts undone.
+void noteRemoval(const Database& db, const QString& table, qint64 key);
 [[nodiscard]] int insertsNoted(const Database& db);
 void forgetInsertsAfter(const Database& db, int count);
 

@@ -489,6 +489,7 @@ void Database::executeUnprepared(const QString& sql)
     ++m_schemaChanges;
     m_statements->clear();
     m_catalog.forget();
+    m_keepsCommitMarks.reset();
     executeControl(sql);
 }
 
@@ -524,6 +525,13 @@ int Database::execute(const QString& sql, const QVariantList& params)
 bool Database::tableExists(const QString& table)
 {
     return !scalar(m_dialect->tableExistsQuery, {table.toUpper()}).isNull();
+}
+
+bool Database::keepsCommitMarks()
+{
+    if (!m_keepsCommitMarks)
+        m_keepsCommitMarks = tableExists(QString::fromLatin1(CommitMarks::table));
+    return *m_keepsCommitMarks;
 }
 
 bool Database::viewExists(const QString& view)

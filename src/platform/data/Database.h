@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/ColumnCatalog.h"
+#include "platform/data/CommitMarks.h"
 #include "platform/data/ConnectionSettings.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Dialect.h"
@@ -104,6 +105,9 @@ public:
     // too long or holding NUL, a decimal beyond the column's precision or scale or beyond
     // 15 significant digits), naming the column; empty when the value fits.
     QString checkValue(const QString& table, const QString& column, const QVariant& value);
+    // PostgreSQL: whether the database keeps the marks that settle a lost COMMIT answer
+    // (CommitMarks): every database the program made does; known once per connection and schema.
+    bool keepsCommitMarks();
     // Prepared statements this connection keeps.
     int preparedStatementCount() const { return m_statements->size(); }
 
@@ -170,6 +174,9 @@ private:
     std::shared_ptr<bool> m_session; // PostgreSQL: true while the connection opened last stands
     std::shared_ptr<StatementCache> m_statements;
     ColumnCatalog m_catalog;
+    // PostgreSQL: the marks of this connection's units that were stored and may go (CommitMarks).
+    MarksToClear m_marksToClear = std::make_shared<QStringList>();
+    std::optional<bool> m_keepsCommitMarks;
 };
 
 // Checks that a table, view or index name handed to the helpers is a plain identifier, so

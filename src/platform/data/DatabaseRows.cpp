@@ -385,9 +385,12 @@ int Database::update(const QString& table, const QString& keyColumn, qint64 key,
 
 int Database::remove(const QString& table, const QString& keyColumn, qint64 key)
 {
-    return execute(QStringLiteral("DELETE FROM ") + checkedIdentifier(table) + QStringLiteral(" WHERE ")
+    const int removed = execute(QStringLiteral("DELETE FROM ") + checkedIdentifier(table) + QStringLiteral(" WHERE ")
             + sqlIdentifier(keyColumn) + QStringLiteral(" = ?"),
         {key});
+    if (removed > 0 && inTransaction())
+        noteRemoval(*this, table, key);
+    return removed;
 }
 
 std::optional<QByteArray> Database::readBlob(const QString& table, const QString& column, const QString& keyColumn, qint64 key)

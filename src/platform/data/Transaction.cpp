@@ -1,5 +1,6 @@
 #include "platform/data/Transaction.h"
 
+#include "platform/data/CommitMarks.h"
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
@@ -66,7 +67,7 @@ void Transaction::commit()
         rollback();
         throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::ConnectionLost)).as(DatabaseFailure::ConnectionLost);
     }
-    const std::optional<quint64> id = writingTransactionId();
+    const std::optional<Marked> marked = markWritingUnit();
     const auto sent = std::chrono::steady_clock::now();
     try {
         m_db.executeControl(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
@@ -80,11 +81,11 @@ void Transaction::commit()
             throw;
         }
         UnknownCommit unknown;
-        if (id)
-            unknown = UnknownCommit(m_db.settings(), *id, insertsOf(m_db));
+        if (marked)
+            unknown = UnknownCommit(m_db.settings(), marked->transactionId, marked->token, m_db.m_marksToClear, insertsOf(m_db));
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             sent + m_db.settings().clerkWait() - kTellingMargin - std::chrono::steady_clock::now());
-        const CommitOutcome heard = id ? unknown.ask(std::min(left, UnknownCommit::kAskBudget)) : CommitOutcome::Aborted;
+        const CommitOutcome heard = marked ? unknown.ask(std::min(left, UnknownCommit::kAskBudget)) : CommitOutcome::Aborted;
         rollback();
         if (heard == CommitOutcome::Aborted)
             throw error.as(DatabaseFailure::ConnectionLost);
@@ -97,20 +98,30 @@ void Transaction::commit()
     m_done = true;
     m_db.m_transactionDepth = m_level - 1;
     if (m_level == 1) {
+        // The marks this unit cleared are gone; its own may go with the next unit.
+        if (marked && !marked->token.isEmpty())
+            *m_db.m_marksToClear = QStringList {marked->token};
         m_db.m_statements->transactionEnded(false);
         noteTransactionEnded(m_db, true);
     }
 }
 
-std::optional<quint64> Transaction::writingTransactionId()
+std::optional<Transaction::Marked> Transaction::markWritingUnit()
 {
     if (m_level != 1 || m_mode != Mode::Write || m_db.engine() != Engine::Postgres || !m_db.m_unitWrote)
         return std::nullopt;
-    // Assigns none: a unit whose statements changed no row has no id, and nothing to lose.
-    const QVariant id = m_db.scalar(QStringLiteral("SELECT pg_current_xact_id_if_assigned()"));
-    if (id.isNull())
-        return std::nullopt;
-    return id.toULongLong();
+    if (!m_db.keepsCommitMarks()) {
+        // A database without the marks' table (one a test made for itself): the id alone, and
+        // none for a unit whose statements changed no row.
+        const QVariant id = m_db.scalar(QStringLiteral("SELECT pg_current_xact_id_if_assigned()"));
+        if (id.isNull())
+            return std::nullopt;
+        return Marked { id.toULongLong(), QString() };
+    }
+    Marked marked { 0, CommitMarks::newToken() };
+    const QVariant id = m_db.scalar(CommitMarks::markStatement(), {CommitMarks::tokenArray(*m_db.m_marksToClear), marked.token});
+    marked.transactionId = id.toString().toULongLong();
+    return marked;
 }
 
 void Transaction::rollback() noexcept
@@ -142,6 +153,7 @@ void Transaction::rollback() noexcept
     if (m_db.m_schemaChanges != m_schemaChanges) {
         m_db.m_statements->clear();
         m_db.m_catalog.forget();
+        m_db.m_keepsCommitMarks.reset();
     }
     if (m_level == 1) {
         m_db.m_statements->transactionEnded(true);

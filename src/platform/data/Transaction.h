@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -34,9 +35,14 @@ public:
 
 private:
     void rollback() noexcept;
-    // The id of the transaction on the shared server, taken before its COMMIT goes: only a unit
-    // that wrote has one; nothing on SQLite, whose COMMIT is answered in the program itself.
-    std::optional<quint64> writingTransactionId();
+    // A unit that wrote, on the shared server: its id and its mark (CommitMarks), taken in one
+    // round trip before its COMMIT goes. Nothing for a unit that wrote nothing, and nothing on
+    // SQLite, whose COMMIT is answered in the program itself.
+    struct Marked {
+        quint64 transactionId = 0;
+        QString token;
+    };
+    std::optional<Marked> markWritingUnit();
 
     Database& m_db;
     Mode m_mode;

@@ -4,8 +4,10 @@
 
 namespace platform {
 
-UnknownCommit::UnknownCommit(ConnectionSettings settings, quint64 transactionId, QList<InsertedRow> inserted)
-    : m_state(std::make_shared<State>(State { std::move(settings), transactionId, std::move(inserted) }))
+UnknownCommit::UnknownCommit(ConnectionSettings settings, quint64 transactionId, QString markToken, MarksToClear marksToClear,
+    QList<InsertedRow> inserted)
+    : m_state(std::make_shared<State>(
+        State { std::move(settings), transactionId, std::move(markToken), std::move(marksToClear), std::move(inserted) }))
 {
 }
 
@@ -18,8 +20,12 @@ CommitOutcome UnknownCommit::ask(std::chrono::milliseconds budget)
 {
     if (!m_state)
         return CommitOutcome::Unknown;
-    if (m_state->heard == CommitOutcome::Unknown)
-        m_state->heard = askCommitStatus(m_state->settings, m_state->transactionId, budget);
+    if (m_state->heard != CommitOutcome::Unknown)
+        return m_state->heard;
+    m_state->heard = askCommitStatus(m_state->settings, m_state->transactionId, m_state->markToken, budget);
+    // Its outcome known, the mark may go with the connection's next unit.
+    if (m_state->heard == CommitOutcome::Committed && m_state->marksToClear)
+        m_state->marksToClear->append(m_state->markToken);
     return m_state->heard;
 }
 
@@ -27,9 +33,15 @@ std::optional<qint64> UnknownCommit::insertInto(const QString& table) const
 {
     if (!m_state)
         return std::nullopt;
-    for (const InsertedRow& row : std::as_const(m_state->inserted)) {
-        if (row.table.compare(table, Qt::CaseInsensitive) == 0)
-            return row.key;
+    // From the last: a key deleted later in the unit is passed over.
+    QList<qint64> removed;
+    for (auto row = m_state->inserted.crbegin(); row != m_state->inserted.crend(); ++row) {
+        if (row->table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        if (row->removed)
+            removed.append(row->key);
+        else if (!removed.contains(row->key))
+            return row->key;
     }
     return std::nullopt;
 }

@@ -9,8 +9,10 @@
 #include "ServerLink.h"
 #include "TestDatabase.h"
 
+#include "platform/data/CommitMarks.h"
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 
@@ -74,6 +76,8 @@ protected:
         m_database.db().executeUnprepared(u"CREATE UNIQUE INDEX SAMPLE_NOME ON SAMPLE (NOME)"_s);
         m_database.db().executeUnprepared(u"CREATE TABLE CHILD (ID_CHILD %1, ID_SAMPLE BIGINT REFERENCES SAMPLE (ID_SAMPLE))"_s.arg(
             m_database.db().dialect().keyColumnType));
+        // As every database the program makes: lost COMMIT answers are settled by the marks.
+        platform::SchemaWriter(m_database.db()).createTable(platform::CommitMarks::tableDef());
         m_program = open(m_database.settings());
     }
 
@@ -334,31 +338,46 @@ TEST_F(DatabaseFaults, AServerThatStopsAnsweringUnderASaveIsGivenUpToldAndTheNex
     }
 }
 
-// The server itself says what became of a transaction, by its id: still running, committed, or
-// rolled back; a server that takes no connection leaves it unknown within the time asked.
+// The server itself says what became of a transaction: by its id while it may still run; once it
+// cannot (ended, never handed out since the server started again, or handed out again to another
+// workstation's unit after a crash), by the unit's mark. A server that takes no connection leaves
+// it unknown within the time asked.
 TEST_F(DatabaseFaults, TheOutcomeOfATransactionIsAskedOfTheServerWithinTheTimeGiven)
 {
     if (!onPostgres())
         GTEST_SKIP() << "an embedded file answers its COMMIT in the program itself";
+    using platform::CommitMarks;
     using platform::CommitOutcome;
-    const auto idOf = [](Database& db) { return db.scalar(u"SELECT pg_current_xact_id()"_s).toULongLong(); };
-    const auto ask = [&](const platform::ConnectionSettings& settings, quint64 id) {
-        return platform::askCommitStatus(settings, id, std::chrono::milliseconds(1000));
+    // The unit's mark, as a writing unit leaves it before its COMMIT; its id.
+    const auto mark = [](Database& db, const QString& token) {
+        return db.scalar(CommitMarks::markStatement(), {CommitMarks::tokenArray({}), token}).toString().toULongLong();
     };
+    const auto ask = [&](const platform::ConnectionSettings& settings, quint64 id, const QString& token) {
+        return platform::askCommitStatus(settings, id, token, std::chrono::milliseconds(1000));
+    };
+    const QString undoneMark = CommitMarks::newToken();
     quint64 undone = 0;
     {
         Transaction transaction(program());
         program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"desfeito"_s}, {u"VALOR"_s, 1}});
-        undone = idOf(program());
+        undone = mark(program(), undoneMark);
     }
-    EXPECT_EQ(ask(m_database.settings(), undone), CommitOutcome::Aborted);
+    EXPECT_EQ(ask(m_database.settings(), undone, undoneMark), CommitOutcome::Aborted);
 
+    const QString storedMark = CommitMarks::newToken();
     Transaction transaction(program());
     program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"gravado"_s}, {u"VALOR"_s, 1}});
-    const quint64 running = idOf(program());
-    EXPECT_EQ(ask(m_database.settings(), running), CommitOutcome::Unknown) << "still running";
+    const quint64 running = mark(program(), storedMark);
+    EXPECT_EQ(ask(m_database.settings(), running, storedMark), CommitOutcome::Unknown) << "still running";
     transaction.commit();
-    EXPECT_EQ(ask(m_database.settings(), running), CommitOutcome::Committed);
+    EXPECT_EQ(ask(m_database.settings(), running, storedMark), CommitOutcome::Committed);
+
+    // The same id with another unit's mark: as after a crash, when the lost unit's id was handed
+    // out again and another workstation's unit committed under it.
+    EXPECT_EQ(ask(m_database.settings(), running, CommitMarks::newToken()), CommitOutcome::Aborted);
+    // An id the server has not handed out yet (a unit that never reached the disk before the
+    // server started again): the server refuses to tell of it, the missing mark says aborted.
+    EXPECT_EQ(ask(m_database.settings(), running + 1000000, CommitMarks::newToken()), CommitOutcome::Aborted);
 
     testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
     platform::ConnectionSettings viaLink = m_database.settings();
@@ -366,7 +385,10 @@ TEST_F(DatabaseFaults, TheOutcomeOfATransactionIsAskedOfTheServerWithinTheTimeGi
     link.stall();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ask(viaLink, running), CommitOutcome::Unknown);
+    EXPECT_EQ(ask(viaLink, running, storedMark), CommitOutcome::Unknown);
+    // Bounded by the question's own budget of 1 s, whatever the machine's load: nothing is
+    // answered on a stalled link, so the program's wait alone decides; 1.5 s leaves room for
+    // closing the connection.
     EXPECT_LT(clock.elapsed(), 1500);
     link.carry();
 }
