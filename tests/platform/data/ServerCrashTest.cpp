@@ -11,8 +11,10 @@
 #include "ServerLink.h"
 #include "TestDatabase.h"
 
+#include "platform/data/CommitMarks.h"
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 
@@ -93,6 +95,8 @@ protected:
         m_database.emplace();
         m_database->db().executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL)"_s.arg(
             m_database->db().dialect().keyColumnType));
+        // As every database the program makes: lost COMMIT answers are settled by the marks.
+        platform::SchemaWriter(m_database->db()).createTable(platform::CommitMarks::tableDef());
         m_link.emplace(m_database->settings().host, m_database->settings().port);
         platform::ConnectionSettings viaLink = m_database->settings();
         viaLink.port = m_link->port();
