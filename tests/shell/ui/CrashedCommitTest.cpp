@@ -235,7 +235,12 @@ TEST_F(CrashedAtTheCommit, ASalesOrderLineIsStoredOnceAtTheFirstClickOnceTheServ
     if (!s_link)
         GTEST_SKIP() << "an embedded file has no server to crash";
     const qint64 order = testing_support::storedSalesOrder(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA, m_run.session().DATA_SERVIDOR);
-    (void)testing_support::storedItem(m_run.db());
+    // A product for sale, with its NCM, as the line's product list offers it.
+    const qint64 product = testing_support::storedItem(m_run.db());
+    ASSERT_EQ(m_run.db().execute(u"UPDATE ITEM SET ID_FINALIDADE_PROD = (SELECT MIN(ID_FINALIDADE_PROD) FROM FINALIDADE_PRODUTO "
+                                 u"WHERE Finalidade_Produto = ?), ID_NCM = ? WHERE ID_ITEM = ?"_s,
+                  { u"AMBOS"_s, testing_support::storedNcm(m_run.db(), u"73269090"_s), product }),
+        1);
     const QString save = u"cmd_SalvarItem"_s;
     int caseNumber = 0;
     for (const CrashCase& crash : kCrashes) {
