@@ -2,6 +2,9 @@
 # Starts a throwaway PostgreSQL cluster on loopback for the tests and prints the
 # environment that points the tests at it. Usage:
 #   eval "$(scripts/postgres.sh start <folder>)"   ...   scripts/postgres.sh stop <folder>
+# For the tests that crash their own cluster: `start-again <folder>` starts it once more on its
+# port after its processes were ended, and `await <folder>` waits (a minute at most) until it
+# takes connections.
 set -euo pipefail
 action="$1"
 folder="$2"
@@ -24,6 +27,13 @@ as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# The folder's server on the port, waited for until it takes connections.
+serve() {
+  as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
+    -o "-c listen_addresses=127.0.0.1 -p $1 -k $folder -c fsync=off -c full_page_writes=off -c max_connections=200" \
+    start >/dev/null
+}
+
 case "$action" in
   start)
     mkdir -p "$folder"
@@ -35,15 +45,24 @@ case "$action" in
     started=""
     for attempt in 1 2 3 4 5; do
       port="$(free_port $((port + 1)))"
-      if as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c full_page_writes=off -c max_connections=200" \
-        start >/dev/null; then
+      if serve "$port"; then
         started=yes
+        echo "$port" >"$folder/port"
         break
       fi
     done
     [ -n "$started" ] || { cat "$folder/server.log" >&2; exit 1; }
     echo "export QUINTARA_PG_HOST=127.0.0.1 QUINTARA_PG_PORT=$port QUINTARA_PG_USER=postgres"
+    ;;
+  start-again)
+    serve "$(cat "$folder/port")"
+    ;;
+  await)
+    port="$(cat "$folder/port")"
+    until "$bin/pg_isready" -q -h 127.0.0.1 -p "$port" -t 1; do
+      [ "$SECONDS" -lt 60 ] || exit 1
+      sleep 0.1
+    done
     ;;
   stop)
     as_owner "$bin/pg_ctl" -D "$folder/data" -m fast stop >/dev/null 2>&1 || true

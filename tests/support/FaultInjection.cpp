@@ -1,6 +1,7 @@
 #include "FaultInjection.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -71,6 +72,28 @@ void awaitBackendGone(platform::Database& admin, qint64 backend)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+// The server lists a transaction by its 32-bit id; the id of the transaction running adds the
+// count of wraparounds above (none on a test's cluster).
+quint64 transactionOf(const platform::ConnectionSettings& server, qint64 backend)
+{
+    const auto admin = platform::Database::open(server);
+    return admin
+        ->scalar(u"SELECT COALESCE(CAST(CAST(backend_xid AS TEXT) AS BIGINT), 0) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)"_s,
+            {backend})
+        .toULongLong();
+}
+
+std::vector<quint64> commitUnits(platform::Database& other, int units)
+{
+    std::vector<quint64> ids;
+    for (int unit = 0; unit < units; ++unit) {
+        platform::Transaction transaction(other);
+        ids.push_back(other.scalar(u"SELECT CAST(CAST(pg_current_xact_id() AS TEXT) AS BIGINT) % 4294967296"_s).toULongLong());
+        transaction.commit();
+    }
+    return ids;
 }
 
 void endEveryBackend(const TestDatabase& database)

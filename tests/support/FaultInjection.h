@@ -34,6 +34,14 @@ void endEveryBackend(const TestDatabase& database);
 // read on the connection given (another than the process's own).
 void awaitBackendGone(platform::Database& admin, qint64 backend);
 
+// PostgreSQL: the id of the transaction the server process runs, as the server lists it, read
+// on a connection of its own made with the settings (on any thread); 0 when it runs none that
+// took an id.
+quint64 transactionOf(const platform::ConnectionSettings& server, qint64 backend);
+// PostgreSQL: another workstation's units of work on the connection, each taking a transaction
+// id and committing; their ids, in the form transactionOf gives them.
+std::vector<quint64> commitUnits(platform::Database& other, int units);
+
 // PostgreSQL: ends the backend, on a thread of its own, once it waits for a lock another
 // connection holds, which catches a unit of work in its middle. Joined at its end.
 class BackendEnderOnWait {

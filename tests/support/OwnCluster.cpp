@@ -1,6 +1,7 @@
 #include "OwnCluster.h"
 
 #include "FaultInjection.h"
+#include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include <signal.h>
 
@@ -69,6 +73,11 @@ OwnCluster::OwnCluster()
     point("QUINTARA_PG_USER", u"postgres"_s);
     point("QUINTARA_PG_PASSWORD", QString());
     point("QUINTARA_PG_CLUSTER", m_folder.path());
+    m_port = port.captured(1).toInt();
+    // Nothing writes but the tests: a crash loses exactly what they left unwritten.
+    const auto admin = platform::Database::open(postgresServerSettings(u"postgres"_s));
+    admin->executeUnprepared(u"ALTER SYSTEM SET autovacuum = off"_s);
+    (void)admin->scalar(u"SELECT pg_reload_conf()"_s);
 }
 
 OwnCluster::~OwnCluster()
@@ -93,12 +102,24 @@ void OwnCluster::point(const QByteArray& name, const QString& value)
         qputenv(name.constData(), value.toUtf8());
 }
 
-void OwnCluster::pause()
+qint64 OwnCluster::postmaster() const
 {
     QFile pidFile(m_folder.filePath(u"data/postmaster.pid"_s));
     if (!pidFile.open(QIODevice::ReadOnly))
         throw std::runtime_error("the test's own PostgreSQL cluster has no postmaster.pid");
-    const qint64 postmaster = pidFile.readLine().trimmed().toLongLong();
+    return pidFile.readLine().trimmed().toLongLong();
+}
+
+bool OwnCluster::runScript(const QString& action)
+{
+    QProcess run;
+    run.start(u"bash"_s, {script(), action, m_folder.path()});
+    return run.waitForFinished(120000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
+void OwnCluster::pause()
+{
+    const qint64 postmaster = this->postmaster();
     if (postmaster <= 0 || ::kill(pid_t(postmaster), SIGSTOP) != 0)
         throw std::runtime_error("the test's own PostgreSQL cluster cannot be stopped");
     m_paused = { postmaster };
@@ -115,6 +136,62 @@ void OwnCluster::resume()
     for (auto pid = m_paused.rbegin(); pid != m_paused.rend(); ++pid)
         ::kill(pid_t(*pid), SIGCONT);
     m_paused.clear();
+}
+
+namespace {
+
+// Waits, a minute at most, until `gone` holds.
+bool awaitUntil(const std::function<bool()>& gone)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!gone()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Whether the process runs: its entry in /proc stays until its parent reaps it, ended or not.
+bool runs(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+} // namespace
+
+bool OwnCluster::kill(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), SIGKILL) != 0)
+        return false;
+    // The postmaster learns of the crash as it reaps the process, and from then on refuses
+    // connections until its recovery is over.
+    return awaitUntil([pid] { return !QFileInfo::exists(u"/proc/%1"_s.arg(pid)); });
+}
+
+bool OwnCluster::stopImmediately()
+{
+    QFile pidFile(m_folder.filePath(u"data/postmaster.pid"_s));
+    const qint64 postmaster = pidFile.open(QIODevice::ReadOnly) ? pidFile.readLine().trimmed().toLongLong() : 0;
+    pidFile.close();
+    if (postmaster <= 0 || ::kill(pid_t(postmaster), SIGQUIT) != 0)
+        return false;
+    return awaitUntil([&] { return !runs(postmaster) && !pidFile.exists(); });
+}
+
+void OwnCluster::startAgain()
+{
+    if (!runScript(u"start-again"_s))
+        throw std::runtime_error("the test's own PostgreSQL cluster did not start again");
+}
+
+bool OwnCluster::awaitServing()
+{
+    return runScript(u"await"_s);
 }
 
 } // namespace testing_support

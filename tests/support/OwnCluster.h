@@ -13,7 +13,9 @@ namespace testing_support {
 // A PostgreSQL cluster of a test suite's own, on loopback, for the tests that stop every process
 // of the server at once (the postmaster and its children): the cluster the other tests share goes
 // on serving them meanwhile. Started by the script that starts the suite's cluster; while it
-// lives, the test databases are made on it (the environment names it). Nothing on SQLite.
+// lives, the test databases are made on it (the environment names it). Nothing on SQLite. Its
+// server runs nothing of its own accord (no autovacuum): a test that crashes it knows every
+// transaction that ran.
 class OwnCluster {
 public:
     // Throws when the cluster cannot be started.
@@ -28,12 +30,31 @@ public:
     void pause();
     void resume();
 
+    // The server's crashes. A process of the server killed (SIGKILL, as the system's
+    // out-of-memory killer kills): the postmaster ends every other process and starts them again
+    // after a crash recovery. Returns once the postmaster has seen the process end; false when
+    // it could not be killed. Safe on any thread.
+    bool kill(qint64 pid);
+    // Every process ended at once, as `pg_ctl stop -m immediate` ends them (SIGQUIT to the
+    // postmaster): nothing is written on the way out. Returns once the postmaster is gone (false
+    // when it could not be stopped); safe on any thread. startAgain() starts it (on the same port) after a crash recovery: the two halves of
+    // `pg_ctl restart -m immediate`, with a test's steps between them.
+    bool stopImmediately();
+    void startAgain();
+    // Waits until the server takes connections (a minute at most); false when it does not.
+    [[nodiscard]] bool awaitServing();
+    // The port the server listens on (the environment may name a relay's instead).
+    [[nodiscard]] int port() const { return m_port; }
+
 private:
     void point(const QByteArray& name, const QString& value);
+    [[nodiscard]] qint64 postmaster() const;
+    bool runScript(const QString& action);
 
     QTemporaryDir m_folder;
     std::map<QByteArray, std::optional<QByteArray>> m_environment; // as it was before
     std::vector<qint64> m_paused;
+    int m_port = 0;
 };
 
 } // namespace testing_support

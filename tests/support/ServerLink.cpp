@@ -60,6 +60,16 @@ ServerLink::~ServerLink()
         relay.join();
 }
 
+void ServerLink::cutAfterNextCommit(std::function<void()> thenDo)
+{
+    std::lock_guard lock(m_mutex);
+    if (thenDo)
+        m_commitActionRan = false;
+    m_afterCommitCut = std::move(thenDo);
+    m_commitCut = false;
+    m_cutAfterCommit = true;
+}
+
 void ServerLink::beforeNextCommit(std::function<void()> action)
 {
     std::lock_guard lock(m_mutex);
@@ -201,6 +211,15 @@ void ServerLink::relay(int client)
                     (void)::recv(server, buffer, sizeof buffer, 0);
                 m_cutAfterCommit = false;
                 m_commitCut = true;
+                std::function<void()> then;
+                {
+                    std::lock_guard lock(m_mutex);
+                    then = std::exchange(m_afterCommitCut, {});
+                }
+                if (then) {
+                    then();
+                    m_commitActionRan.store(true, std::memory_order_release);
+                }
                 break;
             }
         }

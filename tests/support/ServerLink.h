@@ -26,12 +26,9 @@ public:
     // The port the program connects to instead of the server's.
     int port() const { return m_port; }
     // The next COMMIT that passes is delivered, and the link cut once the server has answered
-    // it, the answer dropped.
-    void cutAfterNextCommit()
-    {
-        m_commitCut = false;
-        m_cutAfterCommit = true;
-    }
+    // it, the answer dropped. `thenDo` runs once the answer came, before the link is cut, on the
+    // link's own thread (the server crashing with the unit stored, say).
+    void cutAfterNextCommit(std::function<void()> thenDo = {});
     // The COMMIT awaited by cutAfterNextCommit passes after all (none came).
     void keepNextCommit() { m_cutAfterCommit = false; }
     // Whether a COMMIT's answer was dropped since cutAfterNextCommit.
@@ -39,7 +36,8 @@ public:
     // The next COMMIT that reaches the link runs `action` first, on the link's own thread (to stop
     // the server process serving it, say), and then goes on to the server as any other message.
     void beforeNextCommit(std::function<void()> action);
-    // Whether that action has run; what it did is seen by the caller once this is true.
+    // Whether that action, or cutAfterNextCommit's, has run; what it did is seen by the caller
+    // once this is true.
     bool commitActionRan() const { return m_commitActionRan.load(std::memory_order_acquire); }
     // Open links, and those opened meanwhile, carry nothing until carry() again, as a link that
     // stops carrying packets: what was sent waits, acknowledged, and no answer comes.
@@ -72,6 +70,7 @@ private:
     std::atomic<bool> m_commitAwaited { false };
     std::atomic<bool> m_commitActionRan { false };
     std::function<void()> m_commitAction; // under m_mutex
+    std::function<void()> m_afterCommitCut; // under m_mutex
     std::thread m_acceptor;
     std::mutex m_mutex;
     std::vector<int> m_links; // both ends of every open link

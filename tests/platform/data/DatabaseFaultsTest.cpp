@@ -221,6 +221,54 @@ TEST_F(DatabaseFaults, ACommitWhoseAnswerIsLostIsToldAsUnknownAndTheStoredRowIsS
     EXPECT_EQ(linked->scalar(u"SELECT VALOR FROM SAMPLE WHERE NOME = ?"_s, {u"salvo"_s}).toInt(), 5);
 }
 
+// A unit that inserts a row, deletes it and inserts another, and loses its COMMIT's answer: the
+// key given for the table is the row the unit left, never one it deleted (a register opens that
+// key once the server says the unit was stored); a unit that deleted the only row it inserted
+// gives none.
+TEST_F(DatabaseFaults, AfterACommitWhoseAnswerIsLostTheKeyGivenIsTheRowTheUnitLeft)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file answers its COMMIT in the program itself";
+    struct Case {
+        const char* name;
+        int inserts; // each but the last deleted again within the unit; none left when the last is too
+        bool lastDeleted;
+    };
+    const Case cases[] = {{"apagado-e-outro", 2, false}, {"tres-vezes", 3, false}, {"apagado-sem-outro", 1, true}};
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    viaLink.sslMode = u"disable"_s;
+    const auto linked = open(viaLink);
+    for (const Case& unit : cases) {
+        SCOPED_TRACE(unit.name);
+        const QString name = QString::fromLatin1(unit.name);
+        std::optional<qint64> left;
+        const Told told = attempt([&] {
+            Transaction transaction(*linked);
+            for (int insert = 1; insert <= unit.inserts; ++insert) {
+                const qint64 key = linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, name + QString::number(insert)}, {u"VALOR"_s, insert}});
+                left = key;
+                if (insert < unit.inserts || unit.lastDeleted) {
+                    linked->remove(u"SAMPLE"_s, u"ID_SAMPLE"_s, key);
+                    left.reset();
+                }
+            }
+            link.cutAfterNextCommit();
+            transaction.commit();
+        });
+        ASSERT_TRUE(link.commitCut());
+        expectPlainSentence(told, DatabaseFailure::OutcomeUnknown);
+        platform::UnknownCommit unknown = platform::lastUnknownCommit();
+        EXPECT_EQ(unknown.ask(), platform::CommitOutcome::Committed);
+        EXPECT_EQ(unknown.insertInto(u"sample"_s), left);
+        EXPECT_EQ(storedCount(u"NOME LIKE ?"_s, {name + u"%"_s}), left ? 1 : 0);
+        if (left) {
+            EXPECT_EQ(storedCount(u"ID_SAMPLE = ?"_s, {*left}), 1) << "the key given is the stored row's";
+        }
+    }
+}
+
 // A server process that stops answering under a save (SIGSTOP: its host still acknowledges
 // every packet, and its own time-out cannot fire): the program gives the statement up within
 // the time-out and a few seconds and tells the clerk the server is not answering, or, for a
