@@ -14,7 +14,6 @@
 #include "platform/data/CommitMarks.h"
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
-#include "platform/data/SchemaWriter.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
 
