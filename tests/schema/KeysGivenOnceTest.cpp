@@ -155,8 +155,9 @@ protected:
     QStringList sqliteDependents()
     {
         QStringList kept;
+        // The commit marks' table comes with a later step, its key's index with it.
         platform::Query query = db().select(u"SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') "
-                                            u"ORDER BY type, name"_s);
+                                            u"AND tbl_name <> 'COMMIT_MARKS' ORDER BY type, name"_s);
         while (query.next())
             kept << query.textAt(0) + u" "_s + query.textAt(1) + u" "_s + query.textAt(2);
         return kept;
