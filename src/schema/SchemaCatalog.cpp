@@ -351,10 +351,19 @@ std::vector<platform::ViewDef> allViews()
 namespace {
 
 // The marks that settle a COMMIT whose answer was lost on the shared server (CommitMarks); the
-// table stands on both engines, so that the schema is one.
+// table stands on both engines, so that the schema is one. As the table first was: the time
+// of each mark comes with the next step.
 void createCommitMarks(platform::SchemaWriter& writer)
 {
-    writer.execute(platform::CommitMarks::createTableSql());
+    writer.execute(QStringLiteral("CREATE TABLE COMMIT_MARKS (TOKEN VARCHAR(32) NOT NULL PRIMARY KEY)"));
+}
+
+// Each mark carries the time it was written, so that one left behind can be told from one a
+// question may still need; the marks already stored count from the upgrade.
+void timeCommitMarks(platform::SchemaWriter& writer)
+{
+    writer.execute(QStringLiteral("ALTER TABLE COMMIT_MARKS ADD COLUMN WRITTEN_AT TIMESTAMP"));
+    writer.database().execute(QStringLiteral("UPDATE COMMIT_MARKS SET WRITTEN_AT = CURRENT_TIMESTAMP"));
 }
 
 } // namespace
@@ -382,6 +391,7 @@ platform::SchemaSteps allSchemaSteps(const QString& referenceFolder)
         {18, QStringLiteral("keys never given twice"), &giveKeysOnce, true},
         {19, QStringLiteral("key generators past the keys stored"), &keysPastStoredKeys},
         {20, QStringLiteral("marks that settle a COMMIT whose answer was lost"), &createCommitMarks},
+        {21, QStringLiteral("the time each such mark was written"), &timeCommitMarks},
     };
 }
 

@@ -25,4 +25,10 @@ enum class CommitOutcome {
 [[nodiscard]] CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transactionId, const QString& markToken,
     std::chrono::milliseconds budget);
 
+// Asks the server, on a short connection of its own and within `budget`, to stop the statement
+// its process `backend` runs, as the server's own statement time-out would: the statement then
+// fails as timed out, and its connection stays usable. Whether the server took the request (a
+// process running nothing ignores it).
+bool cancelStatement(const ConnectionSettings& settings, int backend, std::chrono::milliseconds budget);
+
 } // namespace platform

@@ -3,7 +3,9 @@
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/LibPq.h"
+#include "platform/data/CommitStatus.h"
 #include "platform/data/PostgresCancel.h"
+#include "platform/data/PostgresSessionOptions.h"
 #include "platform/data/PostgresStatement.h"
 #include "platform/data/SqliteFunctions.h"
 #include "platform/data/SqliteStatement.h"
@@ -101,37 +103,6 @@ std::optional<Engine> engineOf(const QString& driver)
     return std::nullopt;
 }
 
-// How long a statement waits for a row or the file another workstation holds.
-int lockWaitMilliseconds(const ConnectionSettings& settings)
-{
-    return std::max(settings.statementTimeoutSeconds * 500, 100);
-}
-
-// A server that stops answering is a lost connection after a bounded time, whether the
-// connection waits for an answer or sits idle: TCP keepalives probe an idle connection, and
-// data the server does not acknowledge gives up after the statement time-out.
-QString liveConnectionOptions(const ConnectionSettings& settings)
-{
-    const int idle = std::clamp(settings.statementTimeoutSeconds / 2, 1, 30);
-    return QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=3;tcp_user_timeout=%3")
-        .arg(idle)
-        .arg(std::max(idle / 2, 1))
-        .arg(std::max(settings.statementTimeoutSeconds, 1) * 1000);
-}
-
-// How long past the statement time-out the program waits for the server's answer before it
-// gives the statement up: the server's own time-out answers well within it.
-constexpr int kAnswerGraceSeconds = 3;
-
-// libpq's options of a connection that may wait `connectSeconds` for the server to take it.
-QString connectOptions(const ConnectionSettings& settings, int connectSeconds)
-{
-    QString options = QStringLiteral("connect_timeout=%1;").arg(connectSeconds) + liveConnectionOptions(settings);
-    if (!settings.sslMode.isEmpty())
-        options += QStringLiteral(";sslmode=") + settings.sslMode;
-    return options;
-}
-
 // A statement that cannot change a row: a SELECT (a row lock it takes stores nothing).
 bool isPlainRead(const QString& sql)
 {
@@ -144,15 +115,6 @@ bool postgresConnectionStands(const QSqlDatabase& db)
     const PGconn* connection = libpq::connectionOf(db);
     return connection && PQstatus(connection) == CONNECTION_OK;
 }
-
-// The settings of every PostgreSQL session besides its limits.
-const QStringList postgresSessionSettings {
-    QStringLiteral("SET client_min_messages TO WARNING"),
-    // Kept statements are planned for the values of each run. A plan made once for any
-    // value takes a search's pattern for a selective one: with a trigram index it then
-    // reads the whole index for a one-letter search, ten times the work of reading the rows.
-    QStringLiteral("SET plan_cache_mode = force_custom_plan"),
-};
 
 // Enough for the statements of the windows a user keeps open; the least used goes first.
 constexpr size_t statementsKept = 200;
@@ -243,11 +205,11 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
             db->m_db.setPort(settings.port);
         db->m_db.setUserName(settings.user);
         db->m_db.setPassword(settings.password);
-        db->m_db.setConnectOptions(connectOptions(settings, settings.connectTimeoutSeconds));
+        db->m_db.setConnectOptions(postgresConnectOptions(settings, settings.connectTimeoutSeconds));
         // A statement given up leaves the connection lost (seen()): the server drops the unit
         // with it, and the next action reconnects.
-        db->m_timeout->deadline = std::make_shared<StatementDeadline>(
-            std::chrono::seconds(std::max(settings.statementTimeoutSeconds, 1) + kAnswerGraceSeconds));
+        const std::chrono::seconds timeout(std::max(settings.statementTimeoutSeconds, 1));
+        db->m_timeout->deadline = std::make_shared<StatementDeadline>(timeout + std::chrono::seconds(kAnswerGraceSeconds), timeout);
     }
     // The program is not running yet: the server's own words say what to mend in the settings.
     if (!db->m_db.open())
@@ -273,6 +235,13 @@ void Database::startSession()
         executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
         m_timeout->deadline->watchSocket(postgresSocket(m_db));
+        // A statement quiet for the time-out is stopped as the server's own time-out stopped it,
+        // within what is left of the program's limit on it.
+        const PGconn* pg = libpq::connectionOf(m_db);
+        m_timeout->deadline->setQuietAction([settings = m_settings, backend = pg ? PQbackendPID(pg) : 0] {
+            if (backend > 0)
+                (void)cancelStatement(settings, backend, std::chrono::seconds(kAnswerGraceSeconds) - std::chrono::milliseconds(500));
+        });
         const QSqlDatabase connection = m_db;
         m_session = std::make_shared<PostgresSession>();
         m_settingsRestoredAt = 0;
@@ -281,9 +250,13 @@ void Database::startSession()
                 return std::make_unique<PostgresStatement>(connection, session, sql, deadline);
             },
             statementsKept);
-        applySessionLimits();
-        for (const QString& setting : postgresSessionSettings)
-            executeUnprepared(setting);
+        // The clerk's settings came with the connection's start-up; an upgrade's are set again.
+        if (m_timeout->lifted)
+            applySessionLimits();
+        // The server looks every second whether the program is still there while a statement
+        // runs, and ends it when it is not (PostgreSQL 14 and later, on a kernel that helps).
+        executeUnprepared(QStringLiteral("DO $$ BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
+                                         "EXCEPTION WHEN OTHERS THEN NULL; END $$"));
     }
 }
 
@@ -299,15 +272,15 @@ QStringList Database::sessionLimits() const
         return m_dialect->upgradeSession;
     if (engine() == Engine::Sqlite)
         return {QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024)};
-    // A row held by another workstation is waited for half the time-out, so that the one
-    // retry of the unit (TransactionRetry) still ends within it.
-    return {QStringLiteral("SET statement_timeout = %1").arg(m_settings.statementTimeoutSeconds * 1000),
-            QStringLiteral("SET lock_timeout = %1").arg(lockWaitMilliseconds(m_settings))};
+    // Back to the clerk's, which the connection's start-up gave.
+    return {QStringLiteral("RESET statement_timeout"), QStringLiteral("RESET lock_timeout"),
+            QStringLiteral("RESET idle_in_transaction_session_timeout")};
 }
 
 void Database::restoreSessionIfReset()
 {
-    if (!m_session || m_session->forgotten == m_settingsRestoredAt)
+    // The clerk's settings come back with the reset itself: only an upgrade's are set again.
+    if (!m_session || m_session->forgotten == m_settingsRestoredAt || !m_timeout->lifted)
         return;
     // Not inside a transaction block: the settings would go with its rollback, and one the
     // server has spoilt takes nothing but the rollback.
@@ -316,7 +289,7 @@ void Database::restoreSessionIfReset()
         return;
     m_settingsRestoredAt = m_session->forgotten;
     // In one round trip, leaving the kept statements alone.
-    executeControl((sessionLimits() + postgresSessionSettings).join(QStringLiteral("; ")));
+    executeControl(sessionLimits().join(QStringLiteral("; ")));
 }
 
 void Database::liftTimeouts(std::function<void(bool waiting)> waiting)
@@ -354,6 +327,7 @@ void Database::endSession()
 
 Database::~Database()
 {
+    clearSettledMarks();
     if (m_statements)
         m_statements->close();
     endSession();
@@ -364,6 +338,21 @@ Database::~Database()
     }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::clearSettledMarks() noexcept
+{
+    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !postgresConnectionStands(m_db))
+        return;
+    try {
+        const QStringList cleared = CommitMarks::tokensOf(
+            scalar(CommitMarks::clearStatement(), {CommitMarks::tokenArray(*m_marksToClear)}).toString());
+        for (const QString& token : cleared)
+            m_marksToClear->removeAll(token);
+    } catch (const DatabaseError& error) {
+        // Left for the sweep at a later start.
+        qWarning().noquote() << "the marks of this connection's units were not cleared:" << error.reason();
+    }
 }
 
 void Database::allowInterrupts()
@@ -500,7 +489,7 @@ void Database::reopenIfLost()
     const qint64 left = m_settings.clerkWait().count() - m_timeout->clock.elapsed();
     const int connectSeconds = left > 0 ? std::clamp(int(left / 1000), 2, std::max(m_settings.connectTimeoutSeconds, 2))
                                         : m_settings.connectTimeoutSeconds;
-    m_db.setConnectOptions(connectOptions(m_settings, connectSeconds));
+    m_db.setConnectOptions(postgresConnectOptions(m_settings, connectSeconds));
     if (!m_db.open()) {
         const DatabaseError error = DatabaseError::fromSqlError(m_db.lastError());
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();

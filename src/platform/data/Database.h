@@ -162,6 +162,9 @@ private:
     void startSession();
     // Before the connection closes: nothing of it is used again.
     void endSession();
+    // As the connection closes: the marks of its units whose outcome it knows go, but for those
+    // a lost unit still holds (CommitMarks).
+    void clearSettledMarks() noexcept;
     // A failure as the connection sees it: one that ended the connection is ConnectionLost,
     // whatever the driver reported, and the connection is reopened by the next action.
     DatabaseError seen(const DatabaseError& error);

@@ -129,7 +129,10 @@ const Dialect& Dialect::forEngine(Engine engine)
         // Where the server cannot look (before PostgreSQL 14, or on a system without the
         // kernel's help) the setting is left out. It stays after the upgrade, which costs a
         // clerk's statement nothing.
+        // Nor does the server end a step whose program works a long while between two of its
+        // statements (a table copied by the program).
         { QStringLiteral("SET statement_timeout = 0"), QStringLiteral("SET lock_timeout = 0"),
+          QStringLiteral("SET idle_in_transaction_session_timeout = 0"),
           QStringLiteral("DO $$ BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
                          "EXCEPTION WHEN OTHERS THEN NULL; END $$") },
         QStringLiteral("SELECT pg_backend_pid()"),

@@ -220,20 +220,45 @@ PostgresStatement::PostgresStatement(const QSqlDatabase& db, Session session, co
 
 void PostgresStatement::prepare(PGconn* pg)
 {
-    // A new name each time: the server may have forgotten some of the connection's statements
-    // only, and keep this one's old name.
-    m_name = "quintara_" + QByteArray::number(++statementsPrepared);
     const quint64 forgotten = m_session->forgotten;
+    if (m_name.isEmpty()) {
+        m_name = "quintara_" + QByteArray::number(++statementsPrepared);
+    } else if (stillPrepared(pg)) {
+        // The server forgot others of the connection's statements (a DEALLOCATE of its own), not
+        // this one: it runs on under its name.
+        m_preparedAt = forgotten;
+        return;
+    }
     PGresult* result = nullptr;
     {
         StatementDeadline::Watch watch(m_deadline.get());
         dropLeftovers(pg);
-        result = PQsendPrepare(pg, m_name.constData(), m_text.constData(), 0, nullptr) ? watch.results(pg) : nullptr;
+        if (watch.sent(pg, [this](PGconn* c) { return PQsendPrepare(c, m_name.constData(), m_text.constData(), 0, nullptr); }))
+            result = watch.results(pg);
     }
     if (!result || PQresultStatus(result) != PGRES_COMMAND_OK)
         throw failure(result, "Não foi possível preparar o comando no banco de dados.");
     PQclear(result);
     m_preparedAt = forgotten;
+}
+
+bool PostgresStatement::stillPrepared(PGconn* pg)
+{
+    PGresult* result = nullptr;
+    {
+        StatementDeadline::Watch watch(m_deadline.get());
+        dropLeftovers(pg);
+        const char* const name[] = {m_name.constData()};
+        if (watch.sent(pg, [&name](PGconn* c) {
+                return PQsendQueryParams(c, "SELECT 1 FROM pg_prepared_statements WHERE name = $1", 1, nullptr, name, nullptr, nullptr, 0);
+            }))
+            result = watch.results(pg);
+    }
+    if (!result || PQresultStatus(result) != PGRES_TUPLES_OK)
+        throw failure(result, "Não foi possível preparar o comando no banco de dados.");
+    const bool prepared = PQntuples(result) > 0;
+    PQclear(result);
+    return prepared;
 }
 
 PostgresStatement::~PostgresStatement()
@@ -246,7 +271,7 @@ PostgresStatement::~PostgresStatement()
         StatementDeadline::Watch watch(m_deadline.get());
         const QByteArray deallocate = "DEALLOCATE " + m_name;
         dropLeftovers(pg);
-        if (PQsendQuery(pg, deallocate.constData()))
+        if (watch.sent(pg, [&deallocate](PGconn* c) { return PQsendQuery(c, deallocate.constData()); }))
             PQclear(watch.results(pg));
     }
 }
@@ -309,7 +334,9 @@ void PostgresStatement::run(const QVariantList& params)
     {
         StatementDeadline::Watch watch(m_deadline.get());
         dropLeftovers(pg);
-        if (PQsendQueryPrepared(pg, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0))
+        if (watch.sent(pg, [this, count](PGconn* c) {
+                return PQsendQueryPrepared(c, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
+            }))
             result = watch.results(pg);
     }
     const int status = result ? PQresultStatus(result) : -1;

@@ -51,7 +51,7 @@ public:
     //
     // A run that finds the statement forgotten by the server throws the server's failure
     // (kForgottenStatement) and counts the session's statements forgotten: each prepares again
-    // before its next run, under a new name.
+    // before its next run, under its own name, so that no name is left prepared behind it.
     PostgresStatement(const QSqlDatabase& db, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline);
     ~PostgresStatement() override;
     PostgresStatement(const PostgresStatement&) = delete;
@@ -77,8 +77,10 @@ public:
     static QString numberedParameters(const QString& sql, int& count);
 
 private:
-    // Prepares the text on the server under a new name.
+    // Prepares the text on the server: under a new name the first time; after the server forgot
+    // statements of the connection, under the same name again, unless it still knows that one.
     void prepare(PGconn* pg);
+    [[nodiscard]] bool stillPrepared(PGconn* pg);
     // libpq's connection, while the session that prepared the statement stands; null otherwise.
     [[nodiscard]] PGconn* connection() const;
     // The failure the result (or, without one, the connection) tells; the result is let go.

@@ -58,8 +58,9 @@ int postgresSocket(const QSqlDatabase& connection)
     return pg ? PQsocket(pg) : -1;
 }
 
-StatementDeadline::StatementDeadline(std::chrono::milliseconds limit)
+StatementDeadline::StatementDeadline(std::chrono::milliseconds limit, std::chrono::milliseconds quiet)
     : m_limit(std::chrono::duration_cast<Clock::duration>(limit).count())
+    , m_quiet(std::chrono::duration_cast<Clock::duration>(std::min(quiet, limit)).count())
 {
 }
 
@@ -95,6 +96,12 @@ void StatementDeadline::forgetSocket()
     m_socket = -1;
 }
 
+void StatementDeadline::setQuietAction(std::function<void()> action)
+{
+    const std::lock_guard lock(m_stopMutex);
+    m_quietAction = std::move(action);
+}
+
 StatementDeadline::Watch::Watch(StatementDeadline* deadline) noexcept
     : m_deadline(deadline && !deadline->m_lifted.load(std::memory_order_relaxed) ? deadline : nullptr)
 {
@@ -106,6 +113,44 @@ StatementDeadline::Watch::~Watch()
 {
     if (m_deadline)
         m_deadline->m_heard.store(0, std::memory_order_release);
+}
+
+bool StatementDeadline::Watch::sent(PGconn* connection, const std::function<int(PGconn*)>& send)
+{
+    // Without blocking, libpq takes the whole message into its buffer and sends what the link
+    // takes; the rest goes as the link drains, each step heard. Its buffer is empty again before
+    // the connection blocks as the Qt driver uses it.
+    if (PQsetnonblocking(connection, 1) != 0)
+        return false;
+    bool whole = send(connection) != 0;
+    for (int left = whole ? PQflush(connection) : -1; left != 0; left = PQflush(connection)) {
+        if (left < 0) {
+            whole = false;
+            break;
+        }
+#ifdef Q_OS_WIN
+        WSAPOLLFD waiting { static_cast<SOCKET>(PQsocket(connection)), POLLRDNORM | POLLWRNORM, 0 };
+        const int ready = ::WSAPoll(&waiting, 1, -1);
+#else
+        pollfd waiting { PQsocket(connection), POLLIN | POLLOUT, 0 };
+        const int ready = ::poll(&waiting, 1, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+#endif
+        if (ready < 0) {
+            whole = false;
+            break;
+        }
+        // The link took bytes, or brought some: either way it carries.
+        heard();
+        if ((waiting.revents & POLLIN) && !PQconsumeInput(connection)) {
+            whole = false;
+            break;
+        }
+    }
+    if (PQsetnonblocking(connection, 0) != 0)
+        whole = false;
+    return whole;
 }
 
 PGresult* StatementDeadline::Watch::results(PGconn* connection)
@@ -146,12 +191,25 @@ void StatementDeadline::watch()
             m_changed.wait(lock);
             continue;
         }
+        const std::int64_t quiet = std::min(m_quiet > 0 ? m_quiet : limit, limit);
         const std::int64_t heard = m_heard.load(std::memory_order_acquire);
         const std::int64_t at = now();
-        std::int64_t next = heard == 0 ? at + limit : heard + limit;
-        if (heard != 0 && at - heard >= limit) {
-            giveUp(heard);
-            next = at + limit;
+        // A statement that starts afterwards cannot be quiet sooner than that.
+        std::int64_t next = at + quiet;
+        if (heard != 0) {
+            const std::int64_t silent = at - heard;
+            if (silent >= limit) {
+                giveUp(heard);
+            } else if (silent >= quiet && m_quietToldAt != heard && m_quietAction) {
+                m_quietToldAt = heard;
+                const std::function<void()> action = m_quietAction;
+                lock.unlock();
+                action();
+                lock.lock();
+                continue;
+            } else {
+                next = heard + (silent >= quiet ? limit : quiet);
+            }
         }
         m_changed.wait_until(lock, Clock::time_point(Clock::duration(next)));
     }

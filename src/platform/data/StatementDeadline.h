@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -21,7 +22,12 @@ namespace platform {
 // watcher shuts the connection's socket: libpq's wait ends as for a connection the server
 // closed, and the statement is given up. The server drops the unit with the connection;
 // expired() tells the connection so. A result whose rows keep arriving is an answer, however
-// long its transfer takes: each time bytes arrive the statement tells the watch (heard()).
+// long its transfer takes, and so is a value still leaving: each time bytes arrive or leave the
+// statement tells the watch (heard()).
+//
+// The server's own statement time-out is off (it would count a result's whole transfer): a
+// statement that has heard nothing for the clerk's time-out (`quiet`) is asked to stop by the
+// quiet action, as that time-out stopped it, and is given up only at the limit.
 //
 // Watching costs a statement a store of a time stamp as it starts and ends and as bytes arrive:
 // no lock, no wake-up. The watcher wakes by itself when the statement it last saw would reach
@@ -29,7 +35,7 @@ namespace platform {
 // statement that starts afterwards cannot reach it sooner.
 class StatementDeadline {
 public:
-    explicit StatementDeadline(std::chrono::milliseconds limit);
+    StatementDeadline(std::chrono::milliseconds limit, std::chrono::milliseconds quiet);
     ~StatementDeadline();
     StatementDeadline(const StatementDeadline&) = delete;
     StatementDeadline& operator=(const StatementDeadline&) = delete;
@@ -39,6 +45,9 @@ public:
     void watchSocket(int socket);
     // Before the connection closes: its socket number may then be given to another file.
     void forgetSocket();
+    // What asks the statement of the connection just opened to stop once it has been quiet for
+    // `quiet`: run on the watcher's own thread, it must end well within the limit's remainder.
+    void setQuietAction(std::function<void()> action);
 
     // Bounds what a statement waits for from the server while it lives: made before the
     // statement goes, on the connection's own thread.
@@ -55,6 +64,9 @@ public:
             if (m_deadline)
                 m_deadline->m_heard.store(now(), std::memory_order_release);
         }
+        // Sends what `send` queues on the connection (a libpq PQsend... call, made without
+        // blocking), telling the watch as its bytes leave; whether all of it went.
+        [[nodiscard]] bool sent(PGconn* connection, const std::function<int(PGconn*)>& send);
         // Takes every result of what was just sent on the connection off the link, telling the
         // watch as bytes arrive: the first failure, else the last result (as PQexec gives it);
         // null only when libpq has none to give.
@@ -81,6 +93,9 @@ private:
 
     // Read at each look, so that the limit may change while the connection lives; 0: none.
     std::atomic<std::int64_t> m_limit;
+    const std::int64_t m_quiet;
+    std::function<void()> m_quietAction; // under m_stopMutex
+    std::int64_t m_quietToldAt = 0; // the statement, by when it last heard, already asked to stop
     // When the statement now waiting started or last heard from the server (the clock's count),
     // 0 while none waits.
     std::atomic<std::int64_t> m_heard { 0 };

@@ -27,7 +27,14 @@ constexpr std::chrono::milliseconds kTellingMargin { 500 };
 // key or a row's insert plans alike for any value, and planning it again at every run cost
 // about as much as the insert itself.
 const QString kWritesKeepTheirPlans = QStringLiteral("SET LOCAL plan_cache_mode = auto");
+
+thread_local int unitsOpen = 0;
 } // namespace
+
+int Transaction::openOnThisThread()
+{
+    return unitsOpen;
+}
 
 Transaction::Transaction(Database& db, Mode mode)
     : m_db(db)
@@ -35,6 +42,8 @@ Transaction::Transaction(Database& db, Mode mode)
     , m_level(db.m_transactionDepth + 1)
     , m_schemaChanges(db.m_schemaChanges)
 {
+    // Known before the unit begins: asked once per connection, outside any unit.
+    const bool marked = m_level == 1 && mode == Mode::Write && m_db.engine() == Engine::Postgres && m_db.keepsCommitMarks();
     if (m_level == 1) {
         if (m_db.engine() == Engine::Sqlite)
             m_db.executeControl(QStringLiteral("BEGIN IMMEDIATE"));
@@ -42,12 +51,23 @@ Transaction::Transaction(Database& db, Mode mode)
             m_db.executeControl(mode == Mode::ReadSnapshot ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
                                                            : QStringLiteral("BEGIN; ") + kWritesKeepTheirPlans);
         m_db.m_statements->transactionStarted();
-        m_db.m_unitWrote = false;
     } else {
         m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));
         m_insertsBefore = insertsNoted(m_db);
     }
     m_db.m_transactionDepth = m_level;
+    if (m_level != 1)
+        return;
+    m_counted = true;
+    ++unitsOpen;
+    try {
+        if (marked)
+            m_marked = markUnit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    m_db.m_unitWrote = false;
 }
 
 Transaction::~Transaction()
@@ -67,7 +87,10 @@ void Transaction::commit()
         rollback();
         throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::ConnectionLost)).as(DatabaseFailure::ConnectionLost);
     }
-    const std::optional<Marked> marked = markWritingUnit();
+    // A unit that wrote nothing has nothing to ask about if its COMMIT answer is lost.
+    std::optional<Marked> marked;
+    if (m_level == 1 && m_db.m_unitWrote)
+        marked = m_marked ? m_marked : idOfUnmarkedUnit();
     const auto sent = std::chrono::steady_clock::now();
     try {
         m_db.executeControl(m_level == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + savepoint(m_level));
@@ -97,37 +120,54 @@ void Transaction::commit()
     }
     m_done = true;
     m_db.m_transactionDepth = m_level - 1;
+    endCount();
     if (m_level == 1) {
         // The marks this unit cleared are gone; its own may go with the next unit.
-        if (marked && !marked->token.isEmpty())
-            *m_db.m_marksToClear = QStringList {marked->token};
+        if (m_marked) {
+            for (const QString& token : m_marked->cleared)
+                m_db.m_marksToClear->removeAll(token);
+            m_db.m_marksToClear->append(m_marked->token);
+        }
         m_db.m_statements->transactionEnded(false);
         noteTransactionEnded(m_db, true);
     }
 }
 
-std::optional<Transaction::Marked> Transaction::markWritingUnit()
+Transaction::Marked Transaction::markUnit()
 {
-    if (m_level != 1 || m_mode != Mode::Write || m_db.engine() != Engine::Postgres || !m_db.m_unitWrote)
-        return std::nullopt;
-    if (!m_db.keepsCommitMarks()) {
-        // A database without the marks' table (one a test made for itself): the id alone, and
-        // none for a unit whose statements changed no row.
-        const QVariant id = m_db.scalar(QStringLiteral("SELECT pg_current_xact_id_if_assigned()"));
-        if (id.isNull())
-            return std::nullopt;
-        return Marked { id.toULongLong(), QString() };
+    Marked marked {0, CommitMarks::newToken(), {}};
+    // One row, always.
+    Query row = m_db.select(CommitMarks::markStatement(), {CommitMarks::tokenArray(*m_db.m_marksToClear), marked.token});
+    if (row.next()) {
+        marked.transactionId = row.text(QStringLiteral("id")).toULongLong();
+        marked.cleared = CommitMarks::tokensOf(row.text(QStringLiteral("cleared")));
     }
-    Marked marked { 0, CommitMarks::newToken() };
-    const QVariant id = m_db.scalar(CommitMarks::markStatement(), {CommitMarks::tokenArray(*m_db.m_marksToClear), marked.token});
-    marked.transactionId = id.toString().toULongLong();
     return marked;
+}
+
+std::optional<Transaction::Marked> Transaction::idOfUnmarkedUnit()
+{
+    if (m_mode != Mode::Write || m_db.engine() != Engine::Postgres)
+        return std::nullopt;
+    // None for a unit whose statements changed no row.
+    const QVariant id = m_db.scalar(QStringLiteral("SELECT pg_current_xact_id_if_assigned()"));
+    if (id.isNull())
+        return std::nullopt;
+    return Marked {id.toULongLong(), QString(), {}};
+}
+
+void Transaction::endCount() noexcept
+{
+    if (m_counted)
+        --unitsOpen;
+    m_counted = false;
 }
 
 void Transaction::rollback() noexcept
 {
     m_done = true;
     m_db.m_transactionDepth = m_level - 1;
+    endCount();
     // A lost connection has nothing left to roll back: the server ended the transaction.
     if (m_db.connectionLost()) {
         if (m_level == 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -33,23 +34,33 @@ public:
     // nothing; otherwise as an unknown outcome, noted for the window to show what is stored.
     void commit();
 
+    // Units (outermost guards) open on the calling thread, on any connection.
+    [[nodiscard]] static int openOnThisThread();
+
 private:
     void rollback() noexcept;
-    // A unit that wrote, on the shared server: its id and its mark (CommitMarks), taken in one
-    // round trip before its COMMIT goes. Nothing for a unit that wrote nothing, and nothing on
-    // SQLite, whose COMMIT is answered in the program itself.
+    void endCount() noexcept;
+    // A unit that may write, on the shared server: its id and its mark (CommitMarks), taken in
+    // one round trip as it begins, before it takes any lock; and the marks of earlier units its
+    // statement cleared.
     struct Marked {
         quint64 transactionId = 0;
         QString token;
+        QStringList cleared;
     };
-    std::optional<Marked> markWritingUnit();
+    [[nodiscard]] Marked markUnit();
+    // A unit that wrote on a database without the marks' table (one a test made for itself):
+    // its id alone, asked before its COMMIT goes; nothing when none was assigned.
+    [[nodiscard]] std::optional<Marked> idOfUnmarkedUnit();
 
     Database& m_db;
     Mode m_mode;
     int m_level;
     quint64 m_schemaChanges;
     int m_insertsBefore = 0; // a savepoint: the inserts its transaction had noted when it began
+    std::optional<Marked> m_marked;
     bool m_done = false;
+    bool m_counted = false; // an outermost guard, counted open on its thread
 };
 
 } // namespace platform

@@ -3,17 +3,64 @@
 #include "platform/widgets/QtDialogService.h"
 
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
 
 namespace platform {
 
 namespace {
 DialogService* g_installed = nullptr;
+
+DialogService& installed()
+{
+    static QtDialogService qtDialogs;
+    return g_installed ? *g_installed : qtDialogs;
+}
+
+// Every question is asked outside a unit of work: a unit never waits for the clerk, so the
+// server may end one that goes quiet (a COMMIT the network swallowed) after a short while, and
+// no other workstation waits on rows a question holds.
+void checkNoUnitOpen()
+{
+    Q_ASSERT_X(Transaction::openOnThisThread() == 0, "dialogs", "a question asked inside a unit of work");
+    if (Transaction::openOnThisThread() != 0)
+        qWarning("a question is asked inside a unit of work");
+}
+
+// The installed service, each question checked first.
+class UnitFreeDialogs final : public DialogService {
+public:
+    DialogAnswer message(const MessageRequest& request) override
+    {
+        checkNoUnitOpen();
+        return installed().message(request);
+    }
+    std::optional<QString> input(const InputRequest& request) override
+    {
+        checkNoUnitOpen();
+        return installed().input(request);
+    }
+    QString openFile(const FileRequest& request) override
+    {
+        checkNoUnitOpen();
+        return installed().openFile(request);
+    }
+    QString saveFile(const FileRequest& request) override
+    {
+        checkNoUnitOpen();
+        return installed().saveFile(request);
+    }
+    bool print(QPrinter& printer, const PrintRequest& request) override
+    {
+        checkNoUnitOpen();
+        return installed().print(printer, request);
+    }
+};
 } // namespace
 
 DialogService& dialogs()
 {
-    static QtDialogService qtDialogs;
-    return g_installed ? *g_installed : qtDialogs;
+    static UnitFreeDialogs checked;
+    return checked;
 }
 
 void setDialogs(DialogService* service)

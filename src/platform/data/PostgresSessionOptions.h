@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/data/ConnectionSettings.h"
+
+#include <QString>
+
+#include <chrono>
+
+namespace platform {
+
+// How long a statement waits for a row or the file another workstation holds: half the
+// time-out, so that the one retry of the unit still ends within it.
+[[nodiscard]] int lockWaitMilliseconds(const ConnectionSettings& settings);
+
+// How long the server keeps a unit whose program has gone quiet inside it: a unit never waits
+// for the clerk (every question comes before or after it), and between two of its statements
+// the program works for far less than the time-out. A unit whose COMMIT never reached the server
+// (swallowed by the network, both ends still open) is ended by the server then, its rows free
+// for the other workstations, and the question about it gets an answer. Three times the
+// time-out, 30 s for the usual 10 s, at least 6 s and at most 60 s.
+[[nodiscard]] std::chrono::seconds idleUnitLimit(const ConnectionSettings& settings);
+
+// How long past the statement time-out the program waits for the server's answer before it
+// gives the statement up.
+inline constexpr int kAnswerGraceSeconds = 3;
+
+// libpq's options of a clerk's connection that may wait `connectSeconds` for the server to take
+// it. The session's settings go in the connection's start-up, so that a reset of the session
+// (RESET ALL, a pooler's DISCARD ALL) returns to them by itself: the encoding and date style the
+// Qt driver and the program read with, the messages' level, the plan cache mode, the lock wait,
+// the idle unit limit and the server's keepalives. The server's own statement time-out is off:
+// the program alone decides when a statement has gone silent (StatementDeadline), so a result
+// still being sent is never cut. TCP keepalives of seconds on both ends: a link that stops
+// carrying packets is a lost connection after a bounded time, whichever end waits.
+[[nodiscard]] QString postgresConnectOptions(const ConnectionSettings& settings, int connectSeconds);
+
+} // namespace platform
