@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "platform/data/CommitMarks.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
 #include "platform/data/UpgradeGate.h"
@@ -91,6 +92,7 @@ std::unique_ptr<Session> startSession(const QString& programFolder, const platfo
     gate.release();
     if (display)
         display->upgradeEnded();
+    platform::CommitMarks::sweepOld(*database);
 
     auto session = std::make_unique<Session>(std::move(configuration), std::move(database), programFolder);
     try {

@@ -36,6 +36,41 @@ bool writeAll(int fd, const char* data, ssize_t size)
     return true;
 }
 
+// A receive buffer that keeps a slowed end's sender waiting on the line.
+constexpr int kSmallBuffer = 32 * 1024;
+
+// What a slowed end lets the relay take off its socket: its rate over the time since the last
+// take, a tenth of a second's worth at most.
+class Allowance {
+public:
+    explicit Allowance(int rate)
+        : m_rate(rate)
+    {
+    }
+    // What may be taken now (all `most` on an end that is not slowed).
+    qsizetype now(int rate, qsizetype most)
+    {
+        if (rate <= 0)
+            return most;
+        const auto at = std::chrono::steady_clock::now();
+        if (m_rate != rate) {
+            m_rate = rate;
+            m_last = at;
+            m_credit = 0;
+        }
+        const double seconds = std::chrono::duration<double>(at - m_last).count();
+        m_last = at;
+        m_credit = std::min(m_credit + seconds * rate, rate / 10.0);
+        return std::min(qsizetype(m_credit), most);
+    }
+    void took(qsizetype bytes) { m_credit = std::max(0.0, m_credit - double(bytes)); }
+
+private:
+    int m_rate;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    double m_credit = 0;
+};
+
 } // namespace
 
 ServerLink::ServerLink(const QString& serverHost, int serverPort)
@@ -145,6 +180,10 @@ void ServerLink::acceptLoop()
 void ServerLink::relay(int client)
 {
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_serverReadRate > 0)
+        ::setsockopt(server, SOL_SOCKET, SO_RCVBUF, &kSmallBuffer, sizeof kSmallBuffer);
+    if (m_clientReadRate > 0)
+        ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &kSmallBuffer, sizeof kSmallBuffer);
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(m_serverPort));
@@ -159,6 +198,9 @@ void ServerLink::relay(int client)
     QByteArray held;
     qsizetype heldFrom = 0;
     auto lastSent = std::chrono::steady_clock::now();
+    // What may be taken off each end by now, on a line slowed at that end.
+    Allowance fromServer(m_serverReadRate);
+    Allowance fromClient(m_clientReadRate);
     while (connected) {
         if (m_stalled && !m_stopping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -183,13 +225,24 @@ void ServerLink::relay(int client)
             }
         }
         const bool holding = heldFrom < held.size();
-        pollfd ends[2] { { client, POLLIN, 0 }, { server, POLLIN, 0 } };
-        if (::poll(ends, 2, holding ? 5 : 200) < 0)
+        const qsizetype clientTake = fromClient.now(m_clientReadRate, sizeof buffer);
+        const qsizetype serverTake = fromServer.now(m_serverReadRate, sizeof buffer);
+        pollfd ends[2] { { client, short(clientTake > 0 ? POLLIN : 0), 0 }, { server, short(serverTake > 0 ? POLLIN : 0), 0 } };
+        const bool waitingForRate = clientTake == 0 || serverTake == 0;
+        if (::poll(ends, 2, holding || waitingForRate ? 5 : 200) < 0)
             break;
         if (ends[0].revents) {
-            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            const ssize_t got = ::recv(client, buffer, size_t(clientTake), 0);
             if (got <= 0)
                 break;
+            fromClient.took(got);
+            const bool swallowed = m_swallowCommit && QByteArray::fromRawData(buffer, got).contains(kCommit);
+            if (swallowed) {
+                m_swallowCommit = false;
+                m_commitSwallowed = true;
+                holdOpen(server);
+                break;
+            }
             const bool holdsCommit = QByteArray::fromRawData(buffer, got).contains(kCommit);
             const bool commit = m_cutAfterCommit && holdsCommit;
             if (holdsCommit && m_commitAwaited.exchange(false)) {
@@ -224,9 +277,10 @@ void ServerLink::relay(int client)
             }
         }
         if (ends[1].revents) {
-            const ssize_t got = ::recv(server, buffer, sizeof buffer, 0);
+            const ssize_t got = ::recv(server, buffer, size_t(serverTake), 0);
             if (got <= 0)
                 break;
+            fromServer.took(got);
             if (m_bytesPerSecond > 0 || holding) {
                 if (!holding)
                     lastSent = std::chrono::steady_clock::now();
@@ -241,6 +295,19 @@ void ServerLink::relay(int client)
         ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
         m_links.erase(std::remove(m_links.begin(), m_links.end(), fd), m_links.end());
+    }
+}
+
+void ServerLink::holdOpen(int server)
+{
+    char buffer[4096];
+    while (!m_stopping) {
+        pollfd end { server, POLLIN, 0 };
+        if (::poll(&end, 1, 50) < 0)
+            return;
+        // The server's last words (why it ended the session) go nowhere; its end closes.
+        if (end.revents && ::recv(server, buffer, sizeof buffer, 0) <= 0)
+            return;
     }
 }
 

@@ -48,6 +48,20 @@ public:
     // it off the server at once: the server ends its statement, and its own time-out does not run
     // while the program waits for the bytes.
     void slowTo(int bytesPerSecond) { m_bytesPerSecond = bytesPerSecond; }
+    // The next COMMIT that reaches the link goes no further, and the link carries nothing more
+    // either way while both its ends stay open, as a router that lost the link's state: the
+    // server waits inside the unit for a client that is gone. The link ends once the server
+    // ends its side (its own time-out), or with the relay.
+    void swallowNextCommit() { m_swallowCommit = true; }
+    // Whether a COMMIT was swallowed since swallowNextCommit.
+    bool commitSwallowed() const { return m_commitSwallowed; }
+    // The server's bytes are taken off its socket at most `bytesPerSecond` fast from now on, on
+    // open links and new ones (0: at once), through a small receive buffer: the server's sends
+    // wait on the line, as over a line the server feels.
+    void serverSendsAt(int bytesPerSecond) { m_serverReadRate = bytesPerSecond; }
+    // The program's bytes are taken off its socket at most `bytesPerSecond` fast from now on (0:
+    // at once), through a small receive buffer: what the program sends waits on the line.
+    void programSendsAt(int bytesPerSecond) { m_clientReadRate = bytesPerSecond; }
     // Cuts every open link; new ones are refused until reopen(): the server is away.
     void close();
     void reopen();
@@ -56,6 +70,9 @@ private:
     void listen();
     void acceptLoop();
     void relay(int client);
+    // A swallowed COMMIT's link: both ends stay open, nothing carried, until the server ends its
+    // side or the relay closes.
+    void holdOpen(int server);
 
     QString m_serverHost;
     int m_serverPort;
@@ -67,6 +84,10 @@ private:
     std::atomic<bool> m_commitCut { false };
     std::atomic<bool> m_stalled { false };
     std::atomic<int> m_bytesPerSecond { 0 };
+    std::atomic<bool> m_swallowCommit { false };
+    std::atomic<bool> m_commitSwallowed { false };
+    std::atomic<int> m_serverReadRate { 0 };
+    std::atomic<int> m_clientReadRate { 0 };
     std::atomic<bool> m_commitAwaited { false };
     std::atomic<bool> m_commitActionRan { false };
     std::function<void()> m_commitAction; // under m_mutex

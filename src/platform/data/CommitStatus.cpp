@@ -44,22 +44,22 @@ CommitOutcome outcomeOf(const std::optional<AnsweredRow>& row, bool marked)
 
 } // namespace
 
-CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transactionId, const QString& markToken,
-    std::chrono::milliseconds budget)
+CommitOutcome askCommitStatus(const ConnectionSettings& settings, const LostUnit& unit, std::chrono::milliseconds budget)
 {
-    const bool marked = !markToken.isEmpty();
-    QList<QByteArray> values {QByteArray::number(transactionId)};
-    if (marked)
-        values.append(markToken.toLatin1());
-    const CommitOutcome outcome = outcomeOf(askServer(settings, marked ? kStatusQuestion : kUnmarkedStatusQuestion, values, budget), marked);
+    const bool marked = !unit.markToken.isEmpty();
+    const QByteArray id = QByteArray::number(unit.transactionId);
+    const ServerStatement question {marked ? kStatusQuestion : kUnmarkedStatusQuestion,
+        marked ? QList<QByteArray> {id, unit.markToken.toLatin1()} : QList<QByteArray> {id}};
+    const CommitOutcome outcome = outcomeOf(askServer(settings, {question}, budget), marked);
     if (outcome == CommitOutcome::Unknown)
-        qWarning().noquote() << "the database server has not said what became of transaction" << transactionId;
+        qWarning().noquote() << "the database server has not said what became of transaction" << unit.transactionId;
     return outcome;
 }
 
 bool cancelStatement(const ConnectionSettings& settings, int backend, std::chrono::milliseconds budget)
 {
-    const std::optional<AnsweredRow> row = askServer(settings, "SELECT pg_cancel_backend(CAST($1 AS INTEGER))", {QByteArray::number(backend)}, budget);
+    const std::optional<AnsweredRow> row =
+        askServer(settings, {{"SELECT pg_cancel_backend(CAST($1 AS INTEGER))", {QByteArray::number(backend)}}}, budget);
     return row && row->size() == 1 && row->at(0) == QByteArray("t");
 }
 

@@ -16,14 +16,20 @@ enum class CommitOutcome {
     Unknown,   // still running (a server process stopped inside its COMMIT), or the server did not say in time
 };
 
+// A unit whose COMMIT answer was lost: its transaction's id and the mark it inserted
+// (CommitMarks; empty on a database without them).
+struct LostUnit {
+    quint64 transactionId = 0;
+    QString markToken;
+};
+
 // Asks the PostgreSQL server the settings name, on a short connection of its own, what became of
-// the transaction `transactionId`, which inserted the mark `markToken` (CommitMarks): its own
-// status by id while it may still run, its mark once it cannot (without a mark, an empty token,
-// the id's status alone). The whole question, connecting
-// included, ends within `budget`: a server that has not answered by then leaves the outcome
-// Unknown, as does one that cannot be reached.
-[[nodiscard]] CommitOutcome askCommitStatus(const ConnectionSettings& settings, quint64 transactionId, const QString& markToken,
-    std::chrono::milliseconds budget);
+// the lost unit: its own status by id while it may still run, its mark once it cannot (without a
+// mark, the id's status alone). A unit whose COMMIT never reached the server is ended by the
+// server itself once it has been quiet for the idle limit (idleUnitLimit). The whole question,
+// connecting included, ends within `budget`: a server that has not answered by then
+// leaves the outcome Unknown, as does one that cannot be reached.
+[[nodiscard]] CommitOutcome askCommitStatus(const ConnectionSettings& settings, const LostUnit& unit, std::chrono::milliseconds budget);
 
 // Asks the server, on a short connection of its own and within `budget`, to stop the statement
 // its process `backend` runs, as the server's own statement time-out would: the statement then

@@ -18,6 +18,9 @@ struct ConnectionSettings {
     QString sslMode;
     int connectTimeoutSeconds = 10;
     int statementTimeoutSeconds = 10;
+    // PostgreSQL: how long the server keeps a unit that has gone quiet inside it before ending it
+    // (a COMMIT the network swallowed): the bound on an unknown outcome while the server is up.
+    int idleUnitSeconds = 60;
     // SQLite: pages kept in memory per connection (its own default is 2 MB, which a year of
     // titles outgrows), and how much of the file is read through memory mapping where the
     // platform has it (0: never).

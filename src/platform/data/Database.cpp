@@ -237,8 +237,7 @@ void Database::startSession()
         m_timeout->deadline->watchSocket(postgresSocket(m_db));
         // A statement quiet for the time-out is stopped as the server's own time-out stopped it,
         // within what is left of the program's limit on it.
-        const PGconn* pg = libpq::connectionOf(m_db);
-        m_timeout->deadline->setQuietAction([settings = m_settings, backend = pg ? PQbackendPID(pg) : 0] {
+        m_timeout->deadline->setQuietAction([settings = m_settings, backend = serverProcess()] {
             if (backend > 0)
                 (void)cancelStatement(settings, backend, std::chrono::seconds(kAnswerGraceSeconds) - std::chrono::milliseconds(500));
         });
@@ -550,6 +549,12 @@ int Database::execute(const QString& sql, const QVariantList& params)
 bool Database::tableExists(const QString& table)
 {
     return !scalar(m_dialect->tableExistsQuery, {table.toUpper()}).isNull();
+}
+
+int Database::serverProcess() const
+{
+    const PGconn* pg = engine() == Engine::Postgres ? libpq::connectionOf(m_db) : nullptr;
+    return pg ? PQbackendPID(pg) : 0;
 }
 
 bool Database::keepsCommitMarks()

@@ -109,6 +109,8 @@ public:
     // PostgreSQL: whether the database keeps the marks that settle a lost COMMIT answer
     // (CommitMarks): every database the program made does; known once per connection and schema.
     bool keepsCommitMarks();
+    // PostgreSQL: the server process serving the connection now; 0 elsewhere or when closed.
+    [[nodiscard]] int serverProcess() const;
     // Prepared statements this connection keeps.
     int preparedStatementCount() const { return m_statements->size(); }
 

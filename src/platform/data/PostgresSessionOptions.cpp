@@ -13,7 +13,7 @@ int lockWaitMilliseconds(const ConnectionSettings& settings)
 
 std::chrono::seconds idleUnitLimit(const ConnectionSettings& settings)
 {
-    return std::chrono::seconds(std::clamp(settings.statementTimeoutSeconds * 3, 6, 60));
+    return std::chrono::seconds(std::max(settings.idleUnitSeconds, 1));
 }
 
 QString postgresConnectOptions(const ConnectionSettings& settings, int connectSeconds)

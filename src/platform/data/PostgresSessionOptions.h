@@ -12,12 +12,14 @@ namespace platform {
 // time-out, so that the one retry of the unit still ends within it.
 [[nodiscard]] int lockWaitMilliseconds(const ConnectionSettings& settings);
 
-// How long the server keeps a unit whose program has gone quiet inside it: a unit never waits
-// for the clerk (every question comes before or after it), and between two of its statements
-// the program works for far less than the time-out. A unit whose COMMIT never reached the server
-// (swallowed by the network, both ends still open) is ended by the server then, its rows free
-// for the other workstations, and the question about it gets an answer. Three times the
-// time-out, 30 s for the usual 10 s, at least 6 s and at most 60 s.
+// How long the server keeps a unit whose program has gone quiet inside it (the settings'
+// idleUnitSeconds, 60 s unless set). A unit never waits for the clerk (every question is asked
+// before or after it), and between two of its statements the program works for far less. A unit
+// whose COMMIT never reached the server (swallowed by the network, both ends still open) is
+// ended by the server then, its rows free for the other workstations, and the question about it
+// hears that nothing was stored. A process frozen inside its COMMIT runs no clock of its own: its
+// outcome stays the server's to give once it runs. The server counts a statement still arriving
+// as quiet: the limit leaves a value of several megabytes the time to cross a slow line.
 [[nodiscard]] std::chrono::seconds idleUnitLimit(const ConnectionSettings& settings);
 
 // How long past the statement time-out the program waits for the server's answer before it

@@ -102,6 +102,9 @@ std::optional<AnsweredRow> askBy(PGconn* connection, const char* sql, const QLis
     PGresult* result = PQgetResult(connection);
     if (!result)
         return std::nullopt;
+    // What follows the result (its end) is taken too, so that the connection may ask again.
+    while (PGresult* more = PQgetResult(connection))
+        PQclear(more);
     std::optional<AnsweredRow> row;
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
@@ -115,7 +118,7 @@ std::optional<AnsweredRow> askBy(PGconn* connection, const char* sql, const QLis
 
 } // namespace
 
-std::optional<AnsweredRow> askServer(const ConnectionSettings& settings, const char* sql, const QList<QByteArray>& values,
+std::optional<AnsweredRow> askServer(const ConnectionSettings& settings, const QList<ServerStatement>& statements,
     std::chrono::milliseconds budget)
 {
     if (budget.count() <= 0)
@@ -125,7 +128,15 @@ std::optional<AnsweredRow> askServer(const ConnectionSettings& settings, const c
     PGconn* connection = PQconnectStartParams(words.keywords.data(), words.values.data(), 0);
     if (!connection)
         return std::nullopt;
-    std::optional<AnsweredRow> answer = connectBy(connection, until) ? askBy(connection, sql, values, until) : std::nullopt;
+    std::optional<AnsweredRow> answer;
+    if (connectBy(connection, until)) {
+        for (const ServerStatement& statement : statements) {
+            answer = askBy(connection, statement.sql, statement.values, until);
+            // One refused before the last leaves the others to ask; a server gone quiet does not.
+            if (!answer && (Clock::now() >= until || PQstatus(connection) != CONNECTION_OK || PQisBusy(connection)))
+                break;
+        }
+    }
     // Closed without waiting for anything more from the server.
     PQfinish(connection);
     return answer;

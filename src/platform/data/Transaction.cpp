@@ -105,7 +105,8 @@ void Transaction::commit()
         }
         UnknownCommit unknown;
         if (marked)
-            unknown = UnknownCommit(m_db.settings(), marked->transactionId, marked->token, m_db.m_marksToClear, insertsOf(m_db));
+            unknown = UnknownCommit(m_db.settings(), LostUnit {marked->transactionId, marked->token}, m_db.m_marksToClear,
+                insertsOf(m_db));
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             sent + m_db.settings().clerkWait() - kTellingMargin - std::chrono::steady_clock::now());
         const CommitOutcome heard = marked ? unknown.ask(std::min(left, UnknownCommit::kAskBudget)) : CommitOutcome::Aborted;

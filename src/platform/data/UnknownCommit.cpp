@@ -4,10 +4,8 @@
 
 namespace platform {
 
-UnknownCommit::UnknownCommit(ConnectionSettings settings, quint64 transactionId, QString markToken, MarksToClear marksToClear,
-    QList<InsertedRow> inserted)
-    : m_state(std::make_shared<State>(
-        State { std::move(settings), transactionId, std::move(markToken), std::move(marksToClear), std::move(inserted) }))
+UnknownCommit::UnknownCommit(ConnectionSettings settings, LostUnit unit, MarksToClear marksToClear, QList<InsertedRow> inserted)
+    : m_state(std::make_shared<State>(State { std::move(settings), std::move(unit), std::move(marksToClear), std::move(inserted) }))
 {
 }
 
@@ -22,10 +20,10 @@ CommitOutcome UnknownCommit::ask(std::chrono::milliseconds budget)
         return CommitOutcome::Unknown;
     if (m_state->heard != CommitOutcome::Unknown)
         return m_state->heard;
-    m_state->heard = askCommitStatus(m_state->settings, m_state->transactionId, m_state->markToken, budget);
+    m_state->heard = askCommitStatus(m_state->settings, m_state->unit, budget);
     // Its outcome known, the mark may go with the connection's next unit.
     if (m_state->heard == CommitOutcome::Committed && m_state->marksToClear)
-        m_state->marksToClear->append(m_state->markToken);
+        m_state->marksToClear->append(m_state->unit.markToken);
     return m_state->heard;
 }
 

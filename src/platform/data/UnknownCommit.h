@@ -35,8 +35,7 @@ public:
 
     UnknownCommit() = default;
     // `marksToClear` hears the mark's token once the server says the unit was stored.
-    UnknownCommit(ConnectionSettings settings, quint64 transactionId, QString markToken, MarksToClear marksToClear,
-        QList<InsertedRow> inserted);
+    UnknownCommit(ConnectionSettings settings, LostUnit unit, MarksToClear marksToClear, QList<InsertedRow> inserted);
 
     // Whether there is such a COMMIT.
     explicit operator bool() const { return m_state != nullptr; }
@@ -53,8 +52,7 @@ public:
 private:
     struct State {
         ConnectionSettings settings;
-        quint64 transactionId = 0;
-        QString markToken;
+        LostUnit unit;
         MarksToClear marksToClear;
         QList<InsertedRow> inserted;
         CommitOutcome heard = CommitOutcome::Unknown;

@@ -1,0 +1,224 @@
+// A connection that fails under the clerk: its backend ended, the server away, a link that stops
+// carrying packets, a row held, a read-only database, a full disk, a refused value.
+#include "DatabaseFaultsFixture.h"
+#include "FaultInjection.h"
+
+#include "platform/data/CommittedWrites.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace database_faults;
+using platform::Database;
+using platform::DatabaseError;
+using platform::DatabaseFailure;
+using platform::Transaction;
+using platform::TransactionRetry;
+
+namespace {
+
+TEST_F(DatabaseFaults, TheBackendEndedBetweenTwoSavesIsToldAndTheNextSaveReconnects)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no server connection to lose";
+    save(program(), u"primeiro"_s);
+    testing_support::endBackend(m_database, testing_support::backendOf(program()));
+
+    expectPlainSentence(attempt([&] { save(program(), u"segundo"_s); }), DatabaseFailure::ConnectionLost);
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+    EXPECT_TRUE(attempt([&] { save(program(), u"segundo"_s); }).text.isEmpty()) << "the next action reconnects";
+    EXPECT_EQ(stored(), u"primeiro=1, segundo=1"_s);
+}
+
+TEST_F(DatabaseFaults, EveryBackendEndedAsByAServerRestartLosesOneActionAndKeepsTheSession)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no server to restart";
+    const qint64 id = save(program(), u"primeiro"_s);
+    const QString timeout = program().scalar(u"SELECT current_setting('statement_timeout')"_s).toString();
+    testing_support::endEveryBackend(m_database);
+
+    // A read meets the loss as a write would; the unit that met it wrote nothing.
+    expectPlainSentence(attempt([&] { (void)program().scalar(u"SELECT COUNT(*) FROM SAMPLE"_s); }), DatabaseFailure::ConnectionLost);
+    EXPECT_TRUE(attempt([&] { change(program(), id, 7); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=7"_s);
+    // The reopened connection carries the session's own settings again.
+    EXPECT_EQ(program().scalar(u"SELECT current_setting('statement_timeout')"_s).toString(), timeout);
+}
+
+TEST_F(DatabaseFaults, AServerAwayIsToldPlainlyAtEveryActionUntilItIsBack)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no server to lose";
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    const auto linked = openThrough(link);
+    const qint64 id = save(*linked, u"primeiro"_s);
+
+    link.close();
+    expectPlainSentence(attempt([&] { change(*linked, id, 2); }), DatabaseFailure::ConnectionLost);
+    for (int action = 0; action < 2; ++action)
+        expectPlainSentence(attempt([&] { change(*linked, id, 3); }), DatabaseFailure::ServerUnreachable);
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+
+    link.reopen();
+    EXPECT_TRUE(attempt([&] { change(*linked, id, 4); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=4"_s);
+}
+
+// A link that stops carrying packets: the statement is given up and told as a server not
+// answering; the next action's reconnection, unanswered too, ends at the connect time-out and
+// says the same; once the link carries again the next save works. The 7 s allowed leave 2 s past
+// the program's own limit on the answer (5 s) and 5 s past the connect time-out (2 s), for the
+// program to close a socket and unwind, which takes it milliseconds on any machine.
+TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoesNotHang)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no link to a server";
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    const auto linked = openThrough(link);
+    const qint64 id = save(*linked, u"primeiro"_s);
+
+    link.stall();
+    for (int action = 0; action < 2; ++action) {
+        QElapsedTimer clock;
+        clock.start();
+        expectPlainSentence(attempt([&] { change(*linked, id, 2); }), DatabaseFailure::ServerUnreachable);
+        EXPECT_LE(clock.elapsed(), (kTimeoutSeconds + 5) * 1000) << "action " << action;
+    }
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+
+    link.carry();
+    EXPECT_TRUE(attempt([&] { change(*linked, id, 4); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=4"_s);
+}
+
+// The row is held until the save has been told, however long the machine takes to tell it.
+TEST_F(DatabaseFaults, ARowOrFileHeldPastTheTimeOutIsToldInUseAndTheNextSaveWorks)
+{
+    const qint64 id = save(program(), u"primeiro"_s);
+    {
+        testing_support::HeldRow held(m_database, u"SAMPLE"_s, u"ID_SAMPLE"_s, id);
+        expectPlainSentence(attempt([&] { change(program(), id, 9); }), DatabaseFailure::RecordInUse);
+        EXPECT_EQ(stored(), u"primeiro=1"_s);
+    }
+    EXPECT_TRUE(attempt([&] { change(program(), id, 9); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=9"_s);
+}
+
+// The first run of the unit waits for the held row until its wait runs out (half the time-out);
+// the row is let go as the unit runs again, by the unit's own second run rather than by a
+// clock, so no wait of the test's can be too short for a busy machine.
+TEST_F(DatabaseFaults, ALockWaitPastTheTimeOutIsRunAgainOnce)
+{
+    const qint64 id = save(program(), u"primeiro"_s);
+    testing_support::HeldRow held(m_database, u"SAMPLE"_s, u"ID_SAMPLE"_s, id);
+    int runs = 0;
+    const Told told = attempt([&] {
+        TransactionRetry::run(program(), [&] {
+            if (++runs == 2)
+                held.release();
+            Transaction transaction(program());
+            program().update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 3}});
+            transaction.commit();
+        });
+    });
+    EXPECT_TRUE(told.text.isEmpty()) << told.text.toStdString();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(stored(), u"primeiro=3"_s);
+}
+
+TEST_F(DatabaseFaults, AReadOnlyDatabaseIsToldAndWritesAgainOnceWritable)
+{
+    save(program(), u"primeiro"_s);
+    std::unique_ptr<Database> reader;
+    QString role;
+    if (onPostgres()) {
+        // A role that may only read.
+        role = u"quintara_leitura_"_s + randomName();
+        program().executeUnprepared(u"CREATE ROLE %1 LOGIN"_s.arg(role));
+        program().executeUnprepared(u"GRANT SELECT ON SAMPLE TO %1"_s.arg(role));
+        platform::ConnectionSettings settings = m_database.settings();
+        settings.user = role;
+        reader = open(settings);
+    } else {
+        reader = open(m_database.settings());
+        reader->executeUnprepared(u"PRAGMA query_only = ON"_s);
+    }
+    expectPlainSentence(attempt([&] { save(*reader, u"segundo"_s); }), DatabaseFailure::ReadOnly);
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+
+    if (onPostgres()) {
+        program().executeUnprepared(u"GRANT INSERT ON SAMPLE TO %1"_s.arg(role));
+        program().executeUnprepared(u"GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1"_s.arg(role));
+    } else {
+        reader->executeUnprepared(u"PRAGMA query_only = OFF"_s);
+    }
+    EXPECT_TRUE(attempt([&] { save(*reader, u"segundo"_s); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=1, segundo=1"_s);
+    if (onPostgres()) {
+        reader.reset();
+        program().executeUnprepared(u"DROP OWNED BY %1"_s.arg(role));
+        program().executeUnprepared(u"DROP ROLE %1"_s.arg(role));
+    }
+}
+
+TEST_F(DatabaseFaults, AFullDiskIsToldAndTheNextSaveWorksOnceThereIsRoom)
+{
+    if (onPostgres())
+        GTEST_SKIP() << "filling the server's disk needs a device of its own";
+    save(program(), u"primeiro"_s);
+    // The file may not grow by a page more: as a full disk leaves it.
+    const qint64 pages = program().scalar(u"PRAGMA page_count"_s).toLongLong();
+    program().executeUnprepared(u"PRAGMA max_page_count = %1"_s.arg(pages));
+    const Told told = attempt([&] {
+        TransactionRetry::run(program(), [&] {
+            Transaction transaction(program());
+            for (int i = 0; i < 400; ++i)
+                program().insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, randomName() + randomName() + randomName()}, {u"VALOR"_s, i}});
+            transaction.commit();
+        });
+    });
+    expectPlainSentence(told, DatabaseFailure::DiskFull);
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+
+    program().executeUnprepared(u"PRAGMA max_page_count = 1073741823"_s);
+    EXPECT_TRUE(attempt([&] { save(program(), u"segundo"_s); }).text.isEmpty());
+    EXPECT_EQ(stored(), u"primeiro=1, segundo=1"_s);
+}
+
+TEST_F(DatabaseFaults, ConstraintsAndOtherFailuresAreToldInPlainWords)
+{
+    const qint64 id = save(program(), u"primeiro"_s);
+    program().insert(u"CHILD"_s, u"ID_CHILD"_s, {{u"ID_SAMPLE"_s, id}});
+
+    try {
+        save(program(), u"primeiro"_s);
+        FAIL() << "a second row of the same name was stored";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.failure(), DatabaseFailure::Duplicate);
+        EXPECT_EQ(error.userText(), u"Já existe um registro com este valor."_s);
+        ASSERT_EQ(error.keyColumns().size(), 1);
+        EXPECT_EQ(error.keyColumns().front().toUpper(), u"NOME"_s);
+        // Named by the caption the window gives the column.
+        const auto captionOf = [](const QString& column) { return column.toUpper() == u"NOME"_s ? u"Nome do Cliente"_s : QString(); };
+        EXPECT_EQ(error.userText(captionOf), u"Já existe um registro com este valor de Nome do Cliente."_s);
+    }
+    expectPlainSentence(attempt([&] { program().insert(u"CHILD"_s, u"ID_CHILD"_s, {{u"ID_SAMPLE"_s, id + 1000}}); }),
+        DatabaseFailure::ReferenceGone);
+    expectPlainSentence(attempt([&] { program().remove(u"SAMPLE"_s, u"ID_SAMPLE"_s, id); }), DatabaseFailure::StillReferenced);
+
+    // Anything else: the code, for support, and no engine text.
+    const Told other = attempt([&] { (void)program().scalar(u"SELECT NADA FROM SAMPLE"_s); });
+    EXPECT_EQ(other.failure, DatabaseFailure::Other);
+    EXPECT_TRUE(other.text.startsWith(u"Erro no banco de dados (código "_s)) << other.text.toStdString();
+    EXPECT_FALSE(other.text.contains(u"NADA"_s, Qt::CaseInsensitive)) << other.text.toStdString();
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+}
+
+} // namespace
