@@ -3,7 +3,9 @@
 // keeping its line, moves it to the other line, edits it there and deletes it, over and over.
 // attempts_per_s is the race's rate, single_per_s the rate of the same attempts made by one
 // workstation alone, ratio_vs_single the one over the other; refused counts the attempts that
-// did not store (none expected).
+// did not store (none expected). On PostgreSQL the race runs also without the marks that settle
+// lost COMMIT answers, in turn with it: unmarked_per_s, and marks_ratio the race's time with the
+// marks over its time without them.
 #include "common/AuditStamp.h"
 #include "invoicing/InvoiceItemStore.h"
 #include "platform/data/Database.h"
@@ -122,56 +124,79 @@ bool attempt(platform::Database& db, const Fixture& f, Station& station)
     return result.ok;
 }
 
+// The eight workstations' race, each on a connection of its own opened before any starts: its
+// seconds; the attempts that did not store are added to `refused`.
+double race(const bench::BenchDatabase& database, const Fixture& f, std::atomic<int>& refused)
+{
+    std::vector<std::unique_ptr<platform::Database>> own;
+    for (int w = 0; w < kWorkstations; ++w)
+        own.push_back(platform::Database::open(database.settings()));
+    std::latch ready(kWorkstations + 1);
+    Clock::time_point start;
+    {
+        std::vector<std::jthread> running;
+        for (int w = 0; w < kWorkstations; ++w)
+            running.emplace_back([&, w] {
+                Station station { w };
+                ready.arrive_and_wait();
+                for (int a = 0; a < kAttempts; ++a)
+                    if (!attempt(*own[size_t(w)], f, station))
+                        ++refused;
+            });
+        ready.arrive_and_wait();
+        start = Clock::now();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void orderLineRace(benchmark::State& state, platform::Engine engine)
 {
     bench::BenchDatabase database(engine);
     const Fixture f = prepare(database.db());
     database.analyze();
+    const bool marked = engine == platform::Engine::Postgres;
     std::vector<double> raceSeconds;
+    std::vector<double> unmarkedSeconds;
     std::vector<double> singleSeconds;
     std::atomic<int> refused = 0;
     for (auto _ : state) {
-        // Eight workstations, each on a connection of its own opened before any starts.
-        std::vector<std::unique_ptr<platform::Database>> own;
-        for (int w = 0; w < kWorkstations; ++w)
-            own.push_back(platform::Database::open(database.settings()));
-        std::latch ready(kWorkstations + 1);
-        Clock::time_point start;
-        {
-            std::vector<std::jthread> running;
-            for (int w = 0; w < kWorkstations; ++w)
-                running.emplace_back([&, w] {
-                    Station station { w };
-                    ready.arrive_and_wait();
-                    for (int a = 0; a < kAttempts; ++a)
-                        if (!attempt(*own[size_t(w)], f, station))
-                            ++refused;
-                });
-            ready.arrive_and_wait();
-            start = Clock::now();
-        }
-        raceSeconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        raceSeconds.push_back(race(database, f, refused));
 
-        // The same attempts by one workstation, each station's in turn.
         state.PauseTiming();
+        // On the shared server, the same race without the marks that settle lost COMMIT answers
+        // (their table away, as on a database that never had it), in turn with the marked one.
+        if (marked) {
+            database.db().executeUnprepared(u"ALTER TABLE COMMIT_MARKS RENAME TO COMMIT_MARKS_AWAY"_s);
+            unmarkedSeconds.push_back(race(database, f, refused));
+            database.db().executeUnprepared(u"ALTER TABLE COMMIT_MARKS_AWAY RENAME TO COMMIT_MARKS"_s);
+        }
+        // The same attempts by one workstation, each station's in turn.
+        const auto opened = platform::Database::open(database.settings());
         const auto alone = Clock::now();
         for (int w = 0; w < kWorkstations; ++w) {
             Station station { w };
             for (int a = 0; a < kAttempts; ++a)
-                if (!attempt(*own.front(), f, station))
+                if (!attempt(*opened, f, station))
                     ++refused;
         }
         singleSeconds.push_back(std::chrono::duration<double>(Clock::now() - alone).count());
         state.ResumeTiming();
     }
     constexpr double attempts = kWorkstations * kAttempts;
-    const double racePerSecond = attempts / std::max(bench::median(raceSeconds), 1e-6);
+    const double raceMedian = std::max(bench::median(raceSeconds), 1e-6);
+    const double racePerSecond = attempts / raceMedian;
     const double singlePerSecond = attempts / std::max(bench::median(singleSeconds), 1e-6);
     state.counters["attempts"] = attempts;
     state.counters["attempts_per_s"] = racePerSecond;
     state.counters["single_per_s"] = singlePerSecond;
     state.counters["ratio_vs_single"] = racePerSecond / singlePerSecond;
     state.counters["refused"] = refused.load();
+    if (marked) {
+        // The race's time with the marks over its time without them: at most 1.05.
+        const double unmarkedMedian = std::max(bench::median(unmarkedSeconds), 1e-6);
+        state.counters["unmarked_per_s"] = attempts / unmarkedMedian;
+        state.counters["marks_ratio"] = raceMedian / unmarkedMedian;
+    }
 }
 
 } // namespace
@@ -182,6 +207,6 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(bench::BenchDatabase::nameOn("BM_EightWorkstationsInvoicingOneOrderLine", engine).c_str(),
                                      orderLineRace, engine)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
+            ->Iterations(5);
     return bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

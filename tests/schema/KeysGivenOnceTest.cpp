@@ -151,15 +151,27 @@ protected:
         return rows;
     }
 
-    // SQLite: the indexes and triggers the engine keeps, by name and statement.
-    QStringList sqliteDependents()
+    // SQLite: the tables and views the engine keeps, by name.
+    QStringList sqliteTables()
+    {
+        QStringList tables;
+        platform::Query query = db().select(u"SELECT name FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name"_s);
+        while (query.next())
+            tables << query.textAt(0);
+        return tables;
+    }
+
+    // SQLite: the indexes, triggers and views the engine keeps on the tables named, by name and
+    // statement (tables a later step makes bring their own).
+    QStringList sqliteDependents(const QStringList& tables)
     {
         QStringList kept;
-        // The commit marks' table comes with a later step, its key's index with it.
-        platform::Query query = db().select(u"SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') "
-                                            u"AND tbl_name <> 'COMMIT_MARKS' ORDER BY type, name"_s);
-        while (query.next())
-            kept << query.textAt(0) + u" "_s + query.textAt(1) + u" "_s + query.textAt(2);
+        platform::Query query = db().select(u"SELECT type, name, sql, tbl_name FROM sqlite_master WHERE type IN ('index', 'trigger', 'view') "
+                                            u"ORDER BY type, name"_s);
+        while (query.next()) {
+            if (tables.contains(query.textAt(3)))
+                kept << query.textAt(0) + u" "_s + query.textAt(1) + u" "_s + query.textAt(2);
+        }
         return kept;
     }
 
@@ -203,7 +215,8 @@ TEST_F(KeysGivenOnce, AnUpgradedDatabaseKeepsEveryRowAndNeverGivesAKeyAgain)
         }
     }
     const QStringList rows = storedRows();
-    const QStringList dependents = olderKeysReused ? sqliteDependents() : QStringList();
+    const QStringList olderTables = olderKeysReused ? sqliteTables() : QStringList();
+    const QStringList dependents = olderKeysReused ? sqliteDependents(olderTables) : QStringList();
 
     platform::SchemaMigrator upgrade(db(), schema::allSchemaSteps());
     EXPECT_EQ(upgrade.migrate(), upgrade.latestVersion() - kBeforeKeysGivenOnce);
@@ -212,7 +225,7 @@ TEST_F(KeysGivenOnce, AnUpgradedDatabaseKeepsEveryRowAndNeverGivesAKeyAgain)
     for (const platform::ViewDef& view : schema::allViews())
         EXPECT_NO_THROW((void)db().scalar(u"SELECT COUNT(*) FROM %1"_s.arg(view.name))) << view.name.toStdString();
     if (olderKeysReused) {
-        EXPECT_EQ(sqliteDependents(), dependents) << "the indexes, triggers and views as they were";
+        EXPECT_EQ(sqliteDependents(olderTables), dependents) << "the indexes, triggers and views of the older tables as they were";
         platform::SchemaWriter writer(db());
         for (const platform::TableDef& table : schema::allTables())
             EXPECT_TRUE(writer.storedTableSql(table.name()).contains(dialect.keyColumnType)) << table.name().toStdString();
