@@ -254,8 +254,8 @@ void Database::startSession()
             applySessionLimits();
         // The server looks every second whether the program is still there while a statement
         // runs, and ends it when it is not (PostgreSQL 14 and later, on a kernel that helps).
-        executeUnprepared(QStringLiteral("DO $$ BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
-                                         "EXCEPTION WHEN OTHERS THEN NULL; END $$"));
+        executeControl(QStringLiteral("DO $$ BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
+                                      "EXCEPTION WHEN OTHERS THEN NULL; END $$"));
     }
 }
 

@@ -4,8 +4,6 @@
 #include "FaultInjection.h"
 
 #include "platform/data/CommittedWrites.h"
-#include "platform/data/Transaction.h"
-#include "platform/data/TransactionRetry.h"
 
 #include <QElapsedTimer>
 
@@ -15,11 +13,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace database_faults;
-using platform::Database;
-using platform::DatabaseError;
-using platform::DatabaseFailure;
-using platform::Transaction;
-using platform::TransactionRetry;
 
 namespace {
 

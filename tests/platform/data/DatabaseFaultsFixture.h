@@ -13,6 +13,8 @@
 
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/TransactionRetry.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,12 @@
 #include <memory>
 
 namespace database_faults {
+
+using platform::Database;
+using platform::DatabaseError;
+using platform::DatabaseFailure;
+using platform::Transaction;
+using platform::TransactionRetry;
 
 // A lock is waited for half of it. The tests' own statements are small (a row written or read by
 // key): a few milliseconds each, a hundredth of the limit however busy the machine.

@@ -6,8 +6,6 @@
 
 #include "platform/data/CommitMarks.h"
 #include "platform/data/CommittedWrites.h"
-#include "platform/data/Transaction.h"
-#include "platform/data/TransactionRetry.h"
 #include "platform/data/UnknownCommit.h"
 
 #include <QElapsedTimer>
@@ -20,11 +18,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace database_faults;
-using platform::Database;
-using platform::DatabaseError;
-using platform::DatabaseFailure;
-using platform::Transaction;
-using platform::TransactionRetry;
 
 namespace {
 

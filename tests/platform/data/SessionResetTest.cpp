@@ -5,8 +5,6 @@
 #include "FaultInjection.h"
 
 #include "platform/data/CommittedWrites.h"
-#include "platform/data/Transaction.h"
-#include "platform/data/TransactionRetry.h"
 
 #include <QElapsedTimer>
 
@@ -18,11 +16,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace database_faults;
-using platform::Database;
-using platform::DatabaseError;
-using platform::DatabaseFailure;
-using platform::Transaction;
-using platform::TransactionRetry;
 
 namespace {
 
