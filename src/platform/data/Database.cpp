@@ -559,8 +559,9 @@ int Database::serverProcess() const
 
 bool Database::keepsCommitMarks()
 {
+    // With the time of each mark: a database still being upgraded to it has the id alone.
     if (!m_keepsCommitMarks)
-        m_keepsCommitMarks = tableExists(QString::fromLatin1(CommitMarks::table));
+        m_keepsCommitMarks = columnExists(QString::fromLatin1(CommitMarks::table), QStringLiteral("WRITTEN_AT"));
     return *m_keepsCommitMarks;
 }
 

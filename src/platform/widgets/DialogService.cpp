@@ -10,11 +10,15 @@ namespace platform {
 namespace {
 DialogService* g_installed = nullptr;
 
-DialogService& installed()
+} // namespace
+
+DialogService& installedDialogs()
 {
     static QtDialogService qtDialogs;
     return g_installed ? *g_installed : qtDialogs;
 }
+
+namespace {
 
 // Every question is asked outside a unit of work: a unit never waits for the clerk, so the
 // server may end one that goes quiet (a COMMIT the network swallowed) after a short while, and
@@ -32,27 +36,27 @@ public:
     DialogAnswer message(const MessageRequest& request) override
     {
         checkNoUnitOpen();
-        return installed().message(request);
+        return installedDialogs().message(request);
     }
     std::optional<QString> input(const InputRequest& request) override
     {
         checkNoUnitOpen();
-        return installed().input(request);
+        return installedDialogs().input(request);
     }
     QString openFile(const FileRequest& request) override
     {
         checkNoUnitOpen();
-        return installed().openFile(request);
+        return installedDialogs().openFile(request);
     }
     QString saveFile(const FileRequest& request) override
     {
         checkNoUnitOpen();
-        return installed().saveFile(request);
+        return installedDialogs().saveFile(request);
     }
     bool print(QPrinter& printer, const PrintRequest& request) override
     {
         checkNoUnitOpen();
-        return installed().print(printer, request);
+        return installedDialogs().print(printer, request);
     }
 };
 } // namespace

@@ -72,8 +72,11 @@ public:
     virtual bool print(QPrinter& printer, const PrintRequest& request) = 0;
 };
 
-// The service in use: the Qt one unless a test installed its own.
+// The service in use: the Qt one unless a test installed its own, each question checked to be
+// asked outside any unit of work of the calling thread.
 DialogService& dialogs();
+// The service installed, as asked through dialogs().
+DialogService& installedDialogs();
 // Installs a service (not owned); nullptr restores the Qt one.
 void setDialogs(DialogService* service);
 

@@ -105,19 +105,19 @@ TEST(ScriptedDialogs, UnscriptedQuestionsFailNamingTheQuestion)
 
 TEST(ScopedDialogs, InstallsScriptAndRestoresThePreviousService)
 {
-    DialogService* const original = &dialogs();
+    DialogService* const original = &installedDialogs();
     {
         ScopedDialogs outer;
-        EXPECT_EQ(&dialogs(), &*outer);
+        EXPECT_EQ(&installedDialogs(), &*outer);
         {
             ScopedDialogs inner;
-            EXPECT_EQ(&dialogs(), &*inner);
+            EXPECT_EQ(&installedDialogs(), &*inner);
         }
-        EXPECT_EQ(&dialogs(), &*outer);
+        EXPECT_EQ(&installedDialogs(), &*outer);
         outer->answerMessage(DialogAnswer::Yes);
         EXPECT_EQ(dialogs().message(question(QStringLiteral("?"))), DialogAnswer::Yes);
     }
-    EXPECT_EQ(&dialogs(), original);
+    EXPECT_EQ(&installedDialogs(), original);
     EXPECT_NE(dynamic_cast<QtDialogService*>(original), nullptr);
 }
 
