@@ -3,7 +3,7 @@
 namespace platform {
 
 ScopedDialogs::ScopedDialogs()
-    : m_previous(&dialogs())
+    : m_previous(&installedDialogs())
 {
     setDialogs(&m_scripted);
 }

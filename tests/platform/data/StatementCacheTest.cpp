@@ -40,7 +40,13 @@ protected:
 
 TEST_F(StatementCacheTest, FailedTransactionsLeaveNoStatementsBehind)
 {
-    db().execute(QStringLiteral("INSERT INTO LOTE (N) VALUES (?)"), {1});
+    // In a unit that commits, so that what a connection asks once (whether it keeps the marks of
+    // its units) is asked before the count.
+    {
+        Transaction first(db());
+        db().execute(QStringLiteral("INSERT INTO LOTE (N) VALUES (?)"), {1});
+        first.commit();
+    }
     const int before = serverStatements();
     const int kept = db().preparedStatementCount();
     for (int i = 0; i < 100; ++i) {
