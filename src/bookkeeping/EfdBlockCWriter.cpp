@@ -66,6 +66,8 @@ void EfdBlockCWriter::writeDocuments(const LineSink& sink, const EfdRequiredFiel
         const qint64 key = document.int64(m_sources.documentKey);
         if (!pending || lines.int64(m_sources.documentKey) != key)
             continue; // a document without lines has no record
+        if (!efdSeriesCarried(document))
+            required.stopAtDocument(document.text(QStringLiteral("NUMERO_NFe")), u"Série");
         sink(efdDocumentLine(document, m_direction,
             EfdBlockZeroRecords::participantCode(document.text(QStringLiteral("CNPJ")), document.int64(m_sources.partner))));
         int number = 0;

@@ -26,9 +26,10 @@ public:
 
     EfdBlockCWriter(platform::Database& db, EfdDirection direction, EfdPeriod period);
 
-    // Throws EfdStop when a field the layout requires is empty (EfdRequiredFields) or a
-    // document line's CST_ICMS lacks its origin or ICMS situation; platform::DatabaseError when
-    // a query fails, and whatever the sink throws.
+    // Throws EfdStop when a field the layout requires is empty (EfdRequiredFields), a
+    // document's stored series is longer than its field (efdSeriesCarried) or a document line's
+    // CST_ICMS lacks its origin or ICMS situation; platform::DatabaseError when a query fails,
+    // and whatever the sink throws.
     void write(const LineSink& sink);
 
     // What the clerk reads before the closing message about the documents of the period the

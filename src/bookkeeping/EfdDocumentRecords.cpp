@@ -65,11 +65,12 @@ QString first(const platform::RowReader& row, const char* column, int n)
     return nfe_text::firstChars(text(row, column), n);
 }
 
-QString series(const platform::RowReader& row)
+// Nothing for a series the field cannot hold (efdSeriesCarried).
+std::optional<QString> series(const platform::RowReader& row)
 {
     if (row.isNull(QStringLiteral("SERIE")))
-        return {};
-    return COMPLETA_ZEROS_3(text(row, "SERIE").trimmed()).value_or(QString());
+        return QString();
+    return COMPLETA_ZEROS_3(text(row, "SERIE").trimmed());
 }
 
 // CST_ICMS: the origin of the goods (1 character) and the ICMS situation (2), as the file
@@ -111,7 +112,7 @@ QString efdDocumentLine(const platform::RowReader& document, EfdDirection direct
         entered = document.date(QStringLiteral("DATA_EMISSAO"));
     return efdRecordLine(QStringLiteral("C100"),
         {exits ? first(document, "TIPO_OPERACAO", 1) : QStringLiteral("0"), exits ? QStringLiteral("0") : QStringLiteral("1"),
-            participant, exits ? text(document, "MODELO") : text(document, "COD_TIPO_DOC"), QStringLiteral("00"), series(document),
+            participant, exits ? text(document, "MODELO") : text(document, "COD_TIPO_DOC"), QStringLiteral("00"), series(document).value_or(QString()),
             text(document, "NUMERO_NFe"), text(document, exits ? "ChaveXML" : "CHAVE_NFE"),
             FORMATA_DATA_EFD(document.date(QStringLiteral("DATA_EMISSAO"))), FORMATA_DATA_EFD(entered),
             amount(document, "TT_VALOR_NOTA"), exits ? first(document, "TIPO_PAGAMENTO", 1) : QStringLiteral("1"),
@@ -121,6 +122,11 @@ QString efdDocumentLine(const platform::RowReader& document, EfdDirection direct
             amount(document, "TT_VALOR_ICMS"), amount(document, "TT_BC_ICMS_ST"), amount(document, "TT_VALOR_ICMS_ST"),
             amount(document, "TT_VALOR_IPI"), amount(document, exits ? "TT_VALOR_PIS" : "TT_PIS"),
             amount(document, exits ? "TT_VALOR_COFINS" : "TT_COFINS"), kZero, kZero});
+}
+
+bool efdSeriesCarried(const platform::RowReader& document)
+{
+    return series(document).has_value();
 }
 
 QString efdDocumentItemLine(const platform::RowReader& line, EfdDirection direction, int itemNumber)

@@ -14,6 +14,11 @@ namespace bookkeeping {
 // (regular), exits always the company's own issue.
 [[nodiscard]] QString efdDocumentLine(const platform::RowReader& document, EfdDirection direction, const QString& participant);
 
+// Whether the C100 carries the document's series as stored: none, or one of three characters at
+// most (written with zeros before). A longer one (older invoices, whose box took any text) would
+// be written empty, and the file's reader refuse the document against its key.
+[[nodiscard]] bool efdSeriesCarried(const platform::RowReader& document);
+
 // C170, from a row of the direction's lines view, with its number within the document: 37
 // fields. CST_ICMS is the origin and the ICMS situation, three characters. Entries compute PIS
 // and COFINS exactly from the line's subtotal and rates, and carry as the ICMS and IPI base the

@@ -47,6 +47,11 @@ void EfdRequiredFields::stopAtDocumentLine(QStringView line, QStringView caption
     throw EfdStop(platform::missingFieldMessage(ownerText(DocumentLine, line), caption));
 }
 
+void EfdRequiredFields::stopAtDocument(QStringView number, QStringView caption) const
+{
+    throw EfdStop(platform::missingFieldMessage(u"Nota %1"_s.arg(number), caption));
+}
+
 QString EfdRequiredFields::ownerText(int owner, QStringView line) const
 {
     switch (owner) {

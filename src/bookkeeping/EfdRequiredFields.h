@@ -34,6 +34,8 @@ public:
     void check(QStringView line);
     // Throws EfdStop naming the document line (a C170 as written) and `caption`.
     [[noreturn]] void stopAtDocumentLine(QStringView line, QStringView caption) const;
+    // Throws EfdStop naming the document by its number and `caption`.
+    [[noreturn]] void stopAtDocument(QStringView number, QStringView caption) const;
 
 private:
     QString ownerText(int owner, QStringView line) const;

@@ -46,6 +46,10 @@ platform::BoxRule numberRule()
 
 const QString kNumberCaption = u"Nº NF-e"_s;
 
+// The series as the NF-e's key carries it (its digits 23-25) and the entries file's C100
+// writes it: up to three digits, the file filling zeros before.
+constexpr int kSeriesDigits = 3;
+
 // The header's boxes, each checked once against its column of NOTA_FISCAL_ENTRADA before
 // anything is written: the first refusal names its box and puts the focus on it.
 class HeaderBoxes {
@@ -55,9 +59,10 @@ public:
     {
     }
 
-    QVariant text(const QString& column, const QString& field, const QString& caption, const QString& typed)
+    QVariant text(const QString& column, const QString& field, const QString& caption, const QString& typed,
+        const platform::BoxRule& rule = {})
     {
-        return common::textOrNull(check(column, field, caption, typed, {}).text());
+        return common::textOrNull(check(column, field, caption, typed, rule).text());
     }
     // Empty is 0.
     QVariant amount(const QString& column, const QString& field, const QString& caption, const QString& typed,
@@ -130,7 +135,7 @@ platform::ColumnValues headerColumns(platform::Database& db, const ReceiptHeader
         { u"DATA_ENTRADA"_s, boxes.date(u"DATA_ENTRADA"_s, u"txt_DataEntrada"_s, u"Data Entrada"_s, t.dataEntrada) },
         { u"DATA_EMISSAO"_s, emissao }, { u"HORA_EMISSAO"_s, optionalTime(t.horaEmissao) },
         { u"ESPECIE_VOLUME"_s, boxes.text(u"ESPECIE_VOLUME"_s, u"txt_EspecieNf"_s, u"Espécie"_s, t.especieVolume) },
-        { u"SERIE"_s, boxes.text(u"SERIE"_s, u"txt_Serie"_s, u"Série"_s, t.serie) },
+        { u"SERIE"_s, boxes.text(u"SERIE"_s, u"txt_Serie"_s, u"Série"_s, t.serie, platform::BoxRule::digitsUpTo(kSeriesDigits)) },
         { u"MODALIDADE_FRETE"_s, boxes.text(u"MODALIDADE_FRETE"_s, u"cbo_FreteporConta"_s, u"Frete"_s, t.modalidadeFrete) },
         { u"TT_VALOR_SEGURO"_s, boxes.amount(u"TT_VALOR_SEGURO"_s, u"txt_ValorSeguro"_s, u"Valor Seguro"_s, t.valorSeguro) },
         { u"TT_VALOR_FRETE"_s, boxes.amount(u"TT_VALOR_FRETE"_s, u"txt_ValorFrete"_s, u"Valor Frete"_s, t.valorFrete) },

@@ -33,6 +33,10 @@ public:
     {
         post([display = &m_display, table, tables, name] { display->tableStarted(table, tables, name); });
     }
+    void rowsCopied(qint64 copied, qint64 rows) override
+    {
+        post([display = &m_display, copied, rows] { display->rowsCopied(copied, rows); });
+    }
     void waiting(bool waiting) override
     {
         post([display = &m_display, waiting] { display->waiting(waiting); });

@@ -274,6 +274,15 @@ TEST(FileTexts, EfdRequiredFieldsThatCleanToNothingStopTheRun)
                 f.db().update(u"ENTIDADE"_s, u"ID_ENTIDADE"_s, f.nfe().emitterId, {{u"Fantasia"_s, nbsp + u"\t"_s + QChar(0x3000)}});
             },
             u"Empresa sem Nome Fantasia."_s},
+        // An older invoice's series, kept from before its box took three digits at most: the
+        // field would be written empty and the reader refuse the invoice against its key.
+        {"an older entry whose series is longer than its field", EfdDirection::Entries,
+            [](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_ENTRADA SET SERIE = ?"_s, {u"1000"_s}); },
+            u"Nota 5678 sem Série."_s},
+        {"an older exit whose series is longer than its field", EfdDirection::Exits,
+            [](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_SAIDA SET SERIE = ?"_s, {1000}); }, u"Nota 1234 sem Série."_s},
+        {"an entry of series 999", EfdDirection::Entries,
+            [](EfdFixture& f) { f.db().execute(u"UPDATE NOTA_FISCAL_ENTRADA SET SERIE = ?"_s, {u"999"_s}); }, QString()},
         {"an optional complement of Unicode blanks alone", EfdDirection::Entries,
             [](EfdFixture& f) {
                 f.db().execute(u"UPDATE ENTIDADE_ENDERECO SET Complemento = ?"_s, {testing_support::unicodeBlanks(5, 104)});

@@ -121,6 +121,15 @@ TEST_F(Form_RecebimentoMaterialTest, TheHeaderChecksThenSavesAndShowsTheStoredVa
     EXPECT_TRUE(find<QLineEdit>(window(), u"txt_DataEmissao"_s)->hasFocus());
 
     type(u"txt_DataEmissao"_s, u"29/02/2024"_s);
+    // A series the key's three digits cannot carry.
+    type(u"txt_Serie"_s, u"1000"_s);
+    m_dialogs->answerMessage(DialogAnswer::Yes);
+    click(&window(), u"cmd_SalvarNFRecebimento"_s);
+    EXPECT_EQ(messages().last(), u"O texto de Série tem 4 caracteres; o campo aceita no máximo 3."_s);
+    EXPECT_TRUE(find<QLineEdit>(window(), u"txt_Serie"_s)->hasFocus());
+    EXPECT_EQ(invoices(), 0);
+
+    type(u"txt_Serie"_s, u"1"_s);
     window().findChild<QTabWidget*>(u"SSTab1"_s)->setCurrentIndex(1);
     type(u"txt_ValorFrete"_s, u"12,5a"_s);
     m_dialogs->answerMessage(DialogAnswer::Yes);
@@ -135,6 +144,7 @@ TEST_F(Form_RecebimentoMaterialTest, TheHeaderChecksThenSavesAndShowsTheStoredVa
     EXPECT_EQ(invoices(), 1);
     EXPECT_EQ(text(u"txt_ValorFrete"_s), u"0,00"_s);
     EXPECT_EQ(text(u"txt_DataEmissao"_s), u"29/02/2024"_s);
+    EXPECT_EQ(text(u"txt_Serie"_s), u"1"_s);
     EXPECT_EQ(text(u"txt_Alteracao_NF"_s).left(22), u"recebedor No dia : 15/"_s);
     EXPECT_EQ(m_dialogs->pendingAnswers(), 0u);
 }

@@ -145,19 +145,52 @@ TEST_F(ReceiptHeadersTest, HostileAndLongTextIsStoredUnchangedOrRefusedNamingIts
 {
     const QString hostile = u"D'Ávila'; DROP TABLE NOTA_FISCAL_ENTRADA; --"_s;
     ReceiptHeaderInput input = headerInput(m_supplier, u"512"_s);
-    input.texts.serie = hostile;
+    input.texts.especieVolume = hostile;
     input.texts.marcaVolume = hostile;
     const qint64 id = SALVAR_RECEBIMENTO_NOTA(db(), author(), input);
-    EXPECT_EQ(loadReceiptHeader(db(), kCompany, id)->texts.serie, hostile);
+    EXPECT_EQ(loadReceiptHeader(db(), kCompany, id)->texts.especieVolume, hostile);
     EXPECT_EQ(loadReceiptHeader(db(), kCompany, id)->texts.marcaVolume, hostile);
 
-    // The series has no length limit; the access key holds 44 and the box is refused beyond.
-    input.texts.serie = QString(10000, u'x');
-    EXPECT_EQ(loadReceiptHeader(db(), kCompany, SALVAR_RECEBIMENTO_NOTA(db(), author(), input))->texts.serie, input.texts.serie);
+    // The brand has no length limit; the access key holds 44 and the box is refused beyond.
+    input.texts.marcaVolume = QString(10000, u'x');
+    EXPECT_EQ(loadReceiptHeader(db(), kCompany, SALVAR_RECEBIMENTO_NOTA(db(), author(), input))->texts.marcaVolume, input.texts.marcaVolume);
     input.texts.modalidadeFrete = QString(10000, u'x');
     const auto [message, field] = refusalOf(input);
     if (!message.isEmpty()) {
         EXPECT_EQ(field, u"cbo_FreteporConta"_s);
+    }
+}
+
+// The series as the NF-e's key carries it and the entries file writes it: one to three digits,
+// stored as typed; anything else refused naming "Série", nothing written.
+TEST_F(ReceiptHeadersTest, TheSeriesTakesOneToThreeDigits)
+{
+    const QString notDigits = u"O valor informado em Série não é um número (use só algarismos, com vírgula antes dos decimais)."_s;
+    const struct {
+        QString typed;
+        QString refusal; // empty: stored as typed
+    } cases[] = {
+        { QString(), QString() },
+        { u"0"_s, QString() },
+        { u"1"_s, QString() },
+        { u"001"_s, QString() },
+        { u"999"_s, QString() },
+        { u"1000"_s, u"O texto de Série tem 4 caracteres; o campo aceita no máximo 3."_s },
+        { u"0001"_s, u"O texto de Série tem 4 caracteres; o campo aceita no máximo 3."_s },
+        { u"1A"_s, notDigits },
+        { u"-1"_s, notDigits },
+        { u"1,5"_s, notDigits },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ReceiptHeaderInput input = headerInput(m_supplier, u"512"_s);
+        input.texts.serie = c.typed;
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(refusalOf(input), std::make_pair(c.refusal, u"txt_Serie"_s));
+            continue;
+        }
+        const qint64 id = SALVAR_RECEBIMENTO_NOTA(db(), author(), input);
+        EXPECT_EQ(loadReceiptHeader(db(), kCompany, id)->texts.serie, c.typed);
     }
 }
 

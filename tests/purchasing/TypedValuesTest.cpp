@@ -108,7 +108,7 @@ TEST_F(TypedValues, ReceiptHeaderBoxesStoreExactlyOrRefuseNamingTheBox)
         { { "Dt. Emissão", "DATA_EMISSAO", BoxKind::Date, "RRRRRRRRRRRRRRR", false, "Data de Emissão" }, &ReceiptHeaderTexts::dataEmissao },
         { { "Data Entrada", "DATA_ENTRADA", BoxKind::Date, "SRRRRRRRRRRRRRR" }, &ReceiptHeaderTexts::dataEntrada },
         { { "Espécie", "ESPECIE_VOLUME", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &ReceiptHeaderTexts::especieVolume },
-        { { "Série", "SERIE", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &ReceiptHeaderTexts::serie },
+        { { "Série", "SERIE", BoxKind::Text, "SRRRRRSRRRRRRRR" }, &ReceiptHeaderTexts::serie },
         { { "Frete", "MODALIDADE_FRETE", BoxKind::Text, "SSSSSSSSSSSSSRS" }, &ReceiptHeaderTexts::modalidadeFrete },
         { { "Valor Seguro", "TT_VALOR_SEGURO", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::valorSeguro },
         { { "Valor Frete", "TT_VALOR_FRETE", BoxKind::Number, "SRRRRSSRRRSRRRR", true }, &ReceiptHeaderTexts::valorFrete },

@@ -310,8 +310,10 @@ Road::ReportShown Road::printFromMenu(const QString& name, const QString& start,
         if (!preview)
             continue;
         result.shown = true;
-        for (const platform::reports::ReportRow& row : preview->content().rows)
-            result.rows << (row.groupTexts + row.texts).join(u' ');
+        for (const platform::reports::ReportRow& row : preview->content().rows) {
+            result.cells << row.groupTexts + row.texts;
+            result.rows << result.cells.back().join(u' ');
+        }
         const auto& bands = preview->renderer().layout().bands();
         if (result.rows.isEmpty() && !bands.empty() && bands.front().kind == platform::reports::BandKind::Message)
             result.notice = bands.front().text;
@@ -403,11 +405,20 @@ bool Road::choosePartner(QWidget* window, const QString& button, const QString& 
         ADD_FAILURE() << "the partner search did not open from " << button.toStdString();
         return false;
     }
-    // The search keeps the text typed last: its box cleared first (Ctrl+A, Delete), as the README
-    // says from the second search on, then the name typed.
     auto* box = usable<QLineEdit>(search, u"txt_pesquisaentidade"_s);
-    if (!box)
+    auto* list = usable<platform::ListView>(search, u"lstv_Entidades_busca"_s);
+    if (!box || !list)
         return false;
+    // It reopens as it was left (the README's step 3): the text typed last, and the row picked
+    // last still selected unless a partner was saved since.
+    m_searchReopenedOn = list->currentKey();
+    if (!m_searchedLast.isEmpty()) {
+        EXPECT_EQ(box->text(), m_searchedLast) << "the search reopened without the text typed last";
+        EXPECT_TRUE(m_searchReopenedOn == 0 || m_searchReopenedOn == m_pickedLast)
+            << "the search reopened on partner " << m_searchReopenedOn << ", neither none nor the one picked last";
+    }
+    // Its box cleared first (Ctrl+A, Delete), as the README says for every search, then the
+    // name typed: the list then has no row selected until the double click.
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
@@ -421,14 +432,14 @@ bool Road::choosePartner(QWidget* window, const QString& button, const QString& 
         ADD_FAILURE() << "the partner search did not answer";
         return false;
     }
-    auto* list = usable<platform::ListView>(search, u"lstv_Entidades_busca"_s);
-    if (!list)
-        return false;
+    EXPECT_EQ(list->currentRow(), -1) << "a row left selected after the search's box was cleared";
     const int row = rowWith(list, 1, name);
     if (row < 0) {
         ADD_FAILURE() << name.toStdString() << " not in the partner search: " << column(list, 1).join(u" | "_s).toStdString();
         return false;
     }
+    m_searchedLast = name;
+    m_pickedLast = list->key(row);
     doubleClickRow(list, row);
     // Back to the window that asked, as the user's next click there does.
     QApplication::setActiveWindow(window->window());

@@ -69,6 +69,7 @@ protected:
     struct ReportShown {
         bool shown = false;
         QStringList rows;
+        QList<QStringList> cells; // each row's texts, its groups' first
         QString notice;
         [[nodiscard]] bool lists(const QString& text) const;
     };
@@ -124,8 +125,11 @@ protected:
     // The tab of that caption, clicked on its tab bar once it is scrolled to and on the screen.
     bool showTab(QWidget* window, const QString& tabs, const QString& caption);
     // The partner search opened by the window's button, the text kept from the last search
-    // cleared and the name typed, its row double-clicked once the search has answered.
+    // cleared and the name typed, its row double-clicked once the search has answered. From the
+    // second search on, the search is checked to reopen as it was left.
     bool choosePartner(QWidget* window, const QString& button, const QString& name);
+    // The partner whose row the search showed selected when it reopened last; 0 for none.
+    qint64 m_searchReopenedOn = 0;
 
     // The purchase road, step by step; each returns what the next step takes on.
     struct Purchase {
@@ -144,6 +148,9 @@ private:
     QWidget* captioned(QWidget* window, const QString& caption, bool (*kind)(QWidget*), const QString& within);
 
     std::unique_ptr<shell::MDI> m_menus;
+    // The text the last search typed and the partner it picked.
+    QString m_searchedLast;
+    qint64 m_pickedLast = 0;
 };
 
 } // namespace testing_support

@@ -188,6 +188,7 @@ void Road::startTheInvoice(SaleRoad& road)
     road.invoice = number(u"SELECT ID_NOTA_FISCAL_SAIDA FROM NOTA_FISCAL_SAIDA WHERE ID_EMPRESA = ? AND EXCLUIDO = ?"_s, { m_company, false });
     ASSERT_GT(road.invoice, 0) << joined(messages()).toStdString();
     ASSERT_TRUE(choosePartner(invoices, u"cmd_Busca_entidade"_s, kCustomer));
+    EXPECT_EQ(m_searchReopenedOn, road.customer) << "the search reopened on the quotation's customer, as the README warns";
     ASSERT_TRUE(pickFrom(invoices, u"cbo_FormaPgto"_s, u"30/60 DIAS"_s));
     // The model gives the means of payment; its pick writes the description the save requires.
     ASSERT_TRUE(pickFrom(invoices, u"cbo_Meio_Pagamento"_s, u"15 - Boleto Bancário"_s));
@@ -607,11 +608,17 @@ TEST_F(Road, IssuesTheSlipOfATitleAndItsFile)
     QFile::remove(path);
     m_dialogs->answerFile(path);
     ASSERT_TRUE(clickCaption(slips, u"GERAR BOLETO"_s));
-    // No guarantor was chosen: the run says so and writes the slip.
+    // No guarantor was chosen: two red boxes titled "Erro." say so, as the README expects, and
+    // the run writes the slip.
     EXPECT_EQ(messages().mid(messages().size() - 3),
         (QStringList { u"Sacado Avalista não encontrado."_s, u"Endereço Principal do Sacado Avalista não encontrado."_s,
             u"BOLETO GERADO COM EXITO!"_s }))
         << joined(messages()).toStdString();
+    const auto& told = m_dialogs->messages();
+    for (size_t i = told.size() >= 3 ? told.size() - 3 : told.size(); i + 1 < told.size(); ++i) {
+        EXPECT_EQ(told[i].title.trimmed(), u"Erro."_s) << told[i].text.toStdString();
+        EXPECT_EQ(told[i].icon, platform::MessageIcon::Critical) << told[i].text.toStdString();
+    }
     ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     const QStringList lines = fileLines(path);
     EXPECT_EQ(lines.value(0), u"INCLUIRBOLETO"_s);
@@ -625,7 +632,8 @@ TEST_F(Road, IssuesTheSlipOfATitleAndItsFile)
 }
 
 // Reports: one of each menu the sales road feeds, run from the main menu for the period that
-// holds the road's documents, lists the road's customer or item; a month before it says so.
+// holds the road's documents, lists the road's customer or item; a month before it says so. The
+// item register and the warehouses' balances, without dates, each show their own stock figure.
 TEST_F(Road, PrintsTheReportsOfTheSaleRoad)
 {
     ASSERT_TRUE(m_run.installReportDefinitions());
@@ -666,6 +674,19 @@ TEST_F(Road, PrintsTheReportsOfTheSaleRoad)
         EXPECT_TRUE(shown.lists(report.expected))
             << report.entry << " lists: " << shown.rows.join(u" / "_s).toStdString() << shown.notice.toStdString();
     }
+
+    // The reports of registers and balances ask no dates. "Cadastro de Produtos" shows the item's
+    // own "Estoque Atual", which the invoice's stock exit left at 0,00; the warehouses' balances
+    // show the six the invoice took from "Principal".
+    const ReportShown register_ = printFromMenu(u"relatoriocadastrodeprodutos"_s, QString(), QString());
+    const auto itemRow = [](const ReportShown& shown) {
+        const auto found = std::ranges::find_if(shown.cells, [](const QStringList& cells) { return cells.contains(kItem); });
+        return found == shown.cells.end() ? QStringList() : *found;
+    };
+    EXPECT_EQ(itemRow(register_).value(4), u"0,00"_s) << "Estoque: " << joined(itemRow(register_)).toStdString();
+    const ReportShown balances = printFromMenu(u"saldos_depositos"_s, QString(), QString());
+    EXPECT_TRUE(itemRow(balances).contains(u"Principal"_s)) << joined(balances.rows).toStdString();
+    EXPECT_TRUE(itemRow(balances).contains(u"-6,00"_s)) << joined(itemRow(balances)).toStdString();
 
     // The invoice's month alone holds none of its titles' due dates: the receivables say so.
     const ReportShown unwidened = printFromMenu(u"recebercliente"_s, issued.first.toString(u"dd/MM/yyyy"_s),

@@ -52,9 +52,9 @@ const Dialect& Dialect::forEngine(Engine engine)
         // dropped, the new one renamed. The rename runs the older way, which touches nothing but
         // the table's own name: the views reading the table, gone for that instant, would
         // otherwise refuse it, and they read the new table as they stand.
-        { QStringLiteral("%2"), QStringLiteral("INSERT INTO %3 SELECT * FROM %1"), QStringLiteral("DROP TABLE %1"),
-          QStringLiteral("PRAGMA legacy_alter_table = ON"), QStringLiteral("ALTER TABLE %3 RENAME TO %1"),
-          QStringLiteral("PRAGMA legacy_alter_table = OFF") },
+        { QStringLiteral("DROP TABLE %1"), QStringLiteral("PRAGMA legacy_alter_table = ON"),
+          QStringLiteral("ALTER TABLE %3 RENAME TO %1"), QStringLiteral("PRAGMA legacy_alter_table = OFF") },
+        QStringLiteral("rowid"),
         { QStringLiteral("PRAGMA foreign_keys = OFF") },
         { QStringLiteral("PRAGMA legacy_alter_table = OFF"), QStringLiteral("PRAGMA foreign_keys = ON") },
         QStringLiteral("PRAGMA foreign_key_check"),
@@ -117,6 +117,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         QString(),
         QStringList(),
+        QString(),
         QStringList(),
         QStringList(),
         QString(),

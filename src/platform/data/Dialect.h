@@ -84,11 +84,14 @@ struct Dialect {
     // that makes them again. Empty where reusingKeyColumnType is.
     QString tableDefinitionQuery;
     QString tableDependentsQuery;
-    // Replaces a table with one of the same name and columns made by the CREATE TABLE statement
-    // %2, which names it %3, keeping every row with its key: %1 the table. The table's indexes
-    // and triggers are gone after it; the views that read it stand. Runs in a step that
-    // rebuilds tables (SchemaStep::rebuildsTables), between rebuildStart and rebuildEnd.
+    // Replaces a table %1 with the one of the same columns made under the name %3, once every
+    // row with its key is copied into it: these statements run after the copy. The table's indexes and triggers are gone after them; the views that
+    // read it stand. Runs in a step that rebuilds tables (SchemaStep::rebuildsTables), between
+    // rebuildStart and rebuildEnd. Empty where the engine changes a table in place.
     QStringList rebuildTable;
+    // An integer every row of a table has, unique, whatever its columns: the copy of a
+    // rebuilt table goes by ranges of it (SQLite's row id, which its integer key stands for).
+    QString rowKey;
     // Around a step that rebuilds tables, outside its transaction: SQLite's own procedure for
     // changing a table's definition turns the references off first (dropping a table they
     // check would delete its rows one by one, checking every reference to each), and on again

@@ -6,7 +6,11 @@
 #include "platform/data/TransactionRetry.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -246,12 +250,57 @@ void SchemaWriter::rebuildTable(const QString& table, const QString& createSql)
         while (rows.next())
             dependents << rows.textAt(0);
     }
-    // Filled in by name, the statement last: not every step holds each, and the statement's own
-    // text is never read for markers.
+    execute(newTable);
+    copyRows(name, rebuilt);
+    // Filled in by name: not every statement holds each.
     for (QString statement : dialect.rebuildTable)
-        execute(statement.replace(QStringLiteral("%1"), name).replace(QStringLiteral("%3"), rebuilt).replace(QStringLiteral("%2"), newTable));
+        execute(statement.replace(QStringLiteral("%1"), name).replace(QStringLiteral("%3"), rebuilt));
     for (const QString& dependent : dependents)
         execute(dependent);
+}
+
+namespace {
+
+// The rows of a batch of the copy are those of so many consecutive row keys at most; a batch
+// that took longer than kSlowBatchMs makes the next one narrower (stored documents make wide
+// rows), one quicker than kQuickBatchMs the next one wider again, up to this width.
+constexpr qint64 kWidestBatch = 5000;
+constexpr qint64 kSlowBatchMs = 250;
+constexpr qint64 kQuickBatchMs = 50;
+
+} // namespace
+
+// In batches of consecutive row keys, the progress told the rows copied after each: in one
+// statement a table of a year's titles would hold the upgrade's window still for as long as it
+// takes. Between batches, a gap in the keys is stepped over with one look at the next key.
+void SchemaWriter::copyRows(const QString& from, const QString& to)
+{
+    const QString key = m_db.dialect().rowKey;
+    const QString copy = QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3 >= ? AND %3 <= ?").arg(to, from, key);
+    const QString nextKey = QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > ?").arg(key, from);
+    const qint64 rows = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(from)).toLongLong();
+    if (m_progress) {
+        m_progress->statementStarting(copy);
+        m_progress->rowsCopied(0, rows);
+    }
+    QVariant first = m_db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(key, from));
+    qint64 copied = 0;
+    qint64 width = kWidestBatch;
+    QElapsedTimer batch;
+    while (!first.isNull()) {
+        const qint64 start = first.toLongLong();
+        const qint64 last = start > std::numeric_limits<qint64>::max() - (width - 1) ? std::numeric_limits<qint64>::max() : start + (width - 1);
+        batch.start();
+        copied += m_db.execute(copy, {start, last});
+        if (m_progress)
+            m_progress->rowsCopied(copied, rows);
+        const qint64 took = batch.elapsed();
+        if (took > kSlowBatchMs)
+            width = std::max<qint64>(1, width / 2);
+        else if (took < kQuickBatchMs)
+            width = std::min(kWidestBatch, width * 2);
+        first = last == std::numeric_limits<qint64>::max() ? QVariant() : m_db.scalar(nextKey, {last});
+    }
 }
 
 // Asked once per writer. The setup runs in a savepoint: a server that refuses it (the

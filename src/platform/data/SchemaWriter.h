@@ -58,8 +58,9 @@ public:
     bool giveKeysOnce(const TableDef& table);
     // Replaces the table with the CREATE TABLE statement given, of the same name and the same
     // columns in the same order, keeping every row with its key and making its indexes and
-    // triggers again. Views that read it stand as they were. Only in a step that rebuilds
-    // tables (SchemaStep::rebuildsTables): elsewhere it is refused.
+    // triggers again. Views that read it stand as they were. The progress hears the rows copied
+    // as they go (SchemaProgress::rowsCopied). Only in a step that rebuilds tables
+    // (SchemaStep::rebuildsTables): elsewhere it is refused.
     void rebuildTable(const QString& table, const QString& createSql);
     // The CREATE TABLE statement the engine keeps for the table; empty where it keeps none.
     QString storedTableSql(const QString& table);
@@ -74,6 +75,9 @@ public:
 
 private:
     [[nodiscard]] bool textSearchAvailable();
+    // Every row of `from` into `to`, a table of the same columns in the same order, each value
+    // as stored; the progress hears the rows copied as they go.
+    void copyRows(const QString& from, const QString& to);
 
     Database& m_db;
     SchemaProgress* m_progress;

@@ -29,6 +29,22 @@ QString integerRangeRefusal(const BoxColumn& column, const QString& caption, con
     return {};
 }
 
+QString notANumber(const QString& caption)
+{
+    return QStringLiteral("O valor informado em %1 não é um número (use só algarismos, com vírgula antes dos decimais).").arg(caption);
+}
+
+// A text of digits alone, no more than `most` of them: a series is carried as it is typed.
+QString digitsRefusal(const QString& caption, const QString& text, int most)
+{
+    if (!std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return notANumber(caption);
+    ColumnCapacity digits;
+    digits.kind = ColumnCapacity::Kind::Text;
+    digits.length = most;
+    return ColumnCatalog::refusal(digits, caption, text);
+}
+
 TypedValue numberValue(const BoxColumn& column, const QString& caption, const QString& text, const BoxRule& rule)
 {
     if (text.trimmed().isEmpty()) {
@@ -39,7 +55,7 @@ TypedValue numberValue(const BoxColumn& column, const QString& caption, const QS
     }
     const std::optional<Decimal> number = parseNumber(text);
     if (!number)
-        return refused(QStringLiteral("O valor informado em %1 não é um número (use só algarismos, com vírgula antes dos decimais).").arg(caption));
+        return refused(notANumber(caption));
     if (rule.sign != BoxRule::Sign::Any && number->isNegative())
         return refused(QStringLiteral("%1: o valor não pode ser negativo.").arg(caption));
     if (rule.sign == BoxRule::Sign::Positive && number->isZero())
@@ -88,6 +104,10 @@ TypedValue textValue(const BoxColumn& column, const QString& caption, const QStr
     }
     if (QString unfit = ColumnCatalog::refusal(column.capacity, caption, text); !unfit.isEmpty())
         return refused(std::move(unfit));
+    if (rule.digits > 0) {
+        if (QString unfit = digitsRefusal(caption, text, rule.digits); !unfit.isEmpty())
+            return refused(std::move(unfit));
+    }
     return {QVariant(text), {}};
 }
 

@@ -29,6 +29,9 @@ struct BoxRule {
     // Numbers: the least and the most the box takes (the invoice series 1 to 999).
     std::optional<Decimal> least;
     std::optional<Decimal> most;
+    // Texts: only the digits 0 to 9, at most this many (a supplier invoice's series, 1 to 3);
+    // 0 for any text.
+    int digits = 0;
 
     [[nodiscard]] static BoxRule notNegative()
     {
@@ -42,12 +45,18 @@ struct BoxRule {
         rule.sign = Sign::Positive;
         return rule;
     }
+    [[nodiscard]] static BoxRule digitsUpTo(int most)
+    {
+        BoxRule rule;
+        rule.digits = most;
+        return rule;
+    }
 };
 
 // A box's text checked once against its column before anything is written or computed from
 // it: the value to bind, or the refusal that names the box by its caption and says what is
 // wrong. The outcome is the same on both engines: a text within its column's length and
-// without NUL; a number in pt-BR form within its column's precision and scale and within the
+// without NUL (and of digits alone, as many as the rule allows, where it asks); a number in pt-BR form within its column's precision and scale and within the
 // digits SQLite keeps exactly, whole (and within range) for an integer column; a date typed
 // dd/mm/yyyy that the calendar has, not before 1900.
 struct TypedValue {

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shell {
 
 using namespace Qt::StringLiterals;
@@ -23,7 +25,7 @@ QLabel* wrappedLabel(QWidget* parent, const QString& name)
 }
 
 // The step bar counts each step in this many parts, so that it fills as the tables of a long
-// step go by rather than only when the step ends.
+// step go by rather than only when the step ends; the rows bar counts a copy in as many.
 constexpr int kStepParts = 1000;
 
 QProgressBar* progressBar(QWidget* parent, const QString& name)
@@ -45,6 +47,7 @@ UpgradeWindow::UpgradeWindow()
     , m_steps(progressBar(this, u"bar_Etapas"_s))
     , m_table(wrappedLabel(this, u"lbl_Tabela"_s))
     , m_tables(progressBar(this, u"bar_Tabelas"_s))
+    , m_rows(progressBar(this, u"bar_Linhas"_s))
     , m_waiting(wrappedLabel(this, u"lbl_Espera"_s))
 {
     setObjectName(u"UpgradeWindow"_s);
@@ -61,7 +64,7 @@ UpgradeWindow::UpgradeWindow()
     m_waiting->setText(u"Aguardando outra estação de trabalho liberar o banco de dados…"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
-    for (QWidget* widget : std::initializer_list<QWidget*> { m_heading, notice, m_step, m_steps, m_table, m_tables, m_waiting })
+    for (QWidget* widget : std::initializer_list<QWidget*> { m_heading, notice, m_step, m_steps, m_table, m_tables, m_rows, m_waiting })
         layout->addWidget(widget);
     layout->addStretch();
     setMinimumWidth(520);
@@ -86,6 +89,7 @@ void UpgradeWindow::anotherStartUpgrades()
     m_steps->show();
     m_table->hide();
     m_tables->hide();
+    m_rows->hide();
     showNow();
 }
 
@@ -100,6 +104,7 @@ void UpgradeWindow::upgradeStarting(int steps, bool creating)
     m_steps->show();
     m_table->hide();
     m_tables->hide();
+    m_rows->hide();
     showNow();
 }
 
@@ -114,8 +119,11 @@ void UpgradeWindow::stepStarted(int step, int steps)
     m_currentStep = step;
     m_steps->setRange(0, steps * kStepParts);
     m_steps->setValue((step - 1) * kStepParts);
+    m_currentTable = 0;
+    m_stepTables = 0;
     m_table->hide();
     m_tables->hide();
+    m_rows->hide();
 }
 
 void UpgradeWindow::tableStarted(int table, int tables, const QString& name)
@@ -123,11 +131,31 @@ void UpgradeWindow::tableStarted(int table, int tables, const QString& name)
     m_table->setText(u"Tabela %1 de %2: %3"_s.arg(table).arg(tables).arg(name));
     m_tables->setRange(0, tables);
     m_tables->setValue(table - 1);
-    // The tables done are that share of the running step.
-    if (m_currentStep > 0 && tables > 0)
-        m_steps->setValue((m_currentStep - 1) * kStepParts + int(qint64(kStepParts) * (table - 1) / tables));
+    m_currentTable = table;
+    m_stepTables = tables;
+    fillStep(table - 1);
+    // Its place kept from one table's copy to the next: the window does not jump.
+    m_rows->setRange(0, kStepParts);
+    m_rows->setValue(0);
     m_table->show();
     m_tables->show();
+}
+
+void UpgradeWindow::rowsCopied(qint64 copied, qint64 rows)
+{
+    const double share = rows > 0 ? double(std::clamp<qint64>(copied, 0, rows)) / double(rows) : 1.0;
+    m_rows->setRange(0, kStepParts);
+    m_rows->setValue(int(kStepParts * share));
+    m_rows->show();
+    if (m_currentTable > 0)
+        fillStep(m_currentTable - 1 + share);
+}
+
+// The tables done are that share of the running step.
+void UpgradeWindow::fillStep(double tablesDone)
+{
+    if (m_currentStep > 0 && m_stepTables > 0)
+        m_steps->setValue((m_currentStep - 1) * kStepParts + int(kStepParts * tablesDone / m_stepTables));
 }
 
 void UpgradeWindow::waiting(bool waiting)

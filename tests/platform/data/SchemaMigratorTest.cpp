@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -331,6 +332,53 @@ TEST_F(SchemaMigratorTest, AStepThatRebuildsATableIsRefusedWholeWhenItBreaksARef
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO_TESTE p JOIN CON_CLIENTE_TESTE c ON c.ID_CLIENTE_TESTE = p.ID_CLIENTE_TESTE")).toInt(), 1)
         << "the row, its key and the view that reads it kept";
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CLIENTE_TESTE'")).toInt(), 1);
+}
+
+// The rows of a table made again keep their keys and values whatever the keys are (the lowest
+// and highest an integer key takes, and gaps far wider than what the copy takes at once), and
+// the upgrade is told the rows copied several times on the way, rising from none to all.
+TEST_F(SchemaMigratorTest, ATableMadeAgainKeepsEveryRowWhateverItsKeysAndTellsTheRowsCopied)
+{
+    if (db().dialect().rebuildTable.isEmpty())
+        GTEST_SKIP() << "the engine changes a table in place: no table's rows are copied";
+    db().executeUnprepared(QStringLiteral("CREATE TABLE AMOSTRA (ID_AMOSTRA INTEGER PRIMARY KEY, NOME VARCHAR(40))"));
+    const QString insert = QStringLiteral("INSERT INTO AMOSTRA (ID_AMOSTRA, NOME) VALUES (?, ?)");
+    for (const qint64 key : {std::numeric_limits<qint64>::min(), qint64(-5), qint64(1000000000), std::numeric_limits<qint64>::max()})
+        db().execute(insert, {key, QStringLiteral("chave %1").arg(key)});
+    db().execute(QStringLiteral("INSERT INTO AMOSTRA (ID_AMOSTRA, NOME) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                "WHERE x < 12000) SELECT x, 'linha ' || x FROM n"));
+    const auto rows = [this] {
+        QStringList all;
+        platform::Query read = db().select(QStringLiteral("SELECT ID_AMOSTRA, NOME FROM AMOSTRA ORDER BY ID_AMOSTRA"));
+        while (read.next())
+            all << read.textAt(0) + u' ' + read.textAt(1);
+        return all;
+    };
+    const QStringList before = rows();
+    ASSERT_EQ(before.size(), 12004);
+
+    class CopiedRows : public platform::SchemaProgress {
+    public:
+        void rowsCopied(qint64 copied, qint64 rows) override { told.emplace_back(copied, rows); }
+        std::vector<std::pair<qint64, qint64>> told;
+    } progress;
+    SchemaSteps rebuilding = steps();
+    rebuilding.push_back({3, QStringLiteral("a table made again"), [](SchemaWriter& w) {
+                              w.rebuildTable(QStringLiteral("AMOSTRA"), w.storedTableSql(QStringLiteral("AMOSTRA")));
+                          },
+        true});
+    SchemaMigrator upgrade(db(), rebuilding);
+    upgrade.setProgress(&progress);
+    ASSERT_EQ(upgrade.migrate(), 3);
+
+    EXPECT_EQ(rows(), before);
+    ASSERT_GE(progress.told.size(), 4u) << "told before the copy, and at least thrice during it";
+    EXPECT_EQ(progress.told.front(), std::make_pair(qint64(0), qint64(before.size())));
+    EXPECT_EQ(progress.told.back(), std::make_pair(qint64(before.size()), qint64(before.size())));
+    for (size_t i = 1; i < progress.told.size(); ++i) {
+        EXPECT_GT(progress.told[i].first, progress.told[i - 1].first) << "report " << i;
+        EXPECT_EQ(progress.told[i].second, qint64(before.size()));
+    }
 }
 
 // A failed upgrade is told in words of the engine: a file database has no server. Each says

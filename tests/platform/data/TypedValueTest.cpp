@@ -62,6 +62,7 @@ const Box kBoxes[] = {
     { u"DATA", u"Data Pagamento", requiredDate() },
     { u"NOME", u"Razão Social", {} },
     { u"OBS", u"Observações", {} },
+    { u"SERIE_NF", u"Série da Nota", BoxRule::digitsUpTo(3) },
 };
 
 QString randomLetters(int count)
@@ -87,24 +88,26 @@ struct Case {
 std::vector<Case> cases()
 {
     return {
-        { "empty", QString(), "SSSSRRSS" },
-        { "letters in a number", u"doze"_s, "RRRRRRSS" },
-        { "exponent", u"1e3"_s, "RRRRRRSS" },
-        { "a day the calendar lacks", u"31/02/2024"_s, "RRRRRRSS" },
-        { "a year before 1900", u"01/01/0024"_s, "RRRRRRSS" },
-        { "a valid date", u"29/02/2024"_s, "RRRRRSSS" },
-        { "negative", u"-5"_s, "RRSRRRSS" },
-        { "zero", u"0"_s, "SSSSRRSS" },
-        { "17 significant digits", u"12345678901234567"_s, "RRRRRRSS" },
-        { "31 significant digits", u"1234567890123456789012345678901"_s, "RRRRRRSS" },
-        { "more places than the column", u"2,12345678901"_s, "RRRRRRSS" },
-        { "three places", u"2,125"_s, "SRSSRRSS" },
-        { "a fraction in a whole-number box", u"2,5"_s, "SSSSRRSS" },
-        { "thousands groups", u"1.234,5"_s, "SSSRRRSS" },
-        { "10,000 random letters", randomLetters(10000), "RRRRRRRS" },
-        { "an apostrophe", u"D'Ávila"_s, "RRRRRRSS" },
-        { "a NUL", u"ab"_s + QChar(u'\0') + u"cd"_s, "RRRRRRRR" },
-        { "a TAB", u"ab\tcd"_s, "RRRRRRSS" },
+        { "empty", QString(), "SSSSRRSSS" },
+        { "letters in a number", u"doze"_s, "RRRRRRSSR" },
+        { "exponent", u"1e3"_s, "RRRRRRSSR" },
+        { "a day the calendar lacks", u"31/02/2024"_s, "RRRRRRSSR" },
+        { "a year before 1900", u"01/01/0024"_s, "RRRRRRSSR" },
+        { "a valid date", u"29/02/2024"_s, "RRRRRSSSR" },
+        { "negative", u"-5"_s, "RRSRRRSSR" },
+        { "zero", u"0"_s, "SSSSRRSSS" },
+        { "three digits, zeros first", u"007"_s, "SSSSSRSSS" },
+        { "four digits", u"1000"_s, "SSSRRRSSR" },
+        { "17 significant digits", u"12345678901234567"_s, "RRRRRRSSR" },
+        { "31 significant digits", u"1234567890123456789012345678901"_s, "RRRRRRSSR" },
+        { "more places than the column", u"2,12345678901"_s, "RRRRRRSSR" },
+        { "three places", u"2,125"_s, "SRSSRRSSR" },
+        { "a fraction in a whole-number box", u"2,5"_s, "SSSSRRSSR" },
+        { "thousands groups", u"1.234,5"_s, "SSSRRRSSR" },
+        { "10,000 random letters", randomLetters(10000), "RRRRRRRSR" },
+        { "an apostrophe", u"D'Ávila"_s, "RRRRRRSSR" },
+        { "a NUL", u"ab"_s + QChar(u'\0') + u"cd"_s, "RRRRRRRRR" },
+        { "a TAB", u"ab\tcd"_s, "RRRRRRSSR" },
     };
 }
 
@@ -121,7 +124,8 @@ protected:
                 .integer(u"SERIE"_s)
                 .date(u"DATA"_s)
                 .text(u"NOME"_s, 60)
-                .memo(u"OBS"_s));
+                .memo(u"OBS"_s)
+                .text(u"SERIE_NF"_s));
         m_id = db().insert(kTable, u"ID_CAIXA"_s, { { u"NOME"_s, u"antes"_s } });
     }
     platform::Database& db() { return m_database.db(); }

@@ -1,7 +1,8 @@
 // The upgrade of the database at start-up, as the clerk sees it: a window saying that the
 // database is upgraded, with its progress by step and by table, before the first step runs,
-// whose step bar fills as the step's tables go by, whose title bar offers no ✕, and which
-// neither Escape nor a close (Alt+F4) takes away; the login after the last step. A second start while another upgrades is told so, waits, and goes on to the login.
+// whose step bar fills as the step's tables go by and moves while a large table's rows are
+// copied, which has no window manager's title bar to offer a ✕, and which neither Escape nor a
+// close (Alt+F4) takes away; the login after the last step. A second start while another upgrades is told so, waits, and goes on to the login.
 #include "FaultInjection.h"
 #include "FullSchema.h"
 #include "TestDatabase.h"
@@ -176,6 +177,78 @@ TEST_F(UpgradeWindowTest, TheClerkSeesTheUpgradeBeforeItsFirstStepAndTheLoginAft
     EXPECT_FALSE(upgradeWindow() && upgradeWindow()->isVisible());
     EXPECT_EQ(version(), m_latest + 2);
     EXPECT_TRUE(m_database.db().tableExists(u"AMOSTRA_2"_s));
+}
+
+// The values a bar of the upgrade window showed, in the order it painted them.
+class PaintedValues : public QObject {
+public:
+    explicit PaintedValues(const QString& bar)
+        : m_bar(bar)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintedValues() override { qApp->removeEventFilter(this); }
+    QList<int> values;
+    int maximum = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == m_bar) {
+            const auto* bar = qobject_cast<QProgressBar*>(watched);
+            if (bar && bar->window()->isVisible() && (values.isEmpty() || values.back() != bar->value()))
+                values << bar->value();
+            maximum = bar ? bar->maximum() : 0;
+        }
+        return false;
+    }
+
+private:
+    QString m_bar;
+};
+
+// The painted values strictly between the bar's ends, each larger than the one before.
+QList<int> risingBetweenEnds(const PaintedValues& painted)
+{
+    QList<int> between;
+    for (int value : painted.values) {
+        if (value > 0 && value < painted.maximum && (between.isEmpty() || value > between.back()))
+            between << value;
+    }
+    return between;
+}
+
+// A large table made again (a step that gives its keys once) moves the window while its rows
+// are copied: the rows bar and the step bar are painted at several shares of the copy on their
+// way to the end, however fast the machine copies (a faster one only copies in as many batches).
+TEST_F(UpgradeWindowTest, ALargeTableMadeAgainMovesTheWindowWhileItsRowsAreCopied)
+{
+    if (m_database.db().dialect().rebuildTable.isEmpty())
+        GTEST_SKIP() << "the engine changes a table in place: no table's rows are copied";
+    constexpr int kRows = 40000;
+    m_database.db().executeUnprepared(u"CREATE TABLE AMOSTRA (ID_AMOSTRA INTEGER PRIMARY KEY, NOME VARCHAR(40))"_s);
+    m_database.db().execute(u"INSERT INTO AMOSTRA (ID_AMOSTRA, NOME) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                            u"WHERE x < ?) SELECT x, 'amostra ' || x FROM n"_s,
+        {kRows});
+    m_steps.push_back({m_latest + 1, u"a large table made again"_s, [](platform::SchemaWriter& writer) {
+                           writer.tableStarted(1, 1, u"AMOSTRA"_s);
+                           writer.rebuildTable(u"AMOSTRA"_s,
+                               writer.storedTableSql(u"AMOSTRA"_s).replace(u"INTEGER PRIMARY KEY"_s, writer.database().dialect().keyColumnType));
+                       },
+        true});
+    const PaintedValues rowsBar(u"bar_Linhas"_s);
+    const PaintedValues stepBar(u"bar_Etapas"_s);
+
+    platform::ScopedDialogs dialogs;
+    shell::Application application(m_program.path(), m_steps);
+    ASSERT_TRUE(application.start());
+
+    EXPECT_GE(risingBetweenEnds(rowsBar).size(), 3) << "rows bar painted at " << QDebug::toString(rowsBar.values).toStdString();
+    EXPECT_EQ(rowsBar.values.value(rowsBar.values.size() - 1), rowsBar.maximum) << "the copy shown whole";
+    EXPECT_GE(risingBetweenEnds(stepBar).size(), 3) << "step bar painted at " << QDebug::toString(stepBar.values).toStdString();
+    EXPECT_EQ(version(), m_latest + 1);
+    EXPECT_EQ(m_database.db().scalar(u"SELECT COUNT(*) FROM AMOSTRA"_s).toInt(), kRows);
+    EXPECT_TRUE(application.loginWindow()->isVisible());
 }
 
 // Notes whether the upgrade window was ever shown.
