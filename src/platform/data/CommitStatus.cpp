@@ -47,10 +47,12 @@ CommitOutcome outcomeOf(const std::optional<AnsweredRow>& row, bool marked)
 CommitOutcome askCommitStatus(const ConnectionSettings& settings, const LostUnit& unit, std::chrono::milliseconds budget)
 {
     const bool marked = !unit.markToken.isEmpty();
-    const QByteArray id = QByteArray::number(unit.transactionId);
-    const ServerStatement question {marked ? kStatusQuestion : kUnmarkedStatusQuestion,
-        marked ? QList<QByteArray> {id, unit.markToken.toLatin1()} : QList<QByteArray> {id}};
-    const CommitOutcome outcome = outcomeOf(askServer(settings, {question}, budget), marked);
+    QList<QByteArray> values {QByteArray::number(unit.transactionId)};
+    if (marked)
+        values.append(unit.markToken.toLatin1());
+    QList<ServerStatement> question;
+    question.append(ServerStatement {marked ? kStatusQuestion : kUnmarkedStatusQuestion, values});
+    const CommitOutcome outcome = outcomeOf(askServer(settings, question, budget), marked);
     if (outcome == CommitOutcome::Unknown)
         qWarning().noquote() << "the database server has not said what became of transaction" << unit.transactionId;
     return outcome;
@@ -58,8 +60,9 @@ CommitOutcome askCommitStatus(const ConnectionSettings& settings, const LostUnit
 
 bool cancelStatement(const ConnectionSettings& settings, int backend, std::chrono::milliseconds budget)
 {
-    const std::optional<AnsweredRow> row =
-        askServer(settings, {{"SELECT pg_cancel_backend(CAST($1 AS INTEGER))", {QByteArray::number(backend)}}}, budget);
+    QList<ServerStatement> request;
+    request.append(ServerStatement {"SELECT pg_cancel_backend(CAST($1 AS INTEGER))", {QByteArray::number(backend)}});
+    const std::optional<AnsweredRow> row = askServer(settings, request, budget);
     return row && row->size() == 1 && row->at(0) == QByteArray("t");
 }
 
