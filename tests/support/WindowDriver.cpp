@@ -319,7 +319,7 @@ private:
 
 QuestionsOnScreen::QuestionsOnScreen()
     : m_service(std::make_unique<Service>())
-    , m_previous(&platform::dialogs())
+    , m_previous(&platform::installedDialogs())
 {
     platform::setDialogs(m_service.get());
 }

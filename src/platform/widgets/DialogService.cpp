@@ -69,7 +69,8 @@ DialogService& dialogs()
 
 void setDialogs(DialogService* service)
 {
-    g_installed = service;
+    // The checked service asks the installed one: installing it would ask itself.
+    g_installed = service == &dialogs() ? nullptr : service;
 }
 
 DialogAnswer askYesNo(const QString& text, const QString& title)

@@ -36,7 +36,7 @@ namespace {
 class AnswersNo : public platform::DialogService {
 public:
     AnswersNo()
-        : m_previous(&platform::dialogs())
+        : m_previous(&platform::installedDialogs())
     {
         platform::setDialogs(this);
     }
