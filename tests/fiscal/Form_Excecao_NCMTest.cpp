@@ -153,6 +153,8 @@ TEST_F(ExcecaoNcmWindow, ASecondLiveExceptionOfAPairIsRefusedAndSoIsAnEditMovedO
     click(u"cmd_SalvarUnidadeMedida"_s);
     EXPECT_EQ(lastMessage().text, kDuplicada);
     EXPECT_EQ(liveExceptions(db(), ncmId(db(), kNcm), stateId(db(), u"SP"_s)), 1);
+    // The state picked is still shown: leaving it is asked first.
+    dialogs->answerMessage(DialogAnswer::Yes);
     click(u"cmd_fechar_registro"_s);
 
     // An edit that keeps its pair is saved.
@@ -415,10 +417,13 @@ TEST_F(ExcecaoNcmWindow, EscWithTheFrameOpenClosesTheWindowWithoutSaving)
     click(u"cmd_add_excecao"_s);
     pick(u"cbo_NCM"_s, kNcm);
     pick(u"cbo_UF_Destino"_s, u"SP"_s);
+    // What was picked with the mouse is work: leaving it is asked first, and Yes stores nothing.
+    dialogs->answerMessage(DialogAnswer::Yes);
     QTest::keyClick(box(u"txt_ICMS_Interno"_s), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(tableSnapshot(db()).isEmpty());
-    EXPECT_TRUE(dialogs->messages().empty());
+    ASSERT_EQ(dialogs->messages().size(), 1u);
+    EXPECT_EQ(dialogs->messages().front().text, u"Deseja sair sem salvar?"_s);
 }
 
 // The menu entry "Exceções por Estados" opens the window by this name.

@@ -205,6 +205,7 @@ TEST_F(InvoiceItemFrameTest, PickingAProductByCodeOrDescriptionFillsTheOther)
     EXPECT_EQ(find<QLabel>(window(), u"lbl_ID_Item"_s)->text(), u"/ ID Item: "_s + QString::number(m_product));
     EXPECT_TRUE(find<QLabel>(window(), u"lbl_Quant_Estoque"_s)->text().startsWith(u"Estoque / Depósito: "_s));
 
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes); // leaving the product picked
     click(window(), u"cmd_FecharAdicionarItem"_s);
     openNewItem();
     choose(u"cbo_Produtos"_s, u"Produto P-1"_s);

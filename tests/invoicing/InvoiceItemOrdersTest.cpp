@@ -138,6 +138,8 @@ TEST_F(InvoiceItemOrdersTest, APickRunsTheWholeChainAndAgainChangesNothing)
         typeInCombo(u"cbo_Item_pedido"_s, QString());
         EXPECT_EQ(text(u"cbo_Produtos"_s), QString());
         EXPECT_EQ(text(u"txt_Qtde"_s), QString());
+        // The order picked is still shown: leaving it is asked first.
+        m_dialogs->answerMessage(platform::DialogAnswer::Yes);
         testing_support::click(window(), u"cmd_FecharAdicionarItem"_s);
     }
 }

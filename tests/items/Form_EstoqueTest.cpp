@@ -87,6 +87,7 @@ TEST_F(StockWindow, AnUnreadableQuantityKeepsTheFrameOpenAndWritesNothing)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(countRows(db(), u"ESTOQUE_MOVIMENTOS"_s), 2);
 
+    dialogs->answerMessage(platform::DialogAnswer::Yes); // leaving the quantity that was not stored
     click(&window, u"cmd_fechar_Moviemento_Estoque"_s);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(itens->isEnabled());
@@ -118,6 +119,7 @@ TEST_F(StockWindow, ACorrectionInADeletedWarehouseSaysItIsDeletedAndWhereOnlyWhe
     click(&window, u"cmd_Salvar_Mov_estoque"_s);
     EXPECT_EQ(messageTexts().back(), u"O Depósito foi excluído."_s);
     EXPECT_EQ(balance(db(), antigo, item), dec("3"));
+    dialogs->answerMessage(platform::DialogAnswer::Yes); // leaving the quantity that was not stored
     click(&window, u"cmd_fechar_Moviemento_Estoque"_s);
 
     openCorrection(u"Reserva"_s);

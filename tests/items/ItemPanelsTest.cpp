@@ -263,6 +263,7 @@ TEST_F(ItemPanels, TheCharacteristicCaptionsAreOneSettingForEveryItem)
     QTest::mouseClick(editar, Qt::LeftButton);
     EXPECT_EQ(find<QLineEdit>(window.get(), u"txt_carac_1_edit"_s)->text(), u"Dureza"_s);
     find<QLineEdit>(window.get(), u"txt_carac_1_edit"_s)->setText(u"Outra"_s);
+    dialogs->answerMessage(platform::DialogAnswer::Yes); // leaving the caption changed, not stored
     click(window.get(), u"cmd_FECHAR_carac"_s);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(editar->isEnabled());

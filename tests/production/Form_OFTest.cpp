@@ -277,6 +277,7 @@ TEST_F(Form_OFTest, WithoutADepositNothingIsWrittenAndTheFrameKeepsItsBoxes)
     EXPECT_TRUE(find<QWidget>(*window, u"frame_ApontamentoOP"_s)->isVisible());
     EXPECT_EQ(find<QLineEdit>(*window, u"txt_QtdeAprovada"_s)->text(), u"3"_s);
     EXPECT_EQ(find<QPlainTextEdit>(*window, u"txt_Observacoes"_s)->toPlainText(), u"turno B"_s);
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes); // leaving the posting that was not stored
     click(*window, u"cmd_FecharFrame"_s);
     EXPECT_TRUE(orders(*window)->isEnabled());
 }

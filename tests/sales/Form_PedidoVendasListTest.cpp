@@ -261,6 +261,7 @@ TEST_F(Form_PedidoVendasListTest, PriceLookupShowsValidPricesAndChangesNothingIn
     EXPECT_EQ(text(u"txt_ValorUnitario"_s), u"9,9"_s);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM PEDIDO_VENDA_ITENS"_s).toLongLong(), 0);
 
+    m_dialogs->answerMessage(DialogAnswer::Yes); // leaving the item picked and typed, not stored
     click(u"cmd_FecharAdicionarItem"_s);
     EXPECT_FALSE(frame->isVisible()) << "closing the item frame closes the lookup";
 }

@@ -280,6 +280,7 @@ TEST_F(Form_PedidoVendasTest, FailedWritesShowTheDatabaseAndChangeNothing)
     EXPECT_EQ(order(id)->decimal(u"Valor_Total_Pedido"_s), dec("5"));
     EXPECT_EQ(text(u"txt_Quantidade"_s), u"2"_s) << "the frame keeps what was typed";
 
+    m_dialogs->answerMessage(DialogAnswer::Yes); // leaving the item that was not stored
     click(u"cmd_FecharAdicionarItem"_s);
     click(u"cmd_fechar_registro"_s);
     clickRow(u"ListV_Pedido"_s, 0);

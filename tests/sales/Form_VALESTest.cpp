@@ -216,6 +216,7 @@ TEST_F(Form_VALESTest, NumbersTotalsAndLinesFollowTheBoxes)
     type(*window, u"txt_ValorUnitario"_s, u"66.666,67"_s);
     leave(*window, u"txt_ValorUnitario"_s);
     EXPECT_EQ(text(*window, u"txt_ValorTotal"_s), u"200.000,01"_s);
+    m_dialogs->answerMessage(DialogAnswer::Yes); // leaving the line picked and typed, not stored
     click(*window, u"cmd_FecharItem"_s);
 
     click(*window, u"cmd_FECHAR"_s);

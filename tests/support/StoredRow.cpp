@@ -73,6 +73,22 @@ qint64 rowsHolding(platform::Database& db, const QString& text)
     return rows;
 }
 
+QStringList everyStoredRow(platform::Database& db)
+{
+    QStringList rows;
+    for (const platform::TableDef& declared : schema::allTables()) {
+        platform::Query query = db.select(QStringLiteral("SELECT * FROM %1").arg(declared.name()));
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.columnCount(); ++i)
+                values << query.valueAt(i).toString();
+            rows << declared.name() + u':' + values.join(u'|');
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
 std::string rowChanges(const QStringList& before, const QStringList& after)
 {
     if (before.size() != after.size())

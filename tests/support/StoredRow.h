@@ -24,5 +24,7 @@ namespace testing_support {
 [[nodiscard]] QStringList tablesHolding(platform::Database& db, const QString& text);
 // How many rows of all the tables hold it so: a save that stored it twice counts two.
 [[nodiscard]] qint64 rowsHolding(platform::Database& db, const QString& text);
+// Every row of every table, as text: equal readings before and after a step mean it stored nothing.
+[[nodiscard]] QStringList everyStoredRow(platform::Database& db);
 
 } // namespace testing_support

@@ -463,6 +463,7 @@ void RegisterFrame::loadClickedRow()
     }
     if (m_mode != Mode::Browsing)
         m_mode = loaded ? Mode::Editing : Mode::Adding;
+    markSaved();
 }
 
 void RegisterFrame::listDoubleClicked()
@@ -482,6 +483,7 @@ bool RegisterFrame::edit(qint64 key)
     if (!loadRow())
         return false;
     openEditFrame(Mode::Editing);
+    markSaved();
     return true;
 }
 
@@ -523,6 +525,8 @@ void RegisterFrame::add()
     m_editedRowId = 0;
     openEditFrame(Mode::Adding);
     prepareNew();
+    // A new record: what the cleared boxes and their defaults show is no work yet.
+    markSaved();
 }
 
 // The list stays locked while the edit frame is open, so the row being edited cannot change
@@ -616,11 +620,11 @@ bool RegisterFrame::save()
     }
     if (!written)
         return false;
-    markSaved();
     const qint64 key = *written;
     if (m_options.keepEditingAfterSave) {
         editStoredRow(key);
         afterSave(key, inserting);
+        markSaved();
         return true;
     }
     clearFields();
@@ -631,6 +635,7 @@ bool RegisterFrame::save()
     if (!inserting && !m_options.clearResetsCurrentRow)
         selectRow(key);
     afterSave(key, inserting);
+    markSaved();
     return true;
 }
 
@@ -645,6 +650,7 @@ void RegisterFrame::editStoredRow(qint64 key)
     selectRow(key);
     followList();
     updateListEnabled();
+    markSaved();
 }
 
 // The entry's save whose COMMIT answer was lost, as the server said. Committed: the frame shows
@@ -670,7 +676,6 @@ void RegisterFrame::showStoredOfUnknownCommit()
         return;
     }
     const std::optional<qint64> key = m_unknownCommit.insertInto(m_options.table);
-    markSaved();
     if (key && m_options.rowsEditable) {
         editStoredRow(*key);
     } else {
@@ -678,6 +683,7 @@ void RegisterFrame::showStoredOfUnknownCommit()
         loadList();
         closeEditFrame();
     }
+    markSaved();
 }
 
 // Nothing was written. A row another workstation saved meanwhile is shown as stored and stays
@@ -694,7 +700,6 @@ void RegisterFrame::reloadAfterRefusal()
     }
     if (!stored || stored->flag(QStringLiteral("EXCLUIDO")) || m_mode != Mode::Editing)
         return;
-    markSaved();
     loadList();
     clearFields();
     m_editedRowId = key;
@@ -702,14 +707,15 @@ void RegisterFrame::reloadAfterRefusal()
     selectRow(key);
     followList();
     updateListEnabled();
+    markSaved();
 }
 
 void RegisterFrame::back()
 {
     // VOLTAR drops the typed record on purpose.
-    markSaved();
     clearFields();
     closeEditFrame();
+    markSaved();
 }
 
 void RegisterFrame::remove()

@@ -7,6 +7,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabOrder.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ Form_Bancos::Form_Bancos(QWidget* parent)
     addTextBox(u"FANTASIA"_s, u"txt_Fantasia"_s, u"Nome Fantasia"_s, 100);
 
     m_pesquisa->setObjectName(u"txt_pesquisa"_s);
-    ignoreTypingIn(m_pesquisa); // a search holds no work
+    platform::holdsNoWork(m_pesquisa); // a search holds no work
     m_porRazaoSocial->setObjectName(u"opt_razaosocial"_s);
     m_porFantasia->setObjectName(u"opt_fantasia"_s);
     m_porRazaoSocial->setChecked(true);

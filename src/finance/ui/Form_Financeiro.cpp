@@ -22,7 +22,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/WorkedOut.h"
 #include "common/ui/desk/AccountSearch.h"
 
@@ -193,7 +193,7 @@ QWidget* Form_Financeiro::buildFilterBar()
     m_tituloPesquisa = namedBox(u"txt_titulo_pesquisa"_s);
     // The list's filters hold no work a close could lose.
     for (QWidget* filter : { m_dataInicial, m_dataFinal, m_entidade, m_tituloPesquisa })
-        ignoreTypingIn(filter);
+        platform::holdsNoWork(filter);
     m_buscaEntidade = platform::makeActionButton(bar, u"cmd_Busca_entidade"_s, platform::ButtonAction::Search, u"PESQUISAR"_s);
     auto* pesquisar = platform::makeActionButton(bar, u"cmd_PESQUISAR"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s);
     auto* limpar = platform::makeActionButton(bar, u"cmd_limpar"_s, platform::ButtonAction::Cancel, u"LIMPAR"_s);
@@ -362,6 +362,8 @@ void Form_Financeiro::showDetail(bool shown)
 {
     m_pages->setCurrentWidget(shown ? static_cast<QWidget*>(m_detail) : m_listPage);
     m_list->setEnabled(!shown);
+    // The title opens loaded, or cleared for a new one, and closes dropped.
+    markSaved(m_detail);
 }
 
 bool Form_Financeiro::openTitle(qint64 titleId)
@@ -416,7 +418,7 @@ void Form_Financeiro::cmd_AdicionaManual_Click()
 void Form_Financeiro::cmd_FecharFrame_Click()
 {
     // FECHAR over a typed title (or settlement) asks first, as leaving the window does.
-    if (!platform::leavePart(m_detail))
+    if (!platform::leavePanel(m_detail))
         return;
     m_detail->LIMPA_TEXT_FINANCEIRO();
     EDITANDO_TITULO = false;

@@ -14,6 +14,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "common/ui/desk/Reports.h"
 
 #include <QEvent>
@@ -131,7 +132,7 @@ QWidget* Form_Financeiro_Fluxo::buildPeriodRow()
 {
     auto* row = new QWidget(this);
     // The period only chooses the days the lists show: no work of a save.
-    ignoreTypingIn(row);
+    platform::holdsNoWork(row);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     m_txtDataInicial = makeBox(row, u"txt_DataIinicial"_s, 110);
@@ -331,6 +332,8 @@ void Form_Financeiro_Fluxo::showManualFrame(bool shown)
     m_lstvSaldos->setEnabled(!shown);
     if (shown)
         m_txtDataSaldo->setFocus();
+    // The balance opens loaded, or cleared for a new one, and closes dropped.
+    markSaved(m_frameSaldosManuais);
 }
 
 void Form_Financeiro_Fluxo::CARREGA_SALDO_EDITANDO()

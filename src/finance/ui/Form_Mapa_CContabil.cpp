@@ -15,6 +15,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "common/Rights.h"
 #include "common/ui/desk/Reports.h"
 
@@ -91,7 +92,7 @@ QWidget* Form_Mapa_CContabil::buildPartnerFrame()
     m_optCnpj = option(u"opt_cnpj"_s, u"Por CNPJ"_s);
     m_pesquisa = new QLineEdit;
     m_pesquisa->setObjectName(u"txt_Entidade_Pesquisa"_s);
-    ignoreTypingIn(m_pesquisa);
+    platform::holdsNoWork(m_pesquisa);
     m_entidades = new platform::ListView;
     m_entidades->setObjectName(u"lstv_Entidades"_s);
     m_entidades->addColumn(u"Id"_s, 0);

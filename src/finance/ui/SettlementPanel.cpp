@@ -10,7 +10,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -92,7 +92,7 @@ SettlementPanel::SettlementPanel(QWidget* parent)
     connect(m_frame->saveButton(), &QPushButton::clicked, this, &SettlementPanel::saveSettlement);
     // VOLTAR over a typed settlement asks first, as leaving the window does.
     connect(m_frame->backButton(), &QPushButton::clicked, this, [this] {
-        if (platform::leavePart(m_frame))
+        if (platform::leavePanel(m_frame))
             closeFrame();
     });
 }
@@ -201,13 +201,13 @@ void SettlementPanel::correctionRefused(SettlementRefusal refusal)
     tellRefusal(refusal);
     if (refusal == SettlementRefusal::SettlementChangedElsewhere && loadCorrection(m_editingMovementId)) {
         // What the other workstation stored is shown, so the next save starts from it.
-        platform::partLoadedAfresh(m_frame);
+        platform::panelLoadedAfresh(m_frame);
         return;
     }
     m_editing = false;
     m_editingMovementId = 0;
     m_loadedMovement = {};
-    platform::partLoadedAfresh(m_frame);
+    platform::panelLoadedAfresh(m_frame);
     m_frame->LIMPA_TEXT_MOVIMENTOS();
     CARREGA_LISTVIEW_MOVIMENTO_FINANCEIRO();
     closeFrame();
@@ -275,6 +275,8 @@ void SettlementPanel::openFrame()
 {
     m_list->setEnabled(false);
     m_frame->show();
+    // What the opening routine fills in is the settlement as loaded, or a new one.
+    platform::panelLoadedAfresh(m_frame);
 }
 
 void SettlementPanel::closeFrame()

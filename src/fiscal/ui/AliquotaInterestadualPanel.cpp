@@ -4,7 +4,7 @@
 #include "common/NumberCells.h"
 #include "common/Session.h"
 #include "fiscal/AliquotaEstadoRegister.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "fiscal/RateBoxText.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
@@ -186,7 +186,7 @@ bool AliquotaInterestadualPanel::SALVAR_ALIQ_INTERSTADUAL()
         // Saved on another workstation since it was opened: what is stored is shown, so the
         // next save starts from it.
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
-        platform::partLoadedAfresh(m_frame);
+        platform::panelLoadedAfresh(m_frame);
         LIMPA_TEXT_ALIQ_INTERSTUDAL();
         static_cast<void>(CARREGA_ALIQ_INTERSTADUAL());
         CARREGA_LIST_VIEW_ICMS_INTERESTADUAL();
@@ -218,6 +218,7 @@ void AliquotaInterestadualPanel::lstv_Estados_Destino_DblClick()
     m_frame->show();
     m_aliquota->setFocus();
     m_aliquota->selectAll();
+    platform::panelLoadedAfresh(m_frame);
     emit pairOpened();
 }
 

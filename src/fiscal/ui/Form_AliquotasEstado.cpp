@@ -259,6 +259,7 @@ void Form_AliquotasEstado::lstv_Aliquotas_DblClick()
     m_views->setCurrentWidget(m_stateView);
     common::fitSubWindow(this);
     m_rates.front()->setFocus();
+    markSaved();
 }
 
 void Form_AliquotasEstado::cmd_SalvarUnidadeMedida_Click()

@@ -13,6 +13,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabOrder.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -251,7 +252,7 @@ void Form_CFOP::buildSearchFrame()
     m_search->setObjectName(u"frame_Pesquisa"_s);
     m_searchText = new QLineEdit;
     m_searchText->setObjectName(u"txt_pesquisa"_s);
-    ignoreTypingIn(m_searchText); // a search holds no work
+    platform::holdsNoWork(m_searchText); // a search holds no work
     auto* back = platform::makeActionButton(m_search, u"cmd_Voltar_Pesquisa"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     auto* confirm = platform::makeActionButton(m_search, u"cmd_Confirma_Pesquisa"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     auto* row = new QHBoxLayout(m_search);

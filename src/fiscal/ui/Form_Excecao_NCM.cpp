@@ -18,6 +18,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -158,8 +159,8 @@ void Form_Excecao_NCM::buildSearchBar()
     m_cboNcmPesquisa = new platform::ComboBox(m_searchBar);
     m_cboNcmPesquisa->setObjectName(u"cbo_NCM_Pesquisa"_s);
     // The search holds no work.
-    ignoreTypingIn(m_cboEstadoPesquisa);
-    ignoreTypingIn(m_cboNcmPesquisa);
+    platform::holdsNoWork(m_cboEstadoPesquisa);
+    platform::holdsNoWork(m_cboNcmPesquisa);
     m_cboNcmPesquisa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cboNcmPesquisa->setMinimumContentsLength(10);
     auto* estado = new QLabel(u"ESTADO"_s, m_searchBar);

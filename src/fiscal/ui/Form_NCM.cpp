@@ -6,6 +6,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabOrder.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -121,7 +122,7 @@ Form_NCM::Form_NCM(QWidget* parent)
 
     m_searchFrame->setObjectName(u"frame_Pesquisa"_s);
     m_search->setObjectName(u"txt_Pesquisa"_s);
-    ignoreTypingIn(m_search); // a search holds no work
+    platform::holdsNoWork(m_search); // a search holds no work
     auto* confirma = platform::makeActionButton(m_searchFrame, u"cmd_Confirma_Pesquisa"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
     auto* voltar = platform::makeActionButton(m_searchFrame, u"cmd_Voltar_Pesquisa"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     connect(confirma, &QPushButton::clicked, this, &Form_NCM::cmd_Confirma_Pesquisa_Click);

@@ -9,6 +9,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "common/ui/desk/WindowRegistry.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ Form_Consulta_NFe::Form_Consulta_NFe(QWidget* parent, desk::WindowRegistry* regi
 
     m_pesquisa->setObjectName(u"txt_pesquisa"_s);
     // A search holds no work a close could lose.
-    ignoreTypingIn(m_pesquisa);
+    platform::holdsNoWork(m_pesquisa);
     m_optRazaoSocial->setObjectName(u"opt_razaosocial"_s);
     m_optCnpj->setObjectName(u"opt_cnpj"_s);
     m_optRazaoSocial->setChecked(true);

@@ -29,6 +29,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/DialogService.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -158,7 +159,7 @@ QWidget* Form_FATURAMENTO::buildSearch()
     m_search = new QWidget;
     m_search->setObjectName(u"frm_pesquisa_NFe"_s);
     // The number searched for only opens an invoice: no work of a save.
-    ignoreTypingIn(m_search);
+    platform::holdsNoWork(m_search);
     auto* row = new QHBoxLayout(m_search);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(u"Pesquisa   Nº NF"_s));
@@ -241,29 +242,6 @@ void Form_FATURAMENTO::connectHeader()
     connect(
         button(u"cmd_Busca_entidade"_s), &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kSearchTag, window()); });
     // Invoices are cancelled, never deleted: the button does nothing.
-}
-
-QWidget* Form_FATURAMENTO::control(const QString& objectName) const
-{
-    return findChild<QWidget*>(objectName);
-}
-
-QPushButton* Form_FATURAMENTO::button(const QString& objectName) const
-{
-    return findChild<QPushButton*>(objectName);
-}
-
-platform::ComboBox* Form_FATURAMENTO::combo(const QString& objectName) const
-{
-    return findChild<platform::ComboBox*>(objectName);
-}
-
-void Form_FATURAMENTO::enable(const QStringList& objectNames, bool enabled)
-{
-    for (const QString& name : objectNames) {
-        if (QWidget* widget = control(name))
-            widget->setEnabled(enabled);
-    }
 }
 
 void Form_FATURAMENTO::Form_Load()
@@ -558,7 +536,7 @@ InvoiceHeader Form_FATURAMENTO::readHeader() const
 {
     InvoiceHeader header;
     for (const Binding& binding : headerBindings())
-        header.*binding.member = controlText(control(QString::fromLatin1(binding.objectName)));
+        header.*binding.member = platform::shownText(control(QString::fromLatin1(binding.objectName)));
     header.ID_FORMA_PGTO = ID_FORMA_PGTO_NF;
     header.ID_ENTIDADE_CLIENTE = ID_CLIENTE;
     header.ID_ENTIDADE_END = ID_ENTIDADE_END;
@@ -789,7 +767,7 @@ void Form_FATURAMENTO::cmd_add_termo_fiscal_Click()
     if (!guarded([&] { description = common::RETORNA_TERMO_FISCAL(common::lookupDatabase(), ID_TERMO_FISCAL_NF, common::kTermoFiscalDescricao); }))
         return;
     QWidget* notes = control(u"txt_ObservacoesNFe"_s);
-    setControlText(notes, controlText(notes) + u" / "_s + description);
+    setControlText(notes, platform::shownText(notes) + u" / "_s + description);
     saveReminder();
 }
 

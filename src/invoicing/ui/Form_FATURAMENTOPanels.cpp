@@ -41,6 +41,30 @@ void writePreviousNfeText(platform::Database& db, qint64 idNotaFiscalSaida)
 
 } // namespace
 
+// The window's controls, by the names of the old window's.
+QWidget* Form_FATURAMENTO::control(const QString& objectName) const
+{
+    return findChild<QWidget*>(objectName);
+}
+
+QPushButton* Form_FATURAMENTO::button(const QString& objectName) const
+{
+    return findChild<QPushButton*>(objectName);
+}
+
+platform::ComboBox* Form_FATURAMENTO::combo(const QString& objectName) const
+{
+    return findChild<platform::ComboBox*>(objectName);
+}
+
+void Form_FATURAMENTO::enable(const QStringList& objectNames, bool enabled)
+{
+    for (const QString& name : objectNames) {
+        if (QWidget* widget = control(name))
+            widget->setEnabled(enabled);
+    }
+}
+
 void Form_FATURAMENTO::buildPanels()
 {
     platform::Database& database = common::lookupDatabase();
@@ -110,7 +134,7 @@ void Form_FATURAMENTO::followInvoice(qint64 id)
     m_titles->setInvoiceClosed(closed);
     m_titles->showInvoice(id);
     m_orders->setInvoice(id, ID_CLIENTE);
-    m_cancellation->showInvoice(id, Cancelada, Devolucao, controlText(control(u"txt_Motivo_Cancelamento"_s)));
+    m_cancellation->showInvoice(id, Cancelada, Devolucao, platform::shownText(control(u"txt_Motivo_Cancelamento"_s)));
 }
 
 // A panel stored something: the invoice is shown again by its key, unless the header is

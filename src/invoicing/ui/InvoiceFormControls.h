@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/ShownText.h"
 
 // The small controls of the invoice window's pages, built and read alike.
 namespace invoicing {
@@ -44,20 +45,7 @@ inline void addCaptioned(QGridLayout* grid, int row, int column, const QString& 
     grid->addWidget(control, row * 2 + 1, column, 1, span);
 }
 
-// The text of a box, a combo or a multi-line box, as the window reads and writes it.
-inline QString controlText(const QWidget* control)
-{
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentText();
-    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(control))
-        return edit->toPlainText();
-    if (const auto* box = qobject_cast<const QLineEdit*>(control))
-        return box->text();
-    if (const auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
-    return {};
-}
-
+// Writes the text a box, a combo or a multi-line box shows (platform::shownText reads it).
 inline void setControlText(QWidget* control, const QString& text)
 {
     if (auto* combo = qobject_cast<QComboBox*>(control)) {

@@ -15,7 +15,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/PanelRoom.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/TabOrder.h"
 
 #include <QCheckBox>
@@ -204,10 +204,13 @@ QWidget* InvoiceItemFrame::buildFrame()
     frameLayout->addLayout(buttons);
     // FECHAR over typing asks first, as leaving the window does.
     connect(close, &QPushButton::clicked, this, [this] {
-        if (platform::leavePart(m_frame))
+        if (platform::leavePanel(m_frame))
             cmd_FecharAdicionarItem_Click();
     });
     m_frame->hide();
+    // The entry opens on an item loaded, or cleared for a new one, and closes cleared: what its
+    // opening or closing routine shows is no work.
+    connect(this, &InvoiceItemFrame::frameOpened, this, [this] { platform::panelLoadedAfresh(m_frame); });
     connectProduct();
     connectCfop();
     connectCodes();
@@ -248,7 +251,7 @@ QWidget* InvoiceItemFrame::control(const QString& name) const
 QString InvoiceItemFrame::text(const QString& name) const
 {
     const auto* found = control(name);
-    return found ? controlText(found) : QString();
+    return found ? platform::shownText(found) : QString();
 }
 
 void InvoiceItemFrame::LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM()

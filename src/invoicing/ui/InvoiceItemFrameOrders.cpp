@@ -80,6 +80,9 @@ void InvoiceItemFrame::setOrderSelection(qint64 idPedidoVenda, qint64 idPedidoVe
 
 void InvoiceItemFrame::LIMPA_DADOS_PRODUTO()
 {
+    // No product shown, no product part to empty: what the clerk typed there stays.
+    if (ID_Item_Sel == 0 && text(u"cbo_Produtos"_s).isEmpty() && text(u"cbo_Produtos_Codigo"_s).isEmpty())
+        return;
     // Also run while the entry is being emptied (its order combos emptied with it): the program
     // is still writing when this is done.
     const bool writing = std::exchange(m_writing, true);
@@ -106,7 +109,7 @@ void InvoiceItemFrame::appendToInfAdProd(const QString& text)
 {
     auto* box = control(u"txt_InfAdProd"_s);
     m_writing = true;
-    setControlText(box, controlText(box) + text);
+    setControlText(box, platform::shownText(box) + text);
     m_writing = false;
 }
 

@@ -10,7 +10,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

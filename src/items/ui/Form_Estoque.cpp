@@ -16,6 +16,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "common/Session.h"
 
 #include <QEvent>
@@ -98,10 +99,10 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     m_descExterna->setChecked(true);
     m_pesquisa->setObjectName(u"cbo_item_pesquisa"_s);
     // The item searched only chooses what the list shows.
-    ignoreTypingIn(m_pesquisa);
+    platform::holdsNoWork(m_pesquisa);
     m_qtdeListV->setText(u"50"_s);
     // How many rows the list shows is no work a close could lose.
-    ignoreTypingIn(m_qtdeListV);
+    platform::holdsNoWork(m_qtdeListV);
     m_qtdeListV->setToolTip(u"REGISTROS A EXIBIR"_s);
     m_qtdeListV->setAlignment(Qt::AlignCenter);
     m_totalRegistros->setAlignment(Qt::AlignCenter);
@@ -322,6 +323,7 @@ void Form_Estoque::ListV_Depositos_Click()
     } catch (const platform::DatabaseError& error) {
         showError(u"Não foi possível carregar o saldo."_s, error.userText());
     }
+    markSaved(m_frame);
 }
 
 void Form_Estoque::ListV_Depositos_DblClick()
@@ -371,6 +373,7 @@ void Form_Estoque::cmd_Salvar_Mov_estoque_Click()
     m_itemListado = m_itens->currentKey();
     CARREGA_LISTVIEW_DEPOSITOS_QTDS();
     m_frame->hide();
+    markSaved(m_frame);
 }
 
 void Form_Estoque::cmd_fechar_Moviemento_Estoque_Click()

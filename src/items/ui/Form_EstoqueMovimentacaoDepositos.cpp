@@ -15,6 +15,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabOrder.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "common/Session.h"
 
 #include <QGridLayout>
@@ -77,8 +78,8 @@ Form_EstoqueMovimentacaoDepositos::Form_EstoqueMovimentacaoDepositos(QWidget* pa
     m_destino.combo = new platform::ComboBox(this);
     m_destino.combo->setObjectName(u"cbo_deposito_2_destino"_s);
     // Choosing the warehouses to show holds no work a close could lose.
-    ignoreTypingIn(m_origem.combo);
-    ignoreTypingIn(m_destino.combo);
+    platform::holdsNoWork(m_origem.combo);
+    platform::holdsNoWork(m_destino.combo);
     m_origem.pane = makePane(this, u"ListV_Item_Deposito_Orig"_s);
     m_destino.pane = makePane(this, u"ListV_Item_Deposito_Dest"_s);
 

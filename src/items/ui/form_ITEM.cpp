@@ -19,6 +19,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/WorkedOut.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "common/ui/desk/RightsCheck.h"
 #include "common/Session.h"
 #include "common/ui/desk/Reports.h"
@@ -115,8 +116,8 @@ void form_ITEM::buildListFrame()
     m_cboFinalidadePesquisa = new platform::ComboBox(m_frameItemList);
     m_cboFinalidadePesquisa->setObjectName(u"cbo_FinalidadeProduto_Pesquisa"_s);
     // The search holds no work.
-    ignoreTypingIn(m_txtPesquisa);
-    ignoreTypingIn(m_cboFinalidadePesquisa);
+    platform::holdsNoWork(m_txtPesquisa);
+    platform::holdsNoWork(m_cboFinalidadePesquisa);
 
     auto* search = new QHBoxLayout;
     search->addWidget(m_txtPesquisa, 1);
@@ -155,7 +156,7 @@ void form_ITEM::buildButtonBar()
     auto* imprimir = platform::makeActionButton(m_frameControles, u"cmd_Imprimir"_s, platform::ButtonAction::Print, u"IMPRIMIR FICHA TÉCNICA"_s);
     m_txtQtdeListV = new QLineEdit(m_frameControles);
     m_txtQtdeListV->setObjectName(u"txt_QtdeListV"_s);
-    ignoreTypingIn(m_txtQtdeListV); // how many rows the list shows
+    platform::holdsNoWork(m_txtQtdeListV); // how many rows the list shows
     m_txtTotal = new QLineEdit(m_frameControles);
     m_txtTotal->setObjectName(u"txt_tt_Registros"_s);
     m_txtTotal->setReadOnly(true);

@@ -18,6 +18,7 @@
 #include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "common/Session.h"
 
 #include <QEvent>
@@ -63,7 +64,7 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_framePesquisa = new QFrame;
     m_framePesquisa->setObjectName(u"frame_Pesquisa"_s);
     // The list face only looks at the partners: no work of a save.
-    ignoreTypingIn(m_framePesquisa);
+    platform::holdsNoWork(m_framePesquisa);
     m_optRazaoSocial = new QRadioButton(u"Por Razão Social"_s);
     m_optRazaoSocial->setObjectName(u"opt_razaosocial"_s);
     m_optRazaoSocial->setChecked(true);
@@ -115,7 +116,7 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_qtdeListV = new QLineEdit;
     m_qtdeListV->setObjectName(u"txt_QtdeListV"_s);
     m_qtdeListV->setToolTip(u"REGISTROS A EXIBIR"_s);
-    ignoreTypingIn(m_qtdeListV); // how many rows the list shows
+    platform::holdsNoWork(m_qtdeListV); // how many rows the list shows
     m_atualizar = platform::makeActionButton(nullptr, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s, platform::ButtonText::Shown);
     m_ttRegistros = new QLineEdit;
     m_ttRegistros->setObjectName(u"txt_tt_Registros"_s);
@@ -292,6 +293,8 @@ void Form_ENTIDADE::setListFace(bool list)
     for (QPushButton* button : { m_novo, m_excluir, m_atualizar })
         button->setEnabled(list);
     common::fitSubWindow(this);
+    // The partner opens loaded, or cleared for a new one, and closes dropped.
+    markSaved();
 }
 
 void Form_ENTIDADE::setPartnerButtonsEnabled(bool enabled)

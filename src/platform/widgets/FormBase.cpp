@@ -2,11 +2,12 @@
 
 #include "platform/data/CommittedWrites.h"
 #include "platform/widgets/AwaitedOutcome.h"
+#include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/ComboRule.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/NulFreeText.h"
 #include "platform/widgets/PanelRoom.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/WorkedOut.h"
 
 #include <QAbstractButton>
@@ -84,55 +85,8 @@ QWidget* typingTarget(QWidget* widget)
     return nullptr;
 }
 
-// A key that writes, erases, pastes or cuts text.
-bool changesText(const QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut))
-        return true;
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
-        return true;
-    const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
-const char* const kIgnoredTyping = "quintaraIgnoresTyping";
-// Set on a box typed into since its work was saved, and on the window while it closes itself.
-const char* const kTyped = "quintaraTyped";
-// What the box showed before that typing.
-const char* const kTypedFrom = "quintaraTypedFrom";
+// Set on the window while it closes itself.
 const char* const kLeaving = "quintaraLeaving";
-
-// What a typing box shows, as its save reads it.
-QString shownText(const QWidget* box)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(box))
-        return line->text();
-    if (const auto* combo = qobject_cast<const QComboBox*>(box))
-        return combo->currentText();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(box))
-        return spin->text();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
-        return plain->toPlainText();
-    if (const auto* rich = qobject_cast<const QTextEdit*>(box))
-        return rich->toPlainText();
-    return {};
-}
-
-// Typed into since its work was saved, and showing something else than before: a box the clerk
-// erased back, or the program emptied again, holds nothing of the typing.
-bool holdsTyping(const QWidget* box)
-{
-    return box->property(kTyped).toBool() && shownText(box) != box->property(kTypedFrom).toString();
-}
-
-// The box, or a panel holding it, was marked as a search or a filter.
-bool typingIgnored(const QWidget* box)
-{
-    for (const QWidget* w = box; w; w = w->parentWidget())
-        if (w->property(kIgnoredTyping).toBool())
-            return true;
-    return false;
-}
 
 bool isCloseKey(const QKeyEvent* event)
 {
@@ -151,62 +105,30 @@ bool FormBase::confirmLeavingUnsaved()
         == DialogAnswer::Yes;
 }
 
-void holdsNoWork(QWidget* boxOrPanel)
-{
-    if (boxOrPanel)
-        boxOrPanel->setProperty(kIgnoredTyping, true);
-}
-
-// A box, or a whole panel: a box typed into is looked up through the panels holding it, so a
-// box added to a marked panel later counts as marked too.
-void FormBase::ignoreTypingIn(QWidget* box)
-{
-    holdsNoWork(box);
-}
-
-// Typing counts as work until the window says it is saved, loaded afresh or dropped
-// (markSaved()), or until the box shows again what it showed before the typing (the clerk
-// erased it, or the program emptied it): a window's work is what its save would store, and such
-// a box stores what it stored before. Seen before the key reaches the box, what the box shows is
-// still what it showed before the typing.
-void FormBase::noteTyping(QWidget* target, const QKeyEvent* event)
-{
-    if (!changesText(event))
-        return;
-    QWidget* box = typingTarget(target);
-    if (!box || typingIgnored(box))
-        return;
-    if (!box->property(kTyped).toBool()) {
-        box->setProperty(kTypedFrom, shownText(box));
-        box->setProperty(kTyped, true);
-    }
-    if (!m_typed.contains(box))
-        m_typed.append(box);
-}
-
 bool FormBase::hasUnsavedChanges() const
 {
-    return std::any_of(m_typed.begin(), m_typed.end(), [](const QPointer<QWidget>& box) { return !box.isNull() && holdsTyping(box); });
+    return box_snapshot::holdsWork(this);
 }
 
-void FormBase::markSaved(const QWidget* part)
+// Taken once the routine calling it is done: a window may mark its record loaded or saved before
+// it clears, reloads or works out the boxes in the same routine.
+void FormBase::markSaved(const QWidget* panel)
 {
-    const QWidget* scope = part ? part : this;
-    const auto saved = [scope](const QPointer<QWidget>& box) { return box.isNull() || scope == box || scope->isAncestorOf(box); };
-    // The scope may be a single box: it is cleared along with whatever it holds.
-    QList<QWidget*> boxes = scope->findChildren<QWidget*>();
-    boxes.append(const_cast<QWidget*>(scope));
-    for (QWidget* box : boxes)
-        if (box->property(kTyped).isValid()) {
-            box->setProperty(kTyped, QVariant());
-            box->setProperty(kTypedFrom, QVariant());
-        }
-    m_typed.removeIf(saved);
-    // A band or tab that saves on its own was typed into under its window's eyes too.
-    for (QWidget* outer = parentWidget(); outer; outer = outer->parentWidget()) {
-        if (auto* form = qobject_cast<FormBase*>(outer))
-            form->m_typed.removeIf(saved);
-    }
+    box_snapshot::takeOnceSettled(const_cast<QWidget*>(panel ? panel : this));
+}
+
+// Boxes made after the window's last snapshot (a window's first record, lines added) take what
+// the program filled them with as loaded, once the user acts on the window: what the user then
+// changes, directly or through a pick, is work. The outermost window does it for the bands and
+// tabs inside it.
+void FormBase::noteUserAction(const QWidget* target, const QEvent* event)
+{
+    if (!box_snapshot::isUserMove(event) || target->window() != window())
+        return;
+    for (const QWidget* outer = parentWidget(); outer; outer = outer->parentWidget())
+        if (qobject_cast<const FormBase*>(outer))
+            return;
+    box_snapshot::takeWhereNew(this);
 }
 
 FormBase::FormBase(QWidget* parent)
@@ -242,11 +164,6 @@ bool refusesClose(const FormBase* form, QCloseEvent* event)
     event->ignore();
     return true;
 }
-
-// Reaches the window's own dropping of a part's typing for leavePart().
-struct PartDropper : FormBase {
-    static void drop(FormBase* form, const QWidget* part) { (form->*(&PartDropper::markSaved))(part); }
-};
 
 // Down on an editable combo whose text is no item (emptied, or typed) picks the first item, not
 // the one after the item picked before; true when it did.
@@ -338,53 +255,53 @@ FormBase* formOf(QWidget* part)
     return form;
 }
 
-// Every way out of a panel or window over typed work asks first, whichever window made the
+// Every way out of a panel or window over work asks first, whichever window made the
 // button and however it is wired; true when the click may go on. Only the window nearest to
 // the button answers for it.
 bool leavesBy(FormBase* form, const QAbstractButton* button)
 {
     if (!isWayOut(button))
         return true;
-    return formOf(button->parentWidget()) != form || leavePart(partLeftBy(button, form));
+    return formOf(button->parentWidget()) != form || leavePanel(partLeftBy(button, form));
 }
 
-bool typedInto(const QWidget* part)
+// The window holding the form, bands and tabs included.
+FormBase* outermostForm(FormBase* form)
 {
-    const auto boxes = part->findChildren<QWidget*>();
-    return std::any_of(boxes.begin(), boxes.end(), [](const QWidget* box) { return holdsTyping(box); });
+    for (QWidget* w = form->parentWidget(); w; w = w->parentWidget())
+        if (auto* outer = qobject_cast<FormBase*>(w))
+            form = outer;
+    return form;
 }
 
-// The user's click on a way out of typed work: the question is asked with the click taken from
+// The user's click on a way out of work: the question is asked with the click taken from
 // the button (a question box opening while the button is let go takes the focus and, with it,
 // the button's press), and Yes leaves through the button's own click. True when the event was
-// taken; false lets a click over nothing typed go on as it is.
+// taken; false lets a click over no work go on as it is.
 bool takeWayOut(FormBase* form, QAbstractButton* button)
 {
-    if (formOf(button->parentWidget()) != form || !typedInto(partLeftBy(button, form)))
+    if (formOf(button->parentWidget()) != form || !box_snapshot::holdsWork(partLeftBy(button, form)))
         return false;
     button->setDown(false);
     QPointer<QAbstractButton> way(button);
-    if (leavePart(partLeftBy(button, form)) && way && way->isEnabled())
+    if (leavePanel(partLeftBy(button, form)) && way && way->isEnabled())
         way->click();
     return true;
 }
 
-// The part's typing is stored: its boxes (not those of a window inside it, which saves its own)
-// leave nothing to ask about.
-void dropStoredTyping(FormBase* form, QWidget* part)
+// A box of the part that the form itself stores, not one of a window inside it, which saves its own.
+bool storedByPartsForm(const QWidget* box, const QWidget* part)
 {
-    QList<QWidget*> boxes = part->findChildren<QWidget*>();
-    boxes.append(part);
-    for (QWidget* box : boxes)
-        if (box->property(kTyped).toBool() && formOf(box) == form)
-            PartDropper::drop(form, box);
+    return formOf(const_cast<QWidget*>(box)) == formOf(const_cast<QWidget*>(part));
 }
 
 // The one path of every window's button clicks: a save button's click first works out again what
-// the part it saves derives from its boxes (WorkedOut), and one that stored something clears the
-// typing of that part, whichever window made it; the window need not remember to. A click whose write met a COMMIT of unknown outcome leaves the window showing what
-// is stored: its own reload, or else the application opens it afresh once the click is over, or,
-// while the server cannot say what became of that COMMIT, the window awaits it (AwaitedOutcome).
+// the part it saves derives from its boxes (WorkedOut), and one that stored something takes what
+// that part's boxes show, and every box the click itself changed (a total, a number handed out),
+// as saved, whichever window made it; the window need not remember to. A click whose write met a
+// COMMIT of unknown outcome leaves the window showing what is stored: its own reload, or else the
+// application opens it afresh once the click is over, or, while the server cannot say what became
+// of that COMMIT, the window awaits it (AwaitedOutcome).
 void clickWatched(FormBase* form, QAbstractButton* button, const std::function<void()>& click)
 {
     if (!AwaitedOutcome::clickMayGoOn(form))
@@ -395,11 +312,17 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
     // asks for the values worked out from them; a routine that refuses stops the click.
     if (part && !workOutBeforeSave(part))
         return;
+    QPointer<FormBase> outermost(outermostForm(form));
+    const box_snapshot::Shown shown = box_snapshot::shownNow(outermost);
     const quint64 before = platform::committedWrites();
     (void)platform::takeUnshownOutcome();
     click();
-    if (window && part && platform::committedWrites() != before)
-        dropStoredTyping(window, part);
+    if (window && platform::committedWrites() != before) {
+        if (part)
+            box_snapshot::take(part, storedByPartsForm);
+        if (outermost)
+            box_snapshot::takeWhereChanged(outermost, shown);
+    }
     if (platform::takeUnshownOutcome() && window)
         AwaitedOutcome::afterClick(window);
 }
@@ -411,20 +334,17 @@ void FormBase::showStoredAfterUnknownOutcome(std::function<void(FormBase*)> show
     AwaitedOutcome::setApplicationShowing(std::move(show));
 }
 
-void partLoadedAfresh(QWidget* part)
+void panelLoadedAfresh(QWidget* panel)
 {
-    if (FormBase* form = formOf(part))
-        PartDropper::drop(form, part);
+    box_snapshot::takeOnceSettled(panel);
 }
 
-bool leavePart(QWidget* part)
+// A panel left shows what its way out leaves in it (cleared, hidden): no work.
+bool leavePanel(QWidget* panel)
 {
-    FormBase* form = formOf(part);
-    if (!form || !typedInto(part))
-        return true;
-    if (!FormBase::confirmLeavingUnsaved())
+    if (formOf(panel) && box_snapshot::holdsWork(panel) && !FormBase::confirmLeavingUnsaved())
         return false;
-    PartDropper::drop(form, part);
+    box_snapshot::takeOnceSettled(panel);
     return true;
 }
 
@@ -455,6 +375,8 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Close && watched == this)
         return refusesClose(this, static_cast<QCloseEvent*>(event));
+    if (watched->isWidgetType())
+        noteUserAction(static_cast<QWidget*>(watched), event);
     if (event->type() == QEvent::ChildAdded && watched != this)
         watch(static_cast<QChildEvent*>(event)->child());
     // A child joins before it is fully built, so its kind is known from its polish on.
@@ -521,7 +443,6 @@ bool FormBase::previewKey(QWidget* target, QKeyEvent* event)
             closeWindow();
         return true;
     default:
-        noteTyping(target, event);
         return false;
     }
 }

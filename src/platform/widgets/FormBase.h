@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,9 +15,11 @@ namespace platform {
 // "Pau d'Alho"): every value reaches the database bound, never inside the SQL text. Its text
 // boxes never hold a NUL character: one typed, pasted or set by the program is dropped, so no
 // stored text is cut short by it.
-// Esc never drops typed work: a window holding unsaved changes asks "Deseja sair sem salvar?"
-// (No the default) before it closes. Typing into any of its boxes counts as a change until the
-// window says its work is saved, loaded afresh or dropped (markSaved()).
+// Esc never drops work: a window holding unsaved changes asks "Deseja sair sem salvar?" (No the
+// default) before it closes. Work is what its record boxes show against what they showed when the
+// window last loaded, added or saved its record (markSaved(), and a save click that stored
+// something), however it got there: typing, the mouse, the wheel, a pick, a value worked out
+// from these. A box back at that value is no work.
 class FormBase : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +28,8 @@ public:
     // Closes the window: the MDI subwindow that shows it, or the window itself.
     void closeWindow();
 
-    // Whether the window holds changes not saved yet: by default, typing since the last
-    // markSaved(). A window with an editing state of its own narrows it.
+    // Whether the window holds changes not saved yet: by default, a record box showing something
+    // else than at the last markSaved(). A window with an editing state of its own narrows it.
     [[nodiscard]] virtual bool hasUnsavedChanges() const;
 
     // Esc on a window holding unsaved changes: asks, and true when the user chose to leave them.
@@ -43,11 +43,10 @@ public:
 protected:
     // Esc closes the window (asking first while it holds unsaved changes); off unless set.
     void setClosesOnEscape(bool closes) { m_closesOnEscape = closes; }
-    // The typed work was saved, replaced by a load, or dropped on purpose: all of it, or
-    // only what was typed into the boxes of one part (a line entry saved on its own).
-    void markSaved(const QWidget* part = nullptr);
-    // Typing into this box (a search, a filter) changes nothing a close could lose.
-    void ignoreTypingIn(QWidget* box);
+    // The record was loaded, added or saved, or its changes dropped on purpose: what the boxes
+    // show once the calling routine is done with them is what leaving compares with; all of
+    // them, or those of one panel (a line entry saved on its own, a record loaded into one panel).
+    void markSaved(const QWidget* panel = nullptr);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
@@ -55,12 +54,10 @@ protected:
 private:
     void watch(QObject* object);
     [[nodiscard]] bool previewKey(QWidget* target, QKeyEvent* event);
-
-    void noteTyping(QWidget* target, const QKeyEvent* event);
+    // The user acts on the window: boxes made since its last snapshot take what they show.
+    void noteUserAction(const QWidget* target, const QEvent* event);
 
     bool m_closesOnEscape = false;
-    // The boxes typed into since their work was last saved.
-    QList<QPointer<QWidget>> m_typed;
 };
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "production/ManufacturingOrders.h"
 #include "production/ProductionPostings.h"
 #include "production/ui/PostingFrame.h"
@@ -90,7 +91,7 @@ QWidget* Form_OF::buildOrderArea()
         date->setAlignment(Qt::AlignCenter);
         date->setMaximumWidth(100);
         // The list's period holds no work a close could lose.
-        ignoreTypingIn(date);
+        platform::holdsNoWork(date);
     }
     m_chkMostrarEncerrados = new QCheckBox(u"Mostrar OP Encerradas"_s, area);
     m_chkMostrarEncerrados->setObjectName(u"chk_MostrarEncerrados"_s);

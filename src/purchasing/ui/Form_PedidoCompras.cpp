@@ -18,6 +18,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "purchasing/PurchaseOrderLines.h"
 #include "purchasing/PurchasingRefusal.h"
 #include "purchasing/PurchaseOrders.h"
@@ -123,7 +124,7 @@ QWidget* Form_PedidoCompras::buildListArea()
     m_txtNumPedPesquisa = box(u"txt_num_ped_pesquisa"_s, u"Nº Pedido"_s);
     // The list's filters hold no work a close could lose.
     for (QWidget* filter : { m_txtDataInicial, m_txtDataFinal, m_txtNumPedPesquisa })
-        ignoreTypingIn(filter);
+        platform::holdsNoWork(filter);
     filters->addWidget(textButton(area, u"cmd_atualizar"_s, u"Atualizar"_s, u"ATUALIZAR"_s));
     filters->addStretch();
     layout->addLayout(filters);

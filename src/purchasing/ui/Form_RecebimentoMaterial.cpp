@@ -324,6 +324,7 @@ bool Form_RecebimentoMaterial::event(QEvent* event)
 
 void Form_RecebimentoMaterial::showListMode()
 {
+    markSaved();
     m_invoiceArea->hide();
     m_search->show();
     m_controls->show();
@@ -340,6 +341,7 @@ void Form_RecebimentoMaterial::RECEBE_ID_BUSCA(qint64 idEntidade)
 
 void Form_RecebimentoMaterial::cmd_NovoRegistro_Click()
 {
+    markSaved(); // what this routine shows is the new invoice
     m_invoice = 0;
     LIMPA_TEXT_RECEBIMENTO_NFE();
     m_lines->setInvoice(0, 0);
@@ -355,6 +357,7 @@ void Form_RecebimentoMaterial::cmd_NovoRegistro_Click()
 
 void Form_RecebimentoMaterial::openInvoice(qint64 id)
 {
+    markSaved(); // what this routine loads is the invoice
     m_invoice = id;
     LIMPA_TEXT_RECEBIMENTO_NFE();
     CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();

@@ -14,6 +14,7 @@
 #include "items/ui/form_ITEM.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ComboBox.h"
@@ -259,6 +260,8 @@ void ReceiptLineFrame::openEntry(bool editing)
     m_list->setEnabled(false);
     m_entry->show();
     prepareNextLine();
+    // What the opening routine loads into the line, or clears it to, is no work.
+    platform::panelLoadedAfresh(m_entry);
 }
 
 void ReceiptLineFrame::prepareNextLine()
@@ -278,6 +281,7 @@ void ReceiptLineFrame::closeEntry()
     m_editingLine = 0;
     m_list->setEnabled(true);
     m_entry->hide();
+    platform::panelLoadedAfresh(m_entry);
 }
 
 void ReceiptLineFrame::LIMPA_TEXT_RECEBIMENTO_NFE_ITEM()

@@ -14,6 +14,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabOrder.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "purchasing/Requisitions.h"
 #include "purchasing/ui/PurchasingWindowSupport.h"
 
@@ -113,7 +114,7 @@ QWidget* form_Requisicao::buildListArea()
         date->setAlignment(Qt::AlignCenter);
         date->setMaximumWidth(100);
         // The list's period holds no work a close could lose.
-        ignoreTypingIn(date);
+        platform::holdsNoWork(date);
     }
     auto* atualizar = platform::makeActionButton(area, u"cmd_atualizar"_s, ButtonAction::Refresh, u"ATUALIZAR"_s);
     filters->addWidget(atualizar);
@@ -310,6 +311,8 @@ void form_Requisicao::openEntry()
     m_list->setEnabled(false);
     m_frame->show();
     common::fitSubWindow(this);
+    // What the opening routine goes on to fill in is the request as loaded, or a new one.
+    markSaved(m_frame);
 }
 
 void form_Requisicao::cbo_Produto_Click()

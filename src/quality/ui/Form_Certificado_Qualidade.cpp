@@ -457,6 +457,8 @@ void Form_Certificado_Qualidade::lstv_Certificados_DblClick()
 void Form_Certificado_Qualidade::showPanel(bool shown)
 {
     m_stack->setCurrentWidget(shown ? static_cast<QWidget*>(m_panel) : m_list);
+    // The certificate opens loaded, or cleared for a new one, and closes dropped.
+    markSaved(m_panel);
 }
 
 void Form_Certificado_Qualidade::enableLines(bool enabled)

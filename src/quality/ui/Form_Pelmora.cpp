@@ -4,6 +4,7 @@
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -102,7 +103,7 @@ QFrame* Form_Pelmora::buildSearchArea()
     m_search = new QFrame(this);
     m_search->setObjectName(u"Frame_Manutencao"_s);
     // The customer and text searched only choose what the list shows: no work of a save.
-    ignoreTypingIn(m_search);
+    platform::holdsNoWork(m_search);
     auto* layout = new QVBoxLayout(m_search);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"Cliente"_s));

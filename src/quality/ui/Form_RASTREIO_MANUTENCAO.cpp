@@ -14,6 +14,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "quality/MaintenanceRecords.h"
 #include "quality/RecordRefusal.h"
 #include "quality/ui/MaintenanceFilesTabs.h"
@@ -139,7 +140,7 @@ QFrame* Form_RASTREIO_MANUTENCAO::buildSearchPanel()
     addLabelled(filters, 0, 3, u"Data Final"_s, m_txtDataFim);
     // The list's product and period hold no work a close could lose.
     for (QWidget* filter : std::initializer_list<QWidget*> {m_cboProdutosPesquisa, m_cboProdutosCodigoPesquisa, m_txtDataInicio, m_txtDataFim})
-        ignoreTypingIn(filter);
+        platform::holdsNoWork(filter);
     auto* atualizar = platform::makeActionButton(m_frameSearch, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s);
     filters->addWidget(atualizar, 1, 4);
     filters->setColumnStretch(5, 1);
@@ -457,6 +458,8 @@ void Form_RASTREIO_MANUTENCAO::showRecordPanel(bool shown)
     m_frameSearch->setVisible(!shown);
     m_frameRecord->setVisible(shown);
     common::fitSubWindow(this);
+    // The record opens loaded, or cleared for a new one, and closes dropped.
+    markSaved(m_frameRecord);
 }
 
 } // namespace quality

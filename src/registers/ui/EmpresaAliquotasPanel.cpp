@@ -2,7 +2,7 @@
 
 #include "platform/widgets/ActionButton.h"
 #include "registers/EmpresaAliquotasRegister.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
 
 #include "common/ui/WindowRoutines.h"
@@ -85,6 +85,7 @@ void EmpresaAliquotasPanel::open(qint64 idEmpresa, const QString& razaoSocial)
     CARREGA_ALIQ_EMPRESA();
     m_nomeEmpresa->setText(u"EMPRESA:  "_s + razaoSocial);
     show();
+    platform::panelLoadedAfresh(this);
 }
 
 void EmpresaAliquotasPanel::LIMPA_TEXT_ALIQUOTAS()
@@ -130,7 +131,7 @@ bool EmpresaAliquotasPanel::SALVAR_ALIQ_EMPRESA()
         // Saved on another workstation since the panel opened: what is stored is shown, so the
         // next save starts from it.
         platform::tell(refused.message(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
-        platform::partLoadedAfresh(this);
+        platform::panelLoadedAfresh(this);
         LIMPA_TEXT_ALIQUOTAS();
         CARREGA_ALIQ_EMPRESA();
         return false;

@@ -16,6 +16,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "sales/QuotationFollowUps.h"
 #include "sales/ui/QuotationFollowUpBoxes.h"
 #include "sales/ui/QuotationWindowHandle.h"
@@ -126,7 +127,7 @@ QWidget* Form_FollowUp::buildFilters()
 {
     auto* panel = new QWidget(this);
     // The agenda's search combos only choose what the list shows: no work of a save.
-    ignoreTypingIn(panel);
+    platform::holdsNoWork(panel);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     m_cboEntidadePesquisa = combo(panel, u"cbo_entidade_pesquisa"_s);
@@ -375,6 +376,7 @@ void Form_FollowUp::cmd_add_Followup_Click()
     m_list->setEnabled(true);
     m_frame->show();
     common::fitSubWindow(this);
+    markSaved(m_frame);
 }
 
 void Form_FollowUp::cbo_orcamento_Click(int index)
@@ -436,6 +438,7 @@ void Form_FollowUp::ListV_AdicionarFollowUp_DblClick()
     m_goto->show();
     m_frame->show();
     common::fitSubWindow(this);
+    markSaved(m_frame);
 }
 
 void Form_FollowUp::cmd_SalvarFollowUp_Click()

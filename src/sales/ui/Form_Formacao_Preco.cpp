@@ -13,6 +13,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "sales/PriceFormation.h"
 
 #include <QDebug>
@@ -138,7 +139,7 @@ QFrame* Form_Formacao_Preco::buildItemList()
     m_frameItemList = new QFrame(this);
     m_frameItemList->setObjectName(u"Frame_ItemList"_s);
     // The item search and how many rows it lists are no work of a save.
-    ignoreTypingIn(m_frameItemList);
+    platform::holdsNoWork(m_frameItemList);
     auto* layout = new QVBoxLayout(m_frameItemList);
     auto* search = new QHBoxLayout;
     m_txtPesquisa = new QLineEdit(m_frameItemList);
@@ -333,6 +334,7 @@ void Form_Formacao_Preco::cmd_Novo_Preco_Item_Click()
     m_frameAdicionando->show();
     common::fitSubWindow(this);
     CALCULAR_VALOR_PRODUTO();
+    markSaved(m_frameAdicionando);
 }
 
 void Form_Formacao_Preco::showResult(const QString& name, const std::optional<Decimal>& value)

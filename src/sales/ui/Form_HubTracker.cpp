@@ -6,6 +6,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "sales/Trackers.h"
 
 #include <QDebug>
@@ -46,7 +47,7 @@ Form_HubTracker::Form_HubTracker(QWidget* parent)
     m_txtQtdeListV = new QLineEdit(this);
     m_txtQtdeListV->setObjectName(u"txt_QtdeListV"_s);
     // How many rows the list shows is no work a close could lose.
-    ignoreTypingIn(m_txtQtdeListV);
+    platform::holdsNoWork(m_txtQtdeListV);
     counts->addRow(u"Total de Registros:"_s, m_txtTotal);
     counts->addRow(u"Registros a Exibir:"_s, m_txtQtdeListV);
     auto* atualizar = platform::makeActionButton(this, u"cmd_atualizar"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s);

@@ -247,6 +247,8 @@ void Form_ListaPrecos::showListFrame(bool shown)
 {
     m_surface->setVisible(!shown);
     m_frmLista->setVisible(shown);
+    // The list opens loaded, or cleared for a new one, and closes dropped.
+    markSaved(m_frmLista);
 }
 
 // --- the list of lists and the header
@@ -504,6 +506,7 @@ void Form_ListaPrecos::cmd_AdicionarLista_Click()
     m_itemEmEdicao = false;
     LIMPA_TEXT();
     m_frameAdicionandoLista->show();
+    markSaved(m_frameAdicionandoLista);
 }
 
 std::optional<PriceListItemEntry> Form_ListaPrecos::entryValues()
@@ -581,6 +584,7 @@ void Form_ListaPrecos::lstv_ListaPrecos_DblClick()
     CARREGA_LISTA_PRECO_EDITANDO_ITEM();
     m_frameAdicionandoLista->show();
     m_lstvListaPrecos->setEnabled(false);
+    markSaved(m_frameAdicionandoLista);
 }
 
 // Nothing was written. A row another workstation saved meanwhile is shown as stored and stays

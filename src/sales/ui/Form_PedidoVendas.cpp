@@ -30,7 +30,7 @@
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/WorkedOut.h"
 
 #include <QEvent>
@@ -101,6 +101,7 @@ void Form_PedidoVendas::reloadStored()
     } catch (const platform::DatabaseError& error) {
         platform::tellError(error.userText());
     }
+    markSaved();
 }
 
 Form_PedidoVendas::Form_PedidoVendas(QWidget* parent)
@@ -368,6 +369,8 @@ void Form_PedidoVendas::showItemFrame(bool shown)
     m_itemFrame->setVisible(shown);
     m_salvarPedido->setEnabled(!shown);
     common::fitSubWindow(this);
+    // The entry opens on an item loaded or cleared, and closes cleared.
+    markSaved(m_itemFrame);
 }
 
 void Form_PedidoVendas::ListV_Pedido_Click()
@@ -389,6 +392,7 @@ void Form_PedidoVendas::ListV_Pedido_Click()
         CARREGA_PEDIDO_VENDA_EDITANTO();
         CARREGA_LISTVIEW_PEDIDOS_ITEM();
     });
+    markSaved();
 }
 
 void Form_PedidoVendas::ListV_Pedido_DblClick()
@@ -422,6 +426,7 @@ void Form_PedidoVendas::cmd_NovoRegistro_Click()
     m_itens->clear();
     showItemFrame(false);
     showOrderScreen(true);
+    markSaved();
 }
 
 void Form_PedidoVendas::cmd_fechar_registro_Click()
@@ -430,6 +435,7 @@ void Form_PedidoVendas::cmd_fechar_registro_Click()
     showItemFrame(false);
     guarded([this] { CARREGA_LISTVIEW_PEDIDOS(); });
     showOrderScreen(false);
+    markSaved();
 }
 
 void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
@@ -455,10 +461,10 @@ void Form_PedidoVendas::cmd_SalvarPedidoVendas_Click()
     if (!saved)
         return;
     PEDIDO_EM_EDICAO = true;
-    // The item entry opens afresh after the header, so nothing typed is left unsaved.
-    markSaved();
     LIMPA_TEXT_PEDIDO();
     guarded([this] { CARREGA_PEDIDO_VENDA_EDITANTO(); });
+    // The header shows what was stored; the item entry opens afresh after it.
+    markSaved();
     platform::tell(u"Salvo com Sucesso"_s, u"SALVANDO"_s, platform::MessageIcon::Information);
     cmd_AdicionarItens_Click();
 }
@@ -521,7 +527,7 @@ void Form_PedidoVendas::reloadEditedItem()
     });
     ID_PEDIDO_VENDA_ITEM_EDITANDO = edited;
     openItemEditing();
-    markSaved(m_itemFrame);
+    markSaved();
 }
 
 void Form_PedidoVendas::LstV_PedidoVendasItens_Click()
@@ -592,19 +598,19 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
     if (!saved)
         return;
     ITEM_EM_EDICAO = false;
-    markSaved(m_itemFrame);
     m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
     guarded([this] {
         CARREGA_LISTVIEW_PEDIDOS_ITEM();
         CARREGA_PEDIDO_VENDA_EDITANTO();
     });
+    markSaved();
     m_salvarPedido->setEnabled(true);
 }
 
 void Form_PedidoVendas::cmd_FecharAdicionarItem_Click()
 {
     // VOLTAR over a typed item asks first, as leaving the window does.
-    if (!platform::leavePart(m_itemFrame))
+    if (!platform::leavePanel(m_itemFrame))
         return;
     m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
     m_precos->hide();

@@ -324,6 +324,7 @@ void Form_TrackerID::openDescription(qint64 idRastreio)
     CARREGA_RASTREIO_EDITANDO();
     m_frameRastreio->show();
     common::fitSubWindow(this);
+    markSaved(m_frameRastreio);
 }
 
 void Form_TrackerID::closeDescription()

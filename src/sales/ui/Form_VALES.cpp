@@ -20,7 +20,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/WorkedOut.h"
 #include "sales/VoucherBoxes.h"
 #include "sales/VoucherTitles.h"
@@ -123,7 +123,7 @@ QWidget* Form_VALES::buildListArea()
 {
     m_listArea = new QWidget(this);
     // The list's customer and period filters are no work of a save.
-    ignoreTypingIn(m_listArea);
+    platform::holdsNoWork(m_listArea);
     auto* layout = new QVBoxLayout(m_listArea);
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(u"Cliente"_s));
@@ -496,6 +496,7 @@ void Form_VALES::cmd_Add_Click()
     m_lstVales->setEnabled(false);
     m_frameVale->show();
     m_txtNumVale->setFocus();
+    markSaved(m_frameVale);
 }
 
 void Form_VALES::cmd_Salvar_Click()
@@ -548,7 +549,7 @@ void Form_VALES::markHeaderSaved()
 void Form_VALES::cmd_FECHAR_Click()
 {
     // VOLTAR over typed work (the voucher's or its open item's) asks first.
-    if (!platform::leavePart(m_frameVale))
+    if (!platform::leavePanel(m_frameVale))
         return;
     m_valeExistente = false;
     LIMPA_TEXT();
@@ -570,6 +571,7 @@ void Form_VALES::cmd_AdicionarItens_Click()
     m_frameItem->show();
     m_lstItens->setEnabled(false);
     m_cboProduto->setFocus();
+    markSaved(m_frameItem);
 }
 
 void Form_VALES::cmd_SalvarItem_Click()
@@ -613,7 +615,7 @@ void Form_VALES::cmd_SalvarItem_Click()
 
 void Form_VALES::cmd_FecharItem_Click()
 {
-    if (!platform::leavePart(m_frameItem))
+    if (!platform::leavePanel(m_frameItem))
         return;
     m_itemExistente = false;
     m_frameItem->hide();
@@ -704,6 +706,7 @@ void Form_VALES::lstV_Vales_Click()
     LIMPA_TEXT();
     CARREGA_VALE_EDITANDO();
     m_cmdBaixar->setEnabled(!m_contasGeradas);
+    markSaved(m_frameVale);
 }
 
 void Form_VALES::lstV_Vales_DblClick()
@@ -738,6 +741,7 @@ void Form_VALES::lstV_ValesItens_DblClick()
     CARREGA_VALE_ITEM_EDITANDO();
     m_frameItem->show();
     m_lstItens->setEnabled(false);
+    markSaved(m_frameItem);
 }
 
 void Form_VALES::cbo_Produto_Click()

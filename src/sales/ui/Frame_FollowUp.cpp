@@ -11,6 +11,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "sales/QuotationFollowUps.h"
 #include "sales/ui/QuotationFollowUpBoxes.h"
 
@@ -199,6 +200,7 @@ void Frame_FollowUp::openEditor()
     m_add->setEnabled(false);
     m_frame->show();
     m_txtFollowUp->setFocus();
+    platform::panelLoadedAfresh(m_frame);
 }
 
 void Frame_FollowUp::cmd_SalvarFollowUp_Click()

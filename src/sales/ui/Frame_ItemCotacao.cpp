@@ -19,7 +19,7 @@
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/PanelRoom.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/WorkedOut.h"
 
 #include <QGroupBox>
@@ -119,7 +119,7 @@ Frame_ItemCotacao::Frame_ItemCotacao(QWidget* parent)
     connect(m_editor->saveButton(), &QPushButton::clicked, this, &Frame_ItemCotacao::cmd_SalvarItemCotacao_Click);
     // VOLTAR over a typed line asks first, as leaving the window does.
     connect(m_editor->backButton(), &QPushButton::clicked, this, [this] {
-        if (platform::leavePart(m_frame))
+        if (platform::leavePanel(m_frame))
             cmd_FecharItem_Click();
     });
     connect(m_editor->priceListButton(), &QPushButton::clicked, m_productSearch, &QuotationProductSearch::open);
@@ -177,6 +177,8 @@ void Frame_ItemCotacao::openFrame()
     m_frame->show();
     // Left open on another line, it opens at its top all the same.
     platform::openAtItsTop(m_frame);
+    // The line opens loaded, or cleared with its defaults: leaving asks only over changes made since.
+    platform::panelLoadedAfresh(m_frame);
     emit editingChanged(true);
 }
 
@@ -263,7 +265,7 @@ void Frame_ItemCotacao::cmd_SalvarItemCotacao_Click()
             if (const auto stored = lines().carregar(m_idLinha); stored && !stored->flag(u"EXCLUIDO"_s)) {
                 CARREGA_LISTVIEW_ORCAMENTOS_ITEM();
                 CARREGA_ORCAMENTO_ITEM_EDITANDO();
-                platform::partLoadedAfresh(m_frame);
+                platform::panelLoadedAfresh(m_frame);
                 return;
             }
         }

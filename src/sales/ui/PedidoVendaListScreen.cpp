@@ -12,7 +12,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/widgets/DialogService.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/ListRow.h"
 #include "platform/widgets/ListView.h"
 

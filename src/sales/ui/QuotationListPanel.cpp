@@ -2,7 +2,7 @@
 
 #include "sales/ui/OrderWidgets.h"
 
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "sales/PriceLists.h"
 #include "sales/ui/OrderWidgets.h"
 
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"

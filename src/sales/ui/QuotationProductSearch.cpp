@@ -11,7 +11,7 @@
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -17,6 +17,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/PanelRoom.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -229,6 +230,7 @@ void QuotationStructurePanel::cmd_AddEstruturaOrcamento_Click()
     m_descricao->setEditText(QString());
     m_codigo->setEditText(QString());
     m_frame->show();
+    platform::panelLoadedAfresh(m_frame);
 }
 
 void QuotationStructurePanel::ListEstrutura_DblClick()
@@ -257,6 +259,7 @@ bool QuotationStructurePanel::openComponent(qint64 id)
     m_total->setText(platform::formatNumber(row->decimal(u"Valor_SubTotal"_s), u"###,##0.00"));
     m_subtotalWorkedOut->markWorkedOut();
     m_frame->show();
+    platform::panelLoadedAfresh(m_frame);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/FormBase.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/ScopedDialogs.h"
 
 #include "HostileTexts.h"
@@ -46,7 +46,6 @@ public:
         layout->addWidget(save);
     }
 
-    using FormBase::ignoreTypingIn;
     using FormBase::markSaved;
     using FormBase::setClosesOnEscape;
 
@@ -193,7 +192,7 @@ TEST_F(FormBaseTest, EscapeOverTypedWorkAsksFirst)
     const QString question = QStringLiteral("Deseja sair sem salvar?");
     ScopedDialogs dialogs;
     form.setClosesOnEscape(true);
-    form.ignoreTypingIn(form.second);
+    holdsNoWork(form.second);
     focus(form.second);
     QTest::keyClicks(form.second, QStringLiteral("filtro"));
     EXPECT_FALSE(form.hasUnsavedChanges()) << "a search box holds no work";
@@ -309,17 +308,17 @@ TEST_F(FormBaseTest, LeavingAPartAsksOnlyOverItsOwnTyping)
     form.layout()->addWidget(panel);
     focus(form.first);
     QTest::keyClicks(form.first, QStringLiteral("ab"));
-    EXPECT_TRUE(leavePart(panel)) << "typing outside the panel is not the panel's";
+    EXPECT_TRUE(leavePanel(panel)) << "typing outside the panel is not the panel's";
     EXPECT_TRUE(dialogs->messages().empty());
 
     focus(inPanel);
     QTest::keyClicks(inPanel, QStringLiteral("cd"));
     dialogs->answerMessage(DialogAnswer::No);
-    EXPECT_FALSE(leavePart(panel));
+    EXPECT_FALSE(leavePanel(panel));
     dialogs->answerMessage(DialogAnswer::Yes);
-    EXPECT_TRUE(leavePart(panel));
+    EXPECT_TRUE(leavePanel(panel));
     EXPECT_EQ(dialogs->messages().size(), 2u);
-    EXPECT_TRUE(leavePart(panel)) << "left once, the panel's typing is dropped";
+    EXPECT_TRUE(leavePanel(panel)) << "left once, the panel's typing is dropped";
     EXPECT_EQ(dialogs->messages().size(), 2u);
     EXPECT_TRUE(form.hasUnsavedChanges()) << "the window's own typing stays";
 }
@@ -333,7 +332,7 @@ TEST_F(FormBaseTest, TypingNoSaveWouldStoreIsNoWork)
     auto* filters = new QFrame(&form);
     auto* before = new QLineEdit(filters);
     form.layout()->addWidget(filters);
-    form.ignoreTypingIn(filters);
+    holdsNoWork(filters);
     auto* after = new QLineEdit(filters);
     const struct {
         const char* how;
@@ -344,6 +343,7 @@ TEST_F(FormBaseTest, TypingNoSaveWouldStoreIsNoWork)
         {"a filter box made after the panel was marked", [&] { focus(after); QTest::keyClicks(after, QStringLiteral("01/03")); }, false},
         {"letters erased again", [this] {
              form.first->setText(QStringLiteral("12"));
+             form.markSaved(); // "12" loaded
              focus(form.first);
              QTest::keyClicks(form.first, QStringLiteral("ab"));
              QTest::keyClick(form.first, Qt::Key_Backspace);
@@ -369,7 +369,7 @@ TEST_F(FormBaseTest, TypingNoSaveWouldStoreIsNoWork)
         EXPECT_EQ(form.hasUnsavedChanges(), c.work);
         if (c.work)
             dialogs->answerMessage(DialogAnswer::No);
-        EXPECT_EQ(leavePart(&form), !c.work) << "leaving the window's face";
+        EXPECT_EQ(leavePanel(&form), !c.work) << "leaving the window's face";
         EXPECT_EQ(dialogs->messages().size(), c.work ? 1u : 0u);
     }
     // Typed again after the program emptied it, the box holds work once more.

@@ -12,7 +12,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/FormBase.h"
 #include "platform/widgets/ListView.h"
-#include "platform/widgets/PartLeaving.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
@@ -168,7 +168,7 @@ QLineEdit* typeWork(QWidget* window, QWidget* part, QString& typed)
     // Keys that left nothing in any box are no work to walk; a window kept between openings
     // (the invoice) must not show them as typing to the next walk.
     if (form)
-        platform::partLoadedAfresh(part);
+        platform::panelLoadedAfresh(part);
     return nullptr;
 }
 
