@@ -249,7 +249,10 @@ void Road::invoiceTheOrder(SaleRoad& road)
     ASSERT_TRUE(pickLabelled(invoices, u"Item"_s, u"1"_s));
     EXPECT_EQ(dec(usable<QLineEdit>(invoices, u"txt_Qtde"_s)->text().remove(u'.').replace(u',', u'.')), dec("4"));
     checkScreen(invoices, u"Form_FATURAMENTO-item"_s);
+    // The line picked is work: leaving the entry asks, and Sim drops it.
+    m_dialogs->answerMessage(platform::DialogAnswer::Yes); // "Deseja sair sem salvar?"
     ASSERT_TRUE(clickOn(invoices, u"cmd_FecharAdicionarItem"_s));
+    EXPECT_EQ(lastMessage(), u"Deseja sair sem salvar?"_s);
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ? AND EXCLUIDO = ?"_s, { road.invoice, false }), 1);
     const auto stock = db().selectOne(u"SELECT QUANTIDADE FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ESTOQUE_DEPOSITO = ? AND ID_ITEM = ? AND EXCLUIDO = ?"_s,
         { warehouse, road.item, false });

@@ -14,6 +14,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
 
 namespace platform {
 
@@ -115,6 +119,27 @@ StatementDeadline::Watch::~Watch()
         m_deadline->m_heard.store(0, std::memory_order_release);
 }
 
+namespace {
+
+// The bytes the system still holds to send on the socket, where it tells them (-1 elsewhere).
+int unsentBytes(int socket)
+{
+#ifdef Q_OS_LINUX
+    int unsent = 0;
+    return ::ioctl(socket, SIOCOUTQ, &unsent) == 0 ? unsent : -1;
+#else
+    (void)socket;
+    return -1;
+#endif
+}
+
+// How often a send that waits on the link looks whether its bytes still leave: the system wakes
+// the wait only once a good part of its buffer is free again, which over a slow line may take
+// longer than the time-out.
+constexpr int kSendLookMs = 200;
+
+} // namespace
+
 bool StatementDeadline::Watch::sent(PGconn* connection, const std::function<int(PGconn*)>& send)
 {
     // Without blocking, libpq takes the whole message into its buffer and sends what the link
@@ -123,17 +148,19 @@ bool StatementDeadline::Watch::sent(PGconn* connection, const std::function<int(
     if (PQsetnonblocking(connection, 1) != 0)
         return false;
     bool whole = send(connection) != 0;
+    const int socket = PQsocket(connection);
     for (int left = whole ? PQflush(connection) : -1; left != 0; left = PQflush(connection)) {
         if (left < 0) {
             whole = false;
             break;
         }
+        const int unsent = unsentBytes(socket);
 #ifdef Q_OS_WIN
-        WSAPOLLFD waiting { static_cast<SOCKET>(PQsocket(connection)), POLLRDNORM | POLLWRNORM, 0 };
-        const int ready = ::WSAPoll(&waiting, 1, -1);
+        WSAPOLLFD waiting { static_cast<SOCKET>(socket), POLLRDNORM | POLLWRNORM, 0 };
+        const int ready = ::WSAPoll(&waiting, 1, kSendLookMs);
 #else
-        pollfd waiting { PQsocket(connection), POLLIN | POLLOUT, 0 };
-        const int ready = ::poll(&waiting, 1, -1);
+        pollfd waiting { socket, POLLIN | POLLOUT, 0 };
+        const int ready = ::poll(&waiting, 1, kSendLookMs);
         if (ready < 0 && errno == EINTR)
             continue;
 #endif
@@ -141,8 +168,11 @@ bool StatementDeadline::Watch::sent(PGconn* connection, const std::function<int(
             whole = false;
             break;
         }
-        // The link took bytes, or brought some: either way it carries.
-        heard();
+        // The link took bytes (the system holds fewer to send, or has room again), or brought
+        // some: either way it carries.
+        const int nowUnsent = unsentBytes(socket);
+        if (ready > 0 || (nowUnsent >= 0 && nowUnsent < unsent))
+            heard();
         if ((waiting.revents & POLLIN) && !PQconsumeInput(connection)) {
             whole = false;
             break;
@@ -158,13 +188,23 @@ PGresult* StatementDeadline::Watch::results(PGconn* connection)
     // An encrypted link may hold bytes that libpq has taken off the socket but not yet read: the
     // socket then shows nothing, so the wait looks again at short intervals. A plain link wakes
     // the wait only when bytes come (or when the watcher shuts it).
+    // What was sent may still be leaving the system's buffer over a slow line: while it does, the
+    // wait looks at it too, each step heard.
     const int lookMs = PQsslInUse(connection) || PQgssEncInUse(connection) ? 20 : -1;
+    const int socket = PQsocket(connection);
+    int unsent = unsentBytes(socket);
     PGresult* kept = nullptr;
     for (;;) {
         while (PQisBusy(connection)) {
-            const int ready = awaitBytes(PQsocket(connection), lookMs);
+            const int ready = awaitBytes(socket, unsent > 0 && lookMs < 0 ? kSendLookMs : lookMs);
             if (ready < 0)
                 break; // libpq's own wait in PQgetResult tells what failed
+            if (unsent > 0) {
+                const int nowUnsent = unsentBytes(socket);
+                if (nowUnsent < unsent)
+                    heard();
+                unsent = nowUnsent;
+            }
             if (ready > 0)
                 heard();
             if (!PQconsumeInput(connection))

@@ -568,6 +568,8 @@ void Form_Orcamento::CARREGA_TOTAIS_CABECALHO()
             return;
         m_txtTotalOrcamento->setText(platform::formatCurrency(row->decimal(u"Valor_Total"_s)));
         m_lblValores->setText(totalsText(row->decimal(u"Valor_Total"_s), row->decimal(u"Valor_Frete"_s)));
+        // The stored total, read afresh: nothing a close could lose.
+        markSaved(m_txtTotalOrcamento);
     });
 }
 

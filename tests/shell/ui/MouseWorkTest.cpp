@@ -464,6 +464,71 @@ TEST_F(Screens, AQuotationLinesQuantityThenAPickedProductAsksOnEveryWayOut)
     }
 }
 
+// The invoice's item entry: a product picked through "PESQUISAR ITEM" (the search window's first
+// row double-clicked) is work. The entry's own FECHAR asks, No keeping the entry and the product,
+// Yes leaving it with nothing stored; the title bar's ✕ and Esc, refused while an entry is open
+// (the window's own message), lose nothing and ask nothing.
+TEST_F(Screens, AnInvoiceItemPickedThroughItsSearchAsksBeforeTheEntryCloses)
+{
+    desk::WindowRegistry unused;
+    app::registerEveryWindow(unused, desk::searchWindowRegistry());
+    desk::searchWindowRegistry().preload(m_mdi.get());
+    platform::Database& db = m_run.db();
+    const qint64 invoice = testing_support::storedInvoice(db, m_run.session().login.ID_EMPRESA_LOGADA);
+    const qint64 product = db.insert(u"ITEM"_s, u"ID_ITEM"_s, { { u"DESCRI_INT_ITEM"_s, u"Mancal qmrw"_s }, { u"COD_INT_ITEM"_s, u"QM-2"_s },
+        { u"DESCRI_EXT_ITEM"_s, u"Mancal qmrw"_s }, { u"COD_EXT_ITEM"_s, u"QM-2"_s }, { u"EXCLUIDO"_s, false } });
+    QPointer<QWidget> window = open(u"Form_FATURAMENTO"_s);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(testing_support::openInvoiceItemEditor(window, invoice));
+    QPointer<QWidget> entry = window->findChild<QWidget*>(u"frame_AdicionarItens"_s);
+    ASSERT_FALSE(entry.isNull());
+    const QStringList stored = testing_support::everyStoredRow(db);
+    const QStringList before = shownRecord(entry);
+    {
+        testing_support::QuestionsOnScreen picking;
+        // "PESQUISAR ITEM", the product's number (the search by number runs as the typing pauses),
+        // and its row double-clicked.
+        testing_support::click(window, u"cmd_load_item_pesquisa"_s);
+        QApplication::processEvents();
+        QWidget* search = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && !search)
+                search = top->objectName() == u"Form_ITENS_PESQUISA"_s ? top : top->findChild<QWidget*>(u"Form_ITENS_PESQUISA"_s);
+        ASSERT_NE(search, nullptr) << "PESQUISAR ITEM opened no search";
+        auto* text = testing_support::find<QLineEdit>(search, u"txt_pesquisaentidade"_s);
+        ASSERT_NE(text, nullptr);
+        QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+        testing_support::typeKeys(text, QString::number(product));
+        auto* rows = testing_support::find<platform::ListView>(search, u"lstv_ITENS_Pesquisa"_s);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([rows] { return rows->rowCount() == 1; }, 10000)) << "the search found no product";
+        testing_support::doubleClickRow(rows, 0);
+        QApplication::processEvents();
+        // The clerk comes back to the entry, a click on its edge.
+        QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(1, 1));
+        QApplication::processEvents();
+    }
+    const QString shown = shownRecord(entry).join(u'|');
+    ASSERT_NE(shownRecord(entry), before) << "the pick filled nothing";
+    QPointer<QPushButton> back = testing_support::find<QPushButton>(window, u"cmd_FecharAdicionarItem"_s);
+    ASSERT_FALSE(back.isNull());
+    for (const Way& way : ways()) {
+        SCOPED_TRACE(way.how);
+        const Left left = leaveAnswering(way, window, back, DialogAnswer::No);
+        ASSERT_FALSE(window.isNull());
+        if (!leftNothing(way, left)) {
+            EXPECT_EQ(left.asked, 1) << "left the entry without asking";
+        }
+        EXPECT_TRUE(entry->isVisible()) << "the entry closed on No";
+        EXPECT_EQ(shownRecord(entry).join(u'|'), shown) << "the pick was lost";
+    }
+    const Left left = leaveAnswering(ways().back(), window, back, DialogAnswer::Yes);
+    EXPECT_EQ(left.asked, 1);
+    EXPECT_TRUE(entry.isNull() || !entry->isVisible()) << "the entry stayed open on Yes";
+    EXPECT_EQ(testing_support::everyStoredRow(db), stored) << "Yes stored something";
+    close(window);
+}
+
 // A search or a filter changed by hand, a box typed or a combo chosen with the mouse, in every
 // window as it opens: the window closes by its ✕ without asking.
 TEST_F(Screens, ASearchOrFilterChangedByHandAsksNothing)
