@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "platform/data/CommitMarks.h"
 #include "platform/data/SchemaMigrator.h"
 #include "platform/data/SchemaWriter.h"
 #include "shell/Startup.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using common::StartupError;
 
@@ -60,6 +63,25 @@ TEST_F(StartupTest, OpensTheConfiguredDatabaseAndReadsTheServerDate)
     // A second start finds the schema in place.
     session.reset();
     EXPECT_NO_THROW(shell::startSession(m_program.path(), sampleSchema));
+}
+
+// Marks of lost COMMIT answers left behind (a connection that went without closing) are swept as
+// the program starts once they are a week old; a younger one may still be asked about, and stays.
+TEST_F(StartupTest, AStartSweepsTheMarksOfLostCommitsOnceTheyAreAWeekOld)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file writes no marks";
+    platform::Database& db = m_database.db();
+    db.executeUnprepared(platform::CommitMarks::createTableSql());
+    for (const auto& [token, days] : {std::pair {QStringLiteral("0000000000000000000000000000000a"), 8},
+             std::pair {QStringLiteral("0000000000000000000000000000000b"), 6}})
+        db.execute(QStringLiteral("INSERT INTO COMMIT_MARKS (TOKEN, WRITTEN_AT) VALUES (?, CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS "
+                                  "TIMESTAMP) - CAST(? AS INTEGER) * INTERVAL '1 day')"),
+            {token, days});
+    writeConfig(configFor(m_database.settings()));
+    ASSERT_TRUE(shell::startSession(m_program.path(), sampleSchema));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT STRING_AGG(TOKEN, ',') FROM COMMIT_MARKS")).toString(),
+        QStringLiteral("0000000000000000000000000000000b"));
 }
 
 // A step that fails leaves the database at the version before it, with every row, and the clerk
