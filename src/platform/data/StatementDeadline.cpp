@@ -188,20 +188,23 @@ PGresult* StatementDeadline::Watch::results(PGconn* connection)
     // An encrypted link may hold bytes that libpq has taken off the socket but not yet read: the
     // socket then shows nothing, so the wait looks again at short intervals. A plain link wakes
     // the wait only when bytes come (or when the watcher shuts it).
-    // What was sent may still be leaving the system's buffer over a slow line: while it does, the
-    // wait looks at it too, each step heard.
+    // What was sent may still be leaving the system's buffer over a slow line: a wait that runs
+    // out looks at it, each step heard, until nothing is left to leave (or the system cannot
+    // tell). An answer that comes at once costs no look.
     const int lookMs = PQsslInUse(connection) || PQgssEncInUse(connection) ? 20 : -1;
     const int socket = PQsocket(connection);
-    int unsent = unsentBytes(socket);
+    constexpr int kNotLooked = -2;
+    int unsent = kNotLooked;
     PGresult* kept = nullptr;
     for (;;) {
         while (PQisBusy(connection)) {
-            const int ready = awaitBytes(socket, unsent > 0 && lookMs < 0 ? kSendLookMs : lookMs);
+            const bool mayLeave = unsent == kNotLooked || unsent > 0;
+            const int ready = awaitBytes(socket, lookMs < 0 && mayLeave ? kSendLookMs : lookMs);
             if (ready < 0)
                 break; // libpq's own wait in PQgetResult tells what failed
-            if (unsent > 0) {
+            if (ready == 0 && mayLeave) {
                 const int nowUnsent = unsentBytes(socket);
-                if (nowUnsent < unsent)
+                if (unsent > 0 && nowUnsent >= 0 && nowUnsent < unsent)
                     heard();
                 unsent = nowUnsent;
             }
