@@ -20,14 +20,18 @@ DialogService& installedDialogs()
 
 namespace {
 
+void (*g_questionInsideUnit)() = nullptr;
+
 // Every question is asked outside a unit of work: a unit never waits for the clerk, so the
-// server may end one that goes quiet (a COMMIT the network swallowed) after a short while, and
+// server may end one that goes quiet (a COMMIT the network swallowed) after its idle limit, and
 // no other workstation waits on rows a question holds.
 void checkNoUnitOpen()
 {
-    Q_ASSERT_X(Transaction::openOnThisThread() == 0, "dialogs", "a question asked inside a unit of work");
-    if (Transaction::openOnThisThread() != 0)
-        qWarning("a question is asked inside a unit of work");
+    if (Transaction::openOnThisThread() == 0)
+        return;
+    qCritical("a question is asked inside a unit of work");
+    if (g_questionInsideUnit)
+        g_questionInsideUnit();
 }
 
 // The installed service, each question checked first.
@@ -65,6 +69,11 @@ DialogService& dialogs()
 {
     static UnitFreeDialogs checked;
     return checked;
+}
+
+void setQuestionInsideUnitHandler(void (*handler)())
+{
+    g_questionInsideUnit = handler;
 }
 
 void setDialogs(DialogService* service)

@@ -77,6 +77,9 @@ public:
 DialogService& dialogs();
 // The service installed, as asked through dialogs().
 DialogService& installedDialogs();
+// Called, besides the log, when a question is asked while a unit of work is open on the calling
+// thread (the tests make it a failure); nothing by default.
+void setQuestionInsideUnitHandler(void (*handler)());
 // Installs a service (not owned); nullptr restores the Qt one.
 void setDialogs(DialogService* service);
 

@@ -1,4 +1,6 @@
+#include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/Transaction.h"
 #include "platform/widgets/QtDialogService.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -101,6 +104,32 @@ TEST(ScriptedDialogs, UnscriptedQuestionsFailNamingTheQuestion)
     // An answer the box could not give is a mistake in the test's script.
     dialogs.answerMessage(DialogAnswer::Ok);
     failsWith([&] { (void)dialogs.message(question(QStringLiteral("Sim ou não?"))); }, "Sim ou não?");
+}
+
+// A unit of work never waits for the clerk: a question asked while one is open on the thread is
+// caught wherever it comes from, and one asked before or after the unit is not.
+TEST(DialogsOutsideUnits, AQuestionAskedInsideAUnitOfWorkIsCaught)
+{
+    static int caught = 0;
+    caught = 0;
+    setQuestionInsideUnitHandler([] { ++caught; });
+    QTemporaryDir folder;
+    ConnectionSettings settings;
+    settings.database = folder.filePath(QStringLiteral("units.db"));
+    const auto db = Database::open(settings);
+    ScopedDialogs answers;
+    answers->answerMessage(DialogAnswer::Yes);
+    answers->answerMessage(DialogAnswer::Yes);
+    answers->answerMessage(DialogAnswer::Yes);
+    (void)dialogs().message(question(QStringLiteral("Antes?")));
+    {
+        Transaction unit(*db);
+        (void)dialogs().message(question(QStringLiteral("Dentro?")));
+        unit.commit();
+    }
+    (void)dialogs().message(question(QStringLiteral("Depois?")));
+    EXPECT_EQ(caught, 1);
+    setQuestionInsideUnitHandler([] { ADD_FAILURE() << "a question was asked inside a unit of work"; });
 }
 
 TEST(ScopedDialogs, InstallsScriptAndRestoresThePreviousService)
