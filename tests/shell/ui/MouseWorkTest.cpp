@@ -276,6 +276,24 @@ bool leftNothing(const Way& way, const Left& left)
     return left.asked == 0 && (left.refused || std::string_view(way.how) == "Esc");
 }
 
+// Every way out answered No: one question each (none where the way leaves nothing), and the
+// window and the part stay, with what the change made (`kept`).
+void expectEveryWayAsksAndNoKeeps(const QPointer<QWidget>& window, QPushButton* own, const QPointer<QWidget>& part,
+    const std::function<QString()>& kept)
+{
+    const QString shown = kept();
+    for (const Way& way : ways()) {
+        SCOPED_TRACE(way.how);
+        const Left left = leaveAnswering(way, window, own, DialogAnswer::No);
+        ASSERT_FALSE(window.isNull() || part.isNull());
+        if (!leftNothing(way, left)) {
+            EXPECT_EQ(left.asked, 1) << "left without asking";
+        }
+        EXPECT_TRUE(window->isVisible() && part->isVisible()) << "closed on No";
+        EXPECT_EQ(kept(), shown) << "the change was lost";
+    }
+}
+
 // Every editor the walk finds: a panel with a button that stores it.
 bool isEditor(QWidget* part)
 {
@@ -443,16 +461,9 @@ TEST_F(Screens, AQuotationLinesQuantityThenAPickedProductAsksOnEveryWayOut)
         const QStringList stored = testing_support::everyStoredRow(db);
         QPointer<QPushButton> back = testing_support::find<QPushButton>(window, u"cmd_FecharItem"_s);
         QPointer<QWidget> line = testing_support::find<QWidget>(window, u"Frame_ItemCotacao"_s);
-        for (const Way& way : ways()) {
-            SCOPED_TRACE(way.how);
-            const Left left = leaveAnswering(way, window, back, DialogAnswer::No);
-            ASSERT_FALSE(window.isNull());
-            if (!leftNothing(way, left)) {
-                EXPECT_EQ(left.asked, 1) << "left the line without asking";
-            }
-            EXPECT_TRUE(window->isVisible() && line->isVisible()) << "closed on No";
-            EXPECT_EQ(testing_support::find<platform::ComboBox>(window, u"cbo_Produtos"_s)->currentText(), picked);
-        }
+        auto* product = testing_support::find<platform::ComboBox>(window, u"cbo_Produtos"_s);
+        expectEveryWayAsksAndNoKeeps(window, back, line, [product] { return product->currentText(); });
+        ASSERT_FALSE(window.isNull());
         const Left left = leaveAnswering(yes, window, back, DialogAnswer::Yes);
         if (!leftNothing(yes, left)) {
             EXPECT_EQ(left.asked, 1);
@@ -508,20 +519,11 @@ TEST_F(Screens, AnInvoiceItemPickedThroughItsSearchAsksBeforeTheEntryCloses)
         QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(1, 1));
         QApplication::processEvents();
     }
-    const QString shown = shownRecord(entry).join(u'|');
     ASSERT_NE(shownRecord(entry), before) << "the pick filled nothing";
     QPointer<QPushButton> back = testing_support::find<QPushButton>(window, u"cmd_FecharAdicionarItem"_s);
     ASSERT_FALSE(back.isNull());
-    for (const Way& way : ways()) {
-        SCOPED_TRACE(way.how);
-        const Left left = leaveAnswering(way, window, back, DialogAnswer::No);
-        ASSERT_FALSE(window.isNull());
-        if (!leftNothing(way, left)) {
-            EXPECT_EQ(left.asked, 1) << "left the entry without asking";
-        }
-        EXPECT_TRUE(entry->isVisible()) << "the entry closed on No";
-        EXPECT_EQ(shownRecord(entry).join(u'|'), shown) << "the pick was lost";
-    }
+    expectEveryWayAsksAndNoKeeps(window, back, entry, [entry] { return shownRecord(entry).join(u'|'); });
+    ASSERT_FALSE(window.isNull());
     const Left left = leaveAnswering(ways().back(), window, back, DialogAnswer::Yes);
     EXPECT_EQ(left.asked, 1);
     EXPECT_TRUE(entry.isNull() || !entry->isVisible()) << "the entry stayed open on Yes";
