@@ -252,10 +252,7 @@ void Database::startSession()
         // The clerk's settings came with the connection's start-up; an upgrade's are set again.
         if (m_timeout->lifted)
             applySessionLimits();
-        // The server looks every second whether the program is still there while a statement
-        // runs, and ends it when it is not (PostgreSQL 14 and later, on a kernel that helps).
-        executeControl(QStringLiteral("DO $$ BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
-                                      "EXCEPTION WHEN OTHERS THEN NULL; END $$"));
+        executeControl(QString::fromLatin1(kServerChecksTheProgram));
     }
 }
 

@@ -22,6 +22,13 @@ namespace platform {
 // as quiet: the limit leaves a value of several megabytes the time to cross a slow line.
 [[nodiscard]] std::chrono::seconds idleUnitLimit(const ConnectionSettings& settings);
 
+// The server looks every second whether the program is still there while a statement runs,
+// and ends the statement when it is not. Where the server cannot look (before PostgreSQL 14, or
+// on a system without the kernel's help) the setting is left out. Set as the session starts (a
+// start-up option would refuse the connection of an older server).
+inline constexpr const char* kServerChecksTheProgram = "DO $$ BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
+                                                       "EXCEPTION WHEN OTHERS THEN NULL; END $$";
+
 // How long past the statement time-out the program waits for the server's answer before it
 // gives the statement up.
 inline constexpr int kAnswerGraceSeconds = 3;
