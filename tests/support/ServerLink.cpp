@@ -146,6 +146,15 @@ void ServerLink::close()
         ::shutdown(fd, SHUT_RDWR);
 }
 
+void ServerLink::refuseNewLinks()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        m_listener = -1;
+    }
+}
+
 void ServerLink::reopen()
 {
     listen();
@@ -179,6 +188,7 @@ void ServerLink::acceptLoop()
 
 void ServerLink::relay(int client)
 {
+    const bool bornStalled = m_newStalled;
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_serverReadRate > 0)
         ::setsockopt(server, SOL_SOCKET, SO_RCVBUF, &kSmallBuffer, sizeof kSmallBuffer);
@@ -202,7 +212,7 @@ void ServerLink::relay(int client)
     Allowance fromServer(m_serverReadRate);
     Allowance fromClient(m_clientReadRate);
     while (connected) {
-        if (m_stalled && !m_stopping) {
+        if ((m_stalled || (bornStalled && m_newStalled)) && !m_stopping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }

@@ -42,7 +42,16 @@ public:
     // Open links, and those opened meanwhile, carry nothing until carry() again, as a link that
     // stops carrying packets: what was sent waits, acknowledged, and no answer comes.
     void stall() { m_stalled = true; }
-    void carry() { m_stalled = false; }
+    void carry()
+    {
+        m_stalled = false;
+        m_newStalled = false;
+    }
+    // Links opened from now on carry nothing until carry(), while open ones carry on: a route
+    // that lets no new connection through (a cancel request's, say).
+    void stallNewLinks() { m_newStalled = true; }
+    // New links are refused until reopen(), while open ones carry on.
+    void refuseNewLinks();
     // What the server sends reaches the program at most `bytesPerSecond` fast from now on, on
     // open links and new ones (0: as fast as it comes), as over a slow line. The link still takes
     // it off the server at once: the server ends its statement, and its own time-out does not run
@@ -83,6 +92,7 @@ private:
     std::atomic<bool> m_cutAfterCommit { false };
     std::atomic<bool> m_commitCut { false };
     std::atomic<bool> m_stalled { false };
+    std::atomic<bool> m_newStalled { false };
     std::atomic<int> m_bytesPerSecond { 0 };
     std::atomic<bool> m_swallowCommit { false };
     std::atomic<bool> m_commitSwallowed { false };

@@ -58,12 +58,4 @@ CommitOutcome askCommitStatus(const ConnectionSettings& settings, const LostUnit
     return outcome;
 }
 
-bool cancelStatement(const ConnectionSettings& settings, int backend, std::chrono::milliseconds budget)
-{
-    QList<ServerStatement> request;
-    request.append(ServerStatement {"SELECT pg_cancel_backend(CAST($1 AS INTEGER))", {QByteArray::number(backend)}});
-    const std::optional<AnsweredRow> row = askServer(settings, request, budget);
-    return row && row->size() == 1 && row->at(0) == QByteArray("t");
-}
-
 } // namespace platform

@@ -31,10 +31,4 @@ struct LostUnit {
 // leaves the outcome Unknown, as does one that cannot be reached.
 [[nodiscard]] CommitOutcome askCommitStatus(const ConnectionSettings& settings, const LostUnit& unit, std::chrono::milliseconds budget);
 
-// Asks the server, on a short connection of its own and within `budget`, to stop the statement
-// its process `backend` runs, as the server's own statement time-out would: the statement then
-// fails as timed out, and its connection stays usable. Whether the server took the request (a
-// process running nothing ignores it).
-bool cancelStatement(const ConnectionSettings& settings, int backend, std::chrono::milliseconds budget);
-
 } // namespace platform

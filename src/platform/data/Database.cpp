@@ -3,7 +3,6 @@
 #include "platform/data/CommittedWrites.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/LibPq.h"
-#include "platform/data/CommitStatus.h"
 #include "platform/data/PostgresCancel.h"
 #include "platform/data/PostgresSessionOptions.h"
 #include "platform/data/PostgresStatement.h"
@@ -236,11 +235,8 @@ void Database::startSession()
     } else {
         m_timeout->deadline->watchSocket(postgresSocket(m_db));
         // A statement quiet for the time-out is stopped as the server's own time-out stopped it,
-        // within what is left of the program's limit on it.
-        m_timeout->deadline->setQuietAction([settings = m_settings, backend = serverProcess()] {
-            if (backend > 0)
-                (void)cancelStatement(settings, backend, std::chrono::seconds(kAnswerGraceSeconds) - std::chrono::milliseconds(500));
-        });
+        // by the request keyed to this session.
+        m_timeout->deadline->setCancel(PostgresCancel::of(libpq::connectionOf(m_db)));
         const QSqlDatabase connection = m_db;
         m_session = std::make_shared<PostgresSession>();
         m_settingsRestoredAt = 0;
@@ -454,10 +450,11 @@ DatabaseError Database::seen(const DatabaseError& error)
     if (engine() != Engine::Postgres)
         return error;
     // Given up by the program: the connection is shut, and the clerk hears that the server
-    // does not answer.
+    // does not answer, or, when the statement's cancel could not be delivered, that it timed out.
     if (m_timeout->deadline && m_timeout->deadline->expired()) {
         m_lost = true;
-        return error.failure() == DatabaseFailure::ServerUnreachable ? error : error.as(DatabaseFailure::ServerUnreachable);
+        const DatabaseFailure told = m_timeout->deadline->givenUpAs();
+        return error.failure() == told ? error : error.as(told);
     }
     if (error.failure() != DatabaseFailure::ConnectionLost && postgresConnectionStands(m_db))
         return error;

@@ -295,7 +295,7 @@ DatabaseError PostgresStatement::failure(PGresult* result, const char* driverTex
         text = pg ? QString::fromUtf8(PQerrorMessage(pg)) : QString();
     }
     const DatabaseError failed(code, QString::fromUtf8(driverText), text.trimmed(), m_sql);
-    return m_deadline && m_deadline->expired() ? failed.as(DatabaseFailure::ServerUnreachable) : failed;
+    return m_deadline && m_deadline->expired() ? failed.as(m_deadline->givenUpAs()) : failed;
 }
 
 void PostgresStatement::run(const QVariantList& params)

@@ -47,7 +47,7 @@ public:
 
     // Throws DatabaseError when the server refuses to prepare the text. Every wait for the
     // server (the prepare, each run with its whole result) is bounded by the deadline; one given
-    // up throws ServerUnreachable.
+    // up throws as the deadline tells it (givenUpAs()).
     //
     // A run that finds the statement forgotten by the server throws the server's failure
     // (kForgottenStatement) and counts the session's statements forgotten: each prepares again

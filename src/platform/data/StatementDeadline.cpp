@@ -1,6 +1,7 @@
 #include "platform/data/StatementDeadline.h"
 
 #include "platform/data/LibPq.h"
+#include "platform/data/PostgresCancel.h"
 
 #include <QtDebug>
 
@@ -89,6 +90,7 @@ void StatementDeadline::watchSocket(int socket)
 {
     const std::lock_guard lock(m_socketMutex);
     m_socket = socket;
+    m_cancelUndelivered.store(false, std::memory_order_release);
     m_expired.store(false, std::memory_order_release);
     if (!m_watcher.joinable() && socket >= 0)
         m_watcher = std::thread([this] { watch(); });
@@ -100,15 +102,22 @@ void StatementDeadline::forgetSocket()
     m_socket = -1;
 }
 
-void StatementDeadline::setQuietAction(std::function<void()> action)
+void StatementDeadline::setCancel(std::shared_ptr<PostgresCancel> cancel)
 {
     const std::lock_guard lock(m_stopMutex);
-    m_quietAction = std::move(action);
+    m_cancel = std::move(cancel);
 }
 
 StatementDeadline::Watch::Watch(StatementDeadline* deadline) noexcept
     : m_deadline(deadline && !deadline->m_lifted.load(std::memory_order_relaxed) ? deadline : nullptr)
 {
+    if (!deadline)
+        return;
+    // A cancel request still on its way would stop this statement: it goes once that one is
+    // through, or the connection given up with it (the watcher waits for it within its bound).
+    // Stamped under the same lock as the watcher's look before it sends one.
+    std::unique_lock lock(deadline->m_cancelMutex);
+    deadline->m_cancelThrough.wait_for(lock, kCancelBound + std::chrono::seconds(1), [deadline] { return !deadline->m_cancelling; });
     if (m_deadline)
         m_deadline->m_heard.store(now(), std::memory_order_release);
 }
@@ -243,11 +252,11 @@ void StatementDeadline::watch()
             const std::int64_t silent = at - heard;
             if (silent >= limit) {
                 giveUp(heard);
-            } else if (silent >= quiet && m_quietToldAt != heard && m_quietAction) {
+            } else if (silent >= quiet && m_quietToldAt != heard && m_cancel) {
                 m_quietToldAt = heard;
-                const std::function<void()> action = m_quietAction;
+                const std::shared_ptr<PostgresCancel> cancel = m_cancel;
                 lock.unlock();
-                action();
+                stopQuiet(heard, *cancel);
                 lock.lock();
                 continue;
             } else {
@@ -263,12 +272,48 @@ void StatementDeadline::giveUp(std::int64_t heard)
     const std::lock_guard lock(m_socketMutex);
     // The same statement still waits, having heard nothing since, on the socket of the
     // connection that runs it.
-    if (m_socket < 0 || m_heard.load(std::memory_order_acquire) != heard)
+    if (m_socket < 0 || m_expired.load(std::memory_order_acquire) || m_heard.load(std::memory_order_acquire) != heard)
         return;
     qWarning().noquote() << "the database server sent nothing for"
                          << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration(m_limit.load())).count()
                          << "ms: the statement is given up";
+    shutLocked(false);
+}
+
+void StatementDeadline::stopQuiet(std::int64_t heard, const PostgresCancel& cancel)
+{
+    {
+        const std::lock_guard lock(m_cancelMutex);
+        // Only the statement it is meant for: one that ended since, or heard more, is left alone,
+        // and none starts until the request is through.
+        if (m_heard.load(std::memory_order_acquire) != heard)
+            return;
+        m_cancelling = true;
+    }
+    const PostgresCancel::Delivery delivery = cancel.sendWithin(kCancelBound);
+    if (delivery != PostgresCancel::Delivery::Taken) {
+        const std::lock_guard lock(m_socketMutex);
+        // Still on its way, the request could reach the server under the next statement: the
+        // connection goes, whatever it runs by now. One that failed leaves a statement that
+        // ended meanwhile alone.
+        const bool stillWaits = m_heard.load(std::memory_order_acquire) == heard;
+        if (m_socket >= 0 && !m_expired.load(std::memory_order_acquire) && (stillWaits || delivery == PostgresCancel::Delivery::OnItsWay)) {
+            qWarning().noquote() << "the request to stop the statement quiet for the time-out did not reach the database server:"
+                                 << "the statement is given up";
+            shutLocked(true);
+        }
+    }
+    {
+        const std::lock_guard lock(m_cancelMutex);
+        m_cancelling = false;
+    }
+    m_cancelThrough.notify_all();
+}
+
+void StatementDeadline::shutLocked(bool cancelUndelivered)
+{
     // Marked first: the statement's thread, woken by the shut, finds it so.
+    m_cancelUndelivered.store(cancelUndelivered, std::memory_order_release);
     m_expired.store(true, std::memory_order_release);
     shutSocket(m_socket);
 }

@@ -64,11 +64,13 @@ TEST_F(DatabaseFaults, AServerAwayIsToldPlainlyAtEveryActionUntilItIsBack)
     EXPECT_EQ(stored(), u"primeiro=4"_s);
 }
 
-// A link that stops carrying packets: the statement is given up and told as a server not
-// answering; the next action's reconnection, unanswered too, ends at the connect time-out and
-// says the same; once the link carries again the next save works. The 7 s allowed leave 2 s past
-// the program's own limit on the answer (5 s) and 5 s past the connect time-out (2 s), for the
-// program to close a socket and unwind, which takes it milliseconds on any machine.
+// A link that stops carrying packets: the statement's cancel request cannot pass either, so the
+// statement is given up once the request's bound has run out (the time-out and 2 s) and told as
+// timed out, as the server's own time-out told it; the next action's reconnection, unanswered,
+// ends at the connect time-out and says the server does not answer; once the link carries again
+// the next save works. The 7 s allowed leave 2 s past the program's own limit on the answer (5 s)
+// and 5 s past the connect time-out (2 s), for the program to close a socket and unwind, which
+// takes it milliseconds on any machine.
 TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoesNotHang)
 {
     if (!onPostgres())
@@ -78,10 +80,11 @@ TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoes
     const qint64 id = save(*linked, u"primeiro"_s);
 
     link.stall();
+    const DatabaseFailure toldAt[] = {DatabaseFailure::TimedOut, DatabaseFailure::ServerUnreachable};
     for (int action = 0; action < 2; ++action) {
         QElapsedTimer clock;
         clock.start();
-        expectPlainSentence(attempt([&] { change(*linked, id, 2); }), DatabaseFailure::ServerUnreachable);
+        expectPlainSentence(attempt([&] { change(*linked, id, 2); }), toldAt[action]);
         EXPECT_LE(clock.elapsed(), (kTimeoutSeconds + 5) * 1000) << "action " << action;
     }
     EXPECT_EQ(stored(), u"primeiro=1"_s);

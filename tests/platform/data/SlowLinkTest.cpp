@@ -26,7 +26,8 @@ namespace {
 // The line carries the result at a rate that makes it last twice that limit at the least, so the
 // transfer outlasts the limit however slow or busy the machine; the server, whose bytes the line
 // takes at once, ends the statement well within its own time-out. A line that then stops carrying
-// packets in the middle of a result is still given up within the time-out and 5 s of the stop.
+// packets in the middle of a result is still given up within the time-out and 5 s of the stop,
+// told as timed out: its cancel request cannot pass the line either.
 TEST_F(DatabaseFaults, AResultStillArrivingIsAnAnswerHoweverLongAndALinkStoppingMidResultIsGivenUp)
 {
     if (!onPostgres())
@@ -78,7 +79,7 @@ TEST_F(DatabaseFaults, AResultStillArrivingIsAnAnswerHoweverLongAndALinkStopping
     const Told stopped = attempt([&] { readAll(count); });
     const qint64 ended = clock.elapsed();
     stopper.join();
-    expectPlainSentence(stopped, DatabaseFailure::ServerUnreachable);
+    expectPlainSentence(stopped, DatabaseFailure::TimedOut);
     EXPECT_LT(count, kRows);
     EXPECT_LE(ended - stoppedAt, (kTimeout + 5) * 1000) << "given up " << ended - stoppedAt << " ms after the stop";
 
@@ -235,9 +236,10 @@ TEST_F(DatabaseFaults, AValueOfSeveralMegabytesIsStoredWholeOverASlowLine)
     const Told stopped = attempt(store);
     const qint64 ended = clock.elapsed();
     stopper.join();
-    // Given up by the program, or by the system first (what it sent unacknowledged for the
-    // time-out): either way the clerk hears it in the layer's own words.
-    EXPECT_TRUE(stopped.failure == DatabaseFailure::ServerUnreachable || stopped.failure == DatabaseFailure::ConnectionLost)
+    // Given up by the program once its cancel request could not pass (timed out), or by the
+    // system first (what it sent unacknowledged for the time-out): either way the clerk hears it
+    // in the layer's own words.
+    EXPECT_TRUE(stopped.failure == DatabaseFailure::TimedOut || stopped.failure == DatabaseFailure::ConnectionLost)
         << stopped.text.toStdString();
     expectPlainSentence(stopped, stopped.failure);
     EXPECT_LE(ended - stoppedAt, (kTimeout + 5) * 1000) << "given up " << ended - stoppedAt << " ms after the stop";
