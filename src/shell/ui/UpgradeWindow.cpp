@@ -32,7 +32,7 @@ constexpr int kStepParts = 1000;
 // So long without a report of the upgrade's, and the rows bar shows busy: longer than a batch of
 // a copy takes (SchemaWriter keeps them shorter), short enough that the window is seen to move
 // well within a second of its last report.
-constexpr int kQuietMs = 400;
+constexpr int kQuietMs = 300;
 
 QProgressBar* progressBar(QWidget* parent, const QString& name)
 {
