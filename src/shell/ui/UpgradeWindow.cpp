@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +29,11 @@ QLabel* wrappedLabel(QWidget* parent, const QString& name)
 // step go by rather than only when the step ends; the rows bar counts a copy in as many.
 constexpr int kStepParts = 1000;
 
+// So long without a report of the upgrade's, and the rows bar shows busy: longer than a batch of
+// a copy takes (SchemaWriter keeps them shorter), short enough that the window is seen to move
+// well within a second of its last report.
+constexpr int kQuietMs = 300;
+
 QProgressBar* progressBar(QWidget* parent, const QString& name)
 {
     auto* bar = new QProgressBar(parent);
@@ -49,6 +55,7 @@ UpgradeWindow::UpgradeWindow()
     , m_tables(progressBar(this, u"bar_Tabelas"_s))
     , m_rows(progressBar(this, u"bar_Linhas"_s))
     , m_waiting(wrappedLabel(this, u"lbl_Espera"_s))
+    , m_quiet(new QTimer(this))
 {
     setObjectName(u"UpgradeWindow"_s);
     setWindowTitle(u"Quintara"_s);
@@ -68,6 +75,9 @@ UpgradeWindow::UpgradeWindow()
         layout->addWidget(widget);
     layout->addStretch();
     setMinimumWidth(520);
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(kQuietMs);
+    connect(m_quiet, &QTimer::timeout, this, &UpgradeWindow::showWorking);
 }
 
 void UpgradeWindow::showNow()
@@ -84,6 +94,7 @@ void UpgradeWindow::showNow()
 void UpgradeWindow::anotherStartUpgrades()
 {
     m_heading->setText(u"O banco de dados está sendo atualizado por outra inicialização do programa. Aguarde o término."_s);
+    m_quiet->stop(); // the step bar shows busy already
     m_step->hide();
     m_steps->setRange(0, 0); // busy: the other start's steps are not known here
     m_steps->show();
@@ -106,10 +117,12 @@ void UpgradeWindow::upgradeStarting(int steps, bool creating)
     m_tables->hide();
     m_rows->hide();
     showNow();
+    progressTold(); // nothing may come before the first step for a while: a connection opens
 }
 
 void UpgradeWindow::upgradeEnded()
 {
+    m_quiet->stop();
     hide();
 }
 
@@ -124,6 +137,7 @@ void UpgradeWindow::stepStarted(int step, int steps)
     m_table->hide();
     m_tables->hide();
     m_rows->hide();
+    progressTold();
 }
 
 void UpgradeWindow::tableStarted(int table, int tables, const QString& name)
@@ -139,6 +153,7 @@ void UpgradeWindow::tableStarted(int table, int tables, const QString& name)
     m_rows->setValue(0);
     m_table->show();
     m_tables->show();
+    progressTold();
 }
 
 void UpgradeWindow::rowsCopied(qint64 copied, qint64 rows)
@@ -149,6 +164,19 @@ void UpgradeWindow::rowsCopied(qint64 copied, qint64 rows)
     m_rows->show();
     if (m_currentTable > 0)
         fillStep(m_currentTable - 1 + share);
+    progressTold();
+}
+
+void UpgradeWindow::progressTold()
+{
+    m_quiet->start();
+}
+
+// Busy (no range): the style keeps the bar moving, on this thread, for as long as it stays so.
+void UpgradeWindow::showWorking()
+{
+    m_rows->setRange(0, 0);
+    m_rows->show();
 }
 
 // The tables done are that share of the running step.

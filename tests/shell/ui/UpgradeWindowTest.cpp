@@ -2,12 +2,16 @@
 // database is upgraded, with its progress by step and by table, before the first step runs,
 // whose step bar fills as the step's tables go by and moves while a large table's rows are
 // copied, which has no window manager's title bar to offer a ✕, and which neither Escape nor a
-// close (Alt+F4) takes away; the login after the last step. A second start while another upgrades is told so, waits, and goes on to the login.
+// close (Alt+F4) takes away; the login after the last step. Through the longest statements (a
+// copy, an index built, a table dropped, the COMMIT) the window is seen to move at least every
+// second. A second start while another upgrades is told so, waits, and goes on to the login.
 #include "FaultInjection.h"
 #include "FullSchema.h"
 #include "TestDatabase.h"
+#include "WaitingStatement.h"
 
 #include "common/Configuration.h"
+#include "platform/data/LiftedTimeouts.h"
 #include "platform/data/SchemaMigrator.h"
 #include "platform/data/SchemaWriter.h"
 #include "platform/data/UpgradeGate.h"
@@ -19,7 +23,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -28,6 +34,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -179,7 +188,8 @@ TEST_F(UpgradeWindowTest, TheClerkSeesTheUpgradeBeforeItsFirstStepAndTheLoginAft
     EXPECT_TRUE(m_database.db().tableExists(u"AMOSTRA_2"_s));
 }
 
-// The values a bar of the upgrade window showed, in the order it painted them.
+// The values a bar of the upgrade window showed, in the order it painted them; a busy bar shows
+// none.
 class PaintedValues : public QObject {
 public:
     explicit PaintedValues(const QString& bar)
@@ -196,9 +206,11 @@ protected:
     {
         if (event->type() == QEvent::Paint && watched->objectName() == m_bar) {
             const auto* bar = qobject_cast<QProgressBar*>(watched);
-            if (bar && bar->window()->isVisible() && (values.isEmpty() || values.back() != bar->value()))
+            if (!bar || bar->maximum() == bar->minimum())
+                return false;
+            if (bar->window()->isVisible() && (values.isEmpty() || values.back() != bar->value()))
                 values << bar->value();
-            maximum = bar ? bar->maximum() : 0;
+            maximum = bar->maximum();
         }
         return false;
     }
@@ -248,6 +260,97 @@ TEST_F(UpgradeWindowTest, ALargeTableMadeAgainMovesTheWindowWhileItsRowsAreCopie
     EXPECT_GE(risingBetweenEnds(stepBar).size(), 3) << "step bar painted at " << QDebug::toString(stepBar.values).toStdString();
     EXPECT_EQ(version(), m_latest + 1);
     EXPECT_EQ(m_database.db().scalar(u"SELECT COUNT(*) FROM AMOSTRA"_s).toInt(), kRows);
+    EXPECT_TRUE(application.loginWindow()->isVisible());
+}
+
+// Looks at the upgrade window from its own thread every 100 ms, as a clerk watching it, and
+// keeps the longest time it was seen to stand still: from one look that found it drawn
+// otherwise than the look before (any of it: a bar's fill, a busy bar's stripes, a text) to the
+// next such look, or to the last look while it was shown. A window thread kept from drawing is
+// kept from looking too, and that time counts as still.
+class StillnessWatch : public QObject {
+public:
+    StillnessWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &StillnessWatch::look);
+        m_clock.start();
+        m_timer.start(100);
+    }
+    int looks = 0;
+    qint64 longestStillMs = 0;
+
+private:
+    void look()
+    {
+        QWidget* window = upgradeWindow();
+        if (!window || !window->isVisible()) {
+            m_drawn = QImage();
+            return;
+        }
+        const QImage drawn = window->grab().toImage();
+        const qint64 now = m_clock.elapsed();
+        if (m_drawn.isNull() || drawn != m_drawn)
+            m_changedAt = now;
+        longestStillMs = std::max(longestStillMs, now - m_changedAt);
+        m_drawn = drawn;
+        ++looks;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    QImage m_drawn;
+    qint64 m_changedAt = 0;
+};
+
+// A table of a few hundred thousand rows with a wide indexed text, so that its copy, each index
+// built on it, its drop and a COMMIT made long by waiting each take a second or more here. The
+// window moves through every one of them: a bar or its stripes, never a second without a change.
+TEST_F(UpgradeWindowTest, TheWindowMovesEverySecondThroughTheLongestStatementsOfAStep)
+{
+    platform::Database& db = m_database.db();
+    const bool rebuilds = !db.dialect().rebuildTable.isEmpty();
+    const int rows = rebuilds ? 200000 : 100000; // the server builds an index of them slower
+    {
+        // Made as an upgrade would make it: on a busy machine it takes longer than a clerk's save.
+        const platform::LiftedTimeouts lifted(db, nullptr);
+        db.executeUnprepared(u"CREATE TABLE AMOSTRA (ID_AMOSTRA %1, NOME VARCHAR(60), HISTORICO VARCHAR(400), VALOR NUMERIC(15,2))"_s
+                                 .arg(db.dialect().keyColumnType));
+        // Texts alike for their first 300 letters, in no order: the indexes compare and sort long.
+        db.execute(u"INSERT INTO AMOSTRA (ID_AMOSTRA, NOME, HISTORICO, VALOR) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                   u"SELECT x + 1 FROM n WHERE x < ?) SELECT x, 'amostra ' || x, '%1' || ((x * 7919) % 1000003), x * 1.5 FROM n"_s
+                       .arg(QString(300, u'h')),
+            {rows});
+        db.executeUnprepared(u"CREATE INDEX AMOSTRA_HISTORICO ON AMOSTRA (HISTORICO, NOME)"_s);
+    }
+    QElapsedTimer clock;
+    qint64 copied = -1, indexed = -1, committing = -1;
+    m_steps.push_back({m_latest + 1, u"a large table made again and indexed"_s, [&](platform::SchemaWriter& writer) {
+                           clock.start();
+                           writer.tableStarted(1, 1, u"AMOSTRA"_s);
+                           // Copied in batches, its index built again, the old table dropped.
+                           if (rebuilds)
+                               writer.rebuildTable(u"AMOSTRA"_s, writer.storedTableSql(u"AMOSTRA"_s));
+                           copied = clock.elapsed();
+                           writer.createIndex(u"AMOSTRA"_s, {u"AMOSTRA_VALOR"_s, {u"VALOR"_s, u"HISTORICO"_s}});
+                           indexed = clock.elapsed();
+                           testing_support::delayCommit(writer.database(), std::chrono::seconds(2));
+                           committing = clock.elapsed();
+                       },
+        true});
+
+    const StillnessWatch watch;
+    platform::ScopedDialogs dialogs;
+    shell::Application application(m_program.path(), m_steps);
+    ASSERT_TRUE(application.start());
+    const qint64 ended = clock.elapsed();
+
+    std::printf("table made again in %lld ms, index %lld ms, COMMIT %lld ms; the window looked at %d times, still for %lld ms at most\n",
+        copied, indexed - copied, ended - committing, watch.looks, watch.longestStillMs);
+    EXPECT_GE(watch.looks, 10) << "the upgrade was watched";
+    EXPECT_LE(watch.longestStillMs, 1000);
+    EXPECT_EQ(version(), m_latest + 1);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM AMOSTRA"_s).toInt(), rows);
+    EXPECT_TRUE(db.columnExists(u"AMOSTRA"_s, u"HISTORICO"_s));
     EXPECT_TRUE(application.loginWindow()->isVisible());
 }
 
