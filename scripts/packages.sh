@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-pdf-dev qt6-translations-l10n
   libcurl4-openssl-dev libzip-dev libsodium-dev libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql fonts-dejavu-core
+  postgresql pgbouncer fonts-dejavu-core
   clang-14 libclang-rt-14-dev
 )
 

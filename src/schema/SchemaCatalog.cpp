@@ -359,11 +359,13 @@ void createCommitMarks(platform::SchemaWriter& writer)
 }
 
 // Each mark carries the time it was written, so that one left behind can be told from one a
-// question may still need; the marks already stored count from the upgrade.
+// question may still need; the marks already stored count from the upgrade, in UTC as the marks
+// written after it and the sweep.
 void timeCommitMarks(platform::SchemaWriter& writer)
 {
     writer.execute(QStringLiteral("ALTER TABLE COMMIT_MARKS ADD COLUMN WRITTEN_AT TIMESTAMP"));
-    writer.database().execute(QStringLiteral("UPDATE COMMIT_MARKS SET WRITTEN_AT = CURRENT_TIMESTAMP"));
+    platform::Database& db = writer.database();
+    db.execute(QStringLiteral("UPDATE COMMIT_MARKS SET WRITTEN_AT = ") + db.dialect().currentUtcTime);
 }
 
 } // namespace

@@ -25,6 +25,12 @@ using common::StartupError;
 
 namespace {
 
+// A connection pooler that hands each transaction to any of its server connections keeps
+// nothing of the session the program relies on.
+const QString kPoolerNotInSessionMode = QStringLiteral(
+    "O servidor do banco de dados é acessado por um pool de conexões que não está no modo de sessão: "
+    "configure o pool no modo session (pool_mode = session).");
+
 StartupError upgradeFailed(const QString& text)
 {
     return StartupError(QStringLiteral("Não foi possível atualizar a estrutura do banco de dados.\n\n%1").arg(text));
@@ -76,6 +82,9 @@ std::unique_ptr<Session> startSession(const QString& programFolder, const platfo
         if (!gate.needsConnection())
             takeGate(gate, nullptr, display);
         database = ABRE_BANCO(configuration, programFolder);
+        // Before the upgrade's lock and any step: through such a pooler they would half-work.
+        if (!database->keepsSessionWhole())
+            throw StartupError(kPoolerNotInSessionMode);
         if (gate.needsConnection())
             takeGate(gate, database.get(), display);
         upgrade(*database, schema, display);

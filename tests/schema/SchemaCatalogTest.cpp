@@ -78,6 +78,24 @@ TEST(SchemaCatalog, NoTwoAreasDeclareTheSameName)
     EXPECT_EQ(names.size(), qsizetype(std::size(expectedTables) + std::size(expectedViews)));
 }
 
+// The marks stored before marks had a time are stamped by the upgrade in UTC, as the marks written
+// after it and the sweep that compares them, whatever the session's own time zone (here fourteen
+// hours ahead of UTC, which a stamp in local time would put fourteen hours in the future).
+TEST_F(SchemaCatalogTest, TheMarksStoredBeforeTheyHadATimeAreStampedInUtc)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file's current time is UTC";
+    constexpr int kBeforeMarksHadATime = 20;
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(kBeforeMarksHadATime);
+    db().execute(QStringLiteral("INSERT INTO COMMIT_MARKS (TOKEN) VALUES (?)"), {QStringLiteral("0000000000000000000000000000000a")});
+    db().executeUnprepared(QStringLiteral("SET TIME ZONE 'Pacific/Kiritimati'"));
+    platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate();
+    const double offSeconds = db().scalar(QStringLiteral("SELECT ABS(EXTRACT(EPOCH FROM WRITTEN_AT - CAST(CURRENT_TIMESTAMP AT TIME ZONE "
+                                                             "'UTC' AS TIMESTAMP))) FROM COMMIT_MARKS"))
+                                  .toDouble();
+    EXPECT_LT(offSeconds, 3600) << "stamped " << offSeconds << " s away from UTC";
+}
+
 TEST_F(SchemaCatalogTest, AnOlderDatabaseIsUpgradedWithoutLosingRowsAndASecondStartChangesNothing)
 {
     platform::SchemaMigrator(db(), schema::allSchemaSteps()).migrate(1);

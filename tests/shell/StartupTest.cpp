@@ -1,3 +1,4 @@
+#include "ConnectionPooler.h"
 #include "TestDatabase.h"
 
 #include "platform/data/CommitMarks.h"
@@ -195,6 +196,59 @@ TEST_F(StartupTest, AConnectionThatRequiresTlsFromAServerWithoutItDoesNotOpenAnd
             EXPECT_FALSE(error.text().contains(m_database.settings().password) && !m_database.settings().password.isEmpty());
         }
     }
+}
+
+// Through a connection pooler as the distribution ships it: in session mode the program starts and
+// upgrades as on a direct link, a second start too. In transaction or statement mode (the pooler
+// handing its server connections out in turn) every start is refused in one sentence before
+// anything is written: no table, no mark, no lock of the upgrade left.
+TEST_F(StartupTest, APoolerStartsTheProgramInSessionModeAndIsRefusedInTransactionMode)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file has no server to pool";
+    if (const QString why = testing_support::ConnectionPooler::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const platform::ConnectionSettings server = m_database.settings();
+    platform::Database& db = m_database.db();
+    const auto written = [&] {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")).toInt();
+    };
+    const auto locksHeld = [&] {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")).toInt();
+    };
+    const QString refusal = QStringLiteral(
+        "O servidor do banco de dados é acessado por um pool de conexões que não está no modo de sessão: "
+        "configure o pool no modo session (pool_mode = session).");
+    using Mode = testing_support::ConnectionPooler::Mode;
+    for (const Mode mode : {Mode::Transaction, Mode::Statement}) {
+        testing_support::ConnectionPooler pooler(server.host, server.port, server.user, mode);
+        platform::ConnectionSettings viaPooler = server;
+        viaPooler.port = pooler.port();
+        writeConfig(configFor(viaPooler));
+        // Starts one after another, each asking with a second connection of its own.
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE(QStringLiteral("%1 mode, start %2").arg(mode == Mode::Transaction ? "transaction" : "statement").arg(start).toStdString());
+            try {
+                (void)shell::startSession(m_program.path(), sampleSchema);
+                ADD_FAILURE() << "a start through a pooler in transaction mode went on";
+            } catch (const StartupError& error) {
+                EXPECT_EQ(error.text(), refusal);
+            }
+            EXPECT_EQ(written(), 0) << "nothing is written";
+            EXPECT_EQ(locksHeld(), 0) << "no lock of the upgrade is left";
+        }
+    }
+    testing_support::ConnectionPooler pooler(server.host, server.port, server.user);
+    platform::ConnectionSettings viaPooler = server;
+    viaPooler.port = pooler.port();
+    writeConfig(configFor(viaPooler));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        auto session = shell::startSession(m_program.path(), sampleSchema);
+        ASSERT_TRUE(session);
+        EXPECT_TRUE(session->database().tableExists(QStringLiteral("AMOSTRA")));
+    }
+    EXPECT_EQ(locksHeld(), 0);
 }
 
 } // namespace

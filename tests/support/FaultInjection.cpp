@@ -56,6 +56,16 @@ PGconn* sessionOf(platform::Database& db)
     return nullptr;
 }
 
+PGconn* sessionOnPort(int port)
+{
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        PGconn* connection = platform::libpq::connectionOf(QSqlDatabase::database(name, false));
+        if (connection && QByteArray(PQport(connection)).toInt() == port)
+            return connection;
+    }
+    return nullptr;
+}
+
 void endBackend(const TestDatabase& database, qint64 backend)
 {
     const auto admin = database.openAnother();

@@ -25,6 +25,9 @@ qint64 backendOf(platform::Database& db);
 // PostgreSQL: libpq's connection behind the program's connection, to send statements on its
 // session behind its back (as a connection pooler does between two uses of the session).
 PGconn* sessionOf(platform::Database& db);
+// libpq's connection behind the one connection the program holds to `port` (a pooler's, whose
+// server process is none of the client's to tell); nullptr when there is none.
+PGconn* sessionOnPort(int port);
 // Ends server processes from a connection of its own (pg_terminate_backend), as a server
 // restart or an administrator does: the one given, or every one of the database but the
 // caller's own.

@@ -245,10 +245,8 @@ void Database::startSession()
                 return std::make_unique<PostgresStatement>(connection, session, sql, deadline);
             },
             statementsKept);
-        // The clerk's settings came with the connection's start-up; an upgrade's are set again.
-        if (m_timeout->lifted)
-            applySessionLimits();
-        executeControl(QString::fromLatin1(kServerChecksTheProgram));
+        // In one round trip: the clerk's settings, and an upgrade's over them while one runs.
+        (void)executeControl(sessionSettings());
     }
 }
 
@@ -264,15 +262,66 @@ QStringList Database::sessionLimits() const
         return m_dialect->upgradeSession;
     if (engine() == Engine::Sqlite)
         return {QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024)};
-    // Back to the clerk's, which the connection's start-up gave.
-    return {QStringLiteral("RESET statement_timeout"), QStringLiteral("RESET lock_timeout"),
-            QStringLiteral("RESET idle_in_transaction_session_timeout")};
+    return {postgresSessionSettings(m_settings)};
+}
+
+QString Database::sessionSettings() const
+{
+    QString settings = postgresSessionSettings(m_settings);
+    if (m_timeout->lifted)
+        settings += QStringLiteral("; ") + m_dialect->upgradeSession.join(QStringLiteral("; "));
+    return settings;
+}
+
+void Database::beginUnit(const QString& begin, const QString& local)
+{
+    if (engine() != Engine::Postgres) {
+        (void)executeControl(begin);
+        return;
+    }
+    // The session's mark is asked in the message that begins the unit: a reset since (a pooler's,
+    // anyone's) is found at no cost of its own, and the settings are set again before the unit's
+    // first statement. They stay once the unit commits; a unit rolled back takes them along with
+    // the mark, and the next unit sets them again. The mark comes last, read from the last of the
+    // message's answers, which the Qt driver does not give.
+    reopenIfLost();
+    restoreSessionIfReset();
+    QString message = begin;
+    if (!local.isEmpty())
+        message += QStringLiteral("; ") + local;
+    message += QStringLiteral("; ") + QLatin1String(kSessionMarkQuery);
+    const QByteArray text = message.toUtf8();
+    PGconn* connection = libpq::connectionOf(m_db);
+    PGresult* answer = nullptr;
+    armTimeout();
+    if (connection) {
+        StatementDeadline::Watch watch(m_timeout->deadline.get());
+        if (watch.sent(connection, [&text](PGconn* c) { return PQsendQuery(c, text.constData()); }))
+            answer = watch.results(connection);
+    }
+    disarmTimeout();
+    if (PQresultStatus(answer) != PGRES_TUPLES_OK) {
+        const QString code = answer ? QString::fromLatin1(PQresultErrorField(answer, PG_DIAG_SQLSTATE)) : QString();
+        QString reason = answer ? QString::fromUtf8(PQresultErrorMessage(answer)) : QString();
+        if (reason.isEmpty() && connection)
+            reason = QString::fromUtf8(PQerrorMessage(connection));
+        PQclear(answer);
+        throw seen(DatabaseError(code, QString(), reason.trimmed(), message));
+    }
+    const bool marked = PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0) && qstrcmp(PQgetvalue(answer, 0, 0), kSessionMark) == 0;
+    PQclear(answer);
+    if (marked)
+        return;
+    qInfo().noquote() << "the session's settings were reset behind the program's back; set again";
+    QString again = sessionSettings();
+    if (!local.isEmpty())
+        again += QStringLiteral("; ") + local;
+    (void)executeControl(again);
 }
 
 void Database::restoreSessionIfReset()
 {
-    // The clerk's settings come back with the reset itself: only an upgrade's are set again.
-    if (!m_session || m_session->forgotten == m_settingsRestoredAt || !m_timeout->lifted)
+    if (!m_session || m_session->forgotten == m_settingsRestoredAt)
         return;
     // Not inside a transaction block: the settings would go with its rollback, and one the
     // server has spoilt takes nothing but the rollback.
@@ -280,8 +329,9 @@ void Database::restoreSessionIfReset()
     if (!connection || PQtransactionStatus(connection) != PQTRANS_IDLE)
         return;
     m_settingsRestoredAt = m_session->forgotten;
-    // In one round trip, leaving the kept statements alone.
-    executeControl(sessionLimits().join(QStringLiteral("; ")));
+    // The reset that took the statements took the settings too. In one round trip, leaving the
+    // kept statements alone.
+    (void)executeControl(sessionSettings());
 }
 
 void Database::liftTimeouts(std::function<void(bool waiting)> waiting)
@@ -429,7 +479,7 @@ void Database::runStatement(Statement& statement, const QVariantList& params)
     }
 }
 
-void Database::executeControl(const QString& sql)
+QVariant Database::executeControl(const QString& sql)
 {
     reopenIfLost();
     restoreSessionIfReset();
@@ -443,6 +493,7 @@ void Database::executeControl(const QString& sql)
     disarmTimeout();
     if (!ok)
         throw seen(DatabaseError::fromSqlError(query.lastError(), sql));
+    return query.next() ? query.value(0) : QVariant();
 }
 
 DatabaseError Database::seen(const DatabaseError& error)

@@ -111,6 +111,13 @@ public:
     bool keepsCommitMarks();
     // PostgreSQL: the server process serving the connection now; 0 elsewhere or when closed.
     [[nodiscard]] int serverProcess() const;
+    // Whether the server behind the connection keeps its session whole from one transaction to
+    // the next, as a server does and a connection pooler in session mode does; false behind a
+    // pooler that hands each transaction or statement to whichever of its server connections is
+    // free, where nothing kept in the session (kept statements, settings, the upgrade's lock)
+    // holds. Asked of a second, short connection as well; a question that waits past the clerk's
+    // wait (a full pool) counts as a session kept. Asked at start, before anything is written.
+    [[nodiscard]] bool keepsSessionWhole();
     // Prepared statements this connection keeps.
     int preparedStatementCount() const { return m_statements->size(); }
 
@@ -141,8 +148,16 @@ private:
     // The session's settings, which the server's reset took along with the statements, made
     // again once it is outside any transaction block.
     void restoreSessionIfReset();
-    // Transaction control, which leaves the kept statements alone.
-    void executeControl(const QString& sql);
+    // PostgreSQL: the statement that sets the session's settings, the clerk's (with the session's
+    // mark) and an upgrade's over them while lifted.
+    [[nodiscard]] QString sessionSettings() const;
+    // Begins a unit of work: `begin`, then `local` (settings of the unit alone; may be empty), and
+    // on the server the session's settings set again if a reset took them, all before the unit's
+    // first statement.
+    void beginUnit(const QString& begin, const QString& local = QString());
+    // Transaction control, which leaves the kept statements alone; the first value of the last
+    // answer, if it has one.
+    QVariant executeControl(const QString& sql);
     void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
     // keyPastStoredKeys for each of the columns whose values the engine gives.
     void keysPastWrittenKeys(const QString& table, const QStringList& columns);

@@ -69,6 +69,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         QString(),
         // A key written above the highest given moves sqlite_sequence with it.
         QString(),
+        QStringLiteral("CURRENT_TIMESTAMP"),
     };
     static const Dialect postgres {
         Engine::Postgres,
@@ -142,6 +143,7 @@ const Dialect& Dialect::forEngine(Engine engine)
         // one value nextval takes here is skipped at most, never given twice.
         QStringLiteral("SELECT setval(q.s, GREATEST(nextval(q.s), (SELECT MAX(%2) FROM %1) + 1), false) "
                        "FROM (SELECT CAST(pg_get_serial_sequence(?, ?) AS regclass) AS s) AS q"),
+        QStringLiteral("CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIMESTAMP)"),
     };
     return engine == Engine::Postgres ? postgres : sqlite;
 }

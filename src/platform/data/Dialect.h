@@ -121,6 +121,8 @@ struct Dialect {
     // keeps it (lower case). Never moves it back. Empty where the generator sees every key
     // stored (SQLite's AUTOINCREMENT).
     QString keyPastStoredKeys;
+    // The current date and time in UTC, as a time without a zone, whatever the session's zone.
+    QString currentUtcTime;
     static const Dialect& forEngine(Engine engine);
 };
 

@@ -1,8 +1,10 @@
 #include "platform/data/PostgresSessionOptions.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -16,35 +18,61 @@ std::chrono::seconds idleUnitLimit(const ConnectionSettings& settings)
     return std::chrono::seconds(std::max(settings.idleUnitSeconds, 1));
 }
 
+namespace {
+
+int keepaliveIdle(const ConnectionSettings& settings)
+{
+    return std::clamp(settings.statementTimeoutSeconds / 2, 1, 30);
+}
+
+int keepaliveInterval(const ConnectionSettings& settings)
+{
+    return std::max(keepaliveIdle(settings) / 2, 1);
+}
+
+} // namespace
+
 QString postgresConnectOptions(const ConnectionSettings& settings, int connectSeconds)
 {
-    const int idle = std::clamp(settings.statementTimeoutSeconds / 2, 1, 30);
-    const int interval = std::max(idle / 2, 1);
-    const QStringList serverSettings {
-        QStringLiteral("DateStyle=ISO"),
-        QStringLiteral("bytea_output=escape"),
-        QStringLiteral("client_min_messages=warning"),
-        // Kept statements are planned for the values of each run. A plan made once for any
-        // value takes a search's pattern for a selective one: with a trigram index it then
-        // reads the whole index for a one-letter search, ten times the work of reading the rows.
-        QStringLiteral("plan_cache_mode=force_custom_plan"),
-        QStringLiteral("statement_timeout=0"),
-        QStringLiteral("lock_timeout=%1").arg(lockWaitMilliseconds(settings)),
-        QStringLiteral("idle_in_transaction_session_timeout=%1").arg(qint64(idleUnitLimit(settings).count()) * 1000),
-        QStringLiteral("tcp_keepalives_idle=%1").arg(idle),
-        QStringLiteral("tcp_keepalives_interval=%1").arg(interval),
-        QStringLiteral("tcp_keepalives_count=3"),
-    };
     // Qt's driver joins its options with blanks: none may hold ";".
     QString options = QStringLiteral("connect_timeout=%1;client_encoding=UTF8;").arg(connectSeconds);
-    options += QStringLiteral("options='-c %1';").arg(serverSettings.join(QStringLiteral(" -c ")));
     options += QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=3;tcp_user_timeout=%3")
-                   .arg(idle)
-                   .arg(interval)
+                   .arg(keepaliveIdle(settings))
+                   .arg(keepaliveInterval(settings))
                    .arg(std::max(settings.statementTimeoutSeconds, 1) * 1000);
     if (!settings.sslMode.isEmpty())
         options += QStringLiteral(";sslmode=") + settings.sslMode;
     return options;
+}
+
+QString postgresSessionSettings(const ConnectionSettings& settings)
+{
+    const QList<std::pair<const char*, QString>> values {
+        {"client_encoding", QStringLiteral("UTF8")},
+        {"DateStyle", QStringLiteral("ISO")},
+        {"bytea_output", QStringLiteral("escape")},
+        {"client_min_messages", QStringLiteral("warning")},
+        // Kept statements are planned for the values of each run. A plan made once for any
+        // value takes a search's pattern for a selective one: with a trigram index it then
+        // reads the whole index for a one-letter search, ten times the work of reading the rows.
+        {"plan_cache_mode", QStringLiteral("force_custom_plan")},
+        {"statement_timeout", QStringLiteral("0")},
+        {"lock_timeout", QString::number(lockWaitMilliseconds(settings))},
+        {"idle_in_transaction_session_timeout", QString::number(qint64(idleUnitLimit(settings).count()) * 1000)},
+        {"tcp_keepalives_idle", QString::number(keepaliveIdle(settings))},
+        {"tcp_keepalives_interval", QString::number(keepaliveInterval(settings))},
+        {"tcp_keepalives_count", QStringLiteral("3")},
+    };
+    QStringList calls;
+    for (const auto& [name, value] : values)
+        calls << QStringLiteral("set_config('%1', '%2', false)").arg(QLatin1String(name), value);
+    // The check is left out where the server cannot make it (kServerChecksTheProgram); the mark
+    // comes last, once everything else holds.
+    return QStringLiteral("DO $$ BEGIN PERFORM %1; "
+                          "BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
+                          "EXCEPTION WHEN OTHERS THEN NULL; END; "
+                          "PERFORM set_config('quintara.session', '%2', false); END $$")
+        .arg(calls.join(QStringLiteral(", ")), QLatin1String(kSessionMark));
 }
 
 } // namespace platform

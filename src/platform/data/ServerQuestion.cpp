@@ -82,9 +82,12 @@ bool connectBy(PGconn* connection, Clock::time_point until)
     return true;
 }
 
-// Sends the statement and reads its answer within the time left.
-std::optional<AnsweredRow> askBy(PGconn* connection, const char* sql, const QList<QByteArray>& values, Clock::time_point until)
+// Sends the statement and reads its answer within the time left; `refused` tells an answer that
+// refused it from none.
+std::optional<AnsweredRow> askBy(PGconn* connection, const char* sql, const QList<QByteArray>& values, Clock::time_point until,
+    bool& refused)
 {
+    refused = false;
     std::vector<const char*> texts;
     for (const QByteArray& value : values)
         texts.push_back(value.constData());
@@ -111,6 +114,8 @@ std::optional<AnsweredRow> askBy(PGconn* connection, const char* sql, const QLis
         row.emplace();
         for (int column = 0; PQntuples(result) > 0 && column < PQnfields(result); ++column)
             row->append(PQgetisnull(result, 0, column) ? std::nullopt : std::optional<QByteArray>(PQgetvalue(result, 0, column)));
+    } else {
+        refused = PQresultErrorField(result, PG_DIAG_SQLSTATE) != nullptr;
     }
     PQclear(result);
     return row;
@@ -118,27 +123,46 @@ std::optional<AnsweredRow> askBy(PGconn* connection, const char* sql, const QLis
 
 } // namespace
 
+ServerConversation::ServerConversation(const ConnectionSettings& settings, std::chrono::milliseconds budget)
+    : m_until(Clock::now() + budget)
+{
+    if (budget.count() <= 0)
+        return;
+    const ConnectionWords words(settings, budget);
+    m_connection = PQconnectStartParams(words.keywords.data(), words.values.data(), 0);
+    m_connected = m_connection && connectBy(m_connection, m_until);
+}
+
+ServerConversation::~ServerConversation()
+{
+    // Closed without waiting for anything more from the server.
+    if (m_connection)
+        PQfinish(m_connection);
+}
+
+std::optional<AnsweredRow> ServerConversation::ask(const char* sql, const QList<QByteArray>& values)
+{
+    m_timedOut = true;
+    if (!m_connected || PQstatus(m_connection) != CONNECTION_OK || PQisBusy(m_connection))
+        return std::nullopt;
+    bool refused = false;
+    std::optional<AnsweredRow> answer = askBy(m_connection, sql, values, m_until, refused);
+    m_timedOut = !answer && !refused;
+    return answer;
+}
+
 std::optional<AnsweredRow> askServer(const ConnectionSettings& settings, const QList<ServerStatement>& statements,
     std::chrono::milliseconds budget)
 {
-    if (budget.count() <= 0)
-        return std::nullopt;
-    const Clock::time_point until = Clock::now() + budget;
-    const ConnectionWords words(settings, budget);
-    PGconn* connection = PQconnectStartParams(words.keywords.data(), words.values.data(), 0);
-    if (!connection)
-        return std::nullopt;
+    ServerConversation conversation(settings, budget);
     std::optional<AnsweredRow> answer;
-    if (connectBy(connection, until)) {
-        for (const ServerStatement& statement : statements) {
-            answer = askBy(connection, statement.sql, statement.values, until);
-            // One refused before the last leaves the others to ask; a server gone quiet does not.
-            if (!answer && (Clock::now() >= until || PQstatus(connection) != CONNECTION_OK || PQisBusy(connection)))
-                break;
-        }
+    for (const ServerStatement& statement : statements) {
+        answer = conversation.ask(statement.sql, statement.values);
+        // One refused before the last leaves the others to ask (on a connection still open); a
+        // server gone quiet does not.
+        if (!answer && conversation.timedOut())
+            break;
     }
-    // Closed without waiting for anything more from the server.
-    PQfinish(connection);
     return answer;
 }
 

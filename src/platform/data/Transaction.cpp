@@ -46,10 +46,11 @@ Transaction::Transaction(Database& db, Mode mode)
     const bool marked = m_level == 1 && mode == Mode::Write && m_db.engine() == Engine::Postgres && m_db.keepsCommitMarks();
     if (m_level == 1) {
         if (m_db.engine() == Engine::Sqlite)
-            m_db.executeControl(QStringLiteral("BEGIN IMMEDIATE"));
+            m_db.beginUnit(QStringLiteral("BEGIN IMMEDIATE"));
+        else if (mode == Mode::ReadSnapshot)
+            m_db.beginUnit(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
         else
-            m_db.executeControl(mode == Mode::ReadSnapshot ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")
-                                                           : QStringLiteral("BEGIN; ") + kWritesKeepTheirPlans);
+            m_db.beginUnit(QStringLiteral("BEGIN"), kWritesKeepTheirPlans);
         m_db.m_statements->transactionStarted();
     } else {
         m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));

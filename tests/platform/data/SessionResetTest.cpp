@@ -5,6 +5,7 @@
 #include "FaultInjection.h"
 
 #include "platform/data/CommittedWrites.h"
+#include "platform/data/LiftedTimeouts.h"
 
 #include <QElapsedTimer>
 
@@ -38,10 +39,13 @@ TEST_F(DatabaseFaults, KeptStatementsTheServerForgotArePreparedAgainSilently)
     const qint64 id = save(db, u"primeiro"_s);
     const auto settings = [&] {
         return db.scalar(u"SELECT current_setting('statement_timeout') || ' ' || current_setting('lock_timeout') || ' ' || "
-                         u"current_setting('plan_cache_mode') || ' ' || current_setting('client_min_messages')"_s)
+                         u"current_setting('plan_cache_mode') || ' ' || current_setting('client_min_messages') || ' ' || "
+                         u"current_setting('idle_in_transaction_session_timeout') || ' ' || "
+                         u"current_setting('client_connection_check_interval')"_s)
             .toString();
     };
     const QString ownSettings = settings();
+    EXPECT_TRUE(ownSettings.endsWith(u" 1min 1s"_s)) << ownSettings.toStdString();
     const auto read = [&] { return db.scalar(u"SELECT VALOR FROM SAMPLE WHERE ID_SAMPLE = ?"_s, {id}).toInt(); };
     const auto write = [&](int valor) { return db.update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, valor}}); };
     int runs = 0;
@@ -137,6 +141,54 @@ TEST_F(DatabaseFaults, TheSettingsTheProgramReadsWithComeBackAfterAReset)
         EXPECT_EQ(theirs->date(u"DIA"_s), day);
         EXPECT_EQ(own->scalar(u"SELECT pg_client_encoding()"_s).toString(), u"UTF8"_s);
         EXPECT_TRUE(own->scalar(u"SELECT current_setting('DateStyle')"_s).toString().startsWith(u"ISO"_s));
+    }
+}
+
+// A reset of the session behind the program's back (RESET ALL, a pooler's DISCARD ALL) takes no
+// setting from a unit: the next unit finds the clerk's lock wait, idle limit and the server's check
+// of the program in place, and while an upgrade runs its lifted limits (no lock wait, no idle
+// limit, the check still on); once the upgrade ends, the clerk's again.
+TEST_F(DatabaseFaults, EveryUnitFindsItsSettingsAfterAReset)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no session settings";
+    Database& db = program();
+    // Run again once where the reset took the unit's kept statement along.
+    const auto inUnit = [&] {
+        return TransactionRetry::run(db, [&] {
+        Transaction unit(db);
+        const QString seen = db.scalar(u"SELECT concat_ws(' ', current_setting('lock_timeout'), current_setting('statement_timeout'), "
+                                       u"current_setting('idle_in_transaction_session_timeout'), "
+                                       u"current_setting('client_connection_check_interval'))"_s)
+                                 .toString();
+        unit.commit();
+        return seen;
+        });
+    };
+    const auto reset = [&](const char* how) {
+        PGresult* result = PQexec(testing_support::sessionOf(db), how);
+        ASSERT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQresultErrorMessage(result);
+        PQclear(result);
+    };
+    const QString clerk = u"1s 0 1min 1s"_s;
+    const QString upgrade = u"0 0 0 1s"_s;
+    for (const char* how : {"RESET ALL", "DISCARD ALL"}) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(inUnit(), clerk);
+        reset(how);
+        EXPECT_EQ(inUnit(), clerk);
+        {
+            const platform::LiftedTimeouts lifted(db, nullptr);
+            EXPECT_EQ(inUnit(), upgrade);
+            reset(how);
+            EXPECT_EQ(inUnit(), upgrade);
+            EXPECT_EQ(inUnit(), upgrade);
+        }
+        EXPECT_EQ(inUnit(), clerk);
+        // A unit rolled back takes the settings set in it along: the next one sets them again.
+        reset(how);
+        TransactionRetry::run(db, [&] { Transaction undone(db); });
+        EXPECT_EQ(inUnit(), clerk);
     }
 }
 
