@@ -68,6 +68,10 @@ TEST_F(DatabaseFaults, AValueLongerOnTheLineThanTheIdleLimitIsStoredAndASwallowe
         });
     };
 
+    // A connection that has saved before: the unit's statements are prepared, and between them the
+    // server waits only on the program's work on the value, a small part of the limit.
+    store(QByteArrayLiteral("antes"), 1, [] {});
+
     clock.start();
     const Told slow = attempt([&] { store(document, 5, [] {}); });
     const qint64 crossed = clock.elapsed();
