@@ -107,10 +107,16 @@ void ServerLink::cutAfterNextCommit(std::function<void()> thenDo)
 
 void ServerLink::beforeNextCommit(std::function<void()> action)
 {
+    beforeNextSending(kCommit, std::move(action));
+}
+
+void ServerLink::beforeNextSending(const QByteArray& bytes, std::function<void()> action)
+{
     std::lock_guard lock(m_mutex);
-    m_commitAction = std::move(action);
+    m_awaitedBytes = bytes;
+    m_awaitedAction = std::move(action);
     m_commitActionRan = false;
-    m_commitAwaited = true;
+    m_actionAwaited = true;
 }
 
 void ServerLink::listen()
@@ -253,17 +259,22 @@ void ServerLink::relay(int client)
                 holdOpen(server);
                 break;
             }
-            const bool holdsCommit = QByteArray::fromRawData(buffer, got).contains(kCommit);
-            const bool commit = m_cutAfterCommit && holdsCommit;
-            if (holdsCommit && m_commitAwaited.exchange(false)) {
+            const bool commit = m_cutAfterCommit && QByteArray::fromRawData(buffer, got).contains(kCommit);
+            if (m_actionAwaited) {
                 std::function<void()> action;
+                bool awaited = false;
                 {
                     std::lock_guard lock(m_mutex);
-                    action = std::exchange(m_commitAction, {});
+                    awaited = m_actionAwaited && QByteArray::fromRawData(buffer, got).contains(m_awaitedBytes);
+                    if (awaited) {
+                        m_actionAwaited = false;
+                        action = std::exchange(m_awaitedAction, {});
+                    }
                 }
                 if (action)
                     action();
-                m_commitActionRan.store(true, std::memory_order_release);
+                if (awaited)
+                    m_commitActionRan.store(true, std::memory_order_release);
             }
             if (!writeAll(server, buffer, got))
                 break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -36,6 +37,10 @@ public:
     // The next COMMIT that reaches the link runs `action` first, on the link's own thread (to stop
     // the server process serving it, say), and then goes on to the server as any other message.
     void beforeNextCommit(std::function<void()> action);
+    // The same for the next bytes of the program's that hold `bytes` (a statement's text as it is
+    // prepared, the start of a value), found within what the link takes off the program's socket
+    // at once.
+    void beforeNextSending(const QByteArray& bytes, std::function<void()> action);
     // Whether that action, or cutAfterNextCommit's, has run; what it did is seen by the caller
     // once this is true.
     bool commitActionRan() const { return m_commitActionRan.load(std::memory_order_acquire); }
@@ -98,9 +103,10 @@ private:
     std::atomic<bool> m_commitSwallowed { false };
     std::atomic<int> m_serverReadRate { 0 };
     std::atomic<int> m_clientReadRate { 0 };
-    std::atomic<bool> m_commitAwaited { false };
+    std::atomic<bool> m_actionAwaited { false };
     std::atomic<bool> m_commitActionRan { false };
-    std::function<void()> m_commitAction; // under m_mutex
+    std::function<void()> m_awaitedAction; // under m_mutex
+    QByteArray m_awaitedBytes; // under m_mutex
     std::function<void()> m_afterCommitCut; // under m_mutex
     std::thread m_acceptor;
     std::mutex m_mutex;

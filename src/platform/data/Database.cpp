@@ -507,9 +507,16 @@ DatabaseError Database::seen(const DatabaseError& error)
         const DatabaseFailure told = m_timeout->deadline->givenUpAs();
         return error.failure() == told ? error : error.as(told);
     }
-    if (error.failure() != DatabaseFailure::ConnectionLost && postgresConnectionStands(m_db))
+    // The server names each failure of its own by its code. A failure without one that is not the
+    // program's own refusal was told by the driver or libpq, which speak of the link alone: the
+    // connection failed under the statement, in whatever words, and libpq may still count it open
+    // (a send the closed connection refused, with the server's last words read after it). It is
+    // not used again.
+    const bool linkFailed = error.nativeCode().isEmpty() && error.failure() != DatabaseFailure::Refusal;
+    if (error.failure() != DatabaseFailure::ConnectionLost && !linkFailed && postgresConnectionStands(m_db))
         return error;
-    // The server has rolled back whatever was open on the connection.
+    // The server has rolled back whatever was open on the connection, or does once the next
+    // action closes it (or the unit's idle limit ends it first): nothing of it is committed.
     m_lost = true;
     return error.failure() == DatabaseFailure::ConnectionLost ? error : error.as(DatabaseFailure::ConnectionLost);
 }

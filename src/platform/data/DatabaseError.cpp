@@ -41,7 +41,11 @@ bool isDelete(const QString& statement)
 // (the extended ones carry the primary code in their low byte).
 DatabaseFailure postgresFailure(const QString& state, const QString& statement)
 {
-    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02"))
+    // The server ending the session, whatever the reason it gives: shut down, crashed, the
+    // database dropped, a unit or a session quiet past its limit.
+    static const QStringList sessionEnded {QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P04"),
+                                           QStringLiteral("57P05"), QStringLiteral("25P03")};
+    if (state.startsWith(QLatin1String("08")) || sessionEnded.contains(state))
         return DatabaseFailure::ConnectionLost;
     if (state == QLatin1String("57P03") || state == QLatin1String("53300"))
         return DatabaseFailure::ServerUnreachable;

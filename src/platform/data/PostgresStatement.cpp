@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace platform {
 
@@ -179,6 +180,62 @@ void dropLeftovers(PGconn* pg)
         PQclear(left);
 }
 
+// Values of this many bytes may take longer to cross a slow line than the server gives a unit
+// that has gone quiet: it counts a statement still arriving as quiet. Lifting its limit for them
+// costs two small statements in the same message, nothing beside the value.
+constexpr size_t kLongCrossingBytes = 64 * 1024;
+
+// The unit's idle limit lifted while such a statement arrives, the session's own limit kept
+// aside; and set back as soon as the statement has run, in the same message, so that nothing
+// waits on the program in between: the limit ends a unit whose later COMMIT the network swallows
+// as before. A failure of the statement drops both with everything else the unit set.
+const char* const kIdleLimitLifted = "DO $$ BEGIN "
+                                     "PERFORM set_config('quintara.idle_unit_limit', "
+                                     "current_setting('idle_in_transaction_session_timeout'), true); "
+                                     "PERFORM set_config('idle_in_transaction_session_timeout', '0', true); END $$";
+const char* const kIdleLimitBack = "SELECT set_config('idle_in_transaction_session_timeout', "
+                                   "current_setting('quintara.idle_unit_limit'), true)";
+
+int sendControl(PGconn* pg, const char* sql)
+{
+    return PQsendQueryParams(pg, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+// Runs what `send` queues between kIdleLimitLifted and kIdleLimitBack, in one pipeline with a
+// single sync: the statement's result, else the first failure among the three; null when the
+// connection gave none.
+PGresult* runWithIdleLimitLifted(PGconn* pg, StatementDeadline::Watch& watch, const std::function<int(PGconn*)>& send)
+{
+    if (!PQenterPipelineMode(pg))
+        return nullptr;
+    PGresult* answer = nullptr;
+    PGresult* failed = nullptr;
+    bool whole = watch.sent(pg, [&send](PGconn* c) {
+        return sendControl(c, kIdleLimitLifted) && send(c) && sendControl(c, kIdleLimitBack) && PQpipelineSync(c);
+    });
+    // Each statement's results end with a null; the sync's own result comes last.
+    enum Step { Lifted, Statement, Back, Sync, Steps };
+    for (int step = Lifted; whole && step < Steps; ++step) {
+        PGresult* result = watch.results(pg);
+        if (!result) {
+            whole = false;
+        } else if (!failed && PQresultStatus(result) == PGRES_FATAL_ERROR) {
+            failed = result;
+        } else if (step == Statement) {
+            answer = result;
+        } else {
+            PQclear(result);
+        }
+    }
+    if (failed || !whole) {
+        PQclear(answer);
+        answer = failed;
+    }
+    // Left in pipeline mode only on a connection that failed, which is not used again.
+    (void)PQexitPipelineMode(pg);
+    return answer;
+}
+
 } // namespace
 
 QString PostgresStatement::numberedParameters(const QString& sql, int& count)
@@ -294,6 +351,9 @@ DatabaseError PostgresStatement::failure(PGresult* result, const char* driverTex
         const PGconn* pg = connection();
         text = pg ? QString::fromUtf8(PQerrorMessage(pg)) : QString();
     }
+    // Still libpq's failure, never a refusal of the program's, should libpq give no words.
+    if (text.trimmed().isEmpty())
+        text = QString::fromUtf8(driverText);
     const DatabaseError failed(code, QString::fromUtf8(driverText), text.trimmed(), m_sql);
     return m_deadline && m_deadline->expired() ? failed.as(m_deadline->givenUpAs()) : failed;
 }
@@ -330,13 +390,17 @@ void PostgresStatement::run(const QVariantList& params)
     }
     if (m_preparedAt != m_session->forgotten)
         prepare(pg);
+    const auto send = [this, count](PGconn* c) {
+        return PQsendQueryPrepared(c, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
+    };
     PGresult* result = nullptr;
     {
         StatementDeadline::Watch watch(m_deadline.get());
         dropLeftovers(pg);
-        if (watch.sent(pg, [this, count](PGconn* c) {
-                return PQsendQueryPrepared(c, m_name.constData(), int(count), m_values.data(), m_lengths.data(), m_formats.data(), 0);
-            }))
+        // Outside a unit the server waits for a statement without a limit.
+        if (m_bytes.size() >= kLongCrossingBytes && PQtransactionStatus(pg) == PQTRANS_INTRANS)
+            result = runWithIdleLimitLifted(pg, watch, send);
+        else if (watch.sent(pg, send))
             result = watch.results(pg);
     }
     const int status = result ? PQresultStatus(result) : -1;

@@ -7,9 +7,7 @@
 // for a unit that never reached the disk, even after another workstation's transaction took its id
 // and committed; committed for one whose COMMIT was written before the crash.
 #include "FaultInjection.h"
-#include "OwnCluster.h"
-#include "ServerLink.h"
-#include "TestDatabase.h"
+#include "ServerCrashFixture.h"
 
 #include "platform/data/CommitMarks.h"
 #include "platform/data/CommittedWrites.h"
@@ -34,6 +32,7 @@ using platform::DatabaseError;
 using platform::DatabaseFailure;
 using platform::Transaction;
 using testing_support::TestDatabase;
+using server_crash::ServerCrash;
 
 namespace platform {
 // The outcome by name in a failure's message.
@@ -44,8 +43,6 @@ void PrintTo(const CommitOutcome& outcome, std::ostream* out)
 } // namespace platform
 
 namespace {
-
-constexpr int kTimeoutSeconds = 2;
 
 enum class Crash { ProcessKilled, ImmediateRestart };
 
@@ -76,61 +73,6 @@ bool awaitAction(const testing_support::ServerLink& link)
     }
     return true;
 }
-
-class ServerCrash : public ::testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        if (TestDatabase::engine() == platform::Engine::Postgres)
-            s_cluster = std::make_unique<testing_support::OwnCluster>();
-    }
-    static void TearDownTestSuite() { s_cluster.reset(); }
-
-protected:
-    void SetUp() override
-    {
-        if (!s_cluster)
-            GTEST_SKIP() << "an embedded file has no server to crash";
-        m_database.emplace();
-        m_database->db().executeUnprepared(u"CREATE TABLE SAMPLE (ID_SAMPLE %1, NOME VARCHAR(60) NOT NULL)"_s.arg(
-            m_database->db().dialect().keyColumnType));
-        // As every database the program makes: lost COMMIT answers are settled by the marks.
-        m_database->db().executeUnprepared(platform::CommitMarks::createTableSql());
-        m_link.emplace(m_database->settings().host, m_database->settings().port);
-        platform::ConnectionSettings viaLink = m_database->settings();
-        viaLink.port = m_link->port();
-        viaLink.sslMode = u"disable"_s;
-        viaLink.statementTimeoutSeconds = kTimeoutSeconds;
-        viaLink.connectTimeoutSeconds = kTimeoutSeconds;
-        m_program = Database::open(viaLink);
-    }
-
-    // A save as the program's routines make it; what the clerk is told, empty when it worked.
-    static std::optional<DatabaseError> save(Database& db, const QString& nome)
-    {
-        try {
-            platform::TransactionRetry::run(db, [&] {
-                Transaction transaction(db);
-                db.insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, nome}});
-                transaction.commit();
-            });
-        } catch (const DatabaseError& error) {
-            return error;
-        }
-        return std::nullopt;
-    }
-
-    // Rows of that name, read on a connection of its own straight to the server.
-    qint64 stored(const QString& nome) const
-    {
-        return m_database->openAnother()->scalar(u"SELECT COUNT(*) FROM SAMPLE WHERE NOME = ?"_s, {nome}).toLongLong();
-    }
-
-    static inline std::unique_ptr<testing_support::OwnCluster> s_cluster;
-    std::optional<TestDatabase> m_database;
-    std::optional<testing_support::ServerLink> m_link;
-    std::unique_ptr<Database> m_program;
-};
 
 TEST_F(ServerCrash, TheOutcomeIsUnknownWhileTheServerIsAwayAndTheServerSaysItOnceBackWhoeverTookTheLostId)
 {
