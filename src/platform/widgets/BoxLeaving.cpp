@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -103,6 +104,70 @@ Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
     return frame && !(frame->windowState() & Qt::WindowActive) ? Leaving::Now : Leaving::No;
 }
 
+// Where the clerk's hand went as it left the box (the control pressed, or the one Tab reached),
+// kept across the routine the leaving runs. A question or message the routine shows takes the
+// focus into its own window, and once it closes the window system gives the front back as it
+// pleases: on some displays to no window at all, so the keys reach nothing and the press that
+// left the box is lost, on others to another control. The hand's control then gets the focus
+// back, its window the front, unless the routine itself moved the focus on purpose (a value
+// refused keeps the clerk in its box, a fill-in goes on to the box after it) or brought another
+// window of its own forward.
+class HandFollowed : public QObject {
+public:
+    explicit HandFollowed(QWidget* box)
+        : m_window(box->window())
+        , m_level(QThread::currentThread()->loopLevel())
+    {
+        QWidget* to = QApplication::focusWidget();
+        if (to && to != box && to->window() == m_window)
+            m_to = to;
+        qApp->installEventFilter(this);
+    }
+
+    ~HandFollowed() override { qApp->removeEventFilter(this); }
+
+    // After the routine: the focus where the hand went, when a window of the routine took it.
+    void settle()
+    {
+        qApp->removeEventFilter(this);
+        if (!m_to || !m_window || !m_shownOver || m_movedByProgram)
+            return;
+        if (!m_to->isVisible() || !m_to->isEnabled() || !(m_to->focusPolicy() & Qt::ClickFocus))
+            return;
+        if (QWidget* front = QApplication::activeWindow(); front && front != m_window)
+            return;
+        if (m_to->window() != m_window)
+            return;
+        if (!QApplication::activeWindow())
+            m_window->activateWindow();
+        if (QApplication::focusWidget() != m_to)
+            m_to->setFocus(Qt::OtherFocusReason);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            const auto* widget = static_cast<const QWidget*>(watched);
+            if (widget->window() != m_window)
+                m_shownOver = true;
+            // The routine's own setFocus, not the window system giving the focus back inside
+            // the question's own event loop.
+            else if (static_cast<const QFocusEvent*>(event)->reason() == Qt::OtherFocusReason
+                     && QThread::currentThread()->loopLevel() == m_level && widget != m_to)
+                m_movedByProgram = true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_to;
+    const int m_level;
+    bool m_shownOver = false;
+    bool m_movedByProgram = false;
+};
+
 class LeavingWatch : public QObject {
 public:
     LeavingWatch(QWidget* box, std::function<void()> routine)
@@ -124,10 +189,13 @@ protected:
     {
         if (watched == parent() && event->type() == QEvent::FocusOut) {
             switch (leavingOf(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event))) {
-            case Leaving::Now:
+            case Leaving::Now: {
                 m_pending = false;
+                HandFollowed hand(static_cast<QWidget*>(watched));
                 m_routine();
+                hand.settle();
                 break;
+            }
             case Leaving::OnceTheMenuCloses:
                 m_pending = true;
                 QTimer::singleShot(0, this, &LeavingWatch::runOnceNoMenuIsOpen);
