@@ -9,7 +9,6 @@
 #include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -108,15 +107,14 @@ Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
 // kept across the routine the leaving runs. A question or message the routine shows takes the
 // focus into its own window, and once it closes the window system gives the front back as it
 // pleases: on some displays to no window at all, so the keys reach nothing and the press that
-// left the box is lost, on others to another control. The hand's control then gets the focus
-// back, its window the front, unless the routine itself moved the focus on purpose (a value
-// refused keeps the clerk in its box, a fill-in goes on to the box after it) or brought another
-// window of its own forward.
+// left the box is lost, on others to another control. The box's window then gets the front back
+// and the hand's control the focus, unless the routine itself moved the focus on purpose after
+// its question (a value refused keeps the clerk in its box, a fill-in goes on to the box after
+// it) or brought another window of its own forward.
 class HandFollowed : public QObject {
 public:
     explicit HandFollowed(QWidget* box)
         : m_window(box->window())
-        , m_level(QThread::currentThread()->loopLevel())
     {
         QWidget* to = QApplication::focusWidget();
         if (to && to != box && to->window() == m_window)
@@ -126,20 +124,21 @@ public:
 
     ~HandFollowed() override { qApp->removeEventFilter(this); }
 
-    // After the routine: the focus where the hand went, when a window of the routine took it.
+    // After the routine: the front and the focus back, when a window of the routine took them.
     void settle()
     {
         qApp->removeEventFilter(this);
-        if (!m_to || !m_window || !m_shownOver || m_movedByProgram)
-            return;
-        if (!m_to->isVisible() || !m_to->isEnabled() || !(m_to->focusPolicy() & Qt::ClickFocus))
+        if (!m_window || !m_over)
             return;
         if (QWidget* front = QApplication::activeWindow(); front && front != m_window)
             return;
-        if (m_to->window() != m_window)
-            return;
         if (!QApplication::activeWindow())
             m_window->activateWindow();
+        // The window's own choice of focus, made since its question closed, stands.
+        if (m_window->focusWidget() != m_focusAfterQuestion)
+            return;
+        if (!m_to || m_to->window() != m_window || !m_to->isVisible() || !m_to->isEnabled() || !(m_to->focusPolicy() & Qt::ClickFocus))
+            return;
         if (QApplication::focusWidget() != m_to)
             m_to->setFocus(Qt::OtherFocusReason);
     }
@@ -147,15 +146,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-            const auto* widget = static_cast<const QWidget*>(watched);
-            if (widget->window() != m_window)
-                m_shownOver = true;
-            // The routine's own setFocus, not the window system giving the focus back inside
-            // the question's own event loop.
-            else if (static_cast<const QFocusEvent*>(event)->reason() == Qt::OtherFocusReason
-                     && QThread::currentThread()->loopLevel() == m_level && widget != m_to)
-                m_movedByProgram = true;
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FocusIn && m_window && widget->window() != m_window) {
+            m_over = widget->window();
+        } else if (event->type() == QEvent::Hide && widget == m_over && m_window) {
+            // What the window holds as its focus as the question goes: the routine may move it.
+            m_focusAfterQuestion = m_window->focusWidget();
         }
         return false;
     }
@@ -163,9 +161,10 @@ protected:
 private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_to;
-    const int m_level;
-    bool m_shownOver = false;
-    bool m_movedByProgram = false;
+    // The last window the routine showed over the box's (a question, a message), gone by the
+    // time the routine ends: only compared, never used.
+    const QWidget* m_over = nullptr;
+    QPointer<QWidget> m_focusAfterQuestion;
 };
 
 class LeavingWatch : public QObject {

@@ -126,27 +126,35 @@ public:
     std::unique_ptr<partners::Form_ENTIDADE> window;
 };
 
-// The clerk answers "Não" to the postcode question that leaving the box asks, with the press that
-// left it on "Logradouro": the typing goes there, never into the country's box, and the address
-// stores no country.
+// The clerk answers the postcode question that leaving the box asks, with the press that left it
+// on "Logradouro" (or another box): after "Não" the typing goes to the box pressed, never into the
+// country's box, and the address stores no country; after "Sim" the fill-in goes on to "Número",
+// as it always has.
 TEST_F(PartnerAddressEntry, AfterThePostcodeQuestionTheBoxTheClerkPressedTakesTheTyping)
 {
+    const QString paulista = uR"({"logradouro":"Avenida Paulista","bairro":"Bela Vista","localidade":"São Paulo","uf":"SP"})"_s;
     const struct {
         const char* way;
+        DialogAnswer answer;
         std::function<void(PartnerAddressEntry&)> leave;
         QString typedInto;
     } ways[] = {
-        { "a press on Logradouro", [](PartnerAddressEntry& t) { t.pressOn(t.box(u"txt_Logradouro"_s)); }, u"txt_Logradouro"_s },
-        { "a press on Bairro", [](PartnerAddressEntry& t) { t.pressOn(t.box(u"txt_Bairro"_s)); }, u"txt_Bairro"_s },
-        { "Tab", [](PartnerAddressEntry&) { pressKey(Qt::Key_Tab); }, u"cbo_Pais"_s },
+        { "a press on Logradouro", DialogAnswer::No, [](PartnerAddressEntry& t) { t.pressOn(t.box(u"txt_Logradouro"_s)); },
+            u"txt_Logradouro"_s },
+        { "a press on Bairro", DialogAnswer::No, [](PartnerAddressEntry& t) { t.pressOn(t.box(u"txt_Bairro"_s)); }, u"txt_Bairro"_s },
+        { "Tab", DialogAnswer::No, [](PartnerAddressEntry&) { pressKey(Qt::Key_Tab); }, u"cbo_Pais"_s },
+        { "a press on Logradouro, answered Sim", DialogAnswer::Yes,
+            [](PartnerAddressEntry& t) { t.pressOn(t.box(u"txt_Logradouro"_s)); }, u"txt_Numero"_s },
     };
     int n = 0;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
+        const QString cep = u"01310-10%1"_s.arg(n);
+        http.answer(u"/%1/json/"_s.arg(cep), jsonAnswer(paulista));
         press(u"cmd_add_endereco"_s);
         pressOn(box(u"txt_CEP"_s));
-        typeWhereTheFocusIs(u"01310-10%1"_s.arg(n));
-        questions->answerMessage(DialogAnswer::No);
+        typeWhereTheFocusIs(cep);
+        questions->answerMessage(way.answer);
         const qsizetype before = asked(kCepQuestion);
         way.leave(*this);
         EXPECT_EQ(asked(kCepQuestion), before + 1);
@@ -156,23 +164,26 @@ TEST_F(PartnerAddressEntry, AfterThePostcodeQuestionTheBoxTheClerkPressedTakesTh
         QWidget* wanted = find<QWidget>(way.typedInto);
         EXPECT_TRUE(focused && (focused == wanted || wanted->isAncestorOf(focused)))
             << "the focus is in " << (focused ? focused->objectName().toStdString() : "nothing");
-        const QString street = u"AVENIDA INDUSTRIAL %1"_s.arg(n);
-        typeWhereTheFocusIs(street);
-        QString shown = wanted == combo(u"cbo_Pais"_s) ? combo(u"cbo_Pais"_s)->currentText() : qobject_cast<QLineEdit*>(wanted)->text();
-        EXPECT_EQ(shown, street);
-        if (wanted != combo(u"cbo_Pais"_s)) {
-            EXPECT_EQ(combo(u"cbo_Pais"_s)->currentText(), QString());
-            EXPECT_EQ(box(u"txt_CodigoPais"_s)->text(), QString());
-        } else {
+        const QString typed = u"AVENIDA INDUSTRIAL %1"_s.arg(n);
+        typeWhereTheFocusIs(typed);
+        platform::ComboBox* pais = combo(u"cbo_Pais"_s);
+        const QString shown = wanted == pais ? pais->currentText() : qobject_cast<QLineEdit*>(wanted)->text();
+        EXPECT_EQ(shown, typed);
+        const bool filled = way.answer == DialogAnswer::Yes;
+        if (wanted == pais) {
             // Typed where Tab went, the text is no country: none is chosen.
             pressOn(box(u"txt_Logradouro"_s));
-            EXPECT_EQ(combo(u"cbo_Pais"_s)->currentText(), street);
+            EXPECT_EQ(pais->currentText(), typed);
             EXPECT_EQ(box(u"txt_CodigoPais"_s)->text(), QString());
+        } else {
+            EXPECT_EQ(pais->currentText(), filled ? u"BRASIL"_s : QString());
+            EXPECT_EQ(box(u"txt_CodigoPais"_s)->text(), filled ? u"1058"_s : QString());
         }
+        const QString street = u"RUA DA ENTRADA %1"_s.arg(n);
         const auto stored = confirm(street);
         ASSERT_TRUE(stored.has_value());
-        EXPECT_EQ(stored->int64(u"ID_PAIS"_s), 0);
-        EXPECT_EQ(stored->text(u"Cod_Pais"_s), QString());
+        EXPECT_EQ(stored->int64(u"ID_PAIS"_s), filled ? place.idPais : 0);
+        EXPECT_EQ(stored->text(u"Cod_Pais"_s), filled ? u"1058"_s : QString());
         ++n;
     }
 }
