@@ -244,6 +244,28 @@ TEST_F(ExcecaoNcmWindow, AnUnknownNcmIsNamedOnLeavingTheBoxAndRefusedOnSave)
     EXPECT_TRUE(tableSnapshot(db()).isEmpty());
 }
 
+// A text typed over the state picked before that is no state chooses none: the save refuses it
+// rather than storing the state picked before, and the rates that state filled stay as shown.
+TEST_F(ExcecaoNcmWindow, ATextTypedOverAPickedStateThatIsNoStateChoosesNone)
+{
+    click(u"cmd_add_excecao"_s);
+    pick(u"cbo_NCM"_s, kNcm);
+    pick(u"cbo_UF_Destino"_s, u"RJ"_s);
+    const QString interno = box(u"txt_ICMS_Interno"_s)->text();
+    QLineEdit* typed = combo(u"cbo_UF_Destino"_s)->lineEdit();
+    typed->setFocus();
+    QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typed, u"XX"_s);
+    leave(u"cbo_UF_Destino"_s);
+    EXPECT_EQ(combo(u"cbo_UF_Destino"_s)->currentText(), u"XX"_s);
+    EXPECT_EQ(box(u"txt_ICMS_Interno"_s)->text(), interno);
+
+    click(u"cmd_SalvarUnidadeMedida"_s);
+    EXPECT_EQ(lastMessage().text, u"UF Destino Inválido."_s);
+    EXPECT_TRUE(frameOpen());
+    EXPECT_TRUE(tableSnapshot(db()).isEmpty());
+}
+
 TEST_F(ExcecaoNcmWindow, EmptyBoxesAreStoredAsZeroAndATextThatIsNoNumberIsNamed)
 {
     click(u"cmd_add_excecao"_s);

@@ -315,6 +315,11 @@ void Form_Excecao_NCM::cbo_NCM_LostFocus()
 // The state's own parameters fill eleven boxes; the interstate rate of a state alone is 0.
 void Form_Excecao_NCM::cbo_UF_Destino_Click(int index)
 {
+    // A typed text that is no state chooses none, and leaves the rates as they are.
+    if (index < 0) {
+        m_idUfDestino = 0;
+        return;
+    }
     const QString uf = m_cboUfDestino->itemText(index);
     const std::optional<qint64> id = stateIdOf(uf);
     m_idUfDestino = id.value_or(0);

@@ -6,6 +6,7 @@
 
 #include "common/LookupRoutinesPlaces.h"
 #include "common/Session.h"
+#include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosPlaces.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ComboBox.h"
@@ -58,10 +59,17 @@ common::RegisterFrameOptions addressOptions()
     return o;
 }
 
-// A place key chosen from its combo box; 0 writes 0, as the rows have always held.
-common::RegisterFrameField placeKeyField(const QString& column, qint64& id)
+// A place key chosen from its combo box; 0 writes 0, as the rows have always held. Cleared, the
+// combo shows no place either, so that an address entered next never shows a place whose key
+// and code it does not hold.
+common::RegisterFrameField placeKeyField(const QString& column, qint64& id, platform::ComboBox* combo)
 {
-    return { column, [&id]() -> QVariant { return id > 0 ? id : 0; }, [](const QVariant&) { }, [&id] { id = 0; }, {} };
+    return { column, [&id]() -> QVariant { return id > 0 ? id : 0; }, [](const QVariant&) { },
+        [&id, combo] {
+            id = 0;
+            common::clearCombo(combo);
+        },
+        {} };
 }
 
 } // namespace
@@ -103,9 +111,9 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     m_complemento = addBox(u"Complemento"_s, u"txt_Complemento"_s, u"Complemento"_s);
     addBox(u"OBS"_s, u"txt_ObsEndereco"_s, u"Observações"_s);
     m_ie = addBox(u"IE"_s, u"txt_IE_Endereco"_s, u"I.E."_s);
-    addField(placeKeyField(u"ID_PAIS"_s, m_ID_PAIS));
-    addField(placeKeyField(u"ID_ESTADO"_s, m_ID_ESTADO));
-    addField(placeKeyField(u"ID_CIDADE"_s, m_ID_CIDADE));
+    addField(placeKeyField(u"ID_PAIS"_s, m_ID_PAIS, m_pais));
+    addField(placeKeyField(u"ID_ESTADO"_s, m_ID_ESTADO, m_uf));
+    addField(placeKeyField(u"ID_CIDADE"_s, m_ID_CIDADE, m_municipio));
     setButtonsEnabled(false);
 
     // The postcode question, as the clerk leaves the box and at the save over a postcode typed
@@ -277,8 +285,10 @@ void PartnerAddressTab::cbo_UF_Click()
     m_ID_ESTADO = orDefault<qint64>([&] { return common::RETORNA_ID_ESTADO(db(), uf); });
     // The city belonged to the state left behind.
     m_ID_CIDADE = 0;
-    if (uf.isEmpty())
+    if (uf.isEmpty()) {
+        common::clearCombo(m_municipio);
         return;
+    }
     orDefault<bool>([&] {
         common::CARREGA_COMBO_CIDADES(*m_municipio, uf);
         return true;

@@ -103,6 +103,70 @@ Leaving leavingOf(const QWidget* box, const QFocusEvent& event)
     return frame && !(frame->windowState() & Qt::WindowActive) ? Leaving::Now : Leaving::No;
 }
 
+// Where the clerk's hand went as it left the box (the control pressed, or the one Tab reached),
+// kept across the routine the leaving runs. A question or message the routine shows takes the
+// focus into its own window, and once it closes the window system gives the front back as it
+// pleases: on some displays to no window at all, so the keys reach nothing and the press that
+// left the box is lost, on others to another control. The box's window then gets the front back
+// and the hand's control the focus, unless the routine itself moved the focus on purpose after
+// its question (a value refused keeps the clerk in its box, a fill-in goes on to the box after
+// it) or brought another window of its own forward.
+class HandFollowed : public QObject {
+public:
+    explicit HandFollowed(QWidget* box)
+        : m_window(box->window())
+    {
+        QWidget* to = QApplication::focusWidget();
+        if (to && to != box && to->window() == m_window)
+            m_to = to;
+        qApp->installEventFilter(this);
+    }
+
+    ~HandFollowed() override { qApp->removeEventFilter(this); }
+
+    // After the routine: the front and the focus back, when a window of the routine took them.
+    void settle()
+    {
+        qApp->removeEventFilter(this);
+        if (!m_window || !m_over)
+            return;
+        if (QWidget* front = QApplication::activeWindow(); front && front != m_window)
+            return;
+        if (!QApplication::activeWindow())
+            m_window->activateWindow();
+        // The window's own choice of focus, made since its question closed, stands.
+        if (m_window->focusWidget() != m_focusAfterQuestion)
+            return;
+        if (!m_to || m_to->window() != m_window || !m_to->isVisible() || !m_to->isEnabled() || !(m_to->focusPolicy() & Qt::ClickFocus))
+            return;
+        if (QApplication::focusWidget() != m_to)
+            m_to->setFocus(Qt::OtherFocusReason);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FocusIn && m_window && widget->window() != m_window) {
+            m_over = widget->window();
+        } else if (event->type() == QEvent::Hide && widget == m_over && m_window) {
+            // What the window holds as its focus as the question goes: the routine may move it.
+            m_focusAfterQuestion = m_window->focusWidget();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_to;
+    // The last window the routine showed over the box's (a question, a message), gone by the
+    // time the routine ends: only compared, never used.
+    const QWidget* m_over = nullptr;
+    QPointer<QWidget> m_focusAfterQuestion;
+};
+
 class LeavingWatch : public QObject {
 public:
     LeavingWatch(QWidget* box, std::function<void()> routine)
@@ -124,10 +188,13 @@ protected:
     {
         if (watched == parent() && event->type() == QEvent::FocusOut) {
             switch (leavingOf(static_cast<QWidget*>(watched), *static_cast<QFocusEvent*>(event))) {
-            case Leaving::Now:
+            case Leaving::Now: {
                 m_pending = false;
+                HandFollowed hand(static_cast<QWidget*>(watched));
                 m_routine();
+                hand.settle();
                 break;
+            }
             case Leaving::OnceTheMenuCloses:
                 m_pending = true;
                 QTimer::singleShot(0, this, &LeavingWatch::runOnceNoMenuIsOpen);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -156,21 +157,36 @@ int ComboBox::findFolded(const QString& text) const
 void ComboBox::pickTypedName()
 {
     const QString text = currentText();
-    if (text.isEmpty())
-        return;
-    int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = text.isEmpty() ? -1 : findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
         // A text the program showed (a record loaded) stays as it was shown.
         if (!holdsTypedName() || index == currentIndex())
             return;
-    } else if (m_findsFolded) {
+    } else if (m_findsFolded && !text.isEmpty()) {
         index = findFolded(text);
     }
-    if (index < 0)
+    if (index < 0) {
+        dropTypedChoice();
         return;
+    }
     setCurrentIndex(index);
     emit activated(index);
     emit textActivated(itemText(index));
+}
+
+void ComboBox::dropTypedChoice()
+{
+    if (!m_findsFolded || !holdsTypedName())
+        return;
+    m_typed = QString();
+    // The entry picked before is no longer the one shown: nothing is chosen, the text stays.
+    const QString text = currentText();
+    if (currentIndex() >= 0) {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(-1);
+        setEditText(text);
+    }
+    emit clicked(-1);
 }
 
 void ComboBox::pickFolded()

@@ -29,8 +29,10 @@ public:
     [[nodiscard]] int findFolded(const QString& text) const;
     // The pick leaving the box makes: an item's text the clerk typed exactly (or, where the box
     // finds folded, a name that folds to an item's), picked as a click on it does; a text the
-    // program showed is never picked. A save made while a box that finds folded still holds the
-    // focus makes it too (platform::workOutBeforeSave).
+    // program showed is never picked. A box that finds folded takes only its entries: a text the
+    // clerk typed there that is none of them (an emptied box too) leaves no entry chosen, and
+    // tells so by clicked(-1). A save made while a box that finds folded still holds the focus
+    // makes it too (platform::workOutBeforeSave).
     void pickTypedName();
     // The clerk typed the text the box holds, and picked nothing since.
     [[nodiscard]] bool holdsTypedName() const { return !m_typed.isNull() && m_typed == currentText(); }
@@ -41,6 +43,8 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override;
 
 signals:
+    // An entry picked; -1 where a box that finds folded was left holding a typed text that is
+    // none of its entries, so that the window forgets the entry it chose before.
     void clicked(int index);
     void changed(const QString& text);
     // The clerk left the box (platform::clerkLeaves and onClerkLeaving: another control, the menu
@@ -51,6 +55,7 @@ signals:
 
 private:
     void pickFolded();
+    void dropTypedChoice();
 
     bool m_findsFolded = false;
     // The text the clerk last typed, until a pick; null when nothing was typed since.

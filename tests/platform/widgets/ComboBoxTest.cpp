@@ -320,3 +320,60 @@ TEST(ComboBoxLeaving, OnlyTheClerkLeavingTheBoxLeavesIt)
         }
     }
 }
+
+// A question asked as the clerk leaves a box (a combo of places, a postcode, a document number)
+// is answered, and the focus goes where the clerk went: the keys typed next land there, unless the
+// question's routine sent the clerk somewhere itself. Pressed and typed through the window system.
+TEST(BoxLeaving, AfterAQuestionTheFocusGoesWhereTheClerkWent)
+{
+    const struct {
+        const char* way;
+        bool routineMovesTheFocus;
+        std::function<void(LeavingDesk&)> leave;
+    } cases[] = {
+        { "a press on the next box", false,
+            [](LeavingDesk& d) {
+                QTest::mouseClick(d.main.windowHandle(), Qt::LeftButton, {}, d.other->mapTo(&d.main, d.other->rect().center()));
+            } },
+        { "Tab", false, [](LeavingDesk&) { QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab); } },
+        { "a press on the next box, the routine sending the clerk back into the combo", true,
+            [](LeavingDesk& d) {
+                QTest::mouseClick(d.main.windowHandle(), Qt::LeftButton, {}, d.other->mapTo(&d.main, d.other->rect().center()));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        LeavingDesk desk;
+        ASSERT_TRUE(desk.open());
+        int asked = 0;
+        platform::onClerkLeaving(desk.combo, [&desk, &asked, moves = c.routineMovesTheFocus] {
+            ++asked;
+            QMessageBox box(QMessageBox::Question, QStringLiteral("CEP"), QStringLiteral("Deseja pesquisar?"), QMessageBox::Yes | QMessageBox::No,
+                &desk.main);
+            QTimer::singleShot(50, &box, [&box] {
+                QAbstractButton* no = box.button(QMessageBox::No);
+                QTest::mouseClick(no, Qt::LeftButton, {}, no->rect().center());
+            });
+            box.exec();
+            if (moves)
+                desk.combo->setFocus();
+        });
+        c.leave(desk);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        QWindow* front = QGuiApplication::focusWindow();
+        ASSERT_NE(front, nullptr) << "no window takes the keys after the question";
+        for (const char key : { 'a', 'b', 'c' })
+            QTest::keyClick(front, key);
+        QApplication::processEvents();
+        if (c.routineMovesTheFocus) {
+            EXPECT_TRUE(desk.combo->hasFocus());
+            EXPECT_EQ(desk.combo->currentText(), QStringLiteral("abc"));
+            EXPECT_EQ(desk.other->text(), QString());
+        } else {
+            EXPECT_TRUE(desk.other->hasFocus());
+            EXPECT_EQ(desk.other->text(), QStringLiteral("abc"));
+            EXPECT_EQ(desk.combo->currentText(), QString());
+        }
+    }
+}
