@@ -179,6 +179,7 @@ public:
     void back();
     void remove();
 
+    // The sizes, and the edit frame's placing below, are in RegisterFrameLayout.cpp.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -80,6 +80,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The panels are built in Form_OrcamentoPanels.cpp.
     QWidget* buildListPanel();
     QWidget* buildHeaderPanel();
     QWidget* buildTabs();
