@@ -1,8 +1,9 @@
-// Work done with the mouse, or through a pick, is work: every register and document editor the walk
-// finds, a combo chosen from its list with the mouse, a check box ticked with the mouse, a partner
-// or product picked in its search window, then left by the title bar's ✕, Esc and the panel's own
-// way out, asks once each; No keeps the window and the change, Yes leaves and stores nothing. The
-// same boxes set back to what they showed asks nothing, and neither does a search or a filter.
+// Work done with the mouse, or through a pick, in the editors a clerk meets most: a quotation
+// line's product picked through its price list, an invoice item picked through its search, each
+// left by the title bar's ✕, Esc and the panel's own way out, asks once each; No keeps the window
+// and the change, Yes leaves and stores nothing. A search or a filter changed by hand asks
+// nothing. Every control of every editor is walked in EveryControlTest.
+#include "MouseWork.h"
 #include "ScreenCheck.h"
 #include "ScreensDocuments.h"
 #include "ScreensFixture.h"
@@ -17,407 +18,32 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelLeaving.h"
-#include "platform/widgets/ShownText.h"
+#include "platform/widgets/ScriptedDialogs.h"
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
-#include <QWindow>
 
-#include <functional>
-#include <iostream>
-#include <ranges>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
-using testing_support::FoundPanel;
+using testing_support::Left;
 using testing_support::Screens;
-
-const QString kLeaving = u"Deseja sair sem salvar?"_s;
-
-QMdiSubWindow* frameOf(QWidget* window)
-{
-    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
-}
-
-// The title bar's ✕ clicked, the pointer come from inside the window where the clerk worked.
-void closeByTitleBar(QWidget* window)
-{
-    QMdiSubWindow* frame = frameOf(window);
-    if (!frame)
-        return;
-    QTest::mouseMove(frame->window()->windowHandle(), frame->mapTo(frame->window(), frame->rect().center()));
-    testing_support::clickTitleBarClose(frame);
-}
-
-qsizetype leavingQuestions(platform::ScriptedDialogs& dialogs)
-{
-    return testing_support::messageTexts(dialogs).count(kLeaving);
-}
-
-// A control of the record a hand can use: shown, enabled, on the screen, outside the panels that
-// only choose what a list shows.
-template <typename T> QList<T*> usableRecordControls(QWidget* part)
-{
-    QList<T*> found;
-    for (T* control : part->findChildren<T*>())
-        if (control->isVisible() && control->isEnabled() && !platform::marksNoWork(control) && testing_support::usableOnScreen(control))
-            found << control;
-    return found;
-}
-
-// What the part's record controls show, to tell whether a step changed any.
-QStringList shownRecord(QWidget* part)
-{
-    QStringList shown;
-    for (QWidget* control : part->findChildren<QWidget*>()) {
-        if (platform::marksNoWork(control))
-            continue;
-        if (auto* tick = qobject_cast<QCheckBox*>(control))
-            shown << control->objectName() + (tick->isChecked() ? u"=☑"_s : u"=☐"_s);
-        else if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
-            shown << control->objectName() + u'=' + platform::shownText(control);
-    }
-    return shown;
-}
-
-// A change made by hand in a panel: what the changed control shows, and how to set it back.
-struct Made {
-    QPointer<QWidget> control;
-    std::function<QString()> shown;
-    // Sets the control back to what it showed, by hand; false when no hand can.
-    std::function<bool()> setBack;
-};
-
-// A press and release of the left button at the check box's indicator.
-void tick(QCheckBox* box)
-{
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QPoint at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-    QTest::mousePress(box, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(box, Qt::LeftButton, {}, at);
-    QApplication::processEvents();
-}
-
-struct Change {
-    const char* how;
-    // Makes the change in the part; nothing made when the part has no such control or the step
-    // changed none of its record's controls.
-    std::function<std::optional<Made>(QWidget* window, QWidget* part)> make;
-};
-
-std::optional<Made> chooseInCombo(QWidget*, QWidget* part)
-{
-    for (QComboBox* found : usableRecordControls<QComboBox>(part)) {
-        auto* combo = qobject_cast<platform::ComboBox*>(found);
-        if (!combo)
-            continue;
-        const QString loaded = combo->currentText();
-        QString other;
-        for (int index = 0; index < combo->count() && other.isEmpty(); ++index)
-            if (combo->itemText(index) != loaded && !combo->itemText(index).isEmpty())
-                other = combo->itemText(index);
-        if (other.isEmpty())
-            continue;
-        testing_support::pickFromList(combo, other);
-        QApplication::processEvents();
-        if (combo->currentText() == loaded)
-            continue;
-        QPointer<platform::ComboBox> held(combo);
-        return Made { combo, [held] { return held ? held->currentText() : QString(); }, [held, loaded] {
-                         if (!held || held->findText(loaded) < 0)
-                             return false;
-                         testing_support::pickFromList(held, loaded);
-                         return held->currentText() == loaded;
-                     } };
-    }
-    return std::nullopt;
-}
-
-std::optional<Made> tickCheckBox(QWidget*, QWidget* part)
-{
-    for (QCheckBox* box : usableRecordControls<QCheckBox>(part)) {
-        const bool loaded = box->isChecked();
-        tick(box);
-        if (box->isChecked() == loaded)
-            continue;
-        QPointer<QCheckBox> held(box);
-        return Made { box, [held] { return held && held->isChecked() ? u"☑"_s : u"☐"_s; }, [held, loaded] {
-                         if (!held)
-                             return false;
-                         tick(held);
-                         return held->isChecked() == loaded;
-                     } };
-    }
-    return std::nullopt;
-}
-
-// A search button of the part ("PESQUISAR", "PESQUISAR CLIENTE", "PESQUISAR ITEM") that opens a
-// search window: its first row double-clicked hands it to the part.
-std::optional<Made> pickInSearchWindow(QWidget* window, QWidget* part)
-{
-    for (QPushButton* button : usableRecordControls<QPushButton>(part)) {
-        const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
-        if (!caption.startsWith(u"PESQUISAR"_s))
-            continue;
-        const QStringList before = shownRecord(part);
-        // The search window opens in the main window's area, or as a window of its own.
-        QWidgetList shown;
-        const auto shownWindows = [window] {
-            QWidgetList windows;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible())
-                    windows << top;
-            if (QMdiSubWindow* frame = frameOf(window); frame && frame->mdiArea())
-                for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
-                    if (sub->isVisible() && sub->widget())
-                        windows << sub->widget();
-            return windows;
-        };
-        shown = shownWindows();
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QApplication::processEvents();
-        platform::ListView* rows = nullptr;
-        for (QWidget* opened : shownWindows())
-            if (!shown.contains(opened) && opened != window && !rows)
-                rows = opened->findChild<platform::ListView*>();
-        if (!rows || rows->rowCount() == 0)
-            continue;
-        testing_support::doubleClickRow(rows, 0);
-        QApplication::processEvents();
-        if (shownRecord(part) == before)
-            continue; // the pick chose only what a list shows
-        // The clerk comes back to the window, a click on its panel's edge.
-        QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(1, 1));
-        QApplication::processEvents();
-        QPointer<QWidget> held(part);
-        return Made { button, [held] { return held ? shownRecord(held).join(u'|') : QString(); }, [] { return false; } };
-    }
-    return std::nullopt;
-}
-
-const std::vector<Change>& changes()
-{
-    static const std::vector<Change> all {
-        { "a combo chosen with the mouse", chooseInCombo },
-        { "a check box ticked with the mouse", tickCheckBox },
-        { "a pick through its search window", pickInSearchWindow },
-    };
-    return all;
-}
-
-// How the clerk leaves: the title bar's ✕, Esc where the focus is, or the panel's own way out.
-struct Way {
-    const char* how;
-    std::function<void(QWidget* window, QPushButton* own)> leave;
-};
-
-const std::vector<Way>& ways()
-{
-    static const std::vector<Way> all {
-        { "the title bar's ✕", [](QWidget* window, QPushButton*) { closeByTitleBar(window); } },
-        { "Esc", [](QWidget* window, QPushButton*) { testing_support::pressEscape(window); } },
-        { "its own way out", [](QWidget*, QPushButton* own) {
-             if (own)
-                 QTest::mouseClick(own, Qt::LeftButton, {}, own->rect().center());
-         } },
-    };
-    return all;
-}
-
-// The part's way out that leaves the changed control.
-QPushButton* ownWayOut(QWidget* window, QWidget* part, QWidget* changed)
-{
-    for (QPushButton* way : testing_support::waysOutOf(window, part)) {
-        QWidget* left = testing_support::partLeftBy(way, window);
-        if (way->isVisible() && way->isEnabled() && left && (left == changed || left->isAncestorOf(changed)))
-            return way;
-    }
-    return nullptr;
-}
-
-// What leaving did: how many times it asked, and whether it refused outright, telling why (the
-// invoice while a change is in progress).
-struct Left {
-    qsizetype asked = 0;
-    bool refused = false;
-};
-
-// Leaves that way with the answer given to a question.
-Left leaveAnswering(const Way& way, QWidget* window, QPushButton* own, DialogAnswer answer)
-{
-    testing_support::QuestionsOnScreen questions;
-    questions->answerMessage(answer);
-    try {
-        way.leave(window, own);
-    } catch (const std::logic_error& asked) {
-        ADD_FAILURE() << "asked " << asked.what();
-    }
-    QApplication::processEvents();
-    return { leavingQuestions(*questions), testing_support::messageTexts(*questions).contains(u"Antes de Sair, Salve a Alteração em Andamento."_s) };
-}
-
-// Esc closes only the windows that close on it, and a window may refuse every way out while a
-// change is in progress: neither leaves anything, and neither asks.
-bool leftNothing(const Way& way, const Left& left)
-{
-    return left.asked == 0 && (left.refused || std::string_view(way.how) == "Esc");
-}
-
-// Every way out answered No: one question each (none where the way leaves nothing), and the
-// window and the part stay, with what the change made (`kept`).
-void expectEveryWayAsksAndNoKeeps(const QPointer<QWidget>& window, QPushButton* own, const QPointer<QWidget>& part,
-    const std::function<QString()>& kept)
-{
-    const QString shown = kept();
-    for (const Way& way : ways()) {
-        SCOPED_TRACE(way.how);
-        const Left left = leaveAnswering(way, window, own, DialogAnswer::No);
-        ASSERT_FALSE(window.isNull() || part.isNull());
-        if (!leftNothing(way, left)) {
-            EXPECT_EQ(left.asked, 1) << "left without asking";
-        }
-        EXPECT_TRUE(window->isVisible() && part->isVisible()) << "closed on No";
-        EXPECT_EQ(kept(), shown) << "the change was lost";
-    }
-}
-
-// Every editor the walk finds: a panel with a button that stores it.
-bool isEditor(QWidget* part)
-{
-    static const QStringList saves { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s };
-    for (QPushButton* button : part->findChildren<QPushButton*>()) {
-        const QStringList words
-            = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
-        if (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()) && button->isVisible())
-            return true;
-    }
-    return false;
-}
-
-// The panel opened afresh in a window of its own, as the walk found it.
-struct Reached {
-    QPointer<QWidget> window;
-    QPointer<QWidget> part;
-    [[nodiscard]] bool shown() const { return !window.isNull() && !part.isNull(); }
-};
-
-Reached reachAfresh(testing_support::PanelWalk& walk, const FoundPanel& panel)
-{
-    Reached reached;
-    reached.window = walk.reach(panel, reached.part);
-    return reached;
-}
-
-TEST_F(Screens, EveryChangeMadeWithTheMouseOrAPickAsksOnEveryWayOut)
-{
-    // The windows' search buttons open the program's search windows, as at login.
-    desk::WindowRegistry unused;
-    app::registerEveryWindow(unused, desk::searchWindowRegistry());
-    desk::searchWindowRegistry().preload(m_mdi.get());
-    testing_support::PanelWalk walk = panelWalk();
-    const std::vector<FoundPanel> panels = walkEveryPanel(walk);
-    std::map<std::string, QStringList> covered;
-    std::size_t wayIndex = 0;
-    for (const FoundPanel& panel : panels) {
-        SCOPED_TRACE(panel.describe());
-        {
-            platform::ScopedDialogs quiet;
-            if (const Reached editor = reachAfresh(walk, panel); !editor.shown() || !isEditor(editor.part))
-                continue;
-        }
-        for (const Change& change : changes()) {
-            SCOPED_TRACE(change.how);
-            // Each way asked over the change, No keeping it; then one of them answered Yes.
-            {
-                testing_support::QuestionsOnScreen picking;
-                const auto [window, part] = reachAfresh(walk, panel);
-                if (window.isNull() || part.isNull())
-                    continue;
-                const QStringList stored = testing_support::everyStoredRow(m_run.db());
-                std::optional<Made> made;
-                try {
-                    made = change.make(window, part);
-                } catch (const std::logic_error&) {
-                    continue; // the pick asked something of its own: not this walk's
-                }
-                if (!made || made->control.isNull())
-                    continue;
-                if (testing_support::everyStoredRow(m_run.db()) != stored)
-                    continue; // a control that stores its change at once holds no work
-                const QString changed = made->shown();
-                QPointer<QPushButton> own = ownWayOut(window, part, made->control);
-                for (const Way& way : ways()) {
-                    SCOPED_TRACE(way.how);
-                    if (std::string_view(way.how) == "its own way out" && own.isNull())
-                        continue;
-                    const Left left = leaveAnswering(way, window, own, DialogAnswer::No);
-                    ASSERT_FALSE(window.isNull());
-                    if (!leftNothing(way, left)) {
-                        EXPECT_EQ(left.asked, 1) << "left the change without asking";
-                    }
-                    EXPECT_TRUE(window->isVisible() && !made->control.isNull() && made->control->isVisible()) << "closed on No";
-                    EXPECT_EQ(made->shown(), changed) << "the change went on No";
-                }
-                const Way& yes = ways().at(wayIndex++ % ways().size());
-                SCOPED_TRACE(std::string("Yes by ") + yes.how);
-                if (std::string_view(yes.how) == "its own way out" && own.isNull())
-                    continue;
-                const Left left = leaveAnswering(yes, window, own, DialogAnswer::Yes);
-                if (leftNothing(yes, left))
-                    continue;
-                EXPECT_EQ(left.asked, 1);
-                EXPECT_TRUE(window.isNull() || !window->isVisible() || made->control.isNull() || !made->control->isVisible())
-                    << "stayed open on Yes";
-                // A panel's own way out may write what it always writes (the quotation's totals);
-                // closing the window writes nothing of its own.
-                if (std::string_view(yes.how) != "its own way out") {
-                    EXPECT_EQ(testing_support::everyStoredRow(m_run.db()), stored) << "Yes stored something";
-                }
-                covered[change.how] << QString::fromStdString(panel.describe());
-            }
-            // The same control set back to what it showed: no work, nothing asked.
-            {
-                testing_support::QuestionsOnScreen picking;
-                const auto [window, part] = reachAfresh(walk, panel);
-                if (window.isNull() || part.isNull())
-                    continue;
-                std::optional<Made> made;
-                try {
-                    made = change.make(window, part);
-                } catch (const std::logic_error&) {
-                    continue;
-                }
-                if (!made || !made->setBack())
-                    continue;
-                try {
-                    closeByTitleBar(window);
-                } catch (const std::logic_error& asked) {
-                    ADD_FAILURE() << "set back, it asked " << asked.what();
-                }
-                QApplication::processEvents();
-                EXPECT_TRUE(window.isNull() || !window->isVisible()) << "set back, it stayed open";
-            }
-        }
-    }
-    walk.closeAll();
-    for (const Change& change : changes()) {
-        std::cout << change.how << ":\n  " << covered[change.how].join(u"\n  "_s).toStdString() << std::endl;
-        EXPECT_GE(covered[change.how].size(), 3) << change.how << " reached too few editors";
-    }
-}
+using testing_support::Way;
+using testing_support::closeByTitleBar;
+using testing_support::expectEveryWayAsksAndNoKeeps;
+using testing_support::frameOf;
+using testing_support::leaveAnswering;
+using testing_support::leftNothing;
+using testing_support::shownRecord;
+using testing_support::ways;
 
 // A quotation line: its quantity typed, then a product picked in its product search (a panel that
 // holds no work). The pick empties the line before it fills it, so the pick itself is work: every
@@ -459,6 +85,7 @@ TEST_F(Screens, AQuotationLinesQuantityThenAPickedProductAsksOnEveryWayOut)
         const QString picked = testing_support::find<platform::ComboBox>(window, u"cbo_Produtos"_s)->currentText();
         ASSERT_FALSE(picked.isEmpty()) << "the pick filled no product";
         const QStringList stored = testing_support::everyStoredRow(db);
+        const QStringList storedLines = testing_support::storedRows(db, u"ORCAMENTO_ITENS"_s);
         QPointer<QPushButton> back = testing_support::find<QPushButton>(window, u"cmd_FecharItem"_s);
         QPointer<QWidget> line = testing_support::find<QWidget>(window, u"Frame_ItemCotacao"_s);
         auto* product = testing_support::find<platform::ComboBox>(window, u"cbo_Produtos"_s);
@@ -469,8 +96,12 @@ TEST_F(Screens, AQuotationLinesQuantityThenAPickedProductAsksOnEveryWayOut)
             EXPECT_EQ(left.asked, 1);
             EXPECT_TRUE(window.isNull() || !window->isVisible() || line.isNull() || !line->isVisible()) << "stayed open on Yes";
         }
-        EXPECT_EQ(testing_support::rowsHolding(db, u"Eixo qmrw"_s), 1) << "Yes stored the line";
-        (void)stored;
+        // The line's own way out may store the quotation's totals, as it always does; no way
+        // stores the line, and closing the window stores nothing at all.
+        EXPECT_EQ(testing_support::storedRows(db, u"ORCAMENTO_ITENS"_s), storedLines) << "Yes stored the line";
+        if (std::string_view(yes.how) != "its own way out") {
+            EXPECT_EQ(testing_support::everyStoredRow(db), stored) << "Yes stored something";
+        }
         close(window);
     }
 }
@@ -576,7 +207,7 @@ TEST_F(Screens, ASearchOrFilterChangedByHandAsksNothing)
             ADD_FAILURE() << "a search asked " << asked.what();
         }
         QApplication::processEvents();
-        EXPECT_EQ(leavingQuestions(*questions), 0);
+        EXPECT_EQ(testing_support::messageTexts(*questions).count(testing_support::kLeavingQuestion), 0);
         EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open";
         close(window);
     }
