@@ -2,7 +2,8 @@
 // line's product picked through its price list, an invoice item picked through its search, each
 // left by the title bar's ✕, Esc and the panel's own way out, asks once each; No keeps the window
 // and the change, Yes leaves and stores nothing. A search or a filter changed by hand asks
-// nothing. Every control of every editor is walked in EveryControlTest.
+// nothing. The walk over every editor changes the first combo, check box and pick of each; every
+// control of every editor is walked in EveryControlTest.
 #include "MouseWork.h"
 #include "ScreenCheck.h"
 #include "ScreensDocuments.h"
@@ -22,11 +23,14 @@
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -34,7 +38,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
+using testing_support::FoundPanel;
 using testing_support::Left;
+using testing_support::Made;
 using testing_support::Screens;
 using testing_support::Way;
 using testing_support::closeByTitleBar;
@@ -44,6 +50,159 @@ using testing_support::leaveAnswering;
 using testing_support::leftNothing;
 using testing_support::shownRecord;
 using testing_support::ways;
+
+// The first control of each kind a panel's walk finds that a hand changes: a combo chosen with
+// the mouse, a check box ticked with the mouse, a pick through a search window.
+struct Change {
+    const char* how;
+    bool (*ofKind)(QWidget* control);
+    [[nodiscard]] std::optional<Made> make(QWidget* window, QWidget* part) const
+    {
+        for (QWidget* control : part->findChildren<QWidget*>()) {
+            if (!ofKind(control) || platform::marksNoWork(control) || !testing_support::changeableByHand(control))
+                continue;
+            if (std::optional<Made> made = testing_support::changeByHand(window, part, control))
+                return made;
+        }
+        return std::nullopt;
+    }
+};
+
+const std::vector<Change>& changes()
+{
+    static const std::vector<Change> all {
+        { "a combo chosen with the mouse", [](QWidget* control) { return qobject_cast<platform::ComboBox*>(control) != nullptr; } },
+        { "a check box ticked with the mouse", [](QWidget* control) { return qobject_cast<QCheckBox*>(control) != nullptr; } },
+        { "a pick through its search window",
+            [](QWidget* control) { return qobject_cast<QPushButton*>(control) && testing_support::captionOf(control).startsWith(u"PESQUISAR"_s); } },
+    };
+    return all;
+}
+
+// Every editor the walk finds: a panel with a button that stores it.
+bool isEditor(QWidget* part)
+{
+    static const QStringList saves { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s };
+    for (QPushButton* button : part->findChildren<QPushButton*>()) {
+        const QStringList words
+            = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()) && button->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// The panel opened afresh in a window of its own, as the walk found it.
+struct Reached {
+    QPointer<QWidget> window;
+    QPointer<QWidget> part;
+    [[nodiscard]] bool shown() const { return !window.isNull() && !part.isNull(); }
+};
+
+Reached reachAfresh(testing_support::PanelWalk& walk, const FoundPanel& panel)
+{
+    Reached reached;
+    reached.window = walk.reach(panel, reached.part);
+    return reached;
+}
+
+TEST_F(Screens, EveryChangeMadeWithTheMouseOrAPickAsksOnEveryWayOut)
+{
+    // The windows' search buttons open the program's search windows, as at login.
+    desk::WindowRegistry unused;
+    app::registerEveryWindow(unused, desk::searchWindowRegistry());
+    desk::searchWindowRegistry().preload(m_mdi.get());
+    testing_support::PanelWalk walk = panelWalk();
+    const std::vector<FoundPanel> panels = walkEveryPanel(walk);
+    std::map<std::string, QStringList> covered;
+    std::size_t wayIndex = 0;
+    for (const FoundPanel& panel : panels) {
+        SCOPED_TRACE(panel.describe());
+        {
+            platform::ScopedDialogs quiet;
+            if (const Reached editor = reachAfresh(walk, panel); !editor.shown() || !isEditor(editor.part))
+                continue;
+        }
+        for (const Change& change : changes()) {
+            SCOPED_TRACE(change.how);
+            // Each way asked over the change, No keeping it; then one of them answered Yes.
+            {
+                testing_support::QuestionsOnScreen picking;
+                const auto [window, part] = reachAfresh(walk, panel);
+                if (window.isNull() || part.isNull())
+                    continue;
+                const QStringList stored = testing_support::everyStoredRow(m_run.db());
+                std::optional<Made> made;
+                try {
+                    made = change.make(window, part);
+                } catch (const std::logic_error&) {
+                    continue; // the pick asked something of its own: not this walk's
+                }
+                if (!made || made->control.isNull())
+                    continue;
+                if (testing_support::everyStoredRow(m_run.db()) != stored)
+                    continue; // a control that stores its change at once holds no work
+                const QString changed = made->shown();
+                QPointer<QPushButton> own = testing_support::ownWayOut(window, part, made->control);
+                for (const Way& way : ways()) {
+                    SCOPED_TRACE(way.how);
+                    if (std::string_view(way.how) == "its own way out" && own.isNull())
+                        continue;
+                    const Left left = leaveAnswering(way, window, own, DialogAnswer::No);
+                    ASSERT_FALSE(window.isNull());
+                    if (!leftNothing(way, left)) {
+                        EXPECT_EQ(left.asked, 1) << "left the change without asking";
+                    }
+                    EXPECT_TRUE(window->isVisible() && !made->control.isNull() && made->control->isVisible()) << "closed on No";
+                    EXPECT_EQ(made->shown(), changed) << "the change went on No";
+                }
+                const Way& yes = ways().at(wayIndex++ % ways().size());
+                SCOPED_TRACE(std::string("Yes by ") + yes.how);
+                if (std::string_view(yes.how) == "its own way out" && own.isNull())
+                    continue;
+                const Left left = leaveAnswering(yes, window, own, DialogAnswer::Yes);
+                if (leftNothing(yes, left))
+                    continue;
+                EXPECT_EQ(left.asked, 1);
+                EXPECT_TRUE(window.isNull() || !window->isVisible() || made->control.isNull() || !made->control->isVisible())
+                    << "stayed open on Yes";
+                // A panel's own way out may write what it always writes (the quotation's totals);
+                // closing the window writes nothing of its own.
+                if (std::string_view(yes.how) != "its own way out") {
+                    EXPECT_EQ(testing_support::everyStoredRow(m_run.db()), stored) << "Yes stored something";
+                }
+                covered[change.how] << QString::fromStdString(panel.describe());
+            }
+            // The same control set back to what it showed: no work, nothing asked.
+            {
+                testing_support::QuestionsOnScreen picking;
+                const auto [window, part] = reachAfresh(walk, panel);
+                if (window.isNull() || part.isNull())
+                    continue;
+                std::optional<Made> made;
+                try {
+                    made = change.make(window, part);
+                } catch (const std::logic_error&) {
+                    continue;
+                }
+                if (!made || !made->setBack())
+                    continue;
+                try {
+                    closeByTitleBar(window);
+                } catch (const std::logic_error& asked) {
+                    ADD_FAILURE() << "set back, it asked " << asked.what();
+                }
+                QApplication::processEvents();
+                EXPECT_TRUE(window.isNull() || !window->isVisible()) << "set back, it stayed open";
+            }
+        }
+    }
+    walk.closeAll();
+    for (const Change& change : changes()) {
+        std::cout << change.how << ":\n  " << covered[change.how].join(u"\n  "_s).toStdString() << std::endl;
+        EXPECT_GE(covered[change.how].size(), 3) << change.how << " reached too few editors";
+    }
+}
 
 // A quotation line: its quantity typed, then a product picked in its product search (a panel that
 // holds no work). The pick empties the line before it fills it, so the pick itself is work: every
