@@ -275,6 +275,32 @@ TEST_F(Form_PedidoComprasTest, ASavedLineLeavesNothingForEscToAskAbout)
     EXPECT_FALSE(window->isVisible());
 }
 
+// A line opened from an order's open header, and stored: the header comes back with what the
+// clerk typed there and did not store, still work to leaving, and the header's own CONFIRMAR
+// then stores it.
+TEST_F(Form_PedidoComprasTest, ALinesSaveKeepsTheHeadersUnsavedChange)
+{
+    const qint64 id = order();
+    auto window = open();
+    testing_support::doubleClickRow(orders(*window), 0);
+    auto* frame = find<QWidget>(*window, u"Frame_AdicionarPedCompra"_s);
+    ASSERT_TRUE(frame->isVisible());
+    auto* obs = find<QPlainTextEdit>(*window, u"txt_Obs"_s);
+    QTest::mouseClick(obs->viewport(), Qt::LeftButton, {}, obs->viewport()->rect().center());
+    testing_support::typeKeys(obs, u"Entrega urgente"_s);
+    addLine(*window, u"2"_s, u"12,5"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS"_s), 1);
+    EXPECT_TRUE(frame->isVisible()) << "the header did not come back";
+    EXPECT_EQ(obs->toPlainText(), u"Entrega urgente"_s) << "the line's save dropped the header's change";
+    EXPECT_TRUE(header(id)->text(u"OBS"_s).isEmpty()) << "the line's save stored the header";
+
+    // What the ways out of the window consult before they ask.
+    EXPECT_TRUE(window->hasUnsavedChanges()) << "leaving would drop the header's change without asking";
+
+    click(*window, u"cmd_SalvarItem"_s);
+    EXPECT_EQ(header(id)->text(u"OBS"_s), u"Entrega urgente"_s);
+}
+
 // The order list, a new order's header and the line entry, opened as a user opens them on the
 // smallest screen: a picture of each, and every control shown reachable, readable and captioned.
 TEST_F(Form_PedidoComprasTest, EveryPanelIsUsableAtTheSmallScreen)

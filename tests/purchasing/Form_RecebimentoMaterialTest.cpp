@@ -273,6 +273,40 @@ TEST_F(Form_RecebimentoMaterialTest, ALineIsTypedPostedAndListedAndTheTotalsFoll
     EXPECT_EQ(list(u"Lstv_Produtos_NFe"_s)->rowCount(), 0);
 }
 
+// A line stored with its own CONFIRMAR keeps what the clerk typed into the header and did not
+// store: the header still shows it beside the line's new totals, it is still work to leaving,
+// and the header's own CONFIRMAR then stores it.
+TEST_F(Form_RecebimentoMaterialTest, ALinesSaveKeepsTheHeadersUnsavedChange)
+{
+    static_cast<void>(m_data.product(u"P-1"_s));
+    static_cast<void>(m_data.warehouse(u"W"_s));
+    newInvoice(m_supplier, u"514"_s);
+    const auto storedMark = [this] {
+        return db().scalar(u"SELECT MARCA_VOLUME FROM NOTA_FISCAL_ENTRADA WHERE NUMERO_NFe = ?"_s, { 514 }).toString();
+    };
+    type(u"txt_Marca"_s, u"ACME"_s);
+    click(&window(), u"cmd_AdicionarItemManual"_s);
+    QEvent activate(QEvent::WindowActivate); // the product lists are filled on activation
+    QApplication::sendEvent(&window(), &activate);
+    pick(find<platform::ComboBox>(window(), u"cbo_Produtos"_s), u"Produto P-1"_s);
+    type(u"txt_Quantidade"_s, u"10"_s);
+    type(u"txt_ValorUnitario"_s, u"10"_s);
+    pick(find<platform::ComboBox>(window(), u"cbo_deposito_prod"_s), u"W"_s);
+    m_dialogs->answerMessage(DialogAnswer::No); // the cost question, asked after the line is stored
+    click(&window(), u"cmd_SalvarItem"_s);
+    ASSERT_EQ(list(u"Lstv_Produtos_NFe"_s)->rowCount(), 1) << "the line was not stored";
+    EXPECT_EQ(text(u"txt_tt_produtos"_s), u"100,00"_s) << "the totals did not follow the line";
+    EXPECT_EQ(text(u"txt_Marca"_s), u"ACME"_s) << "the line's save dropped the header's change";
+    EXPECT_NE(storedMark(), u"ACME"_s) << "the line's save stored the header";
+
+    // What the ways out of the window consult before they ask.
+    EXPECT_TRUE(window().hasUnsavedChanges()) << "leaving would drop the header's change without asking";
+
+    click(&window(), u"cmd_fechar_item"_s);
+    click(&window(), u"cmd_SalvarNFRecebimento"_s);
+    EXPECT_EQ(storedMark(), u"ACME"_s);
+}
+
 // The cost question of a saved line answered Sim while another workstation stores the item's
 // sale price 19,90: the item keeps that workstation's prices and the clerk is told, and the
 // line stays stored. The question is Qt's own box, answered with the mouse.

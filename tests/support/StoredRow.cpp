@@ -73,18 +73,25 @@ qint64 rowsHolding(platform::Database& db, const QString& text)
     return rows;
 }
 
+QStringList storedRows(platform::Database& db, const QString& table)
+{
+    QStringList rows;
+    platform::Query query = db.select(QStringLiteral("SELECT * FROM %1").arg(table));
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.columnCount(); ++i)
+            values << query.valueAt(i).toString();
+        rows << table + u':' + values.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
 QStringList everyStoredRow(platform::Database& db)
 {
     QStringList rows;
-    for (const platform::TableDef& declared : schema::allTables()) {
-        platform::Query query = db.select(QStringLiteral("SELECT * FROM %1").arg(declared.name()));
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.columnCount(); ++i)
-                values << query.valueAt(i).toString();
-            rows << declared.name() + u':' + values.join(u'|');
-        }
-    }
+    for (const platform::TableDef& declared : schema::allTables())
+        rows << storedRows(db, declared.name());
     rows.sort();
     return rows;
 }

@@ -24,6 +24,9 @@ namespace testing_support {
 [[nodiscard]] QStringList tablesHolding(platform::Database& db, const QString& text);
 // How many rows of all the tables hold it so: a save that stored it twice counts two.
 [[nodiscard]] qint64 rowsHolding(platform::Database& db, const QString& text);
+// Every row of the table, as text, in a fixed order: equal readings before and after a step mean
+// it stored nothing there.
+[[nodiscard]] QStringList storedRows(platform::Database& db, const QString& table);
 // Every row of every table, as text: equal readings before and after a step mean it stored nothing.
 [[nodiscard]] QStringList everyStoredRow(platform::Database& db);
 

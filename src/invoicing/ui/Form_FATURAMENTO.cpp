@@ -120,7 +120,14 @@ void Form_FATURAMENTO::connectItemFrame()
     connect(this, &Form_FATURAMENTO::invoiceLoaded, m_items, [this](qint64 id) { m_items->setInvoice(id, ID_CLIENTE); });
     connect(this, &Form_FATURAMENTO::itemListRequested, m_items, &InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA);
     connect(button(u"cmd_excluir_item"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_excluir_item_Click);
-    connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, &Form_FATURAMENTO::showInvoice);
+    // An item stored: a header open for change keeps what the clerk typed there, to be stored by
+    // its own CONFIRMAR; else the invoice is shown as stored, its totals with it.
+    connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, [this](qint64 id) {
+        if (Alterando)
+            reloadAfterChange(id);
+        else
+            showInvoice(id);
+    });
     // While an item is open the user stays on the item page.
     connect(m_items, &InvoiceItemFrame::frameOpened, this, [this](bool open) {
         for (int tab : { kHeaderTab, kNotesTab })

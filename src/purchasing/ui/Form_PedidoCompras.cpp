@@ -38,6 +38,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace purchasing {
 
 using namespace Qt::StringLiterals;
@@ -261,18 +263,36 @@ void Form_PedidoCompras::connectHandlers()
     });
     connect(m_lineFrame, &PurchaseOrderLineFrame::saved, this, [this](const PurchaseOrderTotals& totals) {
         markSaved(m_lineFrame);
-        LIMPA_TEXT_PED_COMPRA();
         CARREGA_LISTVIEW_ITENS_PEDIDO_COMPRA();
         showTotals(totals);
-        setBrowsing(true);
+        closeLine();
     });
-    connect(m_lineFrame, &PurchaseOrderLineFrame::closed, this, [this] { setBrowsing(true); });
+    connect(m_lineFrame, &PurchaseOrderLineFrame::closed, this, &Form_PedidoCompras::closeLine);
 }
 
 void Form_PedidoCompras::setBrowsing(bool browsing)
 {
     m_lstPedidos->setEnabled(browsing);
     m_lstItens->setEnabled(browsing);
+}
+
+// A line opens in the header's place; the header, open with whatever the clerk typed there, comes
+// back when the line closes, still to be stored by its own CONFIRMAR.
+void Form_PedidoCompras::openLine(qint64 idLinha)
+{
+    m_headerBehindLine = m_frameHeader->isVisible();
+    setBrowsing(false);
+    m_frameHeader->hide();
+    m_lineFrame->open(m_idPedido, idLinha);
+}
+
+void Form_PedidoCompras::closeLine()
+{
+    setBrowsing(true);
+    if (std::exchange(m_headerBehindLine, false)) {
+        m_lstPedidos->setEnabled(false);
+        m_frameHeader->show();
+    }
 }
 
 void Form_PedidoCompras::IMPUT_DATA()
@@ -596,9 +616,7 @@ void Form_PedidoCompras::ListView_Pedido_Compra_Itens_DblClick()
     m_idLinha = m_lstItens->currentKey();
     if (m_idLinha == 0)
         return;
-    setBrowsing(false);
-    m_frameHeader->hide();
-    m_lineFrame->open(m_idPedido, m_idLinha);
+    openLine(m_idLinha);
 }
 
 void Form_PedidoCompras::cmd_NOVO_PedCompra_item_Click()
@@ -607,9 +625,7 @@ void Form_PedidoCompras::cmd_NOVO_PedCompra_item_Click()
         platform::tellError(QString::fromUtf8(kNoOrderMessage));
         return;
     }
-    setBrowsing(false);
-    m_frameHeader->hide();
-    m_lineFrame->open(m_idPedido, 0);
+    openLine(0);
 }
 
 void Form_PedidoCompras::cmd_excluir_Itens_Pedido_Click()

@@ -49,6 +49,8 @@ private:
     void CARREGA_PEDIDO_COMPRA_EDITANDO();
     void showStoredHeader();
     void setBrowsing(bool browsing);
+    void openLine(qint64 idLinha);
+    void closeLine();
 
     void lstv_Pedidos_Compra_Click();
     void lstv_Pedidos_Compra_DblClick();
@@ -95,6 +97,8 @@ private:
     qint64 m_idPedidoEditando = 0;
     common::LoadedRecord m_loaded; // what the window loaded of the order it edits
     bool m_placed = false;
+    // The header frame was open when the line opened in its place.
+    bool m_headerBehindLine = false;
 };
 
 } // namespace purchasing

@@ -444,26 +444,41 @@ void Form_RecebimentoMaterial::LIMPA_TEXT_RECEBIMENTO_NFE()
     m_titles->setPaymentChoice(0, 0);
 }
 
-void Form_RecebimentoMaterial::CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO()
+std::optional<ReceiptHeaderRecord> Form_RecebimentoMaterial::storedHeader()
 {
     std::optional<ReceiptHeaderRecord> record;
     try {
         record = loadReceiptHeader(m_db, window_support::empresa(), m_invoice);
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"A Nota Fiscal não foi lida."_s, error.userText());
-        return;
+        return std::nullopt;
     }
     if (!record) {
         platform::tellError(QString::fromUtf8(kInvoiceNotFoundMessage));
         m_invoice = 0;
-        return;
     }
+    return record;
+}
+
+void Form_RecebimentoMaterial::showComputedTotals(const ReceiptHeaderRecord& record)
+{
+    for (const TotalBox& b : kComputedBoxes)
+        m_boxes.value(QString::fromUtf16(b.name))->setText(record.*b.text);
+    m_boxes.value(u"txt_Alteracao_NF"_s)->setText(record.alteracao);
+    for (const TotalBox& b : kComputedBoxes)
+        markSaved(m_boxes.value(QString::fromUtf16(b.name)));
+    markSaved(m_boxes.value(u"txt_Alteracao_NF"_s));
+}
+
+void Form_RecebimentoMaterial::CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO()
+{
+    const std::optional<ReceiptHeaderRecord> record = storedHeader();
+    if (!record)
+        return;
     for (const auto& boxes : { std::span<const HeaderBox>(kHeaderBoxes), std::span<const HeaderBox>(kTotalsBoxes) })
         for (const HeaderBox& b : boxes)
             m_boxes.value(QString::fromUtf16(b.name))->setText(record->texts.*b.text);
-    for (const TotalBox& b : kComputedBoxes)
-        m_boxes.value(QString::fromUtf16(b.name))->setText((*record).*b.text);
-    m_boxes.value(u"txt_Alteracao_NF"_s)->setText(record->alteracao);
+    showComputedTotals(*record);
     m_combos.value(u"cbo_fornecedor"_s)->setEditText(record->fornecedor);
     m_combos.value(u"cbo_FormaPagamento"_s)->setEditText(record->formaPgto);
     m_combos.value(u"cbo_Transportadora"_s)->setEditText(record->transportadora);
@@ -520,12 +535,13 @@ void Form_RecebimentoMaterial::markHeaderSaved()
         markSaved(combo);
 }
 
+// After the lines changed: the totals the program works out from them as stored, and the purchase
+// orders still open. The header's boxes keep what the clerk typed or chose there, unsaved, so
+// leaving still asks over it and the header's CONFIRMAR stores it.
 void Form_RecebimentoMaterial::reloadAfterLines()
 {
-    markHeaderSaved();
-    LIMPA_TEXT_RECEBIMENTO_NFE();
-    CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();
-    m_lines->setDefaultCfop(m_choice.idCfopPadrao);
+    if (const std::optional<ReceiptHeaderRecord> record = storedHeader())
+        showComputedTotals(*record);
     reloadOrders();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 class QFrame;
 class QHBoxLayout;
 class QLineEdit;
@@ -56,6 +58,8 @@ private:
     // The header's boxes hold the stored invoice again: nothing typed there is left unsaved.
     void markHeaderSaved();
     void CARREGA_NOTA_FISCAL_ENTRADA_EDITANDO();
+    [[nodiscard]] std::optional<ReceiptHeaderRecord> storedHeader();
+    void showComputedTotals(const ReceiptHeaderRecord& record);
     void reloadAfterLines();
     void reloadOrders();
     [[nodiscard]] ReceiptHeaderInput headerInput() const;

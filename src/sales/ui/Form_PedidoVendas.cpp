@@ -342,11 +342,7 @@ void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
     }
     if (!row->isNull(u"Data_Pedido"_s))
         m_dataPedido->setText(platform::formatDate(row->date(u"Data_Pedido"_s)));
-    m_valorTotalPedido->setText(totalText(*row, u"Valor_Total_Pedido"_s));
-    m_valorFaturado->setText(totalText(*row, u"Valor_Total_Faturado"_s));
-    m_valorAFaturar->setText(totalText(*row, u"Valor_Total_Saldo"_s));
-    m_ultimaAlteracao->setText(row->text(u"USUARIO_ULT_ALT"_s) + u" | "_s + platform::formatDate(row->date(u"DATA_ULT_ALT"_s)));
-    m_ttValorPedido->setText(totalText(*row, u"Valor_Total_Pedido"_s));
+    showStoredTotals(*row);
     if (!row->text(u"Tipo_Frete"_s).isEmpty())
         m_tipoFrete->setEditText(row->text(u"Tipo_Frete"_s));
     if (row->int64(u"ID_ENTIDADE_TRANSP"_s) > 0)
@@ -354,6 +350,29 @@ void Form_PedidoVendas::CARREGA_PEDIDO_VENDA_EDITANTO()
     const QSignalBlocker blocker(m_transportadora);
     m_transportadora->setEditText(
         ID_TRANSPORTADORA_PEDIDO > 0 ? common::RETORNA_NOME_ENTIDADE(db(), ID_TRANSPORTADORA_PEDIDO, common::kRazaoSocial) : QString());
+}
+
+void Form_PedidoVendas::showStoredTotals(const platform::Row& row)
+{
+    m_valorTotalPedido->setText(totalText(row, u"Valor_Total_Pedido"_s));
+    m_valorFaturado->setText(totalText(row, u"Valor_Total_Faturado"_s));
+    m_valorAFaturar->setText(totalText(row, u"Valor_Total_Saldo"_s));
+    m_ultimaAlteracao->setText(row.text(u"USUARIO_ULT_ALT"_s) + u" | "_s + platform::formatDate(row.date(u"DATA_ULT_ALT"_s)));
+    m_ttValorPedido->setText(totalText(row, u"Valor_Total_Pedido"_s));
+}
+
+// After a line's write: the lines and the order's totals as stored. The header's boxes keep what
+// the clerk typed or chose there, unsaved, so leaving still asks over it and the header's own
+// CONFIRMAR stores it.
+void Form_PedidoVendas::showStoredLines()
+{
+    CARREGA_LISTVIEW_PEDIDOS_ITEM();
+    if (ID_PEDIDO_VENDA_EDITANDO == 0)
+        return;
+    if (const auto row = PedidosVenda(db(), empresa()).carregar(ID_PEDIDO_VENDA_EDITANDO))
+        showStoredTotals(*row);
+    for (QWidget* total : { m_valorTotalPedido, m_valorFaturado, m_valorAFaturar, m_ttValorPedido })
+        markSaved(total);
 }
 
 void Form_PedidoVendas::showOrderScreen(bool shown)
@@ -521,13 +540,10 @@ void Form_PedidoVendas::cmd_AdicionarItens_Click()
 void Form_PedidoVendas::reloadEditedItem()
 {
     const qint64 edited = ID_PEDIDO_VENDA_ITEM_EDITANDO;
-    guarded([this] {
-        CARREGA_LISTVIEW_PEDIDOS_ITEM();
-        CARREGA_PEDIDO_VENDA_EDITANTO();
-    });
+    guarded([this] { showStoredLines(); });
     ID_PEDIDO_VENDA_ITEM_EDITANDO = edited;
     openItemEditing();
-    markSaved();
+    markSaved(m_itemFrame);
 }
 
 void Form_PedidoVendas::LstV_PedidoVendasItens_Click()
@@ -599,11 +615,8 @@ void Form_PedidoVendas::cmd_SalvarItem_Click()
         return;
     ITEM_EM_EDICAO = false;
     m_itemFrame->LIMPA_TEXT_PEDIDO_ITEM();
-    guarded([this] {
-        CARREGA_LISTVIEW_PEDIDOS_ITEM();
-        CARREGA_PEDIDO_VENDA_EDITANTO();
-    });
-    markSaved();
+    guarded([this] { showStoredLines(); });
+    markSaved(m_itemFrame);
     m_salvarPedido->setEnabled(true);
 }
 
@@ -651,10 +664,7 @@ void Form_PedidoVendas::cmd_excluir_pedido_item_Click()
         return;
     if (outcome == ItemDeleteOutcome::InPlanning)
         refusePlanning();
-    guarded([this] {
-        CARREGA_LISTVIEW_PEDIDOS_ITEM();
-        CARREGA_PEDIDO_VENDA_EDITANTO();
-    });
+    guarded([this] { showStoredLines(); });
 }
 
 void Form_PedidoVendas::cmd_baixa_manual_Click()
@@ -678,7 +688,7 @@ void Form_PedidoVendas::cmd_baixa_manual_Click()
         platform::tell(u"Item sem saldo a baixar."_s, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
     else if (outcome == WriteOffOutcome::NotFound)
         platform::tell(common::salesOrderLineGoneMessage(), u"ATENÇÃO."_s, platform::MessageIcon::Exclamation);
-    guarded([this] { CARREGA_LISTVIEW_PEDIDOS_ITEM(); });
+    guarded([this] { showStoredLines(); });
 }
 
 } // namespace sales

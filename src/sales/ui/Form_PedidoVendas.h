@@ -14,6 +14,7 @@ class QWidget;
 namespace platform {
 class ComboBox;
 class ListView;
+class Row;
 }
 
 namespace sales {
@@ -47,6 +48,8 @@ private:
     void CARREGA_LISTVIEW_PEDIDOS_ITEM();
     void LIMPA_TEXT_PEDIDO();
     void CARREGA_PEDIDO_VENDA_EDITANTO();
+    void showStoredTotals(const platform::Row& row);
+    void showStoredLines();
     void CARREGA_DADOS_FORMA_PGTO(qint64 idEntidade);
     void showCustomer(qint64 idEntidade);
     // The selected row of the order screen's item list: its key and its item number.

@@ -1,8 +1,10 @@
-// Work done with the mouse, or through a pick, is work: every register and document editor the walk
-// finds, a combo chosen from its list with the mouse, a check box ticked with the mouse, a partner
-// or product picked in its search window, then left by the title bar's ✕, Esc and the panel's own
-// way out, asks once each; No keeps the window and the change, Yes leaves and stores nothing. The
-// same boxes set back to what they showed asks nothing, and neither does a search or a filter.
+// Work done with the mouse, or through a pick, in the editors a clerk meets most: a quotation
+// line's product picked through its price list, an invoice item picked through its search, each
+// left by the title bar's ✕, Esc and the panel's own way out, asks once each; No keeps the window
+// and the change, Yes leaves and stores nothing. A search or a filter changed by hand asks
+// nothing. The walk over every editor changes the first combo, check box and pick of each; every
+// control of every editor is walked in EveryControlTest.
+#include "MouseWork.h"
 #include "ScreenCheck.h"
 #include "ScreensDocuments.h"
 #include "ScreensFixture.h"
@@ -17,281 +19,64 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelLeaving.h"
-#include "platform/widgets/ShownText.h"
+#include "platform/widgets/ScriptedDialogs.h"
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
-#include <QWindow>
 
-#include <functional>
 #include <iostream>
-#include <ranges>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::FoundPanel;
+using testing_support::Left;
+using testing_support::Made;
 using testing_support::Screens;
+using testing_support::Way;
+using testing_support::closeByTitleBar;
+using testing_support::expectEveryWayAsksAndNoKeeps;
+using testing_support::frameOf;
+using testing_support::leaveAnswering;
+using testing_support::leftNothing;
+using testing_support::shownRecord;
+using testing_support::ways;
 
-const QString kLeaving = u"Deseja sair sem salvar?"_s;
-
-QMdiSubWindow* frameOf(QWidget* window)
-{
-    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
-}
-
-// The title bar's ✕ clicked, the pointer come from inside the window where the clerk worked.
-void closeByTitleBar(QWidget* window)
-{
-    QMdiSubWindow* frame = frameOf(window);
-    if (!frame)
-        return;
-    QTest::mouseMove(frame->window()->windowHandle(), frame->mapTo(frame->window(), frame->rect().center()));
-    testing_support::clickTitleBarClose(frame);
-}
-
-qsizetype leavingQuestions(platform::ScriptedDialogs& dialogs)
-{
-    return testing_support::messageTexts(dialogs).count(kLeaving);
-}
-
-// A control of the record a hand can use: shown, enabled, on the screen, outside the panels that
-// only choose what a list shows.
-template <typename T> QList<T*> usableRecordControls(QWidget* part)
-{
-    QList<T*> found;
-    for (T* control : part->findChildren<T*>())
-        if (control->isVisible() && control->isEnabled() && !platform::marksNoWork(control) && testing_support::usableOnScreen(control))
-            found << control;
-    return found;
-}
-
-// What the part's record controls show, to tell whether a step changed any.
-QStringList shownRecord(QWidget* part)
-{
-    QStringList shown;
-    for (QWidget* control : part->findChildren<QWidget*>()) {
-        if (platform::marksNoWork(control))
-            continue;
-        if (auto* tick = qobject_cast<QCheckBox*>(control))
-            shown << control->objectName() + (tick->isChecked() ? u"=☑"_s : u"=☐"_s);
-        else if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control))
-            shown << control->objectName() + u'=' + platform::shownText(control);
-    }
-    return shown;
-}
-
-// A change made by hand in a panel: what the changed control shows, and how to set it back.
-struct Made {
-    QPointer<QWidget> control;
-    std::function<QString()> shown;
-    // Sets the control back to what it showed, by hand; false when no hand can.
-    std::function<bool()> setBack;
-};
-
-// A press and release of the left button at the check box's indicator.
-void tick(QCheckBox* box)
-{
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QPoint at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-    QTest::mousePress(box, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(box, Qt::LeftButton, {}, at);
-    QApplication::processEvents();
-}
-
+// The first control of each kind a panel's walk finds that a hand changes: a combo chosen with
+// the mouse, a check box ticked with the mouse, a pick through a search window.
 struct Change {
     const char* how;
-    // Makes the change in the part; nothing made when the part has no such control or the step
-    // changed none of its record's controls.
-    std::function<std::optional<Made>(QWidget* window, QWidget* part)> make;
+    bool (*ofKind)(QWidget* control);
+    [[nodiscard]] std::optional<Made> make(QWidget* window, QWidget* part) const
+    {
+        for (QWidget* control : part->findChildren<QWidget*>()) {
+            if (!ofKind(control) || platform::marksNoWork(control) || !testing_support::changeableByHand(control))
+                continue;
+            if (std::optional<Made> made = testing_support::changeByHand(window, part, control))
+                return made;
+        }
+        return std::nullopt;
+    }
 };
-
-std::optional<Made> chooseInCombo(QWidget*, QWidget* part)
-{
-    for (QComboBox* found : usableRecordControls<QComboBox>(part)) {
-        auto* combo = qobject_cast<platform::ComboBox*>(found);
-        if (!combo)
-            continue;
-        const QString loaded = combo->currentText();
-        QString other;
-        for (int index = 0; index < combo->count() && other.isEmpty(); ++index)
-            if (combo->itemText(index) != loaded && !combo->itemText(index).isEmpty())
-                other = combo->itemText(index);
-        if (other.isEmpty())
-            continue;
-        testing_support::pickFromList(combo, other);
-        QApplication::processEvents();
-        if (combo->currentText() == loaded)
-            continue;
-        QPointer<platform::ComboBox> held(combo);
-        return Made { combo, [held] { return held ? held->currentText() : QString(); }, [held, loaded] {
-                         if (!held || held->findText(loaded) < 0)
-                             return false;
-                         testing_support::pickFromList(held, loaded);
-                         return held->currentText() == loaded;
-                     } };
-    }
-    return std::nullopt;
-}
-
-std::optional<Made> tickCheckBox(QWidget*, QWidget* part)
-{
-    for (QCheckBox* box : usableRecordControls<QCheckBox>(part)) {
-        const bool loaded = box->isChecked();
-        tick(box);
-        if (box->isChecked() == loaded)
-            continue;
-        QPointer<QCheckBox> held(box);
-        return Made { box, [held] { return held && held->isChecked() ? u"☑"_s : u"☐"_s; }, [held, loaded] {
-                         if (!held)
-                             return false;
-                         tick(held);
-                         return held->isChecked() == loaded;
-                     } };
-    }
-    return std::nullopt;
-}
-
-// A search button of the part ("PESQUISAR", "PESQUISAR CLIENTE", "PESQUISAR ITEM") that opens a
-// search window: its first row double-clicked hands it to the part.
-std::optional<Made> pickInSearchWindow(QWidget* window, QWidget* part)
-{
-    for (QPushButton* button : usableRecordControls<QPushButton>(part)) {
-        const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
-        if (!caption.startsWith(u"PESQUISAR"_s))
-            continue;
-        const QStringList before = shownRecord(part);
-        // The search window opens in the main window's area, or as a window of its own.
-        QWidgetList shown;
-        const auto shownWindows = [window] {
-            QWidgetList windows;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible())
-                    windows << top;
-            if (QMdiSubWindow* frame = frameOf(window); frame && frame->mdiArea())
-                for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
-                    if (sub->isVisible() && sub->widget())
-                        windows << sub->widget();
-            return windows;
-        };
-        shown = shownWindows();
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QApplication::processEvents();
-        platform::ListView* rows = nullptr;
-        for (QWidget* opened : shownWindows())
-            if (!shown.contains(opened) && opened != window && !rows)
-                rows = opened->findChild<platform::ListView*>();
-        if (!rows || rows->rowCount() == 0)
-            continue;
-        testing_support::doubleClickRow(rows, 0);
-        QApplication::processEvents();
-        if (shownRecord(part) == before)
-            continue; // the pick chose only what a list shows
-        // The clerk comes back to the window, a click on its panel's edge.
-        QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(1, 1));
-        QApplication::processEvents();
-        QPointer<QWidget> held(part);
-        return Made { button, [held] { return held ? shownRecord(held).join(u'|') : QString(); }, [] { return false; } };
-    }
-    return std::nullopt;
-}
 
 const std::vector<Change>& changes()
 {
     static const std::vector<Change> all {
-        { "a combo chosen with the mouse", chooseInCombo },
-        { "a check box ticked with the mouse", tickCheckBox },
-        { "a pick through its search window", pickInSearchWindow },
+        { "a combo chosen with the mouse", [](QWidget* control) { return qobject_cast<platform::ComboBox*>(control) != nullptr; } },
+        { "a check box ticked with the mouse", [](QWidget* control) { return qobject_cast<QCheckBox*>(control) != nullptr; } },
+        { "a pick through its search window",
+            [](QWidget* control) { return qobject_cast<QPushButton*>(control) && testing_support::captionOf(control).startsWith(u"PESQUISAR"_s); } },
     };
     return all;
-}
-
-// How the clerk leaves: the title bar's ✕, Esc where the focus is, or the panel's own way out.
-struct Way {
-    const char* how;
-    std::function<void(QWidget* window, QPushButton* own)> leave;
-};
-
-const std::vector<Way>& ways()
-{
-    static const std::vector<Way> all {
-        { "the title bar's ✕", [](QWidget* window, QPushButton*) { closeByTitleBar(window); } },
-        { "Esc", [](QWidget* window, QPushButton*) { testing_support::pressEscape(window); } },
-        { "its own way out", [](QWidget*, QPushButton* own) {
-             if (own)
-                 QTest::mouseClick(own, Qt::LeftButton, {}, own->rect().center());
-         } },
-    };
-    return all;
-}
-
-// The part's way out that leaves the changed control.
-QPushButton* ownWayOut(QWidget* window, QWidget* part, QWidget* changed)
-{
-    for (QPushButton* way : testing_support::waysOutOf(window, part)) {
-        QWidget* left = testing_support::partLeftBy(way, window);
-        if (way->isVisible() && way->isEnabled() && left && (left == changed || left->isAncestorOf(changed)))
-            return way;
-    }
-    return nullptr;
-}
-
-// What leaving did: how many times it asked, and whether it refused outright, telling why (the
-// invoice while a change is in progress).
-struct Left {
-    qsizetype asked = 0;
-    bool refused = false;
-};
-
-// Leaves that way with the answer given to a question.
-Left leaveAnswering(const Way& way, QWidget* window, QPushButton* own, DialogAnswer answer)
-{
-    testing_support::QuestionsOnScreen questions;
-    questions->answerMessage(answer);
-    try {
-        way.leave(window, own);
-    } catch (const std::logic_error& asked) {
-        ADD_FAILURE() << "asked " << asked.what();
-    }
-    QApplication::processEvents();
-    return { leavingQuestions(*questions), testing_support::messageTexts(*questions).contains(u"Antes de Sair, Salve a Alteração em Andamento."_s) };
-}
-
-// Esc closes only the windows that close on it, and a window may refuse every way out while a
-// change is in progress: neither leaves anything, and neither asks.
-bool leftNothing(const Way& way, const Left& left)
-{
-    return left.asked == 0 && (left.refused || std::string_view(way.how) == "Esc");
-}
-
-// Every way out answered No: one question each (none where the way leaves nothing), and the
-// window and the part stay, with what the change made (`kept`).
-void expectEveryWayAsksAndNoKeeps(const QPointer<QWidget>& window, QPushButton* own, const QPointer<QWidget>& part,
-    const std::function<QString()>& kept)
-{
-    const QString shown = kept();
-    for (const Way& way : ways()) {
-        SCOPED_TRACE(way.how);
-        const Left left = leaveAnswering(way, window, own, DialogAnswer::No);
-        ASSERT_FALSE(window.isNull() || part.isNull());
-        if (!leftNothing(way, left)) {
-            EXPECT_EQ(left.asked, 1) << "left without asking";
-        }
-        EXPECT_TRUE(window->isVisible() && part->isVisible()) << "closed on No";
-        EXPECT_EQ(kept(), shown) << "the change was lost";
-    }
 }
 
 // Every editor the walk finds: a panel with a button that stores it.
@@ -358,7 +143,7 @@ TEST_F(Screens, EveryChangeMadeWithTheMouseOrAPickAsksOnEveryWayOut)
                 if (testing_support::everyStoredRow(m_run.db()) != stored)
                     continue; // a control that stores its change at once holds no work
                 const QString changed = made->shown();
-                QPointer<QPushButton> own = ownWayOut(window, part, made->control);
+                QPointer<QPushButton> own = testing_support::ownWayOut(window, part, made->control);
                 for (const Way& way : ways()) {
                     SCOPED_TRACE(way.how);
                     if (std::string_view(way.how) == "its own way out" && own.isNull())
@@ -459,6 +244,7 @@ TEST_F(Screens, AQuotationLinesQuantityThenAPickedProductAsksOnEveryWayOut)
         const QString picked = testing_support::find<platform::ComboBox>(window, u"cbo_Produtos"_s)->currentText();
         ASSERT_FALSE(picked.isEmpty()) << "the pick filled no product";
         const QStringList stored = testing_support::everyStoredRow(db);
+        const QStringList storedLines = testing_support::storedRows(db, u"ORCAMENTO_ITENS"_s);
         QPointer<QPushButton> back = testing_support::find<QPushButton>(window, u"cmd_FecharItem"_s);
         QPointer<QWidget> line = testing_support::find<QWidget>(window, u"Frame_ItemCotacao"_s);
         auto* product = testing_support::find<platform::ComboBox>(window, u"cbo_Produtos"_s);
@@ -469,8 +255,12 @@ TEST_F(Screens, AQuotationLinesQuantityThenAPickedProductAsksOnEveryWayOut)
             EXPECT_EQ(left.asked, 1);
             EXPECT_TRUE(window.isNull() || !window->isVisible() || line.isNull() || !line->isVisible()) << "stayed open on Yes";
         }
-        EXPECT_EQ(testing_support::rowsHolding(db, u"Eixo qmrw"_s), 1) << "Yes stored the line";
-        (void)stored;
+        // The line's own way out may store the quotation's totals, as it always does; no way
+        // stores the line, and closing the window stores nothing at all.
+        EXPECT_EQ(testing_support::storedRows(db, u"ORCAMENTO_ITENS"_s), storedLines) << "Yes stored the line";
+        if (std::string_view(yes.how) != "its own way out") {
+            EXPECT_EQ(testing_support::everyStoredRow(db), stored) << "Yes stored something";
+        }
         close(window);
     }
 }
@@ -576,7 +366,7 @@ TEST_F(Screens, ASearchOrFilterChangedByHandAsksNothing)
             ADD_FAILURE() << "a search asked " << asked.what();
         }
         QApplication::processEvents();
-        EXPECT_EQ(leavingQuestions(*questions), 0);
+        EXPECT_EQ(testing_support::messageTexts(*questions).count(testing_support::kLeavingQuestion), 0);
         EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open";
         close(window);
     }
