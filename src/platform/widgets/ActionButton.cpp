@@ -106,6 +106,12 @@ QIcon actionIcon(ButtonAction action)
     return QIcon::fromTheme(QString::fromLatin1(source.themeName), fallback);
 }
 
+namespace {
+
+const char* const kActionProperty = "quintaraButtonAction";
+
+} // namespace
+
 QPushButton* makeActionButton(QWidget* parent, const QString& objectName, ButtonAction action, const QString& caption,
                               ButtonText text)
 {
@@ -113,11 +119,18 @@ QPushButton* makeActionButton(QWidget* parent, const QString& objectName, Button
     button->setObjectName(objectName);
     button->setIcon(actionIcon(action));
     button->setToolTip(caption);
+    button->setProperty(kActionProperty, static_cast<int>(action));
     if (text == ButtonText::Shown)
         button->setText(caption);
     else
         button->setAccessibleName(caption);
     return button;
+}
+
+bool madeFor(const QAbstractButton* button, ButtonAction action)
+{
+    const QVariant made = button->property(kActionProperty);
+    return made.isValid() && made.toInt() == static_cast<int>(action);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/ShownText.h"
+#include "platform/widgets/UserAction.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -147,6 +148,7 @@ void takeWhereNew(QWidget* scope)
 
 bool holdsWork(const QWidget* scope)
 {
+    user_action::endAll();
     settle();
     const QList<QWidget*> boxes = recordBoxes(scope);
     return std::any_of(boxes.begin(), boxes.end(), [](const QWidget* box) {
@@ -170,6 +172,48 @@ void takeWhereChanged(const QWidget* scope, const Shown& before)
         if (const auto was = before.constFind(box); was == before.constEnd() || *was != now)
             box->setProperty(kLoaded, now);
     }
+}
+
+Shown shownUnworked(const QWidget* scope)
+{
+    Shown shown;
+    for (QWidget* box : recordBoxes(scope)) {
+        const QVariant now = shownValue(box);
+        if (box->property(kLoaded) == now)
+            shown.insert(box, now);
+    }
+    return shown;
+}
+
+void takeChangedAmong(const QWidget* scope, const Shown& unworked, bool (*only)(const QWidget* box))
+{
+    for (QWidget* box : recordBoxes(scope)) {
+        const auto was = unworked.constFind(box);
+        if (was == unworked.constEnd() || (only && !only(box)))
+            continue;
+        if (const QVariant now = shownValue(box); now != *was)
+            box->setProperty(kLoaded, now);
+    }
+}
+
+QWidget* valueControlOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* owner = w->parentWidget(); owner && qobject_cast<QLineEdit*>(w)
+            && (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner)))
+            return owner;
+        if (holdsValue(w))
+            return w;
+        // A multi-line box's viewport is part of it; nothing else above the widget is.
+        if (!qobject_cast<QPlainTextEdit*>(w->parentWidget()) && !qobject_cast<QTextEdit*>(w->parentWidget()))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+QVariant shownValueOf(const QWidget* control)
+{
+    return shownValue(control);
 }
 
 } // namespace box_snapshot

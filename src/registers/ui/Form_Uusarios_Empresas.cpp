@@ -165,9 +165,11 @@ void Form_Uusarios_Empresas::cmd_atualizar_Click()
     }
 }
 
-bool Form_Uusarios_Empresas::hasUnsavedChanges() const
+bool Form_Uusarios_Empresas::holdsWorkIn(const QWidget* panel) const
 {
-    if (m_companyView->isHidden())
+    if (FormBase::holdsWorkIn(panel))
+        return true;
+    if (m_companyView->isHidden() || (panel != m_companyView && !panel->isAncestorOf(m_companyView)))
         return false;
     for (int row = 0; row < m_lstvEmpresas->rowCount(); ++row) {
         if (static_cast<std::size_t>(row) >= m_listedChecks.size() || m_lstvEmpresas->isChecked(row) != m_listedChecks[row])

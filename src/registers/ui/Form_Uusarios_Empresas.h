@@ -33,9 +33,9 @@ public:
     // The user last clicked; 0 when none.
     [[nodiscard]] qint64 selectedUser() const { return m_idUsuario; }
 
-    // The company view's check boxes changed since they were listed (the window has no box
-    // to type in).
-    [[nodiscard]] bool hasUnsavedChanges() const override;
+    // The company view's check boxes are what its update stores: changed since they were listed,
+    // they are work to every way out of the view (VOLTAR as the window's close).
+    [[nodiscard]] bool holdsWorkIn(const QWidget* panel) const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
