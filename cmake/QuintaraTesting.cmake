@@ -7,17 +7,19 @@
 # A new test source joins the list of its area and kind.
 #
 #   quintara_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [DATABASE] [WINDOW]
-#                     [DEFINITIONS <NAME=value...>] [INCLUDES <folders...>])
+#                     [PARTS <n>] [DEFINITIONS <NAME=value...>] [INCLUDES <folders...>])
 #
 # DATABASE: the executable is registered once per engine ("<name>[sqlite]" and
 #           "<name>[postgres]"); the engine reaches the test through QUINTARA_TEST_ENGINE.
 # WINDOW:   the test drives real widgets, headless (QT_QPA_PLATFORM=offscreen).
+# PARTS:    a long walk split into n entries ("<name>/k", k from 0), each told its part through
+#           QUINTARA_TEST_PART ("k/n"), so each entry stays short.
 find_package(GTest REQUIRED)
 
 option(QUINTARA_TEST_POSTGRES "Also run the database tests on PostgreSQL" ON)
 
 function(quintara_add_test)
-  cmake_parse_arguments(T "DATABASE;WINDOW" "NAME" "SOURCES;LIBS;DEFINITIONS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(T "DATABASE;WINDOW" "NAME;PARTS" "SOURCES;LIBS;DEFINITIONS;INCLUDES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_WINDOW)
     set(support quintara_test_main_widgets)
@@ -41,11 +43,25 @@ function(quintara_add_test)
       list(APPEND engines postgres)
     endif()
   endif()
+  set(parts "")
+  if(T_PARTS)
+    math(EXPR last "${T_PARTS} - 1")
+    foreach(part RANGE ${last})
+      list(APPEND parts ${part})
+    endforeach()
+  else()
+    set(parts whole)
+  endif()
   foreach(engine IN LISTS engines)
+  foreach(part IN LISTS parts)
     set(name ${T_NAME})
     set(env "QT_QPA_PLATFORM=offscreen")
+    if(NOT part STREQUAL "whole")
+      set(name "${T_NAME}/${part}")
+      list(APPEND env "QUINTARA_TEST_PART=${part}/${T_PARTS}")
+    endif()
     if(NOT engine STREQUAL "none")
-      set(name "${T_NAME}[${engine}]")
+      set(name "${name}[${engine}]")
       list(APPEND env "QUINTARA_TEST_ENGINE=${engine}")
     endif()
     # From the build folder: under ccache with a base folder, __FILE__ is relative to it.
@@ -63,5 +79,6 @@ function(quintara_add_test)
       set(cost 3)
     endif()
     set_tests_properties(${name} PROPERTIES COST ${cost})
+  endforeach()
   endforeach()
 endfunction()

@@ -127,8 +127,13 @@ PanelWalk Screens::panelWalk()
 
 std::vector<FoundPanel> Screens::walkEveryPanel(PanelWalk& walk, const PanelVisit& visit)
 {
+    return walkPanelsOf(walk, menuWindows(), visit);
+}
+
+std::vector<FoundPanel> Screens::walkPanelsOf(PanelWalk& walk, const QStringList& windows, const PanelVisit& visit)
+{
     m_walkedInvoice = storeEveryDocument(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA, m_run.session().DATA_SERVIDOR);
-    return walk.walk(menuWindows(), visit);
+    return walk.walk(windows, visit);
 }
 
 QString someLetters()
