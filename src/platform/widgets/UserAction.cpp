@@ -182,10 +182,13 @@ void end(const std::shared_ptr<Action>& action)
     judge(*action);
 }
 
-bool sameMove(const Action& action, const QEvent* event)
+// The move seen again as it travels up from the control it was sent to (a synthetic key may
+// carry no time, and be made where the one before it was).
+bool sameMove(const Action& action, const QWidget* watched, const QEvent* event)
 {
     const auto* input = static_cast<const QInputEvent*>(event);
-    return action.event == event && action.type == event->type() && action.timestamp == input->timestamp();
+    return action.event == event && action.type == event->type() && action.timestamp == input->timestamp() && action.target
+        && watched != action.target && watched->isAncestorOf(action.target);
 }
 
 } // namespace
@@ -198,7 +201,7 @@ void begin(QWidget* form, QWidget* target, const QEvent* event)
         const std::shared_ptr<Action> action = pending.at(index);
         if (action->form && action->form != form)
             continue;
-        if (action->form && sameMove(*action, event))
+        if (action->form && sameMove(*action, target, event))
             return;
         pending.removeAt(index--);
         end(action);

@@ -18,7 +18,9 @@
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -159,13 +161,30 @@ QList<platform::ListView*> browsableLists(QWidget* panel)
     return lists;
 }
 
+// The panel's buttons that start a new record, known as a user knows them: ADICIONAR or NOVO.
+QList<QPushButton*> addButtons(QWidget* panel)
+{
+    QList<QPushButton*> found;
+    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+        const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
+        if ((caption.startsWith(u"ADICIONAR"_s) || caption == u"NOVO"_s) && button->isVisible() && button->isEnabled()
+            && testing_support::usableOnScreen(button))
+            found << button;
+    }
+    return found;
+}
+
 // The controls that may only choose what a list shows, a hand can use: check boxes, options and
-// combos, in the order they were made.
-QList<QWidget*> choosers(QWidget* panel)
+// combos, and in a panel no save stores, the boxes to type into (a search, a period), in the
+// order they were made.
+QList<QWidget*> choosers(QWidget* panel, bool withSave)
 {
     QList<QWidget*> found;
     for (QWidget* control : panel->findChildren<QWidget*>()) {
-        const bool kind = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)
+        const auto* box = qobject_cast<QLineEdit*>(control);
+        const bool typed = !withSave && box && !box->isReadOnly() && !qobject_cast<QComboBox*>(box->parentWidget())
+            && !qobject_cast<QAbstractSpinBox*>(box->parentWidget());
+        const bool kind = typed || qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)
             || qobject_cast<platform::ComboBox*>(control);
         if (kind && control->isVisible() && control->isEnabled() && testing_support::usableOnScreen(control))
             found << control;
@@ -185,9 +204,18 @@ void clickIndicator(QAbstractButton* box)
     QApplication::processEvents();
 }
 
-// Changes the control with the mouse; false when it could not change.
+// Changes the control with the mouse (a box: a click into it, then a letter typed); false when
+// it could not change.
 bool changeByHand(QWidget* control)
 {
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        const QString shown = box->text();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QTest::keyClick(box, Qt::Key_End);
+        testing_support::typeKeys(box, u"7"_s);
+        QApplication::processEvents();
+        return box->text() != shown;
+    }
     if (auto* tick = qobject_cast<QAbstractButton*>(control)) {
         const bool was = tick->isChecked();
         clickIndicator(tick);
@@ -271,7 +299,8 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
         }
         const bool hasSave = saveOf(first.panel) != nullptr;
         const int lists = static_cast<int>(browsableLists(first.panel).size());
-        const int controls = static_cast<int>(choosers(first.panel).size());
+        const int controls = static_cast<int>(choosers(first.panel, hasSave).size());
+        const int adds = static_cast<int>(addButtons(first.panel).size());
         if (hasSave)
             panelsWithSave << QString::fromStdString(found.describe());
         walk.closeAll();
@@ -288,12 +317,27 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
                 QApplication::processEvents();
                 return !at.window.isNull() && !at.panel.isNull();
             });
+        // A new record started and left untouched.
+        for (int add = 0; add < adds; ++add)
+            expectNoQuestion(walk, found, "added", [add](Reached& at) {
+                const QList<QPushButton*> shown = addButtons(at.panel);
+                if (add >= shown.size())
+                    return false;
+                try {
+                    platform::ScopedDialogs quiet;
+                    QTest::mouseClick(shown.at(add), Qt::LeftButton, {}, shown.at(add)->rect().center());
+                    QApplication::processEvents();
+                } catch (const std::logic_error&) {
+                    return false; // it asks something of its own first
+                }
+                return !at.window.isNull() && !at.panel.isNull() && at.panel->isVisible();
+            });
 
         for (int index = 0; index < controls; ++index) {
             Reached at = reachAfresh(walk, found);
             if (!at.shown())
                 continue;
-            const QList<QWidget*> shown = choosers(at.panel);
+            const QList<QWidget*> shown = choosers(at.panel, hasSave);
             if (index >= shown.size())
                 break;
             QPointer<QWidget> control = shown.at(index);
@@ -321,7 +365,7 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
             QPushButton* save = again.shown() ? saveOf(again.panel) : nullptr;
             ASSERT_NE(save, nullptr) << name.toStdString() << " asks on leaving a panel with no save";
             const QStringList storedBefore = testing_support::everyStoredRow(m_run.db());
-            const QList<QWidget*> againShown = choosers(again.panel);
+            const QList<QWidget*> againShown = choosers(again.panel, hasSave);
             if (index >= againShown.size())
                 continue;
             try {
