@@ -1,4 +1,5 @@
 #include "platform/widgets/ActionButton.h"
+#include "platform/widgets/ActionOfButton.h"
 
 #include <QApplication>
 #include <QPainter>

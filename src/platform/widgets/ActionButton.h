@@ -3,7 +3,6 @@
 #include <QIcon>
 #include <QString>
 
-class QAbstractButton;
 class QPushButton;
 class QWidget;
 
@@ -24,8 +23,5 @@ enum class ButtonText { TooltipOnly, Shown };
 // icon, with the caption as tooltip and, where asked, as text.
 QPushButton* makeActionButton(QWidget* parent, const QString& objectName, ButtonAction action, const QString& caption,
                               ButtonText text = ButtonText::TooltipOnly);
-
-// Whether the button was made for the action by makeActionButton.
-[[nodiscard]] bool madeFor(const QAbstractButton* button, ButtonAction action);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/widgets/UserAction.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,12 @@ namespace {
 
 const char* const kNoWork = "quintaraHoldsNoWork";
 const char* const kLoaded = "quintaraLoaded";
+const char* const kStoredMarks = "quintaraStoredMarks";
+
+bool holdsStoredMarks(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractItemView*>(widget) && widget->property(kStoredMarks).toBool();
+}
 
 // A control that holds a value of its own: a combo's or a spin box's line is part of its owner.
 bool holdsValue(const QWidget* widget)
@@ -33,7 +40,7 @@ bool holdsValue(const QWidget* widget)
         const QWidget* owner = widget->parentWidget();
         return !qobject_cast<const QComboBox*>(owner) && !qobject_cast<const QAbstractSpinBox*>(owner);
     }
-    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+    return holdsStoredMarks(widget) || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
         || qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)
         || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
 }
@@ -57,8 +64,23 @@ QList<QWidget*> recordBoxes(const QWidget* scope)
     return boxes;
 }
 
+// The rows ticked, by their first column's text.
+QStringList ticked(const QAbstractItemView* list)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(Qt::CheckStateRole).toInt() == Qt::Checked)
+            rows << index.data(Qt::DisplayRole).toString() + u'#' + QString::number(row);
+    }
+    return rows;
+}
+
 QVariant shownValue(const QWidget* box)
 {
+    if (holdsStoredMarks(box))
+        return ticked(static_cast<const QAbstractItemView*>(box));
     if (const auto* tick = qobject_cast<const QAbstractButton*>(box))
         return tick->isChecked();
     return shownText(box);
@@ -114,6 +136,12 @@ bool marksNoWork(const QWidget* box)
 }
 
 namespace box_snapshot {
+
+void storesCheckMarks(QAbstractItemView* list)
+{
+    if (list)
+        list->setProperty(kStoredMarks, true);
+}
 
 void take(QWidget* scope, bool (*only)(const QWidget* box, const QWidget* scope))
 {
@@ -198,17 +226,15 @@ void takeChangedAmong(const QWidget* scope, const Shown& unworked, bool (*only)(
 
 QWidget* valueControlOf(QWidget* widget)
 {
-    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        if (auto* owner = w->parentWidget(); owner && qobject_cast<QLineEdit*>(w)
-            && (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner)))
-            return owner;
-        if (holdsValue(w))
-            return w;
-        // A multi-line box's viewport is part of it; nothing else above the widget is.
-        if (!qobject_cast<QPlainTextEdit*>(w->parentWidget()) && !qobject_cast<QTextEdit*>(w->parentWidget()))
-            return nullptr;
-    }
-    return nullptr;
+    if (!widget)
+        return nullptr;
+    QWidget* owner = widget->parentWidget();
+    // A multi-line box's or a list's viewport is part of it.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(owner); area && area->viewport() == widget)
+        widget = area;
+    else if (qobject_cast<QLineEdit*>(widget) && (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner)))
+        widget = owner;
+    return holdsValue(widget) ? widget : nullptr;
 }
 
 QVariant shownValueOf(const QWidget* control)

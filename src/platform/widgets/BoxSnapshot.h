@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QVariant>
 
+class QAbstractItemView;
 class QEvent;
 class QWidget;
 
@@ -15,6 +16,10 @@ namespace platform {
 // Work is what they show against it, however it got there: typing, the mouse, the wheel, a pick,
 // or what the program worked out from one of these.
 namespace box_snapshot {
+
+// The list's check marks are values of the record: its window's save stores them, so a tick is
+// work to every way out of the panel holding the list.
+void storesCheckMarks(QAbstractItemView* list);
 
 // Each record box below the scope (the scope too) remembers what it shows now; `only`, when
 // given, picks the boxes.

@@ -108,12 +108,7 @@ bool FormBase::confirmLeavingUnsaved()
 
 bool FormBase::hasUnsavedChanges() const
 {
-    return holdsWorkIn(this);
-}
-
-bool FormBase::holdsWorkIn(const QWidget* panel) const
-{
-    return box_snapshot::holdsWork(panel);
+    return box_snapshot::holdsWork(this);
 }
 
 // Taken once the routine calling it is done: a window may mark its record loaded or saved before
@@ -287,7 +282,7 @@ FormBase* outermostForm(FormBase* form)
 // taken; false lets a click over no work go on as it is.
 bool takeWayOut(FormBase* form, QAbstractButton* button)
 {
-    if (formOf(button->parentWidget()) != form || !form->holdsWorkIn(panelLeftBy(button, form)))
+    if (formOf(button->parentWidget()) != form || !box_snapshot::holdsWork(panelLeftBy(button, form)))
         return false;
     button->setDown(false);
     QPointer<QAbstractButton> way(button);
@@ -349,7 +344,7 @@ void panelLoadedAfresh(QWidget* panel)
 // A panel left shows what its way out leaves in it (cleared, hidden): no work.
 bool leavePanel(QWidget* panel)
 {
-    if (const FormBase* form = formOf(panel); form && form->holdsWorkIn(panel) && !FormBase::confirmLeavingUnsaved())
+    if (formOf(panel) && box_snapshot::holdsWork(panel) && !FormBase::confirmLeavingUnsaved())
         return false;
     box_snapshot::takeOnceSettled(panel);
     return true;

@@ -28,15 +28,9 @@ public:
     // Closes the window: the MDI subwindow that shows it, or the window itself.
     void closeWindow();
 
-    // Whether the window holds changes not saved yet: by default, work in the window as a whole
-    // (holdsWorkIn). A window with an editing state of its own narrows it.
+    // Whether the window holds changes not saved yet: by default, a record box showing something
+    // else than at the last markSaved(). A window with an editing state of its own narrows it.
     [[nodiscard]] virtual bool hasUnsavedChanges() const;
-
-    // Whether the panel (the window itself, or a part of it a way out leaves) holds work: by
-    // default, a record box there showing something else than at the last markSaved(). A window
-    // whose save stores more than its boxes (a list's check marks) adds that, so every way out
-    // of the panel asks over it.
-    [[nodiscard]] virtual bool holdsWorkIn(const QWidget* panel) const;
 
     // Esc on a window holding unsaved changes: asks, and true when the user chose to leave them.
     [[nodiscard]] static bool confirmLeavingUnsaved();

@@ -1,6 +1,6 @@
 #include "platform/widgets/UserAction.h"
 
-#include "platform/widgets/ActionButton.h"
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/PanelLeaving.h"
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/widgets/ActionButton.h"
+
+class QAbstractButton;
+
+namespace platform {
+
+// Whether the button was made for the action by makeActionButton: what it does, known by how it
+// was made rather than by its caption.
+[[nodiscard]] bool madeFor(const QAbstractButton* button, ButtonAction action);
+
+} // namespace platform
