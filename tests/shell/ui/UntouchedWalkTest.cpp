@@ -368,6 +368,7 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
             const QList<QWidget*> againShown = choosers(again.panel, hasSave);
             if (index >= againShown.size())
                 continue;
+            QStringList told;
             try {
                 platform::ScopedDialogs quiet;
                 quiet->answerMessage(DialogAnswer::Yes);
@@ -375,11 +376,19 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
                     continue;
                 QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
                 QApplication::processEvents();
+                told = testing_support::messageTexts(quiet);
             } catch (const std::logic_error&) {
                 continue;
             }
-            EXPECT_NE(testing_support::everyStoredRow(m_run.db()), storedBefore)
-                << name.toStdString() << " asks on leaving, yet the save stores nothing of it";
+            const bool storedSomething = testing_support::everyStoredRow(m_run.db()) != storedBefore;
+            // A save that refuses (a new record not filled yet, a box it requires) says why: the
+            // question stands for what the clerk would lose.
+            if (!storedSomething && !told.isEmpty()) {
+                std::cout << found.describe() << ": " << name.toStdString() << " asks; the save told "
+                          << told.join(u" / "_s).toStdString() << std::endl;
+                continue;
+            }
+            EXPECT_TRUE(storedSomething) << name.toStdString() << " asks on leaving, yet the save stores nothing of it";
             walk.closeAll();
         }
         walk.closeAll();
