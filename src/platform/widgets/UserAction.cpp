@@ -67,6 +67,8 @@ struct Action {
     box_snapshot::Shown unworked;
     quint64 windowsShownBefore = 0;
     bool listFilled = false;
+    // A combo's list filled again (what a pick in it offers).
+    bool comboFilled = false;
     QList<QMetaObject::Connection> watches;
     // The move, to know it again as it travels up to the target's parents.
     const QEvent* event = nullptr;
@@ -88,6 +90,15 @@ void watchLists(const std::shared_ptr<Action>& action)
         if (const auto action = held.lock())
             action->listFilled = true;
     };
+    const auto comboFilled = [held] {
+        if (const auto action = held.lock())
+            action->comboFilled = true;
+    };
+    for (const QComboBox* combo : action->form->findChildren<QComboBox*>()) {
+        if (const QAbstractItemModel* model = combo->model())
+            action->watches << QObject::connect(model, &QAbstractItemModel::modelReset, comboFilled)
+                            << QObject::connect(model, &QAbstractItemModel::rowsInserted, comboFilled);
+    }
     for (const QAbstractItemView* view : action->form->findChildren<QAbstractItemView*>()) {
         const QAbstractItemModel* model = view->model();
         if (!model || view->window() != action->form->window())
@@ -104,10 +115,15 @@ void watchLists(const std::shared_ptr<Action>& action)
     }
 }
 
-bool choosesAList(const QWidget* control)
+// A check box, option or combo whose change filled a list again; a check box or an option may
+// also choose what a combo offers (a combo that refills another is a value of the record: the
+// state whose cities it lists).
+bool choosesAList(const QWidget* control, const Action& action)
 {
-    return qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control)
-        || qobject_cast<const QComboBox*>(control);
+    if (qobject_cast<const QComboBox*>(control))
+        return action.listFilled;
+    return (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control))
+        && (action.listFilled || action.comboFilled);
 }
 
 bool insideList(const QWidget* widget)
@@ -149,7 +165,7 @@ void judge(const Action& action)
     const bool controlChanged = action.control && box_snapshot::shownValueOf(action.control) != action.controlBefore;
     if (controlChanged) {
         if (!marksNoWork(action.control)) {
-            if (!action.listFilled || !choosesAList(action.control))
+            if (!choosesAList(action.control, action))
                 return; // the clerk's change, and what the program worked out from it
             holdsNoWork(action.control);
         } else if (!action.listFilled) {

@@ -10,7 +10,8 @@ namespace platform {
 // is the user's work only where the save would store it. The program's own answer to a move that
 // changes no value of the record is not work:
 // - a check box, option or combo whose change made the window fill a list again (a list's
-//   filter) is one that only chooses what the list shows: from then on it holds no work;
+//   filter), or a check box or option that made it fill a combo's list again, only chooses what
+//   is shown: from then on it holds no work;
 // - a move on one of the window's lists (browsing to, or opening, another record), or a click of a
 //   button that starts a new record, opens one to edit or lists anew (ADICIONAR, EDITAR,
 //   ATUALIZAR), loads: what it shows is what leaving compares with;
