@@ -120,7 +120,7 @@ QPushButton* makeActionButton(QWidget* parent, const QString& objectName, Button
     button->setObjectName(objectName);
     button->setIcon(actionIcon(action));
     button->setToolTip(caption);
-    button->setProperty(kActionProperty, static_cast<int>(action));
+    tellMadeFor(button, action);
     if (text == ButtonText::Shown)
         button->setText(caption);
     else
@@ -132,6 +132,11 @@ bool madeFor(const QAbstractButton* button, ButtonAction action)
 {
     const QVariant made = button->property(kActionProperty);
     return made.isValid() && made.toInt() == static_cast<int>(action);
+}
+
+void tellMadeFor(QAbstractButton* button, ButtonAction action)
+{
+    button->setProperty(kActionProperty, static_cast<int>(action));
 }
 
 } // namespace platform

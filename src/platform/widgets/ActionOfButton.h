@@ -10,4 +10,8 @@ namespace platform {
 // was made rather than by its caption.
 [[nodiscard]] bool madeFor(const QAbstractButton* button, ButtonAction action);
 
+// A button made by hand (a caption such as ">>" in place of the action's icon) tells what it
+// does as makeActionButton's do.
+void tellMadeFor(QAbstractButton* button, ButtonAction action);
+
 } // namespace platform
