@@ -138,15 +138,16 @@ Reached reachAfresh(testing_support::PanelWalk& walk, const FoundPanel& found)
     return reached;
 }
 
-// The panel's button that stores it, known as the window knows it: SALVAR, GRAVAR or CONFIRMAR,
-// alone or naming what it stores.
+// The panel's button that stores it: made to save or confirm, or, made by hand, captioned
+// SALVAR, GRAVAR or CONFIRMAR, alone or naming what it stores.
 QPushButton* saveOf(QWidget* panel)
 {
     static const QStringList saves { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s };
     for (QPushButton* button : panel->findChildren<QPushButton*>()) {
         const QStringList words
             = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
-        const bool save = (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front())) || platform::madeFor(button, platform::ButtonAction::Save);
+        const bool save = platform::madeFor(button, platform::ButtonAction::Save) || platform::madeFor(button, platform::ButtonAction::Confirm)
+            || (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()));
         if (save && button->isVisible() && button->isEnabled())
             return button;
     }
@@ -163,17 +164,33 @@ QList<platform::ListView*> browsableLists(QWidget* panel)
     return lists;
 }
 
-// The panel's buttons that start a new record, known as a user knows them: ADICIONAR or NOVO.
+// Whether the button starts a new record: made to add, or, made by hand, captioned ADICIONAR or
+// NOVO.
+bool startsARecord(const QAbstractButton* button)
+{
+    const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
+    return platform::madeFor(button, platform::ButtonAction::Add) || caption.startsWith(u"ADICIONAR"_s) || caption == u"NOVO"_s;
+}
+
+// The panel's buttons that start a new record.
 QList<QPushButton*> addButtons(QWidget* panel)
 {
     QList<QPushButton*> found;
-    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
-        const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
-        if ((caption.startsWith(u"ADICIONAR"_s) || caption == u"NOVO"_s) && button->isVisible() && button->isEnabled()
-            && testing_support::usableOnScreen(button))
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (startsARecord(button) && button->isVisible() && button->isEnabled() && testing_support::usableOnScreen(button))
             found << button;
-    }
     return found;
+}
+
+// Whether the panel's last step started a new record.
+bool startedByItsStep(const FoundPanel& found, QWidget* window)
+{
+    if (found.steps.empty() || found.steps.back().kind != testing_support::WalkStep::Kind::Click || found.steps.back().name.isEmpty())
+        return false;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>(found.steps.back().name))
+        if (startsARecord(button))
+            return true;
+    return false;
 }
 
 // The controls that may only choose what a list shows, a hand can use: check boxes, options and
@@ -300,8 +317,7 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
             continue;
         }
         // A new record: any change is work, whatever its save would refuse.
-        const bool started = !found.steps.empty() && found.steps.back().kind == testing_support::WalkStep::Kind::Click
-            && (found.steps.back().name.contains(u"Novo"_s, Qt::CaseInsensitive) || found.steps.back().name.contains(u"Add"_s, Qt::CaseInsensitive));
+        const bool started = startedByItsStep(found, first.window);
         const bool hasSave = saveOf(first.panel) != nullptr;
         const int lists = static_cast<int>(browsableLists(first.panel).size());
         const int controls = static_cast<int>(choosers(first.panel, hasSave).size());
