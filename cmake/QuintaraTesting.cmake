@@ -7,19 +7,21 @@
 # A new test source joins the list of its area and kind.
 #
 #   quintara_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [DATABASE] [WINDOW]
-#                     [DEFINITIONS <NAME=value...>] [INCLUDES <folders...>] [PARTS <parts...>])
+#                     [PARTS <n> | NAMED_PARTS <parts...>] [DEFINITIONS <NAME=value...>] [INCLUDES <folders...>])
 #
 # DATABASE: the executable is registered once per engine ("<name>[sqlite]" and
 #           "<name>[postgres]"); the engine reaches the test through QUINTARA_TEST_ENGINE.
 # WINDOW:   the test drives real widgets, headless (QT_QPA_PLATFORM=offscreen).
-# PARTS:    a long test split into parts that run side by side: the executable is registered
-#           once per part ("<name>.<part>[sqlite]"), the part reaching it through QUINTARA_TEST_PART.
+# PARTS:    a long walk split into n entries ("<name>/k", k from 0), each told its part through
+#           QUINTARA_TEST_PART ("k/n"), so each entry stays short.
+# NAMED_PARTS: a long test split into named parts that run side by side ("<name>.<part>"), the
+#           part reaching it through QUINTARA_TEST_PART.
 find_package(GTest REQUIRED)
 
 option(QUINTARA_TEST_POSTGRES "Also run the database tests on PostgreSQL" ON)
 
 function(quintara_add_test)
-  cmake_parse_arguments(T "DATABASE;WINDOW" "NAME" "SOURCES;LIBS;DEFINITIONS;INCLUDES;PARTS" ${ARGN})
+  cmake_parse_arguments(T "DATABASE;WINDOW" "NAME;PARTS" "SOURCES;LIBS;DEFINITIONS;INCLUDES;NAMED_PARTS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_WINDOW)
     set(support quintara_test_main_widgets)
@@ -43,16 +45,26 @@ function(quintara_add_test)
       list(APPEND engines postgres)
     endif()
   endif()
-  set(parts none)
+  set(parts "")
   if(T_PARTS)
-    set(parts ${T_PARTS})
+    math(EXPR last "${T_PARTS} - 1")
+    foreach(part RANGE ${last})
+      list(APPEND parts ${part})
+    endforeach()
+  elseif(T_NAMED_PARTS)
+    set(parts ${T_NAMED_PARTS})
+  else()
+    set(parts whole)
   endif()
-  foreach(part IN LISTS parts)
   foreach(engine IN LISTS engines)
+  foreach(part IN LISTS parts)
     set(name ${T_NAME})
     set(env "QT_QPA_PLATFORM=offscreen")
-    if(NOT part STREQUAL "none")
-      set(name "${name}.${part}")
+    if(T_PARTS)
+      set(name "${T_NAME}/${part}")
+      list(APPEND env "QUINTARA_TEST_PART=${part}/${T_PARTS}")
+    elseif(T_NAMED_PARTS)
+      set(name "${T_NAME}.${part}")
       list(APPEND env "QUINTARA_TEST_PART=${part}")
     endif()
     if(NOT engine STREQUAL "none")

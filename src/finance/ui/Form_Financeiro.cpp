@@ -191,9 +191,8 @@ QWidget* Form_Financeiro::buildFilterBar()
     m_dataFinal = namedBox(u"txt_DataFinal"_s);
     m_entidade = namedBox(u"txt_Entidade"_s);
     m_tituloPesquisa = namedBox(u"txt_titulo_pesquisa"_s);
-    // The list's filters hold no work a close could lose.
-    for (QWidget* filter : { m_dataInicial, m_dataFinal, m_entidade, m_tituloPesquisa })
-        platform::holdsNoWork(filter);
+    // The bar only chooses what the list shows: no work a close could lose.
+    platform::holdsNoWork(bar);
     m_buscaEntidade = platform::makeActionButton(bar, u"cmd_Busca_entidade"_s, platform::ButtonAction::Search, u"PESQUISAR"_s);
     auto* pesquisar = platform::makeActionButton(bar, u"cmd_PESQUISAR"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s);
     auto* limpar = platform::makeActionButton(bar, u"cmd_limpar"_s, platform::ButtonAction::Cancel, u"LIMPAR"_s);

@@ -92,7 +92,9 @@ QWidget* Form_Mapa_CContabil::buildPartnerFrame()
     m_optCnpj = option(u"opt_cnpj"_s, u"Por CNPJ"_s);
     m_pesquisa = new QLineEdit;
     m_pesquisa->setObjectName(u"txt_Entidade_Pesquisa"_s);
-    platform::holdsNoWork(m_pesquisa);
+    // The search and what it searches by hold no work.
+    for (QWidget* search : std::initializer_list<QWidget*> { m_optRazaoSocial, m_optFantasia, m_optCnpj, m_pesquisa })
+        platform::holdsNoWork(search);
     m_entidades = new platform::ListView;
     m_entidades->setObjectName(u"lstv_Entidades"_s);
     m_entidades->addColumn(u"Id"_s, 0);

@@ -148,6 +148,8 @@ QWidget* Form_FATURAMENTO::buildControls()
     row->addWidget(byModel);
     row->addWidget(new QLabel(u"Modelos de Cabeçalho de NFe"_s));
     auto* models = makeInvoiceCombo(u"cbo_Modelo_NFe"_s);
+    // It chooses the model the next invoice starts from; no save stores it.
+    platform::holdsNoWork(models);
     models->setMinimumContentsLength(18);
     // A model's name is long ("VENDA DENTRO DO ESTADO - DEMONSTRACAO"): the combo takes the
     // row's spare width rather than cut it.

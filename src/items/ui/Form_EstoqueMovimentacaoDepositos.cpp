@@ -11,6 +11,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/TypedValue.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
@@ -92,6 +93,9 @@ Form_EstoqueMovimentacaoDepositos::Form_EstoqueMovimentacaoDepositos(QWidget* pa
     m_origem.arrow->setObjectName(u"cmd_Direita"_s);
     m_destino.arrow = new QPushButton(u"<<"_s, frame);
     m_destino.arrow->setObjectName(u"cmd_Esquerda"_s);
+    // Each arrow stores the move of the quantity shown: the window's save.
+    platform::tellMadeFor(m_origem.arrow, platform::ButtonAction::Save);
+    platform::tellMadeFor(m_destino.arrow, platform::ButtonAction::Save);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(m_itemSelecionado);
     frameLayout->addWidget(new QLabel(u"Quantidade"_s, frame));
@@ -113,6 +117,8 @@ Form_EstoqueMovimentacaoDepositos::Form_EstoqueMovimentacaoDepositos(QWidget* pa
 
     m_origem.arrow->hide();
     m_destino.arrow->hide();
+    // The quantity is the picked line's: a pick replaces whatever was typed before it.
+    m_quantidade->setEnabled(false);
     // The quantity was made first; Tab goes row by row as the window is laid out.
     platform::tabInOrder({ m_origem.combo, m_destino.combo, m_origem.pane, m_quantidade, m_destino.arrow, m_origem.arrow, m_destino.pane });
 
@@ -240,6 +246,7 @@ void Form_EstoqueMovimentacaoDepositos::prepareMove(Side& from)
         + model->text(row, ColEstoque));
     // The whole stored balance, with every place it keeps: sent unchanged, it empties the line.
     m_quantidade->setText(storedBalanceText(from.idLinha));
+    m_quantidade->setEnabled(true);
     other(from).arrow->hide();
     // Nothing goes into a deleted warehouse.
     from.arrow->setVisible(!other(from).excluido);

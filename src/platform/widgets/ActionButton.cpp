@@ -1,4 +1,5 @@
 #include "platform/widgets/ActionButton.h"
+#include "platform/widgets/ActionOfButton.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -106,6 +107,12 @@ QIcon actionIcon(ButtonAction action)
     return QIcon::fromTheme(QString::fromLatin1(source.themeName), fallback);
 }
 
+namespace {
+
+const char* const kActionProperty = "quintaraButtonAction";
+
+} // namespace
+
 QPushButton* makeActionButton(QWidget* parent, const QString& objectName, ButtonAction action, const QString& caption,
                               ButtonText text)
 {
@@ -113,11 +120,23 @@ QPushButton* makeActionButton(QWidget* parent, const QString& objectName, Button
     button->setObjectName(objectName);
     button->setIcon(actionIcon(action));
     button->setToolTip(caption);
+    tellMadeFor(button, action);
     if (text == ButtonText::Shown)
         button->setText(caption);
     else
         button->setAccessibleName(caption);
     return button;
+}
+
+bool madeFor(const QAbstractButton* button, ButtonAction action)
+{
+    const QVariant made = button->property(kActionProperty);
+    return made.isValid() && made.toInt() == static_cast<int>(action);
+}
+
+void tellMadeFor(QAbstractButton* button, ButtonAction action)
+{
+    button->setProperty(kActionProperty, static_cast<int>(action));
 }
 
 } // namespace platform

@@ -2,8 +2,10 @@
 
 #include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/ShownText.h"
+#include "platform/widgets/UserAction.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,12 @@ namespace {
 
 const char* const kNoWork = "quintaraHoldsNoWork";
 const char* const kLoaded = "quintaraLoaded";
+const char* const kStoredMarks = "quintaraStoredMarks";
+
+bool holdsStoredMarks(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractItemView*>(widget) && widget->property(kStoredMarks).toBool();
+}
 
 // A control that holds a value of its own: a combo's or a spin box's line is part of its owner.
 bool holdsValue(const QWidget* widget)
@@ -32,7 +40,7 @@ bool holdsValue(const QWidget* widget)
         const QWidget* owner = widget->parentWidget();
         return !qobject_cast<const QComboBox*>(owner) && !qobject_cast<const QAbstractSpinBox*>(owner);
     }
-    return qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+    return holdsStoredMarks(widget) || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
         || qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)
         || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
 }
@@ -56,8 +64,23 @@ QList<QWidget*> recordBoxes(const QWidget* scope)
     return boxes;
 }
 
+// The rows ticked, by their first column's text.
+QStringList ticked(const QAbstractItemView* list)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(Qt::CheckStateRole).toInt() == Qt::Checked)
+            rows << index.data(Qt::DisplayRole).toString() + u'#' + QString::number(row);
+    }
+    return rows;
+}
+
 QVariant shownValue(const QWidget* box)
 {
+    if (holdsStoredMarks(box))
+        return ticked(static_cast<const QAbstractItemView*>(box));
     if (const auto* tick = qobject_cast<const QAbstractButton*>(box))
         return tick->isChecked();
     return shownText(box);
@@ -114,6 +137,12 @@ bool marksNoWork(const QWidget* box)
 
 namespace box_snapshot {
 
+void storesCheckMarks(QAbstractItemView* list)
+{
+    if (list)
+        list->setProperty(kStoredMarks, true);
+}
+
 void take(QWidget* scope, bool (*only)(const QWidget* box, const QWidget* scope))
 {
     for (QWidget* box : recordBoxes(scope))
@@ -147,6 +176,7 @@ void takeWhereNew(QWidget* scope)
 
 bool holdsWork(const QWidget* scope)
 {
+    user_action::endAll();
     settle();
     const QList<QWidget*> boxes = recordBoxes(scope);
     return std::any_of(boxes.begin(), boxes.end(), [](const QWidget* box) {
@@ -170,6 +200,46 @@ void takeWhereChanged(const QWidget* scope, const Shown& before)
         if (const auto was = before.constFind(box); was == before.constEnd() || *was != now)
             box->setProperty(kLoaded, now);
     }
+}
+
+Shown shownUnworked(const QWidget* scope)
+{
+    Shown shown;
+    for (QWidget* box : recordBoxes(scope)) {
+        const QVariant now = shownValue(box);
+        if (box->property(kLoaded) == now)
+            shown.insert(box, now);
+    }
+    return shown;
+}
+
+void takeChangedAmong(const QWidget* scope, const Shown& unworked, bool (*only)(const QWidget* box))
+{
+    for (QWidget* box : recordBoxes(scope)) {
+        const auto was = unworked.constFind(box);
+        if (was == unworked.constEnd() || (only && !only(box)))
+            continue;
+        if (const QVariant now = shownValue(box); now != *was)
+            box->setProperty(kLoaded, now);
+    }
+}
+
+QWidget* valueControlOf(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    QWidget* owner = widget->parentWidget();
+    // A multi-line box's or a list's viewport is part of it.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(owner); area && area->viewport() == widget)
+        widget = area;
+    else if (qobject_cast<QLineEdit*>(widget) && (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner)))
+        widget = owner;
+    return holdsValue(widget) ? widget : nullptr;
+}
+
+QVariant shownValueOf(const QWidget* control)
+{
+    return shownValue(control);
 }
 
 } // namespace box_snapshot

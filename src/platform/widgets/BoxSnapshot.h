@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QVariant>
 
+class QAbstractItemView;
 class QEvent;
 class QWidget;
 
@@ -15,6 +16,10 @@ namespace platform {
 // Work is what they show against it, however it got there: typing, the mouse, the wheel, a pick,
 // or what the program worked out from one of these.
 namespace box_snapshot {
+
+// The list's check marks are values of the record: its window's save stores them, so a tick is
+// work to every way out of the panel holding the list.
+void storesCheckMarks(QAbstractItemView* list);
 
 // Each record box below the scope (the scope too) remembers what it shows now; `only`, when
 // given, picks the boxes.
@@ -36,6 +41,17 @@ using Shown = QHash<QWidget*, QVariant>;
 [[nodiscard]] Shown shownNow(const QWidget* scope);
 // The boxes the action changed from `before` remember what they show now.
 void takeWhereChanged(const QWidget* scope, const Shown& before);
+// What the record boxes below the scope holding no work show now (those showing what they remember).
+[[nodiscard]] Shown shownUnworked(const QWidget* scope);
+// Those of `unworked` the program changed since remember what they show now; `only`, when given,
+// picks the boxes.
+void takeChangedAmong(const QWidget* scope, const Shown& unworked, bool (*only)(const QWidget* box) = nullptr);
+
+// The control holding a value that the widget is or is part of (a combo's or a spin box's line);
+// nullptr for none.
+[[nodiscard]] QWidget* valueControlOf(QWidget* widget);
+// What the control shows, as the snapshot compares it.
+[[nodiscard]] QVariant shownValueOf(const QWidget* control);
 
 } // namespace box_snapshot
 

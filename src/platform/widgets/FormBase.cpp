@@ -8,6 +8,7 @@
 #include "platform/widgets/NulFreeText.h"
 #include "platform/widgets/PanelRoom.h"
 #include "platform/widgets/PanelLeaving.h"
+#include "platform/widgets/UserAction.h"
 #include "platform/widgets/WorkedOut.h"
 
 #include <QAbstractButton>
@@ -129,6 +130,7 @@ void FormBase::noteUserAction(const QWidget* target, const QEvent* event)
         if (qobject_cast<const FormBase*>(outer))
             return;
     box_snapshot::takeWhereNew(this);
+    user_action::begin(this, const_cast<QWidget*>(target), event);
 }
 
 FormBase::FormBase(QWidget* parent)
@@ -219,7 +221,7 @@ bool clicksButton(const QAbstractButton* button, const QEvent* event)
     }
 }
 
-// A button that stores the part it sits in, known by its caption: SALVAR, GRAVAR or CONFIRMAR,
+// A button that stores the panel it sits in, known by its caption: SALVAR, GRAVAR or CONFIRMAR,
 // alone or naming what it stores ("SALVAR ITEM", "CONFIRMAR ENSAIO"); a longer caption does
 // something else first ("CONFIRMAR ITEM PARA GERAR PEDIDO").
 bool isSave(const QAbstractButton* button)
@@ -230,15 +232,15 @@ bool isSave(const QAbstractButton* button)
     return !words.isEmpty() && words.size() <= 2 && saves.contains(words.front());
 }
 
-bool holdsTypingBox(const QWidget* part)
+bool holdsTypingBox(const QWidget* panel)
 {
-    const auto boxes = part->findChildren<QWidget*>();
+    const auto boxes = panel->findChildren<QWidget*>();
     return std::any_of(boxes.begin(), boxes.end(), [](QWidget* box) { return typingTarget(box) != nullptr; });
 }
 
-// The part a way out leaves: the nearest one around the button holding a box to type into (the
+// The panel a way out leaves: the nearest one around the button holding a box to type into (the
 // panel the button closes, or the window's face it leaves).
-QWidget* partLeftBy(const QAbstractButton* button, QWidget* form)
+QWidget* panelLeftBy(const QAbstractButton* button, QWidget* form)
 {
     for (QWidget* w = button->parentWidget(); w && w != form; w = w->parentWidget())
         if (holdsTypingBox(w))
@@ -246,11 +248,11 @@ QWidget* partLeftBy(const QAbstractButton* button, QWidget* form)
     return form;
 }
 
-// The window a part belongs to: the nearest FormBase around it (the part itself included).
-FormBase* formOf(QWidget* part)
+// The window a panel belongs to: the nearest FormBase around it (the panel itself included).
+FormBase* formOf(QWidget* panel)
 {
     FormBase* form = nullptr;
-    for (QWidget* w = part; w && !form; w = w->parentWidget())
+    for (QWidget* w = panel; w && !form; w = w->parentWidget())
         form = qobject_cast<FormBase*>(w);
     return form;
 }
@@ -262,7 +264,7 @@ bool leavesBy(FormBase* form, const QAbstractButton* button)
 {
     if (!isWayOut(button))
         return true;
-    return formOf(button->parentWidget()) != form || leavePanel(partLeftBy(button, form));
+    return formOf(button->parentWidget()) != form || leavePanel(panelLeftBy(button, form));
 }
 
 // The window holding the form, bands and tabs included.
@@ -280,24 +282,24 @@ FormBase* outermostForm(FormBase* form)
 // taken; false lets a click over no work go on as it is.
 bool takeWayOut(FormBase* form, QAbstractButton* button)
 {
-    if (formOf(button->parentWidget()) != form || !box_snapshot::holdsWork(partLeftBy(button, form)))
+    if (formOf(button->parentWidget()) != form || !box_snapshot::holdsWork(panelLeftBy(button, form)))
         return false;
     button->setDown(false);
     QPointer<QAbstractButton> way(button);
-    if (leavePanel(partLeftBy(button, form)) && way && way->isEnabled())
+    if (leavePanel(panelLeftBy(button, form)) && way && way->isEnabled())
         way->click();
     return true;
 }
 
-// A box of the part that the form itself stores, not one of a window inside it, which saves its own.
-bool storedByPartsForm(const QWidget* box, const QWidget* part)
+// A box of the panel that the form itself stores, not one of a window inside it, which saves its own.
+bool storedByPanelsForm(const QWidget* box, const QWidget* panel)
 {
-    return formOf(const_cast<QWidget*>(box)) == formOf(const_cast<QWidget*>(part));
+    return formOf(const_cast<QWidget*>(box)) == formOf(const_cast<QWidget*>(panel));
 }
 
 // The one path of every window's button clicks: a save button's click first works out again what
-// the part it saves derives from its boxes (WorkedOut), and one that stored something takes what
-// that part's boxes show, and every box the click itself changed (a total, a number handed out),
+// the panel it saves derives from its boxes (WorkedOut), and one that stored something takes what
+// that panel's boxes show, and every box the click itself changed (a total, a number handed out),
 // as saved, whichever window made it; the window need not remember to. A click whose write met a
 // COMMIT of unknown outcome leaves the window showing what is stored: its own reload, or else the
 // application opens it afresh once the click is over, or, while the server cannot say what became
@@ -307,10 +309,10 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
     if (!AwaitedOutcome::clickMayGoOn(form))
         return;
     QPointer<FormBase> window(form);
-    QPointer<QWidget> part(isSave(button) ? partLeftBy(button, form) : nullptr);
-    // A save stores what its part's boxes show, whether or not the window's own save routine
+    QPointer<QWidget> panel(isSave(button) ? panelLeftBy(button, form) : nullptr);
+    // A save stores what its panel's boxes show, whether or not the window's own save routine
     // asks for the values worked out from them; a routine that refuses stops the click.
-    if (part && !workOutBeforeSave(part))
+    if (panel && !workOutBeforeSave(panel))
         return;
     QPointer<FormBase> outermost(outermostForm(form));
     const box_snapshot::Shown shown = box_snapshot::shownNow(outermost);
@@ -318,8 +320,8 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
     (void)platform::takeUnshownOutcome();
     click();
     if (window && platform::committedWrites() != before) {
-        if (part)
-            box_snapshot::take(part, storedByPartsForm);
+        if (panel)
+            box_snapshot::take(panel, storedByPanelsForm);
         if (outermost)
             box_snapshot::takeWhereChanged(outermost, shown);
     }

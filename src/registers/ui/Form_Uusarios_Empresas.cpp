@@ -4,6 +4,7 @@
 #include "common/ui/RegisterFrame.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "registers/UsuariosEmpresasRegister.h"
@@ -50,6 +51,8 @@ Form_Uusarios_Empresas::Form_Uusarios_Empresas(QWidget* parent)
     m_lblNomeUser->setObjectName(u"lbl_NomeUser"_s);
     m_lstvEmpresas->setObjectName(u"LstV_Empresas"_s);
     m_lstvEmpresas->setCheckable(true);
+    // Its update stores the ticks.
+    platform::box_snapshot::storesCheckMarks(m_lstvEmpresas);
     m_lstvEmpresas->addColumn(u"Habilitado"_s, 120);
     m_lstvEmpresas->addColumn(u"ID_Empresa"_s, 0);
     m_lstvEmpresas->addColumn(u"ID_Usuario"_s, 0);
@@ -109,7 +112,6 @@ void Form_Uusarios_Empresas::CARREGA_LISTVIEW_USUARIOS()
 void Form_Uusarios_Empresas::CARREGA_LISTVIEW_EMPRESAS()
 {
     m_lstvEmpresas->clear();
-    m_listedChecks.clear();
     m_listedPairs.clear();
     try {
         std::vector<platform::ListRow> items;
@@ -120,7 +122,6 @@ void Form_Uusarios_Empresas::CARREGA_LISTVIEW_EMPRESAS()
             item.key = pair.idEmpresa;
             item.texts = { QString(), QString::number(pair.idEmpresa), QString::number(pair.idUsuario), pair.razaoSocial, pair.fantasia };
             item.checked = pair.habilitada;
-            m_listedChecks.push_back(pair.habilitada);
             item.foreground = { colour, colour, colour, colour, colour };
             items.push_back(std::move(item));
         }
@@ -128,6 +129,8 @@ void Form_Uusarios_Empresas::CARREGA_LISTVIEW_EMPRESAS()
     } catch (const platform::DatabaseError& error) {
         showError(error.userText());
     }
+    // The ticks as stored: what leaving the view compares with.
+    markSaved(m_companyView);
 }
 
 bool Form_Uusarios_Empresas::ATUALIZAR_EMPRESAS()
@@ -163,17 +166,6 @@ void Form_Uusarios_Empresas::cmd_atualizar_Click()
     if (written) {
         platform::tell(u"Atulizado com sucesso."_s, u"Quintara"_s, platform::MessageIcon::Exclamation);
     }
-}
-
-bool Form_Uusarios_Empresas::hasUnsavedChanges() const
-{
-    if (m_companyView->isHidden())
-        return false;
-    for (int row = 0; row < m_lstvEmpresas->rowCount(); ++row) {
-        if (static_cast<std::size_t>(row) >= m_listedChecks.size() || m_lstvEmpresas->isChecked(row) != m_listedChecks[row])
-            return true;
-    }
-    return false;
 }
 
 void Form_Uusarios_Empresas::cmd_FECHAR_Click()

@@ -33,10 +33,6 @@ public:
     // The user last clicked; 0 when none.
     [[nodiscard]] qint64 selectedUser() const { return m_idUsuario; }
 
-    // The company view's check boxes changed since they were listed (the window has no box
-    // to type in).
-    [[nodiscard]] bool hasUnsavedChanges() const override;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -52,7 +48,6 @@ private:
     QPushButton* m_cmdAtualizar;
     QPushButton* m_cmdFechar;
     qint64 m_idUsuario = 0;
-    std::vector<bool> m_listedChecks; // the company list's check boxes as stored
     std::vector<UsuarioEmpresaPair> m_listedPairs; // the pairs as the list loaded them, for the update to compare
     bool m_loaded = false;
 };

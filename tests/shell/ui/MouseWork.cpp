@@ -271,7 +271,7 @@ const std::vector<Way>& ways()
 QPushButton* ownWayOut(QWidget* window, QWidget* part, QWidget* changed)
 {
     for (QPushButton* way : waysOutOf(window, part)) {
-        QWidget* left = partLeftBy(way, window);
+        QWidget* left = panelLeftBy(way, window);
         if (way->isVisible() && way->isEnabled() && left && (left == changed || left->isAncestorOf(changed)))
             return way;
     }

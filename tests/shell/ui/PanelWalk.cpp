@@ -80,7 +80,7 @@ QTabWidget* tabsOfPage(const QWidget* widget)
     return tabs && tabs->indexOf(const_cast<QWidget*>(widget)) >= 0 ? tabs : nullptr;
 }
 
-// Shown once the tabs holding it are turned to it: every part around it shown but the pages of
+// Shown once the tabs holding it are turned to it: every panel around it shown but the pages of
 // tab widgets, whose tabs are enabled and shown.
 bool reachable(const QWidget* widget, const QWidget* window)
 {
@@ -215,10 +215,10 @@ void use(QWidget* control, const WalkStep& step)
 }
 
 QList<QPointer<QWidget>> hiddenIn(QWidget* window);
-QWidget* partShown(const QList<QPointer<QWidget>>& hiddenBefore);
+QWidget* panelNewlyShown(const QList<QPointer<QWidget>>& hiddenBefore);
 
 // Takes the step on the window; false when its control is not there to be used. With shown, the
-// part of the window the step itself showed (not the tabs turned to reach its control).
+// panel of the window the step itself showed (not the tabs turned to reach its control).
 bool take(QWidget* window, const WalkStep& step, QPointer<QWidget>* shown = nullptr)
 {
     QWidget* control = turnToStep(window, step);
@@ -227,7 +227,7 @@ bool take(QWidget* window, const WalkStep& step, QPointer<QWidget>* shown = null
     const QList<QPointer<QWidget>> hidden = shown ? hiddenIn(window) : QList<QPointer<QWidget>> {};
     use(control, step);
     if (shown)
-        *shown = partShown(hidden);
+        *shown = panelNewlyShown(hidden);
     return true;
 }
 
@@ -242,7 +242,7 @@ QList<QPointer<QWidget>> hiddenIn(QWidget* window)
 
 // Of the parts hidden before that show now, the outermost holding the most boxes to type into;
 // nullptr when none holds one.
-QWidget* partShown(const QList<QPointer<QWidget>>& hiddenBefore)
+QWidget* panelNewlyShown(const QList<QPointer<QWidget>>& hiddenBefore)
 {
     QSet<QWidget*> shown;
     for (const QPointer<QWidget>& w : hiddenBefore)
@@ -262,9 +262,9 @@ QWidget* partShown(const QList<QPointer<QWidget>>& hiddenBefore)
     return best;
 }
 
-QString nameOf(const QWidget* part)
+QString nameOf(const QWidget* panel)
 {
-    for (const QWidget* w = part; w; w = w->parentWidget())
+    for (const QWidget* w = panel; w; w = w->parentWidget())
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_"_s))
             return w->objectName();
     return u"?"_s;
@@ -278,7 +278,7 @@ std::string FoundPanel::describe() const
     for (const WalkStep& step : steps)
         text += (step.kind == WalkStep::Kind::OpenFirstRow ? u" ⇒ first row of "_s : u" → "_s)
             + (step.name.isEmpty() ? u"#"_s + QString::number(step.index) : step.name);
-    return (text + u" ["_s + part + u"]"_s).toStdString();
+    return (text + u" ["_s + shownPanel + u"]"_s).toStdString();
 }
 
 PanelWalk::PanelWalk(WindowOpener open, QMdiArea* area)
@@ -353,18 +353,18 @@ QWidget* PanelWalk::replay(const QString& window, const std::vector<WalkStep>& s
     return opened;
 }
 
-QWidget* PanelWalk::reach(const FoundPanel& panel, QPointer<QWidget>& part)
+QWidget* PanelWalk::reach(const FoundPanel& panel, QPointer<QWidget>& shownPanel)
 {
-    part = nullptr;
-    QWidget* window = replay(panel.window, panel.steps, &part);
+    shownPanel = nullptr;
+    QWidget* window = replay(panel.window, panel.steps, &shownPanel);
     if (window && panel.steps.empty())
-        part = window;
+        shownPanel = window;
     // A window the program keeps between openings may show the panel already (the invoice's
     // item editor left open): the steps then show nothing new, and the panel is the one named.
-    if (window && !part) {
-        auto* named = window->findChild<QWidget*>(panel.part);
+    if (window && !shownPanel) {
+        auto* named = window->findChild<QWidget*>(panel.shownPanel);
         if (named && named->isVisible())
-            part = named;
+            shownPanel = named;
     }
     return window;
 }
@@ -424,15 +424,15 @@ void closeOpenedBeside(QWidget* window, QMdiArea* area, const QList<QMdiSubWindo
 
 } // namespace
 
-void PanelWalk::visitPanel(const PanelVisit& visit, const FoundPanel& panel, QWidget* window, QWidget* part)
+void PanelWalk::visitPanel(const PanelVisit& visit, const FoundPanel& panel, QWidget* window, QWidget* shownPanel)
 {
-    if (!visit || !window || !part)
+    if (!visit || !window || !shownPanel)
         return;
     const auto frames = m_area->subWindowList();
     const auto tops = QApplication::topLevelWidgets();
     {
         AnswersNo answers;
-        visit(panel, window, part);
+        visit(panel, window, shownPanel);
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     }
@@ -475,19 +475,19 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
             const bool wasFresh = fresh;
             const auto frames = m_area->subWindowList();
             const auto tops = QApplication::topLevelWidgets();
-            QPointer<QWidget> part;
+            QPointer<QWidget> shownPanel;
             const QList<QAbstractItemView*> lists = listsOf(window);
             QList<int> rows;
             for (QAbstractItemView* list : lists)
                 rows << rowsOf(list);
             {
                 AnswersNo answers;
-                if (!take(window, step, &part))
+                if (!take(window, step, &shownPanel))
                     continue;
                 if (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
                 if (window.isNull() || !window->isVisible())
-                    part = nullptr;
+                    shownPanel = nullptr;
             }
             // A click that filled an empty list (a search) leads to its records.
             bool filled = false;
@@ -495,9 +495,9 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
                 filled = filled || (rows[i] == 0 && listsOf(window).contains(lists[i]) && rowsOf(lists[i]) > 0);
             // A window the click opened beside it (a search) is no panel of this one.
             closeOpenedBeside(window, m_area, frames, tops);
-            if (part) {
+            if (shownPanel) {
                 fresh = false;
-                const QString shown = nameOf(part);
+                const QString shown = nameOf(shownPanel);
                 const QString id = idOf(step) + u'>' + shown;
                 // Found after clicks that seemed to show nothing: kept only if its steps show it
                 // in a window opened afresh.
@@ -506,15 +506,15 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
                     window = replay(name, steps, &again);
                     if (again.isNull())
                         continue;
-                    part = again;
+                    shownPanel = again;
                 }
                 if (!known.contains(id)) {
                     known.insert(id);
                     found.push_back({ name, steps, shown });
-                    visitPanel(visit, found.back(), window, part);
+                    visitPanel(visit, found.back(), window, shownPanel);
                 }
             }
-            if (step.kind == WalkStep::Kind::OpenFirstRow || (filled && !part)) {
+            if (step.kind == WalkStep::Kind::OpenFirstRow || (filled && !shownPanel)) {
                 fresh = false;
                 const auto depth = std::count_if(steps.begin(), steps.end(), [](const WalkStep& s) { return s.kind == WalkStep::Kind::OpenFirstRow; });
                 if (depth <= kRecordDepth)
@@ -545,16 +545,16 @@ QList<QPushButton*> waysOutShown(QWidget* window)
     return shown;
 }
 
-QList<QPushButton*> waysOutOf(QWidget* window, QWidget* part)
+QList<QPushButton*> waysOutOf(QWidget* window, QWidget* shownPanel)
 {
     QList<QPushButton*> own;
     for (QPushButton* way : waysOutShown(window))
-        if (part == window || part->isAncestorOf(way))
+        if (shownPanel == window || shownPanel->isAncestorOf(way))
             own << way;
     return own;
 }
 
-QWidget* partLeftBy(QWidget* button, QWidget* window)
+QWidget* panelLeftBy(QWidget* button, QWidget* window)
 {
     for (QWidget* w = button->parentWidget(); w && w != window; w = w->parentWidget())
         if (!typingBoxes(w).isEmpty())

@@ -1,6 +1,6 @@
 // The panels of the menu's windows found as a user finds them: every window opened through the
 // menu, the first stored record of each of its lists opened with a double click, and every button
-// there clicked; a click (or a double click) that shows a part of the window hidden before,
+// there clicked; a click (or a double click) that shows a panel of the window hidden before,
 // holding a box to type into, opens a panel. The walk notes the steps, so each panel can be
 // opened afresh in a window of its own.
 #pragma once
@@ -36,18 +36,18 @@ struct WalkStep {
 struct FoundPanel {
     QString window;
     std::vector<WalkStep> steps;
-    // The part the last step showed, by its name or its nearest named parent's, for messages.
-    QString part;
+    // The panel the last step showed, by its name or its nearest named parent's, for messages.
+    QString shownPanel;
     [[nodiscard]] std::string describe() const;
 };
 
 // Opens a menu window as its entry does; nullptr when it does not open.
 using WindowOpener = std::function<QWidget*(const QString&)>;
 
-// Looks at a panel as the walk finds it, in the window that shows it (the part the window
+// Looks at a panel as the walk finds it, in the window that shows it (the panel the window
 // itself, as it opens), every question answered No; the walk takes the next step in a window
 // opened afresh.
-using PanelVisit = std::function<void(const FoundPanel&, QWidget* window, QWidget* part)>;
+using PanelVisit = std::function<void(const FoundPanel&, QWidget* window, QWidget* shownPanel)>;
 
 class PanelWalk {
 public:
@@ -58,12 +58,12 @@ public:
     [[nodiscard]] std::vector<FoundPanel> walk(const QStringList& windows, const PanelVisit& visit = {});
 
     // Opens the window afresh and takes the panel's steps, every question answered No; the
-    // window, with part the part shown (the window itself for no steps). Nullptr part when the
+    // window, with shownPanel the panel shown (the window itself for no steps). Nullptr shownPanel when the
     // steps no longer show it.
-    QWidget* reach(const FoundPanel& panel, QPointer<QWidget>& part);
+    QWidget* reach(const FoundPanel& panel, QPointer<QWidget>& shownPanel);
 
     // Takes the panel's last step again on the window (the panel opened once more on the same
-    // record), every question answered No; the part it shows, or nullptr.
+    // record), every question answered No; the panel it shows, or nullptr.
     QWidget* retake(QWidget* window, const FoundPanel& panel);
 
     // Closes every window of the area, whatever they hold.
@@ -75,7 +75,7 @@ public:
 
 private:
     void walkWindow(const QString& name, std::vector<FoundPanel>& found, const PanelVisit& visit);
-    void visitPanel(const PanelVisit& visit, const FoundPanel& panel, QWidget* window, QWidget* part);
+    void visitPanel(const PanelVisit& visit, const FoundPanel& panel, QWidget* window, QWidget* shownPanel);
     // Opens the window afresh and takes the steps; nullptr when one could not be taken.
     QWidget* replay(const QString& window, const std::vector<WalkStep>& steps, QPointer<QWidget>* shownByLast);
 
@@ -87,12 +87,12 @@ private:
 // user knows them: by the caption they show, or the tip of their picture.
 [[nodiscard]] QList<QPushButton*> waysOutShown(QWidget* window);
 
-// The panel's own ways out: those inside the part its last step showed (all of the window's, as
+// The panel's own ways out: those inside the panel its last step showed (all of the window's, as
 // it opens).
-[[nodiscard]] QList<QPushButton*> waysOutOf(QWidget* window, QWidget* part);
+[[nodiscard]] QList<QPushButton*> waysOutOf(QWidget* window, QWidget* shownPanel);
 
-// The part of the window the panel's way out leaves: the nearest one around the button holding a
+// The panel of the window the panel's way out leaves: the nearest one around the button holding a
 // box to type into.
-[[nodiscard]] QWidget* partLeftBy(QWidget* button, QWidget* window);
+[[nodiscard]] QWidget* panelLeftBy(QWidget* button, QWidget* window);
 
 } // namespace testing_support

@@ -82,7 +82,7 @@ protected:
     // Stores one of every document the windows list, then walks every window of the menu for
     // its panels, each visited as found when visit is given.
     std::vector<FoundPanel> walkEveryPanel(PanelWalk& walk, const PanelVisit& visit = {});
-    // The same over those windows only.
+    // The same over some of the menu's windows.
     std::vector<FoundPanel> walkPanelsOf(PanelWalk& walk, const QStringList& windows, const PanelVisit& visit = {});
 
 private:

@@ -95,6 +95,7 @@ const std::map<QString, EscapeCase>& escapeCases()
                  { u"Form_PCP"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_Uusarios_Empresas"_s, {}, OnEscape::NeedsADocument },
                  { u"Form_Mapa_CContabil"_s, {}, OnEscape::PicksItsWork },
+                 { u"Form_EstoqueMovimentacaoDepositos"_s, {}, OnEscape::PicksItsWork },
              })
             cases.emplace(c.window, c);
         return cases;
@@ -189,7 +190,9 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
     }
     EXPECT_TRUE(silent.isEmpty()) << "Esc over typed work asked nothing in: " << silent.join(u", "_s).toStdString();
     EXPECT_TRUE(untyped.isEmpty()) << "No box to type into in: " << untyped.join(u", "_s).toStdString();
-    EXPECT_GE(asked, 40);
+    // Every window of the table's Asks that opened asked; the stock move's quantity is typed only
+    // after a picked line, so it is one of those that pick their work.
+    EXPECT_GE(asked, 39);
 }
 
 // Work saved, or dropped with the panel's own VOLTAR (which asks first, Yes leaving it), leaves

@@ -94,7 +94,7 @@ TEST_F(Screens, TabFromEveryBoxOfAnEntryGoesOnInsideIt)
         // Once the layouts of a panel just shown have placed it.
         QApplication::processEvents();
         tabFromEveryBox(panel, part, failures, tabs);
-        visited.insert(panel.part);
+        visited.insert(panel.shownPanel);
     });
     walk.closeAll();
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " Tabs left their entry or went back:\n" << failures.join(u'\n').toStdString();

@@ -251,7 +251,7 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                 const std::string what = way->objectName().toStdString();
                 if (!(way->focusPolicy() & Qt::TabFocus) && std::string_view(press.how) == "Space")
                     continue;
-                QPointer<QWidget> left = testing_support::partLeftBy(way, window);
+                QPointer<QWidget> left = testing_support::panelLeftBy(way, window);
                 QString typed;
                 QLineEdit* box = typeWork(window, left, typed);
                 if (!box)
@@ -309,7 +309,7 @@ TEST_F(Screens, EveryWayOutOfEveryPanelAsksOverTypedWork)
                 QPointer<QPushButton> way = waysOutOf(window, part).value(index);
                 if (way.isNull())
                     break;
-                QPointer<QWidget> left = testing_support::partLeftBy(way, window);
+                QPointer<QWidget> left = testing_support::panelLeftBy(way, window);
                 const std::string what = way->objectName().toStdString();
                 const std::size_t before = dialogs->messages().size();
                 clickWayOut(way);
@@ -342,7 +342,7 @@ TEST_F(Screens, TheInvoiceItemEditorsWayOutAsksOverTypedWork)
         QPointer<QPushButton> way = testing_support::find<QPushButton>(window, u"cmd_FecharAdicionarItem"_s);
         ASSERT_FALSE(way.isNull());
         ASSERT_TRUE(testing_support::usableOnScreen(way));
-        QPointer<QWidget> editor = testing_support::partLeftBy(way, window);
+        QPointer<QWidget> editor = testing_support::panelLeftBy(way, window);
         ASSERT_FALSE(editor.isNull());
         QString typed;
         QLineEdit* box = typeWork(window, editor, typed);
