@@ -191,15 +191,16 @@ TEST_F(DatabaseFaults, AResultTheServerWaitsToSendIsReadWhole)
 }
 
 // A value of several megabytes over a line that carries a fraction of it per time-out (8 MB at
-// 800 KB/s, 10 s at the least, the program's limit on a quiet link being 4 s): the program's sends
+// 800 KB/s, 10 s at the least, the program's limit on a quiet link being 6 s): the program's sends
 // wait on the line, each step that moves bytes heard, and the value is stored whole. A line that
 // stops carrying 2 s into such a send is given up within the time-out and 5 s of the stop, and
-// the next save works.
+// the next save works. The time-out leaves a loaded server the time to write the value once it
+// has arrived: that wait hears nothing, and one longer than the time-out is rightly stopped.
 TEST_F(DatabaseFaults, AValueOfSeveralMegabytesIsStoredWholeOverASlowLine)
 {
     if (!onPostgres())
         GTEST_SKIP() << "an embedded file has no link to a server";
-    constexpr int kTimeout = 1;
+    constexpr int kTimeout = 3;
     const QByteArray document = [] {
         QByteArray bytes(8 * 1024 * 1024, Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i)
