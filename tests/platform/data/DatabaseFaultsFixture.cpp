@@ -6,6 +6,9 @@
 
 #include <QRandomGenerator>
 
+#include <chrono>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using platform::Database;
 using platform::DatabaseError;
@@ -36,6 +39,17 @@ void expectPlainSentence(const Told& told, DatabaseFailure failure)
     EXPECT_EQ(told.failure, failure) << told.text.toStdString();
     EXPECT_EQ(told.text, DatabaseError::sentence(failure)) << told.text.toStdString();
     EXPECT_FALSE(told.text.startsWith(u"Erro "_s)) << told.text.toStdString();
+}
+
+platform::CommitOutcome settledOutcome(const QElapsedTimer& clock, qint64 bound)
+{
+    platform::UnknownCommit unknown = platform::lastUnknownCommit();
+    platform::CommitOutcome outcome = unknown.heard();
+    while (outcome == platform::CommitOutcome::Unknown && clock.elapsed() < 3 * bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        outcome = unknown.ask();
+    }
+    return outcome;
 }
 
 DatabaseFaults::DatabaseFaults()

@@ -15,6 +15,9 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/CommittedWrites.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,10 @@ Told attempt(const std::function<void()>& action);
 
 // A sentence of the database layer, not the engine's words.
 void expectPlainSentence(const Told& told, platform::DatabaseFailure failure);
+
+// What the server says of the last COMMIT whose answer was lost, asked again every 250 ms until it
+// is known or three times `bound` has passed on `clock`.
+[[nodiscard]] platform::CommitOutcome settledOutcome(const QElapsedTimer& clock, qint64 bound);
 
 // A table SAMPLE (a unique NOME, a VALOR) and a CHILD naming it, with the marks that settle lost
 // COMMIT answers, as every database the program makes; the program's connection to it, with the

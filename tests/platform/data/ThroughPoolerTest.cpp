@@ -190,12 +190,7 @@ TEST_F(ThroughPooler, ASwallowedCommitIsEndedWithinTheIdleLimit)
     expectPlainSentence(told, DatabaseFailure::OutcomeUnknown);
 
     const qint64 bound = (kIdleSeconds * 1000) + platform::UnknownCommit::kAskBudget.count() + 250;
-    platform::UnknownCommit unknown = platform::lastUnknownCommit();
-    platform::CommitOutcome outcome = unknown.heard();
-    while (outcome == platform::CommitOutcome::Unknown && clock.elapsed() < 3 * bound) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        outcome = unknown.ask();
-    }
+    const platform::CommitOutcome outcome = settledOutcome(clock, bound);
     const qint64 settled = clock.elapsed();
     EXPECT_EQ(outcome, platform::CommitOutcome::Aborted);
     EXPECT_LE(settled, bound) << "settled " << settled << " ms after the COMMIT";

@@ -92,15 +92,8 @@ TEST_F(DatabaseFaults, AValueLongerOnTheLineThanTheIdleLimitIsStoredAndASwallowe
         << swallowed.text.toStdString();
     expectPlainSentence(swallowed, swallowed.failure);
     const qint64 bound = (kIdleSeconds * 1000) + platform::UnknownCommit::kAskBudget.count() + 250;
-    platform::CommitOutcome outcome = platform::CommitOutcome::Aborted;
-    if (swallowed.failure == DatabaseFailure::OutcomeUnknown) {
-        platform::UnknownCommit unknown = platform::lastUnknownCommit();
-        outcome = unknown.heard();
-        while (outcome == platform::CommitOutcome::Unknown && clock.elapsed() < 3 * bound) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            outcome = unknown.ask();
-        }
-    }
+    const platform::CommitOutcome outcome = swallowed.failure == DatabaseFailure::OutcomeUnknown ? settledOutcome(clock, bound)
+                                                                                                : platform::CommitOutcome::Aborted;
     const qint64 settled = clock.elapsed();
     EXPECT_EQ(outcome, platform::CommitOutcome::Aborted);
     EXPECT_LE(settled, bound) << "settled " << settled << " ms after the COMMIT";
