@@ -257,6 +257,10 @@ TEST(UpgradeKilledOnServer, TheNextStartTakesOverWithinSecondsAndUpgradesWhole)
     // The server looks every second; starting the next program takes a moment more. The margin
     // is for a busy machine: without the look the gate would be held for the hour.
     EXPECT_LE(sinceKill.elapsed(), 15000) << "the gate taken over " << sinceKill.elapsed() << " ms after the kill";
+    // The server lets the gate go a moment before its list of sessions drops the ended one.
+    const QDeadlineTimer gone(std::chrono::seconds(5));
+    while (sleeping() && !gone.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(sleeping()) << "the killed start's step was ended";
     ASSERT_TRUE(next.awaitLine(QRegularExpression(u"^(UPGRADED|FAILED)"_s))) << next.lines().join(u'\n').toStdString();
     const int latest = schema::allSchemaSteps().back().version;
