@@ -72,8 +72,14 @@ TestDatabase::TestDatabase(const DatabaseTemplate& from)
         const QString name = newDatabaseName();
         auto admin = platform::Database::open(postgresServerSettings(QStringLiteral("postgres")));
         QString create = QStringLiteral("CREATE DATABASE ") + name;
-        if (!from.postgresDatabase.isEmpty())
+        if (!from.postgresDatabase.isEmpty()) {
             create += QStringLiteral(" TEMPLATE ") + platform::checkedIdentifier(from.postgresDatabase);
+            // From version 15 a copy is written page by page through the server's log by default:
+            // with many tests making databases at once that log is the suite's bottleneck.
+            // Copying the files costs a checkpoint the concurrent copies share.
+            if (admin->scalar(QStringLiteral("SHOW server_version_num")).toInt() >= 150000)
+                create += QStringLiteral(" STRATEGY FILE_COPY");
+        }
         admin->executeUnprepared(create);
         m_settings = postgresServerSettings(name);
     }
