@@ -77,6 +77,10 @@ OwnCluster::OwnCluster()
     // Nothing writes but the tests: a crash loses exactly what they left unwritten.
     const auto admin = platform::Database::open(postgresServerSettings(u"postgres"_s));
     admin->executeUnprepared(u"ALTER SYSTEM SET autovacuum = off"_s);
+    // What an unfinished unit wrote stays in the server's memory until a COMMIT writes the log
+    // out: the log writer's own round (every 200 ms by default) would let a crash that came a
+    // moment later keep the lost unit's id on a loaded machine.
+    admin->executeUnprepared(u"ALTER SYSTEM SET wal_writer_delay = '10s'"_s);
     (void)admin->scalar(u"SELECT pg_reload_conf()"_s);
 }
 
