@@ -75,7 +75,7 @@ const std::map<QString, EscapeCase>& escapeCases()
                  { u"Form_EMPRESAS"_s, {}, OnEscape::Asks, u"lstv_empresa"_s },
                  { u"Form_ListaPrecos"_s, u"Cmd_ADDLISTA"_s },
                  { u"Form_MaquinasEquipamentos"_s, u"cmd_NovoRegistro"_s },
-                 { u"Form_Treinamentos"_s, u"cmd_AdicionarTreinamento"_s },
+                 { u"Form_Treinamentos"_s, u"cmd_AdicionarTreinamento"_s, OnEscape::HoldsNoWork },
                  { u"Form_Aliquotas_Simulacao"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_Consulta_NFe"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_Estoque"_s, {}, OnEscape::HoldsNoWork },
@@ -130,7 +130,8 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
             close(window);
             continue;
         }
-        if (face.onEscape != OnEscape::HoldsNoWork) {
+        // A window holding no work is typed into where it opens, or in the face its button names.
+        if (face.onEscape != OnEscape::HoldsNoWork || !face.editingButton.isEmpty()) {
             if (!face.rowList.isEmpty())
                 testing_support::doubleClickRow(testing_support::find<platform::ListView>(window, face.rowList), 0);
             else if (!face.editingButton.isEmpty())
