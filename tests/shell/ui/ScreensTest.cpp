@@ -192,8 +192,9 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
     EXPECT_TRUE(silent.isEmpty()) << "Esc over typed work asked nothing in: " << silent.join(u", "_s).toStdString();
     EXPECT_TRUE(untyped.isEmpty()) << "No box to type into in: " << untyped.join(u", "_s).toStdString();
     // Every window of the table's Asks that opened asked; the stock move's quantity is typed only
-    // after a picked line, so it is one of those that pick their work.
-    EXPECT_GE(asked, 39);
+    // after a picked line, so it is one of those that pick their work, and the training window,
+    // which stores nothing, holds none.
+    EXPECT_GE(asked, 38);
 }
 
 // Work saved, or dropped with the panel's own VOLTAR (which asks first, Yes leaving it), leaves
