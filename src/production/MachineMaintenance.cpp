@@ -113,10 +113,12 @@ RecordSave savePart(platform::Database& db, const common::AuditStamp& stamp, qin
     const BoxValue valor = decimalBox(db, kParts, u"Valor"_s, u"Valor"_s, input.valor, EmptyBox::Zero, true);
     if (!valor.problem.isEmpty())
         return { 0, valor.problem };
-    const std::optional<QDate> uso = platform::parseDate(input.dataUso);
+    const BoxValue uso = dateBox(u"Data Uso"_s, input.dataUso);
+    if (!uso.problem.isEmpty())
+        return { 0, uso.problem };
     return writeRow(db, stamp, { kParts, kPartKey, id, u"Este material"_s, std::nullopt, input.loaded },
         { { kMaintenanceKey, idManutencao }, { kMachineKey, idMaquina } },
-        { { u"ID_ITEM"_s, qMax<qint64>(input.idItem, 0) }, { u"Data_Uso"_s, common::dateOrNull(uso.value_or(QDate())) },
+        { { u"ID_ITEM"_s, qMax<qint64>(input.idItem, 0) }, { u"Data_Uso"_s, uso.value },
             { u"Quantidade"_s, quantidade.value }, { u"Valor"_s, valor.value }, { u"OBS"_s, common::textOrNull(input.obs) } },
         idEmpresa, u"Item da Manutenção não Encontrado."_s);
 }

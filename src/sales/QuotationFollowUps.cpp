@@ -7,6 +7,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedValue.h"
 #include "platform/data/TransactionRetry.h"
 #include "platform/text/DateText.h"
 
@@ -60,7 +61,12 @@ std::variant<FollowUpNote, QString> followUpNoteFromTexts(const FollowUpTexts& t
             return u"Adicione uma data do tipo DD/MM/AAAA no campo Dt.Último Contato."_s;
         note.DATA_ULT_ALT = *date;
     }
-    note.DATA_PROX_CONTATO = platform::parseDate(texts.DATA_PROX_CONTATO.trimmed()).value_or(QDate());
+    platform::BoxColumn dateColumn;
+    dateColumn.type = platform::BoxColumn::Type::Date;
+    const platform::TypedValue next = platform::typedValue(dateColumn, u"Dt.Próximo Contato"_s, texts.DATA_PROX_CONTATO.trimmed());
+    if (!next.ok())
+        return next.refusal;
+    note.DATA_PROX_CONTATO = next.date();
     note.OBS = texts.OBS;
     note.USUARIO_ULT_ALT = texts.USUARIO_ULT_ALT;
     note.STATUS_FOLLOWUP = texts.STATUS_FOLLOWUP;

@@ -31,8 +31,7 @@ struct FollowUpTexts {
 };
 
 // A note's own values, checked. DATA_ULT_ALT and USUARIO_ULT_ALT are the date of the contact
-// and who made it (the reports read them so), not a change stamp; an invalid date or an
-// empty text is stored as null.
+// and who made it (the reports read them so), not a change stamp; an empty box is stored as null.
 struct FollowUpNote {
     QString OBS;
     QDate DATA_ULT_ALT;
@@ -102,8 +101,8 @@ struct FollowUpContact {
     QString telefones;
 };
 
-// "Dt.Último Contato" must be empty or a date; a "Dt.Próximo Contato" that is no date is
-// stored null without a word.
+// "Dt.Último Contato" and "Dt.Próximo Contato" must each be empty or a date: a text that is
+// no date is refused, naming its box, rather than stored as null.
 [[nodiscard]] std::variant<FollowUpNote, QString> followUpNoteFromTexts(const FollowUpTexts& texts);
 
 // The follow-up notes of quotations (ORCAMENTO_FOLLOWUP), read and written for one company

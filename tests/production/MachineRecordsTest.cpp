@@ -205,7 +205,11 @@ TEST_F(MachineRecordsTest, PartsAreExactAndKeepTheirMaintenanceAndMachine)
     EXPECT_TRUE(production::savePart(db(), stamp, 1, machine, maintenance, 0, { item, {}, {}, u"1,2,3"_s, {} }).refused());
 
     const qint64 dated = production::savePart(db(), stamp, 1, machine, maintenance, 0, { item, u"03/03/2026"_s, u"2,5"_s, u"1.234,567"_s, kHostile }).id;
-    const qint64 undated = production::savePart(db(), stamp, 1, machine, maintenance, 0, { 0, u"31/02/2026"_s, {}, {}, {} }).id;
+    // A date of use that is no date is refused, naming its box, not stored as none.
+    const production::RecordSave noDate = production::savePart(db(), stamp, 1, machine, maintenance, 0, { 0, u"31/02/2026"_s, {}, {}, {} });
+    EXPECT_EQ(noDate.refusal, u"A data informada em Data Uso não é válida (use dd/mm/aaaa)."_s);
+    EXPECT_EQ(noDate.id, 0);
+    const qint64 undated = production::savePart(db(), stamp, 1, machine, maintenance, 0, { 0, {}, {}, {}, {} }).id;
     ASSERT_GT(dated, 0);
     ASSERT_GT(undated, 0);
     const auto row = db().selectOne(u"SELECT * FROM MAQUINAS_EQUIPAMENTOS_MANUTENCAO_ITENS WHERE ID_MAQUINA_EQUIPAMENTO_MANUTENCAO_ITEM = ?"_s, { undated });

@@ -157,7 +157,7 @@ TEST_F(Form_FollowUpTest, NoteForACustomerPickedInTheSearchKeepsItsQuotationNull
     EXPECT_TRUE(row->isNull(u"ID_ENTIDADE_CONTATO"_s));
 }
 
-TEST_F(Form_FollowUpTest, ContactDateThatIsNoDateIsRefusedAndNextContactThatIsNoDateIsStoredNull)
+TEST_F(Form_FollowUpTest, ContactDatesThatAreNoDatesAreRefused)
 {
     auto* window = openAgenda();
     click(window, u"cmd_add_Followup"_s);
@@ -169,6 +169,10 @@ TEST_F(Form_FollowUpTest, ContactDateThatIsNoDateIsRefusedAndNextContactThatIsNo
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 0);
     type(window, u"txt_DataFollowUp"_s, u"14/03/2024"_s);
     type(window, u"txt_data_prox_contato"_s, u"31/02/2024"_s);
+    click(window, u"cmd_SalvarFollowUp"_s);
+    EXPECT_EQ(messages().last(), u"A data informada em Dt.Próximo Contato não é válida (use dd/mm/aaaa)."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 0);
+    type(window, u"txt_data_prox_contato"_s, QString());
     click(window, u"cmd_SalvarFollowUp"_s);
     const auto row = note(u"datas"_s);
     ASSERT_TRUE(row);

@@ -66,6 +66,11 @@ TEST_F(Frame_FollowUpTest, NewNoteProposesTheServerDateAndUserAndStoresWhatTheBo
     type(tab, u"txt_DataFollowUp"_s, u"14/03/2024"_s);
     type(tab, u"txt_dt_prox_contato"_s, u"31/02/2024"_s);
     testing_support::pick(find<platform::ComboBox>(tab, u"cbo_resposavel_Imediato"_s), u"Chefe"_s);
+    // A next contact that is no date is refused, not stored as none.
+    click(tab, u"cmd_SalvarFollowUp"_s);
+    EXPECT_EQ(messages().last(), u"A data informada em Dt.Próximo Contato não é válida (use dd/mm/aaaa)."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM ORCAMENTO_FOLLOWUP"_s), 0);
+    type(tab, u"txt_dt_prox_contato"_s, QString());
     click(tab, u"cmd_SalvarFollowUp"_s);
 
     const auto stored = note(u"Cliente pediu prazo.\nLigar D'Ávila"_s);
@@ -78,7 +83,7 @@ TEST_F(Frame_FollowUpTest, NewNoteProposesTheServerDateAndUserAndStoresWhatTheBo
     EXPECT_EQ(stored->date(u"DATA_ULT_ALT"_s), QDate(2024, 3, 14));
     EXPECT_TRUE(stored->isNull(u"DATA_PROX_CONTATO"_s));
     EXPECT_TRUE(stored->isNull(u"STATUS_FOLLOWUP"_s));
-    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().size(), 2);
     EXPECT_FALSE(visible(tab, u"Frame_FollowUp"_s));
     EXPECT_TRUE(list(tab)->isEnabled());
     EXPECT_EQ(changed.count(), 1);

@@ -31,8 +31,7 @@ TEST(FollowUpNoteFromTextsTest, LastContactMustBeADateAndABadNextContactIsDroppe
     } accepted[] = {
         { u"", u"", {}, {} },
         { u"15/03/2024", u"20/03/2024", QDate(2024, 3, 15), QDate(2024, 3, 20) },
-        { u" 15/03/2024 ", u"31/02/2024", QDate(2024, 3, 15), {} },
-        { u"", u"amanhã", {}, {} },
+        { u" 15/03/2024 ", u" 20/03/2024 ", QDate(2024, 3, 15), QDate(2024, 3, 20) },
     };
     for (const auto& c : accepted) {
         const auto parsed = sales::followUpNoteFromTexts(
@@ -47,6 +46,12 @@ TEST(FollowUpNoteFromTextsTest, LastContactMustBeADateAndABadNextContactIsDroppe
         const auto parsed = sales::followUpNoteFromTexts({ u"texto"_s, QString::fromUtf16(refused), {}, {}, {}, 0 });
         ASSERT_TRUE(std::holds_alternative<QString>(parsed)) << QString::fromUtf16(refused).toStdString();
         EXPECT_EQ(std::get<QString>(parsed), u"Adicione uma data do tipo DD/MM/AAAA no campo Dt.Último Contato."_s);
+    }
+    // A next contact that is no date is refused naming its box, never stored as none.
+    for (const char16_t* refused : { u"31/02/2024", u"amanhã", u"20/03/20247" }) {
+        const auto parsed = sales::followUpNoteFromTexts({ u"texto"_s, u"15/03/2024"_s, {}, {}, QString::fromUtf16(refused), 0 });
+        ASSERT_TRUE(std::holds_alternative<QString>(parsed)) << QString::fromUtf16(refused).toStdString();
+        EXPECT_EQ(std::get<QString>(parsed), u"A data informada em Dt.Próximo Contato não é válida (use dd/mm/aaaa)."_s);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -79,6 +80,9 @@ Form_Treinamentos::Form_Treinamentos(QWidget* parent)
     layout->addWidget(cursoRoom, 2);
     m_colaborador->hide();
     cursoRoom->hide();
+    // The window stores nothing yet (its saves have no action): what is typed into the course
+    // and its participant is no work a way out could drop.
+    platform::holdsNoWork(m_curso);
 
     connect(adicionarCurso, &QPushButton::clicked, cursoRoom, &QWidget::show);
     connect(fecharCurso, &QPushButton::clicked, cursoRoom, &QWidget::hide);

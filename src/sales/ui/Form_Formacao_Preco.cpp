@@ -260,15 +260,15 @@ QFrame* Form_Formacao_Preco::buildEntryPanel(QWidget* parent)
     bottom->addLayout(vendedor);
     bottom->addStretch();
     auto* fechar = platform::makeActionButton(m_frameAdicionando, u"cmd_FECHAR"_s, platform::ButtonAction::Close, u"fechar janela"_s);
-    // Nothing is stored yet: the button stores nothing, so once pressed nothing typed in the
-    // panel is left for a close to ask about.
+    // The window writes nothing: its save stores nothing, so what the panel works out is a
+    // calculation to look at, never work a way out could drop.
     auto* salvar = platform::makeActionButton(m_frameAdicionando, u"cmd_SalvarListaProduto"_s, platform::ButtonAction::Save,
                                               u"salvar informações"_s);
+    platform::holdsNoWork(m_frameAdicionando);
     bottom->addWidget(fechar);
     bottom->addWidget(salvar);
     layout->addLayout(bottom);
     connect(fechar, &QPushButton::clicked, m_frameAdicionando, &QWidget::hide);
-    connect(salvar, &QPushButton::clicked, this, [this] { markSaved(m_frameAdicionando); });
     return m_frameAdicionando;
 }
 
@@ -334,7 +334,6 @@ void Form_Formacao_Preco::cmd_Novo_Preco_Item_Click()
     m_frameAdicionando->show();
     common::fitSubWindow(this);
     CALCULAR_VALOR_PRODUTO();
-    markSaved(m_frameAdicionando);
 }
 
 void Form_Formacao_Preco::showResult(const QString& name, const std::optional<Decimal>& value)

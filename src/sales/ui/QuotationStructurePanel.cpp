@@ -366,7 +366,9 @@ void QuotationStructurePanel::LIMPA_TEXT_ORACAMENTO_ITENS_ESTRUTURA()
 {
     m_quantidade->clear();
     m_unitario->clear();
-    m_total->clear();
+    // The cleared boxes show the subtotal worked out from them, as leaving them shows it: a box
+    // typed into and set back leaves the figure as it was.
+    CALCULA_VALOR_SUBTOTAL_ITEM_ESTRUTURA();
     m_subtotalWorkedOut->markWorkedOut();
 }
 

@@ -104,9 +104,12 @@ bool openInvoiceLine(QWidget* invoiceWindow, qint64 invoice)
 
 qint64 storedQuotation(platform::Database& db, qint64 company)
 {
+    // Stored as the header's save stores it untouched (0 for no address, contact, terms or carrier),
+    // so that a save tells a change from what was stored.
     return db.insert(u"ORCAMENTO"_s, u"ID_ORCAMENTO"_s,
         { { u"ID_EMPRESA"_s, company }, { u"ID_ENTIDADE"_s, newPartner(db, u"Beta Comércio"_s) }, { u"Status"_s, u"Em Aberto"_s },
-            { u"DATA_CADASTRO"_s, QDate(2025, 3, 10) } });
+            { u"DATA_CADASTRO"_s, QDate(2025, 3, 10) }, { u"ID_ENTIDADE_END"_s, 0 }, { u"ID_ENTIDADE_CONTATO"_s, 0 },
+            { u"ID_FORMA_PGTO"_s, 0 }, { u"ID_ENTIDADE_TRANSP"_s, 0 } });
 }
 
 qint64 storedQuotationLine(platform::Database& db, qint64 quotation)
@@ -203,9 +206,12 @@ qint64 storedTracker(platform::Database& db)
 
 qint64 storedVoucher(platform::Database& db, qint64 company, const QDate& day)
 {
+    // Stored as the voucher's save stores it untouched (no terms, no lines: a total of 0), so that a
+    // save tells a change from what was stored.
     return db.insert(u"VALES"_s, u"ID_VALE"_s,
         { { u"ID_EMPRESA"_s, company }, { u"NUMERO_VALE"_s, 500 }, { u"ID_ENTIDADE"_s, newPartner(db, u"Delta Areias"_s) },
-            { u"Data_Vale"_s, day }, { u"Valor_Total_Vale"_s, 100 }, { u"EXCLUIDO"_s, false }, { u"CReceber_Gerado"_s, false } });
+            { u"ID_FORMA_PGTO"_s, 0 }, { u"Data_Vale"_s, day }, { u"Valor_Total_Vale"_s, 0 }, { u"EXCLUIDO"_s, false },
+            { u"CReceber_Gerado"_s, false } });
 }
 
 qint64 plannedOrderLine(platform::Database& db, qint64 company)

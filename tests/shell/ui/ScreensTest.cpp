@@ -75,7 +75,7 @@ const std::map<QString, EscapeCase>& escapeCases()
                  { u"Form_EMPRESAS"_s, {}, OnEscape::Asks, u"lstv_empresa"_s },
                  { u"Form_ListaPrecos"_s, u"Cmd_ADDLISTA"_s },
                  { u"Form_MaquinasEquipamentos"_s, u"cmd_NovoRegistro"_s },
-                 { u"Form_Treinamentos"_s, u"cmd_AdicionarTreinamento"_s },
+                 { u"Form_Treinamentos"_s, u"cmd_AdicionarTreinamento"_s, OnEscape::HoldsNoWork },
                  { u"Form_Aliquotas_Simulacao"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_Consulta_NFe"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_Estoque"_s, {}, OnEscape::HoldsNoWork },
@@ -130,7 +130,8 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
             close(window);
             continue;
         }
-        if (face.onEscape != OnEscape::HoldsNoWork) {
+        // A window holding no work is typed into where it opens, or in the face its button names.
+        if (face.onEscape != OnEscape::HoldsNoWork || !face.editingButton.isEmpty()) {
             if (!face.rowList.isEmpty())
                 testing_support::doubleClickRow(testing_support::find<platform::ListView>(window, face.rowList), 0);
             else if (!face.editingButton.isEmpty())
@@ -191,8 +192,9 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
     EXPECT_TRUE(silent.isEmpty()) << "Esc over typed work asked nothing in: " << silent.join(u", "_s).toStdString();
     EXPECT_TRUE(untyped.isEmpty()) << "No box to type into in: " << untyped.join(u", "_s).toStdString();
     // Every window of the table's Asks that opened asked; the stock move's quantity is typed only
-    // after a picked line, so it is one of those that pick their work.
-    EXPECT_GE(asked, 39);
+    // after a picked line, so it is one of those that pick their work, and the training window,
+    // which stores nothing, holds none.
+    EXPECT_GE(asked, 38);
 }
 
 // Work saved, or dropped with the panel's own VOLTAR (which asks first, Yes leaving it), leaves

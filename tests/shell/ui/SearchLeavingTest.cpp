@@ -1,6 +1,5 @@
 // A search, a filter or a period typed to look at a list is no work: the window it was typed in
-// closes without asking. Work typed into the window's entry still asks, and a save that leaves
-// nothing unsaved (price formation's, which stores nothing) leaves nothing to ask about.
+// closes without asking. Work typed into the window's entry still asks.
 #include "ScreenCheck.h"
 #include "ScreensFixture.h"
 #include "WindowDriver.h"
@@ -103,9 +102,6 @@ struct Case {
     std::function<void(QWidget*)> search;
     // Work typed into the window's entry, which its save would store.
     std::function<void(QWidget*)> work;
-    // The entry's save, after which nothing typed is left unsaved; none where a save stores rows.
-    std::function<void(QWidget*)> save = {};
-    std::function<void(SearchLeaving&)> seed = {};
 };
 
 const Case kCases[] = {
@@ -152,37 +148,13 @@ const Case kCases[] = {
             press(w, "cmd_add_Followup");
             typeOver(w, u"txt_FollowUp"_s, u"ligar na segunda"_s);
         } },
-    { "Form_Formacao_Preco",
-        [](QWidget* w) {
-            typeOver(w, u"txt_QtdeListV"_s, u"10"_s);
-            press(w, "cmd_atualizar");
-            typeOver(w, u"txt_PesquisaItem"_s, u"QX"_s);
-        },
-        [](QWidget* w) {
-            auto* items = testing_support::find<platform::ListView>(w, u"lstv_Item"_s);
-            ASSERT_NE(items, nullptr);
-            ASSERT_GT(items->rowCount(), 0);
-            testing_support::clickRow(items, 0);
-            testing_support::doubleClickRow(items, 0);
-            QApplication::processEvents();
-            press(w, "cmd_Novo_Preco_Item");
-            typeOver(w, u"txt_PesoUnitario"_s, u"12"_s);
-        },
-        [](QWidget* w) { press(w, "cmd_SalvarListaProduto"); },
-        [](SearchLeaving& t) {
-            t.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
-                { { u"COD_INT_ITEM"_s, u"QX-71"_s }, { u"DESCRI_INT_ITEM"_s, u"EIXO QUARBEN"_s }, { u"EXCLUIDO"_s, false } });
-        } },
 };
 
 // Each window closed each way after a search (nothing asked, the window closes) and after typed
-// work (asked, No keeping the window and the work); a save that leaves nothing unsaved closes
-// without asking.
+// work (asked, No keeping the window and the work).
 TEST_F(SearchLeaving, ASearchIsNoWorkAndTypedWorkAsks)
 {
     for (const Case& c : kCases) {
-        if (c.seed)
-            c.seed(*this);
         for (const Way& way : kWays) {
             SCOPED_TRACE(std::string(c.window) + " by " + way.name);
             {
@@ -209,19 +181,6 @@ TEST_F(SearchLeaving, ASearchIsNoWorkAndTypedWorkAsks)
                 leave(way, window);
                 EXPECT_EQ(leavingQuestions(*questions), 1) << testing_support::messageTexts(*questions).join(u" | "_s).toStdString();
                 EXPECT_TRUE(!window.isNull() && window->isVisible()) << "closed over the work on No";
-                close(window);
-            }
-            if (c.save) {
-                SCOPED_TRACE("after typed work and its save");
-                testing_support::QuestionsOnScreen questions;
-                QPointer<QWidget> window = open(QString::fromLatin1(c.window));
-                ASSERT_FALSE(window.isNull());
-                c.work(window);
-                c.save(window);
-                ASSERT_FALSE(HasFatalFailure());
-                leave(way, window);
-                EXPECT_EQ(leavingQuestions(*questions), 0);
-                EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open";
                 close(window);
             }
         }
