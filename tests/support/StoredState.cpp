@@ -81,8 +81,20 @@ StoredState::StoredState(platform::Database& db)
         m_digestStatements << terms.mid(first, kTablesPerStatement).join(u" UNION ALL "_s);
 }
 
+QByteArray StoredState::writtenMark()
+{
+    if (m_db.engine() != platform::Engine::Sqlite)
+        return {};
+    // The rows this connection changed, and the commits of every other one.
+    const auto mark = m_db.selectOne(u"SELECT total_changes(), (SELECT data_version FROM pragma_data_version())"_s);
+    return mark ? (mark->valueAt(0).toString() + u':' + mark->valueAt(1).toString()).toUtf8() : QByteArray();
+}
+
 StoredState::Digests StoredState::digests()
 {
+    const QByteArray mark = writtenMark();
+    if (!mark.isEmpty() && mark == m_lastMark)
+        return m_last;
     Digests found;
     for (const QString& statement : std::as_const(m_digestStatements)) {
         platform::Query query = m_db.select(statement);
@@ -91,6 +103,8 @@ StoredState::Digests StoredState::digests()
     }
     for (const QString& table : std::as_const(m_readWhole))
         found[table] = hashed(storedRows(m_db, table).join(u'\n'));
+    m_last = found;
+    m_lastMark = mark;
     return found;
 }
 

@@ -67,29 +67,27 @@ QString moduleOf(const QString& window)
     return {};
 }
 
-// The columns two untouched saves store differently (a key, a number handed out, a time): they
-// say nothing of a change. "*" for a table whose row count differs.
+// The columns two untouched saves in a row store differently (a key, a number handed out, a
+// time): they say nothing of a change. "*" for a table whose row count differs. A table only one
+// of them wrote was written once (a record stored as the window shows it): the later save is the
+// one a change is compared with.
 using Volatile = std::set<std::pair<QString, QString>>;
 
 Volatile volatileBetween(const testing_support::StoredEffect& one, const testing_support::StoredEffect& other)
 {
     Volatile found;
-    std::set<QString> groups;
-    for (const auto& [group, rows] : one.rows)
-        groups.insert(group);
-    for (const auto& [group, rows] : other.rows)
-        groups.insert(group);
-    for (const QString& group : groups) {
+    for (const auto& [group, rows] : other.rows) {
         const auto a = one.rows.find(group);
-        const auto b = other.rows.find(group);
-        if (a == one.rows.end() || b == other.rows.end() || a->second.size() != b->second.size()) {
+        if (a == one.rows.end())
+            continue;
+        if (a->second.size() != rows.size()) {
             found.insert({ group, u"*"_s });
             continue;
         }
-        for (qsizetype row = 0; row < a->second.size(); ++row)
-            for (qsizetype column = 0; column < a->second[row].size() && column < b->second[row].size(); ++column)
-                if (a->second[row][column] != b->second[row][column])
-                    found.insert({ group, a->second[row][column].section(u'=', 0, 0) });
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            for (qsizetype column = 0; column < rows[row].size() && column < a->second[row].size(); ++column)
+                if (a->second[row][column] != rows[row][column])
+                    found.insert({ group, rows[row][column].section(u'=', 0, 0) });
     }
     return found;
 }
@@ -202,15 +200,17 @@ std::optional<Made> changeAfresh(testing_support::StoredState& stored, const Rea
 {
     if (reached.control.isNull())
         return std::nullopt;
-    const testing_support::StoredState::Digests before = stored.digests();
     std::optional<Made> made;
-    try {
-        testing_support::QuestionsOnScreen picking;
-        made = testing_support::changeByHand(reached.window, reached.part, reached.control);
-    } catch (const std::logic_error&) {
-        return std::nullopt;
-    }
-    if (!made || made->control.isNull() || stored.digests() != before)
+    bool asked = false;
+    const testing_support::StoredEffect effect = stored.around([&] {
+        try {
+            testing_support::QuestionsOnScreen picking;
+            made = testing_support::changeByHand(reached.window, reached.part, reached.control);
+        } catch (const std::logic_error&) {
+            asked = true;
+        }
+    });
+    if (asked || !made || made->control.isNull() || !effect.empty())
         return std::nullopt;
     return made;
 }
@@ -263,13 +263,14 @@ public:
         }
         m_walk.closeAll();
         m_unsteady = volatileBetween(untouched[0].effect, untouched[1].effect);
-        m_base = normalized(untouched[0].effect, m_unsteady);
-        m_told = untouched[0].told;
+        m_base = normalized(untouched[1].effect, m_unsteady);
+        m_told = untouched[1].told;
         // A save refused untouched (a field it needs) tells nothing of a change that leaves it refused.
         m_decides = !untouched[0].unanswered && untouched[0].told == untouched[1].told
-            && (!untouched[0].effect.empty() || toldSuccess(untouched[0].told));
+            && (!untouched[1].effect.empty() || toldSuccess(untouched[1].told))
+            && std::none_of(m_unsteady.begin(), m_unsteady.end(), [](const auto& unsteady) { return unsteady.second == u"*"_s; });
         std::cout << m_panel.describe() << ": " << found.size() << " controls, saved by "
-                  << (untouched[0].effect.empty() ? "storing nothing untouched" : "storing a record untouched")
+                  << (untouched[1].effect.empty() ? "storing nothing untouched" : "storing a record untouched")
                   << (m_decides ? "" : ", which decides nothing") << std::endl;
         return true;
     }
@@ -381,14 +382,14 @@ private:
             if (way.isOwn() && own.isNull())
                 continue;
             SCOPED_TRACE(std::string("Yes by ") + way.how);
-            const testing_support::StoredState::Digests before = m_stored.digests();
-            const testing_support::Left left = testing_support::leaveAnswering(way, reached.window, own, DialogAnswer::Yes);
+            testing_support::Left left;
+            const testing_support::StoredEffect effect
+                = m_stored.around([&] { left = testing_support::leaveAnswering(way, reached.window, own, DialogAnswer::Yes); });
             if (testing_support::leftNothing(way, left))
                 continue;
             EXPECT_EQ(left.asked, 1);
             EXPECT_TRUE(closed(reached.window, made->control)) << "stayed open on Yes";
-            const QStringList wrote = testing_support::StoredState::changed(before, m_stored.digests());
-            for (const QString& table : wrote)
+            for (const QString& table : effect.tables())
                 EXPECT_TRUE(way.isOwn() && !savedTables.contains(table)) << "Yes stored something in " << table.toStdString();
             break;
         }
@@ -464,9 +465,22 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     for (const QString& name : windows)
         EXPECT_TRUE(reachedWindows.contains(name)) << name.toStdString() << " was not reached";
 
+    // A window's stored records walked before the new ones its other panels store (those come
+    // first in its lists, and would hide the records the walk opened), after the window itself.
+    std::vector<FoundPanel> ordered = panels;
+    std::stable_sort(ordered.begin(), ordered.end(), [&windows](const FoundPanel& a, const FoundPanel& b) {
+        const auto opensARecord = [](const FoundPanel& panel) {
+            return std::any_of(panel.steps.begin(), panel.steps.end(),
+                [](const testing_support::WalkStep& step) { return step.kind == testing_support::WalkStep::Kind::OpenFirstRow; });
+        };
+        const auto rank = [&opensARecord](const FoundPanel& panel) { return panel.steps.empty() ? 0 : opensARecord(panel) ? 1 : 2; };
+        if (a.window != b.window)
+            return windows.indexOf(a.window) < windows.indexOf(b.window);
+        return rank(a) < rank(b);
+    });
     Tally tally;
     std::size_t turn = 0;
-    for (const FoundPanel& panel : panels) {
+    for (const FoundPanel& panel : ordered) {
         SCOPED_TRACE(panel.describe());
         PanelControls controls(walk, stored, panel, tally);
         QList<std::pair<QString, QString>> found; // name, kind
