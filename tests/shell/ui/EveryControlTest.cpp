@@ -54,8 +54,9 @@ struct Part {
 const std::map<QString, Part>& parts()
 {
     static const std::map<QString, Part> all {
-        { u"registers1"_s, { { u"CadastroS"_s }, 0, 2 } },
-        { u"registers2"_s, { { u"CadastroS"_s }, 1, 2 } },
+        { u"registers1"_s, { { u"CadastroS"_s }, 0, 3 } },
+        { u"registers2"_s, { { u"CadastroS"_s }, 1, 3 } },
+        { u"registers3"_s, { { u"CadastroS"_s }, 2, 3 } },
         { u"purchasing"_s, { { u"recebimento"_s, u"Gestao_Estoque"_s, u"gestaodecompras"_s } } },
         { u"sales"_s, { { u"gestaodevendas"_s } } },
         { u"invoicing"_s, { { u"faturamentoNFe"_s, u"GestaoFinanceira"_s } } },
