@@ -174,9 +174,14 @@ void judge(const Action& action)
         box_snapshot::takeChangedAmong(action.form, action.unworked);
         return;
     }
-    // What another window brought (a pick, an answer) is work.
-    if (windowsShown() != action.windowsShownBefore)
+    // What another window brought (a pick, an answer) is work; but a pick asked for from a panel
+    // that holds no work, which filled a list again, only chose what the list shows: the figures
+    // the window rewrote read-only with it are none.
+    if (windowsShown() != action.windowsShownBefore) {
+        if (marksNoWork(action.target) && action.listFilled)
+            box_snapshot::takeChangedAmong(action.form, action.unworked, shownReadOnly);
         return;
+    }
     if (marksNoWork(action.target)) {
         // A search asked for from its own box; any other move in a panel that picks into the
         // record brings work.

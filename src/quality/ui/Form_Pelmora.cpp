@@ -140,6 +140,8 @@ QGroupBox* Form_Pelmora::buildDataSheet()
 {
     m_dataSheet = new QGroupBox(u" "_s, this);
     m_dataSheet->setObjectName(u"Frame_Manutencao_Item"_s);
+    // A mock-up: its CONFIRMAR stores nothing, so nothing typed here is work a close could lose.
+    platform::holdsNoWork(m_dataSheet);
     m_dataSheet->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(m_dataSheet);
     layout->setSpacing(2);

@@ -1,25 +1,24 @@
 // Every control of every editor the walk finds (a panel with a button that stores it: SALVAR,
 // GRAVAR, CONFIRMAR, else ATUALIZAR or ADICIONAR), changed alone by hand: a box typed into, a
-// combo's other entry chosen through its list, a check box ticked, an option chosen, a pick
-// through a search window. Leaving then asks exactly when the panel's save, pressed instead,
-// stores something other than an untouched save does (read in the database); No keeps the
-// window and the change on every way out, Yes stores nothing; the first control of each kind
-// set back asks nothing. The walk runs over the windows of a part of the menu
-// (QUINTARA_TEST_PART; all of them without it) and prints what it reached.
+// combo's other entry chosen through its list, a check box ticked, an option chosen, a list's row
+// ticked, a pick through a search window. Leaving then asks exactly when the panel's save, pressed
+// instead, stores something other than an untouched save does (read in the database): a change
+// its save stores asks, and where the save decides, a change it stores nothing more of asks
+// nothing. No keeps the window and the change on every way out, Yes leaves by one of them (taken
+// in turn) storing nothing; the first control of each kind set back asks nothing. The walk runs
+// over the windows of a part of the menu (QUINTARA_TEST_PART; all of them without it) and prints
+// what it reached.
 #include "MouseWork.h"
 #include "ScreensFixture.h"
-#include "StoredRow.h"
+#include "StoredState.h"
 #include "WindowDriver.h"
 
 #include "app/EveryWindow.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
 #include "common/ui/desk/WindowRegistry.h"
 #include "platform/data/Database.h"
-#include "platform/data/DatabaseError.h"
-#include "platform/data/Query.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
-#include "schema/SchemaCatalog.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/MDI.h"
 
@@ -30,7 +29,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -45,15 +43,24 @@ using testing_support::Screens;
 using testing_support::Way;
 
 // The parts the walk is run in, each a ctest entry of its own so that each runs short: the menu's
-// modules by their entry's name ("" for the windows outside them).
-const std::map<QString, QStringList>& parts()
+// modules by their entry's name ("" for the windows outside them), and of a large module's
+// windows every `slices`th from the `slice`th on.
+struct Part {
+    QStringList modules;
+    int slice = 0;
+    int slices = 1;
+};
+
+const std::map<QString, Part>& parts()
 {
-    static const std::map<QString, QStringList> all {
-        { u"registers"_s, { u"CadastroS"_s } },
-        { u"purchasing"_s, { u"recebimento"_s, u"Gestao_Estoque"_s, u"gestaodecompras"_s } },
-        { u"sales"_s, { u"gestaodevendas"_s } },
-        { u"invoicing"_s, { u"faturamentoNFe"_s, u"GestaoFinanceira"_s } },
-        { u"production"_s, { u"GestaoPlanejamento"_s, u"GestaoQualidade"_s, u"gestaoBI"_s, QString() } },
+    static const std::map<QString, Part> all {
+        { u"registers1"_s, { { u"CadastroS"_s }, 0, 3 } },
+        { u"registers2"_s, { { u"CadastroS"_s }, 1, 3 } },
+        { u"registers3"_s, { { u"CadastroS"_s }, 2, 3 } },
+        { u"purchasing"_s, { { u"recebimento"_s, u"Gestao_Estoque"_s, u"gestaodecompras"_s } } },
+        { u"sales"_s, { { u"gestaodevendas"_s } } },
+        { u"invoicing"_s, { { u"faturamentoNFe"_s, u"GestaoFinanceira"_s } } },
+        { u"production"_s, { { u"GestaoPlanejamento"_s, u"GestaoQualidade"_s, u"gestaoBI"_s, QString() } } },
     };
     return all;
 }
@@ -69,95 +76,32 @@ QString moduleOf(const QString& window)
     return {};
 }
 
-// A stored row as its columns' values, but the stamp of its last change.
-using Rows = std::map<QString, QList<QStringList>>;
-
-Rows storedNow(platform::Database& db)
-{
-    static const QStringList lastChange { u"DATA_ULT_ALT"_s, u"HORA_ULT_ALT"_s, u"USUARIO_ULT_ALT"_s };
-    Rows rows;
-    for (const platform::TableDef& table : schema::allTables()) {
-        QStringList columns;
-        for (const platform::ColumnDef& column : table.columns())
-            if (!lastChange.contains(column.name, Qt::CaseInsensitive))
-                columns << column.name;
-        QList<QStringList>& held = rows[table.name()];
-        try {
-            platform::Query query = db.select(u"SELECT %1 FROM %2"_s.arg(columns.join(u", "_s), table.name()));
-            while (query.next()) {
-                QStringList values;
-                for (int i = 0; i < columns.size(); ++i)
-                    values << columns.at(i) + u'=' + (query.isNullAt(i) ? u"null"_s : query.valueAt(i).toString());
-                held << values;
-            }
-        } catch (const platform::DatabaseError&) {
-            // A table whose columns differ from its declaration: read whole, by place.
-            held.clear();
-            for (const QString& row : testing_support::storedRows(db, table.name())) {
-                QStringList values;
-                const QStringList cells = row.section(u':', 1).split(u'|');
-                for (qsizetype i = 0; i < cells.size(); ++i)
-                    values << u"c%1="_s.arg(i) + cells.at(i);
-                held << values;
-            }
-        }
-        std::sort(held.begin(), held.end());
-    }
-    return rows;
-}
-
-// What a step stored: the rows it added and those it took away, table by table.
-struct Effect {
-    // (table and "+" or "-") -> rows, in order.
-    std::map<QString, QList<QStringList>> rows;
-    [[nodiscard]] bool empty() const { return rows.empty(); }
-};
-
-Effect effectBetween(const Rows& before, const Rows& after)
-{
-    Effect effect;
-    for (const auto& [table, now] : after) {
-        const QList<QStringList> was = before.count(table) ? before.at(table) : QList<QStringList>();
-        QList<QStringList> added;
-        QList<QStringList> removed;
-        std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(added));
-        std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(removed));
-        if (!added.isEmpty())
-            effect.rows[table + u" +"_s] = added;
-        if (!removed.isEmpty())
-            effect.rows[table + u" -"_s] = removed;
-    }
-    return effect;
-}
-
-// The columns two untouched saves store differently (a key, a number handed out, a time): they
-// say nothing of a change. "*" for a table whose row count differs.
+// The columns two untouched saves in a row store differently (a key, a number handed out, a
+// time): they say nothing of a change. "*" for a table whose row count differs. A table only one
+// of them wrote was written once (a record stored as the window shows it): the later save is the
+// one a change is compared with.
 using Volatile = std::set<std::pair<QString, QString>>;
 
-Volatile volatileBetween(const Effect& one, const Effect& other)
+Volatile volatileBetween(const testing_support::StoredEffect& one, const testing_support::StoredEffect& other)
 {
     Volatile found;
-    std::set<QString> groups;
-    for (const auto& [group, rows] : one.rows)
-        groups.insert(group);
-    for (const auto& [group, rows] : other.rows)
-        groups.insert(group);
-    for (const QString& group : groups) {
+    for (const auto& [group, rows] : other.rows) {
         const auto a = one.rows.find(group);
-        const auto b = other.rows.find(group);
-        if (a == one.rows.end() || b == other.rows.end() || a->second.size() != b->second.size()) {
+        if (a == one.rows.end())
+            continue;
+        if (a->second.size() != rows.size()) {
             found.insert({ group, u"*"_s });
             continue;
         }
-        for (qsizetype row = 0; row < a->second.size(); ++row)
-            for (qsizetype column = 0; column < a->second[row].size() && column < b->second[row].size(); ++column)
-                if (a->second[row][column] != b->second[row][column])
-                    found.insert({ group, a->second[row][column].section(u'=', 0, 0) });
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            for (qsizetype column = 0; column < rows[row].size() && column < a->second[row].size(); ++column)
+                if (a->second[row][column] != rows[row][column])
+                    found.insert({ group, rows[row][column].section(u'=', 0, 0) });
     }
     return found;
 }
 
-QStringList normalized(const Effect& effect, const Volatile& unsteady)
+QStringList normalized(const testing_support::StoredEffect& effect, const Volatile& unsteady)
 {
     QStringList texts;
     for (const auto& [group, rows] : effect.rows) {
@@ -178,27 +122,27 @@ QStringList normalized(const Effect& effect, const Volatile& unsteady)
 
 // A save pressed: what it stored, and what it told.
 struct Saved {
-    Effect effect;
+    testing_support::StoredEffect effect;
     QStringList told;
     // It asked for something the walk cannot give (a file, a text): nothing can be said of it.
     bool unanswered = false;
 };
 
-Saved pressSave(platform::Database& db, QPushButton* save)
+Saved pressSave(testing_support::StoredState& stored, QPushButton* save)
 {
     Saved saved;
-    const Rows before = storedNow(db);
     testing_support::QuestionsOnScreen questions;
     // Every question of the save answered as a clerk who wants it stored does.
     for (int i = 0; i < 6; ++i)
         questions->answerMessage(DialogAnswer::Yes);
-    try {
-        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
-        QApplication::processEvents();
-    } catch (const std::logic_error&) {
-        saved.unanswered = true;
-    }
-    saved.effect = effectBetween(before, storedNow(db));
+    saved.effect = stored.around([&] {
+        try {
+            QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+            QApplication::processEvents();
+        } catch (const std::logic_error&) {
+            saved.unanswered = true;
+        }
+    });
     saved.told = testing_support::messageTexts(*questions);
     return saved;
 }
@@ -247,6 +191,7 @@ struct Reached {
 
 Reached reachControl(testing_support::PanelWalk& walk, const FoundPanel& panel, qsizetype index, const QString& name)
 {
+    platform::ScopedDialogs quiet;
     Reached reached;
     reached.window = walk.reach(panel, reached.part);
     if (reached.window.isNull() || reached.part.isNull())
@@ -260,19 +205,21 @@ Reached reachControl(testing_support::PanelWalk& walk, const FoundPanel& panel, 
 // The change made on a panel reached afresh; nothing when the panel or the control is not shown
 // as the walk found it, the control showed no change, the change asked something of its own, or
 // the control stores its change at once (a control that holds no work).
-std::optional<Made> changeAfresh(platform::Database& db, const Reached& reached)
+std::optional<Made> changeAfresh(testing_support::StoredState& stored, const Reached& reached)
 {
     if (reached.control.isNull())
         return std::nullopt;
-    const QStringList stored = testing_support::everyStoredRow(db);
     std::optional<Made> made;
-    try {
-        testing_support::QuestionsOnScreen picking;
-        made = testing_support::changeByHand(reached.window, reached.part, reached.control);
-    } catch (const std::logic_error&) {
-        return std::nullopt;
-    }
-    if (!made || made->control.isNull() || testing_support::everyStoredRow(db) != stored)
+    bool asked = false;
+    const testing_support::StoredEffect effect = stored.around([&] {
+        try {
+            testing_support::QuestionsOnScreen picking;
+            made = testing_support::changeByHand(reached.window, reached.part, reached.control);
+        } catch (const std::logic_error&) {
+            asked = true;
+        }
+    });
+    if (asked || !made || made->control.isNull() || !effect.empty())
         return std::nullopt;
     return made;
 }
@@ -282,22 +229,257 @@ bool closed(const QPointer<QWidget>& window, const QPointer<QWidget>& control)
     return window.isNull() || !window->isVisible() || control.isNull() || !control->isVisible();
 }
 
+// What the walk found of the controls, printed at its end.
+struct Tally {
+    std::size_t editors = 0;
+    std::size_t changed = 0;
+    std::size_t stored = 0;
+    std::size_t storedNothing = 0;
+    std::size_t undecided = 0;
+    // "panel: control" of each fault, by what went wrong.
+    std::map<std::string, QStringList> faults;
+};
+
+// One panel's controls walked, each changed alone on the panel reached afresh.
+class PanelControls {
+public:
+    PanelControls(testing_support::PanelWalk& walk, testing_support::StoredState& stored, const FoundPanel& panel, Tally& tally)
+        : m_walk(walk)
+        , m_stored(stored)
+        , m_panel(panel)
+        , m_tally(tally)
+    {
+    }
+
+    // The panel's controls and two untouched saves; false when the panel or its save is not
+    // reached, `reached` telling whether it was before its first save.
+    bool saveUntouched(QList<std::pair<QString, QString>>& found, bool& reached)
+    {
+        Saved untouched[2];
+        reached = false;
+        for (int i = 0; i < 2; ++i) {
+            QPointer<QWidget> shown;
+            {
+                platform::ScopedDialogs quiet;
+                (void)m_walk.reach(m_panel, shown);
+            }
+            QPushButton* button = shown ? saveOf(shown) : nullptr;
+            if (!button && reached)
+                std::cout << m_panel.describe() << ": its untouched save pressed, the panel is not reached again" << std::endl;
+            if (!button)
+                return false;
+            reached = true;
+            if (i == 0)
+                for (QWidget* control : controlsOf(shown))
+                    found << std::pair { control->objectName(), kindOf(control) };
+            untouched[i] = pressSave(m_stored, button);
+        }
+        m_walk.closeAll();
+        m_unsteady = volatileBetween(untouched[0].effect, untouched[1].effect);
+        m_base = normalized(untouched[1].effect, m_unsteady);
+        m_told = untouched[1].told;
+        // A save refused untouched (a field it needs) tells nothing of a change that leaves it refused.
+        m_decides = !untouched[0].unanswered && untouched[0].told == untouched[1].told
+            && (!untouched[1].effect.empty() || toldSuccess(untouched[1].told))
+            && std::none_of(m_unsteady.begin(), m_unsteady.end(), [](const auto& unsteady) { return unsteady.second == u"*"_s; });
+        std::cout << m_panel.describe() << ": " << found.size() << " controls, saved by "
+                  << (untouched[1].effect.empty() ? "storing nothing untouched" : "storing a record untouched")
+                  << (m_decides ? "" : ", which decides nothing") << std::endl;
+        return true;
+    }
+
+    void walkControl(qsizetype index, const QString& name, const QString& kind, std::size_t turn)
+    {
+        SCOPED_TRACE(name.toStdString() + " (" + kind.toStdString() + ")");
+        const std::string line = "  " + name.toStdString() + " (" + kind.toStdString() + "): ";
+        Reached reached = reachControl(m_walk, m_panel, index, name);
+        std::optional<Made> made = changeAfresh(m_stored, reached);
+        if (!made) {
+            std::cout << line << "no change by hand" << std::endl;
+            return;
+        }
+        ++m_tally.changed;
+        // Every way out over the change, the first taken in turn: No keeps it.
+        const auto [asks, open] = leaveAnsweringNo(reached, *made, turn);
+        // The save pressed instead: in the same window where No kept it, else on the panel
+        // reached again.
+        Saved saved;
+        const bool savedThere = open && reached.part && saveOf(reached.part);
+        if (savedThere) {
+            saved = pressSave(m_stored, saveOf(reached.part));
+        } else {
+            m_walk.closeAll();
+            const Reached again = reachControl(m_walk, m_panel, index, name);
+            if (!changeAfresh(m_stored, again) || !saveOf(again.part)) {
+                std::cout << line << (asks ? "asks" : "asks nothing") << ", not changed again for its save" << std::endl;
+                ++m_tally.undecided;
+                m_walk.closeAll();
+                return;
+            }
+            saved = pressSave(m_stored, saveOf(again.part));
+        }
+        m_walk.closeAll();
+        const QStringList effect = normalized(saved.effect, m_unsteady);
+        const bool stores = effect != m_base;
+        const bool storesNothing = !stores && m_decides && !saved.unanswered && saved.told == m_told;
+        std::cout << line << (asks ? "asks" : "asks nothing") << ", its save "
+                  << (stores ? "stores it" : storesNothing ? "stores nothing more" : "tells nothing sure") << std::endl;
+        ++(stores ? m_tally.stored : storesNothing ? m_tally.storedNothing : m_tally.undecided);
+        if (stores && !asks) {
+            ADD_FAILURE() << "its save stores the change, and leaving drops it without asking: " << effect.join(u"; "_s).toStdString();
+            note("drops a change its save stores, without asking", name);
+        }
+        if (storesNothing && asks) {
+            ADD_FAILURE() << "leaving asks, yet its save stores nothing more than untouched";
+            note("asks over nothing its save stores", name);
+        }
+        if (!asks)
+            return;
+        if (savedThere)
+            leaveAnsweringYes(index, name, saved.effect.tables(), turn + 1);
+        setBack(index, name, kind);
+    }
+
+private:
+    void note(const std::string& fault, const QString& name)
+    {
+        m_tally.faults[fault] << QString::fromStdString(m_panel.describe()) + u": "_s + name;
+    }
+
+    // The ways out answered No, from the turn's on: whether leaving asked, and whether the window
+    // and the change are still there.
+    std::pair<bool, bool> leaveAnsweringNo(const Reached& reached, const Made& made, std::size_t turn)
+    {
+        const std::vector<Way>& ways = testing_support::ways();
+        QPointer<QPushButton> own = testing_support::ownWayOut(reached.window, reached.part, reached.control);
+        const QString changed = made.shown();
+        bool asks = false;
+        bool heard = false;
+        for (std::size_t k = 0; k < ways.size(); ++k) {
+            const Way& way = ways.at((turn + k) % ways.size());
+            if (way.isOwn() && own.isNull())
+                continue;
+            const testing_support::Left left = testing_support::leaveAnswering(way, reached.window, own, DialogAnswer::No);
+            if (closed(reached.window, made.control)) {
+                if (left.asked > 0) {
+                    ADD_FAILURE() << "closed on No, by " << way.how;
+                } else if (heard && asks) {
+                    ADD_FAILURE() << way.how << " left the change without asking, the other ways asked";
+                }
+                return { heard ? asks : left.asked > 0, false };
+            }
+            if (testing_support::leftNothing(way, left))
+                continue;
+            if (!heard)
+                asks = left.asked > 0;
+            heard = true;
+            EXPECT_EQ(left.asked, asks ? 1 : 0) << way.how << " asked otherwise than the other ways";
+            EXPECT_EQ(made.shown(), changed) << "the change went on No, by " << way.how;
+        }
+        return { asks, true };
+    }
+
+    // The change made on the panel reached afresh and left by the turn's way, answering Yes: it
+    // leaves, storing nothing (a panel's own way out may store what it always stores, a
+    // quotation's totals, never in the tables the change's save wrote).
+    void leaveAnsweringYes(qsizetype index, const QString& name, const QStringList& savedTables, std::size_t turn)
+    {
+        const Reached reached = reachControl(m_walk, m_panel, index, name);
+        std::optional<Made> made = changeAfresh(m_stored, reached);
+        if (!made)
+            return;
+        QPointer<QPushButton> own = testing_support::ownWayOut(reached.window, reached.part, reached.control);
+        const std::vector<Way>& ways = testing_support::ways();
+        for (std::size_t k = 0; k < ways.size(); ++k) {
+            const Way& way = ways.at((turn + k) % ways.size());
+            if (way.isOwn() && own.isNull())
+                continue;
+            SCOPED_TRACE(std::string("Yes by ") + way.how);
+            testing_support::Left left;
+            const testing_support::StoredEffect effect
+                = m_stored.around([&] { left = testing_support::leaveAnswering(way, reached.window, own, DialogAnswer::Yes); });
+            if (testing_support::leftNothing(way, left))
+                continue;
+            EXPECT_EQ(left.asked, 1);
+            EXPECT_TRUE(closed(reached.window, made->control)) << "stayed open on Yes";
+            for (const QString& table : effect.tables())
+                EXPECT_TRUE(way.isOwn() && !savedTables.contains(table)) << "Yes stored something in " << table.toStdString();
+            break;
+        }
+        m_walk.closeAll();
+    }
+
+    // The first control of each kind changed, then set back by hand: no work, nothing asked.
+    void setBack(qsizetype index, const QString& name, const QString& kind)
+    {
+        if (m_setBackTried.contains(kind))
+            return;
+        m_setBackTried << kind;
+        const Reached reached = reachControl(m_walk, m_panel, index, name);
+        std::optional<Made> made = changeAfresh(m_stored, reached);
+        bool back = false;
+        if (made) {
+            testing_support::QuestionsOnScreen picking;
+            try {
+                back = made->setBack();
+            } catch (const std::logic_error&) {
+                back = false;
+            }
+        }
+        if (back) {
+            // A question of the box's own as it is left (a CEP looked up) is answered No.
+            testing_support::QuestionsOnScreen questions;
+            for (int i = 0; i < 3; ++i)
+                questions->answerMessage(DialogAnswer::No);
+            try {
+                testing_support::closeByTitleBar(reached.window);
+            } catch (const std::logic_error& asked) {
+                ADD_FAILURE() << "set back, it asked " << asked.what();
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(testing_support::messageTexts(*questions).count(testing_support::kLeavingQuestion), 0) << "set back, it asked";
+            EXPECT_TRUE(reached.window.isNull() || !reached.window->isVisible()) << "set back, it stayed open";
+        }
+        m_walk.closeAll();
+    }
+
+    testing_support::PanelWalk& m_walk;
+    testing_support::StoredState& m_stored;
+    const FoundPanel& m_panel;
+    Tally& m_tally;
+    Volatile m_unsteady;
+    QStringList m_base;
+    QStringList m_told;
+    bool m_decides = false;
+    QStringList m_setBackTried;
+};
+
 TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
 {
     const QString part = qEnvironmentVariable("QUINTARA_TEST_PART");
     ASSERT_TRUE(part.isEmpty() || parts().count(part)) << "no part " << part.toStdString();
     QStringList windows;
-    for (const QString& name : menuWindows())
-        if (part.isEmpty() || parts().at(part).contains(moduleOf(name)))
+    std::map<QString, int> seen; // windows of each module so far
+    for (const QString& name : menuWindows()) {
+        const QString module = moduleOf(name);
+        const int place = seen[module]++;
+        if (part.isEmpty()
+            || (parts().at(part).modules.contains(module) && place % parts().at(part).slices == parts().at(part).slice))
             windows << name;
+    }
     ASSERT_FALSE(windows.isEmpty());
     // The windows' search buttons open the program's search windows, as at login.
     desk::WindowRegistry unused;
     app::registerEveryWindow(unused, desk::searchWindowRegistry());
     desk::searchWindowRegistry().preload(m_mdi.get());
-    platform::Database& db = m_run.db();
+    testing_support::StoredState stored(m_run.db());
     testing_support::PanelWalk walk = panelWalk();
-    const std::vector<FoundPanel> panels = walkPanelsOf(walk, windows);
+    // The panels holding a save as the walk found them: each must be reached again.
+    std::set<std::string> withSave;
+    const std::vector<FoundPanel> panels = walkPanelsOf(walk, windows, [&withSave](const FoundPanel& panel, QWidget*, QWidget* shown) {
+        if (saveOf(shown))
+            withSave.insert(panel.describe());
+    });
     QStringList reachedWindows;
     for (const FoundPanel& panel : panels)
         if (!reachedWindows.contains(panel.window))
@@ -305,163 +487,49 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     for (const QString& name : windows)
         EXPECT_TRUE(reachedWindows.contains(name)) << name.toStdString() << " was not reached";
 
-    QStringList asksOverNothing;
-    std::size_t editors = 0;
-    std::size_t controls = 0;
-    std::size_t wayIndex = 0;
-    for (const FoundPanel& panel : panels) {
+    // A window's stored records walked before the new ones its other panels store (those come
+    // first in its lists, and would hide the records the walk opened), after the window itself.
+    std::vector<FoundPanel> ordered = panels;
+    std::stable_sort(ordered.begin(), ordered.end(), [&windows](const FoundPanel& a, const FoundPanel& b) {
+        const auto opensARecord = [](const FoundPanel& panel) {
+            return std::any_of(panel.steps.begin(), panel.steps.end(),
+                [](const testing_support::WalkStep& step) { return step.kind == testing_support::WalkStep::Kind::OpenFirstRow; });
+        };
+        const auto rank = [&opensARecord](const FoundPanel& panel) { return panel.steps.empty() ? 0 : opensARecord(panel) ? 1 : 2; };
+        if (a.window != b.window)
+            return windows.indexOf(a.window) < windows.indexOf(b.window);
+        return rank(a) < rank(b);
+    });
+    Tally tally;
+    QStringList notWalked;
+    std::size_t turn = 0;
+    for (const FoundPanel& panel : ordered) {
         SCOPED_TRACE(panel.describe());
+        PanelControls controls(walk, stored, panel, tally);
         QList<std::pair<QString, QString>> found; // name, kind
-        {
-            platform::ScopedDialogs quiet;
-            QPointer<QWidget> shown;
-            QPointer<QWidget> window = walk.reach(panel, shown);
-            if (window.isNull() || shown.isNull() || !saveOf(shown))
-                continue;
-            for (QWidget* control : controlsOf(shown))
-                found << std::pair { control->objectName(), kindOf(control) };
-        }
-        // Two untouched saves: what a save stores of itself, and what varies between two.
-        Saved untouched[2];
-        bool steady = true;
-        for (Saved& save : untouched) {
-            platform::ScopedDialogs quiet;
-            QPointer<QWidget> shown;
-            QPointer<QWidget> window = walk.reach(panel, shown);
-            QPushButton* button = shown ? saveOf(shown) : nullptr;
-            if (!button) {
-                steady = false;
-                break;
-            }
-            save = pressSave(db, button);
-        }
-        if (!steady)
+        bool reached = false;
+        if (!controls.saveUntouched(found, reached)) {
+            // Found with its save, it no longer shows once the walk stored what it did before
+            // (the logged user's rights, the record first in a list).
+            if (!reached && withSave.count(panel.describe()))
+                notWalked << QString::fromStdString(panel.describe());
             continue;
-        ++editors;
-        const Volatile unsteady = volatileBetween(untouched[0].effect, untouched[1].effect);
-        const QStringList base = normalized(untouched[0].effect, unsteady);
-        // A save refused untouched (a field it needs) tells nothing of a change that leaves it refused.
-        const bool decides = !untouched[0].unanswered && untouched[0].told == untouched[1].told
-            && (!untouched[0].effect.empty() || toldSuccess(untouched[0].told));
-        std::cout << panel.describe() << ": " << found.size() << " controls, saved by "
-                  << (untouched[0].effect.empty() ? "storing nothing untouched" : "storing a record untouched") << std::endl;
-        QStringList setBackKinds;
-        for (qsizetype index = 0; index < found.size(); ++index) {
-            const auto& [name, kind] = found.at(index);
-            SCOPED_TRACE(name.toStdString() + " (" + kind.toStdString() + ")");
-            // Every way out over the change: No keeps it.
-            Reached reached = reachControl(walk, panel, index, name);
-            std::optional<Made> made = changeAfresh(db, reached);
-            if (!made)
-                continue;
-            ++controls;
-            QPointer<QPushButton> own = testing_support::ownWayOut(reached.window, reached.part, reached.control);
-            const QString changed = made->shown();
-            bool asks = false;
-            bool open = true;
-            for (const Way& way : testing_support::ways()) {
-                if (way.isOwn() && own.isNull())
-                    continue;
-                const testing_support::Left left = testing_support::leaveAnswering(way, reached.window, own, DialogAnswer::No);
-                if (closed(reached.window, made->control)) {
-                    open = false;
-                    break;
-                }
-                if (testing_support::leftNothing(way, left))
-                    continue;
-                asks = asks || left.asked > 0;
-                EXPECT_EQ(left.asked, asks ? 1 : 0) << way.how << " asked otherwise than the other ways";
-                EXPECT_EQ(made->shown(), changed) << "the change went on No, by " << way.how;
-            }
-            // The save pressed instead: what it stores, against an untouched save.
-            Saved saved;
-            if (open && reached.part && saveOf(reached.part)) {
-                saved = pressSave(db, saveOf(reached.part));
-            } else {
-                const Reached again = reachControl(walk, panel, index, name);
-                if (!changeAfresh(db, again) || !saveOf(again.part))
-                    continue;
-                saved = pressSave(db, saveOf(again.part));
-            }
-            walk.closeAll();
-            const bool stores = normalized(saved.effect, unsteady) != base;
-            const bool storesNothing = !stores && decides && !saved.unanswered && saved.told == untouched[0].told;
-            std::cout << "  " << name.toStdString() << " (" << kind.toStdString() << "): " << (asks ? "asks" : "asks nothing")
-                      << ", its save " << (stores ? "stores it" : storesNothing ? "stores nothing more" : "tells nothing sure") << std::endl;
-            if (stores) {
-                EXPECT_TRUE(asks) << "its save stores the change, and leaving drops it without asking: "
-                                  << normalized(saved.effect, unsteady).join(u"; "_s).toStdString();
-            }
-            if (storesNothing && asks)
-                asksOverNothing << QString::fromStdString(panel.describe()) + u": "_s + name;
-            if (!asks)
-                continue;
-            // Yes leaves, storing nothing.
-            const Way& yes = testing_support::ways().at(wayIndex++ % testing_support::ways().size());
-            SCOPED_TRACE(std::string("Yes by ") + yes.how);
-            reached = reachControl(walk, panel, index, name);
-            made = changeAfresh(db, reached);
-            if (!made)
-                continue;
-            own = testing_support::ownWayOut(reached.window, reached.part, reached.control);
-            if (yes.isOwn() && own.isNull())
-                continue;
-            // The tables the change's save wrote.
-            const auto savedTables = [&] {
-                QStringList rows;
-                for (const auto& [group, unused] : saved.effect.rows)
-                    rows << testing_support::storedRows(db, group.section(u' ', 0, 0));
-                return rows;
-            };
-            const QStringList stored = testing_support::everyStoredRow(db);
-            const QStringList storedByTheSave = savedTables();
-            const testing_support::Left left = testing_support::leaveAnswering(yes, reached.window, own, DialogAnswer::Yes);
-            if (!testing_support::leftNothing(yes, left)) {
-                EXPECT_EQ(left.asked, 1);
-                EXPECT_TRUE(closed(reached.window, made->control)) << "stayed open on Yes";
-                // A panel's own way out may store what it always stores (a quotation's totals),
-                // never what the save of the change would.
-                if (yes.isOwn()) {
-                    EXPECT_EQ(savedTables(), storedByTheSave) << "Yes stored the change";
-                } else {
-                    EXPECT_EQ(testing_support::everyStoredRow(db), stored) << "Yes stored something";
-                }
-            }
-            walk.closeAll();
-            // The first control of its kind set back: no work, nothing asked.
-            if (setBackKinds.contains(kind))
-                continue;
-            reached = reachControl(walk, panel, index, name);
-            made = changeAfresh(db, reached);
-            bool setBack = false;
-            if (made) {
-                testing_support::QuestionsOnScreen picking;
-                try {
-                    setBack = made->setBack();
-                } catch (const std::logic_error&) {
-                    setBack = false;
-                }
-            }
-            if (setBack) {
-                setBackKinds << kind;
-                testing_support::QuestionsOnScreen questions;
-                try {
-                    testing_support::closeByTitleBar(reached.window);
-                } catch (const std::logic_error& asked) {
-                    ADD_FAILURE() << "set back, it asked " << asked.what();
-                }
-                QApplication::processEvents();
-                EXPECT_TRUE(reached.window.isNull() || !reached.window->isVisible()) << "set back, it stayed open";
-            }
-            walk.closeAll();
         }
+        ++tally.editors;
+        for (qsizetype index = 0; index < found.size(); ++index)
+            controls.walkControl(index, found.at(index).first, found.at(index).second, turn++);
     }
     walk.closeAll();
     std::cout << "windows reached: " << reachedWindows.join(u", "_s).toStdString() << "\n"
-              << editors << " editors, " << controls << " controls changed by hand" << std::endl;
-    if (!asksOverNothing.isEmpty())
-        std::cout << "asks though its save stores nothing more (a filter?):\n  " << asksOverNothing.join(u"\n  "_s).toStdString() << std::endl;
-    EXPECT_GE(editors, 1U) << "no editor reached";
+              << tally.editors << " editors, " << tally.changed << " controls changed by hand: " << tally.stored
+              << " stored by their save, " << tally.storedNothing << " whose save stores nothing more, "
+              << tally.undecided << " undecided" << std::endl;
+    if (!notWalked.isEmpty())
+        std::cout << "found with a save, not shown again after the walk's own saves:\n  " << notWalked.join(u"\n  "_s).toStdString() << std::endl;
+    EXPECT_TRUE(!withSave.empty() || windows.size() <= 3) << "no panel with a save was reached";
+    for (const auto& [fault, where] : tally.faults)
+        std::cout << fault << ":\n  " << where.join(u"\n  "_s).toStdString() << std::endl;
+    EXPECT_GE(tally.editors, 1U) << "no editor reached";
 }
 
 } // namespace

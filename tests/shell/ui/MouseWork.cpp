@@ -11,6 +11,7 @@
 #include "platform/widgets/ScriptedDialogs.h"
 #include "platform/widgets/ShownText.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
@@ -164,6 +166,64 @@ std::optional<Made> chooseOption(QRadioButton* option)
                  } };
 }
 
+// The first row of the list a hand can tick: its check box shown and enabled, in the first column
+// holding one; invalid when it has none.
+QModelIndex tickableCell(const QAbstractItemView* list)
+{
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; model && row < model->rowCount(list->rootIndex()); ++row)
+        for (int column = 0; column < model->columnCount(list->rootIndex()); ++column) {
+            const QModelIndex cell = model->index(row, column, list->rootIndex());
+            const Qt::ItemFlags flags = model->flags(cell);
+            if ((flags & Qt::ItemIsUserCheckable) && (flags & Qt::ItemIsEnabled) && cell.data(Qt::CheckStateRole).isValid()
+                && !list->visualRect(cell).isEmpty())
+                return cell;
+        }
+    return {};
+}
+
+// The rows ticked, by their text.
+QString tickedRows(const QAbstractItemView* list)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; model && row < model->rowCount(list->rootIndex()); ++row)
+        for (int column = 0; column < model->columnCount(list->rootIndex()); ++column)
+            if (const QModelIndex cell = model->index(row, column, list->rootIndex()); cell.data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                rows << cell.data(Qt::DisplayRole).toString() + u'#' + QString::number(row);
+    return rows.join(u'|');
+}
+
+// A press and release of the left button at the cell's check box.
+void tickCell(QAbstractItemView* list, const QModelIndex& cell)
+{
+    list->scrollTo(cell);
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(cell);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QPoint at = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+// The list's first row a hand can tick, ticked (or unticked) at its check box.
+std::optional<Made> tickARow(QAbstractItemView* list)
+{
+    const QPersistentModelIndex cell = tickableCell(list);
+    const QString before = tickedRows(list);
+    tickCell(list, cell);
+    if (tickedRows(list) == before)
+        return std::nullopt;
+    QPointer<QAbstractItemView> held(list);
+    return Made { list, [held] { return held ? tickedRows(held) : QString(); }, [held, cell, before] {
+                     if (!held || !cell.isValid())
+                         return false;
+                     tickCell(held, cell);
+                     return tickedRows(held) == before;
+                 } };
+}
+
 // A search button's window opened, in the main window's area or as a window of its own, and its
 // first row double-clicked: it hands the row to the part.
 std::optional<Made> pickThroughSearch(QWidget* window, QWidget* part, QPushButton* button)
@@ -232,6 +292,8 @@ bool changeableByHand(QWidget* control)
         return !text->isReadOnly();
     if (auto* text = qobject_cast<QTextEdit*>(control))
         return !text->isReadOnly();
+    if (auto* list = qobject_cast<QAbstractItemView*>(control))
+        return tickableCell(list).isValid();
     return false;
 }
 
@@ -247,6 +309,8 @@ std::optional<Made> changeByHand(QWidget* window, QWidget* part, QWidget* contro
         return chooseOption(option);
     if (isSearchButton(control))
         return pickThroughSearch(window, part, static_cast<QPushButton*>(control));
+    if (auto* list = qobject_cast<QAbstractItemView*>(control); list && tickableCell(list).isValid())
+        return tickARow(list);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // What the mouse-work tests share: a change made by hand in a panel (a box typed, a combo chosen
-// through its list, a check box ticked, an option chosen, a pick through a search window), the
-// ways a clerk leaves (the title bar's ✕, Esc, the panel's own way out) and what leaving did.
+// through its list, a check box ticked, an option chosen, a list's row ticked, a pick through a
+// search window), the ways a clerk leaves (the title bar's ✕, Esc, the panel's own way out) and
+// what leaving did.
 #pragma once
 
 #include "platform/widgets/DialogService.h"
@@ -42,8 +43,9 @@ struct Made {
 };
 
 // The control changed by hand, as a clerk changes one of its kind: a box typed into at its end, a
-// combo's other entry chosen through its list, a check box ticked, an option chosen, a search
-// button's window given its first row. Nothing made when the control showed no change.
+// combo's other entry chosen through its list, a check box ticked, an option chosen, a list's
+// first row with a check box ticked there, a search button's window given its first row. Nothing
+// made when the control showed no change.
 [[nodiscard]] std::optional<Made> changeByHand(QWidget* window, QWidget* part, QWidget* control);
 // Whether a hand can change the control so: a kind changeByHand knows, shown, enabled, on the
 // screen.
