@@ -110,6 +110,8 @@ private:
     void Form_Activate();
     void CARREGA_NOTA(qint64 id);
     void showRow(const platform::Row& row);
+    // The invoice total of that element as the notes page shows it; empty when none is stored.
+    [[nodiscard]] static QString storedTotal(const platform::Row& row, int element);
     void LIMPA_TEXT_NOTA_FISCAL_SAIDA();
     void setFields(bool enabled);
     void setMainButtons(bool enabled);
@@ -142,6 +144,8 @@ private:
     void connectPanels();
     void followInvoice(qint64 id);
     void reloadAfterChange(qint64 id);
+    void followStoredItems(qint64 id);
+    [[nodiscard]] bool headerHoldsWork() const;
     void syncTitleChoice();
     [[nodiscard]] bool headerRequiredFieldsFilled(const InvoiceHeader& header) const;
     bool cancellationHeaderCheck();
