@@ -10,7 +10,10 @@
 #include "WindowDriver.h"
 
 #include "invoicing/InvoiceCodeLists.h"
+#include "invoicing/InvoiceHeaderRecord.h"
+#include "invoicing/ui/InvoiceNotesFrame.h"
 #include "platform/data/Database.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ScriptedDialogs.h"
 
@@ -106,6 +109,8 @@ struct DocumentCase {
     // The header's own CONFIRMAR.
     std::function<void(QWidget* window)> saveHeader;
     Leaving leaving;
+    // What the window works out from the stored lines shows what the line's save stored.
+    std::function<void(QWidget* window, platform::Database& db, qint64 id)> figuresFollow;
 };
 
 void PrintTo(const DocumentCase& c, std::ostream* out)
@@ -144,6 +149,24 @@ void storeAReceiptLine(QWidget* window, testing_support::QuestionsOnScreen& ques
     testing_support::click(window, u"cmd_SalvarItem"_s);
     QApplication::processEvents();
 }
+
+bool openReceipt(QWidget* window, qint64 id)
+{
+    return testing_support::openListed(window, u"lstv_NFeRecebimento"_s, id);
+}
+
+void saveReceipt(QWidget* window)
+{
+    testing_support::click(window, u"cmd_SalvarNFRecebimento"_s);
+}
+
+// Ten at 10,00.
+void receiptTotals(QWidget* window, platform::Database&, qint64)
+{
+    EXPECT_EQ(boxOf(window, u"txt_tt_produtos"_s).toStdString(), "100,00");
+}
+
+const QString kReceiptLines = u"SELECT COUNT(*) FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s;
 
 // The purchase order: opened from the list, its observations typed, a line stored from the
 // order's own ADICIONAR.
@@ -216,6 +239,11 @@ void storeAnInvoiceItem(QWidget* window, testing_support::QuestionsOnScreen& que
     QTest::mouseClick(quantity, Qt::LeftButton, {}, quantity->rect().center());
     quantity->selectAll();
     testing_support::typeKeys(quantity, u"2"_s);
+    auto* price = find<QLineEdit>(window, u"txt_ValorUnitario"_s);
+    ASSERT_TRUE(price && testing_support::usableOnScreen(price));
+    QTest::mouseClick(price, Qt::LeftButton, {}, price->rect().center());
+    price->selectAll();
+    testing_support::typeKeys(price, u"45,50"_s);
     for (const char* code : { "cbo_CFOP_Item", "cbo_NCM", "cbo_CRT", "cbo_OrigemMP", "cbo_CST_ICMS", "cbo_mod_BC_ICMS", "cbo_CST_IPI",
              "cbo_CELI", "cbo_CST_PIS", "cbo_CST_COFINS" })
         pickAnyWhereEmpty(window, QString::fromLatin1(code));
@@ -224,23 +252,45 @@ void storeAnInvoiceItem(QWidget* window, testing_support::QuestionsOnScreen& que
     QApplication::processEvents();
 }
 
+// The invoice's totals on the notes page, as the item's save stored them.
+void invoiceTotalsAsStored(QWidget* window, platform::Database& db, qint64 id)
+{
+    const std::optional<platform::Row> row = db.selectOne(u"SELECT * FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s, { id });
+    ASSERT_TRUE(row.has_value());
+    for (int element = 0; element < invoicing::InvoiceNotesFrame::kTotalBoxes; ++element) {
+        const QString column = invoicing::InvoiceHeaderRecord::totalColumn(element);
+        const QString stored = row->isNull(column) ? QString() : platform::formatNumber(row->decimal(column), u"###,##0.00");
+        EXPECT_EQ(boxOf(window, invoicing::InvoiceNotesFrame::totalBoxName(element)).toStdString(), stored.toStdString()) << column.toStdString();
+    }
+    EXPECT_FALSE(row->isNull(u"TT_VALOR_PRODUTOS"_s)) << "the item's save stored no totals";
+}
+
 const QString kInvoiceLines = u"SELECT COUNT(*) FROM NOTA_FISCAL_SAIDA_ITENS WHERE ID_NOTA_FISCAL_SAIDA = ?"_s;
 
 const DocumentCase kCases[] = {
     { "GoodsIn", "Form_RecebimentoMaterial", storedReceipt,
-        [](QWidget* w, qint64 id) { return testing_support::openListed(w, u"lstv_NFeRecebimento"_s, id); },
+        openReceipt,
         [](QWidget* w) { testing_support::typeInto(w, u"txt_Marca"_s, u"ACME"_s); },
         [](QWidget* w) { return boxOf(w, u"txt_Marca"_s); }, u"ACME"_s, storeAReceiptLine,
-        u"SELECT COUNT(*) FROM NOTA_FISCAL_ENTRADA_ITENS WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s,
+        kReceiptLines,
         u"SELECT MARCA_VOLUME FROM NOTA_FISCAL_ENTRADA WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s,
-        [](QWidget* w) { testing_support::click(w, u"cmd_SalvarNFRecebimento"_s); }, Leaving::Asks },
+        saveReceipt, Leaving::Asks, receiptTotals },
+    // The same with the mouse: the freight picked through its list.
+    { "GoodsInPicked", "Form_RecebimentoMaterial", storedReceipt,
+        openReceipt,
+        [](QWidget* w) { testing_support::pickFromList(find<platform::ComboBox>(w, u"cbo_FreteporConta"_s), u"2 - de terceiros"_s); },
+        [](QWidget* w) { return find<platform::ComboBox>(w, u"cbo_FreteporConta"_s)->currentText(); }, u"2 - de terceiros"_s,
+        storeAReceiptLine, kReceiptLines,
+        u"SELECT MODALIDADE_FRETE FROM NOTA_FISCAL_ENTRADA WHERE ID_NOTA_FISCAL_ENTRADA = ?"_s,
+        saveReceipt, Leaving::Asks, receiptTotals },
     { "PurchaseOrder", "Form_PedidoCompras", storedPurchaseOrder,
         [](QWidget* w, qint64 id) { return testing_support::openListed(w, u"lstv_Pedidos_Compra"_s, id); },
         [](QWidget* w) { typeIntoNotes(w, u"txt_Obs"_s, u"Entrega urgente"_s); },
         [](QWidget* w) { return notesOf(w, u"txt_Obs"_s); }, u"Entrega urgente"_s, storeAPurchaseOrderLine,
         u"SELECT COUNT(*) FROM COMPRAS_PEDIDO_ITENS WHERE ID_PEDIDO_COMPRA = ?"_s,
         u"SELECT OBS FROM COMPRAS_PEDIDO WHERE ID_PEDIDO_COMPRA = ?"_s,
-        [](QWidget* w) { testing_support::click(w, u"cmd_SalvarItem"_s); }, Leaving::Asks },
+        [](QWidget* w) { testing_support::click(w, u"cmd_SalvarItem"_s); }, Leaving::Asks,
+        [](QWidget* w, platform::Database&, qint64) { EXPECT_EQ(boxOf(w, u"txt_tt_produtos"_s).toStdString(), "R$ 25,00"); } },
     // The invoice's notes are typed on a stored invoice without EDITAR, and stored by the
     // notes page's own CONFIRMAR.
     { "InvoiceNotes", "Form_FATURAMENTO", storedInvoice,
@@ -254,7 +304,7 @@ const DocumentCase kCases[] = {
             ASSERT_TRUE(testing_support::clickTab(w, kInvoiceTabs, kNotesTab));
             testing_support::click(w, u"cmd_SalvarNF_2"_s);
         },
-        Leaving::Asks },
+        Leaving::Asks, invoiceTotalsAsStored },
     // The header opened for change with EDITAR: the window refuses every close until it is
     // stored, as it always did.
     { "InvoiceHeaderOpenForChange", "Form_FATURAMENTO", storedInvoice,
@@ -271,7 +321,7 @@ const DocumentCase kCases[] = {
             ASSERT_TRUE(testing_support::clickTab(w, kInvoiceTabs, u"Cabeçalho"_s));
             testing_support::click(w, u"cmd_SalvarNF"_s);
         },
-        Leaving::Refuses },
+        Leaving::Refuses, invoiceTotalsAsStored },
 };
 
 class LineSaveKeepsTheHeader : public testing_support::Screens, public ::testing::WithParamInterface<DocumentCase> {
@@ -304,6 +354,7 @@ TEST_P(LineSaveKeepsTheHeader, TheChangeStaysAndTheCloseKeepsItUntilTheHeadersSa
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(c.shown(window).toStdString(), c.changed.toStdString()) << "the line's save dropped the header's change";
     EXPECT_EQ(stored(c.storedSql).toStdString(), before.toStdString()) << "the line's save stored the header";
+    c.figuresFollow(window, m_run.db(), m_id);
 
     {
         testing_support::QuestionsOnScreen closing;
