@@ -51,9 +51,9 @@ const QString kBaseCaption = u"    NF-e | F2 = Novo Registro "_s;
 
 } // namespace
 
-template <typename Step> bool Form_FATURAMENTO::guarded(Step&& step)
+bool Form_FATURAMENTO::guarded(const std::function<void()>& step)
 {
-    return common::attempt(u"A operação na Nota Fiscal não foi concluída."_s, std::forward<Step>(step));
+    return common::attempt(u"A operação na Nota Fiscal não foi concluída."_s, step);
 }
 
 Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)

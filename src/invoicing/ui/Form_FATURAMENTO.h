@@ -155,7 +155,7 @@ private:
     void cmd_GET_XML_Click();
 
     // Runs a database step; a refusal is shown with the database's words and gives false.
-    template <typename Step> bool guarded(Step&& step);
+    bool guarded(const std::function<void()>& step);
     QWidget* control(const QString& objectName) const;
     QPushButton* button(const QString& objectName) const;
     platform::ComboBox* combo(const QString& objectName) const;

@@ -16,7 +16,6 @@
 
 #include "common/AuditStamp.h"
 #include "common/Session.h"
-#include "common/ui/AttemptStep.h"
 #include "common/ui/LookupCombo.h"
 #include "invoicing/InvoiceItemStore.h"
 #include "platform/widgets/BoxSnapshot.h"
@@ -175,7 +174,7 @@ void Form_FATURAMENTO::followStoredItems(qint64 id)
     }
     std::optional<platform::Row> row;
     QString itemsChanged;
-    if (!common::attempt(u"A operação na Nota Fiscal não foi concluída."_s, [&] {
+    if (!guarded([&] {
             platform::Database& database = common::lookupDatabase();
             row = InvoiceHeaderRecord(database, common::lookupCompany()).load(id);
             itemsChanged = CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(database, id);
