@@ -51,9 +51,9 @@ const QString kBaseCaption = u"    NF-e | F2 = Novo Registro "_s;
 
 } // namespace
 
-template <typename Step> bool Form_FATURAMENTO::guarded(Step&& step)
+bool Form_FATURAMENTO::guarded(const std::function<void()>& step)
 {
-    return common::attempt(u"A operação na Nota Fiscal não foi concluída."_s, std::forward<Step>(step));
+    return common::attempt(u"A operação na Nota Fiscal não foi concluída."_s, step);
 }
 
 Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
@@ -120,14 +120,7 @@ void Form_FATURAMENTO::connectItemFrame()
     connect(this, &Form_FATURAMENTO::invoiceLoaded, m_items, [this](qint64 id) { m_items->setInvoice(id, ID_CLIENTE); });
     connect(this, &Form_FATURAMENTO::itemListRequested, m_items, &InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA);
     connect(button(u"cmd_excluir_item"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_excluir_item_Click);
-    // An item stored: a header open for change keeps what the clerk typed there, to be stored by
-    // its own CONFIRMAR; else the invoice is shown as stored, its totals with it.
-    connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, [this](qint64 id) {
-        if (Alterando)
-            reloadAfterChange(id);
-        else
-            showInvoice(id);
-    });
+    connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, &Form_FATURAMENTO::followStoredItems);
     // While an item is open the user stays on the item page.
     connect(m_items, &InvoiceItemFrame::frameOpened, this, [this](bool open) {
         for (int tab : { kHeaderTab, kNotesTab })
@@ -406,9 +399,8 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
     setControlText(control(u"cbo_Transportadora"_s), common::RETORNA_NOME_ENTIDADE(database, ID_TRANSPORTADORA, common::kRazaoSocial));
     setControlText(control(u"cbo_TermoFiscal"_s), common::RETORNA_TERMO_FISCAL(database, ID_TERMO_FISCAL_NF, common::kTermoFiscalNome));
     for (int element = 0; element < InvoiceNotesFrame::kTotalBoxes; ++element) {
-        const QString column = InvoiceHeaderRecord::totalColumn(element);
-        if (!row.isNull(column))
-            setControlText(control(InvoiceNotesFrame::totalBoxName(element)), platform::formatNumber(row.decimal(column), u"###,##0.00"));
+        if (!row.isNull(InvoiceHeaderRecord::totalColumn(element)))
+            setControlText(control(InvoiceNotesFrame::totalBoxName(element)), storedTotal(row, element));
     }
     ID_MODELO_NF = std::max<qint64>(0, header.ID_MODELO_NFe);
     setControlText(combo(u"cbo_Modelo_NFe"_s), ID_MODELO_NF > 0 ? common::RETORNA_NOME_MODELO_NF(database, ID_MODELO_NF) : QString());
@@ -422,6 +414,12 @@ void Form_FATURAMENTO::showRow(const platform::Row& row)
     setControlText(control(u"txt_Chave_NFe"_s), row.text(u"ChaveXML"_s));
     setControlText(control(u"txt_Alteracao_NF"_s), InvoiceHeaderRecord::lastChangeText(row));
     setControlText(control(u"txt_Alteracao_Itens"_s), CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(database, ID_NF_Saida));
+}
+
+QString Form_FATURAMENTO::storedTotal(const platform::Row& row, int element)
+{
+    const QString column = InvoiceHeaderRecord::totalColumn(element);
+    return row.isNull(column) ? QString() : platform::formatNumber(row.decimal(column), u"###,##0.00");
 }
 
 void Form_FATURAMENTO::showAddress(const std::optional<QString>& text, const QString& missing)

@@ -110,6 +110,8 @@ private:
     void Form_Activate();
     void CARREGA_NOTA(qint64 id);
     void showRow(const platform::Row& row);
+    // The invoice total of that element as the notes page shows it; empty when none is stored.
+    [[nodiscard]] static QString storedTotal(const platform::Row& row, int element);
     void LIMPA_TEXT_NOTA_FISCAL_SAIDA();
     void setFields(bool enabled);
     void setMainButtons(bool enabled);
@@ -142,6 +144,8 @@ private:
     void connectPanels();
     void followInvoice(qint64 id);
     void reloadAfterChange(qint64 id);
+    void followStoredItems(qint64 id);
+    [[nodiscard]] bool headerHoldsWork() const;
     void syncTitleChoice();
     [[nodiscard]] bool headerRequiredFieldsFilled(const InvoiceHeader& header) const;
     bool cancellationHeaderCheck();
@@ -151,7 +155,7 @@ private:
     void cmd_GET_XML_Click();
 
     // Runs a database step; a refusal is shown with the database's words and gives false.
-    template <typename Step> bool guarded(Step&& step);
+    bool guarded(const std::function<void()>& step);
     QWidget* control(const QString& objectName) const;
     QPushButton* button(const QString& objectName) const;
     platform::ComboBox* combo(const QString& objectName) const;

@@ -8,13 +8,17 @@
 #include "invoicing/ui/InvoiceCancellationPanel.h"
 #include "invoicing/ui/InvoiceItemFrame.h"
 #include "invoicing/ui/InvoiceFormControls.h"
+#include "invoicing/ui/InvoiceHeaderFrame.h"
 #include "invoicing/ui/InvoiceNotesFrame.h"
 #include "invoicing/ui/InvoiceTitlesPanel.h"
 #include "invoicing/ui/SalesOrderPickFrame.h"
 #include "nfe_text/ui/GerarTxtNfe.h"
 
 #include "common/AuditStamp.h"
+#include "common/Session.h"
 #include "common/ui/LookupCombo.h"
+#include "invoicing/InvoiceItemStore.h"
+#include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/TabOrder.h"
 
@@ -148,6 +152,47 @@ void Form_FATURAMENTO::reloadAfterChange(qint64 id)
         return;
     }
     showInvoice(id);
+}
+
+// What the clerk typed or chose in the header or on the notes page and did not store.
+bool Form_FATURAMENTO::headerHoldsWork() const
+{
+    return platform::box_snapshot::holdsWork(m_header) || platform::box_snapshot::holdsWork(m_notes);
+}
+
+// An item stored or deleted: a header holding what the clerk typed and did not store (open for
+// change, or the notes of a stored invoice) keeps it, to be stored by its own CONFIRMAR; only the
+// figures worked out from the items (totals the clerk did not type over, the last changes) and
+// the titles follow. Else the invoice is shown as stored.
+void Form_FATURAMENTO::followStoredItems(qint64 id)
+{
+    if (id <= 0)
+        return;
+    if (!Alterando && !headerHoldsWork()) {
+        showInvoice(id);
+        return;
+    }
+    std::optional<platform::Row> row;
+    QString itemsChanged;
+    if (!guarded([&] {
+            platform::Database& database = common::lookupDatabase();
+            row = InvoiceHeaderRecord(database, common::lookupCompany()).load(id);
+            itemsChanged = CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(database, id);
+        })
+        || !row)
+        return;
+    const auto showFigure = [this](const QString& name, const QString& text) {
+        QWidget* box = control(name);
+        if (platform::box_snapshot::holdsWork(box))
+            return;
+        setControlText(box, text);
+        markSaved(box);
+    };
+    for (int element = 0; element < InvoiceNotesFrame::kTotalBoxes; ++element)
+        showFigure(InvoiceNotesFrame::totalBoxName(element), storedTotal(*row, element));
+    showFigure(u"txt_Alteracao_NF"_s, InvoiceHeaderRecord::lastChangeText(*row));
+    showFigure(u"txt_Alteracao_Itens"_s, itemsChanged);
+    m_titles->CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
 }
 
 void Form_FATURAMENTO::syncTitleChoice()
