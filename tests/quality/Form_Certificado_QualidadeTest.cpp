@@ -161,6 +161,8 @@ TEST_F(Form_Certificado_QualidadeTest, TheSearchFillsTheCustomer)
     EXPECT_EQ(search.openerTag(), u"Form_Certificado_Qualidade"_s);
     ASSERT_EQ(search.deliver(m_customer), common::SearchCallbackProtocol::Delivery::Delivered);
     EXPECT_EQ(box(*window, u"cbo_Entidade"_s)->text(), u"Metalúrgica D'Ávila"_s);
+    // A name typed over it would not change the customer the save stores.
+    EXPECT_TRUE(box(*window, u"cbo_Entidade"_s)->isReadOnly());
     click(*window, u"cmd_Salvar_Certificado"_s);
     EXPECT_EQ(certificate(window->idCertificadoAtual())->int64(u"ID_ENTIDADE"_s), m_customer);
     EXPECT_EQ(testing_support::column(certificates(*window), 10), QStringList {u"Metalúrgica D'Ávila"_s});

@@ -112,6 +112,9 @@ QWidget* Form_Certificado_Qualidade::buildPanel()
     bold.setBold(true);
     m_txtNumero->setFont(bold);
     m_cboEntidade = textBox(u"cbo_Entidade"_s);
+    // The customer comes from PESQUISAR only: a name typed here would be dropped by the save,
+    // which stores the customer picked.
+    m_cboEntidade->setReadOnly(true);
     auto* pesquisar = platform::makeActionButton(m_panel, u"cmd_Entidade"_s, platform::ButtonAction::Search, u"PESQUISAR"_s);
     connect(pesquisar, &QPushButton::clicked, this, [this] { partners::ABRIR_PESQUISA_ENTIDADE(kTag, window()); });
     m_cboDescricao = itemCombo(u"cbo_Item_Descricao"_s);
