@@ -23,6 +23,7 @@
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -120,6 +121,21 @@ QStringList normalized(const testing_support::StoredEffect& effect, const Volati
     return texts;
 }
 
+// Whether the text a change shows was stored in a column that two untouched saves fill
+// differently (a new record's number typed over the one handed out): masked, it would read as
+// stored by any save.
+bool storedWhereSavesVary(const testing_support::StoredEffect& effect, const Volatile& unsteady, const QString& shown)
+{
+    if (shown.trimmed().isEmpty())
+        return false;
+    for (const auto& [group, rows] : effect.rows)
+        for (const QStringList& row : rows)
+            for (const QString& value : row)
+                if (unsteady.count({ group, value.section(u'=', 0, 0) }) && value.section(u'=', 1) == shown)
+                    return true;
+    return false;
+}
+
 // A save pressed: what it stored, and what it told.
 struct Saved {
     testing_support::StoredEffect effect;
@@ -215,6 +231,15 @@ std::optional<Made> changeAfresh(testing_support::StoredState& stored, const Rea
         try {
             testing_support::QuestionsOnScreen picking;
             made = testing_support::changeByHand(reached.window, reached.part, reached.control);
+            // The clerk leaves the box typed into before leaving the window, and answers No to
+            // the box's own question (a CEP looked up on the Internet).
+            if (made && qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                testing_support::QuestionsOnScreen boxQuestions;
+                for (int i = 0; i < 2; ++i)
+                    boxQuestions->answerMessage(DialogAnswer::No);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QApplication::processEvents();
+            }
         } catch (const std::logic_error&) {
             asked = true;
         }
@@ -299,6 +324,7 @@ public:
             return;
         }
         ++m_tally.changed;
+        const QString changedText = made->shown();
         // Every way out over the change, the first taken in turn: No keeps it.
         const auto [asks, open] = leaveAnsweringNo(reached, *made, turn);
         // The save pressed instead: in the same window where No kept it, else on the panel
@@ -320,7 +346,7 @@ public:
         }
         m_walk.closeAll();
         const QStringList effect = normalized(saved.effect, m_unsteady);
-        const bool stores = effect != m_base;
+        const bool stores = effect != m_base || storedWhereSavesVary(saved.effect, m_unsteady, changedText);
         const bool storesNothing = !stores && m_decides && !saved.unanswered && saved.told == m_told;
         std::cout << line << (asks ? "asks" : "asks nothing") << ", its save "
                   << (stores ? "stores it" : storesNothing ? "stores nothing more" : "tells nothing sure") << std::endl;
