@@ -287,27 +287,15 @@ TEST_F(DatabaseFaults, ACommitTheNetworkSwallowsIsSettledWhileTheServerIsUp)
     const qint64 id = save(program(), u"primeiro"_s);
     testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
     const auto linked = openThrough(link, [](platform::ConnectionSettings& settings) { settings.idleUnitSeconds = kIdleSeconds; });
-    link.swallowNextCommit();
     QElapsedTimer clock;
-    const Told told = attempt([&] {
-        TransactionRetry::run(*linked, [&] {
-            Transaction transaction(*linked);
-            linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 5}});
-            linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"engolido"_s}, {u"VALOR"_s, 1}});
-            clock.start();
-            transaction.commit();
-        });
-    });
+    const Told told = swallowCommitOf(*linked, link, [&] {
+        linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 5}});
+        linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"engolido"_s}, {u"VALOR"_s, 1}});
+    }, clock);
     ASSERT_TRUE(link.commitSwallowed());
     expectPlainSentence(told, DatabaseFailure::OutcomeUnknown);
+    expectSwallowedUnitEnded(told, clock, kIdleSeconds, id);
 
-    const qint64 bound = (kIdleSeconds * 1000) + platform::UnknownCommit::kAskBudget.count() + 250;
-    const platform::CommitOutcome outcome = settledOutcome(clock, bound);
-    const qint64 settled = clock.elapsed();
-    EXPECT_EQ(outcome, platform::CommitOutcome::Aborted);
-    EXPECT_LE(settled, bound) << "settled " << settled << " ms after the COMMIT";
-
-    EXPECT_TRUE(attempt([&] { change(program(), id, 7); }).text.isEmpty()) << "the row is free to another workstation";
     EXPECT_TRUE(attempt([&] { save(*linked, u"engolido"_s); }).text.isEmpty());
     EXPECT_EQ(stored(), u"engolido=1, primeiro=7"_s);
 }
