@@ -206,6 +206,7 @@ void ServerLink::acceptLoop()
 void ServerLink::relay(int client)
 {
     const bool bornStalled = m_newStalled;
+    const quint64 number = ++m_linksOpened;
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_serverReadRate > 0)
         ::setsockopt(server, SOL_SOCKET, SO_RCVBUF, &kSmallBuffer, sizeof kSmallBuffer);
@@ -244,7 +245,7 @@ void ServerLink::relay(int client)
         return cutHow != Cut::None;
     };
     while (connected) {
-        if ((m_stalled || (bornStalled && m_newStalled)) && !m_stopping) {
+        if ((m_stalled || (bornStalled && m_newStalled) || number <= m_stalledUpTo) && !m_stopping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }

@@ -61,7 +61,11 @@ public:
     {
         m_stalled = false;
         m_newStalled = false;
+        m_stalledUpTo = 0;
     }
+    // Links open now carry nothing until carry(), while those opened from now on carry: a line
+    // that stops under the program's connection, with another route left for its cancel request.
+    void stallOpenLinks() { m_stalledUpTo = m_linksOpened.load(); }
     // Links opened from now on carry nothing until carry(), while open ones carry on: a route
     // that lets no new connection through (a cancel request's, say).
     void stallNewLinks() { m_newStalled = true; }
@@ -108,6 +112,8 @@ private:
     std::atomic<bool> m_commitCut { false };
     std::atomic<bool> m_stalled { false };
     std::atomic<bool> m_newStalled { false };
+    std::atomic<quint64> m_linksOpened { 0 };
+    std::atomic<quint64> m_stalledUpTo { 0 }; // links numbered up to it carry nothing
     std::atomic<int> m_bytesPerSecond { 0 };
     std::atomic<bool> m_swallowCommit { false };
     std::atomic<bool> m_commitSwallowed { false };
