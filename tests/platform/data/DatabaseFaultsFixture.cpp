@@ -127,6 +127,11 @@ void DatabaseFaults::change(Database& db, qint64 id, int valor)
 
 void DatabaseFaults::expectSwallowedUnitEnded(const Told& told, const QElapsedTimer& clock, int idleSeconds, qint64 changed)
 {
+    // Told as a lost connection once the server, asked, had ended the unit (which it may have done
+    // by then, however soon the program asked); else as unknown. In the layer's own words either way.
+    EXPECT_TRUE(told.failure == DatabaseFailure::ConnectionLost || told.failure == DatabaseFailure::OutcomeUnknown)
+        << told.text.toStdString();
+    expectPlainSentence(told, told.failure);
     const qint64 bound = (idleSeconds * 1000) + platform::UnknownCommit::kAskBudget.count() + 250;
     // Told as a lost connection, the program has said nothing was stored: nothing to ask.
     const platform::CommitOutcome outcome =

@@ -79,7 +79,8 @@ protected:
     static void change(platform::Database& db, qint64 id, int valor);
 
     // After a COMMIT swallowed at `clock`'s start (swallowCommitOf) and told as `told`, on a
-    // connection whose units the server ends once quiet for `idleSeconds`: the lost unit is settled
+    // connection whose units the server ends once quiet for `idleSeconds`: the clerk was told the
+    // connection was lost or the outcome unknown, in the layer's words; the lost unit is settled
     // as not stored within that limit and one question past the COMMIT, and the row `changed` it
     // changed is free to another workstation (the program's own connection changes it to 7).
     void expectSwallowedUnitEnded(const Told& told, const QElapsedTimer& clock, int idleSeconds, qint64 changed);

@@ -275,8 +275,9 @@ TEST_F(DatabaseFaults, ALostUnitTheServerStillHoldsNeverBlocksTheNextSave)
 
 // A COMMIT the network swallows, both ends of the link open and the server up: the server's
 // process waits inside the unit for a program that is gone, until the unit has been quiet for the
-// idle limit (here 6 s, in place of 60 s) and the server ends it. The unknown state then ends at
-// the next question: nothing was stored. The bound is the idle limit and one question past the
+// idle limit (here 6 s, in place of 60 s) and the server ends it. The clerk hears the outcome is
+// unknown (or, when the program's own question came after the server ended the unit, that nothing
+// was stored), and the unknown state ends at the next question: nothing was stored. The bound is the idle limit and one question past the
 // unit's last statement; by then the row the unit changed is free to another workstation, and
 // the entry saved again is stored once.
 TEST_F(DatabaseFaults, ACommitTheNetworkSwallowsIsSettledWhileTheServerIsUp)
@@ -293,7 +294,6 @@ TEST_F(DatabaseFaults, ACommitTheNetworkSwallowsIsSettledWhileTheServerIsUp)
         linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"engolido"_s}, {u"VALOR"_s, 1}});
     }, clock);
     ASSERT_TRUE(link.commitSwallowed());
-    expectPlainSentence(told, DatabaseFailure::OutcomeUnknown);
     expectSwallowedUnitEnded(told, clock, kIdleSeconds, id);
 
     EXPECT_TRUE(attempt([&] { save(*linked, u"engolido"_s); }).text.isEmpty());

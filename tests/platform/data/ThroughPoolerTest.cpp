@@ -181,7 +181,6 @@ TEST_F(ThroughPooler, ASwallowedCommitIsEndedWithinTheIdleLimit)
         linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"engolido"_s}, {u"VALOR"_s, 1}});
     }, clock);
     ASSERT_TRUE(link->commitSwallowed());
-    expectPlainSentence(told, DatabaseFailure::OutcomeUnknown);
     expectSwallowedUnitEnded(told, clock, kIdleSeconds, id);
     EXPECT_EQ(stored(), u"antes=1, primeiro=7"_s);
 }

@@ -85,10 +85,6 @@ TEST_F(DatabaseFaults, AValueLongerOnTheLineThanTheIdleLimitIsStoredAndASwallowe
     const QByteArray another = randomBytes(document.size());
     const Told swallowed = swallowCommitOf(*linked, link, [&] { write(another, 6); }, clock);
     ASSERT_TRUE(link.commitSwallowed());
-    // Told once the server ended the unit (the link closes with it), or, asked before, as unknown.
-    EXPECT_TRUE(swallowed.failure == DatabaseFailure::ConnectionLost || swallowed.failure == DatabaseFailure::OutcomeUnknown)
-        << swallowed.text.toStdString();
-    expectPlainSentence(swallowed, swallowed.failure);
     expectSwallowedUnitEnded(swallowed, clock, kIdleSeconds, row);
     EXPECT_EQ(stored(), u"primeiro=7"_s);
     EXPECT_EQ(m_database.openAnother()->readBlob(u"DOC"_s, u"BYTES"_s, u"ID_DOC"_s, doc), document) << "nothing of the lost unit";
