@@ -3,6 +3,7 @@
 #include "FaultInjection.h"
 #include "TestDatabase.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,8 +118,20 @@ qint64 OwnCluster::postmaster() const
 bool OwnCluster::runScript(const QString& action)
 {
     QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(u"bash"_s, {script(), action, m_folder.path()});
-    return run.waitForFinished(120000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    const bool done = run.waitForFinished(120000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    m_scriptSaid = done ? QString() : QString::fromUtf8(run.readAll()).trimmed();
+    return done;
+}
+
+QString OwnCluster::serverLogTail() const
+{
+    QFile log(m_folder.filePath(u"server.log"_s));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    return QString::fromUtf8(lines.mid(std::max<qsizetype>(0, lines.size() - 15)).join('\n'));
 }
 
 void OwnCluster::pause()
@@ -190,12 +203,16 @@ bool OwnCluster::stopImmediately()
 void OwnCluster::startAgain()
 {
     if (!runScript(u"start-again"_s))
-        throw std::runtime_error("the test's own PostgreSQL cluster did not start again");
+        throw std::runtime_error(("the test's own PostgreSQL cluster did not start again: " + m_scriptSaid + u"\n"_s + serverLogTail())
+                                     .toStdString());
 }
 
 bool OwnCluster::awaitServing()
 {
-    return runScript(u"await"_s);
+    if (runScript(u"await"_s))
+        return true;
+    qWarning().noquote() << "the test's own PostgreSQL cluster does not serve:" << m_scriptSaid << serverLogTail();
+    return false;
 }
 
 } // namespace testing_support

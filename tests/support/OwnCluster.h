@@ -50,11 +50,14 @@ private:
     void point(const QByteArray& name, const QString& value);
     [[nodiscard]] qint64 postmaster() const;
     bool runScript(const QString& action);
+    // The server's last words in its log, for a failure's message.
+    [[nodiscard]] QString serverLogTail() const;
 
     QTemporaryDir m_folder;
     std::map<QByteArray, std::optional<QByteArray>> m_environment; // as it was before
     std::vector<qint64> m_paused;
     int m_port = 0;
+    QString m_scriptSaid; // what the script printed when it last failed
 };
 
 } // namespace testing_support

@@ -119,6 +119,17 @@ void ServerLink::beforeNextSending(const QByteArray& bytes, std::function<void()
     m_actionAwaited = true;
 }
 
+void ServerLink::cutOnNextSending(const QByteArray& bytes, qsizetype answerBytes, Cut how, std::function<void()> action)
+{
+    std::lock_guard lock(m_mutex);
+    m_cutBytes = bytes;
+    m_cutAnswerBytes = answerBytes;
+    m_cutHow = how;
+    m_cutAction = std::move(action);
+    m_commitActionRan = false;
+    m_cutAwaited = true;
+}
+
 void ServerLink::listen()
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -195,6 +206,7 @@ void ServerLink::acceptLoop()
 void ServerLink::relay(int client)
 {
     const bool bornStalled = m_newStalled;
+    const quint64 number = ++m_linksOpened;
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
     if (m_serverReadRate > 0)
         ::setsockopt(server, SOL_SOCKET, SO_RCVBUF, &kSmallBuffer, sizeof kSmallBuffer);
@@ -217,8 +229,23 @@ void ServerLink::relay(int client)
     // What may be taken off each end by now, on a line slowed at that end.
     Allowance fromServer(m_serverReadRate);
     Allowance fromClient(m_clientReadRate);
+    // cutOnNextSending's, once its bytes came on this link: the answer's bytes still let through
+    // to the program (-1: no cut awaited), how the link is cut, and what runs first.
+    qsizetype answerLeft = -1;
+    Cut cutHow = Cut::None;
+    std::function<void()> cutAction;
+    bool reset = false;
+    // Runs the awaited cut; whether the link ends here.
+    const auto cutNow = [&] {
+        if (cutAction)
+            std::exchange(cutAction, {})();
+        m_commitActionRan.store(true, std::memory_order_release);
+        answerLeft = -1;
+        reset = cutHow == Cut::Reset;
+        return cutHow != Cut::None;
+    };
     while (connected) {
-        if ((m_stalled || (bornStalled && m_newStalled)) && !m_stopping) {
+        if ((m_stalled || (bornStalled && m_newStalled) || number <= m_stalledUpTo) && !m_stopping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
@@ -229,11 +256,15 @@ void ServerLink::relay(int client)
             const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(now - lastSent).count();
             const qsizetype allowed = rate > 0 ? qsizetype(qint64(rate) * micros / 1000000) : held.size() - heldFrom;
             if (allowed > 0) {
-                const qsizetype count = std::min(allowed, held.size() - heldFrom);
+                qsizetype count = std::min(allowed, held.size() - heldFrom);
+                if (answerLeft >= 0)
+                    count = std::min(count, answerLeft);
                 if (!writeAll(client, held.constData() + heldFrom, count))
                     break;
                 heldFrom += count;
                 lastSent = now;
+                if (answerLeft >= 0 && (answerLeft -= count) == 0 && cutNow())
+                    break;
                 if (heldFrom == held.size() || heldFrom > (1 << 20)) {
                     held.remove(0, heldFrom);
                     heldFrom = 0;
@@ -276,7 +307,22 @@ void ServerLink::relay(int client)
                 if (awaited)
                     m_commitActionRan.store(true, std::memory_order_release);
             }
+            bool cutHere = false;
+            if (m_cutAwaited) {
+                std::lock_guard lock(m_mutex);
+                if (m_cutAwaited && QByteArray::fromRawData(buffer, got).contains(m_cutBytes)) {
+                    m_cutAwaited = false;
+                    cutHere = true;
+                    answerLeft = m_cutAnswerBytes;
+                    cutHow = m_cutHow;
+                    cutAction = std::exchange(m_cutAction, {});
+                }
+            }
+            if (cutHere && answerLeft < 0 && cutNow())
+                break;
             if (!writeAll(server, buffer, got))
+                break;
+            if (cutHere && answerLeft == 0 && cutNow())
                 break;
             if (commit) {
                 // The server's answer is awaited, so the COMMIT is known done, and dropped.
@@ -302,7 +348,7 @@ void ServerLink::relay(int client)
             if (got <= 0)
                 break;
             fromServer.took(got);
-            if (m_bytesPerSecond > 0 || holding) {
+            if (m_bytesPerSecond > 0 || holding || answerLeft > 0) {
                 if (!holding)
                     lastSent = std::chrono::steady_clock::now();
                 held.append(buffer, got);
@@ -312,8 +358,14 @@ void ServerLink::relay(int client)
         }
     }
     std::lock_guard lock(m_mutex);
+    if (reset) {
+        // Closed at once without a shutdown first: the program's end hears a reset, not an end.
+        const linger abort { 1, 0 };
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
     for (const int fd : { client, server }) {
-        ::shutdown(fd, SHUT_RDWR);
+        if (!(reset && fd == client))
+            ::shutdown(fd, SHUT_RDWR);
         ::close(fd);
         m_links.erase(std::remove(m_links.begin(), m_links.end(), fd), m_links.end());
     }

@@ -19,6 +19,10 @@ namespace testing_support {
 // the program never hears whether its work was stored.
 class ServerLink {
 public:
+    // How a link is cut: closed as a host closes it, or reset, as a host that lost the link's
+    // state answers it; or not at all (the action alone).
+    enum class Cut { Close, Reset, None };
+
     ServerLink(const QString& serverHost, int serverPort);
     ~ServerLink();
     ServerLink(const ServerLink&) = delete;
@@ -41,6 +45,12 @@ public:
     // prepared, the start of a value), found within what the link takes off the program's socket
     // at once.
     void beforeNextSending(const QByteArray& bytes, std::function<void()> action);
+    // The link that carries the next bytes of the program's that hold `bytes` runs `action` (on
+    // its own thread) and is cut as `how` says: before those bytes go on to the server when
+    // `answerBytes` is negative, else once they have gone on and that many bytes of the server's
+    // answer have reached the program (0: none of it). The rest of the answer never reaches the
+    // program.
+    void cutOnNextSending(const QByteArray& bytes, qsizetype answerBytes, Cut how, std::function<void()> action = {});
     // Whether that action, or cutAfterNextCommit's, has run; what it did is seen by the caller
     // once this is true.
     bool commitActionRan() const { return m_commitActionRan.load(std::memory_order_acquire); }
@@ -51,7 +61,11 @@ public:
     {
         m_stalled = false;
         m_newStalled = false;
+        m_stalledUpTo = 0;
     }
+    // Links open now carry nothing until carry(), while those opened from now on carry: a line
+    // that stops under the program's connection, with another route left for its cancel request.
+    void stallOpenLinks() { m_stalledUpTo = m_linksOpened.load(); }
     // Links opened from now on carry nothing until carry(), while open ones carry on: a route
     // that lets no new connection through (a cancel request's, say).
     void stallNewLinks() { m_newStalled = true; }
@@ -98,6 +112,8 @@ private:
     std::atomic<bool> m_commitCut { false };
     std::atomic<bool> m_stalled { false };
     std::atomic<bool> m_newStalled { false };
+    std::atomic<quint64> m_linksOpened { 0 };
+    std::atomic<quint64> m_stalledUpTo { 0 }; // links numbered up to it carry nothing
     std::atomic<int> m_bytesPerSecond { 0 };
     std::atomic<bool> m_swallowCommit { false };
     std::atomic<bool> m_commitSwallowed { false };
@@ -108,6 +124,12 @@ private:
     std::function<void()> m_awaitedAction; // under m_mutex
     QByteArray m_awaitedBytes; // under m_mutex
     std::function<void()> m_afterCommitCut; // under m_mutex
+    // cutOnNextSending's
+    std::atomic<bool> m_cutAwaited { false };
+    QByteArray m_cutBytes; // under m_mutex
+    qsizetype m_cutAnswerBytes = 0; // under m_mutex
+    Cut m_cutHow = Cut::None; // under m_mutex
+    std::function<void()> m_cutAction; // under m_mutex
     std::thread m_acceptor;
     std::mutex m_mutex;
     std::vector<int> m_links; // both ends of every open link

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+
+#include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
 using namespace database_faults;
@@ -92,6 +95,53 @@ TEST_F(DatabaseFaults, ALinkThatStopsCarryingPacketsIsGivenUpAndReconnectingDoes
     link.carry();
     EXPECT_TRUE(attempt([&] { change(*linked, id, 4); }).text.isEmpty());
     EXPECT_EQ(stored(), u"primeiro=4"_s);
+}
+
+// A line that stops under a value still leaving, another route left open for the cancel request:
+// what the program sent stays unacknowledged, and the system gives the link up once the time-out
+// has passed (the program asks it to), before the program's own limit on the answer. libpq tells
+// that failure in its own words, without a code of the server's, and still counts the connection
+// open. The clerk reads the lost connection's sentence, never an unknown code; nothing of the unit
+// is stored; the next save works. The value outgrows what the link's end and the program's socket
+// hold (8 MB), so the program's sends wait on the stopped line whatever the machine.
+TEST_F(DatabaseFaults, ALineThatStopsUnderAValueIsToldAsALostConnectionNeverAsAnUnknownCode)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "an embedded file has no link to a server";
+    const QByteArray marker = QByteArrayLiteral("quintara-valor-parado;");
+    QByteArray value;
+    while (value.size() < 8 * 1024 * 1024)
+        value += marker;
+    m_database.db().executeUnprepared(u"CREATE TABLE DOC (ID_DOC %1, BYTES %2)"_s.arg(m_database.db().dialect().keyColumnType,
+        m_database.db().dialect().blobType));
+    const qint64 doc = m_database.db().insert(u"DOC"_s, u"ID_DOC"_s, {{u"BYTES"_s, QByteArray("antes")}});
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    // The link's end takes the program's bytes through a small buffer, at a rate far above the value's.
+    link.programSendsAt(256 * 1024 * 1024);
+    const auto linked = openThrough(link);
+    save(*linked, u"primeiro"_s);
+    PGconn* const session = testing_support::sessionOf(*linked);
+    link.beforeNextSending(marker, [&] { link.stallOpenLinks(); });
+    ConnStatusType status = CONNECTION_OK;
+    const Told told = attempt([&] {
+        try {
+            Transaction transaction(*linked);
+            linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"perdido"_s}, {u"VALOR"_s, 1}});
+            linked->writeBlob(u"DOC"_s, u"BYTES"_s, u"ID_DOC"_s, doc, value);
+            transaction.commit();
+        } catch (const DatabaseError&) {
+            status = PQstatus(session);
+            throw;
+        }
+    });
+    ASSERT_TRUE(link.commitActionRan()) << "the value never reached the link";
+    std::cout << "libpq counted the connection " << (status == CONNECTION_OK ? "open" : "closed") << " once it failed" << std::endl;
+    expectPlainSentence(told, DatabaseFailure::ConnectionLost);
+    EXPECT_FALSE(told.text.contains(u"código"_s)) << told.text.toStdString();
+    EXPECT_EQ(stored(), u"primeiro=1"_s);
+    EXPECT_TRUE(attempt([&] { save(*linked, u"depois"_s); }).text.isEmpty()) << "the next save reconnects";
+    EXPECT_EQ(stored(), u"depois=1, primeiro=1"_s);
+    EXPECT_EQ(m_database.openAnother()->readBlob(u"DOC"_s, u"BYTES"_s, u"ID_DOC"_s, doc), QByteArray("antes"));
 }
 
 // The row is held until the save has been told, however long the machine takes to tell it.

@@ -3,6 +3,7 @@
 #include "platform/data/CommitMarks.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TransactionRetry.h"
+#include "platform/data/UnknownCommit.h"
 
 #include <QRandomGenerator>
 
@@ -50,6 +51,21 @@ platform::CommitOutcome settledOutcome(const QElapsedTimer& clock, qint64 bound)
         outcome = unknown.ask();
     }
     return outcome;
+}
+
+Told swallowCommitOf(Database& linked, testing_support::ServerLink& link, const std::function<void()>& work, QElapsedTimer& clock)
+{
+    link.swallowNextCommit();
+    const Told told = attempt([&] {
+        TransactionRetry::run(linked, [&] {
+            Transaction transaction(linked);
+            work();
+            clock.start();
+            transaction.commit();
+        });
+    });
+    EXPECT_TRUE(link.commitSwallowed()) << "no COMMIT reached the link";
+    return told;
 }
 
 DatabaseFaults::DatabaseFaults()
@@ -107,6 +123,23 @@ void DatabaseFaults::change(Database& db, qint64 id, int valor)
         db.update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, valor}});
         transaction.commit();
     });
+}
+
+void DatabaseFaults::expectSwallowedUnitEnded(const Told& told, const QElapsedTimer& clock, int idleSeconds, qint64 changed)
+{
+    // Told as a lost connection once the server, asked, had ended the unit (which it may have done
+    // by then, however soon the program asked); else as unknown. In the layer's own words either way.
+    EXPECT_TRUE(told.failure == DatabaseFailure::ConnectionLost || told.failure == DatabaseFailure::OutcomeUnknown)
+        << told.text.toStdString();
+    expectPlainSentence(told, told.failure);
+    const qint64 bound = (idleSeconds * 1000) + platform::UnknownCommit::kAskBudget.count() + 250;
+    // Told as a lost connection, the program has said nothing was stored: nothing to ask.
+    const platform::CommitOutcome outcome =
+        told.failure == DatabaseFailure::ConnectionLost ? platform::CommitOutcome::Aborted : settledOutcome(clock, bound);
+    const qint64 settled = clock.elapsed();
+    EXPECT_EQ(outcome, platform::CommitOutcome::Aborted);
+    EXPECT_LE(settled, bound) << "settled " << settled << " ms after the COMMIT";
+    EXPECT_TRUE(attempt([&] { change(program(), changed, 7); }).text.isEmpty()) << "the row is free to another workstation";
 }
 
 QString DatabaseFaults::stored()

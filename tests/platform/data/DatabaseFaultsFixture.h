@@ -53,6 +53,12 @@ void expectPlainSentence(const Told& told, platform::DatabaseFailure failure);
 // is known or three times `bound` has passed on `clock`.
 [[nodiscard]] platform::CommitOutcome settledOutcome(const QElapsedTimer& clock, qint64 bound);
 
+// A unit of work whose COMMIT the network swallows, both ends of the link open: `work` run on `linked`
+// as a save runs, its COMMIT swallowed by `link`; `clock` started as the COMMIT goes. What the clerk
+// is told.
+Told swallowCommitOf(platform::Database& linked, testing_support::ServerLink& link, const std::function<void()>& work,
+    QElapsedTimer& clock);
+
 // A table SAMPLE (a unique NOME, a VALOR) and a CHILD naming it, with the marks that settle lost
 // COMMIT answers, as every database the program makes; the program's connection to it, with the
 // time-out above.
@@ -71,6 +77,13 @@ protected:
     // A save as the program's routines make it: one unit of work, run through the retry.
     static qint64 save(platform::Database& db, const QString& nome, int valor = 1);
     static void change(platform::Database& db, qint64 id, int valor);
+
+    // After a COMMIT swallowed at `clock`'s start (swallowCommitOf) and told as `told`, on a
+    // connection whose units the server ends once quiet for `idleSeconds`: the clerk was told the
+    // connection was lost or the outcome unknown, in the layer's words; the lost unit is settled
+    // as not stored within that limit and one question past the COMMIT, and the row `changed` it
+    // changed is free to another workstation (the program's own connection changes it to 7).
+    void expectSwallowedUnitEnded(const Told& told, const QElapsedTimer& clock, int idleSeconds, qint64 changed);
 
     // What is stored, read on a connection of its own.
     QString stored();

@@ -275,8 +275,9 @@ TEST_F(DatabaseFaults, ALostUnitTheServerStillHoldsNeverBlocksTheNextSave)
 
 // A COMMIT the network swallows, both ends of the link open and the server up: the server's
 // process waits inside the unit for a program that is gone, until the unit has been quiet for the
-// idle limit (here 6 s, in place of 60 s) and the server ends it. The unknown state then ends at
-// the next question: nothing was stored. The bound is the idle limit and one question past the
+// idle limit (here 6 s, in place of 60 s) and the server ends it. The clerk hears the outcome is
+// unknown (or, when the program's own question came after the server ended the unit, that nothing
+// was stored), and the unknown state ends at the next question: nothing was stored. The bound is the idle limit and one question past the
 // unit's last statement; by then the row the unit changed is free to another workstation, and
 // the entry saved again is stored once.
 TEST_F(DatabaseFaults, ACommitTheNetworkSwallowsIsSettledWhileTheServerIsUp)
@@ -287,27 +288,14 @@ TEST_F(DatabaseFaults, ACommitTheNetworkSwallowsIsSettledWhileTheServerIsUp)
     const qint64 id = save(program(), u"primeiro"_s);
     testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
     const auto linked = openThrough(link, [](platform::ConnectionSettings& settings) { settings.idleUnitSeconds = kIdleSeconds; });
-    link.swallowNextCommit();
     QElapsedTimer clock;
-    const Told told = attempt([&] {
-        TransactionRetry::run(*linked, [&] {
-            Transaction transaction(*linked);
-            linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 5}});
-            linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"engolido"_s}, {u"VALOR"_s, 1}});
-            clock.start();
-            transaction.commit();
-        });
-    });
+    const Told told = swallowCommitOf(*linked, link, [&] {
+        linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 5}});
+        linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"engolido"_s}, {u"VALOR"_s, 1}});
+    }, clock);
     ASSERT_TRUE(link.commitSwallowed());
-    expectPlainSentence(told, DatabaseFailure::OutcomeUnknown);
+    expectSwallowedUnitEnded(told, clock, kIdleSeconds, id);
 
-    const qint64 bound = (kIdleSeconds * 1000) + platform::UnknownCommit::kAskBudget.count() + 250;
-    const platform::CommitOutcome outcome = settledOutcome(clock, bound);
-    const qint64 settled = clock.elapsed();
-    EXPECT_EQ(outcome, platform::CommitOutcome::Aborted);
-    EXPECT_LE(settled, bound) << "settled " << settled << " ms after the COMMIT";
-
-    EXPECT_TRUE(attempt([&] { change(program(), id, 7); }).text.isEmpty()) << "the row is free to another workstation";
     EXPECT_TRUE(attempt([&] { save(*linked, u"engolido"_s); }).text.isEmpty());
     EXPECT_EQ(stored(), u"engolido=1, primeiro=7"_s);
 }

@@ -175,26 +175,13 @@ TEST_F(ThroughPooler, ASwallowedCommitIsEndedWithinTheIdleLimit)
     const auto linked = openThrough(*link, [](platform::ConnectionSettings& settings) { settings.idleUnitSeconds = kIdleSeconds; });
     save(*linked, u"antes"_s);
     reset(link->port(), "DISCARD ALL");
-    link->swallowNextCommit();
     QElapsedTimer clock;
-    const Told told = attempt([&] {
-        TransactionRetry::run(*linked, [&] {
-            Transaction transaction(*linked);
-            linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 5}});
-            linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"engolido"_s}, {u"VALOR"_s, 1}});
-            clock.start();
-            transaction.commit();
-        });
-    });
+    const Told told = swallowCommitOf(*linked, *link, [&] {
+        linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, id, {{u"VALOR"_s, 5}});
+        linked->insert(u"SAMPLE"_s, u"ID_SAMPLE"_s, {{u"NOME"_s, u"engolido"_s}, {u"VALOR"_s, 1}});
+    }, clock);
     ASSERT_TRUE(link->commitSwallowed());
-    expectPlainSentence(told, DatabaseFailure::OutcomeUnknown);
-
-    const qint64 bound = (kIdleSeconds * 1000) + platform::UnknownCommit::kAskBudget.count() + 250;
-    const platform::CommitOutcome outcome = settledOutcome(clock, bound);
-    const qint64 settled = clock.elapsed();
-    EXPECT_EQ(outcome, platform::CommitOutcome::Aborted);
-    EXPECT_LE(settled, bound) << "settled " << settled << " ms after the COMMIT";
-    EXPECT_TRUE(attempt([&] { change(program(), id, 7); }).text.isEmpty()) << "the row is free to another workstation";
+    expectSwallowedUnitEnded(told, clock, kIdleSeconds, id);
     EXPECT_EQ(stored(), u"antes=1, primeiro=7"_s);
 }
 

@@ -58,46 +58,34 @@ TEST_F(DatabaseFaults, AValueLongerOnTheLineThanTheIdleLimitIsStoredAndASwallowe
     const auto linked = openThrough(link, [](platform::ConnectionSettings& settings) { settings.idleUnitSeconds = kIdleSeconds; });
     QElapsedTimer clock;
     // The document and the row in one unit; the COMMIT sent once the document has crossed.
-    const auto store = [&](const QByteArray& bytes, int valor, const std::function<void()>& beforeCommit) {
+    const auto write = [&](const QByteArray& bytes, int valor) {
+        linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, row, {{u"VALOR"_s, valor}});
+        linked->writeBlob(u"DOC"_s, u"BYTES"_s, u"ID_DOC"_s, doc, bytes);
+    };
+    const auto store = [&](const QByteArray& bytes, int valor) {
         TransactionRetry::run(*linked, [&] {
             Transaction transaction(*linked);
-            linked->update(u"SAMPLE"_s, u"ID_SAMPLE"_s, row, {{u"VALOR"_s, valor}});
-            linked->writeBlob(u"DOC"_s, u"BYTES"_s, u"ID_DOC"_s, doc, bytes);
-            beforeCommit();
+            write(bytes, valor);
             transaction.commit();
         });
     };
 
     // A connection that has saved before: the unit's statements are prepared, and between them the
     // server waits only on the program's work on the value, a small part of the limit.
-    store(QByteArrayLiteral("antes"), 1, [] {});
+    store(QByteArrayLiteral("antes"), 1);
 
     clock.start();
-    const Told slow = attempt([&] { store(document, 5, [] {}); });
+    const Told slow = attempt([&] { store(document, 5); });
     const qint64 crossed = clock.elapsed();
     EXPECT_TRUE(slow.text.isEmpty()) << slow.text.toStdString();
     EXPECT_GT(crossed, 2 * kIdleSeconds * 1000) << "the document was on the line for longer than the limit";
     EXPECT_EQ(m_database.openAnother()->readBlob(u"DOC"_s, u"BYTES"_s, u"ID_DOC"_s, doc), document) << "stored whole";
     EXPECT_EQ(stored(), u"primeiro=5"_s);
 
-    const Told swallowed = attempt([&] {
-        store(randomBytes(document.size()), 6, [&] {
-            link.swallowNextCommit();
-            clock.start();
-        });
-    });
+    const QByteArray another = randomBytes(document.size());
+    const Told swallowed = swallowCommitOf(*linked, link, [&] { write(another, 6); }, clock);
     ASSERT_TRUE(link.commitSwallowed());
-    // Told once the server ended the unit (the link closes with it), or, asked before, as unknown.
-    EXPECT_TRUE(swallowed.failure == DatabaseFailure::ConnectionLost || swallowed.failure == DatabaseFailure::OutcomeUnknown)
-        << swallowed.text.toStdString();
-    expectPlainSentence(swallowed, swallowed.failure);
-    const qint64 bound = (kIdleSeconds * 1000) + platform::UnknownCommit::kAskBudget.count() + 250;
-    const platform::CommitOutcome outcome = swallowed.failure == DatabaseFailure::OutcomeUnknown ? settledOutcome(clock, bound)
-                                                                                                : platform::CommitOutcome::Aborted;
-    const qint64 settled = clock.elapsed();
-    EXPECT_EQ(outcome, platform::CommitOutcome::Aborted);
-    EXPECT_LE(settled, bound) << "settled " << settled << " ms after the COMMIT";
-    EXPECT_TRUE(attempt([&] { change(program(), row, 7); }).text.isEmpty()) << "the row is free to another workstation";
+    expectSwallowedUnitEnded(swallowed, clock, kIdleSeconds, row);
     EXPECT_EQ(stored(), u"primeiro=7"_s);
     EXPECT_EQ(m_database.openAnother()->readBlob(u"DOC"_s, u"BYTES"_s, u"ID_DOC"_s, doc), document) << "nothing of the lost unit";
 }
