@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
 #include <utility>
 
 namespace testing_support {
@@ -268,7 +269,10 @@ public:
     platform::DialogAnswer message(const platform::MessageRequest& request) override
     {
         // Records the question and takes its answer, or fails on one not scripted.
-        const platform::DialogAnswer answer = m_scripted.message(request);
+        const bool other = m_others && request.buttons != platform::MessageButtons::Ok && request.text != m_others->first;
+        if (other)
+            m_otherTexts << request.text;
+        const platform::DialogAnswer answer = other ? m_others->second : m_scripted.message(request);
         if (request.buttons == platform::MessageButtons::Ok)
             return answer;
         QTimer watch;
@@ -293,6 +297,8 @@ public:
 
     platform::ScriptedDialogs m_scripted;
     std::function<void()> m_meanwhile;
+    std::optional<std::pair<QString, platform::DialogAnswer>> m_others;
+    QStringList m_otherTexts;
 
 private:
     static QMessageBox::StandardButton standardButtonOf(platform::DialogAnswer answer)
@@ -337,6 +343,16 @@ platform::ScriptedDialogs& QuestionsOnScreen::operator*()
 platform::ScriptedDialogs* QuestionsOnScreen::operator->()
 {
     return &m_service->m_scripted;
+}
+
+void QuestionsOnScreen::answerOtherQuestions(const QString& question, platform::DialogAnswer answer)
+{
+    m_service->m_others = std::pair { question, answer };
+}
+
+QStringList QuestionsOnScreen::otherQuestions() const
+{
+    return m_service->m_otherTexts;
 }
 
 void QuestionsOnScreen::whileAsked(std::function<void()> meanwhile)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/DialogService.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -89,6 +91,10 @@ public:
     // What happens elsewhere while the next question is on screen (another workstation's
     // save): run once that box shows, before its answer is pressed.
     void whileAsked(std::function<void()> meanwhile);
+    // Every question but `question` is answered `answer` as it comes, outside the script (a
+    // box's own question as the window is left: a CEP looked up); their texts are kept apart.
+    void answerOtherQuestions(const QString& question, platform::DialogAnswer answer);
+    [[nodiscard]] QStringList otherQuestions() const;
 
 private:
     class Service;

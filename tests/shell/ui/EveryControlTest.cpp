@@ -23,7 +23,6 @@
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -231,15 +230,6 @@ std::optional<Made> changeAfresh(testing_support::StoredState& stored, const Rea
         try {
             testing_support::QuestionsOnScreen picking;
             made = testing_support::changeByHand(reached.window, reached.part, reached.control);
-            // The clerk leaves the box typed into before leaving the window, and answers No to
-            // the box's own question (a CEP looked up on the Internet).
-            if (made && qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-                testing_support::QuestionsOnScreen boxQuestions;
-                for (int i = 0; i < 2; ++i)
-                    boxQuestions->answerMessage(DialogAnswer::No);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QApplication::processEvents();
-            }
         } catch (const std::logic_error&) {
             asked = true;
         }
@@ -385,7 +375,7 @@ private:
             const Way& way = ways.at((turn + k) % ways.size());
             if (way.isOwn() && own.isNull())
                 continue;
-            const testing_support::Left left = testing_support::leaveAnswering(way, reached.window, own, DialogAnswer::No);
+            const testing_support::Left left = testing_support::leaveAnsweringPastBoxQuestions(way, reached.window, own, DialogAnswer::No);
             if (closed(reached.window, made.control)) {
                 if (left.asked > 0) {
                     ADD_FAILURE() << "closed on No, by " << way.how;
@@ -423,7 +413,7 @@ private:
             SCOPED_TRACE(std::string("Yes by ") + way.how);
             testing_support::Left left;
             const testing_support::StoredEffect effect
-                = m_stored.around([&] { left = testing_support::leaveAnswering(way, reached.window, own, DialogAnswer::Yes); });
+                = m_stored.around([&] { left = testing_support::leaveAnsweringPastBoxQuestions(way, reached.window, own, DialogAnswer::Yes); });
             if (testing_support::leftNothing(way, left))
                 continue;
             EXPECT_EQ(left.asked, 1);
@@ -455,14 +445,18 @@ private:
         if (back) {
             // A question of the box's own as it is left (a CEP looked up) is answered No.
             testing_support::QuestionsOnScreen questions;
-            for (int i = 0; i < 3; ++i)
-                questions->answerMessage(DialogAnswer::No);
-            try {
-                testing_support::closeByTitleBar(reached.window);
-            } catch (const std::logic_error& asked) {
-                ADD_FAILURE() << "set back, it asked " << asked.what();
+            questions.answerOtherQuestions(testing_support::kLeavingQuestion, DialogAnswer::No);
+            for (int pass = 0; pass < 2 && reached.window && reached.window->isVisible(); ++pass) {
+                try {
+                    testing_support::closeByTitleBar(reached.window);
+                } catch (const std::logic_error& asked) {
+                    ADD_FAILURE() << "set back, it asked " << asked.what();
+                    break;
+                }
+                QApplication::processEvents();
+                if (questions.otherQuestions().isEmpty())
+                    break;
             }
-            QApplication::processEvents();
             EXPECT_EQ(testing_support::messageTexts(*questions).count(testing_support::kLeavingQuestion), 0) << "set back, it asked";
             EXPECT_TRUE(reached.window.isNull() || !reached.window->isVisible()) << "set back, it stayed open";
         }

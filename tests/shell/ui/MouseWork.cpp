@@ -356,6 +356,28 @@ Left leaveAnswering(const Way& way, QWidget* window, QPushButton* own, platform:
     return { told.count(kLeavingQuestion), told.contains(u"Antes de Sair, Salve a Alteração em Andamento."_s) };
 }
 
+Left leaveAnsweringPastBoxQuestions(const Way& way, QWidget* window, QPushButton* own, platform::DialogAnswer answer)
+{
+    const QPointer<QWidget> shown(window);
+    QuestionsOnScreen questions;
+    questions.answerOtherQuestions(kLeavingQuestion, platform::DialogAnswer::No);
+    questions->answerMessage(answer);
+    const auto leave = [&] {
+        try {
+            way.leave(shown, own);
+        } catch (const std::logic_error& asked) {
+            ADD_FAILURE() << "asked " << asked.what();
+        }
+        QApplication::processEvents();
+    };
+    leave();
+    const bool boxAsked = !questions.otherQuestions().isEmpty();
+    if (boxAsked && shown && shown->isVisible() && messageTexts(*questions).count(kLeavingQuestion) == 0)
+        leave();
+    const QStringList told = messageTexts(*questions);
+    return { told.count(kLeavingQuestion), told.contains(u"Antes de Sair, Salve a Alteração em Andamento."_s) };
+}
+
 bool leftNothing(const Way& way, const Left& left)
 {
     return left.asked == 0 && (left.refused || std::string_view(way.how) == "Esc");

@@ -70,6 +70,9 @@ struct Left {
 };
 // Leaves that way with the answer given to a question.
 Left leaveAnswering(const Way& way, QWidget* window, QPushButton* own, platform::DialogAnswer answer);
+// The same, as a clerk who answers No to a question of the box left (a CEP looked up) and, when
+// that question kept the window, takes the way out once more.
+Left leaveAnsweringPastBoxQuestions(const Way& way, QWidget* window, QPushButton* own, platform::DialogAnswer answer);
 // Esc closes only the windows that close on it, and a window may refuse every way out while a
 // change is in progress: neither leaves anything, and neither asks.
 [[nodiscard]] bool leftNothing(const Way& way, const Left& left);
