@@ -82,6 +82,7 @@ const std::map<QString, EscapeCase>& escapeCases()
                  { u"Form_Formacao_Preco"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_HubTracker"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_PedidoImportar"_s, {}, OnEscape::HoldsNoWork },
+                 { u"Form_Pelmora"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_Preview_Imagem"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_Preview_PDF"_s, {}, OnEscape::HoldsNoWork },
                  { u"Form_Departamentos"_s, u"cmd_AdicionarDepartamentos"_s, OnEscape::StaysOpen },
@@ -194,7 +195,7 @@ TEST_F(Screens, EscapeOnTypedWorkAsksBeforeClosing)
     // Every window of the table's Asks that opened asked; the stock move's quantity is typed only
     // after a picked line, so it is one of those that pick their work, and the training window,
     // which stores nothing, holds none.
-    EXPECT_GE(asked, 38);
+    EXPECT_GE(asked, 37);
 }
 
 // Work saved, or dropped with the panel's own VOLTAR (which asks first, Yes leaving it), leaves
