@@ -34,7 +34,18 @@ void WorkedOut::watch(QWidget* box)
 {
     if (!box)
         return;
-    runOnLeaving(box);
+    // Figures worked out from the boxes are worked out again on leaving only when a change made
+    // them stale: a box entered and left as it was rewrites nothing (the same figure put in
+    // another format would read as the clerk's work). A check of what was typed runs at every
+    // leaving, as the clerk expects of it.
+    if (m_staleOn == StaleOn::AnyChange) {
+        onClerkLeaving(box, [self = QPointer<WorkedOut>(this)] {
+            if (self)
+                (void)self->settle();
+        });
+    } else {
+        runOnLeaving(box);
+    }
     if (auto* combo = qobject_cast<ComboBox*>(box)) {
         connect(combo, &QComboBox::currentTextChanged, this, [this, combo](const QString& text) { changed(combo, text); });
         connect(combo, &QComboBox::activated, this, [this, combo] { typed(combo, combo->currentText()); });

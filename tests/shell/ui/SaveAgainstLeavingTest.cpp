@@ -356,6 +356,32 @@ TEST_F(SaveAgainstLeaving, ADateThatIsNoDateIsRefusedByTheSaveAndStillAsks)
 
 // A new component of a quotation line's structure: its quantity typed into and set back leaves
 // the panel as it opened, so leaving asks nothing.
+// A stored line's price boxes entered and left as they were: nothing is worked out again, and
+// leaving the window asks nothing.
+TEST_F(SaveAgainstLeaving, AStoredLinesPriceBoxesPassedThroughAskNothing)
+{
+    const qint64 quotation = testing_support::storedQuotation(db(), company());
+    const qint64 line = testing_support::storedQuotationLine(db(), quotation);
+    QPointer<QWidget> window = open(u"Form_Orcamento"_s);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(testing_support::openQuotation(window, quotation));
+    ASSERT_TRUE(testing_support::openListed(window, u"lstv_Orcamento_Itens"_s, line));
+    for (const QString& name : { u"txt_Quantidade"_s, u"txt_vl_Unitario_Original"_s, u"txt_PercentualDesconto"_s, u"txt_RevisaoDesenho"_s }) {
+        auto* box = testing_support::find<QLineEdit>(window, name);
+        ASSERT_TRUE(box && box->isVisible()) << name.toStdString();
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QApplication::processEvents();
+    }
+    testing_support::QuestionsOnScreen questions;
+    try {
+        testing_support::closeByTitleBar(window);
+    } catch (const std::logic_error& asked) {
+        ADD_FAILURE() << "passed through, it asked " << asked.what();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "passed through, it stayed open";
+}
+
 TEST_F(SaveAgainstLeaving, AStructureQuantitySetBackAsksNothing)
 {
     const qint64 quotation = testing_support::storedQuotation(db(), company());
