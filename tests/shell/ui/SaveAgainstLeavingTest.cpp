@@ -82,6 +82,19 @@ void expectEveryWayAsks(const QPointer<QWidget>& window, QPushButton* own, const
     testing_support::expectEveryWayAsksAndNoKeeps(window, own, panel, shown);
 }
 
+// The title bar's ✕ closes the window and asks nothing; `after` names what the clerk did.
+void expectClosesByTitleBarWithoutAsking(QPointer<QWidget> window, const char* after)
+{
+    testing_support::QuestionsOnScreen questions;
+    try {
+        testing_support::closeByTitleBar(window);
+    } catch (const std::logic_error& asked) {
+        ADD_FAILURE() << after << ", it asked " << asked.what();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull() || !window->isVisible()) << after << ", it stayed open";
+}
+
 // Every way out asks nothing and leaves.
 void expectLeavesWithoutAsking(QPointer<QWidget> window, QPushButton* own)
 {
@@ -354,8 +367,6 @@ TEST_F(SaveAgainstLeaving, ADateThatIsNoDateIsRefusedByTheSaveAndStillAsks)
     }
 }
 
-// A new component of a quotation line's structure: its quantity typed into and set back leaves
-// the panel as it opened, so leaving asks nothing.
 // A stored line's price boxes entered and left as they were: nothing is worked out again, and
 // leaving the window asks nothing.
 TEST_F(SaveAgainstLeaving, AStoredLinesPriceBoxesPassedThroughAskNothing)
@@ -372,16 +383,11 @@ TEST_F(SaveAgainstLeaving, AStoredLinesPriceBoxesPassedThroughAskNothing)
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
         QApplication::processEvents();
     }
-    testing_support::QuestionsOnScreen questions;
-    try {
-        testing_support::closeByTitleBar(window);
-    } catch (const std::logic_error& asked) {
-        ADD_FAILURE() << "passed through, it asked " << asked.what();
-    }
-    QApplication::processEvents();
-    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "passed through, it stayed open";
+    expectClosesByTitleBarWithoutAsking(window, "passed through");
 }
 
+// A new component of a quotation line's structure: its quantity typed into and set back leaves
+// the panel as it opened, so leaving asks nothing.
 TEST_F(SaveAgainstLeaving, AStructureQuantitySetBackAsksNothing)
 {
     const qint64 quotation = testing_support::storedQuotation(db(), company());
@@ -400,14 +406,7 @@ TEST_F(SaveAgainstLeaving, AStructureQuantitySetBackAsksNothing)
     QTest::keyClick(quantity, Qt::Key_Backspace);
     ASSERT_EQ(quantity->text(), shown);
     // The clerk leaves the box for the title bar's ✕.
-    testing_support::QuestionsOnScreen questions;
-    try {
-        testing_support::closeByTitleBar(window);
-    } catch (const std::logic_error& asked) {
-        ADD_FAILURE() << "set back, it asked " << asked.what();
-    }
-    QApplication::processEvents();
-    EXPECT_TRUE(window.isNull() || !window->isVisible()) << "set back, it stayed open";
+    expectClosesByTitleBarWithoutAsking(window, "set back");
 }
 
 } // namespace
