@@ -5,6 +5,7 @@
 // combo picked through its list) changed alone with the mouse asks on leaving only where the
 // panel's save, pressed instead, stores something. Each ctest entry walks the windows of some of
 // the menu's modules (QUINTARA_TEST_PART "k/n").
+#include "MouseWork.h"
 #include "ScreenCheck.h"
 #include "ScreensFixture.h"
 #include "StoredRow.h"
@@ -39,6 +40,9 @@
 
 namespace {
 
+using testing_support::closeByTitleBar;
+using testing_support::frameOf;
+
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::FoundPanel;
@@ -72,20 +76,6 @@ int moduleIndex(const shell::MainMenuEntry& entry)
             ++index;
     }
     return index;
-}
-
-QMdiSubWindow* frameOf(QWidget* window)
-{
-    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
-}
-
-void closeByTitleBar(QWidget* window)
-{
-    QMdiSubWindow* frame = frameOf(window);
-    if (!frame)
-        return;
-    QTest::mouseMove(frame->window()->windowHandle(), frame->mapTo(frame->window(), frame->rect().center()));
-    testing_support::clickTitleBarClose(frame);
 }
 
 // A way out of a panel; the panel's own button where it has one.
