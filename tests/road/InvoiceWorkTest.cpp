@@ -120,6 +120,16 @@ protected:
         return true;
     }
 
+    // A file of the road's artifacts for this invoice, one per engine: both engines' runs write
+    // the folder side by side.
+    QString nfeFile(const QString& name) const
+    {
+        const QString engine = qEnvironmentVariable("QUINTARA_TEST_ENGINE", u"sqlite"_s);
+        QString path = artifact(u"nfe-%1-%2-%3.txt"_s.arg(name).arg(m_road.invoice).arg(engine));
+        QFile::remove(path);
+        return path;
+    }
+
     // GERAR NF-e on the notes page, its questions answered as given and its save dialog (when it
     // comes) with a file of the road's artifacts; the messages it showed.
     QStringList generateNfe(QWidget* window, const QString& path, std::initializer_list<DialogAnswer> answers)
@@ -208,8 +218,7 @@ TEST_F(InvoiceReloadKeepsWork, NotesStayThroughTheTitlesAndTheNfeTextUntilTheirS
     EXPECT_EQ(notesShown(invoices), kNotes) << "the titles run dropped the notes";
     EXPECT_EQ(stored(u"OBS"_s), QString());
 
-    const QString path = artifact(u"nfe-notas-%1.txt"_s.arg(m_road.invoice));
-    QFile::remove(path);
+    const QString path = nfeFile(u"notas"_s);
     const QStringList stopped = generateNfe(invoices, path, {});
     EXPECT_EQ(stopped, QStringList { kSaveFirst });
     EXPECT_FALSE(QFile::exists(path)) << "a file was written from the header without its notes";
@@ -252,8 +261,7 @@ TEST_F(InvoiceReloadKeepsWork, AHeaderOpenForChangeKeepsItsBoxesThroughTheTitles
     raiseTitlesAgain(invoices);
     EXPECT_EQ(boxShown(invoices, u"txt_Marca"_s), u"ACME"_s) << "the titles run dropped the header's change";
     EXPECT_EQ(boxShown(invoices, u"txt_QuantVolume"_s), u"3"_s);
-    const QString path = artifact(u"nfe-editar-%1.txt"_s.arg(m_road.invoice));
-    QFile::remove(path);
+    const QString path = nfeFile(u"editar"_s);
     EXPECT_EQ(generateNfe(invoices, path, {}), QStringList { kSaveFirst });
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(boxShown(invoices, u"txt_Marca"_s), u"ACME"_s);
@@ -347,8 +355,7 @@ TEST_F(InvoiceDuplicatesAddUp, ItemsChangedAfterTheTitlesStopTheNfeTextUntilTheT
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().startsWith(disagreement)) << notice->text().toStdString();
 
-    const QString path = artifact(u"nfe-parcelas-%1.txt"_s.arg(m_road.invoice));
-    QFile::remove(path);
+    const QString path = nfeFile(u"parcelas"_s);
     const QStringList kept = generateNfe(invoices, path, { DialogAnswer::No });
     EXPECT_TRUE(kept.contains(kRecreate));
     EXPECT_FALSE(kept.contains(kWritten)) << joined(kept).toStdString();
@@ -425,8 +432,7 @@ TEST_F(InvoiceHeaderMoneyBoxes, TheItemsTotalsTakeNoTypingAndTheReturnedIpiIsSto
     EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_25"_s), u"410,00"_s);
     EXPECT_EQ(boxShown(invoices, u"TXT_TOTAL_NF_24"_s), u"410,00"_s);
 
-    const QString path = artifact(u"nfe-ipi-devolvido-%1.txt"_s.arg(m_road.invoice));
-    QFile::remove(path);
+    const QString path = nfeFile(u"ipi-devolvido"_s);
     const QStringList told = generateNfe(invoices, path, { DialogAnswer::Yes });
     EXPECT_TRUE(told.contains(kWritten)) << joined(told).toStdString();
     const QStringList lines = fileLines(path);
