@@ -6,7 +6,7 @@
 // its save stores asks, and where the save decides, a change it stores nothing more of asks
 // nothing. No keeps the window and the change on every way out, Yes leaves by one of them (taken
 // in turn) storing nothing; the first control of each kind set back asks nothing. The walk runs
-// over the windows of a part of the menu (QUINTARA_TEST_PART; all of them without it) and prints
+// over the windows of a slice of the menu (QUINTARA_TEST_SLICE; all of them without it) and prints
 // what it reached.
 #include "MouseWork.h"
 #include "ScreensFixture.h"
@@ -42,18 +42,18 @@ using testing_support::Made;
 using testing_support::Screens;
 using testing_support::Way;
 
-// The parts the walk is run in, each a ctest entry of its own so that each runs short: the menu's
-// modules by their entry's name ("" for the windows outside them), and of a large module's
-// windows every `slices`th from the `slice`th on.
-struct Part {
+// The slices the walk is cut into, each a ctest entry of its own so that each runs short: the
+// menu's modules by their entry's name ("" for the windows outside them), and of a large module's
+// windows every `every`th from the `first`th on.
+struct Slice {
     QStringList modules;
-    int slice = 0;
-    int slices = 1;
+    int first = 0;
+    int every = 1;
 };
 
-const std::map<QString, Part>& parts()
+const std::map<QString, Slice>& slices()
 {
-    static const std::map<QString, Part> all {
+    static const std::map<QString, Slice> all {
         { u"registers1"_s, { { u"CadastroS"_s }, 0, 3 } },
         { u"registers2"_s, { { u"CadastroS"_s }, 1, 3 } },
         { u"registers3"_s, { { u"CadastroS"_s }, 2, 3 } },
@@ -476,15 +476,15 @@ private:
 
 TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
 {
-    const QString part = qEnvironmentVariable("QUINTARA_TEST_PART");
-    ASSERT_TRUE(part.isEmpty() || parts().count(part)) << "no part " << part.toStdString();
+    const QString slice = qEnvironmentVariable("QUINTARA_TEST_SLICE");
+    ASSERT_TRUE(slice.isEmpty() || slices().count(slice)) << "no slice " << slice.toStdString();
     QStringList windows;
     std::map<QString, int> seen; // windows of each module so far
     for (const QString& name : menuWindows()) {
         const QString module = moduleOf(name);
         const int place = seen[module]++;
-        if (part.isEmpty()
-            || (parts().at(part).modules.contains(module) && place % parts().at(part).slices == parts().at(part).slice))
+        if (slice.isEmpty()
+            || (slices().at(slice).modules.contains(module) && place % slices().at(slice).every == slices().at(slice).first))
             windows << name;
     }
     ASSERT_FALSE(windows.isEmpty());
