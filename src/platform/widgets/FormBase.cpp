@@ -1,6 +1,7 @@
 #include "platform/widgets/FormBase.h"
 
 #include "platform/data/CommittedWrites.h"
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/AwaitedOutcome.h"
 #include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/ComboRule.h"
@@ -221,17 +222,6 @@ bool clicksButton(const QAbstractButton* button, const QEvent* event)
     }
 }
 
-// A button that stores the panel it sits in, known by its caption: SALVAR, GRAVAR or CONFIRMAR,
-// alone or naming what it stores ("SALVAR ITEM", "CONFIRMAR ENSAIO"); a longer caption does
-// something else first ("CONFIRMAR ITEM PARA GERAR PEDIDO").
-bool isSave(const QAbstractButton* button)
-{
-    const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
-    const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
-    static const QStringList saves { QStringLiteral("SALVAR"), QStringLiteral("GRAVAR"), QStringLiteral("CONFIRMAR") };
-    return !words.isEmpty() && words.size() <= 2 && saves.contains(words.front());
-}
-
 bool holdsTypingBox(const QWidget* panel)
 {
     const auto boxes = panel->findChildren<QWidget*>();
@@ -309,7 +299,7 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
     if (!AwaitedOutcome::clickMayGoOn(form))
         return;
     QPointer<FormBase> window(form);
-    QPointer<QWidget> panel(isSave(button) ? panelLeftBy(button, form) : nullptr);
+    QPointer<QWidget> panel(madeFor(button, ButtonAction::Save) ? panelLeftBy(button, form) : nullptr);
     // A save stores what its panel's boxes show, whether or not the window's own save routine
     // asks for the values worked out from them; a routine that refuses stops the click.
     if (panel && !workOutBeforeSave(panel))

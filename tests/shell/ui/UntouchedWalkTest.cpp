@@ -46,6 +46,7 @@ using testing_support::frameOf;
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::FoundPanel;
+using testing_support::saveOf;
 using testing_support::Screens;
 
 const QString kLeaving = u"Deseja sair sem salvar?"_s;
@@ -126,22 +127,6 @@ Reached reachAfresh(testing_support::PanelWalk& walk, const FoundPanel& found)
     reached.window = walk.reach(found, reached.panel);
     QApplication::processEvents();
     return reached;
-}
-
-// The panel's button that stores it: made to save or confirm, or, made by hand, captioned
-// SALVAR, GRAVAR or CONFIRMAR, alone or naming what it stores.
-QPushButton* saveOf(QWidget* panel)
-{
-    static const QStringList saves { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s };
-    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
-        const QStringList words
-            = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
-        const bool save = platform::madeFor(button, platform::ButtonAction::Save) || platform::madeFor(button, platform::ButtonAction::Confirm)
-            || (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()));
-        if (save && button->isVisible() && button->isEnabled())
-            return button;
-    }
-    return nullptr;
 }
 
 // The lists of the panel a hand can click, with two rows at least.
