@@ -13,6 +13,7 @@
 #include "platform/widgets/WorkedOut.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QChildEvent>
@@ -347,6 +348,16 @@ void FormBase::childEvent(QChildEvent* event)
     QWidget::childEvent(event);
 }
 
+// A list's or a note box's viewport made inside a watched part is watched before its scroll area
+// adds its own filter, which takes the viewport's presses for the area and stops them there: the
+// window would never hear a click on a list's row (browsing, or opening a record, that loads what
+// it shows). Once the viewport is made whole (its polish), the window's watch goes in front.
+void FormBase::watchBeforeScrollArea(QWidget* widget)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget()); area && area->viewport() == widget)
+        widget->installEventFilter(this);
+}
+
 // Controls can be created at any depth and at any time, so every widget below the window
 // is watched as soon as it joins, and watches its own children joining later.
 void FormBase::watch(QObject* object)
@@ -376,6 +387,7 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         dropNulCharacters(widget);
         handTabOn(widget);
+        watchBeforeScrollArea(widget);
     } else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return previewKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     else if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->isEnabled() && clicksButton(button, event)) {

@@ -65,10 +65,11 @@ protected:
                 ADD_FAILURE() << "asked " << asked.what();
             }
             EXPECT_EQ(left.asked, 0) << "leaving asked over a selection";
-            if (way.isOwn())
+            if (way.isOwn()) {
                 EXPECT_TRUE(own.isNull() || !own->isVisible()) << "its own way out did not leave the panel";
-            else if (!testing_support::leftNothing(way, left))
+            } else if (!testing_support::leftNothing(way, left)) {
                 EXPECT_TRUE(opened.isNull() || !opened->isVisible()) << "the window stayed open";
+            }
             close(opened);
         }
     }
