@@ -335,9 +335,10 @@ public:
         }
         ++m_tally.changed;
         const QString changedText = made->shown();
-        // On a panel the walk fills, only a box typed into is decided: a choice moves what the
-        // filling chose with it (a product's code and description, the list an option offers), and
-        // one the program took as no work as it answered the change only chose what a list shows.
+        // On a panel the walk fills, only a one-line box typed into is decided: a choice moves what
+        // the filling chose with it (a product's code and description, the list an option offers),
+        // and one the program took as no work as it answered the change only chose what a list
+        // shows.
         if (auto* form = qobject_cast<platform::FormBase*>(reached.window.data()))
             (void)form->hasUnsavedChanges(); // the program's answer to the change, judged
         const bool onlyChose = !markedBefore && reached.control && platform::marksNoWork(reached.control);
@@ -382,7 +383,7 @@ public:
         }
         if (!stores && !storesNothing && !(filledUndecided && onlyChose))
             expectAsksWhereUndecided(asks, name,
-                filledUndecided         ? u"on the panel the walk fills, only a box typed into is decided"_s
+                filledUndecided         ? u"on the panel the walk fills, only a one-line box typed into is decided"_s
                 : !m_decides            ? m_undecidedWhy
                     : saved.unanswered ? u"its save asks for what the walk cannot give (a file, a text)"_s
                                        : u"its save, over the change, tells otherwise: "_s + saved.told.join(u" | "_s));
