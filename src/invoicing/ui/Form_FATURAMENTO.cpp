@@ -80,7 +80,7 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     for (const auto& [name, hint] :
         { std::pair { u"cmd_AdicionarItens"_s, u"ADICIONAR"_s }, std::pair { u"cmd_excluir_item"_s, u"EXCLUIR"_s },
             std::pair { u"cmd_add_Itens_Pedido"_s, u"BAIXAR"_s }, std::pair { u"cmd_SalvarItem"_s, u"SALVAR ITEM"_s } })
-        itemButtons->addWidget(makeInvoiceButton(name, hint));
+        itemButtons->addWidget(name == u"cmd_SalvarItem"_s ? makeInvoiceSaveButton(name, hint) : makeInvoiceButton(name, hint));
     itemButtons->addStretch();
     itemsLayout->addLayout(itemButtons);
     buildItemFrame(itemsLayout);

@@ -81,7 +81,7 @@ QWidget* InvoiceNotesFrame::buildNotes()
     grid->addWidget(cancellation, 10, 0, 1, 4);
     auto* cancel = new QHBoxLayout;
     cancel->addStretch();
-    cancel->addWidget(makeInvoiceButton(u"cmd_SalvarNF_2"_s, u"CONFIRMAR"_s));
+    cancel->addWidget(makeInvoiceSaveButton(u"cmd_SalvarNF_2"_s, u"CONFIRMAR"_s));
     grid->addLayout(cancel, 11, 2, 1, 2);
     return frame;
 }

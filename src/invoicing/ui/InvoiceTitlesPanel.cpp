@@ -85,7 +85,7 @@ InvoiceTitlesPanel::InvoiceTitlesPanel(platform::Database& db, QWidget* parent)
     m_vencimento = addBox(m_editor, form, u"txt_VencimentoCReceber"_s, u"Vencimento"_s);
     m_valor = addBox(m_editor, form, u"txt_ValorCReceber"_s, u"Valor"_s);
     editorLayout->addLayout(form);
-    auto* confirm = platform::makeActionButton(m_editor, u"cmd_ConfirmaCReceber"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* confirm = platform::makeSaveButton(m_editor, u"cmd_ConfirmaCReceber"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* back = platform::makeActionButton(m_editor, u"cmd_fechar_Mov_CReceber"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     editorLayout->addWidget(confirm);
     editorLayout->addWidget(back);
