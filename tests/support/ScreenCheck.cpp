@@ -537,7 +537,9 @@ QStringList screenFaults(const QWidget* widget)
             widestText = combo->itemText(row);
         }
     }
-    // Opened where a user opens it: one press and release on its arrow, through the window system.
+    // Opened where a user opens it: one press and release on its arrow, through the window system,
+    // once scrolled to.
+    scrollInto(combo);
     (void)pressAndReleaseOnArrow(combo);
     QWidget* popup = combo->view()->window();
     const bool opened = popup != combo->window() && popup->isVisible();
