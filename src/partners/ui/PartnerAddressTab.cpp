@@ -106,9 +106,10 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     m_uf = addCombo(u"cbo_UF"_s, u"UF"_s);
     m_codigoUf = addBox(u"Cod_Estado"_s, u"txt_CodigoUF"_s, u"Cód.UF"_s);
     m_municipio = addCombo(u"cbo_Municipio"_s, u"Município"_s);
-    // The places take only their lists' entries from the start, the cities before a state gives
-    // them any: a chooser with no entry would show an arrow that opens nothing, so the cities
-    // wait, disabled, for a state.
+    // The places take only their lists' entries from the start, before their lists are filled
+    // (and should filling them fail): a name that is none of them is refused at the save, never
+    // stored as no place. A chooser with no entry would show an arrow that opens nothing, so the
+    // cities wait, disabled, for a state.
     for (platform::ComboBox* place : { m_pais, m_uf, m_municipio })
         place->setFindsFolded(true);
     m_municipio->setEnabled(false);
