@@ -1,5 +1,7 @@
 #include "ScreenCheck.h"
 
+#include "WindowDriver.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -535,9 +537,10 @@ QStringList screenFaults(const QWidget* widget)
             widestText = combo->itemText(row);
         }
     }
-    // Opened where a user opens it: the arrow at its right end.
-    const QPoint arrow(combo->width() - 6, combo->height() / 2);
-    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow);
+    // Opened where a user opens it: one press and release on its arrow, through the window system,
+    // once scrolled to.
+    scrollInto(combo);
+    (void)pressAndReleaseOnArrow(combo);
     QWidget* popup = combo->view()->window();
     const bool opened = popup != combo->window() && popup->isVisible();
     const int room = popup->screen() ? popup->screen()->availableGeometry().width() : kScreenWidth;

@@ -139,22 +139,62 @@ void pick(platform::ComboBox* combo, const QString& text)
     pickFromList(combo, text);
 }
 
+QPoint arrowOf(const QComboBox* combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.subControls = QStyle::SC_All;
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo).center();
+}
+
+bool pressAndReleaseOnArrow(QComboBox* combo)
+{
+    QWindow* window = combo->window()->windowHandle();
+    if (!window)
+        return false;
+    const QPoint at = combo->mapTo(combo->window(), arrowOf(combo));
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    return true;
+}
+
+::testing::AssertionResult opensAtOnePressOnItsArrow(QComboBox* combo)
+{
+    if (!combo)
+        return ::testing::AssertionFailure() << "no combo";
+    const std::string name = combo->objectName().toStdString();
+    // Scrolled to first, as a hand does: what a window shows below its fold is reached that way.
+    if (::testing::AssertionResult reachable = reachableOnScreen(combo); !reachable)
+        return reachable;
+    // Qt opens no list over no entry: an arrow that offers nothing is a chooser that never opens.
+    if (combo->count() == 0)
+        return ::testing::AssertionFailure() << name << " offers its arrow over no entry: its list never opens";
+    const QWidget* under = combo->window()->childAt(combo->mapTo(combo->window(), arrowOf(combo)));
+    if (!pressAndReleaseOnArrow(combo))
+        return ::testing::AssertionFailure() << name << "'s window is not shown";
+    QAbstractItemView* list = combo->view();
+    if (!list || !list->isVisible())
+        return ::testing::AssertionFailure() << name << " did not open its list at one press on its arrow (the press fell on "
+                                             << (under ? (under->metaObject()->className() + std::string(" ") + under->objectName().toStdString())
+                                                       : std::string("nothing"))
+                                             << ")";
+    // Closed again as a hand closes it, from where the keys go: the open list.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+    QApplication::processEvents();
+    if (list->isVisible())
+        return ::testing::AssertionFailure() << name << " kept its list open after Esc";
+    return ::testing::AssertionSuccess();
+}
+
 void pickFromList(platform::ComboBox* combo, const QString& text)
 {
     comboUsable(combo);
     const QModelIndex entry = entryOf(combo, text);
     ASSERT_TRUE(entry.isValid());
     // The arrow, where the style draws it; an editable box takes a press on its text as typing.
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = combo->isEditable();
-    option.subControls = QStyle::SC_All;
-    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
-    QWindow* window = combo->window()->windowHandle();
-    ASSERT_NE(window, nullptr);
-    const QPoint at = combo->mapTo(combo->window(), arrow.center());
-    QTest::mousePress(window, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(pressAndReleaseOnArrow(combo)) << combo->objectName().toStdString() << "'s window is not shown";
     QAbstractItemView* view = openedList(combo);
     ASSERT_NE(view, nullptr);
     view->scrollTo(entry);
@@ -164,7 +204,7 @@ void pickFromList(platform::ComboBox* combo, const QString& text)
     // The hand travels from the arrow to the entry, and the window system delivers that move
     // before the press there: a list opened by a press takes the release at once then. Only an
     // entry under the arrow itself is picked after the double-click interval, as a still hand.
-    const QPoint travelled = popup->mapToGlobal(point) - combo->mapToGlobal(arrow.center());
+    const QPoint travelled = popup->mapToGlobal(point) - combo->mapToGlobal(arrowOf(combo));
     if (travelled.manhattanLength() <= kStillHand)
         QTest::qWait(QApplication::doubleClickInterval() + 50);
     QSignalSpy picked(combo, &QComboBox::activated);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class QMdiSubWindow;
 
 namespace platform {
@@ -60,6 +61,14 @@ void pick(platform::ComboBox* combo, const QString& text);
 // cannot be used (hidden, disabled, its window not shown), the list does not open or does not
 // hold the entry.
 void pickFromList(platform::ComboBox* combo, const QString& text);
+// The point of the combo where the style draws its arrow, in the combo's coordinates.
+[[nodiscard]] QPoint arrowOf(const QComboBox* combo);
+// A press and release of the hand on the combo's arrow through the window system (delivered to
+// whatever lies there, as a window manager delivers it); false when its window is not shown.
+bool pressAndReleaseOnArrow(QComboBox* combo);
+// One press and release on the arrow opens the combo's list; the list is closed again with Esc.
+// A combo shown and enabled with no entry fails too: its arrow never opens anything.
+[[nodiscard]] ::testing::AssertionResult opensAtOnePressOnItsArrow(QComboBox* combo);
 // The same pick by the keyboard, from where the focus is: F4 opens the list of the combo
 // holding the focus, the arrow keys reach the entry, Enter picks it.
 void pickByKeys(platform::ComboBox* combo, const QString& text);

@@ -106,7 +106,13 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     m_uf = addCombo(u"cbo_UF"_s, u"UF"_s);
     m_codigoUf = addBox(u"Cod_Estado"_s, u"txt_CodigoUF"_s, u"Cód.UF"_s);
     m_municipio = addCombo(u"cbo_Municipio"_s, u"Município"_s);
-    m_municipio->setEnabled(false); // until a state is chosen
+    // The places take only their lists' entries from the start, before their lists are filled
+    // (and should filling them fail): a name that is none of them is refused at the save, never
+    // stored as no place. A chooser with no entry would show an arrow that opens nothing, so the
+    // cities wait, disabled, for a state.
+    for (platform::ComboBox* place : { m_pais, m_uf, m_municipio })
+        place->setFindsFolded(true);
+    m_municipio->setEnabled(false);
     m_codigoMunicipio = addBox(u"Cod_Cidade"_s, u"txt_CodigoMunicipio"_s, u"Cód.Municipio"_s);
     m_logradouro = addBox(u"Rua"_s, u"txt_Logradouro"_s, u"Logradouro"_s);
     m_numero = addBox(u"Numero"_s, u"txt_Numero"_s, u"Número"_s);

@@ -8,20 +8,23 @@
 #include "WindowDriver.h"
 
 #include "common/ui/desk/SearchWindowRegistry.h"
+#include "common/ui/desk/WindowRegistry.h"
 #include "partners/ui/Form_ENTIDADE.h"
 #include "partners/ui/PartnersWindows.h"
 #include "platform/widgets/ScriptedDialogs.h"
+#include "shell/ui/MDI.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,15 +39,28 @@ public:
     void SetUp() override
     {
         run.session().login.USUARIO_LOGADO = u"TESTE"_s;
+        partners::registerWindows(windows);
         partners::registerSearchWindows(desk::searchWindowRegistry());
         place = ensurePlace(run.db(), u"BRASIL"_s, u"1058"_s, u"SP"_s, u"35"_s, u"São Paulo"_s, u"3550308"_s);
         partner = addPartner(run.db(), u"PARCEIRO DE ENDERECOS"_s);
-        window = std::make_unique<partners::Form_ENTIDADE>();
-        window->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The partner window where the clerk works in it: a window of the main window's area,
+        // opened as its menu entry opens it, the main window at the smallest screen supported.
+        mainWindow = std::make_unique<shell::MDI>(windows, desk::searchWindowRegistry());
+        mainWindow->showLoggedIn();
+        mainWindow->showNormal();
+        mainWindow->setGeometry(0, 0, testing_support::kScreenWidth, testing_support::kScreenHeight);
+        QApplication::processEvents();
+        window = qobject_cast<partners::Form_ENTIDADE*>(mainWindow->openWindow(u"Form_ENTIDADE"_s));
+        ASSERT_FALSE(window.isNull());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
         openAddresses();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->closeWindow();
+        mainWindow.reset();
     }
 
     template <typename T> T* find(const QString& name) { return control<T>(window.get(), name); }
@@ -127,8 +143,13 @@ public:
     {
         questions->answerMessage(DialogAnswer::Yes);
         press(u"cmd_fechar_endereco"_s);
+        comeBackToTheFront();
+    }
+
+    void comeBackToTheFront()
+    {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
     }
 
     testing_support::TestSession run;
@@ -136,7 +157,9 @@ public:
     FakeHttp http;
     Place place;
     qint64 partner = 0;
-    std::unique_ptr<partners::Form_ENTIDADE> window;
+    desk::WindowRegistry windows;
+    std::unique_ptr<shell::MDI> mainWindow;
+    QPointer<partners::Form_ENTIDADE> window;
 };
 
 // The clerk answers the postcode question that leaving the box asks, with the press that left it
@@ -213,27 +236,18 @@ TEST_F(PartnerAddressEntry, AfterThePostcodeQuestionTheBoxTheClerkPressedTakesTh
 // its accents still finds its entry and is stored.
 class ChooserShowsWhatItStores : public PartnerAddressEntry {
 public:
-    // One press and release of the hand on the chooser's arrow, where the style draws it, through
-    // the window system; whether its list is open then. An open list is closed again with Esc.
-    bool opensAtOnePressOnItsArrow(platform::ComboBox* chooser)
+    // Every chooser of the address entry, in the order the clerk reads them.
+    QList<platform::ComboBox*> choosersOfTheEntry()
     {
-        EXPECT_TRUE(testing_support::reachableOnScreen(chooser));
-        QStyleOptionComboBox option;
-        option.initFrom(chooser);
-        option.editable = chooser->isEditable();
-        option.subControls = QStyle::SC_All;
-        const QRect arrow = chooser->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, chooser);
-        const QPoint at = chooser->mapTo(chooser->window(), arrow.center());
-        QTest::mousePress(chooser->window()->windowHandle(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(chooser->window()->windowHandle(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-        QAbstractItemView* list = chooser->view();
-        const bool open = list && list->isVisible();
-        if (open) {
-            QTest::keyClick(list, Qt::Key_Escape);
-            QApplication::processEvents();
-        }
-        return open;
+        QList<platform::ComboBox*> choosers;
+        for (platform::ComboBox* chooser : find<QWidget>(u"Frame_Enderecos"_s)->findChildren<platform::ComboBox*>())
+            if (chooser->isVisible())
+                choosers << chooser;
+        std::sort(choosers.begin(), choosers.end(), [](const QWidget* a, const QWidget* b) {
+            const QPoint pa = a->mapToGlobal(QPoint()), pb = b->mapToGlobal(QPoint());
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return choosers;
     }
 };
 
@@ -327,8 +341,7 @@ TEST_F(PartnerAddressEntry, ANewAddressEntryShowsNothingOfTheOneBefore)
                 t.press(u"cmd_fechar_endereco"_s);
                 EXPECT_EQ(t.asked(u"Deseja sair sem salvar?"_s), 1);
                 // The window back in front once the question closed, as a window manager gives it.
-                t.window->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(t.window.get()));
+                t.comeBackToTheFront();
             } },
         { "a stored address opened and left",
             [](PartnerAddressEntry& t) {
@@ -365,33 +378,39 @@ TEST_F(PartnerAddressEntry, ANewAddressEntryShowsNothingOfTheOneBefore)
 
 namespace {
 
-// Each chooser of the address entry opens its list at the first press on its arrow: on a fresh
-// entry, whatever box held the focus before; and when that press leaves the postcode box, after
-// the postcode question it asks is answered (Não, or Sim and the places filled in). "Município"
-// takes the cities of the state chosen: it waits for a state, and opens once one is.
+// Each chooser of the address entry opens its list at the first press on its arrow, the partner
+// window being one of the main window's: on a fresh entry, from the box the entry opened with,
+// from the chooser pressed before it and from a box typed into; and when that press leaves the
+// postcode box, after the postcode question it asks is answered (Não, or Sim and the places
+// filled in). "Município" takes the cities of the state chosen: it waits, disabled, for a state
+// (an arrow over no entry would never open), and opens once one is.
 TEST_F(ChooserShowsWhatItStores, EveryChooserOfTheAddressEntryOpensAtTheFirstPressOnItsArrow)
 {
-    const QStringList choosers { u"cbo_TipoEndereco"_s, u"cbo_Pais"_s, u"cbo_UF"_s };
+    using testing_support::opensAtOnePressOnItsArrow;
     press(u"cmd_add_endereco"_s);
-    EXPECT_FALSE(combo(u"cbo_Municipio"_s)->isEnabled()) << "a city is offered before a state is chosen";
-    for (const QString& name : choosers) {
-        SCOPED_TRACE("a fresh entry, " + name.toStdString());
-        EXPECT_TRUE(opensAtOnePressOnItsArrow(combo(name))) << name.toStdString() << " stayed closed";
+    const QList<platform::ComboBox*> choosers = choosersOfTheEntry();
+    platform::ComboBox* const city = combo(u"cbo_Municipio"_s);
+    ASSERT_EQ(choosers.size(), 4);
+    EXPECT_FALSE(city->isEnabled()) << "a city is offered before a state is chosen";
+    for (platform::ComboBox* chooser : choosers) {
+        SCOPED_TRACE("a fresh entry, " + chooser->objectName().toStdString());
+        if (chooser == city)
+            continue;
+        const QWidget* before = QApplication::focusWidget();
+        EXPECT_TRUE(opensAtOnePressOnItsArrow(chooser)) << "with the focus in " << (before ? before->objectName().toStdString() : "nothing");
         pressOn(box(u"txt_Logradouro"_s));
+        EXPECT_TRUE(opensAtOnePressOnItsArrow(chooser)) << "from Logradouro";
     }
     testing_support::pickFromList(combo(u"cbo_UF"_s), u"SP"_s);
-    EXPECT_TRUE(opensAtOnePressOnItsArrow(combo(u"cbo_Municipio"_s))) << "cbo_Municipio stayed closed once a state was chosen";
+    EXPECT_TRUE(opensAtOnePressOnItsArrow(city)) << "once a state was chosen";
     dropTheEntry();
 
     const QString paulista = uR"({"logradouro":"Avenida Paulista","bairro":"Bela Vista","localidade":"São Paulo","uf":"SP"})"_s;
     int n = 0;
     for (const DialogAnswer answer : { DialogAnswer::No, DialogAnswer::Yes }) {
-        QStringList tried = choosers;
-        if (answer == DialogAnswer::Yes)
-            tried << u"cbo_Municipio"_s;
-        for (const QString& name : tried) {
+        for (platform::ComboBox* chooser : choosers) {
             SCOPED_TRACE(std::string("after the postcode question answered ") + (answer == DialogAnswer::Yes ? "Sim, " : "Não, ")
-                + name.toStdString());
+                + chooser->objectName().toStdString());
             const QString cep = u"01310-20%1"_s.arg(n++);
             http.answer(u"/%1/json/"_s.arg(cep), jsonAnswer(paulista));
             press(u"cmd_add_endereco"_s);
@@ -400,13 +419,15 @@ TEST_F(ChooserShowsWhatItStores, EveryChooserOfTheAddressEntryOpensAtTheFirstPre
             questions->answerMessage(answer);
             const qsizetype before = asked(kCepQuestion);
             // The cities come with the state the postcode fills in: the clerk leaves the postcode
-            // for the street first.
-            const bool waitsForTheState = name == u"cbo_Municipio"_s;
-            if (waitsForTheState)
+            // for the street first, and with no state there is no city to choose.
+            if (chooser == city) {
                 pressOn(box(u"txt_Logradouro"_s));
-            const bool open = opensAtOnePressOnItsArrow(combo(name));
+                EXPECT_EQ(city->isEnabled(), answer == DialogAnswer::Yes);
+            }
+            if (chooser->isEnabled()) {
+                EXPECT_TRUE(opensAtOnePressOnItsArrow(chooser));
+            }
             EXPECT_EQ(asked(kCepQuestion), before + 1) << "the postcode box was not left";
-            EXPECT_TRUE(open) << name.toStdString() << " stayed closed";
             dropTheEntry();
         }
     }

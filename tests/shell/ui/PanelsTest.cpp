@@ -8,6 +8,7 @@
 
 #include "invoicing/ui/Form_FATURAMENTO.h"
 #include "platform/data/Database.h"
+#include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelRoom.h"
 
@@ -266,8 +267,11 @@ TEST_F(Screens, EachPanelOpensWithTheFocusOnTheControlItsWindowNames)
     }
 }
 
-// Every combo the walk shows, in every window as it opens and every panel it opens, lists its
-// entries whole as it opens and, closed, shows its text from the beginning.
+// Every combo the walk shows, in every window as it opens and every panel it opens, inside the
+// main window: one press and release on its arrow, through the window system and wherever the
+// focus was, opens its list (a chooser that takes only its entries never offers its arrow over
+// none: it waits, disabled, for what fills it); its list shows its entries whole and, closed, it
+// shows its text from the beginning.
 TEST_F(Screens, EveryComboListsItsEntriesWholeAndShowsItsStart)
 {
     testing_support::PanelWalk walk = panelWalk();
@@ -284,6 +288,10 @@ TEST_F(Screens, EveryComboListsItsEntriesWholeAndShowsItsStart)
             if (!combo->isVisible() || !combo->isEnabled() || window.isNull())
                 continue;
             ++combos;
+            const auto* chooser = qobject_cast<const platform::ComboBox*>(combo);
+            if (combo->count() > 0 || (chooser && chooser->takesOnlyEntries())) {
+                EXPECT_TRUE(testing_support::opensAtOnePressOnItsArrow(combo));
+            }
             EXPECT_TRUE(testing_support::listsWholeAndShowsItsStart(combo));
         }
     }
