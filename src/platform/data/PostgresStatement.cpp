@@ -4,7 +4,6 @@
 #include "platform/data/LibPq.h"
 #include "platform/data/SqlValues.h"
 
-#include <QAtomicInteger>
 #include <QDateTime>
 #include <QStringEncoder>
 
@@ -170,8 +169,6 @@ bool appendEncoded(const QVariant& value, std::vector<char>& out)
     }
 }
 
-QAtomicInteger<quint64> statementsPrepared;
-
 // What another user of the connection left unread goes first, as PQexec lets it go: libpq sends
 // nothing while a result waits.
 void dropLeftovers(PGconn* pg)
@@ -259,15 +256,14 @@ QString PostgresStatement::numberedParameters(const QString& sql, int& count)
     return numbered;
 }
 
-PostgresStatement::PostgresStatement(const QSqlDatabase& db, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline)
-    : m_db(db)
-    , m_session(std::move(session))
+PostgresStatement::PostgresStatement(PGconn* server, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline)
+    : m_session(std::move(session))
     , m_deadline(std::move(deadline))
     , m_sql(sql)
     , m_columns(std::make_shared<ResultColumns>())
 {
     if (m_session && m_session->open)
-        m_connection = libpq::connectionOf(m_db);
+        m_connection = server;
     PGconn* pg = connection();
     if (!pg)
         throw DatabaseError::usage(QStringLiteral("A conexão com o banco de dados PostgreSQL não está aberta."));
@@ -279,7 +275,7 @@ void PostgresStatement::prepare(PGconn* pg)
 {
     const quint64 forgotten = m_session->forgotten;
     if (m_name.isEmpty()) {
-        m_name = "quintara_" + QByteArray::number(++statementsPrepared);
+        m_name = "quintara_" + m_session->token + '_' + QByteArray::number(++m_session->named);
     } else if (stillPrepared(pg)) {
         // The server forgot others of the connection's statements (a DEALLOCATE of its own), not
         // this one: it runs on under its name.
