@@ -21,8 +21,9 @@ namespace platform {
 // whose COMMIT never reached the server (swallowed by the network, both ends still open) is
 // ended by the server then, its rows free for the other workstations, and the question about it
 // hears that nothing was stored. A process frozen inside its COMMIT runs no clock of its own: its
-// outcome stays the server's to give once it runs. The server counts a statement still arriving
-// as quiet: the limit leaves a value of several megabytes the time to cross a slow line.
+// outcome stays the server's to give once it runs. The server counts a statement that arrives alone
+// as quiet while it arrives: a large value goes behind another message, which keeps the limit off
+// while it crosses (PostgresStatement).
 [[nodiscard]] std::chrono::seconds idleUnitLimit(const ConnectionSettings& settings);
 
 // The server looks every second whether the program is still there while a statement runs,
