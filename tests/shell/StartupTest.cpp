@@ -225,6 +225,27 @@ TEST_F(StartupTest, ADatabaseTheServerDoesNotHoldIsToldInPortuguese)
     }
 }
 
+// The link cut as the start asks whether the session is kept (its first question of the server's
+// process): told as a lost connection, never as a failed upgrade.
+TEST_F(StartupTest, AFailureWhileThePoolerIsAskedIsToldAsALostConnection)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file has no server to ask";
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    writeConfig(configFor(viaLink, QStringLiteral("disable")));
+    link.cutOnNextSending(QByteArrayLiteral("SELECT pg_backend_pid()"), -1, testing_support::ServerLink::Cut::Close);
+    try {
+        (void)shell::startSession(m_program.path(), sampleSchema);
+        ADD_FAILURE() << "started over a link cut under its question";
+    } catch (const StartupError& error) {
+        EXPECT_TRUE(link.commitActionRan()) << "the question never reached the link";
+        EXPECT_TRUE(error.text().endsWith(platform::DatabaseError::sentence(platform::DatabaseFailure::ConnectionLost))) << error.text().toStdString();
+        EXPECT_FALSE(error.text().contains(QStringLiteral("atualizar a estrutura"))) << error.text().toStdString();
+    }
+}
+
 // Through a connection pooler as the distribution ships it: in session mode the program starts and
 // upgrades as on a direct link, a second start too. In transaction or statement mode (the pooler
 // handing its server connections out in turn) every start is refused in one sentence before

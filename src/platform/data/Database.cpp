@@ -417,7 +417,9 @@ Database::~Database()
 
 void Database::clearSettledMarks() noexcept
 {
-    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands())
+    // A pooler's mode not known: they are left for the sweep, as a lost connection leaves them.
+    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands()
+        || m_sessionVerdict != SessionVerdict::Kept)
         return;
     try {
         const QStringList cleared = CommitMarks::tokensOf(
