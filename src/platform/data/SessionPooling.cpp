@@ -28,10 +28,11 @@ constexpr std::chrono::seconds kSecondConnection { 3 };
 std::chrono::milliseconds momentAfter(qint64 roundTripNs)
 {
     return std::clamp(std::chrono::milliseconds(roundTripNs * 5 / 1000000), std::chrono::milliseconds(100),
-        std::chrono::milliseconds(250));
+        std::chrono::milliseconds(200));
 }
-// Times the program's connection is answered while the second connection's unit still waits.
-constexpr int kAnsweredWhileWaiting = 2;
+// Times the program's connection is answered while the second connection's unit still waits, a
+// moment before and a moment after: a full pool then costs the question two moments and a round trip.
+constexpr int kAnsweredWhileWaiting = 1;
 // Between two questions that could not tell, before anything is written.
 constexpr std::chrono::milliseconds kAskAgainAfter { 250 };
 

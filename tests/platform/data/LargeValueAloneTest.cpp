@@ -49,7 +49,6 @@ protected:
             port = m_pooler->port();
         }
         m_link = std::make_unique<testing_support::ServerLink>(server.host, port);
-        m_link->programSendsAt(kBytesPerSecond);
     }
 
     std::unique_ptr<ConnectionPooler> m_pooler;
@@ -79,6 +78,8 @@ TEST_P(LargeValueAlone, TheIdleLimitEndsAValueSentAloneAndTheProgramStoresItWhol
     ASSERT_EQ(PQstatus(alone), CONNECTION_OK) << PQerrorMessage(alone);
     PQclear(PQexec(alone, "SET idle_in_transaction_session_timeout = '2s'"));
     PQclear(PQprepare(alone, "guardar", "INSERT INTO DOC (BYTES) VALUES ($1)", 1, nullptr));
+    // Slowed once the connections are made: a pooler refuses a start-up packet that comes in parts.
+    m_link->programSendsAt(kBytesPerSecond);
     PQclear(PQexec(alone, "BEGIN"));
     const char* values[] = {value.constData()};
     const int lengths[] = {int(value.size())};
@@ -92,10 +93,12 @@ TEST_P(LargeValueAlone, TheIdleLimitEndsAValueSentAloneAndTheProgramStoresItWhol
     EXPECT_EQ(m_database.db().scalar(u"SELECT COUNT(*) FROM DOC"_s).toInt(), 0);
 
     // The program's unit, across the same line under the same limit: stored whole, nothing told.
+    m_link->programSendsAt(0);
     const auto linked = openThrough(*m_link, [](platform::ConnectionSettings& settings) {
         settings.idleUnitSeconds = kIdleSeconds;
         settings.statementTimeoutSeconds = platform::ConnectionSettings().statementTimeoutSeconds;
     });
+    m_link->programSendsAt(kBytesPerSecond);
     qint64 doc = 0;
     const Told told = attempt([&] {
         doc = TransactionRetry::run(*linked, [&] {
