@@ -7,21 +7,21 @@
 # A new test source joins the list of its area and kind.
 #
 #   quintara_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [DATABASE] [WINDOW]
-#                     [PARTS <n> | NAMED_PARTS <parts...>] [DEFINITIONS <NAME=value...>] [INCLUDES <folders...>])
+#                     [SLICES <n> | NAMED_SLICES <slices...>] [DEFINITIONS <NAME=value...>] [INCLUDES <folders...>])
 #
 # DATABASE: the executable is registered once per engine ("<name>[sqlite]" and
 #           "<name>[postgres]"); the engine reaches the test through QUINTARA_TEST_ENGINE.
 # WINDOW:   the test drives real widgets, headless (QT_QPA_PLATFORM=offscreen).
-# PARTS:    a long walk split into n entries ("<name>/k", k from 0), each told its part through
-#           QUINTARA_TEST_PART ("k/n"), so each entry stays short.
-# NAMED_PARTS: a long test split into named parts that run side by side ("<name>.<part>"), the
-#           part reaching it through QUINTARA_TEST_PART.
+# SLICES:   a long walk cut into n slices, one entry each ("<name>/k", k from 0), each told its
+#           slice through QUINTARA_TEST_SLICE ("k/n"), so each entry stays short.
+# NAMED_SLICES: a long test cut into named slices that run side by side ("<name>.<slice>"), the
+#           slice reaching it through QUINTARA_TEST_SLICE.
 find_package(GTest REQUIRED)
 
 option(QUINTARA_TEST_POSTGRES "Also run the database tests on PostgreSQL" ON)
 
 function(quintara_add_test)
-  cmake_parse_arguments(T "DATABASE;WINDOW" "NAME;PARTS" "SOURCES;LIBS;DEFINITIONS;INCLUDES;NAMED_PARTS" ${ARGN})
+  cmake_parse_arguments(T "DATABASE;WINDOW" "NAME;SLICES" "SOURCES;LIBS;DEFINITIONS;INCLUDES;NAMED_SLICES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(T_WINDOW)
     set(support quintara_test_main_widgets)
@@ -45,27 +45,27 @@ function(quintara_add_test)
       list(APPEND engines postgres)
     endif()
   endif()
-  set(parts "")
-  if(T_PARTS)
-    math(EXPR last "${T_PARTS} - 1")
-    foreach(part RANGE ${last})
-      list(APPEND parts ${part})
+  set(slices "")
+  if(T_SLICES)
+    math(EXPR last "${T_SLICES} - 1")
+    foreach(slice RANGE ${last})
+      list(APPEND slices ${slice})
     endforeach()
-  elseif(T_NAMED_PARTS)
-    set(parts ${T_NAMED_PARTS})
+  elseif(T_NAMED_SLICES)
+    set(slices ${T_NAMED_SLICES})
   else()
-    set(parts whole)
+    set(slices whole)
   endif()
   foreach(engine IN LISTS engines)
-  foreach(part IN LISTS parts)
+  foreach(slice IN LISTS slices)
     set(name ${T_NAME})
     set(env "QT_QPA_PLATFORM=offscreen")
-    if(T_PARTS)
-      set(name "${T_NAME}/${part}")
-      list(APPEND env "QUINTARA_TEST_PART=${part}/${T_PARTS}")
-    elseif(T_NAMED_PARTS)
-      set(name "${T_NAME}.${part}")
-      list(APPEND env "QUINTARA_TEST_PART=${part}")
+    if(T_SLICES)
+      set(name "${T_NAME}/${slice}")
+      list(APPEND env "QUINTARA_TEST_SLICE=${slice}/${T_SLICES}")
+    elseif(T_NAMED_SLICES)
+      set(name "${T_NAME}.${slice}")
+      list(APPEND env "QUINTARA_TEST_SLICE=${slice}")
     endif()
     if(NOT engine STREQUAL "none")
       set(name "${name}[${engine}]")

@@ -2,6 +2,7 @@
 
 #include "invoicing/InvoiceGuard.h"
 #include "invoicing/InvoiceNumbering.h"
+#include "invoicing/InvoiceTotals.h"
 
 #include "common/NullableValues.h"
 #include "platform/data/DatabaseError.h"
@@ -238,6 +239,25 @@ QString shownText(const platform::RowReader& row, const Field& field)
     }
 }
 
+// Whether the save changes a header column the invoice's totals are worked out from: a text
+// (what the invoice bills) or an amount (the IPI given back), against the locked row.
+bool movesTotals(const platform::Row& stored, const platform::ColumnValues& values)
+{
+    for (const auto& [column, value] : values) {
+        if (!InvoiceTotals::headerColumns().contains(column))
+            continue;
+        // The header's amounts (TT_) compare as amounts, whatever type each side reads as.
+        if (column.startsWith(u"TT_"_s)) {
+            const platform::Decimal written = platform::Decimal::fromVariant(value).value_or(platform::Decimal());
+            if (written != (stored.isNull(column) ? platform::Decimal() : stored.decimal(column)))
+                return true;
+        } else if (value.toString() != (stored.isNull(column) ? QString() : stored.text(column))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString shownColumns()
 {
     QStringList columns { u"ID_NOTA_FISCAL_SAIDA"_s, u"ID_EMPRESA"_s, u"DATA_CADASTRO"_s, u"USUARIO_CADASTRO"_s, u"DATA_ULT_ALT"_s,
@@ -398,6 +418,9 @@ InvoiceSaveOutcome InvoiceHeaderRecord::update(qint64 id, platform::ColumnValues
             return isFixed;
         });
         if (invoice.write(values, fixed) == 0)
+            return { 0, std::nullopt, invoiceDocument(m_idEmpresa, id).deletedElsewhere(), true };
+        // The totals follow the header in the same unit, as they follow an item's save.
+        if (movesTotals(invoice.locked(), values) && !InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(m_db, m_idEmpresa, id))
             return { 0, std::nullopt, invoiceDocument(m_idEmpresa, id).deletedElsewhere(), true };
         transaction.commit();
         return { id, number, {} };

@@ -107,6 +107,8 @@ public:
     // invoice deleted, cancelled, returned or saved on another workstation since the window
     // loaded it (checked on its locked row against `loaded`). The state columns (CANCELADA,
     // DEVOLUCAO) are never written by a save; the reason typed in its box (MOTIVO_CANCELAMENTO) is.
+    // A change of what the invoice bills or of the IPI given back works its totals out again in
+    // the same unit (InvoiceTotals::headerColumns).
     [[nodiscard]] InvoiceSaveOutcome SALVAR_NF(qint64 id, const InvoiceHeader& header, const common::AuditStamp& stamp,
                                                const common::LoadedRecord& loaded = {});
 

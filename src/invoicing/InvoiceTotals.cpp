@@ -54,6 +54,12 @@ const QStringList& InvoiceTotals::columns()
     return all;
 }
 
+const QStringList& InvoiceTotals::headerColumns()
+{
+    static const QStringList read = { u"FINALIDADE_EMISSAO"_s, u"MEIO_PAGAMENTO"_s, u"TT_VALOR_IPI_DEVOL"_s };
+    return read;
+}
+
 bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint64 idEmpresa, qint64 idNotaFiscalSaida)
 {
     return platform::TransactionRetry::run(db, [&] {
@@ -64,8 +70,7 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
                 { idNotaFiscalSaida, idEmpresa })
             == 0)
             return false;
-        const auto header = db.selectOne(u"SELECT FINALIDADE_EMISSAO, MEIO_PAGAMENTO FROM NOTA_FISCAL_SAIDA "
-                                         "WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
+        const auto header = db.selectOne(u"SELECT "_s + headerColumns().join(u", "_s) + u" FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s,
             { idNotaFiscalSaida });
         if (!header)
             return false;
@@ -110,6 +115,10 @@ bool InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(platform::Database& db, qint
         nota = import ? beforeReduction
                       : total[u"TT_VALOR_PRODUTOS"_s] + total[u"TT_VALOR_IPI"_s] + total[u"TT_VALOR_FRETE"_s] + total[u"TT_VALOR_SEGURO"_s]
                 + total[u"TT_OUTRAS"_s] + total[u"TT_VALOR_ICMS_ST"_s] - total[u"TT_VALOR_DESCONTO"_s] - total[u"TT_VALOR_ICMS_Deson"_s];
+        // The IPI given back, typed in the header, is part of the invoice's value as the NF-e's
+        // total (vNF) counts it, whatever the items are.
+        if (!header->isNull(u"TT_VALOR_IPI_DEVOL"_s))
+            nota += header->decimal(u"TT_VALOR_IPI_DEVOL"_s);
         // Adjustment and return invoices, and invoices without payment, bill nothing.
         const QString purpose = header->text(u"FINALIDADE_EMISSAO"_s);
         const bool billsNothing

@@ -3,6 +3,7 @@
 #include "common/FiscalTextRoutines.h"
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesPartners.h"
+#include "invoicing/InvoiceTitles.h"
 #include "nfe_text/NfeColumns.h"
 #include "nfe_text/NfeFieldFormat.h"
 #include "nfe_text/NfeRun.h"
@@ -24,6 +25,11 @@ QStringList moneyFields(const platform::Row& row, std::initializer_list<const ch
 }
 
 } // namespace
+
+QString duplicatesStop(const QString& disagreement)
+{
+    return disagreement + u" O arquivo TXT não foi gerado: recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s;
+}
 
 void writeTotalsRecords(NfeRun& run)
 {
@@ -86,28 +92,28 @@ void writeTransportRecords(NfeRun& run)
 void writeBillingRecords(NfeRun& run)
 {
     const platform::Row& invoice = run.invoice();
+    // The reader refuses instalments that do not add up to the bill's net value: no file then.
+    const platform::Decimal billed = invoice.isNull(u"TT_VALOR_FATURA"_s) ? platform::Decimal() : invoice.decimal(u"TT_VALOR_FATURA"_s);
+    const std::vector<invoicing::BillInstalment> titles = invoicing::billInstalments(run.db(), run.invoiceId());
+    if (const QString disagreement = invoicing::TitlesAgainstBill::of(billed, titles).disagreement(); !disagreement.isEmpty())
+        throw NfeStop(duplicatesStop(disagreement));
+
     const QString net = money(invoice, u"TT_VALOR_FATURA"_s);
     if (isPositive(net)) {
         const platform::Decimal discount = invoice.isNull(u"TT_VALOR_DESCONTO"_s) ? platform::Decimal()
                                                                                   : invoice.decimal(u"TT_VALOR_DESCONTO"_s);
-        const QString gross = FORMATA_VALOR_2(invoice.decimal(u"TT_VALOR_FATURA"_s) + discount);
+        const QString gross = FORMATA_VALOR_2(billed + discount);
         run.write(u"Y"_s, {});
         run.write(u"Y02"_s, {textOf(invoice, u"NUMERO_NFe"_s), gross,
                                 discount > platform::Decimal() ? FORMATA_VALOR_2(discount) : u"0.00"_s, net});
     }
 
-    platform::Query titles = run.db().select(
-        u"SELECT Data_Vencimento, Valor_Final FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_SAIDA = ? AND CANCELADA = ? "
-        u"AND EXCLUIDO = ? ORDER BY Data_Vencimento, ID_C_PAGAR_RECEBER"_s,
-        {run.invoiceId(), false, false});
     int number = 0;
-    while (titles.next()) {
+    for (const invoicing::BillInstalment& title : titles) {
         ++number;
-        const QString value = money(titles, u"Valor_Final"_s);
-        if (isPositive(value)) {
-            run.write(u"Y07"_s, {QString::number(number).rightJustified(3, u'0'), dateOf(titles, u"Data_Vencimento"_s),
-                                    value});
-        }
+        const QString value = FORMATA_VALOR_2(title.value);
+        if (isPositive(value))
+            run.write(u"Y07"_s, {QString::number(number).rightJustified(3, u'0'), FORMATA_DATA_NFE(title.due), value});
     }
 
     const QString means = firstOf(invoice, u"MEIO_PAGAMENTO"_s, 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace nfe_text {
 
 class NfeRun;
@@ -11,5 +13,9 @@ void writeTotalsRecords(NfeRun& run);
 void writeTransportRecords(NfeRun& run);
 void writeBillingRecords(NfeRun& run);
 void writeClosingRecords(NfeRun& run);
+
+// The stop of a run whose instalments do not add up to the bill's net value, naming both
+// (invoicing::TitlesAgainstBill::disagreement) and what to do.
+[[nodiscard]] QString duplicatesStop(const QString& disagreement);
 
 } // namespace nfe_text

@@ -3,6 +3,7 @@
 #include "common/FiscalTextRoutines.h"
 #include "common/LookupRoutinesCompanies.h"
 #include "common/LookupRoutinesPartners.h"
+#include "invoicing/InvoiceTitles.h"
 #include "nfe_text/NfeColumns.h"
 #include "nfe_text/NfeFieldFormat.h"
 #include "nfe_text/NfeHeaderRecords.h"
@@ -103,6 +104,11 @@ NfeTxtResult NfeTxtWriter::run(qint64 idNotaFiscalSaida)
         // An item without its codes would leave the emitter program a file it refuses.
         if (const QString missing = missingItemCodes(m_db, idNotaFiscalSaida); !missing.isEmpty())
             return fail(missing);
+        // Nor is a file asked for whose instalments its reader would refuse (checked again as
+        // the billing records are written).
+        if (const QString disagreement = invoicing::titlesAgainstBill(m_db, m_options.companyId, idNotaFiscalSaida).disagreement();
+            !disagreement.isEmpty())
+            return fail(duplicatesStop(disagreement));
 
         const QString number = textOf(opening->invoice, u"NUMERO_NFe"_s);
         QDir().mkpath(m_options.proposedFolder);

@@ -244,9 +244,14 @@ TEST_F(ExcecaoNcmWindow, AnUnknownNcmIsNamedOnLeavingTheBoxAndRefusedOnSave)
     EXPECT_TRUE(tableSnapshot(db()).isEmpty());
 }
 
-// A text typed over the state picked before that is no state chooses none: the save refuses it
-// rather than storing the state picked before, and the rates that state filled stay as shown.
-TEST_F(ExcecaoNcmWindow, ATextTypedOverAPickedStateThatIsNoStateChoosesNone)
+// The state's chooser takes only its entries and stores the key of the one it shows. A text typed
+// over the state picked before that is no state chooses none: the save refuses it naming "UF
+// DESTINO" rather than storing the state picked before or none, the box keeps the text and the
+// rates that state filled stay as shown; emptied, the window's own refusal of no state stands; a
+// state picked is stored.
+class ChooserShowsWhatItStores : public ExcecaoNcmWindow {};
+
+TEST_F(ChooserShowsWhatItStores, ATextTypedOverAPickedStateThatIsNoStateIsRefusedNamingUfDestino)
 {
     click(u"cmd_add_excecao"_s);
     pick(u"cbo_NCM"_s, kNcm);
@@ -261,9 +266,23 @@ TEST_F(ExcecaoNcmWindow, ATextTypedOverAPickedStateThatIsNoStateChoosesNone)
     EXPECT_EQ(box(u"txt_ICMS_Interno"_s)->text(), interno);
 
     click(u"cmd_SalvarUnidadeMedida"_s);
-    EXPECT_EQ(lastMessage().text, u"UF Destino Inválido."_s);
+    EXPECT_EQ(lastMessage().text, u"UF DESTINO: \"XX\" não está cadastrado. Escolha uma opção da lista."_s);
     EXPECT_TRUE(frameOpen());
     EXPECT_TRUE(tableSnapshot(db()).isEmpty());
+    EXPECT_EQ(combo(u"cbo_UF_Destino"_s)->currentText(), u"XX"_s);
+
+    typed->setFocus();
+    QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(typed, Qt::Key_Delete);
+    leave(u"cbo_UF_Destino"_s);
+    click(u"cmd_SalvarUnidadeMedida"_s);
+    EXPECT_EQ(lastMessage().text, u"UF Destino Inválido."_s);
+    EXPECT_TRUE(tableSnapshot(db()).isEmpty());
+
+    pick(u"cbo_UF_Destino"_s, u"SP"_s);
+    dialogs->answerMessage(DialogAnswer::No); // no replication to the other states
+    click(u"cmd_SalvarUnidadeMedida"_s);
+    EXPECT_EQ(liveExceptions(db(), ncmId(db(), kNcm), stateId(db(), u"SP"_s)), 1);
 }
 
 TEST_F(ExcecaoNcmWindow, EmptyBoxesAreStoredAsZeroAndATextThatIsNoNumberIsNamed)

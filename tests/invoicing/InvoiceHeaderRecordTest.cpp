@@ -2,7 +2,10 @@
 // change keeps, and the load giving back what the save takes; on both engines.
 #include "InvoiceHeaderFixture.h"
 
+#include "invoicing/InvoiceTotals.h"
 #include "platform/data/Query.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using invoicing::InvoiceHeader;
@@ -142,6 +145,49 @@ TEST_F(InvoiceHeaderRecordTest, AChangeKeepsTheCreationStampsAndTheCompany)
                              .SALVAR_NF(created.id, filledHeader(u"1"_s), later, InvoiceHeaderRecord::loadedOf(*record.load(created.id)));
     EXPECT_EQ(refused.refusal, u"A Nota Fiscal não foi encontrada."_s);
     EXPECT_EQ(record.load(created.id)->int64(u"NUMERO_NFe"_s), 77);
+}
+
+// A save changing what the invoice bills (its purpose, its means of payment) or the IPI given back
+// works the invoice's totals out again from its items, in the same unit; the stored totals never
+// wait for the next item's save.
+TEST_F(InvoiceHeaderRecordTest, TheTotalsFollowTheSaveOfWhatTheInvoiceBills)
+{
+    InvoiceHeaderRecord record(db(), kCompany);
+    const auto created = record.SALVAR_NF(0, filledHeader(u"50"_s), m_stamp);
+    ASSERT_TRUE(created.stored()) << created.refusal.toStdString();
+    db().insert(u"NOTA_FISCAL_SAIDA_ITENS"_s, u"ID_NOTA_FISCAL_SAIDA_ITEM"_s,
+        { { u"ID_NOTA_FISCAL_SAIDA"_s, created.id }, { u"VALOR_SUBTOTAL"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"100.00"_s)) },
+            { u"IND_TOT_FAZ_PARTE"_s, true }, { u"EXCLUIDO"_s, false } });
+    ASSERT_TRUE(invoicing::InvoiceTotals::CALCULA_VALOR_TOTAL_NOTA_FISCAL(db(), kCompany, created.id));
+    const auto amount = [&](const char* column) {
+        return platform::Decimal::fromVariant(
+            db().scalar(u"SELECT %1 FROM NOTA_FISCAL_SAIDA WHERE ID_NOTA_FISCAL_SAIDA = ?"_s.arg(QString::fromLatin1(column)), { created.id }))
+            .value_or(platform::Decimal::fromInt(-1));
+    };
+    struct Case {
+        const char* change;
+        std::function<void(InvoiceHeader&)> typed;
+        const char* nota;
+        const char* fatura;
+    };
+    const Case cases[] = {
+        { "the IPI given back", [](InvoiceHeader& h) { h.TT_VALOR_IPI_DEVOL = u"5,00"_s; }, "105", "105" },
+        { "paid by nothing", [](InvoiceHeader& h) { h.MEIO_PAGAMENTO = u"90 - Sem Pagamento"_s; }, "105", "0" },
+        { "paid again", [](InvoiceHeader& h) { h.MEIO_PAGAMENTO = u"15 - Boleto Bancário"_s; }, "105", "105" },
+        { "a return", [](InvoiceHeader& h) { h.FINALIDADE_EMISSAO = u"4 - Devolução de Mecadoria"_s; }, "105", "0" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const auto stored = record.load(created.id);
+        ASSERT_TRUE(stored);
+        InvoiceHeader header = InvoiceHeaderRecord::fromRow(*stored);
+        c.typed(header);
+        const auto saved = record.SALVAR_NF(created.id, header, m_stamp, InvoiceHeaderRecord::loadedOf(*stored));
+        ASSERT_TRUE(saved.stored()) << saved.refusal.toStdString();
+        EXPECT_EQ(amount("TT_VALOR_NOTA"), *platform::Decimal::fromSql(QString::fromLatin1(c.nota)));
+        EXPECT_EQ(amount("TT_VALOR_FATURA"), *platform::Decimal::fromSql(QString::fromLatin1(c.fatura)));
+        EXPECT_EQ(amount("TT_VALOR_PRODUTOS"), *platform::Decimal::fromSql(u"100"_s));
+    }
 }
 
 TEST_F(InvoiceHeaderRecordTest, RequiredFieldsAndThePlateState)

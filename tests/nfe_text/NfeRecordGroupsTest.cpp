@@ -338,15 +338,21 @@ TEST(NfeRecordGroupsTest, TransportBillingAndClosing)
                 f.set(kInvoice, kInvoiceKey, 42, u"MEIO_PAGAMENTO"_s, u"99 - Outros"_s);
                 f.set(kInvoice, kInvoiceKey, 42, u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Permuta: peças & serviços"_s);
                 f.set(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, f.titleIds[0], u"Valor_Final"_s, dec("0"));
+                // The one instalment left carries the whole bill, as the file's reader wants it.
+                f.set(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, f.titleIds[1], u"Valor_Final"_s, dec("131072.01"));
                 f.db().insert(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s,
                     {{u"ID_EMPRESA"_s, f.companyId}, {u"ID_NOTA_FISCAL_SAIDA"_s, 42}, {u"Data_Vencimento"_s, QDate(2024, 3, 20)},
                         {u"Valor_Final"_s, dec("10")}, {u"CANCELADA"_s, true}, {u"EXCLUIDO"_s, false}});
             },
-            {{u"Y02"_s, {u"Y02|1234|131122.01|50.00|131072.01|"_s}}, {u"Y07"_s, {u"Y07|002|2024-05-04|448.43|"_s}},
+            {{u"Y02"_s, {u"Y02|1234|131122.01|50.00|131072.01|"_s}}, {u"Y07"_s, {u"Y07|002|2024-05-04|131072.01|"_s}},
                 {u"YA"_s, {u"YA|99|131072.01|1|PERMUTA PECAS SERVICOS|"_s}}, {u"YA09"_s, {u"YA09|3.15|"_s}}}},
-        {"nothing billed",
-            [](NfeFixture& f) { f.set(kInvoice, kInvoiceKey, 42, u"TT_VALOR_FATURA"_s, dec("0")); },
-            {{u"Y"_s, {}}, {u"Y02"_s, {}}, {u"Y07"_s, {u"Y07|001|2024-04-04|448.42|"_s, u"Y07|002|2024-05-04|448.43|"_s}}}},
+        {"nothing billed, nothing due",
+            [](NfeFixture& f) {
+                f.set(kInvoice, kInvoiceKey, 42, u"TT_VALOR_FATURA"_s, dec("0"));
+                for (const qint64 title : f.titleIds)
+                    f.set(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, title, u"CANCELADA"_s, true);
+            },
+            {{u"Y"_s, {}}, {u"Y02"_s, {}}, {u"Y07"_s, {}}}},
         {"export and a null note",
             [](NfeFixture& f) {
                 f.set(kInvoice, kInvoiceKey, 42, u"UF_EMBARQUE"_s, u"SP"_s);
@@ -389,6 +395,9 @@ TEST(NfeRecordGroupsTest, ThePreviousLayoutLeavesOutItsMissingRecordsAndFields)
         {"other means of payment with a description",
             [](NfeFixture& f) {
                 f.set(kInvoice, kInvoiceKey, 42, u"TT_VALOR_FATURA"_s, dec("131072.01"));
+                // Paid at once: no instalment, so none that could disagree with the bill.
+                for (const qint64 title : f.titleIds)
+                    f.set(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, title, u"CANCELADA"_s, true);
                 f.set(kInvoice, kInvoiceKey, 42, u"MEIO_PAGAMENTO"_s, u"99 - Outros"_s);
                 f.set(kInvoice, kInvoiceKey, 42, u"MEIO_PAGAMENTO_DESCRICAO"_s, u"Permuta"_s);
             },

@@ -90,6 +90,14 @@ TEST(StaleWindows, TheNfeTextIsWrittenFromOneStateOrStops)
                 other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, {{u"CANCELADA"_s, true}});
             },
             u"A Nota Fiscal foi alterada em outra estação enquanto o arquivo era escolhido. Gere o TXT novamente."_s, ""},
+        // The file's reader refuses instalments that do not add up to the bill.
+        {"a title changed",
+            [](platform::Database& other, NfeFixture& f) {
+                other.update(u"C_PAGAR_RECEBER"_s, u"ID_C_PAGAR_RECEBER"_s, f.titleIds[1], {{u"Valor_Final"_s, dec("500.00")}});
+            },
+            u"Soma do valor das parcelas (948,42) difere do Valor Líquido da Fatura (896,85). O arquivo TXT não foi gerado: "
+            u"recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s,
+            ""},
         {"deleted",
             [](platform::Database& other, NfeFixture&) {
                 other.update(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, NfeFixture::kInvoiceId, {{u"EXCLUIDO"_s, true}});

@@ -260,6 +260,66 @@ TEST_F(NfeTxtWriterTest, ItemsWithoutCfopOrIcmsSituationStopTheRunBeforeItsDialo
     }
 }
 
+// Instalments (Y07) that do not add up to the bill's net value (Y02) are refused by the file's
+// reader ("Soma do valor das parcelas difere do Valor Líquido da Fatura"): the run stops before
+// its dialog naming both sums, and nothing is written.
+TEST_F(NfeTxtWriterTest, InstalmentsThatDoNotAddUpToTheBillStopTheRunBeforeItsDialog)
+{
+    const QString titles = u"C_PAGAR_RECEBER"_s;
+    const QString key = u"ID_C_PAGAR_RECEBER"_s;
+    const QString stop = u" O arquivo TXT não foi gerado: recrie os Títulos da Nota Fiscal e gere o TXT novamente."_s;
+    struct Case {
+        const char* why;
+        std::function<void(NfeFixture&)> change;
+        QString message; // empty: the file is written
+    };
+    const std::vector<Case> cases {
+        {"the items changed since the titles",
+            [](NfeFixture& f) {
+                f.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"TT_VALOR_FATURA"_s,
+                    QVariant::fromValue(*platform::Decimal::fromSql(u"1000.00"_s)));
+            },
+            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (1.000,00)."_s + stop},
+        {"a title changed by hand",
+            [&](NfeFixture& f) {
+                f.set(titles, key, f.titleIds[0], u"Valor_Final"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"400.00"_s)));
+            },
+            u"Soma do valor das parcelas (848,43) difere do Valor Líquido da Fatura (896,85)."_s + stop},
+        {"titles of an invoice that bills nothing",
+            [](NfeFixture& f) { f.set(u"NOTA_FISCAL_SAIDA"_s, u"ID_NOTA_FISCAL_SAIDA"_s, 42, u"TT_VALOR_FATURA"_s, QVariant()); },
+            u"Soma do valor das parcelas (896,85) difere do Valor Líquido da Fatura (0,00)."_s + stop},
+        {"a cancelled title does not count",
+            [&](NfeFixture& f) {
+                f.set(titles, key, f.titleIds[0], u"CANCELADA"_s, true);
+                f.set(titles, key, f.titleIds[1], u"Valor_Final"_s, QVariant::fromValue(*platform::Decimal::fromSql(u"896.85"_s)));
+            },
+            {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        NfeFixture f;
+        c.change(f);
+        RecordingQuestions questions;
+        if (c.message.isEmpty())
+            questions.answerFile(f.outputPath());
+        nfe_text::NfeTxtWriter writer(f.db(), questions, f.options());
+        const nfe_text::NfeTxtResult result = writer.run(NfeFixture::kInvoiceId);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(result.outcome, NfeOutcome::Written) << questions.noticeTexts().join(u'\n').toStdString();
+            EXPECT_EQ(records(fileLines(f.outputPath()), u"Y07"_s), QStringList {u"Y07|001|2024-05-04|896.85|"_s});
+            continue;
+        }
+        EXPECT_EQ(result.outcome, NfeOutcome::Failed);
+        EXPECT_TRUE(questions.fileQuestions.empty());
+        ASSERT_EQ(questions.notices.size(), 1u);
+        EXPECT_EQ(questions.notices[0].text, c.message);
+        EXPECT_EQ(questions.notices[0].title, u"Erro."_s);
+        EXPECT_EQ(questions.notices[0].kind, NfeNotice::Error);
+        EXPECT_TRUE(QDir(f.outputFolder()).isEmpty());
+        EXPECT_TRUE(QDir(f.desktopFolder()).isEmpty());
+    }
+}
+
 TEST_F(NfeTxtWriterTest, AFileThatCannotBeWrittenIsReportedWithItsReason)
 {
     const QString missing = QDir(fixture.outputFolder()).filePath(u"no/such/folder/nfe.txt"_s);

@@ -89,6 +89,18 @@ protected:
         type(u"txt_Chave_NFe"_s, QString(44, u'3'));
         click(&window(), u"cmd_SalvarNFRecebimento"_s);
     }
+    // A line entered by hand on the open invoice, not saved yet: product P-1, 10 × 10,00, into the
+    // warehouse W (both stored beforehand).
+    void enterLine()
+    {
+        click(&window(), u"cmd_AdicionarItemManual"_s);
+        QEvent activate(QEvent::WindowActivate); // the product lists are filled on activation
+        QApplication::sendEvent(&window(), &activate);
+        pick(find<platform::ComboBox>(window(), u"cbo_Produtos"_s), u"Produto P-1"_s);
+        type(u"txt_Quantidade"_s, u"10"_s);
+        type(u"txt_ValorUnitario"_s, u"10"_s);
+        pick(find<platform::ComboBox>(window(), u"cbo_deposito_prod"_s), u"W"_s);
+    }
     qint64 invoices(const QString& where = u"1 = 1"_s, const QVariantList& params = {})
     {
         return m_data.count(u"NOTA_FISCAL_ENTRADA"_s, where, params);
@@ -285,13 +297,7 @@ TEST_F(Form_RecebimentoMaterialTest, ALinesSaveKeepsTheHeadersUnsavedChange)
         return db().scalar(u"SELECT MARCA_VOLUME FROM NOTA_FISCAL_ENTRADA WHERE NUMERO_NFe = ?"_s, { 514 }).toString();
     };
     type(u"txt_Marca"_s, u"ACME"_s);
-    click(&window(), u"cmd_AdicionarItemManual"_s);
-    QEvent activate(QEvent::WindowActivate); // the product lists are filled on activation
-    QApplication::sendEvent(&window(), &activate);
-    pick(find<platform::ComboBox>(window(), u"cbo_Produtos"_s), u"Produto P-1"_s);
-    type(u"txt_Quantidade"_s, u"10"_s);
-    type(u"txt_ValorUnitario"_s, u"10"_s);
-    pick(find<platform::ComboBox>(window(), u"cbo_deposito_prod"_s), u"W"_s);
+    enterLine();
     m_dialogs->answerMessage(DialogAnswer::No); // the cost question, asked after the line is stored
     click(&window(), u"cmd_SalvarItem"_s);
     ASSERT_EQ(list(u"Lstv_Produtos_NFe"_s)->rowCount(), 1) << "the line was not stored";
@@ -318,13 +324,7 @@ TEST_F(Form_RecebimentoMaterialTest, ChangedMeanwhileTheCostQuestionLeavesTheIte
     const qint64 w = m_data.warehouse(u"W"_s);
     newInvoice(m_supplier, u"512"_s);
     const qint64 invoice = window().currentInvoice();
-    click(&window(), u"cmd_AdicionarItemManual"_s);
-    QEvent activate(QEvent::WindowActivate); // the product lists are filled on activation
-    QApplication::sendEvent(&window(), &activate);
-    pick(find<platform::ComboBox>(window(), u"cbo_Produtos"_s), u"Produto P-1"_s);
-    type(u"txt_Quantidade"_s, u"10"_s);
-    type(u"txt_ValorUnitario"_s, u"10"_s);
-    pick(find<platform::ComboBox>(window(), u"cbo_deposito_prod"_s), u"W"_s);
+    enterLine();
 
     QuestionsOnScreen questions;
     questions->answerMessage(DialogAnswer::Yes);

@@ -90,7 +90,8 @@ RegisterFrame::RegisterFrame(RegisterFrameOptions options, QWidget* parent)
     auto* buttons = new QVBoxLayout;
     edit->addLayout(buttons);
     m_backButton = addButton(m_editFrame, m_options.backButtonName, QStringLiteral("VOLTAR"), platform::ButtonAction::Back);
-    m_saveButton = addButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip,
+    // SALVAR shows a disk, CONFIRMAR its tick; either stores the edit frame.
+    m_saveButton = platform::makeSaveButton(m_editFrame, m_options.saveButtonName, m_options.saveTooltip,
         m_options.saveTooltip == QStringLiteral("SALVAR") ? platform::ButtonAction::Save : platform::ButtonAction::Confirm);
     // The save button first, then VOLTAR: as Tab reaches them from the last box.
     buttons->addWidget(m_saveButton);

@@ -62,7 +62,7 @@ Form_EmissaoBoleto::Form_EmissaoBoleto(QWidget* parent)
         platform::tellError(u"Nada para selecionar."_s);
     });
 
-    m_salvar = platform::makeActionButton(this, u"cmd_Salvar"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    m_salvar = platform::makeSaveButton(this, u"cmd_Salvar"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     m_fechar = platform::makeActionButton(this, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     connect(m_salvar, &QPushButton::clicked, this, &Form_EmissaoBoleto::cmd_Salvar_Click);
     connect(m_fechar, &QPushButton::clicked, this, &Form_EmissaoBoleto::cmd_FECHAR_Click);

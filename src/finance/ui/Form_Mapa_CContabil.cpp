@@ -178,7 +178,7 @@ QWidget* Form_Mapa_CContabil::buildEntryFrame()
     m_optDesconto = option(u"Opt_Desconto"_s, u"Desconto"_s);
     m_optAcrescimo = option(u"Opt_Acrescimo"_s, u"Acréscimo"_s);
     auto* fechar = platform::makeActionButton(nullptr, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
-    auto* confirmar = platform::makeActionButton(nullptr, u"cmd_CONFIRMAR"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* confirmar = platform::makeSaveButton(nullptr, u"cmd_CONFIRMAR"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(u" Empresa"_s), 0, 0);

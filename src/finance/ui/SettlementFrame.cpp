@@ -89,7 +89,7 @@ SettlementFrame::SettlementFrame(QWidget* parent)
                                                  u"Conta Contábil (Débito)"_s);
     grid->addWidget(pickCredit, 8, 1, Qt::AlignRight);
     grid->addWidget(pickDebit, 8, 2, Qt::AlignRight);
-    m_save = platform::makeActionButton(this, u"cmd_SalvarMovimento"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    m_save = platform::makeSaveButton(this, u"cmd_SalvarMovimento"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     m_back = platform::makeActionButton(this, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

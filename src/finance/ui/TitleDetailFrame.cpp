@@ -110,7 +110,7 @@ TitleDetailFrame::TitleDetailFrame(QWidget* parent)
     m_baixarTitulo->setEnabled(false); // until a stored title is shown
     buttons->addWidget(m_baixarTitulo);
     buttons->addStretch();
-    auto* salvar = platform::makeActionButton(this, u"cmd_Salvar_Financeiro"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* salvar = platform::makeSaveButton(this, u"cmd_Salvar_Financeiro"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* fechar = platform::makeActionButton(this, u"cmd_FecharFrame"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     buttons->addWidget(salvar);
     buttons->addWidget(fechar);

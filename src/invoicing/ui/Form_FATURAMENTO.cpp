@@ -27,6 +27,7 @@
 #include "platform/data/Query.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/PanelLeaving.h"
@@ -79,7 +80,7 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     for (const auto& [name, hint] :
         { std::pair { u"cmd_AdicionarItens"_s, u"ADICIONAR"_s }, std::pair { u"cmd_excluir_item"_s, u"EXCLUIR"_s },
             std::pair { u"cmd_add_Itens_Pedido"_s, u"BAIXAR"_s }, std::pair { u"cmd_SalvarItem"_s, u"SALVAR ITEM"_s } })
-        itemButtons->addWidget(makeInvoiceButton(name, hint));
+        itemButtons->addWidget(name == u"cmd_SalvarItem"_s ? makeInvoiceSaveButton(name, hint) : makeInvoiceButton(name, hint));
     itemButtons->addStretch();
     itemsLayout->addLayout(itemButtons);
     buildItemFrame(itemsLayout);
@@ -92,6 +93,10 @@ Form_FATURAMENTO::Form_FATURAMENTO(QWidget* parent)
     m_tabs->addTab(titles, u"Títulos"_s);
     layout->addWidget(m_tabs);
 
+    // A total the items give takes no typing: the header's save would drop it, and the totals,
+    // titles and file go by the stored items alone.
+    for (const QString& name : workedOutTotalBoxes())
+        findChild<QLineEdit*>(name)->setReadOnly(true);
     connectHeader();
     buildPanels();
     connectPanels();
@@ -120,7 +125,7 @@ void Form_FATURAMENTO::connectItemFrame()
     connect(this, &Form_FATURAMENTO::invoiceLoaded, m_items, [this](qint64 id) { m_items->setInvoice(id, ID_CLIENTE); });
     connect(this, &Form_FATURAMENTO::itemListRequested, m_items, &InvoiceItemFrame::CARREGA_LISTVIEW_ITENS_NOTA);
     connect(button(u"cmd_excluir_item"_s), &QPushButton::clicked, m_items, &InvoiceItemFrame::cmd_excluir_item_Click);
-    connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, &Form_FATURAMENTO::followStoredItems);
+    connect(m_items, &InvoiceItemFrame::headerReloadRequested, this, &Form_FATURAMENTO::followStored);
     // While an item is open the user stays on the item page.
     connect(m_items, &InvoiceItemFrame::frameOpened, this, [this](bool open) {
         for (int tab : { kHeaderTab, kNotesTab })
@@ -488,8 +493,32 @@ void Form_FATURAMENTO::CHK_BOTOES_BASEADO_NA_HORA()
     enable(itemButtons(), !(Cancelada || Devolucao));
 }
 
+bool Form_FATURAMENTO::mayLeaveShownInvoice()
+{
+    // Looking for work settles the clerk's move under way, before what it loads is shown.
+    const bool work = platform::box_snapshot::holdsWork(this);
+    if (work && !confirmLeavingUnsaved())
+        return false;
+    if (work) {
+        // Let go: the header's change and an open item with it; the window browses again.
+        if (Alterando) {
+            setFields(false);
+            setMainButtons(true);
+        }
+        discardEdit();
+        if (m_items->isOpen())
+            m_items->closeEntry();
+    }
+    // What takes the invoice's place is loaded, not typed: leaving compares with it.
+    markSaved();
+    return true;
+}
+
 void Form_FATURAMENTO::cmd_nf_proxima_Click()
 {
+    // At the most recent invoice the step stays where it is: nothing is left.
+    if (m_browse->position() > 0 && !mayLeaveShownInvoice())
+        return;
     if (m_browse->stepToHigher())
         CARREGA_NOTA(m_browse->currentId());
     emit itemListRequested(ID_NF_Saida);
@@ -498,6 +527,8 @@ void Form_FATURAMENTO::cmd_nf_proxima_Click()
 
 void Form_FATURAMENTO::cmd_nf_anterior_Click()
 {
+    if (m_browse->position() < m_browse->size() - 1 && !mayLeaveShownInvoice())
+        return;
     if (m_browse->stepToLower())
         CARREGA_NOTA(m_browse->currentId());
     emit itemListRequested(ID_NF_Saida);
@@ -515,7 +546,7 @@ void Form_FATURAMENTO::cmdOk1_Click()
 {
     static const QRegularExpression digits(u"^\\d{1,18}$"_s);
     const QString typed = m_searchText->text().trimmed();
-    if (!digits.match(typed).hasMatch())
+    if (!digits.match(typed).hasMatch() || !mayLeaveShownInvoice())
         return;
     bool found = false;
     if (!guarded([&] {
@@ -653,6 +684,8 @@ void Form_FATURAMENTO::cmd_NovoRegistro_Click()
         platform::tell(u"Nenhuma Empresa Selecionada. Refaça o LOGIN"_s, u"ERRO"_s, platform::MessageIcon::Critical);
         return;
     }
+    if (!mayLeaveShownInvoice())
+        return;
     ID_MODELO_NF = 0;
     prepareBlankInvoice();
     button(u"cmd_SalvarNF"_s)->setEnabled(true);
@@ -662,6 +695,7 @@ void Form_FATURAMENTO::cmd_NovoRegistro_Click()
 
 void Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO()
 {
+    const qint64 shownModel = ID_MODELO_NF;
     ID_MODELO_NF = 0;
     guarded([this] {
         ID_MODELO_NF
@@ -676,6 +710,10 @@ void Form_FATURAMENTO::CRIAR_NOVA_NFe_POR_MODELO_PARAMETRIZADO()
         return;
     }
     const qint64 model = ID_MODELO_NF;
+    if (!mayLeaveShownInvoice()) {
+        ID_MODELO_NF = shownModel;
+        return;
+    }
     prepareBlankInvoice();
     ID_MODELO_NF = model;
     button(u"cmd_SalvarNF"_s)->setEnabled(true);

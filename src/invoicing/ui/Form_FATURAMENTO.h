@@ -143,9 +143,12 @@ private:
     void buildPanels();
     void connectPanels();
     void followInvoice(qint64 id);
-    void reloadAfterChange(qint64 id);
-    void followStoredItems(qint64 id);
+    void followStored(qint64 id);
     [[nodiscard]] bool headerHoldsWork() const;
+    [[nodiscard]] bool holdsUnsavedWork() const;
+    // Before another invoice, or a new one, takes the place of the one shown: true when nothing
+    // unsaved would go, or the clerk chose to let it go ("Deseja sair sem salvar?").
+    [[nodiscard]] bool mayLeaveShownInvoice();
     void syncTitleChoice();
     [[nodiscard]] bool headerRequiredFieldsFilled(const InvoiceHeader& header) const;
     bool cancellationHeaderCheck();

@@ -95,15 +95,21 @@ void Form_FATURAMENTO::buildPanels()
 void Form_FATURAMENTO::connectPanels()
 {
     connect(this, &Form_FATURAMENTO::invoiceLoaded, this, &Form_FATURAMENTO::followInvoice);
-    connect(m_titles, &InvoiceTitlesPanel::titlesChanged, this, &Form_FATURAMENTO::reloadAfterChange);
-    const auto showStored = [this](qint64 id) {
-        // A header open for change was stored with the cancellation, or refused with it.
+    connect(m_titles, &InvoiceTitlesPanel::titlesChanged, this, &Form_FATURAMENTO::followStored);
+    // A header open for change was stored with the cancellation, or refused with it.
+    const auto closeChange = [this] {
         if (Alterando) {
             Alterando = false;
             setFields(false);
             setMainButtons(true);
         }
-        reloadAfterChange(id);
+    };
+    // The cancellation stored the header as the window showed it, or was refused with it because
+    // another workstation changed the invoice (or its outcome was not known): the invoice is
+    // shown as stored, as after the header's own save.
+    const auto showStored = [this, closeChange](qint64 id) {
+        closeChange();
+        showInvoice(id);
     };
     connect(m_cancellation, &InvoiceCancellationPanel::invoiceCancelled, this, showStored);
     connect(m_cancellation, &InvoiceCancellationPanel::staleRefusal, this, showStored);
@@ -141,34 +147,30 @@ void Form_FATURAMENTO::followInvoice(qint64 id)
     m_cancellation->showInvoice(id, Cancelada, Devolucao, platform::shownText(control(u"txt_Motivo_Cancelamento"_s)));
 }
 
-// A panel stored something: the invoice is shown again by its key, unless the header is
-// open for change (its typed boxes stay; only the panels follow).
-void Form_FATURAMENTO::reloadAfterChange(qint64 id)
-{
-    if (id <= 0)
-        return;
-    if (changeInProgress()) {
-        m_titles->CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
-        return;
-    }
-    showInvoice(id);
-}
-
 // What the clerk typed or chose in the header or on the notes page and did not store.
 bool Form_FATURAMENTO::headerHoldsWork() const
 {
     return platform::box_snapshot::holdsWork(m_header) || platform::box_snapshot::holdsWork(m_notes);
 }
 
-// An item stored or deleted: a header holding what the clerk typed and did not store (open for
-// change, or the notes of a stored invoice) keeps it, to be stored by its own CONFIRMAR; only the
-// figures worked out from the items (totals the clerk did not type over, the last changes) and
-// the titles follow. Else the invoice is shown as stored.
-void Form_FATURAMENTO::followStoredItems(qint64 id)
+// Anything of the invoice on screen the clerk has not stored: the header open for change, or a
+// box anywhere in the window (the header, the notes, an open item, a title being edited) showing
+// what it did not show when the invoice was loaded or saved.
+bool Form_FATURAMENTO::holdsUnsavedWork() const
+{
+    return Alterando || platform::box_snapshot::holdsWork(this);
+}
+
+// The program stored something of the invoice on screen (an item, its titles, its XML) or found
+// them changed elsewhere: what the clerk typed and did not store stays as typed, to be stored by
+// its own CONFIRMAR or left with a question, and only what follows from the stored rows is
+// shown again (the totals the clerk did not type over, the last changes, the XML's key, the
+// invoice's state and its titles). With nothing unsaved the invoice is shown as stored.
+void Form_FATURAMENTO::followStored(qint64 id)
 {
     if (id <= 0)
         return;
-    if (!Alterando && !headerHoldsWork()) {
+    if (id != ID_NF_Saida || !holdsUnsavedWork()) {
         showInvoice(id);
         return;
     }
@@ -178,9 +180,13 @@ void Form_FATURAMENTO::followStoredItems(qint64 id)
             platform::Database& database = common::lookupDatabase();
             row = InvoiceHeaderRecord(database, common::lookupCompany()).load(id);
             itemsChanged = CARREGA_DADOS_ULTIMA_ALTERACAO_ITENS(database, id);
-        })
-        || !row)
+        }))
         return;
+    // Gone meanwhile: the window shows that it is.
+    if (!row) {
+        showInvoice(id);
+        return;
+    }
     const auto showFigure = [this](const QString& name, const QString& text) {
         QWidget* box = control(name);
         if (platform::box_snapshot::holdsWork(box))
@@ -192,6 +198,16 @@ void Form_FATURAMENTO::followStoredItems(qint64 id)
         showFigure(InvoiceNotesFrame::totalBoxName(element), storedTotal(*row, element));
     showFigure(u"txt_Alteracao_NF"_s, InvoiceHeaderRecord::lastChangeText(*row));
     showFigure(u"txt_Alteracao_Itens"_s, itemsChanged);
+    showFigure(u"txt_Chave_NFe"_s, row->text(u"ChaveXML"_s));
+    // Cancelled or returned meanwhile: the marks and the locked buttons follow, the typing stays.
+    const InvoiceHeader stored = InvoiceHeaderRecord::fromRow(*row);
+    if (stored.CANCELADA != Cancelada || stored.DEVOLUCAO != Devolucao) {
+        Cancelada = stored.CANCELADA;
+        Devolucao = stored.DEVOLUCAO;
+        VERIFICA_SITUACAO_NOTA();
+        m_titles->setInvoiceClosed(Cancelada || Devolucao);
+        m_cancellation->showInvoice(id, Cancelada, Devolucao, platform::shownText(control(u"txt_Motivo_Cancelamento"_s)));
+    }
     m_titles->CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
 }
 
@@ -221,11 +237,18 @@ void Form_FATURAMENTO::setNfeTextWriters(NfeTextWriter current, NfeTextWriter pr
 }
 
 // The titles first (a database failure stops here, with no file; a refusal or "Não" keeps
-// the titles and goes on), then the text file in the chosen layout, then the titles list.
+// the titles and goes on), then the text file in the chosen layout, then the titles list. The
+// file is written from the stored invoice: while the header shows what is not stored, nothing
+// runs until it is (the file would carry the stored header, not the one the clerk sees).
 void Form_FATURAMENTO::cmd_GerarNFe_Click()
 {
     if (ID_NF_Saida <= 0)
         return;
+    if (headerHoldsWork()) {
+        platform::tell(u"Salve Primeiramente o Cabeçalho da Nota Fiscal"_s, u"ERRO"_s, platform::MessageIcon::Critical);
+        control(u"cmd_SalvarNF_2"_s)->setFocus();
+        return;
+    }
     syncTitleChoice();
     if (m_titles->generateTitles() == TitleRunOutcome::Failed)
         return;
@@ -239,7 +262,7 @@ void Form_FATURAMENTO::cmd_GerarNFe_Click()
 void Form_FATURAMENTO::cmd_Add_XML_Click()
 {
     if (ID_NF_Saida > 0 && cmd_Add_XML(common::lookupDatabase(), ID_NF_Saida))
-        reloadAfterChange(ID_NF_Saida);
+        followStored(ID_NF_Saida);
 }
 
 void Form_FATURAMENTO::cmd_GET_XML_Click()
@@ -250,7 +273,10 @@ void Form_FATURAMENTO::cmd_GET_XML_Click()
 
 void Form_FATURAMENTO::showInvoiceFromList(qint64 id)
 {
-    openSingleInvoice(id);
+    // The window comes to the front either way; the invoice asked for only once the clerk let
+    // the unsaved work on the one shown go.
+    if (mayLeaveShownInvoice())
+        openSingleInvoice(id);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->showNormal();
         frame->raise();
@@ -262,6 +288,8 @@ void Form_FATURAMENTO::showInvoiceFromList(qint64 id)
 
 void Form_FATURAMENTO::startNewInvoice()
 {
+    if (!mayLeaveShownInvoice())
+        return;
     cmd_NovoRegistro_Click();
     enable({ u"cmd_nf_anterior"_s, u"cmd_nf_proxima"_s }, false);
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ShownText.h"
 
@@ -35,6 +36,14 @@ inline QPushButton* makeInvoiceButton(const QString& objectName, const QString& 
     auto* button = new QPushButton(hint);
     button->setObjectName(objectName);
     button->setToolTip(hint);
+    return button;
+}
+
+// The invoice window's button that stores the page or entry it sits in, as every save is known.
+inline QPushButton* makeInvoiceSaveButton(const QString& objectName, const QString& hint)
+{
+    QPushButton* button = makeInvoiceButton(objectName, hint);
+    platform::tellMadeFor(button, platform::ButtonAction::Save);
     return button;
 }
 

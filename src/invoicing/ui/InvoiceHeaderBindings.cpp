@@ -50,6 +50,14 @@ QStringList totalBoxes()
     return names;
 }
 
+QStringList workedOutTotalBoxes()
+{
+    QStringList names = totalBoxes();
+    for (const Binding& binding : headerBindings())
+        names.removeOne(QString::fromLatin1(binding.objectName));
+    return names;
+}
+
 // What HABILITA_CAMPOS and DESABILITA_CAMPOS switch.
 QStringList fieldNames()
 {

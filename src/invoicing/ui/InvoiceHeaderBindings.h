@@ -19,6 +19,9 @@ struct Binding {
 [[nodiscard]] const std::vector<Binding>& headerBindings();
 // TXT_TOTAL_NF_0 … TXT_TOTAL_NF_28.
 [[nodiscard]] QStringList totalBoxes();
+// The total boxes no save stores: figures worked out from the stored items alone, shown and
+// never typed (all but the IPI given back).
+[[nodiscard]] QStringList workedOutTotalBoxes();
 // What HABILITA_CAMPOS and DESABILITA_CAMPOS switch.
 [[nodiscard]] QStringList fieldNames();
 // What LIMPA_TEXT_NOTA_FISCAL_SAIDA empties besides the bound boxes.

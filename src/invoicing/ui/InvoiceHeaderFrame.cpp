@@ -50,7 +50,7 @@ InvoiceHeaderFrame::InvoiceHeaderFrame(QWidget* parent)
         bottom->addWidget(mark);
     }
     bottom->addStretch();
-    bottom->addWidget(makeInvoiceButton(u"cmd_SalvarNF"_s, u"CONFIRMAR"_s));
+    bottom->addWidget(makeInvoiceSaveButton(u"cmd_SalvarNF"_s, u"CONFIRMAR"_s));
     layout->addLayout(bottom);
     layout->addStretch();
 }

@@ -124,13 +124,14 @@ void InvoiceItemFrame::saveChecked()
     }
     ID_NF_Saida_Item = result.idNotaFiscalSaidaItem;
     Editando_Item = false;
-    emit headerReloadRequested(ID_NF_Saida);
     LIMPA_TEXT_NOTA_FISCAL_SAIDA_ITEM();
     loadItem(ID_NF_Saida_Item);
     CARREGA_LISTVIEW_ITENS_NOTA();
     m_frame->hide();
     emit frameOpened(false);
     emit editingChanged(false);
+    // The entry is closed and stored: the header follows what the save stored.
+    emit headerReloadRequested(ID_NF_Saida);
 }
 
 void InvoiceItemFrame::cmd_excluir_item_Click()

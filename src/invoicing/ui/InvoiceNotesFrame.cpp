@@ -1,6 +1,7 @@
 #include "invoicing/ui/InvoiceNotesFrame.h"
 
 #include "invoicing/ui/InvoiceFormControls.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -61,6 +62,8 @@ QWidget* InvoiceNotesFrame::buildNotes()
     xml->addWidget(makeInvoiceButton(u"cmd_GerarNFe"_s, u"GERAR NF-e"_s));
     auto* previous = new QCheckBox(u"Gerar TXT na versão anterior"_s);
     previous->setObjectName(u"chk_Print_NFe_Anterior"_s);
+    // It chooses the layout of the next file; no save stores it.
+    platform::holdsNoWork(previous);
     xml->addWidget(previous);
     xml->addStretch();
     grid->addLayout(xml, 6, 0, 1, 4);
@@ -78,7 +81,7 @@ QWidget* InvoiceNotesFrame::buildNotes()
     grid->addWidget(cancellation, 10, 0, 1, 4);
     auto* cancel = new QHBoxLayout;
     cancel->addStretch();
-    cancel->addWidget(makeInvoiceButton(u"cmd_SalvarNF_2"_s, u"CONFIRMAR"_s));
+    cancel->addWidget(makeInvoiceSaveButton(u"cmd_SalvarNF_2"_s, u"CONFIRMAR"_s));
     grid->addLayout(cancel, 11, 2, 1, 2);
     return frame;
 }

@@ -69,6 +69,13 @@ InvoiceTitlesPanel::InvoiceTitlesPanel(platform::Database& db, QWidget* parent)
     m_list->setColumnHidden(0, true);
     layout->addWidget(m_list);
 
+    m_againstBill = new QLabel(this);
+    m_againstBill->setObjectName(u"lbl_Titulos_Fatura"_s);
+    m_againstBill->setWordWrap(true);
+    m_againstBill->setStyleSheet(u"color: red; font-weight: bold"_s);
+    m_againstBill->hide();
+    layout->addWidget(m_againstBill);
+
     m_editor = new QFrame(this);
     m_editor->setObjectName(u"Frame_CReceber"_s);
     m_editor->setFrameShape(QFrame::StyledPanel);
@@ -78,7 +85,7 @@ InvoiceTitlesPanel::InvoiceTitlesPanel(platform::Database& db, QWidget* parent)
     m_vencimento = addBox(m_editor, form, u"txt_VencimentoCReceber"_s, u"Vencimento"_s);
     m_valor = addBox(m_editor, form, u"txt_ValorCReceber"_s, u"Valor"_s);
     editorLayout->addLayout(form);
-    auto* confirm = platform::makeActionButton(m_editor, u"cmd_ConfirmaCReceber"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* confirm = platform::makeSaveButton(m_editor, u"cmd_ConfirmaCReceber"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* back = platform::makeActionButton(m_editor, u"cmd_fechar_Mov_CReceber"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     editorLayout->addWidget(confirm);
     editorLayout->addWidget(back);
@@ -103,6 +110,9 @@ InvoiceTitlesPanel::InvoiceTitlesPanel(platform::Database& db, QWidget* parent)
 
 void InvoiceTitlesPanel::showInvoice(qint64 idNotaFiscalSaida)
 {
+    // Another invoice's titles are only shown; the same one's again are followed.
+    if (idNotaFiscalSaida != m_invoice)
+        m_checkedInvoice = 0;
     m_invoice = idNotaFiscalSaida;
     m_selectedTitle = 0;
     closeEditor();
@@ -157,17 +167,37 @@ TitleRunOutcome InvoiceTitlesPanel::generateTitles()
 void InvoiceTitlesPanel::CARREGA_LISTVIEW_FATURAS_FINANCEIRO()
 {
     m_list->clear();
-    if (m_invoice == 0)
+    if (m_invoice == 0) {
+        m_againstBill->hide();
         return;
+    }
     try {
         std::vector<platform::ListRow> rows;
         for (const InvoiceTitleLine& line : invoiceTitleLines(m_db, company(), m_invoice))
             rows.push_back(platform::ListRow::of(line.id, { QString::number(line.id), line.titulo, platform::formatDate(line.vencimento),
                 platform::formatNumber(line.valor, u"###,##0.00") }));
         m_list->appendRows(std::move(rows));
+        showAgainstBill();
     } catch (const platform::DatabaseError& error) {
         platform::tellFailure(u"Os Títulos da Nota Fiscal não foram carregados."_s, error.userText());
     }
+}
+
+// The titles against the bill the NF-e carries; told once when a change on the invoice shown (an
+// item, the header, a title by hand) makes them stop adding up, and kept on the page until they
+// are raised again.
+void InvoiceTitlesPanel::showAgainstBill()
+{
+    const QString disagreement = m_invoice > 0 && !m_closed ? titlesAgainstBill(m_db, company(), m_invoice).disagreement() : QString();
+    const bool addsUp = disagreement.isEmpty();
+    const QString text = addsUp ? QString() : disagreement + u" Recrie os Títulos (EDITAR) antes de gerar a NF-e."_s;
+    m_againstBill->setText(text);
+    m_againstBill->setVisible(!addsUp);
+    const bool stoppedAddingUp = m_checkedInvoice == m_invoice && m_addedUp && !addsUp;
+    m_checkedInvoice = m_invoice;
+    m_addedUp = addsUp;
+    if (stoppedAddingUp)
+        platform::tell(text, u"ATENÇÃO"_s, platform::MessageIcon::Exclamation);
 }
 
 void InvoiceTitlesPanel::openEditor()

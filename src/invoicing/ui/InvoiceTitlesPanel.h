@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -37,7 +38,9 @@ public:
 
     // GERAR_CONTAS_RECEBER with its questions and messages, then the list again.
     TitleRunOutcome generateTitles();
-    // CARREGA_LISTVIEW_FATURAS_FINANCEIRO.
+    // CARREGA_LISTVIEW_FATURAS_FINANCEIRO; the page then says whether the titles add up to the
+    // invoice's bill (the NF-e's reader refuses them otherwise), and a change made on the invoice
+    // shown that makes them stop adding up is told at once, wherever the clerk made it.
     void CARREGA_LISTVIEW_FATURAS_FINANCEIRO();
 
 signals:
@@ -50,10 +53,12 @@ private:
     void closeEditor();
     void showStored();
     void LIMPA_TEXT_MOVIEMNTO_FATURA();
+    void showAgainstBill();
 
     platform::Database& m_db;
     platform::ListView* m_list;
     QPushButton* m_generate;
+    QLabel* m_againstBill;
     QFrame* m_editor;
     QLineEdit* m_titulo;
     QLineEdit* m_vencimento;
@@ -65,6 +70,9 @@ private:
     qint64 m_editingTitle = 0;   // the title the open editor writes, captured when it opened
     common::LoadedRecord m_loadedTitle; // what the editor loaded of it
     bool m_closed = false;
+    // The invoice whose titles were last checked against its bill, and whether they added up.
+    qint64 m_checkedInvoice = 0;
+    bool m_addedUp = true;
 };
 
 } // namespace invoicing

@@ -156,7 +156,7 @@ void EstruturaPanel::buildCaptionEditor()
         grid->addWidget(new QLabel(u"Característica %1"_s.arg(i + 1), m_frmCarac), 0, i);
         grid->addWidget(m_txtCaracEdit[i], 1, i);
     }
-    auto* confirmar = platform::makeActionButton(m_frmCarac, u"cmd_CONFIRMAR_carac"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* confirmar = platform::makeSaveButton(m_frmCarac, u"cmd_CONFIRMAR_carac"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* fechar = platform::makeActionButton(m_frmCarac, u"cmd_FECHAR_carac"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     grid->addWidget(confirmar, 0, 3);
     grid->addWidget(fechar, 1, 3);

@@ -123,8 +123,7 @@ Form_Estoque::Form_Estoque(QWidget* parent)
     options->addWidget(atualizar);
 
     m_frame->setObjectName(u"frm_lancamento_estoque"_s);
-    auto* salvar = platform::makeActionButton(m_frame, u"cmd_Salvar_Mov_estoque"_s, platform::ButtonAction::Confirm,
-                                              u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* salvar = platform::makeSaveButton(m_frame, u"cmd_Salvar_Mov_estoque"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm, platform::ButtonText::Shown);
     auto* voltar = platform::makeActionButton(m_frame, u"cmd_fechar_Moviemento_Estoque"_s, platform::ButtonAction::Back,
                                               u"VOLTAR"_s, platform::ButtonText::Shown);
     auto* frameLayout = new QGridLayout(m_frame);

@@ -189,6 +189,10 @@ void ItemBoxes::buildItemArea(QWidget* area)
     m_txtEanTribGtin = lineEdit(area, "txt_EAN_Trib_GTIN");
     m_txtComissao = lineEdit(area, "txt_Comissao");
     m_cboRepresentante = combo(area, "cbo_Representante");
+    // No column holds them and no routine of the item reads or writes them: they take nothing
+    // the save would drop without a word.
+    m_txtComissao->setReadOnly(true);
+    m_cboRepresentante->setEnabled(false);
     m_chkControlarEstoque = check(area, "chk_controlar_estoque", u"Controlar Estoque"_s);
     m_chkCalcMrp = check(area, "chk_calc_mrp", u"Calcular MRP"_s);
     m_chkNecessidadeCte = check(area, "chk_necessidade_cte", u"Item de Necessidade Constante"_s);

@@ -92,7 +92,7 @@ Form_ENTIDADE::Form_ENTIDADE(QWidget* parent)
     m_record = new QWidget;
     m_fields = new PartnerRecordFields;
     m_fecharRegistro = platform::makeActionButton(nullptr, u"cmd_fechar_registro"_s, platform::ButtonAction::Back, u"VOLTAR"_s, platform::ButtonText::Shown);
-    m_salvarEntidade = platform::makeActionButton(nullptr, u"cmd_SalvarEntidade"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    m_salvarEntidade = platform::makeSaveButton(nullptr, u"cmd_SalvarEntidade"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm, platform::ButtonText::Shown);
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(u"SSTab1"_s);
     m_addresses = new PartnerAddressTab([this] { return m_fields->ie(); });

@@ -62,12 +62,14 @@ common::RegisterFrameOptions addressOptions()
 // A place key chosen from its combo box; 0 writes 0, as the rows have always held. Cleared, the
 // combo shows no place either, so that an address entered next never shows a place whose key
 // and code it does not hold.
-common::RegisterFrameField placeKeyField(const QString& column, qint64& id, platform::ComboBox* combo)
+common::RegisterFrameField placeKeyField(const QString& column, qint64& id, platform::ComboBox* combo, std::function<void()> cleared = {})
 {
     return { column, [&id]() -> QVariant { return id > 0 ? id : 0; }, [](const QVariant&) { },
-        [&id, combo] {
+        [&id, combo, cleared] {
             id = 0;
             common::clearCombo(combo);
+            if (cleared)
+                cleared();
         },
         {} };
 }
@@ -104,6 +106,7 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     m_uf = addCombo(u"cbo_UF"_s, u"UF"_s);
     m_codigoUf = addBox(u"Cod_Estado"_s, u"txt_CodigoUF"_s, u"Cód.UF"_s);
     m_municipio = addCombo(u"cbo_Municipio"_s, u"Município"_s);
+    m_municipio->setEnabled(false); // until a state is chosen
     m_codigoMunicipio = addBox(u"Cod_Cidade"_s, u"txt_CodigoMunicipio"_s, u"Cód.Municipio"_s);
     m_logradouro = addBox(u"Rua"_s, u"txt_Logradouro"_s, u"Logradouro"_s);
     m_numero = addBox(u"Numero"_s, u"txt_Numero"_s, u"Número"_s);
@@ -112,7 +115,7 @@ PartnerAddressTab::PartnerAddressTab(std::function<QString()> partnerIe, QWidget
     addBox(u"OBS"_s, u"txt_ObsEndereco"_s, u"Observações"_s);
     m_ie = addBox(u"IE"_s, u"txt_IE_Endereco"_s, u"I.E."_s);
     addField(placeKeyField(u"ID_PAIS"_s, m_ID_PAIS, m_pais));
-    addField(placeKeyField(u"ID_ESTADO"_s, m_ID_ESTADO, m_uf));
+    addField(placeKeyField(u"ID_ESTADO"_s, m_ID_ESTADO, m_uf, [this] { offerCitiesOf({}); }));
     addField(placeKeyField(u"ID_CIDADE"_s, m_ID_CIDADE, m_municipio));
     setButtonsEnabled(false);
 
@@ -223,12 +226,7 @@ void PartnerAddressTab::afterLoad(const platform::RowReader& row)
     const QString uf = orDefault<QString>([&] { return common::RETORNA_UF_ESTADO(db(), m_ID_ESTADO); });
     const QString city = orDefault<QString>([&] { return common::RETORNA_NOME_CIDADE(db(), m_ID_CIDADE); });
     m_uf->setEditText(uf);
-    if (!uf.isEmpty()) {
-        orDefault<bool>([&] {
-            common::CARREGA_COMBO_CIDADES(*m_municipio, uf);
-            return true;
-        });
-    }
+    offerCitiesOf(uf);
     m_municipio->setEditText(city);
 }
 
@@ -285,14 +283,23 @@ void PartnerAddressTab::cbo_UF_Click()
     m_ID_ESTADO = orDefault<qint64>([&] { return common::RETORNA_ID_ESTADO(db(), uf); });
     // The city belonged to the state left behind.
     m_ID_CIDADE = 0;
+    offerCitiesOf(uf);
+}
+
+// The cities of the state chosen, the only ones "Município" takes; with no state there is none
+// to choose, and the box waits for one, so that no city is shown without the key it stands for.
+void PartnerAddressTab::offerCitiesOf(const QString& uf)
+{
     if (uf.isEmpty()) {
+        m_municipio->clear();
         common::clearCombo(m_municipio);
-        return;
+    } else {
+        orDefault<bool>([&] {
+            common::CARREGA_COMBO_CIDADES(*m_municipio, uf);
+            return true;
+        });
     }
-    orDefault<bool>([&] {
-        common::CARREGA_COMBO_CIDADES(*m_municipio, uf);
-        return true;
-    });
+    m_municipio->setEnabled(m_municipio->count() > 0);
 }
 
 void PartnerAddressTab::cbo_Municipio_Click()

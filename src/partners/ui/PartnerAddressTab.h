@@ -62,6 +62,7 @@ private:
     void cbo_Pais_Click();
     void cbo_UF_Click();
     void cbo_Municipio_Click();
+    void offerCitiesOf(const QString& uf);
     // "Deseja pesquisar esse CEP na Internet ?", once for a postcode of the address open (an
     // empty one too); false when the answer filled the address in: a save then stops there.
     bool txt_CEP_LostFocus();

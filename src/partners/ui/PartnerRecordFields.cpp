@@ -163,8 +163,7 @@ PartnerRecordFields::PartnerRecordFields(QWidget* parent)
     screens->addWidget(m_orcamento);
     screens->addWidget(m_pedidoVenda);
     screens->addWidget(m_faturamento);
-    m_salvarObs = platform::makeActionButton(nullptr, u"cmd_salvar_ObsComerciais"_s, platform::ButtonAction::Confirm,
-                                             u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    m_salvarObs = platform::makeSaveButton(nullptr, u"cmd_salvar_ObsComerciais"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm, platform::ButtonText::Shown);
     auto* side = new QVBoxLayout;
     side->addWidget(m_ondeMostrar);
     side->addStretch();

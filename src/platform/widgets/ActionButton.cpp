@@ -128,6 +128,13 @@ QPushButton* makeActionButton(QWidget* parent, const QString& objectName, Button
     return button;
 }
 
+QPushButton* makeSaveButton(QWidget* parent, const QString& objectName, const QString& caption, ButtonAction picture, ButtonText text)
+{
+    QPushButton* button = makeActionButton(parent, objectName, picture, caption, text);
+    tellMadeFor(button, ButtonAction::Save);
+    return button;
+}
+
 bool madeFor(const QAbstractButton* button, ButtonAction action)
 {
     const QVariant made = button->property(kActionProperty);

@@ -24,4 +24,10 @@ enum class ButtonText { TooltipOnly, Shown };
 QPushButton* makeActionButton(QWidget* parent, const QString& objectName, ButtonAction action, const QString& caption,
                               ButtonText text = ButtonText::TooltipOnly);
 
+// The button that stores the panel it sits in (SALVAR, CONFIRMAR, GRAVAR): whatever it shows
+// (a disk, the tick of a CONFIRMAR), madeFor(button, ButtonAction::Save) knows it, and with it
+// the one click path that works out and takes the panel as saved, and the tests.
+QPushButton* makeSaveButton(QWidget* parent, const QString& objectName, const QString& caption, ButtonAction picture = ButtonAction::Save,
+                            ButtonText text = ButtonText::TooltipOnly);
+
 } // namespace platform

@@ -154,6 +154,17 @@ int ComboBox::findFolded(const QString& text) const
     return -1;
 }
 
+bool ComboBox::showsNoEntry() const
+{
+    const QString text = currentText();
+    return !text.trimmed().isEmpty() && findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0;
+}
+
+QString unlistedEntryRefusal(const QString& caption, const QString& text)
+{
+    return QStringLiteral("%1: \"%2\" não está cadastrado. Escolha uma opção da lista.").arg(caption, text);
+}
+
 void ComboBox::pickTypedName()
 {
     const QString text = currentText();

@@ -36,6 +36,11 @@ public:
     void pickTypedName();
     // The clerk typed the text the box holds, and picked nothing since.
     [[nodiscard]] bool holdsTypedName() const { return !m_typed.isNull() && m_typed == currentText(); }
+    // A box that takes only its entries (one that finds folded): the window stores the key of the
+    // entry it shows, so a text that is none of them can only be refused (workOutBeforeSave).
+    [[nodiscard]] bool takesOnlyEntries() const { return m_findsFolded; }
+    // It shows a text that is none of its entries, exactly.
+    [[nodiscard]] bool showsNoEntry() const;
 
     // Never narrower than its text or its widest entry when they are short (a code, a
     // nature, a unit: up to 20 characters), so that the layout gives the box the room to show
@@ -63,5 +68,8 @@ private:
     // The width of the widest short entry; -1 until measured after the entries changed.
     mutable int m_widestEntry = -1;
 };
+
+// The refusal of a text a chooser does not list, naming the box by its caption.
+[[nodiscard]] QString unlistedEntryRefusal(const QString& caption, const QString& text);
 
 } // namespace platform

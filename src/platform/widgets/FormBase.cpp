@@ -1,6 +1,7 @@
 #include "platform/widgets/FormBase.h"
 
 #include "platform/data/CommittedWrites.h"
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/AwaitedOutcome.h"
 #include "platform/widgets/BoxSnapshot.h"
 #include "platform/widgets/ComboRule.h"
@@ -12,6 +13,7 @@
 #include "platform/widgets/WorkedOut.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QChildEvent>
@@ -221,17 +223,6 @@ bool clicksButton(const QAbstractButton* button, const QEvent* event)
     }
 }
 
-// A button that stores the panel it sits in, known by its caption: SALVAR, GRAVAR or CONFIRMAR,
-// alone or naming what it stores ("SALVAR ITEM", "CONFIRMAR ENSAIO"); a longer caption does
-// something else first ("CONFIRMAR ITEM PARA GERAR PEDIDO").
-bool isSave(const QAbstractButton* button)
-{
-    const QString caption = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper();
-    const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
-    static const QStringList saves { QStringLiteral("SALVAR"), QStringLiteral("GRAVAR"), QStringLiteral("CONFIRMAR") };
-    return !words.isEmpty() && words.size() <= 2 && saves.contains(words.front());
-}
-
 bool holdsTypingBox(const QWidget* panel)
 {
     const auto boxes = panel->findChildren<QWidget*>();
@@ -309,7 +300,7 @@ void clickWatched(FormBase* form, QAbstractButton* button, const std::function<v
     if (!AwaitedOutcome::clickMayGoOn(form))
         return;
     QPointer<FormBase> window(form);
-    QPointer<QWidget> panel(isSave(button) ? panelLeftBy(button, form) : nullptr);
+    QPointer<QWidget> panel(madeFor(button, ButtonAction::Save) ? panelLeftBy(button, form) : nullptr);
     // A save stores what its panel's boxes show, whether or not the window's own save routine
     // asks for the values worked out from them; a routine that refuses stops the click.
     if (panel && !workOutBeforeSave(panel))
@@ -357,6 +348,16 @@ void FormBase::childEvent(QChildEvent* event)
     QWidget::childEvent(event);
 }
 
+// A list's or a note box's viewport made inside a watched part is watched before its scroll area
+// adds its own filter, which takes the viewport's presses for the area and stops them there: the
+// window would never hear a click on a list's row (browsing, or opening a record, that loads what
+// it shows). Once the viewport is made whole (its polish), the window's watch goes in front.
+void FormBase::watchBeforeScrollArea(QWidget* widget)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget()); area && area->viewport() == widget)
+        widget->installEventFilter(this);
+}
+
 // Controls can be created at any depth and at any time, so every widget below the window
 // is watched as soon as it joins, and watches its own children joining later.
 void FormBase::watch(QObject* object)
@@ -386,6 +387,7 @@ bool FormBase::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         dropNulCharacters(widget);
         handTabOn(widget);
+        watchBeforeScrollArea(widget);
     } else if (event->type() == QEvent::KeyPress && watched->isWidgetType())
         return previewKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     else if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->isEnabled() && clicksButton(button, event)) {

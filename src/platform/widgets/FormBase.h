@@ -53,6 +53,7 @@ protected:
 
 private:
     void watch(QObject* object);
+    void watchBeforeScrollArea(QWidget* widget);
     [[nodiscard]] bool previewKey(QWidget* target, QKeyEvent* event);
     // The user acts on the window: boxes made since its last snapshot take what they show.
     void noteUserAction(const QWidget* target, const QEvent* event);

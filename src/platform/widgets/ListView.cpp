@@ -1,5 +1,8 @@
 #include "platform/widgets/ListView.h"
 
+#include "platform/widgets/PanelLeaving.h"
+
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QEvent>
 #include <QStyle>
@@ -100,6 +103,19 @@ bool ListView::isChecked(int row) const
 void ListView::setChecked(int row, bool checked)
 {
     m_model->setChecked(row, checked);
+}
+
+void ListView::marksAllBy(QCheckBox* box)
+{
+    holdsNoWork(box);
+    connect(box, &QCheckBox::clicked, this, [this](bool checked) {
+        for (int row = 0; row < rowCount(); ++row)
+            setChecked(row, checked);
+        if (checked)
+            selectAll();
+        else
+            clearSelection();
+    });
 }
 
 int ListView::findRow(const QString& text, FindCriterion criterion, FindMatch match) const

@@ -4,6 +4,7 @@
 
 #include <QTableView>
 
+class QCheckBox;
 class QHeaderView;
 
 namespace platform {
@@ -40,6 +41,11 @@ public:
     [[nodiscard]] qint64 currentKey() const;
     [[nodiscard]] bool isChecked(int row) const;
     void setChecked(int row, bool checked);
+    // The list's "Marcar Todos": the box ticks (or unticks) every row and selects them with it.
+    // Ticking them only chooses what an action works on, whatever the list holds, so the box is
+    // no work of its window's by what it is, even over an empty list; ticks a save stores are the
+    // list's own work (box_snapshot::storesCheckMarks).
+    void marksAllBy(QCheckBox* box);
 
     [[nodiscard]] int findRow(const QString& text, FindCriterion criterion,
                               FindMatch match = FindMatch::WholeText) const;

@@ -1,7 +1,9 @@
 #include "platform/widgets/WorkedOut.h"
 
+#include "platform/widgets/BoxCaption.h"
 #include "platform/widgets/BoxLeaving.h"
 #include "platform/widgets/ComboBox.h"
+#include "platform/widgets/DialogService.h"
 
 #include <QLineEdit>
 
@@ -100,6 +102,15 @@ bool workOutBeforeSave(QWidget* part)
     for (WorkedOut* value : part->findChildren<WorkedOut*>()) {
         if (!value->settle())
             return false;
+    }
+    // A chooser that takes only its entries stores the key of the one it shows: a text that is
+    // none would be stored as no entry at all while the box still shows it.
+    for (ComboBox* combo : part->findChildren<ComboBox*>()) {
+        if (combo->isVisible() && combo->takesOnlyEntries() && combo->showsNoEntry()) {
+            tellError(unlistedEntryRefusal(captionOf(combo), combo->currentText().trimmed()));
+            combo->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
     }
     return true;
 }

@@ -60,7 +60,9 @@ private:
 // Before a save of the part: a name typed into a combo of the part that finds folded (places)
 // and not picked is picked as leaving the box picks it, the leavings still waiting for a menu
 // to close run, and every value of the part that is stale is worked out again through its
-// routine. False when a routine stopped the save.
+// routine; then a chooser of the part that takes only its entries and shows a text that is none
+// of them is refused, naming it by its caption (unlistedEntryRefusal), with the focus put back
+// in it. False when a routine or a chooser stopped the save.
 [[nodiscard]] bool workOutBeforeSave(QWidget* part);
 
 } // namespace platform

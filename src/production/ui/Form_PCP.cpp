@@ -150,7 +150,7 @@ void Form_PCP::connectHandlers()
     connect(m_optNomeItem, &QRadioButton::clicked, this, &Form_PCP::CARREGA_LISTVIEW_ITENS_PEDIDO_VENDA);
     connect(m_lstPcp, &QAbstractItemView::doubleClicked, this, &Form_PCP::LstV_PCP_DblClick);
     connect(m_lstPcpOp, &QAbstractItemView::doubleClicked, this, &Form_PCP::LstV_PCP_OP_DblClick);
-    connect(m_chkMarcarAll, &QCheckBox::clicked, this, &Form_PCP::chk_marcar_all_Click);
+    m_lstPcpOp->marksAllBy(m_chkMarcarAll);
     connect(findChild<QPushButton*>(u"cmd_EXCLUIR"_s), &QPushButton::clicked, this, &Form_PCP::cmd_EXCLUIR_Click);
     connect(m_cmdItens, &QPushButton::clicked, this, &Form_PCP::cmd_itens_Click);
     connect(findChild<QPushButton*>(u"cmd_CriarOF"_s), &QPushButton::clicked, this, &Form_PCP::cmd_CriarOF_Click);
@@ -237,16 +237,6 @@ void Form_PCP::LstV_PCP_OP_DblClick()
     const int row = m_lstPcpOp->currentRow();
     if (row >= 0)
         m_lstPcpOp->setChecked(row, !m_lstPcpOp->isChecked(row));
-}
-
-void Form_PCP::chk_marcar_all_Click(bool checked)
-{
-    for (int row = 0; row < m_lstPcpOp->rowCount(); ++row)
-        m_lstPcpOp->setChecked(row, checked);
-    if (checked)
-        m_lstPcpOp->selectAll();
-    else
-        m_lstPcpOp->clearSelection();
 }
 
 QList<MarkedLine> Form_PCP::markedLines() const

@@ -43,7 +43,6 @@ private:
     void cbo_Produto_Change(const QString& text);
     void LstV_PCP_DblClick();
     void LstV_PCP_OP_DblClick();
-    void chk_marcar_all_Click(bool checked);
     void cmd_EXCLUIR_Click();
     void cmd_itens_Click();
     void cmd_CriarOF_Click();

@@ -211,7 +211,9 @@ QFrame* Form_PedidoCompras::buildHeaderFrame()
     obs->addWidget(m_txtObs);
     layout->addLayout(obs, 3);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(textButton(m_frameHeader, u"cmd_SalvarItem"_s, u"Salvar"_s, u"salvar item do pedido"_s));
+    auto* salvar = textButton(m_frameHeader, u"cmd_SalvarItem"_s, u"Salvar"_s, u"salvar item do pedido"_s);
+    platform::tellMadeFor(salvar, platform::ButtonAction::Save);
+    buttons->addWidget(salvar);
     buttons->addWidget(textButton(m_frameHeader, u"cmd_fechar_pedCompra"_s, u"Fechar"_s, QString()));
     buttons->addStretch();
     layout->addLayout(buttons);

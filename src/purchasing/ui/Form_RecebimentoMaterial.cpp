@@ -261,7 +261,7 @@ QWidget* Form_RecebimentoMaterial::buildHeader()
     }
     m_combos.value(u"cbo_Meio_Pagamento"_s)->addItems(kMeiosPagamento);
     m_combos.value(u"cbo_FreteporConta"_s)->addItems(kModalidadesFrete);
-    auto* save = platform::makeActionButton(header, u"cmd_SalvarNFRecebimento"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* save = platform::makeSaveButton(header, u"cmd_SalvarNFRecebimento"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* back = platform::makeActionButton(header, u"cmd_fechar_registro"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     m_headerButtons = new QHBoxLayout;
     m_headerButtons->addStretch();
@@ -305,7 +305,7 @@ QWidget* Form_RecebimentoMaterial::buildTotals()
         edit->setReadOnly(true);
         place(grid, cell, totals, QString::fromUtf16(b.label), edit);
     }
-    auto* save = platform::makeActionButton(totals, u"cmd_SalvarNFRecebimento_1"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* save = platform::makeSaveButton(totals, u"cmd_SalvarNFRecebimento_1"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     grid->addWidget(save, cell / 4 + 1, 7);
     layout->addWidget(totals, 2);
     m_titles = new ReceiptTitlesPanel(m_db, page);

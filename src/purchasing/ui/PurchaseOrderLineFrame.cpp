@@ -112,6 +112,7 @@ PurchaseOrderLineFrame::PurchaseOrderLineFrame(QWidget* parent)
     auto* salvar = new QPushButton(u"Salvar"_s, this);
     salvar->setObjectName(u"cmd_salvar_Itens"_s);
     salvar->setToolTip(u"salvar item do pedido"_s);
+    platform::tellMadeFor(salvar, platform::ButtonAction::Save);
     auto* fechar = new QPushButton(u"Fechar"_s, this);
     fechar->setObjectName(u"cmd_FecharAdicionaItens"_s);
     buttons->addStretch();

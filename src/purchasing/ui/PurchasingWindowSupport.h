@@ -3,6 +3,7 @@
 #include "common/DocumentGuard.h"
 #include "common/ui/SessionWindowSupport.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListModel.h"
 #include "platform/widgets/ListView.h"

@@ -133,7 +133,7 @@ QuotationEntryFrame::QuotationEntryFrame(QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(platform::makeActionButton(this, u"cmd_SalvarItem"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s));
+    buttons->addWidget(platform::makeSaveButton(this, u"cmd_SalvarItem"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm));
     buttons->addWidget(platform::makeActionButton(this, u"cmd_FecharAdicionaItens"_s, platform::ButtonAction::Back, u"VOLTAR"_s));
     layout->addLayout(buttons);
 

@@ -117,7 +117,7 @@ void ReceiptLineFrame::buildEntry(QFrame* entry)
     m_centroCusto = combo(u"cbo_CentroCusto"_s);
     m_deposito = combo(u"cbo_deposito_prod"_s);
     auto* search = platform::makeActionButton(entry, u"cmd_load_item_pesquisa"_s, platform::ButtonAction::Search, u"PESQUISAR ITEM"_s);
-    auto* save = platform::makeActionButton(entry, u"cmd_SalvarItem"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* save = platform::makeSaveButton(entry, u"cmd_SalvarItem"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* back = platform::makeActionButton(entry, u"cmd_fechar_item"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
 
     const auto labelled = [entry, grid](int row, int column, const QString& caption, QWidget* widget, int span = 1) {

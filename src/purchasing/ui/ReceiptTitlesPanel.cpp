@@ -52,7 +52,7 @@ ReceiptTitlesPanel::ReceiptTitlesPanel(platform::Database& db, QWidget* parent)
     m_valor->setObjectName(u"txt_ValorParcela"_s);
     form->addRow(u"Valor"_s, m_valor);
     frameLayout->addLayout(form);
-    auto* confirm = platform::makeActionButton(m_frame, u"cmd_AlteracaoTitulo"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* confirm = platform::makeSaveButton(m_frame, u"cmd_AlteracaoTitulo"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     frameLayout->addWidget(confirm);
     m_frame->hide();
     layout->addWidget(m_frame);

@@ -179,7 +179,7 @@ QFrame* form_Requisicao::buildEntryFrame()
     layout->addLayout(columns);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarItem"_s, ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* salvar = platform::makeSaveButton(m_frame, u"cmd_SalvarItem"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* voltar = platform::makeActionButton(m_frame, u"cmd_Voltar"_s, ButtonAction::Back, u"VOLTAR"_s);
     buttons->addWidget(salvar);
     buttons->addWidget(voltar);

@@ -137,7 +137,7 @@ QString CertificateLinesFrame::unlistedText(const platform::ComboBox* combo, qin
     const QString text = combo->currentText().trimmed();
     if (text.isEmpty() || entryOf(combo) >= 0 || (key > 0 && text == m_shownNames.value(combo)))
         return {};
-    return u"%1: \"%2\" não está cadastrado. Escolha uma opção da lista. O ensaio não foi salvo."_s.arg(caption, text);
+    return platform::unlistedEntryRefusal(caption, text) + u" O ensaio não foi salvo."_s;
 }
 
 // The name of a stored key: a key no longer offered shows an empty text and stays.

@@ -154,7 +154,7 @@ QWidget* Form_Certificado_Qualidade::buildPanel()
     pair(3, 2, u"Lote"_s, m_txtLote);
     pair(3, 3, u"Cor"_s, m_txtCor);
 
-    auto* salvar = platform::makeActionButton(m_panel, u"cmd_Salvar_Certificado"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* salvar = platform::makeSaveButton(m_panel, u"cmd_Salvar_Certificado"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* voltar = platform::makeActionButton(m_panel, u"cmd_FecharItem"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     connect(salvar, &QPushButton::clicked, this, &Form_Certificado_Qualidade::cmd_Salvar_Certificado_Click);
     connect(voltar, &QPushButton::clicked, this, &Form_Certificado_Qualidade::cmd_FecharItem_Click);

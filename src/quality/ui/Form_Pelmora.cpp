@@ -168,7 +168,7 @@ QGroupBox* Form_Pelmora::buildDataSheet()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(platform::makeActionButton(m_dataSheet, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s));
-    buttons->addWidget(platform::makeActionButton(m_dataSheet, u"cmd_CONFIRMAR"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s));
+    buttons->addWidget(platform::makeSaveButton(m_dataSheet, u"cmd_CONFIRMAR"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm));
     layout->addLayout(buttons);
     layout->addWidget(buildFiles(), 1);
     return m_dataSheet;

@@ -194,7 +194,7 @@ QFrame* Form_RASTREIO_MANUTENCAO::buildRecordPanel()
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(platform::makeActionButton(m_frameRecord, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s));
-    buttons->addWidget(platform::makeActionButton(m_frameRecord, u"cmd_CONFIRMAR"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s));
+    buttons->addWidget(platform::makeSaveButton(m_frameRecord, u"cmd_CONFIRMAR"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm));
     grid->addLayout(buttons, 3, 2);
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);

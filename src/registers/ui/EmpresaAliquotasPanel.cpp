@@ -1,6 +1,7 @@
 #include "registers/ui/EmpresaAliquotasPanel.h"
 
 #include "platform/widgets/ActionButton.h"
+#include "platform/widgets/ActionOfButton.h"
 #include "registers/EmpresaAliquotasRegister.h"
 #include "platform/widgets/PanelLeaving.h"
 #include "registers/ui/GeneralRegisterWidgets.h"
@@ -68,6 +69,7 @@ EmpresaAliquotasPanel::EmpresaAliquotasPanel(QWidget* parent)
     bar->setLayout(new QHBoxLayout);
     auto* voltar = addPictureButton(bar, u"cmd_Fechar"_s, u"VOLTAR"_s, platform::ButtonAction::Back);
     auto* confirmar = addPictureButton(bar, u"cmd_SalvarCotacao"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
+    platform::tellMadeFor(confirmar, platform::ButtonAction::Save);
     layout->addWidget(bar);
 
     connect(choose, &QPushButton::clicked, this, &EmpresaAliquotasPanel::cmd_Retorna_Caminho_Imagem_Click);

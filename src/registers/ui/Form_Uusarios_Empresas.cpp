@@ -35,7 +35,7 @@ Form_Uusarios_Empresas::Form_Uusarios_Empresas(QWidget* parent)
     , m_companyView(new QWidget(this))
     , m_lblNomeUser(new QLabel(m_companyView))
     , m_lstvEmpresas(new platform::ListView(m_companyView))
-    , m_cmdAtualizar(platform::makeActionButton(m_companyView, u"cmd_ATUALIZAR"_s, platform::ButtonAction::Refresh, u"ATUALIZAR"_s))
+    , m_cmdAtualizar(platform::makeSaveButton(m_companyView, u"cmd_ATUALIZAR"_s, u"ATUALIZAR"_s, platform::ButtonAction::Refresh))
     , m_cmdFechar(platform::makeActionButton(m_companyView, u"cmd_FECHAR"_s, platform::ButtonAction::Back, u"VOLTAR"_s))
 {
     setClosesOnEscape(true);

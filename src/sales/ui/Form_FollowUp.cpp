@@ -187,8 +187,7 @@ QWidget* Form_FollowUp::buildEditor()
 
     m_goto = platform::makeActionButton(
         m_frame, u"cmd_goto_orcameto"_s, platform::ButtonAction::Open, u"Ir para o ORÇAMENTO"_s, platform::ButtonText::Shown);
-    auto* salvar = platform::makeActionButton(
-        m_frame, u"cmd_SalvarFollowUp"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s, platform::ButtonText::Shown);
+    auto* salvar = platform::makeSaveButton(m_frame, u"cmd_SalvarFollowUp"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm, platform::ButtonText::Shown);
     auto* voltar = platform::makeActionButton(
         m_frame, u"cmd_FecharFollowup"_s, platform::ButtonAction::Back, u"VOLTAR"_s, platform::ButtonText::Shown);
     auto* buttons = new QHBoxLayout;

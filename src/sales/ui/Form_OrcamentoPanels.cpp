@@ -146,7 +146,7 @@ QWidget* Form_Orcamento::buildHeaderPanel()
     buttons->addStretch();
     buttons->addWidget(m_cboStatus);
     buttons->addWidget(makeOrderButton(u"cmd_fechar_registro"_s, u"VOLTAR"_s));
-    buttons->addWidget(makeOrderButton(u"cmd_SalvarOrcamento"_s, u"CONFIRMAR"_s));
+    buttons->addWidget(makeOrderSaveButton(u"cmd_SalvarOrcamento"_s, u"CONFIRMAR"_s));
     grid->addLayout(buttons, 6, 5, 1, 3);
     for (int column : { 1, 3, 5, 7 })
         grid->setColumnStretch(column, 1);

@@ -177,7 +177,7 @@ QWidget* Form_PedidoVendas::buildOrderScreen()
     grid->addWidget(m_formaPagamento, 3, 0);
     m_dataPedido = addHeaderBox(grid, u"txt_DataPedido"_s, u"Dt. Pedido"_s, 1, 1);
     m_dataPedido->setAlignment(Qt::AlignCenter);
-    m_salvarPedido = makeOrderButton(u"cmd_SalvarPedidoVendas"_s, u"CONFIRMAR"_s);
+    m_salvarPedido = makeOrderSaveButton(u"cmd_SalvarPedidoVendas"_s, u"CONFIRMAR"_s);
     grid->addWidget(m_salvarPedido, 3, 2);
     m_tipoFrete = new platform::ComboBox;
     m_tipoFrete->setObjectName(u"cbo_TipoFrete"_s);

@@ -203,7 +203,7 @@ QFrame* Form_VALES::buildVoucherFrame()
     m_txtValorTotalVale->setAlignment(Qt::AlignRight);
     m_txtValorFrete->setAlignment(Qt::AlignRight);
     header->addLayout(form);
-    m_cmdSalvar = makeOrderButton(u"cmd_Salvar"_s, u"CONFIRMAR"_s);
+    m_cmdSalvar = makeOrderSaveButton(u"cmd_Salvar"_s, u"CONFIRMAR"_s);
     header->addWidget(m_cmdSalvar);
     header->addStretch();
     layout->addLayout(header, 2);
@@ -255,7 +255,7 @@ QFrame* Form_VALES::buildLineFrame()
     columns->addLayout(right, 2);
     layout->addLayout(columns);
     auto* buttons = new QHBoxLayout;
-    m_cmdSalvarItem = makeOrderButton(u"cmd_SalvarItem"_s, u"CONFIRMAR"_s);
+    m_cmdSalvarItem = makeOrderSaveButton(u"cmd_SalvarItem"_s, u"CONFIRMAR"_s);
     auto* fechar = makeOrderButton(u"cmd_FecharItem"_s, u"VOLTAR"_s);
     buttons->addStretch();
     buttons->addWidget(m_cmdSalvarItem);

@@ -90,7 +90,7 @@ QWidget* Frame_FollowUp::buildEditor()
     m_txtFollowUp = followUpNoteBox(m_frame);
     placeFollowUpBox(grid, 2, 0, u"FollowUp ( para pular linha CRTL+ENTER)"_s, m_txtFollowUp, 3);
 
-    auto* salvar = platform::makeActionButton(m_frame, u"cmd_SalvarFollowUp"_s, platform::ButtonAction::Confirm, u"CONFIRMAR"_s);
+    auto* salvar = platform::makeSaveButton(m_frame, u"cmd_SalvarFollowUp"_s, u"CONFIRMAR"_s, platform::ButtonAction::Confirm);
     auto* voltar = platform::makeActionButton(m_frame, u"cmd_FecharFollowup"_s, platform::ButtonAction::Back, u"VOLTAR"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -10,6 +10,7 @@
 #include "common/ui/LookupCombosTrade.h"
 #include "platform/data/Query.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListRow.h"
@@ -32,6 +33,14 @@ inline QPushButton* makeOrderButton(const QString& objectName, const QString& te
     auto* button = new QPushButton(text);
     button->setObjectName(objectName);
     button->setToolTip(text);
+    return button;
+}
+
+// The order window's button that stores the panel it sits in (CONFIRMAR), as every save is known.
+inline QPushButton* makeOrderSaveButton(const QString& objectName, const QString& text)
+{
+    QPushButton* button = makeOrderButton(objectName, text);
+    platform::tellMadeFor(button, platform::ButtonAction::Save);
     return button;
 }
 

@@ -75,7 +75,7 @@ PedidoVendaItemFrame::PedidoVendaItemFrame(QWidget* parent)
     m_representante = addCombo(u"cbo_Representante"_s, u"Vendedor/Representante"_s, 4, 2);
     m_comissao = addBox(u"txt_comissao_item"_s, u"% Comissão"_s, 4, 3);
     m_tracker = addCombo(u"cbo_tracker_id"_s, u"Tracker"_s, 5, 0);
-    m_save = makeOrderButton(u"cmd_SalvarItem"_s, u"CONFIRMAR"_s);
+    m_save = makeOrderSaveButton(u"cmd_SalvarItem"_s, u"CONFIRMAR"_s);
     m_back = makeOrderButton(u"cmd_FecharAdicionarItem"_s, u"VOLTAR"_s);
     m_priceList = makeOrderButton(u"cmd_abrir_lista_precos"_s, u"LISTA DE PREÇOS"_s);
     // Below the tracker's row (grid rows 10 and 11), never over its combo.

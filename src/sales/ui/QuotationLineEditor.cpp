@@ -83,7 +83,7 @@ QuotationLineEditor::QuotationLineEditor(QWidget* parent)
     m_obs->setMaximumHeight(70);
     placeLabelled(m_grid, m_obs, u"txt_ObsCotacaoItem"_s, u"Características do Item ( para pular linha CRTL+ENTER)"_s, 9, 0, 4);
     m_priceList = makeOrderButton(u"cmd_abrir_lista_precos"_s, u"Carregar Lista de Preços"_s);
-    m_save = makeOrderButton(u"cmd_SalvarItemCotacao"_s, u"CONFIRMAR"_s);
+    m_save = makeOrderSaveButton(u"cmd_SalvarItemCotacao"_s, u"CONFIRMAR"_s);
     m_back = makeOrderButton(u"cmd_FecharItem"_s, u"VOLTAR"_s);
     // The buttons are laid out by the line frame, in one row outside the part that scrolls.
 

@@ -104,7 +104,7 @@ QuotationStructurePanel::QuotationStructurePanel(QuotationLineEditor* editor, QW
     m_unitario = labelledBox(grid, u"txt_vl_Unitario_Estrutura"_s, u"Valor Unit.Orig."_s, 1);
     m_total = labelledBox(grid, u"txt_Valor_Total_Item_Estrutura"_s, u"ValorTotal"_s, 2);
     m_total->setReadOnly(true);
-    auto* save = makeOrderButton(u"cmd_Salvar_Item_Estrutura"_s, u"CONFIRMAR"_s);
+    auto* save = makeOrderSaveButton(u"cmd_Salvar_Item_Estrutura"_s, u"CONFIRMAR"_s);
     auto* back = makeOrderButton(u"cmd_Fechar_Item_Estrutura"_s, u"VOLTAR"_s);
     grid->addWidget(save, 4, 1);
     grid->addWidget(back, 4, 2);

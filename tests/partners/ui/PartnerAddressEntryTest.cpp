@@ -12,8 +12,11 @@
 #include "partners/ui/PartnersWindows.h"
 #include "platform/widgets/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -118,6 +121,16 @@ public:
 
     qsizetype asked(const QString& text) { return testing_support::messageTexts(*questions).count(text); }
 
+    // The entry left by VOLTAR, its question answered Sim; the window back in front once the
+    // question closed, as a window manager gives it.
+    void dropTheEntry()
+    {
+        questions->answerMessage(DialogAnswer::Yes);
+        press(u"cmd_fechar_endereco"_s);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
     testing_support::TestSession run;
     testing_support::QuestionsOnScreen questions;
     FakeHttp http;
@@ -129,7 +142,8 @@ public:
 // The clerk answers the postcode question that leaving the box asks, with the press that left it
 // on "Logradouro" (or another box): after "Não" the typing goes to the box pressed, never into the
 // country's box, and the address stores no country; after "Sim" the fill-in goes on to "Número",
-// as it always has.
+// as it always has. Typed where Tab went, the text is no country: the save refuses it, naming
+// "País", and the address is stored once the box is emptied.
 TEST_F(PartnerAddressEntry, AfterThePostcodeQuestionTheBoxTheClerkPressedTakesTheTyping)
 {
     const QString paulista = uR"({"logradouro":"Avenida Paulista","bairro":"Bela Vista","localidade":"São Paulo","uf":"SP"})"_s;
@@ -171,10 +185,15 @@ TEST_F(PartnerAddressEntry, AfterThePostcodeQuestionTheBoxTheClerkPressedTakesTh
         EXPECT_EQ(shown, typed);
         const bool filled = way.answer == DialogAnswer::Yes;
         if (wanted == pais) {
-            // Typed where Tab went, the text is no country: none is chosen.
+            // Typed where Tab went, the text is no country: none is chosen, and none is stored.
             pressOn(box(u"txt_Logradouro"_s));
             EXPECT_EQ(pais->currentText(), typed);
             EXPECT_EQ(box(u"txt_CodigoPais"_s)->text(), QString());
+            EXPECT_FALSE(confirm(u"RUA DA ENTRADA %1"_s.arg(n)).has_value()) << "stored as no country";
+            EXPECT_EQ(testing_support::messageTexts(*questions).last(),
+                u"País: \"%1\" não está cadastrado. Escolha uma opção da lista."_s.arg(typed));
+            typeOver(pais, QString());
+            pressKey(Qt::Key_Delete);
         } else {
             EXPECT_EQ(pais->currentText(), filled ? u"BRASIL"_s : QString());
             EXPECT_EQ(box(u"txt_CodigoPais"_s)->text(), filled ? u"1058"_s : QString());
@@ -189,12 +208,40 @@ TEST_F(PartnerAddressEntry, AfterThePostcodeQuestionTheBoxTheClerkPressedTakesTh
 }
 
 // Text typed into a place chooser that is none of its entries chooses none: no other entry is
-// completed or kept from a pick before it, the code box stays empty and the address stores no
-// key of any place; a name typed without its accents still finds its entry.
-TEST_F(PartnerAddressEntry, TextThatIsNoEntryOfAPlaceChooserChoosesNone)
+// completed or kept from a pick before it, the code box stays empty, and the save refuses the
+// text naming the chooser, storing nothing while the box still shows it; a name typed without
+// its accents still finds its entry and is stored.
+class ChooserShowsWhatItStores : public PartnerAddressEntry {
+public:
+    // One press and release of the hand on the chooser's arrow, where the style draws it, through
+    // the window system; whether its list is open then. An open list is closed again with Esc.
+    bool opensAtOnePressOnItsArrow(platform::ComboBox* chooser)
+    {
+        EXPECT_TRUE(testing_support::reachableOnScreen(chooser));
+        QStyleOptionComboBox option;
+        option.initFrom(chooser);
+        option.editable = chooser->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = chooser->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, chooser);
+        const QPoint at = chooser->mapTo(chooser->window(), arrow.center());
+        QTest::mousePress(chooser->window()->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(chooser->window()->windowHandle(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        QAbstractItemView* list = chooser->view();
+        const bool open = list && list->isVisible();
+        if (open) {
+            QTest::keyClick(list, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+        return open;
+    }
+};
+
+TEST_F(ChooserShowsWhatItStores, APlaceTypedThatIsNoEntryIsRefusedNamingItsChooserAndNothingIsStored)
 {
     const struct {
         const char* chooser;
+        const char* caption;
         const char* codeBox;
         const char* idColumn;
         const char* codeColumn;
@@ -203,13 +250,13 @@ TEST_F(PartnerAddressEntry, TextThatIsNoEntryOfAPlaceChooserChoosesNone)
         const char16_t* found;    // what the typed text finds; empty: nothing
         const char16_t* foundCode;
     } cases[] = {
-        { "cbo_Pais", "txt_CodigoPais", "ID_PAIS", "Cod_Pais", u"BRASIL", u"AVENIDA INDUSTRIAL", u"", u"" },
-        { "cbo_Pais", "txt_CodigoPais", "ID_PAIS", "Cod_Pais", u"BRASIL", u"BO", u"", u"" },
-        { "cbo_Pais", "txt_CodigoPais", "ID_PAIS", "Cod_Pais", u"", u"brasil", u"BRASIL", u"1058" },
-        { "cbo_UF", "txt_CodigoUF", "ID_ESTADO", "Cod_Estado", u"SP", u"XX", u"", u"" },
-        { "cbo_UF", "txt_CodigoUF", "ID_ESTADO", "Cod_Estado", u"", u"sp", u"SP", u"35" },
-        { "cbo_Municipio", "txt_CodigoMunicipio", "ID_CIDADE", "Cod_Cidade", u"São Paulo", u"SAO PAULINHO", u"", u"" },
-        { "cbo_Municipio", "txt_CodigoMunicipio", "ID_CIDADE", "Cod_Cidade", u"", u"SAO PAULO", u"São Paulo", u"3550308" },
+        { "cbo_Pais", "País", "txt_CodigoPais", "ID_PAIS", "Cod_Pais", u"BRASIL", u"AVENIDA INDUSTRIAL", u"", u"" },
+        { "cbo_Pais", "País", "txt_CodigoPais", "ID_PAIS", "Cod_Pais", u"BRASIL", u"BO", u"", u"" },
+        { "cbo_Pais", "País", "txt_CodigoPais", "ID_PAIS", "Cod_Pais", u"", u"brasil", u"BRASIL", u"1058" },
+        { "cbo_UF", "UF", "txt_CodigoUF", "ID_ESTADO", "Cod_Estado", u"SP", u"XX", u"", u"" },
+        { "cbo_UF", "UF", "txt_CodigoUF", "ID_ESTADO", "Cod_Estado", u"", u"sp", u"SP", u"35" },
+        { "cbo_Municipio", "Município", "txt_CodigoMunicipio", "ID_CIDADE", "Cod_Cidade", u"São Paulo", u"SAO PAULINHO", u"", u"" },
+        { "cbo_Municipio", "Município", "txt_CodigoMunicipio", "ID_CIDADE", "Cod_Cidade", u"", u"SAO PAULO", u"São Paulo", u"3550308" },
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -234,15 +281,18 @@ TEST_F(PartnerAddressEntry, TextThatIsNoEntryOfAPlaceChooserChoosesNone)
         EXPECT_EQ(code->text(), QString::fromUtf16(c.foundCode));
         const QString street = u"RUA DIGITADA %1"_s.arg(++n);
         const auto stored = confirm(street);
-        ASSERT_TRUE(stored.has_value());
-        const qint64 id = stored->int64(QString::fromLatin1(c.idColumn));
         if (found.isEmpty()) {
-            EXPECT_EQ(id, 0);
-            EXPECT_EQ(stored->text(QString::fromLatin1(c.codeColumn)), QString());
-        } else {
-            EXPECT_NE(id, 0);
-            EXPECT_EQ(stored->text(QString::fromLatin1(c.codeColumn)), QString::fromUtf16(c.foundCode));
+            EXPECT_FALSE(stored.has_value()) << "stored as no place while the box shows " << typed.toStdString();
+            EXPECT_EQ(testing_support::messageTexts(*questions).last(),
+                u"%1: \"%2\" não está cadastrado. Escolha uma opção da lista."_s.arg(QString::fromUtf8(c.caption), typed));
+            EXPECT_EQ(chooser->currentText(), typed);
+            // Nothing to keep: the entry is left as it is.
+            dropTheEntry();
+            continue;
         }
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_NE(stored->int64(QString::fromLatin1(c.idColumn)), 0);
+        EXPECT_EQ(stored->text(QString::fromLatin1(c.codeColumn)), QString::fromUtf16(c.foundCode));
     }
 }
 
@@ -312,3 +362,56 @@ TEST_F(PartnerAddressEntry, ANewAddressEntryShowsNothingOfTheOneBefore)
 }
 
 } // namespace
+
+namespace {
+
+// Each chooser of the address entry opens its list at the first press on its arrow: on a fresh
+// entry, whatever box held the focus before; and when that press leaves the postcode box, after
+// the postcode question it asks is answered (Não, or Sim and the places filled in). "Município"
+// takes the cities of the state chosen: it waits for a state, and opens once one is.
+TEST_F(ChooserShowsWhatItStores, EveryChooserOfTheAddressEntryOpensAtTheFirstPressOnItsArrow)
+{
+    const QStringList choosers { u"cbo_TipoEndereco"_s, u"cbo_Pais"_s, u"cbo_UF"_s };
+    press(u"cmd_add_endereco"_s);
+    EXPECT_FALSE(combo(u"cbo_Municipio"_s)->isEnabled()) << "a city is offered before a state is chosen";
+    for (const QString& name : choosers) {
+        SCOPED_TRACE("a fresh entry, " + name.toStdString());
+        EXPECT_TRUE(opensAtOnePressOnItsArrow(combo(name))) << name.toStdString() << " stayed closed";
+        pressOn(box(u"txt_Logradouro"_s));
+    }
+    testing_support::pickFromList(combo(u"cbo_UF"_s), u"SP"_s);
+    EXPECT_TRUE(opensAtOnePressOnItsArrow(combo(u"cbo_Municipio"_s))) << "cbo_Municipio stayed closed once a state was chosen";
+    dropTheEntry();
+
+    const QString paulista = uR"({"logradouro":"Avenida Paulista","bairro":"Bela Vista","localidade":"São Paulo","uf":"SP"})"_s;
+    int n = 0;
+    for (const DialogAnswer answer : { DialogAnswer::No, DialogAnswer::Yes }) {
+        QStringList tried = choosers;
+        if (answer == DialogAnswer::Yes)
+            tried << u"cbo_Municipio"_s;
+        for (const QString& name : tried) {
+            SCOPED_TRACE(std::string("after the postcode question answered ") + (answer == DialogAnswer::Yes ? "Sim, " : "Não, ")
+                + name.toStdString());
+            const QString cep = u"01310-20%1"_s.arg(n++);
+            http.answer(u"/%1/json/"_s.arg(cep), jsonAnswer(paulista));
+            press(u"cmd_add_endereco"_s);
+            pressOn(box(u"txt_CEP"_s));
+            typeWhereTheFocusIs(cep);
+            questions->answerMessage(answer);
+            const qsizetype before = asked(kCepQuestion);
+            // The cities come with the state the postcode fills in: the clerk leaves the postcode
+            // for the street first.
+            const bool waitsForTheState = name == u"cbo_Municipio"_s;
+            if (waitsForTheState)
+                pressOn(box(u"txt_Logradouro"_s));
+            const bool open = opensAtOnePressOnItsArrow(combo(name));
+            EXPECT_EQ(asked(kCepQuestion), before + 1) << "the postcode box was not left";
+            EXPECT_TRUE(open) << name.toStdString() << " stayed closed";
+            dropTheEntry();
+        }
+    }
+    EXPECT_EQ(questions->pendingAnswers(), 0u);
+}
+
+} // namespace
+

@@ -1,13 +1,18 @@
-// Every control of every editor the walk finds (a panel with a button that stores it: SALVAR,
-// GRAVAR, CONFIRMAR, else ATUALIZAR or ADICIONAR), changed alone by hand: a box typed into, a
+// Every control of every editor the walk finds (a panel with a button the program made to store
+// it: platform::madeFor(button, ButtonAction::Save)), changed alone by hand: a box typed into, a
 // combo's other entry chosen through its list, a check box ticked, an option chosen, a list's row
 // ticked, a pick through a search window. Leaving then asks exactly when the panel's save, pressed
 // instead, stores something other than an untouched save does (read in the database): a change
 // its save stores asks, and where the save decides, a change it stores nothing more of asks
-// nothing. No keeps the window and the change on every way out, Yes leaves by one of them (taken
-// in turn) storing nothing; the first control of each kind set back asks nothing. The walk runs
-// over the windows of a part of the menu (QUINTARA_TEST_PART; all of them without it) and prints
-// what it reached.
+// nothing. Where the untouched save is refused (a box it requires is empty), the walk fills the
+// panel's empty boxes and combos first, for the save alone, so that the save itself decides. A
+// control still undecided (its save asks for a file, or stores differently each time) must ask,
+// unless its panel is one the walk names as storing nothing. No keeps the window and the change
+// on every way out, Yes leaves by one of them (taken in turn) storing nothing; the first control
+// of each kind set back asks nothing. The walk runs over the windows of a slice of the menu
+// (QUINTARA_TEST_SLICE; all of them without it), must reach the editors named for the slice, and
+// prints what it reached.
+#include "EveryControlSlices.h"
 #include "MouseWork.h"
 #include "ScreensFixture.h"
 #include "StoredState.h"
@@ -17,12 +22,16 @@
 #include "common/ui/desk/SearchWindowRegistry.h"
 #include "common/ui/desk/WindowRegistry.h"
 #include "platform/data/Database.h"
+#include "platform/widgets/ComboBox.h"
+#include "platform/widgets/FormBase.h"
+#include "platform/widgets/PanelLeaving.h"
 #include "platform/widgets/ScopedDialogs.h"
 #include "platform/widgets/ScriptedDialogs.h"
 #include "shell/MainMenuEntries.h"
 #include "shell/ui/MDI.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -41,29 +50,7 @@ using testing_support::FoundPanel;
 using testing_support::Made;
 using testing_support::Screens;
 using testing_support::Way;
-
-// The parts the walk is run in, each a ctest entry of its own so that each runs short: the menu's
-// modules by their entry's name ("" for the windows outside them), and of a large module's
-// windows every `slices`th from the `slice`th on.
-struct Part {
-    QStringList modules;
-    int slice = 0;
-    int slices = 1;
-};
-
-const std::map<QString, Part>& parts()
-{
-    static const std::map<QString, Part> all {
-        { u"registers1"_s, { { u"CadastroS"_s }, 0, 3 } },
-        { u"registers2"_s, { { u"CadastroS"_s }, 1, 3 } },
-        { u"registers3"_s, { { u"CadastroS"_s }, 2, 3 } },
-        { u"purchasing"_s, { { u"recebimento"_s, u"Gestao_Estoque"_s, u"gestaodecompras"_s } } },
-        { u"sales"_s, { { u"gestaodevendas"_s } } },
-        { u"invoicing"_s, { { u"faturamentoNFe"_s, u"GestaoFinanceira"_s } } },
-        { u"production"_s, { { u"GestaoPlanejamento"_s, u"GestaoQualidade"_s, u"gestaoBI"_s, QString() } } },
-    };
-    return all;
-}
+using testing_support::saveOf;
 
 // The module of the menu that opens the window: the first entry's.
 QString moduleOf(const QString& window)
@@ -169,19 +156,6 @@ bool toldSuccess(const QStringList& told)
     });
 }
 
-// The button that stores the panel, as a clerk knows it by its caption.
-QPushButton* saveOf(QWidget* part)
-{
-    const QList<QStringList> captions { { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s }, { u"ATUALIZAR"_s }, { u"ADICIONAR"_s } };
-    for (const QStringList& saves : captions)
-        for (QPushButton* button : part->findChildren<QPushButton*>()) {
-            const QStringList words = testing_support::captionOf(button).split(u' ', Qt::SkipEmptyParts);
-            if (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()) && button->isVisible() && button->isEnabled())
-                return button;
-        }
-    return nullptr;
-}
-
 // The controls of the part a hand can change, in the order the window made them.
 QList<QWidget*> controlsOf(QWidget* part)
 {
@@ -190,6 +164,58 @@ QList<QWidget*> controlsOf(QWidget* part)
         if (testing_support::changeableByHand(control))
             found << control;
     return found;
+}
+
+// Whether the box takes a date, by the name the window gives it (a date, a term, a due day).
+bool takesADate(const QWidget* box)
+{
+    const QString name = box->objectName().toLower();
+    return name.contains(u"data"_s) || name.contains(u"dt"_s) || name.contains(u"prazo"_s) || name.contains(u"venc"_s)
+        || name.contains(u"emissao"_s);
+}
+
+// What the panel's save requires, filled in as a clerk fills a new record, for the save alone:
+// every empty box typed into ("1", or a date where the box takes one) and every empty combo given
+// its last entry through its list, all but the control under test, whose change (a "7" typed, the
+// first entry chosen) is then never what the filling would have put there; the clerk then leaves
+// the last box for the panel's edge. A question the filling asks (a postcode looked up) is
+// answered No.
+void fillRequired(QWidget* part, const QWidget* except)
+{
+    testing_support::QuestionsOnScreen questions;
+    questions.answerOtherQuestions(testing_support::kLeavingQuestion, DialogAnswer::No);
+    for (const QPointer<QWidget>& control : [part] {
+             QList<QPointer<QWidget>> held;
+             for (QWidget* c : controlsOf(part))
+                 held << c;
+             return held;
+         }()) {
+        if (control.isNull() || control == except || !control->isVisible() || !control->isEnabled())
+            continue;
+        try {
+            if (auto* box = qobject_cast<QLineEdit*>(control.data()); box && box->text().isEmpty()) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+                QTest::keyClicks(box, takesADate(box) ? u"20/03/2025"_s : u"1"_s);
+            } else if (auto* combo = qobject_cast<platform::ComboBox*>(control.data());
+                       combo && combo->currentText().isEmpty() && combo->count() > 0 && !combo->itemText(combo->count() - 1).isEmpty()) {
+                testing_support::pickFromList(combo, combo->itemText(combo->count() - 1));
+            }
+        } catch (const std::logic_error&) {
+            // A question the walk cannot answer: the box is left as it is.
+        }
+        QApplication::processEvents();
+    }
+    if (part && part->isVisible())
+        QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(1, 1));
+    QApplication::processEvents();
+}
+
+// What fillRequired types into the box when it is empty; empty for any other control.
+QString filledValueOf(const QWidget* control)
+{
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return takesADate(box) ? u"20/03/2025"_s : u"1"_s;
+    return {};
 }
 
 QString kindOf(const QWidget* control)
@@ -272,34 +298,27 @@ public:
     {
         Saved untouched[2];
         reached = false;
-        for (int i = 0; i < 2; ++i) {
-            QPointer<QWidget> shown;
-            {
-                platform::ScopedDialogs quiet;
-                (void)m_walk.reach(m_panel, shown);
+        if (!saveTwice(untouched, &found, reached))
+            return false;
+        judgeUntouched(untouched);
+        // A save refused untouched (a field it requires left empty) tells nothing of a change that
+        // leaves it refused: the walk fills what it requires, and the save pressed so decides.
+        if (!m_decides && refused(untouched[1])) {
+            Saved filled[2];
+            bool again = false;
+            m_filled = true;
+            if (saveTwice(filled, nullptr, again) && (judgeUntouched(filled), m_decides)) {
+                std::cout << m_panel.describe() << ": its untouched save is refused (" << untouched[1].told.join(u" | "_s).toStdString()
+                          << "); filled, it decides" << std::endl;
+            } else {
+                m_filled = false;
+                judgeUntouched(untouched);
+                m_undecidedWhy = u"its untouched save is refused, even with every empty box filled: "_s + untouched[1].told.join(u" | "_s);
             }
-            QPushButton* button = shown ? saveOf(shown) : nullptr;
-            if (!button && reached)
-                std::cout << m_panel.describe() << ": its untouched save pressed, the panel is not reached again" << std::endl;
-            if (!button)
-                return false;
-            reached = true;
-            if (i == 0)
-                for (QWidget* control : controlsOf(shown))
-                    found << std::pair { control->objectName(), kindOf(control) };
-            untouched[i] = pressSave(m_stored, button);
         }
-        m_walk.closeAll();
-        m_unsteady = volatileBetween(untouched[0].effect, untouched[1].effect);
-        m_base = normalized(untouched[1].effect, m_unsteady);
-        m_told = untouched[1].told;
-        // A save refused untouched (a field it needs) tells nothing of a change that leaves it refused.
-        m_decides = !untouched[0].unanswered && untouched[0].told == untouched[1].told
-            && (!untouched[1].effect.empty() || toldSuccess(untouched[1].told))
-            && std::none_of(m_unsteady.begin(), m_unsteady.end(), [](const auto& unsteady) { return unsteady.second == u"*"_s; });
         std::cout << m_panel.describe() << ": " << found.size() << " controls, saved by "
                   << (untouched[1].effect.empty() ? "storing nothing untouched" : "storing a record untouched")
-                  << (m_decides ? "" : ", which decides nothing") << std::endl;
+                  << (m_decides ? "" : ", which decides nothing: " + m_undecidedWhy.toStdString()) << std::endl;
         return true;
     }
 
@@ -308,6 +327,7 @@ public:
         SCOPED_TRACE(name.toStdString() + " (" + kind.toStdString() + ")");
         const std::string line = "  " + name.toStdString() + " (" + kind.toStdString() + "): ";
         Reached reached = reachControl(m_walk, m_panel, index, name);
+        const bool markedBefore = reached.control && platform::marksNoWork(reached.control);
         std::optional<Made> made = changeAfresh(m_stored, reached);
         if (!made) {
             std::cout << line << "no change by hand" << std::endl;
@@ -315,20 +335,32 @@ public:
         }
         ++m_tally.changed;
         const QString changedText = made->shown();
+        // On a panel the walk fills, only a one-line box typed into is decided: a choice moves what
+        // the filling chose with it (a product's code and description, the list an option offers),
+        // and one the program took as no work as it answered the change only chose what a list
+        // shows.
+        if (auto* form = qobject_cast<platform::FormBase*>(reached.window.data()))
+            (void)form->hasUnsavedChanges(); // the program's answer to the change, judged
+        const bool onlyChose = !markedBefore && reached.control && platform::marksNoWork(reached.control);
+        const bool filledUndecided = m_filled && (onlyChose || filledValueOf(reached.control).isEmpty() || changedText == filledValueOf(reached.control));
         // Every way out over the change, the first taken in turn: No keeps it.
         const auto [asks, open] = leaveAnsweringNo(reached, *made, turn);
         // The save pressed instead: in the same window where No kept it, else on the panel
-        // reached again.
+        // reached again (where the walk fills what the save requires, filled first, so that the
+        // filling never writes over the change: a description copied into another box).
         Saved saved;
-        const bool savedThere = open && reached.part && saveOf(reached.part);
+        const bool savedThere = open && reached.part && saveOf(reached.part) && !m_filled;
         if (savedThere) {
             saved = pressSave(m_stored, saveOf(reached.part));
         } else {
             m_walk.closeAll();
             const Reached again = reachControl(m_walk, m_panel, index, name);
+            if (m_filled && again.part)
+                fillRequired(again.part, again.control);
             if (!changeAfresh(m_stored, again) || !saveOf(again.part)) {
                 std::cout << line << (asks ? "asks" : "asks nothing") << ", not changed again for its save" << std::endl;
                 ++m_tally.undecided;
+                expectAsksWhereUndecided(asks, name, u"not changed again for its save"_s);
                 m_walk.closeAll();
                 return;
             }
@@ -336,8 +368,8 @@ public:
         }
         m_walk.closeAll();
         const QStringList effect = normalized(saved.effect, m_unsteady);
-        const bool stores = effect != m_base || storedWhereSavesVary(saved.effect, m_unsteady, changedText);
-        const bool storesNothing = !stores && m_decides && !saved.unanswered && saved.told == m_told;
+        const bool stores = !filledUndecided && (effect != m_base || storedWhereSavesVary(saved.effect, m_unsteady, changedText));
+        const bool storesNothing = !stores && !filledUndecided && m_decides && !saved.unanswered && saved.told == m_told;
         std::cout << line << (asks ? "asks" : "asks nothing") << ", its save "
                   << (stores ? "stores it" : storesNothing ? "stores nothing more" : "tells nothing sure") << std::endl;
         ++(stores ? m_tally.stored : storesNothing ? m_tally.storedNothing : m_tally.undecided);
@@ -349,6 +381,12 @@ public:
             ADD_FAILURE() << "leaving asks, yet its save stores nothing more than untouched";
             note("asks over nothing its save stores", name);
         }
+        if (!stores && !storesNothing && !(filledUndecided && onlyChose))
+            expectAsksWhereUndecided(asks, name,
+                filledUndecided         ? u"on the panel the walk fills, only a one-line box typed into is decided"_s
+                : !m_decides            ? m_undecidedWhy
+                    : saved.unanswered ? u"its save asks for what the walk cannot give (a file, a text)"_s
+                                       : u"its save, over the change, tells otherwise: "_s + saved.told.join(u" | "_s));
         if (!asks)
             return;
         if (savedThere)
@@ -357,6 +395,66 @@ public:
     }
 
 private:
+    // The panel reached afresh and its save pressed untouched (filled first where the walk fills
+    // it), twice; `found` takes its controls the first time. False when the save is not shown.
+    bool saveTwice(Saved (&saved)[2], QList<std::pair<QString, QString>>* found, bool& reached)
+    {
+        for (int i = 0; i < 2; ++i) {
+            QPointer<QWidget> shown;
+            {
+                platform::ScopedDialogs quiet;
+                (void)m_walk.reach(m_panel, shown);
+            }
+            if (found && i == 0 && shown)
+                for (QWidget* control : controlsOf(shown))
+                    *found << std::pair { control->objectName(), kindOf(control) };
+            if (m_filled && shown)
+                fillRequired(shown, nullptr);
+            QPushButton* button = shown ? saveOf(shown) : nullptr;
+            if (!button && reached)
+                std::cout << m_panel.describe() << ": its untouched save pressed, the panel is not reached again" << std::endl;
+            if (!button)
+                return false;
+            reached = true;
+            saved[i] = pressSave(m_stored, button);
+        }
+        m_walk.closeAll();
+        return true;
+    }
+
+    void judgeUntouched(const Saved (&untouched)[2])
+    {
+        m_unsteady = volatileBetween(untouched[0].effect, untouched[1].effect);
+        m_base = normalized(untouched[1].effect, m_unsteady);
+        m_told = untouched[1].told;
+        const bool varies = std::any_of(m_unsteady.begin(), m_unsteady.end(), [](const auto& unsteady) { return unsteady.second == u"*"_s; });
+        m_decides = !untouched[0].unanswered && untouched[0].told == untouched[1].told
+            && (!untouched[1].effect.empty() || toldSuccess(untouched[1].told)) && !varies;
+        m_undecidedWhy = untouched[0].unanswered ? u"its save asks for what the walk cannot give (a file, a text)"_s
+            : varies                             ? u"two untouched saves store different rows"_s
+            : untouched[0].told != untouched[1].told ? u"two untouched saves tell differently"_s
+                                                 : u"its untouched save is refused: "_s + untouched[1].told.join(u" | "_s);
+    }
+
+    // Stored nothing, told no success, and asked for nothing the walk cannot give.
+    static bool refused(const Saved& saved)
+    {
+        return !saved.unanswered && saved.effect.empty() && !toldSuccess(saved.told);
+    }
+
+    // A control the walk cannot decide must ask, unless its panel's window stores nothing.
+    void expectAsksWhereUndecided(bool asks, const QString& name, const QString& why)
+    {
+        if (asks)
+            return;
+        if (const std::optional<QString> nothing = testing_support::storesNothing(m_panel.window, m_panel.shownPanel)) {
+            std::cout << "    (its window stores nothing: " << nothing->toStdString() << ")" << std::endl;
+            return;
+        }
+        ADD_FAILURE() << "undecided (" << why.toStdString() << "), and leaving asks nothing";
+        note("undecided, and asks nothing", name);
+    }
+
     void note(const std::string& fault, const QString& name)
     {
         m_tally.faults[fault] << QString::fromStdString(m_panel.describe()) + u": "_s + name;
@@ -471,20 +569,24 @@ private:
     QStringList m_base;
     QStringList m_told;
     bool m_decides = false;
+    // The save decides only once the walk has filled what it requires.
+    bool m_filled = false;
+    QString m_undecidedWhy;
     QStringList m_setBackTried;
 };
 
 TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
 {
-    const QString part = qEnvironmentVariable("QUINTARA_TEST_PART");
-    ASSERT_TRUE(part.isEmpty() || parts().count(part)) << "no part " << part.toStdString();
+    const QString slice = qEnvironmentVariable("QUINTARA_TEST_SLICE");
+    const auto& slices = testing_support::everyControlSlices();
+    ASSERT_TRUE(slice.isEmpty() || slices.count(slice)) << "no slice " << slice.toStdString();
     QStringList windows;
     std::map<QString, int> seen; // windows of each module so far
     for (const QString& name : menuWindows()) {
         const QString module = moduleOf(name);
         const int place = seen[module]++;
-        if (part.isEmpty()
-            || (parts().at(part).modules.contains(module) && place % parts().at(part).slices == parts().at(part).slice))
+        if (slice.isEmpty()
+            || (slices.at(slice).modules.contains(module) && place % slices.at(slice).every == slices.at(slice).first))
             windows << name;
     }
     ASSERT_FALSE(windows.isEmpty());
@@ -522,6 +624,7 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     });
     Tally tally;
     QStringList notWalked;
+    QStringList walkedEditors;
     std::size_t turn = 0;
     for (const FoundPanel& panel : ordered) {
         SCOPED_TRACE(panel.describe());
@@ -536,6 +639,7 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
             continue;
         }
         ++tally.editors;
+        walkedEditors << QString::fromStdString(panel.describe());
         for (qsizetype index = 0; index < found.size(); ++index)
             controls.walkControl(index, found.at(index).first, found.at(index).second, turn++);
     }
@@ -550,6 +654,20 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     for (const auto& [fault, where] : tally.faults)
         std::cout << fault << ":\n  " << where.join(u"\n  "_s).toStdString() << std::endl;
     EXPECT_GE(tally.editors, 1U) << "no editor reached";
+
+    // The editors the slice names, each walked; an editor walked that it does not name is named
+    // there too, so that losing one later fails.
+    std::cout << "editors walked:\n";
+    for (const QString& editor : walkedEditors)
+        std::cout << "  u\"" << editor.toStdString() << "\"_s,\n";
+    std::cout << std::flush;
+    if (slice.isEmpty())
+        return;
+    const QStringList& named = slices.at(slice).editors;
+    for (const QString& editor : named)
+        EXPECT_TRUE(walkedEditors.contains(editor)) << "the editor " << editor.toStdString() << " was not walked";
+    for (const QString& editor : walkedEditors)
+        EXPECT_TRUE(named.contains(editor)) << "the editor " << editor.toStdString() << " was walked, and the slice does not name it";
 }
 
 } // namespace

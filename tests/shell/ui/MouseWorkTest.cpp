@@ -82,14 +82,7 @@ const std::vector<Change>& changes()
 // Every editor the walk finds: a panel with a button that stores it.
 bool isEditor(QWidget* part)
 {
-    static const QStringList saves { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s };
-    for (QPushButton* button : part->findChildren<QPushButton*>()) {
-        const QStringList words
-            = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
-        if (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()) && button->isVisible())
-            return true;
-    }
-    return false;
+    return testing_support::saveOf(part) != nullptr;
 }
 
 // The panel opened afresh in a window of its own, as the walk found it.

@@ -3,6 +3,7 @@
 #include "ScreensFixture.h"
 #include "WindowDriver.h"
 
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/FormBase.h"
 #include "platform/widgets/ListView.h"
@@ -552,6 +553,20 @@ QList<QPushButton*> waysOutOf(QWidget* window, QWidget* shownPanel)
         if (shownPanel == window || shownPanel->isAncestorOf(way))
             own << way;
     return own;
+}
+
+QList<QPushButton*> savesShown(QWidget* panel)
+{
+    QList<QPushButton*> shown;
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        if (platform::madeFor(button, platform::ButtonAction::Save) && button->isVisible() && button->isEnabled())
+            shown << button;
+    return shown;
+}
+
+QPushButton* saveOf(QWidget* panel)
+{
+    return savesShown(panel).value(0);
 }
 
 QWidget* panelLeftBy(QWidget* button, QWidget* window)

@@ -91,6 +91,12 @@ private:
 // it opens).
 [[nodiscard]] QList<QPushButton*> waysOutOf(QWidget* window, QWidget* shownPanel);
 
+// The buttons shown in the panel that store it, known as the program made them
+// (platform::madeFor(button, ButtonAction::Save)): SALVAR, CONFIRMAR, an icon's "salvar ...".
+[[nodiscard]] QList<QPushButton*> savesShown(QWidget* panel);
+// The first of them, or nullptr.
+[[nodiscard]] QPushButton* saveOf(QWidget* panel);
+
 // The panel of the window the panel's way out leaves: the nearest one around the button holding a
 // box to type into.
 [[nodiscard]] QWidget* panelLeftBy(QWidget* button, QWidget* window);

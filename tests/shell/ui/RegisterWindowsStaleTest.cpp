@@ -10,6 +10,7 @@
 #include "platform/data/ColumnCatalog.h"
 #include "platform/data/Database.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "registers/UsuariosEmpresasRegister.h"
@@ -64,7 +65,7 @@ protected:
     static QPushButton* saveButton(common::RegisterFrame* frame)
     {
         for (QPushButton* button : frame->editFrame()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (button->toolTip() == u"CONFIRMAR"_s || button->toolTip() == u"SALVAR"_s)
+            if (platform::madeFor(button, platform::ButtonAction::Save))
                 return button;
         }
         return nullptr;

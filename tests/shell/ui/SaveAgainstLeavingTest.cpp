@@ -139,6 +139,18 @@ protected:
 
     platform::Database& db() { return m_run.db(); }
     [[nodiscard]] qint64 company() { return m_run.session().login.ID_EMPRESA_LOGADA; }
+    // The quotation window opened on a stored quotation, its stored line opened from the list;
+    // null (and a failure) when one of the steps could not be taken.
+    [[nodiscard]] QPointer<QWidget> openStoredQuotationLine()
+    {
+        const qint64 quotation = testing_support::storedQuotation(db(), company());
+        const qint64 line = testing_support::storedQuotationLine(db(), quotation);
+        QPointer<QWidget> window = open(u"Form_Orcamento"_s);
+        const bool opened = !window.isNull() && testing_support::openQuotation(window, quotation)
+            && testing_support::openListed(window, u"lstv_Orcamento_Itens"_s, line);
+        EXPECT_TRUE(opened) << "the stored quotation line did not open";
+        return opened ? window : QPointer<QWidget>();
+    }
     [[nodiscard]] qint64 partner(const QString& name)
     {
         return db().insert(u"ENTIDADE"_s, u"ID_ENTIDADE"_s,
@@ -371,12 +383,8 @@ TEST_F(SaveAgainstLeaving, ADateThatIsNoDateIsRefusedByTheSaveAndStillAsks)
 // leaving the window asks nothing.
 TEST_F(SaveAgainstLeaving, AStoredLinesPriceBoxesPassedThroughAskNothing)
 {
-    const qint64 quotation = testing_support::storedQuotation(db(), company());
-    const qint64 line = testing_support::storedQuotationLine(db(), quotation);
-    QPointer<QWidget> window = open(u"Form_Orcamento"_s);
+    QPointer<QWidget> window = openStoredQuotationLine();
     ASSERT_FALSE(window.isNull());
-    ASSERT_TRUE(testing_support::openQuotation(window, quotation));
-    ASSERT_TRUE(testing_support::openListed(window, u"lstv_Orcamento_Itens"_s, line));
     for (const QString& name : { u"txt_Quantidade"_s, u"txt_vl_Unitario_Original"_s, u"txt_PercentualDesconto"_s, u"txt_RevisaoDesenho"_s }) {
         auto* box = testing_support::find<QLineEdit>(window, name);
         ASSERT_TRUE(box && box->isVisible()) << name.toStdString();
@@ -390,12 +398,8 @@ TEST_F(SaveAgainstLeaving, AStoredLinesPriceBoxesPassedThroughAskNothing)
 // the panel as it opened, so leaving asks nothing.
 TEST_F(SaveAgainstLeaving, AStructureQuantitySetBackAsksNothing)
 {
-    const qint64 quotation = testing_support::storedQuotation(db(), company());
-    const qint64 line = testing_support::storedQuotationLine(db(), quotation);
-    QPointer<QWidget> window = open(u"Form_Orcamento"_s);
+    QPointer<QWidget> window = openStoredQuotationLine();
     ASSERT_FALSE(window.isNull());
-    ASSERT_TRUE(testing_support::openQuotation(window, quotation));
-    ASSERT_TRUE(testing_support::openListed(window, u"lstv_Orcamento_Itens"_s, line));
     ASSERT_TRUE(testing_support::clickTab(window, u"SSTab_Itens"_s, u"Estrutura do Item"_s));
     testing_support::click(window, u"cmd_AddEstruturaOrcamento"_s);
     QApplication::processEvents();

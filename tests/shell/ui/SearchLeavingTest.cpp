@@ -1,5 +1,6 @@
 // A search, a filter or a period typed to look at a list is no work: the window it was typed in
-// closes without asking. Work typed into the window's entry still asks.
+// closes without asking. Work typed into the window's entry still asks (price formation's entry
+// stores nothing, so only its search is tried).
 #include "ScreenCheck.h"
 #include "ScreensFixture.h"
 #include "WindowDriver.h"
@@ -100,8 +101,11 @@ struct Case {
     const char* window;
     // A search, filter or period typed and the list shown for it, as the clerk looks at a list.
     std::function<void(QWidget*)> search;
-    // Work typed into the window's entry, which its save would store.
+    // Work typed into the window's entry, which its save would store; none where the window
+    // stores nothing.
     std::function<void(QWidget*)> work;
+    // Rows the search finds, stored before the window opens.
+    std::function<void(SearchLeaving&)> seed = {};
 };
 
 const Case kCases[] = {
@@ -148,6 +152,20 @@ const Case kCases[] = {
             press(w, "cmd_add_Followup");
             typeOver(w, u"txt_FollowUp"_s, u"ligar na segunda"_s);
         } },
+    { "Form_Formacao_Preco",
+        [](QWidget* w) {
+            typeOver(w, u"txt_QtdeListV"_s, u"10"_s);
+            press(w, "cmd_atualizar");
+            typeOver(w, u"txt_PesquisaItem"_s, u"QX"_s);
+            auto* items = testing_support::find<platform::ListView>(w, u"lstv_Item"_s);
+            ASSERT_NE(items, nullptr);
+            EXPECT_EQ(items->rowCount(), 1) << "the search did not list the item";
+        },
+        {},
+        [](SearchLeaving& t) {
+            t.db().insert(u"ITEM"_s, u"ID_ITEM"_s,
+                { { u"COD_INT_ITEM"_s, u"QX-71"_s }, { u"DESCRI_INT_ITEM"_s, u"EIXO QUARBEN"_s }, { u"EXCLUIDO"_s, false } });
+        } },
 };
 
 // Each window closed each way after a search (nothing asked, the window closes) and after typed
@@ -155,6 +173,8 @@ const Case kCases[] = {
 TEST_F(SearchLeaving, ASearchIsNoWorkAndTypedWorkAsks)
 {
     for (const Case& c : kCases) {
+        if (c.seed)
+            c.seed(*this);
         for (const Way& way : kWays) {
             SCOPED_TRACE(std::string(c.window) + " by " + way.name);
             {
@@ -169,7 +189,7 @@ TEST_F(SearchLeaving, ASearchIsNoWorkAndTypedWorkAsks)
                 EXPECT_TRUE(window.isNull() || !window->isVisible()) << "stayed open";
                 close(window);
             }
-            {
+            if (c.work) {
                 SCOPED_TRACE("after a search and typed work");
                 testing_support::QuestionsOnScreen questions;
                 QPointer<QWidget> window = open(QString::fromLatin1(c.window));

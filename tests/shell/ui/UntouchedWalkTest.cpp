@@ -4,7 +4,7 @@
 // nothing. Then every control that may only choose what a list shows (a check box, an option, a
 // combo picked through its list) changed alone with the mouse asks on leaving only where the
 // panel's save, pressed instead, stores something. Each ctest entry walks the windows of some of
-// the menu's modules (QUINTARA_TEST_PART "k/n").
+// the menu's modules, its slice (QUINTARA_TEST_SLICE "k/n").
 #include "MouseWork.h"
 #include "ScreenCheck.h"
 #include "ScreensFixture.h"
@@ -46,16 +46,17 @@ using testing_support::frameOf;
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::FoundPanel;
+using testing_support::saveOf;
 using testing_support::Screens;
 
 const QString kLeaving = u"Deseja sair sem salvar?"_s;
 
-// The part of the menu this run walks: the modules whose place among the menu bar's entries
+// The slice of the menu this run walks: the modules whose place among the menu bar's entries
 // is k modulo n.
-std::pair<int, int> partOfMenu()
+std::pair<int, int> sliceOfMenu()
 {
-    const QString part = qEnvironmentVariable("QUINTARA_TEST_PART", u"0/1"_s);
-    const QStringList numbers = part.split(u'/');
+    const QString slice = qEnvironmentVariable("QUINTARA_TEST_SLICE", u"0/1"_s);
+    const QStringList numbers = slice.split(u'/');
     return { numbers.value(0).toInt(), qMax(1, numbers.value(1).toInt()) };
 }
 
@@ -126,22 +127,6 @@ Reached reachAfresh(testing_support::PanelWalk& walk, const FoundPanel& found)
     reached.window = walk.reach(found, reached.panel);
     QApplication::processEvents();
     return reached;
-}
-
-// The panel's button that stores it: made to save or confirm, or, made by hand, captioned
-// SALVAR, GRAVAR or CONFIRMAR, alone or naming what it stores.
-QPushButton* saveOf(QWidget* panel)
-{
-    static const QStringList saves { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s };
-    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
-        const QStringList words
-            = (button->text().isEmpty() ? button->toolTip() : button->text()).remove(u'&').trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
-        const bool save = platform::madeFor(button, platform::ButtonAction::Save) || platform::madeFor(button, platform::ButtonAction::Confirm)
-            || (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()));
-        if (save && button->isVisible() && button->isEnabled())
-            return button;
-    }
-    return nullptr;
 }
 
 // The lists of the panel a hand can click, with two rows at least.
@@ -251,15 +236,15 @@ QString nameOf(const QWidget* control)
 
 class UntouchedWalk : public Screens {
 protected:
-    // The windows of the menu in this run's part, found by walking the menu.
-    QStringList windowsOfThisPart() const
+    // The windows of the menu in this run's slice, found by walking the menu.
+    QStringList windowsOfThisSlice() const
     {
-        const auto [part, parts] = partOfMenu();
+        const auto [slice, slices] = sliceOfMenu();
         const QStringList every = menuWindows();
         QStringList mine;
         for (const shell::MainMenuEntry& entry : shell::mainMenuEntries())
             if (entry.kind == shell::MenuKind::Window && every.contains(entry.targetText()) && !mine.contains(entry.targetText())
-                && moduleIndex(entry) % parts == part)
+                && moduleIndex(entry) % slices == slice)
                 mine << entry.targetText();
         return mine;
     }
@@ -292,7 +277,7 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
     app::registerEveryWindow(unused, desk::searchWindowRegistry());
     desk::searchWindowRegistry().preload(m_mdi.get());
     testing_support::PanelWalk walk = panelWalk();
-    const QStringList windows = windowsOfThisPart();
+    const QStringList windows = windowsOfThisSlice();
     ASSERT_FALSE(windows.isEmpty());
     const std::vector<FoundPanel> panels = walkPanelsOf(walk, windows);
 
@@ -406,7 +391,7 @@ TEST_F(UntouchedWalk, NoPanelAsksOverNoWorkAndAFilterAsksOnlyWhereTheSaveStoresI
     }
     walk.closeAll();
 
-    // Every window of the part reached, and every panel with a save.
+    // Every window of the slice reached, and every panel with a save.
     QStringList windowsReached;
     for (const FoundPanel& found : panels)
         if (!windowsReached.contains(found.window))

@@ -37,6 +37,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::DialogAnswer;
 using testing_support::Screens;
+using testing_support::savesShown;
 using testing_support::waysOutOf;
 using testing_support::waysOutShown;
 
@@ -364,21 +365,6 @@ TEST_F(Screens, TheInvoiceItemEditorsWayOutAsksOverTypedWork)
         EXPECT_TRUE(editor.isNull() || !editor->isVisible()) << "the editor stayed open on Yes";
         close(window);
     }
-}
-
-// The buttons shown in the part that store it, known by their caption as a user knows them:
-// SALVAR, GRAVAR or CONFIRMAR, alone or naming what they store.
-QList<QPushButton*> savesShown(QWidget* part)
-{
-    static const QStringList saves { u"SALVAR"_s, u"GRAVAR"_s, u"CONFIRMAR"_s };
-    QList<QPushButton*> shown;
-    for (QPushButton* button : part->findChildren<QPushButton*>()) {
-        const QStringList words = (button->text().isEmpty() ? button->toolTip() : button->text())
-                                      .remove(u'&').trimmed().toUpper().split(u' ', Qt::SkipEmptyParts);
-        if (!words.isEmpty() && words.size() <= 2 && saves.contains(words.front()) && button->isVisible() && button->isEnabled())
-            shown << button;
-    }
-    return shown;
 }
 
 // Every window and panel of the walk with a save button: typed into, saved (its questions

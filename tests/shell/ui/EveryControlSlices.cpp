@@ -1,0 +1,125 @@
+#include "EveryControlSlices.h"
+
+namespace testing_support {
+
+using namespace Qt::StringLiterals;
+
+const std::map<QString, Slice>& everyControlSlices()
+{
+    static const std::map<QString, Slice> all {
+        { u"registers1"_s,
+            { { u"CadastroS"_s }, 0, 3,
+            {
+                u"Form_ENTIDADE ⇒ first row of lstv_Entidades [Form_ENTIDADE]"_s,
+                u"Form_ENTIDADE ⇒ first row of lstv_Entidades → cmd_AdicionarContatos [Frame_Contato]"_s,
+                u"Form_ENTIDADE ⇒ first row of lstv_Entidades → cmd_add_endereco [Frame_Enderecos]"_s,
+                u"Form_ENTIDADE → cmd_NovoRegistro [Form_ENTIDADE]"_s,
+                u"Form_TrackerID ⇒ first row of lstv_Rastreio [Frame_Rastreio]"_s,
+                u"Form_TrackerID → cmd_Add [Frame_Rastreio]"_s,
+                u"Form_Operacoes → cmd_Add_Operacoes [Frame_Operacoes]"_s,
+                u"Form_Pelmora → cmd_NOVO [Frame_Manutencao_Item]"_s,
+                u"Form_PlanoContas → cmd_AddUnidadeMedida [Frame_CC]"_s,
+                u"Form_AliquotasEstado ⇒ first row of lstv_Aliquotas [Frame_Impostos]"_s,
+                u"Form_AliquotasEstado ⇒ first row of lstv_Aliquotas ⇒ first row of lstv_Estados_Destino [frame_aliq_interstadual]"_s,
+                u"Form_TermoFiscal → cmd_AddTermoFiscal [Frame_TermoFiscal]"_s,
+                u"form_Usuarios ⇒ first row of lstv_Usuarios [Frame_Usuarios]"_s,
+                u"Form_GrupoEmpresarial → cmd_AddGrupo [Frame_Grupo]"_s,
+            } } },
+        { u"registers2"_s,
+            { { u"CadastroS"_s }, 1, 3,
+            {
+                u"Form_CotacaoCambial → cmd_AddCotacao [frame_Add]"_s,
+                u"Form_RASTREIO_MANUTENCAO → cmd_NOVO [Frame_Manutencao_Item]"_s,
+                u"Form_MotivoRefugo → cmd_Add_Motivo_Refugo [Frame_MoitivoRefugo]"_s,
+                u"Form_NCM ⇒ first row of lstv_NCM [Frame_NCM]"_s,
+                u"Form_NCM → cmd_AddNCM [Frame_NCM]"_s,
+                u"Form_Excecao_NCM → cmd_add_excecao [Frame_Impostos]"_s,
+                u"Form_FormaPagamento → cmd_AddFormaPagamento [Frame_FormaPagamento]"_s,
+                u"Form_Depositos ⇒ first row of lstv_Depositos [Frame_Depositos]"_s,
+                u"Form_Depositos → cmd_AddDeposito [Frame_Depositos]"_s,
+            } } },
+        { u"registers3"_s,
+            { { u"CadastroS"_s }, 2, 3,
+            {
+                u"Form_Bancos ⇒ first row of lstv_Bancos [Frame_Banco]"_s,
+                u"Form_Bancos → cmd_Add_Banco [Frame_Banco]"_s,
+                u"Form_UnidadeMedida ⇒ first row of lstv_UnidadeMedida [Frame_Unidade]"_s,
+                u"Form_UnidadeMedida → cmd_AddUnidadeMedida [Frame_Unidade]"_s,
+                u"form_ITEM ⇒ first row of lstv_Item [frame_Item]"_s,
+                u"form_ITEM ⇒ first row of lstv_Item → cmd_AdicionarPadroes [frame_PadroesVisuais]"_s,
+                u"form_ITEM ⇒ first row of lstv_Item → cmd_AdicionarEstrutura [frame_Estrutura]"_s,
+                u"form_ITEM ⇒ first row of lstv_Item → cmd_AdicionarRoteiro [frame_RoteiroProducao]"_s,
+                u"form_ITEM → cmd_NovoRegistro [frame_Item]"_s,
+                u"Form_CFOP ⇒ first row of lstv_CFOP [frame_CFOP]"_s,
+                u"Form_CFOP → cmd_AddCFOP [frame_CFOP]"_s,
+                u"Form_NaturezaOperacao → cmd_Add_Motivo_Refugo [Frame_Nat_Operacao]"_s,
+                u"Form_CentroCusto → cmd_AddCentroCusto [Frame_CentrodeCusto]"_s,
+                u"Form_Feriados → cmd_AddFormaPagamento [Frame_Feriado]"_s,
+                u"Form_EMPRESAS ⇒ first row of lstv_empresa [frame_Aliq]"_s,
+            } } },
+        { u"purchasing"_s,
+            { { u"recebimento"_s, u"Gestao_Estoque"_s, u"gestaodecompras"_s }, 0, 1,
+            {
+                u"Form_RecebimentoMaterial → cmd_NovoRegistro [Form_RecebimentoMaterial]"_s,
+                u"form_Requisicao → cmd_AdicionarItens [frame_AdicionarItens]"_s,
+            } } },
+        { u"sales"_s,
+            { { u"gestaodevendas"_s }, 0, 1,
+            {
+                u"Form_Formacao_Preco ⇒ first row of lstv_Item → cmd_Novo_Preco_Item [frame_AdicionandoLista]"_s,
+                u"Form_ListaPrecos → Cmd_ADDLISTA [frm_Lista]"_s,
+                u"Form_FollowUp → cmd_add_Followup [Frame_FollowUp]"_s,
+                u"Form_Orcamento ⇒ first row of lstv_Orcamentos [frm_Cabecalho]"_s,
+                u"Form_Orcamento ⇒ first row of lstv_Orcamentos ⇒ first row of lstv_Orcamento_Itens [Frame_ItemCotacao]"_s,
+                u"Form_Orcamento ⇒ first row of lstv_Orcamentos → cmd_AdicionarFollowup [Frame_FollowUp]"_s,
+                u"Form_Orcamento ⇒ first row of lstv_Orcamentos → cmd_AdicionarItem [Frame_ItemCotacao]"_s,
+                u"Form_Orcamento ⇒ first row of lstv_Orcamentos ⇒ first row of lstv_Orcamento_Itens → cmd_AddEstruturaOrcamento [Frame_EstruturaOrcamento]"_s,
+                u"Form_Orcamento → cmd_NovoRegistro [frm_Cabecalho]"_s,
+                u"Form_PedidoVendas → cmd_NovoRegistro [Form_PedidoVendas]"_s,
+                u"Form_VALES ⇒ first row of lstV_Vales [frame_AdicionarVales]"_s,
+                u"Form_VALES ⇒ first row of lstV_Vales → cmd_AdicionarItens [Frame_AdicionaItem]"_s,
+                u"Form_VALES → cmd_Add [frame_AdicionarVales]"_s,
+            } } },
+        { u"invoicing"_s,
+            { { u"faturamentoNFe"_s, u"GestaoFinanceira"_s }, 0, 1,
+            {
+                u"Form_ParametrizaNFe → cmd_NovoRegistro [Frame_Parametro]"_s,
+                u"Form_FATURAMENTO [Form_FATURAMENTO]"_s,
+                u"Form_Certificado_Qualidade → cmd_NovoRegistro [frame_Adiciona_Certificado]"_s,
+                u"Form_Financeiro ⇒ first row of lstv_Financeiro [Frame_DetalheTitulo]"_s,
+                u"Form_Financeiro_Fluxo → cmd_AdicionaManual [Frame_SaldosManuais]"_s,
+            } } },
+        { u"production"_s,
+            { { u"GestaoPlanejamento"_s, u"GestaoQualidade"_s, u"gestaoBI"_s, QString() }, 0, 1,
+            {
+                u"Form_MaquinasEquipamentos ⇒ first row of lstv_MaquinasEquipamentos [Form_MaquinasEquipamentos]"_s,
+                u"Form_MaquinasEquipamentos ⇒ first row of lstv_MaquinasEquipamentos ⇒ first row of LstV_Historico [frm_AdicionandoHistorico]"_s,
+                u"Form_MaquinasEquipamentos ⇒ first row of lstv_MaquinasEquipamentos → cmd_AdicionarImagem [frame_PadroesVisuais]"_s,
+                u"Form_MaquinasEquipamentos ⇒ first row of lstv_MaquinasEquipamentos → cmd_AdicionarHistorico [frm_AdicionandoHistorico]"_s,
+                u"Form_MaquinasEquipamentos ⇒ first row of lstv_MaquinasEquipamentos ⇒ first row of LstV_Historico → cmd_AdicionarMateriais [Frame_AdicinandoProdutos]"_s,
+                u"Form_MaquinasEquipamentos → cmd_NovoRegistro [Form_MaquinasEquipamentos]"_s,
+                u"Form_Treinamentos → cmd_AdicionarTreinamento [scroll_Treinamentos]"_s,
+            } } },
+    };
+    return all;
+}
+
+std::optional<QString> storesNothing(const QString& window, const QString& shownPanel)
+{
+    struct Named {
+        const char* window;
+        const char* panel; // nullptr: every panel of the window
+        const char* why;
+    };
+    static const Named named[] = {
+        { "Form_Formacao_Preco", nullptr, "price formation works a price out and writes nothing" },
+        { "Form_Treinamentos", nullptr, "the training window's buttons have no action yet" },
+        { "Form_Pelmora", nullptr, "the valve data sheet is a mock-up that reads and writes nothing" },
+    };
+    for (const Named& n : named)
+        if (window == QLatin1String(n.window) && (!n.panel || shownPanel == QLatin1String(n.panel)))
+            return QString::fromUtf8(n.why);
+    return std::nullopt;
+}
+
+} // namespace testing_support

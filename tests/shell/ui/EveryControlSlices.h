@@ -1,0 +1,29 @@
+// The slices the every-control walk is cut into, the editors each must reach, and the panels it
+// names as storing nothing.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+namespace testing_support {
+
+// A ctest entry of its own, so that each runs short: the menu's modules by their entry's name (""
+// for the windows outside them), of a large module's windows every `every`th from the `first`th
+// on; and the editors the walk must reach and walk there, as FoundPanel::describe() names them.
+struct Slice {
+    QStringList modules;
+    int first = 0;
+    int every = 1;
+    QStringList editors;
+};
+
+[[nodiscard]] const std::map<QString, Slice>& everyControlSlices();
+
+// Why the panel's window stores nothing, for the panels named so; nothing for any other. A
+// change there that the walk cannot decide may leave without a question.
+[[nodiscard]] std::optional<QString> storesNothing(const QString& window, const QString& shownPanel);
+
+} // namespace testing_support
