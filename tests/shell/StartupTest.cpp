@@ -261,8 +261,11 @@ TEST_F(StartupTest, APoolerStartsTheProgramInSessionModeAndIsRefusedInTransactio
     const auto written = [&] {
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")).toInt();
     };
+    // The test's own database's: other tests on the same server take upgrade locks of their own.
     const auto locksHeld = [&] {
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")).toInt();
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                                        "(SELECT oid FROM pg_database WHERE datname = current_database())"))
+            .toInt();
     };
     const QString refusal = QStringLiteral(
         "O servidor do banco de dados é acessado por um pool de conexões que não está no modo de sessão: "
