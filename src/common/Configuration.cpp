@@ -110,9 +110,20 @@ std::unique_ptr<platform::Database> ABRE_BANCO(const Configuration& configuratio
 {
     const platform::ConnectionSettings settings = connectionSettings(configuration, programFolder);
     try {
-        return platform::Database::open(settings);
+        std::unique_ptr<platform::Database> database = platform::Database::open(settings);
+        // The start writes (its upgrade, its sweep): a pooler's mode that could not be told as the
+        // connection opened is known first.
+        database->requireSessionKept();
+        return database;
     } catch (const platform::DatabaseError& error) {
-        QString text = QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\n\n%2").arg(configuration.INI_NOME_BANCO, error.userText());
+        // Said alone, as what the installer mends.
+        if (error.failure() == platform::DatabaseFailure::PoolerNotInSessionMode)
+            throw StartupError(error.userText());
+        const QString cannotOpen = QStringLiteral("Não foi possível abrir o banco de dados \"%1\".").arg(configuration.INI_NOME_BANCO);
+        // A database the server does not hold: never the server's own words, which are English.
+        if (error.nativeCode() == QLatin1String("3D000"))
+            throw StartupError(cannotOpen + QStringLiteral("\n\nVerifique a chave Nome_Banco do arquivo de configuração:\n%1").arg(configuration.filePath));
+        QString text = cannotOpen + QStringLiteral("\n\n") + error.userText();
         if (requiresTls(settings.sslMode) && error.userText().contains(QLatin1String("SSL"), Qt::CaseInsensitive))
             text += QStringLiteral("\n\nA chave SSL da seção Servidor_SQL_Server (%1) exige conexão segura (TLS); o servidor %2 não a "
                                    "estabeleceu.")

@@ -25,12 +25,6 @@ using common::StartupError;
 
 namespace {
 
-// A connection pooler that hands each transaction to any of its server connections keeps
-// nothing of the session the program relies on.
-const QString kPoolerNotInSessionMode = QStringLiteral(
-    "O servidor do banco de dados é acessado por um pool de conexões que não está no modo de sessão: "
-    "configure o pool no modo session (pool_mode = session).");
-
 StartupError upgradeFailed(const QString& text)
 {
     return StartupError(QStringLiteral("Não foi possível atualizar a estrutura do banco de dados.\n\n%1").arg(text));
@@ -81,10 +75,9 @@ std::unique_ptr<Session> startSession(const QString& programFolder, const platfo
         // A file is locked before it is opened: an upgrade under way may hold the file itself.
         if (!gate.needsConnection())
             takeGate(gate, nullptr, display);
+        // Opened only through a pooler in session mode, or none: through any other, the upgrade's
+        // lock and its steps would half-work.
         database = ABRE_BANCO(configuration, programFolder);
-        // Before the upgrade's lock and any step: through such a pooler they would half-work.
-        if (!database->keepsSessionWhole())
-            throw StartupError(kPoolerNotInSessionMode);
         if (gate.needsConnection())
             takeGate(gate, database.get(), display);
         upgrade(*database, schema, display);

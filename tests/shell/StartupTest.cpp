@@ -1,4 +1,5 @@
 #include "ConnectionPooler.h"
+#include "ServerLink.h"
 #include "TestDatabase.h"
 
 #include "platform/data/CommitMarks.h"
@@ -8,10 +9,17 @@
 #include "common/StartupError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 #include <utility>
 
@@ -198,6 +206,46 @@ TEST_F(StartupTest, AConnectionThatRequiresTlsFromAServerWithoutItDoesNotOpenAnd
     }
 }
 
+// On PostgreSQL the database is made before the first start: one that does not exist is told in
+// Portuguese, naming the key to check, never in the server's own English words.
+TEST_F(StartupTest, ADatabaseTheServerDoesNotHoldIsToldInPortuguese)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file is made by the program itself";
+    platform::ConnectionSettings missing = m_database.settings();
+    missing.database = QStringLiteral("quintara_nao_existe");
+    writeConfig(configFor(missing));
+    try {
+        (void)shell::startSession(m_program.path(), sampleSchema);
+        ADD_FAILURE() << "started on a database the server does not hold";
+    } catch (const StartupError& error) {
+        EXPECT_EQ(error.text(), QStringLiteral("Não foi possível abrir o banco de dados \"quintara_nao_existe\".\n\nVerifique a chave "
+                                               "Nome_Banco do arquivo de configuração:\n%1")
+                                    .arg(common::configurationFilePath(m_program.path())));
+    }
+}
+
+// The link cut as the start asks whether the session is kept (its first question of the server's
+// process): told as a lost connection, never as a failed upgrade.
+TEST_F(StartupTest, AFailureWhileThePoolerIsAskedIsToldAsALostConnection)
+{
+    if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+        GTEST_SKIP() << "an embedded file has no server to ask";
+    testing_support::ServerLink link(m_database.settings().host, m_database.settings().port);
+    platform::ConnectionSettings viaLink = m_database.settings();
+    viaLink.port = link.port();
+    writeConfig(configFor(viaLink, QStringLiteral("disable")));
+    link.cutOnNextSending(QByteArrayLiteral("SELECT pg_backend_pid()"), -1, testing_support::ServerLink::Cut::Close);
+    try {
+        (void)shell::startSession(m_program.path(), sampleSchema);
+        ADD_FAILURE() << "started over a link cut under its question";
+    } catch (const StartupError& error) {
+        EXPECT_TRUE(link.commitActionRan()) << "the question never reached the link";
+        EXPECT_TRUE(error.text().endsWith(platform::DatabaseError::sentence(platform::DatabaseFailure::ConnectionLost))) << error.text().toStdString();
+        EXPECT_FALSE(error.text().contains(QStringLiteral("atualizar a estrutura"))) << error.text().toStdString();
+    }
+}
+
 // Through a connection pooler as the distribution ships it: in session mode the program starts and
 // upgrades as on a direct link, a second start too. In transaction or statement mode (the pooler
 // handing its server connections out in turn) every start is refused in one sentence before
@@ -213,8 +261,11 @@ TEST_F(StartupTest, APoolerStartsTheProgramInSessionModeAndIsRefusedInTransactio
     const auto written = [&] {
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")).toInt();
     };
+    // The test's own database's: other tests on the same server take upgrade locks of their own.
     const auto locksHeld = [&] {
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")).toInt();
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                                        "(SELECT oid FROM pg_database WHERE datname = current_database())"))
+            .toInt();
     };
     const QString refusal = QStringLiteral(
         "O servidor do banco de dados é acessado por um pool de conexões que não está no modo de sessão: "
@@ -249,6 +300,182 @@ TEST_F(StartupTest, APoolerStartsTheProgramInSessionModeAndIsRefusedInTransactio
         EXPECT_TRUE(session->database().tableExists(QStringLiteral("AMOSTRA")));
     }
     EXPECT_EQ(locksHeld(), 0);
+}
+
+// A program start through a connection pooler the test starts, in front of the test's server.
+class ThroughAPooler : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        if (testing_support::TestDatabase::engine() != platform::Engine::Postgres)
+            GTEST_SKIP() << "an embedded file has no server to pool";
+        if (const QString why = testing_support::ConnectionPooler::unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+
+    using Mode = testing_support::ConnectionPooler::Mode;
+    void startPooler(Mode mode, testing_support::ConnectionPooler::Limits limits)
+    {
+        const platform::ConnectionSettings server = m_database.settings();
+        m_pooler = std::make_unique<testing_support::ConnectionPooler>(server.host, server.port, server.user, mode, limits);
+    }
+    // The settings of a connection through the pooler, or through a link to it.
+    platform::ConnectionSettings viaPooler(const testing_support::ServerLink* link = nullptr) const
+    {
+        platform::ConnectionSettings settings = m_database.settings();
+        settings.port = link ? link->port() : m_pooler->port();
+        settings.sslMode = QStringLiteral("disable");
+        return settings;
+    }
+    // Another client of the pooler, connected; `holding` it has its server connection as well.
+    PGconn* anotherClient(bool holding)
+    {
+        const platform::ConnectionSettings settings = viaPooler();
+        const QByteArray info = QStringLiteral("host='%1' port=%2 user='%3' dbname='%4' sslmode=disable")
+                                    .arg(settings.host)
+                                    .arg(settings.port)
+                                    .arg(settings.user, settings.database)
+                                    .toUtf8();
+        PGconn* client = PQconnectdb(info.constData());
+        EXPECT_EQ(PQstatus(client), CONNECTION_OK) << PQerrorMessage(client);
+        if (holding)
+            PQclear(PQexec(client, "SELECT 1"));
+        m_clients.push_back(client);
+        return client;
+    }
+    void TearDown() override
+    {
+        for (PGconn* client : m_clients)
+            PQfinish(client);
+    }
+    int tablesWritten()
+    {
+        return m_database.db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public'")).toInt();
+    }
+    // What a start tells, and how long it took.
+    std::pair<QString, qint64> start()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            (void)shell::startSession(m_program.path(), sampleSchema);
+        } catch (const StartupError& error) {
+            return {error.text(), clock.elapsed()};
+        }
+        return {QString(), clock.elapsed()};
+    }
+
+    std::unique_ptr<testing_support::ConnectionPooler> m_pooler;
+    std::vector<PGconn*> m_clients;
+};
+
+// Through a pooler in transaction mode, the start's question of whether the session is kept cannot
+// be asked when its second connection is refused (the pooler's limit of clients reached) or kept
+// waiting (here by a link that carries nothing but the program's own connection): the start never
+// passes as a session kept. It is asked again before anything is written, and still untold, the
+// start tells the clerk that the server has no free connection; nothing is written.
+using PoolerCheck = ThroughAPooler;
+
+TEST_F(PoolerCheck, ASecondConnectionRefusedOrKeptWaitingNeverPassesAsASessionKept)
+{
+    enum class KeptOut { RefusedByTheClientLimit, KeptWaiting };
+    for (const KeptOut how : {KeptOut::RefusedByTheClientLimit, KeptOut::KeptWaiting}) {
+        SCOPED_TRACE(how == KeptOut::RefusedByTheClientLimit ? "refused by the client limit" : "kept waiting");
+        startPooler(Mode::Transaction, {.serverConnections = 0, .clients = how == KeptOut::RefusedByTheClientLimit ? 1 : 0});
+        std::unique_ptr<testing_support::ServerLink> link;
+        if (how == KeptOut::KeptWaiting) {
+            link = std::make_unique<testing_support::ServerLink>(m_database.settings().host, m_pooler->port());
+            link->stallLinksAfter(1);
+        }
+        writeConfig(configFor(viaPooler(link.get())));
+        const auto [told, took] = start();
+        EXPECT_TRUE(told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::NoFreeConnection))
+            || told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::PoolerNotInSessionMode)))
+            << "told: " << told.toStdString();
+        EXPECT_LT(took, 2 * platform::ConnectionSettings().clerkWait().count()) << "the start did not end";
+        EXPECT_EQ(tablesWritten(), 0) << "nothing is written";
+        m_pooler.reset();
+    }
+}
+
+// A pool whose only server connection another client holds: the start, and a reconnection under a
+// running program, tell the clerk that the server has no free connection within the clerk's wait
+// and 3 s, instead of waiting for the pooler's own time-out. With one server connection free, the
+// program takes it, and the start's question (whose second connection then waits) costs it no more
+// than a moment: a start is not a second longer than with two free.
+using PoolerFullPool = ThroughAPooler;
+
+TEST_F(PoolerFullPool, AStartIsToldTheFullPoolWithinTheClerksWait)
+{
+    startPooler(Mode::Session, {.serverConnections = 1});
+    anotherClient(true);
+    writeConfig(configFor(viaPooler()));
+    const auto [told, took] = start();
+    EXPECT_TRUE(told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::NoFreeConnection))) << told.toStdString();
+    EXPECT_LT(took, platform::ConnectionSettings().clerkWait().count() + 3000);
+    EXPECT_EQ(tablesWritten(), 0);
+}
+
+TEST_F(PoolerFullPool, AReconnectionUnderARunningProgramIsToldTheFullPoolWithinTheClerksWait)
+{
+    startPooler(Mode::Session, {.serverConnections = 1});
+    testing_support::ServerLink link(m_database.settings().host, m_pooler->port());
+    platform::ConnectionSettings settings = viaPooler(&link);
+    settings.statementTimeoutSeconds = 2;
+    settings.connectTimeoutSeconds = 2;
+    const auto program = platform::Database::open(settings);
+    EXPECT_EQ(program->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    // Another client waits for the server connection the program holds, and takes it once the
+    // program's link is cut.
+    PGconn* other = anotherClient(false);
+    ASSERT_TRUE(PQsendQuery(other, "SELECT 2"));
+    link.close();
+    link.reopen();
+    QString told;
+    qint64 took = 0;
+    for (int action = 0; action < 3 && !told.contains(platform::DatabaseError::sentence(platform::DatabaseFailure::NoFreeConnection)); ++action) {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            (void)program->scalar(QStringLiteral("SELECT 1"));
+            told.clear();
+        } catch (const platform::DatabaseError& error) {
+            told = error.userText();
+        }
+        took = clock.elapsed();
+    }
+    EXPECT_EQ(told, platform::DatabaseError::sentence(platform::DatabaseFailure::NoFreeConnection));
+    EXPECT_LT(took, settings.clerkWait().count() + 3000);
+    // The other client had the connection; once it leaves, the program's next action works again.
+    PGresult* answer = PQgetResult(other);
+    EXPECT_EQ(PQresultStatus(answer), PGRES_TUPLES_OK) << PQerrorMessage(other);
+    PQclear(answer);
+    m_clients.clear();
+    PQfinish(other);
+    EXPECT_EQ(program->scalar(QStringLiteral("SELECT 3")).toInt(), 3);
+}
+
+TEST_F(PoolerFullPool, WithOneServerConnectionFreeTheStartIsNotASecondLonger)
+{
+    startPooler(Mode::Session, {.serverConnections = 2});
+    writeConfig(configFor(viaPooler()));
+    // The first start makes the schema.
+    ASSERT_TRUE(start().first.isEmpty());
+    // The fastest of a few starts, with one server connection free and with two, in turn.
+    qint64 oneFree = std::numeric_limits<qint64>::max();
+    qint64 twoFree = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 3; ++round) {
+        PGconn* holder = anotherClient(true);
+        const auto [toldOne, tookOne] = start();
+        EXPECT_TRUE(toldOne.isEmpty()) << toldOne.toStdString();
+        oneFree = std::min(oneFree, tookOne);
+        std::erase(m_clients, holder);
+        PQfinish(holder);
+        const auto [toldTwo, tookTwo] = start();
+        EXPECT_TRUE(toldTwo.isEmpty()) << toldTwo.toStdString();
+        twoFree = std::min(twoFree, tookTwo);
+    }
+    EXPECT_LT(oneFree - twoFree, 1000) << "one free: " << oneFree << " ms, two free: " << twoFree << " ms";
 }
 
 } // namespace

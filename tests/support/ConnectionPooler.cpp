@@ -63,6 +63,13 @@ bool writeFile(const QString& path, const QString& text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
 }
 
+// The pooler's own process, as its file names it; 0 before it wrote it.
+qint64 poolerPid(const QString& folder)
+{
+    QFile pidFile(folder + u"/pgbouncer.pid"_s);
+    return pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLongLong() : 0;
+}
+
 } // namespace
 
 QString ConnectionPooler::unavailable()
@@ -74,33 +81,56 @@ QString ConnectionPooler::unavailable()
     return QString();
 }
 
-ConnectionPooler::ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode)
+ConnectionPooler::ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode, Limits limits)
     : m_folder((QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm"_s : QDir::tempPath()) + u"/quintara-pooler-XXXXXX"_s)
+    , m_serverHost(serverHost)
+    , m_serverPort(serverPort)
+    , m_limits(limits)
 {
     if (const QString why = unavailable(); !why.isEmpty())
         throw std::runtime_error(why.toStdString());
     if (!m_folder.isValid())
         throw std::runtime_error("no folder for the connection pooler");
-    const QString folder = m_folder.path();
     m_port = freePort();
+    writeSettings(mode);
+    if (!writeFile(m_folder.path() + u"/users.txt"_s, u"\"%1\" \"\"\n"_s.arg(user)))
+        throw std::runtime_error("the connection pooler's files could not be written");
+    start();
+}
+
+void ConnectionPooler::writeSettings(Mode mode)
+{
+    const QString folder = m_folder.path();
     QString settings = u"[databases]\n* = host=%1 port=%2\n\n[pgbouncer]\n"
                        "listen_addr = 127.0.0.1\nlisten_port = %3\nunix_socket_dir =\n"
                        "auth_type = trust\nauth_file = %4/users.txt\n"
-                       "logfile = %4/pgbouncer.log\npidfile = %4/pgbouncer.pid\n"_s.arg(serverHost)
-                           .arg(serverPort)
+                       "logfile = %4/pgbouncer.log\npidfile = %4/pgbouncer.pid\n"_s.arg(m_serverHost)
+                           .arg(m_serverPort)
                            .arg(m_port)
                            .arg(folder);
     if (mode == Mode::Session)
         settings += u"pool_mode = session\n"_s;
     else
         settings += u"pool_mode = %1\nserver_round_robin = 1\n"_s.arg(mode == Mode::Transaction ? u"transaction"_s : u"statement"_s);
-    if (!writeFile(folder + u"/pgbouncer.ini"_s, settings) || !writeFile(folder + u"/users.txt"_s, u"\"%1\" \"\"\n"_s.arg(user)))
+    if (m_limits.serverConnections > 0)
+        settings += u"default_pool_size = %1\n"_s.arg(m_limits.serverConnections);
+    if (m_limits.clients > 0)
+        settings += u"max_client_conn = %1\n"_s.arg(m_limits.clients);
+    const QString file = folder + u"/pgbouncer.ini"_s;
+    if (!writeFile(file, settings))
         throw std::runtime_error("the connection pooler's files could not be written");
-    QStringList command {kBinary, folder + u"/pgbouncer.ini"_s};
     if (::geteuid() == 0) {
         const passwd* owner = ::getpwnam("postgres");
-        for (const QString& path : {folder, folder + u"/pgbouncer.ini"_s, folder + u"/users.txt"_s})
+        for (const QString& path : {folder, file, folder + u"/users.txt"_s})
             (void)::chown(QFile::encodeName(path).constData(), owner->pw_uid, owner->pw_gid);
+    }
+}
+
+void ConnectionPooler::start()
+{
+    const QString folder = m_folder.path();
+    QStringList command {kBinary, folder + u"/pgbouncer.ini"_s};
+    if (::geteuid() == 0) {
         command = QStringList {u"-u"_s, u"postgres"_s, u"--"_s} + command;
         m_process.start(u"runuser"_s, command);
     } else {
@@ -118,19 +148,47 @@ ConnectionPooler::ConnectionPooler(const QString& serverHost, int serverPort, co
     }
 }
 
-ConnectionPooler::~ConnectionPooler()
+void ConnectionPooler::stop()
 {
     // The pooler itself, which runs under runuser as root: an immediate shutdown.
-    QFile pidFile(m_folder.path() + u"/pgbouncer.pid"_s);
-    if (pidFile.open(QIODevice::ReadOnly)) {
-        const qint64 pid = pidFile.readAll().trimmed().toLongLong();
-        if (pid > 0)
-            ::kill(pid_t(pid), SIGTERM);
-    }
+    if (const qint64 pid = poolerPid(m_folder.path()); pid > 0)
+        ::kill(pid_t(pid), SIGTERM);
     if (!m_process.waitForFinished(10000)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+ConnectionPooler::~ConnectionPooler()
+{
+    stop();
+}
+
+void ConnectionPooler::reloadIn(Mode mode)
+{
+    writeSettings(mode);
+    const qsizetype readBefore = log().count(u"got SIGHUP"_s);
+    const qint64 pid = poolerPid(m_folder.path());
+    if (pid <= 0 || ::kill(pid_t(pid), SIGHUP) != 0)
+        throw std::runtime_error("the connection pooler could not be told to read its file again");
+    // Read once its log says so.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (log().count(u"got SIGHUP"_s) == readBefore) {
+        if (std::chrono::steady_clock::now() > until)
+            throw std::runtime_error("the connection pooler did not read its file again");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void ConnectionPooler::restartIn(Mode mode)
+{
+    stop();
+    // Its port is free again once its listener is gone.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (listening(m_port) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    writeSettings(mode);
+    start();
 }
 
 QString ConnectionPooler::log() const

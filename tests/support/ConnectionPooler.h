@@ -14,16 +14,24 @@ namespace testing_support {
 // by name, and the pool mode; its server_reset_query is its own default (DISCARD ALL), run as
 // each client leaves. Started by the test as it needs it, stopped with it. The pooler refuses to
 // run as root: as root it runs as the postgres user, as the suite's cluster does.
+// What a test may change of a pooler's limits (0: the pooler's own default): the server connections
+// of a pool (default_pool_size) and the clients it takes (max_client_conn).
+struct PoolerLimits {
+    int serverConnections = 0;
+    int clients = 0;
+};
+
 class ConnectionPooler {
 public:
     enum class Mode { Session, Transaction, Statement };
+    using Limits = PoolerLimits;
 
     // Why no pooler can run here (no binary); empty when one can.
     [[nodiscard]] static QString unavailable();
 
     // Throws when the pooler does not start. In transaction and statement mode it hands its server
     // connections out in turn (server_round_robin = 1), the harder case to tell from a session kept.
-    ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode = Mode::Session);
+    ConnectionPooler(const QString& serverHost, int serverPort, const QString& user, Mode mode = Mode::Session, Limits limits = {});
     ~ConnectionPooler();
     ConnectionPooler(const ConnectionPooler&) = delete;
     ConnectionPooler& operator=(const ConnectionPooler&) = delete;
@@ -32,9 +40,22 @@ public:
     // What the pooler wrote of its work, for a failed test's message.
     [[nodiscard]] QString log() const;
 
+    // Its file changed to `mode` and read again (SIGHUP), as an administrator's reload: the clients'
+    // connections and the server connections stay.
+    void reloadIn(Mode mode);
+    // Stopped at once (every client's connection cut) and started again on the same port in `mode`.
+    void restartIn(Mode mode);
+
 private:
+    void writeSettings(Mode mode);
+    void start();
+    void stop();
+
     QTemporaryDir m_folder;
     QProcess m_process;
+    QString m_serverHost;
+    int m_serverPort = 0;
+    Limits m_limits;
     int m_port = 0;
 };
 

@@ -4,7 +4,6 @@
 #include "platform/data/Transaction.h"
 
 #include <QProcess>
-#include <QSqlDatabase>
 
 #include <cerrno>
 #include <chrono>
@@ -48,9 +47,8 @@ qint64 backendOf(platform::Database& db)
 PGconn* sessionOf(platform::Database& db)
 {
     const qint64 backend = backendOf(db);
-    for (const QString& name : QSqlDatabase::connectionNames()) {
-        PGconn* connection = platform::libpq::connectionOf(QSqlDatabase::database(name, false));
-        if (connection && PQbackendPID(connection) == backend)
+    for (PGconn* connection : platform::libpq::openConnections()) {
+        if (PQbackendPID(connection) == backend)
             return connection;
     }
     return nullptr;
@@ -58,9 +56,8 @@ PGconn* sessionOf(platform::Database& db)
 
 PGconn* sessionOnPort(int port)
 {
-    for (const QString& name : QSqlDatabase::connectionNames()) {
-        PGconn* connection = platform::libpq::connectionOf(QSqlDatabase::database(name, false));
-        if (connection && QByteArray(PQport(connection)).toInt() == port)
+    for (PGconn* connection : platform::libpq::openConnections()) {
+        if (QByteArray(PQport(connection)).toInt() == port)
             return connection;
     }
     return nullptr;

@@ -139,7 +139,15 @@ void ServerLink::listen()
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(m_port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 16) != 0) {
+    bool bound = ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    // Reopened at once, its port may still be held a moment by the accepting thread's wait on the
+    // listener just closed.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!bound && m_port != 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        bound = ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    if (!bound || ::listen(listener, 16) != 0) {
         ::close(listener);
         throw std::runtime_error("the relay cannot listen on 127.0.0.1");
     }
@@ -245,7 +253,9 @@ void ServerLink::relay(int client)
         return cutHow != Cut::None;
     };
     while (connected) {
-        if ((m_stalled || (bornStalled && m_newStalled) || number <= m_stalledUpTo) && !m_stopping) {
+        const quint64 stalledFrom = m_stalledFrom;
+        if ((m_stalled || (bornStalled && m_newStalled) || number <= m_stalledUpTo || (stalledFrom > 0 && number >= stalledFrom))
+            && !m_stopping) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }

@@ -62,6 +62,7 @@ public:
         m_stalled = false;
         m_newStalled = false;
         m_stalledUpTo = 0;
+        m_stalledFrom = 0;
     }
     // Links open now carry nothing until carry(), while those opened from now on carry: a line
     // that stops under the program's connection, with another route left for its cancel request.
@@ -69,6 +70,9 @@ public:
     // Links opened from now on carry nothing until carry(), while open ones carry on: a route
     // that lets no new connection through (a cancel request's, say).
     void stallNewLinks() { m_newStalled = true; }
+    // Links opened after the first `count` of the relay carry nothing until carry(): the program's
+    // own connection carries, while those it opens beside it (a question's) are kept waiting.
+    void stallLinksAfter(quint64 count) { m_stalledFrom = count + 1; }
     // New links are refused until reopen(), while open ones carry on.
     void refuseNewLinks();
     // What the server sends reaches the program at most `bytesPerSecond` fast from now on, on
@@ -114,6 +118,7 @@ private:
     std::atomic<bool> m_newStalled { false };
     std::atomic<quint64> m_linksOpened { 0 };
     std::atomic<quint64> m_stalledUpTo { 0 }; // links numbered up to it carry nothing
+    std::atomic<quint64> m_stalledFrom { 0 }; // links numbered from it carry nothing (0: none)
     std::atomic<int> m_bytesPerSecond { 0 };
     std::atomic<bool> m_swallowCommit { false };
     std::atomic<bool> m_commitSwallowed { false };

@@ -4,6 +4,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/LibPq.h"
 #include "platform/data/PostgresCancel.h"
+#include "platform/data/PostgresConnection.h"
 #include "platform/data/PostgresSessionOptions.h"
 #include "platform/data/PostgresStatement.h"
 #include "platform/data/SqliteFunctions.h"
@@ -12,6 +13,7 @@
 
 #include <QAtomicInteger>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThreadPool>
@@ -87,6 +89,8 @@ int sqliteWaitForLock(void* state, int count)
 
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
+    if (!db.isValid())
+        return nullptr;
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3* const*>(handle.data());
@@ -108,11 +112,10 @@ bool isPlainRead(const QString& sql)
     return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
 }
 
-// Whether libpq's connection behind the driver still stands.
-bool postgresConnectionStands(const QSqlDatabase& db)
+// A token no other connection has (PostgresSession): 64 random bits as hexadecimal digits.
+QByteArray drawnToken()
 {
-    const PGconn* connection = libpq::connectionOf(db);
-    return connection && PQstatus(connection) == CONNECTION_OK;
+    return QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
 }
 
 // Enough for the statements of the windows a user keeps open; the least used goes first.
@@ -188,33 +191,49 @@ std::unique_ptr<Database> Database::open(const ConnectionSettings& settings)
     if (!engine)
         throw DatabaseError::usage(QStringLiteral("Provedor de banco de dados desconhecido: \"%1\". Use QSQLITE ou QPSQL.").arg(settings.driver));
     const Dialect& dialect = Dialect::forEngine(*engine);
-    if (!QSqlDatabase::isDriverAvailable(dialect.qtDriver))
-        throw DatabaseError::usage(QStringLiteral("O driver %1 do Qt SQL não está instalado.").arg(dialect.qtDriver));
-
     const QString name = QStringLiteral("quintara_%1").arg(++connectionCounter);
     std::unique_ptr<Database> db(new Database(settings, dialect, name));
-    db->m_db = QSqlDatabase::addDatabase(dialect.qtDriver, name);
-    db->m_db.setDatabaseName(settings.database);
     if (*engine == Engine::Sqlite) {
+        if (!QSqlDatabase::isDriverAvailable(dialect.qtDriver))
+            throw DatabaseError::usage(QStringLiteral("O driver %1 do Qt SQL não está instalado.").arg(dialect.qtDriver));
+        db->m_db = QSqlDatabase::addDatabase(dialect.qtDriver, name);
+        db->m_db.setDatabaseName(settings.database);
         // Half the time-out, as a row lock on the server: the one retry ends within it.
         db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMilliseconds(settings)));
-    } else {
-        db->m_db.setHostName(settings.host);
-        if (settings.port > 0)
-            db->m_db.setPort(settings.port);
-        db->m_db.setUserName(settings.user);
-        db->m_db.setPassword(settings.password);
-        db->m_db.setConnectOptions(postgresConnectOptions(settings, settings.connectTimeoutSeconds));
-        // A statement given up leaves the connection lost (seen()): the server drops the unit
-        // with it, and the next action reconnects.
-        const std::chrono::seconds timeout(std::max(settings.statementTimeoutSeconds, 1));
-        db->m_timeout->deadline = std::make_shared<StatementDeadline>(timeout + std::chrono::seconds(kAnswerGraceSeconds), timeout);
+        // The program is not running yet: the driver's own words say what to mend in the settings.
+        if (!db->m_db.open())
+            throw DatabaseError::fromSqlError(db->m_db.lastError()).as(DatabaseFailure::Refusal);
+        db->startSession();
+        return db;
     }
-    // The program is not running yet: the server's own words say what to mend in the settings.
-    if (!db->m_db.open())
-        throw DatabaseError::fromSqlError(db->m_db.lastError()).as(DatabaseFailure::Refusal);
+    // A statement given up leaves the connection lost (seen()): the server drops the unit with it,
+    // and the next action reconnects.
+    const std::chrono::seconds timeout(std::max(settings.statementTimeoutSeconds, 1));
+    db->m_timeout->deadline = std::make_shared<StatementDeadline>(timeout + std::chrono::seconds(kAnswerGraceSeconds), timeout);
+    // The program is not running yet: a refusal is told in the server's own words, which say what
+    // to mend in the settings.
+    db->connectToServer(settings.clerkWait());
     db->startSession();
+    db->checkSessionAtOpening();
     return db;
+}
+
+void Database::connectToServer(std::chrono::milliseconds wait)
+{
+    // The token first: the settings that open the session carry it as their mark.
+    m_session = std::make_shared<PostgresSession>(drawnToken());
+    m_settingsRestoredAt = 0;
+    m_server = PostgresConnection::open(m_settings, sessionSettings().toUtf8(), wait);
+}
+
+PGconn* Database::serverConnection() const
+{
+    return m_server ? m_server->handle() : nullptr;
+}
+
+bool Database::serverStands() const
+{
+    return m_server && m_server->stands();
 }
 
 void Database::startSession()
@@ -233,27 +252,24 @@ void Database::startSession()
         applySessionLimits();
         executeUnprepared(QStringLiteral("PRAGMA mmap_size = %1").arg(qint64(std::max(settings.sqliteMapMegabytes, 0)) * 1024 * 1024));
     } else {
-        m_timeout->deadline->watchSocket(postgresSocket(m_db));
+        // The settings are in place: the connection opened with them (connectToServer).
+        PGconn* connection = serverConnection();
+        m_timeout->deadline->watchSocket(PQsocket(connection));
         // A statement quiet for the time-out is stopped as the server's own time-out stopped it,
         // by the request keyed to this session.
-        m_timeout->deadline->setCancel(PostgresCancel::of(libpq::connectionOf(m_db)));
-        const QSqlDatabase connection = m_db;
-        m_session = std::make_shared<PostgresSession>();
-        m_settingsRestoredAt = 0;
+        m_timeout->deadline->setCancel(PostgresCancel::of(connection));
         m_statements = std::make_shared<StatementCache>(
             [connection, session = PostgresStatement::Session(m_session), deadline = m_timeout->deadline](const QString& sql) {
                 return std::make_unique<PostgresStatement>(connection, session, sql, deadline);
             },
             statementsKept);
-        // In one round trip: the clerk's settings, and an upgrade's over them while one runs.
-        (void)executeControl(sessionSettings());
     }
 }
 
 void Database::applySessionLimits()
 {
     for (const QString& statement : sessionLimits())
-        executeUnprepared(statement);
+        changeUnprepared(statement);
 }
 
 QStringList Database::sessionLimits() const
@@ -262,36 +278,57 @@ QStringList Database::sessionLimits() const
         return m_dialect->upgradeSession;
     if (engine() == Engine::Sqlite)
         return {QStringLiteral("PRAGMA cache_size = -%1").arg(qint64(std::max(m_settings.sqliteCacheMegabytes, 1)) * 1024)};
-    return {postgresSessionSettings(m_settings)};
+    return {postgresSessionSettings(m_settings, m_session->token)};
 }
 
 QString Database::sessionSettings() const
 {
-    QString settings = postgresSessionSettings(m_settings);
+    QString settings = postgresSessionSettings(m_settings, m_session->token);
     if (m_timeout->lifted)
         settings += QStringLiteral("; ") + m_dialect->upgradeSession.join(QStringLiteral("; "));
     return settings;
 }
 
-void Database::beginUnit(const QString& begin, const QString& local)
+void Database::beginUnit(const QString& begin, const QString& local, bool writes)
 {
     if (engine() != Engine::Postgres) {
         (void)executeControl(begin);
         return;
     }
-    // The session's mark is asked in the message that begins the unit: a reset since (a pooler's,
-    // anyone's) is found at no cost of its own, and the settings are set again before the unit's
-    // first statement. They stay once the unit commits; a unit rolled back takes them along with
-    // the mark, and the next unit sets them again. The mark comes last, read from the last of the
-    // message's answers, which the Qt driver does not give.
+    // The session's mark is asked in the message that begins the unit: a server connection that is
+    // not the one the settings were set on is found at no cost of its own, before the unit's first
+    // statement. The mark comes last, read from the last of the message's answers.
     reopenIfLost();
     restoreSessionIfReset();
+    if (writes)
+        requireSessionKept();
     QString message = begin;
     if (!local.isEmpty())
         message += QStringLiteral("; ") + local;
     message += QStringLiteral("; ") + QLatin1String(kSessionMarkQuery);
-    const QByteArray text = message.toUtf8();
-    PGconn* connection = libpq::connectionOf(m_db);
+    for (int attempt = 0;; ++attempt) {
+        PGresult* answer = sendToServer(message);
+        const bool marked = PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0) && m_session->token == PQgetvalue(answer, 0, 0);
+        PQclear(answer);
+        if (marked)
+            return;
+        // A reset took the settings (a pooler's DISCARD ALL, anyone's RESET ALL), or a pooler handed
+        // the unit to a server connection that is not this one's. Nothing of the unit has run: it
+        // goes back, the pooler is asked again, and it begins again with the settings set. Found
+        // again at once, the server connections change under the program.
+        (void)executeControl(QStringLiteral("ROLLBACK"));
+        if (attempt > 0)
+            notInSessionMode();
+        qInfo().noquote() << "the session's settings were not found at a unit's start: the pooler is asked again and they are set again";
+        sessionChanged(writes);
+        (void)executeControl(sessionSettings());
+    }
+}
+
+PGresult* Database::sendToServer(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    PGconn* connection = serverConnection();
     PGresult* answer = nullptr;
     armTimeout();
     if (connection) {
@@ -300,23 +337,18 @@ void Database::beginUnit(const QString& begin, const QString& local)
             answer = watch.results(connection);
     }
     disarmTimeout();
-    if (PQresultStatus(answer) != PGRES_TUPLES_OK) {
-        const QString code = answer ? QString::fromLatin1(PQresultErrorField(answer, PG_DIAG_SQLSTATE)) : QString();
-        QString reason = answer ? QString::fromUtf8(PQresultErrorMessage(answer)) : QString();
-        if (reason.isEmpty() && connection)
-            reason = QString::fromUtf8(PQerrorMessage(connection));
-        PQclear(answer);
-        throw seen(DatabaseError(code, QString(), reason.trimmed(), message));
-    }
-    const bool marked = PQntuples(answer) == 1 && !PQgetisnull(answer, 0, 0) && qstrcmp(PQgetvalue(answer, 0, 0), kSessionMark) == 0;
+    const ExecStatusType status = PQresultStatus(answer);
+    if (answer && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
+        return answer;
+    const QString code = answer ? QString::fromLatin1(PQresultErrorField(answer, PG_DIAG_SQLSTATE)) : QString();
+    QString reason = answer ? QString::fromUtf8(PQresultErrorMessage(answer)).trimmed() : QString();
+    if (reason.isEmpty() && connection)
+        reason = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    // Still the link's failure, never a refusal of the program's, should libpq give no words.
+    if (reason.isEmpty())
+        reason = QStringLiteral("no answer came from the server");
     PQclear(answer);
-    if (marked)
-        return;
-    qInfo().noquote() << "the session's settings were reset behind the program's back; set again";
-    QString again = sessionSettings();
-    if (!local.isEmpty())
-        again += QStringLiteral("; ") + local;
-    (void)executeControl(again);
+    throw seen(DatabaseError(code, QString(), reason, sql));
 }
 
 void Database::restoreSessionIfReset()
@@ -325,7 +357,7 @@ void Database::restoreSessionIfReset()
         return;
     // Not inside a transaction block: the settings would go with its rollback, and one the
     // server has spoilt takes nothing but the rollback.
-    const PGconn* connection = libpq::connectionOf(m_db);
+    const PGconn* connection = serverConnection();
     if (!connection || PQtransactionStatus(connection) != PQTRANS_IDLE)
         return;
     m_settingsRestoredAt = m_session->forgotten;
@@ -373,18 +405,21 @@ Database::~Database()
     if (m_statements)
         m_statements->close();
     endSession();
+    m_server.reset();
     if (m_db.isValid()) {
         if (m_db.isOpen() && sqliteHandle(m_db))
             sqlite3_progress_handler(sqliteHandle(m_db), 0, nullptr, nullptr);
         m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
     }
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 void Database::clearSettledMarks() noexcept
 {
-    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !postgresConnectionStands(m_db))
+    // A pooler's mode not known: they are left for the sweep, as a lost connection leaves them.
+    if (engine() != Engine::Postgres || m_lost || m_transactionDepth > 0 || m_marksToClear->isEmpty() || !serverStands()
+        || m_sessionVerdict != SessionVerdict::Kept)
         return;
     try {
         const QStringList cleared = CommitMarks::tokensOf(
@@ -402,7 +437,7 @@ void Database::allowInterrupts()
     m_interruptsAllowed = true;
     if (engine() != Engine::Postgres || m_cancel)
         return;
-    m_cancel = PostgresCancel::of(libpq::connectionOf(m_db));
+    m_cancel = PostgresCancel::of(serverConnection());
 }
 
 void Database::interrupt()
@@ -451,11 +486,14 @@ StatementCache::Lease Database::runChecked(const QString& sql, const QVariantLis
     restoreSessionIfReset();
     if (m_transactionDepth > 0 && !m_unitWrote)
         m_unitWrote = !isPlainRead(sql);
+    // A write outside a unit: the pooler's mode is known first.
+    if (m_transactionDepth == 0 && !isPlainRead(sql))
+        requireSessionKept();
     try {
         StatementCache::Lease statement = StatementCache::acquire(m_statements, sql);
         armTimeout();
         try {
-            runStatement(*statement, params);
+            runStatement(*statement, params, m_transactionDepth == 0 && !isPlainRead(sql));
         } catch (...) {
             disarmTimeout();
             throw;
@@ -467,13 +505,16 @@ StatementCache::Lease Database::runChecked(const QString& sql, const QVariantLis
     }
 }
 
-void Database::runStatement(Statement& statement, const QVariantList& params)
+void Database::runStatement(Statement& statement, const QVariantList& params, bool writes)
 {
     try {
         statement.run(params);
     } catch (const DatabaseError& error) {
         if (engine() != Engine::Postgres || m_transactionDepth > 0 || error.nativeCode() != QLatin1String(PostgresStatement::kForgottenStatement))
             throw;
+        // The server connection behind this one forgot the statement: a reset, or another server
+        // connection a pooler handed the statement to. The pooler is asked again first.
+        sessionChanged(writes);
         restoreSessionIfReset();
         statement.run(params);
     }
@@ -483,6 +524,14 @@ QVariant Database::executeControl(const QString& sql)
 {
     reopenIfLost();
     restoreSessionIfReset();
+    if (engine() == Engine::Postgres) {
+        PGresult* answer = sendToServer(sql);
+        QVariant value;
+        if (PQntuples(answer) > 0 && PQnfields(answer) > 0 && !PQgetisnull(answer, 0, 0))
+            value = QString::fromUtf8(PQgetvalue(answer, 0, 0));
+        PQclear(answer);
+        return value;
+    }
     QSqlQuery query(m_db);
     armTimeout();
     bool ok = false;
@@ -498,7 +547,9 @@ QVariant Database::executeControl(const QString& sql)
 
 DatabaseError Database::seen(const DatabaseError& error)
 {
-    if (engine() != Engine::Postgres)
+    // The program's own findings about the server connection, which say what became of it.
+    if (engine() != Engine::Postgres || error.failure() == DatabaseFailure::PoolerNotInSessionMode
+        || error.failure() == DatabaseFailure::NoFreeConnection)
         return error;
     // Given up by the program: the connection is shut, and the clerk hears that the server
     // does not answer, or, when the statement's cancel could not be delivered, that it timed out.
@@ -513,7 +564,7 @@ DatabaseError Database::seen(const DatabaseError& error)
     // (a send the closed connection refused, with the server's last words read after it). It is
     // not used again.
     const bool linkFailed = error.nativeCode().isEmpty() && error.failure() != DatabaseFailure::Refusal;
-    if (error.failure() != DatabaseFailure::ConnectionLost && !linkFailed && postgresConnectionStands(m_db))
+    if (error.failure() != DatabaseFailure::ConnectionLost && !linkFailed && serverStands())
         return error;
     // The server has rolled back whatever was open on the connection, or does once the next
     // action closes it (or the unit's idle limit ends it first): nothing of it is committed.
@@ -529,37 +580,49 @@ void Database::reopenIfLost()
     // connection, outside the transaction it began in.
     if (m_transactionDepth > 0)
         throw DatabaseError::usage(DatabaseError::sentence(DatabaseFailure::ConnectionLost)).as(DatabaseFailure::ConnectionLost);
-    m_statements->close();
-    m_catalog.forget();
-    m_cancel.reset();
-    endSession();
-    m_db.close();
+    closeServerConnection();
     // Still inside the clerk's wait for the statement that met the loss (the window reading what
-    // is stored at once): the server gets what is left of it to take the connection, at least
-    // libpq's own minimum. Any later action waits the whole connect time-out.
-    const qint64 left = m_settings.clerkWait().count() - m_timeout->clock.elapsed();
-    const int connectSeconds = left > 0 ? std::clamp(int(left / 1000), 2, std::max(m_settings.connectTimeoutSeconds, 2))
-                                        : m_settings.connectTimeoutSeconds;
-    m_db.setConnectOptions(postgresConnectOptions(m_settings, connectSeconds));
-    if (!m_db.open()) {
-        const DatabaseError error = DatabaseError::fromSqlError(m_db.lastError());
+    // is stored at once): the connection gets what is left of it, at least libpq's own minimum of
+    // 2 s. Any later action waits the clerk's whole wait, as for any statement.
+    const std::chrono::milliseconds clerkWait = m_settings.clerkWait();
+    const qint64 left = clerkWait.count() - m_timeout->clock.elapsed();
+    const std::chrono::milliseconds wait = left > 0 ? std::clamp(std::chrono::milliseconds(left), std::chrono::milliseconds(2000), clerkWait)
+                                                    : clerkWait;
+    try {
+        connectToServer(wait);
+    } catch (const DatabaseError& error) {
         qWarning().noquote() << "the database server cannot be reached again:" << error.reason();
-        throw error.as(DatabaseFailure::ServerUnreachable);
+        const DatabaseFailure failure = error.failure();
+        throw failure == DatabaseFailure::ConnectionLost || failure == DatabaseFailure::NoFreeConnection ? error
+                                                                                                         : error.as(DatabaseFailure::ServerUnreachable);
     }
     m_lost = false;
-    try {
-        startSession();
-    } catch (const DatabaseError& error) {
-        m_lost = true;
-        throw error.failure() == DatabaseFailure::ConnectionLost ? error : error.as(DatabaseFailure::ServerUnreachable);
-    }
+    startSession();
+    checkSessionAtOpening();
     if (m_interruptsAllowed) {
         m_interruptsAllowed = false;
         allowInterrupts();
     }
 }
 
+void Database::closeServerConnection()
+{
+    m_statements->close();
+    m_catalog.forget();
+    m_cancel.reset();
+    endSession();
+    m_server.reset();
+}
+
 void Database::executeUnprepared(const QString& sql)
+{
+    // A schema changed outside a unit: the pooler's mode is known first.
+    if (m_transactionDepth == 0)
+        requireSessionKept();
+    changeUnprepared(sql);
+}
+
+void Database::changeUnprepared(const QString& sql)
 {
     m_unitWrote = m_unitWrote || m_transactionDepth > 0;
     ++m_schemaChanges;
@@ -605,7 +668,7 @@ bool Database::tableExists(const QString& table)
 
 int Database::serverProcess() const
 {
-    const PGconn* pg = engine() == Engine::Postgres ? libpq::connectionOf(m_db) : nullptr;
+    const PGconn* pg = serverConnection();
     return pg ? PQbackendPID(pg) : 0;
 }
 

@@ -11,15 +11,20 @@
 #include <QSqlDatabase>
 #include <QVariantList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
 namespace platform {
 
 class PostgresCancel;
+class PostgresConnection;
 struct PostgresSession;
 
 // Column values for an insert or update, by column name.
@@ -109,15 +114,20 @@ public:
     // PostgreSQL: whether the database keeps the marks that settle a lost COMMIT answer
     // (CommitMarks): every database the program made does; known once per connection and schema.
     bool keepsCommitMarks();
-    // PostgreSQL: the server process serving the connection now; 0 elsewhere or when closed.
+    // PostgreSQL: the process serving the connection now (a pooler's own number behind a pooler);
+    // 0 elsewhere or when closed.
     [[nodiscard]] int serverProcess() const;
-    // Whether the server behind the connection keeps its session whole from one transaction to
-    // the next, as a server does and a connection pooler in session mode does; false behind a
-    // pooler that hands each transaction or statement to whichever of its server connections is
-    // free, where nothing kept in the session (kept statements, settings, the upgrade's lock)
-    // holds. Asked of a second, short connection as well; a question that waits past the clerk's
-    // wait (a full pool) counts as a session kept. Asked at start, before anything is written.
-    [[nodiscard]] bool keepsSessionWhole();
+    // PostgreSQL: whether the server behind the connection keeps its session whole from one
+    // transaction to the next, as a server does and a connection pooler in session mode does, and
+    // unlike a pooler that hands each transaction or statement to whichever of its server
+    // connections is free, where nothing kept in the session (kept statements, settings, the
+    // upgrade's lock) holds. It is asked at every connection the program opens or reopens, before
+    // its first unit, and again whenever a unit finds the server connection behind it changed; a
+    // pooler that does not keep it is never used: the connection is closed, and every action
+    // throws DatabaseFailure::PoolerNotInSessionMode until it does. A question that could not tell
+    // (its second connection refused, or kept waiting) is asked again before anything is
+    // written, here: for up to the statement time-out, then NoFreeConnection is thrown.
+    void requireSessionKept();
     // Prepared statements this connection keeps.
     int preparedStatementCount() const { return m_statements->size(); }
 
@@ -141,10 +151,10 @@ private:
     // run for values already checked against their columns (NUL included).
     StatementCache::Lease runChecked(const QString& sql, const QVariantList& params);
     // Runs a kept statement. One the server forgot (a pooler's reset of the session) runs once
-    // more outside a unit of work, prepared again, nothing having been lost; inside one, the
-    // failure goes to the caller, since the server has spoilt the unit (TransactionRetry runs
-    // it again, nothing of it having stayed).
-    void runStatement(Statement& statement, const QVariantList& params);
+    // more outside a unit of work, the pooler asked again and the statement prepared again,
+    // nothing having been lost; inside one, the failure goes to the caller, since the server has
+    // spoilt the unit (TransactionRetry runs it again, nothing of it having stayed).
+    void runStatement(Statement& statement, const QVariantList& params, bool writes);
     // The session's settings, which the server's reset took along with the statements, made
     // again once it is outside any transaction block.
     void restoreSessionIfReset();
@@ -152,12 +162,19 @@ private:
     // mark) and an upgrade's over them while lifted.
     [[nodiscard]] QString sessionSettings() const;
     // Begins a unit of work: `begin`, then `local` (settings of the unit alone; may be empty), and
-    // on the server the session's settings set again if a reset took them, all before the unit's
-    // first statement.
-    void beginUnit(const QString& begin, const QString& local = QString());
+    // on the server, when the server connection behind is not the one the session's settings were
+    // set on, the pooler asked again and the settings set again, all before the unit's first
+    // statement. A unit that `writes` begins only once the pooler's mode is known.
+    void beginUnit(const QString& begin, const QString& local = QString(), bool writes = false);
     // Transaction control, which leaves the kept statements alone; the first value of the last
-    // answer, if it has one.
+    // answer, if it has one (on the server, as its text).
     QVariant executeControl(const QString& sql);
+    // PostgreSQL: sends statements of transaction control or the session's, in one message, and
+    // takes every answer, bounded as every statement is; the last answer, which the caller clears.
+    // A failure is thrown as the connection sees it.
+    [[nodiscard]] PGresult* sendToServer(const QString& sql);
+    // executeUnprepared without asking the pooler first (the session's own settings).
+    void changeUnprepared(const QString& sql);
     void checkValues(const QString& table, const QStringList& columns, const QVariantList& values);
     // keyPastStoredKeys for each of the columns whose values the engine gives.
     void keysPastWrittenKeys(const QString& table, const QStringList& columns);
@@ -177,6 +194,28 @@ private:
     [[nodiscard]] QStringList sessionLimits() const;
     // The connection's own settings (statement time-out, pragmas), on opening and reopening.
     void startSession();
+    // PostgreSQL: (re)opens the server connection with its settings within `wait`, under a token of
+    // its own (PostgresSession).
+    void connectToServer(std::chrono::milliseconds wait);
+    [[nodiscard]] PGconn* serverConnection() const;
+    [[nodiscard]] bool serverStands() const;
+    // Lets the server connection go: nothing of it is used again.
+    void closeServerConnection();
+    // What the pooler was found to do with the session (SessionPooling.cpp).
+    enum class SessionVerdict {
+        Kept,    // a server, or a pooler in session mode
+        Untold,  // the question could not tell: asked again before anything is written
+        NotKept, // a pooler in transaction or statement mode
+    };
+    // Asks, outside any unit, on this connection and a second, short one.
+    [[nodiscard]] SessionVerdict askSessionKept();
+    // On a connection just opened: a pooler that does not keep the session is refused.
+    void checkSessionAtOpening();
+    // The server connection behind this one was found changed: asked again, and, when the work
+    // `writes`, known before it goes on.
+    void sessionChanged(bool writes);
+    // Closes the connection and throws the pooler's sentence.
+    [[noreturn]] void notInSessionMode();
     // Before the connection closes: nothing of it is used again.
     void endSession();
     // As the connection closes: the marks of its units whose outcome it knows go, but for those
@@ -192,7 +231,8 @@ private:
     ConnectionSettings m_settings;
     const Dialect* m_dialect;
     QString m_connectionName;
-    QSqlDatabase m_db;
+    QSqlDatabase m_db; // SQLite
+    std::unique_ptr<PostgresConnection> m_server; // PostgreSQL
     int m_transactionDepth = 0;
     // Whether a statement of the open transaction may have changed rows (any but a SELECT).
     bool m_unitWrote = false;
@@ -208,6 +248,7 @@ private:
     // PostgreSQL: the marks of this connection's units that were stored and may go (CommitMarks).
     MarksToClear m_marksToClear = std::make_shared<QStringList>();
     std::optional<bool> m_keepsCommitMarks;
+    SessionVerdict m_sessionVerdict = SessionVerdict::Kept;
 };
 
 // Checks that a table, view or index name handed to the helpers is a plain identifier, so

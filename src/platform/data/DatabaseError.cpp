@@ -201,6 +201,14 @@ QString DatabaseError::sentence(DatabaseFailure failure)
         return QStringLiteral("A conexão com o servidor do banco de dados foi perdida. Nada desta operação foi gravado: repita-a.");
     case DatabaseFailure::ServerUnreachable:
         return QStringLiteral("O servidor do banco de dados não está respondendo. Tente novamente em instantes; se continuar, avise o suporte.");
+    case DatabaseFailure::NoFreeConnection:
+        return QStringLiteral("O servidor do banco de dados não tem conexão livre agora (o pool de conexões está cheio). Tente novamente "
+                              "em instantes; se continuar, avise o suporte.");
+    case DatabaseFailure::PoolerNotInSessionMode:
+        // A connection pooler that hands each transaction to any of its server connections keeps
+        // nothing of the session the program relies on.
+        return QStringLiteral("O servidor do banco de dados é acessado por um pool de conexões que não está no modo de sessão: "
+                              "configure o pool no modo session (pool_mode = session).");
     case DatabaseFailure::OutcomeUnknown:
         return QStringLiteral("A conexão com o servidor do banco de dados foi perdida enquanto a gravação era concluída: não é possível "
                               "saber se foi gravada. Confira se foi gravada antes de repetir.");
@@ -260,6 +268,9 @@ QString upgradeReason(DatabaseFailure failure, Engine engine)
     case DatabaseFailure::ServerUnreachable:
         return QStringLiteral("A conexão com o servidor do banco de dados foi perdida durante a atualização. Verifique a rede e o "
                               "servidor e abra o programa de novo.");
+    case DatabaseFailure::NoFreeConnection:
+    case DatabaseFailure::PoolerNotInSessionMode:
+        return DatabaseError::sentence(failure);
     default:
         break;
     }

@@ -19,6 +19,8 @@ enum class DatabaseFailure {
     Refusal,           // our own refusal (no engine code): shown as written
     ConnectionLost,    // the server ended the connection; the unit in flight was rolled back
     ServerUnreachable, // the connection cannot be opened again
+    NoFreeConnection,  // the server took the connection but had none free to run it on (a full pool)
+    PoolerNotInSessionMode, // a connection pooler hands the session's units to other server connections
     OutcomeUnknown,    // the connection went while COMMIT was answered
     OutcomeStillUnknown, // asked again later, the server has not yet said whether that COMMIT stored its unit
     TimedOut,          // a statement ran past the time-out

@@ -2,13 +2,13 @@
 
 #include <libpq-fe.h>
 
-class QSqlDatabase;
+#include <vector>
 
 namespace platform::libpq {
 
-// libpq's connection behind a connection the Qt driver opened (its handle); nullptr when the
-// connection is not PostgreSQL's or is not open. The program calls libpq through its own header
-// and library, which is the very library the driver has loaded.
-[[nodiscard]] PGconn* connectionOf(const QSqlDatabase& db);
+// The program's own connections to PostgreSQL servers (PostgresConnection) open now, for the tests
+// that act on a session behind the program's back as a connection pooler does. The program calls
+// libpq through its own header and library.
+[[nodiscard]] std::vector<PGconn*> openConnections();
 
 } // namespace platform::libpq

@@ -32,20 +32,19 @@ int keepaliveInterval(const ConnectionSettings& settings)
 
 } // namespace
 
-QString postgresConnectOptions(const ConnectionSettings& settings, int connectSeconds)
+QList<std::pair<QByteArray, QByteArray>> postgresConnectOptions(const ConnectionSettings& settings)
 {
-    // Qt's driver joins its options with blanks: none may hold ";".
-    QString options = QStringLiteral("connect_timeout=%1;client_encoding=UTF8;").arg(connectSeconds);
-    options += QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=3;tcp_user_timeout=%3")
-                   .arg(keepaliveIdle(settings))
-                   .arg(keepaliveInterval(settings))
-                   .arg(std::max(settings.statementTimeoutSeconds, 1) * 1000);
-    if (!settings.sslMode.isEmpty())
-        options += QStringLiteral(";sslmode=") + settings.sslMode;
-    return options;
+    return {
+        {"client_encoding", "UTF8"},
+        {"keepalives", "1"},
+        {"keepalives_idle", QByteArray::number(keepaliveIdle(settings))},
+        {"keepalives_interval", QByteArray::number(keepaliveInterval(settings))},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", QByteArray::number(std::max(settings.statementTimeoutSeconds, 1) * 1000)},
+    };
 }
 
-QString postgresSessionSettings(const ConnectionSettings& settings)
+QString postgresSessionSettings(const ConnectionSettings& settings, const QByteArray& mark)
 {
     const QList<std::pair<const char*, QString>> values {
         {"client_encoding", QStringLiteral("UTF8")},
@@ -72,7 +71,7 @@ QString postgresSessionSettings(const ConnectionSettings& settings)
                           "BEGIN PERFORM set_config('client_connection_check_interval', '1000', false); "
                           "EXCEPTION WHEN OTHERS THEN NULL; END; "
                           "PERFORM set_config('quintara.session', '%2', false); END $$")
-        .arg(calls.join(QStringLiteral(", ")), QLatin1String(kSessionMark));
+        .arg(calls.join(QStringLiteral(", ")), QString::fromLatin1(mark));
 }
 
 } // namespace platform

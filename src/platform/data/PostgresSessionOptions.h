@@ -2,9 +2,12 @@
 
 #include "platform/data/ConnectionSettings.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <chrono>
+#include <utility>
 
 namespace platform {
 
@@ -18,8 +21,9 @@ namespace platform {
 // whose COMMIT never reached the server (swallowed by the network, both ends still open) is
 // ended by the server then, its rows free for the other workstations, and the question about it
 // hears that nothing was stored. A process frozen inside its COMMIT runs no clock of its own: its
-// outcome stays the server's to give once it runs. The server counts a statement still arriving
-// as quiet: the limit leaves a value of several megabytes the time to cross a slow line.
+// outcome stays the server's to give once it runs. The server counts a statement that arrives alone
+// as quiet while it arrives: a large value goes behind another message, which keeps the limit off
+// while it crosses (PostgresStatement).
 [[nodiscard]] std::chrono::seconds idleUnitLimit(const ConnectionSettings& settings);
 
 // The server looks every second whether the program is still there while a statement runs,
@@ -33,25 +37,27 @@ inline constexpr const char* kServerChecksTheProgram = "DO $$ BEGIN PERFORM set_
 // gives the statement up.
 inline constexpr int kAnswerGraceSeconds = 3;
 
-// libpq's options of a clerk's connection that may wait `connectSeconds` for the server to take
-// it. The start-up carries nothing but what a connection pooler carries for its clients (the
-// encoding): a pooler refuses the connection of a start-up that sets anything else. TCP
-// keepalives of seconds on the program's end: a link that stops carrying packets is a lost
-// connection after a bounded time, whichever end waits.
-[[nodiscard]] QString postgresConnectOptions(const ConnectionSettings& settings, int connectSeconds);
+// libpq's options of a clerk's connection beside those that name the server and the login. The
+// start-up carries nothing but what a connection pooler carries for its clients (the encoding): a
+// pooler refuses the connection of a start-up that sets anything else. TCP keepalives of seconds
+// on the program's end: a link that stops carrying packets is a lost connection after a bounded
+// time, whichever end waits.
+[[nodiscard]] QList<std::pair<QByteArray, QByteArray>> postgresConnectOptions(const ConnectionSettings& settings);
 
 // The session's settings, in one statement sent as the session starts and again wherever it was
 // found reset (RESET ALL, a pooler's DISCARD ALL between two clients): the encoding and date style
-// the Qt driver and the program read with, the messages' level, the plan cache mode, the lock
-// wait, the idle unit limit, the server's keepalives and its check that the program is still
-// there; and last the session's mark (kSessionMark), which a reset takes along with the rest. The
-// server's own statement time-out is off: the program alone decides when a statement has gone
-// silent (StatementDeadline), so a result still being sent is never cut.
-[[nodiscard]] QString postgresSessionSettings(const ConnectionSettings& settings);
+// the program reads with, the messages' level, the plan cache mode, the lock wait, the idle unit
+// limit, the server's keepalives and its check that the program is still there; and last the
+// session's mark, the connection's own token (PostgresSession), which a reset takes along with
+// the rest and which no other connection sets. The server's own statement time-out is off: the
+// program alone decides when a statement has gone silent (StatementDeadline), so a result still
+// being sent is never cut.
+[[nodiscard]] QString postgresSessionSettings(const ConnectionSettings& settings, const QByteArray& mark);
 
-// Asks for the session's mark: "on" while the settings above hold, empty or null once a reset
-// took them. Cheap enough to ride on the message that begins every unit.
+// Asks for the session's mark: the connection's token while the settings above hold on the server
+// connection behind it; empty, null or another connection's once a reset took them, or once a
+// pooler handed the unit to a server connection that is not this one's. Cheap enough to ride on
+// the message that begins every unit.
 inline constexpr const char* kSessionMarkQuery = "SELECT current_setting('quintara.session', true)";
-inline constexpr const char* kSessionMark = "on";
 
 } // namespace platform

@@ -4,7 +4,6 @@
 #include "platform/data/LibPq.h"
 #include "platform/data/SqlValues.h"
 
-#include <QAtomicInteger>
 #include <QDateTime>
 #include <QStringEncoder>
 
@@ -170,8 +169,6 @@ bool appendEncoded(const QVariant& value, std::vector<char>& out)
     }
 }
 
-QAtomicInteger<quint64> statementsPrepared;
-
 // What another user of the connection left unread goes first, as PQexec lets it go: libpq sends
 // nothing while a result waits.
 void dropLeftovers(PGconn* pg)
@@ -180,56 +177,35 @@ void dropLeftovers(PGconn* pg)
         PQclear(left);
 }
 
-// Values of this many bytes may take longer to cross a slow line than the server gives a unit
-// that has gone quiet: it counts a statement still arriving as quiet. Lifting its limit for them
-// costs two small statements in the same message, nothing beside the value.
+// Values of this many bytes may take longer to cross a slow line than the server lets a unit stay
+// quiet (idle_in_transaction_session_timeout). The server arms that limit each time it tells the
+// program it is ready for the next statement (at a sync), and disarms it as the first message
+// after that has arrived whole: sent alone, the message that carries the value arrives whole only
+// once the value has crossed, and the limit runs all that while, ending the unit of a value slower
+// than it. Sent behind another message of the same batch, no sync between them, the limit is
+// disarmed as soon as that first message arrives, and armed again only at the batch's sync, once
+// the statement has run: a COMMIT the network swallows afterwards is ended by the limit as before.
+// The message ahead is a Flush, which asks the server only to send what it holds: it costs no
+// round trip and no statement.
 constexpr size_t kLongCrossingBytes = 64 * 1024;
 
-// The unit's idle limit lifted while such a statement arrives, the session's own limit kept
-// aside; and set back as soon as the statement has run, in the same message, so that nothing
-// waits on the program in between: the limit ends a unit whose later COMMIT the network swallows
-// as before. A failure of the statement drops both with everything else the unit set.
-const char* const kIdleLimitLifted = "DO $$ BEGIN "
-                                     "PERFORM set_config('quintara.idle_unit_limit', "
-                                     "current_setting('idle_in_transaction_session_timeout'), true); "
-                                     "PERFORM set_config('idle_in_transaction_session_timeout', '0', true); END $$";
-const char* const kIdleLimitBack = "SELECT set_config('idle_in_transaction_session_timeout', "
-                                   "current_setting('quintara.idle_unit_limit'), true)";
-
-int sendControl(PGconn* pg, const char* sql)
-{
-    return PQsendQueryParams(pg, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
-}
-
-// Runs what `send` queues between kIdleLimitLifted and kIdleLimitBack, in one pipeline with a
-// single sync: the statement's result, else the first failure among the three; null when the
-// connection gave none.
-PGresult* runWithIdleLimitLifted(PGconn* pg, StatementDeadline::Watch& watch, const std::function<int(PGconn*)>& send)
+// Runs what `send` queues behind a Flush, in one batch with a single sync: the statement's result,
+// or its failure; null when the connection gave none.
+PGresult* runBehindAFlush(PGconn* pg, StatementDeadline::Watch& watch, const std::function<int(PGconn*)>& send)
 {
     if (!PQenterPipelineMode(pg))
         return nullptr;
     PGresult* answer = nullptr;
-    PGresult* failed = nullptr;
-    bool whole = watch.sent(pg, [&send](PGconn* c) {
-        return sendControl(c, kIdleLimitLifted) && send(c) && sendControl(c, kIdleLimitBack) && PQpipelineSync(c);
-    });
-    // Each statement's results end with a null; the sync's own result comes last.
-    enum Step { Lifted, Statement, Back, Sync, Steps };
-    for (int step = Lifted; whole && step < Steps; ++step) {
-        PGresult* result = watch.results(pg);
-        if (!result) {
-            whole = false;
-        } else if (!failed && PQresultStatus(result) == PGRES_FATAL_ERROR) {
-            failed = result;
-        } else if (step == Statement) {
-            answer = result;
-        } else {
-            PQclear(result);
+    if (watch.sent(pg, [&send](PGconn* c) { return PQsendFlushRequest(c) && send(c) && PQpipelineSync(c); })) {
+        // The statement's results end with a null; the sync's own result comes last.
+        answer = watch.results(pg);
+        PGresult* synced = answer ? watch.results(pg) : nullptr;
+        if (PQresultStatus(synced) != PGRES_PIPELINE_SYNC && PQresultStatus(answer) != PGRES_FATAL_ERROR) {
+            PQclear(answer);
+            answer = synced;
+            synced = nullptr;
         }
-    }
-    if (failed || !whole) {
-        PQclear(answer);
-        answer = failed;
+        PQclear(synced);
     }
     // Left in pipeline mode only on a connection that failed, which is not used again.
     (void)PQexitPipelineMode(pg);
@@ -259,15 +235,14 @@ QString PostgresStatement::numberedParameters(const QString& sql, int& count)
     return numbered;
 }
 
-PostgresStatement::PostgresStatement(const QSqlDatabase& db, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline)
-    : m_db(db)
-    , m_session(std::move(session))
+PostgresStatement::PostgresStatement(PGconn* server, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline)
+    : m_session(std::move(session))
     , m_deadline(std::move(deadline))
     , m_sql(sql)
     , m_columns(std::make_shared<ResultColumns>())
 {
     if (m_session && m_session->open)
-        m_connection = libpq::connectionOf(m_db);
+        m_connection = server;
     PGconn* pg = connection();
     if (!pg)
         throw DatabaseError::usage(QStringLiteral("A conexão com o banco de dados PostgreSQL não está aberta."));
@@ -279,7 +254,7 @@ void PostgresStatement::prepare(PGconn* pg)
 {
     const quint64 forgotten = m_session->forgotten;
     if (m_name.isEmpty()) {
-        m_name = "quintara_" + QByteArray::number(++statementsPrepared);
+        m_name = "quintara_" + m_session->token + '_' + QByteArray::number(++m_session->named);
     } else if (stillPrepared(pg)) {
         // The server forgot others of the connection's statements (a DEALLOCATE of its own), not
         // this one: it runs on under its name.
@@ -399,7 +374,7 @@ void PostgresStatement::run(const QVariantList& params)
         dropLeftovers(pg);
         // Outside a unit the server waits for a statement without a limit.
         if (m_bytes.size() >= kLongCrossingBytes && PQtransactionStatus(pg) == PQTRANS_INTRANS)
-            result = runWithIdleLimitLifted(pg, watch, send);
+            result = runBehindAFlush(pg, watch, send);
         else if (watch.sent(pg, send))
             result = watch.results(pg);
     }

@@ -5,10 +5,10 @@
 #include "platform/data/StatementDeadline.h"
 
 #include <QByteArray>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -18,6 +18,17 @@ namespace platform {
 
 // What the statements of one connection share.
 struct PostgresSession {
+    // Drawn as the connection opens: it names the connection's kept statements and marks its
+    // session's settings. No other connection, of this program or another workstation's, has it,
+    // so a server connection that a pooler hands from one to another can never run one's kept
+    // statement as the other's, nor pass its settings off as the other's.
+    explicit PostgresSession(QByteArray drawnToken)
+        : token(std::move(drawnToken))
+    {
+    }
+    const QByteArray token;
+    // Kept statements named so far.
+    quint64 named = 0;
     // False once the connection closed: its statements leave the server alone (the server
     // dropped them with it).
     bool open = true;
@@ -27,7 +38,7 @@ struct PostgresSession {
     quint64 forgotten = 0;
 };
 
-// A statement on libpq's own interface, on the connection the Qt driver opened: prepared once
+// A statement on libpq's own interface, on the program's connection (PostgresConnection): prepared once
 // on the server and run again with its values sent apart from the text, as libpq's protocol
 // for prepared statements does. The Qt driver would run it as an EXECUTE whose text carries
 // the values, which the server parses and plans again at every run.
@@ -52,7 +63,7 @@ public:
     // A run that finds the statement forgotten by the server throws the server's failure
     // (kForgottenStatement) and counts the session's statements forgotten: each prepares again
     // before its next run, under its own name, so that no name is left prepared behind it.
-    PostgresStatement(const QSqlDatabase& db, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline);
+    PostgresStatement(PGconn* connection, Session session, const QString& sql, std::shared_ptr<StatementDeadline> deadline);
     ~PostgresStatement() override;
     PostgresStatement(const PostgresStatement&) = delete;
     PostgresStatement& operator=(const PostgresStatement&) = delete;
@@ -77,7 +88,7 @@ public:
     static QString numberedParameters(const QString& sql, int& count);
 
 private:
-    // Prepares the text on the server: under a new name the first time; after the server forgot
+    // Prepares the text on the server: under a new name of the session's the first time; after the server forgot
     // statements of the connection, under the same name again, unless it still knows that one.
     void prepare(PGconn* pg);
     [[nodiscard]] bool stillPrepared(PGconn* pg);
@@ -89,7 +100,6 @@ private:
     [[nodiscard]] int cellLength(int index) const;
     [[nodiscard]] unsigned typeOf(int index) const;
 
-    QSqlDatabase m_db;
     Session m_session;
     std::shared_ptr<StatementDeadline> m_deadline;
     QString m_sql;

@@ -1,124 +1,71 @@
 #include "platform/data/ServerQuestion.h"
 
 #include "platform/data/LibPq.h"
+#include "platform/data/PostgresConnect.h"
 
 #include <algorithm>
 #include <vector>
-
-#ifdef Q_OS_WIN
-#include <winsock2.h>
-#else
-#include <poll.h>
-#endif
 
 namespace platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = postgres_connect::Clock;
+using postgres_connect::awaitSocket;
 
-// Waits until the socket can be read (or written), at most until `until`; false when it cannot.
-bool awaitSocket(int socket, bool forReading, Clock::time_point until)
+// Sends the statement without blocking, all of it by `until`.
+bool sendBy(PGconn* connection, const char* sql, const QList<QByteArray>& values, Clock::time_point until)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-    if (socket < 0 || left <= 0)
-        return false;
-#ifdef Q_OS_WIN
-    WSAPOLLFD waiting { static_cast<SOCKET>(socket), static_cast<SHORT>(forReading ? POLLRDNORM : POLLWRNORM), 0 };
-    return ::WSAPoll(&waiting, 1, int(left)) > 0;
-#else
-    pollfd waiting { socket, static_cast<short>(forReading ? POLLIN : POLLOUT), 0 };
-    return ::poll(&waiting, 1, int(left)) > 0;
-#endif
-}
-
-// The connection's keywords and values, as the program's own connection is made.
-struct ConnectionWords {
-    explicit ConnectionWords(const ConnectionSettings& settings, std::chrono::milliseconds budget)
-    {
-        add("host", settings.host);
-        if (settings.port > 0)
-            add("port", QString::number(settings.port));
-        add("dbname", settings.database);
-        add("user", settings.user);
-        add("password", settings.password);
-        add("sslmode", settings.sslMode);
-        // libpq's own limit behind the program's: never shorter than its minimum of 2 s.
-        add("connect_timeout", QString::number(std::max<qint64>(2, (budget.count() + 999) / 1000)));
-        for (const QByteArray& word : words)
-            keywords.push_back(word.constData());
-        for (const QByteArray& value : texts)
-            values.push_back(value.constData());
-        keywords.push_back(nullptr);
-        values.push_back(nullptr);
-    }
-
-    void add(const char* word, const QString& value)
-    {
-        if (value.isEmpty())
-            return;
-        words.append(QByteArray(word));
-        texts.append(value.toUtf8());
-    }
-
-    QList<QByteArray> words;
-    QList<QByteArray> texts;
-    std::vector<const char*> keywords;
-    std::vector<const char*> values;
-};
-
-// Connects within the time left; false when the server did not take the connection by then.
-bool connectBy(PGconn* connection, Clock::time_point until)
-{
-    if (PQstatus(connection) == CONNECTION_BAD)
-        return false;
-    // As libpq asks: wait until the socket can be written, then poll, and so on.
-    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
-    while (polling != PGRES_POLLING_OK) {
-        if (polling == PGRES_POLLING_FAILED || !awaitSocket(PQsocket(connection), polling == PGRES_POLLING_READING, until))
-            return false;
-        polling = PQconnectPoll(connection);
-    }
-    return true;
-}
-
-// Sends the statement and reads its answer within the time left; `refused` tells an answer that
-// refused it from none.
-std::optional<AnsweredRow> askBy(PGconn* connection, const char* sql, const QList<QByteArray>& values, Clock::time_point until,
-    bool& refused)
-{
-    refused = false;
     std::vector<const char*> texts;
     for (const QByteArray& value : values)
         texts.push_back(value.constData());
     if (PQsetnonblocking(connection, 1) != 0
         || !PQsendQueryParams(connection, sql, int(texts.size()), nullptr, texts.data(), nullptr, nullptr, 0))
-        return std::nullopt;
+        return false;
     for (int sent = PQflush(connection); sent != 0; sent = PQflush(connection)) {
         if (sent < 0 || !awaitSocket(PQsocket(connection), false, until))
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
+
+enum class Heard { Answer, Refusal, Nothing };
+
+// Reads the answer to what was sent, by `until`: its first row in `row`; whether the server
+// answered, refused it, or said nothing by then (or the connection failed: `gone`).
+Heard answerBy(PGconn* connection, Clock::time_point until, std::optional<AnsweredRow>& row, bool& gone)
+{
+    gone = false;
     while (PQisBusy(connection)) {
-        if (!awaitSocket(PQsocket(connection), true, until) || !PQconsumeInput(connection))
-            return std::nullopt;
+        if (!awaitSocket(PQsocket(connection), true, until))
+            return Heard::Nothing;
+        if (!PQconsumeInput(connection)) {
+            gone = true;
+            return Heard::Nothing;
+        }
     }
     PGresult* result = PQgetResult(connection);
-    if (!result)
-        return std::nullopt;
+    if (!result) {
+        gone = true;
+        return Heard::Nothing;
+    }
     // What follows the result (its end) is taken too, so that the connection may ask again.
     while (PGresult* more = PQgetResult(connection))
         PQclear(more);
-    std::optional<AnsweredRow> row;
     const ExecStatusType status = PQresultStatus(result);
+    Heard heard = Heard::Answer;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
         row.emplace();
         for (int column = 0; PQntuples(result) > 0 && column < PQnfields(result); ++column)
             row->append(PQgetisnull(result, 0, column) ? std::nullopt : std::optional<QByteArray>(PQgetvalue(result, 0, column)));
+    } else if (PQresultErrorField(result, PG_DIAG_SQLSTATE) != nullptr) {
+        heard = Heard::Refusal;
     } else {
-        refused = PQresultErrorField(result, PG_DIAG_SQLSTATE) != nullptr;
+        gone = true;
+        heard = Heard::Nothing;
     }
     PQclear(result);
-    return row;
+    return heard;
 }
 
 } // namespace
@@ -128,9 +75,9 @@ ServerConversation::ServerConversation(const ConnectionSettings& settings, std::
 {
     if (budget.count() <= 0)
         return;
-    const ConnectionWords words(settings, budget);
-    m_connection = PQconnectStartParams(words.keywords.data(), words.values.data(), 0);
-    m_connected = m_connection && connectBy(m_connection, m_until);
+    const postgres_connect::Words words(settings, budget);
+    m_connection = PQconnectStartParams(words.keywords(), words.values(), 0);
+    m_connected = postgres_connect::connectBy(m_connection, m_until) == postgres_connect::Connecting::Done;
 }
 
 ServerConversation::~ServerConversation()
@@ -140,15 +87,36 @@ ServerConversation::~ServerConversation()
         PQfinish(m_connection);
 }
 
-std::optional<AnsweredRow> ServerConversation::ask(const char* sql, const QList<QByteArray>& values)
+bool ServerConversation::send(const char* sql, const QList<QByteArray>& values)
 {
     m_timedOut = true;
+    m_waiting = false;
     if (!m_connected || PQstatus(m_connection) != CONNECTION_OK || PQisBusy(m_connection))
+        return false;
+    m_waiting = sendBy(m_connection, sql, values, m_until);
+    return m_waiting;
+}
+
+std::optional<AnsweredRow> ServerConversation::answer(std::chrono::milliseconds within)
+{
+    std::optional<AnsweredRow> row;
+    if (!m_waiting)
+        return row;
+    bool gone = false;
+    const Heard heard = answerBy(m_connection, std::min(m_until, Clock::now() + within), row, gone);
+    // Still awaited only while the budget lasts and the connection stands.
+    m_waiting = heard == Heard::Nothing && !gone && Clock::now() < m_until;
+    m_timedOut = heard == Heard::Nothing;
+    return row;
+}
+
+std::optional<AnsweredRow> ServerConversation::ask(const char* sql, const QList<QByteArray>& values)
+{
+    if (!send(sql, values))
         return std::nullopt;
-    bool refused = false;
-    std::optional<AnsweredRow> answer = askBy(m_connection, sql, values, m_until, refused);
-    m_timedOut = !answer && !refused;
-    return answer;
+    std::optional<AnsweredRow> row = answer(std::chrono::duration_cast<std::chrono::milliseconds>(m_until - Clock::now()));
+    m_waiting = false;
+    return row;
 }
 
 std::optional<AnsweredRow> askServer(const ConnectionSettings& settings, const QList<ServerStatement>& statements,

@@ -43,6 +43,13 @@ public:
     // The first row of the statement's answer (an empty row for an answer without rows); nothing
     // when the server refused it, or did not answer by the end of the budget (timedOut()).
     [[nodiscard]] std::optional<AnsweredRow> ask(const char* sql, const QList<QByteArray>& values = {});
+    // The same in two steps, for a question whose answer may be kept waiting: sends the statement
+    // (false when it could not go), then awaits its answer for at most `within`, never past the
+    // budget; nothing while it is still awaited (waiting()), and then it may be awaited again.
+    [[nodiscard]] bool send(const char* sql, const QList<QByteArray>& values = {});
+    [[nodiscard]] std::optional<AnsweredRow> answer(std::chrono::milliseconds within);
+    // Whether the statement sent last is still unanswered, with the budget not yet spent.
+    [[nodiscard]] bool waiting() const { return m_waiting; }
     // Whether the last question went unanswered (the budget spent, the connection gone), rather
     // than refused by an answer of the server's.
     [[nodiscard]] bool timedOut() const { return m_timedOut; }
@@ -52,6 +59,7 @@ private:
     std::chrono::steady_clock::time_point m_until;
     bool m_connected = false;
     bool m_timedOut = false;
+    bool m_waiting = false;
 };
 
 } // namespace platform

@@ -57,12 +57,6 @@ int awaitBytes(int socket, int ms)
 
 } // namespace
 
-int postgresSocket(const QSqlDatabase& connection)
-{
-    const PGconn* pg = libpq::connectionOf(connection);
-    return pg ? PQsocket(pg) : -1;
-}
-
 StatementDeadline::StatementDeadline(std::chrono::milliseconds limit, std::chrono::milliseconds quiet)
     : m_limit(std::chrono::duration_cast<Clock::duration>(limit).count())
     , m_quiet(std::chrono::duration_cast<Clock::duration>(std::min(quiet, limit)).count())
@@ -153,7 +147,7 @@ bool StatementDeadline::Watch::sent(PGconn* connection, const std::function<int(
 {
     // Without blocking, libpq takes the whole message into its buffer and sends what the link
     // takes; the rest goes as the link drains, each step heard. Its buffer is empty again before
-    // the connection blocks as the Qt driver uses it.
+    // the connection blocks again.
     if (PQsetnonblocking(connection, 1) != 0)
         return false;
     bool whole = send(connection) != 0;

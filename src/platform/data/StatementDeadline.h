@@ -2,8 +2,6 @@
 
 #include "platform/data/DatabaseError.h"
 
-#include <QSqlDatabase>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -138,8 +136,5 @@ private:
     bool m_stopping = false;
     std::thread m_watcher; // started with the first socket
 };
-
-// The socket of the libpq connection behind a Qt connection; -1 when there is none.
-[[nodiscard]] int postgresSocket(const QSqlDatabase& connection);
 
 } // namespace platform

@@ -50,7 +50,7 @@ Transaction::Transaction(Database& db, Mode mode)
         else if (mode == Mode::ReadSnapshot)
             m_db.beginUnit(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
         else
-            m_db.beginUnit(QStringLiteral("BEGIN"), kWritesKeepTheirPlans);
+            m_db.beginUnit(QStringLiteral("BEGIN"), kWritesKeepTheirPlans, true);
         m_db.m_statements->transactionStarted();
     } else {
         m_db.executeControl(QStringLiteral("SAVEPOINT ") + savepoint(m_level));

@@ -1,0 +1,162 @@
+#include "platform/data/PostgresConnection.h"
+
+#include "platform/data/DatabaseError.h"
+#include "platform/data/LibPq.h"
+#include "platform/data/PostgresConnect.h"
+#include "platform/data/PostgresSessionOptions.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+using postgres_connect::Clock;
+using postgres_connect::Connecting;
+
+// The driver's part of a failure to connect, for the log: the server's or libpq's words say why.
+const QString kUnableToConnect = QStringLiteral("Unable to connect");
+
+// libpq's words for a connection the server refused: its code taken out
+// of the text the server sent at length (the code is in no other place while the connection is
+// made), and the place in the server's source left out.
+DatabaseError refusal(PGconn* connection)
+{
+    const QString told = connection ? QString::fromUtf8(PQerrorMessage(connection)) : QString();
+    static const QRegularExpression codeAfterSeverity(QStringLiteral("([A-ZÀ-Ý]+):\\s+([0-9A-Z]{5}):\\s+"));
+    QString code;
+    QStringList lines;
+    for (QString line : told.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("LOCATION:")))
+            continue;
+        if (const QRegularExpressionMatch m = codeAfterSeverity.match(line); m.hasMatch()) {
+            if (code.isEmpty())
+                code = m.captured(2);
+            line.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + QStringLiteral(":  "));
+        }
+        lines << line;
+    }
+    return DatabaseError(code, kUnableToConnect, lines.join(QLatin1Char('\n')));
+}
+
+// The failure of the first statement, or none: the first failure among its results, else the
+// link's own.
+std::optional<DatabaseError> firstFailure(PGconn* connection, const QByteArray& first)
+{
+    std::optional<DatabaseError> failed;
+    bool answered = false;
+    while (PGresult* result = PQgetResult(connection)) {
+        answered = true;
+        const ExecStatusType status = PQresultStatus(result);
+        if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            failed = DatabaseError(QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)), QString(),
+                QString::fromUtf8(PQresultErrorMessage(result)).trimmed(), QString::fromUtf8(first));
+        PQclear(result);
+    }
+    if (!answered || PQstatus(connection) != CONNECTION_OK) {
+        if (!failed)
+            failed = DatabaseError(QString(), kUnableToConnect,
+                QString::fromUtf8(PQerrorMessage(connection)).trimmed(), QString::fromUtf8(first))
+                         .as(DatabaseFailure::ConnectionLost);
+    }
+    return failed;
+}
+
+// The connections open now (libpq::openConnections).
+std::mutex openMutex;
+std::vector<PGconn*> openNow;
+
+} // namespace
+
+std::vector<PGconn*> libpq::openConnections()
+{
+    const std::lock_guard lock(openMutex);
+    return openNow;
+}
+
+PostgresConnection::PostgresConnection(PGconn* connection)
+    : m_connection(connection)
+{
+    if (!m_connection)
+        return;
+    const std::lock_guard lock(openMutex);
+    openNow.push_back(m_connection);
+}
+
+PostgresConnection::~PostgresConnection()
+{
+    if (!m_connection)
+        return;
+    {
+        const std::lock_guard lock(openMutex);
+        std::erase(openNow, m_connection);
+    }
+    PQfinish(m_connection);
+}
+
+bool PostgresConnection::stands() const
+{
+    return m_connection && PQstatus(m_connection) == CONNECTION_OK;
+}
+
+std::unique_ptr<PostgresConnection> PostgresConnection::open(const ConnectionSettings& settings, const QByteArray& first,
+    std::chrono::milliseconds wait)
+{
+    const Clock::time_point until = Clock::now() + wait;
+    const postgres_connect::Words words(settings, std::min<std::chrono::milliseconds>(wait, std::chrono::seconds(settings.connectTimeoutSeconds)),
+        postgresConnectOptions(settings));
+    std::unique_ptr<PostgresConnection> opened(new PostgresConnection(PQconnectStartParams(words.keywords(), words.values(), 0)));
+    PGconn* const connection = opened->m_connection;
+    if (!connection)
+        throw DatabaseError::usage(QStringLiteral("Não há memória para a conexão com o banco de dados PostgreSQL."));
+    // A refusal's code comes only in the long form of the server's words.
+    PQsetErrorVerbosity(connection, PQERRORS_VERBOSE);
+    const Clock::time_point connectUntil = std::min(until, Clock::now() + std::chrono::seconds(std::max(settings.connectTimeoutSeconds, 2)));
+    switch (postgres_connect::connectBy(connection, connectUntil)) {
+    case Connecting::Refused:
+        throw refusal(connection).as(DatabaseFailure::Refusal);
+    case Connecting::NotInTime:
+        throw DatabaseError(QString(), kUnableToConnect,
+            QStringLiteral("the server did not take the connection within %1 ms").arg(wait.count()))
+            .as(DatabaseFailure::ServerUnreachable);
+    case Connecting::Done:
+        break;
+    }
+    PQsetErrorVerbosity(connection, PQERRORS_DEFAULT);
+    // The first statement waits for whatever runs it: a server connection a pooler hands out only
+    // once one is free. A wait past the bound is a server with no free connection.
+    const auto notAnswered = [&] {
+        return DatabaseError(QString(), kUnableToConnect,
+            QStringLiteral("the server took the connection but gave it nothing to run on within %1 ms").arg(wait.count()),
+            QString::fromUtf8(first))
+            .as(DatabaseFailure::NoFreeConnection);
+    };
+    if (PQsetnonblocking(connection, 1) != 0 || !PQsendQuery(connection, first.constData()))
+        throw firstFailure(connection, first).value_or(notAnswered());
+    for (int left = PQflush(connection); left != 0; left = PQflush(connection)) {
+        if (left < 0)
+            throw firstFailure(connection, first).value_or(notAnswered());
+        if (!postgres_connect::awaitSocket(PQsocket(connection), false, until))
+            throw notAnswered();
+    }
+    while (PQisBusy(connection)) {
+        if (!postgres_connect::awaitSocket(PQsocket(connection), true, until))
+            throw notAnswered();
+        if (!PQconsumeInput(connection))
+            break;
+    }
+    if (const std::optional<DatabaseError> failed = firstFailure(connection, first))
+        throw *failed;
+    if (PQsetnonblocking(connection, 0) != 0)
+        throw DatabaseError(QString(), kUnableToConnect,
+            QString::fromUtf8(PQerrorMessage(connection)).trimmed())
+            .as(DatabaseFailure::ConnectionLost);
+    return opened;
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/data/ConnectionSettings.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <memory>
+
+typedef struct pg_conn PGconn;
+
+namespace platform {
+
+// The program's own connection to its PostgreSQL server, on libpq's interface, opened within a
+// bound of the program's own clock as every statement is. Behind a connection pooler the log-in
+// is answered by the pooler at once, and the wait for a server connection (a full pool) comes
+// with the first statement: the open runs that statement (the session's settings) before it is
+// done, so that no wait of it goes unbounded.
+class PostgresConnection {
+public:
+    // Connects and runs `first` within `wait`. Throws DatabaseError: the server's (or pooler's)
+    // refusal as a Refusal in its own words, with its code where it gives one (a database that does
+    // not exist: 3D000); ServerUnreachable when the connection was not taken in time; NoFreeConnection when
+    // it was taken but `first` was not answered in time; the failure of `first` otherwise.
+    [[nodiscard]] static std::unique_ptr<PostgresConnection> open(const ConnectionSettings& settings, const QByteArray& first,
+        std::chrono::milliseconds wait);
+    ~PostgresConnection();
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+    [[nodiscard]] PGconn* handle() const { return m_connection; }
+    // Whether libpq still counts the connection open.
+    [[nodiscard]] bool stands() const;
+
+private:
+    explicit PostgresConnection(PGconn* connection);
+
+    PGconn* m_connection;
+};
+
+} // namespace platform
