@@ -36,7 +36,7 @@ void createDocuments(Database& db)
     db.executeUnprepared(u"CREATE TABLE DOC (ID_DOC %1, BYTES %2)"_s.arg(db.dialect().keyColumnType, db.dialect().blobType));
 }
 
-// The server's idle limit set short (2 s), and a line that takes the program's bytes at 800 KB/s:
+// The server's idle limit set short (5 s), and a line that takes the program's bytes at 320 KB/s:
 // the document (4.8 MB) takes three times the limit to cross, inside a unit that also changes a row. It is
 // stored whole and nothing is told. A unit that stores another such document and whose COMMIT the
 // network then swallows is still ended by the server within the limit: the row it changed is free
@@ -47,8 +47,10 @@ TEST_F(DatabaseFaults, AValueLongerOnTheLineThanTheIdleLimitIsStoredAndASwallowe
 {
     if (!onPostgres())
         GTEST_SKIP() << "an embedded file has no link to a server";
-    constexpr int kIdleSeconds = 2;
-    constexpr int kBytesPerSecond = 800 * 1024;
+    // The limit leaves room for the program's own work on the value on a busy machine, which the
+    // server waits on before the value is on the line.
+    constexpr int kIdleSeconds = 5;
+    constexpr int kBytesPerSecond = 320 * 1024;
     const QByteArray document = randomBytes(3 * kIdleSeconds * kBytesPerSecond);
     createDocuments(m_database.db());
     const qint64 doc = m_database.db().insert(u"DOC"_s, u"ID_DOC"_s, {{u"BYTES"_s, QByteArray()}});
