@@ -10,8 +10,10 @@
 // unless its panel is one the walk names as storing nothing. No keeps the window and the change
 // on every way out, Yes leaves by one of them (taken in turn) storing nothing; the first control
 // of each kind set back asks nothing. The walk runs over the windows of a slice of the menu
-// (QUINTARA_TEST_SLICE; all of them without it), must reach the editors named for the slice, and
-// prints what it reached.
+// (QUINTARA_TEST_SLICE; all of them without it; the windows no entry opens fall in one too),
+// must reach the editors named for the slice, and prints what it reached. A census of the
+// slice's windows, made as the program makes them, names every editor with a save: each is
+// walked, or named with why not (EveryControlSlices), so that a new one nobody walks fails.
 #include "EditorCensus.h"
 #include "EveryControlSlices.h"
 #include "MouseWork.h"
@@ -619,7 +621,7 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
             if (cut.modules.contains(module) && place % cut.every == cut.first)
                 in = sliceName;
         EXPECT_FALSE(in.isEmpty()) << name.toStdString() << " (of the module \"" << module.toStdString() << "\") falls in no slice";
-        if ((slice.isEmpty() || in == slice))
+        if (slice.isEmpty() || in == slice)
             windows << name;
     }
     ASSERT_FALSE(windows.isEmpty());
