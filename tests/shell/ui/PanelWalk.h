@@ -81,6 +81,7 @@ public:
     // store); and on a record opened or chosen, clicks again the buttons that showed nothing
     // before it (an entry's ADICIONAR, which needs the record).
     void reachEveryEditor() { m_everyEditor = true; }
+    [[nodiscard]] bool reachesEveryEditor() const { return m_everyEditor; }
 
     // Buttons the walk never clicks: those that write, delete, print, send or make files, or
     // leave; known by their caption as a user knows them.

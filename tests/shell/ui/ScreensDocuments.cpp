@@ -250,7 +250,7 @@ qint64 storedSalesOrder(platform::Database& db, qint64 company, const QDate& day
             { u"EXCLUIDO"_s, false } });
 }
 
-qint64 storeEveryDocument(platform::Database& db, qint64 company, qint64 user, const QDate& day)
+qint64 storeEveryDocument(platform::Database& db, qint64 company, qint64 user, const QDate& day, bool forEveryEditor)
 {
     const qint64 invoice = storedInvoice(db, company);
     static_cast<void>(storedInvoiceLine(db, invoice, storedItem(db), storedNcm(db, u"73269090"_s)));
@@ -262,7 +262,8 @@ qint64 storeEveryDocument(platform::Database& db, qint64 company, qint64 user, c
     const qint64 bank = storedBank(db);
     static_cast<void>(storedTracker(db));
     static_cast<void>(plannedOrderLine(db, company));
-    storeEditorDocuments(db, company, user, day, invoice, title, bank);
+    if (forEveryEditor)
+        storeEditorDocuments(db, company, user, day, invoice, title, bank);
     return invoice;
 }
 

@@ -66,9 +66,10 @@ bool showInvoice(QWidget* invoiceWindow, qint64 invoice);
 
 // One of every document the windows' lists show first: an invoice with a line, a quotation with
 // a line, a title due today (the titles' list opens on this month), a machine, a voucher, a bank, a
-// tracker and a planned order line; and what the editors open from them (storeEditorDocuments),
-// written as the user. Returns the invoice, which its own list opens in the invoice window.
-qint64 storeEveryDocument(platform::Database& db, qint64 company, qint64 user, const QDate& day);
+// tracker and a planned order line; for a walk that reaches every editor, what the editors open
+// from them too (storeEditorDocuments), written as the user. Returns the invoice, which its own
+// list opens in the invoice window.
+qint64 storeEveryDocument(platform::Database& db, qint64 company, qint64 user, const QDate& day, bool forEveryEditor);
 
 // Double-clicks the row of that key in the window's list of that name, as a user opens a
 // record; false when the list does not show it.
