@@ -26,4 +26,10 @@ struct Slice {
 // change there that the walk cannot decide may leave without a question.
 [[nodiscard]] std::optional<QString> storesNothing(const QString& window, const QString& shownPanel);
 
+// The editors the walk does not walk yet, each with why: by the path that reaches one
+// (FoundPanel::describe()), or by its name in the census ("window: panel") where the walk does
+// not reach it. Every other editor with a save is walked; what the walk finds in these is known
+// and waits on its own change, and the census prints them all.
+[[nodiscard]] const std::map<QString, QString>& notWalkedYet();
+
 } // namespace testing_support

@@ -10,8 +10,11 @@
 // unless its panel is one the walk names as storing nothing. No keeps the window and the change
 // on every way out, Yes leaves by one of them (taken in turn) storing nothing; the first control
 // of each kind set back asks nothing. The walk runs over the windows of a slice of the menu
-// (QUINTARA_TEST_SLICE; all of them without it), must reach the editors named for the slice, and
-// prints what it reached.
+// (QUINTARA_TEST_SLICE; all of them without it; the windows no entry opens fall in one too),
+// must reach the editors named for the slice, and prints what it reached. A census of the
+// slice's windows, made as the program makes them, names every editor with a save: each is
+// walked, or named with why not (EveryControlSlices), so that a new one nobody walks fails.
+#include "EditorCensus.h"
 #include "EveryControlSlices.h"
 #include "MouseWork.h"
 #include "ScreensFixture.h"
@@ -322,6 +325,9 @@ public:
         return true;
     }
 
+    // The editor whose save the walk pressed, as the census names it.
+    [[nodiscard]] const QString& editor() const { return m_editor; }
+
     void walkControl(qsizetype index, const QString& name, const QString& kind, std::size_t turn)
     {
         SCOPED_TRACE(name.toStdString() + " (" + kind.toStdString() + ")");
@@ -401,9 +407,10 @@ private:
     {
         for (int i = 0; i < 2; ++i) {
             QPointer<QWidget> shown;
+            QPointer<QWidget> window;
             {
                 platform::ScopedDialogs quiet;
-                (void)m_walk.reach(m_panel, shown);
+                window = m_walk.reach(m_panel, shown);
             }
             if (found && i == 0 && shown)
                 for (QWidget* control : controlsOf(shown))
@@ -416,6 +423,8 @@ private:
             if (!button)
                 return false;
             reached = true;
+            if (window)
+                m_editor = testing_support::editorOf(m_panel.window, window, button);
             saved[i] = pressSave(m_stored, button);
         }
         m_walk.closeAll();
@@ -523,13 +532,17 @@ private:
         m_walk.closeAll();
     }
 
-    // The first control of each kind changed, then set back by hand: no work, nothing asked.
+    // The first control of each kind changed, then set back by hand: no work, nothing asked. Set
+    // back is the panel showing again all it showed: a control whose change moves others (a
+    // product chooser filling the unit and the price) leaves them moved, and the next of its kind
+    // is tried.
     void setBack(qsizetype index, const QString& name, const QString& kind)
     {
-        if (m_setBackTried.contains(kind))
+        if (m_setBackDone.contains(kind) || m_setBackTried.count(kind) >= kSetBackTries)
             return;
         m_setBackTried << kind;
         const Reached reached = reachControl(m_walk, m_panel, index, name);
+        const QStringList before = reached.part ? testing_support::shownRecord(reached.part) : QStringList {};
         std::optional<Made> made = changeAfresh(m_stored, reached);
         bool back = false;
         if (made) {
@@ -540,7 +553,12 @@ private:
                 back = false;
             }
         }
+        if (back && reached.part && testing_support::shownRecord(reached.part) != before) {
+            std::cout << "  " << name.toStdString() << " set back leaves others of the panel moved" << std::endl;
+            back = false;
+        }
         if (back) {
+            m_setBackDone << kind;
             // A question of the box's own as it is left (a CEP looked up) is answered No.
             testing_support::QuestionsOnScreen questions;
             questions.answerOtherQuestions(testing_support::kLeavingQuestion, DialogAnswer::No);
@@ -572,7 +590,11 @@ private:
     // The save decides only once the walk has filled what it requires.
     bool m_filled = false;
     QString m_undecidedWhy;
+    // The kinds whose set back was tried, once for each try, and those set back.
     QStringList m_setBackTried;
+    QStringList m_setBackDone;
+    static constexpr qsizetype kSetBackTries = 3;
+    QString m_editor;
 };
 
 TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
@@ -580,28 +602,53 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     const QString slice = qEnvironmentVariable("QUINTARA_TEST_SLICE");
     const auto& slices = testing_support::everyControlSlices();
     ASSERT_TRUE(slice.isEmpty() || slices.count(slice)) << "no slice " << slice.toStdString();
+    // Every window the program registers, the menu's in its order, then those no entry opens,
+    // which fall outside the modules: each in a slice, so that the census below holds for a
+    // window nobody listed.
+    QStringList registered = menuWindows();
+    QStringList unlisted = m_windows.windowNames();
+    unlisted.sort();
+    for (const QString& name : unlisted)
+        if (!registered.contains(name))
+            registered << name;
     QStringList windows;
     std::map<QString, int> seen; // windows of each module so far
-    for (const QString& name : menuWindows()) {
+    for (const QString& name : registered) {
         const QString module = moduleOf(name);
         const int place = seen[module]++;
-        if (slice.isEmpty()
-            || (slices.at(slice).modules.contains(module) && place % slices.at(slice).every == slices.at(slice).first))
+        QString in;
+        for (const auto& [sliceName, cut] : slices)
+            if (cut.modules.contains(module) && place % cut.every == cut.first)
+                in = sliceName;
+        EXPECT_FALSE(in.isEmpty()) << name.toStdString() << " (of the module \"" << module.toStdString() << "\") falls in no slice";
+        if (slice.isEmpty() || in == slice)
             windows << name;
     }
     ASSERT_FALSE(windows.isEmpty());
+    // The census: every editor of the slice's windows, as the program made them.
+    const std::map<QString, QString> census = testing_support::editorsOfWindows(
+        windows, [this](const QString& name) { return open(name); }, [this] { panelWalk().closeAll(); });
     // The windows' search buttons open the program's search windows, as at login.
     desk::WindowRegistry unused;
     app::registerEveryWindow(unused, desk::searchWindowRegistry());
     desk::searchWindowRegistry().preload(m_mdi.get());
     testing_support::StoredState stored(m_run.db());
     testing_support::PanelWalk walk = panelWalk();
-    // The panels holding a save as the walk found them: each must be reached again.
+    walk.reachEveryEditor();
+    // The panels holding a save as the walk found them: each must be reached again; and the
+    // editor each is, as the census names it.
     std::set<std::string> withSave;
-    const std::vector<FoundPanel> panels = walkPanelsOf(walk, windows, [&withSave](const FoundPanel& panel, QWidget*, QWidget* shown) {
-        if (saveOf(shown))
-            withSave.insert(panel.describe());
-    });
+    std::map<std::string, QString> editorFound;
+    const std::vector<FoundPanel> panels
+        = walkPanelsOf(walk, windows, [&withSave, &editorFound](const FoundPanel& panel, QWidget* window, QWidget* shown) {
+              QPushButton* save = saveOf(shown);
+              if (save) {
+                  withSave.insert(panel.describe());
+                  editorFound[panel.describe()] = testing_support::editorOf(panel.window, window, save);
+              }
+              std::cout << "found " << panel.describe()
+                        << (save ? ", with a save, the editor " + editorFound[panel.describe()].toStdString() : std::string()) << std::endl;
+          });
     QStringList reachedWindows;
     for (const FoundPanel& panel : panels)
         if (!reachedWindows.contains(panel.window))
@@ -610,24 +657,45 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
         EXPECT_TRUE(reachedWindows.contains(name)) << name.toStdString() << " was not reached";
 
     // A window's stored records walked before the new ones its other panels store (those come
-    // first in its lists, and would hide the records the walk opened), after the window itself.
+    // first in its lists, and would hide the records the walk opened), after the window itself;
+    // of each, the panels found only by the moves that reach every editor last, each walked only
+    // where it is an editor no panel before it was.
     std::vector<FoundPanel> ordered = panels;
     std::stable_sort(ordered.begin(), ordered.end(), [&windows](const FoundPanel& a, const FoundPanel& b) {
         const auto opensARecord = [](const FoundPanel& panel) {
             return std::any_of(panel.steps.begin(), panel.steps.end(),
-                [](const testing_support::WalkStep& step) { return step.kind == testing_support::WalkStep::Kind::OpenFirstRow; });
+                [](const testing_support::WalkStep& step) {
+                    return step.kind == testing_support::WalkStep::Kind::OpenFirstRow
+                        || step.kind == testing_support::WalkStep::Kind::ChooseFirstRow;
+                });
         };
-        const auto rank = [&opensARecord](const FoundPanel& panel) { return panel.steps.empty() ? 0 : opensARecord(panel) ? 1 : 2; };
+        const auto rank = [&opensARecord](const FoundPanel& panel) {
+            return panel.steps.empty() ? 0 : opensARecord(panel) ? 1 : 2;
+        };
         if (a.window != b.window)
             return windows.indexOf(a.window) < windows.indexOf(b.window);
-        return rank(a) < rank(b);
+        if (rank(a) != rank(b))
+            return rank(a) < rank(b);
+        return !a.onlyForEveryEditor && b.onlyForEveryEditor;
     });
     Tally tally;
     QStringList notWalked;
     QStringList walkedEditors;
+    std::set<QString> walkedSaves; // as the census names them
+    std::map<QString, QString> skippedWhy; // the editors reached and not walked yet, and why
     std::size_t turn = 0;
     for (const FoundPanel& panel : ordered) {
         SCOPED_TRACE(panel.describe());
+        if (panel.onlyForEveryEditor && walkedSaves.count(editorFound[panel.describe()])) {
+            std::cout << panel.describe() << ": its editor is walked already" << std::endl;
+            continue;
+        }
+        if (const auto yet = testing_support::notWalkedYet().find(QString::fromStdString(panel.describe()));
+            yet != testing_support::notWalkedYet().end()) {
+            std::cout << panel.describe() << ": not walked yet, " << yet->second.toStdString() << std::endl;
+            skippedWhy[editorFound[panel.describe()]] = yet->second;
+            continue;
+        }
         PanelControls controls(walk, stored, panel, tally);
         QList<std::pair<QString, QString>> found; // name, kind
         bool reached = false;
@@ -640,6 +708,7 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
         }
         ++tally.editors;
         walkedEditors << QString::fromStdString(panel.describe());
+        walkedSaves.insert(controls.editor());
         for (qsizetype index = 0; index < found.size(); ++index)
             controls.walkControl(index, found.at(index).first, found.at(index).second, turn++);
     }
@@ -654,6 +723,44 @@ TEST_F(Screens, EveryControlOfEveryEditorAsksExactlyWhenItsSaveStoresIt)
     for (const auto& [fault, where] : tally.faults)
         std::cout << fault << ":\n  " << where.join(u"\n  "_s).toStdString() << std::endl;
     EXPECT_GE(tally.editors, 1U) << "no editor reached";
+
+    // Every editor of the census walked, but those whose window the walk names as storing nothing.
+    QStringList excepted;
+    for (const auto& [editor, saves] : census) {
+        if (walkedSaves.count(editor))
+            continue;
+        const QString window = editor.section(u": "_s, 0, 0);
+        if (const auto yet = testing_support::notWalkedYet().find(editor); yet != testing_support::notWalkedYet().end()) {
+            excepted << editor + u" (not reached yet: "_s + yet->second + u')';
+            continue;
+        }
+        if (skippedWhy.count(editor)) {
+            excepted << editor + u" (not walked yet: "_s + skippedWhy.at(editor) + u')';
+            continue;
+        }
+        if (const std::optional<QString> nothing = testing_support::storesNothing(window, editor.section(u": "_s, 1))) {
+            excepted << editor + u" ("_s + *nothing + u')';
+            continue;
+        }
+        ADD_FAILURE() << "the editor " << editor.toStdString() << " (saved by " << saves.toStdString() << ") was not walked";
+    }
+    std::cout << "census: " << census.size() << " editors with a save in the slice's windows, " << walkedSaves.size()
+              << " walked, " << excepted.size() << " excepted" << (excepted.isEmpty() ? "" : ":\n  ")
+              << excepted.join(u"\n  "_s).toStdString() << std::endl;
+    for (const QString& editor : walkedSaves)
+        EXPECT_TRUE(census.count(editor)) << "the editor " << editor.toStdString() << " was walked, and the census does not know it";
+    // What is named as not walked yet is still so: a path the walk finds, an editor it does not
+    // reach.
+    for (const auto& [named, why] : testing_support::notWalkedYet()) {
+        const bool path = named.contains(u" ["_s);
+        if (!windows.contains(named.section(path ? u' ' : u':', 0, 0)))
+            continue;
+        if (path)
+            EXPECT_TRUE(withSave.count(named.toStdString())) << named.toStdString() << ", named as not walked yet, is found no more";
+        else
+            EXPECT_TRUE(census.count(named) && !walkedSaves.count(named)) << "the editor " << named.toStdString()
+                                                                           << ", named as not reached yet, is no editor with a save or is walked";
+    }
 
     // The editors the slice names, each walked; an editor walked that it does not name is named
     // there too, so that losing one later fails.

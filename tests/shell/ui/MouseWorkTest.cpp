@@ -166,19 +166,22 @@ TEST_F(Screens, EveryChangeMadeWithTheMouseOrAPickAsksOnEveryWayOut)
                 }
                 covered[change.how] << QString::fromStdString(panel.describe());
             }
-            // The same control set back to what it showed: no work, nothing asked.
+            // The same control set back to what it showed: no work, nothing asked. Set back is
+            // the panel showing again all it showed; a product chosen fills the unit and the
+            // price, which choosing the product back leaves filled.
             {
                 testing_support::QuestionsOnScreen picking;
                 const auto [window, part] = reachAfresh(walk, panel);
                 if (window.isNull() || part.isNull())
                     continue;
+                const QStringList before = testing_support::shownRecord(part);
                 std::optional<Made> made;
                 try {
                     made = change.make(window, part);
                 } catch (const std::logic_error&) {
                     continue;
                 }
-                if (!made || !made->setBack())
+                if (!made || !made->setBack() || part.isNull() || testing_support::shownRecord(part) != before)
                     continue;
                 try {
                     closeByTitleBar(window);

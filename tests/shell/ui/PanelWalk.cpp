@@ -6,7 +6,9 @@
 #include "platform/widgets/ActionOfButton.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/FormBase.h"
+#include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
+#include "platform/widgets/PanelLeaving.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -144,6 +146,12 @@ template <typename T> QList<T*> controlsOf(QWidget* window)
         return window->findChildren<T*>();
 }
 
+bool holdsASave(const QWidget* panel)
+{
+    const QList<QAbstractButton*> buttons = panel->findChildren<QAbstractButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return platform::madeFor(b, platform::ButtonAction::Save); });
+}
+
 // The step that finds the control again in the window opened afresh: by its name where no other
 // control of its kind has it, otherwise by its place among them.
 template <typename T> WalkStep stepTo(QWidget* window, T* control, WalkStep::Kind kind)
@@ -165,12 +173,24 @@ template <typename T> T* controlOf(QWidget* window, const WalkStep& step)
 
 QString idOf(const WalkStep& step)
 {
-    return QString::number(int(step.kind)) + u':' + step.name + u':' + QString::number(step.index);
+    return QString::number(int(step.kind)) + u':' + step.name + u':' + QString::number(step.index) + u':' + QString::number(step.page);
 }
 
 int rowsOf(const QAbstractItemView* view)
 {
     return view->model()->rowCount(view->rootIndex());
+}
+
+// The point near the left edge of the first row's first shown column, scrolled into view.
+QPoint firstRowAt(QAbstractItemView* view)
+{
+    int column = 0;
+    while (column < view->model()->columnCount(view->rootIndex()) && view->visualRect(view->model()->index(0, column, view->rootIndex())).isEmpty())
+        ++column;
+    const QModelIndex first = view->model()->index(0, column, view->rootIndex());
+    view->scrollTo(first);
+    const QRect cell = view->visualRect(first);
+    return { cell.left() + 5, cell.center().y() };
 }
 
 // Double-clicks the first row near the left edge of its first shown column, as a user opens a
@@ -181,15 +201,33 @@ void doubleClickFirstRow(QAbstractItemView* view)
         doubleClickRow(list, 0);
         return;
     }
-    int column = 0;
-    while (column < view->model()->columnCount(view->rootIndex()) && view->visualRect(view->model()->index(0, column, view->rootIndex())).isEmpty())
-        ++column;
-    const QModelIndex first = view->model()->index(0, column, view->rootIndex());
-    view->scrollTo(first);
-    const QRect cell = view->visualRect(first);
-    const QPoint at(cell.left() + 5, cell.center().y());
+    const QPoint at = firstRowAt(view);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Clicks the first row there, as a user chooses a record without opening it.
+void clickFirstRow(QAbstractItemView* view)
+{
+    if (auto* list = qobject_cast<platform::ListView*>(view)) {
+        clickRow(list, 0);
+        return;
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, firstRowAt(view));
+}
+
+// The first entry of the chooser other than the one it shows; empty when there is none.
+QString firstEntryOf(const platform::ComboBox* combo)
+{
+    for (int index = 0; index < combo->count(); ++index)
+        if (!combo->itemText(index).isEmpty() && combo->itemText(index) != combo->currentText())
+            return combo->itemText(index);
+    return {};
+}
+
+bool isRowStep(const WalkStep& step)
+{
+    return step.kind == WalkStep::Kind::OpenFirstRow || step.kind == WalkStep::Kind::ChooseFirstRow;
 }
 
 // Turns the window to the step's control (its tabs, its scroll areas); the control, or nullptr
@@ -197,9 +235,15 @@ void doubleClickFirstRow(QAbstractItemView* view)
 QWidget* turnToStep(QWidget* window, const WalkStep& step)
 {
     QWidget* control = nullptr;
-    if (step.kind == WalkStep::Kind::OpenFirstRow) {
+    if (isRowStep(step)) {
         auto* view = controlOf<QAbstractItemView>(window, step);
         control = view && rowsOf(view) > 0 ? view : nullptr;
+    } else if (step.kind == WalkStep::Kind::ChooseFirstEntry) {
+        auto* combo = controlOf<platform::ComboBox>(window, step);
+        control = combo && !firstEntryOf(combo).isEmpty() ? combo : nullptr;
+    } else if (step.kind == WalkStep::Kind::TurnTab) {
+        auto* tabs = controlOf<QTabWidget>(window, step);
+        control = tabs && step.page < tabs->count() && tabs->isTabEnabled(step.page) && tabs->isTabVisible(step.page) ? tabs : nullptr;
     } else
         control = controlOf<QPushButton>(window, step);
     return control && turnTo(control, window) ? control : nullptr;
@@ -208,27 +252,53 @@ QWidget* turnToStep(QWidget* window, const WalkStep& step)
 // Uses the control the window was turned to as the step says.
 void use(QWidget* control, const WalkStep& step)
 {
-    if (step.kind == WalkStep::Kind::OpenFirstRow)
+    switch (step.kind) {
+    case WalkStep::Kind::OpenFirstRow:
         doubleClickFirstRow(static_cast<QAbstractItemView*>(control));
-    else
+        break;
+    case WalkStep::Kind::ChooseFirstRow:
+        clickFirstRow(static_cast<QAbstractItemView*>(control));
+        break;
+    case WalkStep::Kind::TurnTab: {
+        QTabBar* bar = static_cast<QTabWidget*>(control)->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(step.page).center());
+        break;
+    }
+    case WalkStep::Kind::ChooseFirstEntry: {
+        auto* combo = static_cast<platform::ComboBox*>(control);
+        pickFromList(combo, firstEntryOf(combo));
+        break;
+    }
+    case WalkStep::Kind::Click:
         QTest::mouseClick(control, Qt::LeftButton);
+        break;
+    }
     QApplication::processEvents();
 }
 
 QList<QPointer<QWidget>> hiddenIn(QWidget* window);
 QWidget* panelNewlyShown(const QList<QPointer<QWidget>>& hiddenBefore);
+QWidget* editorNewlyShown(QWidget* window, QWidget* shown, const QList<QPointer<QWidget>>& hiddenBefore, const QList<QPointer<QPushButton>>& savesBefore);
+QList<QPointer<QPushButton>> usableSaves(QWidget* window);
 
 // Takes the step on the window; false when its control is not there to be used. With shown, the
-// panel of the window the step itself showed (not the tabs turned to reach its control).
-bool take(QWidget* window, const WalkStep& step, QPointer<QWidget>* shown = nullptr)
+// panel of the window the step itself showed (not the tabs turned to reach its control); with
+// anEditor, the editor it showed or opened for change where that panel stores nothing.
+bool take(QWidget* window, const WalkStep& step, QPointer<QWidget>* shown = nullptr, bool anEditor = false, bool* widened = nullptr)
 {
     QWidget* control = turnToStep(window, step);
     if (!control)
         return false;
     const QList<QPointer<QWidget>> hidden = shown ? hiddenIn(window) : QList<QPointer<QWidget>> {};
+    const QList<QPointer<QPushButton>> saves = shown && anEditor ? usableSaves(window) : QList<QPointer<QPushButton>> {};
+    QPointer<QWidget> held(window);
     use(control, step);
-    if (shown)
-        *shown = panelNewlyShown(hidden);
+    if (shown) {
+        QWidget* plain = panelNewlyShown(hidden);
+        *shown = anEditor && held ? editorNewlyShown(window, plain, hidden, saves) : plain;
+        if (widened)
+            *widened = *shown != plain;
+    }
     return true;
 }
 
@@ -263,6 +333,39 @@ QWidget* panelNewlyShown(const QList<QPointer<QWidget>>& hiddenBefore)
     return best;
 }
 
+QList<QPointer<QPushButton>> usableSaves(QWidget* window)
+{
+    QList<QPointer<QPushButton>> saves;
+    for (QPushButton* save : savesShown(window))
+        saves << save;
+    return saves;
+}
+
+// The editor a step showed: the panel it showed where that holds a save; else the outermost part
+// it showed holding one (ticks to store, no box to type into); else the part around the panel it
+// showed that holds a save, short of the window (an entry whose save sits beside it); else the
+// panel of a save it made usable (an EDITAR opening the record for change); else the panel it
+// showed, if any.
+QWidget* editorNewlyShown(QWidget* window, QWidget* shown, const QList<QPointer<QWidget>>& hiddenBefore, const QList<QPointer<QPushButton>>& savesBefore)
+{
+    if (shown && saveOf(shown))
+        return shown;
+    QSet<QWidget*> nowShown;
+    for (const QPointer<QWidget>& w : hiddenBefore)
+        if (!w.isNull() && w->isVisible())
+            nowShown.insert(w);
+    for (QWidget* w : std::as_const(nowShown))
+        if (!nowShown.contains(w->parentWidget()) && saveOf(w))
+            return w;
+    for (QWidget* w = shown ? shown->parentWidget() : nullptr; w && w != window; w = w->parentWidget())
+        if (saveOf(w))
+            return w;
+    for (QPushButton* save : savesShown(window))
+        if (!savesBefore.contains(save))
+            return panelLeftBy(save, window);
+    return shown;
+}
+
 QString nameOf(const QWidget* panel)
 {
     for (const QWidget* w = panel; w; w = w->parentWidget())
@@ -276,9 +379,26 @@ QString nameOf(const QWidget* panel)
 std::string FoundPanel::describe() const
 {
     QString text = window;
-    for (const WalkStep& step : steps)
-        text += (step.kind == WalkStep::Kind::OpenFirstRow ? u" ⇒ first row of "_s : u" → "_s)
-            + (step.name.isEmpty() ? u"#"_s + QString::number(step.index) : step.name);
+    for (const WalkStep& step : steps) {
+        const QString control = step.name.isEmpty() ? u"#"_s + QString::number(step.index) : step.name;
+        switch (step.kind) {
+        case WalkStep::Kind::OpenFirstRow:
+            text += u" ⇒ first row of "_s + control;
+            break;
+        case WalkStep::Kind::ChooseFirstRow:
+            text += u" ⇢ first row chosen in "_s + control;
+            break;
+        case WalkStep::Kind::TurnTab:
+            text += u" ⇥ tab "_s + QString::number(step.page) + u" of "_s + control;
+            break;
+        case WalkStep::Kind::ChooseFirstEntry:
+            text += u" ⇢ first entry chosen in "_s + control;
+            break;
+        case WalkStep::Kind::Click:
+            text += u" → "_s + control;
+            break;
+        }
+    }
     return (text + u" ["_s + shownPanel + u"]"_s).toStdString();
 }
 
@@ -320,8 +440,17 @@ void closeFrame(QMdiSubWindow* frame)
 
 void PanelWalk::closeAll()
 {
-    for (QMdiSubWindow* frame : m_area->subWindowList())
+    for (QMdiSubWindow* frame : m_area->subWindowList()) {
+        QPointer<QMdiSubWindow> held(frame);
         closeFrame(frame);
+        // A window that stays while a change is in progress (the invoice with an item open) goes
+        // all the same, as at log-off: the next opening makes it afresh.
+        if (held && !held->isHidden()) {
+            held->hide();
+            m_area->removeSubWindow(held);
+            held->deleteLater();
+        }
+    }
     // A window the menu opens on its own (the account search) closes too, and the main window
     // is the active one again, as the user left it.
     QWidget* main = m_area->window();
@@ -348,7 +477,7 @@ QWidget* PanelWalk::replay(const QString& window, const std::vector<WalkStep>& s
         return nullptr;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const bool last = i + 1 == steps.size();
-        if (!take(opened, steps[i], last ? shownByLast : nullptr) || opened.isNull() || !opened->isVisible())
+        if (!take(opened, steps[i], last ? shownByLast : nullptr, m_everyEditor) || opened.isNull() || !opened->isVisible())
             return nullptr;
     }
     return opened;
@@ -376,7 +505,7 @@ QWidget* PanelWalk::retake(QWidget* window, const FoundPanel& panel)
         return nullptr;
     AnswersNo answers;
     QPointer<QWidget> shown;
-    return take(window, panel.steps.back(), &shown) ? shown.data() : nullptr;
+    return take(window, panel.steps.back(), &shown, m_everyEditor) ? shown.data() : nullptr;
 }
 
 namespace {
@@ -387,21 +516,35 @@ struct Offered {
     QSet<QString> ids;
 };
 
-Offered offeredIn(QWidget* window)
+Offered offeredIn(QWidget* window, bool everyEditor)
 {
     Offered offered;
+    const auto offer = [&offered](const WalkStep& step) {
+        offered.ids.insert(idOf(step));
+        offered.steps.push_back(step);
+    };
     for (QAbstractItemView* view : listsOf(window)) {
         if (rowsOf(view) > 0 && reachable(view, window)) {
-            WalkStep step = stepTo(window, view, WalkStep::Kind::OpenFirstRow);
-            offered.ids.insert(idOf(step));
-            offered.steps.push_back(step);
+            if (everyEditor)
+                offer(stepTo(window, view, WalkStep::Kind::ChooseFirstRow));
+            offer(stepTo(window, view, WalkStep::Kind::OpenFirstRow));
         }
     }
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (!PanelWalk::leftAlone(button) && reachable(button, window)) {
-            WalkStep step = stepTo(window, button, WalkStep::Kind::Click);
-            offered.ids.insert(idOf(step));
-            offered.steps.push_back(step);
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        if (!PanelWalk::leftAlone(button) && reachable(button, window))
+            offer(stepTo(window, button, WalkStep::Kind::Click));
+    for (platform::ComboBox* chooser : everyEditor ? window->findChildren<platform::ComboBox*>() : QList<platform::ComboBox*> {})
+        if (platform::marksNoWork(chooser) && reachable(chooser, window) && !firstEntryOf(chooser).isEmpty())
+            offer(stepTo(window, chooser, WalkStep::Kind::ChooseFirstEntry));
+    for (QTabWidget* tabs : everyEditor ? window->findChildren<QTabWidget*>() : QList<QTabWidget*> {}) {
+        if (!reachable(tabs, window))
+            continue;
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (page == tabs->currentIndex() || !tabs->isTabEnabled(page) || !tabs->isTabVisible(page) || !holdsASave(tabs->widget(page)))
+                continue;
+            WalkStep step = stepTo(window, tabs, WalkStep::Kind::TurnTab);
+            step.page = page;
+            offer(step);
         }
     }
     return offered;
@@ -451,6 +594,10 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
     struct State {
         std::vector<WalkStep> steps;
         QSet<QString> offeredBefore;
+        // Reached by a move only the reach of every editor takes.
+        bool onlyForEveryEditor = false;
+        // The clicks taken again here, having shown nothing before.
+        QSet<QString> again;
     };
     std::vector<State> states { State {} };
     for (std::size_t s = 0; s < states.size(); ++s) {
@@ -458,10 +605,13 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
         QPointer<QWidget> window = replay(name, state.steps, nullptr);
         if (window.isNull())
             continue;
-        const Offered offered = offeredIn(window);
+        const Offered offered = offeredIn(window, m_everyEditor);
         // Clicks that showed nothing leave the window as it was for the next; any other step
         // takes a window opened afresh.
         bool fresh = true;
+        // Reaching every editor, the clicks that showed nothing here are taken again on the
+        // records this state leads to.
+        QSet<QString> showedNothing;
         for (const WalkStep& step : offered.steps) {
             if (state.offeredBefore.contains(idOf(step)))
                 continue;
@@ -477,13 +627,17 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
             const auto frames = m_area->subWindowList();
             const auto tops = QApplication::topLevelWidgets();
             QPointer<QWidget> shownPanel;
+            bool widened = false;
+            const bool onlyForEveryEditor = state.onlyForEveryEditor || state.again.contains(idOf(step))
+                || step.kind == WalkStep::Kind::ChooseFirstRow || step.kind == WalkStep::Kind::TurnTab
+                || step.kind == WalkStep::Kind::ChooseFirstEntry;
             const QList<QAbstractItemView*> lists = listsOf(window);
             QList<int> rows;
             for (QAbstractItemView* list : lists)
                 rows << rowsOf(list);
             {
                 AnswersNo answers;
-                if (!take(window, step, &shownPanel))
+                if (!take(window, step, &shownPanel, m_everyEditor, &widened))
                     continue;
                 if (QWidget* popup = QApplication::activePopupWidget())
                     popup->close();
@@ -511,17 +665,30 @@ void PanelWalk::walkWindow(const QString& name, std::vector<FoundPanel>& found, 
                 }
                 if (!known.contains(id)) {
                     known.insert(id);
-                    found.push_back({ name, steps, shown });
+                    found.push_back({ name, steps, shown, onlyForEveryEditor || widened });
                     visitPanel(visit, found.back(), window, shownPanel);
                 }
             }
+            if (step.kind == WalkStep::Kind::ChooseFirstRow || step.kind == WalkStep::Kind::ChooseFirstEntry)
+                fresh = false;
+            if (m_everyEditor && step.kind == WalkStep::Kind::Click && !shownPanel && !filled)
+                showedNothing.insert(idOf(step));
             if (step.kind == WalkStep::Kind::OpenFirstRow || (filled && !shownPanel)) {
                 fresh = false;
-                const auto depth = std::count_if(steps.begin(), steps.end(), [](const WalkStep& s) { return s.kind == WalkStep::Kind::OpenFirstRow; });
+                const auto depth = std::count_if(steps.begin(), steps.end(), isRowStep);
                 if (depth <= kRecordDepth)
-                    states.push_back({ steps, offered.ids });
+                    states.push_back({ steps, offered.ids, onlyForEveryEditor, {} });
             }
         }
+        // The states this one leads to were pushed before all its steps were taken.
+        for (std::size_t next = s + 1; next < states.size(); ++next)
+            if (states[next].steps.size() == state.steps.size() + 1
+                && std::equal(state.steps.begin(), state.steps.end(), states[next].steps.begin(),
+                    [](const WalkStep& a, const WalkStep& b) { return idOf(a) == idOf(b); }))
+            {
+                states[next].offeredBefore.subtract(showedNothing);
+                states[next].again = showedNothing;
+            }
     }
     closeAll();
 }

@@ -21,14 +21,18 @@ class QWidget;
 
 namespace testing_support {
 
-// A step of the user's on a window: a double click on the first row of a list, or a click on a
-// button, the control found by its name (or its place among its kind, when the name is not its
-// own) and turned to first through the tabs that hold it.
+// A step of the user's on a window: a double click on the first row of a list, a click on a
+// button, and where the walk reaches every editor a click that only chooses a list's first row, a
+// click on a tab, or the first entry picked in a combo that only chooses what a list shows; the
+// control found by its name (or its place among its kind, when the name is not its own) and
+// turned to first through the tabs that hold it.
 struct WalkStep {
-    enum class Kind { OpenFirstRow, Click };
+    enum class Kind { OpenFirstRow, Click, ChooseFirstRow, TurnTab, ChooseFirstEntry };
     Kind kind = Kind::Click;
     QString name;
     int index = -1;
+    // The tab clicked, for TurnTab.
+    int page = -1;
 };
 
 // A panel of a window and the steps from the opened window to it; no steps is the window as it
@@ -38,6 +42,8 @@ struct FoundPanel {
     std::vector<WalkStep> steps;
     // The panel the last step showed, by its name or its nearest named parent's, for messages.
     QString shownPanel;
+    // Found only by the moves that reach every editor (PanelWalk::reachEveryEditor).
+    bool onlyForEveryEditor = false;
     [[nodiscard]] std::string describe() const;
 };
 
@@ -69,6 +75,14 @@ public:
     // Closes every window of the area, whatever they hold.
     void closeAll();
 
+    // The walk goes on to every panel holding a save: it also chooses a list's first row with one
+    // click, or a chooser's first entry (a warehouse shown), following on where that fills an
+    // empty list (a bank's accounts); clicks a tab whose page holds a save; takes a panel holding a save though it has no box to type into (ticks to
+    // store); and on a record opened or chosen, clicks again the buttons that showed nothing
+    // before it (an entry's ADICIONAR, which needs the record).
+    void reachEveryEditor() { m_everyEditor = true; }
+    [[nodiscard]] bool reachesEveryEditor() const { return m_everyEditor; }
+
     // Buttons the walk never clicks: those that write, delete, print, send or make files, or
     // leave; known by their caption as a user knows them.
     [[nodiscard]] static bool leftAlone(const QAbstractButton* button);
@@ -81,6 +95,7 @@ private:
 
     WindowOpener m_open;
     QMdiArea* m_area;
+    bool m_everyEditor = false;
 };
 
 // The buttons shown in the window that leave one of its panels or the window itself, known as a

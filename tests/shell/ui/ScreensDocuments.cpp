@@ -1,5 +1,7 @@
 #include "ScreensDocuments.h"
 
+#include "EditorDocuments.h"
+
 #include "WindowDriver.h"
 
 #include "common/AuditStamp.h"
@@ -171,6 +173,10 @@ qint64 storedItem(platform::Database& db)
     const QVariant known = db.scalar(u"SELECT MIN(ID_Unidade) FROM UNIDADES WHERE Unidade = ?"_s, { u"PC"_s });
     const qint64 unit = !known.isNull() ? known.toLongLong()
                                         : db.insert(u"UNIDADES"_s, u"ID_Unidade"_s, { { u"Unidade"_s, u"PC"_s }, { u"EXCLUIDO"_s, false } });
+    // One item of the name: a chooser set back by its text finds the row it showed.
+    const QVariant stored = db.scalar(u"SELECT MIN(ID_ITEM) FROM ITEM WHERE DESCRI_INT_ITEM = ?"_s, { u"EIXO RETIFICADO"_s });
+    if (!stored.isNull())
+        return stored.toLongLong();
     return db.insert(u"ITEM"_s, u"ID_ITEM"_s,
         { { u"DESCRI_INT_ITEM"_s, u"EIXO RETIFICADO"_s }, { u"DESCRI_EXT_ITEM"_s, u"EIXO"_s }, { u"COD_INT_ITEM"_s, u"E-1I"_s },
             { u"COD_EXT_ITEM"_s, u"E-1"_s }, { u"ID_Unidade"_s, unit }, { u"EXCLUIDO"_s, false } });
@@ -244,18 +250,20 @@ qint64 storedSalesOrder(platform::Database& db, qint64 company, const QDate& day
             { u"EXCLUIDO"_s, false } });
 }
 
-qint64 storeEveryDocument(platform::Database& db, qint64 company, const QDate& day)
+qint64 storeEveryDocument(platform::Database& db, qint64 company, qint64 user, const QDate& day, bool forEveryEditor)
 {
     const qint64 invoice = storedInvoice(db, company);
     static_cast<void>(storedInvoiceLine(db, invoice, storedItem(db), storedNcm(db, u"73269090"_s)));
     static_cast<void>(storedQuotationLine(db, storedQuotation(db, company)));
     // The titles' list opens on the workstation's month.
-    static_cast<void>(storedTitle(db, company, QDate::currentDate()));
+    const qint64 title = storedTitle(db, company, QDate::currentDate());
     static_cast<void>(storedMachine(db, company));
     static_cast<void>(storedVoucher(db, company, day));
-    static_cast<void>(storedBank(db));
+    const qint64 bank = storedBank(db);
     static_cast<void>(storedTracker(db));
     static_cast<void>(plannedOrderLine(db, company));
+    if (forEveryEditor)
+        storeEditorDocuments(db, company, user, day, invoice, title, bank);
     return invoice;
 }
 

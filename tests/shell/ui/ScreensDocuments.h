@@ -37,7 +37,7 @@ bool showInvoice(QWidget* invoiceWindow, qint64 invoice);
 
 // A machine of the company with one maintenance record.
 [[nodiscard]] qint64 storedMachine(platform::Database& db, qint64 company);
-// A live item with its unit.
+// The live item "EIXO RETIFICADO" with its unit, stored once.
 [[nodiscard]] qint64 storedItem(platform::Database& db);
 // The NCM row of that code, from the reference list the database was made with (added when
 // the list lacks it).
@@ -66,9 +66,10 @@ bool showInvoice(QWidget* invoiceWindow, qint64 invoice);
 
 // One of every document the windows' lists show first: an invoice with a line, a quotation with
 // a line, a title due today (the titles' list opens on this month), a machine, a voucher, a bank, a
-// tracker and a planned order line. Returns the invoice, which its own list opens in the
-// invoice window.
-qint64 storeEveryDocument(platform::Database& db, qint64 company, const QDate& day);
+// tracker and a planned order line; for a walk that reaches every editor, what the editors open
+// from them too (storeEditorDocuments), written as the user. Returns the invoice, which its own
+// list opens in the invoice window.
+qint64 storeEveryDocument(platform::Database& db, qint64 company, qint64 user, const QDate& day, bool forEveryEditor);
 
 // Double-clicks the row of that key in the window's list of that name, as a user opens a
 // record; false when the list does not show it.

@@ -132,7 +132,9 @@ std::vector<FoundPanel> Screens::walkEveryPanel(PanelWalk& walk, const PanelVisi
 
 std::vector<FoundPanel> Screens::walkPanelsOf(PanelWalk& walk, const QStringList& windows, const PanelVisit& visit)
 {
-    m_walkedInvoice = storeEveryDocument(m_run.db(), m_run.session().login.ID_EMPRESA_LOGADA, m_run.session().DATA_SERVIDOR);
+    const common::LoginState& login = m_run.session().login;
+    m_walkedInvoice = storeEveryDocument(m_run.db(), login.ID_EMPRESA_LOGADA, login.ID_USUARIO_LOGADO, m_run.session().DATA_SERVIDOR,
+        walk.reachesEveryEditor());
     return walk.walk(windows, visit);
 }
 
