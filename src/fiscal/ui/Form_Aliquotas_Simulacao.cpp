@@ -1,5 +1,6 @@
 #include "fiscal/ui/Form_Aliquotas_Simulacao.h"
 
+#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesPlaces.h"
@@ -44,10 +45,7 @@ void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "fiscal/ui/Form_Excecao_NCM.h"
 
+#include "common/ui/SessionWindowSupport.h"
 #include "common/IcmsRates.h"
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
@@ -89,10 +90,7 @@ common::RegisterFrameOptions excecaoOptions()
     return o;
 }
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 QString listedRate(const platform::Query& rows, int index)
 {

@@ -1,5 +1,6 @@
 #include "items/ui/EstruturaPanel.h"
 
+#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
 #include "platform/widgets/ActionButton.h"
 #include "common/NullableValues.h"
@@ -30,10 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 const QString kQuantityMask = u"0.##########"_s;
 

@@ -1,5 +1,6 @@
 #include "items/ui/Form_Estoque.h"
 
+#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
 #include "common/NumberCells.h"
 #include "platform/widgets/ActionButton.h"
@@ -37,10 +38,7 @@ namespace {
 
 const QString kListMask = u"###,##0.00"_s;
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 QString shown(const platform::RowReader& row, const QString& column)
 {

@@ -1,5 +1,6 @@
 #include "items/ui/ItemBoxes.h"
 
+#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
 #include "common/ui/ColumnBoxes.h"
 #include "common/LookupRoutinesFiscal.h"
@@ -33,10 +34,7 @@ namespace {
 
 const QString kPlainNumber = u"0.##########"_s;
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 // Label and control pairs, four to a row.
 class PairGrid {

@@ -1,5 +1,6 @@
 #include "sales/ui/Form_TrackerID.h"
 
+#include "common/ui/SessionWindowSupport.h"
 #include "common/AuditStamp.h"
 #include "common/Session.h"
 #include "common/ui/AttemptStep.h"
@@ -32,10 +33,7 @@ using common::attempt;
 
 namespace {
 
-platform::Database& database()
-{
-    return common::currentSession().database();
-}
+using common::window_support::database;
 
 QFrame* buttonRow(QWidget* parent, const QString& name, std::initializer_list<QPushButton*> buttons)
 {
