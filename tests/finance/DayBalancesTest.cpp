@@ -8,6 +8,7 @@
 #include "finance/RealisedMovements.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/Decimal.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,7 @@ using finance_test::kMonday;
 using finance_test::kOther;
 using finance_test::kSaturday;
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 class DayBalancesTest : public ::testing::Test {
 protected:

@@ -15,7 +15,7 @@ using testing_support::find;
 
 namespace {
 
-const QString kGenerated = u"Titulos Gerados com Exito"_s;
+const QString kTitlesGenerated = u"Titulos Gerados com Exito"_s;
 const QString kRecreate = u"Deseja recriar os Títulos?"_s;
 const QString kHandEdited = u"As Contas a Receber foram personalizadas."_s;
 
@@ -49,7 +49,7 @@ TEST_F(InvoiceTitlesPanelTest, EditarGeneratesTheTitlesAndListsThem)
     int changes = 0;
     QObject::connect(m_panel, &invoicing::InvoiceTitlesPanel::titlesChanged, [&] { ++changes; });
     click(host(), u"cmd_Gerar_Contas"_s);
-    EXPECT_EQ(messages(), (QStringList { kGenerated }));
+    EXPECT_EQ(messages(), (QStringList { kTitlesGenerated }));
     EXPECT_EQ(shown(), (QStringList { u"1234-1"_s, u"1234-2"_s, u"1234-3"_s, u"333,33"_s, u"333,33"_s, u"333,34"_s }));
     EXPECT_EQ(testing_support::column(list(), 2), (QStringList { u"09/04/2024"_s, u"09/05/2024"_s, u"08/06/2024"_s }));
     EXPECT_EQ(changes, 1);
@@ -68,7 +68,7 @@ TEST_F(InvoiceTitlesPanelTest, NoKeepsTheTitlesAndYesRecreatesThem)
     m_dialogs->answerMessage(DialogAnswer::Yes);
     click(host(), u"cmd_Gerar_Contas"_s);
     EXPECT_EQ(testing_support::column(list(), 3), (QStringList { u"500,00"_s, u"500,00"_s }));
-    EXPECT_EQ(messages(), (QStringList { kGenerated, kRecreate, kRecreate, kGenerated }));
+    EXPECT_EQ(messages(), (QStringList { kTitlesGenerated, kRecreate, kRecreate, kTitlesGenerated }));
 }
 
 TEST_F(InvoiceTitlesPanelTest, RefusalsAreToldAndKeepTheTitles)

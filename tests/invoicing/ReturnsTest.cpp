@@ -28,7 +28,7 @@ using namespace invoice_money;
 
 namespace {
 
-common::StockPostingAuthor stockAuthor()
+common::StockPostingAuthor returnStockAuthor()
 {
     return { QDate(2024, 3, 10), u"estacao1"_s };
 }
@@ -67,7 +67,7 @@ protected:
 
     void post(qint64 deposito, qint64 productId, const char* quantity)
     {
-        common::MOVIMENTA_ESTOQUE(db(), stockAuthor(), deposito, productId, dec(quantity), common::StockDirection::In);
+        common::MOVIMENTA_ESTOQUE(db(), returnStockAuthor(), deposito, productId, dec(quantity), common::StockDirection::In);
     }
 
     // Every balance row, and whether it is the sum of the movements logged for its pair.

@@ -13,6 +13,7 @@
 #include "production/ui/Form_OF.h"
 #include "production/ui/PostingFrame.h"
 #include "shell/ui/ReportLauncher.h"
+#include "DecimalText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,10 +29,7 @@ using testing_support::find;
 
 namespace {
 
-platform::Decimal dec(const char* text)
-{
-    return *platform::Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 class Form_OFTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "platform/text/Decimal.h"
 #include "production/schema/ProductionSchema.h"
 #include "schema/SchemaCatalog.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,7 @@ using platform::Decimal;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 QVariant quantity(const char* text)
 {

@@ -4,6 +4,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
 #include "schema/SchemaCatalog.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ using platform::Row;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 QVariant num(const char* text)
 {

@@ -18,6 +18,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportMenu.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
+#include "DecimalText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,12 +40,9 @@ namespace {
 const QString kSupplier = u"FUNDICAO TREVALSK DE METAIS LTDA"_s;
 const QString kMaterial = u"BARRA ACO QZR 1045 25MM"_s;
 
-platform::Decimal dec(const char* text)
-{
-    return *platform::Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
-platform::Decimal decimalOf(const QVariant& value)
+platform::Decimal purchaseDecimalOf(const QVariant& value)
 {
     return platform::Decimal::fromVariant(value).value_or(platform::Decimal());
 }
@@ -231,7 +229,7 @@ void Road::receiveTheOrder(Purchase& purchase)
         u"SELECT ID_ESTOQUE_DEPOSITO FROM ESTOQUE_DEPOSITOS WHERE Nome_Deposito = ? AND EXCLUIDO = ?"_s, { u"Principal"_s, false });
     EXPECT_EQ(posted->int64(u"ID_ESTOQUE_DEPOSITO"_s), principal) << messages().join(u" | "_s).toStdString();
     EXPECT_EQ(posted->decimal(u"VALOR_ICMS"_s), dec("90"));
-    EXPECT_EQ(decimalOf(db().scalar(u"SELECT SUM(QUANTIDADE) FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ITEM = ? AND ID_ESTOQUE_DEPOSITO = ?"_s,
+    EXPECT_EQ(purchaseDecimalOf(db().scalar(u"SELECT SUM(QUANTIDADE) FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ITEM = ? AND ID_ESTOQUE_DEPOSITO = ?"_s,
                   { purchase.item, principal })),
         dec("40"));
 
@@ -251,7 +249,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     EXPECT_EQ(
         number(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s, { purchase.receipt, false }),
         2);
-    EXPECT_EQ(decimalOf(db().scalar(u"SELECT SUM(Valor) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s,
+    EXPECT_EQ(purchaseDecimalOf(db().scalar(u"SELECT SUM(Valor) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s,
                   { purchase.receipt, false })),
         dec("500"));
     closeWindow(receipts);
@@ -458,8 +456,8 @@ TEST_F(Road, ProducesAProductOfTheBoughtMaterial)
     ASSERT_GT(product, 0);
     const QString stockSql = u"SELECT SUM(P.QUANTIDADE) FROM ESTOQUE_DEPOSITOS_PROD P JOIN ESTOQUE_DEPOSITOS D "
                              "ON D.ID_ESTOQUE_DEPOSITO = P.ID_ESTOQUE_DEPOSITO WHERE P.ID_ITEM = ? AND D.Nome_Deposito = ?"_s;
-    EXPECT_EQ(decimalOf(db().scalar(stockSql, { product, u"Principal"_s })), dec("10"));
-    EXPECT_EQ(decimalOf(db().scalar(stockSql, { purchase.item, u"Principal"_s })), dec("20"));
+    EXPECT_EQ(purchaseDecimalOf(db().scalar(stockSql, { product, u"Principal"_s })), dec("10"));
+    EXPECT_EQ(purchaseDecimalOf(db().scalar(stockSql, { purchase.item, u"Principal"_s })), dec("20"));
 }
 
 // Bookkeeping: the entries file of the receipt's month, from its menu entry, holds the

@@ -9,6 +9,7 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelRoom.h"
+#include "DecimalText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,10 +24,7 @@ namespace {
 
 constexpr int kItemNumberColumn = 1;
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 using sales_test::Form_PedidoVendasTest;
 

@@ -1,6 +1,7 @@
 // The order list's proposed period and the open quantities the item lists show.
 #include "sales/PedidoVendaFilter.h"
 #include "sales/PedidoVendaItemBalance.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,7 @@ using platform::Decimal;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 TEST(PedidoVendaRules, ProposedPeriodStartsOnTheFirstOfThePreviousMonth)
 {

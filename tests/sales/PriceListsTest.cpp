@@ -8,6 +8,7 @@
 #include "sales/PriceListCopy.h"
 #include "sales/PriceListItems.h"
 #include "sales/PriceLists.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 class PriceListsTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
 #include "schema/SchemaCatalog.h"
+#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ using platform::Row;
 
 namespace {
 
-Decimal dec(const char* text)
-{
-    return *Decimal::fromSql(QString::fromLatin1(text));
-}
+using testing_support::dec;
 
 QVariant num(const char* text)
 {
