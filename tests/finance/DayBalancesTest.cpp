@@ -4,11 +4,11 @@
 #include "FullSchema.h"
 #include "FaultInjection.h"
 
+#include "DecimalText.h"
 #include "finance/DayBalances.h"
 #include "finance/RealisedMovements.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/Decimal.h"
-#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 

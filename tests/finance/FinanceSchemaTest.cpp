@@ -1,12 +1,12 @@
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
+#include "DecimalText.h"
 #include "finance/schema/FinanceSchema.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
 #include "platform/text/Decimal.h"
 #include "schema/SchemaCatalog.h"
-#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "Form_CFOPTestSupport.h"
 
+#include "DecimalText.h"
 #include "fiscal/RateBoxText.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
-#include "DecimalText.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "DecimalText.h"
 #include "fiscal/NcmExcecao.h"
 #include "platform/data/Database.h"
-#include "DecimalText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "DecimalText.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
-#include "DecimalText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "nfe_text/NfeColumns.h"
-#include "nfe_text/NfeFieldFormat.h"
 #include "DecimalText.h"
+#include "nfe_text/NfeFieldFormat.h"
 
 #include <gtest/gtest.h>
 

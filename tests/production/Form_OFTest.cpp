@@ -4,6 +4,7 @@
 #include "WindowDriver.h"
 
 #include "common/StockPosting.h"
+#include "DecimalText.h"
 #include "platform/data/Database.h"
 #include "platform/reports/ui/ReportPreview.h"
 #include "platform/widgets/ComboBox.h"
@@ -13,7 +14,6 @@
 #include "production/ui/Form_OF.h"
 #include "production/ui/PostingFrame.h"
 #include "shell/ui/ReportLauncher.h"
-#include "DecimalText.h"
 
 #include <QApplication>
 #include <QCheckBox>

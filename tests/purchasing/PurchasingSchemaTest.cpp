@@ -1,10 +1,10 @@
 #include "FullSchema.h"
 #include "TestDatabase.h"
 
+#include "DecimalText.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/SchemaMigrator.h"
 #include "schema/SchemaCatalog.h"
-#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,8 @@
 #include "WindowDriver.h"
 
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
+#include "common/ui/desk/SearchWindowRegistry.h"
+#include "DecimalText.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
@@ -17,8 +19,6 @@
 #include "platform/widgets/ScriptedDialogs.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ReportMenu.h"
-#include "common/ui/desk/SearchWindowRegistry.h"
-#include "DecimalText.h"
 
 #include <QAction>
 #include <QApplication>

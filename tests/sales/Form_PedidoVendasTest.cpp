@@ -6,10 +6,10 @@
 #include <QApplication>
 
 #include "common/SearchCallbackProtocol.h"
+#include "DecimalText.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelRoom.h"
-#include "DecimalText.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The order list's proposed period and the open quantities the item lists show.
+#include "DecimalText.h"
 #include "sales/PedidoVendaFilter.h"
 #include "sales/PedidoVendaItemBalance.h"
-#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 

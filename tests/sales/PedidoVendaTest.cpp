@@ -4,10 +4,10 @@
 
 #include "common/AuditStamp.h"
 #include "common/DocumentGuard.h"
-#include "platform/data/DatabaseError.h"
-#include "sales/PedidoVendaItens.h"
-#include "sales/PedidosVenda.h"
 #include "DecimalText.h"
+#include "platform/data/DatabaseError.h"
+#include "sales/PedidosVenda.h"
+#include "sales/PedidoVendaItens.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "common/AuditStamp.h"
 #include "common/DocumentGuard.h"
+#include "DecimalText.h"
 #include "platform/data/DatabaseError.h"
 #include "sales/PriceListCopy.h"
 #include "sales/PriceListItems.h"
 #include "sales/PriceLists.h"
-#include "DecimalText.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/data/Transaction.h"
 #include "DecimalText.h"
+#include "platform/data/Transaction.h"
 
 #include <functional>
 #include <thread>

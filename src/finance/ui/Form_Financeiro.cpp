@@ -1,7 +1,7 @@
 #include "finance/ui/Form_Financeiro.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "finance/ui/BoletoTx2Export.h"
 #include "finance/ui/SettlementPanel.h"
 

@@ -1,7 +1,7 @@
 #include "finance/ui/Form_Mapa_CContabil.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "finance/ui/Form_PlanoContas_PESQUISA.h"
 
 #include "common/DocumentChecks.h"

@@ -1,20 +1,20 @@
 #include "finance/ui/SettlementFrame.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
-#include "finance/ui/PaymentMeans.h"
 #include "common/LookupRoutinesFinance.h"
 #include "common/SearchCallbackProtocol.h"
 #include "common/Session.h"
+#include "common/ui/desk/AccountSearch.h"
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFinance.h"
+#include "common/ui/SessionWindowSupport.h"
+#include "finance/ui/PaymentMeans.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/DateText.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/widgets/ActionButton.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
-#include "common/ui/desk/AccountSearch.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "finance/ui/TitleDetailFrame.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "finance/ui/PaymentMeans.h"
 #include "finance/ui/SettlementPanel.h"
 

@@ -1,6 +1,5 @@
 #include "fiscal/ui/Form_Excecao_NCM.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/IcmsRates.h"
 #include "common/LookupKinds.h"
 #include "common/LookupRoutinesFiscal.h"
@@ -10,16 +9,17 @@
 #include "common/ui/ListAndComboRoutines.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosPlaces.h"
+#include "common/ui/SessionWindowSupport.h"
+#include "fiscal/IcmsRateBoxes.h"
 #include "fiscal/NcmExcecoesEstado.h"
 #include "fiscal/RateBoxText.h"
-#include "fiscal/IcmsRateBoxes.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/text/NumberFormat.h"
-#include "platform/widgets/WorkedOut.h"
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/PanelLeaving.h"
+#include "platform/widgets/WorkedOut.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,13 +1,14 @@
 #include "items/ui/ItemBoxes.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
-#include "common/ui/ColumnBoxes.h"
 #include "common/LookupRoutinesFiscal.h"
 #include "common/LookupRoutinesItems.h"
+#include "common/Session.h"
+#include "common/ui/ColumnBoxes.h"
 #include "common/ui/LookupCombosFiscal.h"
 #include "common/ui/LookupCombosItems.h"
 #include "common/ui/LookupCombosTrade.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "items/ItemSaleValue.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/data/RowReader.h"
@@ -17,7 +18,6 @@
 #include "platform/widgets/ComboBox.h"
 #include "platform/widgets/DialogService.h"
 #include "platform/widgets/WorkedOut.h"
-#include "common/Session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

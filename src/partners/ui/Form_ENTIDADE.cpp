@@ -1,14 +1,14 @@
 #include "partners/ui/Form_ENTIDADE.h"
 
 #include "common/ui/SessionWindowSupport.h"
-#include "platform/widgets/ActionButton.h"
 #include "partners/PartnerChecks.h"
 #include "partners/PartnerRepository.h"
-#include "partners/WebFillIn.h"
 #include "partners/ui/PartnerAddressTab.h"
 #include "partners/ui/PartnerContactTab.h"
 #include "partners/ui/PartnerRecordFields.h"
 #include "partners/ui/PartnersWindows.h"
+#include "partners/WebFillIn.h"
+#include "platform/widgets/ActionButton.h"
 
 #include "common/DocumentChecks.h"
 #include "common/RegisterChecks.h"

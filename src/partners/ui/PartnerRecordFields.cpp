@@ -1,11 +1,11 @@
 #include "partners/ui/PartnerRecordFields.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
-#include "platform/widgets/ActionButton.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "partners/PartnerChecks.h"
 #include "partners/PartnerRecord.h"
 #include "partners/WebFillIn.h"
+#include "platform/widgets/ActionButton.h"
 
 #include "common/LookupRoutinesFinance.h"
 #include "common/LookupRoutinesFiscal.h"

@@ -1,8 +1,8 @@
 #include "sales/ui/Form_HubTracker.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/Session.h"
 #include "common/TextRoutines.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "common/ui/WindowRoutines.h"
 #include "platform/data/DatabaseError.h"
 #include "platform/widgets/ActionButton.h"

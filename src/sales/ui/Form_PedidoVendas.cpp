@@ -1,10 +1,10 @@
 #include "sales/ui/Form_PedidoVendas.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
+#include "common/ui/SessionWindowSupport.h"
+#include "sales/PedidosVenda.h"
 #include "sales/PedidoVendaItemBoxes.h"
 #include "sales/PedidoVendaItens.h"
-#include "sales/PedidosVenda.h"
 #include "sales/PedidoVendaListTexts.h"
 #include "sales/PedidoVendaLock.h"
 #include "sales/ui/OrderWidgets.h"
@@ -53,10 +53,7 @@ const QString kSearchTag = u"Form_PedidoVendas"_s;
 
 using common::window_support::database;
 
-qint64 empresa()
-{
-    return common::currentSession().login.ID_EMPRESA_LOGADA;
-}
+using common::window_support::empresa;
 
 // A stored total as the header shows it: "0,00" when missing or zero.
 QString totalText(const platform::Row& row, const QString& column)

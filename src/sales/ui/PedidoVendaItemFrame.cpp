@@ -1,9 +1,9 @@
 #include "sales/ui/PedidoVendaItemFrame.h"
 
-#include "common/ui/SessionWindowSupport.h"
 #include "common/LookupKinds.h"
-#include "sales/PedidoVendaItemBoxes.h"
+#include "common/ui/SessionWindowSupport.h"
 #include "platform/widgets/WorkedOut.h"
+#include "sales/PedidoVendaItemBoxes.h"
 #include "sales/ui/OrderWidgets.h"
 
 #include "common/LookupRoutinesFiscal.h"
