@@ -90,7 +90,7 @@ namespace {
 
 } // namespace
 
-QuotationAmounts CALCULA_VALOR_SUBTOTAL_COTACAO(const Decimal& original, const Decimal& desconto, const Decimal& quantidade)
+QuotationAmounts CALCULA_VALOR_SUBTOTAL(const Decimal& original, const Decimal& desconto, const Decimal& quantidade)
 {
     Decimal unitario = original;
     if (desconto > Decimal())
@@ -102,7 +102,7 @@ QuotationAmounts CALCULA_VALOR_SUBTOTAL_COTACAO(const Decimal& original, const D
     return { unitario, subtotal };
 }
 
-QuotationRecalculation CALCULA_VALOR_SUBTOTAL_COTACAO(platform::Database& db, const QString& original, const QString& desconto, const QString& quantidade)
+QuotationRecalculation CALCULA_VALOR_SUBTOTAL(platform::Database& db, const QString& original, const QString& desconto, const QString& quantidade)
 {
     platform::TypedBoxes boxes(db, kQuotationTable);
     platform::BoxRule zeroWhenEmpty;
@@ -120,7 +120,7 @@ QuotationRecalculation CALCULA_VALOR_SUBTOTAL_COTACAO(platform::Database& db, co
         return result;
     }
     result.refusal = platform::fitComputed(boxes, u"Qtde"_s, [&]() -> std::vector<platform::ComputedBox> {
-        result.amounts = CALCULA_VALOR_SUBTOTAL_COTACAO(result.original, d, q);
+        result.amounts = CALCULA_VALOR_SUBTOTAL(result.original, d, q);
         return { { u"Valor_Unitario"_s, u"Valor Unitário"_s, result.amounts.Valor_Unitario },
             { u"SubTotal"_s, u"Sub Total"_s, result.amounts.SubTotal } };
     });
@@ -164,7 +164,7 @@ QString readQuotationEntryTexts(platform::Database& db, const QuotationEntryText
     // What the save derives from the typed boxes must fit its columns too.
     const QString refusal = platform::fitComputed(boxes, u"Qtde"_s, [&]() -> std::vector<platform::ComputedBox> {
         return { { u"SubTotal"_s, u"Sub Total"_s,
-            CALCULA_VALOR_SUBTOTAL_COTACAO(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade).SubTotal } };
+            CALCULA_VALOR_SUBTOTAL(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade).SubTotal } };
     });
     if (!refusal.isEmpty() && refusedBox)
         *refusedBox = &Texts::quantidade;
@@ -184,7 +184,7 @@ QString approvalProblem(platform::Database& db, const QuotationApprover& approve
 qint64 SALVAR_COTACAO(platform::Database& db, const common::AuditStamp& stamp, qint64 idEmpresa, qint64 idRequisicao, qint64 idCotacao,
     const QuotationEntry& entry, const QuotationApprover& approver, const common::LoadedRecord& loaded)
 {
-    const QuotationAmounts amounts = CALCULA_VALOR_SUBTOTAL_COTACAO(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade);
+    const QuotationAmounts amounts = CALCULA_VALOR_SUBTOTAL(entry.Valor_Original, entry.Valor_Desconto, entry.Quantidade);
     if (entry.Gerar_Pedido) {
         if (const QString problem = approvalProblem(db, approver, amounts.SubTotal); !problem.isEmpty())
             refuse(problem);

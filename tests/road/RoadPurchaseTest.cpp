@@ -4,6 +4,7 @@
 // every control is used only when a user could, and each step checks the rows it wrote.
 #include "OutsideFileCheck.h"
 #include "RoadFixture.h"
+#include "RoadSale.h"
 
 #include "ScreenCheck.h"
 #include "TestDatabase.h"
@@ -11,7 +12,6 @@
 
 #include "bookkeeping/ui/GerarTxtBlocoC.h"
 #include "common/ui/desk/SearchWindowRegistry.h"
-#include "DecimalText.h"
 #include "platform/data/Database.h"
 #include "platform/text/Decimal.h"
 #include "platform/widgets/ComboBox.h"
@@ -40,12 +40,8 @@ namespace {
 const QString kSupplier = u"FUNDICAO TREVALSK DE METAIS LTDA"_s;
 const QString kMaterial = u"BARRA ACO QZR 1045 25MM"_s;
 
-using testing_support::dec;
-
-platform::Decimal purchaseDecimalOf(const QVariant& value)
-{
-    return platform::Decimal::fromVariant(value).value_or(platform::Decimal());
-}
+using road_sale::dec;
+using road_sale::decimalOf;
 
 } // namespace
 
@@ -229,7 +225,7 @@ void Road::receiveTheOrder(Purchase& purchase)
         u"SELECT ID_ESTOQUE_DEPOSITO FROM ESTOQUE_DEPOSITOS WHERE Nome_Deposito = ? AND EXCLUIDO = ?"_s, { u"Principal"_s, false });
     EXPECT_EQ(posted->int64(u"ID_ESTOQUE_DEPOSITO"_s), principal) << messages().join(u" | "_s).toStdString();
     EXPECT_EQ(posted->decimal(u"VALOR_ICMS"_s), dec("90"));
-    EXPECT_EQ(purchaseDecimalOf(db().scalar(u"SELECT SUM(QUANTIDADE) FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ITEM = ? AND ID_ESTOQUE_DEPOSITO = ?"_s,
+    EXPECT_EQ(decimalOf(db().scalar(u"SELECT SUM(QUANTIDADE) FROM ESTOQUE_DEPOSITOS_PROD WHERE ID_ITEM = ? AND ID_ESTOQUE_DEPOSITO = ?"_s,
                   { purchase.item, principal })),
         dec("40"));
 
@@ -249,7 +245,7 @@ void Road::receiveTheOrder(Purchase& purchase)
     EXPECT_EQ(
         number(u"SELECT COUNT(*) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s, { purchase.receipt, false }),
         2);
-    EXPECT_EQ(purchaseDecimalOf(db().scalar(u"SELECT SUM(Valor) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s,
+    EXPECT_EQ(decimalOf(db().scalar(u"SELECT SUM(Valor) FROM C_PAGAR_RECEBER WHERE ID_NOTA_FISCAL_ENTRADA = ? AND EXCLUIDO = ?"_s,
                   { purchase.receipt, false })),
         dec("500"));
     closeWindow(receipts);
@@ -456,8 +452,8 @@ TEST_F(Road, ProducesAProductOfTheBoughtMaterial)
     ASSERT_GT(product, 0);
     const QString stockSql = u"SELECT SUM(P.QUANTIDADE) FROM ESTOQUE_DEPOSITOS_PROD P JOIN ESTOQUE_DEPOSITOS D "
                              "ON D.ID_ESTOQUE_DEPOSITO = P.ID_ESTOQUE_DEPOSITO WHERE P.ID_ITEM = ? AND D.Nome_Deposito = ?"_s;
-    EXPECT_EQ(purchaseDecimalOf(db().scalar(stockSql, { product, u"Principal"_s })), dec("10"));
-    EXPECT_EQ(purchaseDecimalOf(db().scalar(stockSql, { purchase.item, u"Principal"_s })), dec("20"));
+    EXPECT_EQ(decimalOf(db().scalar(stockSql, { product, u"Principal"_s })), dec("10"));
+    EXPECT_EQ(decimalOf(db().scalar(stockSql, { purchase.item, u"Principal"_s })), dec("20"));
 }
 
 // Bookkeeping: the entries file of the receipt's month, from its menu entry, holds the
