@@ -17,7 +17,6 @@
 using namespace Qt::StringLiterals;
 using finance::TitleFormRefusal;
 using finance::TitleFormTexts;
-using finance::TitleRow;
 using platform::Decimal;
 
 namespace {
@@ -46,11 +45,11 @@ protected:
     {
         return { company, common::AuditStamp { QDate(2024, 3, 15), QTime(9, 0), u"demo"_s } };
     }
-    TitleRow rowOf(const TitleFormTexts& texts)
+    finance::TitleRow rowOf(const TitleFormTexts& texts)
     {
         const auto checked = finance::checkTitleForm(db(), texts);
-        EXPECT_TRUE(std::holds_alternative<TitleRow>(checked));
-        return std::holds_alternative<TitleRow>(checked) ? std::get<TitleRow>(checked) : TitleRow {};
+        EXPECT_TRUE(std::holds_alternative<finance::TitleRow>(checked));
+        return std::holds_alternative<finance::TitleRow>(checked) ? std::get<finance::TitleRow>(checked) : finance::TitleRow {};
     }
     qint64 addTitle(bool receivable, const char* balance, QDate due, bool cancelled = false, const char* number = "T", qint64 company = 1)
     {
@@ -123,9 +122,9 @@ TEST_F(TitleFormChecks, DatesTypedWithoutSeparatorsAndExactFinalValues)
     texts.vencimento = u"01022024"_s;
     texts.valor = u"1.234.567,89"_s;
     const auto checked = finance::checkTitleForm(db(), texts);
-    ASSERT_TRUE(std::holds_alternative<TitleRow>(checked));
-    EXPECT_EQ(std::get<TitleRow>(checked).dataVencimento, QDate(2024, 2, 1));
-    EXPECT_EQ(moneyText(std::get<TitleRow>(checked).valorFinal()), u"1.234.567,89"_s);
+    ASSERT_TRUE(std::holds_alternative<finance::TitleRow>(checked));
+    EXPECT_EQ(std::get<finance::TitleRow>(checked).dataVencimento, QDate(2024, 2, 1));
+    EXPECT_EQ(moneyText(std::get<finance::TitleRow>(checked).valorFinal()), u"1.234.567,89"_s);
 
     const auto amounts = finance::CALCULAR_VALOR_FINAL(u"1.234,56"_s, u"50,00"_s, u"12,35"_s, u"0,00"_s);
     EXPECT_EQ(moneyText(amounts.valorFinal), u"1.196,91"_s);

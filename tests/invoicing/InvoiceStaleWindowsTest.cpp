@@ -74,7 +74,7 @@ protected:
         EXPECT_TRUE(saved.ok) << saved.message.toStdString();
         scene.item = saved.idNotaFiscalSaidaItem;
         scene.titles = finance::regenerateDocumentTitles(db(), author(), { finance::TitleDocumentKind::NotaFiscalSaida, scene.invoice },
-            titleBase(), QString::number(100 + next), { { 1, dec("25"), QDate(2024, 4, 10) }, { 2, dec("25"), QDate(2024, 5, 10) } });
+            titleBase(), QString::number(100 + next), { { 1, invoice_money::dec("25"), QDate(2024, 4, 10) }, { 2, invoice_money::dec("25"), QDate(2024, 5, 10) } });
         return scene;
     }
 
@@ -210,7 +210,7 @@ TEST_F(StaleWindows, EveryInvoiceWriteIsRefusedAfterAnotherWorkstationDeletedOrC
                 finance::TitleRow row = titleBase();
                 row.titulo = u"9-1"_s;
                 row.dataVencimento = QDate(2024, 4, 20);
-                row.valor = dec("30");
+                row.valor = invoice_money::dec("30");
                 try {
                     (void)finance::SALVAR_FINANCEIRO(db, author(), scene.titles.front(), row, 1, false);
                 } catch (const finance::TitleError& refused) {
@@ -349,7 +349,7 @@ TEST_F(StaleWindows, AHeaderSaveNeverWritesTheInvoicesState)
     EXPECT_EQ(invoicing::InvoiceHeaderRecord(db(), kCompany).SALVAR_NF(m_scene.invoice, header, stamp(), headerLoaded(db(), m_scene.invoice)).refusal,
         kCancelled);
     EXPECT_THROW(invoicing::CANCELAR_NOTA_FISCAL(db(), author(), m_scene.invoice, kDuplicateReason), invoicing::CancellationError);
-    EXPECT_EQ(stock(m_warehouse, m_scene.product), dec("20"));
+    EXPECT_EQ(stock(m_warehouse, m_scene.product), invoice_money::dec("20"));
     EXPECT_EQ(movementCount(m_warehouse, m_scene.product), 2);
 }
 
@@ -541,7 +541,7 @@ TEST_F(StaleWindows, ChangedMeanwhileTheTitleEditorsSaveOverRegeneratedTitlesIsR
 
         const std::vector<qint64> regenerated = finance::regenerateDocumentTitles(*database().openAnother(), author(),
             { finance::TitleDocumentKind::NotaFiscalSaida, scene.invoice }, titleBase(), number,
-            { { 1, dec("25"), QDate(2024, 4, 10) }, { 2, dec("25"), QDate(2024, 5, 10) } });
+            { { 1, invoice_money::dec("25"), QDate(2024, 4, 10) }, { 2, invoice_money::dec("25"), QDate(2024, 5, 10) } });
         ASSERT_EQ(regenerated.size(), 2U);
         EXPECT_GT(regenerated.front(), scene.titles.back()) << "a deleted title's key given again";
         const QStringList left = state(scene);
