@@ -13,7 +13,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using schema_fixture::dec;
 using schema_fixture::decimal;
 using namespace invoicing;
 using namespace invoicing::test;
@@ -31,10 +30,10 @@ public:
         ncmCode(u"73181500"_s);
         for (const qint64 st : { m_rj, m_sp })
             db().insert(u"NCM_EXCECOES_ESTADO"_s, u"ID_NCM_EXCECAO"_s,
-                { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, st }, { u"ST"_s, true }, { u"ICMS_INTERNO"_s, dec("18") },
-                    { u"ICMS_RED_BC"_s, dec("4.5") }, { u"ICMS_MVA"_s, dec("40") }, { u"ICMS_MVA_AJUSTADA"_s, dec("50") },
-                    { u"ICMS_MVA_AJUSTADA_4"_s, dec("60.25") }, { u"ICMS_ST_RED_BC"_s, dec("5") }, { u"FECP"_s, dec("2") },
-                    { u"ICMS_INTER_ESTADUAL"_s, dec("12") }, { u"EXCLUIDO"_s, false } });
+                { { u"ID_NCM"_s, ncm }, { u"ID_ESTADO"_s, st }, { u"ST"_s, true }, { u"ICMS_INTERNO"_s, schema_fixture::dec("18") },
+                    { u"ICMS_RED_BC"_s, schema_fixture::dec("4.5") }, { u"ICMS_MVA"_s, schema_fixture::dec("40") }, { u"ICMS_MVA_AJUSTADA"_s, schema_fixture::dec("50") },
+                    { u"ICMS_MVA_AJUSTADA_4"_s, schema_fixture::dec("60.25") }, { u"ICMS_ST_RED_BC"_s, schema_fixture::dec("5") }, { u"FECP"_s, schema_fixture::dec("2") },
+                    { u"ICMS_INTER_ESTADUAL"_s, schema_fixture::dec("12") }, { u"EXCLUIDO"_s, false } });
         m_customerRj = customer(m_rj);
         m_customerSp = customer(m_sp);
         m_withoutAddress = customer(0);
