@@ -25,7 +25,7 @@ protected:
     {
         m_customer = data().customer();
         m_invoice = data().invoice(1234,
-            { { u"TT_VALOR_FATURA"_s, QVariant::fromValue(dec("1000.00")) }, { u"DATA_EMISSAO"_s, QDate(2024, 3, 9) },
+            { { u"TT_VALOR_FATURA"_s, QVariant::fromValue(invoice_money::dec("1000.00")) }, { u"DATA_EMISSAO"_s, QDate(2024, 3, 9) },
                 { u"DATA_SAIDA"_s, QDate(2024, 3, 10) }, { u"ID_ENTIDADE_CLIENTE"_s, m_customer } });
         m_terms = data().paymentTerms(3);
         m_panel = new invoicing::InvoiceTitlesPanel(db());
